@@ -5,6 +5,7 @@
 
 #include "app/procedures/questions.h"
 #include "document/document_table.h"
+#include "platform/printsurface/file_print.h"
 #include "platform/text/number.h"
 #include "platform/text/strings.h"
 #include "platform/xbase/guard.h"
@@ -82,6 +83,15 @@ bool starts_something(const fs::path& file)
     const fs::perms p = fs::status(file, e).permissions();
     return !e && (p & (fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec)) !=
                      fs::perms::none;
+}
+
+// The kinds the office program prints (made a PDF first).
+bool office_kind(const fs::path& file)
+{
+    const std::string ext = text::upper(file.extension().string());
+    for (const char* e : {".DOC", ".DOT", ".RTF", ".XLS", ".XLT", ".XLSX"})
+        if (ext == e) return true;
+    return false;
 }
 
 } // namespace
@@ -165,6 +175,23 @@ void plans::documentopenen(const std::string& path)
         return;
     }
     pw_.starthelp(path);
+}
+
+void plans::documentafdrukken(const std::string& file, bool registratie,
+                              const std::string& printer)
+{
+    if (registratie) {
+        registratiedocumentafdrukken(file);
+        return;
+    }
+    std::error_code e;
+    if (!fs::is_regular_file(file, e)) return;
+    const printsurface::file_print_programs programs = pw_.afdrukprogrammas();
+    if (office_kind(file) && printsurface::print_office_file(programs, file, printer) ==
+                                 printsurface::file_print_result::printed)
+        return;
+    // As the desktop would print it; a failure is not said.
+    printsurface::print_file(programs, file, printer);
 }
 
 } // namespace tarnok

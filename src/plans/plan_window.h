@@ -7,6 +7,9 @@
 // window header.
 
 #include "plans/merge_readers.h"
+#include "platform/printsurface/file_print.h"
+
+#include <optional>
 
 #include <string>
 #include <vector>
@@ -117,6 +120,14 @@ public:
     // The document folder setting (`bestekdirectory`), the base of an unsaved
     // document's relative links.
     virtual std::string bestekdirectory() { return {}; }
+    // The programs linked documents are printed with (CUPS's print command, the office
+    // program), as installed.
+    virtual printsurface::file_print_programs afdrukprogrammas()
+    {
+        return printsurface::installed_file_print_programs();
+    }
+    // The printer chooser: the chosen printer's name; nothing when cancelled.
+    virtual std::optional<std::string> kies_printer() { return std::nullopt; }
     // The bill-of-quantities and drawing imports the window installs.
     virtual merge_readers& readers()
     {

@@ -129,6 +129,13 @@ public:
     void insertdocument(bool folder = false);
     void deldocument(const std::string& path, const std::string& number);
     void documentopenen(const std::string& path);
+    // A linked file printed on `printer` (empty: the default one): Word, RTF and
+    // workbooks made a PDF by the office program, else (and everything else) handed to
+    // CUPS as it is; nothing is said when that fails. With `registratie` a registration
+    // workbook: the printer asked, its named cells filled on a copy that is printed
+    // (`registratiedocumentafdrukken`).
+    void documentafdrukken(const std::string& file, bool registratie,
+                           const std::string& printer) override;
 
     // The registration workbooks: a form chosen from the templates of the data folder
     // (".xls" or ".xlsx") and copied as the document's next version ("<id> <form> v001"),
@@ -137,7 +144,14 @@ public:
     // A name with a path separator, ".." or a wildcard makes no copy.
     void insertregistratiedocument();
     void nieuweversieregistratiedocument(const std::string& name, bool present = false);
+    // A copy opened: an .xlsx has its named cells filled from the standard data and
+    // saved first; one that cannot be filled, and an .xls, opens as it is through the
+    // desktop.
     void registratiedocumentopenen(const std::string& path);
+    // A copy printed on the printer the user chooses, its named cells filled on a
+    // scratch copy; the copy itself stays as it was. Said when the office program or the
+    // workbook cannot be opened.
+    void registratiedocumentafdrukken(const std::string& path);
 
 private:
     struct merge_state;
@@ -181,6 +195,11 @@ private:
     std::string form_of(const std::string& form);
     std::map<long, std::filesystem::path> workbook_copies(const std::string& name);
     std::optional<std::filesystem::path> copy_workbook(const std::string& name, bool previous);
+    // The standard data's values by the names of `workbook` they belong to (the row's
+    // text compared with its blanks or without them); nothing when it is no readable
+    // .xlsx workbook.
+    std::optional<std::vector<std::pair<std::string, std::string>>>
+    named_values(const std::filesystem::path& workbook, bool without_blanks);
     xbase::table* versions(bool create);
     std::vector<long> form_rows(const std::string& group);
 

@@ -4,9 +4,16 @@
 #include "plans/plans.h"
 
 #include "app/procedures/questions.h"
+#include "document/document_table.h"
+#include "platform/office/named_cells.h"
+#include "platform/office/workbook_reader.h"
+#include "platform/printsurface/file_print.h"
+#include "platform/rtf/reader.h"
 #include "platform/text/strings.h"
+#include "platform/xbase/guard.h"
 
 #include <algorithm>
+#include <random>
 #include <set>
 
 namespace tarnok {
@@ -46,6 +53,56 @@ std::optional<fs::path> template_of(const fs::path& folder, const std::string& n
             text::lower(entry.path().stem().string()) == name)
             return entry.path();
     return std::nullopt;
+}
+
+struct standard_row
+{
+    std::string text, value;
+};
+
+// The standard data: the part-60 rows of form 05 that hold "{", in key order, each with
+// its value (after the first "{", without line breaks and trailing blanks, every brace
+// a blank).
+std::vector<standard_row> standard_data(xbase::table& t)
+{
+    std::vector<standard_row> out;
+    const xbase::position_guard keep(t);
+    t.clear_filter();
+    t.set_order(document::tag_zp1);
+    for (bool at = document::seek_row(t, "6005"); at && !t.eof(); t.skip(1)) {
+        if (document::field_text(t, "bestekdeel") != "60" ||
+            text::left(t.get("indicatief").as_string(), 2) != "05")
+            break;
+        const std::string rich = t.has_field("tekstrtf") ? t.get("tekstrtf").as_string() : "";
+        const std::string row =
+            rich.empty() ? t.get("tekst").as_string() : rtf::rtf2tekst(rich);
+        const std::size_t brace = row.find('{');
+        if (brace == std::string::npos) continue;
+        std::string value = text::strtran(text::strtran(row.substr(brace + 1), "\r", ""), "\n", "");
+        value = text::rtrim(value);
+        std::replace_if(value.begin(), value.end(), [](char c) { return c == '{' || c == '}'; },
+                        ' ');
+        out.push_back({row, value});
+    }
+    return out;
+}
+
+bool is_xlsx(const fs::path& p)
+{
+    return text::lower(p.extension().string()) == ".xlsx";
+}
+
+// A folder of its own under `temp` for a scratch copy; empty when none can be made.
+fs::path scratch_folder(const fs::path& temp)
+{
+    std::mt19937_64 random{std::random_device{}()};
+    std::error_code e;
+    fs::create_directories(temp, e);
+    for (int attempt = 0; attempt < 20; ++attempt) {
+        const fs::path folder = temp / ("werkmap-" + std::to_string(random() % 100000000));
+        if (fs::create_directory(folder, e)) return folder;
+    }
+    return {};
 }
 
 } // namespace
@@ -144,12 +201,70 @@ std::optional<fs::path> plans::copy_workbook(const std::string& name, bool previ
     return std::nullopt;
 }
 
-// A copy opens unfilled through the desktop: filling its named cells needs the
-// spreadsheet application, which is not built yet.
+std::optional<std::vector<std::pair<std::string, std::string>>>
+plans::named_values(const fs::path& workbook, bool without_blanks)
+{
+    const auto names = office::defined_names(workbook);
+    if (!names) return std::nullopt;
+    const std::vector<standard_row> rows = standard_data(s_.select(host_.name()));
+    std::vector<std::pair<std::string, std::string>> out;
+    for (const office::defined_name& n : *names) {
+        const std::string bare = text::upper(text::strtran(text::strtran(n.name, "[", ""), "]", ""));
+        if (bare.empty()) continue;
+        std::optional<std::string> value; // the last row in key order wins
+        for (const standard_row& r : rows)
+            if (text::upper(without_blanks ? text::strtran(r.text, " ", "") : r.text)
+                    .starts_with(bare))
+                value = r.value;
+        if (value) out.emplace_back(n.name, *value);
+    }
+    return out;
+}
+
+// An .xls copy is filled only by the spreadsheet application, which is not built yet:
+// it opens as it is, as does a workbook that cannot be filled.
 void plans::registratiedocumentopenen(const std::string& path)
 {
     std::error_code e;
-    if (fs::is_regular_file(path, e)) pw_.starthelp(path);
+    if (!fs::is_regular_file(path, e)) return;
+    if (is_xlsx(path))
+        if (const auto values = named_values(path, true))
+            if (office::write_named_cells(path, path, *values)) {
+                pw_.starthelp(path);
+                return;
+            }
+    documentopenen(path);
+}
+
+void plans::registratiedocumentafdrukken(const std::string& path)
+{
+    const printsurface::file_print_programs programs = pw_.afdrukprogrammas();
+    if (programs.office.empty()) {
+        xakkoord("Excel kan niet geopend worden. Afdrukken van dit document is niet mogelijk.",
+                 "Afdrukken", 64);
+        return;
+    }
+    std::optional<std::vector<std::pair<std::string, std::string>>> values;
+    std::error_code e;
+    const bool readable = fs::is_regular_file(path, e) &&
+                          (is_xlsx(path) ? (values = named_values(path, false)).has_value()
+                                         : office::read_first_sheet(path, nullptr).has_value());
+    if (!readable) {
+        xakkoord("Document kan niet geopend worden. Afdrukken van dit document is niet mogelijk.",
+                 "Afdrukken", 64);
+        return;
+    }
+    const std::optional<std::string> printer = pw_.kies_printer();
+    if (!printer) return;
+    // The filled cells go to a scratch copy under the copy's own name: the copy keeps what
+    // it held when it was last opened. An .xls prints as it is.
+    fs::path printed = path;
+    const fs::path folder = values ? scratch_folder(programs.temp) : fs::path();
+    if (!folder.empty() &&
+        office::write_named_cells(path, folder / fs::path(path).filename(), *values))
+        printed = folder / fs::path(path).filename();
+    printsurface::print_office_file(programs, printed, *printer);
+    if (!folder.empty()) fs::remove_all(folder, e);
 }
 
 } // namespace tarnok

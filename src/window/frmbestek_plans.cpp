@@ -17,6 +17,9 @@
 #include "window/frmbestek_plans_p.h"
 #include "window/memo/frmmemo.h"
 
+#include <QPrintDialog>
+#include <QPrinter>
+
 namespace tarnok {
 
 void frmbestek::make_bestek()
@@ -102,6 +105,19 @@ void frmbestek::bind_plan_methods()
             p->registratiedocumentopenen(commandbar::text_argument(a, 0));
         else
             p->documentopenen(commandbar::text_argument(a, 0));
+        return argument(true);
+    });
+    bestek_methods_.bind("documentafdrukken", [this](const std::vector<argument>& a) {
+        if (bestek_)
+            bestek_->documentafdrukken(commandbar::text_argument(a, 0),
+                                       commandbar::logical_argument(a, 1),
+                                       commandbar::text_argument(a, 2));
+        return argument(true);
+    });
+    // The spreadsheet link's form of the document, by its name: it is not there until the
+    // spreadsheet link registers it.
+    bestek_methods_.bind("excel", [this](const std::vector<argument>&) {
+        app_.doform("eigenschappen");
         return argument(true);
     });
     bestek_methods_.bind("insertregistratiedocument", [this](const std::vector<argument>&) {
@@ -242,6 +258,14 @@ std::string frmbestek::plan_face::kies_document(bool folder)
     r.text = "Selecteer een map";
     const std::optional<ui::file_choice> choice = ui::current().choose_file(r);
     return choice ? choice->path : std::string();
+}
+
+std::optional<std::string> frmbestek::plan_face::kies_printer()
+{
+    QPrinter printer;
+    QPrintDialog dialog(&printer, &w_);
+    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+    return printer.printerName().toStdString();
 }
 
 } // namespace tarnok

@@ -148,6 +148,7 @@ public:
         return tarnok::frmregistratiedocumenten::ask(names, &w_);
     }
     std::string createguid() override { return tarnok::createguid(); }
+    std::optional<std::string> kies_printer() override;
     std::string bestekdirectory() override
     {
         return w_.app_.global ? w_.app_.global->bestekdirectory : std::string();

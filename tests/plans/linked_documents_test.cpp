@@ -3,6 +3,7 @@
 #include "plan_fixture.h"
 
 #include "document/document_table.h"
+#include "tests/platform/printsurface/print_stand_ins.h"
 
 #include <gtest/gtest.h>
 
@@ -158,6 +159,58 @@ TEST_F(linked_documents, opening_goes_by_kind_and_never_starts_a_program)
     EXPECT_EQ(plan_face.desktop_opened,
               (strings{pdf.string(), (folder / "tekeningen").string() + "/", folder.string() + "/",
                        folder.string() + "/"}));
+}
+
+// Through the recording stand-ins of CUPS's print command and the office program.
+TEST_F(linked_documents, printing_goes_through_the_office_program_or_cups_and_never_says_a_failure)
+{
+    print_test::print_stand_ins record(folder.parent_path() / "afdrukken");
+    const fs::path doc = file("brief.doc"), rtf = file("notitie.rtf"), pdf = file("tekening.pdf"),
+                   xlsx = file("staat.xlsx"), txt = file("lees mij.txt");
+    const auto job = [&](int n) { return record.job_arguments(n); };
+    // The folder the office program was told to put its PDF in.
+    const auto office_pdf = [&] { return record.office_arguments().at(6) + "/"; };
+
+    plan_face.print_programs = record.programs;
+    // Word by the office program: its PDF to CUPS on the named printer.
+    plan->documentafdrukken(doc.string(), false, "Kantoor");
+    ASSERT_EQ(record.jobs(), 1);
+    EXPECT_EQ(record.office_arguments().back(), doc.string());
+    EXPECT_EQ(job(0), (strings{"-d", "Kantoor", "-t", "brief.pdf", "--", office_pdf() + "brief.pdf"}));
+    plan->documentafdrukken(rtf.string(), false, "");
+    plan->documentafdrukken(xlsx.string(), false, "");
+    EXPECT_TRUE(job(1).back().ends_with("/notitie.pdf"));
+    EXPECT_TRUE(job(2).back().ends_with("/staat.pdf"));
+    // A PDF and anything else straight to CUPS.
+    plan->documentafdrukken(pdf.string(), false, "Tekenkamer");
+    EXPECT_EQ(job(3), (strings{"-d", "Tekenkamer", "-t", "tekening.pdf", "--", pdf.string()}));
+    plan->documentafdrukken(txt.string(), false, "");
+    EXPECT_EQ(job(4), (strings{"-t", "lees mij.txt", "--", txt.string()}));
+    EXPECT_EQ(record.office_arguments().back(), xlsx.string()) << "nor by the office program";
+
+    // Without the office program, or when it makes no PDF, Word goes to CUPS as it is.
+    plan_face.print_programs.office.clear();
+    plan->documentafdrukken(doc.string(), false, "Kantoor");
+    EXPECT_EQ(job(5), (strings{"-d", "Kantoor", "-t", "brief.doc", "--", doc.string()}));
+    plan_face.print_programs.office = record.script("soffice-faalt", "exit 1\n");
+    plan->documentafdrukken(doc.string(), false, "");
+    EXPECT_EQ(job(6).back(), doc.string());
+
+    // Nothing to print with, a print command that refuses, a missing file: nothing said.
+    plan_face.print_programs = {};
+    plan->documentafdrukken(doc.string(), false, "");
+    plan->documentafdrukken(pdf.string(), false, "");
+    plan_face.print_programs = record.programs;
+    plan_face.print_programs.lp = record.script("lp-weigert", "exit 1\n");
+    plan->documentafdrukken(doc.string(), false, "");
+    plan->documentafdrukken(pdf.string(), false, "");
+    plan_face.print_programs = record.programs;
+    plan->documentafdrukken((folder / "weg.pdf").string(), false, "");
+    plan->documentafdrukken((folder / "tekeningen").string() + "/", false, "");
+    EXPECT_EQ(record.jobs(), 7);
+    EXPECT_TRUE(prompts.questions.empty());
+    EXPECT_EQ(record.bytes(doc), "x") << "the linked file is only read";
+    EXPECT_TRUE(fs::is_empty(record.programs.temp)) << "no PDF is left";
 }
 
 } // namespace

@@ -97,6 +97,15 @@ public:
     }
     std::string createguid() override { return "0f8fad5b-d9cb-469f-a165-70867728950e"; }
     std::string bestekdirectory() override { return document_folder; }
+    printsurface::file_print_programs afdrukprogrammas() override { return print_programs; }
+    std::optional<std::string> kies_printer() override
+    {
+        ++printers_asked;
+        return printer_answer;
+    }
+    printsurface::file_print_programs print_programs; // none installed unless a test says
+    std::optional<std::string> printer_answer;
+    int printers_asked = 0;
     std::vector<std::string> offered;
     std::string picked, document_folder;
     int forms_inserted_shown = 0, forms_shown = 0, trees_rebuilt = 0;

@@ -10,6 +10,7 @@
 
 #include "document/save_document.h"
 #include "tests/free_table.h"
+#include "tests/platform/printsurface/print_stand_ins.h"
 #include <QListWidget>
 #include <QPushButton>
 #include <QTimer>
@@ -269,6 +270,48 @@ TEST_F(frmbestek_registration_test, a_linked_file_is_added_and_removed_by_the_co
     ASSERT_NE(opened, nullptr);
     EXPECT_NE(opened, &w);
     EXPECT_EQ(fs::path(opened->originalfilename()).filename(), "ander.bst");
+}
+
+// "Afdrukken..." and the print dialog's documents reach CUPS's print command (a recording
+// stand-in found on the path, as the installed one is).
+TEST_F(frmbestek_registration_test, a_linked_file_is_printed_through_the_print_command)
+{
+    tarnok::frmbestek& w = open();
+    print_test::print_stand_ins record(root_ / "afdrukken");
+    const QByteArray path = qgetenv("PATH");
+    struct path_back
+    {
+        QByteArray value;
+        ~path_back() { qputenv("PATH", value); }
+    } restore{path};
+    qputenv("PATH", QByteArray::fromStdString((root_ / "afdrukken" / "bin").string()) + ":" + path);
+    const fs::path letter = root_ / "brief.pdf";
+    std::ofstream(letter) << "%PDF";
+    const std::string command =
+        "gcStatehandler.execute2('bestek.documentafdrukken(\"" + letter.string() + "\", .f.)')";
+    run(command.c_str());
+    ASSERT_EQ(record.jobs(), 1);
+    EXPECT_EQ(record.job_arguments(0), (strings{"-t", "brief.pdf", "--", letter.string()}));
+    ASSERT_NE(w.content(), nullptr);
+    w.content()->documentafdrukken(letter.string(), false, "Kantoor");
+    ASSERT_EQ(record.jobs(), 2);
+    EXPECT_EQ(record.job_arguments(1),
+              (strings{"-d", "Kantoor", "-t", "brief.pdf", "--", letter.string()}));
+    EXPECT_EQ(record.bytes(record.job_file(1)), "%PDF");
+}
+
+// The calculation toolbar's "Excel" asks for the spreadsheet link's form by its name.
+TEST_F(frmbestek_registration_test, excel_asks_for_the_spreadsheet_link_form)
+{
+    open();
+    strings asked;
+    app_->set_doform_observer(
+        [&](const std::string& form, const std::vector<tarnok::form_argument>&) {
+            asked.push_back(form);
+        });
+    run("gcStatehandler.execute2('bestek.excel')");
+    app_->set_doform_observer({});
+    EXPECT_EQ(asked, strings{"eigenschappen"});
 }
 
 } // namespace

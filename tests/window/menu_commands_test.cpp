@@ -131,7 +131,6 @@ TEST_F(menu_commands_test, every_stored_command_parses_and_reaches_a_method_or_w
     EXPECT_EQ(waiting,
               (std::set<std::string>{"index",
                                      "oapp.data.repareren",
-                                     "window.bestek.excel",
                                      "window.bestek.insertnotawijzigingstekst",
                                      "window.calc.invoegenbudget",
                                      "window.edit.selectieplakken",

@@ -1,10 +1,11 @@
 #include "platform/office/workbook_reader.h"
 
+#include "platform/office/zip_package_p.h"
+
 #include "platform/text/number.h"
 #include "platform/xml/document.h"
 
 #include <freexl.h>
-#include <zip.h>
 
 #include <fstream>
 #include <map>
@@ -27,48 +28,14 @@ private:
     const void* h_ = nullptr;
 };
 
-class zip_handle
+// The first worksheet of a package: sheet1 where it is, else the first one listed.
+std::string first_worksheet(const detail::zip_package& z)
 {
-public:
-    explicit zip_handle(const std::filesystem::path& file)
-    {
-        int error = 0;
-        za_ = zip_open(file.c_str(), ZIP_RDONLY, &error);
-    }
-    ~zip_handle()
-    {
-        if (za_) zip_discard(za_);
-    }
-    zip_handle(const zip_handle&) = delete;
-    zip_handle& operator=(const zip_handle&) = delete;
-    bool open() const { return za_ != nullptr; }
-    // A member's bytes; none when it is not there.
-    std::optional<std::string> member(const std::string& name) const
-    {
-        zip_stat_t st;
-        if (zip_stat(za_, name.c_str(), 0, &st) != 0) return std::nullopt;
-        zip_file_t* f = zip_fopen(za_, name.c_str(), 0);
-        if (!f) return std::nullopt;
-        std::string data(st.size, '\0');
-        const zip_int64_t read = zip_fread(f, data.data(), st.size);
-        zip_fclose(f);
-        if (read < 0 || static_cast<zip_uint64_t>(read) != st.size) return std::nullopt;
-        return data;
-    }
-    std::string first_worksheet() const
-    {
-        if (member("xl/worksheets/sheet1.xml")) return "xl/worksheets/sheet1.xml";
-        const zip_int64_t n = zip_get_num_entries(za_, 0);
-        for (zip_int64_t i = 0; i < n; ++i) {
-            const std::string name = zip_get_name(za_, i, 0);
-            if (name.starts_with("xl/worksheets/") && name.ends_with(".xml")) return name;
-        }
-        return {};
-    }
-
-private:
-    zip_t* za_ = nullptr;
-};
+    if (z.member("xl/worksheets/sheet1.xml")) return "xl/worksheets/sheet1.xml";
+    for (const std::string& name : z.names())
+        if (name.starts_with("xl/worksheets/") && name.ends_with(".xml")) return name;
+    return {};
+}
 
 bool is_zip(const std::filesystem::path& file)
 {
@@ -78,33 +45,25 @@ bool is_zip(const std::filesystem::path& file)
     return in && magic[0] == 'P' && magic[1] == 'K';
 }
 
-// "AD12" -> column 29.
-int column_of(const std::string& reference)
-{
-    int column = 0;
-    for (char ch : reference) {
-        if (ch < 'A' || ch > 'Z') break;
-        column = column * 26 + (ch - 'A' + 1);
-    }
-    return column - 1;
-}
-
 std::optional<sheet> read_xlsx(const std::filesystem::path& file, std::string* error)
 {
     const auto fail = [&](const std::string& why) -> std::optional<sheet> {
         if (error) *error = why;
         return std::nullopt;
     };
-    zip_handle z(file);
+    const detail::zip_package z(file);
     const std::string unreadable =
         "Het bestand " + file.string() + " is geen leesbaar Excel-bestand.";
     if (!z.open()) return fail(unreadable);
     std::vector<std::string> shared;
     try {
-        if (const auto strings = z.member("xl/sharedStrings.xml"))
-            for (const auto& si : xml::document::parse_text(*strings).root().elements("si"))
+        if (const auto strings = z.member("xl/sharedStrings.xml")) {
+            // Named: a temporary document would be gone before the loop reads its nodes.
+            const xml::document d = xml::document::parse_text(*strings);
+            for (const auto& si : d.root().elements("si"))
                 shared.push_back(si.text());
-        const std::string name = z.first_worksheet();
+        }
+        const std::string name = first_worksheet(z);
         const auto data = name.empty() ? std::nullopt : z.member(name);
         if (!data) return fail(unreadable);
         const xml::document doc = xml::document::parse_text(*data);
@@ -118,7 +77,7 @@ std::optional<sheet> read_xlsx(const std::filesystem::path& file, std::string* e
                 if (r >= 1048576) continue;
                 if (out.rows.size() <= r) out.rows.resize(r + 1);
                 for (const auto& c : row.elements("c")) {
-                    const int column = column_of(c.attribute("r").value_or(""));
+                    const int column = detail::column_of(c.attribute("r").value_or(""));
                     if (column < 0) continue;
                     auto& cells = out.rows[r];
                     if (cells.size() <= std::size_t(column)) cells.resize(column + 1);

@@ -512,6 +512,12 @@ node node::prepend_text(std::string_view text)
                                   xmlNewDocTextLen(n_->doc, xc(t), static_cast<int>(t.size()))));
 }
 
+node node::insert_element_before(std::string_view name)
+{
+    const std::string n(name);
+    return node(xmlAddPrevSibling(n_, xmlNewDocNode(n_->doc, nullptr, xc(n), nullptr)));
+}
+
 void node::remove()
 {
     xmlUnlinkNode(n_);

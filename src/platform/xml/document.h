@@ -89,6 +89,8 @@ public:
     // The same at the front of the element's content (a text joins a text standing there).
     node prepend_element(std::string_view name);
     node prepend_text(std::string_view text);
+    // A new element just before this node, under the same parent.
+    node insert_element_before(std::string_view name);
     // Removes the node and everything under it from its document.
     void remove();
 

@@ -1,8 +1,11 @@
 // Linked documents in the shipped program as a user meets them: Insert › "Document..."
 // links a chosen file, whose node then shows in the structure pane; Delete on the node
-// removes it after a question. Judged from the X server's pixels and the saved file.
+// removes it after a question; "Afdrukken..." on it hands it to CUPS's print command (a
+// recording stand-in on the program's path). Judged from the X server's pixels, the saved
+// file and what the print command was given.
 
 #include "real_program.h"
+#include "platform/printsurface/print_stand_ins.h"
 #include "saved_document.h"
 #include "screen_judge.h"
 #include "x_screen.h"
@@ -58,6 +61,26 @@ protected:
         return text::rtrim(out);
     }
 
+    // The program started on the sample document, `file` linked through Insert ›
+    // "Document..." and the pane's "Documenten" opened; the screen before it was opened.
+    QImage start_and_link(const fs::path& file)
+    {
+        EXPECT_TRUE(p.start(TARNOK_PROGRAM,
+                            {"docs/voorbeeld.bst", QString::fromStdString("INI=" + ini.string())},
+                            work));
+        QThread::msleep(6000);
+        x_keyboard::focus(x_screen::window_of(p.pid(), "Z&P Tarnok", 5000));
+        p.menu_item(3, 8); // "Document..."
+        p.answer_file_dialog("Kies een document", file);
+        QThread::msleep(2000);
+        const QImage linked = x_screen::settled();
+        keep_shot(linked, "document_linked");
+        // "Documenten", the pane's last node, opened: the file's node shows below it.
+        x_screen::click(36, 338);
+        QThread::msleep(1200);
+        return linked;
+    }
+
     QTemporaryDir dir_;
     const fs::path root = dir_.path().toStdString();
     const fs::path data = root / "data";
@@ -72,19 +95,7 @@ TEST_F(registration_road, a_linked_document_shows_in_the_pane_and_delete_removes
 {
     const fs::path letter = work / "docs" / "brief.pdf";
     std::ofstream(letter) << "%PDF-1.4\n";
-    ASSERT_TRUE(p.start(TARNOK_PROGRAM,
-                        {"docs/voorbeeld.bst", QString::fromStdString("INI=" + ini.string())},
-                        work));
-    QThread::msleep(6000);
-    x_keyboard::focus(x_screen::window_of(p.pid(), "Z&P Tarnok", 5000));
-    p.menu_item(3, 8); // "Document..."
-    p.answer_file_dialog("Kies een document", letter);
-    QThread::msleep(2000);
-    const QImage linked = x_screen::settled();
-    keep_shot(linked, "document_linked");
-    // "Documenten", the pane's last node, opened: the file's node shows below it.
-    x_screen::click(36, 338);
-    QThread::msleep(1200);
+    const QImage linked = start_and_link(letter);
     const QImage opened = x_screen::settled();
     keep_shot(opened, "documents_opened");
     const QRect below(40, 347, 190, 18);
@@ -106,6 +117,74 @@ TEST_F(registration_road, a_linked_document_shows_in_the_pane_and_delete_removes
     EXPECT_EQ(p.end(), 0);
     EXPECT_EQ(saved_reference(), "");
     EXPECT_TRUE(fs::exists(letter));
+}
+
+TEST_F(registration_road, afdrukken_on_a_linked_pdf_hands_it_to_the_print_command)
+{
+    print_test::print_stand_ins record(root / "afdrukken");
+    const QByteArray path = qgetenv("PATH");
+    struct path_back
+    {
+        QByteArray value;
+        ~path_back() { qputenv("PATH", value); }
+    } keep_path{path};
+    qputenv("PATH", QByteArray::fromStdString((root / "afdrukken" / "bin").string()) + ":" + path);
+    const fs::path letter = work / "docs" / "tekening.pdf";
+    std::ofstream(letter) << "%PDF-1.4\n";
+    start_and_link(letter);
+    // The node's menu: "Openen...", "Eigenschappen...", "Afdrukken...".
+    x_screen::click(110, 356, 3);
+    QThread::msleep(1000);
+    keep_shot(x_screen::settled(), "document_menu");
+    x_screen::press({"Down"});
+    x_screen::press({"Down"});
+    x_screen::press({"Down"});
+    x_screen::press({"Return"});
+    for (int i = 0; i < 50 && record.jobs() == 0; ++i)
+        QThread::msleep(200);
+    ASSERT_EQ(record.jobs(), 1) << "nothing printed";
+    EXPECT_EQ(record.job_arguments(0),
+              (std::vector<std::string>{"-t", "tekening.pdf", "--", letter.string()}));
+    EXPECT_EQ(print_test::print_stand_ins::bytes(record.job_file(0)), "%PDF-1.4\n");
+    EXPECT_EQ(p.end(), 0);
+}
+
+// An RSX the program saved itself, linked on a later start: "Openen..." on its node opens
+// it in a document window of its own.
+TEST_F(registration_road, openen_on_a_linked_rsx_opens_a_document_window)
+{
+    const fs::path rsx = work / "kopie.rsx";
+    ASSERT_TRUE(p.start(TARNOK_PROGRAM,
+                        {"docs/voorbeeld.bst", QString::fromStdString("INI=" + ini.string())},
+                        work));
+    QThread::msleep(6000);
+    x_keyboard::focus(x_screen::window_of(p.pid(), "Z&P Tarnok", 5000));
+    p.menu_item(0, 4); // "Opslaan als..."
+    ASSERT_TRUE(p.dialog_shown()) << "no save-as dialog";
+    QThread::msleep(1000);
+    x_screen::type(QString::fromStdString(rsx.string()));
+    x_screen::press({"Return"});
+    ASSERT_TRUE(eventually([&] { return fs::exists(rsx); })) << "no RSX written";
+    QThread::msleep(1500);
+    EXPECT_EQ(p.end(), 0);
+
+    start_and_link(rsx);
+    const QString before = p.main_title();
+    EXPECT_FALSE(before.contains("kopie")) << before.toStdString();
+    x_screen::click(110, 356, 3);
+    QThread::msleep(1000);
+    keep_shot(x_screen::settled(), "rsx_menu");
+    x_screen::press({"Down"});
+    x_screen::press({"Return"}); // "Openen..."
+    EXPECT_TRUE(eventually([&] { return p.main_title().contains("kopie"); }, 30000))
+        << before.toStdString() << " / " << p.main_title().toStdString();
+    QThread::msleep(1500);
+    keep_shot(x_screen::settled(), "rsx_opened");
+    // "Afsluiten", neither document saved (the opened RSX would ask for a name).
+    p.menu_item(0, -1);
+    while (p.decline_save_question(5000)) {
+    }
+    EXPECT_EQ(p.exit_code(), 0);
 }
 
 } // namespace

@@ -1,0 +1,68 @@
+#pragma once
+// An Office Open XML package opened for reading its members, and its cell references
+// (the readers' own, not part of the layer's interface).
+
+#include <zip.h>
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace office::detail {
+
+class zip_package
+{
+public:
+    explicit zip_package(const std::filesystem::path& file)
+    {
+        int error = 0;
+        za_ = zip_open(file.c_str(), ZIP_RDONLY, &error);
+    }
+    ~zip_package()
+    {
+        if (za_) zip_discard(za_);
+    }
+    zip_package(const zip_package&) = delete;
+    zip_package& operator=(const zip_package&) = delete;
+    bool open() const { return za_ != nullptr; }
+    // A member's bytes; none when it is not there or cannot be read whole.
+    std::optional<std::string> member(const std::string& name) const
+    {
+        zip_stat_t st;
+        if (zip_stat(za_, name.c_str(), 0, &st) != 0 || !(st.valid & ZIP_STAT_SIZE))
+            return std::nullopt;
+        zip_file_t* f = zip_fopen(za_, name.c_str(), 0);
+        if (!f) return std::nullopt;
+        std::string data(st.size, '\0');
+        const zip_int64_t read = zip_fread(f, data.data(), st.size);
+        zip_fclose(f);
+        if (read < 0 || static_cast<zip_uint64_t>(read) != st.size) return std::nullopt;
+        return data;
+    }
+    // Every member's name in the package's order.
+    std::vector<std::string> names() const
+    {
+        std::vector<std::string> out;
+        const zip_int64_t n = zip_get_num_entries(za_, 0);
+        for (zip_int64_t i = 0; i < n; ++i)
+            if (const char* name = zip_get_name(za_, i, 0)) out.emplace_back(name);
+        return out;
+    }
+
+private:
+    zip_t* za_ = nullptr;
+};
+
+// The column of a cell reference from 0 ("AD12" -> 29); -1 without letters.
+inline int column_of(const std::string& reference)
+{
+    int column = 0;
+    for (char ch : reference) {
+        if (ch < 'A' || ch > 'Z') break;
+        column = column * 26 + (ch - 'A' + 1);
+    }
+    return column - 1;
+}
+
+} // namespace office::detail
