@@ -591,31 +591,30 @@ private:
         ex.mode = xbase::open_mode::exclusive;
         s.close(doc_alias);
         s.close(admi_alias);
-        struct reopen
-        {
-            xbase::session& s;
-            const std::filesystem::path &doc, &admi;
-            const std::string &doc_alias, &admi_alias, &admi_order;
-            xbase::open_options ex;
-            ~reopen()
-            {
-                for (const char* alias : {"zp", "admi"})
-                    if (s.used(alias)) s.close(alias);
-                s.open(doc, doc_alias, ex);
-                xbase::table& a = s.open(admi, admi_alias, ex);
-                if (!admi_order.empty()) a.set_order(admi_order);
+        // Back under the window's names on every way out.
+        auto reopen = [&] {
+            for (const char* alias : {"zp", "admi"})
+                if (s.used(alias)) s.close(alias);
+            s.open(doc_file, doc_alias, ex);
+            xbase::table& a = s.open(admi_file, admi_alias, ex);
+            if (!admi_order.empty()) a.set_order(admi_order);
+        };
+        try {
+            s.open(doc_file, "zp", ex);
+            s.select("zp");
+            indexbst(s);
+            xbase::table& a = s.open(admi_file, "admi", ex);
+            a.replace_tags(a.tags());
+            for (const row_t& r : t.data.rows) {
+                advance("termijnen");
+                const std::string n = text::alltrim(t.get(r, "termijnnummer"));
+                step("Termijn " + n, [&] { period(t, r); });
             }
-        } back{s, doc_file, admi_file, doc_alias, admi_alias, admi_order, ex};
-        s.open(doc_file, "zp", ex);
-        s.select("zp");
-        indexbst(s);
-        xbase::table& a = s.open(admi_file, "admi", ex);
-        a.replace_tags(a.tags());
-        for (const row_t& r : t.data.rows) {
-            advance("termijnen");
-            const std::string n = text::alltrim(t.get(r, "termijnnummer"));
-            step("Termijn " + n, [&] { period(t, r); });
+        } catch (...) {
+            reopen();
+            throw;
         }
+        reopen();
     }
 
     void period(const bab_table& t, const row_t& r)

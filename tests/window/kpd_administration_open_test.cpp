@@ -290,6 +290,13 @@ TEST_F(kpd_administration_open_test, without_weeks_the_start_comes_from_aanvang)
         return text::rtrim(w.get("type").as_string()) == "WD";
     });
     EXPECT_EQ(wd, (std::vector<std::string>{"13-01-2026", "14-01-2026"}));
+    // Periods whose weeks are not there are left out; the tables are back under the
+    // window's names.
+    const auto periods = rows(name + "admi", {"post"}, [](xbase::table& a) {
+        return text::len(text::rtrim(a.get("post").as_string())) == 4;
+    });
+    EXPECT_TRUE(periods.empty()) << periods.front();
+    EXPECT_FALSE(app_->session().used("zp") || app_->session().used("admi"));
 }
 
 // A damaged file: the message, no window, nothing of the opening left in the temp folder.
