@@ -28,11 +28,6 @@ const char* const progress_title = "Exporteren KPD-GwwBesteksAdministratie";
 using document::field_text;
 using values = std::vector<odbc::value>;
 
-double number(const xbase::table& t, const char* field)
-{
-    return t.has_field(field) ? t.get(field).as_number() : 0;
-}
-
 std::string vat_text(int code)
 {
     return code == 3 ? "geen" : code == 2 ? "laag" : "hoog";
@@ -41,17 +36,6 @@ std::string vat_text(int code)
 std::string week_code(int w)
 {
     return text::padl(std::to_string(w), 4, U'0');
-}
-
-// The plain text of a row: its rich field's text, else `tekst`.
-std::string row_text(const xbase::table& t)
-{
-    if (t.has_field("tekstrtf")) {
-        const std::string rtf = t.get("tekstrtf").as_string();
-        if (!text::rtrim(rtf).empty())
-            return begins(rtf, "{\\rtf") ? rtf::rtf2tekst(rtf) : rtf;
-    }
-    return field_text(t, "tekst");
 }
 
 const char* const day_columns[] = {"maandag", "dinsdag",  "woensdag", "donderdag",
@@ -147,7 +131,7 @@ private:
         if (t.has_tag("zp1")) t.set_order("zp1");
         for (t.go_top(); !t.eof(); t.skip()) {
             const std::string part = field_text(t, "bestekdeel"), key = field_text(t, "indicatief");
-            const double line = number(t, "regelnr");
+            const double line = field_number(t, "regelnr");
             if (part == "03") records_.emplace(key, t.get("tekst").as_string());
             if (part == "27" && line == 1 && !key.empty()) claim_row(t, key);
             if (part != "23") continue;
@@ -162,23 +146,23 @@ private:
     {
         item_row r;
         r.post = text::rtrim(text::left(key, 6));
-        r.text = text::rtrim(without_breaks(row_text(t)));
+        r.text = text::rtrim(without_breaks(plain_text(t)));
         r.type = field_text(t, "versie_rb") == "*" ? "B" : "A";
         if (text::len(r.post) == 6) {
             r.unit = field_text(t, "eenheid");
-            const double amount = begins(r.post, "95") ? number(t, "hoeveelhd")
-                                                       : text::round(number(t, "calcbedrag"), 2);
+            const double amount = begins(r.post, "95") ? field_number(t, "hoeveelhd")
+                                                       : text::round(field_number(t, "calcbedrag"), 2);
             const std::string u = text::upper(text::alltrim(r.unit));
             if (begins(r.post, "9") || u == "EUR" || u == "GLD") {
                 r.quantity = amount;
                 r.price = 1;
             } else {
-                r.quantity = number(t, "hoeveelhd");
-                r.price = number(t, "prijs");
+                r.quantity = field_number(t, "hoeveelhd");
+                r.price = field_number(t, "prijs");
             }
             r.aard = field_text(t, "code_hvh");
-            r.percentage = number(t, "calcperc");
-            r.btw = vat_text(static_cast<int>(number(t, "btw")));
+            r.percentage = field_number(t, "calcperc");
+            r.btw = vat_text(static_cast<int>(field_number(t, "btw")));
         } else if (text::len(r.post) < 4) {
             r.text = text::upper(r.text);
         }
@@ -190,11 +174,11 @@ private:
     {
         claim x;
         x.date = text::date::from_dtos("20" + text::left(key, 6));
-        x.text = text::rtrim(row_text(t));
+        x.text = text::rtrim(plain_text(t));
         x.unit = field_text(t, "eenheid");
-        x.quantity = number(t, "hoeveelhd");
-        x.price = number(t, "prijs");
-        x.vat = static_cast<int>(number(t, "btw"));
+        x.quantity = field_number(t, "hoeveelhd");
+        x.price = field_number(t, "prijs");
+        x.vat = static_cast<int>(field_number(t, "btw"));
         claims_.push_back(std::move(x));
     }
 
@@ -228,8 +212,8 @@ private:
                 x.date = d;
                 x.text = field_text(*a, "opmerking");
                 x.unit = field_text(*a, "afspraken");
-                x.quantity = number(*a, "hoeveelhd");
-                x.price = number(*a, "totaal");
+                x.quantity = field_number(*a, "hoeveelhd");
+                x.price = field_number(*a, "totaal");
                 x.vat = static_cast<int>(text::val(field_text(*a, "wijziging")));
                 claims_.push_back(std::move(x));
             } else if (d.empty() && post.empty()) {
@@ -258,7 +242,7 @@ private:
                 const text::date d = a.get("dategereed").as_date();
                 if (!d.empty()) r->weekgereed = week_code(week_of(d));
             }
-        const double price = number(a, "hoeveelhd");
+        const double price = field_number(a, "hoeveelhd");
         const text::date from = text::date::from_dmy(text::alltrim(field_text(a, "afspraken")));
         if (price != 0 && !from.empty()) revised_.push_back({type, post, price, week_of(from)});
     }
@@ -271,7 +255,7 @@ private:
         const std::string type = field_text(a, "wijziging") == "*" ? "B" : "A";
         if (!find_item(type, post)) return;
         day_row& r = quantities_[{w, type, post}];
-        const double q = number(a, "hoeveelhd");
+        const double q = field_number(a, "hoeveelhd");
         r.total += q;
         r.days[std::clamp<long>(d - week_start(w), 0, 6)] = q;
     }

@@ -139,11 +139,6 @@ std::string field_text(const xbase::table& t, const char* name)
     }
 }
 
-double field_number(const xbase::table& t, const char* name)
-{
-    return t.has_field(name) ? t.get(name).as_number() : 0;
-}
-
 // The line layout of a row: `tekst`, else the plain text of the rich field.
 std::string line_text(const xbase::table& t)
 {

@@ -2,7 +2,9 @@
 
 #include "app/procedures/progress.h"
 #include "app/procedures/questions.h"
+#include "platform/rtf/reader.h"
 #include "platform/text/strings.h"
+#include "platform/xbase/table.h"
 
 #include <filesystem>
 #include <random>
@@ -24,6 +26,20 @@ std::string without_breaks(std::string_view s)
     for (char ch : s)
         if (ch != '\r' && ch != '\n') out += ch;
     return out;
+}
+
+double field_number(const xbase::table& t, const char* name)
+{
+    return t.has_field(name) ? t.get(name).as_number() : 0;
+}
+
+std::string plain_text(const xbase::table& t)
+{
+    if (t.has_field("tekstrtf")) {
+        const std::string rtf = t.get("tekstrtf").as_string();
+        if (!text::rtrim(rtf).empty()) return begins(rtf, "{\\rtf") ? rtf::rtf2tekst(rtf) : rtf;
+    }
+    return t.has_field("tekst") ? text::rtrim(t.get("tekst").as_string()) : std::string();
 }
 
 kpd_tables::kpd_tables(accessdb::database& db) : con_(*db.writer()), names_(db.tables()) {}

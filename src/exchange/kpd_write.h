@@ -21,6 +21,10 @@ inline constexpr const char* no_writing_driver =
 // The writers' text forms: whether `s` begins with `head`; `s` without its line breaks.
 bool begins(std::string_view s, std::string_view head);
 std::string without_breaks(std::string_view s);
+// A number field of the current row; 0 when the table has no such field.
+double field_number(const xbase::table& t, const char* name);
+// The plain text of a document row: its rich field's text, else `tekst`.
+std::string plain_text(const xbase::table& t);
 
 // A table that failed while it was written: the message names it.
 struct table_failure

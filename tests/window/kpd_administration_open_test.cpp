@@ -463,20 +463,7 @@ gbb_tables administration_template()
 // The rows of a query on a stand-in file, each as its values joined by "|".
 std::vector<std::string> query(const fs::path& file, const std::string& sql)
 {
-    odbc::connection c("Driver={" + sqlite_driver + "};Database=" + file.string());
-    std::vector<std::string> out;
-    for (const auto& row : c.query(sql).rows) {
-        std::string line;
-        for (std::size_t i = 0; i < row.size(); ++i) {
-            std::string v;
-            if (const auto* str = std::get_if<std::string>(&row[i])) v = *str;
-            else if (const auto* d = std::get_if<double>(&row[i])) v = text::alltrim(text::str(*d, 20, 2));
-            else if (const auto* n = std::get_if<std::int64_t>(&row[i])) v = std::to_string(*n);
-            line += (i ? "|" : "") + v;
-        }
-        out.push_back(line);
-    }
-    return out;
+    return stand_in_rows(sqlite_driver, file, sql);
 }
 
 // What of the open administration a written file keeps.
