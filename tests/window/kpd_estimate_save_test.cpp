@@ -197,6 +197,17 @@ TEST_F(kpd_estimate_save_test, units_and_tail_costs)
         add_item("300020", "M2", 3, 30);
         add_item("300030", "eur", 1, 40);
         add_item("929990", "", 0, 12.5, percentage);
+        // Two work packages of one item: 00001 and 00002 after its own row.
+        for (const char* what : {"Eerste pakket", "Tweede pakket"}) {
+            xbase::table& t = app_->session().get(active()->name());
+            t.append_blank();
+            t.set("bestekdeel", xbase::value(std::string("23")));
+            t.set("indicatief", xbase::value(std::string("300010CC")));
+            t.set("regelnr", xbase::value(1.0));
+            t.set("tekstrtf", xbase::value(std::string(what)));
+            t.set("aard_regel", xbase::value(std::string("W")));
+            t.set("calcbedrag", xbase::value(20.0));
+        }
         const fs::path out = docs_ / "uit.gcb";
         fs::remove(out);
         ASSERT_TRUE(call_kpd_writer(*app_->global, *active(), "exp_gwwcalc", data_, out));
@@ -205,6 +216,12 @@ TEST_F(kpd_estimate_save_test, units_and_tail_costs)
                              "b.code LIKE '3000%' ORDER BY b.code"),
                   (std::vector<std::string>{"300010|m2|2.0|10.0", "300020|M2|3.0|10.0",
                                             "300030|gld|40.0|1.0"}));
+        EXPECT_EQ(query(out, "SELECT volgnr, omschr, aantal, inschrijfprijspeob FROM "
+                             "Bestekpost WHERE code = '300010' ORDER BY volgnr"),
+                  (std::vector<std::string>{"00000|Post 300010|2.0|10.0",
+                                            "00001|Eerste pakket|2.0|10.0",
+                                            "00002|Tweede pakket|2.0|10.0"}))
+            << "a package without quantity takes its item's";
         EXPECT_EQ(query(out, "SELECT nummer, invoertype, waarde, percentage_min FROM "
                              "Staartkosten WHERE nummer = '9299'"),
                   (std::vector<std::string>{percentage != 0 ? "9299|1|5.0|5.0"
