@@ -10,6 +10,7 @@
 #include "../exchange/gbb_jet_fixture.h"
 #include "kpd_writer_call.h"
 
+#include "app/datafolder/temp_tables.h"
 #include "platform/registry/registry.h"
 #include "platform/text/strings.h"
 
@@ -92,6 +93,9 @@ protected:
     {
         window_fixture::SetUp();
         ::setenv("XDG_CONFIG_HOME", (root_ / "config").c_str(), 1);
+        // The statement's print lines in this test's own temp folder: a table of an earlier
+        // test in this process may still be held where the paths pointed before.
+        tarnok::set_temp_table_paths(temp_.string());
         registry::store reg;
         reg.write_string(registry::hive::current_user, "Software\\ODBC\\ODBC.INI\\oaccess",
                          "Driver", sqlite_driver);
