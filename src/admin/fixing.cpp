@@ -92,6 +92,8 @@ int admi_object::savetermijn()
     p.btwhoog = tbtwhoog;
     p.btwlaag = tbtwlaag;
     p.btwnul = tbtwnul;
+    p.import = timport;
+    p.alias_admi = talias_admi;
     return savetermijn(p);
 }
 

@@ -58,6 +58,10 @@ public:
     int nwekenpertermijn = 4;
     std::string talias;
     text::date tprintdatum;
+    // An imported period: stored as it stands, without asking and without saving, into
+    // the administration table `talias_admi` (empty: `talias` followed by "admi").
+    bool timport = false;
+    std::string talias_admi;
     double tsubtotaal = 0, tstaart = 0, tmeerwerk = 0, twijzigingen = 0, tdeclaraties = 0,
            tkortingen = 0, tbtwhoog = 0, tbtwlaag = 0, tbtwnul = 0;
 

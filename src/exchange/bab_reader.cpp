@@ -2,6 +2,9 @@
 
 #include "exchange/kpd_read.h"
 
+#include "admin/statement.h"
+#include "app/datafolder/index_rebuild.h"
+#include "app/datafolder/temp_tables.h"
 #include "app/procedures/amounts.h"
 #include "app/procedures/progress.h"
 #include "app/procedures/questions.h"
@@ -15,6 +18,7 @@
 
 #include <algorithm>
 #include <map>
+#include <stdexcept>
 
 namespace tarnok::kpd {
 
@@ -93,14 +97,14 @@ class bab_reader
 public:
     bab_reader(const kpd_context& c, document_host& w, tarnok::locals& l,
                const bab_administration& a, accessdb::database& db)
-        : c_(c), w_(w), l_(l), a_(a), db_(db), t_(c.session.get(w.name()))
+        : c_(c), w_(w), l_(l), a_(a), db_(db)
     {
     }
 
     void run()
     {
         zetmessage("Bezig met het importeren van een KPD-Administratie");
-        step("verwijderen", [&] { clear_template(t_); });
+        step("verwijderen", [&] { clear_template(doc()); });
         l_.tarieveninbestek = 2;
         l_.s_projekt.clear();
         l_.s_tari_aut = true;
@@ -124,9 +128,10 @@ public:
         l_.s_totaal = subtotal_;
         l_.s_totaaladmi = subtotal_;
         l_.prijs_decimals = 2;
+        step("Termijn", [&] { periods(); });
         step("admi.bwk", [&] { header_record(); });
         c_.session.select(w_.name());
-        t_.set_order("zp1");
+        doc().set_order("zp1");
         step("instellingen", [&] { l_.save(); });
         c_.session.select(w_.name());
     }
@@ -213,28 +218,30 @@ private:
     // The settings record of part "03", made with `regelnr` `line` when missing.
     bool find_record(const std::string& key)
     {
-        t_.set_order("");
-        for (t_.go_top(); !t_.eof(); t_.skip())
-            if (text::rtrim(t_.get("bestekdeel").as_string()) == "03" &&
-                text::rtrim(t_.get("indicatief").as_string()) == key)
+        xbase::table& t = doc();
+        t.set_order("");
+        for (t.go_top(); !t.eof(); t.skip())
+            if (text::rtrim(t.get("bestekdeel").as_string()) == "03" &&
+                text::rtrim(t.get("indicatief").as_string()) == key)
                 return true;
         return false;
     }
     void record(const std::string& key, int line = 1)
     {
+        xbase::table& t = doc();
         if (find_record(key)) return;
-        t_.append_blank();
-        put_text(t_, "bestekdeel", "03");
-        put_text(t_, "indicatief", key);
-        put_number(t_, "regelnr", line);
+        t.append_blank();
+        put_text(t, "bestekdeel", "03");
+        put_text(t, "indicatief", key);
+        put_number(t, "regelnr", line);
     }
     // `value` into `tekst` from position `at` (1-based), padded or cut to `width`.
     void put_at(long at, long width, const std::string& value)
     {
-        std::string tekst = t_.get("tekst").as_string();
+        std::string tekst = doc().get("tekst").as_string();
         tekst =
             text::padr(tekst, std::max<long>(static_cast<long>(text::len(tekst)), at - 1 + width));
-        put_text(t_, "tekst",
+        put_text(doc(), "tekst",
                  text::rtrim(
                      text::stuff(tekst, at, width, text::padr(text::left(value, width), width))));
     }
@@ -263,7 +270,7 @@ private:
             withheld += bab_table::number_of(v.substr(0, v.find('|')));
         }
         record("000001");
-        put_text(t_, "tekst", setting("Titel"));
+        put_text(doc(), "tekst", setting("Titel"));
         record("000002");
         put_at(60, 1, "2");
         record("020005");
@@ -287,21 +294,23 @@ private:
                       const std::string& unit, double quantity, const std::string& code, int vat,
                       const std::string& mark, double amount)
     {
-        t_.append_blank();
-        put_text(t_, "bestekdeel", "23");
-        put_text(t_, "indicatief", key);
-        put_number(t_, "regelnr", line);
-        put_text(t_, t_.has_field("tekstrtf") ? "tekstrtf" : "tekst", tekst);
-        put_text(t_, "eenheid", unit);
-        put_number(t_, "hoeveelhd", quantity);
-        put_text(t_, "code_hvh", code);
-        put_number(t_, "btw", vat);
-        put_text(t_, "hoofdcode", "999999");
-        put_text(t_, "versie_rb", mark);
-        put_number(t_, "admibedrag", amount);
-        put_number(t_, "calcbedrag", amount);
+        xbase::table& t = doc();
+        t.append_blank();
+        put_text(t, "bestekdeel", "23");
+        put_text(t, "indicatief", key);
+        put_number(t, "regelnr", line);
+        put_text(t, t.has_field("tekstrtf") ? "tekstrtf" : "tekst", tekst);
+        put_text(t, "eenheid", unit);
+        put_number(t, "hoeveelhd", quantity);
+        put_text(t, "code_hvh", code);
+        put_number(t, "btw", vat);
+        put_text(t, "hoofdcode", "999999");
+        put_text(t, "versie_rb", mark);
+        put_number(t, "admibedrag", amount);
+        put_number(t, "calcbedrag", amount);
     }
 
+    xbase::table& doc() { return c_.session.get(w_.name()); }
     xbase::table& admi_table() { return c_.session.get(w_.name() + "admi"); }
     xbase::table& wrap_table() { return c_.session.get(w_.name() + "wrap"); }
 
@@ -394,17 +403,18 @@ private:
 
     void claims()
     {
+        xbase::table& t = doc();
         const bab_table& x = tables_["ExtraDeclaraties"];
         bool has27 = false;
-        t_.set_order("");
-        for (t_.go_top(); !t_.eof() && !has27; t_.skip())
-            has27 = text::rtrim(t_.get("bestekdeel").as_string()) == "27";
+        t.set_order("");
+        for (t.go_top(); !t.eof() && !has27; t.skip())
+            has27 = text::rtrim(t.get("bestekdeel").as_string()) == "27";
         if (!has27) {
             for (int line = 0; line < 2; ++line) {
-                t_.append_blank();
-                put_text(t_, "bestekdeel", "27");
-                put_number(t_, "regelnr", line);
-                put_text(t_, t_.has_field("tekstrtf") ? "tekstrtf" : "tekst",
+                t.append_blank();
+                put_text(t, "bestekdeel", "27");
+                put_number(t, "regelnr", line);
+                put_text(t, t.has_field("tekstrtf") ? "tekstrtf" : "tekst",
                          line ? "- Extra declaraties" : "");
             }
         }
@@ -416,18 +426,18 @@ private:
             const std::string seq = text::padl(std::to_string(++n), 3, U'0');
             const int vat = vat_code(x.get(r, "btw"));
             for (int line = 0; line < 2; ++line) {
-                t_.append_blank();
-                put_text(t_, "bestekdeel", "27");
-                put_text(t_, "indicatief", key);
-                put_number(t_, "regelnr", line);
-                put_text(t_, "wpakket", seq);
-                put_number(t_, "btw", vat);
+                t.append_blank();
+                put_text(t, "bestekdeel", "27");
+                put_text(t, "indicatief", key);
+                put_number(t, "regelnr", line);
+                put_text(t, "wpakket", seq);
+                put_number(t, "btw", vat);
                 if (line == 1) {
-                    put_text(t_, t_.has_field("tekstrtf") ? "tekstrtf" : "tekst",
+                    put_text(t, t.has_field("tekstrtf") ? "tekstrtf" : "tekst",
                              x.get(r, "omschrijving"));
-                    put_text(t_, "eenheid", x.get(r, "eenheid"));
-                    put_number(t_, "hoeveelhd", x.num(r, "hoeveelheid"));
-                    put_number(t_, "prijs", x.num(r, "prijs"));
+                    put_text(t, "eenheid", x.get(r, "eenheid"));
+                    put_number(t, "hoeveelhd", x.num(r, "hoeveelheid"));
+                    put_number(t, "prijs", x.num(r, "prijs"));
                 }
             }
         }
@@ -563,8 +573,84 @@ private:
         for (int i = 0; i < 3; ++i) {
             const std::string key = "20" + text::padl(std::to_string(i + 1), 2, U'0') + "0000";
             record(key, 0);
-            put_text(t_, "tekst", lines[i]);
+            put_text(doc(), "tekst", lines[i]);
         }
+    }
+
+    // The billing periods, computed by the administration's statement on the working
+    // files opened as the print copies `zp` and `admi`, stored as unfixed periods.
+    void periods()
+    {
+        const bab_table& t = tables_["Termijn"];
+        if (t.data.rows.empty() || !a_.admi) return;
+        xbase::session& s = c_.session;
+        const std::string doc_alias = w_.name(), admi_alias = w_.name() + "admi";
+        const std::filesystem::path doc_file = doc().path(), admi_file = admi_table().path();
+        const std::string admi_order = admi_table().order();
+        xbase::open_options ex;
+        ex.mode = xbase::open_mode::exclusive;
+        s.close(doc_alias);
+        s.close(admi_alias);
+        // Back under the window's names on every way out.
+        auto reopen = [&] {
+            for (const char* alias : {"zp", "admi"})
+                if (s.used(alias)) s.close(alias);
+            s.open(doc_file, doc_alias, ex);
+            xbase::table& a = s.open(admi_file, admi_alias, ex);
+            if (!admi_order.empty()) a.set_order(admi_order);
+        };
+        try {
+            s.open(doc_file, "zp", ex);
+            s.select("zp");
+            indexbst(s);
+            xbase::table& a = s.open(admi_file, "admi", ex);
+            a.replace_tags(a.tags());
+            for (const row_t& r : t.data.rows) {
+                advance("termijnen");
+                const std::string n = text::alltrim(t.get(r, "termijnnummer"));
+                step("Termijn " + n, [&] { period(t, r); });
+            }
+        } catch (...) {
+            reopen();
+            throw;
+        }
+        reopen();
+    }
+
+    void period(const bab_table& t, const row_t& r)
+    {
+        admi& a = *a_.admi;
+        const text::date start = week_date(t.get(r, "vanweekcode"));
+        const text::date last = week_date(t.get(r, "tmweekcode"));
+        if (start.empty() || last.empty())
+            throw std::runtime_error("de weken van de termijn staan niet in Week");
+        a.ntermijn = static_cast<int>(text::val(t.get(r, "termijnnummer")));
+        a.startdatum = start;
+        a.enddatum = last + 6;
+        delrawtemp(&c_.session);
+        c_.session.select("zp");
+        a.initreporttermijn();
+        statement_totals v = statement_totals::with_vat();
+        a.initreporttermijn2("termijn", v, false, true);
+        const double laag = v.tmbtwlaag.value_or(0), nul = v.tmbtwnul.value_or(0);
+        const double hoog = v.tmsub + v.tmstaart + v.tmmeerwerk + v.tmwijziging +
+                            v.tmextradeclaraties - laag - nul;
+        a.tprintdatum = {};
+        a.talias = "zp";
+        a.talias_admi = "admi";
+        a.timport = true;
+        a.tsubtotaal = v.tmsub - v.totsub;
+        a.tstaart = v.tmstaart - v.totstaart;
+        a.tmeerwerk = v.tmmeerwerk - v.totmeerwerk;
+        a.twijzigingen = v.tmwijziging - v.totwijziging;
+        a.tdeclaraties = v.tmextradeclaraties - v.totextradeclaraties;
+        a.tkortingen = 0;
+        a.tbtwhoog = hoog - v.totbtwhoog.value_or(0);
+        a.tbtwlaag = laag - v.totbtwlaag.value_or(0);
+        a.tbtwnul = nul - v.totbtwnul.value_or(0);
+        const int stored = a.savetermijn();
+        delrawtemp(&c_.session);
+        if (stored != 1) throw std::runtime_error("de termijn kan niet worden opgeslagen");
     }
 
     void header_record()
@@ -583,7 +669,6 @@ private:
     tarnok::locals& l_;
     const bab_administration& a_;
     accessdb::database& db_;
-    xbase::table& t_;
     std::map<std::string, bab_table> tables_;
     std::map<std::string, text::date> weeks_;
     text::date start_;

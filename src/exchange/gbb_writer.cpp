@@ -5,6 +5,7 @@
 #include "document/document_host.h"
 #include "document/locals.h"
 #include "exchange/kpd_text.h"
+#include "exchange/kpd_write.h"
 #include "platform/odbc/connection.h"
 #include "platform/rtf/reader.h"
 #include "platform/text/number.h"
@@ -30,19 +31,6 @@ namespace {
 
 const char* const title = "Exporteren KPD-bestand";
 const char* const progress_title = "Exporteren naar KPD-GwwBestek";
-
-bool begins(std::string_view s, std::string_view head)
-{
-    return s.substr(0, head.size()) == head;
-}
-
-std::string without_breaks(std::string_view s)
-{
-    std::string out;
-    for (char ch : s)
-        if (ch != '\r' && ch != '\n') out += ch;
-    return out;
-}
 
 // Trailing blanks removed, line feeds turned into blanks.
 std::string joined(std::string_view s)
@@ -114,12 +102,6 @@ bool flag_kind(std::string_view kind)
     return kind == "1" || kind == "5" || kind == "9";
 }
 
-// A table that failed while it was written: the message names it.
-struct table_failure
-{
-    std::string table, reason;
-};
-
 // One row of the document table, as the writer reads it.
 struct doc_row
 {
@@ -157,11 +139,6 @@ std::string field_text(const xbase::table& t, const char* name)
     }
 }
 
-double field_number(const xbase::table& t, const char* name)
-{
-    return t.has_field(name) ? t.get(name).as_number() : 0;
-}
-
 // The line layout of a row: `tekst`, else the plain text of the rich field.
 std::string line_text(const xbase::table& t)
 {
@@ -189,9 +166,9 @@ class gbb_writer
 public:
     // `rich`: the document keeps its lines in the rich layout, uncut, without tab stops
     // from position 51.
-    gbb_writer(document_host& w, const tarnok::locals& l, accessdb::database& db,
+    gbb_writer(document_host& w, const tarnok::locals& l, kpd_tables& tables,
                std::vector<doc_row> all, std::vector<cat_row> cat, bool rich)
-        : w_(w), l_(l), db_(db), con_(*db.writer()), cat_(std::move(cat)), rich_(rich)
+        : w_(w), l_(l), tables_(tables), cat_(std::move(cat)), rich_(rich)
     {
         for (doc_row& r : all) {
             if (r.part == "00" && begins(r.key, "10") && !type_record_) type_record_ = r;
@@ -200,12 +177,10 @@ public:
         }
         for (const doc_row& r : rows_)
             if (r.part >= "05") ++total_;
-        names_ = db_.tables();
     }
 
     void run()
     {
-        con_.begin();
         const bool from2005 = l_.s_versie >= 2005;
         title_part("1Titel", "1Paragraaf", from2005 ? "11" : "10");
         title_part("21Titel", "21Paragraaf", "21");
@@ -220,7 +195,6 @@ public:
         tender_form();
         header_lines();
         settings();
-        con_.commit();
     }
 
     // What the run had to change: more than five fields, lines beyond 99.
@@ -252,57 +226,6 @@ private:
                  progress_title);
     }
 
-    // The table's name as the file spells it; empty when the file has none.
-    std::string table_name(std::string_view name) const
-    {
-        for (const std::string& t : names_)
-            if (text::same_nocase_ascii(t, name)) return t;
-        return {};
-    }
-
-    std::string required(std::string_view name) const
-    {
-        std::string t = table_name(name);
-        if (t.empty()) throw table_failure{std::string(name), "de tabel ontbreekt"};
-        return t;
-    }
-
-    template <class F> void in_table(const std::string& name, F f)
-    {
-        try {
-            f();
-        } catch (const odbc::error& e) {
-            throw table_failure{name, e.what()};
-        } catch (const std::invalid_argument& e) {
-            throw table_failure{name, e.what()};
-        }
-    }
-
-    void empty_table(const std::string& name)
-    {
-        in_table(name, [&] { con_.execute("DELETE FROM " + accessdb::quoted_name(name)); });
-    }
-
-    // Rows into `name`, the columns named by the caller, every value bound.
-    void insert(const std::string& name, const std::vector<std::string>& columns,
-                const std::vector<std::vector<std::string>>& rows)
-    {
-        if (rows.empty()) return;
-        in_table(name, [&] {
-            std::string sql = "INSERT INTO " + accessdb::quoted_name(name) + " (", marks;
-            for (std::size_t i = 0; i < columns.size(); ++i) {
-                sql += (i ? ", " : "") + accessdb::quoted_name(columns[i]);
-                marks += i ? ", ?" : "?";
-            }
-            odbc::statement s = con_.prepare(sql + ") VALUES (" + marks + ")");
-            std::vector<odbc::value> values;
-            for (const auto& row : rows) {
-                values.assign(row.begin(), row.end());
-                s.execute(values);
-            }
-        });
-    }
-
     std::string body_line(const doc_row& r) const
     {
         std::string line =
@@ -315,11 +238,11 @@ private:
 
     void title_part(const char* titel, const char* paragraaf, const std::string& part)
     {
-        const std::string tn = table_name(titel);
+        const std::string tn = tables_.table_name(titel);
         if (tn.empty()) return;
-        const std::string pn = required(paragraaf);
-        empty_table(tn);
-        empty_table(pn);
+        const std::string pn = tables_.required(paragraaf);
+        tables_.empty_table(tn);
+        tables_.empty_table(pn);
         if (part.empty()) return;
         std::vector<std::vector<std::string>> titles, texts;
         std::string chapter, body, tabs;
@@ -343,14 +266,14 @@ private:
             }
         }
         close();
-        insert(tn, {"post", "titel", "tab"}, titles);
-        insert(pn, {"post", "regelnr", "type", "tekst"}, texts);
+        tables_.insert(tn, {"post", "titel", "tab"}, titles);
+        tables_.insert(pn, {"post", "regelnr", "type", "tekst"}, texts);
     }
 
     void declaration()
     {
-        const std::string tn = required("Verklaring");
-        empty_table(tn);
+        const std::string tn = tables_.required("Verklaring");
+        tables_.empty_table(tn);
         std::vector<std::vector<std::string>> out;
         std::string chapter, head, body;
         bool open = false;
@@ -371,7 +294,7 @@ private:
             }
         }
         close();
-        insert(tn, {"par", "titel", "tekst"}, out);
+        tables_.insert(tn, {"par", "titel", "tekst"}, out);
     }
 
     bool skipped_item(const doc_row& r) const
@@ -391,8 +314,8 @@ private:
 
     void items()
     {
-        const std::string tn = required("22Inschr");
-        empty_table(tn);
+        const std::string tn = tables_.required("22Inschr");
+        tables_.empty_table(tn);
         std::vector<std::vector<std::string>> out;
         for (std::size_t i = 0; i < rows_.size(); ++i) {
             const doc_row& r = rows_[i];
@@ -423,7 +346,7 @@ private:
             out.push_back({n, r.postdeel, hoofdcode, romp, unit, quantity, aard, release, type,
                            status, tabs});
         }
-        insert(tn,
+        tables_.insert(tn,
                {"post", "postdeel", "hoofdcode", "romptekst", "eenheid", "hoeveelheid", "aard",
                 "release", "type", "status", "tab"},
                out);
@@ -548,8 +471,8 @@ private:
 
     void item_texts()
     {
-        const std::string tn = required("22Result");
-        empty_table(tn);
+        const std::string tn = tables_.required("22Result");
+        tables_.empty_table(tn);
         run_state run;
         double item_quantity = 0;
         std::string last_item = "\x01";
@@ -617,7 +540,7 @@ private:
         for (const result_row& r : results_)
             out.push_back({r.post, r.postdeel, r.deficode, r.regelnr, r.tekst, r.selekt, r.type,
                            r.aanwijzing, r.release, r.vrij, r.bouwstof});
-        insert(tn,
+        tables_.insert(tn,
                {"post", "postdeel", "deficode", "regelnr", "tekst", "selekt", "type", "aanwijzing",
                 "release", "vrij", "bouwstof"},
                out);
@@ -625,8 +548,8 @@ private:
 
     void part3()
     {
-        const std::string an = required("3Artikel");
-        empty_table(an);
+        const std::string an = tables_.required("3Artikel");
+        tables_.empty_table(an);
         std::vector<std::vector<std::string>> articles;
         const doc_row* first = nullptr;
         for (const doc_row& r : rows_) {
@@ -646,10 +569,10 @@ private:
                 {post, text::upper(text::rtrim(without_breaks(r.tekst))), tab_list(first->tekst)});
             first = nullptr;
         }
-        insert(an, {"post", "tekst", "tab"}, articles);
+        tables_.insert(an, {"post", "tekst", "tab"}, articles);
 
-        const std::string ln = required("3Leden");
-        empty_table(ln);
+        const std::string ln = tables_.required("3Leden");
+        tables_.empty_table(ln);
         std::vector<std::vector<std::string>> members;
         std::string key, article, body;
         auto close = [&] {
@@ -672,13 +595,13 @@ private:
             }
         }
         close();
-        insert(ln, {"post", "lid", "regelnr", "type", "tekst"}, members);
+        tables_.insert(ln, {"post", "lid", "regelnr", "type", "tekst"}, members);
     }
 
     void tender_form()
     {
-        const std::string tn = required("Inschrijvingsbiljet");
-        empty_table(tn);
+        const std::string tn = tables_.required("Inschrijvingsbiljet");
+        tables_.empty_table(tn);
         std::vector<std::vector<std::string>> out;
         std::vector<const doc_row*> part;
         for (const doc_row& r : rows_)
@@ -715,13 +638,13 @@ private:
             }
             out.push_back({two_digits(++n) + "0", tekst, vrij, aanw});
         }
-        insert(tn, {"regelnr", "tekst", "vrij", "aanwijzing"}, out);
+        tables_.insert(tn, {"regelnr", "tekst", "vrij", "aanwijzing"}, out);
     }
 
     void header_lines()
     {
-        const std::string tn = required("Kopregels");
-        empty_table(tn);
+        const std::string tn = tables_.required("Kopregels");
+        tables_.empty_table(tn);
         static const std::map<int, std::string> deel = {
             {1, "99"},  {11, "00"}, {21, "01"}, {31, "02"}, {41, "03"},
             {61, "04"}, {87, "05"}, {93, "06"}, {71, "07"}, {81, "08"}};
@@ -741,26 +664,19 @@ private:
                     lines[k] = text::rtrim(without_breaks(part[i + k]->tekst));
             out.push_back({d->second, lines[0], lines[1], lines[2]});
         }
-        insert(tn, {"deel", "regel1", "regel2", "regel3"}, out);
+        tables_.insert(tn, {"deel", "regel1", "regel2", "regel3"}, out);
     }
 
     // `SetIni`: the keyword's rows of any case replaced by one.
-    void set_ini(const std::string& tn, const accessdb::table_data& ini, const std::string& k,
-                 const std::string& v)
+    void set_ini(const std::string& tn, const std::vector<std::string>& keywords,
+                 const std::string& k, const std::string& v)
     {
-        in_table(tn, [&] {
-            const int c = ini.column_of("keyword");
-            std::set<std::string> spelled;
-            for (const auto& row : ini.rows)
-                if (text::same_nocase(accessdb::table_data::value(row, c), k,
-                                      text::trimming::both))
-                    spelled.insert(accessdb::table_data::value(row, c));
-            for (const std::string& s : spelled)
-                con_.execute("DELETE FROM " + accessdb::quoted_name(tn) + " WHERE " +
-                                 accessdb::quoted_name("keyword") + " = ?",
-                             {odbc::value(s)});
-        });
-        insert(tn, {"keyword", "setting"}, {{k, v}});
+        std::set<std::string> spelled;
+        for (const std::string& each : keywords)
+            if (text::same_nocase(each, k, text::trimming::both)) spelled.insert(each);
+        for (const std::string& each : spelled)
+            tables_.remove_where(tn, "keyword", each);
+        tables_.insert(tn, {"keyword", "setting"}, std::vector<std::vector<std::string>>{{k, v}});
     }
 
     std::string kind_name() const
@@ -776,20 +692,11 @@ private:
 
     void settings()
     {
-        const std::string tn = required("Ini");
+        const std::string tn = tables_.required("Ini");
         progress(static_cast<double>(std::max(total_ - 1, 0L)),
                  static_cast<double>(std::max(total_, 1L)), progress_title);
-        accessdb::table_data ini;
-        in_table(tn, [&] {
-            // The rows through the writer's own connection: the transaction sees its work.
-            const odbc::result r = con_.query("SELECT " + accessdb::quoted_name("keyword") +
-                                              " FROM " + accessdb::quoted_name(tn));
-            ini.columns.push_back({"keyword"});
-            for (const auto& row : r.rows)
-                ini.rows.push_back({row.empty() || !std::holds_alternative<std::string>(row[0])
-                                        ? std::string()
-                                        : std::get<std::string>(row[0])});
-        });
+        // Read through the writer's own connection: the transaction sees its work.
+        const std::vector<std::string> ini = tables_.column_values(tn, "keyword");
         auto size = [](double v) {
             return text::padl(std::to_string(static_cast<long>(std::lround(v))), 10);
         };
@@ -830,12 +737,10 @@ private:
 
     document_host& w_;
     const tarnok::locals& l_;
-    accessdb::database& db_;
-    odbc::connection& con_;
+    kpd_tables& tables_;
     std::vector<doc_row> rows_;
     std::vector<cat_row> cat_;
     std::vector<result_row> results_;
-    std::vector<std::string> names_;
     std::optional<doc_row> type_record_, number_record_;
     long total_ = 0, done_ = 0;
     bool rich_ = false;
@@ -888,18 +793,6 @@ std::vector<cat_row> catalogue_rows(xbase::session& s)
                        field_text(*cat, "code_aanw"), field_text(*cat, "eenheid"),
                        field_text(*cat, "jaarmaand"), field_number(*cat, "regelnr")});
     return out;
-}
-
-// A name beside the target that no other file has.
-fs::path scratch_beside(const fs::path& target)
-{
-    std::random_device rd;
-    for (;;) {
-        const fs::path p = target.parent_path() /
-                           ("~" + target.stem().string() + "-" + std::to_string(::getpid()) + "-" +
-                            std::to_string(rd() % 1000000) + ".gbb");
-        if (!fs::exists(p)) return p;
-    }
 }
 
 } // namespace
@@ -1028,65 +921,22 @@ vrij_result vrij_omzetten(std::string_view input)
 bool exp_gwwbestek(const kpd_context& c, document_host& window, const tarnok::locals& l,
                    const std::string& target)
 {
-    if (!writing_driver(c.driver)) {
-        xakkoord(no_writing_driver, title, 48);
-        return false;
-    }
-    const fs::path templ = c.data_folder / "export.gbb";
-    std::error_code ec;
-    if (!fs::is_regular_file(templ, ec)) {
-        xakkoord("Het sjabloon " + templ.string() + " ontbreekt: er is niets geschreven.", title,
-                 48);
-        return false;
-    }
-    zetmessage("Bezig met het exporteren naar een KPD-GwwBestek-bestek");
-    std::vector<doc_row> rows;
-    bool rich = false;
-    {
-        xbase::position_guard guard(c.session);
-        xbase::table& t = c.session.select(window.name());
-        t.clear_filter();
-        if (t.has_tag("zp1")) t.set_order("zp1");
-        rows = document_rows(t);
-        rich = t.has_field("tekstrtf");
-    }
-    std::vector<cat_row> cat = catalogue_rows(c.session);
-
-    const fs::path goal(target);
-    const fs::path scratch = scratch_beside(goal);
-    std::string failure;
-    std::string notes;
-    try {
-        fs::copy_file(templ, scratch, fs::copy_options::overwrite_existing);
-        fs::permissions(scratch, fs::perms::owner_write, fs::perm_options::add);
-        auto db = accessdb::open_odbc(connection_string(c.driver, scratch, c.password));
-        if (!db || !db->writer()) {
-            failure = "het sjabloon kan niet als database worden geopend";
-        } else {
-            gbb_writer w(window, l, *db, std::move(rows), std::move(cat), rich);
-            w.run();
-            notes = w.notes();
+    return write_from_template(c, "export.gbb", target, title, [&](kpd_tables& tables) {
+        zetmessage("Bezig met het exporteren naar een KPD-GwwBestek-bestek");
+        std::vector<doc_row> rows;
+        bool rich = false;
+        {
+            xbase::position_guard guard(c.session);
+            xbase::table& t = c.session.select(window.name());
+            t.clear_filter();
+            if (t.has_tag("zp1")) t.set_order("zp1");
+            rows = document_rows(t);
+            rich = t.has_field("tekstrtf");
         }
-    } catch (const table_failure& f) {
-        failure = "de tabel " + f.table + " kan niet worden geschreven (" + f.reason + ")";
-    } catch (const odbc::error& e) {
-        failure = e.what();
-    } catch (const fs::filesystem_error& e) {
-        failure = e.what();
-    }
-    if (failure.empty()) {
-        fs::rename(scratch, goal, ec);
-        if (ec) failure = "het bestand kan niet worden vervangen (" + ec.message() + ")";
-    }
-    zetmessage();
-    progress(1, 1);
-    if (!failure.empty()) {
-        fs::remove(scratch, ec);
-        xakkoord(target + "\rHet KPD-bestand is niet geschreven: " + failure + ".", title, 48);
-        return false;
-    }
-    if (!notes.empty()) xakkoord(target + "\r" + notes, title, 64);
-    return true;
+        gbb_writer w(window, l, tables, std::move(rows), catalogue_rows(c.session), rich);
+        w.run();
+        return w.notes();
+    });
 }
 
 } // namespace tarnok::kpd

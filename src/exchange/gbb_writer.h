@@ -4,7 +4,7 @@
 // name of its own and renamed over the target only when every table is written: a failure
 // keeps an earlier file. The document, its filter, order and current row stay as they were.
 
-#include "exchange/kpd_context.h"
+#include "exchange/kpd_write.h"
 
 #include <string>
 #include <string_view>
@@ -15,11 +15,6 @@ class locals;
 } // namespace tarnok
 
 namespace tarnok::kpd {
-
-// The message for a machine whose source "oaccess" has no driver that writes Access files.
-inline constexpr const char* no_writing_driver =
-    "KPD-bestanden kunnen op deze computer niet worden geschreven: er is geen "
-    "ODBC-stuurprogramma voor Access-bestanden ingesteld.";
 
 // `VrijOmzetten`: the fill-in marks of `line` turned into a fill-in code ("0000" without
 // fields, at most five fields); a closing remark in square brackets moves to `remark`.

@@ -10,6 +10,8 @@
 #include "document/file_formats.h"
 #include "admin/admi_object.h"
 #include "exchange/bab_reader.h"
+#include "exchange/bab_writer.h"
+#include "exchange/gcb_writer.h"
 #include "exchange/bgr_reader.h"
 #include "exchange/lorvik_admin_reader.h"
 #include "exchange/boot_reader.h"
@@ -324,6 +326,19 @@ void register_exchange_formats(application& app)
             if (admi) admi->createadmitable(false);
         };
         return kpd::imp_gwwbesteksadministratie(kpd_context_of(app), *w, l, a, file);
+    });
+    // The KPD administration database written by the save-as.
+    register_format("exp_gwwbesteksadministratie", [&app](backup_host& host,
+                                                         const std::string& target) {
+        frmbestek* w = window_of(host);
+        return w && kpd::exp_gwwbesteksadministratie(kpd_context_of(app), *w, w->window_locals(),
+                                                     target);
+    });
+    // The KPD estimate database written by the save-as.
+    register_format("exp_gwwcalc", [&app](backup_host& host, const std::string& target) {
+        frmbestek* w = window_of(host);
+        return w && kpd::exp_gwwcalc(kpd_context_of(app), *w, w->window_locals(),
+                                     w->calc_engine(), target);
     });
     // The Lorvik administration file into a new administration.
     register_format("implorvik", [&app](backup_host& host, const std::string& file) {

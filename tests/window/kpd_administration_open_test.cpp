@@ -8,14 +8,18 @@
 
 #include "../exchange/gbb_fixture.h"
 #include "../exchange/gbb_jet_fixture.h"
+#include "kpd_writer_call.h"
 
+#include "app/datafolder/temp_tables.h"
 #include "platform/registry/registry.h"
 #include "platform/text/strings.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <functional>
+#include <sstream>
 
 namespace {
 
@@ -52,6 +56,8 @@ gbb_tables administration()
                          {{"A", "100010", "5", "0001", "", "2", "3", "0", "0", "0", "0", "0"},
                           {"B", "100010", "1", "0002", "", "0", "0", "1", "0", "0", "0", "0"},
                           {"A", "100010", "4", "0002", "", "4", "", "", "", "", "", ""}}};
+    t["Termijn"] = {{"termijnnummer", "vanweekcode", "tmweekcode", "handmatig", "termijnbedrag"},
+                    {{"0002", "0002", "0002", " ", "0"}, {"0001", "0001", "0001", " ", "0"}}};
     t["ExtraDeclaraties"] = {
         {"weekcode", "post", "omschrijving", "eenheid", "hoeveelheid", "btw", "info", "prijs"},
         {{"0002", "1", "Tweede 'pomp'", "st", "2", "", "", "50"},
@@ -87,6 +93,9 @@ protected:
     {
         window_fixture::SetUp();
         ::setenv("XDG_CONFIG_HOME", (root_ / "config").c_str(), 1);
+        // The statement's print lines in this test's own temp folder: a table of an earlier
+        // test in this process may still be held where the paths pointed before.
+        tarnok::set_temp_table_paths(temp_.string());
         registry::store reg;
         reg.write_string(registry::hive::current_user, "Software\\ODBC\\ODBC.INI\\oaccess",
                          "Driver", sqlite_driver);
@@ -201,8 +210,30 @@ TEST_F(kpd_administration_open_test, an_administration_opens_with_items_days_cla
                             "|100010||9.000|T|12-01-2026||", "|950010||0.000|F|||",
                             "|100010|*|1.000|F|||", "05-01-2026|100010||0.000|F|||",
                             "06-01-2026|100010||0.000|F|||", "14-01-2026|100010|*|0.000|F|||",
-                            "12-01-2026|100010||0.000|F|||", "|||750.000|T||Waterschap|Bouw BV"}))
-            << "the header last, with the contract sum";
+                            "12-01-2026|100010||0.000|F|||",
+                            "|0001||0.000|F||        2026010520260111|",
+                            "|0002||0.000|F||        2026011220260118|",
+                            "|||750.000|T||Waterschap|Bouw BV"}))
+            << "unfixed periods from their weeks' dates; the header last, with the contract sum";
+        // Each period's own amounts, 15 wide: subtotal, tail, overruns, variations, VAT
+        // high, low and zero, claims, discounts. Period 1: 5 of 2,50 and the claim of 100 at
+        // the low rate; period 2: 4 of 2,50, the variation's 1 of 2,50 at the low rate and
+        // the claim of 100 at the high rate.
+        const auto periods = rows(name + "admi", {"post", "opmerking"}, [](xbase::table& t) {
+            return text::len(text::rtrim(t.get("post").as_string())) == 4;
+        });
+        auto amounts = [](std::vector<double> v) {
+            std::string out;
+            for (double x : v)
+                out += text::padl(text::alltrim(text::str(x, 40, 2)), 15);
+            return out;
+        };
+        EXPECT_EQ(periods,
+                  (std::vector<std::string>{"0001|" + amounts({12.5, 0, 0, 0, 12.5, 100, 0, 100, 0}),
+                                            "0002|" + amounts({10, 0, 0, 2.5, 110, 2.5, 0, 100, 0})}))
+            << ::testing::PrintToString(periods);
+        EXPECT_FALSE(app_->session().used("zp") || app_->session().used("admi"))
+            << "the print-copy aliases closed again";
         const auto days = rows(name + "admi", {"hoeveelhd"},
                                [](xbase::table& t) { return !t.get("datum").as_date().empty(); });
         EXPECT_EQ(days, (std::vector<std::string>{"2.000", "3.000", "1.000", "4.000"}));
@@ -263,6 +294,13 @@ TEST_F(kpd_administration_open_test, without_weeks_the_start_comes_from_aanvang)
         return text::rtrim(w.get("type").as_string()) == "WD";
     });
     EXPECT_EQ(wd, (std::vector<std::string>{"13-01-2026", "14-01-2026"}));
+    // Periods whose weeks are not there are left out; the tables are back under the
+    // window's names.
+    const auto periods = rows(name + "admi", {"post"}, [](xbase::table& a) {
+        return text::len(text::rtrim(a.get("post").as_string())) == 4;
+    });
+    EXPECT_TRUE(periods.empty()) << periods.front();
+    EXPECT_FALSE(app_->session().used("zp") || app_->session().used("admi"));
 }
 
 // A damaged file: the message, no window, nothing of the opening left in the temp folder.
@@ -407,6 +445,228 @@ TEST_F(kpd_administration_open_test, a_lorvik_file_that_adds_up_gets_no_rounding
         return part_is(t, "23") && t.get("indicatief").as_string().rfind("918870", 0) == 0;
     });
     EXPECT_TRUE(rounding.empty()) << rounding.front();
+}
+
+// What the administration writer writes into: the tables it fills, empty; `Ini` with a
+// withholding and an entry of its own; the header-line table with two rows; a work table
+// that the writer leaves as it is.
+gbb_tables administration_template()
+{
+    gbb_tables all = administration();
+    gbb_tables t;
+    for (const char* name : {"Besteksposten", "Week", "Hoeveelheden", "Termijn",
+                             "ExtraDeclaraties", "Werkbaar"})
+        t[name] = {all[name].columns, {}};
+    t["Herzien"] = {{"type", "post", "termijnnummer", "herzienevp"}, {}};
+    t["Ini"] = ini({{"Inhouding1", "5.00|Oud"}, {"Extra", "blijft"}, {"TITEL", "oud"}});
+    t["KopVoetTekst"] = {{"staat", "kop1", "kop2"}, {{"1", "", ""}, {"2", "", ""}}};
+    t["Werkbaar"].rows = {{"0001", "1", "8", "0", "sjabloon"}};
+    return t;
+}
+
+// The rows of a query on a stand-in file, each as its values joined by "|".
+std::vector<std::string> query(const fs::path& file, const std::string& sql)
+{
+    return stand_in_rows(sqlite_driver, file, sql);
+}
+
+// What of the open administration a written file keeps.
+struct kept
+{
+    std::vector<std::string> items, claims, admi, settings;
+    bool operator==(const kept&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& o, const kept& k)
+{
+    return o << ::testing::PrintToString(k.items) << ::testing::PrintToString(k.claims)
+             << ::testing::PrintToString(k.admi) << ::testing::PrintToString(k.settings);
+}
+
+class kpd_administration_save_test : public kpd_administration_open_test
+{
+protected:
+    void SetUp() override
+    {
+        kpd_administration_open_test::SetUp();
+        data_ = root_ / "data";
+        fs::create_directories(data_);
+        write_gbb(data_ / "export.bab", administration_template());
+    }
+
+    bool save_as(const fs::path& target)
+    {
+        return call_kpd_writer(*app_->global, *active(), "exp_gwwbesteksadministratie", data_,
+                               target);
+    }
+
+    kept what_is_kept()
+    {
+        const std::string name = active()->name();
+        kept k;
+        k.items = rows(name,
+                       {"indicatief", "regelnr", "tekstrtf", "eenheid", "hoeveelhd", "code_hvh",
+                        "btw", "versie_rb", "admibedrag"},
+                       [](xbase::table& t) { return part_is(t, "23"); });
+        k.claims = rows(name, {"indicatief", "regelnr", "wpakket", "tekstrtf", "eenheid",
+                               "hoeveelhd", "prijs", "btw"},
+                        [](xbase::table& t) { return part_is(t, "27"); });
+        k.admi = rows(name + "admi", {"datum", "post", "wijziging", "totaal", "gereed",
+                                      "dategereed", "afspraken", "bouwstof", "hoeveelhd"});
+        for (const auto& p : rows(name + "admi", {"post", "opmerking"}, [](xbase::table& t) {
+                 return text::len(text::rtrim(t.get("post").as_string())) == 4;
+             }))
+            k.admi.push_back(p);
+        for (const char* key : {"000001", "000002", "020005", "020007", "020016", "20010000",
+                                "20020000"})
+            k.settings.push_back(text::rtrim(record(key)));
+        // The reader appends in the file's order, which the writer need not keep.
+        for (auto* v : {&k.items, &k.claims, &k.admi})
+            std::sort(v->begin(), v->end());
+        return k;
+    }
+
+    fs::path data_;
+};
+
+// The fixture with the writer's cases: Monday and Wednesday of week 3, a third period
+// reaching to week 5 beyond the last day record, a 95 item holding its amount. Numbers
+// come back from the stand-in's text columns as the driver wrote them.
+gbb_tables administration_to_write()
+{
+    gbb_tables t = administration();
+    t["Week"].rows.push_back({"0003", "4", "19-01-2026", ""});
+    t["Week"].rows.push_back({"0004", "5", "26-01-2026", ""});
+    t["Week"].rows.push_back({"0005", "6", "02-02-2026", ""});
+    // A heading of fewer than four characters is written in capitals.
+    t["Besteksposten"].rows[0][2] = "GRONDWERK";
+    t["Hoeveelheden"].rows.push_back(
+        {"A", "100010", "3", "0003", "", "1", "0", "2", "0", "0", "0", "0"});
+    t["Termijn"].rows.push_back({"0003", "0003", "0005", " ", "0"});
+    t["Besteksposten"].rows[4] = {"A", "950010", "Stelpost", "eur", "500", "", "1", "0", "", "",
+                                  "geen"};
+    return t;
+}
+
+TEST_F(kpd_administration_save_test, an_administration_written_reads_back_the_same)
+{
+    open(administration_to_write());
+    ASSERT_NE(active(), nullptr);
+    const kept before = what_is_kept();
+    const fs::path out = docs_ / "uit.bab";
+    ASSERT_TRUE(save_as(out));
+    EXPECT_TRUE(prompts_.questions.empty()) << prompts_.questions.front().text;
+
+    // The writer's own cases, in the file.
+    EXPECT_EQ(query(out, "SELECT weekcode, type, post, hoeveelheid, maandag, dinsdag, woensdag "
+                         "FROM Hoeveelheden ORDER BY weekcode, type"),
+              (std::vector<std::string>{"0001|A|100010|5.0|2.0|3.0|0.0", "0002|A|100010|4.0|4.0|0.0|0.0",
+                                        "0002|B|100010|1.0|0.0|0.0|1.0", "0003|A|100010|3.0|1.0|0.0|2.0"}))
+        << "Monday and Wednesday of week 3 in one row";
+    EXPECT_EQ(query(out, "SELECT weekcode, weeknummer, weekdatum, status FROM Week "
+                         "ORDER BY weekcode"),
+              (std::vector<std::string>{"0001|2|05-01-2026|D", "0002|3|12-01-2026|D",
+                                        "0003|4|19-01-2026|D", "0004|5|26-01-2026|D",
+                                        "0005|6|02-02-2026|D"}))
+        << "weeks up to the last period's end";
+    EXPECT_EQ(query(out, "SELECT termijnnummer, vanweekcode, tmweekcode, handmatig FROM Termijn "
+                         "ORDER BY termijnnummer"),
+              (std::vector<std::string>{"0001|0001|0001| ", "0002|0002|0002| ",
+                                        "0003|0003|0005| "}));
+    EXPECT_EQ(query(out, "SELECT weekcode, post, omschrijving, eenheid, hoeveelheid, btw, prijs "
+                         "FROM ExtraDeclaraties ORDER BY post"),
+              (std::vector<std::string>{"0001|100000|Extra pomp|st|1.0|laag|100.0",
+                                        "0002|100010|Tweede 'pomp'|st|2.0|hoog|50.0"}));
+    EXPECT_EQ(query(out, "SELECT type, post, eenheid, hoeveelheid, prijs, btw, weekgereed FROM "
+                         "Besteksposten WHERE post IN ('10', '100010', '950010') ORDER BY type, "
+                         "post"),
+              (std::vector<std::string>{"A|10||0.0|0.0||", "A|100010|m3|100.0|2.5|hoog|0002",
+                                        "A|950010|EUR|500.0|1.0|geen|",
+                                        "B|100010|m3|10.0|2.5|laag|"}));
+    EXPECT_EQ(query(out, "SELECT keyword, setting FROM Ini ORDER BY keyword"),
+              (std::vector<std::string>{
+                  "Aanbesteding|01-12-2025", "Aannemer|Bouw BV", "Aanvang|05-01-2026",
+                  "Extra|blijft", "Inhouding1|246.90|Inhouding", "Opdrachtgever|Waterschap",
+                  "Oplevering|30-06-2026", "Productiedecimalen|3", "Status|U",
+                  "Termijnperiode|4", "Titel|Onderhoud dijk"}));
+    EXPECT_EQ(query(out, "SELECT staat, kop1, kop2 FROM KopVoetTekst ORDER BY staat"),
+              (std::vector<std::string>{"1|Kop een|Kop twee", "2|Kop een|Kop twee"}));
+    EXPECT_EQ(query(out, "SELECT Info FROM Werkbaar"), (std::vector<std::string>{"sjabloon"}));
+    EXPECT_TRUE(active()->close());
+
+    // Read back by the reader: the same administration.
+    app_->doform("bestek1", {out.string()});
+    ASSERT_NE(active(), nullptr);
+    EXPECT_EQ(what_is_kept(), before);
+    EXPECT_TRUE(active()->close());
+}
+
+// Without a withheld amount the template's "Inhouding1" stays.
+TEST_F(kpd_administration_save_test, no_withholding_keeps_the_templates_entry)
+{
+    gbb_tables t = administration_to_write();
+    for (auto& row : t["Ini"].rows)
+        if (row[0].rfind("Inhouding", 0) == 0) row[1].clear();
+    open(t);
+    ASSERT_NE(active(), nullptr);
+    const fs::path out = docs_ / "uit.bab";
+    ASSERT_TRUE(save_as(out));
+    EXPECT_EQ(query(out, "SELECT setting FROM Ini WHERE keyword = 'Inhouding1'"),
+              (std::vector<std::string>{"5.00|Oud"}));
+}
+
+// A failure in the third table, the template missing, no writing driver: the earlier file
+// byte-equal, the message, no copy beside it.
+TEST_F(kpd_administration_save_test, a_failure_keeps_the_earlier_file)
+{
+    open(administration_to_write());
+    ASSERT_NE(active(), nullptr);
+    const fs::path out = docs_ / "uit.bab";
+    std::ofstream(out, std::ios::binary) << "eerder bestand";
+    auto bytes = [&out] {
+        std::ifstream in(out, std::ios::binary);
+        std::ostringstream s;
+        s << in.rdbuf();
+        return s.str();
+    };
+    struct failing
+    {
+        const char* why;
+        std::function<void()> arrange;
+        std::string message;
+    };
+    const std::vector<failing> cases = {
+        {"Hoeveelheden lacks a column",
+         [&] {
+             gbb_tables t = administration_template();
+             t["Hoeveelheden"].columns.pop_back();
+             fs::remove(data_ / "export.bab");
+             write_gbb(data_ / "export.bab", t);
+         },
+         "de tabel Hoeveelheden kan niet worden geschreven"},
+        {"no template", [&] { fs::remove(data_ / "export.bab"); }, "ontbreekt"},
+        {"MDB Tools' driver",
+         [&] {
+             write_gbb(data_ / "export.bab", administration_template());
+             registry::store().write_string(registry::hive::current_user,
+                                            "Software\\ODBC\\ODBC.INI\\oaccess", "Driver",
+                                            "/usr/lib/x86_64-linux-gnu/odbc/libmdbodbc.so");
+         },
+         "geen ODBC-stuurprogramma"},
+    };
+    for (const failing& c : cases) {
+        SCOPED_TRACE(c.why);
+        c.arrange();
+        prompts_.questions.clear();
+        prompts_.answer(ui::button::ok);
+        EXPECT_FALSE(save_as(out));
+        EXPECT_EQ(bytes(), "eerder bestand");
+        ASSERT_EQ(prompts_.questions.size(), 1u);
+        EXPECT_NE(prompts_.questions[0].text.find(c.message), std::string::npos)
+            << prompts_.questions[0].text;
+        for (const auto& e : fs::directory_iterator(docs_))
+            EXPECT_FALSE(e.path().filename().string().starts_with("~")) << e.path();
+    }
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "window_fixture.h"
 
 #include "../exchange/gbb_writer_fixture.h"
+#include "kpd_writer_call.h"
 
 #include "document/file_formats.h"
 #include "exchange/gbb_writer.h"
@@ -55,20 +56,9 @@ protected:
         app_->doform("bestek1", {p.string()});
     }
 
-    // The writer the save-as calls for a chosen ".gbb" (the central file dialog offers no
-    // such extension), as it is registered; the template lies in the test's own data
-    // folder for the length of the call only.
     bool save_as(const fs::path& target)
     {
-        const tarnok::format_call* writer = tarnok::find_format("exp_gwwbestek");
-        EXPECT_NE(writer, nullptr);
-        if (!writer) return false;
-        tarnok::rawglobals& g = *app_->global;
-        const std::string data = g.datadirectory;
-        g.datadirectory = data_.string();
-        const bool written = (*writer)(*active(), target.string());
-        g.datadirectory = data;
-        return written;
+        return call_kpd_writer(*app_->global, *active(), "exp_gwwbestek", data_, target);
     }
 
     // The item rows of the active window in its order: key, line, text, unit, quantity.

@@ -1,0 +1,262 @@
+// An estimate saved as a KPD estimate database by the window's writer, through the source
+// "oaccess" (the SQLite driver standing in for an Access driver that writes), and read
+// back by the window's GCB reader.
+
+#include "window_fixture.h"
+
+#include "../exchange/gbb_fixture.h"
+#include "kpd_writer_call.h"
+
+#include "platform/registry/registry.h"
+#include "platform/text/strings.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+using namespace window_test;
+using namespace gbb_fixture;
+
+// The tables the writer fills, with a unit, a tail-cost row, a tariff and a link of the
+// template's own that stay.
+gbb_tables estimate_template()
+{
+    gbb_tables t;
+    t["Bestekpost"] = {{"nivo", "code", "altvolgnr", "volgnr", "hoofdcode", "omschr", "eenheid",
+                        "aantal", "verrekenbaar", "inschrijfprijspeob", "inschrijfprijspenp",
+                        "kostprijspeob", "kostprijspenp", "btwsoort", "onderbouwd", "status"},
+                       {{"01", "oud", "000", "00000", "", "weg", "0", "", "", "", "", "", "", "",
+                         "", "1"}}};
+    t["Eenheid"] = {{"eenheid", "code"}, {{"4", "st"}}};
+    t["Staartkosten"] = {{"nummer", "parameter", "invoertype", "waarde", "percentage_min"},
+                         {{"", "leeg", "0", "0", "0"}, {"9299", "Risico", "0", "0", "0"}}};
+    t["Koppeling"] = {{"nivo", "code", "altvolgnr", "volgnr", "lagernivo", "lagercode",
+                       "lageraltvolgnr", "lagervolgnr", "deelvolgnr", "produktieaantal",
+                       "aantal", "type"},
+                      {}};
+    t["Tarief"] = {{"nivo", "code", "altvolgnr", "volgnr", "prijspereenheid", "wf"}, {}};
+    t["Ini"] = {{"sectie", "entry", "value"}, {}};
+    t["Info"] = {{"projektcode", "naam"}, {}};
+    return t;
+}
+
+std::vector<std::string> query(const fs::path& file, const std::string& sql)
+{
+    return stand_in_rows(sqlite_driver, file, sql);
+}
+
+class kpd_estimate_save_test : public window_fixture
+{
+protected:
+    void SetUp() override
+    {
+        window_fixture::SetUp();
+        ::setenv("XDG_CONFIG_HOME", (root_ / "config").c_str(), 1);
+        registry::store().write_string(registry::hive::current_user,
+                                       "Software\\ODBC\\ODBC.INI\\oaccess", "Driver",
+                                       sqlite_driver);
+        data_ = root_ / "data";
+        fs::create_directories(data_);
+        write_gbb(data_ / "export.gcb", estimate_template());
+    }
+    void TearDown() override
+    {
+        window_fixture::TearDown();
+        ::unsetenv("XDG_CONFIG_HOME");
+    }
+
+    // The part "23" rows of the active window, the named fields joined by "|", sorted;
+    // `keep` chooses the rows.
+    std::vector<std::string> lines(std::vector<const char*> fields,
+                                   const std::function<bool(const std::string& key)>& keep)
+    {
+        std::vector<std::string> out;
+        xbase::table& t = app_->session().get(active()->name());
+        for (long n = 1; n <= t.reccount(); ++n) {
+            t.go(n);
+            const std::string key = text::rtrim(t.get("indicatief").as_string());
+            if (t.deleted() || text::rtrim(t.get("bestekdeel").as_string()) != "23" ||
+                t.get("regelnr").as_number() != (key.ends_with("CC") ? 1 : 0) || !keep(key))
+                continue;
+            std::string line;
+            for (const char* f : fields) {
+                const xbase::value v = t.get(f);
+                line += (line.empty() ? "" : "|") +
+                        (t.field(t.field_index(f)).type == xbase::field_type::numeric
+                             ? text::alltrim(text::str(v.as_number(), 14, 3))
+                             : text::rtrim(v.as_string()));
+            }
+            out.push_back(line);
+        }
+        std::sort(out.begin(), out.end());
+        return out;
+    }
+    // Item and heading heads: key, unit, quantity, price, amount; the tariff lines: code
+    // and price.
+    std::vector<std::string> heads()
+    {
+        return lines({"indicatief", "eenheid", "hoeveelhd", "prijs", "calcbedrag"},
+                     [](const std::string& k) { return k.ends_with("00"); });
+    }
+    std::vector<std::string> tariff_lines()
+    {
+        return lines({"hoofdcode", "prijs"}, [this](const std::string& k) {
+            xbase::table& t = app_->session().get(active()->name());
+            return k.ends_with("CC") && text::rtrim(t.get("aard_regel").as_string()) != "W";
+        });
+    }
+
+    // A head row added to the window's document.
+    void add_item(const std::string& number, const std::string& unit, double quantity,
+                  double amount, double percentage = 0)
+    {
+        xbase::table& t = app_->session().get(active()->name());
+        t.append_blank();
+        t.set("bestekdeel", xbase::value(std::string("23")));
+        t.set("indicatief", xbase::value(text::padr(number, 6) + "00"));
+        t.set("regelnr", xbase::value(0.0));
+        t.set("tekstrtf", xbase::value("Post " + number));
+        t.set("eenheid", xbase::value(unit));
+        t.set("hoeveelhd", xbase::value(quantity));
+        t.set("calcbedrag", xbase::value(amount));
+        t.set("calcperc", xbase::value(percentage));
+    }
+
+    fs::path data_;
+};
+
+// The Part's layout read back by the reader: the same item heads and tariff prices (the
+// file's build-up quantities follow the writer's layout, which the reader prices anew).
+TEST_F(kpd_estimate_save_test, an_estimate_written_reads_back_the_same)
+{
+    const fs::path in = docs_ / "begroting.gcb";
+    write_gbb(in, estimate());
+    app_->doform("bestek1", {in.string()});
+    ASSERT_NE(active(), nullptr);
+    const auto items = heads(), tariffs = tariff_lines();
+    const fs::path out = docs_ / "uit.gcb";
+    ASSERT_TRUE(call_kpd_writer(*app_->global, *active(), "exp_gwwcalc", data_, out));
+    EXPECT_TRUE(prompts_.questions.empty()) << prompts_.questions.front().text;
+
+    // The first package of an item 00001; a tariff used twice numbered 00000 and 00001 in
+    // both tables; 919990 nowhere; the template's rows of other tables kept, the row with
+    // an empty number untouched.
+    EXPECT_EQ(query(out, "SELECT nivo, code, volgnr, aantal, inschrijfprijspeob, "
+                         "inschrijfprijspenp, kostprijspeob FROM Bestekpost WHERE code IN "
+                         "('220010', 'T1 1', 'T2 1', '919990', 'oud') ORDER BY nivo, code, volgnr"),
+              (std::vector<std::string>{"00|T1 1|00000|400.0|null|null|null",
+                                        "00|T1 1|00001|1.0|null|null|null",
+                                        "00|T2 1|00000|4.0|null|null|null",
+                                        "01|220010|00000|100.0|12.5|12.5|51.445",
+                                        "01|220010|00001|2.0|0.0|null|0.0"}));
+    EXPECT_EQ(query(out, "SELECT code, volgnr, lagernivo, lagercode, lagervolgnr, deelvolgnr, "
+                         "produktieaantal, aantal, type FROM Koppeling ORDER BY volgnr, "
+                         "lagercode, lagervolgnr"),
+              (std::vector<std::string>{"220010|00000|01|220010|00001|00001|null|null|",
+                                        "220010|00000|00|T1 1|00000|00000|0.25|1.0|R",
+                                        "220010|00000|00|T2 1|00000|00000|4.0|1.0|R",
+                                        "220010|00001|00|T1 1|00001|00001|2.0|1.0|R"}));
+    EXPECT_EQ(query(out, "SELECT code, volgnr, prijspereenheid, wf FROM Tarief ORDER BY code, "
+                         "volgnr"),
+              (std::vector<std::string>{"T1 1|00000|12.5|1", "T1 1|00001|12.5|1",
+                                        "T2 1|00000|3.0|1"}));
+    EXPECT_EQ(query(out, "SELECT nummer, parameter, invoertype, waarde FROM Staartkosten ORDER "
+                         "BY nummer"),
+              (std::vector<std::string>{"|leeg|0|0", "9299|Risico|0|0",
+                                        "960010|Bijdrage x|0|7.0"}));
+    EXPECT_TRUE(active()->close());
+
+    app_->global->gcbgeenvolgnummer = true;
+    app_->doform("bestek1", {out.string()});
+    ASSERT_NE(active(), nullptr);
+    auto upper_headings = items;
+    for (std::string& r : upper_headings)
+        if (r.rfind("99    00", 0) == 0) r = text::upper(r);
+    EXPECT_EQ(heads(), upper_headings) << "a heading of fewer than four characters in capitals";
+    EXPECT_EQ(tariff_lines(), tariffs);
+}
+
+// Units by their text, case counting; a currency unit in a guilder document; the tail item
+// 929990 with and without its percentage, on the template's row of a leading number.
+TEST_F(kpd_estimate_save_test, units_and_tail_costs)
+{
+    for (const double percentage : {5.0, 0.0}) {
+        SCOPED_TRACE(percentage);
+        const fs::path in = docs_ / "begroting.gcb";
+        fs::remove(in);
+        write_gbb(in, estimate());
+        app_->doform("bestek1", {in.string()});
+        ASSERT_NE(active(), nullptr);
+        active()->window_locals().valuta_short = "gld";
+        add_item("300010", "m2", 2, 20);
+        add_item("300020", "M2", 3, 30);
+        add_item("300030", "eur", 1, 40);
+        add_item("929990", "", 0, 12.5, percentage);
+        // Two work packages of one item: 00001 and 00002 after its own row.
+        for (const char* what : {"Eerste pakket", "Tweede pakket"}) {
+            xbase::table& t = app_->session().get(active()->name());
+            t.append_blank();
+            t.set("bestekdeel", xbase::value(std::string("23")));
+            t.set("indicatief", xbase::value(std::string("300010CC")));
+            t.set("regelnr", xbase::value(1.0));
+            t.set("tekstrtf", xbase::value(std::string(what)));
+            t.set("aard_regel", xbase::value(std::string("W")));
+            t.set("calcbedrag", xbase::value(20.0));
+        }
+        const fs::path out = docs_ / "uit.gcb";
+        fs::remove(out);
+        ASSERT_TRUE(call_kpd_writer(*app_->global, *active(), "exp_gwwcalc", data_, out));
+        EXPECT_EQ(query(out, "SELECT b.code, e.code, b.aantal, b.inschrijfprijspeob FROM "
+                             "Bestekpost b JOIN Eenheid e ON e.eenheid = b.eenheid WHERE "
+                             "b.code LIKE '3000%' ORDER BY b.code"),
+                  (std::vector<std::string>{"300010|m2|2.0|10.0", "300020|M2|3.0|10.0",
+                                            "300030|gld|40.0|1.0"}));
+        EXPECT_EQ(query(out, "SELECT volgnr, omschr, aantal, inschrijfprijspeob FROM "
+                             "Bestekpost WHERE code = '300010' ORDER BY volgnr"),
+                  (std::vector<std::string>{"00000|Post 300010|2.0|10.0",
+                                            "00001|Eerste pakket|2.0|10.0",
+                                            "00002|Tweede pakket|2.0|10.0"}))
+            << "a package without quantity takes its item's";
+        EXPECT_EQ(query(out, "SELECT nummer, invoertype, waarde, percentage_min FROM "
+                             "Staartkosten WHERE nummer = '9299'"),
+                  (std::vector<std::string>{percentage != 0 ? "9299|1|5.0|5.0"
+                                                            : "9299|0|12.5|12.5"}));
+        EXPECT_TRUE(query(out, "SELECT code FROM Bestekpost WHERE code = '929990'").empty());
+        EXPECT_TRUE(active()->close());
+    }
+}
+
+// A template without its tariff table: the message names it, the earlier file stays as
+// it was and no copy is left beside it.
+TEST_F(kpd_estimate_save_test, a_failure_keeps_the_earlier_file)
+{
+    const fs::path in = docs_ / "begroting.gcb";
+    write_gbb(in, estimate());
+    app_->doform("bestek1", {in.string()});
+    ASSERT_NE(active(), nullptr);
+    gbb_tables t = estimate_template();
+    t.erase("Tarief");
+    fs::remove(data_ / "export.gcb");
+    write_gbb(data_ / "export.gcb", t);
+    const fs::path out = docs_ / "uit.gcb";
+    std::ofstream(out, std::ios::binary) << "eerder bestand";
+    prompts_.answer(ui::button::ok);
+    EXPECT_FALSE(call_kpd_writer(*app_->global, *active(), "exp_gwwcalc", data_, out));
+    std::ifstream back(out, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << back.rdbuf();
+    EXPECT_EQ(bytes.str(), "eerder bestand");
+    ASSERT_EQ(prompts_.questions.size(), 1u);
+    EXPECT_NE(prompts_.questions[0].text.find("de tabel Tarief kan niet worden geschreven"),
+              std::string::npos)
+        << prompts_.questions[0].text;
+    for (const auto& e : fs::directory_iterator(docs_))
+        EXPECT_FALSE(e.path().filename().string().starts_with("~")) << e.path();
+}
+
+} // namespace
