@@ -21,19 +21,36 @@ convert_document(const std::filesystem::path& file, std::string_view extension,
                  const std::filesystem::path& folder, std::string* error,
                  std::chrono::seconds limit)
 {
+    const std::filesystem::path program = soffice_program();
+    if (program.empty()) {
+        if (error) *error = "LibreOffice is op deze computer niet geïnstalleerd.";
+        return std::nullopt;
+    }
+    // A profile of its own: a running LibreOffice of the user is not disturbed and does
+    // not take the job over.
+    QTemporaryDir profile;
+    if (!profile.isValid()) {
+        if (error) *error = "Er kan geen tijdelijke map worden aangemaakt.";
+        return std::nullopt;
+    }
+    return convert_document_by(program, profile.path().toStdString(), file, extension, folder,
+                               error, limit);
+}
+
+std::optional<std::filesystem::path>
+convert_document_by(const std::filesystem::path& program, const std::filesystem::path& profile,
+                    const std::filesystem::path& file, std::string_view extension,
+                    const std::filesystem::path& folder, std::string* error,
+                    std::chrono::seconds limit)
+{
     const auto fail = [&](std::string why) -> std::optional<std::filesystem::path> {
         if (error) *error = std::move(why);
         return std::nullopt;
     };
-    const std::filesystem::path program = soffice_program();
-    if (program.empty()) return fail("LibreOffice is op deze computer niet geïnstalleerd.");
-    // A profile of its own: a running LibreOffice of the user is not disturbed and does
-    // not take the job over.
-    QTemporaryDir profile;
-    if (!profile.isValid()) return fail("Er kan geen tijdelijke map worden aangemaakt.");
     const std::string format(extension);
     QStringList args{
-        QStringLiteral("-env:UserInstallation=") + QUrl::fromLocalFile(profile.path()).toString(),
+        QStringLiteral("-env:UserInstallation=") +
+            QUrl::fromLocalFile(QString::fromStdString(profile.string())).toString(),
         QStringLiteral("--headless"), QStringLiteral("--norestore"),
         QStringLiteral("--convert-to"), QString::fromStdString(format),
         QStringLiteral("--outdir"), QString::fromStdString(folder.string()),

@@ -20,4 +20,11 @@ convert_document(const std::filesystem::path& file, std::string_view extension,
                  const std::filesystem::path& folder, std::string* error = nullptr,
                  std::chrono::seconds limit = std::chrono::seconds(120));
 
+// The same by a given LibreOffice program, its profile in `profile` (made when missing).
+std::optional<std::filesystem::path>
+convert_document_by(const std::filesystem::path& program, const std::filesystem::path& profile,
+                    const std::filesystem::path& file, std::string_view extension,
+                    const std::filesystem::path& folder, std::string* error,
+                    std::chrono::seconds limit);
+
 } // namespace office

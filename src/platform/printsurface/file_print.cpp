@@ -1,11 +1,11 @@
 #include "platform/printsurface/file_print.h"
 
 #include "platform/files/folders.h"
+#include "platform/office/document_converter.h"
 
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
-#include <QUrl>
 
 #include <system_error>
 
@@ -45,7 +45,7 @@ bool run(const fs::path& program, const QStringList& args, std::chrono::seconds 
 
 file_print_programs installed_file_print_programs()
 {
-    return {found("lp"), found("soffice"), files::temp_folder()};
+    return {found("lp"), office::soffice_program(), files::temp_folder()};
 }
 
 file_print_result print_file(const file_print_programs& programs, const fs::path& file,
@@ -72,14 +72,11 @@ file_print_result print_office_file(const file_print_programs& programs, const f
     QTemporaryDir work(q(programs.temp / "afdruk-XXXXXX"));
     if (!work.isValid()) return file_print_result::not_converted;
     const fs::path folder = work.path().toStdString();
-    const QStringList args{
-        "-env:UserInstallation=" + QUrl::fromLocalFile(q(folder / "profiel")).toString(),
-        "--headless", "--norestore", "--convert-to", "pdf", "--outdir", q(folder / "pdf"),
-        q(fs::absolute(file))};
-    const fs::path pdf = folder / "pdf" / (file.stem().string() + ".pdf");
-    if (!run(programs.office, args, programs.limit) || !fs::is_regular_file(pdf, e))
-        return file_print_result::not_converted;
-    return print_file(programs, pdf, printer);
+    const auto pdf = office::convert_document_by(programs.office, folder / "profiel",
+                                                 fs::absolute(file), "pdf", folder / "pdf",
+                                                 nullptr, programs.limit);
+    if (!pdf || !fs::is_regular_file(*pdf, e)) return file_print_result::not_converted;
+    return print_file(programs, *pdf, printer);
 }
 
 } // namespace printsurface
