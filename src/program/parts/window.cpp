@@ -405,8 +405,10 @@ void add_document_menus(application& app, kelm& k)
         insert.iskeet = g->iskeet;
         insert.v_isbestek = g->v_isbestek;
         insert.isrvld = g->isrvld;
-        insert.isregistratie = g->isregistratie;
     }
+    // The menus are built before the data folder's tables are opened: ask the folder itself.
+    insert.isregistratie =
+        files::find_nocase(files::data_folder() / "registratieformulieren.dbf").has_value();
     insert.vgplanu = files::find_nocase(files::data_folder() / "vgplanu.dbf").has_value();
     insert.chapters = [&app] { return catalogue_chapters(app.session()); };
     add_insert_menu(k, std::move(insert));
