@@ -147,6 +147,18 @@ ssk_fill_result fill_ssk_workbook(office::spreadsheet_app& app, const fs::path& 
                open = look.unprotect(""), placeholder = look.find(placeholder_text),
                marked = look.find(direct_marker), sub_marked = look.find(subtotal_marker),
                sub_text = look.find(subtotal_text);
+    // Execution costs, general costs, profit and risk: marker, else the model's text.
+    const struct
+    {
+        const char *number, *marker, *text;
+    } costs[] = {{"929990", "___UK___", "Uitvoeringskosten"},
+                 {"939990", "___AK___", "Algemene kosten"},
+                 {"949990", "___WR___", "Winst"}};
+    std::size_t cost_marked[3], cost_text[3];
+    for (int k = 0; k < 3; ++k) {
+        cost_marked[k] = look.find(costs[k].marker);
+        cost_text[k] = look.find(costs[k].text);
+    }
     const batch_answer seen = app.run(look);
     if (std::string e = failure_of(seen); !e.empty()) return {e};
     if (seen.steps.size() != look.size())
@@ -237,6 +249,43 @@ ssk_fill_result fill_ssk_workbook(office::spreadsheet_app& app, const fs::path& 
         const std::string r = std::to_string(at);
         fill.set_formula_r1c1("S" + r, "=SUM(R" + std::to_string(start) + "C:R[-1]C)");
         fill.set_value("IV" + r, std::string(subtotal_marker));
+    }
+
+    // Each cost row in place; the model's second execution-costs row goes.
+    int cost_removed_at = 0;
+    for (int k = 0; k < 3; ++k) {
+        const ssk_item* item = nullptr;
+        for (const ssk_item& i : estimate.items)
+            if (i.number == costs[k].number && !item) item = &i;
+        int at = seen.steps[cost_marked[k]].row;
+        if (at == 0) at = seen.steps[cost_text[k]].row;
+        if (!item || at == 0) continue;
+        if (at > start) at += shift;
+        if (cost_removed_at && at > cost_removed_at) --at;
+        const std::string r = std::to_string(at);
+        fill.set_value("B" + r, item->number);
+        fill.set_value("C" + r, cell_text(item->text));
+        fill.set_value("J" + r, item->amount);
+        fill.set_number_format("J" + r, R"(_-* #,##0.00_-;_-* #,##0.00-;_-* "-"??_-;_-@_-)");
+        fill.set_value("K" + r, std::string("EUR"));
+        fill.set_value("L" + r, 1.0);
+        fill.set_value("U" + r, 0.19);
+        // W, the VAT formula over `CROW.BTW_meenemen`, is not written yet: LibreOffice reads
+        // the dotted name as no formula.
+        fill.set_value("IV" + r, std::string(costs[k].marker));
+        if (k == 0) {
+            spreadsheet_batch next(copy, true);
+            next.select_sheet(sheet);
+            const int original = seen.steps[cost_marked[k]].row ? seen.steps[cost_marked[k]].row
+                                                                : seen.steps[cost_text[k]].row;
+            const auto c = next.value("C" + std::to_string(original + 1));
+            const batch_answer a = app.run(next);
+            if (std::string e = failure_of(a); !e.empty()) return {e};
+            if (a.steps.size() == next.size() && begins_with(text_of(a.steps[c]), costs[k].text)) {
+                fill.delete_row(at + 1);
+                cost_removed_at = at + 1;
+            }
+        }
     }
 
     std::string number = estimate.besteknummer;

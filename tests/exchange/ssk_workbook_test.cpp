@@ -60,7 +60,10 @@ std::string model_sheet(const std::string& name, const std::string& style = "ta1
            row({{C, text_cell("Benoemde directe bouwkosten")}}) +
            row({{C, text_cell("Algemene bouwplaatskosten")}}) +
            row({{C, text_cell("Algemene bouwplaatskosten (vervolg)")}}) +
-           row({{C, text_cell("Einde")}, {IV, text_cell("slot")}}) + "</table:table>";
+           row({{C, text_cell("Einde")}, {IV, text_cell("slot")}}) +
+           row({{C, text_cell("Uitvoeringskosten")}}) +
+           row({{C, text_cell("Uitvoeringskosten")}}) + row({{C, text_cell("Algemene kosten")}}) +
+           row({{C, text_cell("Winst en risico")}}) + "</table:table>";
 }
 
 std::string flat_model()
@@ -84,7 +87,10 @@ std::string flat_model()
  <style:style style:name="ta2" style:family="table"><style:table-properties table:display="false"/></style:style>
 </office:automatic-styles>
 <office:body><office:spreadsheet>)" +
-           sheets + "</office:spreadsheet></office:body></office:document>\n";
+           sheets +
+           "<table:named-expressions><table:named-expression table:name=\"CROW.BTW_meenemen\" "
+           "table:base-cell-address=\"$Blad1.$A$1\" table:expression=\"of:=1=1\"/>"
+           "</table:named-expressions></office:spreadsheet></office:body></office:document>\n";
 }
 
 std::string bytes(const fs::path& p)
@@ -141,12 +147,14 @@ protected:
         spreadsheet_batch b(model_, true);
         b.select_sheet(sheet);
         std::map<int, std::map<std::string, std::size_t>> index;
-        for (int r = 9; r <= 16; ++r)
-            for (const char* c : {"B", "C", "J", "K", "L", "S", "IV"})
+        for (int r = 9; r <= 18; ++r)
+            for (const char* c : {"B", "C", "J", "K", "L", "S", "U", "W", "IV"})
                 index[r][c] = b.value(c + std::to_string(r));
         std::map<int, std::size_t> formulas;
-        for (int r = 9; r <= 16; ++r)
+        for (int r = 9; r <= 18; ++r) {
             formulas[r] = b.formula("S" + std::to_string(r));
+            formulas[-r] = b.formula("W" + std::to_string(r));
+        }
         const auto c5 = b.value("C5"), guarded = b.is_protected();
         const batch_answer a = calc_spreadsheet_app(options_).run(b);
         EXPECT_TRUE(a.ok()) << a.error;
@@ -156,7 +164,7 @@ protected:
             for (const auto& [c, i] : cols)
                 out.at[r][c] = a.steps[i];
         for (const auto& [r, i] : formulas)
-            out.at[r]["S="] = a.steps[i];
+            out.at[r < 0 ? -r : r][r < 0 ? "W=" : "S="] = a.steps[i];
         out.c5 = a.steps[c5];
         out.is_protected = number(a.steps[guarded]) == 1;
         return out;
@@ -181,7 +189,9 @@ const ssk_estimate three_items{
     {{"010101", "Grond ontgraven\r\nen afvoeren", "m3", 120, 4.5, 540},
      {"020202", "Stelpost verkeersmaatregelen", "EUR", 0, 0, 2500},
      {"919990", "Eenmalige kosten", "EUR", 0, 0, 900}, // not a direct cost
-     {"030303", "Kolken plaatsen", "st", 4, 250, 1000}},
+     {"030303", "Kolken plaatsen", "st", 4, 250, 1000},
+     {"929990", "Uitvoeringskosten", "EUR", 0, 0, 321.5},
+     {"949990", "Winst en risico", "EUR", 0, 0, 150}},
     "B-2026-17",
     "/data/werk/raming.gbb"};
 
@@ -225,6 +235,15 @@ TEST_F(ssk_workbook_fill, items_subtotal_and_number_then_a_shorter_second_fill)
     EXPECT_DOUBLE_EQ(number(s.at[13]["S"]), 540 + 2500 + 1000);
     EXPECT_EQ(text(s.at[13]["IV"]), "___SUB___");
     EXPECT_EQ(text(s.at[14]["C"]), "Einde") << "the general site-costs rows are gone";
+    // Execution costs in the model's first row, its second gone; no general costs item.
+    EXPECT_EQ(text(s.at[15]["B"]), "929990");
+    EXPECT_DOUBLE_EQ(number(s.at[15]["J"]), 321.5);
+    EXPECT_DOUBLE_EQ(number(s.at[15]["U"]), 0.19);
+    EXPECT_EQ(text(s.at[15]["IV"]), "___UK___");
+    EXPECT_EQ(text(s.at[16]["C"]), "Algemene kosten");
+    EXPECT_EQ(text(s.at[16]["IV"]), "<geen tekst>");
+    EXPECT_EQ(text(s.at[17]["B"]), "949990");
+    EXPECT_EQ(text(s.at[17]["IV"]), "___WR___");
     EXPECT_EQ(text(s.c5), "B-2026-17");
 
     const std::string after_first = bytes(model_);
@@ -240,6 +259,8 @@ TEST_F(ssk_workbook_fill, items_subtotal_and_number_then_a_shorter_second_fill)
     EXPECT_EQ(s.at[11]["S="].text, "=SUM(S$10:S10)");
     EXPECT_DOUBLE_EQ(number(s.at[11]["S"]), 600);
     EXPECT_EQ(text(s.at[12]["C"]), "Einde");
+    EXPECT_DOUBLE_EQ(number(s.at[13]["J"]), 321.5) << "no 929990: the execution-costs row stays";
+    EXPECT_EQ(text(s.at[14]["C"]), "Algemene kosten");
     EXPECT_EQ(text(s.c5), "Raming Dorpsstraat")
         << "no number: the file name without folder or extension";
 }
