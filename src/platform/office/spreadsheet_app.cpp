@@ -128,6 +128,7 @@ std::size_t spreadsheet_batch::protect(const std::string& password)
 {
     return add(compact(op("protect", {{"password", q(password)}})));
 }
+std::size_t spreadsheet_batch::is_protected() { return add(compact(op("is_protected", {}))); }
 std::size_t spreadsheet_batch::unprotect(const std::string& password)
 {
     return add(compact(op("unprotect", {{"password", q(password)}})));

@@ -90,6 +90,8 @@ public:
     // The width of the columns ("B:B", "B:D") in characters of the standard font.
     std::size_t column_width(const std::string& columns, double characters);
     std::size_t protect(const std::string& password);
+    // Whether the active sheet is protected: `value` 1 or 0.
+    std::size_t is_protected();
     std::size_t unprotect(const std::string& password);
     // In the workbook's own format, over itself.
     std::size_t save();

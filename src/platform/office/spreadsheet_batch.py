@@ -209,6 +209,9 @@ class batch:
         self.sheet.protect(step.get("password", ""))
         return {}
 
+    def is_protected(self, step):
+        return {"value": 1.0 if self.sheet.isProtected() else 0.0}
+
     def unprotect(self, step):
         self.sheet.unprotect(step.get("password", ""))
         return {}

@@ -1,0 +1,327 @@
+// The SSK model filled through LibreOffice Calc: a model the test writes as flat OpenDocument
+// (seven sheets, one hidden, one protected with and one without a password) and LibreOffice
+// turns into .xls, filled twice and read back. Skipped where LibreOffice is not installed.
+#include "exchange/ssk_workbook.h"
+
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace office;
+using namespace tarnok;
+
+std::string text_cell(const std::string& t)
+{
+    return "<table:table-cell office:value-type=\"string\"><text:p>" + t +
+           "</text:p></table:table-cell>";
+}
+
+// A row of cells by column number (1 = A), empty cells between.
+std::string row(const std::map<int, std::string>& cells)
+{
+    std::string out = "<table:table-row>";
+    int next = 1;
+    for (const auto& [column, cell] : cells) {
+        if (column > next)
+            out += "<table:table-cell table:number-columns-repeated=\"" +
+                   std::to_string(column - next) + "\"/>";
+        out += cell;
+        next = column + 1;
+    }
+    return out + "</table:table-row>";
+}
+
+std::string empty_rows(int n)
+{
+    return "<table:table-row table:number-rows-repeated=\"" + std::to_string(n) +
+           "\"><table:table-cell/></table:table-row>";
+}
+
+// The sheet to fill: C5 for the number, the placeholder row 10 with its own formula in S,
+// the subtotal row 11, two general site-costs rows and a closing row.
+std::string model_sheet(const std::string& name, const std::string& style = "ta1")
+{
+    constexpr int C = 3, S = 19, IV = 256;
+    return "<table:table table:name=\"" + name + "\" table:style-name=\"" + style + "\">" +
+           row({{1, text_cell("SSK-raming")}}) + empty_rows(3) +
+           row({{2, text_cell("Project")}, {C, text_cell("nog in te vullen")}}) + empty_rows(4) +
+           row({{C, text_cell("Post benoemde directe bouwkosten")},
+                {S, "<table:table-cell table:formula=\"of:=[.J10]*[.L10]\" "
+                    "office:value-type=\"float\" office:value=\"0\"/>"}}) +
+           row({{C, text_cell("Benoemde directe bouwkosten")}}) +
+           row({{C, text_cell("Algemene bouwplaatskosten")}}) +
+           row({{C, text_cell("Algemene bouwplaatskosten (vervolg)")}}) +
+           row({{C, text_cell("Einde")}, {IV, text_cell("slot")}}) +
+           row({{C, text_cell("Uitvoeringskosten")}}) +
+           row({{C, text_cell("Uitvoeringskosten")}}) + row({{C, text_cell("Algemene kosten")}}) +
+           row({{C, text_cell("Winst en risico")}}) + "</table:table>";
+}
+
+std::string flat_model()
+{
+    std::string sheets;
+    for (int i = 1; i <= 5; ++i)
+        sheets += "<table:table table:name=\"Blad" + std::to_string(i) +
+                  "\" table:style-name=\"ta1\">" + row({{1, text_cell("voorblad")}}) +
+                  "</table:table>";
+    sheets += model_sheet("Verborgen", "ta2") + model_sheet("Raming") + model_sheet("Open") +
+              model_sheet("Beveiligd");
+    return R"(<?xml version="1.0" encoding="UTF-8"?>
+<office:document xmlns:office="urn:oasis:names:tc:opendocument:xmlns:office:1.0"
+ xmlns:style="urn:oasis:names:tc:opendocument:xmlns:style:1.0"
+ xmlns:table="urn:oasis:names:tc:opendocument:xmlns:table:1.0"
+ xmlns:text="urn:oasis:names:tc:opendocument:xmlns:text:1.0"
+ xmlns:of="urn:oasis:names:tc:opendocument:xmlns:of:1.2"
+ office:version="1.2" office:mimetype="application/vnd.oasis.opendocument.spreadsheet">
+<office:automatic-styles>
+ <style:style style:name="ta1" style:family="table"><style:table-properties table:display="true"/></style:style>
+ <style:style style:name="ta2" style:family="table"><style:table-properties table:display="false"/></style:style>
+</office:automatic-styles>
+<office:body><office:spreadsheet>)" +
+           sheets +
+           "<table:named-expressions><table:named-expression table:name=\"CROW.BTW_meenemen\" "
+           "table:base-cell-address=\"$Blad1.$A$1\" table:expression=\"of:=1=1\"/>"
+           "</table:named-expressions></office:spreadsheet></office:body></office:document>\n";
+}
+
+std::string bytes(const fs::path& p)
+{
+    std::ifstream in(p, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+std::string text(const step_answer& a)
+{
+    const std::string* s = std::get_if<std::string>(&a.value);
+    return s ? *s : "<geen tekst>";
+}
+double number(const step_answer& a)
+{
+    const double* d = std::get_if<double>(&a.value);
+    return d ? *d : -1;
+}
+
+class ssk_workbook_fill : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir_.isValid());
+        options_ = installed_calc({}, temp_ / "office");
+        options_.script = SPREADSHEET_SCRIPT;
+        fs::create_directories(temp_ / "office");
+        if (!calc_spreadsheet_app(options_).installed()) GTEST_SKIP() << "no LibreOffice Calc";
+        std::ofstream(root_ / "model.fods") << flat_model();
+        spreadsheet_batch made(root_ / "model.fods", true);
+        made.select_sheet("Open");
+        made.protect("");
+        made.select_sheet("Beveiligd");
+        made.protect("geheim");
+        made.save_as(model_, "MS Excel 97");
+        const batch_answer a = calc_spreadsheet_app(options_).run(made);
+        ASSERT_TRUE(a.ok()) << a.error;
+        for (const auto& s : a.steps)
+            ASSERT_TRUE(s.ok()) << s.error;
+    }
+
+    // Rows 9 to 16 of a sheet: B, C, J, K, L, S (formula and value) and IV; C5.
+    struct sheet_rows
+    {
+        std::map<int, std::map<std::string, step_answer>> at;
+        step_answer c5;
+        bool is_protected = false;
+    };
+    sheet_rows read(const std::string& sheet)
+    {
+        spreadsheet_batch b(model_, true);
+        b.select_sheet(sheet);
+        std::map<int, std::map<std::string, std::size_t>> index;
+        for (int r = 9; r <= 18; ++r)
+            for (const char* c : {"B", "C", "J", "K", "L", "S", "U", "W", "IV"})
+                index[r][c] = b.value(c + std::to_string(r));
+        std::map<int, std::size_t> formulas;
+        for (int r = 9; r <= 18; ++r) {
+            formulas[r] = b.formula("S" + std::to_string(r));
+            formulas[-r] = b.formula("W" + std::to_string(r));
+        }
+        const auto c5 = b.value("C5"), guarded = b.is_protected();
+        const batch_answer a = calc_spreadsheet_app(options_).run(b);
+        EXPECT_TRUE(a.ok()) << a.error;
+        sheet_rows out;
+        if (!a.ok() || a.steps.size() != b.size()) return out;
+        for (const auto& [r, cols] : index)
+            for (const auto& [c, i] : cols)
+                out.at[r][c] = a.steps[i];
+        for (const auto& [r, i] : formulas)
+            out.at[r < 0 ? -r : r][r < 0 ? "W=" : "S="] = a.steps[i];
+        out.c5 = a.steps[c5];
+        out.is_protected = number(a.steps[guarded]) == 1;
+        return out;
+    }
+
+    ssk_fill_result fill(const std::string& sheet, const ssk_estimate& e)
+    {
+        calc_spreadsheet_app app(options_);
+        return fill_ssk_workbook(app, model_, sheet, e, temp_ / "ssk",
+                                 [this](const std::string& s) { status_.push_back(s); });
+    }
+
+    QTemporaryDir dir_;
+    const fs::path root_ = dir_.path().toStdString();
+    const fs::path temp_ = root_ / "temp";
+    const fs::path model_ = root_ / "SSK model.xls";
+    calc_options options_;
+    std::vector<std::string> status_;
+};
+
+const ssk_estimate three_items{
+    {{"010101", "Grond ontgraven\r\nen afvoeren", "m3", 120, 4.5, 540},
+     {"020202", "Stelpost verkeersmaatregelen", "EUR", 0, 0, 2500},
+     {"919990", "Eenmalige kosten", "EUR", 0, 0, 900}, // not a direct cost
+     {"030303", "Kolken plaatsen", "st", 4, 250, 1000},
+     {"929990", "Uitvoeringskosten", "EUR", 0, 0, 321.5},
+     {"949990", "Winst en risico", "EUR", 0, 0, 150}},
+    "B-2026-17",
+    "/data/werk/raming.gbb"};
+
+// A first fill puts every direct-cost item into its own row, EUR items as amount times 1,
+// the subtotal over the new rows, no general site costs; a second, shorter fill removes the
+// surplus rows and keeps the subtotal right; C5 holds the number, else the file name; the earlier
+// model is kept.
+TEST_F(ssk_workbook_fill, items_subtotal_and_number_then_a_shorter_second_fill)
+{
+    const std::string original = bytes(model_);
+    const ssk_fill_result first = fill("Raming", three_items);
+    ASSERT_TRUE(first.ok()) << first.error;
+    EXPECT_EQ(bytes(fs::path(model_.string() + ".bak")), original);
+    EXPECT_EQ(status_, (std::vector<std::string>{"Bestekspost 010101 opnemen in SSK-model",
+                                                 "Bestekspost 020202 opnemen in SSK-model",
+                                                 "Bestekspost 030303 opnemen in SSK-model"}));
+
+    sheet_rows s = read("Raming");
+    const struct
+    {
+        int row;
+        const char *b, *c, *k;
+        double j, l;
+    } rows[] = {{10, "010101", "Grond ontgraven\nen afvoeren", "m3", 120, 4.5},
+                {11, "020202", "Stelpost verkeersmaatregelen", "EUR", 2500, 1},
+                {12, "030303", "Kolken plaatsen", "st", 4, 250}};
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.row);
+        auto& at = s.at[r.row];
+        EXPECT_EQ(text(at["B"]), r.b);
+        EXPECT_EQ(text(at["C"]), r.c);
+        EXPECT_EQ(text(at["K"]), r.k);
+        EXPECT_DOUBLE_EQ(number(at["J"]), r.j);
+        EXPECT_DOUBLE_EQ(number(at["L"]), r.l);
+        EXPECT_EQ(text(at["IV"]), "___BP___");
+        EXPECT_DOUBLE_EQ(number(at["S"]), r.j * r.l)
+            << "the model row's formula is copied: " << at["S="].text << " " << text(at["S"]);
+    }
+    EXPECT_EQ(text(s.at[13]["C"]), "Benoemde directe bouwkosten");
+    EXPECT_EQ(s.at[13]["S="].text, "=SUM(S$10:S12)");
+    EXPECT_DOUBLE_EQ(number(s.at[13]["S"]), 540 + 2500 + 1000);
+    EXPECT_EQ(text(s.at[13]["IV"]), "___SUB___");
+    EXPECT_EQ(text(s.at[14]["C"]), "Einde") << "the general site-costs rows are gone";
+    // Execution costs in the model's first row, its second gone; no general costs item.
+    EXPECT_EQ(text(s.at[15]["B"]), "929990");
+    EXPECT_DOUBLE_EQ(number(s.at[15]["J"]), 321.5);
+    EXPECT_DOUBLE_EQ(number(s.at[15]["U"]), 0.19);
+    EXPECT_EQ(text(s.at[15]["IV"]), "___UK___");
+    EXPECT_EQ(text(s.at[16]["C"]), "Algemene kosten");
+    EXPECT_EQ(text(s.at[16]["IV"]), "<geen tekst>");
+    EXPECT_EQ(text(s.at[17]["B"]), "949990");
+    EXPECT_EQ(text(s.at[17]["IV"]), "___WR___");
+    EXPECT_EQ(text(s.c5), "B-2026-17");
+
+    const std::string after_first = bytes(model_);
+    const ssk_estimate one_item{
+        {{"040404", "Asfalt frezen", "m2", 300, 2, 600}}, "", "C:/werk/Raming Dorpsstraat.gbb"};
+    const ssk_fill_result second = fill("Raming", one_item);
+    ASSERT_TRUE(second.ok()) << second.error;
+    EXPECT_EQ(bytes(fs::path(model_.string() + ".bak")), after_first);
+    s = read("Raming");
+    EXPECT_EQ(text(s.at[10]["B"]), "040404");
+    EXPECT_DOUBLE_EQ(number(s.at[10]["S"]), 600);
+    EXPECT_EQ(text(s.at[11]["C"]), "Benoemde directe bouwkosten") << "the surplus rows are gone";
+    EXPECT_EQ(s.at[11]["S="].text, "=SUM(S$10:S10)");
+    EXPECT_DOUBLE_EQ(number(s.at[11]["S"]), 600);
+    EXPECT_EQ(text(s.at[12]["C"]), "Einde");
+    EXPECT_DOUBLE_EQ(number(s.at[13]["J"]), 321.5) << "no 929990: the execution-costs row stays";
+    EXPECT_EQ(text(s.at[14]["C"]), "Algemene kosten");
+    EXPECT_EQ(text(s.c5), "Raming Dorpsstraat")
+        << "no number: the file name without folder or extension";
+}
+
+// A sheet protected without a password is filled and protected again.
+TEST_F(ssk_workbook_fill, a_sheet_protected_without_a_password_is_filled_and_protected_again)
+{
+    ASSERT_TRUE(read("Open").is_protected);
+    const ssk_fill_result r = fill("Open", three_items);
+    ASSERT_TRUE(r.ok()) << r.error;
+    sheet_rows s = read("Open");
+    EXPECT_TRUE(s.is_protected);
+    EXPECT_EQ(text(s.at[12]["B"]), "030303");
+    EXPECT_EQ(text(s.c5), "B-2026-17");
+}
+
+// What keeps the fill from starting gives its message; the model stays as it was, no .bak.
+TEST_F(ssk_workbook_fill, a_password_a_missing_sheet_no_office_or_no_file_change_nothing)
+{
+    const std::string original = bytes(model_);
+    calc_options none = options_;
+    none.soffice = root_ / "geen" / "soffice";
+
+    const struct
+    {
+        fs::path book;
+        const char* sheet;
+        bool installed;
+        std::string message;
+    } cases[] = {
+        {model_, "Beveiligd", true,
+         "Het rekenblad Beveiligd is beveiligd met een wachtwoord; het SSK-model kan niet worden "
+         "gevuld."},
+        {model_, "Weg", true, "Het SSK-model " + model_.string() + " heeft geen rekenblad Weg."},
+        {model_, "Raming", false,
+         "Voor het vullen van het SSK-model is LibreOffice Calc nodig; dat is op deze computer "
+         "niet "
+         "geïnstalleerd."},
+        {root_ / "weg.xls", "Raming", true,
+         "Het SSK-model " + (root_ / "weg.xls").string() + " bestaat niet."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.message);
+        calc_spreadsheet_app app(c.installed ? options_ : none);
+        const ssk_fill_result r =
+            fill_ssk_workbook(app, c.book, c.sheet, three_items, temp_ / "ssk");
+        EXPECT_EQ(r.error, c.message);
+        EXPECT_EQ(bytes(model_), original);
+        EXPECT_FALSE(fs::exists(model_.string() + ".bak"));
+    }
+    EXPECT_TRUE(fs::is_empty(temp_ / "ssk")) << "the copy is removed";
+}
+
+TEST(ssk_sheets, the_first_five_and_hidden_sheets_are_never_offered)
+{
+    std::vector<sheet_entry> sheets;
+    for (const char* n : {"1", "2", "3", "4", "5", "zes", "verborgen", "acht"})
+        sheets.push_back({n, std::string(n) != "verborgen"});
+    EXPECT_EQ(ssk_sheets(sheets), (std::vector<std::string>{"zes", "acht"}));
+    sheets.resize(5);
+    EXPECT_TRUE(ssk_sheets(sheets).empty());
+}
+
+} // namespace
