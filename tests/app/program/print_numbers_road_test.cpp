@@ -117,11 +117,11 @@ protected:
         return ink_runs(x_screen::settled(), full.top() + 4, full.top() + 26, full.left(),
                         full.left() + 700, 6);
     }
-    // The preview's "PDF" at (x, y) onto a new name in the work folder; the file written,
-    // empty when none came.
-    fs::path save_pdf(real_program& p, int x, int y, const std::string& name)
+    // The preview's "PDF", found by its picture in the preview at `full`, onto a new name in
+    // the work folder; the file written, empty when none came.
+    fs::path save_pdf(real_program& p, const QRect& full, const std::string& name)
     {
-        x_screen::click(x, y);
+        if (!click_preview_button(x_screen::settled(), full, "PDF")) return {};
         const fs::path asked = work_ / (name + ".pdf");
         if (!p.window_shown("Afdruk opslaan als pdf-bestand")) return {};
         p.answer_file_dialog("Afdruk opslaan als pdf-bestand", asked);
@@ -195,7 +195,7 @@ void print_numbers_road::print_with(const numbering& n)
     const auto buttons = toolbar(full);
     ASSERT_GE(buttons.size(), 8u);
 
-    const fs::path pdf = save_pdf(p, buttons.back().first + 4, full.top() + 15, n.name);
+    const fs::path pdf = save_pdf(p, full, n.name);
     ASSERT_FALSE(pdf.empty());
     const int pages = std::atoi(pdf_tools::info(pdf.string())["Pages"].c_str());
     ASSERT_GT(pages, 2);
@@ -293,7 +293,7 @@ TEST_F(print_numbers_road, the_estimate_from_the_calculation_module_counts_its_p
     const QRect full = x_screen::geometry_of(preview);
     const auto buttons = toolbar(full);
     ASSERT_GE(buttons.size(), 8u);
-    const fs::path pdf = save_pdf(p, buttons.back().first + 4, full.top() + 15, "calculatie");
+    const fs::path pdf = save_pdf(p, full, "calculatie");
     ASSERT_FALSE(pdf.empty());
     const int pages = std::atoi(pdf_tools::info(pdf.string())["Pages"].c_str());
     ASSERT_GE(pages, 1);
