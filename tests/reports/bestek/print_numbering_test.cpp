@@ -11,7 +11,7 @@ namespace {
 class print_numbering : public bestek_fixture
 {
 public:
-    // Part 2.1 with 150 paragraphs and part 2.2 with 130 items make 12 pages, the tender
+    // Deel 2.1 with 150 paragraphs and deel 2.2 with 130 items make 12 pages, the tender
     // form of 90 lines 2 and the schedule of the 130 items 3.
     void twelve_two_three()
     {
