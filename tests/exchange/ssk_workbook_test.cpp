@@ -79,6 +79,17 @@ std::string model_sheet(const std::string& name, const std::string& style = "ta1
            row({{C, text_cell("Einde stelposten")}}) + "</table:table>";
 }
 
+// A model sheet with no place for one-off costs, execution costs, general costs, profit or
+// provisional sums.
+std::string bare_sheet(const std::string& name)
+{
+    constexpr int C = 3, S = 19;
+    return "<table:table table:name=\"" + name + "\" table:style-name=\"ta1\">" + empty_rows(9) +
+           row({{C, text_cell("Post benoemde directe bouwkosten")}, {S, amount_cell(10)}}) +
+           row({{C, text_cell("Benoemde directe bouwkosten")}}) + row({{C, text_cell("Einde")}}) +
+           "</table:table>";
+}
+
 // The model's switch for VAT, a workbook-level name on a TRUE/FALSE cell (Blad1.B1).
 const char* const vat_switch_cell =
     "<table:table-cell office:value-type=\"boolean\" office:boolean-value=\"true\">"
@@ -94,7 +105,7 @@ std::string flat_model()
                           : row({{1, text_cell("voorblad")}})) +
                   "</table:table>";
     sheets += model_sheet("Verborgen", "ta2") + model_sheet("Raming") + model_sheet("Open") +
-              model_sheet("Beveiligd");
+              model_sheet("Beveiligd") + bare_sheet("Kaal");
     return R"(<?xml version="1.0" encoding="UTF-8"?>
 <office:document xmlns:office="urn:oasis:names:tc:opendocument:xmlns:office:1.0"
  xmlns:style="urn:oasis:names:tc:opendocument:xmlns:style:1.0"
@@ -375,6 +386,26 @@ TEST_F(ssk_workbook_fill, a_sheet_protected_without_a_password_is_filled_and_pro
     EXPECT_TRUE(s.is_protected);
     EXPECT_EQ(text(s.at[12]["B"]), "030303");
     EXPECT_EQ(text(s.c5), "B-2026-17");
+}
+
+// Without their anchors the blocks after the subtotal are left out: nothing is written
+// where the model has no place for it.
+TEST_F(ssk_workbook_fill, a_model_without_the_blocks_places_gets_the_direct_costs_only)
+{
+    const ssk_fill_result r = fill("Kaal", three_items);
+    ASSERT_TRUE(r.ok()) << r.error;
+    EXPECT_EQ(status_, (std::vector<std::string>{"Bestekspost 010101 opnemen in SSK-model",
+                                                 "Bestekspost 020202 opnemen in SSK-model",
+                                                 "Bestekspost 030303 opnemen in SSK-model"}));
+    sheet_rows s = read("Kaal");
+    EXPECT_EQ(text(s.at[12]["B"]), "030303");
+    EXPECT_EQ(s.at[13]["S="].text, "=SUM(S$10:S12)");
+    EXPECT_EQ(text(s.at[14]["C"]), "Einde");
+    for (int r = 14; r <= last_row; ++r) {
+        SCOPED_TRACE(r);
+        EXPECT_EQ(text(s.at[r]["B"]), "<geen tekst>");
+        EXPECT_EQ(text(s.at[r]["IV"]), "<geen tekst>");
+    }
 }
 
 // What keeps the fill from starting gives its message; the model stays as it was, no .bak.
