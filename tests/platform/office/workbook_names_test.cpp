@@ -170,18 +170,31 @@ std::string name_in(const std::string& record)
 
 // LibreOffice writes a lost reference as a constant, so the name "Kwijt" gets the formula a
 // spreadsheet program leaves when a name's cell is gone: a lost 3-D cell on the sheet of
-// "Getal".
-std::string with_lost_reference(const std::string& stream)
+// "Getal". After it comes the name "Weg" on $A$1 of a deleted sheet: an extern-sheet entry
+// of this workbook whose sheets are -1.
+std::string with_lost_references(const std::string& stream)
 {
-    std::string sheet_index;
-    for (const auto& [type, data] : records_of(stream))
+    std::string sheet_index, sheets_gone;
+    for (const auto& [type, data] : records_of(stream)) {
         if (type == 0x0018 && name_in(data) == "Getal") sheet_index = data.substr(16 + 5, 2);
+        if (type == 0x0017) sheets_gone = data.substr(0, 2); // the entry added below
+    }
+    const auto name_record = [](const std::string& like, const std::string& name,
+                                const std::string& formula) {
+        const std::string record = like.substr(0, 3) + char(name.size()) +
+                                   u16_bytes(formula.size()) + like.substr(6, 9) + name + formula;
+        return u16_bytes(0x0018) + u16_bytes(record.size()) + record;
+    };
     return rewritten(stream, [&](std::uint16_t type, const std::string& data) -> std::string {
+        if (type == 0x0017) { // one entry more: this workbook's book, sheets -1
+            const std::size_t count = std::uint8_t(data[0]) | std::uint8_t(data[1]) << 8;
+            const std::string record = u16_bytes(count + 1) + data.substr(2) + data.substr(2, 2) +
+                                       "\xff\xff\xff\xff";
+            return u16_bytes(type) + u16_bytes(record.size()) + record;
+        }
         if (type != 0x0018 || name_in(data) != "Kwijt") return {};
-        const std::string formula = "\x3c" + sheet_index + std::string(4, '\0');
-        const std::string record =
-            data.substr(0, 4) + u16_bytes(formula.size()) + data.substr(6, 9 + 5) + formula;
-        return u16_bytes(type) + u16_bytes(record.size()) + record;
+        return name_record(data, "Kwijt", "\x3c" + sheet_index + std::string(4, '\0')) +
+               name_record(data, "Weg", "\x3a" + sheets_gone + std::string(4, '\0'));
     });
 }
 
@@ -200,7 +213,7 @@ protected:
         const std::string stream = workbook_stream_of(*xls);
         ASSERT_FALSE(stream.empty());
         xls_ = new fs::path(file("namen.xls"));
-        ASSERT_TRUE(write_compound(*xls_, {{"Workbook", with_lost_reference(stream)}}));
+        ASSERT_TRUE(write_compound(*xls_, {{"Workbook", with_lost_references(stream)}}));
     }
     static void TearDownTestSuite()
     {
@@ -248,6 +261,7 @@ TEST_F(workbook_names, every_name_comes_with_its_reference_and_the_value_of_its_
         {"Kwijt", "Blad1!#REF!", {}, false},
         {"_xlnm.Print_Area", "Blad1!$B$2:$B$7", 12.5, false}, // a built-in name of a sheet
     };
+    const expected deleted_sheet = {"Weg", "#REF!", {}, false};
     for (const fs::path& wb : workbooks()) {
         SCOPED_TRACE(wb.filename().string());
         const bool xls = wb.extension() == ".xls";
@@ -265,7 +279,9 @@ TEST_F(workbook_names, every_name_comes_with_its_reference_and_the_value_of_its_
                 written.push_back(c.name);
             EXPECT_EQ(order, written); // the workbook's order
         }
-        for (const expected& c : table) {
+        std::vector<expected> cases = table;
+        if (xls) cases.push_back(deleted_sheet); // only the .xls has it
+        for (const expected& c : cases) {
             SCOPED_TRACE(c.name);
             const office::workbook_name* n = office::find_name(*read, c.name);
             ASSERT_NE(n, nullptr);
