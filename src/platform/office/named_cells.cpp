@@ -115,33 +115,15 @@ struct workbook_parts
     std::map<std::string, std::string> parts; // sheet name -> its member in the package
 };
 
-std::string part_of(const std::string& target)
-{
-    if (target.starts_with('/')) return target.substr(1);
-    std::string part = "xl/" + target;
-    // "worksheets/../worksheets/sheet1.xml" and the like.
-    return fs::path(part).lexically_normal().generic_string();
-}
-
 workbook_parts read_workbook(const package& p)
 {
     const auto wb = p.member(workbook_part);
     if (!wb) throw xml::parse_error(0, 0, "geen werkmap");
     workbook_parts out{xml::document::parse_text(*wb), {}, {}};
-    std::map<std::string, std::string> targets;
-    if (const auto rels = p.member(workbook_rels)) {
-        const xml::document d = xml::document::parse_text(*rels);
-        for (const auto& r : d.root().elements("Relationship"))
-            targets[r.attribute("Id").value_or("")] = r.attribute("Target").value_or("");
+    for (const detail::listed_sheet& s : detail::listed_sheets(p)) {
+        out.sheet_names.push_back(s.name);
+        if (!s.part.empty()) out.parts[s.name] = s.part;
     }
-    if (const auto sheets = out.workbook.root().child("sheets"))
-        for (const auto& s : sheets->elements("sheet")) {
-            const std::string name = s.attribute("name").value_or("");
-            out.sheet_names.push_back(name);
-            const auto target = targets.find(s.attribute("id").value_or(""));
-            if (target != targets.end() && !target->second.empty())
-                out.parts[name] = part_of(target->second);
-        }
     return out;
 }
 
@@ -156,7 +138,8 @@ std::vector<defined_name> names_of(const workbook_parts& wb)
             const std::size_t i = static_cast<std::size_t>(std::atol(local->c_str()));
             if (i < wb.sheet_names.size()) own = wb.sheet_names[i];
         }
-        out.push_back({n.attribute("name").value_or(""), parse_areas(n.text(), own)});
+        const std::string reference = n.text();
+        out.push_back({n.attribute("name").value_or(""), reference, parse_areas(reference, own)});
     }
     return out;
 }

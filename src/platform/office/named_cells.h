@@ -20,7 +20,8 @@ struct cell_area
 
 struct defined_name
 {
-    std::string name; // as the workbook spells it
+    std::string name;      // as the workbook spells it
+    std::string reference; // as workbook.xml holds it ("Blad1!$C$5", "Blad1!#REF!")
     // The cells it refers to; empty for a name of a constant, a formula or a lost range.
     std::vector<cell_area> areas;
 };

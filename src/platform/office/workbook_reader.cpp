@@ -45,7 +45,16 @@ bool is_zip(const std::filesystem::path& file)
     return in && magic[0] == 'P' && magic[1] == 'K';
 }
 
-std::optional<sheet> read_xlsx(const std::filesystem::path& file, std::string* error)
+std::string part_of(const std::string& target)
+{
+    if (target.starts_with('/')) return target.substr(1);
+    // "worksheets/../worksheets/sheet1.xml" and the like.
+    return std::filesystem::path("xl/" + target).lexically_normal().generic_string();
+}
+
+// `sheet_name` empty: the first worksheet.
+std::optional<sheet> read_xlsx(const std::filesystem::path& file, const std::string& sheet_name,
+                               std::string* error)
 {
     const auto fail = [&](const std::string& why) -> std::optional<sheet> {
         if (error) *error = why;
@@ -63,7 +72,16 @@ std::optional<sheet> read_xlsx(const std::filesystem::path& file, std::string* e
             for (const auto& si : d.root().elements("si"))
                 shared.push_back(si.text());
         }
-        const std::string name = first_worksheet(z);
+        std::string name;
+        if (sheet_name.empty()) {
+            name = first_worksheet(z);
+        } else {
+            for (const detail::listed_sheet& l : detail::listed_sheets(z))
+                if (l.name == sheet_name) name = l.part;
+            if (name.empty())
+                return fail("Het bestand " + file.string() + " heeft geen werkblad " + sheet_name +
+                            ".");
+        }
         const auto data = name.empty() ? std::nullopt : z.member(name);
         if (!data) return fail(unreadable);
         const xml::document doc = xml::document::parse_text(*data);
@@ -92,6 +110,7 @@ std::optional<sheet> read_xlsx(const std::filesystem::path& file, std::string* e
                         if (i < shared.size()) cell = {true, false, shared[i], 0};
                     } else if ((type == "str" || type == "e") && v) {
                         cell = {true, false, v->text(), 0};
+                        cell.is_error = type == "e";
                     } else if (v) {
                         // Numbers, logicals and formulas: the value the file stores.
                         cell = {false, false, {}, text::val(v->text())};
@@ -109,9 +128,38 @@ std::optional<sheet> read_xlsx(const std::filesystem::path& file, std::string* e
 
 } // namespace
 
+std::vector<detail::listed_sheet> detail::listed_sheets(const zip_package& package)
+{
+    const auto wb = package.member("xl/workbook.xml");
+    if (!wb) throw xml::parse_error(0, 0, "geen werkmap");
+    const xml::document d = xml::document::parse_text(*wb);
+    std::map<std::string, std::string> targets;
+    if (const auto rels = package.member("xl/_rels/workbook.xml.rels")) {
+        const xml::document r = xml::document::parse_text(*rels);
+        for (const auto& e : r.root().elements("Relationship"))
+            targets[e.attribute("Id").value_or("")] = e.attribute("Target").value_or("");
+    }
+    std::vector<listed_sheet> out;
+    if (const auto sheets = d.root().child("sheets"))
+        for (const auto& s : sheets->elements("sheet")) {
+            const auto target = targets.find(s.attribute("id").value_or(""));
+            out.push_back({s.attribute("name").value_or(""), s.attribute("state").value_or(""),
+                           target != targets.end() && !target->second.empty()
+                               ? part_of(target->second)
+                               : std::string()});
+        }
+    return out;
+}
+
 std::optional<sheet> read_first_sheet(const std::filesystem::path& file, std::string* error)
 {
-    if (is_zip(file)) return read_xlsx(file, error);
+    return read_sheet(file, {}, error);
+}
+
+std::optional<sheet> read_sheet(const std::filesystem::path& file, const std::string& name,
+                                std::string* error)
+{
+    if (is_zip(file)) return read_xlsx(file, name, error);
     const auto fail = [&](const std::string& why) -> std::optional<sheet> {
         if (error) *error = why;
         return std::nullopt;
@@ -121,7 +169,19 @@ std::optional<sheet> read_first_sheet(const std::filesystem::path& file, std::st
         return fail("Het bestand " + file.string() + " is geen leesbaar Excel-bestand.");
     unsigned int rows = 0;
     unsigned short columns = 0;
-    if (freexl_select_active_worksheet(h.get(), 0) != FREEXL_OK ||
+    unsigned short index = 0;
+    if (!name.empty()) {
+        unsigned int count = 0;
+        freexl_get_info(h.get(), FREEXL_BIFF_SHEET_COUNT, &count);
+        index = static_cast<unsigned short>(count);
+        for (unsigned short i = 0; i < count; ++i) {
+            const char* n = nullptr;
+            if (freexl_get_worksheet_name(h.get(), i, &n) == FREEXL_OK && n && name == n) index = i;
+        }
+        if (index == count)
+            return fail("Het bestand " + file.string() + " heeft geen werkblad " + name + ".");
+    }
+    if (freexl_select_active_worksheet(h.get(), index) != FREEXL_OK ||
         freexl_worksheet_dimensions(h.get(), &rows, &columns) != FREEXL_OK)
         return fail("Het eerste werkblad van " + file.string() + " kon niet worden gelezen.");
     sheet out;

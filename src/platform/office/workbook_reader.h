@@ -18,6 +18,7 @@ struct sheet_cell
     std::string text; // UTF-8
     double number = 0;
     std::string formula; // an .xlsx cell's formula, without "="; the value is what is stored
+    bool is_error = false; // an .xlsx error value ("#DIV/0!" in `text`)
 };
 
 struct sheet
@@ -27,5 +28,10 @@ struct sheet
 
 // The first worksheet; nothing (and the reason in `error`) when the file cannot be read.
 std::optional<sheet> read_first_sheet(const std::filesystem::path& file, std::string* error);
+
+// The worksheet the workbook names `name` (exactly as it spells it), hidden or not; nothing
+// (and the reason in `error`) when the file cannot be read or has no such worksheet.
+std::optional<sheet> read_sheet(const std::filesystem::path& file, const std::string& name,
+                                std::string* error);
 
 } // namespace office

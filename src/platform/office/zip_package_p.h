@@ -54,6 +54,16 @@ private:
     zip_t* za_ = nullptr;
 };
 
+// A worksheet as workbook.xml lists it: its name, its "state" ("" when visible, "hidden",
+// "veryHidden") and its member in the package (empty when the relationships lack it).
+struct listed_sheet
+{
+    std::string name, state, part;
+};
+// The sheets in the workbook's order; throws xml::parse_error when workbook.xml is missing
+// or no XML.
+std::vector<listed_sheet> listed_sheets(const zip_package& package);
+
 // The column of a cell reference from 0 ("AD12" -> 29); -1 without letters.
 inline int column_of(const std::string& reference)
 {

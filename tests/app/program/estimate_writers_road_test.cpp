@@ -4,6 +4,7 @@
 // folder set leaves one new ".cvs" there.
 
 #include "real_program.h"
+#include "save_as_road.h"
 #include "saved_document.h"
 #include "screen_judge.h"
 #include "x_screen.h"
@@ -26,8 +27,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-const QRect document_area(10, 130, 1000, 440);
 
 void keep(const QImage& img, const char* name)
 {
@@ -95,28 +94,13 @@ TEST(estimate_writers_road, bouwinfosys_save_as_writes_the_txt_and_a_save_leaves
                        << "\ndefault=" << settings.string() << "\ntarievencvs=" << tariffs.string()
                        << "\n";
     real_program p(root / "run");
-    ASSERT_TRUE(p.start(
-        TARNOK_PROGRAM,
-        {QString::fromStdString(doc.string()), QString::fromStdString("INI=" + ini.string())},
-        work));
-    ASSERT_TRUE(eventually([&] {
-        return screen_judge::text_bands(x_screen::settled(), document_area).size() >= 3;
-    })) << "the estimate is not shown";
-    QThread::msleep(2000);
+    ASSERT_TRUE(start_on_document(p, doc, ini, work)) << "the estimate is not shown";
     const QString caption = p.main_title();
     const QImage before = x_screen::settled();
     keep(before, "opened");
 
-    p.menu_item(0, 4); // "Opslaan als..."
-    ASSERT_TRUE(p.window_shown("Bestek opslaan als")) << "no save-as dialog";
-    QThread::msleep(1000);
     const fs::path chosen = work / "uit.txt";
-    x_screen::type(QString::fromStdString(chosen.string()));
-    // The type of file, by its first letters in the list below the name.
-    x_screen::press({"Tab"});
-    QThread::msleep(300);
-    x_screen::type("Bouw");
-    QThread::msleep(500);
+    ASSERT_TRUE(save_as_typed(p, chosen, "Bouw")) << "no save-as dialog";
     keep(x_screen::settled(), "dialog");
     x_screen::press({"Return"});
     const bool written = eventually([&] { return fs::exists(chosen); }, 20000);

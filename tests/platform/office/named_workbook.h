@@ -17,7 +17,8 @@ struct workbook_spec
     struct sheet
     {
         std::string name;
-        std::string rows; // the content of sheetData
+        std::string rows;  // the content of sheetData
+        std::string state; // "hidden", "veryHidden"; empty when visible
     };
     struct name
     {
@@ -88,8 +89,9 @@ inline std::vector<std::pair<std::string, std::string>> members_of(const workboo
         types += "<Override PartName=\"/xl/worksheets/sheet" + n +
                  ".xml\" ContentType=\"application/"
                  "vnd.openxmlformats-officedocument.spreadsheetml.worksheet+xml\"/>";
-        workbook += "<sheet name=\"" + w.sheets[i].name + "\" sheetId=\"" + n + "\" r:id=\"rId" +
-                    n + "\"/>";
+        workbook += "<sheet name=\"" + w.sheets[i].name + "\" sheetId=\"" + n + "\"" +
+                    (w.sheets[i].state.empty() ? "" : " state=\"" + w.sheets[i].state + "\"") +
+                    " r:id=\"rId" + n + "\"/>";
         rels += "<Relationship Id=\"rId" + n + "\" Type=\"" + rel +
                 "/worksheet\" Target=\"worksheets/sheet" + n + ".xml\"/>";
         sheets.emplace_back("xl/worksheets/sheet" + n + ".xml",

@@ -1,0 +1,47 @@
+#pragma once
+// A document opened by the shipped program with an INI of the test's own, and
+// "Bestand" › "Opslaan als..." answered as a user types into the dialog.
+
+#include "real_program.h"
+#include "screen_judge.h"
+#include "x_screen.h"
+
+#include <QThread>
+
+#include <filesystem>
+
+// Where the document's lines show.
+inline const QRect document_area(10, 130, 1000, 440);
+
+// The program started on `document` with `ini`; false when the document's lines do not
+// show. Waits for the window to settle.
+inline bool start_on_document(real_program& p, const std::filesystem::path& document,
+                              const std::filesystem::path& ini, const std::filesystem::path& work)
+{
+    if (!p.start(TARNOK_PROGRAM,
+                 {QString::fromStdString(document.string()),
+                  QString::fromStdString("INI=" + ini.string())},
+                 work))
+        return false;
+    if (!eventually([&] {
+            return screen_judge::text_bands(x_screen::settled(), document_area).size() >= 3;
+        }))
+        return false;
+    QThread::msleep(2000);
+    return true;
+}
+
+// "Opslaan als..." answered with `target` and the type chosen in the type list by its
+// first letters (`type`); false when no save-as dialog showed.
+inline bool save_as_typed(real_program& p, const std::filesystem::path& target, const char* type)
+{
+    p.menu_item(0, 4); // "Opslaan als..."
+    if (!p.window_shown("Bestek opslaan als")) return false;
+    QThread::msleep(1000);
+    x_screen::type(QString::fromStdString(target.string()));
+    x_screen::press({"Tab"});
+    QThread::msleep(300);
+    x_screen::type(type);
+    QThread::msleep(500);
+    return true;
+}
