@@ -13,6 +13,7 @@
 #include "app/datafolder/temp_tables.h"
 #include "platform/registry/registry.h"
 #include "platform/text/strings.h"
+#include "window/journal/undo.h"
 
 #include <gtest/gtest.h>
 
@@ -445,6 +446,31 @@ TEST_F(kpd_administration_open_test, a_lorvik_file_that_adds_up_gets_no_rounding
         return part_is(t, "23") && t.get("indicatief").as_string().rfind("918870", 0) == 0;
     });
     EXPECT_TRUE(rounding.empty()) << rounding.front();
+}
+
+// The read records no undo step: after it the journal has nothing to undo, undo leaves the
+// document and its administration as read, and the program's undo switch is back on.
+TEST_F(kpd_administration_open_test, undo_after_a_lorvik_read_has_nothing_to_undo)
+{
+    const fs::path p = docs_ / "lorvik.dat";
+    std::ofstream(p, std::ios::binary) << lorvik_file(';', false);
+    ASSERT_TRUE(app_->global->isundo);
+    app_->doform("bestek1", {p.string()});
+    ASSERT_NE(active(), nullptr);
+    EXPECT_TRUE(app_->global->isundo);
+    const std::string name = active()->name();
+    const auto everything = [&](const std::string& alias) {
+        return rows(alias, {"bestekdeel", "indicatief", "regelnr", "hoeveelhd", "calcbedrag"});
+    };
+    const auto document = everything(name);
+    const auto admi = rows(name + "admi", {"datum", "post", "hoeveelhd", "totaal"});
+    ASSERT_NE(active()->journal(), nullptr);
+    EXPECT_EQ(active()->journal()->undonummer, 0);
+    EXPECT_FALSE(active()->journal()->menu_items().undo_enabled);
+    active()->journal()->maakongedaan(); // what Edit's undo runs
+    EXPECT_EQ(everything(name), document);
+    EXPECT_EQ(rows(name + "admi", {"datum", "post", "hoeveelhd", "totaal"}), admi);
+    EXPECT_TRUE(active()->close());
 }
 
 // What the administration writer writes into: the tables it fills, empty; `Ini` with a
