@@ -307,13 +307,28 @@ TEST_F(kpd_administration_open_test, without_weeks_the_start_comes_from_aanvang)
 // A damaged file: the message, no window, nothing of the opening left in the temp folder.
 TEST_F(kpd_administration_open_test, a_damaged_file_shows_the_message_and_opens_nothing)
 {
-    for (const std::string driver : {sqlite_driver, std::string()}) {
-        SCOPED_TRACE(driver.empty() ? "libmdb" : "stand-in");
+    struct damage
+    {
+        const char* why;
+        std::string driver;
+        bool jet; // a Jet 4 file of the maker cut after its first page, else a few bytes
+    };
+    for (const damage& c : {damage{"stand-in", sqlite_driver, false},
+                            damage{"libmdb", std::string(), false},
+                            damage{"a cut Jet 4 file", std::string(), true}}) {
+        SCOPED_TRACE(c.why);
         registry::store reg;
         reg.write_string(registry::hive::current_user, "Software\\ODBC\\ODBC.INI\\oaccess",
-                         "Driver", driver);
+                         "Driver", c.driver);
         const fs::path p = docs_ / "kapot.bab";
-        std::ofstream(p, std::ios::binary) << "Standard Jet DB\0 kapot";
+        fs::remove(p);
+        if (c.jet) {
+            gbb_jet_fixture::write_gbb(p, administration());
+            ASSERT_GT(fs::file_size(p), 4096u);
+            fs::resize_file(p, 4096);
+        } else {
+            std::ofstream(p, std::ios::binary) << "Standard Jet DB\0 kapot";
+        }
         prompts_.answer(ui::button::ok);
         app_->doform("bestek1", {p.string()});
         EXPECT_EQ(active(), nullptr);
