@@ -1,5 +1,6 @@
 #include "exchange/lorvik_admin_reader.h"
 
+#include "exchange/estimate_frame.h"
 #include "exchange/imported_estimate.h"
 #include "exchange/kpd_read.h"
 
@@ -135,9 +136,10 @@ std::vector<std::string> lorvik_fields(const std::string& line, char separator)
 
 bool implorvik(xbase::session& s, document_host& window, tarnok::locals& l,
                const std::function<void()>& createadmitable, const std::string& file,
-               text::date today)
+               text::date today, bool* isundo)
 {
     namespace fs = std::filesystem;
+    const estimates::undo_off no_undo(isundo);
     xbase::table& t = s.select(window.name());
     t.set_order("");
     for (t.go_top(); !t.eof(); t.skip())

@@ -27,9 +27,11 @@ std::vector<std::string> lorvik_fields(const std::string& line, char separator);
 
 // Fills the window's document table, its "admi.bwk" (made by `createadmitable`) and its
 // settings. False, after "Administratie bestaat al!", when the administration table
-// exists beside the working copy; also false when the file cannot be read.
+// exists beside the working copy; also false when the file cannot be read. The undo
+// switch `isundo` (`oapp.global.isundo`; nullptr: none) is off while it reads, so the read
+// records no undo step, and is back as it was on every way out.
 bool implorvik(xbase::session& s, document_host& window, tarnok::locals& locals,
                const std::function<void()>& createadmitable, const std::string& file,
-               text::date today);
+               text::date today, bool* isundo = nullptr);
 
 } // namespace tarnok::kpd

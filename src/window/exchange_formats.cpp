@@ -349,7 +349,8 @@ void register_exchange_formats(application& app)
         auto* admi = dynamic_cast<admi_object*>(made.get());
         return kpd::implorvik(
             app.session(), *w, l, [admi] { if (admi) admi->createadmitable(false); }, file,
-            text::date::from_dtos(std::to_string(w->today_yyyymmdd())));
+            text::date::from_dtos(std::to_string(w->today_yyyymmdd())),
+            app.global ? &app.global->isundo : nullptr);
     });
     register_estimate(app, "imp_hesper", estimates::imp_hesper);
     register_estimate(app, "imp_lorvikp01", estimates::imp_lorvikp01);

@@ -14,6 +14,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 
 namespace {
 
@@ -44,19 +45,37 @@ TEST(lorvik_admin_fields, the_first_separator_outside_quotes_splits_every_line)
     }
 }
 
-TEST(lorvik_admin_refusal, an_existing_administration_table_refuses_the_file)
+// A working copy of the empty calculation template open as the window "WERK", with its
+// settings object, in a folder of its own.
+struct lorvik_window
 {
     QTemporaryDir dir;
-    const fs::path root = dir.path().toStdString();
-    for (const char* ext : {".dbf", ".fpt", ".cdx"})
-        fs::copy_file(fs::path(SAMPLE_DATA_DIR) / (std::string("dcalcraw") + ext),
-                      root / (std::string("WERK") + ext));
+    fs::path root = dir.path().toStdString();
     xbase::session s;
-    s.open(root / "WERK.dbf", "WERK", {.mode = xbase::open_mode::exclusive});
     tarnok::fixed_document_host host;
-    host.alias = "WERK";
-    host.temporary = (root / "WERK").string();
-    tarnok::locals l{s, host, tarnok::document_settings{}};
+    tarnok::document_settings settings{};
+    bool opened = open();
+    tarnok::locals l{s, host, settings};
+
+    bool open()
+    {
+        for (const char* ext : {".dbf", ".fpt", ".cdx"})
+            fs::copy_file(fs::path(SAMPLE_DATA_DIR) / (std::string("dcalcraw") + ext),
+                          root / (std::string("WERK") + ext));
+        s.open(root / "WERK.dbf", "WERK", {.mode = xbase::open_mode::exclusive});
+        host.alias = "WERK";
+        host.temporary = (root / "WERK").string();
+        return true;
+    }
+};
+
+TEST(lorvik_admin_refusal, an_existing_administration_table_refuses_the_file)
+{
+    lorvik_window w;
+    xbase::session& s = w.s;
+    tarnok::fixed_document_host& host = w.host;
+    tarnok::locals& l = w.l;
+    const fs::path& root = w.root;
     std::ofstream(root / "WERKadmi.bwk") << "er is al een administratie";
     const fs::path file = root / "lorvik.dat";
     std::ofstream(file) << "01;\r\nC-1;Werk\r\n";
@@ -72,3 +91,51 @@ TEST(lorvik_admin_refusal, an_existing_administration_table_refuses_the_file)
 }
 
 } // namespace
+
+// The undo switch is off while the file is read, so the read records no undo step, and is
+// back as it was on every way out: refused, unreadable, read.
+TEST(lorvik_admin_undo, the_switch_is_off_during_the_read_and_back_after_it)
+{
+    enum class way { refused, unreadable, read };
+    struct undo_case
+    {
+        way how;
+        bool before;
+        bool result;
+    };
+    for (const undo_case& c :
+         {undo_case{way::refused, true, false}, undo_case{way::unreadable, true, false},
+          undo_case{way::read, true, true}, undo_case{way::read, false, true}}) {
+        SCOPED_TRACE(static_cast<int>(c.how) * 10 + c.before);
+        lorvik_window w;
+        xbase::session& s = w.s;
+    tarnok::fixed_document_host& host = w.host;
+    tarnok::locals& l = w.l;
+    const fs::path& root = w.root;
+        const tarnok::document_settings& settings = w.settings;
+        if (c.how == way::refused) std::ofstream(root / "WERKadmi.bwk") << "al een administratie";
+        const fs::path file = root / "lorvik.dat";
+        if (c.how != way::unreadable)
+            std::ofstream(file, std::ios::binary)
+                << "01;\r\nC-1;Werk;;;;;;01-12-97;05-01-98;30-06-98;Bestek;B-7;1000\r\n02;\r\n"
+                   "C-1;100010;Ontgraven;M3;10;yes;100,00\r\n";
+        ui::scripted_prompter prompts;
+        ui::scoped_prompter guard{prompts};
+        prompts.answer(ui::button::ok);
+        bool isundo = c.before;
+        std::optional<bool> while_reading;
+        const bool result = tarnok::kpd::implorvik(
+            s, host, l,
+            [&] {
+                while_reading = isundo;
+                tarnok::createadmitable(s, host, settings);
+            },
+            file.string(), text::date::from_ymd(2026, 1, 5), &isundo);
+        EXPECT_EQ(result, c.result);
+        EXPECT_EQ(isundo, c.before) << "the switch as it was";
+        if (c.how == way::read) {
+            ASSERT_TRUE(while_reading.has_value());
+            EXPECT_FALSE(*while_reading);
+        }
+    }
+}

@@ -13,6 +13,7 @@
 #include "app/datafolder/temp_tables.h"
 #include "platform/registry/registry.h"
 #include "platform/text/strings.h"
+#include "window/journal/undo.h"
 
 #include <gtest/gtest.h>
 
@@ -306,13 +307,28 @@ TEST_F(kpd_administration_open_test, without_weeks_the_start_comes_from_aanvang)
 // A damaged file: the message, no window, nothing of the opening left in the temp folder.
 TEST_F(kpd_administration_open_test, a_damaged_file_shows_the_message_and_opens_nothing)
 {
-    for (const std::string driver : {sqlite_driver, std::string()}) {
-        SCOPED_TRACE(driver.empty() ? "libmdb" : "stand-in");
+    struct damage
+    {
+        const char* why;
+        std::string driver;
+        bool jet; // a Jet 4 file of the maker cut after its first page, else a few bytes
+    };
+    for (const damage& c : {damage{"stand-in", sqlite_driver, false},
+                            damage{"libmdb", std::string(), false},
+                            damage{"a cut Jet 4 file", std::string(), true}}) {
+        SCOPED_TRACE(c.why);
         registry::store reg;
         reg.write_string(registry::hive::current_user, "Software\\ODBC\\ODBC.INI\\oaccess",
-                         "Driver", driver);
+                         "Driver", c.driver);
         const fs::path p = docs_ / "kapot.bab";
-        std::ofstream(p, std::ios::binary) << "Standard Jet DB\0 kapot";
+        fs::remove(p);
+        if (c.jet) {
+            gbb_jet_fixture::write_gbb(p, administration());
+            ASSERT_GT(fs::file_size(p), 4096u);
+            fs::resize_file(p, 4096);
+        } else {
+            std::ofstream(p, std::ios::binary) << "Standard Jet DB\0 kapot";
+        }
         prompts_.answer(ui::button::ok);
         app_->doform("bestek1", {p.string()});
         EXPECT_EQ(active(), nullptr);
@@ -445,6 +461,31 @@ TEST_F(kpd_administration_open_test, a_lorvik_file_that_adds_up_gets_no_rounding
         return part_is(t, "23") && t.get("indicatief").as_string().rfind("918870", 0) == 0;
     });
     EXPECT_TRUE(rounding.empty()) << rounding.front();
+}
+
+// The read records no undo step: after it the journal has nothing to undo, undo leaves the
+// document and its administration as read, and the program's undo switch is back on.
+TEST_F(kpd_administration_open_test, undo_after_a_lorvik_read_has_nothing_to_undo)
+{
+    const fs::path p = docs_ / "lorvik.dat";
+    std::ofstream(p, std::ios::binary) << lorvik_file(';', false);
+    ASSERT_TRUE(app_->global->isundo);
+    app_->doform("bestek1", {p.string()});
+    ASSERT_NE(active(), nullptr);
+    EXPECT_TRUE(app_->global->isundo);
+    const std::string name = active()->name();
+    const auto everything = [&](const std::string& alias) {
+        return rows(alias, {"bestekdeel", "indicatief", "regelnr", "hoeveelhd", "calcbedrag"});
+    };
+    const auto document = everything(name);
+    const auto admi = rows(name + "admi", {"datum", "post", "hoeveelhd", "totaal"});
+    ASSERT_NE(active()->journal(), nullptr);
+    EXPECT_EQ(active()->journal()->undonummer, 0);
+    EXPECT_FALSE(active()->journal()->menu_items().undo_enabled);
+    active()->journal()->maakongedaan(); // what Edit's undo runs
+    EXPECT_EQ(everything(name), document);
+    EXPECT_EQ(rows(name + "admi", {"datum", "post", "hoeveelhd", "totaal"}), admi);
+    EXPECT_TRUE(active()->close());
 }
 
 // What the administration writer writes into: the tables it fills, empty; `Ini` with a

@@ -8,6 +8,7 @@
 #include "kpd_writer_call.h"
 
 #include "platform/registry/registry.h"
+#include "platform/rtf/reader.h"
 #include "platform/text/strings.h"
 
 #include <gtest/gtest.h>
@@ -71,25 +72,34 @@ protected:
     }
 
     // The part "23" rows of the active window, the named fields joined by "|", sorted;
-    // `keep` chooses the rows.
+    // `keep` chooses the rows (by default the heads and the build-up lines), and a text
+    // is compared as plain text.
     std::vector<std::string> lines(std::vector<const char*> fields,
-                                   const std::function<bool(const std::string& key)>& keep)
+                                   const std::function<bool(const std::string& key)>& keep,
+                                   bool text_rows = false)
     {
         std::vector<std::string> out;
         xbase::table& t = app_->session().get(active()->name());
         for (long n = 1; n <= t.reccount(); ++n) {
             t.go(n);
             const std::string key = text::rtrim(t.get("indicatief").as_string());
+            const double regelnr = t.get("regelnr").as_number();
             if (t.deleted() || text::rtrim(t.get("bestekdeel").as_string()) != "23" ||
-                t.get("regelnr").as_number() != (key.ends_with("CC") ? 1 : 0) || !keep(key))
+                (text_rows ? key.ends_with("CC") || regelnr < 2
+                           : regelnr != (key.ends_with("CC") ? 1 : 0)) ||
+                !keep(key))
                 continue;
             std::string line;
             for (const char* f : fields) {
                 const xbase::value v = t.get(f);
-                line += (line.empty() ? "" : "|") +
-                        (t.field(t.field_index(f)).type == xbase::field_type::numeric
-                             ? text::alltrim(text::str(v.as_number(), 14, 3))
-                             : text::rtrim(v.as_string()));
+                std::string shown = t.field(t.field_index(f)).type == xbase::field_type::numeric
+                                        ? text::alltrim(text::str(v.as_number(), 14, 3))
+                                        : v.as_string();
+                if (shown.starts_with("{\\rtf")) shown = rtf::rtf2tekst(shown);
+                while (!shown.empty() && (shown.back() == ' ' || shown.back() == '\r' ||
+                                          shown.back() == '\n'))
+                    shown.pop_back();
+                line += (line.empty() ? "" : "|") + shown;
             }
             out.push_back(line);
         }
@@ -111,18 +121,42 @@ protected:
         });
     }
 
-    // A head row added to the window's document.
-    void add_item(const std::string& number, const std::string& unit, double quantity,
-                  double amount, double percentage = 0)
+    // The build-up lines as the reader makes them: kind, text, main code, unit, quantity,
+    // production and number per norm.
+    std::vector<std::string> build_up()
+    {
+        return lines({"indicatief", "aard_regel", "tekstrtf", "hoofdcode", "eenheid",
+                      "hoeveelhd", "prod_norm", "aant_norm"},
+                     [](const std::string& k) { return k.ends_with("CC"); });
+    }
+    // The items' further text rows: line number, text, and the quantity a line carries.
+    std::vector<std::string> text_rows()
+    {
+        return lines({"indicatief", "regelnr", "tekstrtf", "eenheid", "hoeveelhd", "code_hvh"},
+                     [](const std::string& k) { return k.ends_with("00"); }, true);
+    }
+
+    // A row added to the window's document.
+    void add_row(const std::string& key, double regelnr, const std::string& tekst,
+                 const std::string& unit = {}, double quantity = 0, const std::string& kind = {})
     {
         xbase::table& t = app_->session().get(active()->name());
         t.append_blank();
         t.set("bestekdeel", xbase::value(std::string("23")));
-        t.set("indicatief", xbase::value(text::padr(number, 6) + "00"));
-        t.set("regelnr", xbase::value(0.0));
-        t.set("tekstrtf", xbase::value("Post " + number));
+        t.set("indicatief", xbase::value(key));
+        t.set("regelnr", xbase::value(regelnr));
+        t.set("tekstrtf", xbase::value(tekst));
         t.set("eenheid", xbase::value(unit));
         t.set("hoeveelhd", xbase::value(quantity));
+        t.set("code_hvh", xbase::value(kind));
+    }
+
+    // A head row added to the window's document.
+    void add_item(const std::string& number, const std::string& unit, double quantity,
+                  double amount, double percentage = 0)
+    {
+        add_row(text::padr(number, 6) + "00", 0, "Post " + number, unit, quantity);
+        xbase::table& t = app_->session().get(active()->name());
         t.set("calcbedrag", xbase::value(amount));
         t.set("calcperc", xbase::value(percentage));
     }
@@ -130,15 +164,23 @@ protected:
     fs::path data_;
 };
 
-// The Part's layout read back by the reader: the same item heads and tariff prices (the
-// file's build-up quantities follow the writer's layout, which the reader prices anew).
+// Read back by the reader: the same item heads, tariff prices, build-up lines (norm, rate
+// and fixed quantity, a package and a tariff under it) and further text lines, among them
+// a line of the full 50 characters and one carrying its quantity.
 TEST_F(kpd_estimate_save_test, an_estimate_written_reads_back_the_same)
 {
     const fs::path in = docs_ / "begroting.gcb";
     write_gbb(in, estimate());
     app_->doform("bestek1", {in.string()});
     ASSERT_NE(active(), nullptr);
-    const auto items = heads(), tariffs = tariff_lines();
+    const std::string full = "Een volle regel van vijftig tekens tot aan de rand";
+    add_row("22001000", 3, full);
+    add_row("22001000", 4, "Grond afvoeren", "m3", 12.5, "L");
+    add_row("22001000", 5, "slot");
+    const auto items = heads(), tariffs = tariff_lines(), lines_in = build_up(),
+               texts = text_rows();
+    ASSERT_EQ(lines_in.size(), 4u);
+    ASSERT_EQ(texts.size(), 4u) << ::testing::PrintToString(texts);
     const fs::path out = docs_ / "uit.gcb";
     ASSERT_TRUE(call_kpd_writer(*app_->global, *active(), "exp_gwwcalc", data_, out));
     EXPECT_TRUE(prompts_.questions.empty()) << prompts_.questions.front().text;
@@ -146,21 +188,30 @@ TEST_F(kpd_estimate_save_test, an_estimate_written_reads_back_the_same)
     // The first package of an item 00001; a tariff used twice numbered 00000 and 00001 in
     // both tables; 919990 nowhere; the template's rows of other tables kept, the row with
     // an empty number untouched.
-    EXPECT_EQ(query(out, "SELECT nivo, code, volgnr, aantal, inschrijfprijspeob, "
+    EXPECT_EQ(query(out, "SELECT nivo, code, volgnr, hoofdcode, aantal, inschrijfprijspeob, "
                          "inschrijfprijspenp, kostprijspeob FROM Bestekpost WHERE code IN "
                          "('220010', 'T1 1', 'T2 1', '919990', 'oud') ORDER BY nivo, code, volgnr"),
-              (std::vector<std::string>{"00|T1 1|00000|400.0|null|null|null",
-                                        "00|T1 1|00001|1.0|null|null|null",
-                                        "00|T2 1|00000|4.0|null|null|null",
-                                        "01|220010|00000|100.0|12.5|12.5|51.445",
-                                        "01|220010|00001|2.0|0.0|null|0.0"}));
+              (std::vector<std::string>{"00|T1 1|00000||400.0|null|null|null",
+                                        "00|T1 1|00001||1.0|null|null|null",
+                                        "00|T2 1|00000||4.0|null|null|null",
+                                        "01|220010|00000|220101|100.0|12.5|12.5|51.445",
+                                        "01|220010|00001||2.0|0.0|null|0.0"}));
+    // The package's quantity on its link; per unit of its parent, each tariff's number in
+    // the kind the reader tells apart: a norm of 4 (0,25 per unit), a fixed quantity, a rate
+    // of 2 under the package of 2.
     EXPECT_EQ(query(out, "SELECT code, volgnr, lagernivo, lagercode, lagervolgnr, deelvolgnr, "
                          "produktieaantal, aantal, type FROM Koppeling ORDER BY volgnr, "
                          "lagercode, lagervolgnr"),
-              (std::vector<std::string>{"220010|00000|01|220010|00001|00001|null|null|",
-                                        "220010|00000|00|T1 1|00000|00000|0.25|1.0|R",
-                                        "220010|00000|00|T2 1|00000|00000|4.0|1.0|R",
+              (std::vector<std::string>{"220010|00000|01|220010|00001|00001|null|2.0|",
+                                        "220010|00000|00|T1 1|00000|00000|4.0|1.0|N",
+                                        "220010|00000|00|T2 1|00000|00000|4.0|1.0|V",
                                         "220010|00001|00|T1 1|00001|00001|2.0|1.0|R"}));
+    const std::string quantity_line = text::padr("Grond afvoeren", 39) + "(12,5 m3 L)";
+    EXPECT_EQ(query(out, "SELECT omschr FROM Bestekpost WHERE code = '220010' AND volgnr = "
+                         "'00000'"),
+              (std::vector<std::string>{"Ontgraven\rtweede regel\r" + full + " " + quantity_line +
+                                        " slot"}))
+        << "a line of 50 characters is followed by a blank, the others by a CR";
     EXPECT_EQ(query(out, "SELECT code, volgnr, prijspereenheid, wf FROM Tarief ORDER BY code, "
                          "volgnr"),
               (std::vector<std::string>{"T1 1|00000|12.5|1", "T1 1|00001|12.5|1",
@@ -179,6 +230,8 @@ TEST_F(kpd_estimate_save_test, an_estimate_written_reads_back_the_same)
         if (r.rfind("99    00", 0) == 0) r = text::upper(r);
     EXPECT_EQ(heads(), upper_headings) << "a heading of fewer than four characters in capitals";
     EXPECT_EQ(tariff_lines(), tariffs);
+    EXPECT_EQ(build_up(), lines_in);
+    EXPECT_EQ(text_rows(), texts);
 }
 
 // Units by their text, case counting; a currency unit in a guilder document; the tail item
