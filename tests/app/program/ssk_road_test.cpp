@@ -80,9 +80,17 @@ TEST_F(ssk_road, the_file_menu_s_entry_fills_the_chosen_model_and_opens_it)
     const QImage listed = x_screen::settled();
     keep(listed, "listed");
     x_keyboard::focus(form);
-    // From the button over the sheet list to "OK".
+    // The sheet list opened: "Raming" and "Variant", not the hidden one nor the first five.
     x_screen::press({"Tab"});
     QThread::msleep(200);
+    x_screen::press({"alt+Down"});
+    QThread::msleep(500);
+    const QImage open_list = x_screen::settled();
+    keep(open_list, "sheets");
+    EXPECT_NE(open_list, listed) << "the list opens";
+    x_screen::press({"Escape"});
+    QThread::msleep(300);
+    // On to "OK".
     x_screen::press({"Tab"});
     QThread::msleep(200);
     x_screen::press({"space"});
