@@ -115,10 +115,35 @@ TEST_F(ssk_form, a_chosen_model_offers_its_visible_sheets_from_the_sixth_on)
         EXPECT_EQ(form.lblXls->text().toStdString(), model.string());
         EXPECT_EQ(entries(*form.cboBlad), c.offered) << i;
         EXPECT_EQ(form.cmdAkkoord->isEnabled(), !c.offered.empty()) << i;
-        if (!c.offered.empty()) EXPECT_EQ(form.cboBlad->currentIndex(), 0);
+        if (!c.offered.empty()) {
+            EXPECT_EQ(form.cboBlad->currentIndex(), 0);
+        }
     }
     EXPECT_TRUE(prompts_.asked.empty());
     EXPECT_EQ(stored_, "") << "listing stores nothing";
+}
+
+// A fill that cannot be done gives its message; the form stays, nothing is stored or opened.
+TEST_F(ssk_form, a_fill_that_fails_says_why_and_leaves_the_form_open)
+{
+    const ui::scoped_prompter answer(prompts_);
+    const fs::path model = root_ / "model.xls";
+    ASSERT_EQ(ssk_model::make(*app_, model, ssk_model::flat(5, {"Raming"})), "");
+    chosen_ = model.string();
+    estimate_ = tarnok::ssk_estimate{.items = {{"010010", "Ontgraven", "m3", 1, 2, 2}}};
+    frmexportssk form(environment());
+    form.show();
+    form.cmdModel->click();
+    ASSERT_TRUE(form.cmdAkkoord->isEnabled());
+    fs::remove(model);
+    form.cmdAkkoord->click();
+    ASSERT_EQ(prompts_.asked.size(), 1u);
+    EXPECT_EQ(prompts_.asked[0], "Het SSK-model " + model.string() + " bestaat niet.");
+    EXPECT_EQ(prompts_.titles[0], "Uitvoeren naar SSK");
+    EXPECT_EQ(prompts_.codes[0], 48);
+    EXPECT_TRUE(form.isVisible());
+    EXPECT_EQ(stored_, "");
+    EXPECT_TRUE(opened_.empty());
 }
 
 // The model stored as "ssk" is offered again; "OK" fills it, stores it, says so and opens it.

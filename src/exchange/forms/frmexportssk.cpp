@@ -102,6 +102,8 @@ void frmexportssk::leesbladen()
     if (cboBlad->count() == 0) return;
     cboBlad->setCurrentIndex(0);
     cmdAkkoord->setEnabled(true);
+    // A model with a sheet to fill leaves "OK" as the next step.
+    cmdAkkoord->setFocus();
 }
 
 void frmexportssk::export_sheet()

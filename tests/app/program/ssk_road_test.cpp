@@ -35,13 +35,13 @@ protected:
     unsigned long started(real_program& p)
     {
         const fs::path run = root_ / "run";
-        fs::create_directories(run);
-        {
+        if (!fs::exists(run / "data")) {
+            fs::create_directories(run);
             sample_data_lock lock;
             fs::copy(SAMPLE_DATA_DIR, run / "data", fs::copy_options::recursive);
+            std::ofstream(run / "tarnok.ini")
+                << "[zoekpaden]\ndata=" << (run / "data").string() << "\n[module]\nssk=1\n";
         }
-        std::ofstream(run / "tarnok.ini")
-            << "[zoekpaden]\ndata=" << (run / "data").string() << "\n[module]\nssk=1\n";
         if (!p.start(TARNOK_PROGRAM, {"docs/voorbeeld.bst"}, work_)) return 0;
         QThread::msleep(3000);
         const unsigned long main = x_screen::window_of(p.pid(), "Z&P Tarnok", 5000);
@@ -80,8 +80,9 @@ TEST_F(ssk_road, the_file_menu_s_entry_fills_the_chosen_model_and_opens_it)
     const QImage listed = x_screen::settled();
     keep(listed, "listed");
     x_keyboard::focus(form);
-    // The sheet list opened: "Raming" and "Variant", not the hidden one nor the first five.
-    x_screen::press({"Tab"});
+    // "OK" has the keyboard once the sheets are listed; back to the sheet list, opened:
+    // "Raming" and "Variant", not the hidden one nor the first five.
+    x_screen::press({"shift+Tab"});
     QThread::msleep(200);
     x_screen::press({"alt+Down"});
     QThread::msleep(500);
@@ -106,6 +107,24 @@ TEST_F(ssk_road, the_file_menu_s_entry_fills_the_chosen_model_and_opens_it)
               model.string())
         << "the filled model goes to the desktop: " << opener.first();
     EXPECT_EQ(p.end(), 0);
+
+    // The next start offers the model again (the setting "ssk"): "OK" is enabled at once.
+    {
+        real_program again(root_ / "run");
+        ASSERT_NE(started(again), 0u);
+        again.menu_item(0, 5);
+        ASSERT_TRUE(again.window_shown("Calculatie overzetten naar SSK", 10000));
+        QThread::msleep(8000);
+        keep(x_screen::settled(), "offered-again");
+        x_keyboard::focus(x_screen::window_of(again.pid(), "Calculatie overzetten naar SSK", 5000));
+        // "OK" has the keyboard only when the stored model's sheets were listed.
+        x_screen::press({"space"});
+        ASSERT_TRUE(again.window_shown("Uitvoeren naar SSK", 180000)) << "filled again";
+        x_keyboard::focus(x_screen::window_of(again.pid(), "Uitvoeren naar SSK", 5000));
+        x_screen::press({"Return"});
+        EXPECT_TRUE(gone(again.pid(), "Calculatie overzetten naar SSK"));
+        EXPECT_EQ(again.end(), 0);
+    }
 
     office::spreadsheet_batch read(model, true);
     read.select_sheet("Raming");
