@@ -19,6 +19,10 @@
 #include "exchange/estimate_formats.h"
 #include "exchange/estimate_writers.h"
 #include "exchange/forms/frmword.h"
+#include "exchange/forms/frmexportssk.h"
+#include "exchange/ssk_items.h"
+#include "app/dialogs/frmcommondialog.h"
+#include "settings_store/settings_store.h"
 #include "app/procedures/shell_open.h"
 #include "exchange/gbb_reader.h"
 #include "exchange/gbb_writer.h"
@@ -30,6 +34,7 @@
 #include "exchange/w01_reader.h"
 #include "exchange/xcalc.h"
 #include "platform/registry/registry.h"
+#include "platform/text/strings.h"
 #include "platform/xbase/session.h"
 #include "rawexchange/ccb_import.h"
 #include "rawexchange/forms/frmzsu.h"
@@ -428,6 +433,34 @@ void register_exchange_formats(application& app)
                 return e;
             },
             &app.mainwindow());
+    });
+
+    // The SSK cost-estimate model of "Bestand" › "Calculatie uitvoeren naar SSK...".
+    app.register_form("frmexportssk", [&app](const std::vector<form_argument>&) -> QWidget* {
+        ssk_form_environment e;
+        e.app = std::make_shared<office::calc_spreadsheet_app>(
+            office::installed_calc(files::program_folder(), files::temp_folder()));
+        e.choose_model = [&app] { return frmcommondialog(app, 25); };
+        e.estimate = [&app]() -> std::optional<ssk_estimate> {
+            auto* w = qobject_cast<frmbestek*>(app.getactivebestek());
+            if (!w || !w->session().used(w->alias())) return std::nullopt;
+            return ssk_estimate_from(w->session().get(w->alias()), w->locals().besteknummer,
+                                     w->originalfilename());
+        };
+        e.stored_model = [&app] {
+            if (!app.default_) return std::string();
+            return text::alltrim(app.default_
+                                     ->getkey(app.username, "algemeen", "ssk",
+                                              xbase::value(std::string()), "C")
+                                     .as_string());
+        };
+        e.store_model = [&app](const std::string& path) {
+            if (app.default_) app.default_->setkey(app.username, "algemeen", "ssk", xbase::value(path));
+        };
+        e.temp_folder = files::temp_folder();
+        e.status = [](const std::string& t) { tarnok::zetmessage(t); };
+        e.open = [](const std::filesystem::path& p) { shellexec("open", p.string()); };
+        return new frmexportssk(std::move(e), &app.mainwindow());
     });
 }
 

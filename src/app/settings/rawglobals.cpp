@@ -370,6 +370,7 @@ void rawglobals::read_ini_switches()
     isrvld = ini_on("klant", "rvld");
     isqem = ini_on("klant", "qem");
     ispelgrun = ini_on("module", "pelgrun");
+    isssk = ini_on("module", "ssk");
     isostervlied = ini_on("module", "ostervlied");
     iskorvel = ini_on("module", "korvel");
     isvorda = ini_on("module", "vorda");

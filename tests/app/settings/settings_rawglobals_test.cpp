@@ -226,6 +226,14 @@ TEST_F(rawglobals_test, ini_switches_and_folders)
              EXPECT_TRUE(g.meetstaat);
          },
          "role and modules"},
+        {{{"module/ssk", "1"}},
+         [](const rawglobals& g) {
+             EXPECT_TRUE(g.isssk);
+             EXPECT_FALSE(g.ispelgrun);
+         },
+         "the SSK cost-estimate module"},
+        {{{"module/ssk", "ja"}}, [](const rawglobals& g) { EXPECT_FALSE(g.isssk); },
+         "the SSK module only with 1"},
         {{{"formulieren/stamgegevens", "1"}},
          [](const rawglobals& g) {
              EXPECT_TRUE(g.stamgegevenswijzigen);
