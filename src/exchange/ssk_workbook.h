@@ -40,8 +40,9 @@ struct ssk_fill_result
 // The sheets offered for the fill: the visible ones from the sixth on.
 std::vector<std::string> ssk_sheets(const std::vector<office::sheet_entry>& sheets);
 
-// Fills `sheet` of `workbook` with the direct construction costs and C5; `status` is told
-// each item as it goes in.
+// Fills `sheet` of `workbook`: the direct construction costs and their subtotal, the one-off
+// costs, the execution costs, general costs and profit and risk with their VAT, the provisional
+// sums, C5; rows of an earlier, longer fill go. `status` is told each item as it goes in.
 ssk_fill_result fill_ssk_workbook(office::spreadsheet_app& app,
                                   const std::filesystem::path& workbook, const std::string& sheet,
                                   const ssk_estimate& estimate,

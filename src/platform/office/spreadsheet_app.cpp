@@ -79,6 +79,7 @@ std::size_t spreadsheet_batch::value(const std::string& address)
 {
     return add(compact(op("value", {{"address", q(address)}})));
 }
+std::size_t spreadsheet_batch::used_texts() { return add(compact(op("used_texts", {}))); }
 std::size_t spreadsheet_batch::set_value(const std::string& address, const cell_value& v)
 {
     QJsonValue value = QJsonValue::Null;
@@ -354,6 +355,11 @@ batch_answer calc_spreadsheet_app::run(const spreadsheet_batch& batch)
         for (const QJsonValue& e : s.value("names").toArray())
             a.names.push_back(
                 {e["name"].toString().toStdString(), e["reference"].toString().toStdString()});
+        for (const QJsonValue& r : s.value("texts").toArray()) {
+            std::vector<std::string>& cells = a.texts.emplace_back();
+            for (const QJsonValue& t : r.toArray())
+                cells.push_back(t.toString().toStdString());
+        }
         answer.steps.push_back(std::move(a));
     }
     if (answer.steps.size() != batch.size())

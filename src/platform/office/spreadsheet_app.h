@@ -39,6 +39,7 @@ struct step_answer
     int row = 0;                     // `find`: the found cell's row, 1 and up; 0 when absent
     std::vector<sheet_entry> sheets; // `sheets`, in order
     std::vector<name_entry> names;   // `names`
+    std::vector<std::vector<std::string>> texts; // `used_texts`: [row][column] from A1
     bool ok() const { return error.empty(); }
 };
 
@@ -76,6 +77,9 @@ public:
     // rows from the top left.
     std::size_t find(const std::string& text);
     std::size_t value(const std::string& address);
+    // The texts of the active sheet's used area, by rows from A1; numbers and empty cells
+    // as "", a formula as its text result.
+    std::size_t used_texts();
     std::size_t set_value(const std::string& address, const cell_value& v);
     std::size_t formula(const std::string& address);
     std::size_t set_formula(const std::string& address, const std::string& a1);

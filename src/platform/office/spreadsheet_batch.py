@@ -135,6 +135,13 @@ class batch:
     def value(self, step):
         return {"value": value_of(self.cell(step["address"]))}
 
+    def used_texts(self, step):
+        cursor = self.sheet.createCursor()
+        cursor.gotoEndOfUsedArea(False)
+        end = cursor.getRangeAddress()
+        data = self.sheet.getCellRangeByPosition(0, 0, end.EndColumn, end.EndRow).getDataArray()
+        return {"texts": [[v if isinstance(v, str) else "" for v in r] for r in data]}
+
     def set_value(self, step):
         c = self.cell(step["address"])
         v = step.get("value")
