@@ -44,8 +44,14 @@ public:
         if (at >= data_.size()) throw patch_failed{not_a_workbook};
         return data_[at];
     }
-    std::uint16_t get16(std::size_t at) const { return std::uint16_t(get8(at) | get8(at + 1) << 8); }
-    std::uint32_t get32(std::size_t at) const { return get16(at) | std::uint32_t(get16(at + 2)) << 16; }
+    std::uint16_t get16(std::size_t at) const
+    {
+        return std::uint16_t(get8(at) | get8(at + 1) << 8);
+    }
+    std::uint32_t get32(std::size_t at) const
+    {
+        return get16(at) | std::uint32_t(get16(at + 2)) << 16;
+    }
     void put8(std::size_t at, std::uint8_t v)
     {
         get8(at);
@@ -186,7 +192,8 @@ void make_active(stream_bytes& s, const std::vector<record_at>& globals, const x
                 s.put16(r.body, chosen ? flags | selected | shown
                                        : flags & std::uint16_t(~(selected | shown)));
                 if (chosen && !(flags & frozen)) {
-                    if (s.get16(r.body + 2) > view.row) s.put16(r.body + 2, std::uint16_t(view.row));
+                    if (s.get16(r.body + 2) > view.row)
+                        s.put16(r.body + 2, std::uint16_t(view.row));
                     if (s.get16(r.body + 4) > view.column)
                         s.put16(r.body + 4, std::uint16_t(view.column));
                 }
@@ -219,8 +226,7 @@ void make_active(stream_bytes& s, const std::vector<record_at>& globals, const x
         }
 }
 
-template <class T>
-struct gsf_ref
+template <class T> struct gsf_ref
 {
     T* p = nullptr;
     gsf_ref(T* object) : p(object) {}
@@ -278,7 +284,8 @@ public:
         for (std::uint32_t n = f_.get32(72); n > 0 && more < free_sector; --n) {
             const std::size_t at = offset(more);
             for (std::size_t i = 0; i + 1 < sector_ / 4; ++i)
-                if (const std::uint32_t s = f_.get32(at + 4 * i); s < free_sector) fat_.push_back(s);
+                if (const std::uint32_t s = f_.get32(at + 4 * i); s < free_sector)
+                    fat_.push_back(s);
             more = f_.get32(at + sector_ - 4);
         }
     }
@@ -303,8 +310,8 @@ public:
             std::u16string name;
             for (std::size_t c = 0; c + 2 < std::min<std::size_t>(f_.get16(e + 64), 64); c += 2)
                 name += char16_t(f_.get16(e + c));
-            if (f_.get8(e + 66) == 2 && QString::fromStdU16String(name).compare(
-                                             "Workbook", Qt::CaseInsensitive) == 0)
+            if (f_.get8(e + 66) == 2 &&
+                QString::fromStdU16String(name).compare("Workbook", Qt::CaseInsensitive) == 0)
                 found = e;
             todo.push_back(f_.get32(e + 68));
             todo.push_back(f_.get32(e + 72));

@@ -12,7 +12,7 @@ namespace office {
 
 struct xls_view
 {
-    std::string sheet; // empty: the views stay as they are
+    std::string sheet;       // empty: the views stay as they are
     int row = 0, column = 0; // from 0: C9 is row 8, column 2
 };
 

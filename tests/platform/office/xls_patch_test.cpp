@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -42,9 +43,14 @@ std::string named(const std::string& name, const std::string& range)
 }
 
 // The names as LibreOffice saves a model's dotted names; "Ander_naam" was never dotted, and
-// "Vast_Houden" is also a spelling of the model's own.
-std::string flat_workbook()
+// "Vast_Houden" is also a spelling of the model's own. `extra_rows` of text make the
+// workbook stream large enough to lie in the file's own sectors rather than its mini stream.
+std::string flat_workbook(int extra_rows)
 {
+    std::string more;
+    for (int r = 0; r < extra_rows; ++r)
+        more += cell("<table:table-cell office:value-type=\"string\"><text:p>regel " +
+                     std::to_string(r) + " van de lange lijst</text:p></table:table-cell>");
     const std::string empty_row = "<table:table-row><table:table-cell/></table:table-row>";
     return R"(<?xml version="1.0" encoding="UTF-8"?>
 <office:document xmlns:office="urn:oasis:names:tc:opendocument:xmlns:office:1.0"
@@ -52,14 +58,17 @@ std::string flat_workbook()
  xmlns:text="urn:oasis:names:tc:opendocument:xmlns:text:1.0"
  office:version="1.2" office:mimetype="application/vnd.oasis.opendocument.spreadsheet">
 <office:body><office:spreadsheet>)" +
-           sheet("Blad1", cell("<table:table-cell/><table:table-cell office:value-type=\"boolean\" "
-                               "office:boolean-value=\"true\"><text:p>WAAR</text:p></table:table-cell>")) +
-           sheet("Raming", empty_row + empty_row +
-                               cell("<table:table-cell table:number-columns-repeated=\"2\"/>"
-                                    "<table:table-cell office:value-type=\"float\" "
-                                    "office:value=\"42\"><text:p>42</text:p></table:table-cell>")) +
+           sheet("Blad1",
+                 cell("<table:table-cell/><table:table-cell office:value-type=\"boolean\" "
+                      "office:boolean-value=\"true\"><text:p>WAAR</text:p></table:table-cell>")) +
+           sheet("Raming",
+                 empty_row + empty_row +
+                     cell("<table:table-cell table:number-columns-repeated=\"2\"/>"
+                          "<table:table-cell office:value-type=\"float\" "
+                          "office:value=\"42\"><text:p>42</text:p></table:table-cell>")) +
            sheet("Derde", cell("<table:table-cell office:value-type=\"string\"><text:p>derde"
-                               "</text:p></table:table-cell>")) +
+                               "</text:p></table:table-cell>") +
+                              more) +
            "<table:named-expressions>" + named("CROW_BTW_meenemen", "$Blad1.$B$1") +
            named("crow_Totaal", "$Raming.$C$3") + named("CROW_Łengte", "$Raming.$C$3") +
            named("Ander_naam", "$Derde.$A$1") + named("Vast_Houden", "$Derde.$A$1") +
@@ -68,7 +77,7 @@ std::string flat_workbook()
 
 // The model's own spellings.
 const std::vector<std::string> model_names{"CROW.BTW_meenemen", "CROW.Totaal", "CROW.Łengte",
-                                           "Vast.Houden", "Vast_Houden", "Niet.Aanwezig"};
+                                           "Vast.Houden",       "Vast_Houden", "Niet.Aanwezig"};
 
 std::string bytes_of(const fs::path& p)
 {
@@ -100,12 +109,16 @@ protected:
     {
         dir_ = new QTemporaryDir;
         if (office::soffice_program().empty()) return;
-        std::ofstream(file("namen.fods")) << flat_workbook();
-        std::string error;
-        const auto xls = office::convert_document(file("namen.fods"), "xls:MS Excel 97",
-                                                  file("xls"), &error);
-        ASSERT_TRUE(xls) << error;
-        saved_ = new std::string(bytes_of(*xls));
+        saved_ = new std::map<std::string, std::string>;
+        for (const auto& [name, rows] :
+             {std::pair<std::string, int>{"klein", 0}, {"groot", 300}}) {
+            std::ofstream(file(name + ".fods")) << flat_workbook(rows);
+            std::string error;
+            const auto xls = office::convert_document(file(name + ".fods"), "xls:MS Excel 97",
+                                                      file("xls"), &error);
+            ASSERT_TRUE(xls) << error;
+            (*saved_)[name] = bytes_of(*xls);
+        }
     }
     static void TearDownTestSuite()
     {
@@ -122,71 +135,82 @@ protected:
     {
         return fs::path(dir_->path().toStdString()) / name;
     }
-    // A fresh copy of the saved workbook.
-    static fs::path copy(const std::string& name)
+    // A fresh copy of a saved workbook.
+    static fs::path copy(const std::string& name, const std::string& which = "klein")
     {
-        write_bytes(file(name), *saved_);
+        write_bytes(file(name), saved_->at(which));
         return file(name);
     }
     static QTemporaryDir* dir_;
-    static std::string* saved_;
+    static std::map<std::string, std::string>* saved_; // the small and the large one
 };
 
 QTemporaryDir* xls_patch::dir_ = nullptr;
-std::string* xls_patch::saved_ = nullptr;
+std::map<std::string, std::string>* xls_patch::saved_ = nullptr;
 
 // The names get their dots back and nothing else of the stream changes: only bytes "_"
-// become "."; a name already spelled as the model has it, or never dotted, stays.
+// become "."; a name already spelled as the model has it, or never dotted, stays. The rest of
+// the compound file stays byte for byte, for a stream in the mini stream and one in sectors.
 TEST_F(xls_patch, names_get_their_dots_back_in_place)
 {
-    const fs::path xls = copy("namen.xls");
-
-    {
-        const auto unpatched = office::read_workbook_names(xls);
-        ASSERT_TRUE(unpatched);
-        const office::workbook_name* t = office::find_name(*unpatched, "crow_Totaal");
-        ASSERT_TRUE(t);
-        EXPECT_EQ(t->value, office::cell_value(42.0)) << "before";
-    }
-    const auto before = streams_of(xls);
-    ASSERT_TRUE(before.count("Workbook"));
-    ASSERT_NE(before.at("Workbook").find("CROW_BTW_meenemen"), std::string::npos);
-    ASSERT_EQ(office::patch_saved_xls(xls, model_names, {}), "");
-    const auto after = streams_of(xls);
-
-
-    const std::string &was = before.at("Workbook"), &is = after.at("Workbook");
-    ASSERT_EQ(was.size(), is.size());
-    int changed = 0;
-    for (std::size_t i = 0; i < was.size(); ++i)
-        if (was[i] != is[i]) {
-            EXPECT_EQ(was[i], '_') << i;
-            EXPECT_EQ(is[i], '.') << i;
-            ++changed;
+    for (const char* which : {"klein", "groot"}) {
+        SCOPED_TRACE(which);
+        const fs::path xls = copy(std::string(which) + ".xls", which);
+        {
+            const auto unpatched = office::read_workbook_names(xls);
+            ASSERT_TRUE(unpatched);
+            const office::workbook_name* t = office::find_name(*unpatched, "crow_Totaal");
+            ASSERT_TRUE(t);
+            EXPECT_EQ(t->value, office::cell_value(42.0)) << "before";
         }
-    EXPECT_EQ(changed, 3);
-    EXPECT_NE(is.find("CROW.BTW_meenemen"), std::string::npos);
-    EXPECT_NE(is.find("crow.Totaal"), std::string::npos) << "the saved letters' case stays";
-    EXPECT_NE(is.find(utf16le(u"CROW.Łengte")), std::string::npos) << "a name of two-byte characters";
-    for (const auto& [name, data] : before) {
-        if (name == "Workbook") continue;
-        ASSERT_TRUE(after.count(name)) << name;
-        EXPECT_EQ(after.at(name), data) << name;
-    }
-    EXPECT_EQ(after.size(), before.size());
+        const auto before = streams_of(xls);
+        ASSERT_TRUE(before.count("Workbook"));
+        ASSERT_NE(before.at("Workbook").find("CROW_BTW_meenemen"), std::string::npos);
+        EXPECT_EQ(before.at("Workbook").size() < 4096, which == std::string("klein"));
+        const std::string file_was = bytes_of(xls);
+        ASSERT_EQ(office::patch_saved_xls(xls, model_names, {}), "");
+        const auto after = streams_of(xls);
+        const std::string file_is = bytes_of(xls);
+        ASSERT_EQ(file_was.size(), file_is.size());
+        int file_changes = 0;
+        for (std::size_t i = 0; i < file_was.size(); ++i)
+            file_changes += file_was[i] != file_is[i];
+        EXPECT_EQ(file_changes, 3);
 
-    const auto read = office::read_workbook_names(xls);
-    ASSERT_TRUE(read);
-    std::vector<std::string> names;
-    for (const auto& n : read->names)
-        names.push_back(n.name);
-    std::sort(names.begin(), names.end());
-    EXPECT_EQ(names, (std::vector<std::string>{"Ander_naam", "CROW.BTW_meenemen", "CROW.Łengte",
-                                               "Vast_Houden", "crow.Totaal"}));
-    const office::workbook_name* total = office::find_name(*read, "CROW.Totaal");
-    ASSERT_TRUE(total);
-    EXPECT_EQ(total->reference, "Raming!$C$3");
-    EXPECT_EQ(total->value, office::cell_value(42.0));
+        const std::string &was = before.at("Workbook"), &is = after.at("Workbook");
+        ASSERT_EQ(was.size(), is.size());
+        int changed = 0;
+        for (std::size_t i = 0; i < was.size(); ++i)
+            if (was[i] != is[i]) {
+                EXPECT_EQ(was[i], '_') << i;
+                EXPECT_EQ(is[i], '.') << i;
+                ++changed;
+            }
+        EXPECT_EQ(changed, 3);
+        EXPECT_NE(is.find("CROW.BTW_meenemen"), std::string::npos);
+        EXPECT_NE(is.find("crow.Totaal"), std::string::npos) << "the saved letters' case stays";
+        EXPECT_NE(is.find(utf16le(u"CROW.Łengte")), std::string::npos)
+            << "a name of two-byte characters";
+        for (const auto& [name, data] : before) {
+            if (name == "Workbook") continue;
+            ASSERT_TRUE(after.count(name)) << name;
+            EXPECT_EQ(after.at(name), data) << name;
+        }
+        EXPECT_EQ(after.size(), before.size());
+
+        const auto read = office::read_workbook_names(xls);
+        ASSERT_TRUE(read);
+        std::vector<std::string> names;
+        for (const auto& n : read->names)
+            names.push_back(n.name);
+        std::sort(names.begin(), names.end());
+        EXPECT_EQ(names, (std::vector<std::string>{"Ander_naam", "CROW.BTW_meenemen",
+                                                   "CROW.Łengte", "Vast_Houden", "crow.Totaal"}));
+        const office::workbook_name* total = office::find_name(*read, "CROW.Totaal");
+        ASSERT_TRUE(total);
+        EXPECT_EQ(total->reference, "Raming!$C$3");
+        EXPECT_EQ(total->value, office::cell_value(42.0));
+    }
 }
 
 // The chosen sheet becomes the active and only selected tab, its selection the one cell C9;
@@ -234,7 +258,7 @@ TEST_F(xls_patch, a_sheet_becomes_active_with_its_cell_selected)
 // copy left beside it.
 TEST_F(xls_patch, a_damaged_file_or_a_missing_sheet_leaves_the_file_as_it_was)
 {
-    std::string other_version = *saved_;
+    std::string other_version = saved_->at("klein");
     const std::string globals_bof("\x09\x08\x10\x00\x00\x06\x05\x00", 8);
     const std::size_t bof = other_version.find(globals_bof);
     ASSERT_NE(bof, std::string::npos);
@@ -247,10 +271,11 @@ TEST_F(xls_patch, a_damaged_file_or_a_missing_sheet_leaves_the_file_as_it_was)
         const char* sheet;
         std::string why;
     } cases[] = {
-        {"half.xls", saved_->substr(0, saved_->size() / 2), "Raming", reason},
+        {"half.xls", saved_->at("groot").substr(0, saved_->at("groot").size() / 2), "Raming",
+         reason},
         {"tekst.xls", "Post;Omschrijving\r\n010010;Ontgraven\r\n", "Raming", reason},
         {"biff5.xls", other_version, "Raming", reason},
-        {"geen blad.xls", *saved_, "Weg", "het rekenblad Weg ontbreekt"},
+        {"geen blad.xls", saved_->at("klein"), "Weg", "het rekenblad Weg ontbreekt"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

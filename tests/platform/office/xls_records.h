@@ -17,7 +17,8 @@
 namespace office_test {
 
 // Every stream of a compound file by its path, storages walked.
-inline void collect(GsfInfile* in, const std::string& prefix, std::map<std::string, std::string>& out)
+inline void collect(GsfInfile* in, const std::string& prefix,
+                    std::map<std::string, std::string>& out)
 {
     for (int i = 0; i < gsf_infile_num_children(in); ++i) {
         const std::string name = prefix + gsf_infile_name_by_index(in, i);
