@@ -1,8 +1,9 @@
 #pragma once
 // Mends an .xls after LibreOffice Calc saved it, in the file's workbook stream itself: the
 // defined names get back the dots LibreOffice turned into "_", and a sheet becomes the
-// active one with a cell selected (a batch run without a window keeps no view). Every other
-// stream and storage of the compound file is copied unchanged.
+// active one with a cell selected (a batch run without a window keeps no view). The stream
+// keeps its size and is written back into its own sectors, so every other stream and storage
+// stays byte for byte (freexl cannot read the compound file libgsf writes anew).
 
 #include <filesystem>
 #include <string>
