@@ -1,5 +1,8 @@
 #include "exchange/ssk_workbook.h"
 
+#include "platform/office/workbook_names.h"
+#include "platform/office/xls_patch.h"
+
 #include <algorithm>
 #include <cctype>
 #include <system_error>
@@ -250,6 +253,12 @@ ssk_fill_result fill_ssk_workbook(office::spreadsheet_app& app, const fs::path& 
         }
     } cleanup{copy};
 
+    // The names as the model spells them: LibreOffice saves a dotted one with "_".
+    std::vector<std::string> model_names;
+    if (const auto read = office::read_workbook_names(copy))
+        for (const office::workbook_name& n : read->names)
+            model_names.push_back(n.name);
+
     // Checks and the sheet as it is, nothing written.
     spreadsheet_batch look(copy, true);
     const auto chosen = look.select_sheet(sheet), guarded = look.is_protected(),
@@ -376,6 +385,10 @@ ssk_fill_result fill_ssk_workbook(office::spreadsheet_app& app, const fs::path& 
     for (const auto& s : done.steps)
         if (!s.ok())
             return {"Het SSK-model " + workbook.string() + " kon niet worden gevuld: " + s.error};
+    // The names' spelling and the view LibreOffice cannot keep; when that fails the filled
+    // model is still whole, only as LibreOffice saved it.
+    if (lower(fs::path(copy).extension().string()) == ".xls")
+        office::patch_saved_xls(copy, model_names, {sheet, 8, 2});
 
     fs::path backup = workbook;
     backup += ".bak";

@@ -2,6 +2,8 @@
 // (seven sheets, one hidden, one protected with and one without a password) and LibreOffice
 // turns into .xls, filled twice and read back. Skipped where LibreOffice is not installed.
 #include "exchange/ssk_workbook.h"
+#include "platform/office/workbook_names.h"
+#include "tests/platform/office/xls_records.h"
 
 #include <gtest/gtest.h>
 
@@ -349,6 +351,23 @@ TEST_F(ssk_workbook_fill, items_subtotal_and_number_then_a_shorter_second_fill)
                        true);
     EXPECT_EQ(text(s.at[24]["C"]), "Einde stelposten") << "the model's second row is gone";
     EXPECT_EQ(text(s.c5), "B-2026-17");
+    // The model's name keeps its dot, and the filled sheet (the seventh) is the active one
+    // with C9 selected, though LibreOffice saved neither.
+    const auto saved = read_workbook_names(model_);
+    ASSERT_TRUE(saved);
+    EXPECT_TRUE(find_name(*saved, "CROW.BTW_meenemen"));
+    EXPECT_FALSE(find_name(*saved, "CROW_BTW_meenemen"));
+    const office_test::view_state view =
+        office_test::view_of(office_test::streams_of(model_)["Workbook"]);
+    EXPECT_EQ(view.active_tab, 6);
+    ASSERT_EQ(view.sheets.size(), 10u);
+    for (std::size_t k = 0; k < view.sheets.size(); ++k) {
+        SCOPED_TRACE(k);
+        EXPECT_EQ(view.sheets[k].active, k == 6);
+    }
+    EXPECT_EQ(view.sheets[6].row, 8);
+    EXPECT_EQ(view.sheets[6].column, 2);
+    EXPECT_EQ(view.sheets[6].areas, (std::vector<std::string>{"8:8/2:2"}));
 
     const std::string after_first = bytes(model_);
     const ssk_estimate one_item{{{"040404", "Asfalt frezen", "m2", 300, 2, 600},
