@@ -43,16 +43,10 @@ inline std::string sheet(const std::string& name, const std::string& style = "ta
            c_row("Benoemde directe bouwkosten") + c_row("Einde") + "</table:table>";
 }
 
-inline std::string flat(int leading, const std::vector<std::string>& sheets,
-                        const std::string& hidden = {})
+// A flat OpenDocument workbook of `sheets` (table elements), with style "ta2" hiding a
+// sheet; `after` (named expressions) follows the sheets.
+inline std::string document(const std::string& sheets, const std::string& after = {})
 {
-    std::string body;
-    for (int i = 1; i <= leading; ++i)
-        body += "<table:table table:name=\"Blad" + std::to_string(i) +
-                "\" table:style-name=\"ta1\"><table:table-row>" + text_cell("voorblad") +
-                "</table:table-row></table:table>";
-    for (const std::string& s : sheets)
-        body += sheet(s, s == hidden ? "ta2" : "ta1");
     return R"(<?xml version="1.0" encoding="UTF-8"?>
 <office:document xmlns:office="urn:oasis:names:tc:opendocument:xmlns:office:1.0"
  xmlns:style="urn:oasis:names:tc:opendocument:xmlns:style:1.0"
@@ -65,7 +59,20 @@ inline std::string flat(int leading, const std::vector<std::string>& sheets,
  <style:style style:name="ta2" style:family="table"><style:table-properties table:display="false"/></style:style>
 </office:automatic-styles>
 <office:body><office:spreadsheet>)" +
-           body + "</office:spreadsheet></office:body></office:document>\n";
+           sheets + after + "</office:spreadsheet></office:body></office:document>\n";
+}
+
+inline std::string flat(int leading, const std::vector<std::string>& sheets,
+                        const std::string& hidden = {})
+{
+    std::string body;
+    for (int i = 1; i <= leading; ++i)
+        body += "<table:table table:name=\"Blad" + std::to_string(i) +
+                "\" table:style-name=\"ta1\"><table:table-row>" + text_cell("voorblad") +
+                "</table:table-row></table:table>";
+    for (const std::string& s : sheets)
+        body += sheet(s, s == hidden ? "ta2" : "ta1");
+    return document(body);
 }
 
 // The model as `target` (.xls); LibreOffice's error, empty when made.

@@ -3,6 +3,7 @@
 // turns into .xls, filled twice and read back. Skipped where LibreOffice is not installed.
 #include "exchange/ssk_workbook.h"
 #include "platform/office/workbook_names.h"
+#include "ssk_model_fixture.h"
 #include "tests/platform/office/xls_records.h"
 
 #include <gtest/gtest.h>
@@ -21,11 +22,7 @@ namespace fs = std::filesystem;
 using namespace office;
 using namespace tarnok;
 
-std::string text_cell(const std::string& t)
-{
-    return "<table:table-cell office:value-type=\"string\"><text:p>" + t +
-           "</text:p></table:table-cell>";
-}
+using ssk_model::text_cell;
 
 // A row of cells by column number (1 = A), empty cells between.
 std::string row(const std::map<int, std::string>& cells)
@@ -108,22 +105,10 @@ std::string flat_model()
                   "</table:table>";
     sheets += model_sheet("Verborgen", "ta2") + model_sheet("Raming") + model_sheet("Open") +
               model_sheet("Beveiligd") + bare_sheet("Kaal");
-    return R"(<?xml version="1.0" encoding="UTF-8"?>
-<office:document xmlns:office="urn:oasis:names:tc:opendocument:xmlns:office:1.0"
- xmlns:style="urn:oasis:names:tc:opendocument:xmlns:style:1.0"
- xmlns:table="urn:oasis:names:tc:opendocument:xmlns:table:1.0"
- xmlns:text="urn:oasis:names:tc:opendocument:xmlns:text:1.0"
- xmlns:of="urn:oasis:names:tc:opendocument:xmlns:of:1.2"
- office:version="1.2" office:mimetype="application/vnd.oasis.opendocument.spreadsheet">
-<office:automatic-styles>
- <style:style style:name="ta1" style:family="table"><style:table-properties table:display="true"/></style:style>
- <style:style style:name="ta2" style:family="table"><style:table-properties table:display="false"/></style:style>
-</office:automatic-styles>
-<office:body><office:spreadsheet>)" +
-           sheets +
-           "<table:named-expressions><table:named-range table:name=\"CROW.BTW_meenemen\" "
-           "table:base-cell-address=\"$Blad1.$B$1\" table:cell-range-address=\"$Blad1.$B$1\"/>"
-           "</table:named-expressions></office:spreadsheet></office:body></office:document>\n";
+    return ssk_model::document(
+        sheets, "<table:named-expressions><table:named-range table:name=\"CROW.BTW_meenemen\" "
+                "table:base-cell-address=\"$Blad1.$B$1\" "
+                "table:cell-range-address=\"$Blad1.$B$1\"/></table:named-expressions>");
 }
 
 std::string bytes(const fs::path& p)
