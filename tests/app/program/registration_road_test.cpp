@@ -28,6 +28,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -161,6 +162,24 @@ protected:
         return linked;
     }
 
+    // The question "Document verwijderen" answered Yes: the node gone from the pane (as
+    // before `linked` was opened), the reference from the saved document; the file stays.
+    void expect_removed(const QImage& linked, const fs::path& letter)
+    {
+        ASSERT_TRUE(p.window_shown("Document verwijderen", 10000)) << "nothing asked";
+        QThread::msleep(600);
+        keep_shot(x_screen::settled(), "document_remove_asked");
+        x_screen::press({"Return"});
+        QThread::msleep(1500);
+        const QImage removed = x_screen::settled();
+        keep_shot(removed, "document_removed");
+        EXPECT_LT(screen_judge::changed_share(linked, removed, below), 0.02)
+            << "the document node stays";
+        EXPECT_EQ(p.end(), 0);
+        EXPECT_EQ(saved_reference(), "");
+        EXPECT_TRUE(fs::exists(letter));
+    }
+
     // The standard-forms table and one workbook template in the data folder, so the
     // program knows the forms and offers "startmelding" in the picker.
     void registration_data()
@@ -240,6 +259,8 @@ protected:
         }
     }
 
+    // Where the linked file's node shows below "Documenten" opened.
+    const QRect below{40, 347, 190, 18};
     QTemporaryDir dir_;
     const fs::path root = dir_.path().toStdString();
     const fs::path data = root / "data";
@@ -258,25 +279,31 @@ TEST_F(registration_road, a_linked_document_shows_in_the_pane_and_delete_removes
     const QImage linked = start_and_link(letter);
     const QImage opened = x_screen::settled();
     keep_shot(opened, "documents_opened");
-    const QRect below(40, 347, 190, 18);
     EXPECT_GT(screen_judge::changed_share(linked, opened, below), 0.02) << "no document node";
 
     // Delete on the node asks, and Yes takes the reference away; the file stays.
     x_screen::click(110, 356);
     QThread::msleep(500);
     x_screen::press({"Delete"});
-    ASSERT_TRUE(p.window_shown("Document verwijderen", 10000)) << "nothing asked";
-    QThread::msleep(600);
-    keep_shot(x_screen::settled(), "document_remove_asked");
+    expect_removed(linked, letter);
+}
+
+// The node's menu › "Document verwijderen..." (after "Openen...", "Eigenschappen...",
+// "Afdrukken...", "Document invoegen...", "Map invoegen...") does the same.
+TEST_F(registration_road, document_verwijderen_in_the_node_s_menu_removes_the_node)
+{
+    const fs::path letter = work / "docs" / "bestek.pdf";
+    std::ofstream(letter) << "%PDF-1.4\n";
+    const QImage linked = start_and_link(letter);
+    EXPECT_GT(screen_judge::changed_share(linked, x_screen::settled(), below), 0.02)
+        << "no document node";
+    x_screen::click(110, 356, 3);
+    QThread::msleep(1000);
+    keep_shot(x_screen::settled(), "document_menu_remove");
+    for (int i = 0; i < 6; ++i)
+        x_screen::press({"Down"});
     x_screen::press({"Return"});
-    QThread::msleep(1500);
-    const QImage removed = x_screen::settled();
-    keep_shot(removed, "document_removed");
-    EXPECT_LT(screen_judge::changed_share(linked, removed, below), 0.02)
-        << "the document node stays";
-    EXPECT_EQ(p.end(), 0);
-    EXPECT_EQ(saved_reference(), "");
-    EXPECT_TRUE(fs::exists(letter));
+    expect_removed(linked, letter);
 }
 
 TEST_F(registration_road, afdrukken_on_a_linked_pdf_hands_it_to_the_print_command)
