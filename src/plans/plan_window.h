@@ -14,6 +14,10 @@
 #include <string>
 #include <vector>
 
+namespace office {
+class spreadsheet_app;
+}
+
 namespace tarnok {
 
 class plan_window
@@ -128,6 +132,9 @@ public:
     }
     // The printer chooser: the chosen printer's name; nothing when cancelled.
     virtual std::optional<std::string> kies_printer() { return std::nullopt; }
+    // The spreadsheet application that fills an .xls workbook's named cells: LibreOffice
+    // Calc as installed, which answers "not installed" where it is absent.
+    virtual office::spreadsheet_app& rekenbladprogramma();
     // The bill-of-quantities and drawing imports the window installs.
     virtual merge_readers& readers()
     {

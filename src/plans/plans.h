@@ -144,9 +144,9 @@ public:
     // A name with a path separator, ".." or a wildcard makes no copy.
     void insertregistratiedocument();
     void nieuweversieregistratiedocument(const std::string& name, bool present = false);
-    // A copy opened: an .xlsx has its named cells filled from the standard data and
-    // saved first; one that cannot be filled, and an .xls, opens as it is through the
-    // desktop.
+    // A copy opened: its named cells filled from the standard data and saved first (an
+    // .xls through the spreadsheet application); one that cannot be filled, and an .xls
+    // without LibreOffice, opens as it is through the desktop.
     void registratiedocumentopenen(const std::string& path);
     // A copy printed on the printer the user chooses, its named cells filled on a
     // scratch copy; the copy itself stays as it was. Said when the office program or the
@@ -200,6 +200,11 @@ private:
     // .xlsx workbook.
     std::optional<std::vector<std::pair<std::string, std::string>>>
     named_values(const std::filesystem::path& workbook, bool without_blanks);
+    std::vector<std::pair<std::string, std::string>>
+    values_by_name(const std::vector<std::string>& names, bool without_blanks);
+    // An .xls's named cells filled in place by the spreadsheet application, saved in its
+    // own format; false when it could not be (no LibreOffice, no workbook).
+    bool fill_xls(const std::filesystem::path& workbook, bool without_blanks);
     xbase::table* versions(bool create);
     std::vector<long> form_rows(const std::string& group);
 

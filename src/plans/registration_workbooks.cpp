@@ -5,7 +5,9 @@
 
 #include "app/procedures/questions.h"
 #include "document/document_table.h"
+#include "platform/files/folders.h"
 #include "platform/office/named_cells.h"
+#include "platform/office/spreadsheet_app.h"
 #include "platform/office/workbook_reader.h"
 #include "platform/printsurface/file_print.h"
 #include "platform/rtf/reader.h"
@@ -105,7 +107,53 @@ fs::path scratch_folder(const fs::path& temp)
     return {};
 }
 
+// The cells of a reference as the spreadsheet application gives it ("$Blad1.$C$5",
+// "$'Mijn blad'.$C$5:$D$6", areas joined by "~" or ";"), each as its sheet and address.
+std::vector<std::pair<std::string, std::string>> xls_cells(const std::string& reference)
+{
+    std::vector<std::pair<std::string, std::string>> out;
+    std::vector<std::string> areas{""};
+    bool quoted = false;
+    for (char c : reference) {
+        if (c == '\'') quoted = !quoted;
+        if (!quoted && (c == '~' || c == ';'))
+            areas.emplace_back();
+        else
+            areas.back() += c;
+    }
+    for (const std::string& area : areas) {
+        const std::size_t dot = area.rfind('.');
+        if (dot == std::string::npos) continue;
+        std::string sheet = area.substr(0, dot);
+        if (sheet.starts_with("$")) sheet.erase(0, 1);
+        if (sheet.size() >= 2 && sheet.front() == '\'' && sheet.back() == '\'')
+            sheet = text::strtran(sheet.substr(1, sheet.size() - 2), "''", "'");
+        std::string cells = area.substr(dot + 1);
+        std::string last = cells;
+        if (const std::size_t colon = cells.find(':'); colon != std::string::npos) {
+            last = cells.substr(colon + 1);
+            cells.resize(colon);
+            if (const std::size_t d = last.rfind('.'); d != std::string::npos) last.erase(0, d + 1);
+        }
+        int r1 = 0, c1 = 0, r2 = 0, c2 = 0;
+        if (sheet.empty() || !office::parse_address(cells, r1, c1) ||
+            !office::parse_address(last, r2, c2))
+            continue;
+        for (int r = std::min(r1, r2); r <= std::max(r1, r2); ++r)
+            for (int c = std::min(c1, c2); c <= std::max(c1, c2); ++c)
+                out.emplace_back(sheet, office::column_letters(c) + std::to_string(r));
+    }
+    return out;
+}
+
 } // namespace
+
+office::spreadsheet_app& plan_window::rekenbladprogramma()
+{
+    static office::calc_spreadsheet_app installed(
+        office::installed_calc(files::program_folder(), files::temp_folder()));
+    return installed;
+}
 
 std::vector<std::string> registration_templates(const fs::path& data_folder)
 {
@@ -206,34 +254,72 @@ plans::named_values(const fs::path& workbook, bool without_blanks)
 {
     const auto names = office::defined_names(workbook);
     if (!names) return std::nullopt;
+    std::vector<std::string> bare_names;
+    for (const office::defined_name& n : *names) bare_names.push_back(n.name);
+    return values_by_name(bare_names, without_blanks);
+}
+
+std::vector<std::pair<std::string, std::string>>
+plans::values_by_name(const std::vector<std::string>& names, bool without_blanks)
+{
     const std::vector<standard_row> rows = standard_data(s_.select(host_.name()));
     std::vector<std::pair<std::string, std::string>> out;
-    for (const office::defined_name& n : *names) {
-        const std::string bare = text::upper(text::strtran(text::strtran(n.name, "[", ""), "]", ""));
+    for (const std::string& name : names) {
+        const std::string bare = text::upper(text::strtran(text::strtran(name, "[", ""), "]", ""));
         if (bare.empty()) continue;
         std::optional<std::string> value; // the last row in key order wins
         for (const standard_row& r : rows)
             if (text::upper(without_blanks ? text::strtran(r.text, " ", "") : r.text)
                     .starts_with(bare))
                 value = r.value;
-        if (value) out.emplace_back(n.name, *value);
+        if (value) out.emplace_back(name, *value);
     }
     return out;
 }
 
-// An .xls copy is filled only by the spreadsheet application, which is not built yet:
-// it opens as it is, as does a workbook that cannot be filled.
+bool plans::fill_xls(const fs::path& workbook, bool without_blanks)
+{
+    office::spreadsheet_app& app = pw_.rekenbladprogramma();
+    office::spreadsheet_batch reading(workbook, true);
+    const std::size_t listed = reading.names();
+    const office::batch_answer found = app.run(reading);
+    if (!found.ok() || found.steps.size() <= listed || !found.steps[listed].ok()) return false;
+    std::vector<std::string> names;
+    std::map<std::string, std::string> reference;
+    for (const office::name_entry& n : found.steps[listed].names) {
+        names.push_back(n.name);
+        reference[n.name] = n.reference;
+    }
+    // Every cell each name covers, in one batch with the save.
+    office::spreadsheet_batch writing(workbook);
+    for (const auto& [name, value] : values_by_name(names, without_blanks))
+        for (const auto& [sheet, cell] : xls_cells(reference[name])) {
+            writing.select_sheet(sheet);
+            writing.set_value(cell, value);
+        }
+    if (writing.size() == 0) return true;
+    writing.save();
+    const office::batch_answer written = app.run(writing);
+    return written.ok() && std::all_of(written.steps.begin(), written.steps.end(),
+                                       [](const office::step_answer& a) { return a.ok(); });
+}
+
+// A copy that cannot be filled opens as it is, as does an .xls without LibreOffice.
 void plans::registratiedocumentopenen(const std::string& path)
 {
     std::error_code e;
     if (!fs::is_regular_file(path, e)) return;
-    if (is_xlsx(path))
+    bool filled = false;
+    if (is_xlsx(path)) {
         if (const auto values = named_values(path, true))
-            if (office::write_named_cells(path, path, *values)) {
-                pw_.starthelp(path);
-                return;
-            }
-    documentopenen(path);
+            filled = office::write_named_cells(path, path, *values);
+    } else {
+        filled = fill_xls(path, true);
+    }
+    if (filled)
+        pw_.starthelp(path);
+    else
+        documentopenen(path);
 }
 
 void plans::registratiedocumentafdrukken(const std::string& path)
@@ -257,12 +343,14 @@ void plans::registratiedocumentafdrukken(const std::string& path)
     const std::optional<std::string> printer = pw_.kies_printer();
     if (!printer) return;
     // The filled cells go to a scratch copy under the copy's own name: the copy keeps what
-    // it held when it was last opened. An .xls prints as it is.
+    // it held when it was last opened. One that cannot be filled prints as it is.
     fs::path printed = path;
-    const fs::path folder = values ? scratch_folder(programs.temp) : fs::path();
+    const fs::path folder = scratch_folder(programs.temp);
+    const fs::path scratch = folder.empty() ? fs::path() : folder / fs::path(path).filename();
     if (!folder.empty() &&
-        office::write_named_cells(path, folder / fs::path(path).filename(), *values))
-        printed = folder / fs::path(path).filename();
+        (values ? office::write_named_cells(path, scratch, *values)
+                : fs::copy_file(path, scratch, e) && fill_xls(scratch, false)))
+        printed = scratch;
     printsurface::print_office_file(programs, printed, *printer);
     if (!folder.empty()) fs::remove_all(folder, e);
 }

@@ -7,6 +7,7 @@
 #include "../free_table.h"
 #include "../platform/xbase/child_process.h"
 #include "plans/plans.h"
+#include "platform/office/spreadsheet_app.h"
 #include "platform/ui/scripted_prompter.h"
 
 #include <filesystem>
@@ -103,7 +104,10 @@ public:
         ++printers_asked;
         return printer_answer;
     }
+    office::spreadsheet_app& rekenbladprogramma() override { return *spreadsheet; }
     printsurface::file_print_programs print_programs; // none installed unless a test says
+    office::calc_spreadsheet_app no_calc{{}};
+    office::spreadsheet_app* spreadsheet = &no_calc; // not installed unless a test says
     std::optional<std::string> printer_answer;
     int printers_asked = 0;
     std::vector<std::string> offered;

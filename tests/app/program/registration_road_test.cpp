@@ -2,8 +2,9 @@
 // them: Insert › "Document..." links a chosen file, whose node then shows in the structure
 // pane; Delete on the node removes it after a question; "Afdrukken..." on it hands it to
 // CUPS's print command (a recording stand-in on the program's path); a workbook form
-// chosen in the picker shows as a version node. Judged from the X server's pixels, the
-// saved file, the files written and what the print command was given.
+// chosen in the picker shows as a version node; on a document of the older forms the
+// version box lists the stored versions and brings the picked one back. Judged from the X
+// server's pixels, the saved file, the files written and what the print command was given.
 
 #include "real_program.h"
 #include "platform/printsurface/print_stand_ins.h"
@@ -13,6 +14,9 @@
 #include "screen_judge.h"
 #include "x_screen.h"
 
+#include "document/form_versions.h"
+#include "platform/office/xls_writer.h"
+#include "platform/text/date.h"
 #include "platform/text/strings.h"
 #include "platform/xbase/session.h"
 
@@ -21,14 +25,79 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
 namespace {
 
 namespace fs = std::filesystem;
+
+// The bands of rows of `r` holding a pixel of the entries' green (numbers and quantities of
+// the registration forms).
+std::vector<screen_judge::band> green_bands(const QImage& img, const QRect& r)
+{
+    std::vector<screen_judge::band> out;
+    bool in = false;
+    for (int y = r.top(); y <= r.bottom(); ++y) {
+        bool ink = false;
+        for (int x = r.left(); x <= r.right() && !ink; ++x) {
+            const QColor c = img.pixelColor(x, y);
+            ink = c.green() > c.red() + 40 && c.green() > c.blue() + 40;
+        }
+        if (ink && !in) out.push_back({y, y});
+        if (ink) out.back().bottom = y;
+        in = ink;
+    }
+    return out;
+}
+
+// The items of an opened list: the rows where `opened` differs from `before` in the
+// columns `x0`..`x1` are the list; within it the bands of rows that hold a pixel unlike
+// the row's first (a digit on its background; the border rows are one colour).
+std::vector<screen_judge::band> list_items(const QImage& before, const QImage& opened, int x0,
+                                           int x1, int top, int bottom)
+{
+    int first = -1, last = -1;
+    for (int y = top; y <= bottom; ++y)
+        for (int x = x0; x <= x1; ++x)
+            if (before.pixel(x, y) != opened.pixel(x, y)) {
+                if (first < 0) first = y;
+                last = y;
+                break;
+            }
+    std::vector<screen_judge::band> out;
+    bool in = false;
+    for (int y = first; first >= 0 && y <= last; ++y) {
+        const QColor back = opened.pixelColor(x0, y);
+        bool ink = false;
+        for (int x = x0 + 1; x <= x1 && !ink; ++x) {
+            const QColor c = opened.pixelColor(x, y);
+            ink = std::abs(c.red() - back.red()) + std::abs(c.green() - back.green()) +
+                      std::abs(c.blue() - back.blue()) >
+                  120;
+        }
+        if (ink && !in) out.push_back({y, y});
+        if (ink) out.back().bottom = y;
+        in = ink;
+    }
+    return out;
+}
+
+// Whether the row bands `a` of `ia` and `b` of `ib` show the same pixels in the columns
+// `x0`..`x1`.
+bool same_row(const QImage& ia, const screen_judge::band& a, const QImage& ib,
+              const screen_judge::band& b, int x0, int x1)
+{
+    if (a.height() != b.height()) return false;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = x0; x <= x1; ++x)
+            if (ia.pixel(x, a.top + y) != ib.pixel(x, b.top + y)) return false;
+    return true;
+}
 
 class registration_road : public ::testing::Test
 {
@@ -93,6 +162,24 @@ protected:
         return linked;
     }
 
+    // The question "Document verwijderen" answered Yes: the node gone from the pane (as
+    // before `linked` was opened), the reference from the saved document; the file stays.
+    void expect_removed(const QImage& linked, const fs::path& letter)
+    {
+        ASSERT_TRUE(p.window_shown("Document verwijderen", 10000)) << "nothing asked";
+        QThread::msleep(600);
+        keep_shot(x_screen::settled(), "document_remove_asked");
+        x_screen::press({"Return"});
+        QThread::msleep(1500);
+        const QImage removed = x_screen::settled();
+        keep_shot(removed, "document_removed");
+        EXPECT_LT(screen_judge::changed_share(linked, removed, below), 0.02)
+            << "the document node stays";
+        EXPECT_EQ(p.end(), 0);
+        EXPECT_EQ(saved_reference(), "");
+        EXPECT_TRUE(fs::exists(letter));
+    }
+
     // The standard-forms table and one workbook template in the data folder, so the
     // program knows the forms and offers "startmelding" in the picker.
     void registration_data()
@@ -105,9 +192,75 @@ protected:
                          {"60", "15", 0.0, "Prijsvorming"},
                          {"60", "20", 0.0, "Opdracht"}});
         fs::create_directories(data / "Registratieformulieren");
-        std::ofstream(data / "Registratieformulieren" / "Startmelding.xls") << "sjabloon";
+        office::xls_writer form;
+        form.text(0, 0, "Startmelding");
+        ASSERT_TRUE(form.save(data / "Registratieformulieren" / "Startmelding.xls"));
     }
 
+    // The sample as a document of the older forms leaves it: the forms' heading and the
+    // head of form 10 showing version 2 with one entry (quantity 7); beside it the stored
+    // versions, 1 with two entries (12,5 and 3) and 2, as the program stores a form's rows.
+    void older_forms_document()
+    {
+        xbase::session s;
+        xbase::open_options exclusive;
+        exclusive.mode = xbase::open_mode::exclusive;
+        xbase::table& t = s.open(document, "doc", exclusive);
+        auto add = [&](const char* key, double line, double quantity) {
+            t.append_blank();
+            t.set("bestekdeel", xbase::value("60"));
+            t.set("indicatief", xbase::value(key));
+            t.set("regelnr", xbase::value(line));
+            t.set("hoeveelhd", xbase::value(quantity));
+            t.flush();
+            return t.recno();
+        };
+        add("", 0, 0);
+        const long head = add("10", 0, 0);
+        const long entry = add("10100000", 1, 12.5);
+        const long second = add("10100010", 1, 3);
+        auto content = [&](int version, std::vector<long> rows) {
+            t.go(head);
+            t.set("jaarmaand", xbase::value(std::to_string(version)));
+            t.flush();
+            std::string out;
+            for (const long n : rows) {
+                t.go(n);
+                out += tarnok::document::form_content_row(t);
+            }
+            return out;
+        };
+        const std::string first = content(1, {head, entry, second});
+        t.go(second);
+        t.remove();
+        t.go(entry);
+        t.set("hoeveelhd", xbase::value(7.0));
+        t.flush();
+        const std::string now = content(2, {head, entry});
+
+        const fs::path store = document.parent_path() / (document.stem().string() + "versie.bwk");
+        xbase::table::create(
+            store, std::vector<xbase::field_def>{
+                       {"bestekdeel", xbase::field_type::character, 2, 0},
+                       {"indicatief", xbase::field_type::character, 8, 0},
+                       {"versie", xbase::field_type::numeric, 3, 0},
+                       {"datum", xbase::field_type::date, 8, 0},
+                       {"inhoud", xbase::field_type::memo, 0, 0}});
+        xbase::table& v = s.open(store, "versies", exclusive);
+        for (const auto& [version, stored] :
+             std::vector<std::pair<int, std::string>>{{1, first}, {2, now}}) {
+            v.append_blank();
+            v.set("bestekdeel", xbase::value("60"));
+            v.set("indicatief", xbase::value("10"));
+            v.set("versie", xbase::value(version));
+            v.set("datum", xbase::value(text::date::today()));
+            v.set("inhoud", xbase::value(stored));
+            v.flush();
+        }
+    }
+
+    // Where the linked file's node shows below "Documenten" opened.
+    const QRect below{40, 347, 190, 18};
     QTemporaryDir dir_;
     const fs::path root = dir_.path().toStdString();
     const fs::path data = root / "data";
@@ -126,25 +279,31 @@ TEST_F(registration_road, a_linked_document_shows_in_the_pane_and_delete_removes
     const QImage linked = start_and_link(letter);
     const QImage opened = x_screen::settled();
     keep_shot(opened, "documents_opened");
-    const QRect below(40, 347, 190, 18);
     EXPECT_GT(screen_judge::changed_share(linked, opened, below), 0.02) << "no document node";
 
     // Delete on the node asks, and Yes takes the reference away; the file stays.
     x_screen::click(110, 356);
     QThread::msleep(500);
     x_screen::press({"Delete"});
-    ASSERT_TRUE(p.window_shown("Document verwijderen", 10000)) << "nothing asked";
-    QThread::msleep(600);
-    keep_shot(x_screen::settled(), "document_remove_asked");
+    expect_removed(linked, letter);
+}
+
+// The node's menu › "Document verwijderen..." (after "Openen...", "Eigenschappen...",
+// "Afdrukken...", "Document invoegen...", "Map invoegen...") does the same.
+TEST_F(registration_road, document_verwijderen_in_the_node_s_menu_removes_the_node)
+{
+    const fs::path letter = work / "docs" / "bestek.pdf";
+    std::ofstream(letter) << "%PDF-1.4\n";
+    const QImage linked = start_and_link(letter);
+    EXPECT_GT(screen_judge::changed_share(linked, x_screen::settled(), below), 0.02)
+        << "no document node";
+    x_screen::click(110, 356, 3);
+    QThread::msleep(1000);
+    keep_shot(x_screen::settled(), "document_menu_remove");
+    for (int i = 0; i < 6; ++i)
+        x_screen::press({"Down"});
     x_screen::press({"Return"});
-    QThread::msleep(1500);
-    const QImage removed = x_screen::settled();
-    keep_shot(removed, "document_removed");
-    EXPECT_LT(screen_judge::changed_share(linked, removed, below), 0.02)
-        << "the document node stays";
-    EXPECT_EQ(p.end(), 0);
-    EXPECT_EQ(saved_reference(), "");
-    EXPECT_TRUE(fs::exists(letter));
+    expect_removed(linked, letter);
 }
 
 TEST_F(registration_road, afdrukken_on_a_linked_pdf_hands_it_to_the_print_command)
@@ -247,7 +406,10 @@ TEST_F(registration_road, registratieformulier_invoegen_shows_the_picker_then_a_
     EXPECT_TRUE(fs::exists(copy));
     EXPECT_FALSE(fs::exists(fs::path(TARNOK_PROGRAM).parent_path() / "rawdata" / "bestek" /
                             "Registratieformulieren" / copy.filename()));
-    EXPECT_NE(opener.first().find("v001.xls"), std::string::npos) << opener.first();
+    // Its named cells are looked for by LibreOffice first, where it is installed.
+    EXPECT_TRUE(eventually([&] { return opener.first().find("v001.xls") != std::string::npos; },
+                           60000))
+        << opener.first();
     // "Registratieformulieren" opened shows the form 05 line and "startmelding"; that
     // opened shows its version's node below it.
     x_screen::click(36, 338);
@@ -261,6 +423,66 @@ TEST_F(registration_road, registratieformulier_invoegen_shows_the_picker_then_a_
     keep_shot(versions, "versions_opened");
     EXPECT_GT(screen_judge::changed_share(opened, versions, below_form), 0.02)
         << "no version node";
+    EXPECT_EQ(p.end(), 0);
+}
+
+// A document of the older forms: on the head row of form 10 the version box offers the
+// stored versions, newest first; picking one brings its entry back.
+TEST_F(registration_road, the_version_box_on_a_forms_head_row_lists_the_stored_versions)
+{
+    registration_data();
+    older_forms_document();
+    start_on_sample();
+    keep_shot(x_screen::settled(), "older_forms_started");
+    // The document's end is the tariffs; five rows up lies the head of form 10.
+    x_screen::press({"ctrl+End"});
+    QThread::msleep(1000);
+    for (int i = 0; i < 5; ++i) {
+        x_screen::press({"Up"});
+        QThread::msleep(400);
+    }
+    const QImage head = x_screen::settled();
+    keep_shot(head, "older_head");
+    // The form's entries: their numbers in the column "Post", their quantities.
+    const QRect numbers(244, 112, 55, 140);
+    const int quantity_left = 767, quantity_right = 855;
+    const auto shown = green_bands(head, numbers);
+    ASSERT_EQ(shown.size(), 1u) << "not version 2's one entry";
+    // The version cell of the head row: the box shows; opened, it lists the two stored
+    // versions, the current (2) first and marked.
+    auto open_box = [&](const char* name) {
+        x_screen::click(712, 118);
+        QThread::msleep(1500);
+        const QImage box = x_screen::settled();
+        x_screen::click(712, 118);
+        QThread::msleep(1500);
+        const QImage listed = x_screen::settled();
+        keep_shot(listed, name);
+        return list_items(box, listed, 698, 728, 85, 200);
+    };
+    const auto items = open_box("older_listed");
+    ASSERT_EQ(items.size(), 2u) << "the box lists no \"2\", \"1\"";
+    // "1" picked: version 1's two entries come back, 12,50 and 3,00.
+    x_screen::click(712, (items[1].top + items[1].bottom) / 2);
+    QThread::msleep(2000);
+    const QImage first = x_screen::settled();
+    keep_shot(first, "older_version1");
+    const auto brought = green_bands(first, numbers);
+    EXPECT_EQ(brought.size(), 2u) << "version 1 not brought back";
+    ASSERT_FALSE(brought.empty());
+    EXPECT_FALSE(same_row(head, shown[0], first, brought[0], quantity_left, quantity_right))
+        << "the quantity stays 7,00";
+    // "2" picked again: its one entry of 7,00 as it showed first.
+    const auto again = open_box("older_listed_again");
+    ASSERT_EQ(again.size(), 2u);
+    x_screen::click(712, (again[0].top + again[0].bottom) / 2);
+    QThread::msleep(2000);
+    const QImage second = x_screen::settled();
+    keep_shot(second, "older_version2");
+    const auto back = green_bands(second, numbers);
+    ASSERT_EQ(back.size(), 1u) << "version 2 not brought back";
+    EXPECT_TRUE(same_row(head, shown[0], second, back[0], quantity_left, quantity_right))
+        << "version 2's quantity not back";
     EXPECT_EQ(p.end(), 0);
 }
 
