@@ -8,7 +8,9 @@
 #include "platform/files/folders.h"
 #include "platform/office/named_cells.h"
 #include "platform/office/spreadsheet_app.h"
+#include "platform/office/workbook_names.h"
 #include "platform/office/workbook_reader.h"
+#include "platform/office/xls_patch.h"
 #include "platform/printsurface/file_print.h"
 #include "platform/rtf/reader.h"
 #include "platform/text/strings.h"
@@ -105,45 +107,6 @@ fs::path scratch_folder(const fs::path& temp)
         if (fs::create_directory(folder, e)) return folder;
     }
     return {};
-}
-
-// The cells of a reference as the spreadsheet application gives it ("$Blad1.$C$5",
-// "$'Mijn blad'.$C$5:$D$6", areas joined by "~" or ";"), each as its sheet and address.
-std::vector<std::pair<std::string, std::string>> xls_cells(const std::string& reference)
-{
-    std::vector<std::pair<std::string, std::string>> out;
-    std::vector<std::string> areas{""};
-    bool quoted = false;
-    for (char c : reference) {
-        if (c == '\'') quoted = !quoted;
-        if (!quoted && (c == '~' || c == ';'))
-            areas.emplace_back();
-        else
-            areas.back() += c;
-    }
-    for (const std::string& area : areas) {
-        const std::size_t dot = area.rfind('.');
-        if (dot == std::string::npos) continue;
-        std::string sheet = area.substr(0, dot);
-        if (sheet.starts_with("$")) sheet.erase(0, 1);
-        if (sheet.size() >= 2 && sheet.front() == '\'' && sheet.back() == '\'')
-            sheet = text::strtran(sheet.substr(1, sheet.size() - 2), "''", "'");
-        std::string cells = area.substr(dot + 1);
-        std::string last = cells;
-        if (const std::size_t colon = cells.find(':'); colon != std::string::npos) {
-            last = cells.substr(colon + 1);
-            cells.resize(colon);
-            if (const std::size_t d = last.rfind('.'); d != std::string::npos) last.erase(0, d + 1);
-        }
-        int r1 = 0, c1 = 0, r2 = 0, c2 = 0;
-        if (sheet.empty() || !office::parse_address(cells, r1, c1) ||
-            !office::parse_address(last, r2, c2))
-            continue;
-        for (int r = std::min(r1, r2); r <= std::max(r1, r2); ++r)
-            for (int c = std::min(c1, c2); c <= std::max(c1, c2); ++c)
-                out.emplace_back(sheet, office::column_letters(c) + std::to_string(r));
-    }
-    return out;
 }
 
 } // namespace
@@ -279,29 +242,37 @@ plans::values_by_name(const std::vector<std::string>& names, bool without_blanks
 
 bool plans::fill_xls(const fs::path& workbook, bool without_blanks)
 {
-    office::spreadsheet_app& app = pw_.rekenbladprogramma();
-    office::spreadsheet_batch reading(workbook, true);
-    const std::size_t listed = reading.names();
-    const office::batch_answer found = app.run(reading);
-    if (!found.ok() || found.steps.size() <= listed || !found.steps[listed].ok()) return false;
+    // The names come from the file itself: LibreOffice spells a dotted name with "_", so
+    // its own list would match no "[Naam.werk]" row, and it would save the names so.
+    const std::optional<office::workbook_names> found = office::read_workbook_names(workbook);
+    if (!found) return false;
     std::vector<std::string> names;
     std::map<std::string, std::string> reference;
-    for (const office::name_entry& n : found.steps[listed].names) {
+    for (const office::workbook_name& n : found->names) {
         names.push_back(n.name);
         reference[n.name] = n.reference;
     }
     // Every cell each name covers, in one batch with the save.
     office::spreadsheet_batch writing(workbook);
     for (const auto& [name, value] : values_by_name(names, without_blanks))
-        for (const auto& [sheet, cell] : xls_cells(reference[name])) {
-            writing.select_sheet(sheet);
-            writing.set_value(cell, value);
+        for (const office::cell_area& a : office::reference_areas(reference[name])) {
+            writing.select_sheet(a.sheet);
+            for (int r = a.first_row; r <= a.last_row; ++r)
+                for (int c = a.first_column; c <= a.last_column; ++c)
+                    writing.set_value(office::column_letters(c + 1) + std::to_string(r + 1),
+                                      value);
         }
     if (writing.size() == 0) return true;
     writing.save();
-    const office::batch_answer written = app.run(writing);
-    return written.ok() && std::all_of(written.steps.begin(), written.steps.end(),
-                                       [](const office::step_answer& a) { return a.ok(); });
+    const office::batch_answer written = pw_.rekenbladprogramma().run(writing);
+    if (!written.ok() || !std::all_of(written.steps.begin(), written.steps.end(),
+                                      [](const office::step_answer& a) { return a.ok(); }))
+        return false;
+    // The filled copy stands even when its names keep LibreOffice's spelling.
+    if (std::any_of(names.begin(), names.end(),
+                    [](const std::string& n) { return n.find('.') != std::string::npos; }))
+        office::patch_saved_xls(workbook, names, {});
+    return true;
 }
 
 // A copy that cannot be filled opens as it is, as does an .xls without LibreOffice.

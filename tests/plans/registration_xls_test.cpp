@@ -5,6 +5,7 @@
 #include "plan_fixture.h"
 
 #include "platform/office/document_converter.h"
+#include "platform/office/workbook_names.h"
 #include "platform/office/workbook_reader.h"
 #include "tests/platform/office/named_workbook.h"
 #include "tests/platform/printsurface/print_stand_ins.h"
@@ -32,13 +33,14 @@ protected:
         copies = root / "bestekken" / "Registratieformulieren";
 
         // A sheet whose name needs quotes; Opdrachtgever covers two cells, Datum has no
-        // row with "{".
+        // row with "{", Werk.nummer a dot LibreOffice does not allow in a name.
         office_test::workbook_spec w;
         w.shared = {"leeg"};
         w.sheets = {{"Blad een", R"(<row r="5"><c r="C5" t="s"><v>0</v></c></row>)"}};
         w.names = {{"Naamwerk", "'Blad een'!$C$5"},
                    {"Opdrachtgever", "'Blad een'!$C$7:$D$7"},
-                   {"Datum", "'Blad een'!$C$8"}};
+                   {"Datum", "'Blad een'!$C$8"},
+                   {"Werk.nummer", "'Blad een'!$C$9"}};
         ASSERT_TRUE(office_test::write_workbook(root / "opleveringsrapport.xlsx", w));
         std::string error;
         const auto xls = office::convert_document(root / "opleveringsrapport.xlsx", "xls",
@@ -47,10 +49,11 @@ protected:
         for (const auto& [key, text] : std::vector<std::pair<std::string, std::string>>{
                  {"050010", "Naam werk\t: {Rotonde Oost}"},
                  {"050030", "Opdrachtgever: {gemeente}"},
-                 {"050005", "Datum: 1 mei"}})
+                 {"050005", "Datum: 1 mei"},
+                 {"050040", "Werk.nummer: {W-12}"}})
             add_row({{"bestekdeel", "60"}, {"indicatief", key}, {"regelnr", 1.0}, {"tekstrtf", text}});
     }
-    // C5, C7, D7 and C8 of the first sheet, as our own reader reads them.
+    // C5, C7, D7, C8 and C9 of the first sheet, as our own reader reads them.
     strings cells(const fs::path& workbook)
     {
         std::string error;
@@ -61,7 +64,7 @@ protected:
                        ? sheet->rows[r][c].text
                        : std::string();
         };
-        return {at(4, 2), at(6, 2), at(6, 3), at(7, 2)};
+        return {at(4, 2), at(6, 2), at(6, 3), at(7, 2), at(8, 2)};
     }
     const fs::path root = dir.path().toStdString();
     const fs::path temp = root / "temp";
@@ -79,7 +82,11 @@ TEST_F(registration_xls_workbook, opening_and_printing_a_copy_fill_its_named_cel
     EXPECT_EQ(plan_face.desktop_opened, strings{opened.string()});
     // Saved as .xls again, every cell of a name filled, blanks left out of the row's text
     // ("Naam werk" is Naamwerk's), Datum left alone.
-    EXPECT_EQ(cells(opened), (strings{"Rotonde Oost ", "gemeente ", "gemeente ", ""}));
+    EXPECT_EQ(cells(opened), (strings{"Rotonde Oost ", "gemeente ", "gemeente ", "", "W-12 "}));
+    const auto names = office::read_workbook_names(opened);
+    ASSERT_TRUE(names);
+    EXPECT_NE(office::find_name(*names, "Werk.nummer"), nullptr)
+        << "the name keeps its dot after LibreOffice saved the copy";
     EXPECT_EQ(bytes(opened).substr(0, 4), "\xD0\xCF\x11\xE0") << "still a binary workbook";
 
     // Printing fills a scratch copy; the row's text keeps its blanks, so Naamwerk stays.
@@ -92,7 +99,8 @@ TEST_F(registration_xls_workbook, opening_and_printing_a_copy_fill_its_named_cel
     plan->documentafdrukken(printed.string(), true, "");
     ASSERT_EQ(record.jobs(), 1);
     EXPECT_EQ(record.job_arguments(0).at(1), "Kantoor");
-    EXPECT_EQ(cells(record.job_file(0)), (strings{"leeg", "gemeente ", "gemeente ", ""}));
+    EXPECT_EQ(cells(record.job_file(0)),
+              (strings{"leeg", "gemeente ", "gemeente ", "", "W-12 "}));
     EXPECT_EQ(bytes(printed), stored) << "the copy keeps what it held";
     EXPECT_TRUE(fs::is_empty(record.programs.temp)) << "no scratch copy is left";
 }

@@ -265,6 +265,11 @@ bool store(const fs::path& source, const fs::path& target,
 
 } // namespace
 
+std::vector<cell_area> reference_areas(std::string_view reference)
+{
+    return parse_areas(reference, {});
+}
+
 std::optional<std::vector<defined_name>> defined_names(const fs::path& workbook,
                                                        std::string* error)
 {

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -30,6 +31,10 @@ struct defined_name
 // `error`) when the file is no readable .xlsx workbook.
 std::optional<std::vector<defined_name>> defined_names(const std::filesystem::path& workbook,
                                                        std::string* error = nullptr);
+
+// The cells of a reference as workbook.xml or an .xls's names hold it ("Blad1!$C$5",
+// "'Mijn blad'!$B$2:$C$3", areas joined by ","); a lost range or a constant gives none.
+std::vector<cell_area> reference_areas(std::string_view reference);
 
 // `source` with each text written into every cell its name refers to (by the name as
 // the workbook spells it; names it lacks are passed over), stored at `target`, which
