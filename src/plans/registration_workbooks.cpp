@@ -262,7 +262,8 @@ bool plans::fill_xls(const fs::path& workbook, bool without_blanks)
                     writing.set_value(office::column_letters(c + 1) + std::to_string(r + 1),
                                       value);
         }
-    if (writing.size() == 0) return true;
+    // Nothing to fill: the copy opens and prints as it is.
+    if (writing.size() == 0) return false;
     writing.save();
     const office::batch_answer written = pw_.rekenbladprogramma().run(writing);
     if (!written.ok() || !std::all_of(written.steps.begin(), written.steps.end(),
