@@ -7,6 +7,7 @@
 #include "exchange/forms/rangenames.h"
 #include "exchange/forms/workbook_link.h"
 #include "exchange/quantity_link.h"
+#include "names_workbook.h"
 
 #include "document/calc_interface.h"
 #include "platform/office/spreadsheet_app.h"
@@ -57,25 +58,8 @@ public:
 // The names "Zand" (20), "Grondwerk" (14) and "Asfalt" (14), written out of order: the list
 // shows them as the spreadsheet application answers them (LibreOffice: by name, as Excel's
 // own names collection does).
-const char* const names_workbook = R"(<?xml version="1.0" encoding="UTF-8"?>
-<office:document xmlns:office="urn:oasis:names:tc:opendocument:xmlns:office:1.0"
- xmlns:table="urn:oasis:names:tc:opendocument:xmlns:table:1.0"
- xmlns:text="urn:oasis:names:tc:opendocument:xmlns:text:1.0"
- office:version="1.2" office:mimetype="application/vnd.oasis.opendocument.spreadsheet">
-<office:body><office:spreadsheet>
- <table:table table:name="Staat">
-  <table:table-row>
-   <table:table-cell office:value-type="float" office:value="20"><text:p>20</text:p></table:table-cell>
-   <table:table-cell office:value-type="float" office:value="14"><text:p>14</text:p></table:table-cell>
-  </table:table-row>
- </table:table>
- <table:named-expressions>
-  <table:named-range table:name="Zand" table:base-cell-address="$Staat.$A$1" table:cell-range-address="$Staat.$A$1"/>
-  <table:named-range table:name="Grondwerk" table:base-cell-address="$Staat.$A$1" table:cell-range-address="$Staat.$B$1"/>
-  <table:named-range table:name="Asfalt" table:base-cell-address="$Staat.$A$1" table:cell-range-address="$Staat.$B$1"/>
- </table:named-expressions>
-</office:spreadsheet></office:body></office:document>
-)";
+const std::string staat =
+    names_workbook({20.0, 14.0}, {{"Zand", 1}, {"Grondwerk", 2}, {"Asfalt", 2}});
 
 class workbook_link : public ::testing::Test
 {
@@ -92,7 +76,7 @@ protected:
         office::calc_options options = office::installed_calc({}, root_);
         options.script = SPREADSHEET_SCRIPT;
         app_ = std::make_unique<office::calc_spreadsheet_app>(options);
-        std::ofstream(book_) << names_workbook;
+        std::ofstream(book_) << staat;
     }
     long row(const char* key, double line, const char* name, double quantity)
     {
