@@ -154,3 +154,49 @@ TEST_F(quantity_link_road, excel_shows_the_link_form_and_updating_logs_the_new_q
 }
 
 } // namespace
+
+namespace {
+
+// F3 on the linked quantity of item 010010: the names list shows, and its "OK" on the
+// row's own name reads the workbook's quantity into the grid at once.
+TEST_F(quantity_link_road, f3_on_a_linked_quantity_lists_the_workbooks_names)
+{
+    const fs::path book = workbook();
+    if (book.empty()) GTEST_SKIP() << "no LibreOffice Calc";
+    ASSERT_TRUE(link(book));
+    real_program p(root_ / "run");
+    const unsigned long main = estimate(p);
+    ASSERT_NE(main, 0u);
+    const QImage before = x_screen::settled();
+    keep(before, "f3-estimate");
+    // The quantity cell of 010010's text row, right of the link icon (the road's screen).
+    x_screen::click(795, 509);
+    QThread::msleep(500);
+    x_screen::press({"F3"});
+    const QString title = "Hoeveelheid  koppelen aan een Excel-sheetcel";
+    ASSERT_TRUE(p.window_shown(title, 60000)) << "the names list";
+    const unsigned long list = x_screen::window_of(p.pid(), title, 5000);
+    const QImage names = x_screen::settled();
+    keep(names, "f3-names");
+    const QRect at = x_screen::geometry_of(list);
+    EXPECT_GT(at.height(), 100) << "the list, not a message";
+    x_keyboard::focus(list);
+    x_screen::press({"Return"});
+    EXPECT_TRUE(gone(p.pid(), title));
+    // The workbook is read before the window repaints where the list was.
+    QImage after;
+    const auto repainted = [&] {
+        after = x_screen::settled();
+        int changed = 0;
+        for (int y = at.top(); y <= at.bottom() && y < after.height(); y += 2)
+            for (int x = at.left(); x <= at.right() && x < after.width(); x += 2)
+                if (y >= 0 && x >= 0 && after.pixel(x, y) != names.pixel(x, y)) ++changed;
+        return changed > 200;
+    };
+    EXPECT_TRUE(eventually(repainted, 30000)) << "the window repaints after the list";
+    keep(after, "f3-updated");
+    EXPECT_GT(figures_changed(names, after), 20) << "the chosen name is read at once";
+    EXPECT_EQ(p.end(), 0);
+}
+
+} // namespace
