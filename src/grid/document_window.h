@@ -8,6 +8,7 @@
 #include "document/calc_interface.h"
 #include "document/fields_calc.h"
 #include "document/master_data.h"
+#include "document/spreadsheet_link.h"
 #include "document/undo_interface.h"
 #include "grid/tekstcursor.h"
 #include "platform/gdi/device_context.h"
@@ -129,6 +130,8 @@ public:
     virtual tarnok::calc_interface& getcalc() { return neutral_calc_; }
     virtual tarnok::admi& getadmi() { return neutral_admi_; }
     virtual tarnok::master_data& getdata() { return neutral_data_; }
+    // The quantities' link to a workbook; none until the window installs it.
+    virtual tarnok::spreadsheet_link& getspreadsheetlink() { return neutral_link_; }
     // The content object; nullptr until the content operations install theirs.
     virtual tarnok::bestek* getbestek() { return nullptr; }
 
@@ -275,6 +278,7 @@ private:
     fields_calc neutral_calc_;
     neutral_admi neutral_admi_;
     neutral_master_data neutral_data_;
+    no_spreadsheet_link neutral_link_;
 };
 
 } // namespace tarnok

@@ -351,8 +351,11 @@ bool sheet::invoer(int key)
                 c.zetcursor();
                 return true;
             }
-            // Choosing a linked name needs the document's workbook (none yet).
-            return false;
+            if (!w.getspreadsheetlink().choose_name(t)) return false;
+            close_cell();
+            w.set_ischanged(true);
+            w.mypaint();
+            return true;
         }
         w.getcalc().openformule();
         k.gewijzigd = false;

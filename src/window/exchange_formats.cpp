@@ -23,6 +23,8 @@
 #include "exchange/ssk_items.h"
 #include "app/dialogs/frmcommondialog.h"
 #include "settings_store/settings_store.h"
+#include "exchange/forms/eigenschappen.h"
+#include "exchange/forms/workbook_link.h"
 #include "app/procedures/shell_open.h"
 #include "exchange/gbb_reader.h"
 #include "exchange/gbb_writer.h"
@@ -461,6 +463,17 @@ void register_exchange_formats(application& app)
         e.status = [](const std::string& t) { tarnok::zetmessage(t); };
         e.open = [](const std::filesystem::path& p) { shellexec("open", p.string()); };
         return new frmexportssk(std::move(e), &app.mainwindow());
+    });
+
+    // The calculation toolbar's "Excel": the active document's link to a workbook.
+    app.register_form("eigenschappen", [&app](const std::vector<form_argument>&) -> QWidget* {
+        auto* w = qobject_cast<frmbestek*>(app.getactivebestek());
+        if (!w || !w->session().used(w->alias()) || w->testforeditobject()) return nullptr;
+        auto* link = dynamic_cast<cusexcel*>(&w->quantity_link());
+        if (!link) return nullptr;
+        const std::filesystem::path folder =
+            app.global ? app.global->excelsjabloondirectory : std::string();
+        return new eigenschappen(*link, w->session().get(w->alias()), folder, &app.mainwindow());
     });
 }
 

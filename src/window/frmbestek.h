@@ -41,6 +41,10 @@ class QMimeData;
 class QScrollBar;
 class QTimer;
 
+namespace office {
+class spreadsheet_app;
+}
+
 namespace navpane {
 class loader;
 class navigation_pane;
@@ -56,6 +60,7 @@ class bestektree_host;
 class treeimageskelm;
 class clipboard_window;
 class cbobestek;
+class cusexcel;
 class cboversie;
 class editor;
 class grid_input;
@@ -309,6 +314,10 @@ public:
     // The calculation engine the window's members call; nullptr puts back the neutral one
     // that writes only the fields it names (the engine installs itself, tests a double).
     void set_calc(calc_interface* engine) { calc_engine_ = engine; }
+    // The quantities' link to the document's workbook (`cusexcel`), made when first asked;
+    // its spreadsheet application is LibreOffice beside the program unless one is set.
+    spreadsheet_link& quantity_link();
+    void set_spreadsheet_app(std::unique_ptr<office::spreadsheet_app> app);
     // The engine the window's members call: the one set, or the neutral one.
     calc_interface& calc_engine();
     // The window's clock (yyyymmdd), which its engine and administration read: today, or
@@ -538,6 +547,9 @@ private:
     menu_protocol* protocol_;
     std::unique_ptr<calc_interface> engine_;
     std::function<bool(calc_interface&)> after_calc_;
+    // Shared, so that the window's other files need not know these types.
+    std::shared_ptr<cusexcel> quantity_link_;
+    std::shared_ptr<office::spreadsheet_app> spreadsheet_app_;
     mutable document_locals dispatch_locals_;
     command_table methods_;
     // The commands of the `bestek` and `undo` members the menus call.

@@ -211,8 +211,9 @@ void frmbestek::cell_click(short button, float x)
                 grid_->getcalc().frmformule();
                 break;
             case mr::quantity_dialog::update_links:
+                quantity_link().update_link(t);
+                break;
             case mr::quantity_dialog::none:
-                // The spreadsheet link comes with the exchange with other packages.
                 break;
             }
             g.startedit(id);

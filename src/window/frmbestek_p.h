@@ -91,6 +91,7 @@ public:
     {
         return w_.calc_engine_ ? *w_.calc_engine_ : document_window::getcalc();
     }
+    tarnok::spreadsheet_link& getspreadsheetlink() override { return w_.quantity_link(); }
 
     double fontsizeoverig() const override { return w_.locals_ ? w_.locals_->fontsizeoverig : 9; }
     long fcedittekst() const override

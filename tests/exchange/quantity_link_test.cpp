@@ -3,6 +3,7 @@
 // installed).
 
 #include "exchange/quantity_link.h"
+#include "names_workbook.h"
 
 #include "document/calc_interface.h"
 #include "platform/office/spreadsheet_app.h"
@@ -93,26 +94,8 @@ TEST_F(quantity_link, a_long_path_goes_in_rows_of_65_and_an_empty_one_keeps_it)
 }
 
 // The names "Grondwerk" (14), "tekst" (a text) and "leeg" (an empty cell).
-const char* const names_workbook = R"(<?xml version="1.0" encoding="UTF-8"?>
-<office:document xmlns:office="urn:oasis:names:tc:opendocument:xmlns:office:1.0"
- xmlns:table="urn:oasis:names:tc:opendocument:xmlns:table:1.0"
- xmlns:text="urn:oasis:names:tc:opendocument:xmlns:text:1.0"
- office:version="1.2" office:mimetype="application/vnd.oasis.opendocument.spreadsheet">
-<office:body><office:spreadsheet>
- <table:table table:name="Staat">
-  <table:table-row>
-   <table:table-cell office:value-type="float" office:value="14"><text:p>14</text:p></table:table-cell>
-   <table:table-cell office:value-type="string"><text:p>abc</text:p></table:table-cell>
-   <table:table-cell/>
-  </table:table-row>
- </table:table>
- <table:named-expressions>
-  <table:named-range table:name="Grondwerk" table:base-cell-address="$Staat.$A$1" table:cell-range-address="$Staat.$A$1"/>
-  <table:named-range table:name="tekst" table:base-cell-address="$Staat.$A$1" table:cell-range-address="$Staat.$B$1"/>
-  <table:named-range table:name="leeg" table:base-cell-address="$Staat.$A$1" table:cell-range-address="$Staat.$C$1"/>
- </table:named-expressions>
-</office:spreadsheet></office:body></office:document>
-)";
+const std::string staat =
+    names_workbook({14.0, std::string("abc"), {}}, {{"Grondwerk", 1}, {"tekst", 2}, {"leeg", 3}});
 
 TEST_F(quantity_link, all_links_updated_logged_and_a_bad_name_unlinked)
 {
@@ -121,7 +104,7 @@ TEST_F(quantity_link, all_links_updated_logged_and_a_bad_name_unlinked)
     office::calc_spreadsheet_app app(options);
     if (!app.installed()) GTEST_SKIP() << "no LibreOffice Calc";
     const fs::path book = root_ / "staat.fods";
-    std::ofstream(book) << names_workbook;
+    std::ofstream(book) << staat;
 
     row("23", "10001000", 0, "GRONDWERK", 0); // line 0: its quantity row is the next
     row("23", "10001000", 1, "", 12.5);

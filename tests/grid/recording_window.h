@@ -116,6 +116,11 @@ public:
     {
         return data ? *data : tarnok::document_window::getdata();
     }
+    tarnok::spreadsheet_link& getspreadsheetlink() override
+    {
+        return link ? *link : tarnok::document_window::getspreadsheetlink();
+    }
+    tarnok::spreadsheet_link* link = nullptr;
     xbase::table* admi_table() override { return admi; }
     tarnok::calc_interface* calc = nullptr;
     tarnok::master_data* data = nullptr;

@@ -456,3 +456,49 @@ TEST_F(frmbestek_mouse, a_click_while_a_new_entry_is_open_only_finishes_it)
 }
 
 } // namespace
+
+namespace {
+
+// The link icon at the left of a linked item quantity updates that link through the window's
+// spreadsheet link; a workbook that is gone is said, and nothing changes.
+TEST_F(frmbestek_mouse, a_click_on_the_link_icon_updates_that_link)
+{
+    tarnok::frmbestek& w = open();
+    tarnok::sheet& g = *w.grid_sheet();
+    xbase::table& t = table(w);
+    for (int regelnr : {0, 1}) {
+        t.append_blank();
+        t.set("bestekdeel", xbase::value(std::string("23")));
+        t.set("indicatief", xbase::value(std::string("01001000")));
+        t.set("regelnr", xbase::value(double(regelnr)));
+        t.set("tekst", xbase::value(std::string("Hoofdpost")));
+        t.set("tekstrtf", xbase::value(std::string("Hoofdpost")));
+        t.set("eenheid", xbase::value(std::string("m3")));
+        t.set("aard_regel", xbase::value(std::string("9")));
+        t.set("hoeveelhd", xbase::value(12.5));
+    }
+    t.set("excelname", xbase::value(std::string("Grondwerk")));
+    const long target = t.recno();
+    t.append_blank();
+    t.set("bestekdeel", xbase::value(std::string("02")));
+    t.set("indicatief", xbase::value(std::string("excel")));
+    t.set("tekst", xbase::value(std::string("/weg/staat.xlsx")));
+    go_row(w, "23", "01001000", 0);
+    click(w, left_of(w, g.tekstkolom) + 10, y_of(w, target));
+    tarnok::kolom* k = g.getkolom("posthoeveelheid");
+    ASSERT_NE(k, nullptr);
+    // Beside the icon: the cell opens, no link is read.
+    click(w, left_of(w, k->kolomnr) + k->width / 2, y_of(w, target));
+    EXPECT_TRUE(prompts_.questions.empty());
+    press(w, Qt::Key_Escape);
+    prompts_.answer(ui::button::ok);
+    click(w, left_of(w, k->kolomnr) + 3, y_of(w, target));
+    ASSERT_EQ(prompts_.questions.size(), 1u);
+    EXPECT_EQ(prompts_.questions[0].text, "/weg/staat.xlsx\nDeze excel-sheet bestaat niet.");
+    EXPECT_EQ(prompts_.questions[0].title, "Excel-koppeling");
+    t.go(target);
+    EXPECT_EQ(t.get("hoeveelhd").as_number(), 12.5);
+    EXPECT_EQ(text::alltrim(t.get("excelname").as_string()), "Grondwerk");
+}
+
+} // namespace

@@ -346,3 +346,57 @@ TEST_F(own_column_editing, ctrl_f3_removes_a_spreadsheet_link_after_yes)
 }
 
 } // namespace
+
+namespace {
+
+// The window's spreadsheet link, answering F3 as told and recording the rows it was asked on.
+struct recording_link : tarnok::spreadsheet_link
+{
+    bool chooses = false;
+    std::vector<long> asked;
+    bool choose_name(xbase::table& t) override
+    {
+        asked.push_back(t.recno());
+        if (chooses) t.set("excelname", std::string("Grondwerk"));
+        return chooses;
+    }
+    void update_link(xbase::table&) override {}
+};
+
+TEST_F(own_column_editing, f3_on_a_link_row_goes_to_the_spreadsheet_link)
+{
+    // An item number of six characters with "0" as the sixth: its quantity row is a link row;
+    // with "1" there the quantity is a formula's.
+    const long formula_row = row("23", "01001100", 1, "formule", 2);
+    go(free_text);
+    scm->startpagina();
+    recording_link link;
+    w.link = &link;
+    struct step
+    {
+        int key;
+        long record;
+        bool chooses;
+        bool handled;
+        bool asked;
+    };
+    for (const step& s : {step{-2, text1, false, false, true}, step{-2, text1, true, true, true},
+                          step{96, text1, true, true, true}, step{-2, formula_row, true, true, false}}) {
+        link.asked.clear();
+        link.chooses = s.chooses;
+        go(s.record);
+        w.document_table().set("excelname", std::string());
+        own_column& k = put("posthoeveelheid", s.record);
+        ASSERT_TRUE(k.edit);
+        EXPECT_EQ(sh->invoer(s.key), s.handled) << s.key << " " << s.record;
+        EXPECT_EQ(link.asked, s.asked ? std::vector<long>{s.record} : std::vector<long>{})
+            << s.key << " " << s.record;
+        go(s.record);
+        if (s.asked && s.chooses) {
+            EXPECT_FALSE(k.edit) << "a chosen name ends the cell's editing";
+            EXPECT_EQ(text::alltrim(w.document_table().get("excelname").as_string()), "Grondwerk");
+        }
+    }
+}
+
+} // namespace
