@@ -1,6 +1,7 @@
 #include "exchange/quantity_link.h"
 
 #include "document/calc_interface.h"
+#include "platform/office/workbook_names.h"
 #include "platform/text/strings.h"
 #include "platform/xbase/table.h"
 
@@ -79,7 +80,6 @@ void store_linked_workbook(xbase::table& t, const std::string& path)
 }
 
 quantity_link_result update_linked_quantities(xbase::table& t, calc_interface& calc,
-                                              office::spreadsheet_app& app,
                                               const fs::path& workbook, bool all)
 {
     quantity_link_result result;
@@ -97,40 +97,30 @@ quantity_link_result update_linked_quantities(xbase::table& t, calc_interface& c
         rows.push_back(start);
     }
 
-    // One read of the workbook: its names, and the value of each name the rows use.
-    office::spreadsheet_batch batch(workbook, true);
-    const std::size_t names_step = batch.names();
-    std::map<std::string, std::size_t> value_step;
-    for (const long r : rows) {
-        t.go(r);
-        const std::string name = text::upper(trimmed(t, "excelname"));
-        if (!value_step.contains(name)) value_step[name] = batch.name_value(name);
-    }
     if (!rows.empty()) {
-        const office::batch_answer answer = app.run(batch);
-        if (!answer.ok()) {
-            result.failure = answer.error;
+        // One read of the workbook: its names with the values they refer to.
+        std::string error;
+        const std::optional<office::workbook_names> book =
+            office::read_workbook_names(workbook, &error);
+        if (!book) {
+            result.failure = error;
             if (start >= 1 && start <= t.reccount()) t.go(start);
             return result;
         }
-        // `checkname`: a name equal without regard to case, its reference not broken.
-        std::map<std::string, bool> valid;
-        for (const office::name_entry& n : answer.steps[names_step].names)
-            valid[text::upper(n.name)] = n.reference.find("#REF!") == std::string::npos;
         for (const long r : rows) {
             t.go(r);
             const std::string name = trimmed(t, "excelname");
             const std::string item = t.get("indicatief").as_string().substr(0, 6);
-            const auto known = valid.find(text::upper(name));
-            if (known == valid.end() || !known->second) {
+            // `checkname`: a name equal without regard to case, its reference not broken.
+            const office::workbook_name* known = office::find_name(*book, name);
+            if (!known || known->reference.find("#REF!") != std::string::npos) {
                 t.set("excelname", xbase::value(std::string()));
                 result.log += "Post " + item + " Naam " + name +
                               " is ongeldig; koppeling is verwijderd.\r";
                 continue;
             }
-            const office::step_answer& cell = answer.steps[value_step[text::upper(name)]];
-            const double* number = std::get_if<double>(&cell.value);
-            if (!cell.ok() || !number) {
+            const double* number = std::get_if<double>(&known->value);
+            if (known->not_valid || !number) {
                 result.log += "Post " + item + " Naam " + name + " Hoeveelheid is niet geldig.\r";
                 continue;
             }

@@ -1,10 +1,8 @@
 #pragma once
 // `cusexcel`'s quantity link: a document's quantities read from the defined names of one
-// workbook. The workbook's path lives in the document's part "02" rows with `indicatief`
+// workbook, straight from the file (no spreadsheet program needed). The workbook's path lives in the document's part "02" rows with `indicatief`
 // "excel", 65 characters a row; a linked row keeps the name in `excelname`. The workbook is
 // only read, never saved.
-
-#include "platform/office/spreadsheet_app.h"
 
 #include <filesystem>
 #include <string>
@@ -28,7 +26,7 @@ struct quantity_link_result
 {
     // The workbook is missing: "<path>\nDeze excel-sheet bestaat niet.", nothing changed.
     std::string missing;
-    // The spreadsheet application's failure (not installed, time-out), nothing changed.
+    // The workbook cannot be read ("Dit rekenblad kan niet worden gelezen."), nothing changed.
     std::string failure;
     // The log lines, each ended by a carriage return.
     std::string log;
@@ -40,7 +38,6 @@ struct quantity_link_result
 // `calc.sethoeveelheid` (a change logged with two decimals and a decimal comma); then
 // `calc.recalcall`. The current record stays.
 quantity_link_result update_linked_quantities(xbase::table& document, calc_interface& calc,
-                                              office::spreadsheet_app& app,
                                               const std::filesystem::path& workbook, bool all);
 
 } // namespace tarnok

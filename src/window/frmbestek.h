@@ -41,10 +41,6 @@ class QMimeData;
 class QScrollBar;
 class QTimer;
 
-namespace office {
-class spreadsheet_app;
-}
-
 namespace navpane {
 class loader;
 class navigation_pane;
@@ -314,10 +310,8 @@ public:
     // The calculation engine the window's members call; nullptr puts back the neutral one
     // that writes only the fields it names (the engine installs itself, tests a double).
     void set_calc(calc_interface* engine) { calc_engine_ = engine; }
-    // The quantities' link to the document's workbook (`cusexcel`), made when first asked;
-    // its spreadsheet application is LibreOffice beside the program unless one is set.
+    // The quantities' link to the document's workbook (`cusexcel`), made when first asked.
     spreadsheet_link& quantity_link();
-    void set_spreadsheet_app(std::unique_ptr<office::spreadsheet_app> app);
     // The engine the window's members call: the one set, or the neutral one.
     calc_interface& calc_engine();
     // The window's clock (yyyymmdd), which its engine and administration read: today, or
@@ -549,7 +543,6 @@ private:
     std::function<bool(calc_interface&)> after_calc_;
     // Shared, so that the window's other files need not know these types.
     std::shared_ptr<cusexcel> quantity_link_;
-    std::shared_ptr<office::spreadsheet_app> spreadsheet_app_;
     mutable document_locals dispatch_locals_;
     command_table methods_;
     // The commands of the `bestek` and `undo` members the menus call.

@@ -3,28 +3,15 @@
 #include "app/shell/application.h"
 #include "exchange/forms/workbook_link.h"
 #include "menus/kelm.h"
-#include "platform/files/folders.h"
-#include "platform/office/spreadsheet_app.h"
 #include "window/frmbestek.h"
 #include "window/memo/frmmemo.h"
 
 namespace tarnok {
 
-void frmbestek::set_spreadsheet_app(std::unique_ptr<office::spreadsheet_app> app)
-{
-    spreadsheet_app_ = std::move(app);
-}
-
 spreadsheet_link& frmbestek::quantity_link()
 {
     if (quantity_link_) return *quantity_link_;
     workbook_link_env env;
-    env.app = [this]() -> office::spreadsheet_app& {
-        if (!spreadsheet_app_)
-            spreadsheet_app_ = std::make_shared<office::calc_spreadsheet_app>(
-                office::installed_calc(app_.program_folder(), files::temp_folder()));
-        return *spreadsheet_app_;
-    };
     env.calc = [this]() -> calc_interface& { return calc_engine(); };
     env.mypaint = [this] { mypaint(); };
     env.memo = [this](const std::string& log) {

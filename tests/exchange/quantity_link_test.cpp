@@ -1,6 +1,5 @@
 // The quantity link: the workbook's path kept in the document's rows, and the quantities
-// read from a workbook's defined names by LibreOffice Calc (skipped where it is not
-// installed).
+// read from a workbook's defined names.
 
 #include "exchange/quantity_link.h"
 #include "names_workbook.h"
@@ -94,17 +93,16 @@ TEST_F(quantity_link, a_long_path_goes_in_rows_of_65_and_an_empty_one_keeps_it)
 }
 
 // The names "Grondwerk" (14), "tekst" (a text) and "leeg" (an empty cell).
-const std::string staat =
-    names_workbook({14.0, std::string("abc"), {}}, {{"Grondwerk", 1}, {"tekst", 2}, {"leeg", 3}});
+bool write_staat(const fs::path& file)
+{
+    return write_names_workbook(file, {14.0, std::string("abc"), {}},
+                                {{"Grondwerk", 1}, {"tekst", 2}, {"leeg", 3}});
+}
 
 TEST_F(quantity_link, all_links_updated_logged_and_a_bad_name_unlinked)
 {
-    office::calc_options options = office::installed_calc({}, root_);
-    options.script = SPREADSHEET_SCRIPT;
-    office::calc_spreadsheet_app app(options);
-    if (!app.installed()) GTEST_SKIP() << "no LibreOffice Calc";
-    const fs::path book = root_ / "staat.fods";
-    std::ofstream(book) << staat;
+    const fs::path book = root_ / "staat.xlsx";
+    ASSERT_TRUE(write_staat(book));
 
     row("23", "10001000", 0, "GRONDWERK", 0); // line 0: its quantity row is the next
     row("23", "10001000", 1, "", 12.5);
@@ -115,7 +113,7 @@ TEST_F(quantity_link, all_links_updated_logged_and_a_bad_name_unlinked)
     row("23", "10004100", 1, "Grondwerk", 6); // no item quantity row: not a link
     recording_calc calc;
     t_->go(2);
-    const auto r = tarnok::update_linked_quantities(*t_, calc, app, book, true);
+    const auto r = tarnok::update_linked_quantities(*t_, calc, book, true);
     EXPECT_TRUE(r.missing.empty());
     EXPECT_TRUE(r.failure.empty()) << r.failure;
     EXPECT_EQ(r.log, "Post 100010 Hoeveelheid is gewijzigd van 12,50 in 14,00.\r"
@@ -134,7 +132,7 @@ TEST_F(quantity_link, all_links_updated_logged_and_a_bad_name_unlinked)
     // One row, the same quantity again: nothing to tell.
     t_->go(3);
     recording_calc again;
-    const auto single = tarnok::update_linked_quantities(*t_, again, app, book, false);
+    const auto single = tarnok::update_linked_quantities(*t_, again, book, false);
     EXPECT_EQ(single.log, "");
     EXPECT_EQ(again.carried, (std::vector<std::string>{"100010CC 14.000000>14.000000"}));
 }
@@ -143,13 +141,35 @@ TEST_F(quantity_link, a_missing_workbook_changes_nothing)
 {
     row("23", "10001000", 1, "Grondwerk", 12.5);
     recording_calc calc;
-    office::calc_spreadsheet_app app(office::installed_calc({}, root_));
     const fs::path gone = root_ / "weg.xlsx";
-    const auto r = tarnok::update_linked_quantities(*t_, calc, app, gone, true);
+    const auto r = tarnok::update_linked_quantities(*t_, calc, gone, true);
     EXPECT_EQ(r.missing, gone.string() + "\nDeze excel-sheet bestaat niet.");
     EXPECT_TRUE(calc.carried.empty());
     EXPECT_EQ(calc.recalculated, 0);
     EXPECT_EQ(field(1, "excelname"), "Grondwerk");
+}
+
+TEST_F(quantity_link, an_unreadable_workbook_or_a_broken_name_is_told)
+{
+    row("23", "10001000", 1, "Grondwerk", 12.5);
+    recording_calc calc;
+    const fs::path text = root_ / "tekst.xlsx";
+    std::ofstream(text) << "geen rekenblad";
+    const auto r = tarnok::update_linked_quantities(*t_, calc, text, true);
+    EXPECT_EQ(r.failure, "Dit rekenblad kan niet worden gelezen.");
+    EXPECT_TRUE(calc.carried.empty());
+    EXPECT_EQ(calc.recalculated, 0);
+    EXPECT_EQ(field(1, "excelname"), "Grondwerk");
+
+    // A name whose cells were deleted in the workbook loses its link.
+    office_test::workbook_spec w;
+    w.sheets = {{"Staat", R"(<row r="1"><c r="A1"><v>3</v></c></row>)"}};
+    w.names = {{"Grondwerk", "Staat!#REF!"}};
+    const fs::path broken = root_ / "kwijt.xlsx";
+    ASSERT_TRUE(office_test::write_workbook(broken, w));
+    const auto lost = tarnok::update_linked_quantities(*t_, calc, broken, true);
+    EXPECT_EQ(lost.log, "Post 100010 Naam Grondwerk is ongeldig; koppeling is verwijderd.\r");
+    EXPECT_EQ(field(1, "excelname"), "");
 }
 
 } // namespace

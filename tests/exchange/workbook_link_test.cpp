@@ -1,7 +1,6 @@
 // The document window's side of the quantity link: the names list on F3, one link updated
 // with its messages, and the link form "Koppeling met Excel" with its memo log, stored path
-// and the workbook handed to the desktop. The workbook is read by LibreOffice Calc (those
-// cases are skipped where it is not installed).
+// and the workbook handed to the desktop. The workbook is read straight from the file.
 
 #include "exchange/forms/eigenschappen.h"
 #include "exchange/forms/rangenames.h"
@@ -55,11 +54,12 @@ public:
     int recalculated = 0;
 };
 
-// The names "Zand" (20), "Grondwerk" (14) and "Asfalt" (14), written out of order: the list
-// shows them as the spreadsheet application answers them (LibreOffice: by name, as Excel's
-// own names collection does).
-const std::string staat =
-    names_workbook({20.0, 14.0}, {{"Zand", 1}, {"Grondwerk", 2}, {"Asfalt", 2}});
+// The names "Zand" (20), "Grondwerk" (14) and "Asfalt" (14), not in alphabetical order: the
+// list keeps the workbook's.
+bool write_staat(const fs::path& file)
+{
+    return write_names_workbook(file, {20.0, 14.0}, {{"Zand", 1}, {"Grondwerk", 2}, {"Asfalt", 2}});
+}
 
 class workbook_link : public ::testing::Test
 {
@@ -73,10 +73,7 @@ protected:
             file, xbase::parse_field_list("bestekdeel C(2); indicatief C(8); regelnr N(3); "
                                           "tekst C(100); excelname C(60); hoeveelhd N(15,4)"));
         t_ = &s_.open(file, "doc");
-        office::calc_options options = office::installed_calc({}, root_);
-        options.script = SPREADSHEET_SCRIPT;
-        app_ = std::make_unique<office::calc_spreadsheet_app>(options);
-        std::ofstream(book_) << staat;
+        ASSERT_TRUE(write_staat(book_));
     }
     long row(const char* key, double line, const char* name, double quantity)
     {
@@ -101,7 +98,6 @@ protected:
     tarnok::cusexcel link()
     {
         tarnok::workbook_link_env env;
-        env.app = [this]() -> office::spreadsheet_app& { return *app_; };
         env.calc = [this]() -> tarnok::calc_interface& { return calc_; };
         env.mypaint = [this] { ++painted_; };
         env.memo = [this](const std::string& log) { memos_.push_back(log); };
@@ -122,10 +118,9 @@ protected:
     }
     QTemporaryDir dir_;
     const fs::path root_ = dir_.path().toStdString();
-    const fs::path book_ = root_ / "staat.fods";
+    const fs::path book_ = root_ / "staat.xlsx";
     xbase::session s_;
     xbase::table* t_ = nullptr;
-    std::unique_ptr<office::calc_spreadsheet_app> app_;
     recording_calc calc_;
     int painted_ = 0;
     std::vector<std::string> memos_;
@@ -134,7 +129,6 @@ protected:
 
 TEST_F(workbook_link, f3_lists_the_workbooks_names_and_a_chosen_one_is_updated_at_once)
 {
-    if (!app_->installed()) GTEST_SKIP() << "no LibreOffice Calc";
     const ui::scoped_prompter answers(prompts_);
     tarnok::store_linked_workbook(*t_, book_.string());
     const long linked = row("10001000", 1, "grondwerk", 12.5);
@@ -157,7 +151,8 @@ TEST_F(workbook_link, f3_lists_the_workbooks_names_and_a_chosen_one_is_updated_a
     t_->go(linked);
     EXPECT_TRUE(l.choose_name(*t_));
     EXPECT_EQ(title, "Hoeveelheid  koppelen aan een Excel-sheetcel");
-    EXPECT_EQ(listed, (std::vector<std::string>{"Asfalt", "Grondwerk", "Zand"}));
+    EXPECT_EQ(listed, (std::vector<std::string>{"Zand", "Grondwerk", "Asfalt"}))
+        << "in the workbook's order";
     EXPECT_EQ(current, "Grondwerk") << "the row's own name, whatever its case";
     EXPECT_EQ(name_of(linked), "Zand");
     EXPECT_DOUBLE_EQ(quantity(linked), 20) << "the chosen name is read at once";
@@ -201,7 +196,6 @@ TEST_F(workbook_link, one_link_tells_only_what_is_wrong_and_a_missing_workbook_c
         }
     }
 
-    if (!app_->installed()) GTEST_SKIP() << "no LibreOffice Calc";
     // The link icon on a name the workbook lacks: the link goes, and the message says so.
     tarnok::store_linked_workbook(*t_, book_.string());
     const long lost = row("10002000", 1, "weg", 3);
@@ -227,7 +221,7 @@ TEST_F(workbook_link, the_link_form_updates_all_into_the_memo_and_keeps_the_path
     // A path of 150 characters, as the file chooser gives it, stored on closing in three rows.
     const fs::path deep = root_ / std::string(150 - root_.string().size() - 12, 'm');
     fs::create_directories(deep);
-    const fs::path long_book = deep / "staat.fods";
+    const fs::path long_book = deep / "staat.xlsx";
     ASSERT_EQ(long_book.string().size(), 150u);
     fs::copy_file(book_, long_book);
     {
@@ -267,7 +261,6 @@ TEST_F(workbook_link, the_link_form_updates_all_into_the_memo_and_keeps_the_path
     EXPECT_EQ(tarnok::linked_workbook(*t_), long_book.string())
         << "closing with an empty path keeps the stored one";
 
-    if (!app_->installed()) GTEST_SKIP() << "no LibreOffice Calc";
     // "Hoeveelheden updaten": every link, the log in the memo window, then the form closes.
     tarnok::eigenschappen form(l, *t_, root_);
     form.show();

@@ -3,7 +3,7 @@
 #include "app/procedures/questions.h"
 #include "exchange/forms/rangenames.h"
 #include "exchange/quantity_link.h"
-#include "platform/office/spreadsheet_app.h"
+#include "platform/office/workbook_names.h"
 #include "platform/text/strings.h"
 #include "platform/xbase/table.h"
 
@@ -31,15 +31,14 @@ bool missing(const fs::path& workbook)
 std::optional<std::vector<std::string>> cusexcel::names(const fs::path& workbook)
 {
     if (missing(workbook)) return std::nullopt;
-    office::spreadsheet_batch batch(workbook, true);
-    const std::size_t step = batch.names();
-    const office::batch_answer answer = env_.app().run(batch);
-    if (!answer.ok() || !answer.steps[step].ok()) {
-        xakkoord(answer.ok() ? answer.steps[step].error : answer.error, caption, 16);
+    std::string error;
+    const std::optional<office::workbook_names> book = office::read_workbook_names(workbook, &error);
+    if (!book) {
+        xakkoord(error, caption, 16);
         return std::nullopt;
     }
     std::vector<std::string> out;
-    for (const office::name_entry& n : answer.steps[step].names)
+    for (const office::workbook_name& n : book->names)
         out.push_back(n.name);
     return out;
 }
@@ -67,7 +66,7 @@ void cusexcel::updategelinktehoeveelheden(xbase::table& t, const fs::path& workb
 {
     if (missing(workbook)) return;
     const quantity_link_result r =
-        update_linked_quantities(t, env_.calc(), env_.app(), workbook, all);
+        update_linked_quantities(t, env_.calc(), workbook, all);
     if (!r.failure.empty()) {
         xakkoord(r.failure, caption, 16);
         return;

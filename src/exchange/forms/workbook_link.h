@@ -13,17 +13,12 @@
 
 class QWidget;
 
-namespace office {
-class spreadsheet_app;
-}
-
 namespace tarnok {
 
 class calc_interface;
 
 struct workbook_link_env
 {
-    std::function<office::spreadsheet_app&()> app;
     std::function<calc_interface&()> calc;
     std::function<void()> mypaint;
     // The log after updating all links, shown in the memo window "Excel-koppeling".
@@ -43,8 +38,8 @@ public:
     // all in the memo window, after one row as a message unless a quantity changed.
     void updategelinktehoeveelheden(xbase::table& document, const std::filesystem::path& workbook,
                                     bool all);
-    // The workbook's defined names in its order; none after the message of a missing
-    // workbook or of the spreadsheet application's failure.
+    // The workbook's defined names in its order; none after the message of a missing or
+    // unreadable workbook.
     std::optional<std::vector<std::string>> names(const std::filesystem::path& workbook);
 
 private:

@@ -1,12 +1,11 @@
 // The quantity link in the shipped program as a user meets it: the sample estimate, its item
-// 010010 linked to the name "Grondwerk" of a workbook made by LibreOffice, whose path the
+// 010010 linked to the name "Grondwerk" of a workbook, whose path the
 // document keeps. The calculation toolbar's "Excel" shows "Koppeling met Excel"; its
 // "Hoeveelheden updaten" reads the new quantity and shows the log in the memo window.
 
 #include "print_road.h"
 
 #include "exchange/names_workbook.h"
-#include "platform/office/spreadsheet_app.h"
 #include "platform/xbase/session.h"
 #include "platform/xbase/table.h"
 
@@ -23,25 +22,16 @@ void keep(const QImage& shot, const char* name)
         shot.save(QString("%1/quantity-link-%2.png").arg(folder, name));
 }
 
-// "Grondwerk" on a cell holding 1300.
-const std::string staat = names_workbook({1300.0, 7.0}, {{"Grondwerk", 1}, {"Bestrating", 2}});
-
 class quantity_link_road : public sample_document_road
 {
 protected:
-    // The workbook as .xlsx, saved by LibreOffice through the program's own script; empty
-    // without LibreOffice.
+    // The workbook: "Grondwerk" on a cell holding 1300.
     fs::path workbook()
     {
-        const fs::path source = work_ / "staat.fods";
-        std::ofstream(source) << staat;
         const fs::path book = work_ / "staat.xlsx";
-        office::calc_spreadsheet_app app(
-            office::installed_calc(fs::path(TARNOK_PROGRAM).parent_path(), root_));
-        if (!app.installed()) return {};
-        office::spreadsheet_batch batch(source, true);
-        batch.save_as(book, "Calc Office Open XML");
-        return app.run(batch).ok() && fs::exists(book) ? book : fs::path();
+        return write_names_workbook(book, {1300.0, 7.0}, {{"Grondwerk", 1}, {"Bestrating", 2}})
+                   ? book
+                   : fs::path();
     }
     // Item 010010's quantity row linked to "Grondwerk"; the workbook's path in part "02".
     bool link(const fs::path& book)
@@ -125,7 +115,7 @@ int figures_changed(const QImage& a, const QImage& b)
 TEST_F(quantity_link_road, excel_shows_the_link_form_and_updating_logs_the_new_quantity)
 {
     const fs::path book = workbook();
-    if (book.empty()) GTEST_SKIP() << "no LibreOffice Calc";
+    ASSERT_FALSE(book.empty());
     ASSERT_TRUE(link(book)) << "the sample's item 010010";
     real_program p(root_ / "run");
     const unsigned long main = estimate(p);
@@ -162,7 +152,7 @@ namespace {
 TEST_F(quantity_link_road, f3_on_a_linked_quantity_lists_the_workbooks_names)
 {
     const fs::path book = workbook();
-    if (book.empty()) GTEST_SKIP() << "no LibreOffice Calc";
+    ASSERT_FALSE(book.empty());
     ASSERT_TRUE(link(book));
     real_program p(root_ / "run");
     const unsigned long main = estimate(p);
