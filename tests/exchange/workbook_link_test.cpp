@@ -22,6 +22,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 #include <QUrl>
 
@@ -230,13 +231,19 @@ TEST_F(workbook_link, the_link_form_updates_all_into_the_memo_and_keeps_the_path
         EXPECT_EQ(form.txtExcelBestand->text().toStdString(), "");
         EXPECT_FALSE(form.cmdUpdaten->isEnabled());
         EXPECT_FALSE(form.cmdTonen->isEnabled());
+        // A click on the path's box chooses as "..." does.
         prompts_.answer_file(ui::file_choice{long_book.string()});
-        form.cmdKies->click();
+        QTest::mouseClick(form.txtExcelBestand, Qt::LeftButton);
         ASSERT_EQ(prompts_.file_requests.size(), 1u);
         EXPECT_EQ(prompts_.file_requests[0].folder, root_.string());
         EXPECT_EQ(prompts_.file_requests[0].filters.at(0).first,
                   "Excel-documenten (*.xls, *.xlsx)");
         EXPECT_TRUE(form.cmdUpdaten->isEnabled());
+        // "...", cancelled: the path stays.
+        prompts_.answer_file(std::nullopt);
+        form.cmdKies->click();
+        ASSERT_EQ(prompts_.file_requests.size(), 2u);
+        EXPECT_EQ(form.txtExcelBestand->text().toStdString(), long_book.string());
 
         url_sink sink;
         QDesktopServices::setUrlHandler("file", &sink, "open");

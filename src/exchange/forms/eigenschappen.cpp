@@ -7,6 +7,7 @@
 #include "platform/text/strings.h"
 #include "platform/ui/prompter.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -32,6 +33,7 @@ eigenschappen::eigenschappen(cusexcel& link, xbase::table& document, fs::path fo
     txtExcelBestand = new QLineEdit(QString::fromStdString(linked_workbook(document_)), this);
     txtExcelBestand->setReadOnly(true);
     txtExcelBestand->setMinimumWidth(360);
+    txtExcelBestand->installEventFilter(this);
     row->addWidget(txtExcelBestand);
     cmdKies = new QPushButton("...", this);
     row->addWidget(cmdKies);
@@ -66,6 +68,15 @@ void eigenschappen::enable()
     const bool there = !file.empty() && fs::is_regular_file(file, ec);
     cmdUpdaten->setEnabled(there);
     cmdTonen->setEnabled(there);
+}
+
+bool eigenschappen::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == txtExcelBestand && event->type() == QEvent::MouseButtonRelease) {
+        kies();
+        return true;
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 void eigenschappen::kies()

@@ -29,6 +29,8 @@ public:
     // `bewaarpadnaarspreadsheet`
     void bewaarpadnaarspreadsheet();
     void done(int result) override;
+    // A click on the path's box chooses a workbook as "..." does.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
     QLineEdit* txtExcelBestand = nullptr;
     QPushButton* cmdKies = nullptr;
