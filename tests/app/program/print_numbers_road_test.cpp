@@ -6,6 +6,7 @@
 // pagina", "Pagina 2 van n", n the pages of the PDF the preview's "PDF" writes, whose
 // "Bladnr." lines follow the setting.
 
+#include "label_ink.h"
 #include "menu_open.h"
 #include "print_road.h"
 
@@ -22,46 +23,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-bool ink(QRgb c)
-{
-    return qGray(c) < 150;
-}
-
-// The text as a plain label draws it, cut to its ink; null when the helper fails.
-QImage label_ink(const QString& text, const fs::path& folder)
-{
-    const QString file = QString::fromStdString((folder / "label.png").string());
-    QProcess helper;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("QT_QPA_PLATFORM", "xcb");
-    helper.setProcessEnvironment(env);
-    helper.start(LABEL_TEXT_HELPER, {file, text});
-    if (!helper.waitForFinished(20000) || helper.exitCode() != 0) return {};
-    const QImage drawn(file);
-    QRect box;
-    for (int y = 0; y < drawn.height(); ++y)
-        for (int x = 0; x < drawn.width(); ++x)
-            if (ink(drawn.pixel(x, y))) box |= QRect(x, y, 1, 1);
-    return drawn.copy(box);
-}
-
-// Whether the screen shows the label's ink somewhere inside `area`: at the best place at
-// most 2 % of its pixels differ.
-bool shows(const QImage& screen, const QRect& area, const QImage& label)
-{
-    if (label.isNull()) return false;
-    int best = label.width() * label.height();
-    for (int top = area.top(); top + label.height() <= area.bottom() + 1; ++top)
-        for (int left = area.left(); left + label.width() <= area.right() + 1; ++left) {
-            int differ = 0;
-            for (int y = 0; y < label.height() && differ < best; ++y)
-                for (int x = 0; x < label.width(); ++x)
-                    if (ink(label.pixel(x, y)) != ink(screen.pixel(left + x, top + y))) ++differ;
-            best = std::min(best, differ);
-        }
-    return best * 50 <= label.width() * label.height();
-}
 
 struct numbering
 {
@@ -151,7 +112,7 @@ protected:
         int marked = 0;
         for (int y = box.y() - 3; y <= box.y() + 3; ++y)
             for (int x = box.x() - 3; x <= box.x() + 3; ++x)
-                if (ink(shot.pixel(x, y))) ++marked;
+                if (dark_ink(shot.pixel(x, y))) ++marked;
         if ((marked > 4) != on) x_screen::click(box.x(), box.y());
         QThread::msleep(300);
     }
