@@ -413,15 +413,20 @@ private:
                 per_norm = 1;
                 own_package = ccode + " " + seq;
                 line.wpakket = own_package;
+                // The engine keeps a package's total in its amount; the file gives it here.
+                if (!no_quantity) line.calcbedrag = text::round(price, 2);
             } else {
                 line.aard_regel = "9";
                 double b = base;
+                // The number per unit of the parent is the line's number per norm, so that
+                // the engine's own count (number times base over production) gives the
+                // quantity read here, and keeps it when the item's quantity changes.
                 if (type == "N") {
                     production = productie_aantal == 0 ? 0 : 1 / productie_aantal;
-                    per_norm = productie_aantal;
+                    per_norm = aantal != 0 ? aantal : 1;
                 } else if (type == "R") {
                     production = productie_aantal;
-                    per_norm = 1;
+                    per_norm = aantal != 0 ? aantal : 1;
                 } else if (type == "V") {
                     per_norm = cquantity;
                     b = cquantity;

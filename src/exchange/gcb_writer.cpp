@@ -350,30 +350,23 @@ private:
         return false;
     }
 
-    // The link of a tariff line in the kind the reader tells apart: a fixed quantity "V"
-    // (the quantity is the tariff row's own), a norm "N" when the line's production is the
-    // inverse of its number per norm, else a rate "R"; `aantal` per unit of `base`, so that
-    // the reader's base times `aantal` over the production is the line's quantity again.
+    // The link of a tariff line: a fixed quantity (also one kept as typed) is a "V", whose
+    // quantity is the tariff row's own; any other a rate "R" with the line's production and
+    // `aantal` its number per unit of `base`, so that base times `aantal` over the
+    // production is the line's quantity again.
     static values tariff_link(values key, const xbase::table& d, double production, double base,
                               double quantity)
     {
         const std::string norm = text::upper(text::alltrim(field_text(d, "prod_norm")));
-        const double per_norm = field_number(d, "aant_norm");
         double aantal = quantity;
         std::string type = "R";
-        double figure = production;
-        if (norm == "T") {
+        if (norm == "T" || norm == "L") {
             type = "V";
             aantal = 1;
-        } else if (per_norm != 0 && per_norm != 1 &&
-                   text::alltrim(text::str(1 / per_norm, 10, 3)) == norm) {
-            type = "N";
-            figure = per_norm;
-            if (base != 0) aantal = quantity / (base * per_norm);
         } else if (base != 0 && production != 0) {
             aantal = quantity * production / base;
         }
-        key.push_back(figure);
+        key.push_back(production);
         key.push_back(aantal);
         key.push_back(type);
         return key;

@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <map>
 #include <fstream>
 #include <sstream>
 
@@ -122,12 +123,35 @@ protected:
     }
 
     // The build-up lines as the reader makes them: kind, text, main code, unit, quantity,
-    // production and number per norm.
+    // production, number per norm and price.
     std::vector<std::string> build_up()
     {
         return lines({"indicatief", "aard_regel", "tekstrtf", "hoofdcode", "eenheid",
-                      "hoeveelhd", "prod_norm", "aant_norm"},
+                      "hoeveelhd", "prod_norm", "aant_norm", "prijs"},
                      [](const std::string& k) { return k.ends_with("CC"); });
+    }
+    // Each build-up line's text with the text of the package it belongs to.
+    std::vector<std::string> package_of_lines()
+    {
+        xbase::table& t = app_->session().get(active()->name());
+        std::map<std::string, std::string> package_text;
+        std::vector<std::pair<std::string, std::string>> in;
+        for (long n = 1; n <= t.reccount(); ++n) {
+            t.go(n);
+            if (t.deleted() || !text::rtrim(t.get("indicatief").as_string()).ends_with("CC"))
+                continue;
+            const std::string own = rtf::rtf2tekst(t.get("tekstrtf").as_string()),
+                              package = text::rtrim(t.get("wpakket").as_string());
+            if (text::rtrim(t.get("aard_regel").as_string()) == "W")
+                package_text[package] = own;
+            else
+                in.emplace_back(text::rtrim(own), package);
+        }
+        std::vector<std::string> out;
+        for (const auto& [own, package] : in)
+            out.push_back(own + "|" + text::rtrim(package_text[package]));
+        std::sort(out.begin(), out.end());
+        return out;
     }
     // The items' further text rows: line number, text, and the quantity a line carries.
     std::vector<std::string> text_rows()
@@ -169,17 +193,34 @@ protected:
 // a line of the full 50 characters and one carrying its quantity.
 TEST_F(kpd_estimate_save_test, an_estimate_written_reads_back_the_same)
 {
+    // Beside the fixture's norm, fixed quantity and package: a rate with 3 per unit.
+    gbb_tables file = estimate();
+    file["Bestekpost"].rows.push_back(
+        {"02", "T3", "00000", "1", "0", "Vrachtwagen", "2", "", "", "", "", "", ""});
+    file["Tarief"].rows.push_back({"02", "T3", "00000", "1", "40"});
+    file["Koppeling"].rows.push_back(
+        {"01", "220010", "00000", "00000", "02", "T3", "00000", "1", "3", "2", "R"});
     const fs::path in = docs_ / "begroting.gcb";
-    write_gbb(in, estimate());
+    write_gbb(in, file);
     app_->doform("bestek1", {in.string()});
     ASSERT_NE(active(), nullptr);
+    // A quantity kept as typed.
+    add_row("220010CC", 1, "Stelpost", "", 7);
+    {
+        xbase::table& t = app_->session().get(active()->name());
+        t.set("aard_regel", xbase::value(std::string("9")));
+        t.set("hoofdcode", xbase::value(std::string("T4")));
+        t.set("prod_norm", xbase::value(std::string("L")));
+        t.set("aant_norm", xbase::value(1.0));
+    }
     const std::string full = "Een volle regel van vijftig tekens tot aan de rand";
     add_row("22001000", 3, full);
     add_row("22001000", 4, "Grond afvoeren", "m3", 12.5, "L");
     add_row("22001000", 5, "slot");
     const auto items = heads(), tariffs = tariff_lines(), lines_in = build_up(),
                texts = text_rows();
-    ASSERT_EQ(lines_in.size(), 4u);
+    const auto packages_in = package_of_lines();
+    ASSERT_EQ(lines_in.size(), 6u) << ::testing::PrintToString(lines_in);
     ASSERT_EQ(texts.size(), 4u) << ::testing::PrintToString(texts);
     const fs::path out = docs_ / "uit.gcb";
     ASSERT_TRUE(call_kpd_writer(*app_->global, *active(), "exp_gwwcalc", data_, out));
@@ -194,17 +235,19 @@ TEST_F(kpd_estimate_save_test, an_estimate_written_reads_back_the_same)
               (std::vector<std::string>{"00|T1 1|00000||400.0|null|null|null",
                                         "00|T1 1|00001||1.0|null|null|null",
                                         "00|T2 1|00000||4.0|null|null|null",
-                                        "01|220010|00000|220101|100.0|12.5|12.5|51.445",
-                                        "01|220010|00001||2.0|0.0|null|0.0"}));
-    // The package's quantity on its link; per unit of its parent, each tariff's number in
-    // the kind the reader tells apart: a norm of 4 (0,25 per unit), a fixed quantity, a rate
-    // of 2 under the package of 2.
+                                        "01|220010|00000|220101|100.0|12.5|12.5|111.445",
+                                        "01|220010|00001||2.0|30.0|null|30.0"}));
+    // The package's quantity on its link; each tariff a rate with its production and its
+    // number per unit of the parent (the norm of 4 read as 0,25, the rate of 2 with 3 per
+    // unit, the rate of 2 under the package of 2), or a fixed quantity, also the one typed.
     EXPECT_EQ(query(out, "SELECT code, volgnr, lagernivo, lagercode, lagervolgnr, deelvolgnr, "
                          "produktieaantal, aantal, type FROM Koppeling ORDER BY volgnr, "
                          "lagercode, lagervolgnr"),
               (std::vector<std::string>{"220010|00000|01|220010|00001|00001|null|2.0|",
-                                        "220010|00000|00|T1 1|00000|00000|4.0|1.0|N",
+                                        "220010|00000|00|T1 1|00000|00000|0.25|1.0|R",
                                         "220010|00000|00|T2 1|00000|00000|4.0|1.0|V",
+                                        "220010|00000|00|T3 1|00000|00000|2.0|3.0|R",
+                                        "220010|00000|00|T4|00000|00000|1.0|1.0|V",
                                         "220010|00001|00|T1 1|00001|00001|2.0|1.0|R"}));
     const std::string quantity_line = text::padr("Grond afvoeren", 39) + "(12,5 m3 L)";
     EXPECT_EQ(query(out, "SELECT omschr FROM Bestekpost WHERE code = '220010' AND volgnr = "
@@ -215,7 +258,8 @@ TEST_F(kpd_estimate_save_test, an_estimate_written_reads_back_the_same)
     EXPECT_EQ(query(out, "SELECT code, volgnr, prijspereenheid, wf FROM Tarief ORDER BY code, "
                          "volgnr"),
               (std::vector<std::string>{"T1 1|00000|12.5|1", "T1 1|00001|12.5|1",
-                                        "T2 1|00000|3.0|1"}));
+                                        "T2 1|00000|3.0|1", "T3 1|00000|40.0|1",
+                                        "T4|00000|0.0|1"}));
     EXPECT_EQ(query(out, "SELECT nummer, parameter, invoertype, waarde FROM Staartkosten ORDER "
                          "BY nummer"),
               (std::vector<std::string>{"|leeg|0|0", "9299|Risico|0|0",
@@ -230,7 +274,19 @@ TEST_F(kpd_estimate_save_test, an_estimate_written_reads_back_the_same)
         if (r.rfind("99    00", 0) == 0) r = text::upper(r);
     EXPECT_EQ(heads(), upper_headings) << "a heading of fewer than four characters in capitals";
     EXPECT_EQ(tariff_lines(), tariffs);
-    EXPECT_EQ(build_up(), lines_in);
+    auto fixed = lines_in;
+    for (std::string& r : fixed)
+        if (r.find("|T4|") != std::string::npos) r = "220010CC|9|Stelpost|T4||7.000|T|7.000|0.000";
+    EXPECT_EQ(build_up(), fixed) << "a quantity kept as typed comes back as a fixed one";
+    // The file names a package by its item and number: the lines keep their package.
+    EXPECT_EQ(lines({"wpakket"},
+                    [this](const std::string& k) {
+                        xbase::table& t = app_->session().get(active()->name());
+                        return k.ends_with("CC") && text::rtrim(t.get("aard_regel").as_string()) ==
+                                                        "W";
+                    }),
+              (std::vector<std::string>{"220010 00001"}));
+    EXPECT_EQ(package_of_lines(), packages_in);
     EXPECT_EQ(text_rows(), texts);
 }
 

@@ -7,6 +7,7 @@
 
 #include "../exchange/gbb_fixture.h"
 
+#include "calc/calc.h"
 #include "platform/odbc/connection.h"
 #include "platform/registry/registry.h"
 #include "platform/text/strings.h"
@@ -368,6 +369,52 @@ TEST_F(kpd_open_test, an_estimate_opens_with_its_build_up)
         EXPECT_TRUE(active()->close());
         prompts_.questions.clear();
     }
+}
+
+// A norm and a rate with a number of 2 and 3 per unit: the lines read keep their quantity
+// when the engine counts them again, and follow a changed item quantity.
+TEST_F(kpd_open_test, tariff_lines_read_follow_the_item_quantity)
+{
+    gbb_tables t = estimate();
+    auto& links = t["Koppeling"].rows;
+    links.erase(std::remove_if(links.begin(), links.end(),
+                               [](const std::vector<std::string>& r) { return r[1] == "220010"; }),
+                links.end());
+    links.push_back({"01", "220010", "00000", "00000", "02", "T1", "00000", "1", "2", "4", "N"});
+    links.push_back({"01", "220010", "00000", "00000", "02", "T2", "00000", "1", "3", "2", "R"});
+    const fs::path p = docs_ / "begroting.gcb";
+    write_gbb(p, t);
+    app_->global->gcbgeenvolgnummer = true;
+    app_->doform("bestek1", {p.string()});
+    ASSERT_NE(active(), nullptr);
+    xbase::table& d = app_->session().select(active()->name());
+    auto quantities = [&] {
+        std::map<std::string, double> out;
+        for (long n = 1; n <= d.reccount(); ++n) {
+            d.go(n);
+            if (!d.deleted() && d.get("indicatief").as_string().rfind("220010CC", 0) == 0)
+                out[text::rtrim(d.get("hoofdcode").as_string())] = d.get("hoeveelhd").as_number();
+        }
+        return out;
+    };
+    using counts = std::map<std::string, double>;
+    ASSERT_EQ(quantities(), (counts{{"T1", 800}, {"T2", 150}}));
+
+    auto* engine = dynamic_cast<tarnok::calc*>(&active()->calc_engine());
+    ASSERT_NE(engine, nullptr);
+    for (long n = 1; n <= d.reccount(); ++n) {
+        d.go(n);
+        if (d.get("indicatief").as_string().rfind("220010CC", 0) == 0) {
+            EXPECT_DOUBLE_EQ(engine->berekenhvhtarief(d), d.get("hoeveelhd").as_number())
+                << d.get("hoofdcode").as_string();
+        }
+    }
+    d.set_order("zp1");
+    ASSERT_TRUE(d.seek(xbase::value(std::string("2322001000"))));
+    d.skip();
+    ASSERT_EQ(d.get("regelnr").as_number(), 1);
+    engine->sethoeveelheid(d, 100, 200, "200");
+    EXPECT_EQ(quantities(), (counts{{"T1", 1600}, {"T2", 300}}));
 }
 
 } // namespace
