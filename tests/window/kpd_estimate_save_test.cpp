@@ -340,32 +340,39 @@ TEST_F(kpd_estimate_save_test, units_and_tail_costs)
     }
 }
 
-// A template without its tariff table: the message names it, the earlier file stays as
-// it was and no copy is left beside it.
+// A template without its tariff table, or no template: the message says why, the earlier
+// file stays as it was and no copy is left beside it.
 TEST_F(kpd_estimate_save_test, a_failure_keeps_the_earlier_file)
 {
     const fs::path in = docs_ / "begroting.gcb";
     write_gbb(in, estimate());
     app_->doform("bestek1", {in.string()});
     ASSERT_NE(active(), nullptr);
-    gbb_tables t = estimate_template();
-    t.erase("Tarief");
-    fs::remove(data_ / "export.gcb");
-    write_gbb(data_ / "export.gcb", t);
     const fs::path out = docs_ / "uit.gcb";
     std::ofstream(out, std::ios::binary) << "eerder bestand";
-    prompts_.answer(ui::button::ok);
-    EXPECT_FALSE(call_kpd_writer(*app_->global, *active(), "exp_gwwcalc", data_, out));
-    std::ifstream back(out, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << back.rdbuf();
-    EXPECT_EQ(bytes.str(), "eerder bestand");
-    ASSERT_EQ(prompts_.questions.size(), 1u);
-    EXPECT_NE(prompts_.questions[0].text.find("de tabel Tarief kan niet worden geschreven"),
-              std::string::npos)
-        << prompts_.questions[0].text;
-    for (const auto& e : fs::directory_iterator(docs_))
-        EXPECT_FALSE(e.path().filename().string().starts_with("~")) << e.path();
+    const std::vector<std::pair<bool, std::string>> cases = {
+        {true, "de tabel Tarief kan niet worden geschreven"}, {false, "export.gcb ontbreekt"}};
+    for (const auto& [with_template, message] : cases) {
+        SCOPED_TRACE(message);
+        fs::remove(data_ / "export.gcb");
+        if (with_template) {
+            gbb_tables t = estimate_template();
+            t.erase("Tarief");
+            write_gbb(data_ / "export.gcb", t);
+        }
+        prompts_.questions.clear();
+        prompts_.answer(ui::button::ok);
+        EXPECT_FALSE(call_kpd_writer(*app_->global, *active(), "exp_gwwcalc", data_, out));
+        std::ifstream back(out, std::ios::binary);
+        std::ostringstream bytes;
+        bytes << back.rdbuf();
+        EXPECT_EQ(bytes.str(), "eerder bestand");
+        ASSERT_EQ(prompts_.questions.size(), 1u);
+        EXPECT_NE(prompts_.questions[0].text.find(message), std::string::npos)
+            << prompts_.questions[0].text;
+        for (const auto& e : fs::directory_iterator(docs_))
+            EXPECT_FALSE(e.path().filename().string().starts_with("~")) << e.path();
+    }
 }
 
 } // namespace
