@@ -421,12 +421,13 @@ private:
                 // The number per unit of the parent is the line's number per norm, so that
                 // the engine's own count (number times base over production) gives the
                 // quantity read here, and keeps it when the item's quantity changes.
+                const double per_unit = aantal != 0 ? aantal : 1;
                 if (type == "N") {
                     production = productie_aantal == 0 ? 0 : 1 / productie_aantal;
-                    per_norm = aantal != 0 ? aantal : 1;
+                    per_norm = per_unit;
                 } else if (type == "R") {
                     production = productie_aantal;
-                    per_norm = aantal != 0 ? aantal : 1;
+                    per_norm = per_unit;
                 } else if (type == "V") {
                     per_norm = cquantity;
                     b = cquantity;

@@ -15,8 +15,8 @@
 
 #include <algorithm>
 #include <functional>
-#include <map>
 #include <fstream>
+#include <map>
 #include <sstream>
 
 namespace {
@@ -117,9 +117,14 @@ protected:
     std::vector<std::string> tariff_lines()
     {
         return lines({"hoofdcode", "prijs"}, [this](const std::string& k) {
-            xbase::table& t = app_->session().get(active()->name());
-            return k.ends_with("CC") && text::rtrim(t.get("aard_regel").as_string()) != "W";
+            return k.ends_with("CC") && !on_package_line();
         });
+    }
+    // Whether the window's current row is a work-package line.
+    bool on_package_line()
+    {
+        xbase::table& t = app_->session().get(active()->name());
+        return text::rtrim(t.get("aard_regel").as_string()) == "W";
     }
 
     // The build-up lines as the reader makes them: kind, text, main code, unit, quantity,
@@ -142,7 +147,7 @@ protected:
                 continue;
             const std::string own = rtf::rtf2tekst(t.get("tekstrtf").as_string()),
                               package = text::rtrim(t.get("wpakket").as_string());
-            if (text::rtrim(t.get("aard_regel").as_string()) == "W")
+            if (on_package_line())
                 package_text[package] = own;
             else
                 in.emplace_back(text::rtrim(own), package);
@@ -280,11 +285,7 @@ TEST_F(kpd_estimate_save_test, an_estimate_written_reads_back_the_same)
     EXPECT_EQ(build_up(), fixed) << "a quantity kept as typed comes back as a fixed one";
     // The file names a package by its item and number: the lines keep their package.
     EXPECT_EQ(lines({"wpakket"},
-                    [this](const std::string& k) {
-                        xbase::table& t = app_->session().get(active()->name());
-                        return k.ends_with("CC") && text::rtrim(t.get("aard_regel").as_string()) ==
-                                                        "W";
-                    }),
+                    [this](const std::string& k) { return k.ends_with("CC") && on_package_line(); }),
               (std::vector<std::string>{"220010 00001"}));
     EXPECT_EQ(package_of_lines(), packages_in);
     EXPECT_EQ(text_rows(), texts);

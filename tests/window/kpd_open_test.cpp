@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 #include <map>
 #include <tuple>
 
@@ -388,27 +389,29 @@ TEST_F(kpd_open_test, tariff_lines_read_follow_the_item_quantity)
     app_->doform("bestek1", {p.string()});
     ASSERT_NE(active(), nullptr);
     xbase::table& d = app_->session().select(active()->name());
-    auto quantities = [&] {
-        std::map<std::string, double> out;
+    // The item's build-up lines, each made the current row in turn.
+    auto each_line = [&d](const std::function<void()>& f) {
         for (long n = 1; n <= d.reccount(); ++n) {
             d.go(n);
-            if (!d.deleted() && d.get("indicatief").as_string().rfind("220010CC", 0) == 0)
-                out[text::rtrim(d.get("hoofdcode").as_string())] = d.get("hoeveelhd").as_number();
+            if (!d.deleted() && d.get("indicatief").as_string().rfind("220010CC", 0) == 0) f();
         }
-        return out;
     };
     using counts = std::map<std::string, double>;
+    auto quantities = [&] {
+        counts out;
+        each_line([&] {
+            out[text::rtrim(d.get("hoofdcode").as_string())] = d.get("hoeveelhd").as_number();
+        });
+        return out;
+    };
     ASSERT_EQ(quantities(), (counts{{"T1", 800}, {"T2", 150}}));
 
     auto* engine = dynamic_cast<tarnok::calc*>(&active()->calc_engine());
     ASSERT_NE(engine, nullptr);
-    for (long n = 1; n <= d.reccount(); ++n) {
-        d.go(n);
-        if (d.get("indicatief").as_string().rfind("220010CC", 0) == 0) {
-            EXPECT_DOUBLE_EQ(engine->berekenhvhtarief(d), d.get("hoeveelhd").as_number())
-                << d.get("hoofdcode").as_string();
-        }
-    }
+    each_line([&] {
+        EXPECT_DOUBLE_EQ(engine->berekenhvhtarief(d), d.get("hoeveelhd").as_number())
+            << d.get("hoofdcode").as_string();
+    });
     d.set_order("zp1");
     ASSERT_TRUE(d.seek(xbase::value(std::string("2322001000"))));
     d.skip();
