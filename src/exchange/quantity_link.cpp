@@ -6,7 +6,6 @@
 #include "platform/xbase/table.h"
 
 #include <cstdio>
-#include <map>
 #include <system_error>
 #include <vector>
 
