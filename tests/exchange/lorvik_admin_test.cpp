@@ -109,9 +109,9 @@ TEST(lorvik_admin_undo, the_switch_is_off_during_the_read_and_back_after_it)
         SCOPED_TRACE(static_cast<int>(c.how) * 10 + c.before);
         lorvik_window w;
         xbase::session& s = w.s;
-    tarnok::fixed_document_host& host = w.host;
-    tarnok::locals& l = w.l;
-    const fs::path& root = w.root;
+        tarnok::fixed_document_host& host = w.host;
+        tarnok::locals& l = w.l;
+        const fs::path& root = w.root;
         const tarnok::document_settings& settings = w.settings;
         if (c.how == way::refused) std::ofstream(root / "WERKadmi.bwk") << "al een administratie";
         const fs::path file = root / "lorvik.dat";

@@ -11,11 +11,17 @@
 #include "kpd_writer_call.h"
 
 #include "app/datafolder/temp_tables.h"
+#include "menus/kelm.h"
 #include "platform/registry/registry.h"
 #include "platform/text/strings.h"
 #include "window/journal/undo.h"
+#include "window/memo/frmmemo.h"
 
 #include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDialog>
+#include <QTimer>
 
 #include <algorithm>
 #include <fstream>
@@ -302,6 +308,38 @@ TEST_F(kpd_administration_open_test, without_weeks_the_start_comes_from_aanvang)
     });
     EXPECT_TRUE(periods.empty()) << periods.front();
     EXPECT_FALSE(app_->session().used("zp") || app_->session().used("admi"));
+}
+
+// More weeks to a period than the one digit holds: stored as 9, and the memo at the end of
+// the read says so.
+TEST_F(kpd_administration_open_test, more_than_nine_weeks_per_period_are_stored_as_nine)
+{
+    gbb_tables t = administration();
+    t["Ini"].rows[4][1] = "12";
+    tarnok::kelm_env env;
+    env.run = [this](const std::string& c) { app_->commands().run(c); };
+    tarnok::kelm menus(*window_, env);
+    tarnok::goKelm = &menus;
+    std::string memo;
+    QTimer reader;
+    QObject::connect(&reader, &QTimer::timeout, [&] {
+        QWidget* w = QApplication::activeModalWidget();
+        if (auto* m = dynamic_cast<tarnok::frmmemo*>(w)) {
+            memo = m->windowTitle().toStdString() + ": " + m->text();
+            m->sluiten();
+        } else if (auto* d = qobject_cast<QDialog*>(w)) {
+            d->reject(); // the administration's properties, incomplete here
+        }
+    });
+    reader.start(20);
+    open(t);
+    reader.stop();
+    tarnok::goKelm = nullptr;
+    ASSERT_NE(active(), nullptr);
+    EXPECT_EQ(text::substr(record("020007"), 27, 1), "9");
+    EXPECT_EQ(memo, "Importeren KPD-bestand: Termijnperiode: 12 weken per termijn is opgeslagen "
+                    "als 9\r\n");
+    EXPECT_TRUE(active()->close());
 }
 
 // A damaged file: the message, no window, nothing of the opening left in the temp folder.
