@@ -288,7 +288,10 @@ TEST_F(print_windows, excel_hands_the_recorded_cells_over)
             };
         when_shown<viewpro>([&](viewpro& v) {
             EXPECT_EQ(v.buttonexcel->visible(), shown);
-            // Back from another window: activation shows it as `exceluitvoer` says.
+            // Back from another window: activation shows it as `exceluitvoer` says. The
+            // platform activates a shown window later, under load only after this step.
+            v.activateWindow();
+            EXPECT_TRUE(QTest::qWaitForWindowActive(&v));
             v.buttonexcel->set_visible(!shown);
             QEvent activated(QEvent::ActivationChange);
             QApplication::sendEvent(&v, &activated);
