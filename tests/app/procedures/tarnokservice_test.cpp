@@ -10,13 +10,8 @@
 
 namespace {
 
-struct service_test : ::testing::Test
+struct service_test : net_test::suite_loopback
 {
-    static net_test::loopback& server()
-    {
-        static net_test::loopback* s = new net_test::loopback;
-        return *s;
-    }
     static std::string sent()
     {
         std::ifstream in(server().log());

@@ -53,13 +53,8 @@ TEST(versions, a_periodic_check_is_due_after_its_period)
     EXPECT_TRUE(tarnok::update_due(today, today - 30, 28));
 }
 
-struct data_update_test : ::testing::Test
+struct data_update_test : net_test::suite_loopback
 {
-    static net_test::loopback& server()
-    {
-        static net_test::loopback* s = new net_test::loopback;
-        return *s;
-    }
     QTemporaryDir dir;
     fs::path data = dir.path().toStdString();
     tarnok::tarnokservice service{[] {

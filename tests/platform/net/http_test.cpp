@@ -13,13 +13,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct http_test : ::testing::Test
+struct http_test : net_test::suite_loopback
 {
-    static net_test::loopback& server()
-    {
-        static net_test::loopback* s = new net_test::loopback; // one for the executable
-        return *s;
-    }
     net::options trusted() const
     {
         net::options o;

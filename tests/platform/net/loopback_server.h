@@ -7,7 +7,10 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include <gtest/gtest.h>
+
 #include <filesystem>
+#include <memory>
 #include <string>
 
 namespace net_test {
@@ -84,6 +87,22 @@ private:
     QProcess server_;
     std::filesystem::path ca_file_, log_;
     int port_ = 0;
+};
+
+// A fixture whose suite shares one server, started at its first use and stopped when the
+// suite ends: a server left running would outlive the test program with its folder.
+class suite_loopback : public ::testing::Test
+{
+public:
+    static loopback& server()
+    {
+        if (!server_) server_ = std::make_unique<loopback>();
+        return *server_;
+    }
+    static void TearDownTestSuite() { server_.reset(); }
+
+private:
+    static inline std::unique_ptr<loopback> server_;
 };
 
 } // namespace net_test

@@ -6,13 +6,8 @@
 
 namespace {
 
-struct soap_test : ::testing::Test
+struct soap_test : net_test::suite_loopback
 {
-    static net_test::loopback& server()
-    {
-        static net_test::loopback* s = new net_test::loopback;
-        return *s;
-    }
     net::options trusted() const
     {
         net::options o;
