@@ -43,7 +43,10 @@ void cdx_file::impl::walk(
         std::uint32_t right = cdx_none;
     };
     std::vector<level> levels(max_depth + 1);
-    std::unordered_set<std::uint32_t> seen;
+    // A page read at one depth stays while the pages below it are read: one buffer per
+    // depth, kept over the walk, spares copying nodes and allocating per page.
+    std::vector<cdx_node> scratch(max_depth + 1);
+    std::vector<bool> seen(file_end / cdx_page_size);
     std::vector<std::uint8_t> prev(static_cast<std::size_t>(kl));
     std::uint32_t prev_recno = 0;
     bool have_prev = false;
@@ -57,9 +60,10 @@ void cdx_file::impl::walk(
     std::function<void(std::uint32_t, int, bound, bound)> go = [&](std::uint32_t at, int depth,
                                                                    bound low, bound high) {
         if (depth > max_depth) cdx_damaged("tree too deep");
-        if (!seen.insert(at).second) cdx_damaged("page used twice");
-        cdx_node scratch;
-        const cdx_node& n = peek(tag, t, at, scratch, max_recno);
+        if (at / cdx_page_size >= seen.size()) cdx_damaged("page beyond the end");
+        if (seen[at / cdx_page_size]) cdx_damaged("page used twice");
+        seen[at / cdx_page_size] = true;
+        const cdx_node& n = peek(tag, t, at, scratch[depth], max_recno);
         if (n.root() != (depth == 0)) cdx_damaged("root flag out of place");
         level& lv = levels[depth];
         if (lv.last == cdx_none ? n.left != cdx_none : (lv.right != at || n.left != lv.last))
@@ -100,16 +104,13 @@ void cdx_file::impl::walk(
             }
             return;
         }
-        // Children are walked from a copy: a page read into `scratch` is gone after that.
-        const cdx_node copy = n;
-        for (std::size_t i = 0; i < copy.count(); ++i) {
-            const std::uint8_t* k = copy.key(i, kl);
-            within(k, copy.recnos[i]);
-            if (i &&
-                cdx_compare(copy.key(i - 1, kl), copy.recnos[i - 1], k, copy.recnos[i], kl) >= 0)
+        for (std::size_t i = 0; i < n.count(); ++i) {
+            const std::uint8_t* k = n.key(i, kl);
+            within(k, n.recnos[i]);
+            if (i && cdx_compare(n.key(i - 1, kl), n.recnos[i - 1], k, n.recnos[i], kl) >= 0)
                 cdx_damaged("separators out of order");
-            bound child_low = i ? bound{copy.key(i - 1, kl), copy.recnos[i - 1]} : low;
-            go(copy.children[i], depth + 1, child_low, bound{k, copy.recnos[i]});
+            bound child_low = i ? bound{n.key(i - 1, kl), n.recnos[i - 1]} : low;
+            go(n.children[i], depth + 1, child_low, bound{k, n.recnos[i]});
         }
     };
     go(t.root, 0, bound{nullptr, 0}, bound{nullptr, 0});
@@ -312,14 +313,21 @@ void cdx_file::discard() noexcept
 cdx_entries cdx_file::load(int tag, cdx_key_kind kind)
 {
     set_kind(tag, kind);
-    if (d_->broken) cdx_damaged("a change failed halfway");
-    const tag_state& t = d_->tags[tag];
-    cdx_entries out(t.def.key_length);
-    const auto kl = static_cast<std::size_t>(t.def.key_length);
-    d_->walk(tag, t, d_->reccount, t.def.unique, [&](const std::uint8_t* k, std::uint32_t r) {
+    cdx_entries out(d_->tags[tag].def.key_length);
+    const auto kl = static_cast<std::size_t>(d_->tags[tag].def.key_length);
+    visit(tag, kind, [&](const std::uint8_t* k, std::uint32_t r) {
         out.add(std::string_view(reinterpret_cast<const char*>(k), kl), r);
     });
     return out;
+}
+
+void cdx_file::visit(int tag, cdx_key_kind kind,
+                     const std::function<void(const std::uint8_t*, std::uint32_t)>& each)
+{
+    set_kind(tag, kind);
+    if (d_->broken) cdx_damaged("a change failed halfway");
+    const tag_state& t = d_->tags[tag];
+    d_->walk(tag, t, d_->reccount, t.def.unique, each);
 }
 
 } // namespace xbase

@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <span>
 #include <string>
@@ -104,6 +105,10 @@ public:
     // (bounds, node kinds, counts, sibling links, key order, record numbers). Sets the
     // kind as set_kind does.
     cdx_entries load(int tag, cdx_key_kind kind);
+    // The same, handing each entry (a key of key_length bytes and its record number) to
+    // `each` instead of keeping them.
+    void visit(int tag, cdx_key_kind kind,
+               const std::function<void(const std::uint8_t*, std::uint32_t)>& each);
     void set_reccount(std::uint32_t reccount) noexcept;
 
     // Adds one entry (false when it is there already) or removes one (false when absent).

@@ -327,16 +327,37 @@ bool tag::build_sorted(const std::string& keys, const std::vector<std::uint32_t>
 {
     const std::size_t n = recnos.size();
     if (keys.size() != n * static_cast<std::size_t>(key_length_)) return false;
-    std::vector<std::uint8_t> out(n * entry_size_);
-    for (std::size_t i = 0; i < n; ++i) {
-        std::uint8_t* e = out.data() + i * entry_size_;
-        make_entry(std::string_view(keys).substr(i * key_length_, key_length_), recnos[i], e);
-        if (i > 0 && std::memcmp(e - entry_size_, e, entry_size_) >= 0) return false;
-    }
-    drop_pending();
-    entries_ = std::move(out);
-    count_ = n;
-    ++version_;
+    sorted_filler fill(*this, n);
+    for (std::size_t i = 0; i < n; ++i)
+        fill.add(std::string_view(keys).substr(i * key_length_, key_length_), recnos[i]);
+    return fill.finish();
+}
+
+tag::sorted_filler::sorted_filler(tag& t, std::size_t expected) : tag_(t)
+{
+    out_.reserve(expected * static_cast<std::size_t>(t.entry_size_));
+}
+
+void tag::sorted_filler::add(std::string_view key, std::uint32_t recno)
+{
+    const auto es = static_cast<std::size_t>(tag_.entry_size_);
+    const std::size_t at = out_.size();
+    out_.resize(at + es);
+    std::uint8_t* e = out_.data() + at;
+    tag_.make_entry(key, recno, e);
+    if (count_ > 0 && std::memcmp(e - es, e, es) >= 0) ascending_ = false;
+    ++count_;
+}
+
+bool tag::sorted_filler::finish()
+{
+    if (!ascending_) return false;
+    // A filter keeps few of the records that room was made for.
+    if (out_.size() < out_.capacity() / 2) out_.shrink_to_fit();
+    tag_.drop_pending();
+    tag_.entries_ = std::move(out_);
+    tag_.count_ = count_;
+    ++tag_.version_;
     return true;
 }
 

@@ -115,6 +115,23 @@ public:
     // The same for entries already in order (as an index file gives them); false, with
     // the tag unchanged, when they are not strictly ascending.
     bool build_sorted(const std::string& keys, const std::vector<std::uint32_t>& recnos);
+    // The same, with entries handed over one at a time as they are read, so that no copy
+    // of them all is made on the way: add() each, then finish().
+    class sorted_filler
+    {
+    public:
+        // `expected`: about how many entries will come (room is made for them at once).
+        sorted_filler(tag& t, std::size_t expected);
+        void add(std::string_view key, std::uint32_t recno);
+        // False, with the tag unchanged, when the entries were not strictly ascending.
+        bool finish();
+
+    private:
+        tag& tag_;
+        std::vector<std::uint8_t> out_;
+        std::size_t count_ = 0;
+        bool ascending_ = true;
+    };
     // Replaces all entries by those of `all` (a tag of the same key length) whose record
     // number n has `bit` set in keep[n]: tags sharing one key are sorted once.
     void build_subset(const tag& all, const std::vector<std::uint8_t>& keep, std::uint8_t bit);
