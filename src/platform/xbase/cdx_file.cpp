@@ -32,9 +32,8 @@ std::string pool_text(const std::uint8_t* p, std::size_t n)
 
 } // namespace
 
-void cdx_file::impl::walk(
-    int tag, const tag_state& t, std::uint32_t max_recno, bool unique,
-    const std::function<void(const std::uint8_t*, std::uint32_t)>& visit) const
+void cdx_file::impl::walk(int tag, const tag_state& t, std::uint32_t max_recno, bool unique,
+                          const cdx_entry_run& visit) const
 {
     const int kl = t.def.key_length;
     struct level
@@ -95,9 +94,9 @@ void cdx_file::impl::walk(
                     if (unique && std::memcmp(before, k, prev.size()) == 0)
                         cdx_damaged("a key twice in a unique tag");
                 }
-                visit(k, n.recnos[i]);
             }
             if (count) {
+                visit(n.keys.data(), n.recnos.data(), count);
                 std::memcpy(prev.data(), n.key(count - 1, kl), prev.size());
                 prev_recno = n.recnos[count - 1];
                 have_prev = true;
@@ -132,13 +131,16 @@ void cdx_file::impl::load_directory(const std::uint8_t* h)
     if (dir.def.key_length < 1 || dir.def.key_length > cdx_max_key_length)
         cdx_damaged("bad directory key length");
     std::vector<std::pair<std::string, std::uint32_t>> entries;
-    walk(-1, dir, file_end, true, [&](const std::uint8_t* k, std::uint32_t at) {
-        std::string name(reinterpret_cast<const char*>(k),
-                         static_cast<std::size_t>(dir.def.key_length));
-        while (!name.empty() && (name.back() == ' ' || name.back() == '\0'))
-            name.pop_back();
-        entries.emplace_back(std::move(name), at);
-    });
+    const auto kl = static_cast<std::size_t>(dir.def.key_length);
+    walk(-1, dir, file_end, true,
+         [&](const std::uint8_t* keys, const std::uint32_t* at, std::size_t count) {
+             for (std::size_t i = 0; i < count; ++i) {
+                 std::string name(reinterpret_cast<const char*>(keys + i * kl), kl);
+                 while (!name.empty() && (name.back() == ' ' || name.back() == '\0'))
+                     name.pop_back();
+                 entries.emplace_back(std::move(name), at[i]);
+             }
+         });
     // Tags are listed in the order of their headers in the file: the order they were made.
     std::sort(entries.begin(), entries.end(),
               [](const auto& a, const auto& b) { return a.second < b.second; });
@@ -315,14 +317,16 @@ cdx_entries cdx_file::load(int tag, cdx_key_kind kind)
     set_kind(tag, kind);
     cdx_entries out(d_->tags[tag].def.key_length);
     const auto kl = static_cast<std::size_t>(d_->tags[tag].def.key_length);
-    visit(tag, kind, [&](const std::uint8_t* k, std::uint32_t r) {
-        out.add(std::string_view(reinterpret_cast<const char*>(k), kl), r);
-    });
+    visit(tag, kind,
+          [&](const std::uint8_t* keys, const std::uint32_t* recnos, std::size_t count) {
+              for (std::size_t i = 0; i < count; ++i)
+                  out.add(std::string_view(reinterpret_cast<const char*>(keys + i * kl), kl),
+                          recnos[i]);
+          });
     return out;
 }
 
-void cdx_file::visit(int tag, cdx_key_kind kind,
-                     const std::function<void(const std::uint8_t*, std::uint32_t)>& each)
+void cdx_file::visit(int tag, cdx_key_kind kind, const cdx_entry_run& each)
 {
     set_kind(tag, kind);
     if (d_->broken) cdx_damaged("a change failed halfway");

@@ -79,16 +79,17 @@ std::shared_ptr<tag> table_store::load_index_tag(cdx_file& c, int i)
         // the next record of a key takes over when the first is deleted. In shared use
         // the file's pages are changed in place, so they are checked as well.
         if (mode_ == open_mode::shared)
-            c.visit(i, index_file_kind(t->kind()), [](const std::uint8_t*, std::uint32_t) {});
+            c.visit(i, index_file_kind(t->kind()),
+                    [](const std::uint8_t*, const std::uint32_t*, std::size_t) {});
         build_tag(*t);
         return t;
     }
     tag::sorted_filler fill(*t, static_cast<std::size_t>(count_));
-    const auto kl = static_cast<std::size_t>(d.key_length);
-    c.visit(i, index_file_kind(t->kind()), [&](const std::uint8_t* k, std::uint32_t r) {
-        fill.add(std::string_view(reinterpret_cast<const char*>(k), kl), r);
-    });
-    if (!fill.finish()) index_missing(c.path(), "tag " + d.name);
+    c.visit(i, index_file_kind(t->kind()),
+            [&](const std::uint8_t* keys, const std::uint32_t* recnos, std::size_t count) {
+                fill.add(keys, recnos, count);
+            });
+    fill.finish();
     if (!t->filter() && static_cast<long>(t->size()) != count_)
         index_missing(c.path(), "tag " + d.name + " does not cover the table");
     std::string k;

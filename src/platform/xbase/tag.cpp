@@ -323,42 +323,33 @@ void tag::insert_many(const std::string& keys, const std::vector<std::uint32_t>&
     merge_pending();
 }
 
-bool tag::build_sorted(const std::string& keys, const std::vector<std::uint32_t>& recnos)
-{
-    const std::size_t n = recnos.size();
-    if (keys.size() != n * static_cast<std::size_t>(key_length_)) return false;
-    sorted_filler fill(*this, n);
-    for (std::size_t i = 0; i < n; ++i)
-        fill.add(std::string_view(keys).substr(i * key_length_, key_length_), recnos[i]);
-    return fill.finish();
-}
-
 tag::sorted_filler::sorted_filler(tag& t, std::size_t expected) : tag_(t)
 {
     out_.reserve(expected * static_cast<std::size_t>(t.entry_size_));
 }
 
-void tag::sorted_filler::add(std::string_view key, std::uint32_t recno)
+void tag::sorted_filler::add(const std::uint8_t* keys, const std::uint32_t* recnos,
+                             std::size_t count)
 {
     const auto es = static_cast<std::size_t>(tag_.entry_size_);
+    const auto kl = static_cast<std::size_t>(tag_.key_length_);
     const std::size_t at = out_.size();
-    out_.resize(at + es);
+    out_.resize(at + count * es);
     std::uint8_t* e = out_.data() + at;
-    tag_.make_entry(key, recno, e);
-    if (count_ > 0 && std::memcmp(e - es, e, es) >= 0) ascending_ = false;
-    ++count_;
+    for (std::size_t i = 0; i < count; ++i, e += es)
+        tag_.make_entry(std::string_view(reinterpret_cast<const char*>(keys + i * kl), kl),
+                        recnos[i], e);
+    count_ += count;
 }
 
-bool tag::sorted_filler::finish()
+void tag::sorted_filler::finish()
 {
-    if (!ascending_) return false;
     // A filter keeps few of the records that room was made for.
     if (out_.size() < out_.capacity() / 2) out_.shrink_to_fit();
     tag_.drop_pending();
     tag_.entries_ = std::move(out_);
     tag_.count_ = count_;
     ++tag_.version_;
-    return true;
 }
 
 void tag::clear()
