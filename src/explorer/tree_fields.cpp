@@ -11,16 +11,16 @@ std::string field(const xbase::table& t, std::string_view name)
     const int i = t.field_index(name);
     if (i < 0 || t.is_null(i)) return {};
     const xbase::field_def& f = t.field(i);
-    const xbase::value v = t.get(i);
     using xbase::field_type;
+    // The value only for numbers: a text is read once, below, not as a value first.
     switch (f.type) {
     case field_type::numeric:
     case field_type::floating:
-        return text::str(v.as_number(), f.width, f.decimals);
+        return text::str(t.get(i).as_number(), f.width, f.decimals);
     case field_type::integer:
     case field_type::currency:
     case field_type::double_:
-        return text::str(v.as_number(), 11, f.decimals);
+        return text::str(t.get(i).as_number(), 11, f.decimals);
     case field_type::character:
     case field_type::memo:
         break;

@@ -115,6 +115,27 @@ TEST_F(explorer_search, catalogue_cases)
     ASSERT_EQ(titled.rows.size(), 1u);
     // The title, not the line that matched; the guilder unit shown as euro.
     EXPECT_EQ(titled.rows[0][1], "Afvoeren  (EUR)");
+    // Each hit titled by its main code's own row, whichever of its lines matched.
+    for (const char* text : {"KLEI", "ONTGRAVEN*GROND"}) {
+        tarnok::search_choices whole;
+        whole.code = "CAT";
+        whole.text = text;
+        whole.waar = "Gehele hoofdcodeteksten";
+        const auto hits = run(whole);
+        strings titles;
+        for (const auto& code : column(hits, 0)) {
+            tarnok::search_choices own_row;
+            own_row.code = "CAT";
+            own_row.text = code;
+            own_row.zoeken_in = "Nummer";
+            own_row.waar = "Titels";
+            const auto own = run(own_row);
+            ASSERT_FALSE(own.rows.empty()) << code;
+            titles.push_back(own.rows[0][1]);
+        }
+        EXPECT_EQ(column(hits, 1), titles) << text;
+        EXPECT_FALSE(titles.empty()) << text;
+    }
     const auto plain = run({.code = "CAT", .text = "ZONDER", .waar = "Titels"});
     EXPECT_EQ(column(plain, 1), strings{"Zonder deficodes"});
 }

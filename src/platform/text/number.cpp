@@ -117,6 +117,17 @@ std::string str(double n, int width, int decimals)
     if (width <= 0) return {};
     if (decimals < 0) decimals = 0;
     if (!std::isfinite(n)) return std::string(static_cast<std::size_t>(width), '*');
+    // Whole numbers (keys of sets and counters, asked at every look-up) as integers:
+    // the same digits, without formatting a double.
+    if (decimals == 0 && n == std::trunc(n) && std::fabs(n) < 1e15) {
+        char buf[24];
+        const auto r = std::to_chars(buf, buf + sizeof buf, static_cast<long long>(n));
+        const auto length = static_cast<int>(r.ptr - buf);
+        if (length > width) return std::string(static_cast<std::size_t>(width), '*');
+        std::string out(static_cast<std::size_t>(width - length), ' ');
+        out.append(buf, r.ptr);
+        return out;
+    }
     // As many decimals as fit, down to none (xBase); asterisks when the integer part
     // itself is too wide.
     for (int d = decimals; d >= 0; --d) {
@@ -168,9 +179,9 @@ std::string maakgetal(double number, bool print_zero, int decimals)
     if (rounded == 0 && !print_zero) return {};
     // to_chars, not printf: the process's locale must not change the decimal point.
     char buf[400];
-    const auto end =
-        std::to_chars(buf, buf + sizeof buf, std::fabs(rounded), std::chars_format::fixed, decimals)
-            .ptr;
+    const auto end = std::to_chars(buf, buf + sizeof buf, std::fabs(rounded),
+                                   std::chars_format::fixed, decimals)
+                         .ptr;
     const std::string digits(buf, end);
     const std::size_t point = digits.find('.');
     const std::string whole = digits.substr(0, point);

@@ -32,9 +32,8 @@ std::string pool_text(const std::uint8_t* p, std::size_t n)
 
 } // namespace
 
-void cdx_file::impl::walk(
-    int tag, const tag_state& t, std::uint32_t max_recno, bool unique,
-    const std::function<void(const std::uint8_t*, std::uint32_t)>& visit) const
+void cdx_file::impl::walk(int tag, const tag_state& t, std::uint32_t max_recno, bool unique,
+                          const cdx_entry_run& visit) const
 {
     const int kl = t.def.key_length;
     struct level
@@ -43,7 +42,10 @@ void cdx_file::impl::walk(
         std::uint32_t right = cdx_none;
     };
     std::vector<level> levels(max_depth + 1);
-    std::unordered_set<std::uint32_t> seen;
+    // A page read at one depth stays while the pages below it are read: one buffer per
+    // depth, kept over the walk, spares copying nodes and allocating per page.
+    std::vector<cdx_node> scratch(max_depth + 1);
+    std::vector<bool> seen(file_end / cdx_page_size);
     std::vector<std::uint8_t> prev(static_cast<std::size_t>(kl));
     std::uint32_t prev_recno = 0;
     bool have_prev = false;
@@ -57,9 +59,10 @@ void cdx_file::impl::walk(
     std::function<void(std::uint32_t, int, bound, bound)> go = [&](std::uint32_t at, int depth,
                                                                    bound low, bound high) {
         if (depth > max_depth) cdx_damaged("tree too deep");
-        if (!seen.insert(at).second) cdx_damaged("page used twice");
-        cdx_node scratch;
-        const cdx_node& n = peek(tag, t, at, scratch, max_recno);
+        if (at / cdx_page_size >= seen.size()) cdx_damaged("page beyond the end");
+        if (seen[at / cdx_page_size]) cdx_damaged("page used twice");
+        seen[at / cdx_page_size] = true;
+        const cdx_node& n = peek(tag, t, at, scratch[depth], max_recno);
         if (n.root() != (depth == 0)) cdx_damaged("root flag out of place");
         level& lv = levels[depth];
         if (lv.last == cdx_none ? n.left != cdx_none : (lv.right != at || n.left != lv.last))
@@ -91,25 +94,22 @@ void cdx_file::impl::walk(
                     if (unique && std::memcmp(before, k, prev.size()) == 0)
                         cdx_damaged("a key twice in a unique tag");
                 }
-                visit(k, n.recnos[i]);
             }
             if (count) {
+                visit(n.keys.data(), n.recnos.data(), count);
                 std::memcpy(prev.data(), n.key(count - 1, kl), prev.size());
                 prev_recno = n.recnos[count - 1];
                 have_prev = true;
             }
             return;
         }
-        // Children are walked from a copy: a page read into `scratch` is gone after that.
-        const cdx_node copy = n;
-        for (std::size_t i = 0; i < copy.count(); ++i) {
-            const std::uint8_t* k = copy.key(i, kl);
-            within(k, copy.recnos[i]);
-            if (i &&
-                cdx_compare(copy.key(i - 1, kl), copy.recnos[i - 1], k, copy.recnos[i], kl) >= 0)
+        for (std::size_t i = 0; i < n.count(); ++i) {
+            const std::uint8_t* k = n.key(i, kl);
+            within(k, n.recnos[i]);
+            if (i && cdx_compare(n.key(i - 1, kl), n.recnos[i - 1], k, n.recnos[i], kl) >= 0)
                 cdx_damaged("separators out of order");
-            bound child_low = i ? bound{copy.key(i - 1, kl), copy.recnos[i - 1]} : low;
-            go(copy.children[i], depth + 1, child_low, bound{k, copy.recnos[i]});
+            bound child_low = i ? bound{n.key(i - 1, kl), n.recnos[i - 1]} : low;
+            go(n.children[i], depth + 1, child_low, bound{k, n.recnos[i]});
         }
     };
     go(t.root, 0, bound{nullptr, 0}, bound{nullptr, 0});
@@ -131,13 +131,16 @@ void cdx_file::impl::load_directory(const std::uint8_t* h)
     if (dir.def.key_length < 1 || dir.def.key_length > cdx_max_key_length)
         cdx_damaged("bad directory key length");
     std::vector<std::pair<std::string, std::uint32_t>> entries;
-    walk(-1, dir, file_end, true, [&](const std::uint8_t* k, std::uint32_t at) {
-        std::string name(reinterpret_cast<const char*>(k),
-                         static_cast<std::size_t>(dir.def.key_length));
-        while (!name.empty() && (name.back() == ' ' || name.back() == '\0'))
-            name.pop_back();
-        entries.emplace_back(std::move(name), at);
-    });
+    const auto kl = static_cast<std::size_t>(dir.def.key_length);
+    walk(-1, dir, file_end, true,
+         [&](const std::uint8_t* keys, const std::uint32_t* at, std::size_t count) {
+             for (std::size_t i = 0; i < count; ++i) {
+                 std::string name(reinterpret_cast<const char*>(keys + i * kl), kl);
+                 while (!name.empty() && (name.back() == ' ' || name.back() == '\0'))
+                     name.pop_back();
+                 entries.emplace_back(std::move(name), at[i]);
+             }
+         });
     // Tags are listed in the order of their headers in the file: the order they were made.
     std::sort(entries.begin(), entries.end(),
               [](const auto& a, const auto& b) { return a.second < b.second; });
@@ -312,14 +315,23 @@ void cdx_file::discard() noexcept
 cdx_entries cdx_file::load(int tag, cdx_key_kind kind)
 {
     set_kind(tag, kind);
+    cdx_entries out(d_->tags[tag].def.key_length);
+    const auto kl = static_cast<std::size_t>(d_->tags[tag].def.key_length);
+    visit(tag, kind,
+          [&](const std::uint8_t* keys, const std::uint32_t* recnos, std::size_t count) {
+              for (std::size_t i = 0; i < count; ++i)
+                  out.add(std::string_view(reinterpret_cast<const char*>(keys + i * kl), kl),
+                          recnos[i]);
+          });
+    return out;
+}
+
+void cdx_file::visit(int tag, cdx_key_kind kind, const cdx_entry_run& each)
+{
+    set_kind(tag, kind);
     if (d_->broken) cdx_damaged("a change failed halfway");
     const tag_state& t = d_->tags[tag];
-    cdx_entries out(t.def.key_length);
-    const auto kl = static_cast<std::size_t>(t.def.key_length);
-    d_->walk(tag, t, d_->reccount, t.def.unique, [&](const std::uint8_t* k, std::uint32_t r) {
-        out.add(std::string_view(reinterpret_cast<const char*>(k), kl), r);
-    });
-    return out;
+    d_->walk(tag, t, d_->reccount, t.def.unique, each);
 }
 
 } // namespace xbase

@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <span>
 #include <string>
@@ -59,6 +60,11 @@ private:
     std::vector<std::uint32_t> recnos_;
 };
 
+// `count` entries in ascending order: keys of key_length bytes one after the other, and
+// their record numbers.
+using cdx_entry_run =
+    std::function<void(const std::uint8_t* keys, const std::uint32_t* recnos, std::size_t count)>;
+
 struct cdx_tag
 {
     cdx_tag_def def;
@@ -104,6 +110,8 @@ public:
     // (bounds, node kinds, counts, sibling links, key order, record numbers). Sets the
     // kind as set_kind does.
     cdx_entries load(int tag, cdx_key_kind kind);
+    // The same, handing the entries to `each` a page at a time instead of keeping them.
+    void visit(int tag, cdx_key_kind kind, const cdx_entry_run& each);
     void set_reccount(std::uint32_t reccount) noexcept;
 
     // Adds one entry (false when it is there already) or removes one (false when absent).

@@ -302,7 +302,7 @@ struct cdx_file::impl
     }
 
     void walk(int tag, const tag_state& t, std::uint32_t max_recno, bool unique,
-              const std::function<void(const std::uint8_t*, std::uint32_t)>& visit) const;
+              const cdx_entry_run& visit) const;
     void load_directory(const std::uint8_t* header);
 
     // Maintenance.

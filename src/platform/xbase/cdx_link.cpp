@@ -78,12 +78,18 @@ std::shared_ptr<tag> table_store::load_index_tag(cdx_file& c, int i)
         // The file holds one record per key; the tag in memory holds them all, so that
         // the next record of a key takes over when the first is deleted. In shared use
         // the file's pages are changed in place, so they are checked as well.
-        if (mode_ == open_mode::shared) c.load(i, index_file_kind(t->kind()));
+        if (mode_ == open_mode::shared)
+            c.visit(i, index_file_kind(t->kind()),
+                    [](const std::uint8_t*, const std::uint32_t*, std::size_t) {});
         build_tag(*t);
         return t;
     }
-    cdx_entries e = c.load(i, index_file_kind(t->kind()));
-    if (!t->build_sorted(e.keys(), e.recnos())) index_missing(c.path(), "tag " + d.name);
+    tag::sorted_filler fill(*t, static_cast<std::size_t>(count_));
+    c.visit(i, index_file_kind(t->kind()),
+            [&](const std::uint8_t* keys, const std::uint32_t* recnos, std::size_t count) {
+                fill.add(keys, recnos, count);
+            });
+    fill.finish();
     if (!t->filter() && static_cast<long>(t->size()) != count_)
         index_missing(c.path(), "tag " + d.name + " does not cover the table");
     std::string k;

@@ -145,8 +145,16 @@ int fixed_width(field_type type, table_variant variant)
 
 int table_layout::find(std::string_view name) const noexcept
 {
-    for (std::size_t i = 0; i < fields.size(); ++i)
-        if (name_equal(fields[i].def.name, name)) return static_cast<int>(i);
+    // Every look-up of a field by name walks the fields: the length and the first letter
+    // rule out most at once.
+    const auto up = [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; };
+    const char first = name.empty() ? '\0' : up(name.front());
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        const std::string& n = fields[i].def.name;
+        if (n.size() == name.size() && (n.empty() || up(n.front()) == first) &&
+            name_equal(n, name))
+            return static_cast<int>(i);
+    }
     return -1;
 }
 

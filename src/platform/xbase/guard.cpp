@@ -31,8 +31,10 @@ void position_guard::remember(table& t, std::string alias)
 {
     auto same = [&](const table_state& st) { return st.t == &t; };
     if (std::ranges::any_of(tables_, same)) return;
-    tables_.push_back({&t, std::move(alias), t.path(), t.recno(), t.eof(), t.bof(), t.order(),
-                       t.order_reversed(), t.filter()});
+    // The file only tells a closed table from a new one in its place, which a guard of
+    // one table never looks for.
+    tables_.push_back({&t, std::move(alias), session_ ? t.path() : std::filesystem::path(),
+                       t.recno(), t.eof(), t.bof(), t.order(), t.order_reversed(), t.filter()});
 }
 
 table* position_guard::still_open(const table_state& st) const noexcept
@@ -50,8 +52,10 @@ void position_guard::restore(table& t, const table_state& st)
     else if (t.has_filter())
         t.clear_filter();
 
-    if (text::upper(t.order()) != text::upper(st.order) ||
-        t.order_reversed() != st.order_reversed) {
+    const std::string now = t.order();
+    const bool same_order =
+        text::same_nocase_ascii(now, st.order) || text::upper(now) == text::upper(st.order);
+    if (!same_order || t.order_reversed() != st.order_reversed) {
         try {
             t.set_order(st.order, st.order_reversed);
         } catch (const std::exception&) {

@@ -27,9 +27,16 @@ session::~session()
 
 const session::area* session::find_area(std::string_view alias) const noexcept
 {
-    std::string u = alias_key(alias);
+    // Asked at every look-up by alias: compared in place, the kept aliases being in
+    // capitals already.
+    std::string_view wanted = alias;
+    const auto first = wanted.find_first_not_of(' ');
+    wanted = first == std::string_view::npos
+                 ? std::string_view()
+                 : wanted.substr(first, wanted.find_last_not_of(' ') - first + 1);
     for (const auto& a : areas_)
-        if (a->alias == u) return a.get();
+        if (a->alias.size() == wanted.size() && text::same_nocase_ascii(a->alias, wanted))
+            return a.get();
     return nullptr;
 }
 

@@ -682,9 +682,10 @@ value table_store::field_value(int field, const std::uint8_t* rec) const
 
 std::shared_ptr<tag> table_store::find_tag(std::string_view name) const
 {
-    std::string u = upper_ascii(name);
+    // Asked at every change of order, often several times a look-up: without copies.
     for (const auto& t : tags_)
-        if (upper_ascii(t->def().name) == u) return t;
+        if (t->def().name.size() == name.size() && text::same_nocase_ascii(t->def().name, name))
+            return t;
     return nullptr;
 }
 

@@ -323,21 +323,33 @@ void tag::insert_many(const std::string& keys, const std::vector<std::uint32_t>&
     merge_pending();
 }
 
-bool tag::build_sorted(const std::string& keys, const std::vector<std::uint32_t>& recnos)
+tag::sorted_filler::sorted_filler(tag& t, std::size_t expected) : tag_(t)
 {
-    const std::size_t n = recnos.size();
-    if (keys.size() != n * static_cast<std::size_t>(key_length_)) return false;
-    std::vector<std::uint8_t> out(n * entry_size_);
-    for (std::size_t i = 0; i < n; ++i) {
-        std::uint8_t* e = out.data() + i * entry_size_;
-        make_entry(std::string_view(keys).substr(i * key_length_, key_length_), recnos[i], e);
-        if (i > 0 && std::memcmp(e - entry_size_, e, entry_size_) >= 0) return false;
-    }
-    drop_pending();
-    entries_ = std::move(out);
-    count_ = n;
-    ++version_;
-    return true;
+    out_.reserve(expected * static_cast<std::size_t>(t.entry_size_));
+}
+
+void tag::sorted_filler::add(const std::uint8_t* keys, const std::uint32_t* recnos,
+                             std::size_t count)
+{
+    const auto es = static_cast<std::size_t>(tag_.entry_size_);
+    const auto kl = static_cast<std::size_t>(tag_.key_length_);
+    const std::size_t at = out_.size();
+    out_.resize(at + count * es);
+    std::uint8_t* e = out_.data() + at;
+    for (std::size_t i = 0; i < count; ++i, e += es)
+        tag_.make_entry(std::string_view(reinterpret_cast<const char*>(keys + i * kl), kl),
+                        recnos[i], e);
+    count_ += count;
+}
+
+void tag::sorted_filler::finish()
+{
+    // A filter keeps few of the records that room was made for.
+    if (out_.size() < out_.capacity() / 2) out_.shrink_to_fit();
+    tag_.drop_pending();
+    tag_.entries_ = std::move(out_);
+    tag_.count_ = count_;
+    ++tag_.version_;
 }
 
 void tag::clear()

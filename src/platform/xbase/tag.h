@@ -112,9 +112,23 @@ public:
     // Replaces all entries by `keys` (count * key_length bytes) of the records `recnos`,
     // sorted here.
     void build(std::string_view keys, const std::vector<std::uint32_t>& recnos);
-    // The same for entries already in order (as an index file gives them); false, with
-    // the tag unchanged, when they are not strictly ascending.
-    bool build_sorted(const std::string& keys, const std::vector<std::uint32_t>& recnos);
+    // Replaces all entries by ones given in strictly ascending order, as an index file's
+    // checked walk hands them over a page at a time, without a copy of them all on the
+    // way: add() each run, then finish().
+    class sorted_filler
+    {
+    public:
+        // `expected`: about how many entries will come (room is made for them at once).
+        sorted_filler(tag& t, std::size_t expected);
+        // `count` keys of key_length() bytes one after the other, and their records.
+        void add(const std::uint8_t* keys, const std::uint32_t* recnos, std::size_t count);
+        void finish();
+
+    private:
+        tag& tag_;
+        std::vector<std::uint8_t> out_;
+        std::size_t count_ = 0;
+    };
     // Replaces all entries by those of `all` (a tag of the same key length) whose record
     // number n has `bit` set in keep[n]: tags sharing one key are sorted once.
     void build_subset(const tag& all, const std::vector<std::uint8_t>& keep, std::uint8_t bit);
