@@ -118,8 +118,42 @@ bool admi_object::isbasicinfocompleet(bool tlshowmess)
     return note.empty();
 }
 
+admi_object::report_view admi_object::current_view()
+{
+    report_view v;
+    v.mode = l_.fold_mode;
+    v.all = l_.fold_all;
+    v.romp = l_.fold_romp;
+    v.calc = l_.fold_calc;
+    v.definitive = l_.s_admin;
+    if (s_.used(host_.name())) v.part = text::alltrim(document().get("bestekdeel").as_string());
+    return v;
+}
+
+void admi_object::into_weekly_report_view(const report_view& before)
+{
+    l_.fold_mode = "ADMI";
+    l_.fold_all = 3;
+    l_.fold_romp = 3;
+    l_.fold_calc = 0;
+    xbase::table& t = document();
+    if (text::alltrim(t.get("bestekdeel").as_string()) != "23") {
+        for (t.go_top(); !t.eof(); t.skip())
+            if (text::alltrim(t.get("bestekdeel").as_string()) == "23") break;
+        if (!t.eof()) t.skip();
+    }
+    const report_view now = current_view();
+    if (now.mode != before.mode || now.all != before.all || now.romp != before.romp ||
+        now.calc != before.calc || now.part != before.part ||
+        now.definitive != before.definitive) {
+        view_.scope();
+        view_.redraw_all();
+    }
+}
+
 bool admi_object::nieuwdagrapport(const std::string& tckeuze)
 {
+    const report_view before = current_view();
     view_.recalcall();
     if (!isbasicinfocompleet(true)) {
         infoadmi();
@@ -156,8 +190,12 @@ bool admi_object::nieuwdagrapport(const std::string& tckeuze)
     document();
     const bool confirmed = view_.frminvoerweekrapport(tckeuze);
     document();
-    if (confirmed) view_.mychangeview("weekrapport", true);
-    return confirmed;
+    if (!confirmed) return false;
+    into_weekly_report_view(before);
+    setwindowcaption();
+    if (istermijnlocked("talk")) return true;
+    view_.caret_below_headings();
+    return true;
 }
 
 void admi_object::invullendagweekrapport()

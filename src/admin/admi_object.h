@@ -80,6 +80,9 @@ public:
     // `scrollbarv.zetpositie`; `sheet.postafdrukken` from the caret's line.
     virtual void zetpositie() {}
     virtual void postafdrukken() {}
+    // After a new day or week report: the caret below the heading rows of part "23", the
+    // view "weekrapport", and the grid's layout chosen afresh.
+    virtual void caret_below_headings() {}
     // The grid's first column opened for typing on the current row.
     virtual void edit_first_column() {}
     // `goKelm.knopaanpassen(command, window)`.
@@ -247,6 +250,15 @@ public:
     std::string admi_alias() const { return host_.name() + "admi"; }
 
 private:
+    // The view settings and the row's part a new report compares with.
+    struct report_view
+    {
+        std::string mode, part;
+        int all = 0, romp = 0, calc = 0;
+        bool definitive = false;
+    };
+    report_view current_view();
+    void into_weekly_report_view(const report_view& before);
     void step_day(bool next);
     xbase::table& document();
     xbase::table* header_record();

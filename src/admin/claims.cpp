@@ -122,7 +122,9 @@ void admi_object::delete_entry(bool claim)
     const std::string part = part_of(claim);
     if (part_text(t) != part || text::alltrim(t.get("indicatief").as_string()).empty()) return;
     const std::string key = text::left(t.get("indicatief").as_string(), 6);
-    if (istermijnlocked(document::claim_key_date(key).dtos(), "notalk")) {
+    // A key that is no date (an entry brought in from elsewhere) lies in no period.
+    const text::date day = document::claim_key_date(key);
+    if (!day.empty() && istermijnlocked(day.dtos(), "notalk")) {
         xakkoord(std::string(claim ? "Deze extra declaratie" : "Deze korting") +
                      " zit in een afgesloten termijn. U kunt binnen deze termijn\r"
                      "geen gegevens meer wijzigen of toevoegen. \r"

@@ -71,6 +71,8 @@ void frmbestek::admi_face::set_status(const std::string& text)
 {
     QLabel* label = w_.lineaal_ ? w_.lineaal_->lblAdmi : nullptr;
     if (!label) return;
+    // A new report may bring the window into the administration from another module.
+    if (w_.locals_ && w_.locals_->fold_mode == "ADMI") label->show();
     label->setText(QString::fromStdString(text));
     // The colours of the command bars' theme: their header background and text.
     const long back = goKelm ? goKelm->scheme_colour(1) : 0xffffff;
@@ -132,6 +134,9 @@ void frmbestek::admi_face::frmInfoAdmi()
     pages.ondertekening = [this] { w_.frmondertekeningadmi(); };
     tarnok::frmInfoAdmi d(model, pages, &w_);
     d.exec();
+    // The print items ask whether the active form administers, which no form is while
+    // the dialog is open.
+    w_.menubeeld();
 }
 
 std::string frmbestek::admi_face::choose_administration(bool merge)
@@ -268,6 +273,27 @@ void frmbestek::admi_face::postafdrukken()
     if (w_.sheet_ && w_.session().used(w_.name_)) w_.sheet_->postafdrukken();
 }
 
+void frmbestek::admi_face::caret_below_headings()
+{
+    if (!w_.sheet_ || !w_.grid_ || !w_.session().used(w_.name_)) return;
+    xbase::table& t = w_.session().get(w_.name_);
+    const int row = std::max(1, w_.sheet_->ypixeltorow);
+    int top = w_.grid_->cursor.top;
+    while (!t.eof() && text::alltrim(t.get("bestekdeel").as_string()) == "23" &&
+           text::len(text::rtrim(text::left(t.get("indicatief").as_string(), 6))) < 6) {
+        top += row;
+        t.skip();
+    }
+    if (top < w_.grid_->bestekbottom) w_.grid_->cursor.top = top;
+    w_.mychangeview("weekrapport", true);
+    if (!t.eof() && t.get("regelnr").as_number() == 0) {
+        t.skip();
+        w_.grid_->cursor.top += row;
+    }
+    w_.sheet_->bestekdeel = "xx";
+    w_.sheet_->zethuidigeindeling();
+}
+
 void frmbestek::admi_face::edit_first_column()
 {
     if (!w_.sheet_) return;
@@ -325,14 +351,18 @@ void frmbestek::bind_event_methods()
         return argument(true);
     });
     // Each runs on the opened document's administration; without one nothing happens.
-    const auto bind = [this](const char* name, void (admi_object::*op)()) {
-        admi_methods_.bind(name, [this, op](const std::vector<argument>&) {
-            if (admi_ && locals_ && session().used(name_)) ((*admi_).*op)();
+    const auto bind = [this](const char* name, void (admi_object::*op)(),
+                             bool print_items = false) {
+        admi_methods_.bind(name, [this, op, print_items](const std::vector<argument>&) {
+            if (admi_ && locals_ && session().used(name_)) {
+                ((*admi_).*op)();
+                if (print_items) menubeeld();
+            }
             return argument(admi_ != nullptr);
         });
     };
     bind("setgereed", &admi_object::setgereed);
-    bind("setnextday", &admi_object::setnextday);
+    bind("setnextday", &admi_object::setnextday, true);
     bind("setprevday", &admi_object::setprevday);
     bind("setwindowcaption", &admi_object::setwindowcaption);
     bind("addextradeclaratie", &admi_object::addextradeclaratie);

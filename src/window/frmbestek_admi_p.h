@@ -35,6 +35,7 @@ public:
     void addbestekspost() override;
     void zetpositie() override;
     void postafdrukken() override;
+    void caret_below_headings() override;
     void edit_first_column() override;
     void knopaanpassen(const std::string& command) override;
     undo_interface* undo() override;

@@ -86,6 +86,7 @@ public:
     void addbestekspost() override { calls.push_back("addbestekspost"); }
     void zetpositie() override { calls.push_back("zetpositie"); }
     void postafdrukken() override { calls.push_back("postafdrukken"); }
+    void caret_below_headings() override { calls.push_back("caret_below_headings"); }
     void edit_first_column() override { calls.push_back("edit_first_column"); }
     void knopaanpassen(const std::string& c) override { calls.push_back("knopaanpassen " + c); }
     bool frminvoerweekrapport(const std::string& keuze) override

@@ -164,11 +164,20 @@ TEST_F(state, a_report_makes_the_administration_definitive_after_the_question)
     EXPECT_EQ(settings("03020001", 1, 8), "20240212");
     EXPECT_EQ(std::count(view_.calls.begin(), view_.calls.end(), "recalcall"), 3);
 
-    // Confirmed, the window shows the weekly report.
+    // Confirmed (the report window leaves its date): the administration's weekly-report
+    // view drawn again, its status line, the caret below the headings.
     view_.report_confirmed = true;
+    locals_->fold_datum = day(19, 2, 2024);
     EXPECT_TRUE(a.nieuwdagrapport("B"));
-    EXPECT_EQ(view_.calls.back(), "mychangeview weekrapport");
-    EXPECT_EQ(view_.calls[view_.calls.size() - 2], "frminvoerweekrapport B");
+    const auto report =
+        std::find(view_.calls.begin(), view_.calls.end(), "frminvoerweekrapport B");
+    EXPECT_EQ(std::vector<std::string>(report, view_.calls.end()),
+              (std::vector<std::string>{"frminvoerweekrapport B", "redraw_all",
+                                        "caret_below_headings"}));
+    EXPECT_EQ(locals_->fold_mode, "ADMI");
+    EXPECT_EQ(std::vector<int>({locals_->fold_all, locals_->fold_romp, locals_->fold_calc}),
+              std::vector<int>({3, 3, 0}));
+    EXPECT_EQ(view_.status, "Weeknummer: 7  |  Datum: 19-02-2024  |  Week: 2024 8");
 }
 
 TEST_F(state, the_save_answers_what_the_save_did)

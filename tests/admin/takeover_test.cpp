@@ -313,6 +313,8 @@ TEST_F(merge, two_sources_add_up_and_the_administration_is_rebuilt_from_them)
     prompts_.answer(ui::button::yes);
     a.samenvoegenadministratie();
 
+    // deel2's 6 of 010010 joins deel1's day record of the same date, and the item record
+    // grows with it too: it stays the sum of the item's day records, as typed entries keep it.
     EXPECT_EQ(records(), (std::vector<std::string>{"010010 item 10.00", "010030* item 1.00",
                                                    "010010 15-01-2024 10.00",
                                                    "010030* 15-01-2024 1.00",

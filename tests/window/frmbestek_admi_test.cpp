@@ -2,11 +2,16 @@
 // (offscreen): completion of an item on the report date, the next and previous report
 // date, and the caption with the status line.
 
-#include "open_window_fixture.h"
+#include "program_menus_fixture.h"
 
+#include "admin/forms/frmInfoAdmi.h"
+#include "admin/forms/frminvoerweekrapport.h"
 #include "grid/lineaal.h"
 
+#include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
 
 #include <gtest/gtest.h>
 
@@ -19,7 +24,7 @@ text::date day(int d, int m, int y)
     return text::date::from_ymd(y, m, d);
 }
 
-class frmbestek_admi_test : public open_window_test
+class frmbestek_admi_test : public program_menus_test
 {
 protected:
     tarnok::frmbestek& open_admi()
@@ -266,6 +271,124 @@ TEST_F(frmbestek_admi_test, caption_and_status_line)
         EXPECT_EQ(w.windowTitle().toStdString(),
                   std::string("werk.bst") + (c.read_only ? " (alleen-lezen)" : ""));
         EXPECT_EQ(w.sheetlineaal()->lblAdmi->text().toStdString(), c.status);
+    }
+}
+
+// The print items for an administration only: "voorlopig" greys them, and the window
+// offers them once the properties' "definitief" is taken and once the next report is shown.
+TEST_F(frmbestek_admi_test, print_items_follow_the_properties_and_the_next_report)
+{
+    tarnok::frmbestek& w = open_admi();
+    tarnok::locals& l = w.window_locals();
+    const auto termijnstaat = [this] {
+        for (const auto& slot : menus_->omenuafdrukken[1]->items())
+            if (slot->visible() && slot->caption() == "Termijnstaat...") return slot->enabled();
+        ADD_FAILURE() << "no Termijnstaat...";
+        return false;
+    };
+    l.s_admin = false;
+    w.menubeeld();
+    ASSERT_FALSE(termijnstaat());
+
+    properties_watch_.stop();
+    bool taken = false;
+    QTimer::singleShot(0, [&taken] {
+        auto* d = dynamic_cast<tarnok::frmInfoAdmi*>(QApplication::activeModalWidget());
+        if (!d) return;
+        d->cboVersie->setCurrentIndex(1);
+        emit d->cboVersie->activated(1);
+        taken = d->cboVersie->currentText() == "definitief";
+        d->cmdOK->click();
+        if (d->isVisible()) static_cast<QDialog*>(d)->reject();
+    });
+    w.eigenschappen();
+    ASSERT_TRUE(taken);
+    EXPECT_TRUE(l.s_admin);
+    EXPECT_TRUE(termijnstaat()) << "after the properties' OK";
+
+    l.s_admin = false;
+    w.menubeeld();
+    l.s_admin = true;
+    for (const text::date d : {day(4, 3, 2024), day(11, 3, 2024)})
+        dated_row(w, "010001", d);
+    l.fold_datum = day(4, 3, 2024);
+    run(w, "setnextday()");
+    EXPECT_TRUE(termijnstaat()) << "after the next report";
+}
+
+// A new day report from the calculation module: the window lands in the administration's
+// weekly-report view below the headings, the status line shows the report's week at once,
+// and a date in a fixed period is said once.
+TEST_F(frmbestek_admi_test, a_new_day_report_lands_in_the_weekly_report_view)
+{
+    tarnok::frmbestek& w = open_admi();
+    tarnok::locals& l = w.window_locals();
+    l.admi_startdatum = day(8, 1, 2024);
+    w.set_today(20240301);
+    properties_watch_.stop();
+    const auto enter = [this](text::date on) {
+        QTimer::singleShot(0, [on] {
+            auto* d =
+                dynamic_cast<tarnok::FRMINVOERWEEKRAPPORT*>(QApplication::activeModalWidget());
+            if (!d) return;
+            d->txtDatum->setText(QString::fromStdString(on.dmy()));
+            d->datum_ingevoerd();
+            d->cmdOK->click();
+            if (d->isVisible()) static_cast<QDialog*>(d)->reject();
+        });
+    };
+    struct report_case
+    {
+        const char* why;
+        text::date on;
+        std::string status;
+        std::vector<std::string> messages;
+    };
+    const report_case cases[] = {
+        {"the first report",
+         day(12, 2, 2024),
+         "Weeknummer: 6  |  Datum: 12-02-2024  |  Week: 2024 7",
+         {}},
+        {"a date in the fixed period 1",
+         day(15, 1, 2024),
+         "Weeknummer: 2  |  Datum: 15-01-2024  |  Week: 2024 3",
+         {"Deze termijn is afgesloten. U kunt binnen deze termijn\r\ngeen gegevens meer "
+          "wijzigen of toevoegen. \r\nMet menukeuze Bestand - Eigenschappen kunt u termijnen "
+          "verwijderen."}},
+    };
+    for (const report_case& c : cases) {
+        SCOPED_TRACE(c.why);
+        into_module(w, "CALC");
+        l.fold_all = 1;
+        l.fold_romp = 1;
+        l.fold_calc = 1;
+        go_row(w, "23", "01000100", 1);
+        run(w, "setwindowcaption()");
+        prompts_.questions.clear();
+        // The first report makes the administration definitive after its question.
+        if (&c == &cases[0]) prompts_.answer(ui::button::yes);
+        for (std::size_t n = 0; n < c.messages.size(); ++n)
+            prompts_.answer(ui::button::ok);
+        enter(c.on);
+        w.grid().getadmi().nieuwdagrapport();
+        EXPECT_EQ(l.fold_mode, "ADMI");
+        EXPECT_EQ(std::vector<int>({l.fold_all, l.fold_romp, l.fold_calc}),
+                  std::vector<int>({3, 3, 0}));
+        EXPECT_EQ(l.fold_datum, c.on);
+        ASSERT_NE(w.sheetlineaal(), nullptr);
+        EXPECT_TRUE(w.sheetlineaal()->lblAdmi->isVisibleTo(&w));
+        EXPECT_EQ(w.sheetlineaal()->lblAdmi->text().toStdString(), c.status);
+        std::vector<std::string> asked;
+        for (const auto& q : prompts_.questions)
+            if (q.title != "BESTEK DEFINITIEF MAKEN!") asked.push_back(q.text);
+        EXPECT_EQ(asked, c.messages);
+        EXPECT_EQ(text::alltrim(table(w).get("bestekdeel").as_string()), "23");
+        // Period 1 (8 January to 4 February 2024) fixed for the next case.
+        xbase::table& a = admi(w);
+        a.append_blank();
+        a.set("post", xbase::value(std::string("0001")));
+        a.set("afspraken", xbase::value(std::string("202402062024010820240204")));
+        app_->session().select(w.name());
     }
 }
 

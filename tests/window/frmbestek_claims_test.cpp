@@ -123,6 +123,39 @@ TEST_F(frmbestek_claims_test, a_delete_takes_the_claim_with_its_budget_lines_and
                                                        "240205FF 002000010 1"}));
 }
 
+TEST_F(frmbestek_claims_test, a_claim_whose_key_is_no_date_can_be_deleted)
+{
+    tarnok::frmbestek& w = open_claims();
+    run(w, "addextradeclaratie()");
+    xbase::table& t = table(w);
+    // A claim brought in from another program under a key that is no date.
+    {
+        const xbase::position_guard keep(t);
+        t.clear_filter();
+        for (long n = 1; n <= t.reccount(); ++n) {
+            t.go(n);
+            if (text::rtrim(t.get("indicatief").as_string()) == "24020500")
+                t.set("indicatief", xbase::value(std::string("99999900")));
+        }
+    }
+    t.append_blank();
+    t.set("bestekdeel", xbase::value(std::string("27")));
+    t.set("indicatief", xbase::value(std::string("999999FF")));
+    t.set("regelnr", xbase::value(1.0));
+    t.set("wpakket", xbase::value(std::string("001000010")));
+    for (long n = 1; n <= t.reccount(); ++n) {
+        t.go(n);
+        if (text::rtrim(t.get("indicatief").as_string()) == "99999900" &&
+            t.get("regelnr").as_number() == 1)
+            break;
+    }
+    prompts_.answer(ui::button::yes);
+    w.grid().getadmi().delextradeclaratie();
+    ASSERT_EQ(prompts_.questions.size(), 1u);
+    EXPECT_EQ(prompts_.questions.back().text, "Extra declaratie verwijderen?");
+    EXPECT_EQ(claim_rows(w), std::vector<std::string>{});
+}
+
 TEST_F(frmbestek_claims_test, budget_lines_share_out_the_tender_amount)
 {
     tarnok::frmbestek& w = open_claims();

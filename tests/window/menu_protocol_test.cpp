@@ -186,9 +186,10 @@ TEST_F(menu_protocol_test, activation_module_and_view_changes_refresh_in_the_bui
         {"view outside the administration: the View refresh",
          [&] { w.mychangeview("inschrijfstaat"); },
          {"menu_beeld"}},
-        {"into the administration (its properties asked and cancelled on the way)",
+        {"into the administration (its properties asked and cancelled on the way, the print "
+         "items refreshed once they have closed)",
          [&] { w.mychangefoldmode("ADMI"); },
-         {"menu_beeld", "menu_bewerken", "plaatstoolbars", "toolbar_calculatie"}},
+         {"menu_beeld", "menu_bewerken", "plaatstoolbars", "toolbar_calculatie", "menu_beeld"}},
         {"the administration's view changed: the Edit refresh before the View refresh",
          [&] { w.mychangeview("admiwerkbeschrijvingen"); },
          {"menu_bewerken", "menu_beeld"}},

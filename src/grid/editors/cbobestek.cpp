@@ -10,7 +10,9 @@
 #include "grid/sheet.h"
 #include "platform/text/strings.h"
 #include "platform/xbase/guard.h"
+#include "viewctl/keys.h"
 
+#include <QAbstractItemView>
 #include <QKeyEvent>
 
 namespace tarnok {
@@ -34,8 +36,26 @@ bool item_text_line(const record_view& r)
 
 } // namespace
 
+menu_shortcuts::menu_shortcuts(document_window& window, QComboBox& editor) : window_(window)
+{
+    editor.installEventFilter(this);
+    // After the list's own filter, so that this one is asked first.
+    editor.view()->installEventFilter(this);
+}
+
+bool menu_shortcuts::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() != QEvent::KeyPress) return QObject::eventFilter(watched, event);
+    const auto& key = static_cast<const QKeyEvent&>(*event);
+    if (!(key.modifiers() & Qt::ControlModifier)) return false;
+    const viewctl::key_code code = viewctl::key_down(key);
+    // The command may close the editor: nothing of it is touched afterwards.
+    return code.code != 0 && window_.isshortcut(code.code, code.shift);
+}
+
 cbobestek::cbobestek(sheet& sh, kolom& column, int top, long recno, QWidget* host)
-    : QComboBox(host), sh_(sh), column_(column), window_(sh.window()), host_(host)
+    : QComboBox(host), sh_(sh), column_(column), window_(sh.window()), host_(host),
+      shortcuts_(sh.window(), *this)
 {
     currrow = top;
     currrecno = recno;
@@ -80,6 +100,7 @@ void cbobestek::close_editor()
         savefield();
         window_.set_ischanged(true);
     }
+    hidePopup();
     hide();
     paintform();
     window_.zetcursor();

@@ -20,6 +20,20 @@ class document_window;
 class kolom;
 class sheet;
 
+// Hands a key with Ctrl to the menus' shortcuts (`isshortcut`) before a list editor sees
+// it, from the editor and from its open list alike, as the grid's control does for a cell.
+class menu_shortcuts : public QObject
+{
+public:
+    menu_shortcuts(document_window& window, QComboBox& editor);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    document_window& window_;
+};
+
 class cbobestek : public QComboBox
 {
 public:
@@ -64,6 +78,7 @@ protected:
 
 private:
     bool closed_ = false;
+    menu_shortcuts shortcuts_;
 };
 
 // `cboeenheid99`: the unit of a budget item (currency, "%", "st").

@@ -11,7 +11,7 @@
 namespace tarnok {
 
 cboversie::cboversie(sheet& sh, int top, long recno, QWidget* parent)
-    : QComboBox(parent), sh_(sh), window_(sh.window())
+    : QComboBox(parent), sh_(sh), window_(sh.window()), shortcuts_(sh.window(), *this)
 {
     currrow = top;
     currrecno = recno;

@@ -4,6 +4,8 @@
 // first, shows the current one, and choosing another version freezes the form's content
 // and brings the chosen version back, then closes. It records no undo step of its own.
 
+#include "grid/editors/cbobestek.h"
+
 #include <QComboBox>
 
 #include <string>
@@ -44,6 +46,7 @@ private:
     document_window& window_;
     bool closed_ = false;
     bool storing_ = false;
+    menu_shortcuts shortcuts_;
 };
 
 } // namespace tarnok

@@ -109,11 +109,15 @@ bool admin_kinds_print::open(const std::string& kind)
     } else if (kind == "risicobasis") {
         o_.a_risicouitdraai = 1;
     } else if (kind == "admibudget" || kind == "extradeclaraties") {
-        if (!open_period_selection(s_, a_, page.period, today())) return false;
+        if (!open_period_selection(s_, a_, page.period, today(), env_.xakkoord,
+                                   "Afdrukinstellingen"))
+            return false;
         o_.nc_termijn = 1;
     } else if (kind == "kostenverdeling") {
         page.budget_choices = doc_.s_admin;
-        if (!open_period_selection(s_, a_, page.period, today())) return false;
+        if (!open_period_selection(s_, a_, page.period, today(), env_.xakkoord,
+                                   "Afdrukinstellingen"))
+            return false;
         o_.a_budgetuitdraai = 1;
         o_.a_budgetbesteksposten = 0;
         o_.a_budgetapart = 1;

@@ -8,6 +8,7 @@
 #include "platform/xbase/session.h"
 #include "print/dialog/page_options.h"
 #include "print/dialog/rawtemp_rows.h"
+#include "print/dialog/statement_print.h"
 #include "print/dialog/supplier_voucher.h"
 #include "print/engine/print_job.h"
 #include "print/engine/settings.h"
@@ -26,14 +27,17 @@ constexpr const char* footnote =
 
 } // namespace
 
-bool open_period_selection(xbase::session& s, admi& a, period_page& page, text::date today)
+bool open_period_selection(
+    xbase::session& s, admi& a, period_page& page, text::date today,
+    const std::function<std::string(const std::string&, const std::string&, int)>& xakkoord,
+    const std::string& title)
 {
     {
         const xbase::position_guard keep(s);
         if (s.used("zp")) s.select("zp");
         if (!a.setdatumaanvangwerk()) return false;
         if (!a.setwekenpertermijn()) return false;
-        if (!a.settermijnarray()) return false;
+        if (!periods_for_print(a, xakkoord, title)) return false;
     }
     choose_period(a, page, first_open_period(a));
     const double days = double(today - tdstart(a.daanvangwerk));
@@ -132,7 +136,7 @@ text::date postcalc_print::today() const
 
 bool postcalc_print::open(const std::string& kind)
 {
-    if (!open_period_selection(s_, a_, page, today())) return false;
+    if (!open_period_selection(s_, a_, page, today(), xakkoord, "Nacalculatie")) return false;
     o_.nc_termijn = 1;
     o_.nc_leverancierselectie = 0;
     o_.nc_leverancier.clear();

@@ -47,7 +47,11 @@ std::vector<std::pair<std::string, std::string>> supplier_rows(xbase::session& s
 // The period selection on the dialog's administration object, with the print copy `zp`
 // selected: false when the administration refuses (it said why). Fills the period list,
 // the default period and the week list of the page, counted to `today`.
-bool open_period_selection(xbase::session& s, admi& a, period_page& page, text::date today);
+// Without a day or week report yet the user is told so through `xakkoord` under `title`.
+bool open_period_selection(
+    xbase::session& s, admi& a, period_page& page, text::date today,
+    const std::function<std::string(const std::string&, const std::string&, int)>& xakkoord,
+    const std::string& title);
 void choose_period(admi& a, period_page& page, int number);
 void choose_week(admi& a, period_page& page, int week);
 
@@ -84,6 +88,8 @@ public:
     std::filesystem::path reken;
     // Tells the user why the print stops (an information box).
     std::function<void(const std::string&)> inform;
+    // The question box (text, title, style) for a refusal with its own title.
+    std::function<std::string(const std::string&, const std::string&, int)> xakkoord;
 
 private:
     double revenue();

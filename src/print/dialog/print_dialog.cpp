@@ -284,6 +284,7 @@ bool print_dialog::setup()
         postcalc_->pelgrun = env_.ispelgrun;
         postcalc_->reken = env_.reken;
         postcalc_->inform = env_.inform;
+        postcalc_->xakkoord = env_.statement.xakkoord;
         if (!opened(postcalc_->open(kind_.kind))) return false;
     }
     if (admin_kinds_kind(kind_.kind) && administration) {

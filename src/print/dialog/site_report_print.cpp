@@ -152,7 +152,7 @@ bool site_report_print::open_weekrapport()
         s_.select("zp");
         if (!a_.setdatumaanvangwerk()) return false;
         if (!a_.setwekenpertermijn()) return false;
-        if (!a_.settermijnarray()) return false;
+        if (!periods_for_print(a_, env_.xakkoord, "Weekrapport")) return false;
     }
     const text::date today = env_.today ? env_.today() : text::date::today();
     const int n = std::max(1, woyadmi(today, tdstart(a_.daanvangwerk)));

@@ -85,6 +85,22 @@ const char* mark_of(int answer)
 
 } // namespace
 
+bool periods_for_print(
+    admi& a,
+    const std::function<std::string(const std::string&, const std::string&, int)>& xakkoord,
+    const std::string& title)
+{
+    if (a.settermijnarray()) return true;
+    // A start of work whose first Monday lies before 1950 was reported by the administration.
+    const text::date d = a.daanvangwerk;
+    const bool valid_start = !d.empty() && (d - std::int64_t((d.dow() + 5) % 7)).year() >= 1950;
+    if (valid_start && xakkoord)
+        xakkoord("Er is nog geen dag- of weekrapport ingevoerd.\nVul eerst een dag- of "
+                 "weekrapport in (menukeuze Bewerken - Dag- en/of weekrapport invullen...).",
+                 title, 64);
+    return false;
+}
+
 bool statement_kind(const std::string& kind)
 {
     return kind == "termijnstaat" || kind == "afrekenstaat" || kind == "eindafrekening" ||
@@ -135,7 +151,7 @@ bool statement_print::open_termijnstaat()
         s_.select("zp");
         if (!a_.setdatumaanvangwerk()) return false;
         if (!a_.setwekenpertermijn()) return false;
-        if (!a_.settermijnarray()) return false;
+        if (!periods_for_print(a_, env_.xakkoord, "Termijn")) return false;
     }
     choose_period(first_open_period(a_));
 

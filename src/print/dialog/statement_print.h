@@ -85,6 +85,14 @@ struct statement_share
 // The statement kinds handled here.
 bool statement_kind(const std::string& kind);
 
+// `settermijnarray` for a print that needs the billing periods. The administration refuses
+// in silence while no day or week report has been entered; the print then tells the user
+// so through `xakkoord` under `title`.
+bool periods_for_print(
+    admi& a,
+    const std::function<std::string(const std::string&, const std::string&, int)>& xakkoord,
+    const std::string& title);
+
 class statement_print
 {
 public:

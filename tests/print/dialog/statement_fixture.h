@@ -70,10 +70,12 @@ struct recording_admi : admi
         return start_known;
     }
     bool setwekenpertermijn() override { return true; }
+    // As the administration: no billing periods before the first day or week report.
+    bool reports_entered = true;
     bool settermijnarray() override
     {
         atermijn = periods;
-        return true;
+        return reports_entered;
     }
     int getlaatstetermijn(const std::string&) override { return last; }
     text::date getstartdatumtermijn(int n, const std::string&) override
