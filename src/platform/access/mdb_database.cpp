@@ -54,7 +54,7 @@ public:
     {
         for (MdbCatalogEntry* e : entries_) {
             const table_guard t{mdb_read_table(e)};
-            if (!t.t || !mdb_read_columns(t.t)) return false;
+            if (!readable(t.t)) return false;
             mdb_rewind_table(t.t);
             unsigned rows = 0;
             while (rows <= t.t->num_rows && mdb_fetch_row(t.t))
@@ -80,7 +80,7 @@ public:
         if (!entry) return std::nullopt;
         const table_guard guard{mdb_read_table(entry)};
         MdbTableDef* t = guard.t;
-        if (!t || !mdb_read_columns(t)) return std::nullopt;
+        if (!readable(t)) return std::nullopt;
         table_data out;
         const unsigned n = t->num_cols;
         std::vector<std::string> buffers(n, std::string(bind_size + 1, '\0'));
@@ -106,6 +106,13 @@ public:
     }
 
 private:
+    // A table whose usage map libmdb could not find is damaged: its row fetch would follow
+    // a null map.
+    static bool readable(MdbTableDef* t)
+    {
+        return t && t->usage_map && t->map_sz > 0 && mdb_read_columns(t);
+    }
+
     struct table_guard
     {
         MdbTableDef* t = nullptr;

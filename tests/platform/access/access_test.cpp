@@ -9,6 +9,7 @@
 
 #include <QTemporaryDir>
 
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -91,6 +92,16 @@ TEST(access, a_damaged_jet_file_is_refused_or_read_whole)
         EXPECT_EQ(read->rows.size(), rows);
     }
     EXPECT_GT(refused, 0) << "some copies are damaged where it matters";
+
+    // A usage map libmdb cannot find leaves it a null map that its row fetch follows (found
+    // by the fuzz target): the first user table's definition (page 3) points to a row its
+    // page lacks.
+    std::string lost = sound;
+    const std::uint32_t no_such_row = (4u << 8) | 200u;
+    lost.replace(3 * page + 55, 4, reinterpret_cast<const char*>(&no_such_row), 4);
+    const fs::path p = folder / "kaartloos.mdb";
+    std::ofstream(p, std::ios::binary | std::ios::trunc) << lost;
+    EXPECT_EQ(accessdb::open_mdb(p), nullptr);
 }
 
 TEST(access, an_odbc_database_reads_tables_whole_by_any_case)
