@@ -116,16 +116,17 @@ std::optional<sheet> read_xlsx(const std::filesystem::path& file, const std::str
                     const auto v = c.child("v");
                     sheet_cell cell;
                     if (type == "inlineStr") {
-                        if (const auto is = c.child("is")) cell = {true, false, is->text(), 0};
+                        if (const auto is = c.child("is"))
+                            cell = {true, false, is->text(), 0, {}, false};
                     } else if (type == "s" && v) {
                         const std::size_t i = static_cast<std::size_t>(text::val(v->text()));
-                        if (i < shared.size()) cell = {true, false, shared[i], 0};
+                        if (i < shared.size()) cell = {true, false, shared[i], 0, {}, false};
                     } else if ((type == "str" || type == "e") && v) {
-                        cell = {true, false, v->text(), 0};
+                        cell = {true, false, v->text(), 0, {}, false};
                         cell.is_error = type == "e";
                     } else if (v) {
                         // Numbers, logicals and formulas: the value the file stores.
-                        cell = {false, false, {}, text::val(v->text())};
+                        cell = {false, false, {}, text::val(v->text()), {}, false};
                     }
                     if (const auto f = c.child("f")) cell.formula = f->text();
                     width = std::max(width, std::size_t(column) + 1);
@@ -211,17 +212,17 @@ std::optional<sheet> read_sheet(const std::filesystem::path& file, const std::st
             sheet_cell& cell = out.rows[r][c];
             switch (v.type) {
             case FREEXL_CELL_INT:
-                cell = {false, false, {}, double(v.value.int_value)};
+                cell = {false, false, {}, double(v.value.int_value), {}, false};
                 break;
             case FREEXL_CELL_DOUBLE:
-                cell = {false, false, {}, v.value.double_value};
+                cell = {false, false, {}, v.value.double_value, {}, false};
                 break;
             case FREEXL_CELL_TEXT:
             case FREEXL_CELL_SST_TEXT:
             case FREEXL_CELL_DATE:
             case FREEXL_CELL_DATETIME:
             case FREEXL_CELL_TIME:
-                cell = {true, false, v.value.text_value ? v.value.text_value : "", 0};
+                cell = {true, false, v.value.text_value ? v.value.text_value : "", 0, {}, false};
                 break;
             default:
                 break;

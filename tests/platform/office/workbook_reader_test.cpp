@@ -1,6 +1,6 @@
 // Hostile .xlsx workbooks of a few kilobytes, made here with libzip: each is read in a child
-// process under a memory bound and refused with the reader's message, its peak resident
-// memory small.
+// process under a memory bound and refused with the reader's message, the resident memory
+// the read adds small.
 #include "platform/office/workbook_reader.h"
 
 #include "tests/platform/office/named_workbook.h"
@@ -115,10 +115,20 @@ bool declare_sheet_size(const fs::path& file, std::uint32_t size)
 struct outcome
 {
     std::string error; // the reader's message, or what went wrong in the child
-    long peak_kb = 0;
+    long peak_kb = 0;  // resident memory the read added at its peak
 };
 
-// Reads `file` in a child bounded to 1 GiB and returns its message and peak memory.
+// A figure of /proc/self/status in kB ("VmRSS", "VmHWM").
+long status_kb(const std::string& name)
+{
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind(name + ":", 0) == 0) return std::stol(line.substr(name.size() + 1));
+    return -1;
+}
+
+// Reads `file` in a child bounded to 1 GiB and returns its message and the resident memory
+// the read added at its peak (the child starts with what the test program holds).
 outcome read_in_child(const fs::path& file)
 {
     int pipe_fds[2];
@@ -126,15 +136,17 @@ outcome read_in_child(const fs::path& file)
     const pid_t pid = fork();
     if (pid == 0) {
         close(pipe_fds[0]);
+        std::ofstream("/proc/self/clear_refs") << "5"; // the peak starts from here
+        const long start_kb = status_kb("VmRSS");
         constexpr long bound_kb = 1024 * 1024;
 #if defined(__SANITIZE_ADDRESS__)
         // The sanitizer reserves terabytes of address space: watch the resident size instead.
-        std::thread([] {
+        std::thread([start_kb] {
             for (;;) {
                 std::ifstream statm("/proc/self/statm");
                 long pages = 0, resident = 0;
                 statm >> pages >> resident;
-                if (resident * (sysconf(_SC_PAGESIZE) / 1024) > bound_kb) _exit(3);
+                if (resident * (sysconf(_SC_PAGESIZE) / 1024) - start_kb > bound_kb) _exit(3);
                 std::this_thread::sleep_for(std::chrono::milliseconds(5));
             }
         }).detach();
@@ -149,6 +161,7 @@ outcome read_in_child(const fs::path& file)
         } catch (const std::exception& e) {
             message = std::string("uitzondering: ") + e.what();
         }
+        message = std::to_string(status_kb("VmHWM") - start_kb) + "\n" + message;
         [[maybe_unused]] const ssize_t n = write(pipe_fds[1], message.data(), message.size());
         _exit(0);
     }
@@ -159,11 +172,11 @@ outcome read_in_child(const fs::path& file)
         message.append(buffer, std::size_t(n));
     close(pipe_fds[0]);
     int status = 0;
-    rusage usage{};
-    wait4(pid, &status, 0, &usage);
+    waitpid(pid, &status, 0);
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
-        message = "het kind eindigde met " + std::to_string(status) + " (geheugengrens?)";
-    return {message, usage.ru_maxrss};
+        return {"het kind eindigde met " + std::to_string(status) + " (geheugengrens?)", 0};
+    const std::size_t line = message.find('\n');
+    return {message.substr(line + 1), std::stol(message.substr(0, line))};
 }
 
 } // namespace
