@@ -81,6 +81,12 @@ std::string working_name(const std::string& member, const std::string& tctemp)
 
 } // namespace
 
+bool may_not_write(const std::error_code& ec)
+{
+    return ec == std::errc::permission_denied || ec == std::errc::operation_not_permitted ||
+           ec == std::errc::read_only_file_system;
+}
+
 const std::vector<std::string>& working_set_suffixes()
 {
     static const std::vector<std::string> order = [] {
@@ -159,6 +165,7 @@ std::string zipfll::uitpakken(const std::string& tcbestand, const std::string& t
     std::error_code ec;
     if (!fs::create_directory(extraction, ec)) {
         outcome_ = ec == std::errc::no_space_on_device ? unpack_outcome::no_room
+                   : may_not_write(ec)                 ? unpack_outcome::not_writable
                                                        : unpack_outcome::damaged;
         return {};
     }
@@ -176,6 +183,8 @@ std::string zipfll::uitpakken(const std::string& tcbestand, const std::string& t
     if (result.status == zipfile::unpack_status::not_zip) return {};
     outcome_ = unpack_outcome::damaged;
     if (result.status == zipfile::unpack_status::no_room) outcome_ = unpack_outcome::no_room;
+    if (result.status == zipfile::unpack_status::not_writable)
+        outcome_ = unpack_outcome::not_writable;
     if (result.status != zipfile::unpack_status::ok) return {};
     std::vector<std::pair<fs::path, std::string>> moves;
     bool table = false;

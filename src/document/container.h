@@ -27,11 +27,15 @@ std::vector<std::filesystem::path> working_set_files(const std::string& stem);
 // the folder starts with and that were not handed out before in this run.
 std::filesystem::path new_working_stem(const std::filesystem::path& folder);
 
+// True for the errors of a folder that may not be written: no right, or read-only.
+bool may_not_write(const std::error_code& ec);
+
 enum class unpack_outcome {
-    unpacked, // a working set was made
-    plain,    // the file is no container (or missing): the caller copies it as a table
-    damaged,  // a container that cannot be read whole, or holds no document table
-    no_room   // the temp folder has no room for the working set
+    unpacked,    // a working set was made
+    plain,       // the file is no container (or missing): the caller copies it as a table
+    damaged,     // a container that cannot be read whole, or holds no document table
+    no_room,     // the temp folder has no room for the working set
+    not_writable // the temp folder may not be written (no right, or read-only)
 };
 
 class zipfll

@@ -15,6 +15,8 @@
 #include "platform/xbase/table.h"
 #include "platform/zip/archive.h"
 
+#include <unistd.h>
+
 #include <array>
 #include <optional>
 #include <system_error>
@@ -219,8 +221,21 @@ bool temp_folder_full(const std::string& shown, const std::string& work)
     return false;
 }
 
+// A temp folder the user may not write is no damaged document either: said, naming it.
+bool temp_folder_not_writable(const std::string& shown, const std::string& work)
+{
+    remove_working_set(work);
+    xakkoord(path30(shown) + "In de map voor tijdelijke bestanden kan niet worden geschreven:\r" +
+                 fs::path(work).parent_path().string() +
+                 "\r\rGeef schrijfrechten op deze map of kies een andere en open het bestand "
+                 "opnieuw.",
+             title, 48);
+    return false;
+}
+
 // The working copy of `source` at `work`; false for a damaged container, a file that is
-// no table (said, naming the user's file) or a full temp folder (said, naming it).
+// no table (said, naming the user's file) or a temp folder that is full or may not be
+// written (said, naming it).
 bool make_working_copy(backup_host& host, const std::string& source, const std::string& work,
                        const std::string& shown)
 {
@@ -230,6 +245,8 @@ bool make_working_copy(backup_host& host, const std::string& source, const std::
         unpacked = !zip->uitpakken(source, work, ext_upper(source) == "ZPD").empty();
         if (!unpacked && zip->outcome() == unpack_outcome::no_room)
             return temp_folder_full(shown, work);
+        if (!unpacked && zip->outcome() == unpack_outcome::not_writable)
+            return temp_folder_not_writable(shown, work);
         if (!unpacked && zip->outcome() == unpack_outcome::damaged) {
             remove_working_set(work);
             xakkoord(path30(shown) + "Dit bestand is beschadigd en kan niet worden geopend.",
@@ -241,6 +258,10 @@ bool make_working_copy(backup_host& host, const std::string& source, const std::
         try {
             copy_plain(source, work);
         } catch (const fs::filesystem_error& e) {
+            // A source the user may not read is not the temp folder's fault.
+            if (may_not_write(e.code()) &&
+                ::access(fs::path(work).parent_path().c_str(), W_OK) != 0)
+                return temp_folder_not_writable(shown, work);
             if (e.code() != std::errc::no_space_on_device) throw;
             return temp_folder_full(shown, work);
         }

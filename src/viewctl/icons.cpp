@@ -174,20 +174,24 @@ bool write_bitmap(const std::filesystem::path& file, const icon& picture)
     return f.write(out) == out.size() && f.flush();
 }
 
-void write_state_icons(const std::filesystem::path& folder, bool with_geenformule)
+std::vector<std::filesystem::path> write_state_icons(const std::filesystem::path& folder,
+                                                     bool with_geenformule)
 {
+    std::vector<std::filesystem::path> written;
     auto present = [&](const std::string& name) {
         std::error_code ec;
         return std::filesystem::exists(folder / name, ec);
     };
     auto write = [&](const char* key) {
         const icon i = state_icon(key);
-        if (!i.key.empty()) write_bitmap(folder / (std::string(key) + ".bmp"), i);
+        const auto file = folder / (std::string(key) + ".bmp");
+        if (!i.key.empty() && write_bitmap(file, i)) written.push_back(file);
     };
     if (!present("unchecked2.bmp"))
         for (const char* key : {"unchecked2", "checked2", "formule", "sheet", "plus", "min"})
             if (!present(std::string(key) + ".bmp")) write(key);
     if (with_geenformule && !present("geenformule.bmp")) write("geenformule");
+    return written;
 }
 
 } // namespace viewctl

@@ -28,7 +28,8 @@ bool write_bitmap(const std::filesystem::path& file, const icon& picture);
 
 // The icons into `folder`: the six when "unchecked2.bmp" is missing there, and with
 // `with_geenformule` "geenformule.bmp" when that is missing. Existing files are never
-// overwritten; a file that fails is passed over.
-void write_state_icons(const std::filesystem::path& folder, bool with_geenformule);
+// overwritten; a file that fails is passed over. Returns the files it wrote.
+std::vector<std::filesystem::path> write_state_icons(const std::filesystem::path& folder,
+                                                     bool with_geenformule);
 
 } // namespace viewctl

@@ -89,8 +89,27 @@ private:
 
 } // namespace
 
+namespace {
+
+// The icons this library wrote and the controls alive: the files go with the last control,
+// as the temp folder is the user's and the next window writes them again.
+struct written_icons
+{
+    std::vector<std::filesystem::path> files;
+    int controls = 0;
+};
+
+written_icons& library_icons()
+{
+    static written_icons icons;
+    return icons;
+}
+
+} // namespace
+
 zp_window::zp_window(build b, QWidget* parent) : QWidget(parent), build_(b)
 {
+    ++library_icons().controls;
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_OpaquePaintEvent);
     setAcceptDrops(true);
@@ -106,6 +125,13 @@ zp_window::zp_window(build b, QWidget* parent) : QWidget(parent), build_(b)
 zp_window::~zp_window()
 {
     dc_.on_touched = nullptr;
+    written_icons& icons = library_icons();
+    if (--icons.controls > 0) return;
+    for (const auto& f : icons.files) {
+        std::error_code ec;
+        std::filesystem::remove(f, ec);
+    }
+    icons.files.clear();
 }
 
 void zp_window::set_property_changed(void (*notify)(void*, const char*), void* context)
@@ -126,7 +152,9 @@ void zp_window::apply_font()
 
 void zp_window::InitIcons()
 {
-    write_state_icons(files::temp_folder(), build_ == build::edit);
+    auto written = write_state_icons(files::temp_folder(), build_ == build::edit);
+    auto& files = library_icons().files;
+    files.insert(files.end(), written.begin(), written.end());
 }
 
 void zp_window::SetPicture(const QImage& picture, float x, float y)

@@ -942,10 +942,10 @@ void frmbestek::setwindowcaption()
         const xbase::table& t = session().get(name_);
         facts.calculation_only = t.field(t.require_field("defi_inh")).width == 3;
     }
-    std::error_code e;
-    const fs::file_status st = fs::status(originalfilename(), e);
-    facts.read_only_file =
-        !e && fs::exists(st) && (st.permissions() & fs::perms::owner_write) == fs::perms::none;
+    // The rule of "Bestek opslaan als": also a file this user may not write, such as
+    // another user's.
+    const auto attributes = files::attributes_of(originalfilename());
+    facts.read_only_file = attributes && attributes->read_only;
     setWindowTitle(
         QString::fromStdString(bestek_caption(originalfilename(), window_locals(), facts)));
 }

@@ -67,6 +67,73 @@ public:
     bool mounted_ = false;
 };
 
+// A temp folder the user may not write (another user's, or on a read-only file system)
+// was told as a damaged document. It is said as what it is, naming the folder.
+TEST_F(full_temp, a_temp_folder_that_may_not_be_written_is_said_as_such)
+{
+    if (::geteuid() != 0) GTEST_SKIP() << "another user id and a mount need root";
+    make_document("Weg");
+    fs::copy_file(make_set("_SETplat", "plat") + ".bst", docs / "Plat.bst");
+    const std::string said = "In de map voor tijdelijke bestanden kan niet worden geschreven:\r";
+    // The opening's one question, asked in a child under user id `user` (0: as root).
+    const auto open_in_child = [&](const std::string& stem, bool zip, const fs::path& temp,
+                                   uid_t user) {
+        int fds[2];
+        if (::pipe(fds) != 0) return std::string("geen pijp");
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            ::close(fds[0]);
+            if (user != 0 && (::setgid(user) != 0 || ::setuid(user) != 0)) ::_exit(2);
+            window_double w(docs, data, temp, "pc1#anna");
+            w.with_zip = zip;
+            prompts.questions.clear();
+            prompts.answer(ui::button::ok);
+            std::string out = tarnok::openbestek(w, stem) ? "geopend" : "";
+            for (const auto& q : prompts.questions)
+                out += q.text + "\n";
+            [[maybe_unused]] const auto n = ::write(fds[1], out.data(), out.size());
+            ::_exit(0);
+        }
+        ::close(fds[1]);
+        std::string out;
+        char buffer[1024];
+        for (ssize_t n; (n = ::read(fds[0], buffer, sizeof buffer)) > 0;)
+            out.append(buffer, std::size_t(n));
+        ::close(fds[0]);
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        if (!WIFEXITED(status) || WEXITSTATUS(status) == 2) return std::string("geen ander id");
+        return out;
+    };
+    const fs::path barred = root / "andermans";
+    fs::create_directories(barred);
+    fs::permissions(barred, fs::perms(0555));
+    // The other user reaches the documents and data; only the temp folder is barred.
+    fs::permissions(root, fs::perms::all, fs::perm_options::add);
+    for (const auto& e : fs::recursive_directory_iterator(root))
+        if (e.path() != barred) fs::permissions(e.path(), fs::perms::all, fs::perm_options::add);
+    ASSERT_TRUE(mount());
+    ASSERT_EQ(::mount("tmpfs", full_.c_str(), "tmpfs", MS_REMOUNT | MS_RDONLY, "size=4m"), 0);
+    struct place
+    {
+        const char* why;
+        fs::path temp;
+        uid_t user;
+    };
+    for (const place& p : {place{"a folder of another user", barred, 65534},
+                           place{"a read-only file system", full_, 0}})
+        for (const bool zip : {true, false}) {
+            const std::string stem = zip ? "Weg" : "Plat";
+            SCOPED_TRACE(std::string(p.why) + ", " + stem);
+            const std::string asked = open_in_child(stem, zip, p.temp, p.user);
+            if (asked == "geen ander id") GTEST_SKIP() << "the user id cannot be changed here";
+            EXPECT_NE(asked.find(said + p.temp.string()), std::string::npos) << asked;
+            EXPECT_EQ(asked.find("beschadigd"), std::string::npos) << asked;
+            EXPECT_EQ(temp_files(p.temp), 0u);
+            EXPECT_FALSE(tarnok::read_lock(docs / (stem + ".bst")));
+        }
+}
+
 // At the save a full temp folder showed the program-error window (1105, in English) and
 // left the rewrite's temporary table behind. It is said as what it is; the document file
 // and its backup stay as they were, and the temp folder holds the working copy alone.

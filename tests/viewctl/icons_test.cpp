@@ -156,6 +156,28 @@ TEST_P(icons, existing_files_are_never_overwritten)
     EXPECT_EQ(fs::last_write_time(file("sheet.bmp")), first);
 }
 
+// The pictures were left in the temp folder after every window had closed.
+TEST_P(icons, what_the_controls_wrote_goes_with_the_last_of_them)
+{
+    put("formule.bmp", "mine");
+    QLibrary lib(QString::fromUtf8(library_path(GetParam())));
+    ASSERT_TRUE(lib.load());
+    auto create =
+        reinterpret_cast<viewctl::create_window_function>(lib.resolve("zp_create_window"));
+    auto second_parent = std::make_unique<QWidget>();
+    viewctl::zpwindow* second = create(second_parent.get());
+    control->InitIcons();
+    second->InitIcons();
+    const std::size_t all = edit() ? 7 : 6;
+    EXPECT_EQ(listing().size(), all);
+    second_parent.reset();
+    EXPECT_EQ(listing().size(), all) << "a control is still open";
+    parent.reset();
+    control = nullptr;
+    EXPECT_EQ(listing(), std::vector<std::string>{"formule.bmp"});
+    EXPECT_EQ(content("formule.bmp"), "mine") << "what the user put there stays";
+}
+
 INSTANTIATE_TEST_SUITE_P(builds, icons, ::testing::Values(which::edit, which::viewer), build_name);
 
 } // namespace

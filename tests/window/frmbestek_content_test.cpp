@@ -16,6 +16,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/mount.h>
+#include <unistd.h>
+
 #include <map>
 #include <optional>
 #include <set>
@@ -1194,6 +1197,28 @@ TEST_F(frmbestek_content_operations, the_caption_names_the_file_and_the_kind)
                   fs::path(w.originalfilename()).filename().string() + c.kind);
         cleanup();
     }
+}
+
+// A file this user may not write though its owner may (another user's 0644 file; here a
+// read-only place, as root writes any other) is read-only to the caption as to a save.
+TEST_F(frmbestek_content_operations, a_document_this_user_may_not_write_has_the_read_only_caption)
+{
+    if (::geteuid() != 0) GTEST_SKIP() << "a read-only mount needs root";
+    tarnok::frmbestek& w = open();
+    const fs::path folder = fs::path(w.originalfilename()).parent_path();
+    ASSERT_NE(fs::status(w.originalfilename()).permissions() & fs::perms::owner_write,
+              fs::perms::none);
+    if (::mount(folder.c_str(), folder.c_str(), nullptr, MS_BIND, nullptr) != 0)
+        GTEST_SKIP() << "no bind mount here";
+    const bool read_only =
+        ::mount(nullptr, folder.c_str(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) == 0;
+    const bool ran = read_only && w.member("bestek")->run("setwindowcaption");
+    const std::string caption = w.windowTitle().toStdString();
+    ::umount2(folder.c_str(), MNT_DETACH);
+    ASSERT_TRUE(ran);
+    EXPECT_EQ(caption,
+              fs::path(w.originalfilename()).filename().string() + " - bestek (alleen-lezen)");
+    cleanup();
 }
 
 } // namespace

@@ -10,3 +10,5 @@ sh tests/fuzz/build_container_fuzz.sh 0
 sh tests/fuzz/build_formula_fuzz.sh 0
 sh tests/fuzz/build_rawexchange_fuzz.sh text 0
 sh tests/fuzz/build_rawexchange_fuzz.sh xml 0
+sh tests/fuzz/build_xlsx_fuzz.sh 0
+sh tests/fuzz/build_jet_fuzz.sh 0

@@ -344,6 +344,7 @@ void rawglobals::read_ini_switches()
     sap_ftpwachtwoord = plain_password(ini("sap", "sap_ftpwachtwoord"));
     sap_ftpwachtwoord_unreadable = !readable_password(ini("sap", "sap_ftpwachtwoord"));
     sap_ftpimport = ini("sap", "sap_ftpimport");
+    sap_ftptls = text::alltrim(ini("sap", "sap_ftptls")) != "0";
     kpd_wachtwoord = plain_password(ini("kpd", "wachtwoord"));
     sap_ftpdoel = ini("sap", "sap_ftpdoel");
     sap_ftpdir = ini("sap", "sap_ftpdir");

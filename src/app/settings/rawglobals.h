@@ -102,6 +102,8 @@ public:
     std::string sap_ftpdoel, sap_ftpdir, zp_ftpdir, xml_ftpdir;
     // The stored FTP password is protected but does not unprotect under this user's key.
     bool sap_ftpwachtwoord_unreadable = false;
+    // INI sap `sap_ftptls`: the FTP log-in only over TLS; "0" for a server without it.
+    bool sap_ftptls = true;
 
     // Values fixed at start.
     bool tabbalk = false, verkennerontop = true, verkennerbuitenmain = false;

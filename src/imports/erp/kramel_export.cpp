@@ -350,7 +350,7 @@ void exp_kramel(backup_host& window, const kramel_export_settings& settings)
         write(bw_file, checked.bw);
         progress(1, 1);
     }
-    net::ftp_client ftp(settings.net);
+    net::ftp_client ftp(settings.net, settings.require_tls);
     zetmessage("Verbinding maken met de FTP-server");
     if (!ftp.connect(settings.host, settings.user, settings.password)) {
         xakkoord("FTP-fout " + std::to_string(ftp.last_error_code()) + ": " + ftp.last_error(),

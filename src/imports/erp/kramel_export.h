@@ -25,6 +25,7 @@ struct kramel_export_settings
     std::filesystem::path temp_folder;
     master_data* data = nullptr; // oapp.data: free lines are those it does not find
     net::options net;
+    bool require_tls = true; // sap_ftptls
     // `frmmemo` with the check log; none: not shown.
     std::function<void(const std::string& log)> memo;
     // `frmkramelexport` with the stored version: 0, 1 (BW), 2 (SAP) or 3 (both).

@@ -639,7 +639,7 @@ void imp_kramel(const import_env& env, const kramel_settings& settings, bool scr
                  "FTP", 48);
         return;
     }
-    net::ftp_client ftp(settings.net);
+    net::ftp_client ftp(settings.net, settings.require_tls);
     zetmessage("Verbinding maken met de FTP-server");
     if (!ftp.connect(settings.host, settings.user, settings.password)) return ends(ftp, true);
     zetmessage("Ophalen van het Tavrik-importbestand");

@@ -27,6 +27,7 @@ struct kramel_settings
     std::filesystem::path local_folder; // sap_ftpdoel
     std::filesystem::path calculatordirectory;
     net::options net;
+    bool require_tls = true; // sap_ftptls
 };
 
 extern const char* const kramel_unreadable_password; // "Het FTP-wachtwoord kan ..."

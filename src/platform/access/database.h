@@ -52,7 +52,8 @@ public:
 };
 
 // Opens a Jet file read-only through libmdb; nothing when libmdb cannot take it as a
-// database (not one, damaged, truncated, encrypted).
+// database (not one, damaged, truncated, encrypted). A table that yields other rows than its
+// definition counts makes the file damaged, so no caller goes on with rows missing.
 std::unique_ptr<database> open_mdb(const std::filesystem::path& file);
 
 // Connects through an ODBC driver by connection string; nothing when the connection fails

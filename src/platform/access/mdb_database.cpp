@@ -48,6 +48,22 @@ public:
 
     bool empty() const { return entries_.empty(); }
 
+    // Every table yields the rows its definition counts. libmdb skips a row or page it
+    // cannot make sense of with at most a warning, so a damaged file would read short.
+    bool whole() const
+    {
+        for (MdbCatalogEntry* e : entries_) {
+            const table_guard t{mdb_read_table(e)};
+            if (!readable(t.t)) return false;
+            mdb_rewind_table(t.t);
+            unsigned rows = 0;
+            while (rows <= t.t->num_rows && mdb_fetch_row(t.t))
+                ++rows;
+            if (rows != t.t->num_rows) return false;
+        }
+        return true;
+    }
+
     std::vector<std::string> tables() const override
     {
         std::vector<std::string> out;
@@ -62,14 +78,9 @@ public:
         for (MdbCatalogEntry* e : entries_)
             if (text::same_nocase_ascii(e->object_name, name)) entry = e;
         if (!entry) return std::nullopt;
-        MdbTableDef* t = mdb_read_table(entry);
-        if (!t) return std::nullopt;
-        struct table_guard
-        {
-            MdbTableDef* t;
-            ~table_guard() { mdb_free_tabledef(t); }
-        } guard{t};
-        if (!mdb_read_columns(t)) return std::nullopt;
+        const table_guard guard{mdb_read_table(entry)};
+        MdbTableDef* t = guard.t;
+        if (!readable(t)) return std::nullopt;
         table_data out;
         const unsigned n = t->num_cols;
         std::vector<std::string> buffers(n, std::string(bind_size + 1, '\0'));
@@ -88,11 +99,29 @@ public:
                         buffers[i].data(),
                         std::min<std::size_t>(static_cast<std::size_t>(lens[i]), bind_size));
             out.rows.push_back(std::move(row));
+            if (out.rows.size() > t->num_rows) return std::nullopt;
         }
+        if (out.rows.size() != t->num_rows) return std::nullopt;
         return out;
     }
 
 private:
+    // A table whose usage map libmdb could not find is damaged: its row fetch would follow
+    // a null map.
+    static bool readable(MdbTableDef* t)
+    {
+        return t && t->usage_map && t->map_sz > 0 && mdb_read_columns(t);
+    }
+
+    struct table_guard
+    {
+        MdbTableDef* t = nullptr;
+        ~table_guard()
+        {
+            if (t) mdb_free_tabledef(t);
+        }
+    };
+
     MdbHandle* h_;
     std::vector<MdbCatalogEntry*> entries_;
 };
@@ -112,7 +141,7 @@ std::unique_ptr<database> open_mdb(const std::filesystem::path& file)
         return nullptr;
     }
     auto db = std::make_unique<mdb_database>(h);
-    if (db->empty()) return nullptr;
+    if (db->empty() || !db->whole()) return nullptr;
     return db;
 }
 

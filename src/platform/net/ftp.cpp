@@ -89,7 +89,10 @@ bool matches_mask(std::string_view name, std::string_view mask)
     return m == mask.size();
 }
 
-ftp_client::ftp_client(options o) : options_(std::move(o)) {}
+ftp_client::ftp_client(options o, bool require_tls)
+    : options_(std::move(o)), require_tls_(require_tls)
+{
+}
 
 std::string ftp_client::url_of(std::string_view path, bool folder) const
 {
@@ -117,17 +120,22 @@ bool ftp_client::fail(int code, std::string message)
 
 namespace {
 
-// A transfer of the session: the log-in through libcurl's own options, TLS when offered.
+// A transfer of the session: the log-in through libcurl's own options, over TLS (or, when
+// the caller allows, plain where the server offers no TLS).
 struct session_transfer
 {
     session_transfer(const std::string& url, const options& o, const std::string& user,
-                     const std::string& password)
+                     const std::string& password, bool require_tls)
         : t(url, o, "ftp")
     {
         CURL* c = t.get();
         curl_easy_setopt(c, CURLOPT_USERNAME, user.c_str());
         curl_easy_setopt(c, CURLOPT_PASSWORD, password.c_str());
-        curl_easy_setopt(c, CURLOPT_USE_SSL, static_cast<long>(CURLUSESSL_TRY));
+        // Anything between program and server can strip the offer of TLS: only required
+        // TLS keeps the password from going in the clear. Required for the control
+        // connection that carries it; many servers refuse protected data connections.
+        curl_easy_setopt(c, CURLOPT_USE_SSL,
+                         static_cast<long>(require_tls ? CURLUSESSL_CONTROL : CURLUSESSL_TRY));
         curl_easy_setopt(c, CURLOPT_FTPSSLAUTH, static_cast<long>(CURLFTPAUTH_TLS));
         curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, 0L);
     }
@@ -136,6 +144,10 @@ struct session_transfer
     {
         const CURLcode code = curl_easy_perform(t.get());
         if (code == CURLE_OK) return {0, {}};
+        if (code == CURLE_USE_SSL_FAILED)
+            return {static_cast<int>(code),
+                    "De FTP-server weigert een beveiligde verbinding (TLS); gebruikersnaam en "
+                    "wachtwoord zijn daarom niet verstuurd."};
         return {static_cast<int>(code), curl_easy_strerror(code)};
     }
     detail::transfer t;
@@ -153,7 +165,7 @@ bool ftp_client::connect(std::string_view host, const std::string& user,
     if (host_.find(':') == std::string::npos || host_.back() == ']') host_ += ":21";
     user_ = user;
     password_ = password;
-    session_transfer s(url_of({}, true), options_, user_, password_);
+    session_transfer s(url_of({}, true), options_, user_, password_, require_tls_);
     curl_easy_setopt(s.t.get(), CURLOPT_NOBODY, 1L);
     const auto [code, message] = s.perform();
     if (code != 0) {
@@ -172,7 +184,7 @@ bool ftp_client::change_folder(std::string_view folder)
     const std::string before = folder_;
     const std::string wanted = trimmed_folder(folder);
     folder_ = folder_.empty() || wanted.empty() ? folder_ + wanted : folder_ + "/" + wanted;
-    session_transfer s(url_of({}, true), options_, user_, password_);
+    session_transfer s(url_of({}, true), options_, user_, password_, require_tls_);
     curl_easy_setopt(s.t.get(), CURLOPT_NOBODY, 1L);
     const auto [code, message] = s.perform();
     if (code != 0) {
@@ -190,7 +202,7 @@ std::optional<std::vector<std::string>> ftp_client::list(std::string_view mask)
         return std::nullopt;
     }
     std::string body;
-    session_transfer s(url_of({}, true), options_, user_, password_);
+    session_transfer s(url_of({}, true), options_, user_, password_, require_tls_);
     curl_easy_setopt(s.t.get(), CURLOPT_DIRLISTONLY, 1L);
     curl_easy_setopt(s.t.get(), CURLOPT_WRITEFUNCTION, to_string);
     curl_easy_setopt(s.t.get(), CURLOPT_WRITEDATA, &body);
@@ -224,7 +236,8 @@ bool ftp_client::fetch(std::string_view name, const fs::path& target)
         file_ptr out(std::fopen(part.c_str(), "wb"));
         if (!out) return fail(CURLE_WRITE_ERROR, "Het bestand kan niet geschreven worden.");
         // A name is one path segment here: a slash in it is sent as part of the name.
-        session_transfer s(url_of({}, true) + escaped(name), options_, user_, password_);
+        session_transfer s(url_of({}, true) + escaped(name), options_, user_, password_,
+                           require_tls_);
         curl_easy_setopt(s.t.get(), CURLOPT_WRITEFUNCTION, to_file);
         curl_easy_setopt(s.t.get(), CURLOPT_WRITEDATA, out.get());
         result = s.perform();
@@ -251,7 +264,7 @@ bool ftp_client::store(const fs::path& local, std::string_view remote_path)
     const auto size = fs::file_size(local, ec);
     const std::string saved = folder_;
     folder_.clear();
-    session_transfer s(url_of(remote_path, false), options_, user_, password_);
+    session_transfer s(url_of(remote_path, false), options_, user_, password_, require_tls_);
     folder_ = saved;
     curl_easy_setopt(s.t.get(), CURLOPT_UPLOAD, 1L);
     curl_easy_setopt(s.t.get(), CURLOPT_READFUNCTION, from_file);

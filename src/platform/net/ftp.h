@@ -1,8 +1,8 @@
 #pragma once
 // An FTP client over libcurl, with the operations of a simple session: log in, change
-// folder, list names by a mask, fetch, store. TLS whenever the server offers it (its
-// certificate then checked like any other peer's), plain otherwise. Credentials go to
-// libcurl as such: never into an address, a message or a log.
+// folder, list names by a mask, fetch, store. The log-in goes only over TLS (the server's
+// certificate checked like any other peer's) unless the caller allows a server without it.
+// Credentials go to libcurl as such: never into an address, a message or a log.
 
 #include "platform/net/http.h"
 
@@ -20,7 +20,9 @@ public:
     // The code a listing leaves when no name matched its mask.
     static constexpr int no_match = 18;
 
-    explicit ftp_client(options o = {});
+    // `require_tls` false: plain FTP where the server will not protect the log-in, TLS
+    // still where it does.
+    explicit ftp_client(options o = {}, bool require_tls = true);
 
     // `host` is "host" or "host:port" (port 21 by default). True when the server accepted
     // the log-in.
@@ -47,6 +49,7 @@ private:
     bool fail(int code, std::string message);
 
     options options_;
+    bool require_tls_ = true;
     std::string host_, user_, password_;
     std::string folder_; // below the log-in folder, without slashes around it
     bool connected_ = false;

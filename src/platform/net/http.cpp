@@ -23,15 +23,53 @@ bool starts_with_nocase(std::string_view s, std::string_view prefix)
     return true;
 }
 
-size_t to_string(char* data, size_t size, size_t count, void* out)
+// Where an answer goes, and how much of it may come.
+struct sink
 {
-    static_cast<std::string*>(out)->append(data, size * count);
-    return size * count;
+    std::string* body = nullptr;
+    std::FILE* file = nullptr;
+    std::uint64_t bound = 0, received = 0;
+    bool over = false;
+};
+
+size_t to_sink(char* data, size_t size, size_t count, void* out)
+{
+    auto& s = *static_cast<sink*>(out);
+    const std::size_t n = size * count;
+    s.received += n;
+    if (s.received > s.bound) {
+        s.over = true;
+        return 0;
+    }
+    if (s.body) {
+        s.body->append(data, n);
+        return n;
+    }
+    return std::fwrite(data, 1, n, s.file);
 }
 
-size_t to_file(char* data, size_t size, size_t count, void* out)
+void bound_answer(const transfer& t, sink& s)
 {
-    return std::fwrite(data, size, count, static_cast<std::FILE*>(out)) * size;
+    curl_easy_setopt(t.get(), CURLOPT_WRITEFUNCTION, to_sink);
+    curl_easy_setopt(t.get(), CURLOPT_WRITEDATA, &s);
+    // A Content-Length past the bound is refused before any of the body comes.
+    curl_easy_setopt(t.get(), CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(s.bound));
+}
+
+std::string in_megabytes(std::uint64_t bytes)
+{
+    return std::to_string((bytes + (1 << 20) - 1) >> 20) + " MB";
+}
+
+response performed(transfer& t, const sink& s)
+{
+    response r = t.perform();
+    if (s.over || r.error == failure::too_large) {
+        r.error = failure::too_large;
+        r.message = "Het antwoord van de server is groter dan " + in_megabytes(s.bound) +
+                    " en is daarom niet aangenomen.";
+    }
+    return r;
 }
 
 int on_transfer(void* p, curl_off_t total, curl_off_t now, curl_off_t, curl_off_t)
@@ -66,10 +104,10 @@ response get(const std::string& url, const options& o)
     global_init();
     transfer t(url, o);
     std::string body;
-    curl_easy_setopt(t.get(), CURLOPT_WRITEFUNCTION, to_string);
-    curl_easy_setopt(t.get(), CURLOPT_WRITEDATA, &body);
-    response r = t.perform();
-    r.body = std::move(body);
+    sink s{&body, nullptr, o.max_answer, 0, false};
+    bound_answer(t, s);
+    response r = performed(t, s);
+    if (r.error != failure::too_large) r.body = std::move(body);
     return r;
 }
 
@@ -85,10 +123,19 @@ response post(const std::string& url, std::string_view body, std::string_view co
     curl_easy_setopt(t.get(), CURLOPT_POST, 1L);
     curl_easy_setopt(t.get(), CURLOPT_POSTFIELDS, body.data());
     curl_easy_setopt(t.get(), CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body.size()));
-    curl_easy_setopt(t.get(), CURLOPT_WRITEFUNCTION, to_string);
-    curl_easy_setopt(t.get(), CURLOPT_WRITEDATA, &answer);
-    response r = t.perform();
-    r.body = std::move(answer);
+    // A redirect would carry the body (and the credentials in it) to another address, or
+    // turn the request into a GET there.
+    curl_easy_setopt(t.get(), CURLOPT_FOLLOWLOCATION, 0L);
+    sink s{&answer, nullptr, o.max_answer, 0, false};
+    bound_answer(t, s);
+    response r = performed(t, s);
+    if (r.error == failure::none && r.status >= 300 && r.status < 400) {
+        r.error = failure::redirected;
+        r.message = "De server stuurt het verzoek door (status " + std::to_string(r.status) +
+                    "); een verzoek met gegevens wordt niet doorgestuurd.";
+        return r;
+    }
+    if (r.error != failure::too_large) r.body = std::move(answer);
     return r;
 }
 
@@ -105,15 +152,15 @@ response download(const std::string& url, const std::filesystem::path& target,
         return r;
     }
     transfer t(url, o);
-    curl_easy_setopt(t.get(), CURLOPT_WRITEFUNCTION, to_file);
-    curl_easy_setopt(t.get(), CURLOPT_WRITEDATA, file);
+    sink s{nullptr, file, o.max_download, 0, false};
+    bound_answer(t, s);
     curl_easy_setopt(t.get(), CURLOPT_FAILONERROR, 1L);
     if (on_progress) {
         curl_easy_setopt(t.get(), CURLOPT_XFERINFOFUNCTION, on_transfer);
         curl_easy_setopt(t.get(), CURLOPT_XFERINFODATA, &on_progress);
         curl_easy_setopt(t.get(), CURLOPT_NOPROGRESS, 0L);
     }
-    response r = t.perform();
+    response r = performed(t, s);
     const bool closed = std::fclose(file) == 0;
     if (r.ok() && !closed) r.error = failure::file;
     if (!r.ok()) {

@@ -1,7 +1,9 @@
 #pragma once
 // HTTP(S) over libcurl: GET, POST and downloads with progress. Every transfer checks the
 // peer's certificate and host name against the system's CA store (or a CA file given),
-// speaks only http and https (redirects included), and reports failures as values.
+// speaks only http and https, and reports failures as values. A GET follows redirects (from
+// https only to https, credentials never to another host); a POST follows none, as its body
+// may carry a user's name and password.
 // Proxy credentials go to libcurl as such: never into an address, a message or a log.
 
 #include <cstdint>
@@ -31,6 +33,10 @@ struct options
     // environment) instead of none.
     bool system_proxy = false;
     std::vector<std::string> headers; // "Name: value"
+    // The largest answer `get` and `post` collect, and the largest file `download` writes;
+    // a larger one, or one whose Content-Length says so, is refused as `too_large`.
+    std::uint64_t max_answer = std::uint64_t(64) << 20;
+    std::uint64_t max_download = std::uint64_t(4) << 30;
 };
 
 enum class failure {
@@ -42,6 +48,8 @@ enum class failure {
     proxy_refused, // the proxy wants other credentials (407)
     cancelled,     // the progress callback said stop
     file,          // the download target cannot be written
+    too_large,     // the answer is larger than the bound of `options`
+    redirected,    // a POST was answered with a redirect, which it does not follow
     other
 };
 
@@ -50,7 +58,7 @@ struct response
     failure error = failure::none;
     long status = 0;     // the HTTP status when an answer came
     std::string body;    // empty for downloads
-    std::string message; // libcurl's description of a failure (no credentials)
+    std::string message; // a description of a failure (no credentials); our own in Dutch
 
     // An answer with a 2xx status.
     bool ok() const { return error == failure::none && status >= 200 && status < 300; }

@@ -5,6 +5,9 @@
 #include <QTemporaryDir>
 #include <QUrl>
 
+#include <signal.h>
+#include <unistd.h>
+
 namespace office {
 
 std::filesystem::path soffice_program()
@@ -57,9 +60,12 @@ convert_document_by(const std::filesystem::path& program, const std::filesystem:
         QString::fromStdString(file.string())};
     QProcess p;
     p.setProcessChannelMode(QProcess::MergedChannels);
+    // A session of its own: soffice.bin lives under oosplash, and the time-out ends both.
+    p.setChildProcessModifier([] { ::setsid(); });
     p.start(QString::fromStdString(program.string()), args);
     if (!p.waitForStarted(10000)) return fail("LibreOffice kan niet worden gestart.");
     if (!p.waitForFinished(int(std::chrono::milliseconds(limit).count()))) {
+        if (const qint64 pid = p.processId(); pid > 0) ::kill(-pid_t(pid), SIGKILL);
         p.kill();
         p.waitForFinished(5000);
         return fail("LibreOffice heeft het bestand " + file.string() +

@@ -14,6 +14,10 @@ namespace office {
 
 namespace {
 
+// The cells a sheet may span (rows times the widest row): some fifty thousand rows of forty
+// columns, far past any bill or price list, and a bound on what a hostile sheet costs.
+constexpr std::size_t max_cells = std::size_t(2) << 20;
+
 class xls_handle
 {
 public:
@@ -66,7 +70,9 @@ std::optional<sheet> read_xlsx(const std::filesystem::path& file, const std::str
     if (!z.open()) return fail(unreadable);
     std::vector<std::string> shared;
     try {
-        if (const auto strings = z.member("xl/sharedStrings.xml")) {
+        const auto strings = z.member("xl/sharedStrings.xml");
+        if (!strings && z.has("xl/sharedStrings.xml")) return fail(unreadable);
+        if (strings) {
             // Named: a temporary document would be gone before the loop reads its nodes.
             const xml::document d = xml::document::parse_text(*strings);
             for (const auto& si : d.root().elements("si"))
@@ -85,41 +91,53 @@ std::optional<sheet> read_xlsx(const std::filesystem::path& file, const std::str
         const auto data = name.empty() ? std::nullopt : z.member(name);
         if (!data) return fail(unreadable);
         const xml::document doc = xml::document::parse_text(*data);
-        sheet out;
-        std::size_t width = 0;
+        struct placed
+        {
+            std::size_t row = 0, column = 0;
+            sheet_cell cell;
+        };
+        // Gathered first: the rows are as wide as the widest, so the extent the cells span
+        // decides what the sheet costs before any of it is made.
+        std::vector<placed> cells;
+        std::size_t height = 0, width = 0;
         const std::optional<xml::node> rows = doc.root().child("sheetData");
         if (rows)
             for (const auto& row : rows->elements("row")) {
-                const std::size_t r =
-                    static_cast<std::size_t>(text::val(row.attribute("r").value_or("0"))) - 1;
-                if (r >= 1048576) continue;
-                if (out.rows.size() <= r) out.rows.resize(r + 1);
+                const double number = text::val(row.attribute("r").value_or("0"));
+                if (number > detail::max_rows) return fail(unreadable);
+                if (number < 1) continue;
+                const std::size_t r = static_cast<std::size_t>(number) - 1;
+                height = std::max(height, r + 1);
                 for (const auto& c : row.elements("c")) {
                     const int column = detail::column_of(c.attribute("r").value_or(""));
+                    if (column == -2) return fail(unreadable);
                     if (column < 0) continue;
-                    auto& cells = out.rows[r];
-                    if (cells.size() <= std::size_t(column)) cells.resize(column + 1);
-                    width = std::max(width, cells.size());
                     const std::string type = c.attribute("t").value_or("n");
                     const auto v = c.child("v");
-                    sheet_cell& cell = cells[column];
+                    sheet_cell cell;
                     if (type == "inlineStr") {
-                        if (const auto is = c.child("is")) cell = {true, false, is->text(), 0};
+                        if (const auto is = c.child("is"))
+                            cell = {true, false, is->text(), 0, {}, false};
                     } else if (type == "s" && v) {
                         const std::size_t i = static_cast<std::size_t>(text::val(v->text()));
-                        if (i < shared.size()) cell = {true, false, shared[i], 0};
+                        if (i < shared.size()) cell = {true, false, shared[i], 0, {}, false};
                     } else if ((type == "str" || type == "e") && v) {
-                        cell = {true, false, v->text(), 0};
+                        cell = {true, false, v->text(), 0, {}, false};
                         cell.is_error = type == "e";
                     } else if (v) {
                         // Numbers, logicals and formulas: the value the file stores.
-                        cell = {false, false, {}, text::val(v->text())};
+                        cell = {false, false, {}, text::val(v->text()), {}, false};
                     }
                     if (const auto f = c.child("f")) cell.formula = f->text();
+                    width = std::max(width, std::size_t(column) + 1);
+                    cells.push_back({r, std::size_t(column), std::move(cell)});
                 }
             }
-        for (auto& row : out.rows)
-            row.resize(width);
+        if (height * width > max_cells) return fail(unreadable);
+        sheet out;
+        out.rows.assign(height, std::vector<sheet_cell>(width));
+        for (placed& p : cells)
+            out.rows[p.row][p.column] = std::move(p.cell);
         return out;
     } catch (const xml::parse_error&) {
         return fail(unreadable);
@@ -176,7 +194,8 @@ std::optional<sheet> read_sheet(const std::filesystem::path& file, const std::st
         index = static_cast<unsigned short>(count);
         for (unsigned short i = 0; i < count; ++i) {
             const char* n = nullptr;
-            if (freexl_get_worksheet_name(h.get(), i, &n) == FREEXL_OK && n && name == n) index = i;
+            if (freexl_get_worksheet_name(h.get(), i, &n) == FREEXL_OK && n && name == n)
+                index = i;
         }
         if (index == count)
             return fail("Het bestand " + file.string() + " heeft geen werkblad " + name + ".");
@@ -193,17 +212,17 @@ std::optional<sheet> read_sheet(const std::filesystem::path& file, const std::st
             sheet_cell& cell = out.rows[r][c];
             switch (v.type) {
             case FREEXL_CELL_INT:
-                cell = {false, false, {}, double(v.value.int_value)};
+                cell = {false, false, {}, double(v.value.int_value), {}, false};
                 break;
             case FREEXL_CELL_DOUBLE:
-                cell = {false, false, {}, v.value.double_value};
+                cell = {false, false, {}, v.value.double_value, {}, false};
                 break;
             case FREEXL_CELL_TEXT:
             case FREEXL_CELL_SST_TEXT:
             case FREEXL_CELL_DATE:
             case FREEXL_CELL_DATETIME:
             case FREEXL_CELL_TIME:
-                cell = {true, false, v.value.text_value ? v.value.text_value : "", 0};
+                cell = {true, false, v.value.text_value ? v.value.text_value : "", 0, {}, false};
                 break;
             default:
                 break;

@@ -14,6 +14,9 @@ namespace office::detail {
 class zip_package
 {
 public:
+    // Far beyond any member of a workbook a user makes; bounds what a hostile one costs.
+    static constexpr zip_uint64_t max_member_bytes = 64u << 20;
+
     explicit zip_package(const std::filesystem::path& file)
     {
         int error = 0;
@@ -26,20 +29,28 @@ public:
     zip_package(const zip_package&) = delete;
     zip_package& operator=(const zip_package&) = delete;
     bool open() const { return za_ != nullptr; }
-    // A member's bytes; none when it is not there or cannot be read whole.
+    // A member's bytes; none when it is not there, cannot be read whole or inflates past
+    // `max_member_bytes`. The size the header declares is only a hint: a package may lie.
     std::optional<std::string> member(const std::string& name) const
     {
         zip_stat_t st;
-        if (zip_stat(za_, name.c_str(), 0, &st) != 0 || !(st.valid & ZIP_STAT_SIZE))
+        if (zip_stat(za_, name.c_str(), 0, &st) != 0 || !(st.valid & ZIP_STAT_SIZE) ||
+            st.size > max_member_bytes)
             return std::nullopt;
         zip_file_t* f = zip_fopen(za_, name.c_str(), 0);
         if (!f) return std::nullopt;
-        std::string data(st.size, '\0');
-        const zip_int64_t read = zip_fread(f, data.data(), st.size);
+        std::string data;
+        data.reserve(st.size);
+        char chunk[1 << 16];
+        zip_int64_t read = 0;
+        while ((read = zip_fread(f, chunk, sizeof chunk)) > 0 &&
+               data.size() + static_cast<std::size_t>(read) <= max_member_bytes)
+            data.append(chunk, static_cast<std::size_t>(read));
         zip_fclose(f);
-        if (read < 0 || static_cast<zip_uint64_t>(read) != st.size) return std::nullopt;
+        if (read != 0 || data.size() != st.size) return std::nullopt;
         return data;
     }
+    bool has(const std::string& name) const { return zip_name_locate(za_, name.c_str(), 0) >= 0; }
     // Every member's name in the package's order.
     std::vector<std::string> names() const
     {
@@ -64,13 +75,18 @@ struct listed_sheet
 // or no XML.
 std::vector<listed_sheet> listed_sheets(const zip_package& package);
 
-// The column of a cell reference from 0 ("AD12" -> 29); -1 without letters.
+// The sheet's last column (XFD) and row; a reference past them is no cell of a workbook.
+inline constexpr int max_columns = 16384;
+inline constexpr int max_rows = 1048576;
+
+// The column of a cell reference from 0 ("AD12" -> 29); -1 without letters, -2 past XFD.
 inline int column_of(const std::string& reference)
 {
     int column = 0;
     for (char ch : reference) {
         if (ch < 'A' || ch > 'Z') break;
         column = column * 26 + (ch - 'A' + 1);
+        if (column > max_columns) return -2;
     }
     return column - 1;
 }

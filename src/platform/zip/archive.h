@@ -47,9 +47,10 @@ void remove_leftovers(const std::filesystem::path& target);
 
 enum class unpack_status {
     ok,
-    not_zip, // the file is no ZIP archive at all (a plain document, or missing)
-    damaged, // a ZIP archive that cannot be read whole
-    no_room  // the folder's file system is full (or the user's quota spent)
+    not_zip,     // the file is no ZIP archive at all (a plain document, or missing)
+    damaged,     // a ZIP archive that cannot be read whole
+    no_room,     // the folder's file system is full (or the user's quota spent)
+    not_writable // the folder may not be written (no right, or a read-only file system)
 };
 
 struct unpack_result

@@ -60,11 +60,16 @@ bool write_all(int fd, const char* bytes, std::size_t n)
     return true;
 }
 
-enum class member_state { planned, refused, written, failed, no_room };
+enum class member_state { planned, refused, written, failed, no_room, not_writable };
 
 bool out_of_room()
 {
     return errno == ENOSPC || errno == EDQUOT;
+}
+
+bool may_not_write()
+{
+    return errno == EACCES || errno == EPERM || errno == EROFS;
 }
 
 struct member
@@ -106,9 +111,10 @@ void unpack_member(zip_t* za, member& m, std::vector<char>& buf)
         ::open(m.target.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
     if (fd < 0) {
         // Only a file or link already there is passed over; no handle or no room fails.
-        m.state = errno == EEXIST ? member_state::refused
-                  : out_of_room() ? member_state::no_room
-                                  : member_state::failed;
+        m.state = errno == EEXIST   ? member_state::refused
+                  : out_of_room()   ? member_state::no_room
+                  : may_not_write() ? member_state::not_writable
+                                    : member_state::failed;
         return;
     }
     errno = 0;
@@ -141,8 +147,8 @@ void unpack_members(const fs::path& archive, std::vector<member*>& jobs)
             std::vector<char> buf(buffer_size);
             for (std::size_t i; !failed && (i = next++) < jobs.size();) {
                 unpack_member(a.za, *jobs[i], buf);
-                if (jobs[i]->state == member_state::failed ||
-                    jobs[i]->state == member_state::no_room)
+                if (jobs[i]->state != member_state::written &&
+                    jobs[i]->state != member_state::refused)
                     failed = true;
             }
         } catch (...) {
@@ -230,13 +236,15 @@ unpack_result unpack_all(const fs::path& archive, const fs::path& folder,
         if (m.state == member_state::planned) jobs.push_back(&m);
     unpack_members(archive, jobs);
 
-    bool ok = true, full = false;
+    bool ok = true, full = false, barred = false;
     for (const member& m : plan) {
         if (m.state == member_state::refused) result.refused.push_back(m.name);
         if (m.state == member_state::written) result.files.push_back(m.target);
         full = full || m.state == member_state::no_room;
-        ok = ok && m.state != member_state::failed && m.state != member_state::no_room;
+        barred = barred || m.state == member_state::not_writable;
+        ok = ok && (m.state == member_state::written || m.state == member_state::refused);
     }
+    if (barred) result.status = unpack_status::not_writable;
     if (full) result.status = unpack_status::no_room;
     if (ok) {
         result.status = unpack_status::ok;

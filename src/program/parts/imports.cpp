@@ -58,6 +58,7 @@ kramel_settings kramel_of(const rawglobals& g)
     k.user = g.sap_ftpgebruiker;
     k.password = g.sap_ftpwachtwoord;
     k.password_unreadable = g.sap_ftpwachtwoord_unreadable;
+    k.require_tls = g.sap_ftptls;
     k.article_folder = g.sap_ftpdir;
     k.exchange_folder = g.xml_ftpdir;
     k.local_folder = g.sap_ftpdoel;
@@ -96,6 +97,7 @@ void run_kramel_export(application& app)
     k.user = g.sap_ftpgebruiker;
     k.password = g.sap_ftpwachtwoord;
     k.password_unreadable = g.sap_ftpwachtwoord_unreadable;
+    k.require_tls = g.sap_ftptls;
     k.sap_folder = g.sap_ftpdir;
     k.bw_folder = g.zp_ftpdir;
     k.temp_folder = files::temp_folder();

@@ -53,6 +53,7 @@ TEST(erp_road, imp_sap_rebuilds_the_sets_from_the_server_and_ends)
     std::ofstream(ini) << "[zoekpaden]\ndata=" << data.string() << "\n[klant]\nkramel=1\n[sap]\n"
                        << "sap_ftpadres=" << server.address() << "\nsap_ftpgebruiker=tavrik\n"
                        << "sap_ftpwachtwoord=nacht wachtwoord\nsap_ftpdir=artikelen/\n"
+                       << "sap_ftptls=0\n" // the stand-in server has no TLS
                        << "sap_ftpdoel=" << local.string() << "\n";
 
     QProcess p;
@@ -149,6 +150,7 @@ TEST(erp_road, the_file_menu_sends_the_next_bw_version)
     std::ofstream(ini) << "[zoekpaden]\ndata=" << data.string() << "\ndefault=" << settings.string()
                        << "\n[klant]\nkramel=1\n[sap]\nsap_ftpadres=" << server.address()
                        << "\nsap_ftpgebruiker=tavrik\nsap_ftpwachtwoord=export wachtwoord\n"
+                       << "sap_ftptls=0\n" // the stand-in server has no TLS
                        << "sap_ftpdir=sap/\nbw_ftpdir=bw/\n";
     real_program p(root / "run");
     ASSERT_TRUE(p.start(

@@ -24,6 +24,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <vector>
@@ -41,6 +42,32 @@ TEST_F(kpd_road, a_text_file_named_gbb_gets_the_message_and_opens_nothing)
     const fs::path gbb = work_ / "tekst.gbb";
     std::ofstream(gbb, std::ios::binary) << "Dit is een tekstbestand, geen database.\r\n";
     expect_open_refused(gbb, root_, work_, "kpd-message.png");
+}
+
+// A Jet bestek one of whose data pages counts a row less than its table holds: libmdb read
+// the table short without a word, and the bestek opened with an item missing.
+TEST_F(kpd_road, a_damaged_jet_bestek_gets_the_message_and_opens_nothing)
+{
+    const fs::path gbb = work_ / "beschadigd.gbb";
+    gbb_jet_fixture::write_gbb(gbb, gbb_fixture::bestek_2005());
+    std::string bytes;
+    {
+        std::ifstream in(gbb, std::ios::binary);
+        bytes.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    // The last data page of a user table (not the catalogue's, whose definition is page 2)
+    // with more than one row: its row count in the page header one less.
+    constexpr std::size_t page = 4096;
+    std::size_t damaged = 0;
+    for (std::size_t at = 3 * page; at + page <= bytes.size(); at += page) {
+        const auto u8 = [&](std::size_t i) { return static_cast<unsigned char>(bytes[at + i]); };
+        const unsigned owner = u8(4) | u8(5) << 8 | u8(6) << 16;
+        if (u8(0) == 1 && owner > 2 && (u8(12) | u8(13) << 8) > 1) damaged = at;
+    }
+    ASSERT_NE(damaged, 0u);
+    bytes[damaged + 12] = static_cast<char>(bytes[damaged + 12] - 1);
+    std::ofstream(gbb, std::ios::binary | std::ios::trunc) << bytes;
+    expect_open_refused(gbb, root_, work_, "kpd-damaged.png");
 }
 
 TEST_F(kpd_road, a_jet_bestek_opens_as_a_new_document_with_its_items)

@@ -10,6 +10,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <string>
 
 namespace {
 
@@ -65,6 +67,44 @@ TEST_F(workbook_bills_road, an_xlsx_bill_opens_as_a_new_document_with_its_items)
         x_screen::settled().save(QString(folder) + "/workbook-bill-open.png");
     p.menu_item(0, -1); // "Afsluiten"
     p.decline_save_question(5000);
+    EXPECT_EQ(p.exit_code(), 0);
+}
+
+// The largest process memory so far (VmHWM), in megabytes; -1 when it cannot be read.
+long peak_mb(qint64 pid)
+{
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind("VmHWM:", 0) == 0) return std::stol(line.substr(6)) / 1024;
+    return -1;
+}
+
+// One cell at the sheet's last place, XFD1048576: the reader grew the sheet to gigabytes
+// and the program ended. It is refused with the message and the program goes on.
+TEST_F(workbook_bills_road, a_workbook_with_a_far_cell_is_refused_within_bounded_memory)
+{
+    office::xlsx_writer w;
+    w.text(0, 0, "postnr");
+    w.number(1048575, 16383, 1);
+    const fs::path bill = work_ / "Ver.xlsx";
+    ASSERT_TRUE(w.save(bill));
+
+    real_program p(root_ / "run");
+    ASSERT_TRUE(p.start(TARNOK_PROGRAM, {}, work_));
+    ASSERT_FALSE(painted_screen().isNull()) << "no painted window";
+    const long before = peak_mb(p.pid());
+    ASSERT_TRUE(open_through_menu(p, bill));
+    ASSERT_TRUE(p.window_shown("Openen")) << "no message";
+    if (const char* folder = getenv("PROGRAM_ROAD_SHOTS"))
+        x_screen::settled().save(QString(folder) + "/workbook-far-cell.png");
+    // The sanitizers' tree starts far above a plain build: the open itself is bounded.
+    const long peak = peak_mb(p.pid());
+    EXPECT_GT(before, 0);
+    EXPECT_LT(peak - before, 300) << "peak " << peak << " MB, " << before << " MB before the open";
+    x_screen::press({"Return"});
+    EXPECT_FALSE(eventually([&] { return p.main_title().contains("NIEUW"); }, 3000))
+        << p.main_title().toStdString();
+    p.menu_item(0, -1); // "Afsluiten", the program still going
     EXPECT_EQ(p.exit_code(), 0);
 }
 

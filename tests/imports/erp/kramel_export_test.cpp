@@ -42,6 +42,7 @@ public:
         fs::create_directories(server.root() / "sap");
         fs::create_directories(server.root() / "bw");
         s.host = server.address();
+        s.require_tls = false; // the stand-in server has no TLS
         s.user = "tavrik";
         s.password = "export wachtwoord";
         s.sap_folder = "sap/";

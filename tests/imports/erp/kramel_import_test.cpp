@@ -73,6 +73,7 @@ public: // the failure table arranges its cases on the fixture
         fs::create_directories(local_);
         fs::create_directories(server_.root() / "artikelen");
         settings_.host = server_.address();
+        settings_.require_tls = false; // the stand-in server has no TLS
         settings_.user = "gebruiker";
         settings_.password = password;
         settings_.article_folder = "/artikelen/";

@@ -1,6 +1,7 @@
 // Desktop-database files through both ways in: what libmdb refuses, and a database
 // reached through an ODBC driver (SQLite here), its tables and values found by any case.
 
+#include "jet4_maker.h"
 #include "platform/access/database.h"
 #include "platform/odbc/connection.h"
 
@@ -8,8 +9,10 @@
 
 #include <QTemporaryDir>
 
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <random>
 
 namespace {
 
@@ -39,6 +42,66 @@ TEST(access, libmdb_refuses_what_is_no_jet_file)
         EXPECT_EQ(accessdb::open_mdb(p), nullptr);
     }
     EXPECT_EQ(accessdb::open_mdb(folder / "absent.mdb"), nullptr);
+}
+
+// Damaged copies of one table: each is refused at the opening or read whole, never short
+// (libmdb passes over a row or page it cannot read with at most a warning).
+TEST(access, a_damaged_jet_file_is_refused_or_read_whole)
+{
+    QTemporaryDir dir;
+    const fs::path folder = dir.path().toStdString();
+    constexpr std::size_t rows = 3050, page = 4096;
+    jet4::table t{"Posten", {{"nummer", jet4::kind::long_integer, 0}, {"tekst"}}, {}};
+    for (std::size_t i = 0; i < rows; ++i)
+        t.rows.push_back({std::to_string(i), "post " + std::to_string(i)});
+    const std::string sound = jet4::make({t});
+    {
+        const fs::path p = folder / "heel.mdb";
+        std::ofstream(p, std::ios::binary) << sound;
+        const auto db = accessdb::open_mdb(p);
+        ASSERT_NE(db, nullptr);
+        ASSERT_EQ(db->read("posten")->rows.size(), rows);
+    }
+    std::mt19937 random(110);
+    const auto below = [&](std::size_t n) { return std::size_t(random() % n); };
+    int refused = 0;
+    for (int copy = 0; copy < 60; ++copy) {
+        std::string bytes = sound;
+        std::string how;
+        if (copy % 2 == 0) {
+            const std::size_t at = page + below(bytes.size() - page - 16);
+            for (std::size_t i = 0; i < 16; ++i)
+                bytes[at + i] = static_cast<char>(random());
+            how = "16 bytes at " + std::to_string(at);
+        } else {
+            // The page type, its free space, table and row count: the header's first bytes.
+            const std::size_t at = page * (1 + below(bytes.size() / page - 1)) + below(14);
+            bytes[at] = static_cast<char>(bytes[at] ^ (1 + below(255)));
+            how = "one byte of the page header at " + std::to_string(at);
+        }
+        SCOPED_TRACE(how);
+        const fs::path p = folder / "beschadigd.mdb";
+        std::ofstream(p, std::ios::binary | std::ios::trunc) << bytes;
+        const auto db = accessdb::open_mdb(p);
+        if (!db) {
+            ++refused;
+            continue;
+        }
+        const auto read = db->read("Posten");
+        ASSERT_TRUE(read);
+        EXPECT_EQ(read->rows.size(), rows);
+    }
+    EXPECT_GT(refused, 0) << "some copies are damaged where it matters";
+
+    // A usage map libmdb cannot find leaves it a null map that its row fetch follows (found
+    // by the fuzz target): the first user table's definition (page 3) points to a row its
+    // page lacks.
+    std::string lost = sound;
+    const std::uint32_t no_such_row = (4u << 8) | 200u;
+    lost.replace(3 * page + 55, 4, reinterpret_cast<const char*>(&no_such_row), 4);
+    const fs::path p = folder / "kaartloos.mdb";
+    std::ofstream(p, std::ios::binary | std::ios::trunc) << lost;
+    EXPECT_EQ(accessdb::open_mdb(p), nullptr);
 }
 
 TEST(access, an_odbc_database_reads_tables_whole_by_any_case)

@@ -33,9 +33,12 @@ TEST(ftp_mask, matches_case_blind_with_stars_and_marks)
     {
         const char *name, *mask;
         bool match;
-    } rows[] = {{"VOCABEHEER1.TXT", "*.txt", true}, {"a.txt.bak", "*.txt", false},
-                {"x.xml", "*.XML", true},           {"ab.txt", "a?.txt", true},
-                {"a.txt", "a?.txt", false},         {".txt", "*.txt", true},
+    } rows[] = {{"VOCABEHEER1.TXT", "*.txt", true},
+                {"a.txt.bak", "*.txt", false},
+                {"x.xml", "*.XML", true},
+                {"ab.txt", "a?.txt", true},
+                {"a.txt", "a?.txt", false},
+                {".txt", "*.txt", true},
                 {"abc", "*", true}};
     for (const row& r : rows)
         EXPECT_EQ(net::matches_mask(r.name, r.mask), r.match) << r.name << " " << r.mask;
@@ -44,7 +47,7 @@ TEST(ftp_mask, matches_case_blind_with_stars_and_marks)
 TEST(ftp_session, a_wrong_password_is_refused_without_showing_it)
 {
     net_test::ftp_server server;
-    net::ftp_client ftp;
+    net::ftp_client ftp({}, false); // the server has no TLS
     EXPECT_FALSE(ftp.connect(server.address(), "gebruiker", "fout-wachtwoord-123"));
     EXPECT_FALSE(ftp.connected());
     EXPECT_NE(ftp.last_error_code(), 0);
@@ -62,7 +65,7 @@ TEST(ftp_session, folders_listing_fetch_and_store)
     fs::create_directories(server.root() / "leeg");
     fs::create_directories(server.root() / "uit");
 
-    net::ftp_client ftp;
+    net::ftp_client ftp({}, false);
     ASSERT_TRUE(ftp.connect(server.address(), "gebruiker", password)) << ftp.last_error();
     EXPECT_FALSE(ftp.change_folder("bestaat-niet"));
     EXPECT_NE(ftp.last_error_code(), 0);
@@ -102,6 +105,24 @@ TEST(ftp_session, folders_listing_fetch_and_store)
     EXPECT_FALSE(ftp.store(target.parent_path() / "4711_01.csv", "geen-map/4711_01.csv"));
     ftp.disconnect();
     EXPECT_EQ(server.said().find(password), std::string::npos);
+}
+
+TEST(ftp_session, a_server_that_refuses_tls_gets_no_password_unless_plain_is_allowed)
+{
+    net_test::ftp_server server;
+    net::ftp_client ftp;
+    EXPECT_FALSE(ftp.connect(server.address(), "gebruiker", password));
+    EXPECT_EQ(ftp.last_error(), "De FTP-server weigert een beveiligde verbinding (TLS); "
+                                "gebruikersnaam en wachtwoord zijn daarom niet verstuurd.");
+    std::string said = server.said();
+    EXPECT_NE(said.find("AUTH TLS"), std::string::npos) << said;
+    EXPECT_EQ(said.find("PASS"), std::string::npos) << said;
+    EXPECT_EQ(said.find("USER"), std::string::npos) << said;
+
+    net::ftp_client plain({}, false);
+    EXPECT_TRUE(plain.connect(server.address(), "gebruiker", password)) << plain.last_error();
+    said = server.said();
+    EXPECT_NE(said.find("\nPASS ***"), std::string::npos) << said;
 }
 
 TEST(ftp_session, a_server_that_wants_tls_gets_the_log_in_only_encrypted)

@@ -6,7 +6,9 @@
 
 #include <QTemporaryDir>
 
+#include <chrono>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 namespace {
@@ -105,6 +107,80 @@ TEST_F(http_test, a_download_reports_progress_and_leaves_no_file_when_it_fails)
                             trusted())
                   .error,
               net::failure::file);
+}
+
+TEST_F(http_test, an_answer_past_its_bound_is_refused)
+{
+    const fs::path target = fs::path(dir.path().toStdString()) / "groot.bin";
+    net::options small = trusted();
+    small.max_download = 1 << 20;
+    struct refused
+    {
+        const char* why;
+        std::function<net::response()> ask;
+    };
+    const refused cases[] = {
+        {"a GET whose body has no length",
+         [&] { return net::get(server().url("/endless"), trusted()); }},
+        {"a POST whose body has no length",
+         [&] { return net::post(server().url("/endless"), "<x/>", "text/xml", trusted()); }},
+        {"a Content-Length past the bound",
+         [&] { return net::get(server().url("/declared"), trusted()); }},
+        {"a download past the bound its caller set",
+         [&] { return net::download(server().url("/endless"), target, {}, small); }},
+    };
+    for (const refused& c : cases) {
+        SCOPED_TRACE(c.why);
+        const auto started = std::chrono::steady_clock::now();
+        const net::response r = c.ask();
+        EXPECT_EQ(r.error, net::failure::too_large) << r.message;
+        EXPECT_TRUE(r.message.starts_with("Het antwoord van de server is groter dan "))
+            << r.message;
+        EXPECT_TRUE(r.body.empty());
+        EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(4))
+            << "refused on the length, not after the server gave up";
+    }
+    EXPECT_FALSE(fs::exists(target));
+}
+
+TEST_F(http_test, a_post_follows_no_redirect_and_a_get_stays_on_https)
+{
+    const fs::path log = fs::path(dir.path().toStdString()) / "elders.log";
+    net_test::loopback other("localhost", log.string());
+    const auto reached = [&] {
+        std::ifstream in(log);
+        std::stringstream lines;
+        lines << in.rdbuf();
+        return lines.str();
+    };
+    // Both servers trusted: a followed redirect would get through.
+    net::options o = trusted();
+    o.ca_file = fs::path(dir.path().toStdString()) / "beide.pem";
+    {
+        std::ofstream both(o.ca_file);
+        for (const fs::path& f : {server().ca_file(), other.ca_file()})
+            both << std::ifstream(f).rdbuf();
+    }
+    for (const char* status : {"307", "302"}) {
+        SCOPED_TRACE(status);
+        const net::response r =
+            net::post(server().url(std::string("/redirect") + status + "?" + other.url("/record")),
+                      "<wachtwoord>geheim</wachtwoord>", "text/xml", o);
+        EXPECT_EQ(r.error, net::failure::redirected);
+        EXPECT_EQ(r.status, std::stol(status));
+        EXPECT_NE(r.message.find(status), std::string::npos) << r.message;
+    }
+    EXPECT_EQ(reached(), "") << "nothing reaches the other address";
+
+    EXPECT_EQ(
+        net::get(server().url("/redirect302?http://" + other.address() + "/record"), o).error,
+        net::failure::bad_address)
+        << "from https never on to http";
+    const net::response followed =
+        net::get(server().url("/redirect302?" + other.url("/record")), o);
+    EXPECT_TRUE(followed.ok()) << followed.message;
+    EXPECT_EQ(followed.body, "ontvangen");
+    EXPECT_EQ(reached(), "GET /record \n");
 }
 
 TEST_F(http_test, a_proxy_gets_the_credentials_and_they_never_show)

@@ -7,6 +7,7 @@
 #include <QTemporaryDir>
 
 #include <fstream>
+#include <thread>
 
 namespace {
 
@@ -133,6 +134,42 @@ TEST_F(docx, what_is_no_word_package_is_refused_in_dutch)
     } catch (const office::docx_error& e) {
         EXPECT_EQ(std::string(e.what()), "Het bestand " + p.string() + " is geen leesbaar Word-document.");
     }
+}
+
+// A stand-in office program that starts a child which writes the result later, and waits.
+TEST_F(docx, a_conversion_over_its_time_ends_the_office_program_and_its_children)
+{
+    const fs::path program = path("soffice");
+    std::ofstream(program) << "#!/bin/sh\n"
+                              "while [ \"$1\" != --outdir ]; do shift; done\n"
+                              "out=$2\n"
+                              "echo $$ > \"$out/../ouder\"\n"
+                              "(sleep 2; echo laat > \"$out/brief.pdf\") &\n"
+                              "echo $! > \"$out/../kind\"\n"
+                              "wait\n";
+    fs::permissions(program, fs::perms::owner_all);
+    const fs::path folder = path("uit");
+    fs::create_directories(folder);
+    std::ofstream(path("brief.docx")) << "x";
+    std::string error;
+    EXPECT_FALSE(office::convert_document_by(program, path("profiel"), path("brief.docx"), "pdf",
+                                             folder, &error, std::chrono::seconds(1)));
+    EXPECT_EQ(error, "LibreOffice heeft het bestand " + path("brief.docx").string() +
+                         " niet binnen de tijd omgezet.");
+    const auto alive = [&](const char* name) {
+        std::ifstream in(path(name));
+        int pid = 0;
+        in >> pid;
+        std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+        std::string ignored, state;
+        stat >> ignored >> ignored >> state;
+        return pid > 0 && stat && state != "Z";
+    };
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    EXPECT_FALSE(alive("ouder"));
+    EXPECT_FALSE(alive("kind"));
+    std::this_thread::sleep_for(std::chrono::seconds(3));
+    EXPECT_TRUE(fs::is_empty(folder)) << "nothing is written after the time-out";
 }
 
 } // namespace

@@ -62,6 +62,8 @@ inline failure failure_of(CURLcode code)
         return failure::cancelled;
     case CURLE_WRITE_ERROR:
         return failure::file;
+    case CURLE_FILESIZE_EXCEEDED:
+        return failure::too_large;
     default:
         return failure::other;
     }
@@ -77,9 +79,12 @@ public:
         CURL* c = easy_.get();
         curl_easy_setopt(c, CURLOPT_URL, url.c_str());
         curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, protocols);
-        curl_easy_setopt(c, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+        // What came over https never goes on in the clear.
+        curl_easy_setopt(c, CURLOPT_REDIR_PROTOCOLS_STR,
+                         is_https_address(url) ? "https" : "http,https");
         curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, 1L);
         curl_easy_setopt(c, CURLOPT_MAXREDIRS, 5L);
+        curl_easy_setopt(c, CURLOPT_UNRESTRICTED_AUTH, 0L);
         curl_easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 1L);
         curl_easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 2L);
         curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
