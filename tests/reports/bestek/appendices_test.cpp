@@ -134,6 +134,19 @@ TEST_F(appendices, estimate_tender_sum_once_whether_or_not_part_38_follows)
     }
 }
 
+TEST_F(appendices, an_estimate_prints_no_page_for_a_free_part_of_titles_only)
+{
+    headings(1);
+    for (double line : {0.0, 1.0})
+        row("38", "", line, "Vrije gedeelte voor inschrijvingsdocumenten");
+    options.c_btw = 0;
+    options.b_inschrijfstaat = 0;
+    options.printinhoudsopgave = 0;
+    print("calculatie");
+    EXPECT_EQ(pages(), 1) << text();
+    EXPECT_EQ(page_of("Aannemingssom,"), pages()) << text();
+}
+
 TEST_F(appendices, cost_price_and_difference_after_each_build_up)
 {
     title("23");
