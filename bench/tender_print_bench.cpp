@@ -9,6 +9,7 @@
 #include "reports/bestek/bestek_print.h"
 
 #include "document/document_table.h"
+#include "document/settings_rows.h"
 #include "platform/files/folders.h"
 
 namespace {
@@ -69,10 +70,7 @@ bench::estimate_document& tender_estimate()
         form("01    04", "In letters", "5)");
         form("01    05", "Omzetbelasting ........", "6)");
         form("01    06", "In letters", "7)");
-        t.append_blank();
-        t.set("bestekdeel", "02");
-        t.set("indicatief", "02010001");
-        t.set("regelnr", 1);
+        tarnok::document::ensure_settings_row(t, "02010001");
         t.set("tekst", "Bouw Noord");
         return true;
     }();

@@ -184,14 +184,19 @@ void plans::documentafdrukken(const std::string& file, bool registratie,
         registratiedocumentafdrukken(file);
         return;
     }
+    using printsurface::file_print_result;
     std::error_code e;
-    if (!fs::is_regular_file(file, e)) return;
     const printsurface::file_print_programs programs = pw_.afdrukprogrammas();
-    if (office_kind(file) && printsurface::print_office_file(programs, file, printer) ==
-                                 printsurface::file_print_result::printed)
-        return;
-    // As the desktop would print it; a failure is not said.
-    printsurface::print_file(programs, file, printer);
+    const bool printed =
+        fs::is_regular_file(file, e) &&
+        ((office_kind(file) && printsurface::print_office_file(programs, file, printer) ==
+                                   file_print_result::printed) ||
+         // As the desktop would print it.
+         printsurface::print_file(programs, file, printer) == file_print_result::printed);
+    if (!printed)
+        xakkoord(file + "\rDocument kan niet geopend worden. Afdrukken van dit document is niet "
+                        "mogelijk.",
+                 "Afdrukken", 64);
 }
 
 } // namespace tarnok

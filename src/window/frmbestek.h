@@ -253,6 +253,8 @@ public:
     // A contract administration of its own for the print dialog, on this window's
     // document and its print copies; none without the window's settings.
     std::unique_ptr<tarnok::admi> new_admi();
+    // The administration member made for the opened document; none before it is made.
+    tarnok::admi* window_admi();
     // The print operation: a print copy of the document's rows (and in the administration
     // module of its administration) opened as `zp` (and `admi`), the print procedure with
     // the report kind and the view code, the copies removed; the window's table, order,

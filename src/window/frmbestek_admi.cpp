@@ -332,6 +332,11 @@ std::unique_ptr<tarnok::admi> frmbestek::new_admi()
     return std::make_unique<admi_object>(session(), *this, *locals_, *admi_face_, settings_);
 }
 
+tarnok::admi* frmbestek::window_admi()
+{
+    return admi_.get();
+}
+
 int frmbestek::today_yyyymmdd() const
 {
     return today_ ? today_ : calc_window().today_yyyymmdd();

@@ -162,7 +162,7 @@ TEST_F(linked_documents, opening_goes_by_kind_and_never_starts_a_program)
 }
 
 // Through the recording stand-ins of CUPS's print command and the office program.
-TEST_F(linked_documents, printing_goes_through_the_office_program_or_cups_and_never_says_a_failure)
+TEST_F(linked_documents, printing_goes_through_the_office_program_or_cups_and_says_a_failure)
 {
     print_test::print_stand_ins record(folder.parent_path() / "afdrukken");
     const fs::path doc = file("brief.doc"), rtf = file("notitie.rtf"), pdf = file("tekening.pdf"),
@@ -196,19 +196,36 @@ TEST_F(linked_documents, printing_goes_through_the_office_program_or_cups_and_ne
     plan->documentafdrukken(doc.string(), false, "");
     EXPECT_EQ(job(6).back(), doc.string());
 
-    // Nothing to print with, a print command that refuses, a missing file: nothing said.
+    EXPECT_TRUE(prompts.questions.empty()) << "what was printed is not told";
+
+    // Nothing to print with, a print command that refuses, a missing file: one message
+    // for each, naming the file.
+    strings failed;
+    for (int i = 0; i < 6; ++i)
+        prompts.answer(ui::button::ok);
     plan_face.print_programs = {};
-    plan->documentafdrukken(doc.string(), false, "");
-    plan->documentafdrukken(pdf.string(), false, "");
+    for (const fs::path& f : {doc, pdf}) {
+        plan->documentafdrukken(f.string(), false, "");
+        failed.push_back(f.string());
+    }
     plan_face.print_programs = record.programs;
     plan_face.print_programs.lp = record.script("lp-weigert", "exit 1\n");
-    plan->documentafdrukken(doc.string(), false, "");
-    plan->documentafdrukken(pdf.string(), false, "");
+    for (const fs::path& f : {doc, pdf}) {
+        plan->documentafdrukken(f.string(), false, "");
+        failed.push_back(f.string());
+    }
     plan_face.print_programs = record.programs;
-    plan->documentafdrukken((folder / "weg.pdf").string(), false, "");
-    plan->documentafdrukken((folder / "tekeningen").string() + "/", false, "");
+    for (const std::string f :
+         {(folder / "weg.pdf").string(), (folder / "tekeningen").string() + "/"}) {
+        plan->documentafdrukken(f, false, "");
+        failed.push_back(f);
+    }
     EXPECT_EQ(record.jobs(), 7);
-    EXPECT_TRUE(prompts.questions.empty());
+    ASSERT_EQ(prompts.questions.size(), failed.size());
+    for (std::size_t i = 0; i < failed.size(); ++i)
+        EXPECT_EQ(prompts.questions[i].text,
+                  failed[i] + "\rDocument kan niet geopend worden. Afdrukken van dit document "
+                              "is niet mogelijk.");
     EXPECT_EQ(record.bytes(doc), "x") << "the linked file is only read";
     EXPECT_TRUE(fs::is_empty(record.programs.temp)) << "no PDF is left";
 }

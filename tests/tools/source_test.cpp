@@ -118,6 +118,10 @@ TEST_P(MkdataBadSource, NamesFileLineAndFault)
 }
 
 #define HDR "file t.dbf\nvariant fox2x\n"
+#define DOC                                                                                       \
+    HDR "field bestekdeel C 2\nfield indicatief C 8\nfield regelnr N 4\n"                         \
+        "field hoofdcode C 11\nfield eenheid C 4\nfield hoeveelhd N 10 2\n"                       \
+        "field code_hvh C 1\nrows\n"
 INSTANTIATE_TEST_SUITE_P(
     Faults, MkdataBadSource,
     testing::Values(
@@ -154,14 +158,43 @@ INSTANTIATE_TEST_SUITE_P(
         bad_case{"pad backwards", HDR "field a C 9\nrows\nabcdef\\@3;x\n", 5, "6 characters"},
         bad_case{"field after columns", HDR "field a C 1\ncolumns a\nfield b C 1\n", 5,
                  "before the columns"},
-        bad_case{"missing layout", HDR "layout document\n", 3, "no layout folder"}),
+        bad_case{"missing layout", HDR "layout document\n", 3, "no layout folder"},
+        bad_case{"item's text line without the unit",
+                 DOC "23|01001000|0||m3|5|V\n"
+                     "23|01001000|1|||0|V\n",
+                 12, "differs from its head row (line 11)"},
+        bad_case{"item's text line of another code",
+                 DOC "23|01001000|0||m3|5|V\n"
+                     "23|01001000|1||m3|5|\n",
+                 12, "unit, quantity or code"},
+        bad_case{"continuation line with a tariff",
+                 DOC "23|010010CC|1|T01|h|4|\n"
+                     "23|010010CC|2|T02|||\n",
+                 12, "continuation line"},
+        bad_case{"continuation line with a quantity", DOC "23|010010CC|2|||4|\n", 11,
+                 "tariff, unit or quantity"}),
     [](const testing::TestParamInfo<bad_case>& info) {
         std::string n = info.param.name;
         for (char& c : n)
             if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
         return n;
     });
+#undef DOC
 #undef HDR
+
+// What the document readers take as one item and one tariff each: rows that agree, a
+// continuation line of text only, and parts other than the items, which the rule leaves alone.
+TEST(MkdataSource, DocumentRowsThatFollowTheRowModelParse)
+{
+    const auto t = parse_table("file t.bst\nvariant fox2x\nfield bestekdeel C 2\n"
+                               "field indicatief C 8\nfield regelnr N 4\nfield eenheid C 4\n"
+                               "field hoeveelhd N 10 2\nfield code_hvh C 1\nrows\n"
+                               "23|01001000|0|m3|5|V\n23|01001000|1|m3|5.00|V\n"
+                               "23|010010CC|1|h|4|\n23|010010CC|2||0|\n"
+                               "27|26031600|0||0|\n27|26031600|1|post|1|\n",
+                               "doc.txt");
+    EXPECT_EQ(t.rows.size(), 6u);
+}
 
 TEST(MkdataSource, LayoutFieldsAndOverride)
 {

@@ -7,6 +7,9 @@
 #include "admin/forms/frmInfoAdmi.h"
 #include "admin/forms/frminvoerweekrapport.h"
 #include "grid/lineaal.h"
+#include "print/engine/print_job.h"
+#include "program/parts/print_dialog.h"
+#include "reports/admin/admi_report.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -390,6 +393,31 @@ TEST_F(frmbestek_admi_test, a_new_day_report_lands_in_the_weekly_report_view)
         a.set("afspraken", xbase::value(std::string("202402062024010820240204")));
         app_->session().select(w.name());
     }
+}
+
+// The run an administration report gets from the program: the printed window's own
+// administration member (the item book's start of work, the site hut's work table) and
+// the program's spreadsheet switch; a job of another host is left as it came.
+TEST_F(frmbestek_admi_test, an_administration_report_runs_with_the_printed_window_s_member)
+{
+    tarnok::frmbestek& w = open_admi();
+    ASSERT_NE(w.window_admi(), nullptr);
+    app_->global->flexcell = true;
+    tarnok::settings options;
+    tarnok::report_cells cells;
+    tarnok::print_rows rows;
+    tarnok::print_job job(options, &w, cells, rows);
+    tarnok::admi_report_run run(job);
+    tarnok::fill_admi_run(*app_, run);
+    EXPECT_EQ(run.window_admi, w.window_admi());
+    EXPECT_TRUE(run.flexcell);
+    EXPECT_TRUE(run.s_admin);
+
+    tarnok::print_job other(options, nullptr, cells, rows);
+    tarnok::admi_report_run none(other);
+    tarnok::fill_admi_run(*app_, none);
+    EXPECT_EQ(none.window_admi, nullptr);
+    EXPECT_FALSE(none.flexcell);
 }
 
 } // namespace

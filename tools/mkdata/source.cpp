@@ -8,6 +8,7 @@
 #include <cctype>
 #include <charconv>
 #include <fstream>
+#include <map>
 #include <set>
 #include <sstream>
 
@@ -505,6 +506,58 @@ private:
     int line_ = 0;
 };
 
+// A cell's text without surrounding blanks; an absent field or a null reads as blank.
+std::string cell_text(const table_source& t, std::size_t row, int field)
+{
+    if (field < 0 || !t.rows[row][field]) return {};
+    return text::alltrim(*t.rows[row][field]);
+}
+
+double cell_number(const table_source& t, std::size_t row, int field)
+{
+    const std::string v = cell_text(t, row, field);
+    return v.empty() ? 0.0 : std::stod(v);
+}
+
+// The rules of the item rows of a document that the program's readers rely on: an item's
+// head row and its first text line hold the same unit, quantity and code (the grid and
+// the print read one, the checks the other), and a continuation line of a calculation
+// row holds no tariff, unit or quantity (never counted).
+void check_document_rows(const table_source& t)
+{
+    const int part = t.field_index("bestekdeel"), key = t.field_index("indicatief"),
+              line = t.field_index("regelnr");
+    if (part < 0 || key < 0 || line < 0) return;
+    const int unit = t.field_index("eenheid"), quantity = t.field_index("hoeveelhd"),
+              code = t.field_index("code_hvh"), tariff = t.field_index("hoofdcode");
+    const auto fail = [&](std::size_t r, const std::string& m) {
+        throw parse_error(t.row_files[r], t.row_lines[r], m);
+    };
+    std::map<std::string, std::size_t> heads;
+    for (std::size_t r = 0; r < t.rows.size(); ++r) {
+        const std::string ind = t.rows[r][key].value_or("");
+        if (cell_text(t, r, part) != "23") continue;
+        const std::string row_key = text::rtrim(ind);
+        const std::string position = text::substr(text::padr(ind, 8), 7, 2);
+        const double n = cell_number(t, r, line);
+        if (n == 0 && position == "00") heads[row_key] = r;
+        if (n == 1 && position == "00") {
+            const auto head = heads.find(row_key);
+            if (head == heads.end()) continue;
+            const std::size_t h = head->second;
+            if (cell_text(t, h, unit) != cell_text(t, r, unit) ||
+                cell_number(t, h, quantity) != cell_number(t, r, quantity) ||
+                cell_text(t, h, code) != cell_text(t, r, code))
+                fail(r, "the first text line differs from its head row (line " +
+                            std::to_string(t.row_lines[h]) + ") in unit, quantity or code");
+        }
+        if (n > 1 && position == "CC" &&
+            (!cell_text(t, r, tariff).empty() || !cell_text(t, r, unit).empty() ||
+             cell_number(t, r, quantity) != 0))
+            fail(r, "a continuation line of a calculation row holds a tariff, unit or quantity");
+    }
+}
+
 } // namespace
 
 std::string unescape(std::string_view raw)
@@ -566,7 +619,9 @@ std::string unescape(std::string_view raw)
 
 table_source parse_table(std::string_view text, const std::string& name, const include_dirs& dirs)
 {
-    return parser(name, dirs).run(text);
+    table_source t = parser(name, dirs).run(text);
+    check_document_rows(t);
+    return t;
 }
 
 table_source parse_table_file(const std::filesystem::path& path, const include_dirs& dirs)

@@ -38,8 +38,8 @@ viewpro_run::viewpro_run(viewpro_env env, settings& options, report_cells& cells
         };
     if (env_.statement_admi && !env_.afdrukkentermijn)
         env_.afdrukkentermijn = [this](int action, const std::string& file) {
-            // The toolbar's print and PDF give no title; the window's start does.
-            afdrukkentermijn(action, file, action == 2 || !file.empty() ? title_ : std::string());
+            // A saved statement carries its kind's title, from the toolbar as from the start.
+            afdrukkentermijn(action, file, title_);
         };
 }
 
@@ -373,6 +373,9 @@ void viewpro_run::end()
     job_.rawtemp.rows.clear();
     job_.rawtemp.current = 0;
     job_.rawtemp.open = false;
+    if (termijndefinitief && text::left(job_.options.afdruk, 7) == "termijn" &&
+        env_.repaint_document)
+        env_.repaint_document();
 }
 
 void viewpro_run::excel()

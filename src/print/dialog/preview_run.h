@@ -64,6 +64,9 @@ struct viewpro_env
     std::function<admi*()> statement_admi;
     std::function<bool()> ask_printer;
     std::function<void(bool)> ignorebitmap;
+    // When the preview of a progress statement it fixed ends: the active document window
+    // on its first row of part "05", repainted.
+    std::function<void()> repaint_document;
     // The VISI upload's log-in, service and desktop; the PDF and the temp folder are the
     // job's.
     statement_upload_env visi;
@@ -110,7 +113,8 @@ public:
     // "Visi": offered for a progress statement whose exchange message was built.
     bool visi_offered() const;
     void visi();
-    // The end of the window: the print line table goes.
+    // The end of the window: the print line table goes; after a progress statement was
+    // fixed, the document window is repainted.
     void end();
 
     print_job& job() { return job_; }

@@ -20,7 +20,7 @@ std::vector<print_kind> make_kinds()
          false, 1, "Inschrijvingsstaat"},
         {"bouwstoffen", "Bouwstoffen", pages{"Bouwstoffen"}, 1, false, false, false, 1,
          "Bouwstoffen"},
-        {"foutrapport", "", pages{}, 1, false, false, true, 1, ""},
+        {"foutrapport", "", pages{}, 1, false, false, true, 1, "Foutrapport"},
         {"keuringsplan", "Kwaliteits- en keuringsplan", pages{"Keuringsplan"}, 1, false, false,
          false, 1, "Keuringsplan"},
         {"keuringsplanbestek", "Kwaliteits- en keuringsplan", pages{"Keuringsplan"}, 1, false,

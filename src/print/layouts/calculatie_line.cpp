@@ -406,12 +406,13 @@ private:
     std::string erp_row_text() const
     {
         std::string t = plain(R_.tekstrtf);
+        const bool heading = !item_ && text::substr(R_.indicatief, 4, 1) == " ";
         if (first_line_) {
             if (o_.c_werkbeschrijvingen == 0) t = text::left(plain(H_->tekstrtf), 50);
             if (sixth_ == "0") t += " (" + maakgetal(H_->calcperc, true, 2) + "%)";
-            return t;
+            return heading ? text::upper(t) : t;
         }
-        if (!item_ && text::substr(R_.indicatief, 4, 1) == " ") return text::upper(t);
+        if (heading) return text::upper(t);
         if (buildup_) return text::left(t, 50);
         if (R_.aard_regel == "0" || R_.aard_regel == "1")
             return text::chrtran(text::left(t, 50), "{}", "  ");

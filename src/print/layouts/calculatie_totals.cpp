@@ -8,6 +8,7 @@
 #include "print/layouts/line_helpers.h"
 
 #include <array>
+#include <optional>
 
 namespace tarnok {
 
@@ -86,13 +87,12 @@ double unit_surcharges(print_job& job, const std::array<std::string, 14>& u)
     return sum;
 }
 
-const std::array<std::string, 14>* business_unit(print_job& job, const std::string& code)
+// A copy: the job's values are made afresh on every call, and two jobs may print at once.
+std::optional<std::array<std::string, 14>> business_unit(print_job& job, const std::string& code)
 {
-    static std::vector<std::array<std::string, 14>> units;
-    units = job.document_values().opslagen;
-    for (const auto& u : units)
-        if (text::alltrim(u[0]) == text::alltrim(code)) return &u;
-    return nullptr;
+    for (const auto& u : job.document_values().opslagen)
+        if (text::alltrim(u[0]) == text::alltrim(code)) return u;
+    return std::nullopt;
 }
 
 void rule_over_amount(print_job& job, double above)
@@ -120,7 +120,7 @@ void per_unit_block(print_job& job, double totaal, const std::string& eenheid)
     vsview& s = job.printcontrol;
     no_calc neutral;
     engine(job, neutral).berekenkramelopslagen(true, {}, false);
-    const auto* u = business_unit(job, eenheid);
+    const auto u = business_unit(job, eenheid);
     if (!u) return;
     down(s, -1);
     s.fontbold(false);
@@ -349,7 +349,7 @@ void calculatiekramelopslagen(print_job& job, const std::string& post, const std
     vsview& s = job.printcontrol;
     no_calc neutral;
     const double A = engine(job, neutral).berekenkramelopslagen(true, post, false);
-    const auto* u = business_unit(job, eenheid);
+    const auto u = business_unit(job, eenheid);
     if (!u) return;
     down(s, s.currenty() > 1400 ? -1 : 1);
     s.fontbold(false);

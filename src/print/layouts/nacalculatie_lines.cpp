@@ -98,7 +98,6 @@ void nacalculatieregeltotaal(print_job& job, double begroot, double werkelijk, i
     const rawprint& r = job.raw;
     const settings& o = job.options;
     s.fontbold(true);
-    if (!voucher_mode(o)) text_at_stop(job, actie == 1 ? 2 : 1, tekst);
     if (voucher_mode(o)) {
         text_at_stop(job, 2, "Totaal bon");
         text_at_stop(job, 6, "EUR");
@@ -115,6 +114,7 @@ void nacalculatieregeltotaal(print_job& job, double begroot, double werkelijk, i
         s.currenty(y + 4 * th);
         rule(job, x1, x3, s.currenty());
     } else if (o.nc_afdruk == 3) {
+        text_at_stop(job, actie == 1 ? 2 : 1, tekst);
         total_rule(job, 7);
         flush(job, 8, begroot);
         total_rule(job, 10);

@@ -368,6 +368,18 @@ viewpro_env preview_env(application& app, frmbestek* w)
         if (app.settings) app.settings->setdefaultvalue("visiinlognaam", xbase::value(name));
     };
     v.visiurl = leesrawini("admi", "visiurl");
+    // A fixed progress statement shows in the window from the document's free part on.
+    env.repaint_document = [&app] {
+        frmbestek* a = active_window(app);
+        if (!a) return;
+        xbase::table& t = a->session().select(a->name());
+        const std::string order = t.order();
+        const long at = t.recno();
+        const bool found = document::seek_row(t, "05");
+        t.set_order(order);
+        if (!found && at >= 1 && at <= t.reccount()) t.go(at);
+        a->mypaint();
+    };
     v.request_options = [&app] {
         return app.global ? program_request_options(*app.global) : net::options{};
     };
@@ -525,27 +537,33 @@ void set_report_builders(report_builders* b)
     builders = b ? b : program_builders;
 }
 
+void fill_admi_run(application& app, admi_report_run& run)
+{
+    frmbestek* w = active_window(app);
+    if (!w || !run.job.host || run.job.host != w) return;
+    // The item book's start of work and the site hut's work-report table.
+    run.window_admi = w->window_admi();
+    const tarnok::locals& l = w->window_locals();
+    run.admi_inhouding = l.admi_inhouding;
+    run.admi_inhoudingbedrag = l.admi_inhoudingbedrag;
+    run.s_totaaladmi = l.s_totaaladmi;
+    run.s_subtotadmi = l.s_subtotadmi;
+    run.admi_ophoog = l.admi_ophoog;
+    run.admi_ophoogperc = l.admi_ophoogperc;
+    run.admi_wekenpertermijn = l.admi_wekenpertermijn;
+    run.s_admin = l.s_admin;
+    // the site hut's week in the weekly report
+    run.admi_nacalc3 = l.admi_nacalc3;
+    run.flexcell = app.global && app.global->flexcell;
+    run.folders = index_folders{files::data_folder(), {}};
+}
+
 void register_print_dialog(application& app)
 {
     // The administration reports for action 3, with what the printed window's settings
     // give their run.
-    static admi_report_builders administration(bestek_builders, [&app](admi_report_run& run) {
-        frmbestek* w = active_window(app);
-        if (!w || !run.job.host || run.job.host != w) return;
-        const tarnok::locals& l = w->window_locals();
-        run.admi_inhouding = l.admi_inhouding;
-        run.admi_inhoudingbedrag = l.admi_inhoudingbedrag;
-        run.s_totaaladmi = l.s_totaaladmi;
-        run.s_subtotadmi = l.s_subtotadmi;
-        run.admi_ophoog = l.admi_ophoog;
-        run.admi_ophoogperc = l.admi_ophoogperc;
-        run.admi_wekenpertermijn = l.admi_wekenpertermijn;
-        run.s_admin = l.s_admin;
-        // the site hut's week in the weekly report
-        run.admi_nacalc3 = l.admi_nacalc3;
-        run.flexcell = app.global && app.global->flexcell;
-        run.folders = index_folders{files::data_folder(), {}};
-    });
+    static admi_report_builders administration(
+        bestek_builders, [&app](admi_report_run& run) { fill_admi_run(app, run); });
     // The registration forms reach the printed window's content object and working copy.
     auto window_of = [](const print_job& job) {
         return const_cast<frmbestek*>(dynamic_cast<const frmbestek*>(job.host));

@@ -174,6 +174,7 @@ void maakrapportadmi(admi_report_run& run, std::span<const admi_dispatch_row> ta
     run.lntotalpages = -1;
 
     const std::string code = o.afdruk;
+    if (begins(code, "inschrijfprijzen")) job.exceluitvoer = run.flexcell;
     if (const admi_builder builder = admi_builder_for(code, table)) builder(run);
     if (begins(code, "risicobasis")) job.exceluitvoer = false;
 

@@ -172,10 +172,12 @@ void bestek_builder::spread_tail()
              "afgedrukt.",
              "", 64);
     // The rows moved up by the deletion: the item is found again by its number.
+    // The remembered item may be a "95" one, which the deletion kept.
     for (std::size_t i = 1; i < rows.size(); ++i) {
-        if (!main_item_line(rows[i]) || begins(item_number(rows[i]), "9")) continue;
-        if (!highest.empty() && item_number(rows[i]) != highest) continue;
-        store_amount(i, item_amount(i) + difference);
+        const std::string n = item_number(rows[i]);
+        if (!main_item_line(rows[i]) || (highest.empty() ? begins(n, "9") : n != highest))
+            continue;
+        store_amount(i, item_amount(i) + difference, begins(n, "95"));
         break;
     }
     o_.c_geenprijspereenheid = 1;

@@ -62,11 +62,9 @@ void bestek_builder::tender_schedule()
     r_.printbestek = false;
     print_rows& t = job_.rawtemp;
     load_selection([](const bestek_copy_row& r) { return r.p.bestekdeel == "39" && keyed(r); });
-    // A document without a cover gets no page that holds only a header.
-    if (!t.rows.empty()) {
-        s_.fontsize(fontsize23_);
-        form_pages("39");
-    }
+    // Without rows of its own the cover is still a page: it carries the header.
+    s_.fontsize(fontsize23_);
+    form_pages("39");
     r_.reportdeel = "inschrijvingsstaat";
     load_selection([](const bestek_copy_row& r) {
         const print_row& p = r.p;

@@ -1,4 +1,5 @@
 #include "document/calc_interface.h"
+#include "document/settings_rows.h"
 #include "platform/text/strings.h"
 #include "platform/xbase/guard.h"
 #include "platform/xbase/session.h"
@@ -177,11 +178,11 @@ void read_rows(xbase::table& t, document_copy& doc)
         row.begindatum = f.text(begindatum);
         row.einddatum = f.text(einddatum);
         p.werksoort = f.number(werksoort);
-        if (text::rtrim(p.bestekdeel) == "00" && text::left(p.indicatief, 4) == "0010")
-            doc.besteksoort = text::left(text::padr(p.opmaakcode, 1), 1) +
-                              text::left(text::padr(p.aard_regel, 1), 1);
         doc.rows.push_back(std::move(row));
     }
+    if (t.has_tag("zp1") && document::find_settings_row(t, "0010"))
+        doc.besteksoort = text::left(text::padr(f.text(opmaakcode), 1), 1) +
+                          text::left(text::padr(f.text(aard_regel), 1), 1);
 }
 
 void load_print_rows(print_rows& target, const std::vector<bestek_copy_row>& rows,

@@ -209,9 +209,10 @@ void maakrapport(print_job& job, bestek_window_state& window)
         orientation(job);
         job.printcontrol.startdoc();
         per_business_unit(job, totals, window);
-    } else if (tender_and_plan_report(job, totals)) {
-    } else {
-        return;
+    } else if (!tender_and_plan_report(job, totals)) {
+        // An unknown code: one empty page, and the run cleaned up as any other.
+        orientation(job);
+        job.printcontrol.startdoc();
     }
     number_pages(job, totals, window);
     progress(1, 1);

@@ -334,6 +334,11 @@ void bestek_builder::prepare()
         r_.removeemptystaartposten(t);
         r_.del_empty(t);
     }
+    // A free part that holds only its title (as a new document's) would start a page of
+    // its own with nothing but the header behind the estimate.
+    if (estimate_)
+        for (const char* part : {"05", "38"})
+            r_.del_emptyhulp(t, part);
     const auto in23 = std::count_if(t.rows.begin(), t.rows.end(),
                                     [](const print_row& p) { return p.bestekdeel == "23"; });
     if (in23 > 0 && in23 < 4) {

@@ -181,7 +181,7 @@ void haalinschrijvers(print_job& job, const document_copy& doc)
         {"02020005", &o.inschr_bte}, {"02030001", &o.inschr_c},   {"02030005", &o.inschr_cte}};
     for (const auto& [key, field] : keys)
         for (const bestek_copy_row& r : doc.rows)
-            if (text::rtrim(r.p.bestekdeel) == "02" && text::rtrim(r.p.indicatief) == key) {
+            if (text::padr(r.p.bestekdeel, 2) + text::rtrim(r.p.indicatief) == key) {
                 std::string value = text::rtrim(r.p.tekst);
                 std::erase(value, '\r');
                 std::erase(value, '\n');

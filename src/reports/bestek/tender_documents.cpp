@@ -8,6 +8,7 @@
 #include "document/locals.h"
 #include "platform/rtf/reader.h"
 #include "platform/rtf/writer.h"
+#include "platform/text/number.h"
 #include "platform/text/strings.h"
 #include "print/engine/print_job.h"
 #include "print/layouts/bestek_lines.h"
@@ -27,11 +28,6 @@ bool begins(const std::string& s, std::string_view start)
 bool contains(const std::string& s, std::string_view what)
 {
     return s.find(what) != std::string::npos;
-}
-
-double round2(double v)
-{
-    return std::round(v * 100) / 100;
 }
 
 // The braces of the rich text are its characters, never the groups of its source.
@@ -205,7 +201,7 @@ void tender_documents::calculation_prepass()
         if (p.regelnr != 0) continue;
         t.current = i;
         const std::string n = item_number(p);
-        double amount = r_.getbedragvaluta(round2(p.calcbedrag));
+        double amount = r_.getbedragvaluta(text::round(p.calcbedrag, 2));
         if (begins(n, "95"))
             amount = p.hoeveelhd;
         else if (begins(n, "91") && n != "919990" && !framework)
@@ -217,7 +213,7 @@ void tender_documents::calculation_prepass()
             high += amount;
     }
     const int rate = high_vat_rate(doc_.has_d831, job_.host ? job_.host->today_yyyymmdd() : 0);
-    vat_ = round2(high * rate / 100) + round2(low * 6 / 100);
+    vat_ = text::round(high * rate / 100, 2) + text::round(low * 6 / 100, 2);
     t.current = 0;
 }
 

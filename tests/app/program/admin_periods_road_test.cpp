@@ -140,6 +140,7 @@ TEST_P(admin_periods_road, the_offered_period_goes_to_a_pdf_with_its_mark)
     QThread::msleep(500);
     const std::string words =
         pdf_tools::run("pdftotext -layout " + pdf_tools::quoted(pdf.string()) + " -");
+    EXPECT_EQ(pdf_tools::info(pdf.string())["Title"], "Termijnstaat") << "titled as the preview";
     const std::string heading = "Termijn " + std::to_string(c.offered);
     EXPECT_NE(words.find(heading), std::string::npos) << words.substr(0, 1500);
     EXPECT_EQ(words.find("Termijn " + std::to_string(c.offered + 1) + " "), std::string::npos);

@@ -47,14 +47,20 @@ protected:
         QRect page;
     };
 
-    // Started on the sample document and shown in the calculation module.
-    unsigned long estimate(real_program& p)
+    // Started on the sample document, in its bestek: the main window, focused.
+    unsigned long started(real_program& p)
     {
         if (!p.start(TARNOK_PROGRAM, {"docs/voorbeeld.bst"}, work_)) return 0;
         QThread::msleep(3000);
         const unsigned long main = x_screen::window_of(p.pid(), "Z&P Tarnok", 5000);
+        if (main) x_keyboard::focus(main);
+        return main;
+    }
+    // Started on the sample document and shown in the calculation module.
+    unsigned long estimate(real_program& p)
+    {
+        const unsigned long main = started(p);
         if (!main) return 0;
-        x_keyboard::focus(main);
         p.menu_item(2, 1); // "Beeld" › "Calculatie"
         QThread::msleep(2000);
         x_keyboard::focus(main);
@@ -138,6 +144,30 @@ TEST_F(calc_reports_road, the_check_previews_numbered_and_the_coverage_in_landsc
     EXPECT_EQ(p.end(), 0);
 }
 
+// In the bestek of the untouched sample, "Foutrapport..." ("Afdrukvoorbeeld", fourth
+// entry) finds nothing to report on its items, and its PDF carries the report's title.
+TEST_F(calc_reports_road, the_error_report_of_the_sample_lists_no_item)
+{
+    real_program p(root_ / "run");
+    const unsigned long main = started(p);
+    ASSERT_NE(main, 0u);
+    print_preview_entry(3);
+    ASSERT_TRUE(p.window_shown("Afdrukinstellingen")) << "the print dialog opens";
+    const shown_preview v = printed(p, "errors-preview");
+    ASSERT_NE(v.window, 0u) << "the preview opens";
+    const fs::path pdf = saved(p, v, "foutrapport.pdf");
+    ASSERT_FALSE(pdf.empty());
+    EXPECT_EQ(pdf_tools::info(pdf.string())["Title"], "Foutrapport");
+    const std::string words =
+        pdf_tools::run("pdftotext -layout " + pdf_tools::quoted(pdf.string()) + " -");
+    EXPECT_NE(words.find("Foutrapport"), std::string::npos) << words;
+    for (const char* item : {"010010", "010020", "010030"})
+        EXPECT_EQ(words.find(item), std::string::npos) << item << " reported: " << words;
+    EXPECT_EQ(words.find("Hoeveelheid is niet ingevuld"), std::string::npos) << words;
+    close_preview(p, v, main);
+    EXPECT_EQ(p.end(), 0);
+}
+
 // The tariff overview and the ERP mode's cost overview, previewed and saved as PDF from
 // the estimate; the menu entries are counted from the end of "Afdrukvoorbeeld".
 using calc_tariff_road = calc_reports_road;
@@ -173,8 +203,9 @@ TEST_F(calc_tariff_road, the_tariff_overview_per_item_previews_its_first_page)
     EXPECT_NE(first.find("Overzicht tarieven uitgesplitst naar bestekspost"), std::string::npos)
         << first;
     EXPECT_NE(first.find("Bladnr. 1 van 1"), std::string::npos) << first;
-    // The estimate's one counted build-up line, under its item.
+    // The estimate's two tariff lines, under their item.
     EXPECT_NE(first.find("00010000T01"), std::string::npos) << first;
+    EXPECT_NE(first.find("00020000T02"), std::string::npos) << first;
     EXPECT_NE(first.find("010010 Ontgraven"), std::string::npos) << first;
     close_preview(p, v, main);
     EXPECT_TRUE(p.running());

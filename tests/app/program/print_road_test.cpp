@@ -281,6 +281,11 @@ TEST_F(print_road, the_estimate_prints_from_the_calculation_module)
     EXPECT_NE(words.find("Bladnr. 1"), std::string::npos) << words.substr(0, 3000);
     EXPECT_NE(words.find("Bladnr. 2"), std::string::npos) << words;
     EXPECT_NE(words.find("TOTAAL"), std::string::npos) << "the tender sum block";
+    // No page holds its header alone: the last one ends with the tender sum.
+    const std::string last =
+        pdf_tools::run("pdftotext -layout -f " + std::to_string(pages) + " -l " +
+                       std::to_string(pages) + " " + pdf_tools::quoted(pdf.string()) + " -");
+    EXPECT_NE(last.find("TOTAAL"), std::string::npos) << "last page: " << last;
     x_keyboard::focus(x_screen::window_of(p.pid(), "Afdrukvoorbeeld", 5000));
     x_screen::press({"Escape"});
     EXPECT_TRUE(gone(p.pid(), "Afdrukvoorbeeld"));

@@ -11,6 +11,7 @@
 #include "x_screen.h"
 
 #include "../../platform/printsurface/pdf_tools.h"
+#include "document/settings_rows.h"
 #include "platform/text/strings.h"
 #include "platform/xbase/session.h"
 #include "platform/xbase/table.h"
@@ -66,8 +67,11 @@ void with_tender_rows(const fs::path& document)
         if (part == "23" && ind == "01001000" && t.get("regelnr").as_number() == 0)
             t.set("calcbedrag", xbase::value(1234.5));
     }
-    add("02", "02010001", 1, tenderer, tenderer);
-    add("02", "02010005", 1, "Assen", "Assen");
+    // Tenderer A in the settings records the properties dialog writes.
+    for (const auto& [key, value] : {std::pair{"02010001", tenderer}, {"02010005", "Assen"}}) {
+        tarnok::document::ensure_settings_row(t, key);
+        t.set("tekst", xbase::value(std::string(value)));
+    }
     add("39", "", 1, "titel 39", "titel 39");
     add("39", "01    01", 1, "VOORBLAD STAAT", rich("VOORBLAD STAAT"));
     add("39", "01    02", 1, "A) ......", rich("A) ......"), "1)");

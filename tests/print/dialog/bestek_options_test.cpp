@@ -486,7 +486,7 @@ TEST(bestek_kinds, each_kind_hands_the_preview_its_action_and_title)
                                                      {"", "Bestek"},
                                                      {"Inschrijfstaat", "Inschrijvingsstaat"},
                                                      {"bouwstoffen", "Bouwstoffen"},
-                                                     {"Foutrapport", ""}}) {
+                                                     {"Foutrapport", "Foutrapport"}}) {
         SCOPED_TRACE(c.kind);
         bestek_print_fixture f;
         const settings& o = f.print(c.kind, {}, [](print_dialog& d) {

@@ -174,6 +174,38 @@ TEST_F(final_print, a_concept_then_definitive_in_one_preview_leaves_a_white_box)
     }
 }
 
+TEST_F(final_print, the_document_window_is_repainted_when_a_fixed_statement_s_preview_ends)
+{
+    struct repaint_case
+    {
+        const char* why;
+        std::string afdruk;
+        bool printer;
+        int repaints;
+    };
+    const repaint_case cases[] = {
+        {"a progress statement fixed", "termijn", true, 1},
+        {"nothing fixed: the printer was not chosen", "termijn", false, 0},
+        {"a settlement statement fixed", "afrekenstaat", true, 0},
+    };
+    for (const repaint_case& c : cases) {
+        options.afdruk = c.afdruk;
+        printer_chosen = c.printer;
+        administration.answers = {1};
+        int repaints = 0;
+        viewpro_env e = env();
+        e.repaint_document = [&repaints] { ++repaints; };
+        {
+            viewpro_run r(std::move(e), options, cells, rows);
+            printer(r);
+            r.start(3, "Termijnstaat");
+            r.afdrukken();
+            EXPECT_EQ(repaints, 0) << c.why << ": not while the preview is open";
+        }
+        EXPECT_EQ(repaints, c.repaints) << c.why;
+    }
+}
+
 TEST_F(final_print, a_copy_stands_beside_the_heading_at_the_width_of_period_99)
 {
     options.dubbelzijdig = 1;
@@ -185,6 +217,8 @@ TEST_F(final_print, a_copy_stands_beside_the_heading_at_the_width_of_period_99)
     ASSERT_TRUE(r.start(3, "Termijnstaat"));
     r.pdf();
     EXPECT_EQ(administration.calls, std::vector<std::string>{"savetermijn"});
+    EXPECT_EQ(pdf_tools::info((folder / "kopie.pdf").string())["Title"], "Termijnstaat")
+        << "the toolbar's PDF titled as the preview";
     const auto boxes = pdf_tools::words((folder / "kopie.pdf").string());
     auto find = [&](int page, const std::string& word) {
         for (const auto& b : boxes)

@@ -457,7 +457,8 @@ TEST(estimate_line, an_erp_item_90_prints_its_plain_text)
 {
     estimate f;
     f.host.v.issap = true;
-    f.print({head("900100", {0, "", "", 450, 0, 12.5}, "Algemeen {deel}"),
+    f.print({head("900   ", {}, "algemeen"), text_line("900   ", "algemeen"),
+             head("900100", {0, "", "", 450, 0, 12.5}, "Algemeen {deel}"),
              text_line("900100", "Algemeen {deel}"),
              text_line("900100", "{vervolg} regel", 2, "01")});
     EXPECT_TRUE(f.rich_lines(1).empty()) << "no rich text";
@@ -465,6 +466,7 @@ TEST(estimate_line, an_erp_item_90_prints_its_plain_text)
     EXPECT_NE(page.find("Algemeen {deel} (12,50%)"), std::string::npos) << page;
     EXPECT_NE(page.find("(12,50%) vervolg regel"), std::string::npos)
         << "the leading brace dropped, the others blank: " << page;
+    EXPECT_NE(page.find("ALGEMEEN"), std::string::npos) << "a heading in capitals: " << page;
 }
 
 } // namespace

@@ -135,19 +135,20 @@ TEST(nacalculatie_lines, a_table_without_a_field_prints_it_empty)
     EXPECT_TRUE(g.has_line_with("0 Zonder")) << g.all_lines(1);
 }
 
-TEST(nacalculatie_lines, totals_with_their_caption_in_every_layout)
+TEST(nacalculatie_lines, totals_in_every_layout_with_a_caption_in_the_third)
 {
     struct c
     {
         int layout, action;
-        int caption_stop; // of "Totaal"
+        int caption_stop; // of "Totaal"; 0 none
         std::vector<std::pair<std::string, int>> flush;
         std::vector<int> rules;
     };
     const c cases[] = {
-        {1, 0, 1, {{"1.000,00", 7}, {"1.250,00", 10}, {"-250,00", 11}}, {6, 9, 10}},
-        {1, 1, 2, {{"1.000,00", 7}, {"1.250,00", 10}, {"-250,00", 11}}, {6, 9, 10}},
-        {2, 0, 1, {{"1.000,00", 8}, {"1.250,00", 9}, {"-250,00", 10}}, {7, 8, 9}},
+        {1, 0, 0, {{"1.000,00", 7}, {"1.250,00", 10}, {"-250,00", 11}}, {6, 9, 10}},
+        {1, 1, 0, {{"1.000,00", 7}, {"1.250,00", 10}, {"-250,00", 11}}, {6, 9, 10}},
+        {2, 0, 0, {{"1.000,00", 8}, {"1.250,00", 9}, {"-250,00", 10}}, {7, 8, 9}},
+        {2, 1, 0, {{"1.000,00", 8}, {"1.250,00", 9}, {"-250,00", 10}}, {7, 8, 9}},
         {3, 0, 1, {{"1.000,00", 8}, {"1.250,00", 11}, {"-250,00", 12}}, {7, 10, 11}},
         {3, 1, 2, {{"1.000,00", 8}, {"1.250,00", 11}, {"-250,00", 12}}, {7, 10, 11}},
     };
@@ -157,7 +158,10 @@ TEST(nacalculatie_lines, totals_with_their_caption_in_every_layout)
         nacalculatieregeltotaal(f.job, 1000, 1250, k.action, "Totaal");
         const std::string why =
             "layout " + std::to_string(k.layout) + " action " + std::to_string(k.action);
-        f.expect_at("Totaal", k.caption_stop, why);
+        if (k.caption_stop)
+            f.expect_at("Totaal", k.caption_stop, why);
+        else
+            EXPECT_FALSE(f.has_line_with("Totaal")) << why << ": " << f.all_lines(1);
         for (const auto& [t, stop] : k.flush)
             f.flush(t, stop, why);
         for (const auto& run : f.texts(1))

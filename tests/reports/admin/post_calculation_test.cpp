@@ -148,9 +148,12 @@ TEST(admi_post_calculation, an_empty_table_prints_its_total_empty_and_is_deleted
             std::ofstream(f.temp / name) << "x";
         f.run();
         SCOPED_TRACE(std::to_string(layout) + ": " + f.all_lines(1));
+        // Only the third layout captions its total.
         const auto totals = f.lines_with("Totaal", 1);
-        ASSERT_EQ(totals.size(), 1u);
-        EXPECT_EQ(totals[0], "Totaal");
+        ASSERT_EQ(totals.size(), layout == 3 ? 1u : 0u);
+        if (layout == 3) {
+            EXPECT_EQ(totals[0], "Totaal");
+        }
         EXPECT_TRUE(f.has_line_with("Kosten 0,00", 1));
         EXPECT_TRUE(f.has_line_with("Resultaat 1.500,00", 1));
         EXPECT_FALSE(f.session.used("ukraw"));

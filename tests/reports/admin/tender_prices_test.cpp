@@ -125,6 +125,20 @@ TEST(admi_tender_prices, the_surcharges_of_the_tail_items_on_the_direct_total)
         EXPECT_TRUE(f.has_line_with(line, 1)) << line;
 }
 
+TEST(admi_tender_prices, spreadsheet_output_offered_only_with_the_spreadsheet_grid)
+{
+    for (bool flexcell : {false, true}) {
+        tender f;
+        f.prepare = [flexcell](admi_report_run& run) {
+            run.s_totaaladmi = 100000;
+            run.flexcell = flexcell;
+        };
+        f.build();
+        f.run();
+        EXPECT_EQ(f.job.exceluitvoer, flexcell) << "flexcell " << flexcell;
+    }
+}
+
 TEST(admi_tender_prices, a_sub_order_lists_its_three_first_lines_in_order)
 {
     tender f;

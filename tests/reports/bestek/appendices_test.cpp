@@ -103,10 +103,13 @@ TEST_F(appendices, tender_schedule_with_its_subtotal_before_the_tail_numbered_ap
     options.printinhoudsopgave = 0;
     print("bestek");
     const int schedule = page_of("SUBTOTAAL");
-    ASSERT_GT(schedule, 0) << text();
+    ASSERT_GT(schedule, 1) << text();
     EXPECT_EQ(count("Uitvoeringskosten"), 1) << "the tail item only in the schedule";
-    EXPECT_TRUE(has("Bladnr. 1 van " + std::to_string(pages() - schedule + 1), schedule))
-        << text(schedule);
+    // Without part "39" the cover is a page of its own all the same, numbered with the
+    // schedule.
+    const int cover = schedule - 1;
+    EXPECT_TRUE(has("Bladnr. 1 van " + std::to_string(pages() - cover + 1), cover)) << text(cover);
+    EXPECT_FALSE(has("post van hoofdstuk", cover)) << text(cover);
     EXPECT_TRUE(has("post van hoofdstuk 01", schedule)) << text(schedule);
     EXPECT_EQ(count("post van hoofdstuk 01"), 2) << "once in the bestek, once after";
 }
@@ -125,8 +128,23 @@ TEST_F(appendices, estimate_tender_sum_once_whether_or_not_part_38_follows)
         options.b_inschrijfstaat = 0; // as the print dialog sets it for estimates
         print("calculatie");
         EXPECT_EQ(count("Aannemingssom"), 1) << more << ": " << text();
-        if (more) EXPECT_GT(page_of("begroting."), page_of("Aannemingssom,"));
+        if (more) {
+            EXPECT_GT(page_of("begroting."), page_of("Aannemingssom,"));
+        }
     }
+}
+
+TEST_F(appendices, an_estimate_prints_no_page_for_a_free_part_of_titles_only)
+{
+    headings(1);
+    for (double line : {0.0, 1.0})
+        row("38", "", line, "Vrije gedeelte voor inschrijvingsdocumenten");
+    options.c_btw = 0;
+    options.b_inschrijfstaat = 0;
+    options.printinhoudsopgave = 0;
+    print("calculatie");
+    EXPECT_EQ(pages(), 1) << text();
+    EXPECT_EQ(page_of("Aannemingssom,"), pages()) << text();
 }
 
 TEST_F(appendices, cost_price_and_difference_after_each_build_up)

@@ -9,6 +9,8 @@
 #include "document/document_table.h"
 #include "document/fixed_document_host.h"
 #include "document/locals.h"
+#include "document/properties_general.h"
+#include "document/settings_rows.h"
 #include "platform/files/folders.h"
 #include "platform/ui/prompter.h"
 #include "platform/xbase/session.h"
@@ -169,6 +171,24 @@ public:
     }
     // A part's title row (line number 1, no key).
     void title(const std::string& part) { row(part, "", 1, "titel " + part); }
+    // The kind of document as its properties store it: record "0010" of part "00".
+    void kind(const std::string& opmaakcode, const std::string& aard_regel)
+    {
+        xbase::table& t = doc();
+        document::ensure_settings_row(t, "0010");
+        t.set("opmaakcode", opmaakcode);
+        t.set("aard_regel", aard_regel);
+    }
+    // Tenderers A (name, place) and B (name) as the properties dialog's OK stores them.
+    void tenderers(const std::string& a, const std::string& a_place = "",
+                   const std::string& b = "")
+    {
+        general_properties p;
+        p.inschrijvers[0].naam = a;
+        p.inschrijvers[0].gevestigd = a_place;
+        p.inschrijvers[1].naam = b;
+        write_tenderers(doc(), *host.l, p);
+    }
     // An item: head row (text, unit, quantity, amount) and first text line.
     void item(const std::string& number, const std::string& text, double quantity = 0,
               double amount = 0, fields extra = {})

@@ -342,6 +342,21 @@ TEST_F(bestek_print, the_raw_logos_drawn_only_when_present)
     EXPECT_TRUE(picture_pages().empty()) << "switched off";
 }
 
+TEST_F(bestek_print, an_unknown_code_gives_one_empty_page_and_cleans_up)
+{
+    bestek();
+    rows_.rows.emplace_back();
+    rows_.open = true;
+    options.afdruk = "onbekend";
+    options.printrawlogo = 1;
+    job_ = std::make_unique<print_job>(options, &host, cells_, rows_);
+    EXPECT_NO_THROW(maakrapport(*job_, window));
+    EXPECT_EQ(pages(), 1);
+    EXPECT_TRUE(rows_.rows.empty());
+    EXPECT_FALSE(rows_.open);
+    EXPECT_EQ(options.printrawlogo, 1);
+}
+
 TEST_F(bestek_print, headings_of_at_most_x_digits_start_a_page)
 {
     bestek();

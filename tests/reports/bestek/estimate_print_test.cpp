@@ -136,6 +136,22 @@ TEST_F(estimate_print, tail_spreading_keeps_the_difference_in_one_item_above_50)
     EXPECT_TRUE(prompts.asked.empty());
 }
 
+TEST_F(estimate_print, a_remainder_goes_to_the_largest_item_even_a_95_one)
+{
+    // The tail of 1,00 makes 010010 101,01 (3 x 33,67), a cent too much. Neither item can
+    // take it back at its unit price (the "95" item's quantity is its amount), so the cent
+    // goes to the largest changed item, the "95" one, at the end.
+    items({{"010010", 3, 100, 1}, {"950010", 1000.01, 1000.01, 1}});
+    item("920010", "Uitvoeringskosten", 0, 1);
+    options.c_staartverdelen = 1;
+    print("calculatie");
+    ASSERT_EQ(prompts.asked.size(), 1u);
+    EXPECT_NE(prompts.asked[0].find("afrondingsverschil"), std::string::npos);
+    EXPECT_EQ(amount_of("010010"), "101,01") << text();
+    EXPECT_EQ(amount_of("950010"), "1.000,00") << text();
+    EXPECT_EQ(total_after("Aannemingssom"), "1.101,01") << text();
+}
+
 TEST_F(estimate_print, the_printed_sum_is_the_sum_of_the_printed_amounts)
 {
     items({{"010010", 1, 123.45, 1}, {"010020", 2, 67.89, 2}, {"010030", 1, 10, 3}});

@@ -1,6 +1,7 @@
 // The page numbers the real driver prints on a bestek of 12 pages, a tender form of 2 and a
-// tender schedule of 3, read back from the saved PDF: each section numbered by its own
-// rule under every numbering setting, the same words in the same places on a second run.
+// tender schedule of 3 behind its cover page, read back from the saved PDF: each section numbered
+// by its own rule under every numbering setting, the same words in the same places on a second
+// run.
 
 #include "tests/reports/bestek/bestek_fixture.h"
 #include "tests/reports/bestek/page_number_lines.h"
@@ -12,7 +13,8 @@ class print_numbering : public bestek_fixture
 {
 public:
     // Deel 2.1 with 150 paragraphs and deel 2.2 with 130 items make 12 pages, the tender
-    // form of 90 lines 2 and the schedule of the 130 items 3.
+    // form of 90 lines 2 and the schedule of the 130 items 3, behind a cover page that holds
+    // only its header (the document has no part "39").
     void twelve_two_three()
     {
         title("21");
@@ -72,10 +74,10 @@ TEST_F(print_numbering, twelve_two_and_three_pages_each_numbered_by_their_own_ru
     };
     const std::vector<numbering_case> cases = {
         {"from page 3, with the count", 3, 1, 1, 1, 1,
-         join({run(3, 14, "14"), run(1, 2, "2"), run(1, 3, "3")})},
-        {"the number alone", 3, 0, 1, 1, 1, join({run(3, 14, ""), run(1, 2, ""), run(1, 3, "")})},
+         join({run(3, 14, "14"), run(1, 2, "2"), run(1, 4, "4")})},
+        {"the number alone", 3, 0, 1, 1, 1, join({run(3, 14, ""), run(1, 2, ""), run(1, 4, "")})},
         {"typed last pages; the schedule keeps its own count", 1, 1, 2, 40, 6,
-         join({run(1, 12, "40"), run(1, 2, "6"), run(1, 3, "3")})},
+         join({run(1, 12, "40"), run(1, 2, "6"), run(1, 4, "4")})},
     };
     for (const numbering_case& c : cases) {
         plain_options();
@@ -85,18 +87,18 @@ TEST_F(print_numbering, twelve_two_and_three_pages_each_numbered_by_their_own_ru
         options.laatstepagnrbestek = c.bestek;
         options.laatstepagnrinschr = c.inschr;
         print("bestek");
-        ASSERT_EQ(pages(), 17) << c.why;
-        EXPECT_EQ(pdf_pages(), 17);
+        ASSERT_EQ(pages(), 18) << c.why;
+        EXPECT_EQ(pdf_pages(), 18);
         EXPECT_EQ(numbers(), c.expected) << c.why;
         // The sections begin where their numbering starts again.
         EXPECT_TRUE(has("Post 011300", 12)) << c.why << ": " << text(12);
         EXPECT_TRUE(has("Biljetregel 0", 13)) << text(13);
         EXPECT_FALSE(has("Biljetregel", 12));
         EXPECT_TRUE(has("Biljetregel 89", 14)) << text(14);
-        EXPECT_TRUE(has("PRIJS", 15)) << text(15);
-        EXPECT_FALSE(has("PRIJS", 14));
-        EXPECT_TRUE(has("Post 011300", 16)) << text(16);
-        EXPECT_TRUE(has("Aannemingssom", 17)) << text(17);
+        EXPECT_FALSE(has("PRIJS", 15)) << "the cover: " << text(15);
+        EXPECT_TRUE(has("PRIJS", 16)) << text(16);
+        EXPECT_TRUE(has("Post 011300", 17)) << text(17);
+        EXPECT_TRUE(has("Aannemingssom", 18)) << text(18);
     }
 }
 

@@ -44,9 +44,7 @@ TEST_F(shared_ops, tenderers_from_the_tender_form_or_the_settings_records)
                 {{"code_hvh", "w"}, {"code_aanw", "a"}});
             row("40", "01    04", 1, "Naam: {.....}", {{"code_hvh", "c"}, {"code_aanw", "b"}});
         } else {
-            row("02", "02010001", 0, "Wegen NV  ");
-            row("02", "02010005", 0, "Gouda");
-            row("02", "02020001", 0, "Dijk BV");
+            tenderers("Wegen NV  ", "Gouda", "Dijk BV");
         }
         options.inschr_c = "vooraf";
         print(c.kind);

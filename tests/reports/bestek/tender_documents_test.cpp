@@ -29,10 +29,6 @@ public:
         options.b_bijdrageformulier = 0;
         options.dubbelzijdig = 0;
     }
-    void kind(const std::string& opmaakcode, const std::string& aard_regel)
-    {
-        row("00", "0010", 1, "soort", {{"opmaakcode", opmaakcode}, {"aard_regel", aard_regel}});
-    }
     void form(const std::string& ind, const std::string& stored, fields extra = {})
     {
         fields f{{"tekstrtf", stored}};
@@ -88,8 +84,7 @@ TEST_F(tender_documents, tender_form_blank_or_filled_by_module_and_options)
         kind("1", "1");
         tender_form();
         items();
-        row("02", "02010001", 1, "Bouw {Noord} \\ Zn");
-        row("02", "02010005", 1, "Assen");
+        tenderers("Bouw {Noord} \\ Zn", "Assen");
         host.l->fold_mode = c.module;
         options.c_blancostaartblad = c.blanco;
         options.c_blancostaartmetasom = c.metasom;
@@ -130,25 +125,37 @@ TEST_F(tender_documents, signature_row_of_template_one_five_keeps_its_text)
     kind("1", "1");
     tender_form();
     items();
-    row("02", "02010001", 1, "Bouw Noord");
+    tenderers("Bouw Noord");
     host.l->fold_mode = "CALC";
     host.l->biljetversie = "1.5";
     print("inschrijfstaat");
     EXPECT_TRUE(has("A ................ (handtekening)")) << text();
 }
 
-TEST_F(tender_documents, negative_amounts_of_a_kind_two_variation_stay_out_of_the_sum)
+TEST_F(tender_documents, contract_sum_by_the_stored_kind_and_rounded_as_the_schedule)
 {
-    kind("1", "2");
-    tender_form();
-    title("23");
-    item("010010", "meerwerk", 1, 1000);
-    item("010020", "minderwerk", 1, -200);
-    host.l->fold_mode = "CALC";
-    print("inschrijfstaat");
-    EXPECT_TRUE(has("EUR 1.000,00")) << text();
-    // The VAT of 800 at 21 %.
-    EXPECT_TRUE(has("EUR 168,00")) << text();
+    struct sum_case
+    {
+        std::string why, aard_regel;
+        std::vector<double> amounts;
+        std::string sum;
+    };
+    const std::vector<sum_case> cases = {
+        {"a kind-2 variation leaves its negatives out", "2", {1000, -400}, "1.000,00 euro"},
+        {"an ordinary document counts them", "1", {1000, -400}, "600,00 euro"},
+        {"a half cent rounds away from zero", "1", {1.005, 1.005}, "2,02 euro"},
+    };
+    for (const sum_case& c : cases) {
+        make_table(document::document_fields());
+        kind("1", c.aard_regel);
+        tender_form();
+        title("23");
+        for (std::size_t i = 0; i < c.amounts.size(); ++i)
+            item("0100" + std::to_string(i + 1) + "0", "post", 1, c.amounts[i]);
+        host.l->fold_mode = "CALC";
+        print("inschrijfstaat");
+        EXPECT_TRUE(has(c.sum)) << c.why << ": " << text();
+    }
 }
 
 TEST_F(tender_documents, vat_rate_follows_the_clock)
