@@ -138,14 +138,13 @@ protected:
                                            "Software\\ODBC\\ODBC.INI\\oaccess", "Driver",
                                            driver.string());
     }
-    // An Access driver that writes, as the start leaves it standing: the SQLite driver under
-    // the name of the Access driver.
-    fs::path writing_driver()
+    std::string oaccess_driver_now() const
     {
-        const fs::path d = root_ / "odbc" / "odbcjt32.dll";
-        fs::create_directories(d.parent_path());
-        fs::copy_file(gbb_fixture::sqlite_driver, d);
-        return d;
+        const fs::path file = root_ / "run" / "config" / "tarnokv8" / "registry.ini";
+        return registry::store(file)
+            .read_string(registry::hive::current_user, "Software\\ODBC\\ODBC.INI\\oaccess",
+                         "Driver")
+            .value_or("");
     }
     // The program started, `gbb` opened through the menu as "NIEUW: <stem>", the template
     // in its data folder.
@@ -191,12 +190,15 @@ protected:
 
 TEST_F(kpd_save_road, the_plain_save_box_writes_a_gbb_that_opens_again)
 {
-    oaccess_driver(writing_driver());
+    // The SQLite driver stands in for an Access driver that writes, under its own name.
+    const fs::path driver = gbb_fixture::sqlite_driver;
+    oaccess_driver(driver);
     const fs::path source = work_ / "werk.gbb";
     gbb_fixture::write_gbb(source, of_2010(gbb_writer_fixture::full_bestek()));
     real_program p(root_ / "run");
     open_new(p, source);
     if (HasFatalFailure()) return;
+    EXPECT_EQ(oaccess_driver_now(), driver.string()) << "the start replaced the user's driver";
 
     const fs::path target = work_ / "uit.gbb";
     save_as(p, target, "kpd-save-box.png");
@@ -204,7 +206,7 @@ TEST_F(kpd_save_road, the_plain_save_box_writes_a_gbb_that_opens_again)
     QThread::msleep(2000);
     EXPECT_TRUE(p.main_title().contains("NIEUW: werk")) << "the document keeps its name";
     EXPECT_FALSE(fs::exists(work_ / "uit.bst"));
-    const std::vector<std::string> items = items_of(target, root_ / "odbc" / "odbcjt32.dll");
+    const std::vector<std::string> items = items_of(target, driver);
     // Read back as the KPD package would: the items with their texts and units, and the
     // tail items' heading that the program keeps.
     EXPECT_EQ(items, (std::vector<std::string>{"22|GRONDWERK|", "220010|Ontgraven|m3",
