@@ -353,7 +353,7 @@ TEST_F(gbb_writer_test, without_a_writing_driver_nothing_is_written)
 {
     document d(session_, root_, "WERK");
     read(d, full_bestek(), "bron");
-    for (const std::string driver :
+    for (const std::string& driver :
          {std::string(), std::string("/usr/lib/x86_64-linux-gnu/odbc/libmdbodbc.so"),
           std::string("MDBTools"), (root_ / "libgeen.so").string(), std::string("Geen")}) {
         SCOPED_TRACE(driver);
