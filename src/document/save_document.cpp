@@ -254,6 +254,7 @@ std::vector<std::string> plain_save_extensions(backup_host& host, const xbase::t
     const file_settings& cfg = host.files();
     const bool gbb = file_there(cfg.datadirectory / "export.gbb");
     const bool gcb = file_there(cfg.datadirectory / "export.gcb");
+    const bool bab = file_there(cfg.datadirectory / "export.bab");
     std::vector<std::string> out;
     const auto add_if = [&](bool on, const char* e) {
         if (on) out.push_back(e);
@@ -266,6 +267,7 @@ std::vector<std::string> plain_save_extensions(backup_host& host, const xbase::t
     } else if (host.window_locals().fold_mode != "BSTK") {
         out = {"BST", "ZSX", "XLS"};
         add_if(gcb, "GCB");
+        add_if(bab && host.window_locals().fold_mode == "ADMI", "BAB");
     } else {
         out = {"BST", "RSX", "ZSX"};
         add_if(cfg.isxlsinbestek, "XLS");

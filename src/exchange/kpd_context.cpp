@@ -1,5 +1,6 @@
 #include "exchange/kpd_context.h"
 
+#include "platform/odbc/connection.h"
 #include "platform/text/strings.h"
 
 namespace tarnok::kpd {
@@ -8,12 +9,14 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// A value between braces may hold anything but "}".
+// Between braces the driver manager reads "}}" as one "}".
 std::string braced(std::string_view v)
 {
     std::string out = "{";
-    for (char c : v)
-        if (c != '}') out += c;
+    for (char c : v) {
+        out += c;
+        if (c == '}') out += c;
+    }
     return out + "}";
 }
 
@@ -23,8 +26,10 @@ bool writing_driver(std::string_view driver)
 {
     if (driver.empty()) return false;
     std::error_code ec;
-    if (!fs::is_regular_file(fs::path(driver), ec)) return false;
-    const std::string name = text::lower_ascii(fs::path(driver).filename().string());
+    std::string library(driver);
+    if (!fs::is_regular_file(fs::path(driver), ec)) library = odbc::driver_library(driver);
+    if (library.empty()) return false;
+    const std::string name = text::lower_ascii(fs::path(library).filename().string());
     return !name.starts_with("libmdbodbc");
 }
 
@@ -33,7 +38,8 @@ std::string connection_string(std::string_view driver, const fs::path& file,
 {
     const std::string path = file.string();
     std::string s = "Driver=" + braced(driver) + ";DBQ=" + braced(path) + ";";
-    if (path.find_first_of(";{}=") == std::string::npos) s += "Database=" + path + ";";
+    // The SQLite driver reads no braced value but takes braces in a plain one.
+    if (path.find(';') == std::string::npos) s += "Database=" + path + ";";
     return s + "UID=admin;PWD=" + braced(password) + ";";
 }
 

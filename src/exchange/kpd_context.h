@@ -27,13 +27,13 @@ struct kpd_context
     std::function<void(const std::string& caption, const std::string& text)> frmmemo{};
 };
 
-// A driver that can write Access files: an existing library that is not MDB Tools' own
-// (which only parses SELECT and DESCRIBE).
+// A driver that can write Access files: an existing library, or the name of a driver
+// unixODBC knows, that is not MDB Tools' own (which only parses SELECT and DESCRIBE).
 bool writing_driver(std::string_view driver);
 
-// The connection string for `file` through `driver`, user admin, values braced. The file
-// also goes under `Database`, the key that the SQLite driver reads, when it holds no
-// character a plain value cannot carry.
+// The connection string for `file` through `driver`, user admin, values braced ("}"
+// doubled). The file also goes unbraced under `Database`, the key that the SQLite driver
+// reads, when it holds no ";".
 std::string connection_string(std::string_view driver, const std::filesystem::path& file,
                               std::string_view password);
 

@@ -78,7 +78,7 @@ bool implorvikcalc(const listing_context& c)
     save.mode = ui::file_request::kind::save;
     save.title = "Bewaar bestand als";
     save.filters = {{"Bestekken (*.bst)", "*.BST"}};
-    save.default_extension = ".BST";
+    save.default_extension = ".bst";
     save.folder = c.document_folder.string();
     auto document = ask(save);
     if (!document) return false;

@@ -277,8 +277,9 @@ std::optional<fs::path> report2excelxml(const report_cells& cells, const report_
         if (made == files::new_file_result::failed) break;
         if (!env.open_spreadsheet || !env.open_spreadsheet(file)) {
             if (env.tell)
-                env.tell("Er is geen rekenbladprogramma gevonden; het rekenblad staat op het "
-                         "klembord.");
+                env.tell("Er is geen rekenbladprogramma gevonden. Het rekenblad staat op het "
+                         "klembord en in " +
+                         file.string());
         }
         return file;
     }

@@ -184,24 +184,25 @@ bool keypush(int key_code, const std::string& element_name, const std::string& e
     koppelitem = koppelen ? koppelen(element_type, element_name, part) : std::string();
     if (koppelitem.empty()) return false;
     table& v = *s.find(visikop_alias);
-    bool group = false;
-    if (koppelitem == "geen") {
-        m.addvalue(element_type, {});
-        m.cleartable(element_type);
-        m.follow_send_button();
-    } else if (const auto single = single_value(v, koppelitem)) {
-        m.addvalue(element_type, *single);
-        m.follow_send_button();
-    } else {
-        group = true;
-        m.cleartable(element_type);
-        fill_group(v, koppelitem, element_type, m);
-    }
-    if (!change_link(data_folder, koppelitem, element_type, group)) {
+    const bool none = koppelitem == "geen";
+    const std::optional<std::string> single = none ? std::nullopt : single_value(v, koppelitem);
+    // The element shows the new value only once the link is stored: a refusal keeps both.
+    if (!change_link(data_folder, koppelitem, element_type, !none && !single)) {
         xakkoord("De koppeltabel is in gebruik door een andere gebruiker. Probeer het later "
                  "opnieuw.",
                  "Koppelen", 64);
         return false;
+    }
+    if (none) {
+        m.addvalue(element_type, {});
+        m.cleartable(element_type);
+        m.follow_send_button();
+    } else if (single) {
+        m.addvalue(element_type, *single);
+        m.follow_send_button();
+    } else {
+        m.cleartable(element_type);
+        fill_group(v, koppelitem, element_type, m);
     }
     return true;
 }

@@ -19,7 +19,6 @@
 #include "document/document_settings.h"
 #include "document/file_formats.h"
 #include "document/forms/frmkiesbestek.h"
-#include "exchange/forms/frmexportxls.h"
 #include "document/forms/frmnewbestek.h"
 #include "document/forms/frmreservekopie.h"
 #include "document/lock_file.h"
@@ -27,6 +26,8 @@
 #include "document/save_document.h"
 #include "document/schema_upgrade.h"
 #include "document/start_tables.h"
+#include "exchange/forms/frmexportxls.h"
+#include "exchange/kpd_context.h"
 #include "explorer/bestek_panes.h"
 #include "explorer/bestektree_host.h"
 #include "explorer/treeimageskelm.h"
@@ -42,6 +43,7 @@
 #include "platform/navpane/navigation_pane.h"
 #include "platform/text/strings.h"
 #include "platform/xbase/guard.h"
+#include "window/exchange_formats.h"
 #include "window/frmbestek_admi_p.h"
 #include "window/frmbestek_input_p.h"
 #include "window/frmbestek_menus_p.h"
@@ -914,6 +916,16 @@ std::string frmbestek::frmcommondialog(int action, const std::string& initial)
         d.raw = field_width(t, "defi_inh") == 2;
     }
     d.uitversie7 = uitversie7_;
+    if (action == 2) {
+        const kpd::kpd_context kpd = kpd_context_of(app_);
+        std::error_code ec;
+        const auto can_write = [&](const char* templ) {
+            return kpd::writing_driver(kpd.driver) &&
+                   std::filesystem::is_regular_file(kpd.data_folder / templ, ec);
+        };
+        d.kpd_gcb = can_write("export.gcb");
+        d.kpd_bab = can_write("export.bab");
+    }
     const std::string chosen = tarnok::frmcommondialog(app_, action, initial, d);
     return chosen;
 }

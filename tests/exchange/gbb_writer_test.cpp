@@ -347,14 +347,15 @@ TEST_F(gbb_writer_test, a_failure_halfway_keeps_the_earlier_file)
         EXPECT_FALSE(e.path().filename().string().starts_with("~")) << e.path();
 }
 
-// MDB Tools' driver, none, or one that is not there: the message and no file.
+// MDB Tools' driver by file or by name, none, or one that is not there: the message and no
+// file.
 TEST_F(gbb_writer_test, without_a_writing_driver_nothing_is_written)
 {
     document d(session_, root_, "WERK");
     read(d, full_bestek(), "bron");
-    for (const std::string driver :
+    for (const std::string& driver :
          {std::string(), std::string("/usr/lib/x86_64-linux-gnu/odbc/libmdbodbc.so"),
-          (root_ / "libgeen.so").string()}) {
+          std::string("MDBTools"), (root_ / "libgeen.so").string(), std::string("Geen")}) {
         SCOPED_TRACE(driver);
         prompts_.questions.clear();
         prompts_.answer(ui::button::ok);
@@ -559,6 +560,63 @@ TEST_F(gbb_writer_test, without_the_template_nothing_is_written)
     ASSERT_EQ(prompts_.questions.size(), 1u);
     EXPECT_NE(prompts_.questions[0].text.find("export.gbb ontbreekt"), std::string::npos)
         << prompts_.questions[0].text;
+}
+
+// The source's driver named as unixODBC knows it, and a target in folders whose names hold
+// the characters a connection string braces: written and read back the same.
+TEST_F(gbb_writer_test, a_named_driver_and_braced_folders_write_and_read_back)
+{
+    document first(session_, root_, "EERST");
+    read(first, full_bestek(), "bron");
+    struct target_case
+    {
+        std::string why, driver;
+        fs::path folder;
+    };
+    const target_case cases[] = {
+        {"the driver by its name", "SQLite3", root_},
+        {"a folder with braces", sqlite_driver, root_ / "Project {2024}"},
+        {"a closing brace alone", sqlite_driver, root_ / "ab}cd"},
+    };
+    int n = 0;
+    for (const target_case& t : cases) {
+        SCOPED_TRACE(t.why);
+        fs::create_directories(t.folder);
+        const fs::path target = t.folder / "uit.gbb";
+        tarnok::kpd::kpd_context c = context();
+        c.driver = t.driver;
+        ASSERT_TRUE(tarnok::kpd::exp_gwwbestek(c, first.host, first.locals, target.string()));
+        for (const auto& q : prompts_.questions)
+            ADD_FAILURE() << "unexpected message: " << q.text;
+        document again(session_, root_, "TERUG" + std::to_string(++n));
+        ASSERT_TRUE(tarnok::kpd::imp_gwwbestek(c, again.host, again.locals, target.string()));
+        EXPECT_EQ(again.lines().size(), first.lines().size());
+        EXPECT_EQ(again.locals.besteknummer, "B-7");
+    }
+}
+
+// Values braced with "}" doubled, as the driver manager reads them; the SQLite driver's
+// `Database` plain unless a ";" forbids it.
+TEST(kpd_connection_string, braces_doubled_and_the_plain_database)
+{
+    struct row
+    {
+        const char *why, *driver, *file, *password, *expected;
+    };
+    const row rows[] = {
+        {"plain", "/odbc/drv.so", "/w/uit.gbb", "",
+         "Driver={/odbc/drv.so};DBQ={/w/uit.gbb};Database=/w/uit.gbb;UID=admin;PWD={};"},
+        {"braces in the folder", "/odbc/drv.so", "/w/Project {2024}/uit.gbb", "ab}cd",
+         "Driver={/odbc/drv.so};DBQ={/w/Project {2024}}/uit.gbb};"
+         "Database=/w/Project {2024}/uit.gbb;UID=admin;PWD={ab}}cd};"},
+        {"a brace in the driver", "/odbc/drv}x/lib.so", "/w/a=b.gbb", "x",
+         "Driver={/odbc/drv}}x/lib.so};DBQ={/w/a=b.gbb};Database=/w/a=b.gbb;UID=admin;PWD={x};"},
+        {"a semicolon keeps Database out", "SQLite3", "/w/a;b.gbb", "",
+         "Driver={SQLite3};DBQ={/w/a;b.gbb};UID=admin;PWD={};"},
+    };
+    for (const row& r : rows)
+        EXPECT_EQ(tarnok::kpd::connection_string(r.driver, r.file, r.password), r.expected)
+            << r.why;
 }
 
 } // namespace

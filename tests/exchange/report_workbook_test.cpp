@@ -186,9 +186,11 @@ TEST_F(report_file, written_under_a_new_name_on_the_clipboard_and_opened)
     EXPECT_TRUE(told_.empty());
 
     program_ = false;
-    ASSERT_TRUE(tarnok::report2excelxml(cells, env()));
-    EXPECT_EQ(told_, std::vector<std::string>{"Er is geen rekenbladprogramma gevonden; het "
-                                              "rekenblad staat op het klembord."});
+    const auto third = tarnok::report2excelxml(cells, env());
+    ASSERT_TRUE(third);
+    EXPECT_EQ(told_, std::vector<std::string>{"Er is geen rekenbladprogramma gevonden. Het "
+                                              "rekenblad staat op het klembord en in " +
+                                              third->string()});
 }
 
 TEST_F(report_file, a_file_that_cannot_be_made_is_said)

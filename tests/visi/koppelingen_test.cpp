@@ -5,12 +5,14 @@
 #include "visi/visikop.h"
 
 #include "platform/text/strings.h"
+#include "platform/ui/scripted_prompter.h"
 #include "platform/xbase/session.h"
 #include "platform/xbase/table.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -229,6 +231,50 @@ TEST_F(koppelingen_test, two_processes_linking_one_element_type_leave_one_link)
     int shared = 0;
     for (const auto& [item, element] : links()) shared += element == "gedeeld";
     EXPECT_EQ(shared, 1);
+}
+
+// Another process holds the link table past the five seconds: F3 and a pick say so, and
+// the element keeps its value, its table and its link.
+TEST_F(koppelingen_test, a_refused_link_leaves_the_element_as_it_was)
+{
+    int ready[2];
+    ASSERT_EQ(pipe(ready), 0);
+    const pid_t holder = fork();
+    ASSERT_GE(holder, 0);
+    if (holder == 0) {
+        auto t = xbase::table::open(tarnok::tarnokcom_file(data));
+        const char held = t->lock_table() ? 'j' : 'n';
+        (void)!write(ready[1], &held, 1);
+        sleep(14);
+        _exit(0);
+    }
+    char held = 0;
+    ASSERT_EQ(read(ready[0], &held, 1), 1);
+    ASSERT_EQ(held, 'j');
+    message.values["projectnummer"] = "B-12";
+    message.tables["tarieven"] = {"oud|1"};
+    const auto before = links();
+    ui::scripted_prompter prompts;
+    ui::scoped_prompter guard{prompts};
+    for (const auto& [element, answer] : {std::pair{"projectnummer", "Omschrijving"},
+                                          std::pair{"tarieven", "Totalen per tariefsoort"}}) {
+        SCOPED_TRACE(element);
+        prompts.questions.clear();
+        prompts.answer(ui::button::ok);
+        EXPECT_FALSE(f3(element, answer));
+        ASSERT_EQ(prompts.questions.size(), 1u);
+        EXPECT_NE(prompts.questions[0].text.find("De koppeltabel is in gebruik"),
+                  std::string::npos);
+    }
+    EXPECT_EQ(message.values["projectnummer"], "B-12");
+    EXPECT_EQ(message.tables["tarieven"], std::vector<std::string>{"oud|1"});
+    EXPECT_EQ(message.cleared.count("tarieven"), 0u);
+    EXPECT_EQ(message.send_follows, 0);
+    kill(holder, SIGTERM);
+    waitpid(holder, nullptr, 0);
+    close(ready[0]);
+    close(ready[1]);
+    EXPECT_EQ(links(), before);
 }
 
 } // namespace

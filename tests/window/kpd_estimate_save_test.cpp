@@ -5,6 +5,7 @@
 #include "window_fixture.h"
 
 #include "../exchange/gbb_fixture.h"
+#include "../exchange/gbb_writer_fixture.h"
 #include "kpd_writer_call.h"
 
 #include "platform/registry/registry.h"
@@ -23,29 +24,7 @@ namespace {
 
 using namespace window_test;
 using namespace gbb_fixture;
-
-// The tables the writer fills, with a unit, a tail-cost row, a tariff and a link of the
-// template's own that stay.
-gbb_tables estimate_template()
-{
-    gbb_tables t;
-    t["Bestekpost"] = {{"nivo", "code", "altvolgnr", "volgnr", "hoofdcode", "omschr", "eenheid",
-                        "aantal", "verrekenbaar", "inschrijfprijspeob", "inschrijfprijspenp",
-                        "kostprijspeob", "kostprijspenp", "btwsoort", "onderbouwd", "status"},
-                       {{"01", "oud", "000", "00000", "", "weg", "0", "", "", "", "", "", "", "",
-                         "", "1"}}};
-    t["Eenheid"] = {{"eenheid", "code"}, {{"4", "st"}}};
-    t["Staartkosten"] = {{"nummer", "parameter", "invoertype", "waarde", "percentage_min"},
-                         {{"", "leeg", "0", "0", "0"}, {"9299", "Risico", "0", "0", "0"}}};
-    t["Koppeling"] = {{"nivo", "code", "altvolgnr", "volgnr", "lagernivo", "lagercode",
-                       "lageraltvolgnr", "lagervolgnr", "deelvolgnr", "produktieaantal",
-                       "aantal", "type"},
-                      {}};
-    t["Tarief"] = {{"nivo", "code", "altvolgnr", "volgnr", "prijspereenheid", "wf"}, {}};
-    t["Ini"] = {{"sectie", "entry", "value"}, {}};
-    t["Info"] = {{"projektcode", "naam"}, {}};
-    return t;
-}
+using gbb_writer_fixture::estimate_template;
 
 std::vector<std::string> query(const fs::path& file, const std::string& sql)
 {
@@ -192,6 +171,50 @@ protected:
 
     fs::path data_;
 };
+
+// "Opslaan als..." in the central dialog of the calculation module: the estimate's entry
+// where the template and a writing driver are there, a typed ".gcb" written and the window
+// left as it was; with MDB Tools' driver no entry.
+TEST_F(kpd_estimate_save_test, the_save_as_offers_and_writes_the_estimate)
+{
+    const fs::path in = docs_ / "begroting.gcb";
+    write_gbb(in, estimate());
+    app_->doform("bestek1", {in.string()});
+    ASSERT_NE(active(), nullptr);
+    app_->global->datadirectory = data_.string();
+    const std::string name = active()->originalfilename();
+    const bool changed = active()->ischanged();
+    const std::string entry = "KPD GwwCalc-begroting (*.gcb)|*.gcb";
+    const auto offered = [&] {
+        std::vector<std::string> out;
+        for (const auto& f : prompts_.file_requests.at(0).filters)
+            out.push_back(f.first + "|" + f.second);
+        return out;
+    };
+    const fs::path out = docs_ / "uit.gcb";
+    prompts_.file_requests.clear();
+    prompts_.answer_file(ui::file_choice{out.string(), 1});
+    ASSERT_TRUE(active()->methods().run("savebestekas").has_value());
+    ASSERT_EQ(prompts_.file_requests.size(), 1u);
+    const std::vector<std::string> listed = offered();
+    EXPECT_NE(std::find(listed.begin(), listed.end(), entry), listed.end())
+        << ::testing::PrintToString(listed);
+    EXPECT_TRUE(prompts_.questions.empty()) << prompts_.questions.front().text;
+    EXPECT_FALSE(query(out, "SELECT code FROM Bestekpost WHERE code = '220010'").empty());
+    EXPECT_FALSE(fs::exists(docs_ / "uit.bst"));
+    EXPECT_EQ(active()->originalfilename(), name);
+    EXPECT_EQ(active()->ischanged(), changed);
+
+    registry::store().write_string(registry::hive::current_user,
+                                   "Software\\ODBC\\ODBC.INI\\oaccess", "Driver",
+                                   "/usr/lib/x86_64-linux-gnu/odbc/libmdbodbc.so");
+    prompts_.file_requests.clear();
+    prompts_.answer_file(std::nullopt);
+    ASSERT_TRUE(active()->methods().run("savebestekas").has_value());
+    ASSERT_EQ(prompts_.file_requests.size(), 1u);
+    const std::vector<std::string> without = offered();
+    EXPECT_EQ(std::find(without.begin(), without.end(), entry), without.end());
+}
 
 // Read back by the reader: the same item heads, tariff prices, build-up lines (norm, rate
 // and fixed quantity, a package and a tariff under it) and further text lines, among them

@@ -190,7 +190,7 @@ TEST_F(kpd_save_box_test, the_plain_save_box_writes_a_gbb_that_opens_again)
     const auto before = items();
     ASSERT_FALSE(before.empty());
 
-    // Typed in capitals: the extension is the box's, in lower case.
+    // Typed in capitals: a listed extension stays as typed.
     save_through_menu((docs_ / "Uit.GBB").string());
     ASSERT_EQ(prompts_.file_requests.size(), 1u);
     const ui::file_request& r = prompts_.file_requests[0];
@@ -200,12 +200,12 @@ TEST_F(kpd_save_box_test, the_plain_save_box_writes_a_gbb_that_opens_again)
     EXPECT_EQ(r.folder, docs_.string());
     EXPECT_EQ(entries(r), (std::vector<std::string>{"BST *.bst", "RSX *.rsx", "ZSX *.zsx",
                                                     "GBB *.gbb", "SMT *.smt"}));
-    ASSERT_TRUE(fs::exists(docs_ / "Uit.gbb"));
+    ASSERT_TRUE(fs::exists(docs_ / "Uit.GBB"));
     EXPECT_FALSE(fs::exists(docs_ / "Uit.bst"));
     EXPECT_EQ(first->originalfilename(), "NIEUW: werk") << "the document keeps its name";
     // The file says catalogue 2005 (the KPD years stop there): the window's question.
     prompts_.answer(ui::button::yes);
-    app_->doform("bestek1", {(docs_ / "Uit.gbb").string()});
+    app_->doform("bestek1", {(docs_ / "Uit.GBB").string()});
     ASSERT_NE(active(), first);
     EXPECT_EQ(active()->originalfilename(), "NIEUW: Uit");
     // The items' head rows; the options of a 2010 bestek read back as 2005 do not come
@@ -231,7 +231,10 @@ TEST_F(kpd_save_box_test, the_box_offers_the_kpd_kinds_whose_template_is_there)
     };
     const std::vector<offer> cases = {
         {false, false, false, false, {"BST *.bst", "RSX *.rsx", "ZSX *.zsx", "SMT *.smt"}},
-        {true, true, true, false,
+        {true,
+         true,
+         true,
+         false,
          {"BST *.bst", "RSX *.rsx", "ZSX *.zsx", "XLS *.xls", "GBB *.gbb", "GCB *.gcb",
           "SMT *.smt"}},
         {true, true, false, true, {}},

@@ -300,18 +300,22 @@ std::string with_extension(const std::string& path, const std::string& ext)
     return p.string();
 }
 
+// In any case: on this file system a typed "x.pdf" must stay as typed, not become "x.PDF".
 bool in_filter_list(const filter_list& filters, const std::string& pattern)
 {
-    return std::any_of(filters.begin(), filters.end(),
-                       [&](const auto& f) { return f.second.find(pattern) != std::string::npos; });
+    const std::string wanted = upper(pattern);
+    return std::any_of(filters.begin(), filters.end(), [&](const auto& f) {
+        return upper(f.second).find(wanted) != std::string::npos;
+    });
 }
 
-// The dot and three characters behind the entry's "*."; empty when it has none.
+// The dot and three characters behind the entry's "*.", in lower case as every extension the
+// program supplies; empty when it has none.
 std::string entry_extension(const std::string& patterns)
 {
     const auto at = patterns.find("*.");
     if (at == std::string::npos) return {};
-    return "." + patterns.substr(at + 2, 3);
+    return "." + text::lower(patterns.substr(at + 2, 3));
 }
 
 bool is_number(std::string_view s)
@@ -388,11 +392,15 @@ filter_list document_save_filters(const commondialog_context& c)
         f.push_back({"CUF-bestand", "*.xml"});
         if (c.isrvld) f.push_back({"Agresso-bestand", "*.TXT"});
         if (c.isqem) f.push_back({"QEM-bestand", "*.CSV"});
-        // The writers the save-as knows by extension get an entry of their own.
+        // Entries of our own: the dialog's list has none for these writers, which the
+        // save-as reaches by extension only, so without them no user could pick them.
         f.push_back({"CUF-bestand, gegroepeerd", "*.adm"});
         f.push_back({"4PS-bestand", "*.4ps"});
         f.push_back({"CS-Project-bestand", "*.csx"});
+        if (d.kpd_gcb) f.push_back({"KPD GwwCalc-begroting (*.gcb)", "*.gcb"});
     }
+    if (d.kpd_bab && d.fold_mode == "ADMI")
+        f.push_back({"KPD GwwBesteksAdministratie (*.bab)", "*.bab"});
     // The text's list starts with "|" when a read-only document leaves the first kinds out;
     // as pairs there is nothing to remove.
     return f;
@@ -446,15 +454,15 @@ std::optional<save_code> save_code_of(int actie, std::string_view filename,
 std::string document_extension(const std::string& path, const std::string& entry)
 {
     const std::string ext = upper(extension_of(path));
-    if (entry == "Bestek (Oud formaat)") return with_extension(path, ".OUD");
-    if (entry == "QEM-bestand") return with_extension(path, ".QEM");
+    if (entry == "Bestek (Oud formaat)") return with_extension(path, ".oud");
+    if (entry == "QEM-bestand") return with_extension(path, ".qem");
     if (ext.find("TXT") != std::string::npos) {
-        if (entry == "Agresso-bestand") return with_extension(path, ".ATX");
-        if (entry == "Bouwinfosys-bestand") return with_extension(path, ".BTX");
-        if (entry == "AccountView-bestand") return with_extension(path, ".VTX");
+        if (entry == "Agresso-bestand") return with_extension(path, ".atx");
+        if (entry == "Bouwinfosys-bestand") return with_extension(path, ".btx");
+        if (entry == "AccountView-bestand") return with_extension(path, ".vtx");
     }
     if (ext.find("XML") != std::string::npos && entry == "CUF-bestand")
-        return with_extension(path, ".CUF");
+        return with_extension(path, ".cuf");
     return path;
 }
 
@@ -472,7 +480,7 @@ std::string run_save(int actie, std::string_view filename, save_code code, commo
     r.mode = ui::file_request::kind::save;
     r.title = title_of(actie, code.title, c);
     r.filters = std::move(code.filters);
-    r.default_extension = code.extension;
+    r.default_extension = text::lower(code.extension);
     r.folder = code.folder;
     r.name = code.name;
     for (;;) {

@@ -22,6 +22,9 @@ struct commondialog_document
     bool notice = false;         // `indicatief` is nine characters wide
     bool raw = true;             // `defi_inh` is two characters wide
     bool uitversie7 = false;     // the document came from the previous major version
+    // The KPD estimate and administration can be written: the template in the data folder
+    // and a writing driver in the user's source.
+    bool kpd_gcb = false, kpd_bab = false;
 };
 
 struct commondialog_context

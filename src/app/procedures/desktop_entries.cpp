@@ -1,6 +1,7 @@
 #include "app/procedures/desktop_entries.h"
 
 #include "platform/files/lookup.h"
+#include "platform/odbc/connection.h"
 #include "platform/registry/file_types.h"
 #include "platform/registry/registry.h"
 #include "platform/text/strings.h"
@@ -71,13 +72,12 @@ std::vector<fs::path> mdbtools_drivers(const fs::path& program_folder)
 
 namespace {
 
-// The source stands when its driver is an existing odbcjt32.dll or MDB Tools driver.
+// The user's own driver stands, whatever it is: an existing file or a name unixODBC knows.
 bool driver_stands(const std::string& driver)
 {
     std::error_code ec;
-    if (driver.empty() || !fs::is_regular_file(driver, ec)) return false;
-    const std::string name = text::upper(fs::path(driver).filename().string());
-    return name == "ODBCJT32.DLL" || name.starts_with("LIBMDBODBC.SO");
+    if (driver.empty()) return false;
+    return fs::is_regular_file(driver, ec) || !odbc::driver_library(driver).empty();
 }
 
 } // namespace

@@ -30,10 +30,10 @@ std::filesystem::path shortcut_icon(const std::filesystem::path& program_file);
 // "test.txt" is in the current folder or on the search path. Failures are not reported.
 void setshortcut(const shortcut_context& context);
 
-// The ODBC source "oaccess" of the current user, written only when its `Driver` does not
-// name an existing odbcjt32.dll. The driver in odbcjt32.dll's place is MDB Tools' ODBC
-// driver: `drivers` lists where it may lie, first found wins; none found writes nothing.
-// Always true.
+// The ODBC source "oaccess" of the current user, written only when its `Driver` is empty or
+// names neither an existing file nor a driver unixODBC knows: the user's own driver, one
+// that writes, stays. The driver written is MDB Tools' ODBC driver: `drivers` lists where
+// it may lie, first found wins; none found writes nothing. Always true.
 bool odbcaccess(registry::store& reg, const std::vector<std::filesystem::path>& drivers);
 
 // The places of MDB Tools' ODBC driver (odbc-mdbtools) on Debian, then the program folder.

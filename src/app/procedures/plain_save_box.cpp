@@ -26,17 +26,15 @@ std::string putfile(std::string_view prompt, std::string_view name,
     std::filesystem::path path(text::alltrim(choice->path));
     if (path.empty() || path.filename().empty()) return {};
     const std::string typed = text::upper(path.extension().string());
-    const bool allowed = std::any_of(extensions.begin(), extensions.end(), [&](const auto& e) {
-        return "." + text::upper(e) == typed;
-    });
+    const bool allowed = std::any_of(extensions.begin(), extensions.end(),
+                                     [&](const auto& e) { return "." + text::upper(e) == typed; });
+    // A listed extension stays as typed, in any case; one supplied is lower case.
     if (!allowed && !extensions.empty()) {
         const int at = choice->filter >= 1 && choice->filter <= int(extensions.size())
                            ? choice->filter - 1
                            : 0;
-        path.replace_extension("." + extensions[std::size_t(at)]);
+        path.replace_extension("." + text::lower(extensions[std::size_t(at)]));
     }
-    // Only the extension: the folders and the name keep their case on this file system.
-    path.replace_extension(text::lower(path.extension().string()));
     return path.string();
 }
 

@@ -10,8 +10,8 @@
 
 namespace tarnok {
 
-// The chosen path with its extension in lower case; a name whose extension is not one
-// of `extensions` (without dots, any case) takes that of the entry chosen. Empty when
+// The chosen path as typed when its extension is one of `extensions` (without dots, in any
+// case); otherwise it takes that of the entry chosen, in lower case. Empty when
 // cancelled or no name was given. `folder` is where the box starts; empty: its own.
 std::string putfile(std::string_view prompt, std::string_view name,
                     const std::vector<std::string>& extensions,

@@ -195,7 +195,7 @@ void extra_page::profielprijzen()
     request.mode = ui::file_request::kind::save;
     request.title = "xls";
     request.name = "profielen z&p.xls";
-    request.default_extension = ".XLS";
+    request.default_extension = ".xls";
     request.filters = {{"Excel-bestand", "*.xls"}};
     const std::optional<ui::file_choice> chosen = ui::current().choose_file(request);
     if (!chosen || chosen->path.empty()) {

@@ -4,6 +4,7 @@
 #include <sqlext.h>
 
 #include <cctype>
+#include <cstring>
 #include <utility>
 
 namespace odbc {
@@ -271,6 +272,30 @@ std::vector<std::string> data_source_names()
         names.emplace_back(reinterpret_cast<char*>(name));
     SQLFreeHandle(SQL_HANDLE_ENV, env);
     return names;
+}
+
+std::string driver_library(std::string_view name)
+{
+    if (name.empty()) return {};
+    SQLHENV env = SQL_NULL_HENV;
+    if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &env))) return {};
+    SQLSetEnvAttr(env, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0);
+    SQLCHAR driver[256] = {}, attributes[2048] = {};
+    SQLSMALLINT driver_len = 0, attributes_len = 0;
+    std::string library;
+    for (SQLUSMALLINT dir = SQL_FETCH_FIRST;
+         SQL_SUCCEEDED(SQLDrivers(env, dir, driver, sizeof driver, &driver_len, attributes,
+                                  sizeof attributes - 2, &attributes_len));
+         dir = SQL_FETCH_NEXT, std::memset(attributes, 0, sizeof attributes)) {
+        if (reinterpret_cast<char*>(driver) != name) continue;
+        // The attributes are "key=value" pairs, each ended by a nul.
+        for (const char* a = reinterpret_cast<char*>(attributes); *a; a += std::strlen(a) + 1)
+            if (std::string_view(a).starts_with("Driver=")) library = a + 7;
+        if (library.empty()) library = std::string(name);
+        break;
+    }
+    SQLFreeHandle(SQL_HANDLE_ENV, env);
+    return library;
 }
 
 bool plain_identifier(std::string_view name)

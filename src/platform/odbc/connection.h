@@ -108,6 +108,10 @@ private:
 // The data source names configured for this user and machine (odbc.ini).
 std::vector<std::string> data_source_names();
 
+// The library file of the driver installed under `name` (odbcinst.ini's "Driver="), empty
+// when unixODBC knows no driver of that name.
+std::string driver_library(std::string_view name);
+
 // "a-z", "0-9" and "_", starting with a letter or "_": a name that may stand as an
 // identifier in a statement (names are never bound parameters).
 bool plain_identifier(std::string_view name);

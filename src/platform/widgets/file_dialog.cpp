@@ -29,7 +29,7 @@ QString entry_suffix(const std::string& patterns)
     if (at == std::string::npos) return {};
     const std::string ext = patterns.substr(at + 2, 3);
     if (ext.empty() || ext.find_first_of("*?") != std::string::npos) return {};
-    return QString::fromStdString(ext);
+    return QString::fromStdString(ext).toLower();
 }
 
 // A row of our own under Qt's rows of the dialog.
@@ -72,11 +72,12 @@ file_dialog::file_dialog(const file_request& request, QWidget* parent)
     d.setFilter(d.filter() & ~QDir::CaseSensitive);
     std::string suffix = request.default_extension;
     if (!suffix.empty() && suffix.front() == '.') suffix.erase(0, 1);
-    d.setDefaultSuffix(QString::fromStdString(suffix));
+    // An extension the program supplies is lower case, as files are named on this platform.
+    d.setDefaultSuffix(QString::fromStdString(suffix).toLower());
     // A name typed without an extension takes that of the type chosen, as the dialog's own
     // overwrite question must see it.
     if (!open && !request.filters.empty()) {
-        const QString first = QString::fromStdString(suffix);
+        const QString first = QString::fromStdString(suffix).toLower();
         QObject::connect(&d, &QFileDialog::filterSelected, &d,
                          [&d, filters = request.filters, names, first](const QString& name) {
                              const auto at = names.indexOf(name);

@@ -5,10 +5,8 @@
 
 #include <QApplication>
 #include <QClipboard>
-#include <QDesktopServices>
 #include <QFontMetrics>
 #include <QGuiApplication>
-#include <QUrl>
 
 #include "app/dialogs/frmcommondialog.h"
 #include "app/dialogs/frmnieuweinstelling.h"
@@ -29,6 +27,7 @@
 #include "menus/kelm.h"
 #include "platform/files/folders.h"
 #include "platform/files/lookup.h"
+#include "platform/office/spreadsheet_open.h"
 #include "platform/text/strings.h"
 #include "platform/ui/clipboard/clipboard.h"
 #include "platform/xbase/guard.h"
@@ -336,7 +335,7 @@ viewpro_env preview_env(application& app, frmbestek* w)
             QGuiApplication::clipboard()->setText(QString::fromStdString(text::from_cp1252(text)));
         };
         e.open_spreadsheet = [](const std::filesystem::path& file) {
-            return QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(file.string())));
+            return office::open_in_spreadsheet_program(file);
         };
         e.tell = [](const std::string& text) { xakkoord(text, "Excel", 48); };
         report2excelxml(cells, e);

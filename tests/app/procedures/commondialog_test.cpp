@@ -218,26 +218,33 @@ TEST_P(save_codes, correct_the_extension_from_the_chosen_entry)
 INSTANTIATE_TEST_SUITE_P(
     table, save_codes,
     ::testing::Values(save_row{"other_kind_typed", 2, "/d/brug.doc", 2, "/d/brug.zpd"},
-                      save_row{"case_differs_from_list", 2, "/d/brug.BST", 1, "/d/brug.bst"},
+                      save_row{"listed_in_another_case_kept", 2, "/d/brug.BST", 1, "/d/brug.BST"},
                       save_row{"case_as_listed_kept", 2, "/d/brug.zsx", 1, "/d/brug.zsx"},
                       save_row{"no_extension", 2, "/d/brug", 3, "/d/brug.rsx"},
-                      save_row{"accountview", 2, "/d/export.txt", 7, "/d/export.VTX"},
-                      save_row{"bouwinfosys", 2, "/d/export.TXT", 8, "/d/export.BTX"},
-                      save_row{"agresso", 2, "/d/export.txt", 10, "/d/export.ATX"},
-                      save_row{"cuf", 2, "/d/export.xml", 9, "/d/export.CUF"},
+                      save_row{"accountview", 2, "/d/export.txt", 7, "/d/export.vtx"},
+                      save_row{"bouwinfosys", 2, "/d/export.TXT", 8, "/d/export.btx"},
+                      save_row{"agresso", 2, "/d/export.txt", 10, "/d/export.atx"},
+                      save_row{"cuf", 2, "/d/export.xml", 9, "/d/export.cuf"},
                       save_row{"cuf_needs_xml", 2, "/d/export.bst", 9, "/d/export.bst"},
-                      save_row{"qem_whatever", 2, "/d/export.bst", 11, "/d/export.QEM"},
+                      save_row{"qem_whatever", 2, "/d/export.bst", 11, "/d/export.qem"},
                       save_row{"grouped_cuf_typed_kept", 2, "/d/export.adm", 9, "/d/export.adm"},
                       save_row{"grouped_cuf_entry", 2, "/d/export", 12, "/d/export.adm"},
                       save_row{"four_ps_entry", 2, "/d/export.doc", 13, "/d/export.4ps"},
                       save_row{"cs_project_entry", 2, "/d/plan", 14, "/d/plan.csx"},
                       save_row{"xcalc_typed_kept", 2, "/x/begroting.smt", 1, "/x/begroting.smt"},
-                      save_row{"pdf", 12, "/p/verslag.doc", 1, "/p/verslag.PDF"},
+                      save_row{"pdf_supplied_lower_case", 12, "/p/verslag.doc", 1,
+                               "/p/verslag.pdf"},
                       save_row{"pdf_kept", 12, "/p/verslag.PDF", 1, "/p/verslag.PDF"},
-                      save_row{"xls", 14, "/p/lijst", 1, "/p/lijst.XLS"},
-                      save_row{"settings", 16, "/s/mijn.txt", 1, "/s/mijn.RBF"},
+                      save_row{"pdf_typed_lower_kept", 12, "/p/y.pdf", 1, "/p/y.pdf"},
+                      save_row{"pdf_bare_name", 12, "/p/bestek", 1, "/p/bestek.pdf"},
+                      save_row{"xls_typed_lower_kept", 14, "/p/lijst.xls", 1, "/p/lijst.xls"},
+                      save_row{"d84_typed_lower_kept", 2, "/d/export.d84", 6, "/d/export.d84"},
+                      save_row{"d84_supplied", 2, "/d/export", 6, "/d/export.d84"},
+                      save_row{"xls", 14, "/p/lijst", 1, "/p/lijst.xls"},
+                      save_row{"settings", 16, "/s/mijn.txt", 1, "/s/mijn.rbf"},
                       save_row{"elements_xml", 18, "/e/el.doc", 2, "/e/el.xml"},
-                      save_row{"ssk", 26, " /m/model.xls ", 1, "/m/model.XLS"}),
+                      save_row{"ssk", 26, " /m/model.xls ", 1, "/m/model.xls"},
+                      save_row{"ssk_supplied", 26, "/m/model", 1, "/m/model.xls"}),
     [](const auto& info) { return info.param.reason; });
 
 TEST_F(dialog_fixture, save_codes_start_where_the_name_says)
@@ -262,6 +269,12 @@ TEST_F(dialog_fixture, save_codes_start_where_the_name_says)
     EXPECT_EQ(asked().folder, "");
     run(18, std::nullopt);
     EXPECT_EQ(asked().default_extension, "");
+    // What the dialog itself adds to a bare name, for its overwrite question: lower case.
+    for (const auto& [code, extension] : {std::pair{12, ".pdf"}, std::pair{14, ".xls"},
+                                          std::pair{16, ".rbf"}, std::pair{26, ".xls"}}) {
+        run(code, std::nullopt, "");
+        EXPECT_EQ(asked().default_extension, extension) << code;
+    }
     EXPECT_EQ(run(2, file_choice{"   "}), "") << "no name";
 }
 
@@ -391,6 +404,55 @@ TEST_F(dialog_fixture, code_2_offers_agresso_and_qem_only_under_their_switches)
         EXPECT_EQ(agresso, r.agresso);
         EXPECT_EQ(qem, r.qem);
         EXPECT_TRUE(bouwinfosys);
+    }
+}
+
+// The KPD estimate and administration where they can be written, each in its module, and a
+// typed ".gcb" or ".bab" kept only where it is listed. Where an entry comes from: the
+// calculation module's list, our own entries for the writers reached by extension, the
+// KPD writing road.
+TEST_F(dialog_fixture, code_2_offers_the_kpd_targets_where_they_can_be_written)
+{
+    const std::vector<std::string> calc_entries = {
+        bst, zpd, "ZSX-bestand (Zelfstandinge Inschrijvingsstaat)|*.zsx", xls, "D84-bestand|*.D84",
+        "AccountView-bestand|*.TXT", "Bouwinfosys-bestand|*.TXT", "CUF-bestand|*.xml",
+        // Our own entries: the list has none for these writers.
+        "CUF-bestand, gegroepeerd|*.adm", "4PS-bestand|*.4ps", "CS-Project-bestand|*.csx"};
+    const std::string gcb = "KPD GwwCalc-begroting (*.gcb)|*.gcb",
+                      bab = "KPD GwwBesteksAdministratie (*.bab)|*.bab";
+    struct row
+    {
+        std::string why;
+        std::string module;
+        bool iscalc, kpd_gcb, kpd_bab;
+        std::string extra; // the entry after the calculation module's, if any
+        std::string typed, result;
+    };
+    const row rows[] = {
+        {"the estimate where it can be written", "CALC", true, true, false, gcb, "/d/uit.gcb",
+         "/d/uit.gcb"},
+        {"no estimate without the writing road", "CALC", true, false, true, "", "/d/uit.gcb",
+         "/d/uit.bst"},
+        {"the administration where it can be written", "ADMI", true, false, true, bab,
+         "/d/uit.bab", "/d/uit.bab"},
+        {"no administration without the writing road", "ADMI", true, false, false, "",
+         "/d/uit.bab", "/d/uit.bst"},
+        {"no administration in another module", "CALC", true, false, true, "", "/d/uit.BAB",
+         "/d/uit.bst"},
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.why);
+        context.iscalc = r.iscalc;
+        context.document = doc(r.module, 2010);
+        context.document.kpd_gcb = r.kpd_gcb;
+        context.document.kpd_bab = r.kpd_bab;
+        EXPECT_EQ(run(2, file_choice{r.typed, 1}, "/d/x.bst"), r.result);
+        std::vector<std::string> got;
+        for (const auto& f : asked().filters)
+            got.push_back(f.first + "|" + f.second);
+        std::vector<std::string> expected = calc_entries;
+        if (!r.extra.empty()) expected.push_back(r.extra);
+        EXPECT_EQ(got, expected);
     }
 }
 

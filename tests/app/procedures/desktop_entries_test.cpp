@@ -138,6 +138,41 @@ TEST_F(odbc_test, an_existing_source_with_its_driver_is_left_alone)
     EXPECT_EQ(reg.read_string(hive::current_user, key, "DBQ"), "");
 }
 
+// The user's own driver stays, any file or a name unixODBC knows; MDB Tools' is written
+// only in place of an empty value or a file that is not there.
+TEST_F(odbc_test, the_users_own_driver_stays)
+{
+    std::ofstream(driver).put('x');
+    const fs::path own = root / "odbcjet" / "libsqlite3odbc.so";
+    fs::create_directories(own.parent_path());
+    std::ofstream(own).put('x');
+    struct row
+    {
+        const char* why;
+        std::string before;
+        bool kept;
+    };
+    const row rows[] = {
+        {"a writing driver's file", own.string(), true},
+        {"a name unixODBC knows", "SQLite3", true},
+        {"MDB Tools' own by name", "MDBTools", true},
+        {"empty", "", false},
+        {"a file that is not there", (root / "weg" / "odbcjt32.dll").string(), false},
+        {"a name nobody knows", "Geen Driver", false},
+    };
+    for (const row& r : rows) {
+        reg.write_string(hive::current_user, key, "Driver", r.before);
+        reg.write_string(hive::current_user, key, "DBQ", "/exchange/last.mdb");
+        EXPECT_TRUE(tarnok::odbcaccess(reg, {driver}));
+        EXPECT_EQ(reg.read_string(hive::current_user, key, "Driver"),
+                  r.kept ? r.before : driver.string())
+            << r.why;
+        EXPECT_EQ(reg.read_string(hive::current_user, key, "DBQ"),
+                  r.kept ? "/exchange/last.mdb" : "")
+            << r.why;
+    }
+}
+
 TEST_F(odbc_test, no_driver_found_writes_nothing)
 {
     EXPECT_TRUE(tarnok::odbcaccess(reg, {driver}));

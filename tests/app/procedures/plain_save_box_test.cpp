@@ -1,5 +1,5 @@
-// The plain save box: the name as the user gives it, its extension made one the box
-// allows and put in lower case, the folders and the name left in their case.
+// The plain save box: the name as the user gives it, an extension the box allows kept in
+// the case typed, one it supplies in lower case.
 
 #include "app/procedures/plain_save_box.h"
 
@@ -21,7 +21,8 @@ TEST(plain_save_box, the_name_keeps_its_case_and_takes_an_allowed_extension)
         std::string result;
     };
     const std::vector<answer> cases = {
-        {ui::file_choice{"/Werk/Map/Uit.GBB", 1}, "/Werk/Map/Uit.gbb"},
+        {ui::file_choice{"/Werk/Map/Uit.GBB", 1}, "/Werk/Map/Uit.GBB"},
+        {ui::file_choice{"/Werk/uit.gbb", 1}, "/Werk/uit.gbb"},
         {ui::file_choice{"/Werk/uit.txt", 2}, "/Werk/uit.rsx"},
         {ui::file_choice{"/Werk/uit", 3}, "/Werk/uit.gbb"},
         {ui::file_choice{"/Werk/uit.v2", 9}, "/Werk/uit.bst"}, // no such entry: the first

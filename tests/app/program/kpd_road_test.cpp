@@ -5,7 +5,8 @@
 // temp folder. Saved as a KPD bestek through "Bestand" › "Opslaan als..." in a program
 // folder without the common-dialog control, whose plain save box offers ".gbb": written
 // through the user's source "oaccess" where its driver writes, and read back; with MDB
-// Tools' driver the message and no file.
+// Tools' driver the message and no file. An estimate saved as ".gcb" through the central
+// save dialog where a writing driver and the template are there.
 
 #include "menu_open.h"
 #include "refused_open.h"
@@ -165,14 +166,13 @@ protected:
                                            "Software\\ODBC\\ODBC.INI\\oaccess", "Driver",
                                            driver.string());
     }
-    // An Access driver that writes, as the start leaves it standing: the SQLite driver under
-    // the name of the Access driver.
-    fs::path writing_driver()
+    std::string oaccess_driver_now() const
     {
-        const fs::path d = root_ / "odbc" / "odbcjt32.dll";
-        fs::create_directories(d.parent_path());
-        fs::copy_file(gbb_fixture::sqlite_driver, d);
-        return d;
+        const fs::path file = root_ / "run" / "config" / "tarnokv8" / "registry.ini";
+        return registry::store(file)
+            .read_string(registry::hive::current_user, "Software\\ODBC\\ODBC.INI\\oaccess",
+                         "Driver")
+            .value_or("");
     }
     // The program started, `gbb` opened through the menu as "NIEUW: <stem>", the template
     // in its data folder.
@@ -218,12 +218,15 @@ protected:
 
 TEST_F(kpd_save_road, the_plain_save_box_writes_a_gbb_that_opens_again)
 {
-    oaccess_driver(writing_driver());
+    // The SQLite driver stands in for an Access driver that writes, under its own name.
+    const fs::path driver = gbb_fixture::sqlite_driver;
+    oaccess_driver(driver);
     const fs::path source = work_ / "werk.gbb";
     gbb_fixture::write_gbb(source, of_2010(gbb_writer_fixture::full_bestek()));
     real_program p(root_ / "run");
     open_new(p, source);
     if (HasFatalFailure()) return;
+    EXPECT_EQ(oaccess_driver_now(), driver.string()) << "the start replaced the user's driver";
 
     const fs::path target = work_ / "uit.gbb";
     save_as(p, target, "kpd-save-box.png");
@@ -231,7 +234,7 @@ TEST_F(kpd_save_road, the_plain_save_box_writes_a_gbb_that_opens_again)
     QThread::msleep(2000);
     EXPECT_TRUE(p.main_title().contains("NIEUW: werk")) << "the document keeps its name";
     EXPECT_FALSE(fs::exists(work_ / "uit.bst"));
-    const std::vector<std::string> items = items_of(target, root_ / "odbc" / "odbcjt32.dll");
+    const std::vector<std::string> items = items_of(target, driver);
     // Read back as the KPD package would: the items with their texts and units, and the
     // tail items' heading that the program keeps.
     EXPECT_EQ(items, (std::vector<std::string>{"22|GRONDWERK|", "220010|Ontgraven|m3",
@@ -280,6 +283,76 @@ TEST_F(kpd_save_road, without_a_writing_driver_the_message_shows_and_nothing_is_
     EXPECT_FALSE(fs::exists(work_ / "uit.bst"));
     EXPECT_TRUE(p.main_title().contains("NIEUW: jetbestek")) << p.main_title().toStdString();
     EXPECT_EQ(closed(p), 0);
+}
+
+// "Opslaan als..." in the central dialog of a calculation, with a writing driver in
+// "oaccess" and the template in the data folder: a typed ".gcb" is written as the KPD
+// estimate and the window keeps its name; with MDB Tools' driver the entry is not there and
+// the same name is saved as a document of its own.
+TEST_F(kpd_road, the_central_save_as_writes_a_kpd_estimate_where_it_can)
+{
+    struct save_case
+    {
+        const char* why;
+        std::string driver;
+        const char* written;
+        bool jet; // the estimate as libmdb reads it, with no writing driver
+    };
+    const save_case cases[] = {
+        {"a writing driver", gbb_fixture::sqlite_driver, "uit.gcb", false},
+        {"MDB Tools' driver", "/usr/lib/x86_64-linux-gnu/odbc/libmdbodbc.so", "uit.bst", true},
+    };
+    for (const save_case& c : cases) {
+        SCOPED_TRACE(c.why);
+        const fs::path run = root_ / "run";
+        fs::remove_all(run);
+        fs::create_directories(run / "config" / "tarnokv8");
+        registry::store(run / "config" / "tarnokv8" / "registry.ini")
+            .write_string(registry::hive::current_user, "Software\\ODBC\\ODBC.INI\\oaccess",
+                          "Driver", c.driver);
+        for (const char* name : {"begroting.gcb", "uit.gcb", "uit.bst"})
+            fs::remove(work_ / name);
+        const fs::path gcb = work_ / "begroting.gcb";
+        if (c.jet)
+            gbb_jet_fixture::write_gbb(gcb, gbb_fixture::estimate());
+        else
+            gbb_fixture::write_gbb(gcb, gbb_fixture::estimate());
+        real_program p(run);
+        ASSERT_TRUE(p.start(TARNOK_PROGRAM, {}, work_));
+        ASSERT_FALSE(painted_screen().isNull()) << "no painted window";
+        gbb_fixture::write_gbb(run / "data" / "export.gcb",
+                               gbb_writer_fixture::estimate_template());
+        ASSERT_TRUE(open_through_menu(p, gcb));
+        // The read's memo of what it left out, closed.
+        QThread::msleep(3000);
+        if (const char* folder = getenv("PROGRAM_ROAD_SHOTS"))
+            x_screen::settled().save(QString(folder) + "/kpd-gcb-open.png");
+        x_screen::press({"Escape"});
+        ASSERT_TRUE(eventually([&] { return p.main_title().contains("NIEUW: begroting"); }, 30000))
+            << p.main_title().toStdString();
+        QThread::msleep(2000);
+        p.menu_item(0, 4); // "Opslaan als..."
+        ASSERT_TRUE(p.window_shown("Bestek opslaan als", 20000)) << "no save dialog";
+        QThread::msleep(1000);
+        if (const char* folder = getenv("PROGRAM_ROAD_SHOTS"))
+            x_screen::settled().save(QString(folder) + "/kpd-gcb-dialog.png");
+        p.answer_file_dialog("Bestek opslaan als", work_ / "uit.gcb");
+        EXPECT_TRUE(eventually([&] { return fs::exists(work_ / c.written); }, 30000))
+            << "no " << c.written;
+        QThread::msleep(1500);
+        if (std::string(c.written) == "uit.gcb") {
+            EXPECT_FALSE(fs::exists(work_ / "uit.bst"));
+            EXPECT_TRUE(p.main_title().contains("NIEUW: begroting"))
+                << "the window keeps its name";
+            const auto db = accessdb::open_odbc("Driver={" + gbb_fixture::sqlite_driver +
+                                                "};Database=" + (work_ / "uit.gcb").string());
+            ASSERT_TRUE(db);
+            EXPECT_TRUE(db->read("Bestekpost").has_value());
+        } else {
+            EXPECT_FALSE(fs::exists(work_ / "uit.gcb"));
+        }
+        EXPECT_EQ(closed(p), 0);
+    }
 }
 
 } // namespace

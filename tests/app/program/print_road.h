@@ -113,6 +113,15 @@ inline QRect preview_page(const QImage& img, const QRect& area)
 
 // The desktop's opener on the program's path while this lives: a recording "xdg-open" in
 // `folder`/bin writing each request as a line of `folder`/opened.txt.
+// The first line of `file`; empty while it is not there.
+inline std::string first_line(const std::filesystem::path& file)
+{
+    std::ifstream in(file);
+    std::string line;
+    std::getline(in, line);
+    return line;
+}
+
 class recording_opener
 {
 public:
@@ -130,16 +139,71 @@ public:
     recording_opener& operator=(const recording_opener&) = delete;
     ~recording_opener() { qputenv("PATH", path_); }
     // The first request; empty until one came.
-    std::string first() const
-    {
-        std::ifstream in(opened_);
-        std::string line;
-        std::getline(in, line);
-        return line;
-    }
+    std::string first() const { return first_line(opened_); }
 
 private:
     std::filesystem::path opened_;
+    QByteArray path_;
+};
+
+// A spreadsheet program of the test home: the default application of
+// `application/vnd.ms-excel` (a desktop entry and the home's mimeapps.list) that records
+// its arguments. `home` is the root given to real_program.
+class recording_spreadsheet
+{
+public:
+    explicit recording_spreadsheet(const std::filesystem::path& home)
+        : opened_(home / "rekenblad.txt")
+    {
+        namespace fs = std::filesystem;
+        const fs::path program = home / "bin" / "rekenblad";
+        fs::create_directories(program.parent_path());
+        std::ofstream(program) << "#!/bin/sh\necho \"$@\" >> '" << opened_.string() << "'\n";
+        fs::permissions(program, fs::perms::owner_all);
+        const fs::path apps = home / "home" / ".local" / "share" / "applications";
+        fs::create_directories(apps);
+        std::ofstream(apps / "rekenblad.desktop")
+            << "[Desktop Entry]\nType=Application\nName=Rekenblad\nExec=" << program.string()
+            << " %f\nMimeType=application/vnd.ms-excel;\n";
+        fs::create_directories(home / "config");
+        std::ofstream(home / "config" / "mimeapps.list")
+            << "[Default Applications]\napplication/vnd.ms-excel=rekenblad.desktop\n";
+    }
+    std::string first() const { return first_line(opened_); }
+
+private:
+    std::filesystem::path opened_;
+};
+
+// The program's path without LibreOffice: every program of the path linked into one
+// folder but "soffice" and "libreoffice"; the path restored at the end.
+class path_without_office
+{
+public:
+    explicit path_without_office(const std::filesystem::path& folder) : path_(qgetenv("PATH"))
+    {
+        namespace fs = std::filesystem;
+        const fs::path bin = folder / "bin-zonder-office";
+        fs::create_directories(bin);
+        std::string rest = path_.toStdString();
+        for (std::size_t at = 0; at <= rest.size();) {
+            const std::size_t end = std::min(rest.find(':', at), rest.size());
+            const fs::path dir = rest.substr(at, end - at);
+            at = end + 1;
+            std::error_code ec;
+            for (const auto& e : fs::directory_iterator(dir, ec)) {
+                const std::string name = e.path().filename().string();
+                if (name == "soffice" || name == "libreoffice") continue;
+                fs::create_symlink(e.path(), bin / name, ec);
+            }
+        }
+        qputenv("PATH", QByteArray::fromStdString(bin.string()));
+    }
+    path_without_office(const path_without_office&) = delete;
+    path_without_office& operator=(const path_without_office&) = delete;
+    ~path_without_office() { qputenv("PATH", path_); }
+
+private:
     QByteArray path_;
 };
 

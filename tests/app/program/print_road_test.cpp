@@ -18,11 +18,13 @@
 #include "platform/xbase/table.h"
 #include "saved_document.h"
 
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <vector>
@@ -293,15 +295,11 @@ TEST_F(print_road, the_estimate_prints_from_the_calculation_module)
     EXPECT_EQ(p.end(), 0);
 }
 
-// The bestek's report keeps its spreadsheet output: the preview shows "Excel", which writes
-// the recorded texts as an XML spreadsheet in the temp folder and hands it to the desktop's
-// opener (a recording "xdg-open" on the program's path).
-TEST_F(print_road, the_bestek_preview_offers_excel_and_opens_its_texts_as_a_workbook)
+// The program started on the sample document and the preview of its bestek report open:
+// where the preview lies.
+void open_preview(real_program& p, const fs::path& work, QRect& at)
 {
-    const recording_opener opener(root_);
-
-    real_program p(root_ / "run");
-    ASSERT_TRUE(p.start(TARNOK_PROGRAM, {"docs/voorbeeld.bst"}, work_));
+    ASSERT_TRUE(p.start(TARNOK_PROGRAM, {"docs/voorbeeld.bst"}, work));
     QThread::msleep(3000);
     const unsigned long main = x_screen::window_of(p.pid(), "Z&P Tarnok", 5000);
     ASSERT_NE(main, 0u);
@@ -310,16 +308,84 @@ TEST_F(print_road, the_bestek_preview_offers_excel_and_opens_its_texts_as_a_work
     ASSERT_TRUE(p.window_shown("Afdrukinstellingen")) << "the print dialog opens";
     x_screen::press({"Return"});
     ASSERT_TRUE(p.window_shown("Afdrukvoorbeeld")) << "the preview opens";
-    const QRect at = x_screen::geometry_of(x_screen::window_of(p.pid(), "Afdrukvoorbeeld", 5000));
+    at = x_screen::geometry_of(x_screen::window_of(p.pid(), "Afdrukvoorbeeld", 5000));
+}
+
+// The preview open and its "Excel" pressed.
+void press_preview_excel(real_program& p, const fs::path& work)
+{
+    QRect at;
+    open_preview(p, work, at);
+    if (::testing::Test::HasFatalFailure()) return;
     const QImage shown = x_screen::settled();
     keep(shown, "excel-preview");
     EXPECT_TRUE(toolbar_button(shown, at, "pdf.bmp")) << "\"PDF\" is there as well";
     ASSERT_TRUE(click_preview_button(shown, at, "Excel")) << "\"Excel\" is shown";
+}
+
+void close_preview(real_program& p)
+{
+    x_keyboard::focus(x_screen::window_of(p.pid(), "Afdrukvoorbeeld", 5000));
+    x_screen::press({"Escape"});
+    EXPECT_TRUE(gone(p.pid(), "Afdrukvoorbeeld"));
+    EXPECT_TRUE(gone(p.pid(), "Afdrukinstellingen"));
+    EXPECT_EQ(p.end(), 0);
+}
+
+// The preview's "PDF" under names as a user types them: a listed extension stays in the
+// case typed, one the dialog adds is lower case.
+TEST_F(print_road, the_preview_pdf_keeps_the_name_as_typed)
+{
+    real_program p(root_ / "run");
+    QRect at;
+    open_preview(p, work_, at);
+    if (HasFatalFailure()) return;
+    const QImage shown = x_screen::settled();
+    for (const auto& [typed, written] :
+         {std::pair{"bestek", "bestek.pdf"}, std::pair{"y.pdf", "y.pdf"},
+          std::pair{"x.PDF", "x.PDF"}}) {
+        SCOPED_TRACE(typed);
+        x_keyboard::focus(x_screen::window_of(p.pid(), "Afdrukvoorbeeld", 5000));
+        ASSERT_TRUE(click_preview_button(shown, at, "PDF"));
+        ASSERT_TRUE(p.window_shown("Afdruk opslaan als pdf-bestand"));
+        p.answer_file_dialog("Afdruk opslaan als pdf-bestand", work_ / typed);
+        const fs::path pdf = work_ / written;
+        ASSERT_TRUE(eventually(
+            [&] {
+                std::error_code ec;
+                return fs::is_regular_file(pdf, ec) && fs::file_size(pdf, ec) > 0;
+            },
+            15000))
+            << "no " << written;
+        QThread::msleep(800);
+        const std::string words =
+            pdf_tools::run("pdftotext -layout " + pdf_tools::quoted(pdf.string()) + " -");
+        EXPECT_NE(words.find("Bladnr. 1"), std::string::npos) << words.substr(0, 400);
+    }
+    std::vector<std::string> pdfs;
+    for (const auto& e : fs::directory_iterator(work_))
+        if (text::upper(e.path().extension().string()) == ".PDF")
+            pdfs.push_back(e.path().filename().string());
+    std::sort(pdfs.begin(), pdfs.end());
+    EXPECT_EQ(pdfs, (std::vector<std::string>{"bestek.pdf", "x.PDF", "y.pdf"}));
+    close_preview(p);
+}
+
+// The bestek's report keeps its spreadsheet output: the preview shows "Excel", which writes
+// the recorded texts as an XML spreadsheet in the temp folder and hands it to the home's
+// program for spreadsheets, never to the XML file's own opener (a recording "xdg-open").
+TEST_F(print_road, the_bestek_preview_offers_excel_and_opens_its_texts_as_a_workbook)
+{
+    const recording_opener opener(root_);
+    const recording_spreadsheet spreadsheet(root_ / "run");
+
+    real_program p(root_ / "run");
+    press_preview_excel(p, work_);
+    if (HasFatalFailure()) return;
 
     std::string asked;
-    ASSERT_TRUE(eventually([&] { return !(asked = opener.first()).empty(); }, 10000))
-        << "the desktop's opener is asked";
-    if (asked.rfind("file://", 0) == 0) asked.erase(0, 7);
+    ASSERT_TRUE(eventually([&] { return !(asked = spreadsheet.first()).empty(); }, 10000))
+        << "the spreadsheet program is started";
     const fs::path workbook = asked;
     EXPECT_EQ(workbook.extension(), ".xml");
     EXPECT_EQ(fs::weakly_canonical(workbook.parent_path()), fs::weakly_canonical(p.temp_folder()));
@@ -330,17 +396,43 @@ TEST_F(print_road, the_bestek_preview_offers_excel_and_opens_its_texts_as_a_work
     }
     EXPECT_NE(text.find("<?mso-application progid=\"Excel.Sheet\"?>"), std::string::npos)
         << text.substr(0, 400);
-    EXPECT_NE(text.find("<Worksheet ss:Name=\"posten\""), std::string::npos) << text.substr(0, 2000);
+    EXPECT_NE(text.find("<Worksheet ss:Name=\"posten\""), std::string::npos)
+        << text.substr(0, 2000);
     EXPECT_NE(text.find("<Data ss:Type=\"String\">"), std::string::npos) << "texts recorded";
     EXPECT_EQ(pdf_tools::run("xmllint --noout " + pdf_tools::quoted(workbook.string()) +
                              " 2>&1 && echo well-formed"),
               "well-formed\n");
+    EXPECT_EQ(opener.first(), "") << "the XML file's own opener is not asked";
+    close_preview(p);
+}
 
-    x_keyboard::focus(x_screen::window_of(p.pid(), "Afdrukvoorbeeld", 5000));
-    x_screen::press({"Escape"});
-    EXPECT_TRUE(gone(p.pid(), "Afdrukvoorbeeld"));
-    EXPECT_TRUE(gone(p.pid(), "Afdrukinstellingen"));
-    EXPECT_EQ(p.end(), 0);
+// No spreadsheet program and no LibreOffice: the message says where the workbook lies (its
+// exact text is the workbook test's; here its lines on the screen), and the XML opener is
+// not asked.
+TEST_F(print_road, without_a_spreadsheet_program_the_message_names_the_workbook)
+{
+    const recording_opener opener(root_);
+    const path_without_office path(root_);
+
+    real_program p(root_ / "run");
+    press_preview_excel(p, work_);
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(p.window_shown("Excel", 15000)) << "no message";
+    QThread::msleep(800);
+    keep(x_screen::settled(), "excel-none");
+    // The box's text runs over three lines, the path of the workbook among them; the
+    // workbook lies in the program's temp folder.
+    const QRect box = x_screen::geometry_of(x_screen::window_of(p.pid(), "Excel", 5000));
+    const QRect text_area(box.left() + 50, box.top() + 5, box.width() - 60, box.height() - 50);
+    EXPECT_EQ(screen_judge::text_bands(x_screen::settled(), text_area).size(), 3u);
+    std::vector<fs::path> workbooks;
+    for (const auto& e : fs::directory_iterator(p.temp_folder()))
+        if (e.path().extension() == ".xml") workbooks.push_back(e.path());
+    EXPECT_EQ(workbooks.size(), 1u);
+    EXPECT_EQ(opener.first(), "");
+    x_screen::press({"Return"});
+    EXPECT_TRUE(gone(p.pid(), "Excel"));
+    close_preview(p);
 }
 
 } // namespace

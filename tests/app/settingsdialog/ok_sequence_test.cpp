@@ -157,15 +157,16 @@ TEST_F(ok_sequence_test, settings_travel_through_the_exchange_file_and_take_effe
     ASSERT_TRUE(app.init());
     app.default_->setkey("ZPTjan", "algemeen", "IsAutoOpslaan", value(true));
 
-    // A name typed with another extension is saved as .RBF.
+    // A name typed with another extension is saved as .rbf, the extension supplied in lower
+    // case.
     prompter_.answer_file(ui::file_choice{(root_ / "x.txt").string()});
     prompter_.answer(ui::button::ok);
     tarnok::exp_settings(app);
-    ASSERT_TRUE(fs::exists(root_ / "x.RBF"));
+    ASSERT_TRUE(fs::exists(root_ / "x.rbf"));
     EXPECT_FALSE(fs::exists(root_ / "x.txt"));
     ASSERT_EQ(prompter_.questions.size(), 1u);
     EXPECT_EQ(prompter_.questions[0].text,
-              "De instellingen zijn opgeslagen in het bestand \n" + (root_ / "x.RBF").string());
+              "De instellingen zijn opgeslagen in het bestand \n" + (root_ / "x.rbf").string());
 
     // Cancel: nothing.
     prompter_.answer_file(std::nullopt);

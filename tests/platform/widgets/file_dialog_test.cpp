@@ -90,7 +90,7 @@ TEST_F(file_dialog_test, open_and_save_options)
     ui::file_dialog open(open_request());
     EXPECT_EQ(open.dialog().fileMode(), QFileDialog::ExistingFile);
     EXPECT_EQ(open.dialog().acceptMode(), QFileDialog::AcceptOpen);
-    EXPECT_EQ(open.dialog().defaultSuffix(), "BST");
+    EXPECT_EQ(open.dialog().defaultSuffix(), "bst") << "a supplied extension is lower case";
 
     ui::file_request r = open_request();
     r.mode = ui::file_request::kind::save;
@@ -112,8 +112,8 @@ TEST_F(file_dialog_test, open_and_save_options)
     EXPECT_EQ(captioned.dialog().labelText(QFileDialog::Accept), "Importeren");
 }
 
-// A bare name saved takes the extension of the type chosen in the dialog, for each entry;
-// an entry without a pattern of its own keeps the request's.
+// A bare name saved takes the extension of the type chosen in the dialog, for each entry,
+// in lower case; an entry without a pattern of its own keeps the request's.
 TEST_F(file_dialog_test, a_bare_name_saved_takes_the_extension_of_the_type_chosen)
 {
     ui::file_request r;
@@ -123,11 +123,13 @@ TEST_F(file_dialog_test, a_bare_name_saved_takes_the_extension_of_the_type_chose
                  {"Sjabloon", "*.zpd"},
                  {"RSX-bestand (RAW Uitwisselformaat)", "*.rsx"},
                  {"Excel-sheet", "*.xls"},
-                 {"Alles", "*.*"}};
+                 {"Alles", "*.*"},
+                 {"PDF-bestand", "*.PDF"}};
     r.default_extension = ".bst";
     r.folder = folder.path().toStdString();
-    const char* expected[] = {"nieuw.bst", "nieuw.zpd", "nieuw.rsx", "nieuw.xls", "nieuw.bst"};
-    for (int entry = 0; entry < 5; ++entry) {
+    const char* expected[] = {"nieuw.bst", "nieuw.zpd", "nieuw.rsx",
+                              "nieuw.xls", "nieuw.bst", "nieuw.pdf"};
+    for (int entry = 0; entry < 6; ++entry) {
         SCOPED_TRACE(r.filters[std::size_t(entry)].first);
         ui::file_dialog fd(r);
         QFileDialog& d = fd.dialog();
