@@ -85,9 +85,10 @@ delivered read_delivered(const fs::path& folder, const std::string& stem,
     return out;
 }
 
-// The publisher's rows of the table replaced by the delivered ones, under a table lock.
-void replace_rows(xbase::session& s, const fs::path& file, const std::string& alias,
-                  const delivered& d)
+// The table `file` open under `alias` (made with the delivered fields when missing) and
+// locked; refused when another user holds it.
+xbase::table& locked_table(xbase::session& s, const fs::path& file, const std::string& alias,
+                           const delivered& d)
 {
     if (!s.used(alias)) {
         if (!files::find_nocase(file)) xbase::table::create(file, d.fields);
@@ -95,6 +96,12 @@ void replace_rows(xbase::session& s, const fs::path& file, const std::string& al
     }
     xbase::table& t = s.get(alias);
     if (!t.lock_table()) throw refused("De tabel " + file.filename().string() + " is in gebruik.");
+    return t;
+}
+
+// The publisher's rows of the locked table replaced by the delivered ones.
+void replace_rows(xbase::table& t, const delivered& d)
+{
     t.clear_filter();
     for (t.go_top(); !t.eof(); t.skip())
         if (text::alltrim(t.get("indexcode").as_string()) < "50") t.remove();
@@ -104,7 +111,6 @@ void replace_rows(xbase::session& s, const fs::path& file, const std::string& al
             if (t.has_field(name)) t.set(name, v);
     }
     t.flush();
-    t.unlock();
 }
 
 } // namespace
@@ -135,8 +141,19 @@ bool impindexrisico(index_import_context& c)
             folder, "stanpl40", {"indexcode", "kort1", "kort2", "kort", "lang"}, own.path());
         const delivered values = read_delivered(
             folder, "stanpl41", {"indexcode", "jaar", "maandnr", "waarde"}, own.path());
-        replace_rows(c.session, c.data_folder / "stanpl50.dbf", "stanpl", codes);
-        replace_rows(c.session, c.data_folder / "stanpl51.dbf", "stanpl51", values);
+        // Both locks before either table changes: codes without their values are no index.
+        xbase::table& code_table =
+            locked_table(c.session, c.data_folder / "stanpl50.dbf", "stanpl", codes);
+        const struct unlock
+        {
+            xbase::table& t;
+            ~unlock() { t.unlock(); }
+        } codes_held{code_table};
+        xbase::table& value_table =
+            locked_table(c.session, c.data_folder / "stanpl51.dbf", "stanpl51", values);
+        const unlock values_held{value_table};
+        replace_rows(code_table, codes);
+        replace_rows(value_table, values);
     } catch (const refused& r) {
         xakkoord("De indexcijfers zijn niet bijgewerkt.\r\n" + r.reason, "", 48);
         zetmessage();

@@ -35,13 +35,15 @@ bool week_remarks::find(text::date d)
 
 std::string week_remarks::leesopmerking()
 {
-    if (!startdatum.empty()) weeknr = woyadmi(datum, startdatum);
+    if (!has_weeks()) return {};
+    weeknr = woyadmi(datum, startdatum);
     const xbase::position_guard keep(a_);
     return find(datum) ? text::rtrim(a_.get("opmerking").as_string()) : std::string();
 }
 
 void week_remarks::schrijfopmerking(const std::string& text)
 {
+    if (!has_weeks()) return;
     const xbase::position_guard keep(a_);
     if (!find(datum)) {
         a_.append_blank();
@@ -54,6 +56,7 @@ void week_remarks::schrijfopmerking(const std::string& text)
 
 bool week_remarks::step(bool back)
 {
+    if (!has_weeks()) return false;
     text::date best;
     {
         const xbase::position_guard keep(a_);

@@ -2,7 +2,9 @@
 // The week remarks of one item of the administration table: the remark of an
 // administration week lies in the item day record dated on the Monday that begins the
 // week (`opmerking`), keyed by item number and variation mark. `frmMemoAdmi` shows and
-// stores them through this; the table is the window's administration table.
+// stores them through this; the table is the window's administration table. Without a
+// start of work there are no weeks: nothing is read or stored, as the item's undated
+// record is its general remark, never a week.
 
 #include "platform/text/date.h"
 #include "platform/xbase/table.h"
@@ -26,6 +28,8 @@ public:
     text::date datum;      // its first day
     std::vector<int> aweek;
 
+    // Whether the document has a start of work, and so weeks.
+    bool has_weeks() const { return !startdatum.empty(); }
     // The remark of the week shown, trailing blanks removed; the week number follows
     // `datum`.
     std::string leesopmerking();

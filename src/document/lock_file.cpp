@@ -64,6 +64,21 @@ std::optional<lock_owner> read_lock(const fs::path& document)
     }
 }
 
+bool bare_stem(const std::string& stem)
+{
+    return !stem.empty() && stem.find_first_of("/\\") == std::string::npos &&
+           stem.find("..") == std::string::npos;
+}
+
+bool in_folder(const std::filesystem::path& stem, const std::filesystem::path& folder)
+{
+    std::error_code ec;
+    const auto parent = std::filesystem::weakly_canonical(stem.parent_path(), ec);
+    if (ec) return false;
+    const auto home = std::filesystem::weakly_canonical(folder, ec);
+    return !ec && !stem.filename().empty() && parent == home;
+}
+
 bool same_user(const lock_owner& a, const lock_owner& b)
 {
     return a.machine == b.machine && a.username == b.username;

@@ -3,7 +3,9 @@
 // the user and the working stem of the window that edits it, and after these three the
 // full path of its working table, so that another run of the same user with a temp
 // folder of its own can see whether that copy is still held. It is advisory; a lock is
-// this window's only when computer and user both match.
+// this window's only when computer and user both match. The fourth field serves only to
+// tell whether that copy is still in use; the working copy itself is always found by its
+// stem in the temp folder.
 
 #include <filesystem>
 #include <optional>
@@ -26,6 +28,14 @@ std::filesystem::path lock_path(const std::filesystem::path& document);
 std::optional<lock_owner> read_lock(const std::filesystem::path& document);
 
 bool same_user(const lock_owner& a, const lock_owner& b);
+
+// Whether a lock's working stem is a bare name (not empty, no "/", "\\" or ".."): only such
+// a stem names a copy in the temp folder; any other lock is stale.
+bool bare_stem(const std::string& stem);
+
+// Whether the working stem `stem` (a path without its extension) lies directly in `folder`,
+// the only place where the program rewrites or deletes a working copy it did not just make.
+bool in_folder(const std::filesystem::path& stem, const std::filesystem::path& folder);
 
 // Whether a running session holds the working table `table` open, as a window holds its
 // working copy for its whole life; false for an abandoned copy, a missing or damaged one.

@@ -170,6 +170,12 @@ lock_answer check_lock(backup_host& host, const std::string& document, lock_owne
     if (!lock) return lock_answer::none;
     found = *lock;
     const lock_owner me = identity_owner(host.files().identity);
+    if (same_user(*lock, me) && !lock->tempfile.empty() && !bare_stem(lock->tempfile)) {
+        // A stem that is a path would have the recovery rewrite, and the close delete,
+        // files outside the temp folder.
+        remove_lock(document);
+        return lock_answer::none;
+    }
     if (same_user(*lock, me)) {
         // The working copy the lock names: by its full path, which also finds the copy of a
         // run with a temp folder of its own, else (an older lock) by its stem in ours.
@@ -327,6 +333,7 @@ bool open_stored(backup_host& host, const std::string& requested, open_trace* tr
     std::string work;
     if (recovered) {
         work = (cfg.tempfolder / found.tempfile).string();
+        if (!in_folder(work, cfg.tempfolder)) return false;
         repareren(work + ".bst");
     } else if (answer == 2 && has_backup) {
         work = new_working_stem(cfg.tempfolder).string();
@@ -460,6 +467,7 @@ bool openbestek(backup_host& host, const std::string& request_in, open_trace* tr
     const bool recovered = answer == 1 && lock == lock_answer::abandoned;
     if (recovered) {
         work = (cfg.tempfolder / found.tempfile).string();
+        if (!in_folder(work, cfg.tempfolder)) return false;
         repareren(work + ".bst");
     } else {
         if (answer == 2 && has_backup) source = backup.string();

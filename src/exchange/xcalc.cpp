@@ -335,6 +335,34 @@ std::optional<estimate_engine_steps> impxcalc(const estimate_context& c, documen
     return std::move(f.engine);
 }
 
+namespace {
+
+// Each folder file replaced by the new one beside it (".tarnok"); the old ones are kept
+// aside until all are in, and come back when one fails: the folder has all new files or
+// all old ones.
+void replace_all(const std::vector<std::pair<fs::path, fs::path>>& copies)
+{
+    std::error_code ec;
+    const auto aside = [](const fs::path& file) { return fs::path(file.string() + ".tarnokoud"); };
+    std::vector<fs::path> moved;
+    try {
+        for (const auto& [copy, file] : copies) {
+            fs::remove(aside(file), ec);
+            fs::rename(file, aside(file));
+            moved.push_back(file);
+            fs::rename(file.string() + ".tarnok", file);
+        }
+    } catch (const std::exception&) {
+        for (auto it = moved.rbegin(); it != moved.rend(); ++it)
+            fs::rename(aside(*it), *it, ec);
+        throw;
+    }
+    for (const fs::path& file : moved)
+        fs::remove(aside(file), ec);
+}
+
+} // namespace
+
 bool expxcalc(const estimate_context& c, document_host& window, calc_interface& calc,
               const std::string& target, const fs::path& temp)
 {
@@ -379,8 +407,7 @@ bool expxcalc(const estimate_context& c, document_host& window, calc_interface& 
         // Into place beside the tables first, so that a failure leaves the old ones.
         for (const auto& [copy, file] : copies)
             fs::copy_file(copy, file.string() + ".tarnok", fs::copy_options::overwrite_existing);
-        for (const auto& [copy, file] : copies)
-            fs::rename(file.string() + ".tarnok", file);
+        replace_all(copies);
     } catch (const std::exception& e) {
         for (const char* alias : aliases)
             if (s.used(alias)) s.close(alias);

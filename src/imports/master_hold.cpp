@@ -20,6 +20,9 @@ const char* const tables_in_use_message =
     "De stamgegevens zijn in gebruik op een andere werkplek. Het importeren is niet "
     "uitgevoerd.";
 
+const char* const backup_failed_message =
+    "De stamgegevens konden niet worden veiliggesteld. Het importeren is niet uitgevoerd.";
+
 namespace {
 
 // The table file and its memo and index files, as they are there.
@@ -91,12 +94,28 @@ master_hold::master_hold(const import_env& env, std::vector<shared_table> tables
             xakkoord(tables_in_use_message, "", 48);
         return;
     }
-    for (entry& e : entries_)
-        for (const fs::path& f : table_files(e.file)) {
-            const fs::path copy = scratch_path(env.temp_folder, f);
-            fs::copy_file(f, copy, fs::copy_options::overwrite_existing);
-            e.copies.emplace_back(f, copy);
+    try {
+        for (entry& e : entries_)
+            for (const fs::path& f : table_files(e.file)) {
+                const fs::path copy = scratch_path(env.temp_folder, f);
+                e.copies.emplace_back(f, copy);
+                fs::copy_file(f, copy, fs::copy_options::overwrite_existing);
+            }
+    } catch (const std::exception&) {
+        // Without its backups a failed import could not be undone: it does not start.
+        for (entry& e : entries_) {
+            env.s.close(e.s.alias);
+            for (const auto& [file, copy] : e.copies) {
+                std::error_code ec;
+                fs::remove(copy, ec);
+            }
+            e.copies.clear();
+            reopen_shared(e);
         }
+        if (!selected_.empty() && env.s.used(selected_)) env.s.select(selected_);
+        xakkoord(backup_failed_message, "", 48);
+        return;
+    }
     held_ = true;
 }
 

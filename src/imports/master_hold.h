@@ -22,6 +22,8 @@ std::filesystem::path scratch_path(const std::filesystem::path& temp,
 
 // The message of a refused hold.
 extern const char* const tables_in_use_message;
+// The message of a hold whose backup copies could not be made.
+extern const char* const backup_failed_message;
 
 class master_hold
 {
@@ -36,8 +38,9 @@ public:
     // Told which engine error refused which table (its stem); by default the standing
     // message.
     using refusal = std::function<void(int error, const std::string& stem)>;
-    // Refused (another workstation holds a table): tells the user, leaves the shared
-    // tables open as they were, and held() is false.
+    // Refused (another workstation holds a table) or without its copies (the temp folder
+    // refuses them): tells the user, leaves the shared tables open as they were and no
+    // copy behind, and held() is false.
     master_hold(const import_env& env, std::vector<shared_table> tables, refusal refused = {});
     ~master_hold();
     master_hold(const master_hold&) = delete;

@@ -5,6 +5,7 @@
 #include "imports/master_hold.h"
 #include "imports/set_writer.h"
 #include "imports/text_import.h"
+#include "platform/files/lookup.h"
 #include "platform/text/date.h"
 #include "platform/text/number.h"
 #include "platform/text/strings.h"
@@ -381,6 +382,13 @@ void reader::read_suppliers(const xml::node& root)
     if (!selected.empty() && env_.s.used(selected)) env_.s.select(selected);
 }
 
+bool defines_suppliers(const xml::node& root)
+{
+    for (const xml::node& block : children(root, "afkortingenEnDefinities"))
+        if (!children(block, "leverancierDefinitie").empty()) return true;
+    return false;
+}
+
 // The result text, interactive also shown.
 std::string refused(const std::string& result, bool batch)
 {
@@ -416,7 +424,31 @@ std::string imp_zpcalculatie(const import_env& env, const zpcalculatie_options& 
     long imported = 0;
     long skipped = 0;
     {
-        master_hold hold(env, {master_hold::element_table(), master_hold::link_table()});
+        // The suppliers the file defines are rewritten with the sets: held with them, so
+        // that a failure puts them back too.
+        std::vector<master_hold::shared_table> tables = {master_hold::element_table(),
+                                                         master_hold::link_table()};
+        struct opened_here
+        {
+            xbase::session& s;
+            bool opened = false;
+            ~opened_here()
+            {
+                if (opened && s.used("reken")) s.close("reken");
+            }
+        } reken{env.s};
+        if (defines_suppliers(root)) {
+            if (const auto file = files::find_nocase(env.data_folder / "reken.dbf")) {
+                if (!env.s.used("reken")) {
+                    const std::string selected = env.s.selected_alias();
+                    env.s.open(*file, "reken");
+                    reken.opened = true;
+                    if (!selected.empty()) env.s.select(selected);
+                }
+                tables.push_back({"reken", env.s.get("reken").order(), "reken"});
+            }
+        }
+        master_hold hold(env, std::move(tables));
         if (!hold.held()) {
             zetmessage();
             return {};

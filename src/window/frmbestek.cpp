@@ -761,7 +761,8 @@ bool frmbestek::QueryUnload()
     locals_.reset();
     for (const char* companion : {"", "admi", "versie", "wrap"})
         s.close(name_ + companion);
-    if (!files_.isdirectaccess) {
+    // Only a working copy in the temp folder is ours to delete.
+    if (!files_.isdirectaccess && in_folder(temporyfilename_, files_.tempfolder)) {
         const bool trash = app_.global && app_.global->isprullenbak;
         // Every file of the working set, also what a container's other members made.
         for (const fs::path& f : working_set_files(temporyfilename_)) {

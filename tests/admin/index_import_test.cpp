@@ -11,6 +11,9 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <deque>
 #include <fstream>
 #include <iterator>
@@ -167,6 +170,47 @@ TEST_F(index_import, a_damaged_or_missing_delivery_changes_nothing)
     prompts_.questions.clear();
     EXPECT_FALSE(run());
     EXPECT_TRUE(prompts_.questions.empty());
+}
+
+// The values held by another user: the codes were replaced before their lock was tried.
+// Both locks come first, so nothing changes.
+TEST_F(index_import, values_held_by_another_user_change_nothing)
+{
+    const std::string codes_before = bytes(data_ / "stanpl50.dbf");
+    const std::string values_before = bytes(data_ / "stanpl51.dbf");
+    int held[2], release[2];
+    ASSERT_EQ(pipe(held), 0);
+    ASSERT_EQ(pipe(release), 0);
+    const pid_t other = fork();
+    ASSERT_GE(other, 0);
+    if (other == 0) {
+        xbase::open_options o;
+        o.mode = xbase::open_mode::shared;
+        auto t = xbase::table::open(data_ / "stanpl51.dbf", o);
+        const char locked = t->lock_table() ? 'j' : 'n';
+        char done = 0;
+        const bool told = write(held[1], &locked, 1) == 1;
+        const bool waited = read(release[0], &done, 1) == 1;
+        _exit(told && waited ? 0 : 1);
+    }
+    char locked = 0;
+    ASSERT_EQ(read(held[0], &locked, 1), 1);
+    ASSERT_EQ(locked, 'j');
+    choices_ = {(delivery_ / "stanpl40.dbf").string()};
+    prompts_.answer(ui::button::ok);
+    EXPECT_FALSE(run());
+    ASSERT_EQ(prompts_.questions.size(), 1u);
+    EXPECT_EQ(prompts_.questions[0].text,
+              "De indexcijfers zijn niet bijgewerkt.\r\nDe tabel stanpl51.dbf is in gebruik.");
+    EXPECT_EQ(bytes(data_ / "stanpl50.dbf"), codes_before);
+    EXPECT_EQ(bytes(data_ / "stanpl51.dbf"), values_before);
+    const char go = 'g';
+    EXPECT_EQ(write(release[1], &go, 1), 1);
+    int status = 0;
+    EXPECT_EQ(waitpid(other, &status, 0), other);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    for (int fd : {held[0], held[1], release[0], release[1]})
+        close(fd);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "document/open_document.h"
 #include "document/save_document.h"
 
+#include "../folder_bytes.h"
 #include "document/file_formats.h"
 #include "document/lock_file.h"
 #include "open_save_fixture.h"
@@ -13,6 +14,8 @@
 #include <algorithm>
 #include <fstream>
 #include <functional>
+#include <iterator>
+#include <map>
 
 namespace {
 
@@ -584,6 +587,46 @@ TEST_F(opening, recovery_answers)
         tarnok::discard_open(w, trace);
         EXPECT_EQ(fs::exists(w.working + ".bst"), answer == 1);
         EXPECT_FALSE(tarnok::read_lock(doc));
+    }
+}
+
+// Our own lock whose working stem reaches out of the temp folder: recovering it rewrote and
+// then deleted the user's files elsewhere. It is stale: no recovery, a fresh copy.
+TEST_F(opening, a_lock_whose_stem_is_a_path_recovers_nothing)
+{
+    const fs::path victim = root / "victim";
+    fs::create_directories(victim);
+    const std::string rapport = make_set("rapport", "elders");
+    for (const char* e : {".bst", ".fpt"})
+        fs::copy_file(rapport + e, victim / (std::string("rapport") + e));
+    std::ofstream(victim / "rapport notities.txt") << "niet van ons";
+    const auto before = folder_bytes(victim);
+    const struct
+    {
+        const char* why;
+        std::string stem;
+    } cases[] = {
+        {"up out of the temp folder", "../../../victim/rapport"},
+        {"an absolute path", (victim / "rapport").string()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        const fs::path doc = make_document("Weg");
+        tarnok::lock_owner lock{"pc1", "anna", c.stem};
+        lock.working = (temp / (c.stem + ".bst")).lexically_normal().string();
+        ASSERT_EQ(tarnok::write_lock(doc, lock), tarnok::lock_outcome::written);
+
+        auto w = window();
+        w.recovery_answer = 1;
+        tarnok::open_trace trace;
+        ASSERT_TRUE(tarnok::openbestek(w, "Weg", &trace));
+        EXPECT_TRUE(w.calls.empty()) << "recovery offered";
+        EXPECT_EQ(fs::path(w.working).parent_path(), temp);
+        EXPECT_EQ(marker_of(w.working + ".bst"), "origineel");
+        ASSERT_TRUE(tarnok::read_lock(doc));
+        EXPECT_EQ(tarnok::read_lock(doc)->tempfile, fs::path(w.working).filename().string());
+        tarnok::discard_open(w, trace);
+        EXPECT_EQ(folder_bytes(victim), before);
     }
 }
 

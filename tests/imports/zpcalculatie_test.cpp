@@ -320,6 +320,27 @@ TEST_F(zpcalculatie, master_tables_in_use_elsewhere_refuse_the_import)
     EXPECT_EQ(tari().order(), "TARI_N");
 }
 
+// The backups cannot be made (the temp folder is a file): the import does not start, the
+// tables stay shared as they were and no copy is left.
+TEST_F(zpcalculatie, backups_that_cannot_be_made_refuse_the_import)
+{
+    const auto before = table_files();
+    const fs::path not_a_folder = root_ / "tijdelijk";
+    write_file(not_a_folder, "geen map");
+    tarnok::import_env env{s_, lookup_, data_, not_a_folder};
+    write_file(file_, set_file("<niveau id=\"00\"/>"));
+    prompter_.answer(ui::button::ok);
+    EXPECT_EQ(imp_zpcalculatie(env, {file_, false, {}}), "");
+    ASSERT_EQ(prompter_.questions.size(), 1u);
+    EXPECT_EQ(prompter_.questions[0].text,
+              "De stamgegevens konden niet worden veiliggesteld. Het importeren is niet "
+              "uitgevoerd.");
+    EXPECT_EQ(table_files(), before);
+    EXPECT_EQ(tari().mode(), xbase::open_mode::shared);
+    EXPECT_EQ(pm().mode(), xbase::open_mode::shared);
+    EXPECT_EQ(tari().order(), "TARI_N");
+}
+
 TEST_F(zpcalculatie, an_error_halfway_puts_the_tables_back)
 {
     const auto before = table_files();

@@ -180,7 +180,8 @@ TEST_F(xcalc_test, save_as_appends_to_the_folder)
     EXPECT_EQ(twice, "220010|A123\n220010|ZZ\n220010|A123\n220010|ZZ\n");
 }
 
-// A missing SMT file and a table that cannot be written: the message, the folder as it was.
+// A missing SMT file, a table that cannot be written and a failing rename: the message, the
+// folder as it was.
 TEST_F(xcalc_test, a_refused_save_as_leaves_the_folder)
 {
     open(folder("bron") / "werk.smt");
@@ -199,6 +200,14 @@ TEST_F(xcalc_test, a_refused_save_as_leaves_the_folder)
          "\rBegroting wordt nu niet geexporteerd!"},
         {"begritm is no table",
          [&] { std::ofstream(target / "begritm.dbf", std::ios::trunc) << "kapot"; },
+         target / "werk.smt", "De X-Calc-map kon niet worden bijgewerkt; er is niets geschreven."},
+        // The last table's old file cannot be set aside (a folder in the way): the ones
+        // renamed before it were already in.
+        {"the last rename fails",
+         [&] {
+             folder("doel", false);
+             fs::create_directories(target / "begritm.dbf.tarnokoud" / "in de weg");
+         },
          target / "werk.smt", "De X-Calc-map kon niet worden bijgewerkt; er is niets geschreven."},
     };
     for (const refused& c : cases) {

@@ -53,6 +53,7 @@ frmMemoAdmi::frmMemoAdmi(week_remarks& weeks, const std::string& text, const std
     edtweek = new QPlainTextEdit(week_page);
     week_layout->addWidget(edtweek, 1);
     pages->addTab(week_page, "Weken");
+    pages->setTabEnabled(1, weeks_.has_weeks());
 
     auto* buttons = new QHBoxLayout;
     cmdok = new QPushButton("OK", this);

@@ -388,6 +388,8 @@ void exp_kramel(backup_host& window, const kramel_export_settings& settings)
                 t.go(r.recno);
                 t.set("hoeveelhd", static_cast<double>(version));
                 t.flush();
+                // Unsaved, the next export would send this version's name again.
+                window.set_ischanged(true);
                 break;
             }
     }

@@ -24,6 +24,33 @@ int button_set_of(int code)
     return set <= 5 ? set : 0;
 }
 
+std::vector<button> buttons_of(int set)
+{
+    switch (set) {
+    case 1:
+        return {button::ok, button::cancel};
+    case 2:
+        return {button::abort, button::retry, button::ignore};
+    case 3:
+        return {button::yes, button::no, button::cancel};
+    case 4:
+        return {button::yes, button::no};
+    case 5:
+        return {button::retry, button::cancel};
+    default:
+        return {button::ok};
+    }
+}
+
+button default_button(int code)
+{
+    const std::vector<button> set = buttons_of(button_set_of(code));
+    std::size_t n = 0;
+    if ((code & 0xF00) == 256) n = 1;
+    if ((code & 0xF00) == 512) n = 2;
+    return n < set.size() ? set[n] : set.front();
+}
+
 namespace {
 
 // Stands in while nothing is installed: a program without a prompter must not block.
@@ -32,17 +59,7 @@ class silent_prompter final : public prompter
 public:
     button ask(const std::string&, const std::string&, int code) override
     {
-        switch (button_set_of(code)) {
-        case 2:
-            return button::abort;
-        case 3:
-        case 4:
-            return button::yes;
-        case 5:
-            return button::retry;
-        default:
-            return button::ok;
-        }
+        return default_button(code);
     }
     void status(const std::string&) override {}
     bool progress_showing() const override { return showing_; }

@@ -14,11 +14,15 @@ enum class button { ok, cancel, abort, retry, ignore, yes, no };
 
 // The parts of a Windows message-box style number: icon (16, 32, 48, 64) plus a
 // button set (0 OK, 1 OK/Cancel, 2 Abort/Retry/Ignore, 3 Yes/No/Cancel, 4 Yes/No,
-// 5 Retry/Cancel). Higher bits (default button, modality) are ignored: the first
-// button is always the default.
+// 5 Retry/Cancel) plus the default button: 256 the second, 512 the third, else (and where
+// the set has no such button) the first. Modality bits are ignored.
 enum class icon { none, stop, question, exclamation, information };
 icon icon_of(int code);
 int button_set_of(int code);
+// The buttons of a set, left to right.
+std::vector<button> buttons_of(int set);
+// The button that Enter presses in the box of `code`.
+button default_button(int code);
 
 // A file open or save question, or the question for a folder. Filters are (description,
 // patterns) pairs; patterns of one entry are joined by ";" ("*.BST;*.ZPD") and match
@@ -106,7 +110,7 @@ public:
 };
 
 // The prompter the program uses. Until one is installed this is a prompter that
-// answers every question with its first button and ignores the rest.
+// answers every question with its default button and ignores the rest.
 prompter& current();
 // Installs `p` (not owned; nullptr restores the silent default) and returns the previous one.
 prompter* set_current(prompter* p);

@@ -18,7 +18,7 @@ std::string number(double v)
 
 button scripted_prompter::ask(const std::string& text, const std::string& title, int code)
 {
-    questions.push_back({text, title, code});
+    questions.push_back({text, title, code, default_button(code)});
     if (answers_.empty()) throw std::logic_error("unexpected question: " + text);
     const button b = answers_.front();
     answers_.pop_front();

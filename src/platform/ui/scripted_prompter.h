@@ -18,6 +18,7 @@ public:
         std::string text;
         std::string title;
         int code = 0;
+        button default_button = button::ok; // the one Enter would press
     };
 
     // Queues the answer for the next question.

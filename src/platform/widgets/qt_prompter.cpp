@@ -37,24 +37,6 @@ int to_bar(double v)
     return static_cast<int>(std::lround(v));
 }
 
-std::vector<button> buttons_of(int set)
-{
-    switch (set) {
-    case 1:
-        return {button::ok, button::cancel};
-    case 2:
-        return {button::abort, button::retry, button::ignore};
-    case 3:
-        return {button::yes, button::no, button::cancel};
-    case 4:
-        return {button::yes, button::no};
-    case 5:
-        return {button::retry, button::cancel};
-    default:
-        return {button::ok};
-    }
-}
-
 struct caption
 {
     const char* text;
@@ -121,7 +103,9 @@ button qt_prompter::ask(const std::string& text, const std::string& title, int c
         made.emplace_back(qb, b);
         if (b == button::cancel || set.size() == 1) box.setEscapeButton(qb);
     }
-    box.setDefaultButton(static_cast<QPushButton*>(made.front().first));
+    const button chosen = default_button(code);
+    for (const auto& [qb, b] : made)
+        if (b == chosen) box.setDefaultButton(static_cast<QPushButton*>(qb));
     box.exec();
     for (const auto& [qb, b] : made)
         if (box.clickedButton() == qb) return b;

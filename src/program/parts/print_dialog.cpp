@@ -260,7 +260,10 @@ public:
         try {
             xbase::session& s = w_.session();
             if (!s.used(w_.name())) return;
-            kept_ = std::make_unique<xbase::position_guard>(s.select(w_.name()));
+            s.select(w_.name());
+            // By the session's alias: fixing a period saves the document, which closes and
+            // reopens its tables meanwhile.
+            kept_ = std::make_unique<xbase::position_guard>(s);
         } catch (const std::exception&) {
             kept_.reset();
         }

@@ -272,12 +272,20 @@ void undo::undo_step()
     xbase::table& ac = actions();
     const std::vector<long> records = action_records(ac, undonummer);
     bool refused = false;
+    std::vector<long> reversed;
     for (auto it = records.rbegin(); it != records.rend() && !refused; ++it) {
         ac.go(*it);
         const std::string kind = text::rtrim(ac.get("actie").as_string());
         const std::string inhoud = ac.get("inhoud").as_string();
         nieuweredoactie(kind, inhoud, st);
         refused = !reverse_action(kind, inhoud, st);
+        if (!refused) reversed.push_back(*it);
+    }
+    // Half a step undone is a document no step describes: the reversed actions are redone.
+    for (auto it = reversed.rbegin(); refused && it != reversed.rend(); ++it) {
+        ac.go(*it);
+        replay_action(text::rtrim(ac.get("actie").as_string()), ac.get("inhoud").as_string(),
+                      ac.get("redoinhoud").as_string());
     }
     if (!refused) --undonummer;
     place_cursor(st.post, st.regel, st.regelww);
@@ -300,11 +308,18 @@ void undo::opnieuw()
     switch_view_of(st);
     xbase::table& ac = actions();
     bool refused = false;
+    std::vector<long> replayed;
     for (long r : action_records(ac, undonummer + 1)) {
         ac.go(r);
         refused = !replay_action(text::rtrim(ac.get("actie").as_string()),
                                  ac.get("inhoud").as_string(), ac.get("redoinhoud").as_string());
         if (refused) break;
+        replayed.push_back(r);
+    }
+    // Likewise half a step redone: the replayed actions are reversed again.
+    for (auto it = replayed.rbegin(); refused && it != replayed.rend(); ++it) {
+        ac.go(*it);
+        reverse_action(text::rtrim(ac.get("actie").as_string()), ac.get("inhoud").as_string(), st);
     }
     if (!refused) ++undonummer;
     place_cursor(st.rpost, st.rregel, st.rregelww);

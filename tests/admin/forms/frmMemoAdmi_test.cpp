@@ -100,6 +100,30 @@ TEST_F(frmMemoAdmi_test, it_opens_on_the_report_week_and_on_its_remark_when_ther
     EXPECT_EQ(general.pages->currentIndex(), 0);
 }
 
+// Without a start of work the item's undated record, its general remark, was read and
+// written as a week: what was typed on "Weken" went over the general remark's record.
+TEST_F(frmMemoAdmi_test, without_a_start_of_work_there_are_no_weeks)
+{
+    admi_->append_blank();
+    admi_->set("post", xbase::value(std::string("010010")));
+    admi_->set("wijziging", xbase::value(std::string(" ")));
+    admi_->set("opmerking", xbase::value(std::string("algemeen")));
+    const long records = admi_->reccount();
+    tarnok::week_remarks w(*admi_, "010010", false, {}, {}, day(15, 3, 2024));
+    tarnok::frmMemoAdmi d(w, "algemeen", "", QFont());
+    EXPECT_FALSE(d.pages->isTabEnabled(1));
+    EXPECT_EQ(d.pages->currentIndex(), 0);
+    EXPECT_EQ(d.edtweek->toPlainText(), "");
+    d.edtweek->setPlainText("een week");
+    d.cmdvolgende->click();
+    d.edtalgemeen->setPlainText("nieuw");
+    QTimer::singleShot(0, [&] { d.cmdok->click(); });
+    EXPECT_EQ(d.vraag(), "nieuw");
+    EXPECT_EQ(admi_->reccount(), records);
+    admi_->go(records);
+    EXPECT_EQ(admi_->get("opmerking").as_string(), "algemeen");
+}
+
 TEST_F(frmMemoAdmi_test, leaving_a_week_stores_it_and_ok_answers_the_general_remark)
 {
     week_remark(day(15, 1, 2024), "tweede");

@@ -3,7 +3,9 @@
 // today): "Bestand" › "Afdrukvoorbeeld" › "Termijnstaat..." offers the first period not yet
 // fixed, or the last when all are; "PDF" in the preview asks to fix a new period and writes
 // a concept, and writes a fixed one as a copy; a period's stored cover text comes with it;
-// a closed administration, read-only, refuses a new period.
+// a closed administration, read-only, refuses a new period. A period fixed from the
+// preview is saved with the document: the preview closes, the program lives on, and the
+// next run prints it as a copy.
 // Judged from the PDF's words.
 
 #include "administered_document.h"
@@ -30,12 +32,13 @@ namespace fs = std::filesystem;
 struct period_case
 {
     const char* name;
-    int fixed;            // periods fixed before, of the five
-    int offered;          // the period the dialog offers
-    bool asks;            // whether "PDF" asks to fix it
-    const char* mark;     // beside the heading
-    std::string cover;    // the offered period's cover text
-    bool closed = false;  // the administration closed: the document is read-only
+    int fixed;           // periods fixed before, of the five
+    int offered;         // the period the dialog offers
+    bool asks;           // whether "PDF" asks to fix it
+    const char* mark;    // beside the heading
+    std::string cover;   // the offered period's cover text
+    bool closed = false; // the administration closed: the document is read-only
+    bool fixes = false;  // "Definitief" at the question instead of "Concept"
 };
 
 class admin_periods_road : public ::testing::TestWithParam<period_case>
@@ -84,6 +87,47 @@ protected:
                           .arg(folder, GetParam().name, QString::fromStdString(name)));
     }
 
+    // From the shown dialog's answer to the preview's "PDF" written as `name`: its words.
+    // `asks`: the fixing question comes, answered "Definitief" when `fixes`.
+    std::string preview_to_pdf(real_program& p, const char* name, bool asks, bool fixes)
+    {
+        // A difference between the document and a fixed period is told before the preview.
+        const bool shown = eventually(
+            [&] {
+                if (x_screen::window_of(p.pid(), "Termijnstaat", 0)) x_screen::press({"Return"});
+                return x_screen::window_of(p.pid(), "Afdrukvoorbeeld", 0) != 0;
+            },
+            20000);
+        EXPECT_TRUE(shown) << "no preview";
+        if (!shown) return {};
+        const QRect rect =
+            x_screen::geometry_of(x_screen::window_of(p.pid(), "Afdrukvoorbeeld", 0));
+        const QImage preview = x_screen::settled();
+        keep(preview, std::string("preview-") + name);
+        EXPECT_TRUE(click_preview_button(preview, rect, "PDF"));
+        EXPECT_TRUE(p.window_shown("Afdruk opslaan als pdf-bestand", 10000));
+        p.answer_file_dialog("Afdruk opslaan als pdf-bestand", work_ / name);
+        if (asks) {
+            EXPECT_TRUE(p.window_shown("Termijn definitief maken", 10000)) << "fixing not asked";
+            if (!fixes) {
+                x_screen::press({"Tab"}); // from "Definitief" to "Concept"
+                QThread::msleep(200);
+            }
+            x_screen::press({"space"});
+        } else {
+            EXPECT_FALSE(p.window_shown("Termijn definitief maken", 3000))
+                << "a fixed period asked";
+        }
+        const fs::path pdf = written_file(work_, name, 15000);
+        keep(x_screen::settled(), std::string("pdf-") + name);
+        EXPECT_FALSE(pdf.empty()) << "no PDF written";
+        if (pdf.empty()) return {};
+        QThread::msleep(500);
+        EXPECT_EQ(pdf_tools::info(pdf.string())["Title"], "Termijnstaat")
+            << "titled as the preview";
+        return pdf_tools::run("pdftotext -layout " + pdf_tools::quoted(pdf.string()) + " -");
+    }
+
     sample_data_lock lock_;
     QTemporaryDir dir_;
     fs::path work_, document_;
@@ -112,46 +156,37 @@ TEST_P(admin_periods_road, the_offered_period_goes_to_a_pdf_with_its_mark)
         EXPECT_EQ(p.end(), 0);
         return;
     }
-    // A difference between the document and a fixed period is told before the preview.
-    ASSERT_TRUE(eventually(
-        [&] {
-            if (x_screen::window_of(p.pid(), "Termijnstaat", 0)) x_screen::press({"Return"});
-            return x_screen::window_of(p.pid(), "Afdrukvoorbeeld", 0) != 0;
-        },
-        20000))
-        << "no preview";
-    const QRect rect = x_screen::geometry_of(x_screen::window_of(p.pid(), "Afdrukvoorbeeld", 0));
-    const QImage shown = x_screen::settled();
-    keep(shown, "preview");
-    ASSERT_TRUE(click_preview_button(shown, rect, "PDF"));
-    ASSERT_TRUE(p.window_shown("Afdruk opslaan als pdf-bestand", 10000));
-    p.answer_file_dialog("Afdruk opslaan als pdf-bestand", work_ / "termijn.pdf");
-    if (c.asks) {
-        ASSERT_TRUE(p.window_shown("Termijn definitief maken", 10000)) << "fixing not asked";
-        x_screen::press({"Tab"}); // from "Definitief" to "Concept"
-        QThread::msleep(200);
-        x_screen::press({"space"});
-    } else {
-        EXPECT_FALSE(p.window_shown("Termijn definitief maken", 3000)) << "a fixed period asked";
-    }
-    const fs::path pdf = written_file(work_, "termijn.pdf", 15000);
-    keep(x_screen::settled(), "pdf");
-    ASSERT_FALSE(pdf.empty()) << "no PDF written";
-    QThread::msleep(500);
-    const std::string words =
-        pdf_tools::run("pdftotext -layout " + pdf_tools::quoted(pdf.string()) + " -");
-    EXPECT_EQ(pdf_tools::info(pdf.string())["Title"], "Termijnstaat") << "titled as the preview";
+    const std::string words = preview_to_pdf(p, "termijn.pdf", c.asks, c.fixes);
     const std::string heading = "Termijn " + std::to_string(c.offered);
     EXPECT_NE(words.find(heading), std::string::npos) << words.substr(0, 1500);
     EXPECT_EQ(words.find("Termijn " + std::to_string(c.offered + 1) + " "), std::string::npos);
     EXPECT_NE(words.find(c.mark), std::string::npos) << words.substr(0, 1500);
-    if (!c.cover.empty()) EXPECT_NE(words.find(c.cover), std::string::npos) << words.substr(0, 3000);
+    if (!c.cover.empty()) {
+        EXPECT_NE(words.find(c.cover), std::string::npos) << words.substr(0, 3000);
+    }
 
     x_keyboard::focus(x_screen::window_of(p.pid(), "Afdrukvoorbeeld", 5000));
     x_screen::press({"Escape"});
-    EXPECT_TRUE(eventually(
-        [&] { return x_screen::window_of(p.pid(), "Afdrukvoorbeeld", 0) == 0; }, 10000));
+    EXPECT_TRUE(eventually([&] { return x_screen::window_of(p.pid(), "Afdrukvoorbeeld", 0) == 0; },
+                           10000));
+    EXPECT_TRUE(p.running()) << "the program died closing the preview";
     EXPECT_EQ(p.end(), 0);
+    if (!c.fixes || HasFailure()) return;
+
+    // The fixed period was saved with the document: the last, now printed as a copy.
+    real_program again(fs::path(dir_.path().toStdString()) / "run2");
+    ASSERT_TRUE(again.start(TARNOK_PROGRAM, {"docs/voorbeeld.bst"}, work_));
+    QThread::msleep(3000);
+    x_keyboard::focus(x_screen::window_of(again.pid(), "Z&P Tarnok", 5000));
+    print_preview_entry(5);
+    ASSERT_TRUE(again.window_shown("Afdrukinstellingen", 15000)) << "the dialog opens again";
+    x_screen::press({"Return"});
+    const std::string copy = preview_to_pdf(again, "kopie.pdf", false, false);
+    EXPECT_NE(copy.find(heading), std::string::npos) << copy.substr(0, 1500);
+    EXPECT_NE(copy.find("(KOPIE)"), std::string::npos) << copy.substr(0, 1500);
+    x_keyboard::focus(x_screen::window_of(again.pid(), "Afdrukvoorbeeld", 5000));
+    x_screen::press({"Escape"});
+    EXPECT_EQ(again.end(), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -162,7 +197,8 @@ INSTANTIATE_TEST_SUITE_P(
                       period_case{"three_fixed", 3, 4, true, "(CONCEPT)",
                                   "Voorblad bij de vierde termijn"},
                       period_case{"all_fixed", 5, 5, false, "(KOPIE)", ""},
-                      period_case{"closed", 3, 4, false, "", "", true}),
+                      period_case{"closed", 3, 4, false, "", "", true},
+                      period_case{"last_fixed", 4, 5, true, "", "", false, true}),
     [](const ::testing::TestParamInfo<period_case>& i) { return std::string(i.param.name); });
 
 } // namespace

@@ -152,31 +152,44 @@ TEST(erp_road, the_file_menu_sends_the_next_bw_version)
                        << "\nsap_ftpgebruiker=tavrik\nsap_ftpwachtwoord=export wachtwoord\n"
                        << "sap_ftptls=0\n" // the stand-in server has no TLS
                        << "sap_ftpdir=sap/\nbw_ftpdir=bw/\n";
+    const auto send_bw = [&](real_program& p, const char* version) {
+        ASSERT_TRUE(p.start(
+            TARNOK_PROGRAM,
+            {QString::fromStdString(doc.string()), QString::fromStdString("INI=" + ini.string())},
+            work));
+        QThread::msleep(3000);
+        p.menu_item(0, 5); // "Tavrik-SAP-exportbestand verzenden..."
+        if (p.window_shown("Tavrik-elementen exporteren", 5000)) x_screen::press({"Escape"});
+        if (const char* folder = getenv("PROGRAM_ROAD_SHOTS"))
+            x_screen::settled().save(QString(folder) + "/erp-export-menu.png");
+        ASSERT_TRUE(p.window_shown("Tavrik-exportbestand verzenden")) << "no choice dialog";
+        QThread::msleep(500);
+        const QImage dialog = x_screen::settled();
+        if (const char* folder = getenv("PROGRAM_ROAD_SHOTS"))
+            dialog.save(QString(folder) + "/erp-export-choice-" + version + ".png");
+        x_screen::press({"Return"}); // "Doorgaan", the BW box checked
+        ASSERT_TRUE(p.window_shown("BW-exportbestand versturen")) << "no closing message";
+        x_screen::press({"Return"});
+        const fs::path sent = server.root() / "bw" / ("4711_" + std::string(version) + ".csv");
+        EXPECT_TRUE(eventually([&] { return fs::exists(sent); }));
+        EXPECT_TRUE(fs::is_empty(server.root() / "sap")) << "only the BW box was checked";
+        std::ifstream in(sent, std::ios::binary);
+        const std::string bw{std::istreambuf_iterator<char>(in), {}};
+        EXPECT_NE(bw.find("\r\n4711;" + std::string(version) +
+                          ";100010;001;0007;A;A;1001;Zand;m3;2,00;"),
+                  std::string::npos)
+            << bw;
+    };
     real_program p(root / "run");
-    ASSERT_TRUE(p.start(
-        TARNOK_PROGRAM,
-        {QString::fromStdString(doc.string()), QString::fromStdString("INI=" + ini.string())},
-        work));
-    QThread::msleep(3000);
-    p.menu_item(0, 5); // "Tavrik-SAP-exportbestand verzenden..."
-    if (p.window_shown("Tavrik-elementen exporteren", 5000)) x_screen::press({"Escape"});
-    if (const char* folder = getenv("PROGRAM_ROAD_SHOTS"))
-        x_screen::settled().save(QString(folder) + "/erp-export-menu.png");
-    ASSERT_TRUE(p.window_shown("Tavrik-exportbestand verzenden")) << "no choice dialog";
-    QThread::msleep(500);
-    const QImage dialog = x_screen::settled();
-    if (const char* folder = getenv("PROGRAM_ROAD_SHOTS"))
-        dialog.save(QString(folder) + "/erp-export-choice.png");
-    x_screen::press({"Return"}); // "Doorgaan", the BW box checked
-    ASSERT_TRUE(p.window_shown("BW-exportbestand versturen")) << "no closing message";
-    x_screen::press({"Return"});
-    EXPECT_TRUE(eventually([&] { return fs::exists(server.root() / "bw" / "4711_02.csv"); }));
-    EXPECT_TRUE(fs::is_empty(server.root() / "sap")) << "only the BW box was checked";
-    std::ifstream in(server.root() / "bw" / "4711_02.csv", std::ios::binary);
-    const std::string bw{std::istreambuf_iterator<char>(in), {}};
-    EXPECT_NE(bw.find("\r\n4711;02;100010;001;0007;A;A;1001;Zand;m3;2,00;"), std::string::npos)
-        << bw;
-    p.end();
+    send_bw(p, "02");
+    // The version sent is the document's to save: the close asks, and the next run sends
+    // the one after it.
+    p.menu_item(0, -1);
+    EXPECT_TRUE(p.answer_save_question(5000)) << "the close asked nothing";
+    EXPECT_EQ(p.exit_code(), 0);
+    real_program again(root / "run");
+    send_bw(again, "03");
+    again.end();
 }
 
 } // namespace

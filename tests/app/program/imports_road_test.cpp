@@ -447,9 +447,9 @@ TEST_F(imports_road, the_web_import_logs_in_asks_the_dots_question_and_fills_the
     ASSERT_NE(dots, 0u) << "no dots question; service: " << server.log();
     keep_shot("web-dots");
     EXPECT_GE(text_rows(dots), 3) << "the question's three lines";
-    // "Nee", at the right of the box's buttons (its first button is always the default).
-    const QRect box = geometry_of(dots);
-    x_screen::click(box.right() - 52, box.bottom() - 23);
+    // Enter takes the question's default, "Nee": the numbers keep their dots.
+    x_keyboard::focus(dots);
+    x_screen::press({"Return"});
     EXPECT_TRUE(gone(dots));
     EXPECT_TRUE(x_keyboard::wait_until(
         [&] {
@@ -460,6 +460,22 @@ TEST_F(imports_road, the_web_import_logs_in_asks_the_dots_question_and_fills_the
         << server.log();
     EXPECT_EQ(numbers_of_set(2),
               (std::vector<std::string>{"22", "22.01", "22.01.01", "22.01.01 02201"}));
+    // Once the set is written, no progress window of the import is left on the screen: the
+    // empty main window's middle is its background alone.
+    EXPECT_TRUE(x_keyboard::wait_until(
+        [&] {
+            const QImage shot = x_screen::settled();
+            const QRect middle(shot.width() / 4, shot.height() / 4, shot.width() / 2,
+                               shot.height() / 2);
+            const QRgb background = shot.pixel(middle.topLeft());
+            for (int y = middle.top(); y <= middle.bottom(); y += 4)
+                for (int x = middle.left(); x <= middle.right(); x += 4)
+                    if (shot.pixel(x, y) != background) return false;
+            return true;
+        },
+        10000))
+        << "a window left over the main window";
+    keep_shot("web-written");
     EXPECT_NE(server.log().find("SOAP /soap getproduct jan"), std::string::npos) << server.log();
     EXPECT_EQ(p.end(), 0);
 }

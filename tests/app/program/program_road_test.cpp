@@ -8,7 +8,9 @@
 #include "screen_judge.h"
 #include "x_screen.h"
 
+#include "../../folder_bytes.h"
 #include "../sample_data_lock.h"
+#include "document/lock_file.h"
 #include "platform/rtf/reader.h"
 #include "platform/text/strings.h"
 #include "platform/xbase/session.h"
@@ -28,6 +30,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <tuple>
 
 namespace {
@@ -637,6 +640,46 @@ TEST_P(edit_road, redo_from_the_menu_draws_the_whole_line_again)
     EXPECT_LT(screen_judge::changed_share(typed, redone, below), 0.002)
         << "the line is not drawn as it was typed after the redo";
     EXPECT_EQ(p.end(), 0);
+}
+
+// Our own lock left by a killed run, its working stem made a path out of the temp folder
+// (up and absolute): opening, an Enter for a recovery question and "Afsluiten" › "Nee"
+// leave the folder it names as it was.
+TEST_P(edit_road, a_lock_whose_stem_is_a_path_touches_nothing_outside_the_temp_folder)
+{
+    const fs::path document = work / "docs" / "voorbeeld.bst";
+    const fs::path victim = root / "run" / "victim";
+    const std::string stems[] = {"../../../victim/rapport", (victim / "rapport").string()};
+    for (const std::string& stem : stems) {
+        SCOPED_TRACE(stem);
+        {
+            real_program killed(root / "run");
+            ASSERT_TRUE(killed.start(program, {"docs/voorbeeld.bst"}, work));
+            ASSERT_GE(view().header.height(), 10) << "no document shown";
+        }
+        auto lock = tarnok::read_lock(document);
+        ASSERT_TRUE(lock) << "the killed run left no lock";
+        fs::remove_all(victim);
+        fs::create_directories(victim);
+        for (const char* ext : {".bst", ".fpt"})
+            fs::copy_file(fs::path(SAMPLE_DATA_DIR) / (std::string("voorbeeld") + ext),
+                          victim / (std::string("rapport") + ext));
+        std::ofstream(victim / "rapport notities.txt") << "niet van het programma";
+        const auto before = folder_bytes(victim);
+        lock->tempfile = stem;
+        lock->working.clear();
+        tarnok::remove_lock(document);
+        ASSERT_EQ(tarnok::write_lock(document, *lock), tarnok::lock_outcome::written);
+
+        real_program p(root / "run");
+        ASSERT_TRUE(p.start(program, {"docs/voorbeeld.bst"}, work));
+        if (p.window_shown("Bestek openen", 8000)) x_screen::press({"Return"});
+        ASSERT_GE(view().header.height(), 10) << "no document shown";
+        p.menu_item(0, -1); // "Afsluiten"
+        p.decline_save_question();
+        EXPECT_EQ(p.exit_code(), 0);
+        EXPECT_EQ(folder_bytes(victim), before);
+    }
 }
 
 // The ways out, each ending by itself with 0: the shut-down deletes the menu bar whose item

@@ -173,7 +173,9 @@ TEST_F(kramel_export, a_first_export_sends_both_files_and_keeps_version_1)
     EXPECT_EQ(bytes_of(server.root() / "sap/vocaoperationeel4711.txt"), sap_text);
     EXPECT_EQ(bytes_of(server.root() / "bw/4711_01.csv"), bw_text("01"));
     EXPECT_EQ(stored_version(w), 1);
+    EXPECT_TRUE(w.changed) << "the raised version is to be saved";
     EXPECT_FALSE(fs::exists(temp / "4711_01.csv")) << "the files leave the temp folder";
+    w.changed = false;
 
     // A later export offers the choice at the stored version; only SAP keeps it.
     fs::remove_all(server.root() / "sap");
@@ -185,17 +187,20 @@ TEST_F(kramel_export, a_first_export_sends_both_files_and_keeps_version_1)
     EXPECT_EQ(prompts.questions.back().text, "Het SAP-exportbestand is aangemaakt en verzonden.");
     EXPECT_EQ(sent(), (std::vector<std::string>{"bw/4711_01.csv", "sap/vocaoperationeel4711.txt"}));
     EXPECT_EQ(stored_version(w), 1);
+    EXPECT_FALSE(w.changed);
 
     choice = 0;
     const std::size_t asked = prompts.questions.size();
     tarnok::exp_kramel(w, s);
     EXPECT_EQ(prompts.questions.size(), asked) << "a cancelled choice sends nothing";
+    EXPECT_FALSE(w.changed);
 
     choice = 1;
     prompts.answer(ui::button::ok);
     tarnok::exp_kramel(w, s);
     EXPECT_EQ(bytes_of(server.root() / "bw/4711_02.csv"), bw_text("02"));
     EXPECT_EQ(stored_version(w), 2);
+    EXPECT_TRUE(w.changed);
 }
 
 TEST_F(kramel_export, no_usable_network_number_sends_nothing)
@@ -233,6 +238,7 @@ TEST_F(kramel_export, a_refused_bw_store_sends_no_sap_file_and_keeps_the_version
     EXPECT_EQ(prompts.questions[0].text, "Het versturen van de bestanden is mislukt.");
     EXPECT_TRUE(fs::is_empty(server.root() / "sap"));
     EXPECT_EQ(stored_version(w), 1);
+    EXPECT_FALSE(w.changed);
 }
 
 TEST_F(kramel_export, findings_are_logged_and_a_first_export_asks)

@@ -126,6 +126,40 @@ TEST(qt_prompter, dutch_buttons_and_the_answer)
     }
 }
 
+// Enter presses the default button: the first, unless 256 (the second) or 512 (the third)
+// is added and the set has that button. The silent prompter answers it, the scripted one
+// records it.
+TEST(qt_prompter, enter_presses_the_default_button_the_code_names)
+{
+    application();
+    const struct
+    {
+        int code;
+        ui::button answer;
+    } rows[] = {
+        {36, ui::button::yes},           {4 + 32 + 256, ui::button::no},
+        {3 + 32 + 256, ui::button::no},  {3 + 32 + 512, ui::button::cancel},
+        {4 + 32 + 512, ui::button::yes}, {48 + 256, ui::button::ok},
+    };
+    ui::qt_prompter p;
+    for (const auto& r : rows) {
+        QTimer::singleShot(0, [] {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (auto* box = qobject_cast<QMessageBox*>(w); box && box->isVisible()) {
+                    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+                    QApplication::sendEvent(box, &enter);
+                    return;
+                }
+        });
+        EXPECT_EQ(p.ask("Vraag", "Titel", r.code), r.answer) << r.code;
+        EXPECT_EQ(ui::current().ask("Vraag", "Titel", r.code), r.answer) << r.code;
+        ui::scripted_prompter script;
+        script.answer(ui::button::cancel);
+        script.ask("Vraag", "Titel", r.code);
+        EXPECT_EQ(script.questions.at(0).default_button, r.answer) << r.code;
+    }
+}
+
 // A text from the web service may hold markup: it is shown as it stands.
 TEST(qt_prompter, texts_are_plain_never_markup)
 {

@@ -60,7 +60,8 @@ public:
     bool paste_u() override
     {
         ++pastes;
-        if (paste_refuses) return false; // the paste's own refusal: nothing changed
+        // The paste's own refusal: nothing changed.
+        if (paste_refuses || pastes == refused_paste) return false;
         tarnok::journal::replace_rows(session->get(alias), session->get("_rawtemp"));
         return true;
     }
@@ -76,6 +77,7 @@ public:
     cell_edit cell = cell_edit::none;
     std::string refusal;
     bool paste_refuses = false;
+    int refused_paste = 0; // the number of the one paste refused, counted from the first
     int escapes = 0, stores = 0, pastes = 0;
     std::vector<std::pair<double, double>> recalcs;
     std::vector<std::string> modules, messages;

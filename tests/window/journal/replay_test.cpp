@@ -343,6 +343,45 @@ TEST(replay_test, a_reinsertion_the_paste_refuses_puts_the_rows_back_and_keeps_t
     }
 }
 
+// A step of three actions whose middle paste is refused: what was reversed (replayed)
+// before it is done again (undone again), so the step stands whole or not at all.
+TEST(replay_test, a_step_refused_halfway_is_taken_back_whole)
+{
+    replay_doc d;
+    journal_fixture& f = d.f;
+    const auto before = document_snapshot(*f.doc);
+    f.go("2301000100");
+    f.journal->nieuw("Intypen");
+    f.journal->nieuweactie("WIJZIGHOEV", "23", "010001");
+    d.set("2301000100", 0, "hoeveelhd", xbase::value(25.0));
+    f.journal->nieuweactie("WIJZIGHOEV", "23", "010002");
+    d.set("2301000200", 0, "hoeveelhd", xbase::value(3.0));
+    f.journal->nieuweactie("WIJZIGHOEV", "30", "010203");
+    d.set("3001020300", 0, "tekst", xbase::value(std::string("Gewijzigd")));
+    f.journal->nieuwafsluiten();
+    const auto after = document_snapshot(*f.doc);
+    ASSERT_NE(before, after);
+    ASSERT_EQ(f.journal->undonummer, 1);
+
+    f.window.pastes = 0;
+    f.window.refused_paste = 2;
+    f.journal->maakongedaan();
+    EXPECT_EQ(f.journal->undonummer, 1);
+    EXPECT_EQ(difference(document_snapshot(*f.doc), after), "") << "undo refused halfway";
+    EXPECT_FALSE(f.journal->busy);
+
+    f.window.refused_paste = 0;
+    f.journal->maakongedaan();
+    ASSERT_EQ(f.journal->undonummer, 0);
+    ASSERT_EQ(difference(document_snapshot(*f.doc), before), "") << "undo";
+
+    f.window.pastes = 0;
+    f.window.refused_paste = 2;
+    f.journal->opnieuw();
+    EXPECT_EQ(f.journal->undonummer, 0);
+    EXPECT_EQ(difference(document_snapshot(*f.doc), before), "") << "redo refused halfway";
+}
+
 } // namespace
 
 namespace {
