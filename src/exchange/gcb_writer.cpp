@@ -44,43 +44,25 @@ std::string text_of(const odbc::value& v)
     return {};
 }
 
-// A further text line as the reader takes it back: a line with a quantity carries it,
-// its unit and settle kind in parentheses ending at the 50th character.
-std::string text_line(const std::string& line, double quantity, const std::string& unit,
-                      const std::string& kind)
-{
-    const std::string plain = text::rtrim(line);
-    if (quantity == 0) return text::left(plain, 50);
-    std::string q = text::alltrim(text::str(quantity, 20, 3));
-    while (q.find('.') != std::string::npos && (q.back() == '0' || q.back() == '.'))
-        q.pop_back();
-    const std::string tail = "(" + text::strtran(q, ".", ",") + " " + text::alltrim(unit) + " " +
-                             text::alltrim(kind) + ")";
-    const long room = std::max(0L, 50 - static_cast<long>(text::len(tail)));
-    return text::padr(text::left(plain, room), room) + tail;
-}
-
-// The lines joined so that the reader cuts them where they were: a line of the full
-// 50 characters is followed by a blank, which the reader drops, any other by a CR.
-std::string joined_lines(const std::vector<std::string>& lines)
-{
-    std::string out;
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        if (i > 0) out += text::len(lines[i - 1]) == 50 ? " " : "\r";
-        out += lines[i];
-    }
-    return out;
-}
-
-const std::vector<std::string> post_columns = {
-    "nivo",          "code",          "altvolgnr",     "volgnr",      "hoofdcode",
-    "omschr",        "eenheid",       "aantal",        "verrekenbaar", "inschrijfprijspeob",
-    "inschrijfprijspenp", "kostprijspeob", "kostprijspenp", "btwsoort",  "onderbouwd",
-    "status"};
+const std::vector<std::string> post_columns = {"nivo",
+                                               "code",
+                                               "altvolgnr",
+                                               "volgnr",
+                                               "hoofdcode",
+                                               "omschr",
+                                               "eenheid",
+                                               "aantal",
+                                               "verrekenbaar",
+                                               "inschrijfprijspeob",
+                                               "inschrijfprijspenp",
+                                               "kostprijspeob",
+                                               "kostprijspenp",
+                                               "btwsoort",
+                                               "onderbouwd",
+                                               "status"};
 const std::vector<std::string> link_columns = {
-    "nivo",         "code",       "altvolgnr",      "volgnr",      "lagernivo",
-    "lagercode",    "lageraltvolgnr", "lagervolgnr", "deelvolgnr", "produktieaantal",
-    "aantal",       "type"};
+    "nivo",           "code",        "altvolgnr",  "volgnr",          "lagernivo", "lagercode",
+    "lageraltvolgnr", "lagervolgnr", "deelvolgnr", "produktieaantal", "aantal",    "type"};
 
 class gcb_writer
 {
@@ -124,8 +106,8 @@ private:
     {
         t_.run(unit_, [&] {
             const odbc::result r = t_.con().query("SELECT " + accessdb::quoted_name("eenheid") +
-                                                  ", " + accessdb::quoted_name("code") +
-                                                  " FROM " + accessdb::quoted_name(unit_));
+                                                  ", " + accessdb::quoted_name("code") + " FROM " +
+                                                  accessdb::quoted_name(unit_));
             for (const auto& row : r.rows) {
                 const long n = static_cast<long>(text::val(text_of(row[0])));
                 units_.emplace_back(n, text::rtrim(text_of(row[1])));
@@ -138,7 +120,8 @@ private:
     long unit_number(const std::string& unit)
     {
         std::string u = text::alltrim(unit);
-        if (amount_unit(u)) u = text::upper(text::alltrim(l_.valuta_short)) == "GLD" ? "gld" : "EUR";
+        if (amount_unit(u))
+            u = text::upper(text::alltrim(l_.valuta_short)) == "GLD" ? "gld" : "EUR";
         if (u.empty()) return 0;
         long found = -1;
         for (const auto& [n, code] : units_)
@@ -167,21 +150,20 @@ private:
             if (n.empty() || !begins(number, n)) continue;
             found = true;
             t_.run(tail_, [&] {
-                t_.con().execute("UPDATE " + accessdb::quoted_name(tail_) + " SET " +
-                                     accessdb::quoted_name("parameter") + " = ?, " +
-                                     accessdb::quoted_name("invoertype") + " = ?, " +
-                                     accessdb::quoted_name("waarde") + " = ?, " +
-                                     accessdb::quoted_name("percentage_min") + " = ? WHERE " +
-                                     accessdb::quoted_name("nummer") + " = ?",
-                                 {text::rtrim(tekst), std::int64_t(percentage ? 1 : 0), value,
-                                  value, stored});
+                t_.con().execute(
+                    "UPDATE " + accessdb::quoted_name(tail_) + " SET " +
+                        accessdb::quoted_name("parameter") + " = ?, " +
+                        accessdb::quoted_name("invoertype") + " = ?, " +
+                        accessdb::quoted_name("waarde") + " = ?, " +
+                        accessdb::quoted_name("percentage_min") + " = ? WHERE " +
+                        accessdb::quoted_name("nummer") + " = ?",
+                    {text::rtrim(tekst), std::int64_t(percentage ? 1 : 0), value, value, stored});
             });
         }
         if (found) return;
         t_.insert(tail_, {"nummer", "parameter", "invoertype", "waarde", "percentage_min"},
-                  std::vector<values>{
-                      {number, text::rtrim(tekst), std::int64_t(percentage ? 1 : 0), value,
-                       value}});
+                  std::vector<values>{{number, text::rtrim(tekst),
+                                       std::int64_t(percentage ? 1 : 0), value, value}});
         tail_numbers_.push_back(number);
     }
 
@@ -197,11 +179,6 @@ private:
                 if (field_number(d, "regelnr") == 1) total_ += 1;
             } else if (text::right(key, 2) == "00" && field_number(d, "regelnr") == 0) {
                 total_ += 1;
-            } else if (text::right(key, 2) == "00" && field_number(d, "regelnr") >= 2) {
-                further_[key].emplace_back(
-                    field_number(d, "regelnr"),
-                    text_line(without_breaks(plain_text(d)), field_number(d, "hoeveelhd"),
-                              field_text(d, "eenheid"), field_text(d, "code_hvh")));
             }
         }
     }
@@ -228,13 +205,13 @@ private:
                 continue;
             count();
             const std::string n = text::rtrim(text::left(key, 6));
-            const std::string tekst = plain_text(d);
-            const std::string omschr = with_further_lines(key, tekst);
+            // KPD keeps the head text only; the blanks a read-in head is padded with go.
+            const std::string tekst = text::rtrim(plain_text(d));
             if (text::len(n) < 6) {
                 posts_.push_back({"01", n, "000", "00000", null,
-                                  text::len(n) < 4 ? text::upper(omschr) : omschr, std::int64_t(0),
-                                  null, null,
-                                  null, null, null, null, null, null, std::int64_t(1)});
+                                  text::len(n) < 4 ? text::upper(tekst) : tekst, std::int64_t(0),
+                                  null, null, null, null, null, null, null, null,
+                                  std::int64_t(1)});
                 continue;
             }
             item_quantity_[n] = field_number(d, "hoeveelhd");
@@ -261,31 +238,14 @@ private:
             }
             const long unit = unit_number(field_text(d, "eenheid"));
             const int btw = static_cast<int>(field_number(d, "btw"));
-            base_[n] = begins(n, "9") && !begins(n, "95") ? 0 : quantity;
-            posts_.push_back({"01", n, "000", "00000", text::rtrim(field_text(d, "hoofdcode")),
-                              omschr,
-                              std::int64_t(unit), quantity, field_text(d, "code_hvh"),
-                              price, penp, kost_eob, kost_enp,
-                              std::int64_t(btw == 3 ? 0 : btw == 2 ? 1 : 2), std::int64_t(1),
-                              std::int64_t(1)});
+            posts_.push_back({"01", n, "000", "00000", std::string(), tekst, std::int64_t(unit),
+                              quantity, field_text(d, "code_hvh"), price, penp, kost_eob, kost_enp,
+                              std::int64_t(btw == 3   ? 0
+                                           : btw == 2 ? 1
+                                                      : 2),
+                              std::int64_t(1), std::int64_t(1)});
             ++post_uses_[n];
         }
-    }
-
-    // The item's text with its further lines, which the reader cuts apart again.
-    std::string with_further_lines(const std::string& key, const std::string& first)
-    {
-        auto f = further_.find(key);
-        if (f == further_.end()) return first;
-        std::stable_sort(f->second.begin(), f->second.end(),
-                         [](const auto& a, const auto& b) { return a.first < b.first; });
-        std::string head = first;
-        while (!head.empty() && (head.back() == '\r' || head.back() == '\n' || head.back() == ' '))
-            head.pop_back();
-        std::vector<std::string> lines{head};
-        for (const auto& [regelnr, line] : f->second)
-            lines.push_back(line);
-        return joined_lines(lines);
     }
 
     // `getvolgnr`: the next sequence number of `code` among the rows counted in `uses`.
@@ -297,7 +257,6 @@ private:
     void second_pass(xbase::table& d)
     {
         std::string item, package = "00000", part = "00000";
-        double base = 0;
         for (d.go_top(); !d.eof(); d.skip()) {
             const std::string key = field_text(d, "indicatief");
             if (field_text(d, "bestekdeel") != "23" || text::right(key, 2) != "CC" ||
@@ -308,24 +267,21 @@ private:
             if (n != item) {
                 item = n;
                 package = part = "00000";
-                base = base_[n];
             }
             const long unit = unit_number(field_text(d, "eenheid"));
             double quantity = field_number(d, "hoeveelhd");
-            const double own_quantity = quantity;
             if (field_text(d, "aard_regel") == "W") {
                 const std::string v = next(post_uses_, n);
                 part = v;
                 if (quantity == 0) quantity = item_quantity_[n];
                 const double price = quantity == 0 ? 0 : field_number(d, "calcbedrag") / quantity;
                 posts_.push_back({"01", n, "000", v, std::string(),
-                                  text::rtrim(without_breaks(plain_text(d))),
-                                  std::int64_t(unit), quantity, null, price, null, price,
-                                  null, null, std::int64_t(1), null});
-                links_.push_back({"01", n, "000", "00000", "01", n, "000", v, v, null,
-                                  own_quantity, std::string()});
+                                  text::rtrim(without_breaks(plain_text(d))), std::int64_t(unit),
+                                  quantity, null, price, null, price, null, null, std::int64_t(1),
+                                  null});
+                links_.push_back(
+                    {"01", n, "000", "00000", "01", n, "000", v, v, null, null, std::string()});
                 package = v;
-                base = no_package_quantity(n) ? 0 : own_quantity;
             } else {
                 const std::string code = text::alltrim(field_text(d, "hoofdcode"));
                 const std::string t = next(tariff_uses_, code);
@@ -334,42 +290,14 @@ private:
                 c_.session.select(w_.name());
                 tariffs_.push_back({"00", code, "000", t, price, std::int64_t(1)});
                 posts_.push_back({"00", code, "000", t, std::string(), text::rtrim(plain_text(d)),
-                                  std::int64_t(unit), quantity, null, null, null, null,
-                                  null, null, std::int64_t(0), std::int64_t(0)});
-                links_.push_back(tariff_link({"01", n, "000", package, "00", code, "000", t, part},
-                                             d, production, base, quantity));
+                                  std::int64_t(unit), quantity, null, null, null, null, null, null,
+                                  std::int64_t(0), std::int64_t(0)});
+                // The other package's layout knows no fixed quantity nor a number per unit:
+                // every use is a rate on its production.
+                links_.push_back({"01", n, "000", package, "00", code, "000", t, part, production,
+                                  1.0, std::string("R")});
             }
         }
-    }
-
-    // The reader leaves a package under these items without quantity.
-    static bool no_package_quantity(const std::string& n)
-    {
-        for (const char* head : {"91", "92", "93", "94", "96"})
-            if (begins(n, head)) return true;
-        return false;
-    }
-
-    // The link of a tariff line: a fixed quantity (also one kept as typed) is a "V", whose
-    // quantity is the tariff row's own; any other a rate "R" with the line's production and
-    // `aantal` its number per unit of `base`, so that base times `aantal` over the
-    // production is the line's quantity again.
-    static values tariff_link(values key, const xbase::table& d, double production, double base,
-                              double quantity)
-    {
-        const std::string norm = text::upper(text::alltrim(field_text(d, "prod_norm")));
-        double aantal = quantity;
-        std::string type = "R";
-        if (norm == "T" || norm == "L") {
-            type = "V";
-            aantal = 1;
-        } else if (base != 0 && production != 0) {
-            aantal = quantity * production / base;
-        }
-        key.push_back(production);
-        key.push_back(aantal);
-        key.push_back(type);
-        return key;
     }
 
     const kpd_context& c_;
@@ -381,8 +309,7 @@ private:
     std::vector<std::pair<long, std::string>> units_;
     long highest_unit_ = 0;
     std::vector<std::string> tail_numbers_;
-    std::map<std::string, double> build_up_, item_quantity_, base_;
-    std::map<std::string, std::vector<std::pair<double, std::string>>> further_;
+    std::map<std::string, double> build_up_, item_quantity_;
     std::map<std::string, long> post_uses_, tariff_uses_;
     std::vector<values> posts_, links_, tariffs_;
     double total_ = 0, done_ = 0;

@@ -15,8 +15,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <functional>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <sstream>
 
@@ -76,8 +76,8 @@ protected:
                                         ? text::alltrim(text::str(v.as_number(), 14, 3))
                                         : v.as_string();
                 if (shown.starts_with("{\\rtf")) shown = rtf::rtf2tekst(shown);
-                while (!shown.empty() && (shown.back() == ' ' || shown.back() == '\r' ||
-                                          shown.back() == '\n'))
+                while (!shown.empty() &&
+                       (shown.back() == ' ' || shown.back() == '\r' || shown.back() == '\n'))
                     shown.pop_back();
                 line += (line.empty() ? "" : "|") + shown;
             }
@@ -110,8 +110,8 @@ protected:
     // production, number per norm and price.
     std::vector<std::string> build_up()
     {
-        return lines({"indicatief", "aard_regel", "tekstrtf", "hoofdcode", "eenheid",
-                      "hoeveelhd", "prod_norm", "aant_norm", "prijs"},
+        return lines({"indicatief", "aard_regel", "tekstrtf", "hoofdcode", "eenheid", "hoeveelhd",
+                      "prod_norm", "aant_norm", "prijs"},
                      [](const std::string& k) { return k.ends_with("CC"); });
     }
     // Each build-up line's text with the text of the package it belongs to.
@@ -140,8 +140,9 @@ protected:
     // The items' further text rows: line number, text, and the quantity a line carries.
     std::vector<std::string> text_rows()
     {
-        return lines({"indicatief", "regelnr", "tekstrtf", "eenheid", "hoeveelhd", "code_hvh"},
-                     [](const std::string& k) { return k.ends_with("00"); }, true);
+        return lines(
+            {"indicatief", "regelnr", "tekstrtf", "eenheid", "hoeveelhd", "code_hvh"},
+            [](const std::string& k) { return k.ends_with("00"); }, true);
     }
 
     // A row added to the window's document.
@@ -167,6 +168,21 @@ protected:
         xbase::table& t = app_->session().get(active()->name());
         t.set("calcbedrag", xbase::value(amount));
         t.set("calcperc", xbase::value(percentage));
+    }
+
+    // The first `n` fields of each line.
+    static std::vector<std::string> lines_of_fields(const std::vector<std::string>& in,
+                                                    std::size_t n)
+    {
+        std::vector<std::string> out;
+        for (const std::string& l : in) {
+            std::size_t at = 0;
+            for (std::size_t i = 0; i < n && at != std::string::npos; ++i)
+                at = l.find('|', at + (i > 0));
+            out.push_back(at == std::string::npos ? l : l.substr(0, at));
+        }
+        std::sort(out.begin(), out.end());
+        return out;
     }
 
     fs::path data_;
@@ -216,10 +232,11 @@ TEST_F(kpd_estimate_save_test, the_save_as_offers_and_writes_the_estimate)
     EXPECT_EQ(std::find(without.begin(), without.end(), entry), without.end());
 }
 
-// Read back by the reader: the same item heads, tariff prices, build-up lines (norm, rate
-// and fixed quantity, a package and a tariff under it) and further text lines, among them
-// a line of the full 50 characters and one carrying its quantity.
-TEST_F(kpd_estimate_save_test, an_estimate_written_reads_back_the_same)
+// Written in the other package's layout: the item's main code left empty and its head text
+// only; a package's link without production, number or type; every tariff use a rate "R"
+// with its production and number 1, a fixed quantity too. Read back, the reader keeps what
+// that layout carries and loses the rest, field by field below.
+TEST_F(kpd_estimate_save_test, an_estimate_written_in_the_packages_layout_and_read_back)
 {
     // Beside the fixture's norm, fixed quantity and package: a rate with 3 per unit.
     gbb_tables file = estimate();
@@ -241,15 +258,13 @@ TEST_F(kpd_estimate_save_test, an_estimate_written_reads_back_the_same)
         t.set("prod_norm", xbase::value(std::string("L")));
         t.set("aant_norm", xbase::value(1.0));
     }
-    const std::string full = "Een volle regel van vijftig tekens tot aan de rand";
-    add_row("22001000", 3, full);
+    add_row("22001000", 3, "derde regel");
     add_row("22001000", 4, "Grond afvoeren", "m3", 12.5, "L");
-    add_row("22001000", 5, "slot");
     const auto items = heads(), tariffs = tariff_lines(), lines_in = build_up(),
                texts = text_rows();
     const auto packages_in = package_of_lines();
     ASSERT_EQ(lines_in.size(), 6u) << ::testing::PrintToString(lines_in);
-    ASSERT_EQ(texts.size(), 4u) << ::testing::PrintToString(texts);
+    ASSERT_EQ(texts.size(), 3u) << ::testing::PrintToString(texts);
     const fs::path out = docs_ / "uit.gcb";
     ASSERT_TRUE(call_kpd_writer(*app_->global, *active(), "exp_gwwcalc", data_, out));
     EXPECT_TRUE(prompts_.questions.empty()) << prompts_.questions.front().text;
@@ -257,61 +272,75 @@ TEST_F(kpd_estimate_save_test, an_estimate_written_reads_back_the_same)
     // The first package of an item 00001; a tariff used twice numbered 00000 and 00001 in
     // both tables; 919990 nowhere; the template's rows of other tables kept, the row with
     // an empty number untouched.
-    EXPECT_EQ(query(out, "SELECT nivo, code, volgnr, hoofdcode, aantal, inschrijfprijspeob, "
-                         "inschrijfprijspenp, kostprijspeob FROM Bestekpost WHERE code IN "
-                         "('220010', 'T1 1', 'T2 1', '919990', 'oud') ORDER BY nivo, code, volgnr"),
-              (std::vector<std::string>{"00|T1 1|00000||400.0|null|null|null",
-                                        "00|T1 1|00001||1.0|null|null|null",
-                                        "00|T2 1|00000||4.0|null|null|null",
-                                        "01|220010|00000|220101|100.0|12.5|12.5|111.445",
-                                        "01|220010|00001||2.0|30.0|null|30.0"}));
-    // The package's quantity on its link; each tariff a rate with its production and its
-    // number per unit of the parent (the norm of 4 read as 0,25, the rate of 2 with 3 per
-    // unit, the rate of 2 under the package of 2), or a fixed quantity, also the one typed.
+    EXPECT_EQ(
+        query(out, "SELECT nivo, code, volgnr, hoofdcode, omschr, aantal, "
+                   "inschrijfprijspeob, inschrijfprijspenp, kostprijspeob, kostprijspenp, "
+                   "onderbouwd, status FROM Bestekpost WHERE code IN ('220010', 'T1 1', "
+                   "'T2 1', '919990', 'oud') ORDER BY nivo, code, volgnr"),
+        (std::vector<std::string>{"00|T1 1|00000||Graafmachine|400.0|null|null|null|null|0|0",
+                                  "00|T1 1|00001||Graafmachine|1.0|null|null|null|null|0|0",
+                                  "00|T2 1|00000||Vast|4.0|null|null|null|null|0|0",
+                                  "01|220010|00000||Ontgraven|100.0|12.5|12.5|111.445|111.445|1|1",
+                                  "01|220010|00001||Pakket|2.0|30.0|null|30.0|null|1|null"}));
+    // The package's link bears no production, number or type; each tariff, the norm of 4
+    // (0,25), the fixed 4, the rate of 2 with 3 per unit, the typed 7 and the rate under
+    // the package, a rate "R" of number 1 on its production.
     EXPECT_EQ(query(out, "SELECT code, volgnr, lagernivo, lagercode, lagervolgnr, deelvolgnr, "
                          "produktieaantal, aantal, type FROM Koppeling ORDER BY volgnr, "
                          "lagercode, lagervolgnr"),
-              (std::vector<std::string>{"220010|00000|01|220010|00001|00001|null|2.0|",
+              (std::vector<std::string>{"220010|00000|01|220010|00001|00001|null|null|",
                                         "220010|00000|00|T1 1|00000|00000|0.25|1.0|R",
-                                        "220010|00000|00|T2 1|00000|00000|4.0|1.0|V",
-                                        "220010|00000|00|T3 1|00000|00000|2.0|3.0|R",
-                                        "220010|00000|00|T4|00000|00000|1.0|1.0|V",
+                                        "220010|00000|00|T2 1|00000|00000|4.0|1.0|R",
+                                        "220010|00000|00|T3 1|00000|00000|2.0|1.0|R",
+                                        "220010|00000|00|T4|00000|00000|1.0|1.0|R",
                                         "220010|00001|00|T1 1|00001|00001|2.0|1.0|R"}));
-    const std::string quantity_line = text::padr("Grond afvoeren", 39) + "(12,5 m3 L)";
-    EXPECT_EQ(query(out, "SELECT omschr FROM Bestekpost WHERE code = '220010' AND volgnr = "
-                         "'00000'"),
-              (std::vector<std::string>{"Ontgraven\rtweede regel\r" + full + " " + quantity_line +
-                                        " slot"}))
-        << "a line of 50 characters is followed by a blank, the others by a CR";
-    EXPECT_EQ(query(out, "SELECT code, volgnr, prijspereenheid, wf FROM Tarief ORDER BY code, "
-                         "volgnr"),
-              (std::vector<std::string>{"T1 1|00000|12.5|1", "T1 1|00001|12.5|1",
-                                        "T2 1|00000|3.0|1", "T3 1|00000|40.0|1",
-                                        "T4|00000|0.0|1"}));
-    EXPECT_EQ(query(out, "SELECT nummer, parameter, invoertype, waarde FROM Staartkosten ORDER "
-                         "BY nummer"),
-              (std::vector<std::string>{"|leeg|0|0", "9299|Risico|0|0",
-                                        "960010|Bijdrage x|0|7.0"}));
+    EXPECT_EQ(
+        query(out, "SELECT code, volgnr, prijspereenheid, wf FROM Tarief ORDER BY code, "
+                   "volgnr"),
+        (std::vector<std::string>{"T1 1|00000|12.5|1", "T1 1|00001|12.5|1", "T2 1|00000|3.0|1",
+                                  "T3 1|00000|40.0|1", "T4|00000|0.0|1"}));
+    EXPECT_EQ(
+        query(out, "SELECT nummer, parameter, invoertype, waarde FROM Staartkosten ORDER "
+                   "BY nummer"),
+        (std::vector<std::string>{"|leeg|0|0", "9299|Risico|0|0", "960010|Bijdrage x|0|7.0"}));
     EXPECT_TRUE(active()->close());
 
     app_->global->gcbgeenvolgnummer = true;
     app_->doform("bestek1", {out.string()});
     ASSERT_NE(active(), nullptr);
+    // Back as they were: the heads (quantity, unit, price, amount), the tariffs' prices
+    // and the lines' kinds, texts, codes and units.
     auto upper_headings = items;
     for (std::string& r : upper_headings)
         if (r.rfind("99    00", 0) == 0) r = text::upper(r);
     EXPECT_EQ(heads(), upper_headings) << "a heading of fewer than four characters in capitals";
     EXPECT_EQ(tariff_lines(), tariffs);
-    auto fixed = lines_in;
-    for (std::string& r : fixed)
-        if (r.find("|T4|") != std::string::npos) r = "220010CC|9|Stelpost|T4||7.000|T|7.000|0.000";
-    EXPECT_EQ(build_up(), fixed) << "a quantity kept as typed comes back as a fixed one";
-    // The file names a package by its item and number: the lines keep their package.
-    EXPECT_EQ(lines({"wpakket"},
-                    [this](const std::string& k) { return k.ends_with("CC") && on_package_line(); }),
-              (std::vector<std::string>{"220010 00001"}));
-    EXPECT_EQ(package_of_lines(), packages_in);
-    EXPECT_EQ(text_rows(), texts);
+    EXPECT_EQ(lines({"indicatief", "aard_regel", "tekstrtf", "hoofdcode", "eenheid"},
+                    [](const std::string& k) { return k.ends_with("CC"); }),
+              lines_of_fields(lines_in, 5));
+    EXPECT_EQ(package_of_lines(), packages_in) << "the lines keep their package";
+    // Not back, each for its reason:
+    // - the item's main code: the row carries none, and the reader gives "999999";
+    EXPECT_EQ(
+        lines({"indicatief", "hoofdcode"}, [](const std::string& k) { return k == "22001000"; }),
+        (std::vector<std::string>{"22001000|999999"}));
+    // - the further text lines: the row's text is the head text only;
+    EXPECT_TRUE(text_rows().empty()) << ::testing::PrintToString(text_rows());
+    // - a package's quantity and amount, taken from its link, which has no number; so the
+    //   tariffs under it, counted on the package's quantity, come back without one;
+    // - a fixed quantity and a number per unit other than 1: the link is a rate of number
+    //   1, so the line comes back as a rate on its production, its quantity the item's
+    //   quantity over that production.
+    //   Here the fixed 4 and the typed 7 on productions 4 and 1, and the rate of 2 with 3
+    //   per unit, on the item's quantity of 100.
+    EXPECT_EQ(build_up(), (std::vector<std::string>{
+                              "220010CC|9|Graafmachine|T1 1|st|0.000|     2.000|1.000|12.500",
+                              "220010CC|9|Graafmachine|T1 1|st|400.000|     0.250|1.000|12.500",
+                              "220010CC|9|Stelpost|T4||100.000|     1.000|1.000|0.000",
+                              "220010CC|9|Vast|T2 1|st|25.000|     4.000|1.000|3.000",
+                              "220010CC|9|Vrachtwagen|T3 1|st|50.000|     2.000|1.000|40.000",
+                              "220010CC|W|Pakket||st|0.000|     0.000|1.000|0.000"}))
+        << ::testing::PrintToString(lines_in);
 }
 
 // Units by their text, case counting; a currency unit in a guilder document; the tail item
@@ -349,16 +378,16 @@ TEST_F(kpd_estimate_save_test, units_and_tail_costs)
                              "b.code LIKE '3000%' ORDER BY b.code"),
                   (std::vector<std::string>{"300010|m2|2.0|10.0", "300020|M2|3.0|10.0",
                                             "300030|gld|40.0|1.0"}));
-        EXPECT_EQ(query(out, "SELECT volgnr, omschr, aantal, inschrijfprijspeob FROM "
-                             "Bestekpost WHERE code = '300010' ORDER BY volgnr"),
-                  (std::vector<std::string>{"00000|Post 300010|2.0|10.0",
-                                            "00001|Eerste pakket|2.0|10.0",
-                                            "00002|Tweede pakket|2.0|10.0"}))
+        EXPECT_EQ(
+            query(out, "SELECT volgnr, omschr, aantal, inschrijfprijspeob FROM "
+                       "Bestekpost WHERE code = '300010' ORDER BY volgnr"),
+            (std::vector<std::string>{"00000|Post 300010|2.0|10.0", "00001|Eerste pakket|2.0|10.0",
+                                      "00002|Tweede pakket|2.0|10.0"}))
             << "a package without quantity takes its item's";
-        EXPECT_EQ(query(out, "SELECT nummer, invoertype, waarde, percentage_min FROM "
-                             "Staartkosten WHERE nummer = '9299'"),
-                  (std::vector<std::string>{percentage != 0 ? "9299|1|5.0|5.0"
-                                                            : "9299|0|12.5|12.5"}));
+        EXPECT_EQ(
+            query(out, "SELECT nummer, invoertype, waarde, percentage_min FROM "
+                       "Staartkosten WHERE nummer = '9299'"),
+            (std::vector<std::string>{percentage != 0 ? "9299|1|5.0|5.0" : "9299|0|12.5|12.5"}));
         EXPECT_TRUE(query(out, "SELECT code FROM Bestekpost WHERE code = '929990'").empty());
         EXPECT_TRUE(active()->close());
     }
