@@ -154,6 +154,14 @@ void append_rows(table& to, table& from, const std::vector<long>& rows)
     to.flush();
 }
 
+// The quantity code a notice's item gets once opened: the document's items had theirs so,
+// and only a change beyond it is one.
+std::string opened_code_hvh(const table& t)
+{
+    if (text::substr(field_text(t, "indicatief"), 6, 1) != "0") return "I";
+    return field_text(t, "code_hvh");
+}
+
 } // namespace
 
 // What one merge holds: the notice's copy (removed on every road), the log and the items
@@ -344,7 +352,7 @@ void plans::merge_item(merge_state& m, const std::string& item)
                           d.get("hoeveelhd").as_number() == scratch.get("hoeveelhd").as_number() &&
                           field_text(d, "hoofdcode") == field_text(scratch, "hoofdcode") &&
                           field_text(d, "eenheid") == field_text(scratch, "eenheid") &&
-                          field_text(d, "code_hvh") == field_text(scratch, "code_hvh");
+                          field_text(d, "code_hvh") == opened_code_hvh(scratch);
         if (same) {
             for (const long r : rows()) {
                 scratch.go(r);

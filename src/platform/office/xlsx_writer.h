@@ -19,6 +19,9 @@ public:
     void number(int row, int column, double value);
     // A formula without its leading "=".
     void formula(int row, int column, std::string_view formula);
+    // A defined name of the workbook over `reference` ("Blad1!$B$3"); a name given twice
+    // keeps its last reference.
+    void name(std::string_view name, std::string_view reference);
 
     bool save(const std::filesystem::path& file) const;
 
@@ -33,6 +36,7 @@ private:
         double number = 0;
     };
     std::map<std::pair<int, int>, cell> cells_;
+    std::map<std::string, std::string> names_;
 };
 
 } // namespace office
