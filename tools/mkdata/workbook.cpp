@@ -103,6 +103,8 @@ workbook_source parse_workbook_file(const fs::path& path)
 void write_workbook(const workbook_source& source, const fs::path& out_dir)
 {
     office::xlsx_writer w;
+    // The tables' fixed date for the members too.
+    w.member_date(2026, 1, 1);
     for (std::size_t r = 0; r < source.rows.size(); ++r)
         for (std::size_t c = 0; c < source.rows[r].size(); ++c)
             if (!source.rows[r][c].empty())

@@ -125,8 +125,11 @@ bool xlsx_writer::save(const std::filesystem::path& file) const
     bool ok = true;
     for (const auto& [name, data] : parts) {
         zip_source_t* src = zip_source_buffer(za, data.data(), data.size(), 0);
-        if (!src || zip_file_add(za, name, src, ZIP_FL_OVERWRITE) < 0) {
-            if (src) zip_source_free(src);
+        const zip_int64_t at = src ? zip_file_add(za, name, src, ZIP_FL_OVERWRITE) : -1;
+        if (at < 0 || (member_dosdate_ &&
+                       zip_file_set_dostime(za, static_cast<zip_uint64_t>(at), 0,
+                                            static_cast<zip_uint16_t>(*member_dosdate_), 0) < 0)) {
+            if (src && at < 0) zip_source_free(src);
             ok = false;
             break;
         }

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -23,6 +24,13 @@ public:
     // keeps its last reference.
     void name(std::string_view name, std::string_view reference);
 
+    // Every member stamped with this day (midnight, whatever the time zone) rather than the
+    // time of saving, so that the same cells give the same bytes.
+    void member_date(int year, int month, int day)
+    {
+        member_dosdate_ = static_cast<unsigned>(((year - 1980) << 9) | (month << 5) | day);
+    }
+
     bool save(const std::filesystem::path& file) const;
 
     // "A1" for row 0, column 0; "AD300" for row 299, column 29.
@@ -37,6 +45,7 @@ private:
     };
     std::map<std::pair<int, int>, cell> cells_;
     std::map<std::string, std::string> names_;
+    std::optional<unsigned> member_dosdate_;
 };
 
 } // namespace office
