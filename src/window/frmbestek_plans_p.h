@@ -48,9 +48,6 @@ public:
     }
     void toon_keuringsplan() override
     {
-        // The generation removed rows: the screen's lines name records that are gone, and
-        // the caret must not be put on one.
-        w_.scm_verversen();
         w_.Activate();
         // Set apart first, so that the module's view settings are applied again.
         if (w_.locals_) w_.locals_->fold_mode = "XXXX";
