@@ -6,6 +6,7 @@
 #include "app/settings/recent_files.h"
 #include "app/shell/window_state.h"
 #include "document/document_host.h"
+#include "explorer/document_copy.h"
 #include "explorer/explorer_drag.h"
 #include "explorer/lstzoeken.h"
 #include "explorer/olelist.h"
@@ -806,6 +807,7 @@ void catalogus::Destroy()
     destroyed_ = true;
     tree_->nodx = nullptr;
     tree_->Destroy();
+    remove_document_copies(env_.session);
     env_.globals.verkenner_zoeken = history();
     if (picker_ != picker::none) picker_closed();
     QWidget* document = env_.active_document ? env_.active_document() : nullptr;

@@ -10,6 +10,7 @@
 #include <QCoreApplication>
 
 #include <system_error>
+#include <vector>
 
 namespace tarnok {
 
@@ -32,8 +33,8 @@ bool is_document_table(const xbase::table& t)
     return true;
 }
 
-// The temporary unpacked copy of a container with its companions (administration,
-// versions, wrap), removed on every way out.
+// The temporary unpacked copy of a container with its companions and whatever other
+// members it held, removed on every way out.
 struct unpacked
 {
     fs::path table;
@@ -41,21 +42,39 @@ struct unpacked
     ~unpacked()
     {
         if (table.empty() || table == document) return;
-        const std::string stem = fs::path(table).replace_extension().string();
         std::error_code ec;
-        for (const std::string& suffix : working_set_suffixes())
-            fs::remove(stem + suffix, ec);
+        for (const fs::path& f : working_set_files(fs::path(table).replace_extension().string()))
+            fs::remove(f, ec);
     }
 };
+
+std::string copy_prefix()
+{
+    return "tarnokv8_" + std::to_string(QCoreApplication::applicationPid()) + "_verkenner_";
+}
 
 } // namespace
 
 fs::path document_copy_path(const std::string& code)
 {
     // The process number keeps two running programs off each other's copy.
-    return files::temp_folder() /
-           ("tarnokv8_" + std::to_string(QCoreApplication::applicationPid()) + "_verkenner_" +
-            text::lower(code) + ".dbf");
+    return files::temp_folder() / (copy_prefix() + text::lower(code) + ".dbf");
+}
+
+void remove_document_copies(xbase::session& s)
+{
+    const std::string prefix = copy_prefix();
+    std::vector<fs::path> found;
+    std::error_code ec;
+    for (const auto& e : fs::directory_iterator(files::temp_folder(), ec)) {
+        const std::string name = e.path().filename().string();
+        if (!name.starts_with(prefix)) continue;
+        found.push_back(e.path());
+        const std::string alias = e.path().stem().string().substr(prefix.size());
+        if (const xbase::table* t = s.find(alias); t && t->path() == e.path()) s.close(alias);
+    }
+    for (const fs::path& f : found)
+        fs::remove(f, ec);
 }
 
 xbase::table* make_document_copy(xbase::session& s, const std::string& code,

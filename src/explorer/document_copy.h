@@ -24,5 +24,7 @@ xbase::table* make_document_copy(xbase::session& s, const std::string& code,
                                  const std::filesystem::path& document);
 // Where the copy of a source code lives.
 std::filesystem::path document_copy_path(const std::string& code);
+// Every copy this program made closed and removed, as the explorer closes.
+void remove_document_copies(xbase::session& s);
 
 } // namespace tarnok

@@ -306,6 +306,9 @@ void schermmanager::verversen(bool noerase)
 {
     window_.select_table();
     xbase::table& t = window_.document_table();
+    // A seek that found nothing leaves the table past its last row: the screen then
+    // starts at the top.
+    if (t.reccount() > 0 && (t.recno() < 1 || t.recno() > t.reccount())) t.go_top();
     const long r = t.recno();
     startpagina(true);
     int found = 0;

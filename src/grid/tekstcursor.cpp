@@ -187,6 +187,9 @@ int tekstcursor::zettekstcursor(bool show, int n, std::optional<int> x)
     const schermregel line = scm.regels[std::size_t(n)];
     top = line.y;
     xbase::table& t = w.document_table();
+    // A screen line whose row an operation removed before the screen was rebuilt has no
+    // caret.
+    if (line.recno < 1 || line.recno > t.reccount()) return 0;
     t.go(line.recno);
     if (auto f = tekstcursor_fixed(*this, sh, true)) {
         plaatscursor(*f);

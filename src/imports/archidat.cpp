@@ -126,12 +126,20 @@ struct scratch_files
 bool first_tables(const import_env& env, double set, const std::vector<archidat_element>& elements,
                   const std::vector<archidat_link>& links)
 {
-    if (files::find_nocase(env.data_folder / "_koppeling.dbf")) {
-        xakkoord("Het bestand _koppeling bestaat al en wordt niet overschreven. Het importeren "
-                 "is niet uitgevoerd.",
-                 "", 48);
-        return false;
-    }
+    // Any of the four files present, under any case, is never overwritten: a stray memo
+    // would join the new table.
+    const std::vector<std::string> made = {"_element.dbf", "_element.fpt", "_koppeling.dbf",
+                                           "_koppeling.fpt"};
+    for (const std::string& name : made)
+        if (files::find_nocase(env.data_folder / name)) {
+            const std::string shown =
+                name.ends_with(".dbf") ? fs::path(name).stem().string() : name;
+            xakkoord(
+                "Het bestand " + shown +
+                    " bestaat al en wordt niet overschreven. Het importeren is niet uitgevoerd.",
+                "", 48);
+            return false;
+        }
     scratch_files scratch;
     const fs::path element = scratch.table(env.temp_folder, "imp_element");
     const fs::path link = scratch.table(env.temp_folder, "imp_koppeling");
@@ -149,9 +157,25 @@ bool first_tables(const import_env& env, double set, const std::vector<archidat_
         for (const archidat_link& l : links)
             append_row(*k, link_values(set, l));
     }
-    for (const auto& [from, stem] : {std::pair{element, "_element"}, std::pair{link, "_koppeling"}})
-        for (const char* ext : {".dbf", ".fpt"})
-            fs::copy_file(fs::path(from).replace_extension(ext), env.data_folder / (stem + std::string(ext)));
+    std::vector<fs::path> copied;
+    for (const auto& [from, stem] :
+         {std::pair{element, "_element"}, std::pair{link, "_koppeling"}})
+        for (const char* ext : {".dbf", ".fpt"}) {
+            const fs::path source = fs::path(from).replace_extension(ext);
+            const fs::path target = env.data_folder / (stem + std::string(ext));
+            std::error_code ec;
+            // A table without memo fields has no memo file to copy.
+            if (!fs::exists(source, ec)) continue;
+            if (!fs::copy_file(source, target, fs::copy_options::none, ec)) {
+                for (const fs::path& f : copied)
+                    fs::remove(f, ec);
+                xakkoord("Het bestand " + target.filename().string() +
+                             " kan niet worden geschreven. Het importeren is niet uitgevoerd.",
+                         "", 48);
+                return false;
+            }
+            copied.push_back(target);
+        }
     {
         // The start's schema rules bring them to the current layout, then their tags.
         xbase::session check;

@@ -12,6 +12,7 @@
 #include "document/conversion.h"
 #include "document/document_table.h"
 #include "document/schema_upgrade.h"
+#include "platform/rtf/reader.h"
 #include "platform/text/strings.h"
 #include "platform/xbase/guard.h"
 #include "platform/xbase/query.h"
@@ -152,6 +153,27 @@ void append_rows(table& to, table& from, const std::vector<long>& rows)
         }
     }
     to.flush();
+}
+
+// The texts as read: a head the window stored as rich text and a notice's plain one of the
+// same words are the same text; trailing blanks and line ends do not count.
+bool same_text(const table& a, const table& b)
+{
+    auto read = [](const table& t) {
+        std::string s = rtf::rtf2tekst(t.get("tekstrtf").as_string());
+        while (!s.empty() && (s.back() == ' ' || s.back() == '\r' || s.back() == '\n'))
+            s.pop_back();
+        return s;
+    };
+    return read(a) == read(b);
+}
+
+// The quantity code a notice's item gets once opened: the document's items had theirs so,
+// and only a change beyond it is one.
+std::string opened_code_hvh(const table& t)
+{
+    if (text::substr(field_text(t, "indicatief"), 6, 1) != "0") return "I";
+    return field_text(t, "code_hvh");
 }
 
 } // namespace
@@ -340,11 +362,11 @@ void plans::merge_item(merge_state& m, const std::string& item)
 
     scratch.go(first);
     if (document::seek_row(d, "23" + field_text(scratch, "indicatief"))) {
-        const bool same = d.get("tekstrtf").as_string() == scratch.get("tekstrtf").as_string() &&
+        const bool same = same_text(d, scratch) &&
                           d.get("hoeveelhd").as_number() == scratch.get("hoeveelhd").as_number() &&
                           field_text(d, "hoofdcode") == field_text(scratch, "hoofdcode") &&
                           field_text(d, "eenheid") == field_text(scratch, "eenheid") &&
-                          field_text(d, "code_hvh") == field_text(scratch, "code_hvh");
+                          field_text(d, "code_hvh") == opened_code_hvh(scratch);
         if (same) {
             for (const long r : rows()) {
                 scratch.go(r);

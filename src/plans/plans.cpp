@@ -316,9 +316,11 @@ bool plans::invoegenkeuringsplan(int action)
         rewritten = rewritten || renewed_;
         if (!rewritten && filter) t->set_filter(filter);
         t->set_order(document::tag_zp1);
-        if (!rewritten && !on_plan_row && here > 0) {
+        // Rows the generation removed may have moved the record numbers: the number
+        // serves only while it still holds the row's key.
+        if (!rewritten && !on_plan_row && here > 0 && here <= t->reccount()) {
             t->go(here);
-            if (!t->deleted()) return;
+            if (!t->deleted() && document::zp1_key(*t) == key) return;
         }
         xbase::seek_options near;
         near.near = true;

@@ -43,7 +43,8 @@ public:
     {
         const std::optional<std::filesystem::path> table_file = openbestand(file);
         if (!table_file) return;
-        if (*table_file != file) unpacked_ = *table_file;
+        // Set before the open: a table that cannot be opened leaves no copy behind.
+        if (*table_file != file) unpacked_.path = *table_file;
         xbase::open_options o;
         o.read_only = true;
         o.ignore_index = ignore_index;
@@ -53,17 +54,29 @@ public:
     ~plan_source_table()
     {
         if (table_ && s_.used(alias_)) s_.close(alias_);
-        if (!unpacked_.empty()) remove_unpacked(unpacked_);
     }
     plan_source_table(const plan_source_table&) = delete;
     plan_source_table& operator=(const plan_source_table&) = delete;
     xbase::table* get() const { return table_; }
 
 private:
+    // A member, so that its removal runs also when the constructor throws.
+    struct unpacked_copy
+    {
+        std::filesystem::path path;
+        unpacked_copy() = default;
+        ~unpacked_copy()
+        {
+            if (!path.empty()) remove_unpacked(path);
+        }
+        unpacked_copy(const unpacked_copy&) = delete;
+        unpacked_copy& operator=(const unpacked_copy&) = delete;
+    };
+
     xbase::session& s_;
     std::string alias_;
+    unpacked_copy unpacked_;
     xbase::table* table_ = nullptr;
-    std::filesystem::path unpacked_;
 };
 
 } // namespace tarnok

@@ -143,6 +143,21 @@ std::vector<form_row> master_rows(table& source)
     return rows;
 }
 
+// The master's rows; none when it is missing, nothing when it cannot be read.
+std::optional<std::vector<form_row>> read_master(xbase::session& s,
+                                                 const std::filesystem::path& data_folder)
+{
+    // The data folder's files are found whatever the case of their names.
+    const auto master = files::find_nocase(data_folder / "registratieformulieren.dbf");
+    if (!master) return std::vector<form_row>{};
+    try {
+        plan_source_table source(s, *master, source_alias, true);
+        if (table* from = source.get()) return master_rows(*from);
+    } catch (const std::exception&) {
+    }
+    return std::nullopt;
+}
+
 } // namespace
 
 bool plans::invoegenregistratieformulieren()
@@ -160,6 +175,13 @@ bool plans::invoegenregistratieformulieren()
                               forms_title, 52) != "J")
         return false;
     busy_pointer_guard busy(pw_);
+    // The master is read before the forms go: one that cannot be read changes nothing.
+    const std::optional<std::vector<form_row>> rows = read_master(s_, settings_.data_folder);
+    s_.select(host_.name());
+    if (!rows) {
+        xakkoord("Het bestand registratieformulieren kan niet worden geopend.", forms_title, 48);
+        return false;
+    }
     // The added columns need the table to itself: refused before anything changes.
     const bool add_columns = !t->has_field("regdatum1");
     renewed_ = false;
@@ -182,15 +204,8 @@ bool plans::invoegenregistratieformulieren()
         rewrite_document(fields);
         t = &s_.select(host_.name());
     }
-    std::vector<form_row> rows;
-    // The data folder's files are found whatever the case of their names.
-    if (const auto master =
-            files::find_nocase(settings_.data_folder / "registratieformulieren.dbf")) {
-        plan_source_table source(s_, *master, source_alias, true);
-        if (table* from = source.get()) rows = master_rows(*from);
-    }
     t = &s_.select(host_.name());
-    for (const form_row& r : rows) {
+    for (const form_row& r : *rows) {
         if (settings_.isregistratie2 && text::left(r.indicatief, 2) > "05") continue;
         t->append_blank();
         t->set("bestekdeel", value("60"));

@@ -3,7 +3,9 @@
 #include "document/container.h"
 #include "explorer/document_copy.h"
 #include "platform/files/folders.h"
+#include "platform/zip/archive.h"
 
+#include <algorithm>
 #include <fstream>
 
 #include <QByteArray>
@@ -237,6 +239,43 @@ TEST_F(document_tree, a_container_source_leaves_nothing_in_the_temp_folder)
         if (!e.path().filename().string().starts_with(copy))
             ADD_FAILURE() << "left in the temp folder: " << e.path().filename();
     s_.close("bestek3");
+    if (cache.isNull())
+        qunsetenv("XDG_CACHE_HOME");
+    else
+        qputenv("XDG_CACHE_HOME", cache);
+}
+
+// A container another program wrote, with a member of its own: every unpacked file goes,
+// and the private copy with the explorer.
+TEST_F(document_tree, a_foreign_member_and_the_private_copy_leave_the_temp_folder)
+{
+    write_document("_werkset.bst", {{"23", "10", 0, "Grondwerk"}});
+    std::ofstream(folder_ / "leesmij.txt") << std::string(1 << 20, 'x');
+    auto w = zipfile::writer::create(folder_ / "vreemd.bst");
+    ASSERT_TRUE(w);
+    ASSERT_TRUE(w->add(folder_ / "_werkset.bst"));
+    ASSERT_TRUE(w->add(folder_ / "leesmij.txt"));
+    ASSERT_TRUE(w->close());
+    const QByteArray cache = qgetenv("XDG_CACHE_HOME");
+    qputenv("XDG_CACHE_HOME", QByteArray::fromStdString((folder_ / "cache").string()));
+    auto listing = [] {
+        strings out;
+        for (const auto& e : fs::directory_iterator(files::temp_folder()))
+            out.push_back(e.path().filename().string());
+        std::sort(out.begin(), out.end());
+        return out;
+    };
+    const strings before = listing();
+    ASSERT_NE(tarnok::make_document_copy(s_, "BESTEK3", folder_ / "vreemd.bst"), nullptr);
+    EXPECT_EQ(s_.get("bestek3").reccount(), 1);
+    const std::string copy = tarnok::document_copy_path("BESTEK3").stem().string();
+    const strings shown = listing();
+    EXPECT_FALSE(shown.empty());
+    for (const std::string& name : shown)
+        EXPECT_TRUE(name.starts_with(copy)) << name << ": only the private copy stays";
+    tarnok::remove_document_copies(s_);
+    EXPECT_FALSE(s_.used("bestek3"));
+    EXPECT_EQ(listing(), before);
     if (cache.isNull())
         qunsetenv("XDG_CACHE_HOME");
     else

@@ -178,6 +178,35 @@ TEST_F(archidat, an_existing_link_table_is_never_overwritten)
     EXPECT_FALSE(fs::exists(data_ / "_element.dbf"));
 }
 
+// A memo file left without its table (the sample's, whose table went) is never joined to
+// a new table, under any case of its name.
+TEST_F(archidat, a_stray_memo_file_stops_the_first_import_before_anything_is_copied)
+{
+    s_.close_all();
+    for (const char* f :
+         {"_element.dbf", "_element.cdx", "_koppeling.dbf", "_koppeling.fpt", "_koppeling.cdx"})
+        fs::remove(data_ / f);
+    ASSERT_TRUE(fs::exists(data_ / "_element.fpt"));
+    fs::rename(data_ / "_element.fpt", data_ / "_ELEMENT.FPT");
+    auto folder = [this] {
+        std::vector<std::string> out;
+        for (const auto& e : fs::directory_iterator(data_))
+            out.push_back(e.path().filename().string() + "=" +
+                          (e.is_regular_file() ? bytes_of(e.path()) : std::string()));
+        std::sort(out.begin(), out.end());
+        return out;
+    };
+    const auto before = folder();
+    prompter_.answer(ui::button::ok);
+    EXPECT_FALSE(tarnok::archidat_into(env_, 0,
+                                       tarnok::archidat_elements(element_table, unit_table),
+                                       tarnok::archidat_links(link_table)));
+    ASSERT_EQ(prompter_.questions.size(), 1u);
+    EXPECT_EQ(prompter_.questions[0].text, "Het bestand _element.fpt bestaat al en wordt niet "
+                                           "overschreven. Het importeren is niet uitgevoerd.");
+    EXPECT_EQ(folder(), before);
+}
+
 TEST_F(archidat, a_file_that_is_no_database_changes_nothing)
 {
     const auto before = table_files();

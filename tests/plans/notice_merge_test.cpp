@@ -129,6 +129,22 @@ protected:
         return out;
     }
 
+    void head_of_the_same_words(const std::string& stored)
+    {
+        f.go("2310007000");
+        f.doc->set("tekstrtf", xbase::value(stored));
+        f.doc->flush();
+        const long head = f.doc->recno();
+        prompts.answer(ui::button::ok);
+        prompts.answer(ui::button::ok);
+        ASSERT_TRUE(f.plan->invoegennota());
+        ASSERT_EQ(f.plan_face.memos.size(), 1u);
+        EXPECT_EQ(f.plan_face.memos[0].find("100070 andere romptekst"), std::string::npos)
+            << f.plan_face.memos[0];
+        f.go("2310007000");
+        EXPECT_EQ(f.doc->recno(), head) << "the head is replaced";
+    }
+
     plan_fixture f;
     ui::scripted_prompter prompts;
     ui::scoped_prompter installed{prompts};
@@ -205,6 +221,18 @@ TEST_F(notice_merge, changed_items_replace_the_documents_and_withdrawn_ones_go)
     EXPECT_TRUE(f.doc->has_filter());
     EXPECT_EQ(bytes_of(notice), before);
     EXPECT_EQ(temp_files(), files);
+}
+
+// A head the window stored differently, in the same words, is no change: not logged, and
+// the head keeps its row.
+TEST_F(notice_merge, a_head_stored_as_rich_text_in_the_same_words_is_no_change)
+{
+    head_of_the_same_words("{\\rtf1\\ansi Kop G\\par}");
+}
+
+TEST_F(notice_merge, a_head_with_trailing_blanks_is_no_change)
+{
+    head_of_the_same_words("Kop G   ");
 }
 
 TEST_F(notice_merge, saved_under_a_new_name_the_log_says_so)

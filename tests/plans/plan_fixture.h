@@ -6,10 +6,13 @@
 #include "../content/content_fixture.h"
 #include "../free_table.h"
 #include "../platform/xbase/child_process.h"
+#include "document/container.h"
 #include "plans/plans.h"
+#include "platform/files/folders.h"
 #include "platform/office/spreadsheet_app.h"
 #include "platform/ui/scripted_prompter.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -156,10 +159,11 @@ public:
         make_plans();
     }
 
-    void make_plans(bool direct_access = false)
+    // `folder`: another data folder than the test's own (the sample one).
+    void make_plans(bool direct_access = false, const std::filesystem::path& folder = {})
     {
         tarnok::document_settings s = settings;
-        s.data_folder = data;
+        s.data_folder = folder.empty() ? data : folder;
         s.isdirectaccess = direct_access;
         plan = std::make_unique<tarnok::plans>(session, host, *loc, window_face, plan_face, s);
     }
@@ -191,6 +195,21 @@ public:
     }
 
     xbase::table& table() { return session.get(host.alias); }
+    // The rows of a part in main order as "key/line/text".
+    std::vector<std::string> part(const char* code)
+    {
+        std::vector<std::string> out;
+        xbase::table& t = table();
+        xbase::position_guard keep(t);
+        t.clear_filter();
+        t.set_order("zp1");
+        for (t.go_top(); !t.eof(); t.skip())
+            if (t.get("bestekdeel").as_string() == code)
+                out.push_back(text::rtrim(t.get("indicatief").as_string()) + "/" +
+                              std::to_string(static_cast<int>(t.get("regelnr").as_number())) +
+                              "/" + text::rtrim(t.get("tekstrtf").as_string()));
+        return out;
+    }
 
     // An item (or heading) head with its text row and its work-package rows.
     void item(const std::string& number, const std::string& main,
@@ -279,6 +298,39 @@ public:
     {
         std::ifstream in(file, std::ios::binary);
         return {std::istreambuf_iterator<char>(in), {}};
+    }
+    // A document container at `file` packed by the container's writer from a working set
+    // whose table is a text file: it unpacks, and its table cannot be opened.
+    void text_container(const std::filesystem::path& file)
+    {
+        const std::filesystem::path stem =
+            std::filesystem::path(dir.path().toStdString()) / "werkset" / "_tekst";
+        std::filesystem::create_directories(stem.parent_path());
+        std::ofstream(std::filesystem::path(stem).concat(".bst")) << "Geen tabel, maar tekst.\n";
+        std::filesystem::path target = file;
+        ASSERT_TRUE(tarnok::zipfll().inpakken(stem.string(), target.replace_extension().string(),
+                                              false, file.extension().string()));
+        ASSERT_TRUE(std::filesystem::exists(file));
+    }
+    // The program's temp folder under the test's own cache folder for the scope.
+    struct own_temp_folder
+    {
+        explicit own_temp_folder(const std::filesystem::path& cache)
+        {
+            ::setenv("XDG_CACHE_HOME", cache.c_str(), 1);
+        }
+        ~own_temp_folder() { ::unsetenv("XDG_CACHE_HOME"); }
+        own_temp_folder(const own_temp_folder&) = delete;
+        own_temp_folder& operator=(const own_temp_folder&) = delete;
+    };
+    // The names in the program's temp folder, which follows the test's own cache folder.
+    static std::vector<std::string> temp_listing()
+    {
+        std::vector<std::string> out;
+        for (const auto& e : std::filesystem::recursive_directory_iterator(files::temp_folder()))
+            out.push_back(e.path().lexically_relative(files::temp_folder()).string());
+        std::sort(out.begin(), out.end());
+        return out;
     }
 
     const std::filesystem::path data = std::filesystem::path(dir.path().toStdString()) / "data";

@@ -129,6 +129,44 @@ TEST_F(registration_forms, the_standard_forms_come_in_with_their_columns_and_no_
     EXPECT_EQ(part60().size(), 9u);
 }
 
+TEST_F(registration_forms, a_master_that_cannot_be_read_changes_nothing_and_leaves_no_copy)
+{
+    const own_temp_folder temp(std::filesystem::path(dir.path().toStdString()) / "cache");
+    inserted();
+    const std::filesystem::path master = data / "registratieformulieren.dbf";
+    const strings kept = part60();
+    const std::size_t fields = table().fields().size();
+    const int resets = plan_face.resets;
+    struct master_case
+    {
+        const char* why;
+        std::function<void()> make;
+    };
+    const std::vector<master_case> cases = {
+        {"a text file", [&] { std::ofstream(master) << "Geen tabel.\n"; }},
+        {"a container whose table is a text file", [&] { text_container(master); }},
+    };
+    for (const master_case& c : cases) {
+        SCOPED_TRACE(c.why);
+        for (const char* ext : {".dbf", ".fpt", ".cdx"})
+            std::filesystem::remove(std::filesystem::path(master).replace_extension(ext));
+        c.make();
+        const strings listed = temp_listing();
+        prompts.questions.clear();
+        prompts.answer(button::yes); // the forms present are to be replaced
+        prompts.answer(button::ok);
+        EXPECT_FALSE(plan->invoegenregistratieformulieren());
+        ASSERT_EQ(prompts.questions.size(), 2u);
+        EXPECT_EQ(prompts.questions[1].text,
+                  "Het bestand registratieformulieren kan niet worden geopend.");
+        EXPECT_EQ(prompts.questions[1].title, "Registratieformulieren");
+        EXPECT_EQ(part60(), kept);
+        EXPECT_EQ(table().fields().size(), fields);
+        EXPECT_EQ(plan_face.resets, resets) << "the journal is as it was";
+        EXPECT_EQ(temp_listing(), listed) << "an unpacked copy is left behind";
+    }
+}
+
 TEST_F(registration_forms, workbook_mode_keeps_the_heading_and_the_standard_data)
 {
     settings.isregistratie2 = true;

@@ -83,21 +83,6 @@ public:
         out.push_back(part);
         return out;
     }
-    // The rows of a part in main order as "key/line/text".
-    strings part(const char* code)
-    {
-        strings out;
-        xbase::table& t = table();
-        xbase::position_guard keep(t);
-        t.clear_filter();
-        t.set_order("zp1");
-        for (t.go_top(); !t.eof(); t.skip())
-            if (t.get("bestekdeel").as_string() == code)
-                out.push_back(text::rtrim(t.get("indicatief").as_string()) + "/" +
-                              std::to_string(static_cast<int>(t.get("regelnr").as_number())) +
-                              "/" + text::rtrim(t.get("tekstrtf").as_string()));
-        return out;
-    }
     void own_library()
     {
         library("vgplan",
@@ -502,6 +487,22 @@ TEST_F(safety_plan, a_missing_template_still_gives_the_risks)
     EXPECT_TRUE(part("42").empty());
     EXPECT_EQ(risks_of("100010"), (strings{"1:Eigen grond", "2:Eigen sleuf"}));
     EXPECT_TRUE(loc->isvgplan);
+}
+
+TEST_F(safety_plan, a_chosen_container_whose_table_cannot_be_opened_leaves_no_copy)
+{
+    const own_temp_folder temp(std::filesystem::path(dir.path().toStdString()) / "cache");
+    plan_face.chosen = dir.filePath("kapot.bst").toStdString();
+    text_container(plan_face.chosen);
+    const auto before = document_snapshot(table());
+    const strings listed = temp_listing();
+    prompts.answer(button::ok);
+    EXPECT_FALSE(plan->invoegenvgplan(3));
+    ASSERT_EQ(prompts.questions.size(), 1u);
+    EXPECT_EQ(prompts.questions[0].text,
+              "Het bestand " + plan_face.chosen + " kan niet worden geopend.");
+    EXPECT_EQ(document_snapshot(table()), before);
+    EXPECT_EQ(temp_listing(), listed) << "the unpacked copy is left behind";
 }
 
 TEST_F(safety_plan, the_outside_library_asks_its_dialog_first)

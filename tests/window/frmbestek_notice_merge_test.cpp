@@ -36,16 +36,18 @@ struct notice_row
 
 // Item 010001 as it was and as it becomes (another text, a quantity), item 010002 only
 // as it was (withdrawn), item 010004 new, item 010010 with only its deficode 1 changed,
-// item 010020 with only the quantity of its head and text line changed.
+// item 010011 as the document has it, item 010020 with only the quantity of its head and
+// text line changed.
 const std::vector<notice_row>& notice_rows()
 {
     static const std::vector<notice_row> rows = {
-        {"010001000", 0, "Grondwerk"},     {"010001000", 1, "Grondwerk"},
-        {"010001100", 0, "Grondwerk", 12}, {"010001100", 1, "Grondwerk nieuw", 12},
-        {"010002000", 0, "Straatwerk"},    {"010004100", 0, "Nieuwe post", 3},
+        {"010001000", 0, "Grondwerk"},      {"010001000", 1, "Grondwerk"},
+        {"010001100", 0, "Grondwerk", 12},  {"010001100", 1, "Grondwerk nieuw", 12},
+        {"010002000", 0, "Straatwerk"},     {"010004100", 0, "Nieuwe post", 3},
         {"010004100", 1, "Nieuwe post", 3}, {"010010100", 0, "Zand", 4},
-        {"010010100", 1, "Zand", 4},       {"010010110", 1, "leem", 0, "01"},
-        {"010020100", 0, "Kade", 8},       {"010020100", 1, "Kade", 8},
+        {"010010100", 1, "Zand", 4},        {"010010110", 1, "leem", 0, "01"},
+        {"010011100", 0, "Zand", 4},        {"010011100", 1, "Zand", 4},
+        {"010020100", 0, "Kade", 8},        {"010020100", 1, "Kade", 8},
     };
     return rows;
 }
@@ -96,11 +98,11 @@ std::string nsx_text()
                std::to_string(quantity) +
                "</dl22.hoev.res.verpl><hoofdcode.hoofdtekst><alinea.hoofdcode>" + text +
                "</alinea.hoofdcode></hoofdcode.hoofdtekst>" +
-               (deficode.empty() ? std::string()
-                                 : "<deficode><positie.nr>1</positie.nr><inhoud.nr>1</inhoud.nr>"
-                                   "<deficode.inhoud.tekst><alinea.hoofdcode>" +
-                                       deficode +
-                                       "</alinea.hoofdcode></deficode.inhoud.tekst></deficode>") +
+               (deficode.empty()
+                    ? std::string()
+                    : "<deficode><positie.nr>1</positie.nr><inhoud.nr>1</inhoud.nr>"
+                      "<deficode.inhoud.tekst><alinea.hoofdcode>" +
+                          deficode + "</alinea.hoofdcode></deficode.inhoud.tekst></deficode>") +
                "</dl22.bpost.6cijfer.0>";
     };
     return "<raw.nvi><raw.contractinfo.orig tabposities=\"\"><versie.jaarversie>2015-01"
@@ -113,7 +115,7 @@ std::string nsx_text()
            item("010002", true, "Straatwerk", "Straatwerk", 0) +
            item("010004", false, "Nieuwe post", "Nieuwe post", 3) +
            item("010010", false, "Zand", "Zand", 4, "leem") +
-           item("010020", false, "Kade", "Kade", 8) +
+           item("010011", false, "Zand", "Zand", 4) + item("010020", false, "Kade", "Kade", 8) +
            "</dl22.resultaatsverpl></dl22.vsub.compleet></dl22.compleet></dl2.compleet.nvi>"
            "</raw.nvi>";
 }
@@ -186,6 +188,9 @@ TEST_F(frmbestek_notice_merge, a_notice_is_read_by_the_raw_reader_of_the_catalog
                 item("01001000", 0, "Zand", 4);
                 item("01001000", 1, "Zand", 4);
                 item("01001010", 1, "klei", 0);
+                // Its sixth digit gives it the code "I" when the document opens.
+                item("01001100", 0, "Zand", 4);
+                item("01001100", 1, "Zand", 4);
                 item("01002000", 0, "Kade", 5);
                 item("01002000", 1, "Kade", 5);
                 item("01002000", 2, "tweede regel", 0);
@@ -193,6 +198,8 @@ TEST_F(frmbestek_notice_merge, a_notice_is_read_by_the_raw_reader_of_the_catalog
             c.templ, std::string("werk") + std::to_string(c.year));
         ASSERT_EQ(w.window_locals().s_versie, c.year);
         const auto files = temp_files();
+        const long unchanged_head = record_at(w, "2301001100", 0);
+        ASSERT_GT(unchanged_head, 0);
 
         prompts_.questions.clear();
         prompts_.file_requests.clear();
@@ -233,6 +240,8 @@ TEST_F(frmbestek_notice_merge, a_notice_is_read_by_the_raw_reader_of_the_catalog
                                "23:01001000 0 Zand",
                                "23:01001000 1 Zand",
                                "23:01001010 1 leem",
+                               "23:01001100 0 Zand",
+                               "23:01001100 1 Zand",
                                "23:01002000 0 Kade",
                                "23:01002000 1 Kade",
                                "23:01002000 2 tweede regel",
@@ -240,19 +249,21 @@ TEST_F(frmbestek_notice_merge, a_notice_is_read_by_the_raw_reader_of_the_catalog
         // 010001 had no main code in the document: all its rows go for the notice's. 010010
         // keeps its head and text line, only its deficode is taken; of 010020 the head and
         // text line are replaced, its second line stays.
-        EXPECT_TRUE(memo.starts_with("Invoegen Nota van inlichtingen: Alleen de "))
+        EXPECT_TRUE(memo.starts_with("Invoegen Nota van inlichtingen: Alleen de ")) << memo;
+        EXPECT_TRUE(memo.ends_with("origineel te houden!\r\n\r\nBestek: werk" +
+                                   std::to_string(c.year) + ".bst\r\nNota: " + file.string() +
+                                   "\r\n\r\n"
+                                   "Aangepast: postnr  010001 andere romptekst, eenheid code "
+                                   "hoveelheid of hoeveelheid\r\n"
+                                   "Aangepast: postnr  010001 andere hoofdcode\r\n"
+                                   "Verwijderd: postnr010002\r\n"
+                                   "Aangepast: postnr  010010 deficode 1\r\n"
+                                   "Aangepast: postnr  010020 andere romptekst, eenheid code "
+                                   "hoveelheid of hoeveelheid\r\n"
+                                   "\r\nBestek niet onder een andere naam bewaard!!\r\n"))
             << memo;
-        EXPECT_TRUE(memo.ends_with(
-            "origineel te houden!\r\n\r\nBestek: werk" + std::to_string(c.year) +
-            ".bst\r\nNota: " + file.string() +
-            "\r\n\r\n"
-            "Aangepast: postnr  010001 andere romptekst, eenheid code hoveelheid of hoeveelheid\r\n"
-            "Aangepast: postnr  010001 andere hoofdcode\r\n"
-            "Verwijderd: postnr010002\r\n"
-            "Aangepast: postnr  010010 deficode 1\r\n"
-            "Aangepast: postnr  010020 andere romptekst, eenheid code hoveelheid of hoeveelheid\r\n"
-            "\r\nBestek niet onder een andere naam bewaard!!\r\n"))
-            << memo;
+        // The unchanged 010011 is not logged and keeps its head.
+        EXPECT_EQ(record_at(w, "2301001100", 0), unchanged_head);
         // The changed item is recalculated through the calculation from its text row.
         for (const auto& [key, quantity] : {std::pair{"2301000100", 12}, {"2301002000", 8}}) {
             ASSERT_GT(record_at(w, key, 1), 0) << key;

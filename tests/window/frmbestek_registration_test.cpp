@@ -167,6 +167,8 @@ TEST_F(frmbestek_registration_test, the_version_box_lists_the_stored_versions_an
 // document's first copy.
 TEST_F(frmbestek_registration_test, the_picker_lists_the_templates_and_the_choice_is_copied)
 {
+    // The test's own templates in place of the sample's.
+    fs::remove_all(data_ / "Registratieformulieren");
     fs::create_directories(data_ / "Registratieformulieren");
     for (const char* name : {"Startmelding.xls", "dagrapport.xlsx"})
         std::ofstream(data_ / "Registratieformulieren" / name) << "sjabloon";

@@ -92,6 +92,8 @@ data_folder load_folder(const fs::path& dir)
         for (const auto& e : fs::recursive_directory_iterator(dir / "files"))
             if (e.is_regular_file()) folder.files.push_back(fs::relative(e.path(), dir / "files"));
     std::sort(folder.files.begin(), folder.files.end());
+    for (const auto& path : sorted_files(dir / "workbooks", ".txt"))
+        folder.workbooks.push_back(parse_workbook_file(path));
     return folder;
 }
 

@@ -3,6 +3,7 @@
 // definitions among them, and the files under files/ that are copied as they are.
 
 #include "source.h"
+#include "workbook.h"
 
 #include <filesystem>
 #include <string>
@@ -30,10 +31,12 @@ struct data_folder
     std::vector<table_source> tables;         // in file-name order of their sources
     std::vector<index_def> index;             // the rows of index.txt, in order
     std::vector<std::filesystem::path> files; // under files/, relative, sorted
+    std::vector<workbook_source> workbooks;   // from workbooks/, in file-name order
 };
 
 // Reads <dir>/tables/*.txt (with <dir>/layouts and <dir>/parts), the index
-// definitions from the table whose file is index.dbf, and lists <dir>/files.
+// definitions from the table whose file is index.dbf, <dir>/workbooks/*.txt, and lists
+// <dir>/files.
 // Throws parse_error for a fault in any source, for two sources of one table file,
 // and when there is no index table.
 data_folder load_folder(const std::filesystem::path& dir);

@@ -175,6 +175,10 @@ build_report build(const data_folder& folder, const fs::path& out_dir,
         fs::copy_file(folder.dir / "files" / f, out_dir / f, fs::copy_options::overwrite_existing);
         ++report.files;
     }
+    for (const auto& w : folder.workbooks) {
+        write_workbook(w, out_dir);
+        ++report.files;
+    }
     if (report.tags_not_stored > 0)
         report.notes.push_back("the engine writes no index file yet: the tags of " +
                                std::to_string(report.tags_not_stored) +

@@ -9,6 +9,8 @@
 #include "platform/ui/prompter.h"
 #include "platform/zip/any_archive.h"
 
+#include <QTemporaryDir>
+
 #include <optional>
 #include <system_error>
 
@@ -26,8 +28,9 @@ void note(const std::string& text)
 }
 
 // Steps up to the unpacked archive: an error text, empty when the work folder holds it.
-std::string fetch_products(const elsevierweb_settings& web, const std::string& name,
-                           const std::string& password, tarnoknet::reed_product_info& info)
+std::string fetch_products(const elsevierweb_settings& web, const fs::path& folder,
+                           const std::string& name, const std::string& password,
+                           tarnoknet::reed_product_info& info)
 {
     const net::options o = web.request_options ? web.request_options() : net::options{};
     zetmessage("Aanmelden bij " + product);
@@ -39,9 +42,8 @@ std::string fetch_products(const elsevierweb_settings& web, const std::string& n
 
     const std::string caption = product + "-bestand ophalen";
     zetmessage(caption);
-    const fs::path archive = web.temp_folder / "Reed.rar";
+    const fs::path archive = folder / "Reed.rar";
     std::error_code ec;
-    fs::remove(archive, ec);
     ui::prompter& ui = ui::current();
     ui.progress_open(caption, 100);
     const net::response r =
@@ -58,8 +60,7 @@ std::string fetch_products(const elsevierweb_settings& web, const std::string& n
         return "Het " + product + "-bestand kan niet opgehaald worden.";
 
     zetmessage(product + "-bestand uitpakken");
-    const fs::path work = web.temp_folder / "Reed";
-    fs::remove_all(work, ec);
+    const fs::path work = folder / "Reed";
     fs::create_directories(work, ec);
     if (zipfile::unpack_any(archive, work).status != zipfile::unpack_status::ok)
         return "Het " + product + "-bestand kan niet uitgepakt worden.";
@@ -104,6 +105,12 @@ bool imp_elsevierweb(const import_env& env, const elsevierweb_settings& web, dou
     std::string error;
     tarnoknet::reed_product_info info;
     std::optional<ui::busy_pointer> busy;
+    // The download and its unpacking in a folder of their own, gone however the import
+    // ends: another program's files of the same names stay untouched.
+    std::error_code ec;
+    fs::create_directories(web.temp_folder, ec);
+    const QTemporaryDir own(QString::fromStdString((web.temp_folder / "reed-XXXXXX").string()));
+    const fs::path folder = own.isValid() ? fs::path(own.path().toStdString()) : fs::path();
     if (answer == "|")
         error = "Inloggegevens zijn niet ingevoerd.";
     else {
@@ -112,7 +119,8 @@ bool imp_elsevierweb(const import_env& env, const elsevierweb_settings& web, dou
         password = text::rtrim(password);
         if (web.store_account) web.store_account(name, password);
         busy.emplace();
-        error = fetch_products(web, name, password, info);
+        error = folder.empty() ? "Het " + product + "-bestand kan niet opgehaald worden."
+                               : fetch_products(web, folder, name, password, info);
     }
     if (!error.empty()) {
         busy.reset();
@@ -123,7 +131,7 @@ bool imp_elsevierweb(const import_env& env, const elsevierweb_settings& web, dou
 
     zetmessage(product + "-bestand verwerken");
     const std::string title = elsevierweb_title();
-    const fs::path work = web.temp_folder / "Reed";
+    const fs::path work = folder / "Reed";
     product_rows rows;
     for (const tarnoknet::reed_product& p : info.products) {
         // The code names a file of the work folder: anything but a plain name is skipped.
@@ -132,7 +140,6 @@ bool imp_elsevierweb(const import_env& env, const elsevierweb_settings& web, dou
         if (!file) continue;
         note(title + " - " + file->filename().string() + " - Tarieven");
         read_product_file(*file, rows, true);
-        std::error_code ec;
         fs::remove(*file, ec);
     }
     busy.reset();

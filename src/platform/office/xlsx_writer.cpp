@@ -26,11 +26,11 @@ const char* const package_rels =
     R"(<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">)"
     R"(<Relationship Id="rId1" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument" Target="xl/workbook.xml"/>)"
     R"(</Relationships>)";
-const char* const workbook =
+const char* const workbook_head =
     R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?>)"
     R"(<workbook xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main" )"
     R"(xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/relationships">)"
-    R"(<sheets><sheet name="Blad1" sheetId="1" r:id="rId1"/></sheets></workbook>)";
+    R"(<sheets><sheet name="Blad1" sheetId="1" r:id="rId1"/></sheets>)";
 const char* const workbook_rels =
     R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?>)"
     R"(<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">)"
@@ -73,6 +73,11 @@ void xlsx_writer::formula(int row, int column, std::string_view f)
     cells_[{row, column}] = {'f', std::string(f), 0};
 }
 
+void xlsx_writer::name(std::string_view name, std::string_view reference)
+{
+    names_[std::string(name)] = std::string(reference);
+}
+
 bool xlsx_writer::save(const std::filesystem::path& file) const
 {
     std::string sheet =
@@ -97,6 +102,16 @@ bool xlsx_writer::save(const std::filesystem::path& file) const
     if (open_row >= 0) sheet += "</row>";
     sheet += "</sheetData></worksheet>";
 
+    std::string book = workbook_head;
+    if (!names_.empty()) {
+        book += "<definedNames>";
+        for (const auto& [name, reference] : names_)
+            book += "<definedName name=\"" + text::xml_escaped(name) + "\">" +
+                    text::xml_escaped(reference) + "</definedName>";
+        book += "</definedNames>";
+    }
+    book += "</workbook>";
+
     const std::filesystem::path temporary = std::filesystem::path(file).concat(".tmp");
     int error = 0;
     zip_t* za = zip_open(temporary.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
@@ -104,14 +119,17 @@ bool xlsx_writer::save(const std::filesystem::path& file) const
     const std::vector<std::pair<const char*, std::string>> parts = {
         {"[Content_Types].xml", content_types},
         {"_rels/.rels", package_rels},
-        {"xl/workbook.xml", workbook},
+        {"xl/workbook.xml", book},
         {"xl/_rels/workbook.xml.rels", workbook_rels},
         {"xl/worksheets/sheet1.xml", sheet}};
     bool ok = true;
     for (const auto& [name, data] : parts) {
         zip_source_t* src = zip_source_buffer(za, data.data(), data.size(), 0);
-        if (!src || zip_file_add(za, name, src, ZIP_FL_OVERWRITE) < 0) {
-            if (src) zip_source_free(src);
+        const zip_int64_t at = src ? zip_file_add(za, name, src, ZIP_FL_OVERWRITE) : -1;
+        if (at < 0 || (member_dosdate_ &&
+                       zip_file_set_dostime(za, static_cast<zip_uint64_t>(at), 0,
+                                            static_cast<zip_uint16_t>(*member_dosdate_), 0) < 0)) {
+            if (src && at < 0) zip_source_free(src);
             ok = false;
             break;
         }

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -19,6 +20,16 @@ public:
     void number(int row, int column, double value);
     // A formula without its leading "=".
     void formula(int row, int column, std::string_view formula);
+    // A defined name of the workbook over `reference` ("Blad1!$B$3"); a name given twice
+    // keeps its last reference.
+    void name(std::string_view name, std::string_view reference);
+
+    // Every member stamped with this day (midnight, whatever the time zone) rather than the
+    // time of saving, so that the same cells give the same bytes.
+    void member_date(int year, int month, int day)
+    {
+        member_dosdate_ = static_cast<unsigned>(((year - 1980) << 9) | (month << 5) | day);
+    }
 
     bool save(const std::filesystem::path& file) const;
 
@@ -33,6 +44,8 @@ private:
         double number = 0;
     };
     std::map<std::pair<int, int>, cell> cells_;
+    std::map<std::string, std::string> names_;
+    std::optional<unsigned> member_dosdate_;
 };
 
 } // namespace office

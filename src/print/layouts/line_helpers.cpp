@@ -5,6 +5,7 @@
 #include "print/engine/print_job.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace tarnok {
 
@@ -17,7 +18,16 @@ double stop_x(print_job& job, int k)
 
 bool is_break(const std::string& ch)
 {
-    return ch == " " || ch == "/" || ch == ";" || ch == "-" || ch == "\r";
+    return ch == " " || ch == "/" || ch == ";" || ch == "-" || ch == "\r" || ch == "\n";
+}
+
+// The first paragraph mark (CR, LF or CR LF) of a text: its position (0 for none) and length.
+std::pair<long, long> paragraph_mark(const std::string& text)
+{
+    const long cr = text::at("\r", text), lf = text::at("\n", text);
+    if (cr == 0 && lf == 0) return {0, 0};
+    if (cr > 0 && (lf == 0 || cr < lf)) return {cr, lf == cr + 1 ? 2 : 1};
+    return {lf, 1};
 }
 
 } // namespace
@@ -84,7 +94,7 @@ void splitsregel(print_job& job, std::string& text, std::string& rest, int k,
         w = *width;
     rest.clear();
     // A one-for-one swap keeps the character count, so its prefixes are the measured ones.
-    const std::string spaced = text::chrtran(text, "\r", " ");
+    const std::string spaced = text::chrtran(text, "\r\n", "  ");
     auto reaches = [&](long count) { return s.gettextw(text::left(spaced, count)) >= w; };
 
     const long length = long(text::len(text));
@@ -110,14 +120,14 @@ void splitsregel(print_job& job, std::string& text, std::string& rest, int k,
                : at == " "                 ? text::left(text, n - 1)
                                            : text::left(text, n);
         text = text::ltrim(text);
+        // A cut between the two characters of a CR LF leaves one mark, not two.
+        if (text.ends_with('\r') && rest.starts_with('\n')) rest.erase(0, 1);
     }
-    const long cr = text::at("\r", text);
-    if (cr > 0) {
-        const std::string after = text::substr(text, cr + 1);
+    if (const auto [at, size] = paragraph_mark(text); at > 0) {
+        const std::string after = text::substr(text, at + size);
         rest = rest.empty() ? after : after + " " + rest;
-        text = text::ltrim(text::left(text, cr - 1));
+        text = text::ltrim(text::left(text, at - 1));
     }
-    text = text::chrtran(text, "\r\n", "");
 }
 
 void tenderers(print_job& job, bool places_apart)

@@ -423,8 +423,9 @@ TEST_F(plan_print_road, the_safety_plan_prints_its_first_section_page_from_the_p
                     {{"1", "22", "Grondwerk"}});
     const unsigned long main = started(true);
     ASSERT_NE(main, 0u);
-    // "Invoegen" › "Veiligheids- en gezondheidsplan" › its generation: the plan module shows.
-    p.menu_item(insert_pad, -2);
+    // "Invoegen" › "Veiligheids- en gezondheidsplan" (before the inspection plan and
+    // "Registratieformulieren") › its generation: the plan module shows.
+    p.menu_item(insert_pad, -3);
     QThread::msleep(300);
     x_screen::press({"Return"});
     QThread::msleep(4000);

@@ -253,9 +253,9 @@ TEST_F(plans_road, the_insert_menu_makes_the_plan_and_its_keys_add_and_ask_befor
     x_keyboard::focus(main_window);
     const QImage before = x_screen::settled();
     keep_shot(before, "vg_before");
-    // Insert › "Veiligheids- en gezondheidsplan" (the second item from the end) › its first
-    // item, the generation.
-    p.menu_item(insert_pad, -2);
+    // Insert › "Veiligheids- en gezondheidsplan" (the third item from the end, before the
+    // inspection plan and "Registratieformulieren") › its first item, the generation.
+    p.menu_item(insert_pad, -3);
     QThread::msleep(300);
     x_screen::press({"Return"});
     QThread::msleep(4000);
@@ -325,11 +325,13 @@ TEST_F(plans_road, a_plan_generated_from_the_insert_menu_is_extended_pruned_and_
     x_keyboard::focus(main_window);
     const QImage opened = x_screen::settled();
     keep_shot(opened, "kp_opened");
-    // Invoegen › "Kwaliteits- en keuringsplan" (the last item) › its first item.
+    // Invoegen › "Kwaliteits- en keuringsplan" (the last item but "Registratieformulieren")
+    // › its first item.
     QStringList keys{"alt"};
     for (int i = 0; i < insert_pad; ++i)
         keys << "Right";
     keys << "Down"
+         << "Up"
          << "Up"
          << "Right"
          << "Return";

@@ -66,6 +66,22 @@ std::string web_product(const std::string& tariff)
 
 const std::vector<std::string> number_fields = {"nivo", "nummer", "kop", "opmerking"};
 
+// Every file under `folder` with its bytes, and every folder, as "name" or "name=bytes".
+std::vector<std::string> listing(const fs::path& folder)
+{
+    std::vector<std::string> out;
+    for (const auto& e : fs::recursive_directory_iterator(folder)) {
+        std::string entry = e.path().lexically_relative(folder).string();
+        if (e.is_regular_file()) {
+            std::ifstream in(e.path(), std::ios::binary);
+            entry += "=" + std::string(std::istreambuf_iterator<char>(in), {});
+        }
+        out.push_back(entry);
+    }
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
 class elsevier_web : public dialog_fixture
 {
 protected:
@@ -124,10 +140,14 @@ TEST_F(elsevier_web, the_products_of_the_account_fill_the_set_and_the_dots_go_on
                   {"../buiten.txt", "nooit"}});
     // In list order: one with an error, one whose file is missing, a code that is no
     // name, then the second file, whose tariff 22.01.01 02201 is there already.
-    account("jan", archive_url("jan.7z"),
-            {{"GWW01", ""}, {"GWW02", "Verlopen"}, {"GWW03", ""}, {"../GWW01", ""}, {"GWW04", ""}});
+    account(
+        "jan", archive_url("jan.7z"),
+        {{"GWW01", ""}, {"GWW02", "Verlopen"}, {"GWW03", ""}, {"../GWW01", ""}, {"GWW04", ""}});
+    // Files of the same names another program keeps in the temp folder.
     fs::create_directories(temp_ / "Reed");
-    std::ofstream(temp_ / "Reed" / "oud.txt") << "van de vorige keer";
+    std::ofstream(temp_ / "Reed" / "oud.txt") << "van een ander";
+    std::ofstream(temp_ / "Reed.rar") << "ook van een ander";
+    const auto temp = listing(temp_);
     const auto other_set = raw_rows("tari", 1);
     prompter_.answer_login(ui::login_answer{"jan  ", "geheim "});
     prompter_.answer(ui::button::yes);
@@ -161,14 +181,12 @@ TEST_F(elsevier_web, the_products_of_the_account_fill_the_set_and_the_dots_go_on
     EXPECT_EQ(links[5], "wpakket=2202 0001 C|tarief=220101 02201|");
     EXPECT_EQ(rows("calcsets", 0, {"datum"}), (std::vector<std::string>{"datum=20260601|"}));
     EXPECT_EQ(raw_rows("tari", 1), other_set);
-    // The product files read are gone, the rest stays; nothing outside the work folder.
-    EXPECT_FALSE(fs::exists(temp_ / "Reed" / "GWW01_Product.xml"));
-    EXPECT_TRUE(fs::exists(temp_ / "Reed" / "lees.txt"));
-    EXPECT_TRUE(fs::exists(temp_ / "Reed.rar"));
+    // The download's own folder is gone, the files of the same names untouched; nothing
+    // outside the work folder.
+    EXPECT_EQ(listing(temp_), temp);
     EXPECT_FALSE(fs::exists(temp_ / "buiten.txt"));
     EXPECT_FALSE(fs::exists(root_ / "buiten.txt"));
     EXPECT_EQ(server_.log().find("geheim"), std::string::npos) << server_.log();
-    EXPECT_FALSE(fs::exists(temp_ / "Reed" / "oud.txt")) << "each run unpacks into an empty folder";
     for (const char* status :
          {"Aanmelden bij Bouwdata Online", "Ophalen Bouwdata Online-productinformatie",
           "Bouwdata Online-bestand ophalen", "Bouwdata Online-bestand uitpakken",
@@ -244,6 +262,8 @@ TEST_F(elsevier_web, every_failure_before_the_set_leaves_it_as_it_was)
     };
     const auto before = table_files();
     const auto sets = bytes_of(data_ / "calcsets.dbf");
+    fs::create_directories(temp_);
+    const auto temp = listing(temp_);
     for (const auto& c : cases) {
         prompter_.questions.clear();
         prompter_.answer_login(c.login);
@@ -261,6 +281,7 @@ TEST_F(elsevier_web, every_failure_before_the_set_leaves_it_as_it_was)
         }
         EXPECT_EQ(table_files(), before) << c.message;
         EXPECT_EQ(bytes_of(data_ / "calcsets.dbf"), sets) << c.message;
+        EXPECT_EQ(listing(temp_), temp) << c.message;
     }
 }
 

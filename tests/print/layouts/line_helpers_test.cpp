@@ -160,8 +160,16 @@ TEST(line_helpers, splitsregel_cuts_at_break_characters_returns_or_hard)
         {"a slash stays with the first piece", "Grond/ontgraven", w("Grond/ont"), "Grond/",
          "ontgraven"},
         {"so do a semicolon and a dash", "Grond-ontgraven", w("Grond-ont"), "Grond-", "ontgraven"},
-        {"a text that fits is cut at its return", "Grond\r\nontgraven",
-         w("Grond ontgraven en meer"), "Grond", "\nontgraven"},
+        {"CR LF is one paragraph mark", "Grond\r\nontgraven", w("Grond ontgraven en meer"),
+         "Grond", "ontgraven"},
+        {"so is a CR alone", "Grond\rontgraven", w("Grond ontgraven en meer"), "Grond",
+         "ontgraven"},
+        {"and a LF alone", "Tarieven\nvan het voorbeeldbedrijf",
+         w("Tarieven van het voorbeeldbedrijf en meer"), "Tarieven", "van het voorbeeldbedrijf"},
+        {"the first mark counts, a LF before a CR", "Een\nTwee\rDrie", w("Een Twee Drie en meer"),
+         "Een", "Twee\rDrie"},
+        {"a cut at CR LF leaves no empty line", "Grond\r\nontgraven", w("Grond "), "Grond",
+         " ontgraven"},
         {"a word wider than the column is cut where it reaches the width", "Grondverzet",
          [](layout_fixture& f) { return f.s.gettextw("Grond") - 1; }, "Grond", "verzet"},
         {"a break at the first position is never used", "-Grondverzet", w("-Gron"), "-Gron",
@@ -199,8 +207,9 @@ TEST(line_helpers, long_texts_are_cut_where_their_prefixes_first_reach_the_colum
         double points;
         bool italic;
     };
-    for (const font_case& fc : {font_case{"Arial", 9, true}, font_case{"Times New Roman", 11, false},
-                                font_case{"Tahoma", 8, false}}) {
+    for (const font_case& fc :
+         {font_case{"Arial", 9, true}, font_case{"Times New Roman", 11, false},
+          font_case{"Tahoma", 8, false}}) {
         layout_fixture f;
         f.start("calculatie");
         f.s.fontname(fc.name);
