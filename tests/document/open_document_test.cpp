@@ -72,8 +72,12 @@ public:
 // and its backup stay as they were, and the temp folder holds the working copy alone.
 TEST_F(full_temp, at_the_save_it_is_said_and_nothing_is_left)
 {
-    if (::geteuid() != 0) GTEST_SKIP() << "mounting a small file system needs root";
-    if (!mount()) GTEST_SKIP() << "no tmpfs to mount here";
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "mounting a small file system needs root";
+    }
+    if (!mount()) {
+        GTEST_SKIP() << "no tmpfs to mount here";
+    }
     make_document("Weg");
     window_double w(docs, data, full_, "pc1#anna");
     ASSERT_TRUE(tarnok::openbestek(w, "Weg"));
@@ -120,8 +124,12 @@ TEST_F(full_temp, at_the_save_it_is_said_and_nothing_is_left)
 // document and the temp folder stay as they were.
 TEST_F(full_temp, at_the_open_it_is_said_and_nothing_is_left)
 {
-    if (::geteuid() != 0) GTEST_SKIP() << "mounting a small file system needs root";
-    if (!fill()) GTEST_SKIP() << "no tmpfs to mount here";
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "mounting a small file system needs root";
+    }
+    if (!fill()) {
+        GTEST_SKIP() << "no tmpfs to mount here";
+    }
     make_document("Weg");
     fs::copy_file(make_set("_SETplat", "plat") + ".bst", docs / "Plat.bst");
     for (const bool zip : {true, false}) {

@@ -215,7 +215,9 @@ TEST_F(rsx_refusal, EachRefusalLeavesFileTableAndViewAsTheyWere)
         EXPECT_EQ(q.title, "Aanmaken " + text::upper_ascii(ext) + "-bestand");
         EXPECT_EQ(q.code, 64);
         EXPECT_EQ(q.text.rfind(c.message, 0), 0u) << q.text;
-        if (!c.line.empty()) EXPECT_NE(q.text.find(c.line), std::string::npos) << q.text;
+        if (!c.line.empty()) {
+            EXPECT_NE(q.text.find(c.line), std::string::npos) << q.text;
+        }
         EXPECT_EQ(bytes_of(path(c.file)), "oude inhoud");
         EXPECT_EQ(beside(path(c.file)),
                   std::vector<std::string>{fs::path(c.file).filename().string()});

@@ -975,10 +975,11 @@ TEST_F(frmbestek_drop, every_explorer_source_lands_as_its_case_says_in_both_cata
             EXPECT_EQ(got.caption, c.expected.caption);
             EXPECT_FALSE(app_->noactivatecat);
             EXPECT_TRUE(app_->global->dragdata.empty());
-            if (std::string(c.name) == "D: the right button gives the free main code of the group")
+            if (std::string(c.name) ==
+                "D: the right button gives the free main code of the group") {
                 EXPECT_EQ(value_at(w, "2301000300", 0, "hoofdcode"), "711099");
-            else if (!c.expected.caption.empty() && c.alias == std::string("CAT") &&
-                     c.expected.caption.starts_with("Bestekspost")) {
+            } else if (!c.expected.caption.empty() && c.alias == std::string("CAT") &&
+                       c.expected.caption.starts_with("Bestekspost")) {
                 EXPECT_EQ(value_at(w, "2301000300", 0, "hoofdcode"), "711010");
             }
             if (std::string(c.alias) == "PLANOPZ" && !c.expected.added.empty()) {
@@ -986,8 +987,9 @@ TEST_F(frmbestek_drop, every_explorer_source_lands_as_its_case_says_in_both_cata
                 EXPECT_EQ(value_at(w, "23010002KP", 1, "tekstrtf"), "Zand keuren");
             }
             if (std::string(c.alias) == "TARI" && c.expected.calls.size() == 1 &&
-                c.expected.calls[0].starts_with("tarief"))
+                c.expected.calls[0].starts_with("tarief")) {
                 EXPECT_EQ(calc.descriptions, std::vector<std::string>{"Sleuf graven"});
+            }
             if (std::string(c.name) == "B: a deficode of the item's main code") {
                 // The caret stands on the new deficode's first line, hidden.
                 const tarnok::schermmanager& scm = *w.grid_scm();

@@ -144,7 +144,9 @@ TEST_P(admin_periods_road, the_offered_period_goes_to_a_pdf_with_its_mark)
     EXPECT_NE(words.find(heading), std::string::npos) << words.substr(0, 1500);
     EXPECT_EQ(words.find("Termijn " + std::to_string(c.offered + 1) + " "), std::string::npos);
     EXPECT_NE(words.find(c.mark), std::string::npos) << words.substr(0, 1500);
-    if (!c.cover.empty()) EXPECT_NE(words.find(c.cover), std::string::npos) << words.substr(0, 3000);
+    if (!c.cover.empty()) {
+        EXPECT_NE(words.find(c.cover), std::string::npos) << words.substr(0, 3000);
+    }
 
     x_keyboard::focus(x_screen::window_of(p.pid(), "Afdrukvoorbeeld", 5000));
     x_screen::press({"Escape"});

@@ -125,7 +125,9 @@ TEST_F(appendices, estimate_tender_sum_once_whether_or_not_part_38_follows)
         options.b_inschrijfstaat = 0; // as the print dialog sets it for estimates
         print("calculatie");
         EXPECT_EQ(count("Aannemingssom"), 1) << more << ": " << text();
-        if (more) EXPECT_GT(page_of("begroting."), page_of("Aannemingssom,"));
+        if (more) {
+            EXPECT_GT(page_of("begroting."), page_of("Aannemingssom,"));
+        }
     }
 }
 
