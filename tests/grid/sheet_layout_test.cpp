@@ -279,7 +279,7 @@ struct choice_case
     std::string expected;
     // The saved list written back, and where.
     std::string locals::*written = nullptr;
-    std::string stored;
+    std::string stored{};
     std::string part = "23";
     bool calculation_only = false;
 };
