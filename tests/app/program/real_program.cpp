@@ -53,6 +53,7 @@ fs::path private_ini(const fs::path& program_folder, const fs::path& root)
 // settings folder of its own gets one under `root`, with a copy of that (empty) table.
 void own_settings_table(const fs::path& ini, const fs::path& program_folder, const fs::path& root)
 {
+    if (!fs::exists(ini)) return;
     std::ifstream in(ini);
     std::ostringstream out;
     std::string line;
