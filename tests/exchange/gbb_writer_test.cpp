@@ -352,7 +352,7 @@ TEST_F(gbb_writer_test, without_a_writing_driver_nothing_is_written)
 {
     document d(session_, root_, "WERK");
     read(d, full_bestek(), "bron");
-    for (const std::string driver :
+    for (const std::string& driver :
          {std::string(), std::string("/usr/lib/x86_64-linux-gnu/odbc/libmdbodbc.so"),
           (root_ / "libgeen.so").string()}) {
         SCOPED_TRACE(driver);
@@ -375,11 +375,11 @@ namespace {
 // A document row put straight into the table, as the window keeps it.
 struct put_row
 {
-    std::string part, key;
+    std::string part{}, key{};
     double regelnr = 0;
-    std::string tekst, hoofdcode, eenheid;
+    std::string tekst{}, hoofdcode{}, eenheid{};
     double hoeveelhd = 0;
-    std::string defi_inh, code_hvh, code_aanw, aard_regel, versie_rb;
+    std::string defi_inh{}, code_hvh{}, code_aanw{}, aard_regel{}, versie_rb{};
 };
 
 class gbb_writer_cases : public gbb_writer_test

@@ -69,8 +69,8 @@ struct refusal_case
     std::string why;
     bool v171;
     std::function<void(rsx_refusal&, xbase::table&)> change;
-    std::string message; // the beginning of the message
-    std::string line;    // a line it holds; empty: none asked
+    std::string message{}; // the beginning of the message
+    std::string line{};    // a line it holds; empty: none asked
     std::string file = "werk.rsx";
 };
 

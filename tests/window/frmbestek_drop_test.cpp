@@ -304,8 +304,8 @@ TEST_F(frmbestek_drop, groups_take_their_rows)
         const char* name;
         const char* group;
         std::vector<button> answers;
-        std::vector<std::string> present;
-        std::vector<std::string> absent;
+        std::vector<std::string> present{};
+        std::vector<std::string> absent{};
     };
     const group_case cases[] = {
         {"an article takes its clause",
@@ -583,7 +583,7 @@ TEST_F(frmbestek_drop, tariffs_elements_and_time_norms_reach_the_engine)
         const char* level;
         const char* target; // the row dropped on: "text", "head" or "line"
         bool as_item = false;
-        std::vector<std::string> calls;
+        std::vector<std::string> calls{};
     };
     const engine_case cases[] = {
         {"a tariff on an item's text row with the two checked ones",
@@ -722,8 +722,8 @@ namespace {
 // calls and the messages.
 struct explorer_outcome
 {
-    std::vector<std::string> added, calls, messages;
-    std::string caption;
+    std::vector<std::string> added{}, calls{}, messages{};
+    std::string caption{};
 };
 
 TEST_F(frmbestek_drop, every_explorer_source_lands_as_its_case_says_in_both_catalogue_years)
