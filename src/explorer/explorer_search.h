@@ -19,7 +19,7 @@ struct search_choices
     std::string code; // the source code: "CAT", "VGPLAN", "BESTEK1", "TARI", ...
     std::string text; // upper-cased, without trailing blanks
     std::string zoeken_in = "Omschrijving";
-    std::string waar;
+    std::string waar{};
     // Element sources: the third list on its second choice (the selected group).
     bool in_group = false;
     std::string level = "00";
