@@ -18,13 +18,6 @@ namespace {
 
 using namespace doc_test;
 
-bool has_question(const ui::scripted_prompter& p, const std::string& part)
-{
-    for (const auto& q : p.questions)
-        if (q.text.find(part) != std::string::npos) return true;
-    return false;
-}
-
 std::size_t temp_files(const fs::path& temp)
 {
     return std::distance(fs::directory_iterator(temp), fs::directory_iterator());
