@@ -5,7 +5,10 @@ cd "$(dirname "${BASH_SOURCE[0]}")"
 bash tools/scripts/install-deps.sh
 jobs=$(nproc)
 [ "$jobs" -gt 12 ] && jobs=12
-cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTARNOK_SANITIZE=ON >/dev/null
+# The benchmarks are built here too, and none is run, so that one that no longer builds
+# fails CI; so does a new warning.
+cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTARNOK_SANITIZE=ON \
+    -DTARNOK_BENCH=ON -DTARNOK_WERROR=ON >/dev/null
 cmake --build build-test -j "$jobs"
 export QT_QPA_PLATFORM=offscreen
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1

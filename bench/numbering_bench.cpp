@@ -37,7 +37,7 @@ void renumber_every_item(benchmark::State& state)
         f->go("23");
         tarnok::renumbering_list list(*f->doc, *f->loc);
         for (auto& e : list.entries) {
-            char to[8];
+            char to[24];
             std::snprintf(to, sizeof to, "%06ld", std::stol(e.origineel) + 10);
             e.nieuw = to;
         }

@@ -135,8 +135,7 @@ void element_list(benchmark::State& state)
         tarnok::report_cells cells;
         tarnok::print_rows rows;
         tarnok::print_job job(o, nullptr, cells, rows);
-        tarnok::bestek_window_state window;
-        tarnok::maakrapportbasis(job, window, &shared().s);
+        tarnok::maakrapportbasis(job, &shared().s);
         state.counters["pages"] = job.printcontrol.totalpages();
     }
 }

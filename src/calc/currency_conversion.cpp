@@ -140,7 +140,7 @@ struct calc::currency_pass
     bool to_euro;
     double rate;
     table* admi = nullptr;
-    std::string admi_alias;
+    std::string admi_alias{};
     bool had_insbedrag = false;
     int r = 2; // the decimals of unit prices during the conversion
     long done = 0, count = 0;
@@ -306,7 +306,7 @@ struct calc::currency_pass
         if (text::alltrim(notes).empty()) return;
         a.set("bouwstof", notes);
         std::string out;
-        for (long at = 1; at <= text::len(notes); at += 15) {
+        for (long at = 1; at <= static_cast<long>(text::len(notes)); at += 15) {
             const std::string piece = text::substr(notes, at, 15);
             const std::string trimmed = text::alltrim(piece);
             const bool number = text::len(piece) == 15 && !trimmed.empty() &&

@@ -125,7 +125,7 @@ struct calc::final_total_pass
     undo_interface* undo;
     int high;
     double target = 0;
-    std::set<std::string> recorded;
+    std::set<std::string> recorded{};
 
     double current() const { return c.l_.s_totaal + c.l_.s_subtot; }
     double target_from_typed() const

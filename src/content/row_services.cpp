@@ -54,7 +54,7 @@ void bestek_content::legeregelsinvoegen(const std::string& item)
     t.set_order(document::tag_zp1);
     const int width = content::item_width(t);
     // A notice's keys carry a digit after the number the caller names.
-    if (text::len(item) != width) return legeregelsinvoegen();
+    if (static_cast<int>(text::len(item)) != width) return legeregelsinvoegen();
     const std::string own = item;
     bool head = false;
     std::vector<long> fillers;

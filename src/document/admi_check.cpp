@@ -224,7 +224,7 @@ void declarations_to_claims(xbase::session& s, const document_host& host, xbase:
         sequence = d == day ? sequence + 1 : 1;
         day = d;
         const std::string code = text::substr(d.dtos(), 3, 6) + "00";
-        char wpakket[8];
+        char wpakket[12];
         std::snprintf(wpakket, sizeof wpakket, "%03d", sequence);
         const std::string unit = text::alltrim(admi.get("afspraken").as_string());
         const double quantity = admi.get("hoeveelhd").as_number();

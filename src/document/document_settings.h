@@ -35,7 +35,7 @@ struct document_settings
     std::filesystem::path data_folder;
     // Where the general bestek files are looked for; empty folders: those of the run,
     // with `data_folder` as the data folder when it is set.
-    search_folders search;
+    search_folders search{};
 };
 
 document_settings document_settings_of(const rawglobals& global);

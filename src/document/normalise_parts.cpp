@@ -187,7 +187,7 @@ void normaliser::registration_forms()
             const std::string c = code();
             if (regelnr() == 1 && text::left(c, 2) == "70" && text_of("postext").empty() &&
                 text::substr(c, 3, 1) != " ") {
-                char number[8];
+                char number[12];
                 std::snprintf(number, sizeof number, "%03d", ++count);
                 set("postext", text::rtrim(text::substr(c, 3)) + text_of("hoofdcode"));
                 set("indicatief", std::string("70 ") + number);

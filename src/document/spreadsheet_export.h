@@ -24,8 +24,8 @@ struct export_cell
 // The sheet of a layout: its column names and its rows.
 struct export_sheet
 {
-    std::vector<std::string> columns;
-    std::vector<std::vector<export_cell>> rows;
+    std::vector<std::string> columns{};
+    std::vector<std::vector<export_cell>> rows{};
 };
 
 // The rows of `layout` from the document table of the window (selected, filter cleared).

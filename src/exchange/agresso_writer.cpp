@@ -23,7 +23,7 @@ std::string left_in(std::string_view s, long width)
 std::string hundredths(double x, long width, const std::string& item, const char* field)
 {
     const std::string s = decimal(x * 100, 0);
-    if (text::len(s) > width) throw field_overflow{item, field};
+    if (static_cast<long>(text::len(s)) > width) throw field_overflow{item, field};
     return text::padl(s, width);
 }
 

@@ -20,7 +20,7 @@ namespace {
 std::string vulaanr(std::string_view s, long width)
 {
     std::string t = text::alltrim(s);
-    if (text::len(t) > width) t = text::right(t, width);
+    if (static_cast<long>(text::len(t)) > width) t = text::right(t, width);
     return text::padl(t, width);
 }
 
@@ -146,7 +146,7 @@ private:
     std::string number(double x, int decimals, long width, const char* field) const
     {
         const std::string s = text::strtran(decimal(x, decimals), ".", ",");
-        if (text::len(s) > width) throw field_overflow{item_, field};
+        if (static_cast<long>(text::len(s)) > width) throw field_overflow{item_, field};
         return vulaanr(s, width);
     }
 

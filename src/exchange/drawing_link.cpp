@@ -68,7 +68,7 @@ std::string dutch_date(const std::string& v)
         std::sscanf(v.c_str(), "%2d/%2d/%4d", &m, &d, &y) != 3)
         return {};
     if (y < 100) y += y < 50 ? 2000 : 1900;
-    char buf[16];
+    char buf[40];
     std::snprintf(buf, sizeof buf, "%02d-%02d-%04d", d, m, y);
     return buf;
 }

@@ -29,13 +29,13 @@ const char* const progress_title = "Importeren KPD-GwwBestek-bestek";
 // One row of the document table in the older line layout.
 struct doc_line
 {
-    std::string part, key;
+    std::string part{}, key{};
     double regelnr = 0;
-    std::string tekst;
+    std::string tekst{};
     int inspring = 0;
-    std::string jaarmaand, opmaakcode, hoofdcode, eenheid;
+    std::string jaarmaand{}, opmaakcode{}, hoofdcode{}, eenheid{};
     double hoeveelhd = 0;
-    std::string defi_inh, code_hvh, code_aanw, aard_regel, versie_rb, excelname;
+    std::string defi_inh{}, code_hvh{}, code_aanw{}, aard_regel{}, versie_rb{}, excelname{};
 };
 
 bool dots_only(std::string_view line)

@@ -26,9 +26,9 @@ struct ssk_item
 
 struct ssk_estimate
 {
-    std::vector<ssk_item> items; // in the document's order
-    std::string besteknummer;
-    std::string original_filename;
+    std::vector<ssk_item> items{}; // in the document's order
+    std::string besteknummer{};
+    std::string original_filename{};
 };
 
 struct ssk_fill_result

@@ -62,13 +62,13 @@ struct explorer_env
     master_data& data;
     std::filesystem::path data_folder;
     std::filesystem::path icons_folder;
-    std::function<QWidget*()> active_document;
+    std::function<QWidget*()> active_document{};
     // The open windows in the form list's order.
-    std::function<std::vector<QWidget*>()> open_windows;
+    std::function<std::vector<QWidget*>()> open_windows{};
     // leesrawini("verkenner", key).
-    std::function<std::string(const std::string&)> ini;
+    std::function<std::string(const std::string&)> ini{};
     // `oapp.setdefaultvalue` of a number.
-    std::function<void(const std::string&, double)> store_setting;
+    std::function<void(const std::string&, double)> store_setting{};
     bool* noactivatecat = nullptr;
     // For the stored placement; both may be absent.
     settings_access* settings = nullptr;

@@ -19,18 +19,18 @@ struct search_choices
     std::string code; // the source code: "CAT", "VGPLAN", "BESTEK1", "TARI", ...
     std::string text; // upper-cased, without trailing blanks
     std::string zoeken_in = "Omschrijving";
-    std::string waar;
+    std::string waar{};
     // Element sources: the third list on its second choice (the selected group).
     bool in_group = false;
     std::string level = "00";
     // The group's number (empty: the selected node is a level node).
-    std::string group_number;
+    std::string group_number{};
     double calcset = 0;
     int sort = 0; // sorteermodezoeken
     bool extelementnr = false;
     // The read copy of a document source.
-    std::string document_alias;
-    std::filesystem::path data_folder;
+    std::string document_alias{};
+    std::filesystem::path data_folder{};
 };
 
 struct search_outcome

@@ -35,11 +35,11 @@ struct source_context
     xbase::session& session;
     const rawglobals& globals;
     std::filesystem::path data_folder;
-    std::optional<std::string> module; // "BSTK", "CALC", "ADMI", "KEUR", "VGPL", …
+    std::optional<std::string> module{}; // "BSTK", "CALC", "ADMI", "KEUR", "VGPL", …
     int catalogue_year = 2015;
     double calcset = 0;
     // leesrawini("verkenner", key).
-    std::function<std::string(const std::string& key)> ini;
+    std::function<std::string(const std::string& key)> ini{};
 };
 
 // Opens the year's catalogue as `cat` on the way, as the caption's date needs it; the

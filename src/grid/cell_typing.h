@@ -26,8 +26,8 @@ struct cell_buffer
     int max_length = 0;
     buffer_kind kind = buffer_kind::text;
     int decimals = 0;
-    std::string extra;   // characters that stand alone in a number cell ("V", "*")
-    std::string allowed; // empty: any
+    std::string extra{};   // characters that stand alone in a number cell ("V", "*")
+    std::string allowed{}; // empty: any
 };
 
 // Applies `key` (a character code of code page 1252, or F2 -1, Delete 7, Backspace 127,

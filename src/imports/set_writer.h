@@ -46,7 +46,7 @@ struct link_row
     double hoeveelhd = 0, productie = 0, hvrtarief = 0;
     double omr_factor = 0; // older link tables only; 0: left blank
     double prod_kader = 0; // 0: left blank
-    std::string description;
+    std::string description{};
 };
 
 row_values values_of(double set, const element_row& e);

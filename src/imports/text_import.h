@@ -50,11 +50,11 @@ struct import_plan
 {
     std::string progress_title, done_message;
     bool links = false; // the set's build-up rows are replaced too
-    std::string level;  // only the set's elements of this level go; empty: all
+    std::string level{};  // only the set's elements of this level go; empty: all
     long rows = 0;      // checked source rows; none: the no-data message, nothing done
     long skipped = 0;   // rows the check left out
     std::function<void(set_writer&, long row)> write; // row 0 .. rows - 1
-    std::function<void(set_writer&)> after_rows;
+    std::function<void(set_writer&)> after_rows{};
 };
 
 // Runs the plan on the set; true when it ran to its done message.

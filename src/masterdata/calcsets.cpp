@@ -306,7 +306,7 @@ set_change schrijfsubsets(table& subsets, double set, const std::vector<subset_e
 {
     const long width = subsets.field(subsets.require_field("subset")).width;
     for (const subset_entry& e : list)
-        if (text::len(e.set ? part_key(e) : e.text) > width)
+        if (static_cast<long>(text::len(e.set ? part_key(e) : e.text)) > width)
             return {false, "Het pad " + e.text + " is langer dan de " + std::to_string(width) +
                                " tekens die de lijst kan bewaren."};
     long done = 0;

@@ -16,15 +16,15 @@ struct context_menu_env
 {
     // Presence at the build: the items exist only when these hold.
     bool reed = false, bol = false; // log-ins of the two online services are stored
-    std::string reed_name;          // the online cost-data library's name
+    std::string reed_name{};        // the online cost-data library's name
     bool v_isbestek = true;         // the bestek module is available
     bool stamgegevenswijzigen = false;
     bool meetstaat = false; // the quantity take-off sheet is on
     // Read at each showing.
-    std::function<bool()> tariefsort;   // tariffs are sorted: no move items
-    std::function<bool()> gereedmelden; // completion reports are on
+    std::function<bool()> tariefsort{};   // tariffs are sorted: no move items
+    std::function<bool()> gereedmelden{}; // completion reports are on
     // No modal window is open and the active window is a document window.
-    std::function<bool()> active;
+    std::function<bool()> active{};
 };
 
 void add_context_menu(kelm& k, context_menu_env env);

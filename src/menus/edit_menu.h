@@ -19,10 +19,10 @@ struct edit_menu_env
     bool stamgegevenswijzigen = false; // "Werkpakket bewaren..." is offered
     bool reed = false, bol = false;    // log-ins of the two online services are stored
     bool isvgplan = false;             // the safety-and-health module
-    std::string reed_name;             // the online cost-data library's name
-    std::function<bool()> gereedmelden;
+    std::string reed_name{};           // the online cost-data library's name
+    std::function<bool()> gereedmelden{};
     // The current row of the selected table, for the skip-for conditions at idle.
-    std::function<std::optional<menu_line>()> selected_line;
+    std::function<std::optional<menu_line>()> selected_line{};
 };
 
 void add_edit_menu(kelm& k, edit_menu_env env);

@@ -18,17 +18,17 @@ struct stamgegevens_menu_env
     bool isregistratie = false; // the data folder holds the registration forms table
     bool issap = false;
     // The data folder, where the tables that decide items are looked for.
-    std::string data_folder;
+    std::string data_folder{};
 };
 
 // What the Extra menu reads of the program when it is built, and asks at each refresh.
 struct extra_menu_env
 {
     bool isrvld = false, issap = false, isbeheerder = false;
-    std::string progparameter; // the start argument
-    bool debug = false;        // the installation's [diversen] debug
+    std::string progparameter{}; // the start argument
+    bool debug = false;          // the installation's [diversen] debug
     // True when a document window is the active form and no modal form is open.
-    std::function<bool()> document_active;
+    std::function<bool()> document_active{};
 };
 
 // Register the menus as the menu parts of pads 5 and 10 (pad 5 is made only for users who

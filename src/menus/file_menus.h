@@ -36,10 +36,10 @@ struct file_menu_window
 // What the two menus read of the program around them.
 struct file_menu_env
 {
-    std::function<std::vector<recent_row>()> arecent;
+    std::function<std::vector<recent_row>()> arecent{};
     // The main window's document windows in its own order.
-    std::function<std::vector<window_row>()> document_windows;
-    std::function<bool()> visi_screen_open;
+    std::function<std::vector<window_row>()> document_windows{};
+    std::function<bool()> visi_screen_open{};
     bool tarnokproject = false; // the VISI project store is configured
     bool isssk = false, issap = false, zip = false, pdf = false;
 };

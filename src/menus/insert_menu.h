@@ -27,7 +27,7 @@ struct insert_menu_env
     bool isregistratie = false; // the data folder holds the standard registration forms
     bool vgplanu = false;       // the data folder holds the execution-phase plan library
     // The chapters of the catalogue open as `cat` in its title order; none: no popup.
-    std::function<std::optional<std::vector<catalogue_chapter>>()> chapters;
+    std::function<std::optional<std::vector<catalogue_chapter>>()> chapters{};
 };
 
 void add_insert_menu(kelm& k, insert_menu_env env);

@@ -55,11 +55,11 @@ struct kelm_env
 struct menubar_args
 {
     std::string name;
-    std::string caption;
-    std::string shortcut;
-    std::string picture; // a file of the icons folder
-    std::string skipfor;
-    std::string command;
+    std::string caption{};
+    std::string shortcut{};
+    std::string picture{}; // a file of the icons folder
+    std::string skipfor{};
+    std::string command{};
     bool begin_group = false;
     bool visible = true;
     bool popup = false;        // a drop-down button that shows its picture only

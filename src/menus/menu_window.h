@@ -54,11 +54,11 @@ struct part_title
 // screen manager.
 struct caret_format
 {
-    std::string fontname;
+    std::string fontname{};
     bool bold = false, italic = false, underline = false, strikethru = false;
     bool subscript = false, superscript = false, list = false;
     int forceopmaak = 0; // the pending format bits
-    std::string forceopmaakfontname;
+    std::string forceopmaakfontname{};
 };
 
 // The undo journal: its switch, the last step done and recorded, and the captions of the
@@ -67,7 +67,7 @@ struct undo_state
 {
     bool isundo = true;
     int undonummer = 0, undolaatste = 0;
-    std::string undo_text, redo_text;
+    std::string undo_text{}, redo_text{};
 };
 
 // What cut, copy and paste would act on: the text selection in the line, the key of a

@@ -17,7 +17,7 @@ struct print_menu_env
     bool iskeet = false, issap = false, isvorda = false;
     // `gcStatehandler.isactiveformadministratie`; empty: the window's definitive
     // administration module.
-    std::function<bool()> administering;
+    std::function<bool()> administering{};
 };
 
 inline constexpr int print_slots = 20;

@@ -20,7 +20,7 @@ struct toolbar_env
     bool v_isbestek = true;     // the bestek module is available
     bool meetstaat = false;     // the quantity take-off sheet is switched on
     bool tariefsort = true;     // tariffs are sorted: no move buttons
-    std::function<bool()> gereedmelden;
+    std::function<bool()> gereedmelden{};
 };
 
 inline constexpr int part_slots = 30;

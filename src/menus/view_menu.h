@@ -16,7 +16,7 @@ struct view_menu_env
 {
     bool v_isbestek = true;
     bool iskeet = false;
-    std::function<bool()> explorer_open; // the explorer window `_catalogus` exists
+    std::function<bool()> explorer_open{}; // the explorer window `_catalogus` exists
 };
 
 void add_view_menu(kelm& k, view_menu_env env);

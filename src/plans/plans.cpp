@@ -457,7 +457,7 @@ bool plans::generate_points(table*& t, bool& rewritten)
     const std::vector<item_head> heads = item_heads(*t);
     std::set<std::string> head_prefixes;
     for (const item_head& h : heads)
-        for (long n = 0; n <= text::len(h.main); ++n)
+        for (long n = 0; n <= static_cast<long>(text::len(h.main)); ++n)
             head_prefixes.insert(text::left(h.main, n));
 
     t->append_blank();
@@ -491,7 +491,7 @@ bool plans::generate_points(table*& t, bool& rewritten)
     for (const item_head& h : heads) {
         std::set<std::string> here;
         for (const std::string& code : h.codes)
-            for (long n = 0; n <= text::len(code); ++n) {
+            for (long n = 0; n <= static_cast<long>(text::len(code)); ++n) {
                 const auto links = inspector_links.find(text::left(code, n));
                 if (links == inspector_links.end()) continue;
                 for (const std::string& number : links->second) {

@@ -152,7 +152,7 @@ std::vector<const plans::risk_link*> plans::matching(const risk_source& lib,
     // A link matches when its code is the main code or a leading part of it: its codes
     // are the main code's prefixes, shortest first, which is main-code order.
     std::vector<const risk_link*> out;
-    for (long n = 0; n <= text::len(main); ++n) {
+    for (long n = 0; n <= static_cast<long>(text::len(main)); ++n) {
         const std::string prefix = text::left(main, n);
         auto [from, to] = std::equal_range(
             lib.links.begin(), lib.links.end(), risk_link{prefix, {}},

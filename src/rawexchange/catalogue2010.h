@@ -21,9 +21,9 @@ struct raw2010_context
     std::filesystem::path temp_folder;
     // The folder dialog ("Selecteer de map met de RAW-catalogus 2010", title
     // "RAW-catalogus"); nothing when none is chosen.
-    std::function<std::optional<std::filesystem::path>()> choose_folder;
+    std::function<std::optional<std::filesystem::path>()> choose_folder{};
     // The date of the version row; empty: today.
-    text::date today;
+    text::date today{};
 };
 
 struct raw2010_result

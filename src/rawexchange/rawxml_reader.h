@@ -34,7 +34,7 @@ struct rsx_read_args
     std::filesystem::path program_folder;
     // The general bestek file (`abb_bestek`, else `abb_bestek_d`); record "0010"
     // is made from it. Empty, missing or unreadable: the table stays without that record.
-    std::filesystem::path general_bestek;
+    std::filesystem::path general_bestek{};
     // `oapp.global.v_isbestek`.
     bool v_isbestek = true;
 };

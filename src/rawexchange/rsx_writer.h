@@ -34,7 +34,7 @@ struct rsx_write_context
 {
     exchange_context& exchange;
     // The program folder that holds RSX/<version>/RAWSX.xsd.
-    std::filesystem::path program_folder;
+    std::filesystem::path program_folder{};
     // [diversen] debug of the INI file.
     bool debug = false;
     // Settings: the schema address of format 1.5 and the licence holder's four-digit code.

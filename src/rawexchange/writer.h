@@ -16,9 +16,9 @@ namespace tarnok::raw {
 struct rsu_write_args
 {
     bool iscopy = false;
-    std::string tcfilter;
-    int tnversie = 0;     // 0: 2010 in file mode
-    std::string tccrownr; // empty: the installation's code
+    std::string tcfilter{};
+    int tnversie = 0;       // 0: 2010 in file mode
+    std::string tccrownr{}; // empty: the installation's code
     registration reg;
     bool llomop = false;
 };

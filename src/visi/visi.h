@@ -36,7 +36,7 @@ struct visi_document
     // The window that writes the attachment; `koppeltabel` of the window into the temp
     // folder's value table.
     backup_host* window = nullptr;
-    std::function<void(const std::filesystem::path& temp_folder)> koppeltabel;
+    std::function<void(const std::filesystem::path& temp_folder)> koppeltabel{};
 };
 
 // Puts the window table's view back when the scope ends, also after an error.

@@ -61,7 +61,7 @@ struct visikop_document
     bool korvel = false;
     // The print copies `zp` and `admi` of the window's rows and administration, made afresh
     // and indexed; and both closed and their files removed.
-    std::function<void()> make_print_copies, remove_print_copies;
+    std::function<void()> make_print_copies{}, remove_print_copies{};
 };
 
 // `koppeltabel`: recalculates the document, reprices its build-up lines by their tariff and

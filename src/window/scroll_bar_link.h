@@ -24,8 +24,8 @@ public:
     struct calls
     {
         std::function<void(int)> set_value;
-        std::function<void(int)> track;
-        std::function<void()> released;
+        std::function<void(int)> track{};
+        std::function<void()> released{};
     };
 
     scroll_bar_link(QScrollBar& bar, scroll_bar_state& state, calls c);

@@ -34,7 +34,9 @@ TEST(formula_evaluator, reads_arithmetic_and_refuses_everything_else)
     for (const evaluator_case& c : cases) {
         const std::optional<double> v = formula::evaluate(c.text);
         EXPECT_EQ(v.has_value(), c.value.has_value()) << '"' << c.text << '"';
-        if (v && c.value) EXPECT_DOUBLE_EQ(*v, *c.value) << c.text;
+        if (v && c.value) {
+            EXPECT_DOUBLE_EQ(*v, *c.value) << c.text;
+        }
     }
     // Deep nesting and huge numbers end as invalid, not as a crash or infinity.
     EXPECT_FALSE(formula::evaluate(std::string(100000, '(') + "1" + std::string(100000, ')')));

@@ -134,7 +134,9 @@ TEST_F(insertions, the_same_package_three_times_gets_letters)
     EXPECT_EQ(heads, (std::vector<std::string>{"220101", "22010a", "22010b"}));
     EXPECT_EQ(packages, (std::vector<std::string>{"220101", "22010a", "22010b"}));
     for (const auto& x : l)
-        if (x.kind.empty()) EXPECT_EQ(x.quantity, 5) << "100 / 20";
+        if (x.kind.empty()) {
+            EXPECT_EQ(x.quantity, 5) << "100 / 20";
+        }
     EXPECT_EQ(list_rows("T100"), 1);
     EXPECT_EQ(window.journal.log.front(), "nieuw Element 220101 toevoegen");
     EXPECT_EQ(window.journal.log[1], "NIEUWTARIEF 23 220100");

@@ -257,7 +257,9 @@ TEST_F(sheet_entry, a_layered_tariff_entry_becomes_a_child_after_the_lines_below
         calc().addnieuwtarief();
         ASSERT_EQ(window_.entries.size(), 1u);
         EXPECT_EQ(window_.entries[0].wpakket, c.wpakket);
-        if (c.below) EXPECT_EQ(window_.entries[0].below_recno, c.below);
+        if (c.below) {
+            EXPECT_EQ(window_.entries[0].below_recno, c.below);
+        }
     }
 }
 
@@ -302,9 +304,9 @@ TEST_F(sheet_entry, an_imag_norm_sets_production_and_quantity_when_the_units_agr
             EXPECT_EQ(text::rtrim(t.get("prod_norm").as_string()), "  77");
             EXPECT_EQ(t.get("hoeveelhd").as_number(), 0);
         }
-        if (*c.message)
+        if (*c.message) {
             EXPECT_EQ(window_.messages, std::vector<std::string>{c.message});
-        else
+        } else
             EXPECT_TRUE(window_.messages.empty());
     }
 }

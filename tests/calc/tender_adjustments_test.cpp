@@ -197,9 +197,10 @@ TEST_F(tender_adjustments, profit_and_risk_take_the_difference_from_a_total_incl
         EXPECT_DOUBLE_EQ(total(), c.expected) << "the target is computed once";
         EXPECT_EQ(number(profit, "calcperc"), 0) << "the amount stands as an amount";
         EXPECT_NEAR(number(profit, "calcbedrag"), c.expected - 95000, 1e-6);
-        if (!c.d831)
+        if (!c.d831) {
             EXPECT_NEAR(number(profit, "insbedrag"), c.expected - 95000, 1e-6)
                 << "raised by the difference";
+        }
     }
 }
 

@@ -111,9 +111,9 @@ TEST_P(every_code, each_main_code_becomes_an_item_with_its_first_deficodes)
             for (const auto& [pos, inh] : c.first_content)
                 expected[pos] = {inh};
             EXPECT_EQ(contents, expected);
-            if (shown)
+            if (shown) {
                 EXPECT_GE(instructions, c.instructions);
-            else
+            } else
                 EXPECT_EQ(instructions, 0);
             f.journal->maakongedaan();
             EXPECT_EQ(document_snapshot(*f.doc), before);

@@ -17,8 +17,8 @@ struct head
 {
     std::string key;
     double line = 0;
-    std::string versie_rb;
-    std::string tekst;
+    std::string versie_rb{};
+    std::string tekst{};
     bool hidden = false; // kept out by the view's filter
 };
 

@@ -370,8 +370,9 @@ TEST_F(database_store, requests_for_stored_documents)
         auto w = window();
         EXPECT_EQ(tarnok::openbestek(w, "db:" + r.name), r.opens);
         ASSERT_EQ(prompts.questions.size(), r.message.empty() ? 0u : 1u);
-        if (!r.message.empty())
+        if (!r.message.empty()) {
             EXPECT_NE(prompts.questions[0].text.find(r.message), std::string::npos);
+        }
         if (r.opens) {
             tarnok::remove_working_set(w.working);
             tarnok::remove_lock(tarnok::stored_document_path(data, "Weg"));

@@ -151,9 +151,9 @@ protected:
     void expect_field(const char* field, const xbase::value& expected, const char* why)
     {
         const xbase::table& t = session_.get(host_.alias);
-        if (expected.kind() == xbase::value_kind::character)
+        if (expected.kind() == xbase::value_kind::character) {
             EXPECT_EQ(text::rtrim(t.get(field).as_string()), expected.as_string()) << why;
-        else
+        } else
             EXPECT_EQ(t.get(field).as_number(), expected.as_number()) << why;
     }
 

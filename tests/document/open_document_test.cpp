@@ -21,13 +21,6 @@ namespace {
 
 using namespace doc_test;
 
-bool has_question(const ui::scripted_prompter& p, const std::string& part)
-{
-    for (const auto& q : p.questions)
-        if (q.text.find(part) != std::string::npos) return true;
-    return false;
-}
-
 std::size_t temp_files(const fs::path& temp)
 {
     return std::distance(fs::directory_iterator(temp), fs::directory_iterator());
@@ -142,8 +135,12 @@ TEST_F(full_temp, a_temp_folder_that_may_not_be_written_is_said_as_such)
 // and its backup stay as they were, and the temp folder holds the working copy alone.
 TEST_F(full_temp, at_the_save_it_is_said_and_nothing_is_left)
 {
-    if (::geteuid() != 0) GTEST_SKIP() << "mounting a small file system needs root";
-    if (!mount()) GTEST_SKIP() << "no tmpfs to mount here";
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "mounting a small file system needs root";
+    }
+    if (!mount()) {
+        GTEST_SKIP() << "no tmpfs to mount here";
+    }
     make_document("Weg");
     window_double w(docs, data, full_, "pc1#anna");
     ASSERT_TRUE(tarnok::openbestek(w, "Weg"));
@@ -190,8 +187,12 @@ TEST_F(full_temp, at_the_save_it_is_said_and_nothing_is_left)
 // document and the temp folder stay as they were.
 TEST_F(full_temp, at_the_open_it_is_said_and_nothing_is_left)
 {
-    if (::geteuid() != 0) GTEST_SKIP() << "mounting a small file system needs root";
-    if (!fill()) GTEST_SKIP() << "no tmpfs to mount here";
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "mounting a small file system needs root";
+    }
+    if (!fill()) {
+        GTEST_SKIP() << "no tmpfs to mount here";
+    }
     make_document("Weg");
     fs::copy_file(make_set("_SETplat", "plat") + ".bst", docs / "Plat.bst");
     for (const bool zip : {true, false}) {

@@ -211,13 +211,16 @@ TEST_F(saving, without_our_lock_the_save_asks_for_a_name)
 // another user id opens and saves it; the save goes to save-as, the file stays.
 TEST_F(saving, another_users_document_goes_to_save_as)
 {
-    if (::geteuid() != 0) GTEST_SKIP() << "only root can change to another user id here";
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "only root can change to another user id here";
+    }
     // The other user must reach the program's folder; a clone in a private folder
     // (mktemp -d) hides it.
     const fs::path program = fs::read_symlink("/proc/self/exe").parent_path();
     for (fs::path up = program; up != up.parent_path(); up = up.parent_path())
-        if ((fs::status(up).permissions() & fs::perms::others_exec) == fs::perms::none)
+        if ((fs::status(up).permissions() & fs::perms::others_exec) == fs::perms::none) {
             GTEST_SKIP() << up << " is closed to other users";
+        }
     make_document("Weg");
     for (const fs::path& d :
          {root, docs, temp, temp.parent_path(), temp.parent_path().parent_path(), data, build})

@@ -167,7 +167,9 @@ TEST_F(spreadsheet_export, every_layout_reads_back)
         EXPECT_EQ(sheet.rows, c.expected);
         const auto& head = c.expected.front();
         const auto qty = std::find(head.begin(), head.end(), "hoeveelhd") - head.begin();
-        if (sheet.rows.size() > 1) EXPECT_EQ(sheet.kinds[1][qty], FREEXL_CELL_DOUBLE);
+        if (sheet.rows.size() > 1) {
+            EXPECT_EQ(sheet.kinds[1][qty], FREEXL_CELL_DOUBLE);
+        }
         EXPECT_EQ(w->original, (docs / "Weg.bst").string());
         EXPECT_EQ(t.reccount(), count);
     }

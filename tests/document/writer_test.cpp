@@ -108,9 +108,9 @@ TEST_F(writer, faults_leave_the_previous_file_set_as_it_was)
             }
             EXPECT_EQ(is_container(doc() + ".bst"), r.container_result) << why;
             const std::string back = work("_BACK0001");
-            if (r.container_result)
+            if (r.container_result) {
                 ASSERT_FALSE(zip.uitpakken(doc() + ".bst", back).empty()) << why;
-            else
+            } else
                 for (auto& [suffix, bytes] : read_set(doc()))
                     spit(back + suffix, bytes);
             EXPECT_EQ(read_set(back), read_set(work())) << why;

@@ -190,7 +190,7 @@ TEST_F(bill, a_znp_bill_opens_as_a_new_bestek_on_its_mother)
 TEST_F(bill, without_a_mother_nothing_opens_and_nothing_changes)
 {
     const fs::path staat = write_bill("staat.znp", comma_bill());
-    for (const std::string answer : {std::string(), (docs / "weg.bst").string()}) {
+    for (const std::string& answer : {std::string(), (docs / "weg.bst").string()}) {
         SCOPED_TRACE(answer);
         prompts.questions.clear();
         // The open: no window.

@@ -59,10 +59,10 @@ public:
 
 struct row
 {
-    std::string part = "23", indicatief;
+    std::string part = "23", indicatief{};
     double regelnr = 0;
-    std::string tekstrtf, eenheid, hoofdcode, code_hvh, code_aanw, aard_regel, wpakket, nivo,
-        tekst;
+    std::string tekstrtf{}, eenheid{}, hoofdcode{}, code_hvh{}, code_aanw{}, aard_regel{},
+        wpakket{}, nivo{}, tekst{};
     double hoeveelhd = 0, prijs = 0, calcbedrag = 0, btw = 0, calcset = 0, aant_norm = 0,
            kostentype = 0, werksoort = 0, tsoort = 0, defisel = 0;
     std::string postext = {};

@@ -127,7 +127,7 @@ TEST_F(fourps, a_quantity_wider_than_8_characters_is_refused_and_nothing_is_writ
                 .regelnr = 1,
                 .tekstrtf = "Zand",
                 .hoofdcode = "Z1",
-                .hoeveelhd = c.on_the_line ? 100000 : 1});
+                .hoeveelhd = c.on_the_line ? 100000.0 : 1.0});
         prompts.answer(ui::button::ok);
         save_as(w, "Weg.4ps");
         ASSERT_EQ(prompts.questions.size(), 1u);

@@ -376,11 +376,11 @@ namespace {
 // A document row put straight into the table, as the window keeps it.
 struct put_row
 {
-    std::string part, key;
+    std::string part{}, key{};
     double regelnr = 0;
-    std::string tekst, hoofdcode, eenheid;
+    std::string tekst{}, hoofdcode{}, eenheid{};
     double hoeveelhd = 0;
-    std::string defi_inh, code_hvh, code_aanw, aard_regel, versie_rb;
+    std::string defi_inh{}, code_hvh{}, code_aanw{}, aard_regel{}, versie_rb{};
 };
 
 class gbb_writer_cases : public gbb_writer_test

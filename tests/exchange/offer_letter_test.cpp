@@ -190,7 +190,9 @@ TEST_F(offer_letter, the_estimate_fills_placeholders_and_one_table_row_per_item)
     offer(t);
     EXPECT_EQ(saved, temp / "Offerte Offerte weg (2).docx");
 
-    if (office::soffice_program().empty()) GTEST_SKIP() << "LibreOffice is not installed";
+    if (office::soffice_program().empty()) {
+        GTEST_SKIP() << "LibreOffice is not installed";
+    }
     std::string error;
     const auto shown = office::convert_document(saved, "txt:Text", temp / "txt", &error);
     ASSERT_TRUE(shown) << error;
@@ -265,7 +267,9 @@ TEST_F(offer_letter, a_macro_template_gives_an_offer_without_macros)
 
 TEST_F(offer_letter, an_old_binary_template_needs_libreoffice_writer)
 {
-    if (office::soffice_program().empty()) GTEST_SKIP() << "LibreOffice is not installed";
+    if (office::soffice_program().empty()) {
+        GTEST_SKIP() << "LibreOffice is not installed";
+    }
     // The .dot made by LibreOffice from a template of the tests.
     const fs::path source = write("oud.docx", dx::paragraph({"Som [calc.aanneemsom]"}), dx::kind::docx);
     std::string error;

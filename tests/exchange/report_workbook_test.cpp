@@ -214,7 +214,9 @@ TEST(report_workbook_in_calc, two_sheets_over_three_pages_read_as_their_cells)
     office::calc_options options = office::installed_calc({}, root);
     options.script = SPREADSHEET_SCRIPT;
     office::calc_spreadsheet_app app(options);
-    if (!app.installed()) GTEST_SKIP() << "no LibreOffice Calc";
+    if (!app.installed()) {
+        GTEST_SKIP() << "no LibreOffice Calc";
+    }
 
     const std::string odd = "A<&\"ë";
     const std::vector<report_cell> cells = {

@@ -57,7 +57,9 @@ protected:
         office::calc_options o = office::installed_calc({}, temp_ / "office");
         o.script = SPREADSHEET_SCRIPT;
         auto calc = std::make_shared<office::calc_spreadsheet_app>(o);
-        if (!calc->installed()) GTEST_SKIP() << "no LibreOffice Calc";
+        if (!calc->installed()) {
+            GTEST_SKIP() << "no LibreOffice Calc";
+        }
         app_ = calc;
     }
 

@@ -139,7 +139,9 @@ protected:
         options_ = installed_calc({}, temp_ / "office");
         options_.script = SPREADSHEET_SCRIPT;
         fs::create_directories(temp_ / "office");
-        if (!calc_spreadsheet_app(options_).installed()) GTEST_SKIP() << "no LibreOffice Calc";
+        if (!calc_spreadsheet_app(options_).installed()) {
+            GTEST_SKIP() << "no LibreOffice Calc";
+        }
         std::ofstream(root_ / "model.fods") << flat_model();
         spreadsheet_batch made(root_ / "model.fods", true);
         made.select_sheet("Open");

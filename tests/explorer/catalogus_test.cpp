@@ -195,7 +195,9 @@ TEST_F(explorer_window, the_source_list_follows_the_open_documents_and_the_searc
         const bool searchable = w.source_code() != "KOSTPLAATS";
         EXPECT_EQ(w.search_enabled(), searchable) << caption;
         EXPECT_EQ(search->enabled(), searchable) << caption;
-        if (!searchable) EXPECT_EQ(w.active_page(), 1) << caption;
+        if (!searchable) {
+            EXPECT_EQ(w.active_page(), 1) << caption;
+        }
         w.zettab(2);
     }
 }

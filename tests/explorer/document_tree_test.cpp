@@ -236,8 +236,9 @@ TEST_F(document_tree, a_container_source_leaves_nothing_in_the_temp_folder)
     EXPECT_EQ(s_.get("bestek3").reccount(), 1);
     const std::string copy = tarnok::document_copy_path("BESTEK3").stem().string();
     for (const auto& e : fs::directory_iterator(files::temp_folder()))
-        if (!e.path().filename().string().starts_with(copy))
+        if (!e.path().filename().string().starts_with(copy)) {
             ADD_FAILURE() << "left in the temp folder: " << e.path().filename();
+        }
     s_.close("bestek3");
     if (cache.isNull())
         qunsetenv("XDG_CACHE_HOME");

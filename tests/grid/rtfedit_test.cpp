@@ -338,9 +338,10 @@ TEST_F(rtfedit_test, the_look_by_kind_of_row)
         EXPECT_EQ(first.bold, c.bold);
         EXPECT_EQ(first.italic, c.italic);
         const auto& last = f.control().content().format_at(f.control().length() - 1);
-        if (shown.find('{') == std::string::npos)
+        if (shown.find('{') == std::string::npos) {
             EXPECT_EQ(last.colour.value_or(rtf::rgb{}).colorref(),
                       std::uint32_t(c.fixed_text ? locked : c.kleur));
+        }
         EXPECT_EQ(f.recno, w.document_table().recno());
     }
 }

@@ -382,9 +382,9 @@ protected:
             int on = 0;
             for (int y = top; y <= bottom; ++y)
                 on += (screen.pixel(x, y) & 0xFFFFFF) == want;
-            if (ruled)
+            if (ruled) {
                 EXPECT_EQ(on, bottom - top + 1) << "grid line at " << x;
-            else
+            } else
                 EXPECT_EQ(on, 0) << "no grid line at " << x;
         }
     }

@@ -306,7 +306,9 @@ protected:
                 const QRgb want = ref.pixel(x, y) & 0xFFFFFF;
                 if (want == masked) continue;
                 if ((screen.pixel(x, y) & 0xFFFFFF) != want) {
-                    if (n < 4) ADD_FAILURE() << name << " differs at " << x << "," << y;
+                    if (n < 4) {
+                        ADD_FAILURE() << name << " differs at " << x << "," << y;
+                    }
                     ++n;
                     diff.setPixel(x, y, qRgb(255, 0, 0));
                 }

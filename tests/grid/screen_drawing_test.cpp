@@ -66,10 +66,14 @@ TEST_F(screen_drawing, each_part_is_ruled_with_its_own_columns_and_the_layout_is
         bool shared = false;
         for (const tarnok::kolom* c : claims)
             shared = shared || std::abs(x_of(*c) - x_of(*k)) < 2;
-        if (!shared) EXPECT_NE(at(x_of(*k), 145), red) << k->id << " in the claims";
+        if (!shared) {
+            EXPECT_NE(at(x_of(*k), 145), red) << k->id << " in the claims";
+        }
     }
     for (const tarnok::kolom* k : claims)
-        if (x_of(*k) < window.width) EXPECT_EQ(at(x_of(*k), 145), red) << k->id;
+        if (x_of(*k) < window.width) {
+            EXPECT_EQ(at(x_of(*k), 145), red) << k->id;
+        }
     // The deficode column is ruled into six positions.
     for (const tarnok::kolom* k : items)
         if (k->id == "postdeficode")

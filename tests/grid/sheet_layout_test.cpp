@@ -137,10 +137,11 @@ TEST_F(sheet_layout, the_catalogue_has_the_27_layouts_with_widths_in_screen_pixe
         // No id repeats or ends with another id of its layout.
         for (int a = 1; a <= aantal; ++a)
             for (int b = 1; b <= aantal; ++b)
-                if (a != b)
+                if (a != b) {
                     EXPECT_FALSE(
                         s.basiskolommen[i + 1][a]->id.ends_with(s.basiskolommen[i + 1][b]->id))
                         << s.basiskolommen[i + 1][a]->id;
+                }
     }
     const double ppcm = 96 / 2.54;
     const std::vector<std::tuple<std::string, std::string, double>> widths = {
@@ -278,7 +279,7 @@ struct choice_case
     std::string expected;
     // The saved list written back, and where.
     std::string locals::*written = nullptr;
-    std::string stored;
+    std::string stored{};
     std::string part = "23";
     bool calculation_only = false;
 };
@@ -489,7 +490,9 @@ TEST_F(sheet_layout, the_columns_by_module_view_and_saved_selection)
         w.add_row({{"bestekdeel", c.part}, {"indicatief", c.part == "23" ? "01001000" : ""}});
         ASSERT_TRUE(s.zethuidigeindeling());
         EXPECT_EQ(ids(s), c.expected);
-        if (c.written) EXPECT_EQ(w.getlocals().*c.written, c.stored);
+        if (c.written) {
+            EXPECT_EQ(w.getlocals().*c.written, c.stored);
+        }
         // Positions from 20 on, widths added up.
         double x = 20;
         for (int i = 1; i <= s.kolomaantal; ++i) {

@@ -105,7 +105,9 @@ TEST_F(popup_menus_test, each_kind_of_node_gets_its_entries_in_order)
         // A previous showing leaves nothing behind.
         tarnok::menu_popuptree(*k, {"RFx001.xls", "versie 001", "/f/x001.xls", "X"}, "BSTK");
         EXPECT_EQ(tarnok::menu_popuptree(*k, c.node, c.module), *c.entries != 0) << c.why;
-        if (*c.entries) EXPECT_EQ(shown(), c.entries) << c.why;
+        if (*c.entries) {
+            EXPECT_EQ(shown(), c.entries) << c.why;
+        }
     }
     tarnok::menu_popuptree(*k, {"30_", "Deel 3", "", ""}, "CALC");
     EXPECT_EQ(k->omenupad(19)->items()[0]->command(),

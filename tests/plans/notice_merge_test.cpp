@@ -259,8 +259,8 @@ TEST_F(notice_merge, refusals_leave_the_document_as_it_was)
         const char* why;
         std::string file;
         bool explained = true; // the explanation is accepted
-        std::string message;   // empty: none
-        std::string title;
+        std::string message{}; // empty: none
+        std::string title{};
     };
     const std::vector<refusal> cases = {
         {"explanation cancelled", notice.string(), false},

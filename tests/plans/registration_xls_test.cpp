@@ -24,7 +24,9 @@ protected:
     {
         options.script = SPREADSHEET_SCRIPT;
         calc = std::make_unique<office::calc_spreadsheet_app>(options);
-        if (!calc->installed()) GTEST_SKIP() << "no LibreOffice Calc";
+        if (!calc->installed()) {
+            GTEST_SKIP() << "no LibreOffice Calc";
+        }
         plan_face.spreadsheet = calc.get();
         fs::create_directories(temp);
         templates = data / "Registratieformulieren";

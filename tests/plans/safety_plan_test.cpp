@@ -237,7 +237,9 @@ TEST_F(safety_rows, a_library_risk_takes_five_sorted_rows_and_a_free_suffixed_nu
     for (const std::string& r : vg_rows())
         if (split(r)[1] == "53") {
             EXPECT_EQ(split(r)[3], "2");
-            if (split(r)[2] == "1") EXPECT_EQ(split(r)[4], "Vijf uitvoering");
+            if (split(r)[2] == "1") {
+                EXPECT_EQ(split(r)[4], "Vijf uitvoering");
+            }
         }
     EXPECT_EQ(risks_of("100010").size(), 7u);
 }

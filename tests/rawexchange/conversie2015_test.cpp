@@ -234,7 +234,9 @@ TEST_F(conversion, DialogAnswersAndCancel)
         const auto h = head_of("010010");
         EXPECT_EQ(h.hoofdcode, c.hoofdcode_after);
         EXPECT_EQ(h.text, c.text_after);
-        if (!c.answer) EXPECT_EQ(image(), before);
+        if (!c.answer) {
+            EXPECT_EQ(image(), before);
+        }
     }
 }
 

@@ -116,9 +116,12 @@ TEST(RawXmlBidForm, CoverParagraphs)
     EXPECT_EQ(first.niet, "VM");
     EXPECT_EQ(head(out, "02000000").niet, "");
     for (const auto& r : out.rows) {
-        if (r.indicatief == "01000000" && r.regelnr == 1) EXPECT_EQ(r.tekstrtf, "");
-        if (r.indicatief == "02000000" && r.regelnr == 1)
+        if (r.indicatief == "01000000" && r.regelnr == 1) {
+            EXPECT_EQ(r.tekstrtf, "");
+        }
+        if (r.indicatief == "02000000" && r.regelnr == 1) {
             EXPECT_NE(r.tekstrtf.find("Tekst"), std::string::npos);
+        }
     }
 }
 

@@ -220,8 +220,9 @@ TEST_P(roundtrip, RowsComeBackOnWhatTheRecordsCarry)
                 return out;
             };
             EXPECT_EQ(plain_of(from_line_1(got)), plain_of(from_line_1(rows)));
-            if (text::rtrim(rows.front().hoofdcode) != "000000" && rows.front().regelnr == 0)
+            if (text::rtrim(rows.front().hoofdcode) != "000000" && rows.front().regelnr == 0) {
                 EXPECT_EQ(plain_of({got.front()}), plain_of({rows.front()}));
+            }
         } else {
             EXPECT_EQ(plain_of(got), plain_of(rows));
         }
@@ -235,8 +236,9 @@ TEST_P(roundtrip, RowsComeBackOnWhatTheRecordsCarry)
                 EXPECT_EQ(g.code_hvh, rows.front().code_hvh) << g.regelnr;
             }
         }
-        if (part == "23")
+        if (part == "23") {
             EXPECT_EQ(text::rtrim(got.front().defi_inh), text::rtrim(rows.front().defi_inh));
+        }
     }
     // Nothing comes back that was not written.
     for (const auto& [k, rows] : after)

@@ -61,7 +61,7 @@ struct names_case
 {
     std::string why;
     kind k;
-    std::string key, post, postnr, eenheid, hoeveelheid;
+    std::string key{}, post{}, postnr{}, eenheid{}, hoeveelheid{};
 };
 
 TEST_F(rsx_names, Format171BuildersFirstMatchRowByRow)

@@ -69,8 +69,8 @@ struct refusal_case
     std::string why;
     bool v171;
     std::function<void(rsx_refusal&, xbase::table&)> change;
-    std::string message; // the beginning of the message
-    std::string line;    // a line it holds; empty: none asked
+    std::string message{}; // the beginning of the message
+    std::string line{};    // a line it holds; empty: none asked
     std::string file = "werk.rsx";
 };
 
@@ -215,7 +215,9 @@ TEST_F(rsx_refusal, EachRefusalLeavesFileTableAndViewAsTheyWere)
         EXPECT_EQ(q.title, "Aanmaken " + text::upper_ascii(ext) + "-bestand");
         EXPECT_EQ(q.code, 64);
         EXPECT_EQ(q.text.rfind(c.message, 0), 0u) << q.text;
-        if (!c.line.empty()) EXPECT_NE(q.text.find(c.line), std::string::npos) << q.text;
+        if (!c.line.empty()) {
+            EXPECT_NE(q.text.find(c.line), std::string::npos) << q.text;
+        }
         EXPECT_EQ(bytes_of(path(c.file)), "oude inhoud");
         EXPECT_EQ(beside(path(c.file)),
                   std::vector<std::string>{fs::path(c.file).filename().string()});

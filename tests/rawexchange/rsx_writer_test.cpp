@@ -359,9 +359,9 @@ TEST_F(rsx_roundtrip, EveryKindInBothFormatsReadsBackFieldByField)
                 SCOPED_TRACE(name);
                 const auto it = after[i].fields.find(name);
                 ASSERT_NE(it, after[i].fields.end());
-                if (v.kind() == xbase::value_kind::number)
+                if (v.kind() == xbase::value_kind::number) {
                     EXPECT_DOUBLE_EQ(v.as_number(), it->second.as_number());
-                else
+                } else
                     EXPECT_EQ(text::rtrim(v.as_string()), text::rtrim(it->second.as_string()));
             }
         }

@@ -139,7 +139,9 @@ TEST_F(visi_client, the_start_decides_the_state)
         EXPECT_EQ(v.vizodovazo, c.flags);
         EXPECT_EQ(v.initvisi(), c.initvisi);
         EXPECT_EQ(v.visierror, c.initvisi == "De Visi-installatie is niet gevonden.");
-        if (c.flags) EXPECT_EQ(v.inlogname, "jan") << "trailing blanks removed";
+        if (c.flags) {
+            EXPECT_EQ(v.inlogname, "jan") << "trailing blanks removed";
+        }
     }
 }
 

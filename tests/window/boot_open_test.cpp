@@ -147,7 +147,9 @@ TEST_F(boot_open_test, items_are_numbered_by_the_counter)
         EXPECT_EQ(item[0].tekst.substr(50), e.amount);
         EXPECT_EQ(item[0].hoeveelhd, e.quantity);
         // An empty kind the window's upgrade fills in as it does for any item.
-        if (e.code) EXPECT_EQ(item[0].code_hvh, e.code);
+        if (e.code) {
+            EXPECT_EQ(item[0].code_hvh, e.code);
+        }
         EXPECT_EQ(item[0].postext, e.postext);
         EXPECT_EQ(item[0].hoofdcode, "999999");
     }

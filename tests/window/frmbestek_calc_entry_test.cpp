@@ -221,8 +221,9 @@ TEST_F(frmbestek_calc_entry, ctrl_t_in_a_layered_item_adds_a_child_after_the_lin
     for (t.go_top(); !t.eof(); t.skip())
         if (text::left(t.get("indicatief").as_string(), 6) == "010002" &&
             (text::alltrim(t.get("hoofdcode").as_string()) == "D" ||
-             text::alltrim(t.get("hoofdcode").as_string()) == "E"))
+             text::alltrim(t.get("hoofdcode").as_string()) == "E")) {
             EXPECT_EQ(t.get("verborgen").as_number(), 0);
+        }
 }
 
 // The call the explorer's drop makes: the norm's production and quantity on the line, or

@@ -332,7 +332,7 @@ TEST_F(frmbestek_calc_sheet, indexing_and_the_final_total_are_one_undo_step_each
 // again with the new sum.
 TEST_F(frmbestek_calc_sheet, the_overview_draws_the_recomputed_sum_and_again_after_a_change)
 {
-    tarnok::frmbestek& w = open_priced();
+    open_priced();
     std::vector<tarnok::frmaannemingssom::drawn_line> first, second;
     bool changed = false;
     QTimer::singleShot(0, [&] {

@@ -158,11 +158,13 @@ TEST_F(frmbestek_close_test, the_question_its_answers_and_what_the_close_leaves)
         EXPECT_FALSE(fs::exists(tarnok::lock_path(doc)));
         EXPECT_FALSE(fs::exists(backup));
         // The working copy's table, memo, index and administration companion.
-        if (c.trash)
+        if (c.trash) {
             EXPECT_GE(in_trash(), trashed + 4);
-        else
+        } else
             EXPECT_EQ(in_trash(), trashed);
-        if (c.changed) EXPECT_EQ(holds_change(doc), c.saved);
+        if (c.changed) {
+            EXPECT_EQ(holds_change(doc), c.saved);
+        }
     }
 }
 
@@ -268,7 +270,9 @@ TEST_F(frmbestek_close_test, a_containers_other_members_leave_nothing_in_the_tem
         ASSERT_TRUE(w);
         if (with_table)
             for (const std::string& suffix : tarnok::working_set_suffixes())
-                if (fs::exists(set + suffix)) ASSERT_TRUE(w->add(set + suffix));
+                if (fs::exists(set + suffix)) {
+                    ASSERT_TRUE(w->add(set + suffix));
+                }
         for (const std::string& name : extras) {
             const fs::path f = build_ / name;
             std::ofstream(f) << std::string(4096, 'x');

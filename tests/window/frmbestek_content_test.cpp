@@ -958,13 +958,15 @@ TEST_F(frmbestek_content_operations, each_operation_changes_its_rows_and_undoes_
         c.act(w);
         const auto after = document_snapshot(t);
         const auto shown = rows_of(w, c.rows_part);
-        if (c.whole) EXPECT_EQ(shown, c.present);
+        if (c.whole) {
+            EXPECT_EQ(shown, c.present);
+        }
         for (const std::string& r : c.present)
             EXPECT_NE(std::find(shown.begin(), shown.end(), r), shown.end())
                 << r << " in " << testing::PrintToString(shown);
-        if (c.rows_kept)
+        if (c.rows_kept) {
             EXPECT_EQ(shown, shown_before);
-        else
+        } else
             EXPECT_NE(shown, shown_before);
         if (c.check) c.check(w);
         if (!c.caption) {
@@ -1149,7 +1151,9 @@ TEST_F(frmbestek_content_operations, each_refusal_says_why_and_leaves_nothing)
         run(tarnok::window_command(command).c_str());
         tarnok::set_explorer_pickers({}, {});
         app_->global->ispostnummervragen = false;
-        if (c.number) EXPECT_EQ(typed_, c.number) << "the dialog was not answered";
+        if (c.number) {
+            EXPECT_EQ(typed_, c.number) << "the dialog was not answered";
+        }
         ASSERT_EQ(prompts_.questions.size(), 1u);
         EXPECT_EQ(prompts_.questions[0].text, c.text);
         EXPECT_EQ(prompts_.questions[0].title, c.title);

@@ -304,8 +304,8 @@ TEST_F(frmbestek_drop, groups_take_their_rows)
         const char* name;
         const char* group;
         std::vector<button> answers;
-        std::vector<std::string> present;
-        std::vector<std::string> absent;
+        std::vector<std::string> present{};
+        std::vector<std::string> absent{};
     };
     const group_case cases[] = {
         {"an article takes its clause",
@@ -583,7 +583,7 @@ TEST_F(frmbestek_drop, tariffs_elements_and_time_norms_reach_the_engine)
         const char* level;
         const char* target; // the row dropped on: "text", "head" or "line"
         bool as_item = false;
-        std::vector<std::string> calls;
+        std::vector<std::string> calls{};
     };
     const engine_case cases[] = {
         {"a tariff on an item's text row with the two checked ones",
@@ -722,8 +722,8 @@ namespace {
 // calls and the messages.
 struct explorer_outcome
 {
-    std::vector<std::string> added, calls, messages;
-    std::string caption;
+    std::vector<std::string> added{}, calls{}, messages{};
+    std::string caption{};
 };
 
 TEST_F(frmbestek_drop, every_explorer_source_lands_as_its_case_says_in_both_catalogue_years)
@@ -975,10 +975,11 @@ TEST_F(frmbestek_drop, every_explorer_source_lands_as_its_case_says_in_both_cata
             EXPECT_EQ(got.caption, c.expected.caption);
             EXPECT_FALSE(app_->noactivatecat);
             EXPECT_TRUE(app_->global->dragdata.empty());
-            if (std::string(c.name) == "D: the right button gives the free main code of the group")
+            if (std::string(c.name) ==
+                "D: the right button gives the free main code of the group") {
                 EXPECT_EQ(value_at(w, "2301000300", 0, "hoofdcode"), "711099");
-            else if (!c.expected.caption.empty() && c.alias == std::string("CAT") &&
-                     c.expected.caption.starts_with("Bestekspost")) {
+            } else if (!c.expected.caption.empty() && c.alias == std::string("CAT") &&
+                       c.expected.caption.starts_with("Bestekspost")) {
                 EXPECT_EQ(value_at(w, "2301000300", 0, "hoofdcode"), "711010");
             }
             if (std::string(c.alias) == "PLANOPZ" && !c.expected.added.empty()) {
@@ -986,8 +987,9 @@ TEST_F(frmbestek_drop, every_explorer_source_lands_as_its_case_says_in_both_cata
                 EXPECT_EQ(value_at(w, "23010002KP", 1, "tekstrtf"), "Zand keuren");
             }
             if (std::string(c.alias) == "TARI" && c.expected.calls.size() == 1 &&
-                c.expected.calls[0].starts_with("tarief"))
+                c.expected.calls[0].starts_with("tarief")) {
                 EXPECT_EQ(calc.descriptions, std::vector<std::string>{"Sleuf graven"});
+            }
             if (std::string(c.name) == "B: a deficode of the item's main code") {
                 // The caret stands on the new deficode's first line, hidden.
                 const tarnok::schermmanager& scm = *w.grid_scm();

@@ -120,7 +120,9 @@ TEST_F(frmbestek_mouse, a_digit_typed_into_a_clicked_quantity_cell_goes_into_the
             press(w, Qt::Key_0 + (*d - '0'), Qt::NoModifier, QString(QChar(*d)));
             expected.push_back("sheet " + std::to_string(int(*d)));
             // The opened cell's whole text was selected, so the first digit replaces it.
-            if (d == c.digits) EXPECT_EQ(text::alltrim(k->afdruk), c.shown_first);
+            if (d == c.digits) {
+                EXPECT_EQ(text::alltrim(k->afdruk), c.shown_first);
+            }
             // Every digit stays in the cell; none reaches the line's text.
             EXPECT_EQ(g.invoerkolomnr, k->kolomnr);
             EXPECT_EQ(g.kolomnr, k->kolomnr);

@@ -562,8 +562,9 @@ TEST_F(frmbestek_numbering, numbers_typed_in_the_list_follow_the_rules_of_their_
     ASSERT_EQ(script.questions.size(), 1u);
     EXPECT_EQ(script.questions[0].text, "Alle posten die beginnen met 1002 ook hernummeren");
     for (const auto& e : list.entries)
-        if (e.origineel.starts_with("1002"))
+        if (e.origineel.starts_with("1002")) {
             EXPECT_EQ(text::left(e.nieuw, 4), "1003") << e.origineel;
+        }
 }
 
 TEST_F(frmbestek_numbering, consecutive_numbering_closes_the_gaps_under_the_headings)

@@ -487,7 +487,9 @@ TEST_F(frmbestek_paste, raw_text_copied_as_u_pastes_provisions_first_then_items)
 // clipboard while this one serves it from its event loop.
 TEST_F(frmbestek_paste, raw_text_copied_as_u_reaches_another_program)
 {
-    if (QGuiApplication::platformName() != "xcb") GTEST_SKIP() << "needs an X server";
+    if (QGuiApplication::platformName() != "xcb") {
+        GTEST_SKIP() << "needs an X server";
+    }
     open_both();
     xbase::table& t = table(*w1_);
     for (t.go_top(); !t.eof(); t.skip()) {

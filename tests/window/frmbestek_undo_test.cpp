@@ -135,7 +135,9 @@ TEST_F(frmbestek_undo, ctrl_delete_removes_the_item_at_the_caret_and_undo_brings
                 present = present || text::alltrim(t.get("indicatief").as_string()) == "01000200";
         }
         EXPECT_EQ(present, !c.removed);
-        if (!c.removed) EXPECT_TRUE(document_snapshot(t) == before);
+        if (!c.removed) {
+            EXPECT_TRUE(document_snapshot(t) == before);
+        }
     }
     ASSERT_GE(w.journal()->undonummer, 1);
     EXPECT_EQ(w.journal()->caption(w.journal()->undonummer), "Bestekspost 010002 wissen");

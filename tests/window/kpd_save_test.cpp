@@ -115,7 +115,7 @@ TEST_F(kpd_save_test, without_a_writing_driver_the_save_as_writes_nothing)
     {
         std::ofstream(target) << "eerder";
     }
-    for (const std::string driver :
+    for (const std::string& driver :
          {std::string("/usr/lib/x86_64-linux-gnu/odbc/libmdbodbc.so"), std::string()}) {
         SCOPED_TRACE(driver);
         oaccess_driver(driver);

@@ -349,8 +349,9 @@ TEST_F(menu_commands_test, the_raw_2010_import_asks_its_folder_through_the_progr
         EXPECT_EQ(fs::path(asked.folder), fs::current_path()) << r.why;
         EXPECT_EQ(fs::exists(temp_ / "tempcat.dbf"), r.converted) << r.why;
         ASSERT_EQ(prompts_.questions.size(), r.converted ? 1u : 0u) << r.why;
-        if (r.converted)
+        if (r.converted) {
             EXPECT_NE(prompts_.questions.front().text.find("cat_71.xml"), std::string::npos);
+        }
     }
 }
 

@@ -40,7 +40,8 @@ frmreleasenotes::frmreleasenotes(const std::string& question, const std::string&
     nee_ = new QPushButton("Nee", this);
     nee_->setObjectName("Nee");
     connect(ja_, &QPushButton::clicked, this, [this] {
-        result_ = "J";
+        // Not `= "J"`: GCC 12 warns of an overlap there when it optimises (-Wrestrict).
+        result_.assign(1, 'J');
         accept();
     });
     connect(nee_, &QPushButton::clicked, this, &QDialog::reject);

@@ -22,7 +22,7 @@ struct proxy_settings
     std::string server, name;
     // The proxy password, decrypted only for the request that needs it.
     std::function<std::string()> password;
-    std::filesystem::path ca_file; // trusted CAs instead of the system store (tests)
+    std::filesystem::path ca_file{}; // trusted CAs instead of the system store (tests)
 };
 
 // The request options of a call through those settings: no proxy, the desktop's proxy

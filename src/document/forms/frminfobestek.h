@@ -32,15 +32,15 @@ struct frminfobestek_context
     properties_window& window;
     locals& l;
     calc_interface& calc;
-    properties_modes modes;
+    properties_modes modes{};
     bool isbeheerder = false;
     // The table calcsets: number and description, in its order.
-    std::vector<std::pair<double, std::string>> calcsets;
+    std::vector<std::pair<double, std::string>> calcsets{};
     // The currency conversion panel of the calculation engine, told the dialog it converts
     // for; none: the page is empty.
-    std::function<QWidget*(QWidget* parent, class frminfobestek& dialog)> euro_panel;
+    std::function<QWidget*(QWidget* parent, class frminfobestek& dialog)> euro_panel{};
     // The project picker; the chosen key, empty when cancelled.
-    std::function<std::string()> project_picker;
+    std::function<std::string()> project_picker{};
 };
 
 class frminfobestek : public QDialog

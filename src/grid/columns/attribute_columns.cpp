@@ -235,7 +235,6 @@ std::optional<bool> kolompostbtw::wijzigbaar()
     if (!parent) return false;
     document_window& w = parent->window();
     const row r(w);
-    const locals& l = w.getlocals();
     if (r.claim())
         return !text::alltrim(r.ind).empty() && r.position == "00" && r.regelnr == 1 &&
                !columns::date_locked(w, r);

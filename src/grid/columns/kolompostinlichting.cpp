@@ -128,7 +128,8 @@ std::optional<bool> kolompostinlichting::wijzigbaar()
 void kolompostinlichting::startedit(std::string_view word)
 {
     kolom::startedit(word);
-    if (parent) editextra = parent->window().getlocals().s_open ? "*" : "";
+    // Not a literal assigned: GCC 12 warns of an overlap there when it optimises.
+    if (parent) editextra.assign(parent->window().getlocals().s_open ? 1 : 0, '*');
 }
 
 void kolompostinlichting::opslaan()

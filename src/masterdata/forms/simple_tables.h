@@ -24,8 +24,8 @@ struct simple_table
     std::string table;   // table file stem and alias
     bool buffered = true;
     bool tariff = false; // a tariff look-up box on `tarief_gr`
-    std::vector<simple_field> fields;
-    std::vector<std::string> list_order; // list columns in this order; empty: field order
+    std::vector<simple_field> fields{};
+    std::vector<std::string> list_order{}; // list columns in this order; empty: field order
 };
 
 // The eight windows, as the master-data menu opens them.

@@ -38,17 +38,17 @@ std::string without_access_keys(std::string_view caption);
 
 struct item_definition
 {
-    std::string name;
-    std::string caption;       // '&' marks the access key, "&&" shows one '&' (as in Qt)
-    std::string shortcut_text; // shown only, never bound as a key
-    std::string icon;          // image file; empty or missing: no picture
-    std::string command;
+    std::string name{};
+    std::string caption{};       // '&' marks the access key, "&&" shows one '&' (as in Qt)
+    std::string shortcut_text{}; // shown only, never bound as a key
+    std::string icon{};          // image file; empty or missing: no picture
+    std::string command{};
     bool begin_group = false;
     bool visible = true;
     bool caption_shown = true; // false: a button that shows its picture only
     button_kind kind = button_kind::plain;
-    condition skip_for;
-    std::string tooltip; // plain text; empty: the caption without its access-key marks
+    condition skip_for{};
+    std::string tooltip{}; // plain text; empty: the caption without its access-key marks
 };
 
 class manager;

@@ -15,9 +15,9 @@ struct sheet_cell
 {
     bool is_text = false;
     bool empty = true;
-    std::string text; // UTF-8
+    std::string text{}; // UTF-8
     double number = 0;
-    std::string formula; // an .xlsx cell's formula, without "="; the value is what is stored
+    std::string formula{}; // an .xlsx cell's formula, without "="; the value is what is stored
     bool is_error = false; // an .xlsx error value ("#DIV/0!" in `text`)
 };
 

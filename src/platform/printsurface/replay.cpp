@@ -53,9 +53,9 @@ bool same_font(const font_style& a, const font_style& b)
 struct drawer
 {
     QPainter& painter;
-    std::optional<font_style> font;
+    std::optional<font_style> font{};
     const QFont* rich_font = nullptr;
-    std::optional<QPen> pen;
+    std::optional<QPen> pen{};
 
     bool plain = false;
 

@@ -67,11 +67,11 @@ struct open_options
     bool again = false;
     // Built in memory when the table opens; a tag whose key does not compile is an error.
     // They are not stored in the index file.
-    std::vector<tag_def> tags;
+    std::vector<tag_def> tags{};
     // Tags the index file must hold: one it lacks is added to the file, a damaged file is
     // made again from them, and when the file cannot be written they are held in memory
     // as `tags` are.
-    std::vector<tag_def> index_tags;
+    std::vector<tag_def> index_tags{};
     // Leave the index file unread (to rebuild it with replace_tags): without it an index
     // file that is damaged, does not match the table, or has a tag whose key or filter
     // does not compile makes open fail with err_index_missing.

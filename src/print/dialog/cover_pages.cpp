@@ -140,7 +140,7 @@ void schrijfvoorblad(xbase::table* admi, const std::string& key, const std::stri
 
 std::string extra_section_key(int column)
 {
-    char b[16];
+    char b[32];
     if (column + 6 > 99)
         std::snprintf(b, sizeof b, "9999%03d0", column);
     else

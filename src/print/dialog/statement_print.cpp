@@ -374,7 +374,7 @@ bool statement_print::prepare_termijnstaat(print_view view, report_context& run,
         xbase::table* own = window_admi();
         if (own && !doc_.isreadonly && last > 0) {
             const xbase::position_guard back(*own);
-            char post[8];
+            char post[12];
             std::snprintf(post, sizeof post, "%04d", last);
             own->set_filter(nullptr);
             for (own->go_top(); !own->eof(); own->skip()) {

@@ -10,18 +10,19 @@ namespace tarnok {
 
 struct print_row
 {
-    std::string bestekdeel, indicatief, tekstrtf, code_aanw, aard_regel, eenheid, hoofdcode;
-    std::string opmaakcode;
+    std::string bestekdeel{}, indicatief{}, tekstrtf{}, code_aanw{}, aard_regel{}, eenheid{},
+        hoofdcode{};
+    std::string opmaakcode{};
     double regelnr = 0;
-    std::string versie_rb;
+    std::string versie_rb{};
     // The figures of an item row.
     double hoeveelhd = 0, calcbedrag = 0, calcperc = 0, prijs = 0, admibedrag = 0, insbedrag = 0;
-    std::string code_hvh, defi_inh, postext;
+    std::string code_hvh{}, defi_inh{}, postext{};
     // Characters 1 to 50 the line's text, 51 to 100 fixed-width values of the row.
-    std::string tekst;
+    std::string tekst{};
     int inraam = 0, btw = 0;
     // The build-up columns of an estimate line.
-    std::string wpakket, eenheidtar, prod_norm;
+    std::string wpakket{}, eenheidtar{}, prod_norm{};
     double hvrtarief = 0, aant_norm = 0, prod_kader = 0, perc2 = 0, level = 0;
     // A tariff kept in the document (part "80"): its surcharges and calculation set.
     double perc1 = 0, perc3 = 0, calcset = 0;
@@ -35,16 +36,16 @@ struct print_row
     double admihvh = 0, admitot = 0;
     bool gereed = false;
     double eh_prijs = 0, bedrag = 0;
-    std::string decltekst;
+    std::string decltekst{};
     double werksoort = 0, verwacht = 0;
-    std::string c10perc;
+    std::string c10perc{};
     // The summary layout's grouped number (part code and cut item number) or claim key.
-    std::string postnr;
+    std::string postnr{};
     // A statement row's administration key (item, "*" for a variation), the amount before
     // the period and the day its item was reported done (yyyymmdd; blank when not).
-    std::string post, wijziging;
+    std::string post{}, wijziging{};
     double admivorig = 0;
-    std::string dategereed;
+    std::string dategereed{};
 };
 
 struct print_rows

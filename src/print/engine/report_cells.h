@@ -10,14 +10,14 @@ namespace tarnok {
 
 struct report_cell
 {
-    std::string tab_name;
+    std::string tab_name{};
     double xpos = 0;
     int xkolom = 0;
     int page = 0;
     double ypos = 0;
-    std::string type, value;
+    std::string type{}, value{};
     double width = 0;
-    std::string fontname;
+    std::string fontname{};
     double fontsize = 0;
     bool fontbold = false, fontunderline = false, fontitalic = false;
 };

@@ -78,7 +78,7 @@ public:
     std::optional<std::string> find(const std::string& key, const std::string& group) override
     {
         // A text no user types stands for a key never stored.
-        static const std::string absent = "\x01absent\x01";
+        static const std::string absent = "\x01" "absent\x01";
         std::string v = s_.text(key, group, absent);
         if (v == absent) return std::nullopt;
         return v;

@@ -42,8 +42,8 @@ printsurface::document visi_report_pages(const std::string& title, const std::st
             doc.add_page(a4_short, a4_long);
             y = margin;
         }
-        doc.pages().back().operations.push_back(
-            text_run{margin, y, line, {.name = "Arial", .points = bold ? 12 : 10, .bold = bold}});
+        doc.pages().back().operations.push_back(text_run{
+            margin, y, line, {.name = "Arial", .points = bold ? 12.0 : 10.0, .bold = bold}});
         y += bold ? 2 * step : step;
     };
     add(title, true);

@@ -52,7 +52,6 @@ void editor::selectieplakken(std::optional<std::string> given, bool replacing)
                 formatted = rtf::is_rtf(text);
             }
         }
-        replacing = false;
     }
     if (text.empty()) return;
     host_.wiscursor();

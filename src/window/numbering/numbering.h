@@ -32,15 +32,15 @@ struct numbering_context
     // The number dialog (proposal, width): the number chosen, empty when cancelled; asked
     // only while `ispostnummervragen` is on.
     bool ispostnummervragen = false;
-    std::function<std::string(const std::string&, int)> frmpostnummer;
+    std::function<std::string(const std::string&, int)> frmpostnummer{};
     // The grid's input column holds a new entry not stored yet (`kolom.nieuw`).
     bool adding = false;
     int cursor_top = 0;
     // The RAW catalogue of the document's year (order `cat_h` on `hoofdcode`); may be null.
     xbase::table* cat = nullptr;
-    std::function<std::string()> createguid;
+    std::function<std::string()> createguid{};
     // The repaint of the window (`mypaint`) and whether Escape was the last key pressed.
-    std::function<void()> mypaint;
+    std::function<void()> mypaint{};
     bool last_key_escape = false;
 };
 

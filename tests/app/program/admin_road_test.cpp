@@ -765,8 +765,9 @@ TEST_F(weekly_road, the_weekly_report_of_week_3_previews_and_writes_its_signatur
         << "the shown sheet is the page of Weekbedrag; cells apart per page: "
         << ::testing::PrintToString(distance);
     for (std::size_t p = 0; p < distance.size(); ++p)
-        if (int(p) + 1 != weekbedrag)
+        if (int(p) + 1 != weekbedrag) {
             EXPECT_LT(*best, distance[p]) << "page " << p + 1 << " looks as much alike";
+        }
     close_preview_and_end();
 }
 

@@ -170,7 +170,9 @@ void print_numbers_road::print_with(const numbering& n)
         static const std::regex bladnr("Bladnr\\. ([0-9]+)( van ([0-9]+))?");
         ASSERT_TRUE(std::regex_search(words, m, bladnr)) << page << ": " << words;
         numbers.emplace_back(std::stoi(m[1]), m[3].matched ? std::stoi(m[3]) : 0);
-        if (page == 1) EXPECT_NE(words.find("INLEIDING"), std::string::npos) << words;
+        if (page == 1) {
+            EXPECT_NE(words.find("INLEIDING"), std::string::npos) << words;
+        }
     }
     // The bestek's own pages run on from the first number, each with the setting's count;
     // the pages after them start again at 1.

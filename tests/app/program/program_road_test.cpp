@@ -698,10 +698,13 @@ TEST_P(edit_road, afsluiten_with_the_save_question_answered_nee_ends_with_0)
 // said and offers the save-as dialog; leaving afterwards still ends with 0.
 TEST_P(edit_road, after_a_failed_save_afsluiten_ends_with_0)
 {
-    if (::geteuid() != 0) GTEST_SKIP() << "mounting a small file system needs root";
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "mounting a small file system needs root";
+    }
     const fs::path docs = work / "docs";
-    if (::mount("tmpfs", docs.c_str(), "tmpfs", 0, "size=1m") != 0)
+    if (::mount("tmpfs", docs.c_str(), "tmpfs", 0, "size=1m") != 0) {
         GTEST_SKIP() << "no tmpfs to mount here";
+    }
     struct unmount
     {
         fs::path at;

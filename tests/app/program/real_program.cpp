@@ -48,6 +48,36 @@ fs::path private_ini(const fs::path& program_folder, const fs::path& root)
     return ini;
 }
 
+// The program folder's settings table holds every user's rows and is written at each
+// end: two programs side by side would read each other's settings. An INI file naming no
+// settings folder of its own gets one under `root`, with a copy of that (empty) table.
+void own_settings_table(const fs::path& ini, const fs::path& program_folder, const fs::path& root)
+{
+    if (!fs::exists(ini)) return;
+    std::ifstream in(ini);
+    std::ostringstream out;
+    std::string line;
+    bool in_paths = false, placed = false;
+    const fs::path settings = root / "settings_table";
+    while (std::getline(in, line)) {
+        if (line.starts_with("[")) in_paths = line == "[zoekpaden]";
+        if (in_paths && line.starts_with("default=")) return;
+        out << line << '\n';
+        if (line == "[zoekpaden]" && !placed) {
+            out << "default=" << settings.string() << '\n';
+            placed = true;
+        }
+    }
+    in.close();
+    if (!placed) out << "[zoekpaden]\ndefault=" << settings.string() << '\n';
+    fs::create_directories(settings);
+    for (const char* file : {"settings.dbf", "settings.fpt", "settings.cdx"})
+        if (fs::exists(program_folder / "rawdata" / file))
+            fs::copy_file(program_folder / "rawdata" / file, settings / file,
+                          fs::copy_options::skip_existing);
+    std::ofstream(ini) << out.str();
+}
+
 } // namespace
 
 real_program::~real_program()
@@ -72,10 +102,14 @@ bool real_program::start(const QString& program, const QStringList& args,
     QStringList all = args;
     const bool ini_named =
         std::any_of(args.begin(), args.end(), [](const QString& a) { return a.contains("INI="); });
+    const fs::path program_folder = fs::path(program.toStdString()).parent_path();
     if (!ini_named && args.size() < 2) {
-        const fs::path ini = private_ini(fs::path(program.toStdString()).parent_path(), root_);
+        const fs::path ini = private_ini(program_folder, root_);
         if (!ini.empty()) all << QString::fromStdString("INI=" + ini.string());
     }
+    for (const QString& a : all)
+        if (a.startsWith("INI="))
+            own_settings_table(fs::path(a.mid(4).toStdString()), program_folder, root_);
     p_.start(program, all);
     if (!p_.waitForStarted()) return false;
     return window_shown("Z&P Tarnok", 60000);

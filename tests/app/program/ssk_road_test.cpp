@@ -52,7 +52,9 @@ protected:
 
 TEST_F(ssk_road, the_file_menu_s_entry_fills_the_chosen_model_and_opens_it)
 {
-    if (!calc().installed()) GTEST_SKIP() << "no LibreOffice Calc";
+    if (!calc().installed()) {
+        GTEST_SKIP() << "no LibreOffice Calc";
+    }
     const fs::path model = root_ / "modellen" / "SSK raming.xls";
     fs::create_directories(model.parent_path());
     {

@@ -194,8 +194,12 @@ TEST_F(services_test, the_status_bar_shows_the_text_and_the_drawn_icons)
         ASSERT_EQ(shown.size(), drawn.size()) << drawing;
         EXPECT_EQ(shown, drawn) << drawing;
         // The diskette's blue edge, the printer's dark outline; the corner is transparent.
-        if (number == 2) EXPECT_EQ(shown.pixelColor(1, 1), QColor("#1F3F9F"));
-        if (number == 1) EXPECT_EQ(shown.pixelColor(4, 1), QColor("#202020"));
+        if (number == 2) {
+            EXPECT_EQ(shown.pixelColor(1, 1), QColor("#1F3F9F"));
+        }
+        if (number == 1) {
+            EXPECT_EQ(shown.pixelColor(4, 1), QColor("#202020"));
+        }
         EXPECT_EQ(shown.pixelColor(0, 0).alpha(), 0);
     }
     tarnok::statusbarzeticon(0);

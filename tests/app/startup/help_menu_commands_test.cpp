@@ -165,9 +165,9 @@ TEST_F(help_menu_commands, the_items_reach_the_help_the_desktop_and_the_windows)
 
     // The item, and a stored command that gives the mode as text, open the info window.
     for (const bool item : {true, false}) {
-        if (item)
+        if (item) {
             ASSERT_TRUE(help.find("mnuInfo")->run());
-        else
+        } else
             ASSERT_TRUE(app_->commands().run("oapp.doform('frmsplash', '1')"));
         auto* info = dynamic_cast<frmsplash*>(app_->isformactive("frmsplash"));
         ASSERT_NE(info, nullptr) << item << ": the info window is kept by the form manager";

@@ -97,8 +97,9 @@ TEST(unit_column, stores_the_unit_through_the_item)
         EXPECT_EQ(r.text("eenheid"), c.head_unit) << c.reason;
         EXPECT_EQ(r.text("code_hvh"), c.head_code) << c.reason;
         EXPECT_DOUBLE_EQ(r.number("hoeveelhd"), c.head_quantity) << c.reason;
-        if (c.message.empty() && c.unit != "m3")
+        if (c.message.empty() && c.unit != "m3") {
             EXPECT_EQ(f.steps(), (std::vector<std::string>{"Intypen: DIVERSE"})) << c.reason;
+        }
     }
 }
 

@@ -297,7 +297,9 @@ TEST_F(caret, ctrl_down_stops_at_the_tender_form_and_stays_inside_it)
         w.undo.calls.clear();
         w.cursor.verplaatscursor(145, 2);
         EXPECT_EQ(w.document_table().recno(), st.to) << st.why;
-        if (st.from == st.to) EXPECT_EQ(scm->regelnummer(), line) << st.why;
+        if (st.from == st.to) {
+            EXPECT_EQ(scm->regelnummer(), line) << st.why;
+        }
         EXPECT_EQ(w.undo.calls, std::vector<std::string>{"nieuwafsluiten"}) << st.why;
     }
 }

@@ -192,8 +192,12 @@ TEST_F(own_column_editing, each_look_up_answer_becomes_the_buffer_and_is_stored)
         EXPECT_EQ(w.lookups, std::vector<std::string>{c.asked}) << c.id;
         EXPECT_EQ(k.stored, std::vector<std::string>{c.stored}) << c.id;
         EXPECT_FALSE(k.gewijzigd) << c.id;
-        if (!c.extra4_after.empty()) EXPECT_EQ(k.extrainfo4, c.extra4_after);
-        if (!c.extra5_after.empty()) EXPECT_EQ(k.extrainfo5, c.extra5_after);
+        if (!c.extra4_after.empty()) {
+            EXPECT_EQ(k.extrainfo4, c.extra4_after);
+        }
+        if (!c.extra5_after.empty()) {
+            EXPECT_EQ(k.extrainfo5, c.extra5_after);
+        }
     }
 }
 

@@ -139,9 +139,9 @@ TEST(master_editors, list_the_tables_and_store_the_number)
         e->close_editor();
         f.t().go(e->currrecno);
         const xbase::value v = f.t().get(c.field);
-        if (c.stored.kind() == xbase::value_kind::character)
+        if (c.stored.kind() == xbase::value_kind::character) {
             EXPECT_EQ(text::rtrim(v.as_string()), c.stored.as_string()) << c.reason;
-        else
+        } else
             EXPECT_EQ(v, c.stored) << c.reason;
         EXPECT_EQ(f.steps(), std::vector<std::string>{"Intypen: DIVERSE"}) << c.reason;
     }

@@ -29,8 +29,8 @@ public:
 
 struct sap_row
 {
-    row r;
-    std::string sapactiv, saptekst, sapqual, sapdisp;
+    row r{};
+    std::string sapactiv{}, saptekst{}, sapqual{}, sapdisp{};
 };
 
 class kramel_export : public estimate_window

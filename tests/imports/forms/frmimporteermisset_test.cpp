@@ -106,7 +106,9 @@ TEST_F(import_dialog, each_key_names_its_source_and_its_warning)
         EXPECT_EQ(d.windowTitle().toStdString(), c.caption) << c.key;
         EXPECT_EQ(d.lblPrompt->text().toStdString(), c.prompt) << c.key;
         EXPECT_EQ(d.lblWarning->isVisibleTo(&d), !c.warning.empty()) << c.key;
-        if (!c.warning.empty()) EXPECT_EQ(d.lblWarning->text().toStdString(), c.warning) << c.key;
+        if (!c.warning.empty()) {
+            EXPECT_EQ(d.lblWarning->text().toStdString(), c.warning) << c.key;
+        }
         EXPECT_EQ(d.lblMultiUser->text().toStdString(),
                   "In een multi-user omgeving kunnen er geen andere gebruikers met het "
                   "programma werken tijdens het importeren van de kostenbestanden !");

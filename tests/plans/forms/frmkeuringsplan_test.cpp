@@ -191,7 +191,9 @@ TEST_F(plan_master, a_number_is_refused_when_taken_and_moves_its_main_codes_when
             EXPECT_EQ(prompts.questions[0].text,
                       "Dit nummer komt al een keer voor in het bestand.");
             EXPECT_EQ(prompts.questions[0].code, 48);
-            if (!c.list) EXPECT_TRUE(w.txtNummer->hasFocus());
+            if (!c.list) {
+                EXPECT_TRUE(w.txtNummer->hasFocus());
+            }
             EXPECT_EQ(stored("plandir", 2, "volgnummer"), "1.1");
             renumber("1.5");
             EXPECT_EQ(stored("plandir", 2, "volgnummer"), "1.5");

@@ -285,8 +285,12 @@ TEST_F(risk_library, catalogue_codes_dropped_on_the_links_are_refused_under_a_lo
         if (c.refused) prompts.answer(button::ok);
         EXPECT_EQ(w->drop_code(&c.source), c.taken);
         EXPECT_EQ(prompts.questions.size(), c.refused ? 1u : 0u);
-        if (c.refused) EXPECT_EQ(prompts.questions[0].text, "Deze hoofdcode is al geselecteerd.");
-        if (!c.taken) EXPECT_EQ(links_stored(), before);
+        if (c.refused) {
+            EXPECT_EQ(prompts.questions[0].text, "Deze hoofdcode is al geselecteerd.");
+        }
+        if (!c.taken) {
+            EXPECT_EQ(links_stored(), before);
+        }
     }
     EXPECT_EQ(links_stored(), (strings{"1.1|71|Voorbeeldwerken in grond", "2|7110|Ontgraven",
                                        "1|72|Voorbeeldwerken in verharding", "1.1|7110|Ontgraven",

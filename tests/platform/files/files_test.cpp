@@ -100,7 +100,7 @@ TEST_F(case_blind, names_asked_together_are_found_as_each_alone)
         "bestek.bst", "BESTEK.bst", "ABB-2010-12.bst", "abb-2008-05.bst", "één.TXT",
         "kort.txt",   "Data"};
     // The folder in its own case and in another; one that is not there.
-    for (const fs::path folder : {root / "Data", root / "DATA", root / "Geen"}) {
+    for (const fs::path& folder : {root / "Data", root / "DATA", root / "Geen"}) {
         const auto each = files::find_nocase_each(folder, names);
         ASSERT_EQ(each.size(), names.size());
         for (std::size_t i = 0; i < names.size(); ++i)

@@ -106,7 +106,9 @@ TEST_F(device_context_test, pattern_invert_twice_restores_every_pixel)
     for (int pass = 0; pass < 2; ++pass) {
         dc.pat_blt(0, 0, 100, 15, gdi::patinvert);
         dc.pat_blt(0, 0, 100, 15, gdi::dstinvert);
-        if (pass == 0) EXPECT_EQ(at(60, 5), QColor(255, 255, 187).rgb() & 0xFFFFFF);
+        if (pass == 0) {
+            EXPECT_EQ(at(60, 5), QColor(255, 255, 187).rgb() & 0xFFFFFF);
+        }
     }
     EXPECT_EQ(dc.image(), before);
 }
@@ -163,7 +165,9 @@ TEST_F(device_context_test, scroll_moves_the_area_and_names_the_band_it_uncovers
         EXPECT_EQ(dc.scroll(c.area, c.dx, c.dy), c.band);
         EXPECT_EQ(at(c.moved_to.x(), c.moved_to.y()), 0x000000u);
         EXPECT_EQ(at(c.left_behind.x(), c.left_behind.y()), 0xFFFFFFu);
-        if (c.outside.x() >= 0) EXPECT_EQ(at(c.outside.x(), c.outside.y()), 0x000000u);
+        if (c.outside.x() >= 0) {
+            EXPECT_EQ(at(c.outside.x(), c.outside.y()), 0x000000u);
+        }
     }
 }
 

@@ -17,7 +17,9 @@ std::string state_after(const std::string& setup)
 
 TEST(connection_state, only_a_running_interface_with_an_address_counts)
 {
-    if (state_after("").empty()) GTEST_SKIP() << "no network namespace can be made here";
+    if (state_after("").empty()) {
+        GTEST_SKIP() << "no network namespace can be made here";
+    }
     const std::string link = "ip link add v0 type veth peer name v1 && ";
     const struct
     {

@@ -115,7 +115,9 @@ TEST_F(docx, a_macro_template_becomes_a_document_without_its_macro_parts)
     EXPECT_EQ(back.text(), "Beste Jansen\n");
     EXPECT_EQ(back.part_names().front(), "[Content_Types].xml");
 
-    if (office::soffice_program().empty()) GTEST_SKIP() << "LibreOffice is not installed";
+    if (office::soffice_program().empty()) {
+        GTEST_SKIP() << "LibreOffice is not installed";
+    }
     std::string error;
     const auto txt = office::convert_document(out, "txt:Text", path("txt"), &error);
     ASSERT_TRUE(txt) << error;

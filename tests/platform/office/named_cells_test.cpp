@@ -155,8 +155,9 @@ TEST_F(named_cells, texts_go_into_the_named_cells_and_the_rest_of_the_package_st
     for (const auto& [name, data] : office_test::members_of(w))
         if (name != "xl/worksheets/sheet1.xml" && name != "xl/worksheets/sheet2.xml" &&
             name != "xl/calcChain.xml" && name != "[Content_Types].xml" &&
-            name != "xl/_rels/workbook.xml.rels")
+            name != "xl/_rels/workbook.xml.rels") {
             EXPECT_EQ(member(file("g.xlsx"), name), data) << name;
+        }
 }
 
 TEST_F(named_cells, a_workbook_is_filled_in_place_and_a_chain_stays_without_a_formula_gone)
@@ -203,7 +204,9 @@ TEST_F(named_cells, what_is_no_workbook_is_refused_and_the_target_stays)
 TEST_F(named_cells, a_spreadsheet_program_reads_the_filled_cells)
 {
     const QString soffice = QStandardPaths::findExecutable("soffice");
-    if (soffice.isEmpty()) GTEST_SKIP() << "LibreOffice is not installed";
+    if (soffice.isEmpty()) {
+        GTEST_SKIP() << "LibreOffice is not installed";
+    }
     ASSERT_TRUE(office_test::write_workbook(file("f.xlsx"), form_workbook()));
     ASSERT_TRUE(office::write_named_cells(file("f.xlsx"), file("g.xlsx"),
                                           {{"Naamwerk", "Rotonde Oost "}, {"Formule", "weg"}}));

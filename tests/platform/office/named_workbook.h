@@ -18,7 +18,7 @@ struct workbook_spec
     {
         std::string name;
         std::string rows;  // the content of sheetData
-        std::string state; // "hidden", "veryHidden"; empty when visible
+        std::string state{}; // "hidden", "veryHidden"; empty when visible
     };
     struct name
     {

@@ -109,7 +109,9 @@ protected:
         options_ = installed_calc({}, temp_);
         options_.script = SPREADSHEET_SCRIPT;
         fs::create_directories(temp_);
-        if (!calc_spreadsheet_app(options_).installed()) GTEST_SKIP() << "no LibreOffice Calc";
+        if (!calc_spreadsheet_app(options_).installed()) {
+            GTEST_SKIP() << "no LibreOffice Calc";
+        }
         std::ofstream(root_ / "begroting.fods") << flat_workbook;
     }
     // The LibreOffice processes whose command line names the test's temp folder.

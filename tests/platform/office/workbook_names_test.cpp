@@ -385,7 +385,9 @@ TEST_F(workbook_names, a_file_that_is_no_readable_workbook_gives_the_message)
         std::string error;
         EXPECT_FALSE(office::read_workbook_names(file(f), &error));
         EXPECT_EQ(error, "Dit rekenblad kan niet worden gelezen.");
-        if (!before.empty()) EXPECT_EQ(bytes_of(file(f)), before);
+        if (!before.empty()) {
+            EXPECT_EQ(bytes_of(file(f)), before);
+        }
     }
 }
 

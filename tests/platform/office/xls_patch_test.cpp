@@ -129,7 +129,9 @@ protected:
     }
     void SetUp() override
     {
-        if (!saved_) GTEST_SKIP() << "no LibreOffice";
+        if (!saved_) {
+            GTEST_SKIP() << "no LibreOffice";
+        }
     }
     static fs::path file(const std::string& name)
     {

@@ -119,7 +119,9 @@ TEST_F(file_print, without_a_pdf_from_the_office_program_nothing_is_printed)
 TEST_F(file_print, libreoffice_makes_the_pdf_that_is_printed)
 {
     programs.office = QStandardPaths::findExecutable("soffice").toStdString();
-    if (programs.office.empty()) GTEST_SKIP() << "LibreOffice is not installed";
+    if (programs.office.empty()) {
+        GTEST_SKIP() << "LibreOffice is not installed";
+    }
     programs.limit = std::chrono::seconds(120);
     const fs::path doc = document("brief.rtf", "{\\rtf1\\ansi Geachte heer,\\par Rotonde Oost}");
     ASSERT_EQ(printsurface::print_office_file(programs, doc, ""), file_print_result::printed);

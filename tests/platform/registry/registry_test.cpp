@@ -311,7 +311,9 @@ TEST_F(registry_test, failed_write_leaves_old_file_intact)
 
 TEST_F(registry_test, write_into_read_only_folder_fails_cleanly)
 {
-    if (::geteuid() == 0) GTEST_SKIP() << "root writes into read-only folders";
+    if (::geteuid() == 0) {
+        GTEST_SKIP() << "root writes into read-only folders";
+    }
     registry::store reg(file_);
     ASSERT_TRUE(reg.write_string(hive::current_user, oaccess, "DBQ", "old.mdb"));
     const std::string before = contents(file_);

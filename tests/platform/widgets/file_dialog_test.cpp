@@ -51,8 +51,9 @@ struct file_dialog_test : ::testing::Test
         auto* model = d.findChild<QFileSystemModel*>();
         if (!model) return {};
         const QModelIndex root = model->index(path);
-        QTest::qWaitFor([&] { return model->rowCount(root) > 0 && !model->canFetchMore(root); },
-                        5000);
+        // A folder that never fills is judged by the names below.
+        (void)QTest::qWaitFor(
+            [&] { return model->rowCount(root) > 0 && !model->canFetchMore(root); }, 5000);
         QTest::qWait(100);
         std::set<std::string> names;
         for (int row = 0; row < model->rowCount(root); ++row)

@@ -65,7 +65,9 @@ class cdx_interop : public cdx_folder
 protected:
     void SetUp() override
     {
-        if (!std::filesystem::exists(reader)) GTEST_SKIP() << "index_dump is not installed";
+        if (!std::filesystem::exists(reader)) {
+            GTEST_SKIP() << "index_dump is not installed";
+        }
         cdx_folder::SetUp();
     }
 };

@@ -334,7 +334,9 @@ TEST_F(cdx_table, tags_built_while_appended_rows_are_buffered_hold_each_row_once
 TEST_F(cdx_table, an_outside_reader_reads_the_file_a_table_keeps)
 {
     const char* reader = "/usr/bin/index_dump";
-    if (!std::filesystem::exists(reader)) GTEST_SKIP() << "index_dump is not installed";
+    if (!std::filesystem::exists(reader)) {
+        GTEST_SKIP() << "index_dump is not installed";
+    }
     auto p = filled("t.dbf", 2000);
     {
         auto t = open_exclusive(p);
@@ -515,7 +517,9 @@ TEST_F(cdx_table, whatever_uses_the_index_next_waits_for_the_file_written_meanwh
             auto t = open_exclusive(p);
             t->replace_tags_meanwhile(three_tags());
             use.run(*t);
-            if (use.uses_file) EXPECT_TRUE(std::filesystem::exists(file(stem + ".cdx")));
+            if (use.uses_file) {
+                EXPECT_TRUE(std::filesystem::exists(file(stem + ".cdx")));
+            }
         }
         expect_tags_match_rebuild(p);
     }

@@ -304,9 +304,9 @@ TEST_F(damaged, a_memo_file_read_with_another_block_size_or_cut_short_is_damaged
         auto t = table::open(p);
         for (long n = 1; n <= 3; ++n) {
             t->go(n);
-            if (c.reading)
+            if (c.reading) {
                 EXPECT_EQ(error_number([&] { t->get("m"); }), c.reading) << n;
-            else
+            } else
                 EXPECT_EQ(t->get("m").as_string(), memos[std::size_t(n - 1)]) << n;
         }
     }

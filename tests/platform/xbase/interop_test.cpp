@@ -25,7 +25,9 @@ protected:
 
 TEST_F(interop, dbfread_reads_what_the_engine_writes)
 {
-    if (!has_module("dbfread")) GTEST_SKIP() << "python3-dbfread is not installed";
+    if (!has_module("dbfread")) {
+        GTEST_SKIP() << "python3-dbfread is not installed";
+    }
     const auto day = text::date::from_ymd(2023, 12, 31);
     auto p = make("doc.dbf", "tekst C(12); bedrag N(10,2); ok L; datum D; memo M",
                   {{value("Café – €5"), value(-1234.5), value(true), value(day),
@@ -73,7 +75,9 @@ for name in [')" + p.string() + R"(', ')" +
 
 TEST_F(interop, python_dbf_reads_what_the_engine_writes)
 {
-    if (!has_module("dbf")) GTEST_SKIP() << "python3-dbf is not installed";
+    if (!has_module("dbf")) {
+        GTEST_SKIP() << "python3-dbf is not installed";
+    }
     auto p = make("doc.dbf", "tekst C(8); n N(6,2); m M",
                   {{value("één"), value(1.25), value("memo één")}});
     const std::string out = python(R"(
@@ -89,7 +93,9 @@ t.close()
 
 TEST_F(interop, python_dbf_reads_memos_of_the_newer_variant_as_text)
 {
-    if (!has_module("dbf")) GTEST_SKIP() << "python3-dbf is not installed";
+    if (!has_module("dbf")) {
+        GTEST_SKIP() << "python3-dbf is not installed";
+    }
     auto p =
         make("vfp.dbf", "tekst C(8); m M; n M null",
              {{value("één"), value("memo één"), value("tweede")}}, table_variant::visual_foxpro);
@@ -113,7 +119,9 @@ t.close()
 
 TEST_F(interop, the_engine_reads_what_python_dbf_writes)
 {
-    if (!has_module("dbf")) GTEST_SKIP() << "python3-dbf is not installed";
+    if (!has_module("dbf")) {
+        GTEST_SKIP() << "python3-dbf is not installed";
+    }
     struct row
     {
         const char* type;
@@ -150,7 +158,9 @@ t.append(dict(naam='weg'))
         EXPECT_DOUBLE_EQ(t->get("n").as_number(), -3.5) << r.type;
         EXPECT_TRUE(t->get("ok").as_logical()) << r.type;
         EXPECT_EQ(t->get("d").as_date(), text::date::from_ymd(2001, 2, 3)) << r.type;
-        if (memo) EXPECT_EQ(t->get("m").as_string(), "memo ë") << r.type;
+        if (memo) {
+            EXPECT_EQ(t->get("m").as_string(), "memo ë") << r.type;
+        }
         if (vfp) {
             EXPECT_EQ(t->variant(), table_variant::visual_foxpro);
             EXPECT_DOUBLE_EQ(t->get("i").as_number(), 7);
@@ -180,7 +190,9 @@ protected:
 // and a rewrite moves them to the FoxPro memo file.
 TEST_F(interop_dbt, dbase_memo_files_are_read_and_extended)
 {
-    if (!has_dbf()) GTEST_SKIP() << "python3-dbf is not installed";
+    if (!has_dbf()) {
+        GTEST_SKIP() << "python3-dbf is not installed";
+    }
     auto p = file("d3.dbf");
     write_bytes(file("make.py"), "import dbf\nt = dbf.Table('" + p.string() +
                                      "', 'naam C(5); m M', dbf_type='db3', codepage='cp1252')\n"

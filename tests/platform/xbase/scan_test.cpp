@@ -120,9 +120,9 @@ TEST_F(scans, scan_for_and_while_visit_the_range_in_the_current_order)
         long count = scan(*t, o, [&] { visited.push_back(t->recno()); });
         EXPECT_EQ(visited, r.visited);
         EXPECT_EQ(count, static_cast<long>(r.visited.size()));
-        if (r.ends_on)
+        if (r.ends_on) {
             EXPECT_EQ(t->recno(), r.ends_on);
-        else
+        } else
             EXPECT_TRUE(t->eof());
     }
 }

@@ -15,9 +15,9 @@ namespace fs = std::filesystem;
 
 struct entry
 {
-    std::string name, content;
+    std::string name{}, content{};
     unsigned type = AE_IFREG;
-    std::string link; // a symbolic link's target
+    std::string link{}; // a symbolic link's target
 };
 
 void make(const fs::path& file, int format, const std::vector<entry>& entries)

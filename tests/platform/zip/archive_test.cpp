@@ -388,8 +388,9 @@ TEST_F(zip_archive, a_member_that_does_not_match_its_crc_or_size_is_damaged)
         EXPECT_EQ(whole.status, zipfile::unpack_status::ok)
             << archive << ": the headers are read as written";
         for (const auto& file : whole.files)
-            if (fs::exists(root / file.filename()))
+            if (fs::exists(root / file.filename())) {
                 EXPECT_TRUE(slurp(file) == slurp(root / file.filename())) << archive << file;
+            }
         for (auto& r : rows) {
             spit(root / "changed.bst", with_first_member_headers(bytes, r.crc_xor, r.size_delta));
             fs::remove_all(f);

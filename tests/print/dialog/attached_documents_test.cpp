@@ -178,7 +178,9 @@ TEST(attached_documents, keys_of_joined_numbers_stay_unique)
     d.expand(2);
     std::set<std::string> keys;
     for (const document_node& n : d.nodes())
-        if (!n.removed) EXPECT_TRUE(keys.insert(n.key).second) << n.key;
+        if (!n.removed) {
+            EXPECT_TRUE(keys.insert(n.key).second) << n.key;
+        }
     EXPECT_TRUE(keys.count("DC1_11_"));
     EXPECT_TRUE(keys.count("DC11_1_"));
 }

@@ -146,7 +146,9 @@ TEST_F(statement_message, the_message_carries_the_period_and_its_figures)
 
     // The order and formats against a schema of our own.
     const std::string xmllint = QStandardPaths::findExecutable("xmllint").toStdString();
-    if (xmllint.empty()) GTEST_SKIP() << "xmllint is not installed";
+    if (xmllint.empty()) {
+        GTEST_SKIP() << "xmllint is not installed";
+    }
     const auto xsd = folder() / "termijnstaat.xsd", xml = folder() / "termijnstaat.xml";
     std::ofstream(xsd) << schema();
     std::ofstream(xml) << message;

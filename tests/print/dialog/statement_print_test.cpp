@@ -290,7 +290,9 @@ TEST_F(statement_prep, refusals_before_anything_is_worked_out)
         const bool went_on = p.prepare("termijnstaat", print_view::preview, run, rows);
         EXPECT_EQ(went_on, c.box.empty()) << c.name;
         EXPECT_EQ(boxes.empty() ? std::string() : boxes.front(), c.box) << c.name;
-        if (!went_on) EXPECT_EQ(a->calls.size(), 1u) << c.name << ": nothing worked out";
+        if (!went_on) {
+            EXPECT_EQ(a->calls.size(), 1u) << c.name << ": nothing worked out";
+        }
     }
 }
 
@@ -370,7 +372,9 @@ TEST_F(statement_prep, final_account_takes_the_typed_amounts_and_a_prognosis_is_
         EXPECT_EQ(a->calls, prognosis ? std::vector<std::string>{}
                                       : std::vector<std::string>{"saveafrekenstaat on doc"});
         EXPECT_EQ(o.a_kop, prognosis ? "" : "(KOPIE)");
-        if (prognosis) EXPECT_EQ(a->enddatum, text::date::from_ymd(2999, 12, 31));
+        if (prognosis) {
+            EXPECT_EQ(a->enddatum, text::date::from_ymd(2999, 12, 31));
+        }
         EXPECT_EQ(o.afdruk, "afreken");
     }
 }

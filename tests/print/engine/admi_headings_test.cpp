@@ -204,7 +204,9 @@ TEST(admi_headings, a_site_hut_staff_page_has_its_cost_columns_only_with_costs)
         const double lower = first + 2 * f.th() + f.th();
         EXPECT_NEAR(f.s.currenty(), lower, 1e-6);
         for (const auto& op : f.s.vsprint.pages().pages().at(0).operations)
-            if (auto* l = std::get_if<printsurface::line>(&op)) EXPECT_LE(l->y2, lower + 1e-6);
+            if (auto* l = std::get_if<printsurface::line>(&op)) {
+                EXPECT_LE(l->y2, lower + 1e-6);
+            }
     }
 }
 

@@ -314,7 +314,9 @@ TEST(column_headings, kinds_of_their_own_and_parts_without_a_heading)
             ASSERT_FALSE(texts.empty()) << c.why;
             EXPECT_EQ(f.line_texts(texts[0].y), c.first_line) << c.why;
         }
-        if (c.moved >= 0) EXPECT_NEAR(f.s.currenty(), 2000 + c.moved * f.th(9), 1e-6) << c.why;
+        if (c.moved >= 0) {
+            EXPECT_NEAR(f.s.currenty(), 2000 + c.moved * f.th(9), 1e-6) << c.why;
+        }
     }
 }
 

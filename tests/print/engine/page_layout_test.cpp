@@ -92,7 +92,9 @@ TEST(page_layout, part_titles_stand_alone_at_a_quarter_page_or_run_on_in_a_notic
                 *c.title ? title->y : (in_line ? 3000 : f.s.pageheight() * 0.25 - h);
             EXPECT_NEAR(subtitle->y, above + 2 * h, 1e-6) << c.part;
         }
-        if (!*c.title && !*c.subtitle) EXPECT_TRUE(f.texts(1).empty());
+        if (!*c.title && !*c.subtitle) {
+            EXPECT_TRUE(f.texts(1).empty());
+        }
         // Alone on its page: the next line breaks it; in a notice it runs on.
         EXPECT_EQ(f.s.currenty() > f.r.paginalengte, !in_line) << c.part;
         EXPECT_EQ(f.s.fontsize(), 9);

@@ -360,7 +360,9 @@ TEST(admi_report_lines, a_cost_split_description_wraps_at_returns_and_blanks)
         joined += (joined.empty() ? "" : " ") + (l.rfind("1 ", 0) == 0 ? l.substr(2) : l);
     EXPECT_EQ(joined, text::rtrim(longer));
     for (const auto& word : w.words())
-        if (word.text != "1") EXPECT_LE(word.x_max, w.at_stop(3) + 0.5) << word.text;
+        if (word.text != "1") {
+            EXPECT_LE(word.x_max, w.at_stop(3) + 0.5) << word.text;
+        }
 
     // A column narrower than one character still ends: a character a line.
     report n("kostenverdeling");

@@ -243,7 +243,9 @@ TEST(tender_form, tenderers_print_under_the_signature_one_wrapping_in_the_text_c
     ASSERT_NE(last, nullptr);
     EXPECT_GT(last->y_min, combinatie->y_min + 5) << "the long name wraps";
     for (const auto& w : f.words())
-        if (w.y_min > f.pt_y(first) - 2) EXPECT_LE(w.x_max, f.at_stop(f.r.i23tekst + 1)) << w.text;
+        if (w.y_min > f.pt_y(first) - 2) {
+            EXPECT_LE(w.x_max, f.at_stop(f.r.i23tekst + 1)) << w.text;
+        }
     const auto* klaassen = f.word("Klaassen");
     ASSERT_NE(klaassen, nullptr);
     EXPECT_NEAR(klaassen->y_min, last->y_min + 2 * th / 20, 2) << "two lines after the last piece";

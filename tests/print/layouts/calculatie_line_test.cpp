@@ -377,9 +377,10 @@ TEST(estimate_line, each_kind_of_row_fills_its_columns_and_returns_its_amount)
         for (const seen& w : c.words) {
             const auto* box = f.word(w.text, ++nth[w.text]);
             ASSERT_NE(box, nullptr) << c.why << ": " << w.text << " in " << f.page_text(1);
-            if (w.x)
+            if (w.x) {
                 EXPECT_NEAR(w.right_edge ? box->x_max : box->x_min, w.x(f), 1)
                     << c.why << ": " << w.text;
+            }
         }
         for (const std::string& a : c.absent)
             EXPECT_EQ(f.word(a), nullptr) << c.why << ": " << a << " in " << f.page_text(1);

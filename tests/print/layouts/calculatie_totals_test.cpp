@@ -63,8 +63,9 @@ TEST(estimate_totals, the_subtotal_carries_over_to_the_tail_page_as_subtotal_cel
     EXPECT_EQ(f.s.pagecount(), 2);
     EXPECT_TRUE(f.r.report2xmlpersistenttype.empty());
     for (const report_cell& c : f.cells.rows)
-        if (c.value == "SUBTOTAAL" || c.value == "TRANSPORT SUBTOTAAL" || c.value == "12.345,60")
+        if (c.value == "SUBTOTAAL" || c.value == "TRANSPORT SUBTOTAAL" || c.value == "12.345,60") {
             EXPECT_EQ(c.type, "subtotaal") << c.value;
+        }
     const auto* sub = f.word("12.345,60");
     ASSERT_NE(sub, nullptr);
     EXPECT_EQ(sub->page, 1);
@@ -222,7 +223,9 @@ TEST(estimate_totals, cost_and_tender_price_of_an_item)
         EXPECT_EQ(f.line_at(first + th),
                   k.three_lines ? "Inschrijfprijs " + k.item + ": 1.000,00" : "")
             << k.item << " " << k.next;
-        if (k.three_lines) EXPECT_EQ(f.line_at(first + 2 * th), "Verschil: 200,00");
+        if (k.three_lines) {
+            EXPECT_EQ(f.line_at(first + 2 * th), "Verschil: 200,00");
+        }
         const auto* label = f.word("Kostprijs");
         const double x = f.r.calcx(f.r.tabs23(f.r.i23tekst + 1) - 0.15) -
                          f.s.gettextw("Inschrijfprijs: 999999   ");

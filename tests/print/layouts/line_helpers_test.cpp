@@ -229,9 +229,10 @@ TEST(line_helpers, long_texts_are_cut_where_their_prefixes_first_reach_the_colum
                 splitsregel(f.job, piece, rest, f.r.i23tekst, width);
                 joined += (joined.empty() ? "" : " ") + piece;
                 EXPECT_LT(f.s.gettextw(piece), width) << why << ": " << piece;
-                if (!rest.empty())
+                if (!rest.empty()) {
                     EXPECT_GE(f.s.gettextw(piece + " " + rest.substr(0, rest.find(' '))), width)
                         << why << ": " << piece;
+                }
                 ASSERT_LT(joined.size(), 2 * words.size()) << "the pieces must end";
             }
             EXPECT_EQ(joined, words) << why;

@@ -63,7 +63,9 @@ struct plan : layout_fixture
         ASSERT_GE(dots.size(), 6u);
         const double room = r.calcx(r.tabs23(k + 1) - r.tabs23(k) - 0.1);
         EXPECT_LT(s.gettextw(dots), room) << why;
-        if (dots.size() > 6) EXPECT_GE(s.gettextw(dots + "."), room) << why << ": the longest run";
+        if (dots.size() > 6) {
+            EXPECT_GE(s.gettextw(dots + "."), room) << why << ": the longest run";
+        }
         expect_at(dots, k, why);
     }
 };
@@ -458,7 +460,9 @@ TEST(plan_lines, error_report_remarks)
         ASSERT_TRUE(f.drawn("    " + std::string(k.remark))) << k.why << ": " << f.all_lines(1);
         EXPECT_TRUE(f.font_of("    " + std::string(k.remark)).italic) << k.why;
         EXPECT_TRUE(f.font_of("    " + std::string(k.remark)).bold) << k.why;
-        if (!k.row.eenheid.empty()) EXPECT_TRUE(bold_unit) << k.why << ": bold from the unit on";
+        if (!k.row.eenheid.empty()) {
+            EXPECT_TRUE(bold_unit) << k.why << ": bold from the unit on";
+        }
         EXPECT_FALSE(f.s.fontbold());
         EXPECT_FALSE(f.s.fontitalic());
     }

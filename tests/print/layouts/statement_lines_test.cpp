@@ -80,7 +80,9 @@ TEST(statement_lines, claims_and_discounts_in_both_layouts)
         EXPECT_FALSE(f.recorded("1")) << "the VAT code is no report cell";
         EXPECT_TRUE(f.recorded("37,50"));
         for (const auto& c : f.cells.rows)
-            if (!c.value.empty()) EXPECT_EQ(c.type, "row") << c.value;
+            if (!c.value.empty()) {
+                EXPECT_EQ(c.type, "row") << c.value;
+            }
     }
     {
         statement f("termijnkortingen");
@@ -264,7 +266,9 @@ TEST(statement_lines, headings_wrap_bold_and_in_capitals_and_cuts_count_characte
     EXPECT_EQ(lines[0].substr(0, 3), "23 ") << "the number, not bold";
     EXPECT_EQ(lines[0].substr(3) + " " + lines[1], text::rtrim(text::upper(text::left(text, 50))));
     for (const auto& run : f.texts(1))
-        if (run.text != "23") EXPECT_TRUE(run.font.bold) << run.text;
+        if (run.text != "23") {
+            EXPECT_TRUE(run.font.bold) << run.text;
+        }
     EXPECT_FALSE(f.s.fontbold()) << "bold off afterwards";
 
     // A subheading is underlined, not bold.
@@ -398,7 +402,9 @@ TEST(statement_lines, overview_lines_of_three_types)
     ASSERT_NE(year, nullptr);
     EXPECT_NEAR(year->x_min, f.at_stop(1), 0.6);
     for (const auto& run : f.texts(1))
-        if (run.text == "2024") EXPECT_TRUE(run.font.bold);
+        if (run.text == "2024") {
+            EXPECT_TRUE(run.font.bold);
+        }
     const auto* period = f.word("3");
     ASSERT_NE(period, nullptr);
     EXPECT_NEAR(period->x_min, f.pt(f.r.calcx(f.r.tabs23(1)) + f.s.gettextw("999999")), 0.6);

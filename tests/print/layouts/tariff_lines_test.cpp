@@ -93,9 +93,12 @@ TEST(tariff_lines, each_style_places_its_texts_weight_and_rule)
         ASSERT_NE(first, nullptr) << why << " " << f.all_lines(1);
         EXPECT_NEAR(first->x_min, f.at_stop(c.first_stop), 0.5) << why;
         const bool number_first = std::string(c.first) == "T100";
-        if (number_first && c.style != 3)
+        if (number_first && c.style != 3) {
             EXPECT_NE(f.word("Graafmachine"), nullptr) << why << ": the description too";
-        if (!number_first) EXPECT_EQ(f.word("T100"), nullptr) << why << ": no number";
+        }
+        if (!number_first) {
+            EXPECT_EQ(f.word("T100"), nullptr) << why << ": no number";
+        }
         auto check = [&](const char* text, int stop, bool right) {
             const auto* w = f.word(text);
             if (stop == 0) {
@@ -168,8 +171,9 @@ TEST(tariff_lines, a_long_description_wraps_after_its_last_blank_that_fits)
     const std::string first_part = lines[0].substr(0, lines[0].find(" uur"));
     EXPECT_EQ(first_part + " " + lines[1], "T100 " + eighty);
     for (const auto& w : f.words())
-        if (w.y_min < f.pt_y(y) + 2 && w.x_min >= f.at_stop(3) && w.x_max < f.at_stop(4) + 1)
+        if (w.y_min < f.pt_y(y) + 2 && w.x_min >= f.at_stop(3) && w.x_max < f.at_stop(4) + 1) {
             EXPECT_LE(w.x_max, f.at_stop(4)) << w.text << ": the first part fits its column";
+        }
     const auto* last = f.word("machinist");
     ASSERT_NE(last, nullptr);
     EXPECT_NEAR(last->y_min, f.pt_y(y + f.th()), 2);

@@ -142,7 +142,9 @@ TEST(admi_fill_in_list, sections_of_five_grey_dotted_writing_lines)
         // whole sections only: a section near the foot went to the next page
         ASSERT_EQ(ys.size() % 5, 0u) << "page " << p;
         for (std::size_t i = 0; i < ys.size(); ++i)
-            if (i % 5) EXPECT_NEAR(ys[i] - ys[i - 1], 2 * th, 1) << "page " << p;
+            if (i % 5) {
+                EXPECT_NEAR(ys[i] - ys[i - 1], 2 * th, 1) << "page " << p;
+            }
         EXPECT_TRUE(f.has_line_with("Invullijst", p)) << "heading on page " << p;
         all += int(ys.size());
     }

@@ -107,9 +107,9 @@ TEST(admi_difference_analysis, rows_of_layout_code_1_never_start_a_page)
         }
         f.document(rows);
         f.run();
-        if (*code)
+        if (*code) {
             EXPECT_EQ(f.pages(), 1) << "layout code 1 keeps every row on its page";
-        else
+        } else
             EXPECT_GT(f.pages(), 1);
     }
 }

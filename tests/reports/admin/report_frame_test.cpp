@@ -247,9 +247,9 @@ TEST(admi_report_frame, a_throwing_builder_leaves_filter_record_order_and_select
         EXPECT_EQ(after.get("bestekdeel").as_string(), "23") << "the window's own filter";
         EXPECT_TRUE(text::same_nocase(f.session.selected_alias(), f.window.alias + "admi",
                                       text::trimming::none));
-        if (exclusive)
+        if (exclusive) {
             EXPECT_NE(inode(cdx), before) << "the tags rebuilt in place";
-        else
+        } else
             EXPECT_EQ(inode(cdx), before) << "a shared open keeps its index file";
     }
 }

@@ -226,7 +226,9 @@ TEST(admi_tender_prices, memo_lines_of_the_client)
         ASSERT_NE(next, lines.end());
         // an empty value line prints no word: count the rows by their y instead
         std::size_t printed = std::size_t(next - at - 1);
-        if (memo.empty()) EXPECT_EQ(printed, 0u);
+        if (memo.empty()) {
+            EXPECT_EQ(printed, 0u);
+        }
         else EXPECT_EQ(printed, values) << f.all_lines(1);
     }
 }

@@ -211,7 +211,9 @@ TEST(admi_weekly_report, a_remark_with_the_day_remarks_of_the_week)
         f.run();
         SCOPED_TRACE(std::string(c.own) + " " + std::to_string(c.flag) + ": " + f.all_lines(2));
         EXPECT_EQ(f.has_line_with("Regen", 2), c.printed);
-        if (*c.own) EXPECT_TRUE(f.has_line_with(c.own, 2));
+        if (*c.own) {
+            EXPECT_TRUE(f.has_line_with(c.own, 2));
+        }
         EXPECT_FALSE(f.has_line_with("Vorige week"));
     }
 }
@@ -313,7 +315,9 @@ TEST(admi_weekly_report, the_dialogs_week_through_the_frame)
             EXPECT_GT(f.page_of(t), 0) << t;
         for (const std::string& t : c.absent)
             EXPECT_EQ(f.page_of(t), 0) << t;
-        if (!c.work) EXPECT_EQ(f.page_of("Bespreking met de directie"), 1);
+        if (!c.work) {
+            EXPECT_EQ(f.page_of("Bespreking met de directie"), 1);
+        }
         EXPECT_EQ(f.page_of("Let op kabels"), f.page_of("Post 110010"));
         EXPECT_EQ(f.page_of("Weekbedrag"), f.pages() - 1) << "the signature page after it";
     }

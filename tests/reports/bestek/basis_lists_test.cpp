@@ -135,8 +135,9 @@ TEST_F(basis_lists, headings_main_codes_and_wrapped_texts)
             return 0.0;
         }();
         ASSERT_GT(code_x, 0);
-        if (opzichter)
+        if (opzichter) {
             EXPECT_GT(wrap_x, text_x - 5) << text();
+        }
         else
             EXPECT_LT(wrap_x, code_x + 5) << text();
         // A heading of the site inspector at 9 points, its points at 8.

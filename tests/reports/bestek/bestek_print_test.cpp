@@ -284,7 +284,9 @@ TEST_F(bestek_print, a_notice_runs_its_parts_on_when_asked)
         ASSERT_GT(p30, 0) << text();
         EXPECT_EQ(p21 == p23, c.one_page) << c.achterelkaar << ": " << text();
         EXPECT_LT(p23, p30) << c.achterelkaar << ": part 30 starts a page after part 23";
-        if (!c.one_page) EXPECT_LT(p21, p23);
+        if (!c.one_page) {
+            EXPECT_LT(p21, p23);
+        }
         EXPECT_TRUE(has("Aanvullen met grond")) << text();
         EXPECT_EQ(table_bytes(), before);
     }

@@ -107,8 +107,9 @@ TEST_F(calc_check, sections_over_items_with_and_without_build_up)
         // The heading stands above the items it lists.
         const auto* heading = word("Verschillen");
         const auto* listed = word("210010");
-        if (heading && listed && listed->page == heading->page)
+        if (heading && listed && listed->page == heading->page) {
             EXPECT_LT(heading->y_min, listed->y_min) << c.why;
+        }
         EXPECT_TRUE(has("Controle op correctheid calculatie", 1)) << c.why;
         EXPECT_EQ(page_of("Totalen"), pages()) << c.why;
         expect_contract_sum_adds_up(c.why);
@@ -146,9 +147,9 @@ TEST_F(calc_check, large_differences_counted_above_the_threshold)
         }
         prompts.asked.clear();
         run("controlecalc");
-        if (c.message.empty())
+        if (c.message.empty()) {
             EXPECT_TRUE(prompts.asked.empty()) << c.why;
-        else
+        } else
             EXPECT_EQ(prompts.asked, std::vector<std::string>{c.message}) << c.why;
     }
 }

@@ -60,9 +60,10 @@ TEST_F(calc_tariff_summary, options_choose_the_sections)
         EXPECT_EQ(pages(), c.pages);
         EXPECT_EQ(has("Totaal 240,00"), c.summary_shown) << c.summary << c.detail;
         EXPECT_EQ(has("Gedetailleerd"), c.detail_shown) << c.summary << c.detail;
-        if (!c.summary && !c.detail)
+        if (!c.summary && !c.detail) {
             for (const std::string& l : lines())
                 EXPECT_EQ(l.rfind("Bladnr.", 0), 0u) << "no page header: " << l;
+        }
     }
 }
 

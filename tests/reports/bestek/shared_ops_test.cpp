@@ -105,7 +105,7 @@ TEST_F(shared_ops, an_item_that_does_not_fit_the_rest_of_the_page_starts_the_nex
         make_table(document::document_fields());
         title("23");
         for (int i = 1; i <= count; ++i) {
-            char n[7];
+            char n[16];
             std::snprintf(n, sizeof n, "01%03d0", i);
             item(n, "korte post " + std::to_string(i), 1, 10);
         }

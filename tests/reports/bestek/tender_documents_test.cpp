@@ -361,8 +361,9 @@ TEST_F(tender_schedule, empty_line_before_every_row_when_asked)
         const auto* b = word("aanvullen");
         ASSERT_TRUE(a && b) << text();
         const double step = b->y_min - a->y_min;
-        if (legeregel == 1)
+        if (legeregel == 1) {
             EXPECT_GT(step, 1.7 * (a->y_max - a->y_min)) << step;
+        }
         else
             EXPECT_LT(step, 1.7 * (a->y_max - a->y_min)) << step;
     }

@@ -122,11 +122,12 @@ TEST_F(admin_columns, the_day_quantity_asks_before_an_overrun_of_more_than_a_ten
         stand_on(w, rec);
         enter(w, "postverwerkt", c.typed);
         EXPECT_EQ(prompts_.questions.empty(), !c.answer) << c.typed;
-        if (c.answer)
+        if (c.answer) {
             EXPECT_EQ(prompts_.questions.back().text,
                       "Er ontstaat een overschrijding van meer dan 10% op deze niet-verrekenbare "
                       "post.\r\nDeze overschrijding wordt op de afrekenstaat verrekend.\r\nMoet "
                       "deze verwerkte hoeveelheid geaccepteerd worden?");
+        }
         ASSERT_TRUE(find(w, "010010", day)) << c.typed;
         EXPECT_EQ(admi(w).get("hoeveelhd").as_number(), c.day_quantity) << c.typed;
         ASSERT_TRUE(find(w, "010010", {}));

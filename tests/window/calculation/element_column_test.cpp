@@ -208,7 +208,9 @@ TEST_F(element_column, an_existing_line_takes_another_number_in_one_step)
         EXPECT_EQ(text_of(w, rec, "tekst"), c.text) << c.reason;
         EXPECT_EQ(text_of(w, rec, "eenheid"), c.unit) << c.reason;
         EXPECT_EQ(w.journal()->undonummer != steps, c.step) << c.reason;
-        if (c.step) EXPECT_EQ(last_step(w), "Tariefnummer aanpassen") << c.reason;
+        if (c.step) {
+            EXPECT_EQ(last_step(w), "Tariefnummer aanpassen") << c.reason;
+        }
     }
 }
 

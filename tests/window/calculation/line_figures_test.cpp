@@ -83,9 +83,9 @@ TEST_F(line_figures, typed_figures_drive_the_line_quantity)
     for (const auto& s : steps) {
         stand_on(w, line);
         enter(w, s.id, s.typed);
-        if (std::string(s.field) == "prod_norm")
+        if (std::string(s.field) == "prod_norm") {
             EXPECT_EQ(text::val(text_of(w, line, s.field)), s.stored) << s.id;
-        else
+        } else
             EXPECT_EQ(number_of(w, line, s.field), s.stored) << s.id;
         EXPECT_EQ(number_of(w, line, "hoeveelhd"), s.quantity) << s.id;
     }

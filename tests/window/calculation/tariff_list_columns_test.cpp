@@ -150,7 +150,9 @@ TEST_F(tariff_list_columns, the_master_price_switch_flips_the_price_source)
         EXPECT_EQ(text_of(w, rec, "code_aanw"), c.code_after) << c.reason;
         EXPECT_DOUBLE_EQ(number_of(w, rec, "hoeveelhd"), c.price_after) << c.reason;
         EXPECT_EQ(w.journal()->undonummer != steps, c.step) << c.reason;
-        if (c.step) EXPECT_EQ(last_step(w), "Intypen") << c.reason;
+        if (c.step) {
+            EXPECT_EQ(last_step(w), "Intypen") << c.reason;
+        }
         EXPECT_EQ(w.grid_sheet()->kolomnr, w.grid_sheet()->tekstkolom) << c.reason;
         l.s_admin = true;
         EXPECT_FALSE(w.grid_sheet()->wijzigbaar(k)) << "a definitive administration";
@@ -203,7 +205,9 @@ TEST_F(tariff_list_columns, a_tariff_takes_a_calculation_set_the_list_does_not_h
         }
         EXPECT_EQ(number_of(w, c.rec, "calcset"), c.stored) << c.reason;
         EXPECT_EQ(w.journal()->undonummer != steps, c.step) << c.reason;
-        if (c.step) EXPECT_EQ(last_step(w), "Intypen") << c.reason;
+        if (c.step) {
+            EXPECT_EQ(last_step(w), "Intypen") << c.reason;
+        }
     }
     EXPECT_EQ(number_of(w, list_rec(w, "T100"), "calcset"), 0) << "the first T100 row";
 }

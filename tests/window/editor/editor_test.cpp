@@ -121,7 +121,9 @@ TEST_F(editor_test, keys_go_to_the_input_their_line_asks_for)
                 break;
             }
         EXPECT_EQ(first, c.goes_to);
-        if (!c.taken) EXPECT_FALSE(host->changed);
+        if (!c.taken) {
+            EXPECT_FALSE(host->changed);
+        }
     }
 }
 
