@@ -198,9 +198,8 @@ void admin_properties::load()
     const xbase::position_guard keep(t);
     t.clear_filter();
     info.omschrijving = text::padr(record_text(t, "03000001", 1, 50), 50);
-    info.besteknummer =
-        text::rtrim(text::strtran(text::strtran(record_text(t, "03000002", 1, 38), "\r", ""),
-                                  "\n", ""));
+    info.besteknummer = text::rtrim(
+        text::strtran(text::strtran(record_text(t, "03000002", 1, 38), "\r", ""), "\n", ""));
     info.versie = int(text::val(record_text(t, "03000002", 53, 3)));
     info.versie2 = int(text::val(record_text(t, "03000002", 56, 3)));
     info.state = std::max(1, int(text::val(record_text(t, "03000002", 60, 1))));
@@ -233,8 +232,7 @@ void admin_properties::load()
     info.project = l_.ukrs_project;
 
     info.zekerperc = text::val(record_text(t, "03020007", 1, 6));
-    info.inhouding =
-        find_settings_row(t, "03020007") && settings_text(t, 29, 1) == "0";
+    info.inhouding = find_settings_row(t, "03020007") && settings_text(t, 29, 1) == "0";
     info.zekerbedrag = text::val(record_text(t, "03020007", 30, 10));
     info.weken = l_.admi_wekenpertermijn == 0 ? 4 : l_.admi_wekenpertermijn;
     info.risico = l_.admi_isrisico;
@@ -298,8 +296,7 @@ void admin_properties::take_over_tender_prices()
                 continue;
             t.set("admibedrag", t.get("calcbedrag"));
             const std::string group = text::left(t.get("indicatief").as_string(), 2);
-            if (group == "91" || group == "92" || group == "93" || group == "94" ||
-                group == "96")
+            if (group == "91" || group == "92" || group == "93" || group == "94" || group == "96")
                 t.set("admiperc", t.get("calcperc"));
         }
     }
@@ -323,8 +320,7 @@ void admin_properties::percentage_left(std::size_t row)
 void admin_properties::load_risk_shares()
 {
     info.risks.clear();
-    const fs::path folder =
-        settings_.data_folder.empty() ? fs::path() : settings_.data_folder;
+    const fs::path folder = settings_.data_folder.empty() ? fs::path() : settings_.data_folder;
     std::error_code ec;
     const auto present = [&](const char* stem) {
         return fs::exists(folder / (std::string(stem) + ".dbf"), ec);
@@ -392,8 +388,8 @@ void admin_properties::zettermijnoverzicht()
                                      [n](const termijn& p) { return p.nummer == n; });
         const termijn p = at == own_.atermijn.end() ? termijn{n, {}, {}, {}} : *at;
         periods.push_back("Termijn " + std::to_string(n) + " - Termijndatum: " +
-                          (p.printdatum.empty() ? std::string() : p.printdatum.dmy()) +
-                          " - Van " + p.start.dmy() + " t/m " + p.eind.dmy());
+                          (p.printdatum.empty() ? std::string() : p.printdatum.dmy()) + " - Van " +
+                          p.start.dmy() + " t/m " + p.eind.dmy());
     }
     if (!text::alltrim(l_.a_afrekenstaat).empty()) {
         periods.push_back("Afrekenstaat - Datum: " + l_.a_afrekenstaat);
@@ -488,11 +484,17 @@ void admin_properties::add_framework_columns()
     std::vector<xbase::field_def> fields = t.fields();
     for (const char* f : {"rrdatum C(10)", "rrproduct C(4)", "rrbedrag N(10,2)"})
         fields.push_back(xbase::parse_field_list(f).front());
+    const std::string order = t.order();
+    if (remembered_ > 0) remembered_ = document::recno_after_rewrite(t, remembered_);
     document::rewrite_beside(s_, host_.name(), fields, {},
                              settings_.isdirectaccess ? xbase::open_mode::shared
                                                       : xbase::open_mode::exclusive);
     s_.select(host_.name());
     indexbst(s_, index_folders{settings_.data_folder, {}});
+    // The table comes back bare: the window's rows only under its view again.
+    xbase::table& fresh = document();
+    document::set_view_filter(fresh, l_.fold_scope);
+    fresh.set_order(order);
     zetmessage();
 }
 

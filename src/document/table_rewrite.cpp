@@ -1,6 +1,7 @@
 #include "document/table_rewrite.h"
 
 #include "platform/xbase/error.h"
+#include "platform/xbase/guard.h"
 
 #include <filesystem>
 #include <system_error>
@@ -61,6 +62,17 @@ struct swap_step
 };
 
 } // namespace
+
+long recno_after_rewrite(xbase::table& t, long n)
+{
+    const xbase::position_guard keep(t);
+    long gone = 0;
+    for (long k = 1; k < n && k <= t.reccount(); ++k) {
+        t.go(k);
+        if (t.deleted()) ++gone;
+    }
+    return n - gone;
+}
 
 void rewrite_beside(xbase::session& s, std::string_view alias,
                     const std::vector<xbase::field_def>& fields,

@@ -22,4 +22,8 @@ void rewrite_beside(xbase::session& s, std::string_view alias,
                     const std::vector<xbase::field_def>& fields,
                     const std::function<void(xbase::table& fresh)>& fill, xbase::open_mode mode);
 
+// The record number that row `n` of `t` gets from a rewrite, which leaves deleted rows
+// out: asked before the rewrite. A deleted row answers the live row after it.
+long recno_after_rewrite(xbase::table& t, long n);
+
 } // namespace tarnok::document

@@ -6,9 +6,9 @@
 #include "admin/forms/frmInvoegenKeet.h"
 #include "admin/forms/frmMemoAdmi.h"
 #include "admin/forms/frminvoerweekrapport.h"
+#include "admin/forms/frmtermijnvastleggen.h"
 #include "admin/forms/report_foot_forms.h"
 #include "admin/properties.h"
-#include "admin/forms/frmtermijnvastleggen.h"
 #include "admin/week_remarks.h"
 #include "app/datafolder/index_rebuild.h"
 #include "app/settings/ini_file.h"
@@ -19,6 +19,7 @@
 #include "calc/dialogs/euro.h"
 #include "content/bestek_content.h"
 #include "document/save_document.h"
+#include "document/table_rewrite.h"
 #include "grid/lineaal.h"
 #include "grid/schermmanager.h"
 #include "grid/sheet.h"
@@ -27,13 +28,13 @@
 #include "platform/files/folders.h"
 #include "platform/text/strings.h"
 #include "platform/ui/prompter.h"
-#include "window/memo/frmmemo.h"
 #include "platform/xbase/table.h"
 #include "window/frmbestek_p.h"
+#include "window/memo/frmmemo.h"
 
 #include <QColor>
-#include <QMainWindow>
 #include <QLabel>
+#include <QMainWindow>
 
 namespace tarnok {
 
@@ -116,7 +117,28 @@ void frmbestek::admi_face::frmInfoAdmi()
     env.ini = [](std::string_view section, std::string_view key) {
         return leesrawini(section, key);
     };
-    env.refresh_window = [this] {
+    // A structure change writes the table anew without its deleted rows, so the screen's
+    // record numbers are taken over as the rewrite renumbers them.
+    xbase::table& t = w_.session().get(w_.name_);
+    const std::size_t fields_before = t.fields().size();
+    long top = 0;
+    int line = 0;
+    if (w_.scm_ && w_.scm_->regelaantal() > 0) {
+        top = document::recno_after_rewrite(t, w_.scm_->regels[1].recno);
+        line = w_.scm_->regelnummer();
+    }
+    env.refresh_window = [this, fields_before, top, line] {
+        xbase::table& now = w_.session().get(w_.name_);
+        if (now.fields().size() != fields_before && w_.scm_) {
+            const long current = now.eof() ? 0 : now.recno();
+            w_.scope(0);
+            if (top > 0 && top <= now.reccount()) {
+                now.go(top);
+                w_.scm_->startpagina();
+                if (line > 0 && line <= w_.scm_->regelaantal()) w_.scm_->set_regelnummer(line);
+            }
+            if (current > 0) now.go(current);
+        }
         redraw_all();
         if (w_.admi_) w_.admi_->setwindowcaption();
         w_.menubewerk();
@@ -189,8 +211,7 @@ bool frmbestek::admi_face::frminvoerweekrapport(const std::string& keuze)
     };
     if (w_.app_.settings)
         env.placement = [this](QWidget& form) -> std::shared_ptr<void> {
-            return std::make_shared<formextensions>(form, *w_.app_.settings,
-                                                    w_.app_.mainwindow());
+            return std::make_shared<formextensions>(form, *w_.app_.settings, w_.app_.mainwindow());
         };
     return FRMINVOERWEEKRAPPORT::open(std::move(env), keuze, &w_);
 }

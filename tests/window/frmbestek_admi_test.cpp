@@ -1,6 +1,7 @@
 // The administration's day commands through the `admi` member of a real document window
 // (offscreen): completion of an item on the report date, the next and previous report
-// date, and the caption with the status line.
+// date, the caption with the status line, and the view kept when the properties write the
+// document table anew.
 
 #include "program_menus_fixture.h"
 
@@ -421,3 +422,104 @@ TEST_F(frmbestek_admi_test, an_administration_report_runs_with_the_printed_windo
 }
 
 } // namespace
+
+// The shipped sample in the administration's weekly-report view: switching the framework
+// risk scheme on rewrites the document table with its three extra columns, after which the
+// window still shows the same rows under the view's filter and order.
+class frmbestek_admi_sample_test : public frmbestek_admi_test
+{
+protected:
+    tarnok::frmbestek& open_sample()
+    {
+        for (const char* ext : {".bst", ".fpt", ".cdx"})
+            fs::copy_file(fs::path(SAMPLE_DATA_DIR) / (std::string("Voorbeeldbestek") + ext),
+                          docs_ / (std::string("Werk") + ext));
+        return open_file(docs_ / "Werk.bst");
+    }
+
+    // The current row as "part number line".
+    static std::string on_screen_row(xbase::table& t)
+    {
+        return text::rtrim(t.get("bestekdeel").as_string()) + " " +
+               text::alltrim(t.get("indicatief").as_string()) + " " +
+               std::to_string(int(t.get("regelnr").as_number()));
+    }
+
+    // The records on the window's screen lines, in screen order.
+    static std::vector<std::string> on_screen(tarnok::frmbestek& w, xbase::table& t)
+    {
+        const xbase::position_guard keep(t);
+        const tarnok::schermmanager& scm = *w.grid_scm();
+        std::vector<std::string> out;
+        for (int i = 1; i <= scm.regelaantal(); ++i) {
+            const long rec = scm.regels[std::size_t(i)].recno;
+            if (rec < 1 || rec > t.reccount()) {
+                out.push_back("?" + std::to_string(rec));
+                continue;
+            }
+            t.go(rec);
+            out.push_back(on_screen_row(t));
+        }
+        return out;
+    }
+};
+
+TEST_F(frmbestek_admi_sample_test, the_framework_columns_keep_the_weekly_report_view)
+{
+    tarnok::frmbestek& w = open_sample();
+    tarnok::locals& l = w.window_locals();
+    // The first switch asks to take over the tender prices.
+    prompts_.answer(ui::button::yes);
+    into_administration(w);
+    l.fold_all = 3;
+    l.fold_romp = 3;
+    l.fold_calc = 0;
+    w.scope(0);
+    QApplication::processEvents();
+    // The caret on the sample's first item, a few lines down the screen.
+    go_row(w, "22", "01000000", 1);
+    w.grid_scm()->set_regelnummer(4);
+    xbase::table& t = table(w);
+    const std::string current = on_screen_row(t);
+    ASSERT_EQ(current, "23 10001000 0");
+    ASSERT_FALSE(t.has_field("rrdatum"));
+    const std::string order = t.order();
+    std::vector<std::string> items;
+    {
+        // The caret's row stays current, as the properties take it over.
+        const xbase::position_guard keep(t);
+        items = shown_items(w);
+    }
+    const std::vector<std::string> screen = on_screen(w, t);
+    ASSERT_FALSE(items.empty()) << "the weekly-report view shows the sample's items";
+    ASSERT_GT(screen.size(), 1u);
+
+    properties_watch_.stop();
+    prompts_.questions.clear();
+    bool taken = false;
+    QTimer::singleShot(0, [&taken] {
+        auto* d = dynamic_cast<tarnok::frmInfoAdmi*>(QApplication::activeModalWidget());
+        if (!d) return;
+        d->cboRisico->setCurrentIndex(0);
+        emit d->cboRisico->activated(0);
+        d->cboRisicoRaam->setCurrentIndex(0);
+        emit d->cboRisicoRaam->activated(0);
+        taken = d->cboRisicoRaam->currentText() == "Ja";
+        d->cmdOK->click();
+        if (d->isVisible()) static_cast<QDialog*>(d)->reject();
+    });
+    EXPECT_NO_THROW(w.eigenschappen());
+    ASSERT_TRUE(taken);
+    std::vector<std::string> asked;
+    for (const auto& q : prompts_.questions)
+        asked.push_back(q.title + ": " + q.text);
+    EXPECT_EQ(asked, std::vector<std::string>{});
+
+    xbase::table& after = table(w);
+    EXPECT_TRUE(after.has_field("rrdatum"));
+    EXPECT_EQ(on_screen_row(after), current);
+    // Tag names have no case: the sample's index writes them in capitals.
+    EXPECT_EQ(text::lower(after.order()), text::lower(order));
+    EXPECT_EQ(shown_items(w), items);
+    EXPECT_EQ(on_screen(w, after), screen);
+}

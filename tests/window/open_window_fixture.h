@@ -210,6 +210,12 @@ protected:
             templ);
         const fs::path opened =
             app_->global && app_->global->isdirectaccess ? as_direct_table(stem) : doc;
+        return open_file(opened);
+    }
+
+    // Opens a document file in a window of 800 by 600, as `open` does, and activates it.
+    tarnok::frmbestek& open_file(const fs::path& opened)
+    {
         app_->doform("bestek1", {opened.string()});
         tarnok::frmbestek* w = active();
         EXPECT_NE(w, nullptr);
