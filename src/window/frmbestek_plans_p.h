@@ -56,7 +56,12 @@ public:
     }
     void toon_vgplan() override
     {
+        // Activating returns to the row of the screen's caret, drawn before the plan's
+        // rows came; the document stays on the row the generation chose.
+        xbase::table& t = w_.doc();
+        const long row = t.eof() || t.bof() ? 0 : t.recno();
         w_.Activate();
+        if (row > 0 && row <= t.reccount()) t.go(row);
         if (w_.locals_ && w_.locals_->bestektree) w_.cntzoeken_bijwerken(2);
         // Set apart first, so that the module's view settings are applied again.
         if (w_.locals_) w_.locals_->fold_mode = "XXXX";
@@ -156,9 +161,8 @@ public:
 
 private:
     frmbestek& w_;
-    estimates::exchange_merge_readers readers_{
-        [this] { return bill_context_of(w_.app_, w_); },
-        [this] { return drawing_context_of(w_.app_, w_); }};
+    estimates::exchange_merge_readers readers_{[this] { return bill_context_of(w_.app_, w_); },
+                                               [this] { return drawing_context_of(w_.app_, w_); }};
 };
 
 } // namespace tarnok

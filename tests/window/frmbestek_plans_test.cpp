@@ -62,9 +62,39 @@ TEST_F(frmbestek_plans_test, the_menu_generates_the_plan_and_shows_the_plan_modu
     EXPECT_EQ(w.window_locals().fold_mode, "KEUR");
     EXPECT_TRUE(w.window_locals().iskeuringsplan);
     EXPECT_TRUE(w.ischanged());
-    EXPECT_EQ(plan(w), (std::vector<std::string>{"0     KP:0:", "000000KP:1.1:1.1",
-                                                  "000000KP:1.2:1.2"}));
+    EXPECT_EQ(plan(w),
+              (std::vector<std::string>{"0     KP:0:", "000000KP:1.1:1.1", "000000KP:1.2:1.2"}));
     EXPECT_TRUE(table(w).has_field("kphandel"));
+}
+
+// The safety-and-health plan with the sample's templates appends parts 42 to 48 after
+// part 23; the window, its structure pane shown as the program starts it, still stands on
+// the first row of part 23 in the plan module, where the items' risks are.
+TEST_F(frmbestek_plans_test, the_safety_plan_from_the_menu_leaves_the_document_on_part_23)
+{
+    tarnok::frmbestek& w = open();
+    w.window_locals().bestektree = true;
+    w.initbestektree(true);
+    QApplication::processEvents();
+    run("gcStatehandler.execute2('bestek.invoegenvgplan(1)')");
+    EXPECT_EQ(w.window_locals().fold_mode, "VGPL");
+    xbase::table& t = table(w);
+    ASSERT_FALSE(t.eof());
+    const long at = t.recno();
+    long first = 0;
+    bool templates = false;
+    {
+        const xbase::position_guard keep(t);
+        t.set_order(tarnok::document::tag_zp1);
+        for (t.go_top(); !t.eof(); t.skip()) {
+            const std::string part = text::alltrim(t.get("bestekdeel").as_string());
+            if (part == "23" && !first) first = t.recno();
+            templates = templates || part == "42";
+        }
+    }
+    EXPECT_TRUE(templates) << "the sample's templates gave no part 42";
+    EXPECT_EQ(text::alltrim(t.get("bestekdeel").as_string()), "23");
+    EXPECT_EQ(at, first);
 }
 
 // Ctrl+Delete on a plan line asks for that inspection point, also under an item whose
@@ -87,9 +117,13 @@ TEST_F(frmbestek_plans_test, ctrl_delete_on_a_plan_line_removes_that_inspection_
         std::vector<std::string> left;
     };
     const delete_case cases[] = {
-        {"0     KP", "0", "Tussenpost 0 verwijderen?",
+        {"0     KP",
+         "0",
+         "Tussenpost 0 verwijderen?",
          {"0     KP:0:", "000000KP:1.1:1.1", "000000KP:1.2:1.2", "010002KP:2.1:2.1"}},
-        {"000000KP", "1.2", "Keuringspunt 1.2 verwijderen?",
+        {"000000KP",
+         "1.2",
+         "Keuringspunt 1.2 verwijderen?",
          {"0     KP:0:", "000000KP:1.1:1.1", "010002KP:2.1:2.1"}},
         {"010002KP", "2.1", "Keuringspunt 2.1 verwijderen?", {"0     KP:0:", "000000KP:1.1:1.1"}},
     };

@@ -3,6 +3,7 @@
 // the chosen calculation set, and the program's own exchange file is read set by set. It
 // is judged from the X server's pixels and from the tables of the data folder afterwards.
 
+#include "label_ink.h"
 #include "real_program.h"
 #include "screen_judge.h"
 #include "x_screen.h"
@@ -270,7 +271,9 @@ TEST_F(imports_road, xcalc_resources_are_added_to_the_chosen_set_from_a_copy)
     const unsigned long done = window_titled(p.pid(), "Tarnok", 20000);
     ASSERT_NE(done, 0u) << "no done message";
     keep_shot("xcalc-done");
-    EXPECT_GE(text_rows(done), 1);
+    EXPECT_TRUE(shows(x_screen::settled(), geometry_of(done),
+                      label_ink("Klaar met importeren XCalc bronbestand", root)))
+        << "the done message does not say the source file was imported";
     x_screen::press({"Return"});
     EXPECT_TRUE(gone(done));
     // One box: the done message. A table the import refused would show its own box first.
@@ -412,10 +415,10 @@ TEST_F(imports_road, the_web_import_logs_in_asks_the_dots_question_and_fills_the
            "<product code=\"GWW01\" error=\"\"/></productinfo>";
     visi_test::loopback_service server("library_server.py", "map.txt", service.string());
     ASSERT_EQ(p.end(), 0); // started again with the service's address
-    std::ofstream(ini) << "[zoekpaden]\ndata=" << data.string() << "\n[calc]\nreedwebservice="
-                       << server.url("/wsdl") << "\n";
-    ASSERT_TRUE(p.start(TARNOK_PROGRAM, {QString::fromStdString("INI=" + ini.string())},
-                        root / "work"));
+    std::ofstream(ini) << "[zoekpaden]\ndata=" << data.string()
+                       << "\n[calc]\nreedwebservice=" << server.url("/wsdl") << "\n";
+    ASSERT_TRUE(
+        p.start(TARNOK_PROGRAM, {QString::fromStdString("INI=" + ini.string())}, root / "work"));
 
     import_item(import_elsevierweb);
     ASSERT_NE(window_titled(p.pid(), "Importeren SDU Bouwkosten Online"), 0u);
@@ -435,11 +438,12 @@ TEST_F(imports_road, the_web_import_logs_in_asks_the_dots_question_and_fills_the
     unsigned long dots = 0;
     x_keyboard::wait_until(
         [&] {
-            const auto r = x_screen::run("xdotool", {"search", "--onlyvisible", "--pid",
-                                                     QString::number(p.pid()), "--name",
-                                                     "^Bouwdata Online"});
+            const auto r =
+                x_screen::run("xdotool", {"search", "--onlyvisible", "--pid",
+                                          QString::number(p.pid()), "--name", "^Bouwdata Online"});
             for (const QString& id : QString::fromStdString(r.output).split('\n'))
-                if (!id.trimmed().isEmpty() && title_of(id.trimmed().toULong()) == "Bouwdata Online")
+                if (!id.trimmed().isEmpty() &&
+                    title_of(id.trimmed().toULong()) == "Bouwdata Online")
                     dots = id.trimmed().toULong();
             return dots != 0;
         },

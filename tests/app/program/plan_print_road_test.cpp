@@ -412,7 +412,8 @@ TEST_F(plan_print_road, the_element_window_prints_the_list_of_its_level)
     end_from(main);
 }
 
-TEST_F(plan_print_road, the_safety_plan_prints_its_first_section_page_from_the_print_menu)
+TEST_F(plan_print_road,
+       the_safety_plan_prints_the_sections_of_the_sample_templates_from_the_print_menu)
 {
     make_free_table(data / "vgplan31.dbf",
                     "nummer C(16); knelpunt M; verantw M; maatregel M; overleggen M; "
@@ -433,15 +434,31 @@ TEST_F(plan_print_road, the_safety_plan_prints_its_first_section_page_from_the_p
     x_keyboard::focus(main);
     const unsigned long preview = plan_preview("vg_dialog", "vg_preview");
     ASSERT_NE(preview, 0u) << "the print dialog showed no preview";
-    EXPECT_FALSE(toolbar_button(x_screen::settled(), x_screen::geometry_of(preview), "kelm_excel.bmp"))
+    EXPECT_FALSE(
+        toolbar_button(x_screen::settled(), x_screen::geometry_of(preview), "kelm_excel.bmp"))
         << "the plan offers no spreadsheet output";
     const std::string printed = pdf_of_preview(preview, "vgplan.pdf");
     ASSERT_FALSE(printed.empty()) << "no PDF written";
-    // The sample document carries no plan parts: the first section's page of the design
-    // phase, numbered, and no risk table without its part.
-    EXPECT_EQ(pages, 1);
-    EXPECT_NE(printed.find("(Ontwerpfase)"), std::string::npos) << printed;
-    EXPECT_NE(printed.find("Bladnr. 1"), std::string::npos) << printed;
+    // The generation took the sample's design-phase templates: one page for each of the
+    // notice, the plan and the file, each numbered from 1; the template's row kept out of
+    // documents is not there, and no risk table without its marker.
+    const std::vector<std::string> page_texts = pages_of(printed);
+    ASSERT_EQ(int(page_texts.size()), pages);
+    ASSERT_EQ(pages, 3) << printed;
+    const struct
+    {
+        const char *title, *text;
+    } sections[] = {
+        {"Kennisgevingsformulier", "Voorafgaande kennisgeving aan de Arbeidsinspectie"},
+        {"Veiligheids- en gezondheidsplan (Ontwerpfase)", "De coördinator bespreekt het plan"},
+        {"Dossier (Ontwerpfase)", "Het dossier bevat de tekeningen"}};
+    for (int n = 0; n < 3; ++n) {
+        const std::string& body = page_texts[std::size_t(n)];
+        EXPECT_NE(body.find(sections[n].title), std::string::npos) << n << "\n" << body;
+        EXPECT_NE(body.find(sections[n].text), std::string::npos) << n << "\n" << body;
+        EXPECT_NE(body.find("Bladnr. 1"), std::string::npos) << n << "\n" << body;
+    }
+    EXPECT_EQ(printed.find("alleen voor de stamgegevens"), std::string::npos) << printed;
     EXPECT_EQ(printed.find("Instorten van de sleuf"), std::string::npos) << printed;
 
     ASSERT_TRUE(preview_closed(preview));
@@ -461,8 +478,8 @@ TEST_F(plan_print_road, a_plan_with_its_parts_prints_from_the_plan_module_first_
     const QRect at = x_screen::geometry_of(preview);
     const QImage shown = x_screen::settled();
     // A portrait page with text on it shows first.
-    const QRect page = preview_page(shown, QRect(at.left(), at.top() + 45, at.width(),
-                                                 at.height() - 70));
+    const QRect page =
+        preview_page(shown, QRect(at.left(), at.top() + 45, at.width(), at.height() - 70));
     EXPECT_GT(page.height(), page.width()) << "a portrait page";
     EXPECT_GE(screen_judge::text_bands(shown, page.adjusted(4, 4, -4, -4)).size(), 3u)
         << "the page shows no text";
@@ -476,11 +493,12 @@ TEST_F(plan_print_road, a_plan_with_its_parts_prints_from_the_plan_module_first_
     const struct
     {
         const char *title, *text;
-    } sections[] = {{"Kennisgevingsformulier", "Melding aan de Arbeidsinspectie"},
-                    {"Veiligheids- en gezondheidsplan (Ontwerpfase)", "Het plan van de ontwerpfase"},
-                    {"Dossier (Ontwerpfase)", "Gegevens voor later onderhoud"},
-                    {"Bijlage 01 (Ontwerpfase)", "Tekst van bijlage 01"},
-                    {"Bijlage 02 (Ontwerpfase)", "Tekst van bijlage 02"}};
+    } sections[] = {
+        {"Kennisgevingsformulier", "Melding aan de Arbeidsinspectie"},
+        {"Veiligheids- en gezondheidsplan (Ontwerpfase)", "Het plan van de ontwerpfase"},
+        {"Dossier (Ontwerpfase)", "Gegevens voor later onderhoud"},
+        {"Bijlage 01 (Ontwerpfase)", "Tekst van bijlage 01"},
+        {"Bijlage 02 (Ontwerpfase)", "Tekst van bijlage 02"}};
     for (int n = 0; n < 5; ++n) {
         const std::string& body = page_texts[std::size_t(2 * n)];
         const std::string& contents = page_texts[std::size_t(2 * n + 1)];
@@ -490,7 +508,8 @@ TEST_F(plan_print_road, a_plan_with_its_parts_prints_from_the_plan_module_first_
         // layout's stored choice.
         EXPECT_TRUE(body.find("Bladnr. 1\n") != std::string::npos ||
                     body.find("Bladnr. 1 van ") != std::string::npos)
-            << n << "\n" << body;
+            << n << "\n"
+            << body;
         EXPECT_EQ(contents.find("Bladnr."), std::string::npos) << n << "\n" << contents;
     }
     // The plan's risk table in the place of its paragraph: the item's heading and the
@@ -506,8 +525,8 @@ TEST_F(plan_print_road, a_plan_with_its_parts_prints_from_the_plan_module_first_
         EXPECT_NE(found, std::string::npos) << row << "\n" << plan;
         if (found != std::string::npos) at_row = found;
     }
-    for (const char* label : {"Risico", "Maatregel", "Verantwoordelijke", "Overleggen met",
-                              "Opmerking"})
+    for (const char* label :
+         {"Risico", "Maatregel", "Verantwoordelijke", "Overleggen met", "Opmerking"})
         EXPECT_NE(plan.find(label, heading), std::string::npos) << label << "\n" << plan;
     EXPECT_EQ(printed.find("Aanrijding bij beheer"), std::string::npos) << printed;
     // The plan's contents list names its paragraphs on the section's page.
