@@ -26,7 +26,7 @@ namespace fs = std::filesystem;
 
 inline std::string item_number(int i)
 {
-    char s[7];
+    char s[24]; // room for any int, though the bench keeps to six characters
     std::snprintf(s, sizeof s, "%05d%d", 10000 + i / 3, i % 3);
     return s;
 }

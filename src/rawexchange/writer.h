@@ -19,7 +19,7 @@ struct rsu_write_args
     std::string tcfilter{};
     int tnversie = 0;       // 0: 2010 in file mode
     std::string tccrownr{}; // empty: the installation's code
-    registration reg;
+    registration reg{};
     bool llomop = false;
 };
 

@@ -215,7 +215,7 @@ TEST_F(linked_documents, printing_goes_through_the_office_program_or_cups_and_sa
         failed.push_back(f.string());
     }
     plan_face.print_programs = record.programs;
-    for (const std::string f :
+    for (const std::string& f :
          {(folder / "weg.pdf").string(), (folder / "tekeningen").string() + "/"}) {
         plan->documentafdrukken(f, false, "");
         failed.push_back(f);
