@@ -64,7 +64,8 @@ TEST_F(frmcommondialog_test, debug_mode_offers_the_old_format_and_the_document_i
                                         "ZSX-bestand (Zelfstandinge Inschrijvingsstaat)"}));
 
     prompter.answer_file(ui::file_choice{"/w/oud.bst", 2});
-    EXPECT_EQ(tarnok::frmcommondialog(*app_, 2, "/w/deel.bst"), "/w/oud.OUD");
+    EXPECT_EQ(tarnok::frmcommondialog(*app_, 2, "/w/deel.bst"),
+              "/w/oud.oud"); // supplied by the program: lower case
 }
 
 } // namespace
