@@ -15,6 +15,8 @@
 
 #include <algorithm>
 #include <map>
+#include <optional>
+#include <vector>
 
 namespace tarnok {
 
@@ -36,6 +38,44 @@ std::string new_identifier()
 {
     return text::left(text::upper(files::new_guid()), 32);
 }
+
+// The rows' bytes before a propagation, so that one stopped by the table puts back what it
+// had written already. A propagation writes quantities and prices, never a memo, so memo
+// fields are left out.
+class stored_rows
+{
+public:
+    explicit stored_rows(table& t) : t_(t)
+    {
+        for (int f = 0; f < t.field_count(); ++f)
+            if (const auto type = t.field(f).type;
+                type != xbase::field_type::memo && type != xbase::field_type::general)
+                fields_.push_back(f);
+        rows_.reserve(static_cast<std::size_t>(t.reccount()));
+        for (long n = 1; n <= t.reccount(); ++n) {
+            t.go(n);
+            std::vector<std::string>& row = rows_.emplace_back();
+            row.reserve(fields_.size());
+            for (int f : fields_)
+                row.emplace_back(t.raw(f));
+        }
+    }
+    // Only the fields that differ are written: a row nobody changed is not locked again.
+    void put_back()
+    {
+        for (long n = 1; n <= static_cast<long>(rows_.size()); ++n) {
+            t_.go(n);
+            const std::vector<std::string>& row = rows_[static_cast<std::size_t>(n - 1)];
+            for (std::size_t i = 0; i < fields_.size(); ++i)
+                if (t_.raw(fields_[i]) != row[i]) t_.set_raw(fields_[i], row[i]);
+        }
+    }
+
+private:
+    table& t_;
+    std::vector<int> fields_;
+    std::vector<std::vector<std::string>> rows_;
+};
 
 } // namespace
 
@@ -92,6 +132,8 @@ void calc::berekenformule2(const std::string& text_, bool no_repaint)
         // whole propagation stops: told once, by its outermost pass, and no quantity is
         // written as if its formula were invalid.
         const bool outermost = evaluating_.empty();
+        std::optional<stored_rows> before;
+        if (outermost && !targets.empty()) before.emplace(t);
         try {
             for (long rec : targets) {
                 // A line still being evaluated further up this propagation is not entered
@@ -117,8 +159,17 @@ void calc::berekenformule2(const std::string& text_, bool no_repaint)
             }
         } catch (const xbase::error& e) {
             if (!outermost) throw;
-            window_->message("De hoeveelheden volgens de formules zijn niet bijgewerkt: het "
-                             "bestek kon niet worden gewijzigd (fout " +
+            // Rows written already are ours under the write's lock only for that write, so
+            // another user may hold one by now: then the message must not say "niet".
+            bool restored = true;
+            try {
+                if (before) before->put_back();
+            } catch (const xbase::error&) {
+                restored = false;
+            }
+            window_->message(std::string("De hoeveelheden volgens de formules zijn ") +
+                             (restored ? "niet" : "maar ten dele") +
+                             " bijgewerkt: het bestek kon niet worden gewijzigd (fout " +
                              std::to_string(e.number()) + ").");
         }
     }

@@ -1,6 +1,7 @@
 // Quantity formulas: the evaluator, the tie of a line to its main item, and variable
 // formulas carried from line to line over a document the tests build.
 
+#include "../platform/xbase/child_process.h"
 #include "calc_fixture.h"
 #include "recording_window.h"
 
@@ -8,6 +9,8 @@
 #include "document/properties_lists.h"
 
 #include <cmath>
+#include <fstream>
+#include <iterator>
 
 namespace {
 
@@ -133,6 +136,24 @@ protected:
         at(recno).set("formule", f);
         at(recno).set("formulea", rounding);
     }
+    // Item 101010 (quantity 1) with the identifier "SRC".
+    long add_source()
+    {
+        const long source = add_item("101010", 1);
+        identify(source, "SRC");
+        return source;
+    }
+    // Build-up lines of item 102010 quantified 5, 6, 7, …, their formulas {SRC}*2, *3, ….
+    std::vector<long> add_following_lines(int count)
+    {
+        add_item("102010", 1);
+        std::vector<long> lines;
+        for (int i = 0; i < count; ++i) {
+            lines.push_back(add_line("102010", "T" + std::to_string(i + 1) + "00", 5.0 + i));
+            set_formula(lines.back(), "{SRC}*" + std::to_string(i + 2));
+        }
+        return lines;
+    }
     void add_parameter(const std::string& name, const std::string& value)
     {
         add_row({{"bestekdeel", "03"},
@@ -216,13 +237,9 @@ TEST_F(formulas, a_table_error_is_told_and_leaves_the_quantities_and_the_pass_as
 {
     recording_window w;
     make_engine(&w);
-    const long source = add_item("101010", 1);
-    identify(source, "SRC");
-    add_item("102010", 1);
-    const long a = add_line("102010", "T100", 5);
-    const long b = add_line("102010", "T200", 6);
-    set_formula(a, "{SRC}*2");
-    set_formula(b, "{SRC}*3");
+    const long source = add_source();
+    const std::vector<long> lines = add_following_lines(2);
+    const long a = lines[0], b = lines[1];
     const fs::path file = doc().path();
     const auto reopen = [&](bool read_only) {
         s_.close(host_.alias);
@@ -246,6 +263,51 @@ TEST_F(formulas, a_table_error_is_told_and_leaves_the_quantities_and_the_pass_as
     EXPECT_DOUBLE_EQ(number(a, "hoeveelhd"), 2);
     EXPECT_DOUBLE_EQ(number(b, "hoeveelhd"), 3);
     EXPECT_EQ(w.messages.size(), 1u);
+}
+
+// Another user holds the third line: the two before it were written already. They are put
+// back, so the document is as it was and the message that says so is true.
+TEST_F(formulas, a_line_held_by_another_user_puts_back_the_lines_written_before_it)
+{
+    recording_window w;
+    make_engine(&w);
+    const long source = add_source();
+    const std::vector<long> lines = add_following_lines(3);
+    const long a = lines[0], b = lines[1], c = lines[2];
+    const fs::path file = doc().path();
+    fs::path memo = file;
+    memo.replace_extension(".fpt");
+    s_.close(host_.alias);
+    xbase::open_options o;
+    o.mode = xbase::open_mode::shared;
+    s_.open(file, host_.alias, o).set_order("zp1");
+    const auto bytes = [](const fs::path& p) {
+        std::ifstream in(p, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    const std::string table_before = bytes(file);
+    const std::string memo_before = bytes(memo);
+    ASSERT_FALSE(memo_before.empty());
+
+    xbase_test::child_process other([&](xbase_test::child_process& self) {
+        auto t = xbase::table::open(file, o);
+        if (!t->lock_record(c)) ::_exit(3);
+        self.step_done();
+    });
+    other.wait_for_child();
+    doc().go(source);
+    calc().berekenformule2("SRC", true);
+    ASSERT_EQ(w.messages.size(), 1u);
+    EXPECT_EQ(w.messages[0], "De hoeveelheden volgens de formules zijn niet bijgewerkt: het "
+                             "bestek kon niet worden gewijzigd (fout 109).");
+    EXPECT_EQ(bytes(file), table_before);
+    EXPECT_EQ(bytes(memo), memo_before);
+    EXPECT_DOUBLE_EQ(number(a, "hoeveelhd"), 5);
+    EXPECT_DOUBLE_EQ(number(b, "hoeveelhd"), 6);
+    EXPECT_DOUBLE_EQ(number(c, "hoeveelhd"), 7);
+    EXPECT_EQ(doc().recno(), source);
+    other.tell_child();
+    EXPECT_EQ(other.wait(), 0);
 }
 
 TEST_F(formulas, after_a_paste_the_first_holder_keeps_an_identifier)

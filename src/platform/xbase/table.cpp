@@ -577,6 +577,25 @@ void table::set(int field, const value& v)
     store_->write_record(recno_, scratch_.data(), field);
 }
 
+void table::set_raw(int field, std::string_view bytes)
+{
+    if (field < 0 || field >= field_count())
+        throw error(err_field_not_found,
+                    "Field number " + std::to_string(field + 1) + " is not found.");
+    const auto& f = store_->layout().fields[field];
+    if (f.def.type == field_type::memo || f.def.type == field_type::general ||
+        bytes.size() != static_cast<std::size_t>(f.def.width))
+        throw error(err_type_mismatch, "Data type mismatch.");
+    check_structure();
+    if (buffered_) {
+        std::memcpy(held_record() + f.offset, bytes.data(), bytes.size());
+        return;
+    }
+    writable_record(scratch_);
+    std::memcpy(scratch_.data() + f.offset, bytes.data(), bytes.size());
+    store_->write_record(recno_, scratch_.data(), field);
+}
+
 void table::append_blank()
 {
     check_structure();

@@ -179,6 +179,10 @@ public:
     std::string_view raw(int field) const;
     void set(int field, const value& v);
     void set(std::string_view name, const value& v) { set(require_field(name), v); }
+    // Puts back bytes that raw() gave, such as a blank number that no value writes. Not for
+    // memo and general fields, whose bytes point into the memo file (`err_type_mismatch`,
+    // 9, as for bytes of another width); a null flag stays as it is.
+    void set_raw(int field, std::string_view bytes);
 
     // Appends a blank record and makes it current (tags see it at once).
     void append_blank();

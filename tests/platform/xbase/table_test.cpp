@@ -232,6 +232,39 @@ TEST_F(table_records, blank_clears_every_field_and_memo_but_keeps_the_record)
     EXPECT_FALSE(t->get("l").as_logical());
 }
 
+// Bytes as raw() gave them come back as they were, a blank number too, which no value
+// writes; bytes that point into the memo file, or of another width, are refused.
+TEST_F(table_records, raw_bytes_are_put_back_as_they_were)
+{
+    auto p = make("a.dbf", "c C(4); n N(6,2); m M", {{value("ab")}});
+    {
+        auto t = open_exclusive(p);
+        t->go(1);
+        t->set("m", value("memo"));
+    }
+    auto t = open_exclusive(p);
+    t->go(1);
+    const std::string blank(t->raw(1));
+    ASSERT_EQ(blank, "      ");
+    t->set("n", value(1.5));
+    t->set_raw(1, blank);
+    EXPECT_EQ(t->raw(1), blank);
+    struct row
+    {
+        int field;
+        std::string bytes;
+        int error;
+    } rows[] = {{2, std::string(t->raw(2)), 9}, {1, "1", 9}, {0, "abcde", 9}, {7, "x", 12}};
+    for (const auto& r : rows)
+        EXPECT_EQ(error_number([&] { t->set_raw(r.field, r.bytes); }), r.error) << r.field;
+    t.reset();
+    auto again = open_exclusive(p);
+    again->go(1);
+    EXPECT_EQ(again->raw(1), blank);
+    EXPECT_EQ(again->get("c").as_string(), "ab  ");
+    EXPECT_EQ(again->get("m").as_string(), "memo");
+}
+
 TEST_F(table_records, memo_blocks_are_reused_when_the_text_fits_and_compacted_on_pack)
 {
     auto p = make("a.dbf", "k N(2); m M");
