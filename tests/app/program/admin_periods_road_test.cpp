@@ -186,6 +186,9 @@ TEST_P(admin_periods_road, the_offered_period_goes_to_a_pdf_with_its_mark)
     EXPECT_NE(copy.find("(KOPIE)"), std::string::npos) << copy.substr(0, 1500);
     x_keyboard::focus(x_screen::window_of(again.pid(), "Afdrukvoorbeeld", 5000));
     x_screen::press({"Escape"});
+    // The menu's "Afsluiten" is out of reach while the preview is still up.
+    EXPECT_TRUE(eventually(
+        [&] { return x_screen::window_of(again.pid(), "Afdrukvoorbeeld", 0) == 0; }, 10000));
     EXPECT_EQ(again.end(), 0);
 }
 
