@@ -191,6 +191,8 @@ protected:
                          {"60", "10", 0.0, "Registratie meer- en minderwerk"},
                          {"60", "15", 0.0, "Prijsvorming"},
                          {"60", "20", 0.0, "Opdracht"}});
+        // The sample's own templates go: this road's one template is of the older kind.
+        fs::remove_all(data / "Registratieformulieren");
         fs::create_directories(data / "Registratieformulieren");
         office::xls_writer form;
         form.text(0, 0, "Startmelding");
