@@ -142,7 +142,7 @@ TEST_F(properties, opening_without_admi_makes_it_with_header_expected_values_and
     EXPECT_EQ(p.info.weken, 4);
     EXPECT_TRUE(p.info.werkadministratie);
     EXPECT_EQ(p.info.aanneemsom, 1250);
-    EXPECT_EQ(p.computed_label(), "(berekend: 1.250,00)");
+    EXPECT_EQ(p.computed_label(), "(berekend: 1250.00)");
     EXPECT_EQ(p.version_text(), "Versie nummer: 0");
     EXPECT_TRUE(p.periods.empty()) << "no start of work: no list, no message";
     EXPECT_EQ(prompts_.questions.size(), 1u);

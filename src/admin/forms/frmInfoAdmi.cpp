@@ -67,21 +67,9 @@ text::date date_of(const QLineEdit* e)
     return text::date::from_dmy(e->text().toStdString());
 }
 
-// Amounts and percentages as the screens show them: "1.234,50".
 QString amount(double v)
 {
-    return q(text::maakgetal(v, true, 2));
-}
-
-// What the user typed in that notation: the points group thousands.
-double number_of(const std::string& typed)
-{
-    return text::val(text::strtran(text::strtran(text::alltrim(typed), ".", ""), ",", "."));
-}
-
-double number_of(const QLineEdit* e)
-{
-    return number_of(s_of(e));
+    return q(text::alltrim(text::str(v, 20, 2)));
 }
 
 std::string cell(const QTableWidget* t, int row, int column)
@@ -99,6 +87,7 @@ frmInfoAdmi::frmInfoAdmi(admin_properties& model, frmInfoAdmi_env env, QWidget* 
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     setWindowTitle("Eigenschappen van de administratie");
     setWindowIcon(QIcon(":/icons/Z&P_Tarnok_Document16.ico"));
+    setMinimumSize(200, 200);
     auto* outer = new QVBoxLayout(this);
     tabs = new QTabWidget(this);
     outer->addWidget(tabs);
@@ -306,10 +295,10 @@ frmInfoAdmi::frmInfoAdmi(admin_properties& model, frmInfoAdmi_env env, QWidget* 
     connect(grdRisico, &QTableWidget::cellChanged, this, [this](int row, int column) {
         if (filling_ || row < 0 || std::size_t(row) >= m_.info.risks.size()) return;
         risk_share& share = m_.info.risks[std::size_t(row)];
-        const double v = number_of(cell(grdRisico, row, column));
+        const double v = text::val(cell(grdRisico, row, column));
         if (column == 1) {
             share.percentage = v;
-            m_.info.aanneemsom = number_of(txtAanneemsom);
+            m_.info.aanneemsom = text::val(s_of(txtAanneemsom));
             m_.percentage_left(std::size_t(row));
             filling_ = true;
             grdRisico->item(row, 2)->setText(amount(share.bedrag));
@@ -424,7 +413,7 @@ void frmInfoAdmi::evaluate()
 
 void frmInfoAdmi::choose_version(int index)
 {
-    m_.info.aanneemsom = number_of(txtAanneemsom);
+    m_.info.aanneemsom = text::val(s_of(txtAanneemsom));
     const bool taken = m_.choose_state(index + 1);
     cboVersie->setCurrentIndex(m_.info.state - 1);
     if (!taken) cboVersie->setFocus();
@@ -434,7 +423,7 @@ void frmInfoAdmi::choose_version(int index)
 
 bool frmInfoAdmi::number_field_left(QLineEdit* field, int width, int decimals)
 {
-    if (number_fits(number_of(field), width, decimals)) return true;
+    if (number_fits(text::val(s_of(field)), width, decimals)) return true;
     xakkoord("Dit getal past niet in het veld.", "", 48);
     field->setFocus();
     return false;
@@ -461,14 +450,14 @@ void frmInfoAdmi::take()
     i.oplevering = date_of(txtDoplevering);
     i.state = cboVersie->currentIndex() + 1;
     i.reden = edtCVersie->toPlainText().toStdString();
-    i.aanneemsom = number_of(txtAanneemsom);
+    i.aanneemsom = text::val(s_of(txtAanneemsom));
     i.project = s_of(txtUkrsProject);
     i.opdrachtgever = edtCopdrachtgever->toPlainText().toStdString();
     i.aannemer = edtCaannemer->toPlainText().toStdString();
     i.directie = edtCdirectie->toPlainText().toStdString();
     i.weken = cboNwktermijn->currentIndex() + 1;
     i.inhouding = optInhouding->isChecked();
-    i.zekerbedrag = number_of(txtBedragZekerheidstelling);
+    i.zekerbedrag = text::val(s_of(txtBedragZekerheidstelling));
     i.risico = is_yes(cboRisico);
     i.raam = i.risico && is_yes(cboRisicoRaam);
     i.prijs_decimalen = int(text::val(cboPrijsDecimalen->currentText().toStdString()));
@@ -477,7 +466,7 @@ void frmInfoAdmi::take()
     i.werkadministratie = is_yes(cboWerkadministratie);
     i.overschrijdingen = chkOverschrijdingenNV->isChecked();
     i.ophoog = optOphoogHand->isChecked() ? 1 : 0;
-    i.ophoogperc = number_of(txtOphoogpercentage);
+    i.ophoogperc = text::val(s_of(txtOphoogpercentage));
     i.korting = optKortingAuto->isChecked() ? 1 : 0;
     i.client_signs = chkSignOpdrachtgever->isChecked();
     for (int n = 0; n < 4; ++n)
