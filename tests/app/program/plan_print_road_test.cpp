@@ -415,13 +415,6 @@ TEST_F(plan_print_road, the_element_window_prints_the_list_of_its_level)
 TEST_F(plan_print_road,
        the_safety_plan_prints_the_sections_of_the_sample_templates_from_the_print_menu)
 {
-    make_free_table(data / "vgplan31.dbf",
-                    "nummer C(16); knelpunt M; verantw M; maatregel M; overleggen M; "
-                    "opmerking M; fase C(1); kop N(1)",
-                    {{"1", "Instorten van de sleuf", "Aannemer", "Talud onder veilige helling",
-                      "Directie", "", "O", 0.0}});
-    make_free_table(data / "vgplan32.dbf", "nummer C(16); hoofdcode C(22); tekst C(50)",
-                    {{"1", "22", "Grondwerk"}});
     const unsigned long main = started(true);
     ASSERT_NE(main, 0u);
     // "Invoegen" › "Veiligheids- en gezondheidsplan" (before the inspection plan and
@@ -439,9 +432,10 @@ TEST_F(plan_print_road,
         << "the plan offers no spreadsheet output";
     const std::string printed = pdf_of_preview(preview, "vgplan.pdf");
     ASSERT_FALSE(printed.empty()) << "no PDF written";
-    // The generation took the sample's design-phase templates: one page for each of the
-    // notice, the plan and the file, each numbered from 1; the template's row kept out of
-    // documents is not there, and no risk table without its marker.
+    // The generation took the sample's design-phase templates and risk library: one page
+    // for each of the notice, the plan and the file, each numbered from 1; the template's
+    // row kept out of documents is not there; the plan's risk table holds the design
+    // phase's risk under each item, the execution phase's risks are left out.
     const std::vector<std::string> page_texts = pages_of(printed);
     ASSERT_EQ(int(page_texts.size()), pages);
     ASSERT_EQ(pages, 3) << printed;
@@ -459,7 +453,14 @@ TEST_F(plan_print_road,
         EXPECT_NE(body.find("Bladnr. 1"), std::string::npos) << n << "\n" << body;
     }
     EXPECT_EQ(printed.find("alleen voor de stamgegevens"), std::string::npos) << printed;
-    EXPECT_EQ(printed.find("Instorten van de sleuf"), std::string::npos) << printed;
+    const std::string& plan = page_texts[1];
+    const std::size_t heading = plan.find("Bestekspost 010010");
+    ASSERT_NE(heading, std::string::npos) << plan;
+    EXPECT_NE(plan.find("Kabels en leidingen in het trac", heading), std::string::npos) << plan;
+    EXPECT_NE(plan.find("Ligging van kabels en leidingen opvragen", heading), std::string::npos)
+        << plan;
+    for (const char* other : {"Instorten van de sleuf", "Instorten van de ontgraving"})
+        EXPECT_EQ(printed.find(other), std::string::npos) << other << "\n" << printed;
 
     ASSERT_TRUE(preview_closed(preview));
     end_from(main);
