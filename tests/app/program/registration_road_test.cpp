@@ -3,18 +3,24 @@
 // pane; Delete on the node removes it after a question; "Afdrukken..." on it hands it to
 // CUPS's print command (a recording stand-in on the program's path); a workbook form
 // chosen in the picker shows as a version node; on a document of the older forms the
-// version box lists the stored versions and brings the picked one back. Judged from the X
-// server's pixels, the saved file, the files written and what the print command was given.
+// version box lists the stored versions and brings the picked one back. With the sample's
+// own forms and templates a start notice is made and filled, and "Afdrukken..." on its
+// version node prints a filled scratch copy through LibreOffice and the print command
+// (recording stand-ins). Judged from the X server's pixels, the saved file, the files
+// written and what the print command was given.
 
-#include "real_program.h"
+#include "../../free_table.h"
 #include "platform/printsurface/print_stand_ins.h"
 #include "print_road.h"
-#include "../../free_table.h"
+#include "real_program.h"
 #include "saved_document.h"
 #include "screen_judge.h"
+#include "temp_listing.h"
 #include "x_screen.h"
 
 #include "document/form_versions.h"
+#include "platform/office/named_cells.h"
+#include "platform/office/workbook_reader.h"
 #include "platform/office/xls_writer.h"
 #include "platform/text/date.h"
 #include "platform/text/strings.h"
@@ -25,6 +31,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -85,6 +92,36 @@ std::vector<screen_judge::band> list_items(const QImage& before, const QImage& o
         in = ink;
     }
     return out;
+}
+
+// The print stand-ins first on the path while the test runs.
+struct print_on_path
+{
+    explicit print_on_path(const fs::path& folder) : record(folder), path(qgetenv("PATH"))
+    {
+        qputenv("PATH", QByteArray::fromStdString((folder / "bin").string()) + ":" + path);
+    }
+    print_on_path(const print_on_path&) = delete;
+    print_on_path& operator=(const print_on_path&) = delete;
+    ~print_on_path() { qputenv("PATH", path); }
+    print_test::print_stand_ins record;
+    QByteArray path;
+};
+
+// The text of the cell a workbook's defined name `name` points at; empty when there is none.
+std::string named_cell(const fs::path& workbook, const std::string& name)
+{
+    const auto names = office::defined_names(workbook);
+    const auto sheet = office::read_first_sheet(workbook, nullptr);
+    if (!names || !sheet) return {};
+    for (const office::defined_name& n : *names) {
+        if (n.name != name || n.areas.empty()) continue;
+        const auto row = std::size_t(n.areas[0].first_row);
+        const auto column = std::size_t(n.areas[0].first_column);
+        if (row < sheet->rows.size() && column < sheet->rows[row].size())
+            return text::rtrim(sheet->rows[row][column].text);
+    }
+    return {};
 }
 
 // Whether the row bands `a` of `ia` and `b` of `ib` show the same pixels in the columns
@@ -241,13 +278,12 @@ protected:
         const std::string now = content(2, {head, entry});
 
         const fs::path store = document.parent_path() / (document.stem().string() + "versie.bwk");
-        xbase::table::create(
-            store, std::vector<xbase::field_def>{
-                       {"bestekdeel", xbase::field_type::character, 2, 0},
-                       {"indicatief", xbase::field_type::character, 8, 0},
-                       {"versie", xbase::field_type::numeric, 3, 0},
-                       {"datum", xbase::field_type::date, 8, 0},
-                       {"inhoud", xbase::field_type::memo, 0, 0}});
+        xbase::table::create(store, std::vector<xbase::field_def>{
+                                        {"bestekdeel", xbase::field_type::character, 2, 0},
+                                        {"indicatief", xbase::field_type::character, 8, 0},
+                                        {"versie", xbase::field_type::numeric, 3, 0},
+                                        {"datum", xbase::field_type::date, 8, 0},
+                                        {"inhoud", xbase::field_type::memo, 0, 0}});
         xbase::table& v = s.open(store, "versies", exclusive);
         for (const auto& [version, stored] :
              std::vector<std::pair<int, std::string>>{{1, first}, {2, now}}) {
@@ -310,14 +346,8 @@ TEST_F(registration_road, document_verwijderen_in_the_node_s_menu_removes_the_no
 
 TEST_F(registration_road, afdrukken_on_a_linked_pdf_hands_it_to_the_print_command)
 {
-    print_test::print_stand_ins record(root / "afdrukken");
-    const QByteArray path = qgetenv("PATH");
-    struct path_back
-    {
-        QByteArray value;
-        ~path_back() { qputenv("PATH", value); }
-    } keep_path{path};
-    qputenv("PATH", QByteArray::fromStdString((root / "afdrukken" / "bin").string()) + ":" + path);
+    print_on_path printing(root / "afdrukken");
+    const print_test::print_stand_ins& record = printing.record;
     const fs::path letter = work / "docs" / "tekening.pdf";
     std::ofstream(letter) << "%PDF-1.4\n";
     start_and_link(letter);
@@ -403,14 +433,13 @@ TEST_F(registration_road, registratieformulier_invoegen_shows_the_picker_then_a_
     EXPECT_GT(screen_judge::changed_share(forms, picker, QRect(355, 142, 290, 12)), 0.02)
         << "the picker lists nothing";
     // The copy lies in the document folder and is handed to the desktop.
-    const fs::path copy =
-        documents / "Registratieformulieren" / "voorbeeld startmelding v001.xls";
+    const fs::path copy = documents / "Registratieformulieren" / "voorbeeld startmelding v001.xls";
     EXPECT_TRUE(fs::exists(copy));
     EXPECT_FALSE(fs::exists(fs::path(TARNOK_PROGRAM).parent_path() / "rawdata" / "bestek" /
                             "Registratieformulieren" / copy.filename()));
     // Its named cells are looked for by LibreOffice first, where it is installed.
-    EXPECT_TRUE(eventually([&] { return opener.first().find("v001.xls") != std::string::npos; },
-                           60000))
+    EXPECT_TRUE(
+        eventually([&] { return opener.first().find("v001.xls") != std::string::npos; }, 60000))
         << opener.first();
     // "Registratieformulieren" opened shows the form 05 line and "startmelding"; that
     // opened shows its version's node below it.
@@ -425,6 +454,79 @@ TEST_F(registration_road, registratieformulier_invoegen_shows_the_picker_then_a_
     keep_shot(versions, "versions_opened");
     EXPECT_GT(screen_judge::changed_share(opened, versions, below_form), 0.02)
         << "no version node";
+    EXPECT_EQ(p.end(), 0);
+}
+
+// The sample's own registration forms and workbook templates: the picker's second template
+// "startmelding" makes the copy, its named cell filled with the standard data's value;
+// "Afdrukken..." on its version node converts a filled scratch copy and hands the PDF to
+// the print command, the copy on disk as it was, nothing left in the temp folder.
+TEST_F(registration_road, the_sample_start_notice_is_filled_and_prints_from_a_scratch_copy)
+{
+    recording_opener opener(root / "opener");
+    print_on_path printing(root / "afdrukken");
+    const print_test::print_stand_ins& record = printing.record;
+    start_on_sample();
+    const auto before = listing(p.temp_folder());
+    p.menu_item(3, -1); // "Registratieformulieren"
+    QThread::msleep(2500);
+    keep_shot(x_screen::settled(), "sample_forms_inserted");
+    x_screen::click(140, 338, 3);
+    QThread::msleep(1000);
+    x_screen::press({"Down"});
+    x_screen::press({"Return"}); // "Registratieformulier invoegen..."
+    ASSERT_TRUE(p.window_shown("Registratieformulier invoegen", 10000)) << "no picker";
+    QThread::msleep(800);
+    keep_shot(x_screen::settled(), "sample_picker");
+    // "gereedmelding" and "startmelding": the first clicked, the second taken by a key.
+    x_screen::click(420, 148);
+    QThread::msleep(400);
+    x_screen::press({"Down"});
+    x_screen::press({"Return"});
+    const fs::path copy =
+        documents / "Registratieformulieren" / "voorbeeld startmelding v001.xlsx";
+    ASSERT_TRUE(eventually([&] { return fs::exists(copy); }, 15000)) << "no start notice";
+    EXPECT_TRUE(
+        eventually([&] { return opener.first().find("v001.xlsx") != std::string::npos; }, 30000))
+        << opener.first();
+    EXPECT_EQ(named_cell(copy, "Naamwerk"), "Reconstructie Dorpsstraat");
+    QThread::msleep(1500);
+    const std::string stored = print_test::print_stand_ins::bytes(copy);
+
+    // The forms' node opened, then the template's: its version's node below it.
+    x_screen::click(36, 338);
+    QThread::msleep(1200);
+    x_screen::click(56, 374);
+    QThread::msleep(1200);
+    keep_shot(x_screen::settled(), "sample_versions_opened");
+    // The version's menu: "Openen...", "Afdrukken...".
+    x_screen::click(110, 392, 3);
+    QThread::msleep(1000);
+    keep_shot(x_screen::settled(), "sample_version_menu");
+    x_screen::press({"Down"});
+    x_screen::press({"Down"});
+    x_screen::press({"Return"});
+    // The printer asked for: its default taken.
+    ASSERT_TRUE(p.dialog_shown(15000)) << "no printer asked for";
+    QThread::msleep(1500);
+    keep_shot(x_screen::settled(), "sample_printer");
+    x_screen::press({"Return"});
+    ASSERT_TRUE(eventually([&] { return record.jobs() == 1; }, 30000)) << "nothing printed";
+    const std::vector<std::string> office = record.office_arguments();
+    ASSERT_FALSE(office.empty());
+    const fs::path converted = office.back();
+    EXPECT_EQ(converted.filename(), copy.filename());
+    EXPECT_NE(converted.parent_path(), copy.parent_path()) << "the copy itself converted";
+    const std::vector<std::string> job = record.job_arguments(0);
+    ASSERT_GE(job.size(), 4u);
+    EXPECT_EQ((std::vector<std::string>(job.end() - 4, job.end() - 1)),
+              (std::vector<std::string>{"-t", "voorbeeld startmelding v001.pdf", "--"}));
+    // The stand-in's PDF is the workbook it was given: the filled scratch copy.
+    EXPECT_EQ(named_cell(record.job_file(0), "Naamwerk"), "Reconstructie Dorpsstraat");
+    EXPECT_EQ(print_test::print_stand_ins::bytes(copy), stored) << "the copy changed";
+    // The document's working set stays while it is open; nothing else is left.
+    EXPECT_TRUE(eventually([&] { return listing(p.temp_folder()) == before; }, 10000));
+    EXPECT_EQ(listing(p.temp_folder()), before);
     EXPECT_EQ(p.end(), 0);
 }
 
