@@ -7,12 +7,12 @@
 #include "real_program.h"
 #include "saved_document.h"
 #include "screen_judge.h"
+#include "temp_listing.h"
 #include "x_screen.h"
 
 #include "../sample_data_lock.h"
 #include "platform/xbase/session.h"
 #include "platform/xbase/table.h"
-#include "platform/zip/archive.h"
 
 #include <QTemporaryDir>
 #include <QThread>
@@ -162,18 +162,6 @@ TEST(exchange_faults_road, a_171_bestek_with_tail_items_saved_as_rsx_opens_again
     EXPECT_EQ(p.end(), 0);
 }
 
-// The files of the temp folder, sorted; the view control's state icons, which it puts
-// there once for the run, are no part of a document.
-std::vector<std::string> listing(const fs::path& folder)
-{
-    std::vector<std::string> out;
-    std::error_code ec;
-    for (const auto& e : fs::directory_iterator(folder, ec))
-        if (e.path().extension() != ".bmp") out.push_back(e.path().filename().string());
-    std::sort(out.begin(), out.end());
-    return out;
-}
-
 TEST(exchange_faults_road, a_container_with_another_member_leaves_the_temp_folder_as_it_was)
 {
     ensure_core_application();
@@ -185,19 +173,7 @@ TEST(exchange_faults_road, a_container_with_another_member_leaves_the_temp_folde
     const fs::path plain = sample_document_in(root / "plain");
     fs::create_directories(work);
     const fs::path doc = work / "leden.bst";
-    {
-        auto w = zipfile::writer::create(doc);
-        ASSERT_TRUE(w);
-        const fs::path stem = plain.parent_path() / "_LEDEN01";
-        for (const char* ext : {".bst", ".fpt", ".cdx"}) {
-            fs::copy_file(fs::path(plain).replace_extension(ext), fs::path(stem).concat(ext));
-            ASSERT_TRUE(w->add(fs::path(stem).concat(ext)));
-        }
-        const fs::path extra = plain.parent_path() / "foto van de kade.jpeg";
-        std::ofstream(extra, std::ios::binary) << std::string(200000, '\x7f');
-        ASSERT_TRUE(w->add(extra));
-        ASSERT_TRUE(w->close());
-    }
+    ASSERT_TRUE(pack_with_member(plain, doc, "_LEDEN01", "foto van de kade.jpeg", 200000, '\x7f'));
     real_program p(root / "run");
     ASSERT_TRUE(p.start(TARNOK_PROGRAM, {}, work));
     QThread::msleep(2000);

@@ -2,11 +2,14 @@
 // pixels: Ctrl+F3 without a document opens the window "Verkenner" on the catalogue, a click
 // on a chapter lists its sub-works in the info pane below the tree, and Ctrl+F3 again
 // closes it; over a document, a chapter dragged from the tree onto the document's lines
-// becomes an item of its free main code.
+// becomes an item of its free main code. A container another program wrote, chosen in the
+// source selector, leaves nothing in the temp folder once the explorer and the program have
+// closed.
 
 #include "real_program.h"
 #include "saved_document.h"
 #include "screen_judge.h"
+#include "temp_listing.h"
 #include "x_screen.h"
 
 #include "../sample_data_lock.h"
@@ -19,8 +22,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -223,6 +229,65 @@ TEST(explorer_road, ctrl_f3_opens_the_explorer_in_every_module_of_the_view_menu)
             << "the explorer stays";
     }
     EXPECT_EQ(p.end(), 0);
+}
+
+// A reference document of the explorer's settings that another program packed, its
+// document table beside a megabyte of its own: chosen in the source selector, its private
+// copy lies in the temp folder while the explorer shows it; the explorer closed and the
+// program ended, the temp folder lists as it did once the program had started.
+TEST(explorer_road, a_container_with_a_foreign_member_leaves_the_temp_folder_as_it_was)
+{
+    ensure_core_application();
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const fs::path root = dir.path().toStdString();
+    const fs::path work = root / "work";
+    const fs::path plain = sample_document_in(root / "plain");
+    fs::create_directories(work);
+    const fs::path container = work / "vreemd.bst";
+    ASSERT_TRUE(pack_with_member(plain, container, "_VREEMD", "leesmij.txt", 1 << 20, 'x'));
+    // The program's folders of its own, the reference among the explorer's settings.
+    copy_sample_folders(root / "data", root / "settings");
+    const fs::path ini = root / "tarnok.ini";
+    std::ofstream(ini) << "[zoekpaden]\ndata=" << (root / "data").string()
+                       << "\ndefault=" << (root / "settings").string()
+                       << "\n[verkenner]\nreferentie1=" << container.string() << "\n";
+    real_program p(root / "run");
+    ASSERT_TRUE(p.start(TARNOK_PROGRAM, {QString::fromStdString("INI=" + ini.string())}, work));
+    QThread::msleep(2000);
+    const std::vector<std::string> before = listing(p.temp_folder());
+
+    x_keyboard::focus(x_screen::window_of(p.pid(), "Z&P Tarnok", 5000));
+    x_screen::press({"ctrl+F3"});
+    QThread::msleep(1500);
+    const QImage tree = x_screen::settled();
+    if (const char* keep = getenv("PROGRAM_ROAD_SHOTS"))
+        tree.save(QString(keep) + "/explorer_foreign_tree.png");
+    // The selector's list opened by a click, its last row (the reference) chosen by keys.
+    x_screen::click(150, 12);
+    QThread::msleep(800);
+    x_screen::press({"End"});
+    x_screen::press({"Return"});
+    QThread::msleep(2500);
+    const QImage chosen = x_screen::settled();
+    if (const char* keep = getenv("PROGRAM_ROAD_SHOTS"))
+        chosen.save(QString(keep) + "/explorer_foreign_member.png");
+    EXPECT_GT(screen_judge::changed_share(tree, chosen, QRect(0, 60, 320, 280)), 0.01)
+        << "the tree does not show the document";
+    const std::vector<std::string> shown = listing(p.temp_folder());
+    EXPECT_TRUE(std::any_of(shown.begin(), shown.end(), [](const std::string& n) {
+        return n.find("verkenner") != n.npos;
+    })) << "no private copy of the document";
+    for (const std::string& name : shown)
+        EXPECT_EQ(name.find("leesmij"), std::string::npos) << name << " left unpacked";
+
+    x_keyboard::focus(x_screen::window_of(p.pid(), "Z&P Tarnok", 5000));
+    x_screen::press({"ctrl+F3"});
+    QThread::msleep(1000);
+    if (const char* keep = getenv("PROGRAM_ROAD_SHOTS"))
+        x_screen::settled().save(QString(keep) + "/explorer_foreign_closed.png");
+    EXPECT_EQ(p.end(), 0);
+    EXPECT_EQ(listing(p.temp_folder()), before);
 }
 
 } // namespace

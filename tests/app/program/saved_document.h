@@ -3,11 +3,12 @@
 // unpacked from a container into "members" beside it.
 
 #include "../sample_data_lock.h"
-#include "real_program.h"
 #include "platform/text/strings.h"
 #include "platform/zip/archive.h"
+#include "real_program.h"
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 inline std::filesystem::path table_of(const std::filesystem::path& document)
@@ -68,4 +69,24 @@ inline void copy_sample_folders(const std::filesystem::path& data,
         if (fs::exists(program_folder / "rawdata" / (std::string("settings") + ext)))
             fs::copy_file(program_folder / "rawdata" / (std::string("settings") + ext),
                           settings / (std::string("settings") + ext));
+}
+
+// The sample document copied by sample_document_in as `plain`, packed into `container` as
+// another program packs it: its table, memo and index as the members `stem`.*, beside a
+// member `extra` of `size` bytes `fill`; false when it could not be written.
+inline bool pack_with_member(const std::filesystem::path& plain,
+                             const std::filesystem::path& container, const std::string& stem,
+                             const std::string& extra, std::size_t size, char fill)
+{
+    namespace fs = std::filesystem;
+    auto w = zipfile::writer::create(container);
+    if (!w) return false;
+    const fs::path members = plain.parent_path() / stem;
+    for (const char* ext : {".bst", ".fpt", ".cdx"}) {
+        fs::copy_file(fs::path(plain).replace_extension(ext), fs::path(members).concat(ext));
+        if (!w->add(fs::path(members).concat(ext))) return false;
+    }
+    const fs::path other = plain.parent_path() / extra;
+    std::ofstream(other, std::ios::binary) << std::string(size, fill);
+    return w->add(other) && w->close();
 }
