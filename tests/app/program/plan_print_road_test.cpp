@@ -372,6 +372,22 @@ TEST_F(plan_print_road, the_repair_log_prints_from_the_memo_window_under_its_tit
 
 TEST_F(plan_print_road, the_element_window_prints_the_list_of_its_level)
 {
+    // Beside the sample heading's LF, a CR and a CR LF in the texts of two tariffs: each
+    // mark ends a printed line.
+    {
+        xbase::session s;
+        xbase::open_options o;
+        o.mode = xbase::open_mode::exclusive;
+        xbase::table& t = s.open(data / "_element.dbf", "tari", o);
+        for (t.go_top(); !t.eof(); t.skip()) {
+            const std::string number = text::rtrim(t.get("nummer").as_string());
+            if (number == "T200")
+                t.set("opmerking", xbase::value(std::string("Hydraulische kraan\r20 ton")));
+            if (number == "T300")
+                t.set("opmerking", xbase::value(std::string("Zand 0/2 mm,\r\ngeleverd")));
+            t.flush();
+        }
+    }
     const unsigned long main = started();
     ASSERT_NE(main, 0u);
     p.menu_item(stamgegevens_pad, item_elementen);
@@ -401,6 +417,23 @@ TEST_F(plan_print_road, the_element_window_prints_the_list_of_its_level)
     EXPECT_NE(printed.find("Overzicht elementen"), std::string::npos) << printed;
     for (const char* element : {"T100", "Grondwerker", "T200", "T300"})
         EXPECT_NE(printed.find(element), std::string::npos) << element << "\n" << printed;
+    const struct
+    {
+        const char *first, *second;
+    } broken[] = {{"Tarieven", "van het voorbeeldbedrijf"},
+                  {"Hydraulische kraan", "20 ton"},
+                  {"Zand 0/2 mm,", "geleverd"}};
+    for (const auto& b : broken) {
+        const std::size_t at = printed.find(b.first);
+        ASSERT_NE(at, std::string::npos) << b.first << "\n" << printed;
+        const std::size_t end = printed.find('\n', at);
+        const std::string line = printed.substr(at, end - at);
+        EXPECT_EQ(line.find(b.second), std::string::npos) << line << ": one line";
+        const std::size_t next_end = printed.find('\n', end + 1);
+        EXPECT_NE(printed.substr(end + 1, next_end - end - 1).find(b.second), std::string::npos)
+            << b.second << " not on the next line\n"
+            << printed;
+    }
     // Under the title the print date alone: no clock digits run into it.
     std::smatch date;
     const std::string header = printed.substr(printed.find("Overzicht elementen"));
