@@ -6,6 +6,7 @@
 
 #include <QChar>
 
+#include <algorithm>
 #include <cmath>
 
 namespace tarnok {
@@ -260,7 +261,9 @@ void rtfprint::item_rules(std::string_view indicatief, double regelnr)
     double s = screen_text_width(v.kolommenbstkbreedte);
     if (s < 10) s = v.breedtetekstkolom * v.pixelspercm;
     double width = p - 10;
-    if (r.printbestek && char_at(indicatief, 5) != U' ') width = s < p ? s - 2 : p;
+    // The column's rule stands 30 twips (2 units) left of the next stop: a line filled to
+    // the column's whole width would run past it.
+    if (r.printbestek && char_at(indicatief, 5) != U' ') width = std::min(s, p) - 2;
     control.set_wrap_width(rightmargin = width);
 
     braces_white();

@@ -193,7 +193,7 @@ TEST(renderer, item_text_wraps_at_the_screen_width_when_that_is_narrower_in_a_be
     };
     const row rows[] = {
         {true, "POSTNR=80;posttekst=300;EENHEID=40", "22010100", 298},
-        {true, "POSTTEKST=600", "22010100", p},
+        {true, "POSTTEKST=600", "22010100", p - 2},
         {true, "POSTTEKST=300", "2201  00", p - 10}, // a heading of four characters
         {false, "POSTTEKST=300", "22010100", p - 10},
     };
@@ -214,6 +214,37 @@ TEST(renderer, item_text_wraps_at_the_screen_width_when_that_is_narrower_in_a_be
     f.row(print_row{"23", "22010100"});
     f.r.zetrtf("tekst", "23", "22010100", 1);
     EXPECT_NEAR(f.r.rightmargin, 198, 1e-9);
+}
+
+// In the body of a bestek the column's rule stands 30 twips (2 units) left of the next stop:
+// no display line of an item text runs past it. Words of letters of many widths fill the
+// lines to every width just short of the wrap width.
+TEST(renderer, an_item_text_of_the_bestek_body_ends_before_the_rule_of_its_column)
+{
+    renderer_fixture f;
+    f.host.v.kolommenbstkbreedte = "POSTTEKST=600";
+    f.job.raw.printbestek = true;
+    f.row(print_row{"23", "22010100"});
+    std::string words;
+    unsigned seed = 12345;
+    for (int n = 0; n < 4000; ++n) {
+        const int letters = 1 + int((seed = seed * 1103515245 + 12345) >> 16) % 8;
+        for (int k = 0; k < letters; ++k)
+            words += "ilmwe"[((seed = seed * 1103515245 + 12345) >> 16) % 5];
+        words += "a ";
+    }
+    f.r.zetrtf(rtf(words), "23", "22010100", 1);
+    const double p = 12 * 566.9291338583 / 15;
+    ASSERT_GT(f.r.aantalregels(), 20);
+    // Every word ends in "a": the width of the first one.
+    const long a = long(f.r.regel(0).find('a'));
+    const double letter = f.r.regelbreedte(0, a + 1) - f.r.regelbreedte(0, a);
+    ASSERT_GT(letter, 0);
+    for (int n = 0; n + 1 < f.r.aantalregels(); ++n) {
+        const std::string line = text::rtrim(f.r.regel(n));
+        const double end = f.r.regelbreedte(n, long(line.size()) - 1) + letter;
+        EXPECT_LE(end, p - 2 + 1e-9) << "line " << n << " ends past the rule: " << line;
+    }
 }
 
 TEST(renderer, a_drawn_line_stands_at_its_x_and_the_surface_y_and_is_recorded_5_twips_right)
