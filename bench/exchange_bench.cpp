@@ -1,7 +1,10 @@
 // Reading a KPD bestek of 2,000 items and 20,000 item text rows into a working copy
 // of the bestek template, as opening the file does, and writing it back as the save-as
 // does; the file is reached through the SQLite driver standing in for an Access driver
-// (the copy of the template is made outside the timing of the read).
+// (the copy of the template is made outside the timing of the read). And the read of
+// what the writer wrote, as a Jet 4 file through libmdb.
+
+#include "kpd_jet_copy.h"
 
 #include "document/fixed_document_host.h"
 #include "document/locals.h"
@@ -82,18 +85,17 @@ struct bench_document
     tarnok::kpd::kpd_context c{s};
 };
 
-void read_gbb(benchmark::State& state)
+// Reads `file` through `driver` (empty: libmdb) into a fresh working copy per round.
+void read_rounds(benchmark::State& state, const fs::path& root, const fs::path& file,
+                 const std::string& via)
 {
-    QTemporaryDir dir;
-    const fs::path root = dir.path().toStdString();
-    const fs::path file = root / "groot.gbb";
-    make_gbb(file);
     ui::scripted_prompter prompter;
     ui::scoped_prompter guard(prompter);
     int n = 0;
     for (auto _ : state) {
         state.PauseTiming();
         auto d = std::make_unique<bench_document>(root, "_WERK" + std::to_string(++n));
+        d->c.driver = via;
         state.ResumeTiming();
         const bool read = tarnok::kpd::imp_gwwbestek(d->c, d->host, d->l, file.string());
         state.PauseTiming();
@@ -102,7 +104,72 @@ void read_gbb(benchmark::State& state)
         state.ResumeTiming();
     }
 }
+
+void read_gbb(benchmark::State& state)
+{
+    QTemporaryDir dir;
+    const fs::path root = dir.path().toStdString();
+    const fs::path file = root / "groot.gbb";
+    make_gbb(file);
+    read_rounds(state, root, file, driver);
+}
 BENCHMARK(read_gbb)->Unit(benchmark::kMillisecond);
+
+// A template "export.gbb" in `data` that holds every table the writer fills.
+void make_template(const fs::path& data)
+{
+    fs::create_directories(data);
+    odbc::connection c("Driver={" + driver + "};Database=" + (data / "export.gbb").string());
+    const char* tables[] = {
+        "\"Ini\" (keyword TEXT, setting TEXT)",
+        "\"Verklaring\" (par TEXT, titel TEXT, tekst TEXT)",
+        "\"22Inschr\" (post TEXT, postdeel TEXT, hoofdcode TEXT, romptekst TEXT, eenheid "
+        "TEXT, "
+        "hoeveelheid TEXT, aard TEXT, release TEXT, type TEXT, status TEXT, tab TEXT)",
+        "\"22Result\" (post TEXT, postdeel TEXT, deficode TEXT, regelnr TEXT, tekst TEXT, "
+        "selekt TEXT, type TEXT, aanwijzing TEXT, release TEXT, vrij TEXT, bouwstof TEXT)",
+        "\"3Artikel\" (post TEXT, tekst TEXT, tab TEXT)",
+        "\"3Leden\" (post TEXT, lid TEXT, regelnr TEXT, type TEXT, tekst TEXT)",
+        "\"Inschrijvingsbiljet\" (regelnr TEXT, tekst TEXT, vrij TEXT, aanwijzing TEXT)",
+        "\"Kopregels\" (deel TEXT, regel1 TEXT, regel2 TEXT, regel3 TEXT)"};
+    for (const char* t : tables)
+        c.execute(std::string("CREATE TABLE ") + t);
+}
+
+// The bestek of `file` read once, ready for the writer and its template in root/data;
+// nullptr when it is not read.
+std::unique_ptr<bench_document> read_for_writing(const fs::path& root, const fs::path& file)
+{
+    auto d = std::make_unique<bench_document>(root, "_BRON");
+    d->c.data_folder = root / "data";
+    if (!tarnok::kpd::imp_gwwbestek(d->c, d->host, d->l, file.string())) return nullptr;
+    d->l.s_versie = 2005;
+    return d;
+}
+
+// The bestek read once and written by the program's writer, the written tables copied
+// into a Jet 4 file, read as a user without a writing driver reads it: through libmdb.
+void read_gbb_jet(benchmark::State& state)
+{
+    QTemporaryDir dir;
+    const fs::path root = dir.path().toStdString();
+    const fs::path file = root / "groot.gbb", written = root / "geschreven.gbb",
+                   jet = root / "jet.gbb";
+    make_gbb(file);
+    make_template(root / "data");
+    {
+        ui::scripted_prompter prompter;
+        ui::scoped_prompter guard(prompter);
+        const auto d = read_for_writing(root, file);
+        if (!d || !tarnok::kpd::exp_gwwbestek(d->c, d->host, d->l, written.string()) ||
+            !jet_copy(written, driver, jet)) {
+            state.SkipWithError("no Jet file");
+            return;
+        }
+    }
+    read_rounds(state, root, jet, "");
+}
+BENCHMARK(read_gbb_jet)->Unit(benchmark::kMillisecond);
 
 // The same bestek, read once, written into a copy of a template that holds every table
 // the writer fills.
@@ -112,34 +179,16 @@ void write_gbb(benchmark::State& state)
     const fs::path root = dir.path().toStdString();
     const fs::path file = root / "groot.gbb";
     make_gbb(file);
-    fs::create_directories(root / "data");
-    {
-        odbc::connection c("Driver={" + driver +
-                           "};Database=" + (root / "data" / "export.gbb").string());
-        const char* tables[] = {
-            "\"Ini\" (keyword TEXT, setting TEXT)",
-            "\"Verklaring\" (par TEXT, titel TEXT, tekst TEXT)",
-            "\"22Inschr\" (post TEXT, postdeel TEXT, hoofdcode TEXT, romptekst TEXT, eenheid "
-            "TEXT, "
-            "hoeveelheid TEXT, aard TEXT, release TEXT, type TEXT, status TEXT, tab TEXT)",
-            "\"22Result\" (post TEXT, postdeel TEXT, deficode TEXT, regelnr TEXT, tekst TEXT, "
-            "selekt TEXT, type TEXT, aanwijzing TEXT, release TEXT, vrij TEXT, bouwstof TEXT)",
-            "\"3Artikel\" (post TEXT, tekst TEXT, tab TEXT)",
-            "\"3Leden\" (post TEXT, lid TEXT, regelnr TEXT, type TEXT, tekst TEXT)",
-            "\"Inschrijvingsbiljet\" (regelnr TEXT, tekst TEXT, vrij TEXT, aanwijzing TEXT)",
-            "\"Kopregels\" (deel TEXT, regel1 TEXT, regel2 TEXT, regel3 TEXT)"};
-        for (const char* t : tables)
-            c.execute(std::string("CREATE TABLE ") + t);
-    }
+    make_template(root / "data");
     ui::scripted_prompter prompter;
     ui::scoped_prompter guard(prompter);
-    bench_document d(root, "_WERK");
-    d.c.data_folder = root / "data";
-    if (!tarnok::kpd::imp_gwwbestek(d.c, d.host, d.l, file.string()))
+    const auto d = read_for_writing(root, file);
+    if (!d) {
         state.SkipWithError("not read");
-    d.l.s_versie = 2005;
+        return;
+    }
     for (auto _ : state) {
-        if (!tarnok::kpd::exp_gwwbestek(d.c, d.host, d.l, (root / "uit.gbb").string()))
+        if (!tarnok::kpd::exp_gwwbestek(d->c, d->host, d->l, (root / "uit.gbb").string()))
             state.SkipWithError("not written");
     }
 }

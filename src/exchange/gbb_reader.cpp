@@ -51,6 +51,19 @@ std::string without_dots(const std::string& line)
     return dots_only(line) ? text::strtran(line, ".....", "") : line;
 }
 
+// The catalogue year of a file of the 2005 layout. Its year goes no further than 2005 (as
+// the other package writes it), so a later catalogue, which our writer gives in the
+// release, is known by that: from 2015 the 2015 catalogue, from 2010 the 2010 one.
+std::string catalogue_of_release(const std::string& release)
+{
+    const std::string year = text::left(release, 4);
+    const bool digits = year.size() == 4 && std::all_of(year.begin(), year.end(), [](char ch) {
+                            return ch >= '0' && ch <= '9';
+                        });
+    if (!digits || year < "2010") return "2005";
+    return year < "2015" ? "2010" : "2015";
+}
+
 class gbb_reader
 {
 public:
@@ -211,12 +224,13 @@ private:
         std::string year = text::alltrim(getsetting("Jaarversie"));
         if (year.empty() && info_)
             year = text::lower(text::alltrim(info_value(info_->column_of("jaarversie"))));
-        const std::string y4 = year.rfind("1995", 0) == 0   ? "95"
-                               : year.rfind("1990", 0) == 0 ? "90"
-                                                            : text::left(year, 4);
-        if (!t_.eof()) set_text("eenheid", y4);
+        std::string y4 = year.rfind("1995", 0) == 0   ? "95"
+                         : year.rfind("1990", 0) == 0 ? "90"
+                                                      : text::left(year, 4);
         layout2005_ = text::left(year, 4) == "2005";
         release_ = text::alltrim(getsetting("Releaseversie"));
+        if (layout2005_) y4 = catalogue_of_release(release_);
+        if (!t_.eof()) set_text("eenheid", y4);
         if (!t_.eof()) set_text("hoofdcode", text::alltrim(getsetting("RAWnummer")));
 
         const std::string number = text::alltrim(getsetting("Besteknummer"));

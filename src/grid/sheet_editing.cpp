@@ -14,6 +14,8 @@
 #include "platform/xbase/guard.h"
 #include "platform/xbase/table.h"
 
+#include <algorithm>
+
 namespace tarnok {
 
 namespace {
@@ -261,7 +263,15 @@ void sheet::opslaan()
                 huidigerecordgezet = k.huidigerecordgezet;
                 keep_record = huidigerecordgezet;
             } else if (!w.has_line_selection()) {
-                afdrukken(bewaarafdruky != 0 ? bewaarafdruky : k.afdruky, k.kolomnr, false, true);
+                const int y = bewaarafdruky != 0 ? bewaarafdruky : k.afdruky;
+                // Only where the screen still shows the cell's row: lines drawn anew since
+                // (a window laid away and back) may show another row there.
+                const bool shown =
+                    scm && std::any_of(scm->regels.begin(), scm->regels.end(),
+                                       [&](const schermregel& line) {
+                                           return line.recno == k.recno && line.y == y;
+                                       });
+                if (shown) afdrukken(y, k.kolomnr, false, true);
             }
             if (!keep_record) {
                 t.go(record);

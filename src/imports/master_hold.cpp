@@ -23,6 +23,9 @@ const char* const tables_in_use_message =
 const char* const backup_failed_message =
     "De stamgegevens konden niet worden veiliggesteld. Het importeren is niet uitgevoerd.";
 
+const char* const not_updated_message =
+    "De stamgegevens konden niet worden bijgewerkt. Het importeren is niet uitgevoerd.";
+
 namespace {
 
 // The table file and its memo and index files, as they are there.
@@ -65,8 +68,7 @@ fs::path scratch_path(const fs::path& temp, const fs::path& original)
                    original.filename().string());
 }
 
-master_hold::master_hold(const import_env& env, std::vector<shared_table> tables,
-                         refusal refused)
+master_hold::master_hold(const import_env& env, std::vector<shared_table> tables, refusal refused)
     : env_(env)
 {
     selected_ = env.s.selected_alias();
@@ -127,22 +129,59 @@ master_hold::~master_hold()
 void master_hold::finish()
 {
     if (!held_) return;
+    rebuild_tags();
+    release();
+}
+
+bool master_hold::finish_or_restore()
+{
+    if (!held_) return false;
+    bool complete = false;
+    try {
+        complete = rebuild_tags();
+    } catch (const std::exception&) {
+        // Below, as a table passed over: the import is not kept half done.
+    }
+    if (!complete) {
+        restore();
+        xakkoord(not_updated_message, "", 48);
+        return false;
+    }
+    release();
+    return true;
+}
+
+bool master_hold::rebuild_tags()
+{
     for (const entry& e : entries_)
         env_.s.close(e.s.alias);
+    bool complete = true;
     for (const entry& e : entries_) {
-        if (same_folder(e.file.parent_path(), env_.data_folder))
-            indexrebuild(env_.s, e.s.stem, false, {env_.data_folder, env_.temp_folder});
-        else
+        if (same_folder(e.file.parent_path(), env_.data_folder)) {
+            const index_folders folders{env_.data_folder, env_.temp_folder};
+            const index_report r = env_.rebuild ? env_.rebuild(env_.s, e.s.stem, folders)
+                                                : indexrebuild(env_.s, e.s.stem, false, folders);
+            complete = complete && r.passed_over.empty() && !r.ended;
+        } else {
             rebuild_local(env_.s, e.file, e.s.stem, env_.data_folder);
+        }
         reopen_shared(e);
     }
+    return complete;
+}
+
+void master_hold::release() noexcept
+{
     held_ = false;
     for (const entry& e : entries_)
         for (const auto& [file, copy] : e.copies) {
             std::error_code ec;
             fs::remove(copy, ec);
         }
-    if (!selected_.empty() && env_.s.used(selected_)) env_.s.select(selected_);
+    try {
+        if (!selected_.empty() && env_.s.used(selected_)) env_.s.select(selected_);
+    } catch (const std::exception&) {
+    }
 }
 
 void master_hold::reopen_shared(const entry& e) noexcept

@@ -24,6 +24,8 @@ std::filesystem::path scratch_path(const std::filesystem::path& temp,
 extern const char* const tables_in_use_message;
 // The message of a hold whose backup copies could not be made.
 extern const char* const backup_failed_message;
+// The message of a hold put back because its tags could not be rebuilt.
+extern const char* const not_updated_message;
 
 class master_hold
 {
@@ -49,6 +51,9 @@ public:
     bool held() const noexcept { return held_; }
     // The import is complete: tags rebuilt, shared again, copies removed.
     void finish();
+    // As finish(), but a rebuild that fails (it throws, or passes a table over after its
+    // own message) puts every table back as the hold found it and tells the user: false.
+    [[nodiscard]] bool finish_or_restore();
 
 private:
     struct entry
@@ -57,6 +62,10 @@ private:
         std::filesystem::path file;
         std::vector<std::pair<std::filesystem::path, std::filesystem::path>> copies; // file, copy
     };
+    // Closes the tables, rebuilds their tags and reopens them shared; false when the
+    // rebuild passed a table over or ended early.
+    bool rebuild_tags();
+    void release() noexcept;
     void reopen_shared(const entry& e) noexcept;
     void restore() noexcept;
 

@@ -457,7 +457,10 @@ std::string imp_zpcalculatie(const import_env& env, const zpcalculatie_options& 
         for (const xml::node& set : children(root, "calcset"))
             if (r.read_set(set)) ++imported;
         if (imported > 0) r.read_suppliers(root);
-        hold.finish();
+        if (!hold.finish_or_restore()) {
+            zetmessage();
+            return {};
+        }
         skipped = r.skipped;
     }
     zetmessage();

@@ -44,6 +44,8 @@ bool save_attachment(backup_host& window, const std::string& file, const std::st
     }
     window.set_originalfilename(attachment_window_name(name));
     window.setwindowcaption();
+    // The structure pane names its root by the file too, as after a save-as.
+    window.zoeken_bijwerken(3, {});
     return true;
 }
 

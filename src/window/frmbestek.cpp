@@ -742,7 +742,9 @@ bool frmbestek::QueryUnload()
     if (isMinimized()) showNormal();
     xbase::session& s = session();
     const bool read_only = locals_ && (locals_->isreadonly || locals_->readonlygeopend);
-    const bool always = app_.global && app_.global->isaltijdbewaren;
+    // A document of the project store is kept there; its file here is only the fetched or
+    // stored copy, which "always save" has no reason to write again unchanged.
+    const bool always = app_.global && app_.global->isaltijdbewaren && visilocals.transnr.empty();
     if (!read_only && s.used(name_) && (ischanged() || always)) {
         const std::string stem = fs::path(originalfilename()).stem().string();
         const std::string a = xakkoord(

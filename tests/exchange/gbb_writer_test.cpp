@@ -165,6 +165,30 @@ protected:
         return out;
     }
 
+    // Every line of `first` back in `again`: key, number, text, fill-in marks, options,
+    // units and quantities, sub-items and header lines.
+    void expect_same_lines(document& first, document& again)
+    {
+        auto before = first.lines();
+        auto after = again.lines();
+        // An amount unit is written as the document's currency.
+        for (doc_line& l : before)
+            if (l.eenheid == "GLD") l.eenheid = "EUR";
+        // A line's own quantity comes back as the formula the writer gives it.
+        for (std::size_t i = 0; i < std::min(before.size(), after.size()); ++i)
+            if (before[i].excelname.empty() && after[i].excelname.starts_with("<hr> * "))
+                after[i].excelname.clear();
+        // The file keeps header lines by part, not in the document's order.
+        for (auto* v : {&before, &after})
+            std::stable_sort(v->begin(), v->end(), [](const doc_line& a, const doc_line& b) {
+                return std::tie(a.part, a.key, a.regelnr) < std::tie(b.part, b.key, b.regelnr);
+            });
+        ASSERT_EQ(after.size(), before.size());
+        for (std::size_t i = 0; i < before.size(); ++i)
+            EXPECT_EQ(after[i], before[i]) << "row " << i;
+        EXPECT_GT(before.size(), 30u);
+    }
+
     static std::string bytes(const fs::path& p)
     {
         std::ifstream in(p, std::ios::binary);
@@ -193,24 +217,7 @@ TEST_F(gbb_writer_test, a_bestek_written_reads_back_the_same)
 
     document again(session_, root_, "TERUG");
     read_file(again, target);
-    auto before = first.lines();
-    auto after = again.lines();
-    // An amount unit is written as the document's currency.
-    for (doc_line& l : before)
-        if (l.eenheid == "GLD") l.eenheid = "EUR";
-    // A line's own quantity comes back as the formula the writer gives it.
-    for (std::size_t i = 0; i < std::min(before.size(), after.size()); ++i)
-        if (before[i].excelname.empty() && after[i].excelname.starts_with("<hr> * "))
-            after[i].excelname.clear();
-    // The file keeps header lines by part, not in the document's order.
-    for (auto* v : {&before, &after})
-        std::stable_sort(v->begin(), v->end(), [](const doc_line& a, const doc_line& b) {
-            return std::tie(a.part, a.key, a.regelnr) < std::tie(b.part, b.key, b.regelnr);
-        });
-    ASSERT_EQ(after.size(), before.size());
-    for (std::size_t i = 0; i < before.size(); ++i)
-        EXPECT_EQ(after[i], before[i]) << "row " << i;
-    EXPECT_GT(before.size(), 30u);
+    expect_same_lines(first, again);
 
     EXPECT_EQ(again.locals.valuta_short, "EUR");
     EXPECT_EQ(again.locals.besteknummer, "B-7");
@@ -222,6 +229,41 @@ TEST_F(gbb_writer_test, a_bestek_written_reads_back_the_same)
     for (const auto& e : fs::directory_iterator(root_))
         files += e.path().filename().string().starts_with("~");
     EXPECT_EQ(files, 0);
+}
+
+// A bestek of catalogue 2010, with the sample data's 2010 catalogue open: the file says
+// 2005, as far as the format's years go, with the release of that catalogue; read back it
+// is a 2010 bestek again, which keeps the bestek module, with every option and sub-item.
+TEST_F(gbb_writer_test, a_2010_bestek_reads_back_as_one)
+{
+    document first(session_, root_, "EERST");
+    read(first, full_bestek(), "bron");
+    first.locals.s_versie = 2010;
+    session_.open(fs::path(SAMPLE_DATA_DIR) / "cat2010.dbf", "cat", {.read_only = true});
+    const fs::path target = root_ / "uit.gbb";
+    ASSERT_TRUE(write(first, target));
+    session_.close("cat");
+    EXPECT_EQ(setting(target, "Jaarversie"), "200510");
+    EXPECT_EQ(setting(target, "Releaseversie"), "201007");
+
+    document again(session_, root_, "TERUG");
+    read_file(again, target);
+    xbase::table& t = session_.get("TERUG");
+    t.set_order("");
+    std::string year;
+    for (t.go_top(); !t.eof() && year.empty(); t.skip())
+        if (text::rtrim(t.get("bestekdeel").as_string()) == "00" &&
+            text::rtrim(t.get("indicatief").as_string()) == "10")
+            year = text::rtrim(t.get("eenheid").as_string());
+    EXPECT_EQ(year, "2010") << "the type record's catalogue year";
+    expect_same_lines(first, again);
+    const auto lines = again.lines();
+    EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const doc_line& l) {
+        return l.key.starts_with("220011");
+    })) << "the sub-item";
+    EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const doc_line& l) {
+        return l.part == "23" && l.excelname.starts_with("<hr>*2");
+    })) << "a line's option with its formula";
 }
 
 // The rows the writer makes of the document's cases, as the file holds them.

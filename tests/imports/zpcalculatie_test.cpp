@@ -341,6 +341,58 @@ TEST_F(zpcalculatie, backups_that_cannot_be_made_refuse_the_import)
     EXPECT_EQ(tari().order(), "TARI_N");
 }
 
+// The step after the suppliers fails: the rebuild of their table passes it over (after a
+// message of its own, which the stand-in leaves out) or throws. Every table comes back as
+// it was, the elements' and links' already rebuilt too, shared and without a copy left;
+// the file stays, and the one message after the set's question says nothing was imported.
+TEST_F(zpcalculatie, a_failure_after_the_suppliers_puts_every_table_back)
+{
+    s_.open(data_ / "reken.dbf", "reken").set_order("nummer");
+    auto master_files = [this] {
+        auto out = table_files();
+        for (const char* f : {"reken.dbf", "reken.cdx"})
+            out[f] = bytes_of(data_ / f);
+        return out;
+    };
+    write_file(file_, "<r><calcset id=\"5\" naam=\"n\"><niveau id=\"00\"><element>"
+                      "<elementNummer>NIEUW</elementNummer><numeriek><prijs>3</prijs>"
+                      "</numeriek></element></niveau></calcset><afkortingenEnDefinities>"
+                      "<leverancierDefinitie><code>L1</code><naam>Een</naam>"
+                      "</leverancierDefinitie></afkortingenEnDefinities></r>");
+    for (const bool throws : {false, true}) {
+        SCOPED_TRACE(throws ? "the rebuild throws" : "the rebuild passes the suppliers over");
+        const auto before = master_files();
+        std::vector<std::string> rebuilt;
+        tarnok::import_env env = env_;
+        env.rebuild = [&](xbase::session& s, std::string_view stem,
+                          const tarnok::index_folders& folders) {
+            rebuilt.emplace_back(stem);
+            if (stem != "reken") return tarnok::indexrebuild(s, stem, false, folders);
+            if (throws) throw xbase::error(xbase::err_file_in_use, "reken");
+            tarnok::index_report r;
+            r.passed_over.emplace_back(stem);
+            return r;
+        };
+        prompter_.questions.clear();
+        prompter_.answer(ui::button::yes); // the set
+        prompter_.answer(ui::button::ok);
+        EXPECT_NO_THROW(imp_zpcalculatie(env, {file_, false, {}}));
+        EXPECT_EQ(rebuilt, (std::vector<std::string>{"_element", "_koppeling", "reken"}));
+        ASSERT_EQ(prompter_.questions.size(), 2u);
+        EXPECT_EQ(prompter_.questions[1].text,
+                  "De stamgegevens konden niet worden bijgewerkt. Het importeren is niet "
+                  "uitgevoerd.");
+        EXPECT_EQ(master_files(), before);
+        EXPECT_EQ(tari().mode(), xbase::open_mode::shared);
+        EXPECT_EQ(pm().mode(), xbase::open_mode::shared);
+        EXPECT_EQ(s_.get("reken").mode(), xbase::open_mode::shared);
+        EXPECT_EQ(tari().order(), "TARI_N");
+        EXPECT_EQ(s_.get("reken").order(), "NUMMER");
+        EXPECT_TRUE(fs::is_empty(temp_));
+        EXPECT_TRUE(fs::exists(file_));
+    }
+}
+
 TEST_F(zpcalculatie, an_error_halfway_puts_the_tables_back)
 {
     const auto before = table_files();

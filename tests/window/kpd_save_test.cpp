@@ -203,21 +203,18 @@ TEST_F(kpd_save_box_test, the_plain_save_box_writes_a_gbb_that_opens_again)
     ASSERT_TRUE(fs::exists(docs_ / "Uit.GBB"));
     EXPECT_FALSE(fs::exists(docs_ / "Uit.bst"));
     EXPECT_EQ(first->originalfilename(), "NIEUW: werk") << "the document keeps its name";
-    // The file says catalogue 2005 (the KPD years stop there): the window's question.
-    prompts_.answer(ui::button::yes);
+    // The file says catalogue 2005, as far as the KPD years go, and the release of the 2010
+    // catalogue: opened again it is a 2010 bestek, without the question of older ones, in
+    // the bestek module, every item with its options and sub-items.
+    const std::size_t asked = prompts_.questions.size();
     app_->doform("bestek1", {(docs_ / "Uit.GBB").string()});
     ASSERT_NE(active(), first);
+    EXPECT_EQ(prompts_.questions.size(), asked);
     EXPECT_EQ(active()->originalfilename(), "NIEUW: Uit");
-    // The items' head rows; the options of a 2010 bestek read back as 2005 do not come
-    // back whole, which is the writer's and the reader's matter, not the box's.
-    const auto heads = [](const std::vector<std::string>& rows) {
-        std::vector<std::string> out;
-        for (const std::string& r : rows)
-            if (r.find("|         0|") != std::string::npos) out.push_back(r);
-        return out;
-    };
-    EXPECT_EQ(heads(items()), heads(before));
-    EXPECT_GE(heads(before).size(), 6u);
+    EXPECT_EQ(active()->window_locals().s_versie, 2010);
+    EXPECT_EQ(active()->window_locals().fold_mode, "BSTK");
+    EXPECT_EQ(items(), before);
+    EXPECT_GE(before.size(), 12u);
 }
 
 // What the box offers by the templates of the data folder and the spreadsheet setting;

@@ -5,6 +5,7 @@
 // "Z&P VISI", and the toolbar save of a new document goes to the store. Judged from the
 // X server's pixels and from what the store was asked.
 
+#include "label_ink.h"
 #include "real_program.h"
 #include "saved_document.h"
 #include "screen_judge.h"
@@ -450,11 +451,17 @@ TEST_F(visi_road, an_older_version_asks_before_it_is_stored_and_a_new_document_i
     EXPECT_EQ(x_screen::window_titled(p.pid(), "Bestek opslaan", 500), 0ul)
         << "an editor opened after Nee";
 
-    // A new document stored in the store goes as "Nieuw bestek", the name its window takes.
+    // A new document stored in the store goes as "Nieuw bestek", the name its window and
+    // the root of its structure pane take.
     p.menu_item(0, 0); // "Nieuw..."
     ASSERT_TRUE(p.dialog_shown()) << "no template chooser";
     x_screen::press({"Return"});
     QThread::msleep(3000);
+    const QRect pane(0, 100, 240, 80);
+    const QImage unstored = x_screen::settled();
+    keep(unstored, "new-unstored");
+    EXPECT_TRUE(shows(unstored, pane, label_ink("NIEUW: 1", root)))
+        << "the new document's root is not where the road looks";
     const std::size_t before_new = store.log().size();
     x_screen::press({"ctrl+s"});
     ASSERT_TRUE(p.window_shown("Bestek opslaan", 10000)) << "no message editor";
@@ -469,7 +476,11 @@ TEST_F(visi_road, an_older_version_asks_before_it_is_stored_and_a_new_document_i
     EXPECT_TRUE(x_keyboard::wait_until(
         [&] { return p.main_title().contains("Nieuw bestek"); }, 10000))
         << p.main_title().toStdString();
-    keep(x_screen::settled(), "new-stored");
+    QThread::msleep(1000);
+    const QImage stored = x_screen::settled();
+    keep(stored, "new-stored");
+    EXPECT_TRUE(shows(stored, pane, label_ink("Nieuw bestek.bst", root)))
+        << "the structure pane's root keeps the new document's name";
     ASSERT_TRUE(p.running());
 
     // "Opslaan als in TarnokProject..." goes through the transaction chooser: the first
@@ -670,9 +681,14 @@ TEST_F(visi_road, the_visi_pad_opens_the_screen_where_a_project_is_worked_in)
     keep(x_screen::settled(), "pad-switched-click");
     EXPECT_LT(screen_judge::changed_share(document, switched, QRect(0, 60, 1024, 540)), 0.1)
         << "the document did not come back";
+    // Its texts as they were drawn before the screen came between: no patch of a line
+    // erased (the caret, left of the texts, may blink).
+    const QRect texts(300, 110, 700, 470);
+    EXPECT_LT(screen_judge::changed_share(document, switched, texts), 0.0001)
+        << "a text lost pixels";
     const std::size_t before_back = store.log().size();
     p.menu_item(0, 3); // "Sluiten", after "Openen uit TarnokProject..."
-    p.decline_save_question(3000);
+    EXPECT_FALSE(p.decline_save_question(3000)) << "the fetched document, unedited, asked";
     ASSERT_TRUE(x_keyboard::wait_until(
         [&] { return store.log().find("transacties", before_back) != std::string::npos; },
         10000))
