@@ -6,7 +6,8 @@
 // "Uitgesplitst naar bestekspost" previews its first page, and in the ERP mode
 // "Kostenoverzicht..." its first business unit. The sample's error report lists no item
 // until 0 is typed as the quantity of one; with the budget export of the ERP system on,
-// the budgets, materials, ERP budget and both summaries print from one start.
+// the budgets, materials, ERP budget and both summaries print from one start; an
+// inspection plan made from the master data prints its lines.
 
 #include "print_road.h"
 #include "real_program.h"
@@ -25,6 +26,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <vector>
 
 namespace {
@@ -305,6 +307,46 @@ TEST_F(calc_reports_road,
     }
     EXPECT_TRUE(p.running());
     EXPECT_EQ(p.end(), 0);
+}
+
+// On the sample, Insert › "Kwaliteits- en keuringsplan" › "... genereren uit de
+// stamgegevens" makes the plan from the data folder's plan lines and shows its module,
+// whose "Afdrukvoorbeeld" › "Kwaliteits- en keuringsplan..." prints the plan's lines.
+TEST_F(calc_reports_road, the_inspection_plan_made_from_the_master_data_prints_its_lines)
+{
+    real_program p(root_ / "run");
+    const unsigned long main = started(p);
+    ASSERT_NE(main, 0u);
+    // "Invoegen", the fourth menu, › its third item from the end › its first item.
+    for (const char* k :
+         {"alt", "Right", "Right", "Right", "Down", "Up", "Up", "Right", "Return"}) {
+        x_screen::press({k});
+        QThread::msleep(250);
+    }
+    QThread::msleep(3000);
+    keep(x_screen::settled(), "plan-made");
+    x_keyboard::focus(main);
+    print_preview_entry(0);
+    ASSERT_TRUE(p.window_shown("Afdrukinstellingen")) << "the print dialog opens";
+    const shown_preview v = printed(p, "plan-preview");
+    ASSERT_NE(v.window, 0u) << "the preview opens";
+    const fs::path pdf = saved(p, v, "keuringsplan.pdf");
+    ASSERT_FALSE(pdf.empty());
+    const std::string words = all_words(pdf);
+    // The supervisor's lines: the general ones and the one on group 22, not the one on a
+    // code no item has; the inspector's lines under each item, then both schedules.
+    for (const char* w :
+         {"Aandachts- en controlepunten directievoerder", "Controle van de uitzetting",
+          "Keuring van de ontgraving", "Aandachts- en controlepunten opzichter",
+          "010010 Ontgraven", "010030 Proefsleuven", "Meting van de verdichting",
+          "Keuringsschema van de directie", "Keuringsschema van de opzichter"})
+        EXPECT_NE(words.find(w), std::string::npos) << w << "\n" << words;
+    EXPECT_EQ(words.find("asfalt"), std::string::npos) << words;
+    close_preview(p, v, main);
+    EXPECT_TRUE(p.running());
+    p.menu_item(0, -1); // "Afsluiten", the plan not saved
+    p.decline_save_question(5000);
+    EXPECT_EQ(p.exit_code(), 0);
 }
 
 // The tariff overview and the ERP mode's cost overview, previewed and saved as PDF from
