@@ -602,8 +602,16 @@ TEST_F(admin_road, the_weekly_report_opens_on_its_week_and_goes_to_the_preview)
     const unsigned long dialog = x_screen::window_of(program_->pid(), "Afdrukinstellingen", 5000);
     const QImage shown = x_screen::settled();
     keep(shown, "weekly-dialog");
-    EXPECT_GT(page_ink(shown, x_screen::geometry_of(dialog)), 200)
-        << "the page Weekrapport shows its choices";
+    const QRect at = x_screen::geometry_of(dialog);
+    EXPECT_GT(page_ink(shown, at), 200) << "the page Weekrapport shows its choices";
+    // The choices "Week:" and "Dag:"; the week of the report date, the work's fourth,
+    // chosen in its list.
+    const QRect choices(at.left() + 30, at.top() + 44, 270, 50);
+    EXPECT_TRUE(shows(shown, choices, label_ink("Week:", root_)));
+    EXPECT_TRUE(shows(shown, choices, label_ink("Dag:", root_)));
+    const QRect week(at.left() + 90, at.top() + 44, 85, 25);
+    EXPECT_TRUE(shows(shown, week, label_ink("4", root_))) << "week 4 chosen";
+    EXPECT_FALSE(shows(shown, week, label_ink("3", root_)));
     x_screen::press({"Return"});
     ASSERT_TRUE(program_->window_shown("Afdrukvoorbeeld", 15000)) << "the preview opens";
     keep(x_screen::settled(), "weekly-preview");
