@@ -181,9 +181,10 @@ TEST(MkdataShippedData, TemplatesKeepTheDocumentCore)
                           "defi_inh",   "eenheid",    "hoeveelhd", "code_hvh", "code_aanw",
                           "aard_regel", "opmaakcode", "versie_rb", "selected", "wpakket",
                           "calcset",    "ehprijs",    "inspring",  "btw",      "jaarmaand"};
-    for (const char* file : {"dbstk.dbf", "dbstk2010.dbf", "dbstk2015.dbf", "dinschr2015.dbf",
-                             "dnota.dbf", "dcalcraw.dbf", "insbestek2013.dbf", "insbestek2015.dbf",
-                             "2015 bestek.zps", "2010 deelopdracht.zps"}) {
+    for (const char* file :
+         {"dbstk.dbf", "dbstk2010.dbf", "dbstk2015.dbf", "dinschr2015.dbf", "dnota.dbf",
+          "dcalcraw.dbf", "insbestek2013.dbf", "insbestek2015.dbf", "2015 bestek.zps",
+          "2015 staat van meer- en minderwerk.zps", "2010 deelopdracht.zps"}) {
         const auto* t = table_of(file);
         ASSERT_NE(t, nullptr) << file;
         EXPECT_EQ(t->kind, mkdata::variant::fox2x) << file;
@@ -247,6 +248,8 @@ INSTANTIATE_TEST_SUITE_P(
                     template_case{"dnota.dbf", "dnota", "2015", "N"},
                     template_case{"dcalcraw.dbf", "dcalcraw", "2015", "B"},
                     template_case{"2015 bestek.zps", "dbstk2015", "2015", "B"},
+                    template_case{"2015 staat van meer- en minderwerk.zps", "dbstk2015", "2015",
+                                  "O"},
                     template_case{"2010 deelopdracht.zps", "dbstk2010", "2010", "D"}),
     [](const testing::TestParamInfo<template_case>& i) { return param_name(i.param.file); });
 

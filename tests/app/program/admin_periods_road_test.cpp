@@ -164,6 +164,11 @@ TEST_P(admin_periods_road, the_offered_period_goes_to_a_pdf_with_its_mark)
     if (!c.cover.empty()) {
         EXPECT_NE(words.find(c.cover), std::string::npos) << words.substr(0, 3000);
     }
+    // Numbered pages, the amount to be claimed and both signature blocks.
+    for (const char* w : {"Bladnr. 1 van", "Totaal te declareren bedrag",
+                          "VOOR AKKOORD NAMENS DE AANNEMER:", "Handtekening uitvoerder",
+                          "VOOR AKKOORD NAMENS DE OPDRACHTGEVER:", "Handtekening toezichthouder"})
+        EXPECT_NE(words.find(w), std::string::npos) << w << "\n" << words;
 
     x_keyboard::focus(x_screen::window_of(p.pid(), "Afdrukvoorbeeld", 5000));
     x_screen::press({"Escape"});

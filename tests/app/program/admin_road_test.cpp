@@ -11,6 +11,7 @@
 // the report window's grid show again after week 7, and the saved wrap.bwk holds them.
 
 #include "administered_document.h"
+#include "label_ink.h"
 #include "print_road.h"
 #include "real_program.h"
 #include "saved_document.h"
@@ -58,8 +59,9 @@ void keep(const QImage& shot, const char* name)
 // The sample document made an administration: the weekly-report view of the
 // administration module on 1 February 2024, work started on 10 January in periods of four
 // weeks, period 1 (8 January to 4 February) fixed, and its administration table beside it;
-// definitive or still open to changes of its basic data.
-void administered(const fs::path& document, bool definitive)
+// definitive or still open to changes of its basic data. `fixed` periods of four weeks
+// are fixed, by default the first.
+void administered(const fs::path& document, bool definitive, int fixed = 1)
 {
     {
         xbase::session s;
@@ -88,8 +90,11 @@ void administered(const fs::path& document, bool definitive)
     xbase::session s;
     xbase::table& a = new_admi_table(s, document);
     add_admi_header(a, definitive);
-    add_fixed_period(a, 1, text::date::from_ymd(2024, 2, 6), text::date::from_ymd(2024, 1, 8),
-                     text::date::from_ymd(2024, 2, 4));
+    const text::date first = text::date::from_ymd(2024, 1, 8);
+    for (int n = 1; n <= fixed; ++n) {
+        const text::date start = first + 28 * (n - 1);
+        add_fixed_period(a, n, start + 29, start, start + 27);
+    }
 }
 
 // The claims of a saved document on the date key (YYMMDD): "key sequence line".
@@ -127,7 +132,7 @@ protected:
         const fs::path root = dir_.path().toStdString();
         const fs::path work = root / "work";
         document = sample_document_in(work);
-        administered(document, definitive());
+        administered(document, definitive(), fixed_periods());
         prepare(document);
         root_ = root;
         work_ = work;
@@ -193,6 +198,7 @@ protected:
     }
 
     virtual bool definitive() const { return true; }
+    virtual int fixed_periods() const { return 1; }
     // More of the document before the program starts.
     virtual void prepare(const fs::path& /*document*/) {}
 
@@ -385,8 +391,7 @@ TEST_F(admin_road, ctrl_insert_opens_the_report_window_and_ok_keeps_the_day)
     keep(open_typed, "report-open-typed");
     EXPECT_GT(screen_judge::changed_share(open, open_typed, text_area), 0.005)
         << "the open date took no text";
-    EXPECT_TRUE(report_ok(g))
-        << "OK left the window open";
+    EXPECT_TRUE(report_ok(g)) << "OK left the window open";
     EXPECT_EQ(program_->end(), 0);
     const std::vector<std::string> days = day_reports(document);
     EXPECT_NE(std::find(days.begin(), days.end(), "20240212 Kraan geleverd"), days.end());
@@ -597,8 +602,16 @@ TEST_F(admin_road, the_weekly_report_opens_on_its_week_and_goes_to_the_preview)
     const unsigned long dialog = x_screen::window_of(program_->pid(), "Afdrukinstellingen", 5000);
     const QImage shown = x_screen::settled();
     keep(shown, "weekly-dialog");
-    EXPECT_GT(page_ink(shown, x_screen::geometry_of(dialog)), 200)
-        << "the page Weekrapport shows its choices";
+    const QRect at = x_screen::geometry_of(dialog);
+    EXPECT_GT(page_ink(shown, at), 200) << "the page Weekrapport shows its choices";
+    // The choices "Week:" and "Dag:"; the week of the report date, the work's fourth,
+    // chosen in its list.
+    const QRect choices(at.left() + 30, at.top() + 44, 270, 50);
+    EXPECT_TRUE(shows(shown, choices, label_ink("Week:", root_)));
+    EXPECT_TRUE(shows(shown, choices, label_ink("Dag:", root_)));
+    const QRect week(at.left() + 90, at.top() + 44, 85, 25);
+    EXPECT_TRUE(shows(shown, week, label_ink("4", root_))) << "week 4 chosen";
+    EXPECT_FALSE(shows(shown, week, label_ink("3", root_)));
     x_screen::press({"Return"});
     ASSERT_TRUE(program_->window_shown("Afdrukvoorbeeld", 15000)) << "the preview opens";
     keep(x_screen::settled(), "weekly-preview");
@@ -1094,6 +1107,44 @@ TEST_F(postcalc_road, the_second_post_calculation_opens_on_its_page_and_previews
     EXPECT_GT(rows, 0);
 }
 
+// "Nacalculatie 2..." offers the first period not yet fixed: the second after one, the
+// fourth after three.
+class postcalc_periods_road : public postcalc_road, public ::testing::WithParamInterface<int>
+{
+protected:
+    int fixed_periods() const override { return GetParam(); }
+};
+
+TEST_P(postcalc_periods_road, the_second_post_calculation_offers_the_first_open_period)
+{
+    x_screen::settled();
+    from_the_preview_menu(15);
+    ASSERT_TRUE(program_->window_shown("Afdrukinstellingen", 15000)) << "the dialog opens";
+    const QRect dialog =
+        x_screen::geometry_of(x_screen::window_of(program_->pid(), "Afdrukinstellingen", 5000));
+    QThread::msleep(1000);
+    const QImage shown = x_screen::settled();
+    keep(shown, "postcalc-periods");
+    // The list "Termijn:" on the page "Nacalculatie": the period's number and its dates.
+    const QRect list(dialog.left() + 120, dialog.top() + 40, 240, 35);
+    auto start_of = [](int n) {
+        return QDate(2024, 1, 8).addDays(28 * (n - 1)).toString("dd-MM-yyyy");
+    };
+    const int offered = GetParam() + 1;
+    EXPECT_TRUE(shows(shown, list, label_ink(start_of(offered), root_))) << "period " << offered;
+    EXPECT_FALSE(shows(shown, list, label_ink(start_of(1), root_)));
+    x_screen::press({"Escape"});
+    EXPECT_TRUE(eventually(
+        [&] { return x_screen::window_of(program_->pid(), "Afdrukinstellingen", 0) == 0; },
+        10000));
+    EXPECT_EQ(program_->end(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(fixed, postcalc_periods_road, ::testing::Values(1, 3),
+                         [](const ::testing::TestParamInfo<int>& i) {
+                             return i.param == 1 ? std::string("one") : std::string("three");
+                         });
+
 // The stored page options of family "algemeen" in the settings table `table`: key to value
 // (the short and the long part joined), of the user `user`.
 std::map<std::string, std::string> stored_options(const fs::path& table, const std::string& user)
@@ -1353,8 +1404,7 @@ TEST_F(work_report_road, hours_typed_in_week_6_come_back_from_week_7_and_are_sav
     EXPECT_LT(screen_judge::changed_share(typed, back, person_row), 0.01)
         << "week 6 does not show the hours again";
 
-    EXPECT_TRUE(report_ok(g))
-        << "OK left the window open";
+    EXPECT_TRUE(report_ok(g)) << "OK left the window open";
     EXPECT_EQ(program_->end(), 0);
     EXPECT_EQ(work_report_rows(document),
               (std::vector<std::string>{

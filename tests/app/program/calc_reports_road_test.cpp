@@ -4,7 +4,10 @@
 // and its "PDF" writes the check under its title, numbered "Bladnr. 1 van n"; the coverage
 // overview previews a landscape page; "Tarieven in bestek..." with the breakdown
 // "Uitgesplitst naar bestekspost" previews its first page, and in the ERP mode
-// "Kostenoverzicht..." its first business unit.
+// "Kostenoverzicht..." its first business unit. The sample's error report lists no item
+// until 0 is typed as the quantity of one; with the budget export of the ERP system on,
+// the budgets, materials, ERP budget and both summaries print from one start; an
+// inspection plan made from the master data prints its lines.
 
 #include "print_road.h"
 #include "real_program.h"
@@ -20,8 +23,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <vector>
 
 namespace {
@@ -47,6 +52,18 @@ protected:
         QRect page;
     };
 
+    // A program folder `name` of its own with a copy of the sample data and `options` in
+    // its INI.
+    fs::path run_folder(const char* name, const std::string& options)
+    {
+        const fs::path run = root_ / name;
+        fs::create_directories(run);
+        fs::copy(SAMPLE_DATA_DIR, run / "data", fs::copy_options::recursive);
+        std::ofstream(run / "tarnok.ini")
+            << "[zoekpaden]\ndata=" << (run / "data").string() << "\n"
+            << options;
+        return run;
+    }
     // Started on the sample document, in its bestek: the main window, focused.
     unsigned long started(real_program& p)
     {
@@ -91,11 +108,79 @@ protected:
         QThread::msleep(500);
         return pdf;
     }
+    // "Foutrapport..." ("Afdrukvoorbeeld", fourth entry) previewed, saved as `name`.pdf
+    // and the preview closed: the PDF; empty when none came.
+    fs::path error_report(real_program& p, unsigned long main, const std::string& name)
+    {
+        print_preview_entry(3);
+        if (!p.window_shown("Afdrukinstellingen")) return {};
+        const shown_preview v = printed(p, name.c_str());
+        if (!v.window) return {};
+        const fs::path pdf = saved(p, v, name + ".pdf");
+        close_preview(p, v, main);
+        return pdf;
+    }
+    static std::string all_words(const fs::path& pdf)
+    {
+        return pdf_tools::run("pdftotext -layout " + pdf_tools::quoted(pdf.string()) + " -");
+    }
     static std::string first_page(const fs::path& pdf)
     {
         if (pdf.empty()) return "(no pdf)";
         return pdf_tools::run("pdftotext -layout -f 1 -l 1 " + pdf_tools::quoted(pdf.string()) +
                               " -");
+    }
+    // "Bewerken" › "Ga naar..." (Ctrl+G) on the item `number`, then `quantity` typed into
+    // the quantity cell of its first line (Tab from its text) and Enter; false when the
+    // dialog or the item's line did not show.
+    bool typed_quantity(real_program& p, unsigned long main, const char* number,
+                        const char* quantity)
+    {
+        x_keyboard::focus(main);
+        x_screen::press({"ctrl+g"});
+        const unsigned long go = x_screen::window_of(p.pid(), "Zoeken en vervangen", 10000);
+        if (!go) return false;
+        keep(x_screen::settled(), "goto-dialog");
+        // Its page "Ga naar": "Bestekspost:" chosen, the number typed into its list and
+        // the button "Ga naar" below.
+        const QRect g = x_screen::geometry_of(go);
+        x_screen::click(g.x() + 29, g.y() + 54);
+        x_screen::click(g.x() + 200, g.y() + 56);
+        x_screen::press({"ctrl+a"});
+        x_screen::type(number);
+        keep(x_screen::settled(), "goto-typed");
+        x_screen::click(g.x() + 62, g.y() + 139);
+        if (!gone(p.pid(), "Zoeken en vervangen")) return false;
+        x_keyboard::focus(main);
+        const QImage shot = x_screen::settled();
+        keep(shot, "goto-shown");
+        // The item now heads the grid: the first line whose text (maroon) has a number
+        // (green) left of it, below the bars.
+        const QRect m = x_screen::geometry_of(main);
+        const QRgb maroon = QColor(128, 0, 0).rgb(), green = QColor(0, 128, 0).rgb();
+        auto first_in_row = [&](int y, QRgb colour, int from, int to) {
+            for (int x = std::max(from, 0); x < std::min(to, shot.width()); ++x)
+                if (shot.pixel(x, y) == colour) return x;
+            return -1;
+        };
+        for (int y = m.top() + 80; y < std::min(m.bottom(), shot.height() - 6); ++y) {
+            const int text = first_in_row(y, maroon, m.left(), m.right());
+            if (text < 0) continue;
+            bool numbered = false;
+            for (int dy = -6; dy <= 6 && !numbered; ++dy)
+                numbered = first_in_row(y + dy, green, m.left(), text - 50) >= 0;
+            if (!numbered) continue;
+            x_screen::click(text + 1, y);
+            x_screen::press({"Tab"});
+            x_screen::type(quantity);
+            // Enter goes on to the quantity code's list; Enter again keeps its code.
+            x_screen::press({"Return"});
+            QThread::msleep(300);
+            x_screen::press({"Return"});
+            keep(x_screen::settled(), "quantity-typed");
+            return true;
+        }
+        return false;
     }
     void close_preview(real_program& p, const shown_preview& v, unsigned long main)
     {
@@ -145,27 +230,123 @@ TEST_F(calc_reports_road, the_check_previews_numbered_and_the_coverage_in_landsc
 }
 
 // In the bestek of the untouched sample, "Foutrapport..." ("Afdrukvoorbeeld", fourth
-// entry) finds nothing to report on its items, and its PDF carries the report's title.
-TEST_F(calc_reports_road, the_error_report_of_the_sample_lists_no_item)
+// entry) finds nothing to report on its items, and its PDF carries the report's title;
+// once 0 is typed as an item's quantity, the report lists that item with its remark.
+TEST_F(calc_reports_road, the_error_report_lists_an_item_of_the_sample_once_its_quantity_is_0)
 {
     real_program p(root_ / "run");
     const unsigned long main = started(p);
     ASSERT_NE(main, 0u);
-    print_preview_entry(3);
-    ASSERT_TRUE(p.window_shown("Afdrukinstellingen")) << "the print dialog opens";
-    const shown_preview v = printed(p, "errors-preview");
-    ASSERT_NE(v.window, 0u) << "the preview opens";
-    const fs::path pdf = saved(p, v, "foutrapport.pdf");
+    const fs::path pdf = error_report(p, main, "foutrapport");
     ASSERT_FALSE(pdf.empty());
     EXPECT_EQ(pdf_tools::info(pdf.string())["Title"], "Foutrapport");
-    const std::string words =
-        pdf_tools::run("pdftotext -layout " + pdf_tools::quoted(pdf.string()) + " -");
+    const std::string words = all_words(pdf);
     EXPECT_NE(words.find("Foutrapport"), std::string::npos) << words;
     for (const char* item : {"010010", "010020", "010030"})
         EXPECT_EQ(words.find(item), std::string::npos) << item << " reported: " << words;
     EXPECT_EQ(words.find("Hoeveelheid is niet ingevuld"), std::string::npos) << words;
-    close_preview(p, v, main);
+
+    // 0 typed as the quantity of item 010020, reached with "Ga naar..." (Ctrl+G): the
+    // report lists that item with its remark, and no other.
+    ASSERT_TRUE(typed_quantity(p, main, "010020", "0"));
+    const fs::path second = error_report(p, main, "foutrapport2");
+    ASSERT_FALSE(second.empty());
+    const std::string listed = all_words(second);
+    const std::size_t item = listed.find("010020");
+    ASSERT_NE(item, std::string::npos) << listed;
+    EXPECT_NE(listed.find("Hoeveelheid is niet ingevuld", item), std::string::npos) << listed;
+    for (const char* other : {"010010", "010030"})
+        EXPECT_EQ(listed.find(other), std::string::npos) << other << " reported: " << listed;
     EXPECT_EQ(p.end(), 0);
+}
+
+// With the budget export of the customer's ERP system (`[module] vorda=1` in the
+// program's INI), one start of the program prints the estimate's further reports from
+// "Afdrukvoorbeeld", counted from its end: each previews and its "PDF" holds its words.
+TEST_F(calc_reports_road,
+       the_summaries_materials_budgets_and_the_erp_budget_print_from_the_estimate)
+{
+    real_program p(run_folder("vorda", "[module]\nvorda=1\n"));
+    const unsigned long main = estimate(p);
+    ASSERT_NE(main, 0u);
+    struct report
+    {
+        int entry;
+        const char* name;
+        std::vector<const char*> words;
+    };
+    // Above the check: "Budgetten...", "Bouwstoffen...", "Begroting naar SAP...",
+    // "Dekkingsoverzicht...", "Tarievensamenvatting...", "Samenvatting...".
+    // The sample's estimate holds no prices, budget items or materials: the budgets, the
+    // materials and the summaries print their headings and closing lines; the ERP budget
+    // lists the items with their target quantities and the tariff lines under them.
+    const std::vector<report> reports = {
+        {-2, "budgetten", {"Budget", "Totaal excl. BTW", "BTW 21,0% over 0,00", "Totaal budget"}},
+        {-3, "bouwstoffen", {"Bouwstoffen", "CATALOGUSNUMMER", "RESULTAATS", "INLICHTING"}},
+        {-4,
+         "sap",
+         {"Doelhoeveelheid", "Kostprijs per eenheid", "010020", "300,00",
+          "Aannemingssom:", "Tariefsoort", "00020000T02", "Bladnr. 2 van 2"}},
+        {-6,
+         "tarievensamenvatting",
+         {"Tarievensamenvatting", "Tarievensamenvatting - Gedetailleerd", "PERCENTAGE", "100%"}},
+        {-7, "samenvatting", {"Samenvatting", "TOTAAL BEDRAG", "TOTAAL"}},
+    };
+    for (const report& r : reports) {
+        SCOPED_TRACE(r.name);
+        print_preview_entry(r.entry);
+        ASSERT_TRUE(p.window_shown("Afdrukinstellingen")) << "the print dialog opens";
+        const shown_preview v = printed(p, r.name);
+        ASSERT_NE(v.window, 0u) << "the preview opens";
+        const fs::path pdf = saved(p, v, std::string(r.name) + ".pdf");
+        ASSERT_FALSE(pdf.empty());
+        const std::string words = all_words(pdf);
+        for (const char* w : r.words)
+            EXPECT_NE(words.find(w), std::string::npos) << w << "\n" << words;
+        close_preview(p, v, main);
+    }
+    EXPECT_TRUE(p.running());
+    EXPECT_EQ(p.end(), 0);
+}
+
+// On the sample, Insert › "Kwaliteits- en keuringsplan" › "... genereren uit de
+// stamgegevens" makes the plan from the data folder's plan lines and shows its module,
+// whose "Afdrukvoorbeeld" › "Kwaliteits- en keuringsplan..." prints the plan's lines.
+TEST_F(calc_reports_road, the_inspection_plan_made_from_the_master_data_prints_its_lines)
+{
+    real_program p(root_ / "run");
+    const unsigned long main = started(p);
+    ASSERT_NE(main, 0u);
+    // "Invoegen", the fourth menu, › its third item from the end › its first item.
+    for (const char* k :
+         {"alt", "Right", "Right", "Right", "Down", "Up", "Up", "Right", "Return"}) {
+        x_screen::press({k});
+        QThread::msleep(250);
+    }
+    QThread::msleep(3000);
+    keep(x_screen::settled(), "plan-made");
+    x_keyboard::focus(main);
+    print_preview_entry(0);
+    ASSERT_TRUE(p.window_shown("Afdrukinstellingen")) << "the print dialog opens";
+    const shown_preview v = printed(p, "plan-preview");
+    ASSERT_NE(v.window, 0u) << "the preview opens";
+    const fs::path pdf = saved(p, v, "keuringsplan.pdf");
+    ASSERT_FALSE(pdf.empty());
+    const std::string words = all_words(pdf);
+    // The supervisor's lines: the general ones and the one on group 22, not the one on a
+    // code no item has; the inspector's lines under each item, then both schedules.
+    for (const char* w :
+         {"Aandachts- en controlepunten directievoerder", "Controle van de uitzetting",
+          "Keuring van de ontgraving", "Aandachts- en controlepunten opzichter",
+          "010010 Ontgraven", "010030 Proefsleuven", "Meting van de verdichting",
+          "Keuringsschema van de directie", "Keuringsschema van de opzichter"})
+        EXPECT_NE(words.find(w), std::string::npos) << w << "\n" << words;
+    EXPECT_EQ(words.find("asfalt"), std::string::npos) << words;
+    close_preview(p, v, main);
+    EXPECT_TRUE(p.running());
+    p.menu_item(0, -1); // "Afsluiten", the plan not saved
+    p.decline_save_question(5000);
+    EXPECT_EQ(p.exit_code(), 0);
 }
 
 // The tariff overview and the ERP mode's cost overview, previewed and saved as PDF from
@@ -217,12 +398,7 @@ TEST_F(calc_tariff_road, the_tariff_overview_per_item_previews_its_first_page)
 // folder's "bedrijfson".
 TEST_F(calc_tariff_road, the_cost_overview_of_the_erp_mode_shows_the_first_unit)
 {
-    const fs::path run = root_ / "erp";
-    fs::create_directories(run);
-    fs::copy(SAMPLE_DATA_DIR, run / "data", fs::copy_options::recursive);
-    std::ofstream(run / "tarnok.ini")
-        << "[zoekpaden]\ndata=" << (run / "data").string() << "\n[klant]\nkramel=1\n";
-    real_program p(run);
+    real_program p(run_folder("erp", "[klant]\nkramel=1\n"));
     const unsigned long main = estimate(p);
     ASSERT_NE(main, 0u);
     keep(x_screen::settled(), "erp-estimate");

@@ -6,6 +6,7 @@
 // numbered pages, its "Excel" the recorded texts as a workbook handed to the desktop; a
 // document with an item number twice shows the box "Controle" and no dialog.
 
+#include "label_ink.h"
 #include "print_road.h"
 #include "real_program.h"
 #include "screen_judge.h"
@@ -112,19 +113,13 @@ TEST_F(print_road, the_print_menu_opens_the_dialog_and_the_preview_and_esc_close
 
     preview_menu();
     ASSERT_TRUE(p.window_shown("Afdrukinstellingen")) << "the print dialog opens";
-    const unsigned long dialog = x_screen::window_of(p.pid(), "Afdrukinstellingen", 5000);
-    const QRect dialog_rect = x_screen::geometry_of(dialog);
     const QImage with_dialog = x_screen::settled();
     keep(with_dialog, "dialog");
-    // "Rapport Bestek" in the status bar: the bottom rows of the main window change where
-    // the dialog does not cover them.
-    const QRect status(main_rect.left(), main_rect.bottom() - 22, main_rect.width(), 20);
-    int changed = 0;
-    for (int y = status.top(); y <= status.bottom(); ++y)
-        for (int x = status.left(); x <= status.right(); ++x)
-            if (!dialog_rect.contains(x, y) && before.pixel(x, y) != with_dialog.pixel(x, y))
-                ++changed;
-    EXPECT_GT(changed, 20) << "the status bar names the report";
+    // "Rapport Bestek" in the status bar, named there once the dialog is open.
+    const QRect status(main_rect.left(), main_rect.bottom() - 24, main_rect.width(), 24);
+    const QImage named = label_ink("Rapport Bestek", root_);
+    EXPECT_TRUE(shows(with_dialog, status, named)) << "the status bar names the report";
+    EXPECT_FALSE(shows(before, status, named));
 
     x_screen::press({"Return"}); // "Afdrukken", the default button
     ASSERT_TRUE(p.window_shown("Afdrukvoorbeeld")) << "the preview opens";

@@ -4,7 +4,8 @@
 // "Inschrijvingsbiljet afdrukken" ticked, "Afdrukken" (the check's message answered)
 // previews a drawn page, whose "PDF" holds the filled form: A's name as typed and the sum;
 // in the bestek, "Foutrapport..." previews a drawn page, whose PDF lists the empty fill-in
-// first.
+// first. A schedule of extra and less work made with "Nieuw..." from its template prints
+// its tender schedule in two amount columns with their totals and balance.
 
 #include "print_road.h"
 #include "real_program.h"
@@ -130,7 +131,8 @@ protected:
                 QThread::msleep(800);
             }
             const QImage ticked = x_screen::settled();
-            EXPECT_GT(ink_in(ticked, box), ink_in(ticked, unticked) + 5) << "the box shows its tick";
+            EXPECT_GT(ink_in(ticked, box), ink_in(ticked, unticked) + 5)
+                << "the box shows its tick";
         }
         keep(x_screen::settled(), (std::string(name) + "-dialog").c_str());
         x_screen::press({"Return"}); // "Afdrukken"
@@ -160,15 +162,16 @@ protected:
         QThread::msleep(1500);
         const QImage shown = x_screen::settled();
         keep(shown, (std::string(name) + "-preview").c_str());
-        const QRect page = preview_page(shown, QRect(at.left(), at.top() + 45, at.width(),
-                                                   at.height() - 70));
+        const QRect page =
+            preview_page(shown, QRect(at.left(), at.top() + 45, at.width(), at.height() - 70));
         EXPECT_GT(page.height(), page.width()) << name << ": a portrait page";
         EXPECT_GT(page.height(), 200) << name << ": a page is shown";
         EXPECT_GT(ink_in(shown, page.adjusted(2, 2, -2, -2)), 30) << name << ": text drawn on it";
 
         if (!click_preview_button(shown, at, "PDF")) return "no \"PDF\"";
         if (!p.window_shown("Afdruk opslaan als pdf-bestand")) return "no save dialog";
-        p.answer_file_dialog("Afdruk opslaan als pdf-bestand", work_ / (std::string(name) + ".pdf"));
+        p.answer_file_dialog("Afdruk opslaan als pdf-bestand",
+                             work_ / (std::string(name) + ".pdf"));
         fs::path pdf;
         const bool written = eventually(
             [&] {
@@ -181,10 +184,9 @@ protected:
             },
             10000);
         QThread::msleep(500);
-        const std::string first =
-            written ? pdf_tools::run("pdftotext -layout -f 1 -l 1 " +
-                                     pdf_tools::quoted(pdf.string()) + " -")
-                    : "no PDF";
+        const std::string first = written ? pdf_tools::run("pdftotext -layout -f 1 -l 1 " +
+                                                           pdf_tools::quoted(pdf.string()) + " -")
+                                          : "no PDF";
         x_keyboard::focus(preview);
         x_screen::press({"Escape"});
         EXPECT_TRUE(gone(p.pid(), "Afdrukvoorbeeld"));
@@ -206,7 +208,8 @@ TEST_F(tender_print_road, tender_documents_in_the_estimate_and_the_error_report_
     QThread::msleep(2000);
 
     const std::string tender = preview_and_save(p, main, 0, "inschrijving", true);
-    EXPECT_NE(tender.find("INSCHRIJVINGSBILJET"), std::string::npos) << "the form first: " << tender;
+    EXPECT_NE(tender.find("INSCHRIJVINGSBILJET"), std::string::npos)
+        << "the form first: " << tender;
     EXPECT_NE(tender.find(std::string("A) ") + tenderer), std::string::npos)
         << "tenderer A as typed on the first page: " << tender;
     EXPECT_NE(tender.find("EUR "), std::string::npos) << "the sum filled in: " << tender;
@@ -228,6 +231,45 @@ TEST_F(tender_print_road, tender_documents_in_the_estimate_and_the_error_report_
     x_keyboard::focus(main);
     EXPECT_TRUE(p.running());
     EXPECT_EQ(p.end(), 0);
+}
+
+// A schedule of extra and less work made with "Nieuw..." from its standard template (the
+// second of the page "RAW 2015"): its "Inschrijvingsstaat..." prints the extra and the
+// less work in two amount columns and closes with their totals and balance.
+TEST_F(tender_print_road, a_new_schedule_of_extra_and_less_work_prints_both_columns_and_balance)
+{
+    real_program p(root_ / "run");
+    ASSERT_TRUE(p.start(TARNOK_PROGRAM, {}, work_));
+    const unsigned long main = x_screen::window_of(p.pid(), "Z&P Tarnok", 5000);
+    ASSERT_NE(main, 0u);
+    x_keyboard::focus(main);
+    p.menu_item(0, 0); // "Nieuw..."
+    ASSERT_TRUE(p.window_shown("Nieuw bestek")) << "no template chooser";
+    keep(x_screen::settled(), "new-chooser");
+    // Its second template, under "2015 bestek", and "OK".
+    const QRect chooser =
+        x_screen::geometry_of(x_screen::window_of(p.pid(), "Nieuw bestek", 5000));
+    x_screen::click(chooser.x() + 130, chooser.y() + 75);
+    keep(x_screen::settled(), "new-chosen");
+    x_screen::click(chooser.x() + 337, chooser.y() + 303);
+    ASSERT_TRUE(gone(p.pid(), "Nieuw bestek"));
+    QThread::msleep(3000);
+    keep(x_screen::settled(), "new-schedule");
+    EXPECT_NE(p.main_title().indexOf("staat van meer- en minderwerk"), -1)
+        << p.main_title().toStdString();
+
+    const std::string cover = preview_and_save(p, main, 1, "staat");
+    EXPECT_NE(cover.find("Voorblad van de inschrijvingsstaat"), std::string::npos) << cover;
+    const std::string schedule = pdf_tools::run(
+        "pdftotext -layout " + pdf_tools::quoted((work_ / "staat.pdf").string()) + " -");
+    for (const char* w :
+         {"MEERWERK", "MINDERWERK", "TOTAAL AAN MEER/MINDER WERK", "SALDO AAN MEER/MINDER WERK"})
+        EXPECT_NE(schedule.find(w), std::string::npos) << w << "\n" << schedule;
+    x_keyboard::focus(main);
+    EXPECT_TRUE(p.running());
+    p.menu_item(0, -1); // "Afsluiten", the new document not saved
+    p.decline_save_question(5000);
+    EXPECT_EQ(p.exit_code(), 0);
 }
 
 } // namespace
