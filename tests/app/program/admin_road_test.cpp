@@ -19,7 +19,6 @@
 
 #include "../../platform/printsurface/pdf_tools.h"
 
-#include "../sample_data_lock.h"
 #include "platform/text/number.h"
 #include "platform/text/strings.h"
 #include "platform/xbase/session.h"
@@ -196,7 +195,6 @@ protected:
     // More of the document before the program starts.
     virtual void prepare(const fs::path& /*document*/) {}
 
-    sample_data_lock lock_;
     QTemporaryDir dir_;
     fs::path document, root_, work_;
     std::unique_ptr<real_program> program_;
@@ -385,8 +383,7 @@ TEST_F(admin_road, ctrl_insert_opens_the_report_window_and_ok_keeps_the_day)
     keep(open_typed, "report-open-typed");
     EXPECT_GT(screen_judge::changed_share(open, open_typed, text_area), 0.005)
         << "the open date took no text";
-    EXPECT_TRUE(report_ok(g))
-        << "OK left the window open";
+    EXPECT_TRUE(report_ok(g)) << "OK left the window open";
     EXPECT_EQ(program_->end(), 0);
     const std::vector<std::string> days = day_reports(document);
     EXPECT_NE(std::find(days.begin(), days.end(), "20240212 Kraan geleverd"), days.end());
@@ -1353,8 +1350,7 @@ TEST_F(work_report_road, hours_typed_in_week_6_come_back_from_week_7_and_are_sav
     EXPECT_LT(screen_judge::changed_share(typed, back, person_row), 0.01)
         << "week 6 does not show the hours again";
 
-    EXPECT_TRUE(report_ok(g))
-        << "OK left the window open";
+    EXPECT_TRUE(report_ok(g)) << "OK left the window open";
     EXPECT_EQ(program_->end(), 0);
     EXPECT_EQ(work_report_rows(document),
               (std::vector<std::string>{

@@ -219,7 +219,7 @@ TEST_F(calc_tariff_road, the_cost_overview_of_the_erp_mode_shows_the_first_unit)
 {
     const fs::path run = root_ / "erp";
     fs::create_directories(run);
-    fs::copy(SAMPLE_DATA_DIR, run / "data", fs::copy_options::recursive);
+    copy_sample_data(run / "data");
     std::ofstream(run / "tarnok.ini")
         << "[zoekpaden]\ndata=" << (run / "data").string() << "\n[klant]\nkramel=1\n";
     real_program p(run);

@@ -3,9 +3,9 @@
 // unpacked from a container into "members" beside it.
 
 #include "../sample_data_lock.h"
-#include "real_program.h"
 #include "platform/text/strings.h"
 #include "platform/zip/archive.h"
+#include "real_program.h"
 
 #include <filesystem>
 #include <string>
@@ -46,11 +46,7 @@ inline std::filesystem::path written_file(const std::filesystem::path& folder,
 // The sample document "voorbeeld" copied into `work`/docs, as a user keeps one; its path.
 inline std::filesystem::path sample_document_in(const std::filesystem::path& work)
 {
-    namespace fs = std::filesystem;
-    fs::create_directories(work / "docs");
-    for (const char* ext : {".bst", ".fpt", ".cdx"})
-        fs::copy_file(fs::path(SAMPLE_DATA_DIR) / (std::string("voorbeeld") + ext),
-                      work / "docs" / (std::string("voorbeeld") + ext));
+    copy_sample_files("voorbeeld", work / "docs", "voorbeeld");
     return work / "docs" / "voorbeeld.bst";
 }
 
@@ -61,8 +57,7 @@ inline void copy_sample_folders(const std::filesystem::path& data,
 {
     namespace fs = std::filesystem;
     const fs::path program_folder = fs::path(TARNOK_PROGRAM).parent_path();
-    sample_data_lock lock;
-    fs::copy(SAMPLE_DATA_DIR, data, fs::copy_options::recursive);
+    copy_sample_data(data);
     fs::create_directories(settings);
     for (const char* ext : {".dbf", ".fpt", ".cdx"})
         if (fs::exists(program_folder / "rawdata" / (std::string("settings") + ext)))
