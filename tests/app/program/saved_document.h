@@ -50,17 +50,12 @@ inline std::filesystem::path sample_document_in(const std::filesystem::path& wor
     return work / "docs" / "voorbeeld.bst";
 }
 
-// The sample data folder copied to `data`, and the program's settings table to
-// `settings`, as a road test's own folders.
+// The sample data folder copied to `data`, and a new settings table in `settings`, as a
+// road test's own folders.
 inline void copy_sample_folders(const std::filesystem::path& data,
                                 const std::filesystem::path& settings)
 {
     namespace fs = std::filesystem;
-    const fs::path program_folder = fs::path(TARNOK_PROGRAM).parent_path();
     copy_sample_data(data);
-    fs::create_directories(settings);
-    for (const char* ext : {".dbf", ".fpt", ".cdx"})
-        if (fs::exists(program_folder / "rawdata" / (std::string("settings") + ext)))
-            fs::copy_file(program_folder / "rawdata" / (std::string("settings") + ext),
-                          settings / (std::string("settings") + ext));
+    new_settings_table(settings);
 }
