@@ -128,7 +128,6 @@ protected:
         return pdf_tools::run("pdftotext -layout " + pdf_tools::quoted(pdf.string()) + " -");
     }
 
-    sample_data_lock lock_;
     QTemporaryDir dir_;
     fs::path work_, document_;
 };

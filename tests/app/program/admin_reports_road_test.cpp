@@ -7,8 +7,8 @@
 // the administration is definitive, pastes the three copied items.
 // A paste whose items the catalogue refuses lists why once OK is pressed.
 
-#include "print_road.h"
 #include "administered_document.h"
+#include "print_road.h"
 #include "real_program.h"
 #include "x_screen.h"
 
@@ -24,10 +24,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <map>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -237,9 +237,9 @@ protected:
         EXPECT_FALSE(pdf.empty()) << "no PDF written";
         QThread::msleep(500);
         const std::string words =
-            pdf.empty() ? std::string()
-                        : pdf_tools::run("pdftotext -layout " + pdf_tools::quoted(pdf.string()) +
-                                         " -");
+            pdf.empty()
+                ? std::string()
+                : pdf_tools::run("pdftotext -layout " + pdf_tools::quoted(pdf.string()) + " -");
         x_keyboard::focus(preview);
         x_screen::press({"Escape"});
         EXPECT_TRUE(gone(p_.pid(), "Afdrukvoorbeeld"));
@@ -268,8 +268,7 @@ protected:
             << "items of the bestek's own catalogue year were questioned";
         const QRect originals(297, 170, 470, 180);
         EXPECT_LT(screen_judge::changed_share(ready, pasted, originals), 0.01);
-        EXPECT_GT(screen_judge::changed_share(ready, pasted, originals.translated(0, 195)),
-                  0.05)
+        EXPECT_GT(screen_judge::changed_share(ready, pasted, originals.translated(0, 195)), 0.05)
             << "the paste shows no new rows";
         const QImage first = ready.copy(originals);
         EXPECT_LT(screen_judge::changed_share(first, pasted.copy(originals.translated(0, 195)),
@@ -304,9 +303,7 @@ TEST_F(admin_reports_road, printing_the_cost_allocation_keeps_the_copied_rows_fo
 {
     administer(document_, true, true);
     const fs::path other = work_ / "docs" / "ander.bst";
-    for (const char* ext : {".bst", ".fpt", ".cdx"})
-        fs::copy_file(fs::path(SAMPLE_DATA_DIR) / (std::string("voorbeeld") + ext),
-                      work_ / "docs" / (std::string("ander") + ext));
+    copy_sample_files("voorbeeld", work_ / "docs", "ander");
     const std::map<std::string, std::string> items_before = items_of(document_);
     ASSERT_NO_FATAL_FAILURE(copy_three_items());
     const std::string words = print_cost_allocation(true);

@@ -20,7 +20,6 @@
 
 #include "../../platform/printsurface/pdf_tools.h"
 
-#include "../sample_data_lock.h"
 #include "platform/text/number.h"
 #include "platform/text/strings.h"
 #include "platform/xbase/session.h"
@@ -202,7 +201,6 @@ protected:
     // More of the document before the program starts.
     virtual void prepare(const fs::path& /*document*/) {}
 
-    sample_data_lock lock_;
     QTemporaryDir dir_;
     fs::path document, root_, work_;
     std::unique_ptr<real_program> program_;
@@ -963,11 +961,7 @@ TEST_F(admin_road, the_previewed_statement_goes_to_the_visi_clipboard_with_its_p
     // VISI on, the service's address, and a settings folder of the test's own: the name
     // that worked is kept there, not in the program folder's table.
     const fs::path ini = root_ / "run" / "tarnok.ini", settings = root_ / "run" / "settings";
-    fs::create_directories(settings);
-    const fs::path program_folder = fs::path(TARNOK_PROGRAM).parent_path() / "rawdata";
-    for (const char* file : {"settings.dbf", "settings.fpt", "settings.cdx"})
-        if (fs::exists(program_folder / file))
-            fs::copy_file(program_folder / file, settings / file);
+    new_settings_table(settings);
     std::string text;
     {
         std::ifstream in(ini);

@@ -7,8 +7,6 @@
 #include "screen_judge.h"
 #include "x_screen.h"
 
-#include "../sample_data_lock.h"
-
 #include <QTemporaryDir>
 #include <QThread>
 
@@ -68,7 +66,6 @@ public:
         ASSERT_TRUE(p.window_shown("Kies het moederbestek")) << "no question for the mother";
     }
 
-    sample_data_lock lock;
     QTemporaryDir dir;
     fs::path root, work, mother, bill;
 };

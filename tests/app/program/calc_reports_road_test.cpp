@@ -58,7 +58,7 @@ protected:
     {
         const fs::path run = root_ / name;
         fs::create_directories(run);
-        fs::copy(SAMPLE_DATA_DIR, run / "data", fs::copy_options::recursive);
+        copy_sample_data(run / "data");
         std::ofstream(run / "tarnok.ini")
             << "[zoekpaden]\ndata=" << (run / "data").string() << "\n"
             << options;

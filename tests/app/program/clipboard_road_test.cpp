@@ -8,7 +8,6 @@
 #include "screen_judge.h"
 #include "x_screen.h"
 
-#include "../sample_data_lock.h"
 #include "platform/xbase/session.h"
 #include "platform/xbase/table.h"
 
@@ -179,7 +178,6 @@ TEST(clipboard_road, what_another_program_puts_on_the_clipboard_is_pasted_by_its
          {}},
     };
     ensure_core_application();
-    sample_data_lock lock;
     for (const road_case& c : cases) {
         SCOPED_TRACE(c.name);
         QTemporaryDir dir;
@@ -200,7 +198,8 @@ TEST(clipboard_road, what_another_program_puts_on_the_clipboard_is_pasted_by_its
             other_program helper;
             QStringList args{c.mode};
             if (std::string(c.mode) == "raw")
-                args << SAMPLE_DATA_DIR << QString::fromStdString(work.string());
+                args << QString::fromStdString((root / "run" / "data").string())
+                     << QString::fromStdString(work.string());
             args << c.helper;
             ASSERT_TRUE(helper.start(args));
             x_keyboard::focus(x_screen::window_of(p.pid(), "Z&P Tarnok", 5000));

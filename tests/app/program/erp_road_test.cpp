@@ -36,10 +36,9 @@ TEST(erp_road, imp_sap_rebuilds_the_sets_from_the_server_and_ends)
     QTemporaryDir dir;
     const fs::path root = dir.path().toStdString();
     const fs::path data = root / "data", local = root / "tavrik", ini = root / "tarnok.ini";
-    {
-        sample_data_lock lock;
-        fs::copy(SAMPLE_DATA_DIR, data, fs::copy_options::recursive);
-    }
+    // A settings table of its own: the program writes its table at the end.
+    const fs::path settings = root / "settings";
+    copy_sample_folders(data, settings);
     fs::create_directories(local);
     net_test::ftp_server server("tavrik", "nacht wachtwoord");
     fs::create_directories(server.root() / "artikelen");
@@ -50,7 +49,8 @@ TEST(erp_road, imp_sap_rebuilds_the_sets_from_the_server_and_ends)
            "H;5001;Pakket;R1;Regio een;CS1;1200;Bestrating;Pakket;;;;300;;2;m2\r\n"
            "P;1001;Zand;0.5;m3\r\n"
            "END\r\n";
-    std::ofstream(ini) << "[zoekpaden]\ndata=" << data.string() << "\n[klant]\nkramel=1\n[sap]\n"
+    std::ofstream(ini) << "[zoekpaden]\ndata=" << data.string()
+                       << "\ndefault=" << settings.string() << "\n[klant]\nkramel=1\n[sap]\n"
                        << "sap_ftpadres=" << server.address() << "\nsap_ftpgebruiker=tavrik\n"
                        << "sap_ftpwachtwoord=nacht wachtwoord\nsap_ftpdir=artikelen/\n"
                        << "sap_ftptls=0\n" // the stand-in server has no TLS
@@ -120,8 +120,8 @@ TEST(erp_road, the_file_menu_sends_the_next_bw_version)
     {
         xbase::session s;
         xbase::table& t = s.open(doc, "doc", {.mode = xbase::open_mode::exclusive});
-        for (const auto& [name, width] : {std::pair{"sapactiv", 4}, {"saptekst", 40},
-                                          {"sapqual", 1}, {"sapdisp", 30}})
+        for (const auto& [name, width] :
+             {std::pair{"sapactiv", 4}, {"saptekst", 40}, {"sapqual", 1}, {"sapdisp", 30}})
             if (!t.has_field(name)) t.add_field({name, xbase::field_type::character, width});
         bool network = false;
         for (t.go_top(); !t.eof(); t.skip()) {
@@ -147,7 +147,8 @@ TEST(erp_road, the_file_menu_sends_the_next_bw_version)
     net_test::ftp_server server("tavrik", "export wachtwoord");
     fs::create_directories(server.root() / "sap");
     fs::create_directories(server.root() / "bw");
-    std::ofstream(ini) << "[zoekpaden]\ndata=" << data.string() << "\ndefault=" << settings.string()
+    std::ofstream(ini) << "[zoekpaden]\ndata=" << data.string()
+                       << "\ndefault=" << settings.string()
                        << "\n[klant]\nkramel=1\n[sap]\nsap_ftpadres=" << server.address()
                        << "\nsap_ftpgebruiker=tavrik\nsap_ftpwachtwoord=export wachtwoord\n"
                        << "sap_ftptls=0\n" // the stand-in server has no TLS

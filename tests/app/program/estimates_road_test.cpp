@@ -9,8 +9,6 @@
 #include "screen_judge.h"
 #include "x_screen.h"
 
-#include "../sample_data_lock.h"
-
 #include "platform/xbase/dbf_format.h"
 #include "platform/xbase/session.h"
 
@@ -78,7 +76,8 @@ TEST_F(estimates_road, a_hesper_estimate_shows_as_a_new_estimate)
     EXPECT_TRUE(eventually([&] {
         v = screen_judge::judge(base, x_screen::settled());
         return v.header.height() >= 10 && v.text_lines >= 10;
-    })) << "header " << v.header.height() << ", text lines " << v.text_lines;
+    })) << "header "
+        << v.header.height() << ", text lines " << v.text_lines;
     const QImage opened = x_screen::settled();
     // The calculation view, by its toolbar button (the green "C").
     x_screen::click(680, 38);

@@ -71,11 +71,11 @@ void add_row(xbase::table& t, const std::string& key, double line, const std::st
 // as a plain document table `docs/staart.bst`.
 fs::path bestek_with_tail_items(const fs::path& work)
 {
-    fs::create_directories(work / "docs");
-    const fs::path from = fs::path(SAMPLE_DATA_DIR) / "2015 bestek";
-    for (const char* ext : {".fpt", ".cdx"})
-        fs::copy_file(fs::path(from).concat(ext), work / "docs" / (std::string("staart") + ext));
-    fs::copy_file(fs::path(from).concat(".zps"), work / "docs" / "staart.bst");
+    copy_sample_files("2015 bestek", work / "docs", "staart", {".fpt", ".cdx"});
+    {
+        sample_data_lock lock;
+        fs::copy_file(fs::path(SAMPLE_DATA_DIR) / "2015 bestek.zps", work / "docs" / "staart.bst");
+    }
     xbase::session s;
     xbase::table& t = s.open(work / "docs" / "staart.bst", "doc", {});
     // A paragraph in part 1 and in the declaration: the writer asks for them.
@@ -105,7 +105,6 @@ fs::path bestek_with_tail_items(const fs::path& work)
 TEST(exchange_faults_road, a_171_bestek_with_tail_items_saved_as_rsx_opens_again)
 {
     ensure_core_application();
-    sample_data_lock lock;
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const fs::path root = dir.path().toStdString();
@@ -165,7 +164,6 @@ TEST(exchange_faults_road, a_171_bestek_with_tail_items_saved_as_rsx_opens_again
 TEST(exchange_faults_road, a_container_with_another_member_leaves_the_temp_folder_as_it_was)
 {
     ensure_core_application();
-    sample_data_lock lock;
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const fs::path root = dir.path().toStdString();

@@ -12,7 +12,6 @@
 #include "temp_listing.h"
 #include "x_screen.h"
 
-#include "../sample_data_lock.h"
 #include "platform/xbase/session.h"
 #include "platform/xbase/table.h"
 
@@ -50,7 +49,6 @@ int free_items(const fs::path& document)
 TEST(explorer_road, ctrl_f3_opens_the_explorer_and_closes_it_again)
 {
     ensure_core_application();
-    sample_data_lock lock;
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const fs::path root = dir.path().toStdString();
@@ -95,7 +93,6 @@ TEST(explorer_road, ctrl_f3_opens_the_explorer_and_closes_it_again)
 TEST(explorer_road, deficodes_without_a_document_keeps_the_catalogue_tree)
 {
     ensure_core_application();
-    sample_data_lock lock;
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const fs::path root = dir.path().toStdString();
@@ -132,7 +129,6 @@ TEST(explorer_road, deficodes_without_a_document_keeps_the_catalogue_tree)
 TEST(explorer_road, a_chapter_dragged_from_the_explorer_onto_the_document_becomes_an_item)
 {
     ensure_core_application();
-    sample_data_lock lock;
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const fs::path root = dir.path().toStdString();
@@ -186,7 +182,6 @@ TEST(explorer_road, a_chapter_dragged_from_the_explorer_onto_the_document_become
 TEST(explorer_road, ctrl_f3_opens_the_explorer_in_every_module_of_the_view_menu)
 {
     ensure_core_application();
-    sample_data_lock lock;
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const fs::path root = dir.path().toStdString();

@@ -56,10 +56,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(dir_.isValid());
-        {
-            sample_data_lock lock;
-            fs::copy(SAMPLE_DATA_DIR, data, fs::copy_options::recursive);
-        }
+        copy_sample_data(data);
         auto sets = xbase::table::open(data / "calcsets.dbf");
         sets->append_blank();
         sets->set("nummer", xbase::value(2.0));

@@ -16,8 +16,6 @@
 #include "platform/access/database.h"
 #include "platform/registry/registry.h"
 
-#include "../sample_data_lock.h"
-
 #include <QTemporaryDir>
 #include <QThread>
 
@@ -93,8 +91,9 @@ TEST_F(kpd_road, a_jet_bestek_opens_as_a_new_document_with_its_items)
     EXPECT_TRUE(eventually([&] {
         v = screen_judge::judge(base, x_screen::settled());
         return v.header.height() >= 10 && v.text_lines >= 8 && v.vertical_rules >= 4;
-    })) << "header " << v.header.height() << ", text lines " << v.text_lines
-        << ", the items' grid rules " << v.vertical_rules;
+    })) << "header "
+        << v.header.height() << ", text lines " << v.text_lines << ", the items' grid rules "
+        << v.vertical_rules;
     const QImage opened = x_screen::settled();
     if (const char* folder = getenv("PROGRAM_ROAD_SHOTS"))
         opened.save(QString(folder) + "/kpd-jet-open.png");
@@ -201,8 +200,8 @@ protected:
     static std::vector<std::string> items_of(const fs::path& gbb, const fs::path& driver)
     {
         std::vector<std::string> out;
-        const auto db = accessdb::open_odbc("Driver={" + driver.string() +
-                                            "};Database=" + gbb.string() + ";");
+        const auto db =
+            accessdb::open_odbc("Driver={" + driver.string() + "};Database=" + gbb.string() + ";");
         if (!db) return out;
         const std::optional<accessdb::table_data> t = db->read("22Inschr");
         if (!t) return out;
@@ -237,9 +236,9 @@ TEST_F(kpd_save_road, the_plain_save_box_writes_a_gbb_that_opens_again)
     const std::vector<std::string> items = items_of(target, driver);
     // Read back as the KPD package would: the items with their texts and units, and the
     // tail items' heading that the program keeps.
-    EXPECT_EQ(items, (std::vector<std::string>{"22|GRONDWERK|", "220010|Ontgraven|m3",
-                                               "220011|Deel|m2", "9||", "910010|Eenmalig|",
-                                               "950010|Stelpost|EUR"}));
+    EXPECT_EQ(items,
+              (std::vector<std::string>{"22|GRONDWERK|", "220010|Ontgraven|m3", "220011|Deel|m2",
+                                        "9||", "910010|Eenmalig|", "950010|Stelpost|EUR"}));
 
     // And by the program: a new document with its items.
     const QImage base = x_screen::settled();

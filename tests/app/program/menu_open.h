@@ -5,8 +5,6 @@
 #include "real_program.h"
 #include "x_screen.h"
 
-#include "../sample_data_lock.h"
-
 #include <QColor>
 #include <QImage>
 #include <QTemporaryDir>
@@ -27,7 +25,6 @@ protected:
         work_ = root_ / "work";
         std::filesystem::create_directories(work_);
     }
-    sample_data_lock lock_;
     QTemporaryDir dir_;
     std::filesystem::path root_, work_;
 };

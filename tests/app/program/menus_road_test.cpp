@@ -110,10 +110,7 @@ protected:
     {
         ensure_core_application();
         ASSERT_TRUE(dir_.isValid());
-        fs::create_directories(work_ / "docs");
-        for (const char* ext : {".bst", ".fpt", ".cdx"})
-            fs::copy_file(fs::path(SAMPLE_DATA_DIR) / (std::string("Voorbeeldbestek") + ext),
-                          work_ / "docs" / (std::string("Voorbeeldbestek") + ext));
+        copy_sample_files("Voorbeeldbestek", work_ / "docs", "Voorbeeldbestek");
     }
 
     // The Edit menu opened from the keyboard, as it shows, and closed again; `where` gets
@@ -133,7 +130,6 @@ protected:
         return shown;
     }
 
-    sample_data_lock lock_;
     QTemporaryDir dir_;
     const fs::path root_ = dir_.path().toStdString();
     const fs::path work_ = root_ / "work";

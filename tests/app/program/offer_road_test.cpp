@@ -30,10 +30,7 @@ protected:
     {
         const fs::path run = root_ / "run";
         fs::create_directories(run);
-        {
-            sample_data_lock lock;
-            fs::copy(SAMPLE_DATA_DIR, run / "data", fs::copy_options::recursive);
-        }
+        copy_sample_data(run / "data");
         std::ofstream ini(run / "tarnok.ini");
         ini << "[zoekpaden]\ndata=" << (run / "data").string() << "\n";
         if (!word_folder.empty()) ini << "word=" << word_folder.string() << "\n";
@@ -57,7 +54,8 @@ protected:
         const QImage shot = x_screen::settled();
         keep(shot, shot_name);
         const int top = at.top() + 30;
-        const auto buttons = ink_runs(shot, top, top + 16, at.left(), at.left() + at.width() - 1, 6);
+        const auto buttons =
+            ink_runs(shot, top, top + 16, at.left(), at.left() + at.width() - 1, 6);
         // The extension buttons are the narrow runs; the calculation toolbar's is the last.
         const auto extension_button =
             std::find_if(buttons.rbegin(), buttons.rend(),
@@ -104,12 +102,13 @@ TEST_F(offer_road, ok_writes_the_offer_of_the_estimate_into_the_temp_folder)
 {
     const fs::path templates = root_ / "sjablonen";
     fs::create_directories(templates);
-    docx_fixture::write(templates / "Aanbieding.dotx",
-                        docx_fixture::paragraph({"Som [calc.", "aanneemsom]"}) +
-                            docx_fixture::paragraph({"[bestek.tabel.start]"}) +
-                            docx_fixture::table({{"Post", "Tekst", "Eenh", "Hvh"},
-                                                 {"[postnr]", "[inhoud]", "[eenh]", "[hoeveelhd]"}}) +
-                            docx_fixture::paragraph({"[bestek.tabel.einde]"}));
+    docx_fixture::write(
+        templates / "Aanbieding.dotx",
+        docx_fixture::paragraph({"Som [calc.", "aanneemsom]"}) +
+            docx_fixture::paragraph({"[bestek.tabel.start]"}) +
+            docx_fixture::table({{"Post", "Tekst", "Eenh", "Hvh"},
+                                 {"[postnr]", "[inhoud]", "[eenh]", "[hoeveelhd]"}}) +
+            docx_fixture::paragraph({"[bestek.tabel.einde]"}));
     real_program p(root_ / "run");
     const unsigned long main = estimate(p, templates);
     ASSERT_NE(main, 0u);

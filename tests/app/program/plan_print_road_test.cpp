@@ -17,7 +17,6 @@
 #include "x_screen.h"
 
 #include "../../platform/printsurface/pdf_tools.h"
-#include "../sample_data_lock.h"
 #include "document_rows.h"
 #include "free_table.h"
 #include "platform/text/strings.h"
@@ -202,7 +201,6 @@ protected:
     {
         QStringList args{QString::fromStdString("INI=" + ini.string())};
         if (with_document) {
-            sample_data_lock lock;
             const fs::path document = sample_document_in(work);
             if (prepare) prepare(document);
             args.prepend("docs/voorbeeld.bst");

@@ -6,7 +6,6 @@
 #include "screen_judge.h"
 #include "x_screen.h"
 
-#include "../sample_data_lock.h"
 #include "saved_document.h"
 
 #include <QImage>
@@ -207,7 +206,7 @@ private:
     QByteArray path_;
 };
 
-// The sample document copied into a work folder of its own, under the sample data lock.
+// The sample document copied into a work folder of its own.
 class sample_document_road : public ::testing::Test
 {
 protected:
@@ -217,7 +216,6 @@ protected:
         ASSERT_TRUE(dir_.isValid());
         document_ = sample_document_in(work_);
     }
-    sample_data_lock lock_;
     QTemporaryDir dir_;
     const std::filesystem::path root_ = dir_.path().toStdString();
     const std::filesystem::path work_ = root_ / "work";

@@ -13,7 +13,6 @@
 #include "x_screen.h"
 
 #include "../../platform/printsurface/pdf_tools.h"
-#include "../sample_data_lock.h"
 #include "platform/text/strings.h"
 #include "platform/xbase/session.h"
 #include "platform/xbase/table.h"

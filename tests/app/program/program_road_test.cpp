@@ -73,10 +73,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(dir_.isValid());
-        fs::create_directories(work / "docs");
-        for (const char* ext : {".bst", ".fpt", ".cdx"})
-            fs::copy_file(fs::path(SAMPLE_DATA_DIR) / (std::string("voorbeeld") + ext),
-                          work / "docs" / (std::string("voorbeeld") + ext));
+        copy_sample_files("voorbeeld", work / "docs", "voorbeeld");
         program = QString::fromStdString(
             (program_folder(GetParam(), root) / fs::path(TARNOK_PROGRAM).filename()).string());
         // The screen without a document, to tell the document's area from the rest.
@@ -206,7 +203,6 @@ protected:
         EXPECT_GE(v.vertical_rules, 3) << "no column rules";
     }
 
-    sample_data_lock data_lock_;
     QTemporaryDir dir_;
     const fs::path root = dir_.path().toStdString();
     const fs::path work = root / "work";
@@ -661,9 +657,7 @@ TEST_P(edit_road, a_lock_whose_stem_is_a_path_touches_nothing_outside_the_temp_f
         ASSERT_TRUE(lock) << "the killed run left no lock";
         fs::remove_all(victim);
         fs::create_directories(victim);
-        for (const char* ext : {".bst", ".fpt"})
-            fs::copy_file(fs::path(SAMPLE_DATA_DIR) / (std::string("voorbeeld") + ext),
-                          victim / (std::string("rapport") + ext));
+        copy_sample_files("voorbeeld", victim, "rapport", {".bst", ".fpt"});
         std::ofstream(victim / "rapport notities.txt") << "niet van het programma";
         const auto before = folder_bytes(victim);
         lock->tempfile = stem;
@@ -710,9 +704,7 @@ TEST_P(edit_road, after_a_failed_save_afsluiten_ends_with_0)
         fs::path at;
         ~unmount() { ::umount2(at.c_str(), MNT_DETACH); }
     } unmounted{docs};
-    for (const char* ext : {".bst", ".fpt", ".cdx"})
-        fs::copy_file(fs::path(SAMPLE_DATA_DIR) / (std::string("voorbeeld") + ext),
-                      docs / (std::string("voorbeeld") + ext));
+    copy_sample_files("voorbeeld", docs, "voorbeeld");
     real_program p(root / "run");
     const clicked_line c = start_and_click_last_line(p, editable_text);
     ASSERT_GT(c.line.height(), 0) << "no editable text on the screen";

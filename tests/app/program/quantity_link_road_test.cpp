@@ -58,10 +58,7 @@ protected:
     {
         const fs::path run = root_ / "run";
         fs::create_directories(run);
-        {
-            sample_data_lock lock;
-            fs::copy(SAMPLE_DATA_DIR, run / "data", fs::copy_options::recursive);
-        }
+        copy_sample_data(run / "data");
         std::ofstream(run / "tarnok.ini")
             << "[zoekpaden]\ndata=" << (run / "data").string() << "\n";
         if (!p.start(TARNOK_PROGRAM, {"docs/voorbeeld.bst"}, work_)) return 0;

@@ -5,6 +5,8 @@
 #include "x11/user_session.h"
 
 #include "../sample_data_lock.h"
+#include "platform/xbase/session.h"
+#include "settings_store/settings_store.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -18,6 +20,24 @@
 namespace fs = std::filesystem;
 
 real_program::real_program(fs::path root) : root_(std::move(root)) {}
+
+void new_settings_table(const fs::path& folder)
+{
+    fs::create_directories(folder);
+    if (fs::exists(folder / "settings.dbf")) return;
+    // The store makes the table in its start folder's rawdata when it finds none.
+    const fs::path start = folder / "new";
+    {
+        xbase::session s;
+        tarnok::default_store_options o;
+        o.start_folder = start;
+        tarnok::default_store store(s, o);
+    }
+    for (const char* file : {"settings.dbf", "settings.fpt", "settings.cdx"})
+        if (fs::exists(start / "rawdata" / file))
+            fs::rename(start / "rawdata" / file, folder / file);
+    fs::remove_all(start);
+}
 
 namespace {
 
@@ -50,8 +70,8 @@ fs::path private_ini(const fs::path& program_folder, const fs::path& root)
 
 // The program folder's settings table holds every user's rows and is written at each
 // end: two programs side by side would read each other's settings. An INI file naming no
-// settings folder of its own gets one under `root`, with a copy of that (empty) table.
-void own_settings_table(const fs::path& ini, const fs::path& program_folder, const fs::path& root)
+// settings folder of its own gets one under `root`, with a new table.
+void own_settings_table(const fs::path& ini, const fs::path& root)
 {
     if (!fs::exists(ini)) return;
     std::ifstream in(ini);
@@ -70,11 +90,7 @@ void own_settings_table(const fs::path& ini, const fs::path& program_folder, con
     }
     in.close();
     if (!placed) out << "[zoekpaden]\ndefault=" << settings.string() << '\n';
-    fs::create_directories(settings);
-    for (const char* file : {"settings.dbf", "settings.fpt", "settings.cdx"})
-        if (fs::exists(program_folder / "rawdata" / file))
-            fs::copy_file(program_folder / "rawdata" / file, settings / file,
-                          fs::copy_options::skip_existing);
+    new_settings_table(settings);
     std::ofstream(ini) << out.str();
 }
 
@@ -108,8 +124,7 @@ bool real_program::start(const QString& program, const QStringList& args,
         if (!ini.empty()) all << QString::fromStdString("INI=" + ini.string());
     }
     for (const QString& a : all)
-        if (a.startsWith("INI="))
-            own_settings_table(fs::path(a.mid(4).toStdString()), program_folder, root_);
+        if (a.startsWith("INI=")) own_settings_table(fs::path(a.mid(4).toStdString()), root_);
     p_.start(program, all);
     if (!p_.waitForStarted()) return false;
     return window_shown("Z&P Tarnok", 60000);

@@ -11,6 +11,10 @@
 #include <filesystem>
 #include <functional>
 
+// A new user's settings table in `folder`, made by the program's own store. Not a copy of
+// the program folder's: programs started on that folder in place write it meanwhile.
+void new_settings_table(const std::filesystem::path& folder);
+
 // The road tests' own QCoreApplication, made by the first test that needs one.
 void ensure_core_application();
 // Whether `holds` comes true within `max_ms`, asked every 200 ms.

@@ -47,28 +47,18 @@ inline std::filesystem::path written_file(const std::filesystem::path& folder,
 // The sample document "voorbeeld" copied into `work`/docs, as a user keeps one; its path.
 inline std::filesystem::path sample_document_in(const std::filesystem::path& work)
 {
-    namespace fs = std::filesystem;
-    fs::create_directories(work / "docs");
-    for (const char* ext : {".bst", ".fpt", ".cdx"})
-        fs::copy_file(fs::path(SAMPLE_DATA_DIR) / (std::string("voorbeeld") + ext),
-                      work / "docs" / (std::string("voorbeeld") + ext));
+    copy_sample_files("voorbeeld", work / "docs", "voorbeeld");
     return work / "docs" / "voorbeeld.bst";
 }
 
-// The sample data folder copied to `data`, and the program's settings table to
-// `settings`, as a road test's own folders.
+// The sample data folder copied to `data`, and a new settings table in `settings`, as a
+// road test's own folders.
 inline void copy_sample_folders(const std::filesystem::path& data,
                                 const std::filesystem::path& settings)
 {
     namespace fs = std::filesystem;
-    const fs::path program_folder = fs::path(TARNOK_PROGRAM).parent_path();
-    sample_data_lock lock;
-    fs::copy(SAMPLE_DATA_DIR, data, fs::copy_options::recursive);
-    fs::create_directories(settings);
-    for (const char* ext : {".dbf", ".fpt", ".cdx"})
-        if (fs::exists(program_folder / "rawdata" / (std::string("settings") + ext)))
-            fs::copy_file(program_folder / "rawdata" / (std::string("settings") + ext),
-                          settings / (std::string("settings") + ext));
+    copy_sample_data(data);
+    new_settings_table(settings);
 }
 
 // The sample document copied by sample_document_in as `plain`, packed into `container` as

@@ -7,8 +7,6 @@
 #include "screen_judge.h"
 #include "x_screen.h"
 
-#include "../sample_data_lock.h"
-
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
@@ -50,7 +48,6 @@ QImage open_settings(real_program& p)
 TEST(settings_dialog_road, it_reopens_on_the_page_left_and_the_bars_wait_meanwhile)
 {
     ensure_core_application();
-    sample_data_lock lock;
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const fs::path root = dir.path().toStdString();

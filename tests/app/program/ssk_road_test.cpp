@@ -28,8 +28,8 @@ protected:
     office::calc_spreadsheet_app calc()
     {
         fs::create_directories(root_ / "office-temp");
-        return office::calc_spreadsheet_app(office::installed_calc(
-            fs::path(TARNOK_PROGRAM).parent_path(), root_ / "office-temp"));
+        return office::calc_spreadsheet_app(
+            office::installed_calc(fs::path(TARNOK_PROGRAM).parent_path(), root_ / "office-temp"));
     }
     // Started on the sample document with the SSK module switched on.
     unsigned long started(real_program& p)
@@ -37,8 +37,7 @@ protected:
         const fs::path run = root_ / "run";
         if (!fs::exists(run / "data")) {
             fs::create_directories(run);
-            sample_data_lock lock;
-            fs::copy(SAMPLE_DATA_DIR, run / "data", fs::copy_options::recursive);
+            copy_sample_data(run / "data");
             std::ofstream(run / "tarnok.ini")
                 << "[zoekpaden]\ndata=" << (run / "data").string() << "\n[module]\nssk=1\n";
         }
@@ -59,9 +58,10 @@ TEST_F(ssk_road, the_file_menu_s_entry_fills_the_chosen_model_and_opens_it)
     fs::create_directories(model.parent_path());
     {
         auto app = calc();
-        ASSERT_EQ(ssk_model::make(app, model,
-                                  ssk_model::flat(5, {"Verborgen", "Raming", "Variant"}, "Verborgen")),
-                  "");
+        ASSERT_EQ(
+            ssk_model::make(app, model,
+                            ssk_model::flat(5, {"Verborgen", "Raming", "Variant"}, "Verborgen")),
+            "");
     }
     const recording_opener opener(root_);
     real_program p(root_ / "run");
@@ -70,7 +70,8 @@ TEST_F(ssk_road, the_file_menu_s_entry_fills_the_chosen_model_and_opens_it)
     // "Nieuw...", "Openen...", "Sluiten", "Opslaan", "Opslaan als...", then the entry.
     p.menu_item(0, 5);
     ASSERT_TRUE(p.window_shown("Calculatie overzetten naar SSK", 10000)) << "the form opens";
-    const unsigned long form = x_screen::window_of(p.pid(), "Calculatie overzetten naar SSK", 5000);
+    const unsigned long form =
+        x_screen::window_of(p.pid(), "Calculatie overzetten naar SSK", 5000);
     keep(x_screen::settled(), "form");
     x_keyboard::focus(form);
     // The first button has the keyboard: "SSK-Model selecteren...".
@@ -118,7 +119,8 @@ TEST_F(ssk_road, the_file_menu_s_entry_fills_the_chosen_model_and_opens_it)
         ASSERT_TRUE(again.window_shown("Calculatie overzetten naar SSK", 10000));
         QThread::msleep(8000);
         keep(x_screen::settled(), "offered-again");
-        x_keyboard::focus(x_screen::window_of(again.pid(), "Calculatie overzetten naar SSK", 5000));
+        x_keyboard::focus(
+            x_screen::window_of(again.pid(), "Calculatie overzetten naar SSK", 5000));
         // "OK" has the keyboard only when the stored model's sheets were listed.
         x_screen::press({"space"});
         ASSERT_TRUE(again.window_shown("Uitvoeren naar SSK", 180000)) << "filled again";

@@ -26,14 +26,10 @@ namespace fs = std::filesystem;
 TEST(structure_pane_road, the_pane_follows_the_document_and_gives_the_shortcuts_back)
 {
     ensure_core_application();
-    sample_data_lock lock;
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const fs::path root = dir.path().toStdString();
-    fs::create_directories(root / "work" / "docs");
-    for (const char* ext : {".bst", ".fpt", ".cdx"})
-        fs::copy_file(fs::path(SAMPLE_DATA_DIR) / (std::string("voorbeeld") + ext),
-                      root / "work" / "docs" / (std::string("voorbeeld") + ext));
+    copy_sample_files("voorbeeld", root / "work" / "docs", "voorbeeld");
     real_program p(root / "run");
     ASSERT_TRUE(p.start(TARNOK_PROGRAM, {"docs/voorbeeld.bst"}, root / "work"));
     x_keyboard::focus(x_screen::window_of(p.pid(), "Z&P Tarnok", 5000));
