@@ -385,8 +385,7 @@ TEST_F(admin_road, ctrl_insert_opens_the_report_window_and_ok_keeps_the_day)
     keep(open_typed, "report-open-typed");
     EXPECT_GT(screen_judge::changed_share(open, open_typed, text_area), 0.005)
         << "the open date took no text";
-    EXPECT_TRUE(report_ok(g))
-        << "OK left the window open";
+    EXPECT_TRUE(report_ok(g)) << "OK left the window open";
     EXPECT_EQ(program_->end(), 0);
     const std::vector<std::string> days = day_reports(document);
     EXPECT_NE(std::find(days.begin(), days.end(), "20240212 Kraan geleverd"), days.end());
@@ -480,13 +479,19 @@ TEST_F(admin_open_road, the_frame_and_discount_settings_come_back_after_a_reopen
         x_screen::press({"Return"});
         QThread::msleep(300);
     }
-    x_screen::click(g.x() + 384, g.y() + 449); // "Korting": "Handmatig afboeken"
-    x_screen::click(g.x() + 135, g.y() + 24);
+    // The layout sizes the dialog: the rows keep their places from its top left, the
+    // buttons theirs from its bottom right. "Korting": "Automatisch afboeken", then the
+    // arrow key to "Handmatig afboeken" beside it; Tab takes the focus on to the buttons,
+    // so that the page shows no focus frame, as it opens.
+    x_screen::click(g.x() + 275, g.y() + 449);
+    QThread::msleep(200);
+    x_screen::press({"Right"});
+    x_screen::press({"Tab"});
     const QImage set = x_screen::settled();
     keep(set, "settings-set");
     EXPECT_GT(screen_judge::changed_share(untouched, set, page_controls(g)), 0.002)
         << "the page shows nothing of what was set";
-    x_screen::click(g.x() + 422, g.y() + 498); // OK
+    x_screen::click(g.x() + g.width() - 138, g.y() + g.height() - 22); // OK
     EXPECT_TRUE(eventually(
         [&] { return x_screen::window_of(program_->pid(), properties_title, 200) == 0; }, 5000));
     EXPECT_EQ(program_->end(), 0);
@@ -1353,8 +1358,7 @@ TEST_F(work_report_road, hours_typed_in_week_6_come_back_from_week_7_and_are_sav
     EXPECT_LT(screen_judge::changed_share(typed, back, person_row), 0.01)
         << "week 6 does not show the hours again";
 
-    EXPECT_TRUE(report_ok(g))
-        << "OK left the window open";
+    EXPECT_TRUE(report_ok(g)) << "OK left the window open";
     EXPECT_EQ(program_->end(), 0);
     EXPECT_EQ(work_report_rows(document),
               (std::vector<std::string>{
