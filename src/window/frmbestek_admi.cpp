@@ -48,6 +48,40 @@ QString css_colour(long bgr)
 
 } // namespace
 
+// A structure change writes the table anew without its deleted rows, so the screen's
+// record numbers are taken over as the rewrite renumbers them.
+frmbestek::admi_face::kept_screen::kept_screen(frmbestek& w) : w_(w)
+{
+    xbase::table& t = w_.session().get(w_.name_);
+    fields_ = t.fields().size();
+    if (w_.scm_ && w_.scm_->regelaantal() > 0) {
+        top_ = document::recno_after_rewrite(t, w_.scm_->regels[1].recno);
+        line_ = w_.scm_->regelnummer();
+    }
+}
+
+void frmbestek::admi_face::kept_screen::restore() const
+{
+    xbase::table& now = w_.session().get(w_.name_);
+    if (now.fields().size() == fields_ || !w_.scm_) return;
+    const long current = now.eof() ? 0 : now.recno();
+    w_.scope(0);
+    if (top_ > 0 && top_ <= now.reccount()) {
+        now.go(top_);
+        w_.scm_->startpagina();
+        if (line_ > 0 && line_ <= w_.scm_->regelaantal()) w_.scm_->set_regelnummer(line_);
+    }
+    if (current > 0) now.go(current);
+}
+
+void frmbestek::admi_face::across_rewrite(const std::function<void()>& rewrite)
+{
+    if (!w_.locals_ || !w_.session().used(w_.name_)) return rewrite();
+    const kept_screen screen(w_);
+    rewrite();
+    screen.restore();
+}
+
 void frmbestek::admi_face::end_edit()
 {
     w_.sheet_startedit("xx");
@@ -117,28 +151,9 @@ void frmbestek::admi_face::frmInfoAdmi()
     env.ini = [](std::string_view section, std::string_view key) {
         return leesrawini(section, key);
     };
-    // A structure change writes the table anew without its deleted rows, so the screen's
-    // record numbers are taken over as the rewrite renumbers them.
-    xbase::table& t = w_.session().get(w_.name_);
-    const std::size_t fields_before = t.fields().size();
-    long top = 0;
-    int line = 0;
-    if (w_.scm_ && w_.scm_->regelaantal() > 0) {
-        top = document::recno_after_rewrite(t, w_.scm_->regels[1].recno);
-        line = w_.scm_->regelnummer();
-    }
-    env.refresh_window = [this, fields_before, top, line] {
-        xbase::table& now = w_.session().get(w_.name_);
-        if (now.fields().size() != fields_before && w_.scm_) {
-            const long current = now.eof() ? 0 : now.recno();
-            w_.scope(0);
-            if (top > 0 && top <= now.reccount()) {
-                now.go(top);
-                w_.scm_->startpagina();
-                if (line > 0 && line <= w_.scm_->regelaantal()) w_.scm_->set_regelnummer(line);
-            }
-            if (current > 0) now.go(current);
-        }
+    const kept_screen screen(w_);
+    env.refresh_window = [this, screen] {
+        screen.restore();
         redraw_all();
         if (w_.admi_) w_.admi_->setwindowcaption();
         w_.menubewerk();
