@@ -311,20 +311,30 @@ void frmbestek::admi_face::postafdrukken()
 
 void frmbestek::admi_face::caret_below_headings()
 {
-    if (!w_.sheet_ || !w_.grid_ || !w_.session().used(w_.name_)) return;
+    if (!w_.sheet_ || !w_.grid_ || !w_.scm_ || !w_.session().used(w_.name_)) return;
     xbase::table& t = w_.session().get(w_.name_);
-    const int row = std::max(1, w_.sheet_->ypixeltorow);
-    int top = w_.grid_->cursor.top;
+    // The caret on the current row's screen line, which the view change keeps; a report
+    // started outside part "23" took the row off the screen, which then starts at it.
+    const auto caret_here = [this, &t] {
+        if (t.eof()) return;
+        const long rec = t.recno();
+        int line = 0;
+        for (int n = 1; n <= w_.scm_->regelaantal() && !line; ++n)
+            if (w_.scm_->regels[std::size_t(n)].recno == rec) line = n;
+        if (line > 0 && w_.scm_->regels[std::size_t(line)].y < w_.grid_->bestekbottom)
+            w_.scm_->set_regelnummer(line);
+        else
+            w_.scm_->startpagina();
+        t.go(rec);
+    };
     while (!t.eof() && text::alltrim(t.get("bestekdeel").as_string()) == "23" &&
-           text::len(text::rtrim(text::left(t.get("indicatief").as_string(), 6))) < 6) {
-        top += row;
+           text::len(text::rtrim(text::left(t.get("indicatief").as_string(), 6))) < 6)
         t.skip();
-    }
-    if (top < w_.grid_->bestekbottom) w_.grid_->cursor.top = top;
+    caret_here();
     w_.mychangeview("weekrapport", true);
     if (!t.eof() && t.get("regelnr").as_number() == 0) {
         t.skip();
-        w_.grid_->cursor.top += row;
+        caret_here();
     }
     w_.sheet_->bestekdeel = "xx";
     w_.sheet_->zethuidigeindeling();

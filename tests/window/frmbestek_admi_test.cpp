@@ -589,3 +589,29 @@ TEST_F(frmbestek_admi_sample_test, the_first_merge_keeps_the_weekly_report_view)
     EXPECT_TRUE(table(w).has_field("oldhvh"));
     shows_the_same(w, before);
 }
+
+// Started on a row outside part "23", the report takes the row into that part, below its
+// headings and off the item's head row, and the caret goes with it.
+TEST_F(frmbestek_admi_sample_test, a_report_started_outside_the_items_puts_the_caret_on_them)
+{
+    tarnok::frmbestek& w = open_sample();
+    weekly_report_view(w);
+    tarnok::locals& l = w.window_locals();
+    l.admi_startdatum = day(8, 1, 2024);
+    l.s_admin = true;
+    w.set_today(20240301);
+    properties_watch_.stop();
+    go_row(w, "22", "01000000", 1);
+    const tarnok::schermmanager& scm = *w.grid_scm();
+    prompts_.questions.clear();
+    prompts_.answer(ui::button::yes);
+    enter_report(day(12, 2, 2024));
+    w.grid().getadmi().nieuwdagrapport();
+    EXPECT_EQ(l.fold_datum, day(12, 2, 2024));
+    xbase::table& t = table(w);
+    EXPECT_EQ(on_screen_row(t), "23 10001000 1");
+    const int line = scm.regelnummer();
+    ASSERT_TRUE(line >= 1 && line <= scm.regelaantal()) << line;
+    EXPECT_EQ(scm.regels[std::size_t(line)].recno, t.recno())
+        << "the caret's line shows the row the report is on";
+}
