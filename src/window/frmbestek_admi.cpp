@@ -19,7 +19,6 @@
 #include "calc/dialogs/euro.h"
 #include "content/bestek_content.h"
 #include "document/save_document.h"
-#include "document/table_rewrite.h"
 #include "grid/lineaal.h"
 #include "grid/schermmanager.h"
 #include "grid/sheet.h"
@@ -48,38 +47,12 @@ QString css_colour(long bgr)
 
 } // namespace
 
-// A structure change writes the table anew without its deleted rows, so the screen's
-// record numbers are taken over as the rewrite renumbers them.
-frmbestek::admi_face::kept_screen::kept_screen(frmbestek& w) : w_(w)
-{
-    xbase::table& t = w_.session().get(w_.name_);
-    fields_ = t.fields().size();
-    if (w_.scm_ && w_.scm_->regelaantal() > 0) {
-        top_ = document::recno_after_rewrite(t, w_.scm_->regels[1].recno);
-        line_ = w_.scm_->regelnummer();
-    }
-}
-
-void frmbestek::admi_face::kept_screen::restore() const
-{
-    xbase::table& now = w_.session().get(w_.name_);
-    if (now.fields().size() == fields_ || !w_.scm_) return;
-    const long current = now.eof() ? 0 : now.recno();
-    w_.scope(0);
-    if (top_ > 0 && top_ <= now.reccount()) {
-        now.go(top_);
-        w_.scm_->startpagina();
-        if (line_ > 0 && line_ <= w_.scm_->regelaantal()) w_.scm_->set_regelnummer(line_);
-    }
-    if (current > 0) now.go(current);
-}
-
 void frmbestek::admi_face::across_rewrite(const std::function<void()>& rewrite)
 {
     if (!w_.locals_ || !w_.session().used(w_.name_)) return rewrite();
-    const kept_screen screen(w_);
+    screen_place place = w_.screen_before_rewrite();
     rewrite();
-    screen.restore();
+    w_.screen_after_rewrite(place);
 }
 
 void frmbestek::admi_face::end_edit()
@@ -151,9 +124,8 @@ void frmbestek::admi_face::frmInfoAdmi()
     env.ini = [](std::string_view section, std::string_view key) {
         return leesrawini(section, key);
     };
-    const kept_screen screen(w_);
-    env.refresh_window = [this, screen] {
-        screen.restore();
+    env.refresh_window = [this, place = w_.screen_before_rewrite()]() mutable {
+        w_.screen_after_rewrite(place);
         redraw_all();
         if (w_.admi_) w_.admi_->setwindowcaption();
         w_.menubewerk();

@@ -44,21 +44,6 @@ public:
     void across_rewrite(const std::function<void()>& rewrite) override;
 
 private:
-    // The screen's top row, caret line and the table's field count before a structure
-    // change; `restore` lays the screen out on the same rows once the fields changed.
-    class kept_screen
-    {
-    public:
-        explicit kept_screen(frmbestek& w);
-        void restore() const;
-
-    private:
-        frmbestek& w_;
-        std::size_t fields_ = 0;
-        long top_ = 0;
-        int line_ = 0;
-    };
-
     frmbestek& w_;
 };
 

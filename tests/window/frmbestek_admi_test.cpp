@@ -465,25 +465,25 @@ protected:
         w.grid_scm()->set_regelnummer(4);
         xbase::table& t = table(w);
         shown before;
-        before.current = on_screen_row(t);
+        before.current = row_key(t);
         before.order = t.order();
         {
             // The caret's row stays current.
             const xbase::position_guard keep(t);
             before.items = shown_items(w);
         }
-        before.screen = on_screen(w, t);
+        before.screen = screen_rows(w);
         return before;
     }
 
     void shows_the_same(tarnok::frmbestek& w, const shown& before)
     {
         xbase::table& after = table(w);
-        EXPECT_EQ(on_screen_row(after), before.current);
+        EXPECT_EQ(row_key(after), before.current);
         // Tag names have no case: the sample's index writes them in capitals.
         EXPECT_EQ(text::lower(after.order()), text::lower(before.order));
         EXPECT_EQ(shown_items(w), before.items);
-        EXPECT_EQ(on_screen(w, after), before.screen);
+        EXPECT_EQ(screen_rows(w), before.screen);
     }
 
     std::vector<std::string> asked() const
@@ -491,32 +491,6 @@ protected:
         std::vector<std::string> out;
         for (const auto& q : prompts_.questions)
             out.push_back(q.title + ": " + q.text);
-        return out;
-    }
-
-    // The current row as "part number line".
-    static std::string on_screen_row(xbase::table& t)
-    {
-        return text::rtrim(t.get("bestekdeel").as_string()) + " " +
-               text::alltrim(t.get("indicatief").as_string()) + " " +
-               std::to_string(int(t.get("regelnr").as_number()));
-    }
-
-    // The records on the window's screen lines, in screen order.
-    static std::vector<std::string> on_screen(tarnok::frmbestek& w, xbase::table& t)
-    {
-        const xbase::position_guard keep(t);
-        const tarnok::schermmanager& scm = *w.grid_scm();
-        std::vector<std::string> out;
-        for (int i = 1; i <= scm.regelaantal(); ++i) {
-            const long rec = scm.regels[std::size_t(i)].recno;
-            if (rec < 1 || rec > t.reccount()) {
-                out.push_back("?" + std::to_string(rec));
-                continue;
-            }
-            t.go(rec);
-            out.push_back(on_screen_row(t));
-        }
         return out;
     }
 };
@@ -609,7 +583,7 @@ TEST_F(frmbestek_admi_sample_test, a_report_started_outside_the_items_puts_the_c
     w.grid().getadmi().nieuwdagrapport();
     EXPECT_EQ(l.fold_datum, day(12, 2, 2024));
     xbase::table& t = table(w);
-    EXPECT_EQ(on_screen_row(t), "23 10001000 1");
+    EXPECT_EQ(row_key(t), "23 10001000 1");
     const int line = scm.regelnummer();
     ASSERT_TRUE(line >= 1 && line <= scm.regelaantal()) << line;
     EXPECT_EQ(scm.regels[std::size_t(line)].recno, t.recno())
