@@ -5,10 +5,11 @@
 // section titles and the centres' totals; the program's clipboard table is byte for byte as
 // the copy left it, and Ctrl+V on an item of the administered bestek, or of another one when
 // the administration is definitive, pastes the three copied items.
-// A paste whose items the catalogue refuses lists why once OK is pressed.
+// A paste whose items the catalogue refuses lists why once OK is pressed. Ctrl+S with the
+// code list of a cell open saves the document.
 
-#include "print_road.h"
 #include "administered_document.h"
+#include "print_road.h"
 #include "real_program.h"
 #include "x_screen.h"
 
@@ -24,10 +25,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <map>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -237,9 +238,9 @@ protected:
         EXPECT_FALSE(pdf.empty()) << "no PDF written";
         QThread::msleep(500);
         const std::string words =
-            pdf.empty() ? std::string()
-                        : pdf_tools::run("pdftotext -layout " + pdf_tools::quoted(pdf.string()) +
-                                         " -");
+            pdf.empty()
+                ? std::string()
+                : pdf_tools::run("pdftotext -layout " + pdf_tools::quoted(pdf.string()) + " -");
         x_keyboard::focus(preview);
         x_screen::press({"Escape"});
         EXPECT_TRUE(gone(p_.pid(), "Afdrukvoorbeeld"));
@@ -268,8 +269,7 @@ protected:
             << "items of the bestek's own catalogue year were questioned";
         const QRect originals(297, 170, 470, 180);
         EXPECT_LT(screen_judge::changed_share(ready, pasted, originals), 0.01);
-        EXPECT_GT(screen_judge::changed_share(ready, pasted, originals.translated(0, 195)),
-                  0.05)
+        EXPECT_GT(screen_judge::changed_share(ready, pasted, originals.translated(0, 195)), 0.05)
             << "the paste shows no new rows";
         const QImage first = ready.copy(originals);
         EXPECT_LT(screen_judge::changed_share(first, pasted.copy(originals.translated(0, 195)),
@@ -386,6 +386,47 @@ TEST_F(admin_reports_road, a_paste_the_catalogue_refuses_says_why_after_ok)
         << "the refusal emptied the clipboard";
     EXPECT_EQ(p_.end(), 0);
     EXPECT_EQ(items_of(document_), items_before);
+}
+
+} // namespace
+
+namespace {
+
+// In the bestek's view 81 typed in the quantity of item 010030 and Enter open its "V"
+// cell's list (Alt+Down); Ctrl+S with the list open saves the document with that quantity.
+TEST_F(admin_reports_road, ctrl_s_saves_with_the_code_list_open)
+{
+    ASSERT_TRUE(p_.start(TARNOK_PROGRAM, {"docs/voorbeeld.bst"}, work_));
+    QThread::msleep(3000);
+    main_ = x_screen::window_of(p_.pid(), "Z&P Tarnok", 5000);
+    ASSERT_NE(main_, 0u);
+    x_keyboard::focus(main_);
+    x_screen::click(646, 38); // "B"
+    QThread::msleep(1500);
+    x_screen::click(121, 230); // "Deel 2.2. Nadere beschrijving" in the structure pane
+    x_screen::settled();
+    const auto before = fs::last_write_time(document_);
+    x_screen::click(845, 343); // the quantity of 010030
+    QThread::msleep(500);
+    x_screen::type("81");
+    x_screen::press({"Return"});
+    QThread::msleep(800);
+    x_screen::press({"alt+Down"});
+    keep(x_screen::settled(), "code-list-open");
+    x_screen::press({"ctrl+s"});
+    EXPECT_TRUE(eventually([&] { return fs::last_write_time(document_) != before; }, 15000))
+        << "Ctrl+S saved nothing";
+    keep(x_screen::settled(), "code-list-saved");
+    EXPECT_EQ(p_.end(), 0);
+    xbase::session s;
+    xbase::table& t = s.open(table_of(document_), "doc", {});
+    double quantity = -1;
+    for (t.go_top(); !t.eof(); t.skip())
+        if (!t.deleted() && text::alltrim(t.get("bestekdeel").as_string()) == "23" &&
+            text::alltrim(t.get("indicatief").as_string()) == "01003000" &&
+            t.get("regelnr").as_number() == 0)
+            quantity = t.get("hoeveelhd").as_number();
+    EXPECT_EQ(quantity, 81);
 }
 
 } // namespace
