@@ -21,6 +21,7 @@
 #include "platform/text/date.h"
 #include "platform/xbase/session.h"
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -93,6 +94,9 @@ public:
     // the user's name (`oapp.global.username`).
     virtual calc_interface* calc() { return nullptr; }
     virtual std::string username() const { return "common"; }
+    // `rewrite` writes the document table anew, its deleted rows left out and the rows
+    // after them renumbered: the window keeps its screen on the same rows across it.
+    virtual void across_rewrite(const std::function<void()>& rewrite) { rewrite(); }
 };
 
 // A billing period to fix and its nine amounts, each of the period alone.

@@ -68,22 +68,33 @@ void admi_object::samenvoegenadministratie()
         return;
     }
     if (first_merge) {
-        std::vector<xbase::field_def> fields = s_.get(doc_alias).fields();
-        for (const char* f : {"ehprijs N(15,2)", "oldhvh N(15,2)"}) {
-            const xbase::field_def def = xbase::parse_field_list(f).front();
-            if (!s_.get(doc_alias).has_field(def.name)) fields.push_back(def);
-        }
-        document::rewrite_beside(
-            s_, doc_alias, fields,
-            [](xbase::table& t) {
-                const double q = t.get("hoeveelhd").as_number();
-                t.set("oldhvh", q);
-                if (is_main_row(t) && t.get("regelnr").as_number() == 0 && q != 0)
-                    t.set("ehprijs", text::round(t.get("admibedrag").as_number() / q, 2));
-            },
-            settings_.isdirectaccess ? xbase::open_mode::shared : xbase::open_mode::exclusive);
-        s_.select(doc_alias);
-        indexbst(s_, index_folders{settings_.data_folder, {}});
+        view_.across_rewrite([&] {
+            xbase::table& t = s_.get(doc_alias);
+            // The rewrite leaves the deleted rows out, so the rows after them move up.
+            const long row = t.eof() ? 0 : document::recno_after_rewrite(t, t.recno());
+            std::vector<xbase::field_def> fields = t.fields();
+            for (const char* f : {"ehprijs N(15,2)", "oldhvh N(15,2)"}) {
+                const xbase::field_def def = xbase::parse_field_list(f).front();
+                if (!t.has_field(def.name)) fields.push_back(def);
+            }
+            document::rewrite_beside(
+                s_, doc_alias, fields,
+                [](xbase::table& fresh) {
+                    const double q = fresh.get("hoeveelhd").as_number();
+                    fresh.set("oldhvh", q);
+                    if (is_main_row(fresh) && fresh.get("regelnr").as_number() == 0 && q != 0)
+                        fresh.set("ehprijs",
+                                  text::round(fresh.get("admibedrag").as_number() / q, 2));
+                },
+                settings_.isdirectaccess ? xbase::open_mode::shared : xbase::open_mode::exclusive);
+            s_.select(doc_alias);
+            indexbst(s_, index_folders{settings_.data_folder, {}});
+            // The table comes back bare: its rows under the window's view again.
+            xbase::table& fresh = s_.get(doc_alias);
+            document::set_view_filter(fresh, l_.fold_scope);
+            fresh.set_order(document::tag_zp1);
+            if (row > 0 && row <= fresh.reccount()) fresh.go(row);
+        });
     }
 
     xbase::table& doc = document();
@@ -212,9 +223,9 @@ void admi_object::samenvoegenadministratie()
         const std::string head = text::left(doc.get("tekst").as_string(), 50);
         const std::string unit = text::upper(doc.get("eenheid").as_string());
         if (q != 0)
-            doc.set("tekst", text::padr(head, 50) +
-                                 text::str(text::round(q * doc.get("ehprijs").as_number(), 2),
-                                           10, 2));
+            doc.set("tekst",
+                    text::padr(head, 50) +
+                        text::str(text::round(q * doc.get("ehprijs").as_number(), 2), 10, 2));
         else if (unit.find("GLD") == std::string::npos && unit.find("EUR") == std::string::npos)
             doc.set("tekst", head);
     }

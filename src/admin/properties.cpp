@@ -129,7 +129,7 @@ double admin_properties::computed_sum()
 
 std::string admin_properties::computed_label()
 {
-    return "(berekend: " + text::alltrim(text::str(computed_sum(), 20, 2)) + ")";
+    return "(berekend: " + text::maakgetal(computed_sum(), true, 2) + ")";
 }
 
 std::string admin_properties::version_text() const
@@ -271,9 +271,7 @@ bool admin_properties::choose_state(int state)
         return true;
     }
     if (state == 2) {
-        const std::string label = computed_label();
-        const double computed = text::val(text::substr(label, 12));
-        if (text::round(computed, 2) != text::round(info.aanneemsom, 2)) {
+        if (text::round(computed_sum(), 2) != text::round(info.aanneemsom, 2)) {
             xakkoord("De ingevoerde aannemingssom klopt niet met de berekende aannemingssom.",
                      "Aannemingssom", 64);
             info.state = 1;

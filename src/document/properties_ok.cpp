@@ -1,5 +1,6 @@
 #include "document/properties_ok.h"
 
+#include "document/table_rewrite.h"
 #include "platform/xbase/guard.h"
 
 namespace tarnok {
@@ -50,18 +51,26 @@ void apply_document_properties(xbase::session& s, properties_window& w, locals& 
     write_tenderers(t, l, p.general);
     if (filter) t.set_filter(filter);
     go_back(t, remembered);
+    // More layers can write the table anew without its deleted rows: another table
+    // object, its rows after them renumbered, the view filter set on it by the window.
+    const std::size_t fields = t.fields().size();
+    const long current_after = document::recno_after_rewrite(t, p.currbestekrecno);
     bool repaint = write_calculation(t, l, p.calculation, calc, w, w.originalfilename());
-    t.clear_filter();
-    write_extra_info(t, p.extra_info);
-    write_parameters(t, p.parameters, p.wijzigparameters, p.currbestekrecno, calc);
+    xbase::table& now = s.select(w.name());
+    const bool rewritten = now.fields().size() != fields;
+    const long current = rewritten ? current_after : p.currbestekrecno;
+    const std::function<bool()> view = rewritten ? now.filter() : filter;
+    now.clear_filter();
+    write_extra_info(now, p.extra_info);
+    write_parameters(now, p.parameters, p.wijzigparameters, current, calc);
     repaint = repaint || p.wijzigparameters;
-    if (filter) t.set_filter(filter);
+    if (view) now.set_filter(view);
     if (p.surcharges)
         repaint = write_surcharges(
-                      t, l, *p.surcharges, [&w] { w.normalise(); }, calc) ||
+                      now, l, *p.surcharges, [&w] { w.normalise(); }, calc) ||
                   repaint;
     xbase::table& end = s.select(w.name());
-    go_back(end, p.currbestekrecno);
+    go_back(end, current);
     if (repaint) {
         w.zetpositie();
         w.mypaint();

@@ -302,6 +302,18 @@ public:
 
     // Module, view and row filter.
     void scope(int repaint = 1);
+    // The screen's top row and caret line, and the table's field count, before a structure
+    // change that may write the table anew (its deleted rows left out, the rows after them
+    // renumbered). Once the fields changed, `screen_after_rewrite` applies the view again,
+    // lays the screen out on the same rows and takes the new field count.
+    struct screen_place
+    {
+        std::size_t fields = 0;
+        long top = 0;
+        int line = 0;
+    };
+    screen_place screen_before_rewrite();
+    void screen_after_rewrite(screen_place& place);
     void mychangeview(const std::string& code, bool repaint = true);
     void mychangefoldmode(const std::string& module);
 

@@ -19,7 +19,6 @@
 #include "calc/dialogs/euro.h"
 #include "content/bestek_content.h"
 #include "document/save_document.h"
-#include "document/table_rewrite.h"
 #include "grid/lineaal.h"
 #include "grid/schermmanager.h"
 #include "grid/sheet.h"
@@ -47,6 +46,14 @@ QString css_colour(long bgr)
 }
 
 } // namespace
+
+void frmbestek::admi_face::across_rewrite(const std::function<void()>& rewrite)
+{
+    if (!w_.locals_ || !w_.session().used(w_.name_)) return rewrite();
+    screen_place place = w_.screen_before_rewrite();
+    rewrite();
+    w_.screen_after_rewrite(place);
+}
 
 void frmbestek::admi_face::end_edit()
 {
@@ -117,28 +124,8 @@ void frmbestek::admi_face::frmInfoAdmi()
     env.ini = [](std::string_view section, std::string_view key) {
         return leesrawini(section, key);
     };
-    // A structure change writes the table anew without its deleted rows, so the screen's
-    // record numbers are taken over as the rewrite renumbers them.
-    xbase::table& t = w_.session().get(w_.name_);
-    const std::size_t fields_before = t.fields().size();
-    long top = 0;
-    int line = 0;
-    if (w_.scm_ && w_.scm_->regelaantal() > 0) {
-        top = document::recno_after_rewrite(t, w_.scm_->regels[1].recno);
-        line = w_.scm_->regelnummer();
-    }
-    env.refresh_window = [this, fields_before, top, line] {
-        xbase::table& now = w_.session().get(w_.name_);
-        if (now.fields().size() != fields_before && w_.scm_) {
-            const long current = now.eof() ? 0 : now.recno();
-            w_.scope(0);
-            if (top > 0 && top <= now.reccount()) {
-                now.go(top);
-                w_.scm_->startpagina();
-                if (line > 0 && line <= w_.scm_->regelaantal()) w_.scm_->set_regelnummer(line);
-            }
-            if (current > 0) now.go(current);
-        }
+    env.refresh_window = [this, place = w_.screen_before_rewrite()]() mutable {
+        w_.screen_after_rewrite(place);
         redraw_all();
         if (w_.admi_) w_.admi_->setwindowcaption();
         w_.menubewerk();
@@ -296,20 +283,30 @@ void frmbestek::admi_face::postafdrukken()
 
 void frmbestek::admi_face::caret_below_headings()
 {
-    if (!w_.sheet_ || !w_.grid_ || !w_.session().used(w_.name_)) return;
+    if (!w_.sheet_ || !w_.grid_ || !w_.scm_ || !w_.session().used(w_.name_)) return;
     xbase::table& t = w_.session().get(w_.name_);
-    const int row = std::max(1, w_.sheet_->ypixeltorow);
-    int top = w_.grid_->cursor.top;
+    // The caret on the current row's screen line, which the view change keeps; a report
+    // started outside part "23" took the row off the screen, which then starts at it.
+    const auto caret_here = [this, &t] {
+        if (t.eof()) return;
+        const long rec = t.recno();
+        int line = 0;
+        for (int n = 1; n <= w_.scm_->regelaantal() && !line; ++n)
+            if (w_.scm_->regels[std::size_t(n)].recno == rec) line = n;
+        if (line > 0 && w_.scm_->regels[std::size_t(line)].y < w_.grid_->bestekbottom)
+            w_.scm_->set_regelnummer(line);
+        else
+            w_.scm_->startpagina();
+        t.go(rec);
+    };
     while (!t.eof() && text::alltrim(t.get("bestekdeel").as_string()) == "23" &&
-           text::len(text::rtrim(text::left(t.get("indicatief").as_string(), 6))) < 6) {
-        top += row;
+           text::len(text::rtrim(text::left(t.get("indicatief").as_string(), 6))) < 6)
         t.skip();
-    }
-    if (top < w_.grid_->bestekbottom) w_.grid_->cursor.top = top;
+    caret_here();
     w_.mychangeview("weekrapport", true);
     if (!t.eof() && t.get("regelnr").as_number() == 0) {
         t.skip();
-        w_.grid_->cursor.top += row;
+        caret_here();
     }
     w_.sheet_->bestekdeel = "xx";
     w_.sheet_->zethuidigeindeling();

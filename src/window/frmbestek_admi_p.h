@@ -41,6 +41,7 @@ public:
     undo_interface* undo() override;
     calc_interface* calc() override { return w_.calc(); }
     std::string username() const override;
+    void across_rewrite(const std::function<void()>& rewrite) override;
 
 private:
     frmbestek& w_;

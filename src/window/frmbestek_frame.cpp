@@ -7,6 +7,7 @@
 #include "document/backup.h"
 #include "document/document_table.h"
 #include "document/save_document.h"
+#include "document/table_rewrite.h"
 #include "grid/editors/cbobestek.h"
 #include "grid/forms/frmkolommen.h"
 #include "grid/lineaal.h"
@@ -661,6 +662,35 @@ void frmbestek::scope(int)
         sheet_->zethuidigeindeling();
     }
     if (vbar_) vbar_->zetpositie();
+}
+
+frmbestek::screen_place frmbestek::screen_before_rewrite()
+{
+    screen_place place;
+    if (!session().used(name_)) return place;
+    xbase::table& t = doc();
+    place.fields = t.fields().size();
+    if (scm_ && scm_->regelaantal() > 0) {
+        place.top = document::recno_after_rewrite(t, scm_->regels[1].recno);
+        place.line = scm_->regelnummer();
+    }
+    return place;
+}
+
+void frmbestek::screen_after_rewrite(screen_place& place)
+{
+    if (!scm_ || !session().used(name_)) return;
+    xbase::table& t = doc();
+    if (t.fields().size() == place.fields) return;
+    place.fields = t.fields().size();
+    const long current = t.eof() ? 0 : t.recno();
+    scope(0);
+    if (place.top > 0 && place.top <= t.reccount()) {
+        t.go(place.top);
+        scm_->startpagina();
+        if (place.line > 0 && place.line <= scm_->regelaantal()) scm_->set_regelnummer(place.line);
+    }
+    if (current > 0) t.go(current);
 }
 
 void frmbestek::mychangeview(const std::string& code, bool repaint)

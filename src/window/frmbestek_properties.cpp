@@ -21,7 +21,7 @@ class window_properties : public properties_window
 {
 public:
     window_properties(frmbestek& w, application& app, const std::function<void()>& normalise)
-        : w_(w), app_(app), normalise_(normalise)
+        : w_(w), app_(app), normalise_(normalise), place_(w.screen_before_rewrite())
     {
     }
     std::string name() const override { return w_.name(); }
@@ -34,13 +34,20 @@ public:
     {
         w_.setWindowTitle(QString::fromStdString(caption));
     }
-    void scope(int repaint) override { w_.scope(repaint); }
+    // More layers writes the table anew and asks for the view filter again: the screen
+    // goes back on the same rows.
+    void scope(int repaint) override
+    {
+        w_.scope(repaint);
+        w_.screen_after_rewrite(place_);
+    }
     std::string getcalcdirname(double calcset) override { return app_.getcalcdirname(calcset); }
 
 private:
     frmbestek& w_;
     application& app_;
     std::function<void()> normalise_;
+    frmbestek::screen_place place_;
 };
 
 std::vector<std::pair<double, std::string>> calculation_sets(master_data& data)

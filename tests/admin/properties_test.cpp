@@ -132,8 +132,8 @@ TEST_F(properties, opening_without_admi_makes_it_with_header_expected_values_and
               "Wilt u de inschrijfprijzen van de calculatie overnemen in de administratie?");
     ASSERT_TRUE(fs::exists(host_.temporary + "admi.bwk"));
     // The hidden run of the client paragraph does not reach the header.
-    EXPECT_EQ(header(), (std::vector<std::string>{"Gemeente Delft", "", "Ingenieursbureau", "",
-                                                  "", "     1250.00"}));
+    EXPECT_EQ(header(), (std::vector<std::string>{"Gemeente Delft", "", "Ingenieursbureau", "", "",
+                                                  "     1250.00"}));
     at("23", "01001000", 0);
     EXPECT_EQ(doc().get("verwacht").as_number(), 10) << "a quantity item: its quantity";
     EXPECT_EQ(doc().get("admibedrag").as_number(), 500) << "tender prices taken over";
@@ -142,7 +142,7 @@ TEST_F(properties, opening_without_admi_makes_it_with_header_expected_values_and
     EXPECT_EQ(p.info.weken, 4);
     EXPECT_TRUE(p.info.werkadministratie);
     EXPECT_EQ(p.info.aanneemsom, 1250);
-    EXPECT_EQ(p.computed_label(), "(berekend: 1250.00)");
+    EXPECT_EQ(p.computed_label(), "(berekend: 1.250,00)");
     EXPECT_EQ(p.version_text(), "Versie nummer: 0");
     EXPECT_TRUE(p.periods.empty()) << "no start of work: no list, no message";
     EXPECT_EQ(prompts_.questions.size(), 1u);
@@ -215,8 +215,8 @@ TEST_F(properties, ok_writes_the_seven_records_at_their_positions_and_the_header
         ASSERT_TRUE(tarnok::document::find_settings_row(t, key)) << key;
         EXPECT_EQ(t.get("regelnr").as_number(), 1) << key;
     }
-    EXPECT_EQ(header(), (std::vector<std::string>{"Gemeente", "Wegenbouw BV", "Toezicht",
-                                                  "Let op", "Eerste versie", "     1250.00"}));
+    EXPECT_EQ(header(), (std::vector<std::string>{"Gemeente", "Wegenbouw BV", "Toezicht", "Let op",
+                                                  "Eerste versie", "     1250.00"}));
     EXPECT_EQ(admi_rows().size(), 1u) << "the header written over, not appended";
     EXPECT_EQ(locals_->admi_aanneemsom, 1250);
     EXPECT_EQ(locals_->ukrs_project, "PRJ1      ");
@@ -401,8 +401,8 @@ protected:
             xbase::open_options o;
             o.mode = xbase::open_mode::exclusive;
             auto t = xbase::table::open(f, o);
-            for (const auto& [code, name] : {std::pair{"01", "Asfalt"}, {"05", "Staal"},
-                                             {"12", "Diesel"}}) {
+            for (const auto& [code, name] :
+                 {std::pair{"01", "Asfalt"}, {"05", "Staal"}, {"12", "Diesel"}}) {
                 t->append_blank();
                 t->set("indexcode", std::string(code));
                 t->set("lang", std::string(name));
@@ -471,11 +471,8 @@ TEST(hidden_runs, hidden_and_shadowed_runs_are_cut_as_the_rules_say)
         const char* in;
         const char* out;
     } cases[] = {
-        {"a\\v b\\v0 c", "a c"},
-        {"a\\v b", "ab"},
-        {"a\\v0 b\\v c", "a0 bc"},
-        {"a\\shad b\\shad0 c", "a c"},
-        {"a\\shad b", "a b"},
+        {"a\\v b\\v0 c", "a c"},       {"a\\v b", "ab"},     {"a\\v0 b\\v c", "a0 bc"},
+        {"a\\shad b\\shad0 c", "a c"}, {"a\\shad b", "a b"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(tarnok::without_hidden_runs(c.in), c.out) << c.in;

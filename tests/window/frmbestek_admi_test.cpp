@@ -7,6 +7,7 @@
 
 #include "admin/forms/frmInfoAdmi.h"
 #include "admin/forms/frminvoerweekrapport.h"
+#include "document/save_document.h"
 #include "grid/lineaal.h"
 #include "print/engine/print_job.h"
 #include "program/parts/print_dialog.h"
@@ -95,6 +96,20 @@ protected:
                 return;
         }
         ADD_FAILURE() << key << " " << line;
+    }
+
+    // The report window, once it opens, gets the date typed and OK.
+    static void enter_report(text::date on)
+    {
+        QTimer::singleShot(0, [on] {
+            auto* d =
+                dynamic_cast<tarnok::FRMINVOERWEEKRAPPORT*>(QApplication::activeModalWidget());
+            if (!d) return;
+            d->txtDatum->setText(QString::fromStdString(on.dmy()));
+            d->datum_ingevoerd();
+            d->cmdOK->click();
+            if (d->isVisible()) static_cast<QDialog*>(d)->reject();
+        });
     }
 
     void run(tarnok::frmbestek& w, const std::string& command)
@@ -330,17 +345,6 @@ TEST_F(frmbestek_admi_test, a_new_day_report_lands_in_the_weekly_report_view)
     l.admi_startdatum = day(8, 1, 2024);
     w.set_today(20240301);
     properties_watch_.stop();
-    const auto enter = [this](text::date on) {
-        QTimer::singleShot(0, [on] {
-            auto* d =
-                dynamic_cast<tarnok::FRMINVOERWEEKRAPPORT*>(QApplication::activeModalWidget());
-            if (!d) return;
-            d->txtDatum->setText(QString::fromStdString(on.dmy()));
-            d->datum_ingevoerd();
-            d->cmdOK->click();
-            if (d->isVisible()) static_cast<QDialog*>(d)->reject();
-        });
-    };
     struct report_case
     {
         const char* why;
@@ -373,7 +377,7 @@ TEST_F(frmbestek_admi_test, a_new_day_report_lands_in_the_weekly_report_view)
         if (&c == &cases[0]) prompts_.answer(ui::button::yes);
         for (std::size_t n = 0; n < c.messages.size(); ++n)
             prompts_.answer(ui::button::ok);
-        enter(c.on);
+        enter_report(c.on);
         w.grid().getadmi().nieuwdagrapport();
         EXPECT_EQ(l.fold_mode, "ADMI");
         EXPECT_EQ(std::vector<int>({l.fold_all, l.fold_romp, l.fold_calc}),
@@ -429,37 +433,64 @@ TEST_F(frmbestek_admi_test, an_administration_report_runs_with_the_printed_windo
 class frmbestek_admi_sample_test : public frmbestek_admi_test
 {
 protected:
-    tarnok::frmbestek& open_sample()
+    tarnok::frmbestek& open_sample(const std::string& stem = "Werk")
     {
         for (const char* ext : {".bst", ".fpt", ".cdx"})
             fs::copy_file(fs::path(SAMPLE_DATA_DIR) / (std::string("Voorbeeldbestek") + ext),
-                          docs_ / (std::string("Werk") + ext));
-        return open_file(docs_ / "Werk.bst");
+                          docs_ / (stem + ext));
+        return open_file(docs_ / (stem + ".bst"));
     }
 
-    // The current row as "part number line".
-    static std::string on_screen_row(xbase::table& t)
+    // What the window shows before a structure change, to be shown the same after it.
+    struct shown
     {
-        return text::rtrim(t.get("bestekdeel").as_string()) + " " +
-               text::alltrim(t.get("indicatief").as_string()) + " " +
-               std::to_string(int(t.get("regelnr").as_number()));
-    }
+        std::string current, order;
+        std::vector<std::string> items, screen;
+    };
 
-    // The records on the window's screen lines, in screen order.
-    static std::vector<std::string> on_screen(tarnok::frmbestek& w, xbase::table& t)
+    // The sample in the administration's weekly-report view, the caret on its first item
+    // a few lines down the screen.
+    shown weekly_report_view(tarnok::frmbestek& w)
     {
-        const xbase::position_guard keep(t);
-        const tarnok::schermmanager& scm = *w.grid_scm();
-        std::vector<std::string> out;
-        for (int i = 1; i <= scm.regelaantal(); ++i) {
-            const long rec = scm.regels[std::size_t(i)].recno;
-            if (rec < 1 || rec > t.reccount()) {
-                out.push_back("?" + std::to_string(rec));
-                continue;
-            }
-            t.go(rec);
-            out.push_back(on_screen_row(t));
+        tarnok::locals& l = w.window_locals();
+        // The first switch asks to take over the tender prices.
+        prompts_.answer(ui::button::yes);
+        into_administration(w);
+        l.fold_all = 3;
+        l.fold_romp = 3;
+        l.fold_calc = 0;
+        w.scope(0);
+        QApplication::processEvents();
+        go_row(w, "22", "01000000", 1);
+        w.grid_scm()->set_regelnummer(4);
+        xbase::table& t = table(w);
+        shown before;
+        before.current = row_key(t);
+        before.order = t.order();
+        {
+            // The caret's row stays current.
+            const xbase::position_guard keep(t);
+            before.items = shown_items(w);
         }
+        before.screen = screen_rows(w);
+        return before;
+    }
+
+    void shows_the_same(tarnok::frmbestek& w, const shown& before)
+    {
+        xbase::table& after = table(w);
+        EXPECT_EQ(row_key(after), before.current);
+        // Tag names have no case: the sample's index writes them in capitals.
+        EXPECT_EQ(text::lower(after.order()), text::lower(before.order));
+        EXPECT_EQ(shown_items(w), before.items);
+        EXPECT_EQ(screen_rows(w), before.screen);
+    }
+
+    std::vector<std::string> asked() const
+    {
+        std::vector<std::string> out;
+        for (const auto& q : prompts_.questions)
+            out.push_back(q.title + ": " + q.text);
         return out;
     }
 };
@@ -467,32 +498,11 @@ protected:
 TEST_F(frmbestek_admi_sample_test, the_framework_columns_keep_the_weekly_report_view)
 {
     tarnok::frmbestek& w = open_sample();
-    tarnok::locals& l = w.window_locals();
-    // The first switch asks to take over the tender prices.
-    prompts_.answer(ui::button::yes);
-    into_administration(w);
-    l.fold_all = 3;
-    l.fold_romp = 3;
-    l.fold_calc = 0;
-    w.scope(0);
-    QApplication::processEvents();
-    // The caret on the sample's first item, a few lines down the screen.
-    go_row(w, "22", "01000000", 1);
-    w.grid_scm()->set_regelnummer(4);
-    xbase::table& t = table(w);
-    const std::string current = on_screen_row(t);
-    ASSERT_EQ(current, "23 10001000 0");
-    ASSERT_FALSE(t.has_field("rrdatum"));
-    const std::string order = t.order();
-    std::vector<std::string> items;
-    {
-        // The caret's row stays current, as the properties take it over.
-        const xbase::position_guard keep(t);
-        items = shown_items(w);
-    }
-    const std::vector<std::string> screen = on_screen(w, t);
-    ASSERT_FALSE(items.empty()) << "the weekly-report view shows the sample's items";
-    ASSERT_GT(screen.size(), 1u);
+    const shown before = weekly_report_view(w);
+    ASSERT_EQ(before.current, "23 10001000 0");
+    ASSERT_FALSE(table(w).has_field("rrdatum"));
+    ASSERT_FALSE(before.items.empty()) << "the weekly-report view shows the sample's items";
+    ASSERT_GT(before.screen.size(), 1u);
 
     properties_watch_.stop();
     prompts_.questions.clear();
@@ -510,16 +520,72 @@ TEST_F(frmbestek_admi_sample_test, the_framework_columns_keep_the_weekly_report_
     });
     EXPECT_NO_THROW(w.eigenschappen());
     ASSERT_TRUE(taken);
-    std::vector<std::string> asked;
-    for (const auto& q : prompts_.questions)
-        asked.push_back(q.title + ": " + q.text);
-    EXPECT_EQ(asked, std::vector<std::string>{});
+    EXPECT_EQ(asked(), std::vector<std::string>{});
+    EXPECT_TRUE(table(w).has_field("rrdatum"));
+    shows_the_same(w, before);
+}
 
-    xbase::table& after = table(w);
-    EXPECT_TRUE(after.has_field("rrdatum"));
-    EXPECT_EQ(on_screen_row(after), current);
-    // Tag names have no case: the sample's index writes them in capitals.
-    EXPECT_EQ(text::lower(after.order()), text::lower(order));
-    EXPECT_EQ(shown_items(w), items);
-    EXPECT_EQ(on_screen(w, after), screen);
+// The first merge writes the document table anew with its two quantity columns, leaving
+// the sample's deleted rows out: the window still shows the same rows after it.
+TEST_F(frmbestek_admi_sample_test, the_first_merge_keeps_the_weekly_report_view)
+{
+    // The other administration: the sample as the program administers and saves it.
+    std::string other;
+    {
+        tarnok::frmbestek& a = open_sample("Ander");
+        prompts_.answer(ui::button::yes);
+        into_administration(a);
+        other = a.originalfilename();
+        ASSERT_TRUE(tarnok::savebestek(a));
+        ASSERT_TRUE(a.close());
+        QApplication::processEvents();
+    }
+    tarnok::frmbestek& w = open_sample();
+    const shown before = weekly_report_view(w);
+    ASSERT_EQ(before.current, "23 10001000 0");
+    ASSERT_FALSE(table(w).has_field("oldhvh"));
+
+    properties_watch_.stop();
+    prompts_.questions.clear();
+    prompts_.answer(ui::button::yes);
+    prompts_.answer_file(ui::file_choice{other});
+    prompts_.answer_file(std::nullopt);
+    // The merge's log.
+    QTimer log_watch;
+    QObject::connect(&log_watch, &QTimer::timeout, [] {
+        if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget())) d->reject();
+    });
+    log_watch.start(10);
+    EXPECT_NO_THROW(run(w, "samenvoegenadministratie"));
+    log_watch.stop();
+    ASSERT_EQ(prompts_.file_requests.size(), 2u);
+    ASSERT_EQ(prompts_.questions.size(), 1u) << "only the warning is asked";
+    EXPECT_TRUE(table(w).has_field("oldhvh"));
+    shows_the_same(w, before);
+}
+
+// Started on a row outside part "23", the report takes the row into that part, below its
+// headings and off the item's head row, and the caret goes with it.
+TEST_F(frmbestek_admi_sample_test, a_report_started_outside_the_items_puts_the_caret_on_them)
+{
+    tarnok::frmbestek& w = open_sample();
+    weekly_report_view(w);
+    tarnok::locals& l = w.window_locals();
+    l.admi_startdatum = day(8, 1, 2024);
+    l.s_admin = true;
+    w.set_today(20240301);
+    properties_watch_.stop();
+    go_row(w, "22", "01000000", 1);
+    const tarnok::schermmanager& scm = *w.grid_scm();
+    prompts_.questions.clear();
+    prompts_.answer(ui::button::yes);
+    enter_report(day(12, 2, 2024));
+    w.grid().getadmi().nieuwdagrapport();
+    EXPECT_EQ(l.fold_datum, day(12, 2, 2024));
+    xbase::table& t = table(w);
+    EXPECT_EQ(row_key(t), "23 10001000 1");
+    const int line = scm.regelnummer();
+    ASSERT_TRUE(line >= 1 && line <= scm.regelaantal()) << line;
+    EXPECT_EQ(scm.regels[std::size_t(line)].recno, t.recno())
+        << "the caret's line shows the row the report is on";
 }

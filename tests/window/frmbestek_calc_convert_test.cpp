@@ -261,3 +261,41 @@ TEST_F(frmbestek_calc_convert, matching_takes_a_reference_build_up_over_through_
 }
 
 } // namespace
+
+namespace {
+
+// "Meer dan twee lagen" writes the table anew with the layer columns and leaves a deleted
+// row out: the dialog's OK goes on with the new table, and the window keeps its row, its
+// view and its screen.
+TEST_F(frmbestek_calc_convert, more_layers_keep_the_row_and_the_screen_after_a_deleted_row)
+{
+    tarnok::frmbestek& w = open_guilders();
+    xbase::table& t = table(w);
+    ASSERT_FALSE(t.has_field("level"));
+    t.go(recno_of(w, "21", "01", 1));
+    t.remove();
+    w.scope(0);
+    go_row(w, "23", "01000200", 1);
+    const std::string current = text::alltrim(t.get("indicatief").as_string());
+    const std::vector<std::string> screen = screen_rows(w);
+    bool chosen = false;
+    QTimer::singleShot(0, [&] {
+        auto* d = dynamic_cast<tarnok::frminfobestek*>(QApplication::activeModalWidget());
+        if (!d) return;
+        for (QRadioButton* r : d->findChildren<QRadioButton*>())
+            if (r->text() == "Meer dan twee lagen") {
+                r->setChecked(true);
+                chosen = true;
+            }
+        d->ok_button()->click();
+    });
+    EXPECT_NO_THROW(app_->commands().run("gcStatehandler.execute2('eigenschappen')"));
+    ASSERT_TRUE(chosen);
+    xbase::table& after = table(w);
+    EXPECT_TRUE(after.has_field("level"));
+    EXPECT_TRUE(w.window_locals().level);
+    EXPECT_EQ(text::alltrim(after.get("indicatief").as_string()), current);
+    EXPECT_EQ(screen_rows(w), screen);
+}
+
+} // namespace

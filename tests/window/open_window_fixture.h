@@ -253,6 +253,34 @@ protected:
         return out;
     }
 
+    // The current row as "part number line".
+    static std::string row_key(xbase::table& t)
+    {
+        return text::rtrim(t.get("bestekdeel").as_string()) + " " +
+               text::alltrim(t.get("indicatief").as_string()) + " " +
+               std::to_string(int(t.get("regelnr").as_number()));
+    }
+
+    // The rows of the window's screen lines in screen order, as `row_key` gives them; "?n"
+    // for a line whose record number the table no longer has.
+    std::vector<std::string> screen_rows(tarnok::frmbestek& w)
+    {
+        xbase::table& t = table(w);
+        const xbase::position_guard keep(t);
+        const tarnok::schermmanager& scm = *w.grid_scm();
+        std::vector<std::string> out;
+        for (int i = 1; i <= scm.regelaantal(); ++i) {
+            const long rec = scm.regels[std::size_t(i)].recno;
+            if (rec < 1 || rec > t.reccount()) {
+                out.push_back("?" + std::to_string(rec));
+                continue;
+            }
+            t.go(rec);
+            out.push_back(row_key(t));
+        }
+        return out;
+    }
+
     int opened_ = 0;
 
     // Makes the row the window's current screen line (line 1).

@@ -22,6 +22,7 @@
 #include <QResizeEvent>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QTextDocument>
 #include <QVBoxLayout>
 
 namespace tarnok {
@@ -67,9 +68,21 @@ text::date date_of(const QLineEdit* e)
     return text::date::from_dmy(e->text().toStdString());
 }
 
+// Amounts and percentages as the screens show them: "1.234,50".
 QString amount(double v)
 {
-    return q(text::alltrim(text::str(v, 20, 2)));
+    return q(text::maakgetal(v, true, 2));
+}
+
+// What the user typed in that notation: the points group thousands.
+double number_of(const std::string& typed)
+{
+    return text::val(text::strtran(text::strtran(text::alltrim(typed), ".", ""), ",", "."));
+}
+
+double number_of(const QLineEdit* e)
+{
+    return number_of(s_of(e));
 }
 
 std::string cell(const QTableWidget* t, int row, int column)
@@ -87,7 +100,6 @@ frmInfoAdmi::frmInfoAdmi(admin_properties& model, frmInfoAdmi_env env, QWidget* 
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     setWindowTitle("Eigenschappen van de administratie");
     setWindowIcon(QIcon(":/icons/Z&P_Tarnok_Document16.ico"));
-    setMinimumSize(200, 200);
     auto* outer = new QVBoxLayout(this);
     tabs = new QTabWidget(this);
     outer->addWidget(tabs);
@@ -100,8 +112,7 @@ frmInfoAdmi::frmInfoAdmi(admin_properties& model, frmInfoAdmi_env env, QWidget* 
         e->setObjectName(name);
         g->addRow(caption, e);
     };
-    const auto memo = [&](QPlainTextEdit*& e, const char* name, const char* caption,
-                          QWidget* on) {
+    const auto memo = [&](QPlainTextEdit*& e, const char* name, const char* caption, QWidget* on) {
         e = new QPlainTextEdit(on);
         e->setObjectName(name);
         if (caption) g->addRow(caption, e);
@@ -192,8 +203,7 @@ frmInfoAdmi::frmInfoAdmi(admin_properties& model, frmInfoAdmi_env env, QWidget* 
     txtOphoogpercentage = new QLineEdit(settings);
     txtOphoogpercentage->setObjectName("txtOphoogpercentage");
     raise->addWidget(txtOphoogpercentage);
-    pair(optKortingAuto, optKortingHand, "Automatisch afboeken", "Handmatig afboeken",
-         "Korting:");
+    pair(optKortingAuto, optKortingHand, "Automatisch afboeken", "Handmatig afboeken", "Korting:");
     optKortingAuto->setObjectName("optKortingAuto");
     optKortingHand->setObjectName("optKortingHand");
     tabs->addTab(settings, "Instellingen");
@@ -215,8 +225,8 @@ frmInfoAdmi::frmInfoAdmi(admin_properties& model, frmInfoAdmi_env env, QWidget* 
     chkSignOpdrachtgever = new QCheckBox("Opdrachtgever ondertekent rapportages", sign);
     o->addRow("", chkSignOpdrachtgever);
     const char* const sign_captions[] = {
-        "Ondertekening weekrapport:", "Ondertekening termijnstaat:",
-        "Ondertekening afrekenstaat:", "Ondertekening eindafrekening:"};
+        "Ondertekening weekrapport:", "Ondertekening termijnstaat:", "Ondertekening afrekenstaat:",
+        "Ondertekening eindafrekening:"};
     for (int n = 0; n < 4; ++n) {
         cboOndertekening[n] = choices(sign, "cboOndertekening", signer_names());
         o->addRow(sign_captions[n], cboOndertekening[n]);
@@ -295,10 +305,10 @@ frmInfoAdmi::frmInfoAdmi(admin_properties& model, frmInfoAdmi_env env, QWidget* 
     connect(grdRisico, &QTableWidget::cellChanged, this, [this](int row, int column) {
         if (filling_ || row < 0 || std::size_t(row) >= m_.info.risks.size()) return;
         risk_share& share = m_.info.risks[std::size_t(row)];
-        const double v = text::val(cell(grdRisico, row, column));
+        const double v = number_of(cell(grdRisico, row, column));
         if (column == 1) {
             share.percentage = v;
-            m_.info.aanneemsom = text::val(s_of(txtAanneemsom));
+            m_.info.aanneemsom = number_of(txtAanneemsom);
             m_.percentage_left(std::size_t(row));
             filling_ = true;
             grdRisico->item(row, 2)->setText(amount(share.bedrag));
@@ -310,6 +320,11 @@ frmInfoAdmi::frmInfoAdmi(admin_properties& model, frmInfoAdmi_env env, QWidget* 
     connect(tabs, &QTabWidget::currentChanged, this, [this] { evaluate(); });
 
     setformfont(*this);
+    // The layout sizes the dialog so that no label is cut; three lines of each memo keep
+    // that size within a small screen, and the memos grow with the dialog.
+    for (QPlainTextEdit* e : {edtCVersie, edtCopdrachtgever, edtCaannemer, edtCdirectie})
+        e->setMinimumHeight(3 * e->fontMetrics().lineSpacing() + 2 * e->frameWidth() +
+                            int(e->document()->documentMargin() * 2));
     fill();
     resize(560, 520);
 }
@@ -389,13 +404,32 @@ void frmInfoAdmi::evaluate()
 {
     const int state = cboVersie->currentIndex() + 1;
     const bool open = state == 1;
-    for (QWidget* w : std::initializer_list<QWidget*>{
-             txtObjectnr, txtOmschrijf, txtDaanbesteding, txtDaanvang, txtDoplevering,
-             txtAanneemsom, txtUkrsProject, edtCopdrachtgever, edtCaannemer, edtCdirectie,
-             cmdCalcovernemen, cboNwktermijn, optBankgarantie, optInhouding,
-             txtBedragZekerheidstelling, cboRisico, cboPrijsDecimalen, optUkakwrAuto,
-             optUkakwrHand, cboHoevDecimalen, chkOverschrijdingenNV, optOphoogAuto,
-             optOphoogHand, txtOphoogpercentage, chkSignOpdrachtgever, edtCopmerking})
+    for (QWidget* w : std::initializer_list<QWidget*>{txtObjectnr,
+                                                      txtOmschrijf,
+                                                      txtDaanbesteding,
+                                                      txtDaanvang,
+                                                      txtDoplevering,
+                                                      txtAanneemsom,
+                                                      txtUkrsProject,
+                                                      edtCopdrachtgever,
+                                                      edtCaannemer,
+                                                      edtCdirectie,
+                                                      cmdCalcovernemen,
+                                                      cboNwktermijn,
+                                                      optBankgarantie,
+                                                      optInhouding,
+                                                      txtBedragZekerheidstelling,
+                                                      cboRisico,
+                                                      cboPrijsDecimalen,
+                                                      optUkakwrAuto,
+                                                      optUkakwrHand,
+                                                      cboHoevDecimalen,
+                                                      chkOverschrijdingenNV,
+                                                      optOphoogAuto,
+                                                      optOphoogHand,
+                                                      txtOphoogpercentage,
+                                                      chkSignOpdrachtgever,
+                                                      edtCopmerking})
         w->setEnabled(open);
     for (QComboBox* c : cboOndertekening)
         c->setEnabled(open);
@@ -413,7 +447,7 @@ void frmInfoAdmi::evaluate()
 
 void frmInfoAdmi::choose_version(int index)
 {
-    m_.info.aanneemsom = text::val(s_of(txtAanneemsom));
+    m_.info.aanneemsom = number_of(txtAanneemsom);
     const bool taken = m_.choose_state(index + 1);
     cboVersie->setCurrentIndex(m_.info.state - 1);
     if (!taken) cboVersie->setFocus();
@@ -423,7 +457,7 @@ void frmInfoAdmi::choose_version(int index)
 
 bool frmInfoAdmi::number_field_left(QLineEdit* field, int width, int decimals)
 {
-    if (number_fits(text::val(s_of(field)), width, decimals)) return true;
+    if (number_fits(number_of(field), width, decimals)) return true;
     xakkoord("Dit getal past niet in het veld.", "", 48);
     field->setFocus();
     return false;
@@ -450,14 +484,14 @@ void frmInfoAdmi::take()
     i.oplevering = date_of(txtDoplevering);
     i.state = cboVersie->currentIndex() + 1;
     i.reden = edtCVersie->toPlainText().toStdString();
-    i.aanneemsom = text::val(s_of(txtAanneemsom));
+    i.aanneemsom = number_of(txtAanneemsom);
     i.project = s_of(txtUkrsProject);
     i.opdrachtgever = edtCopdrachtgever->toPlainText().toStdString();
     i.aannemer = edtCaannemer->toPlainText().toStdString();
     i.directie = edtCdirectie->toPlainText().toStdString();
     i.weken = cboNwktermijn->currentIndex() + 1;
     i.inhouding = optInhouding->isChecked();
-    i.zekerbedrag = text::val(s_of(txtBedragZekerheidstelling));
+    i.zekerbedrag = number_of(txtBedragZekerheidstelling);
     i.risico = is_yes(cboRisico);
     i.raam = i.risico && is_yes(cboRisicoRaam);
     i.prijs_decimalen = int(text::val(cboPrijsDecimalen->currentText().toStdString()));
@@ -466,7 +500,7 @@ void frmInfoAdmi::take()
     i.werkadministratie = is_yes(cboWerkadministratie);
     i.overschrijdingen = chkOverschrijdingenNV->isChecked();
     i.ophoog = optOphoogHand->isChecked() ? 1 : 0;
-    i.ophoogperc = text::val(s_of(txtOphoogpercentage));
+    i.ophoogperc = number_of(txtOphoogpercentage);
     i.korting = optKortingAuto->isChecked() ? 1 : 0;
     i.client_signs = chkSignOpdrachtgever->isChecked();
     for (int n = 0; n < 4; ++n)

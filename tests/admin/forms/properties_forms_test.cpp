@@ -12,16 +12,17 @@
 
 #include "forms_app.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
-#include <QKeyEvent>
-#include <QLabel>
 #include <QTextEdit>
 #include <QTimer>
 
@@ -137,8 +138,8 @@ TEST_F(forms, the_properties_dialog_shows_its_pages_as_the_document_asks)
         QStringList tabs;
         for (int n = 0; n < d.tabs->count(); ++n)
             tabs << d.tabs->tabText(n);
-        QStringList want{"Algemeen", "Instellingen", "Risicoregeling", "Ondertekening",
-                         "Opmerkingen", "Termijnen"};
+        QStringList want{"Algemeen",      "Instellingen", "Risicoregeling",
+                         "Ondertekening", "Opmerkingen",  "Termijnen"};
         if (c.euro_page) want << "Euro";
         EXPECT_EQ(tabs, want);
         QStringList decimals;
@@ -147,8 +148,8 @@ TEST_F(forms, the_properties_dialog_shows_its_pages_as_the_document_asks)
         EXPECT_EQ(decimals, c.decimals);
         EXPECT_EQ(d.cboNwktermijn->currentText(), "4");
         EXPECT_EQ(d.optKortingAuto->isChecked() && !d.optKortingAuto->isEnabled(), c.sub_order);
-        EXPECT_EQ(d.lblAanneemsom->text(), "(berekend: 1250.00)");
-        EXPECT_EQ(d.txtAanneemsom->text(), "1250.00");
+        EXPECT_EQ(d.lblAanneemsom->text(), "(berekend: 1.250,00)");
+        EXPECT_EQ(d.txtAanneemsom->text(), "1.250,00");
         EXPECT_FALSE(d.lstTermijnen->isEnabled()) << "voorlopig";
 
         d.txtOmschrijf->setText("Wegen");
@@ -207,19 +208,19 @@ TEST_F(forms, the_version_list_and_a_number_too_wide_for_its_field)
     tarnok::admin_properties& m = model();
     ASSERT_TRUE(m.open(view_));
     tarnok::frmInfoAdmi d(m, {});
-    d.txtAanneemsom->setText("1000.00");
+    d.txtAanneemsom->setText("1.000,00");
     prompts_.answer(ui::button::ok);
     d.cboVersie->setCurrentIndex(1);
     emit d.cboVersie->activated(1);
     EXPECT_EQ(d.cboVersie->currentText(), "voorlopig") << "the sum differs";
-    d.txtAanneemsom->setText("1250.00");
+    d.txtAanneemsom->setText("1.250,00");
     emit d.cboVersie->activated(1);
     EXPECT_EQ(d.cboVersie->currentText(), "definitief");
     EXPECT_EQ(d.txtVersie_n20->text(), "Versie nummer: 1");
     EXPECT_FALSE(d.txtOmschrijf->isEnabled());
     EXPECT_TRUE(d.lstTermijnen->isEnabled());
 
-    d.txtBedragZekerheidstelling->setText("123456789.00");
+    d.txtBedragZekerheidstelling->setText("123.456.789,00");
     prompts_.answer(ui::button::ok);
     emit d.txtBedragZekerheidstelling->editingFinished();
     EXPECT_EQ(prompts_.questions.back().text, "Dit getal past niet in het veld.");
@@ -227,6 +228,39 @@ TEST_F(forms, the_version_list_and_a_number_too_wide_for_its_field)
     // Annuleren writes nothing.
     d.cmdAnnuleren->click();
     EXPECT_EQ(settings("03000001", 1, 1), "missing");
+}
+
+TEST_F(forms, the_settings_page_shows_whole_labels_and_dutch_numbers)
+{
+    administered(rows());
+    tarnok::admin_properties& m = model();
+    ASSERT_TRUE(m.open(view_));
+    tarnok::frmInfoAdmi d(m, {});
+    d.tabs->setCurrentIndex(1);
+    d.show();
+    // The smallest size the user can drag the dialog to.
+    d.resize(1, 1);
+    QApplication::processEvents();
+    QWidget* page = d.tabs->widget(1);
+    for (QLabel* l : page->findChildren<QLabel*>()) {
+        // "&&" shows as one "&".
+        const QString shown = QString(l->text()).replace("&&", "&");
+        EXPECT_GE(l->contentsRect().width(), l->fontMetrics().horizontalAdvance(shown))
+            << shown.toStdString();
+    }
+    for (QAbstractButton* b : page->findChildren<QAbstractButton*>())
+        EXPECT_GE(b->width(), b->sizeHint().width()) << b->text().toStdString();
+
+    EXPECT_EQ(d.txtBedragZekerheidstelling->text(), "0,00");
+    EXPECT_EQ(d.txtOphoogpercentage->text(), "0,00");
+    d.optInhouding->setChecked(true);
+    d.txtBedragZekerheidstelling->setText("1.234,50");
+    d.optOphoogHand->setChecked(true);
+    d.txtOphoogpercentage->setText("2,5");
+    d.cmdOK->click();
+    EXPECT_EQ(d.result(), QDialog::Accepted);
+    EXPECT_EQ(settings("03020007", 30, 10), "   1234.50");
+    EXPECT_EQ(locals_->admi_ophoogperc, 2.5);
 }
 
 TEST_F(forms, the_footer_dialog_loads_marks_changes_and_saves_six_records)

@@ -5,7 +5,8 @@
 // section titles and the centres' totals; the program's clipboard table is byte for byte as
 // the copy left it, and Ctrl+V on an item of the administered bestek, or of another one when
 // the administration is definitive, pastes the three copied items.
-// A paste whose items the catalogue refuses lists why once OK is pressed.
+// A paste whose items the catalogue refuses lists why once OK is pressed. Ctrl+S with the
+// code list of a cell open saves the document.
 
 #include "administered_document.h"
 #include "print_road.h"
@@ -383,6 +384,47 @@ TEST_F(admin_reports_road, a_paste_the_catalogue_refuses_says_why_after_ok)
         << "the refusal emptied the clipboard";
     EXPECT_EQ(p_.end(), 0);
     EXPECT_EQ(items_of(document_), items_before);
+}
+
+} // namespace
+
+namespace {
+
+// In the bestek's view 81 typed in the quantity of item 010030 and Enter open its "V"
+// cell's list (Alt+Down); Ctrl+S with the list open saves the document with that quantity.
+TEST_F(admin_reports_road, ctrl_s_saves_with_the_code_list_open)
+{
+    ASSERT_TRUE(p_.start(TARNOK_PROGRAM, {"docs/voorbeeld.bst"}, work_));
+    QThread::msleep(3000);
+    main_ = x_screen::window_of(p_.pid(), "Z&P Tarnok", 5000);
+    ASSERT_NE(main_, 0u);
+    x_keyboard::focus(main_);
+    x_screen::click(646, 38); // "B"
+    QThread::msleep(1500);
+    x_screen::click(121, 230); // "Deel 2.2. Nadere beschrijving" in the structure pane
+    x_screen::settled();
+    const auto before = fs::last_write_time(document_);
+    x_screen::click(845, 343); // the quantity of 010030
+    QThread::msleep(500);
+    x_screen::type("81");
+    x_screen::press({"Return"});
+    QThread::msleep(800);
+    x_screen::press({"alt+Down"});
+    keep(x_screen::settled(), "code-list-open");
+    x_screen::press({"ctrl+s"});
+    EXPECT_TRUE(eventually([&] { return fs::last_write_time(document_) != before; }, 15000))
+        << "Ctrl+S saved nothing";
+    keep(x_screen::settled(), "code-list-saved");
+    EXPECT_EQ(p_.end(), 0);
+    xbase::session s;
+    xbase::table& t = s.open(table_of(document_), "doc", {});
+    double quantity = -1;
+    for (t.go_top(); !t.eof(); t.skip())
+        if (!t.deleted() && text::alltrim(t.get("bestekdeel").as_string()) == "23" &&
+            text::alltrim(t.get("indicatief").as_string()) == "01003000" &&
+            t.get("regelnr").as_number() == 0)
+            quantity = t.get("hoeveelhd").as_number();
+    EXPECT_EQ(quantity, 81);
 }
 
 } // namespace

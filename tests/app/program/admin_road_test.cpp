@@ -483,13 +483,19 @@ TEST_F(admin_open_road, the_frame_and_discount_settings_come_back_after_a_reopen
         x_screen::press({"Return"});
         QThread::msleep(300);
     }
-    x_screen::click(g.x() + 384, g.y() + 449); // "Korting": "Handmatig afboeken"
-    x_screen::click(g.x() + 135, g.y() + 24);
+    // The layout sizes the dialog: the rows keep their places from its top left, the
+    // buttons theirs from its bottom right. "Korting": "Automatisch afboeken", then the
+    // arrow key to "Handmatig afboeken" beside it; Tab takes the focus on to the buttons,
+    // so that the page shows no focus frame, as it opens.
+    x_screen::click(g.x() + 275, g.y() + 449);
+    QThread::msleep(200);
+    x_screen::press({"Right"});
+    x_screen::press({"Tab"});
     const QImage set = x_screen::settled();
     keep(set, "settings-set");
     EXPECT_GT(screen_judge::changed_share(untouched, set, page_controls(g)), 0.002)
         << "the page shows nothing of what was set";
-    x_screen::click(g.x() + 422, g.y() + 498); // OK
+    x_screen::click(g.x() + g.width() - 138, g.y() + g.height() - 22); // OK
     EXPECT_TRUE(eventually(
         [&] { return x_screen::window_of(program_->pid(), properties_title, 200) == 0; }, 5000));
     EXPECT_EQ(program_->end(), 0);
