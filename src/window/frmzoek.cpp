@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalBlocker>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -172,6 +173,10 @@ void frmzoek::vulcombos()
 {
     const search::goto_lists lists =
         search::vulcombos(window_->session().select(window_->name()), window_->window_locals());
+    // Filling is no choice of the user's: the lists' change signals pick the radio button.
+    const QSignalBlocker quiet_items(cbobestekspost);
+    const QSignalBlocker quiet_provisions(cbobepaling);
+    const QSignalBlocker quiet_paragraphs(cboparagraaf);
     cbobestekspost->clear();
     cbobepaling->clear();
     cboparagraaf->clear();
