@@ -65,7 +65,8 @@ protected:
     void SetUp() override
     {
         test_application();
-        ASSERT_EQ(QGuiApplication::platformName(), "xcb") << "run under xvfb-run";
+        ASSERT_EQ(QGuiApplication::platformName(), "xcb")
+            << "run on an X server (tests/x11/own_display.sh)";
         ASSERT_EQ(x_keyboard::missing_tools(), "");
         const bool edit = GetParam() == which::edit;
         const fs::path file =

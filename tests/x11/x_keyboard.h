@@ -1,5 +1,5 @@
 #pragma once
-// Real keys on the X server of a test run under xvfb-run: the layout set with setxkbmap,
+// Real keys on the X server of a test of its own: the layout set with setxkbmap,
 // keys pressed with xdotool through the server's test extension, as a keyboard would
 // press them. The window may be this process's (the event loop runs while a tool works)
 // or another program's (found by its title).

@@ -99,7 +99,8 @@ TEST_F(kpd_road, a_jet_bestek_opens_as_a_new_document_with_its_items)
         opened.save(QString(folder) + "/kpd-jet-open.png");
     // The items' units ("m3", "m2", "EUR") in their column of the part's grid, which an
     // empty part draws as well.
-    EXPECT_GE(screen_judge::text_bands(opened, QRect(420, 110, 24, 490)).size(), 3u)
+    // The bestek module's text column.
+    EXPECT_GE(screen_judge::text_bands(opened, QRect(200, 110, 24, 490)).size(), 3u)
         << "no items in the grid";
     p.menu_item(0, -1); // "Afsluiten"
     p.decline_save_question(5000);
@@ -243,7 +244,8 @@ TEST_F(kpd_save_road, the_plain_save_box_writes_a_gbb_that_opens_again)
     // And by the program: a new document with its items.
     const QImage base = x_screen::settled();
     ASSERT_TRUE(open_through_menu(p, target));
-    // The file says catalogue 2005 (the KPD years stop there): the question, answered "Ja".
+    // The file's year says 2005 (the KPD years stop there), its release 2010: it opens as a
+    // 2010 bestek, in the bestek module.
     QThread::msleep(1500);
     if (p.dialog_shown(5000)) x_screen::press({"Return"});
     EXPECT_TRUE(eventually([&] { return p.main_title().contains("NIEUW: uit"); }, 30000))
@@ -252,7 +254,8 @@ TEST_F(kpd_save_road, the_plain_save_box_writes_a_gbb_that_opens_again)
     const QImage opened = x_screen::settled();
     if (const char* folder = getenv("PROGRAM_ROAD_SHOTS"))
         opened.save(QString(folder) + "/kpd-save-reopened.png");
-    EXPECT_GE(screen_judge::text_bands(opened, QRect(420, 110, 24, 490)).size(), 3u)
+    // The bestek module's text column.
+    EXPECT_GE(screen_judge::text_bands(opened, QRect(200, 110, 24, 490)).size(), 3u)
         << "no items in the grid";
     EXPECT_EQ(closed(p), 0);
 }

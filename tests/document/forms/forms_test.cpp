@@ -198,10 +198,11 @@ TEST_F(frmnewbestek_test, annuleren_gives_nothing_and_a_cell_being_edited_keeps_
     EXPECT_EQ(tarnok::frmnewbestek::ask(true), "");
 }
 
-TEST_F(frmnewbestek_test, the_sample_data_folder_offers_one_standard_template_per_year)
+TEST_F(frmnewbestek_test, the_sample_data_folder_offers_its_standard_templates_per_year)
 {
     tarnok::frmnewbestek d(SAMPLE_DATA_DIR, templates);
-    EXPECT_EQ(d.items(), std::vector<std::string>{"2015 bestek"});
+    EXPECT_EQ(d.items(),
+              (std::vector<std::string>{"2015 bestek", "2015 staat van meer- en minderwerk"}));
     d.tabs()->setCurrentIndex(1);
     EXPECT_EQ(d.items(), std::vector<std::string>{"2010 deelopdracht"});
     d.show();

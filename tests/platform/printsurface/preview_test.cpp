@@ -43,7 +43,8 @@ printsurface::document three_pages()
 TEST(preview_window, shows_the_pages_keeps_the_page_asked_within_the_count_and_closes_on_escape)
 {
     application();
-    ASSERT_EQ(QGuiApplication::platformName(), "xcb") << "run under xvfb-run";
+    ASSERT_EQ(QGuiApplication::platformName(), "xcb")
+        << "run on an X server (tests/x11/own_display.sh)";
     const printsurface::document doc = three_pages();
     printsurface::preview preview;
     std::vector<std::pair<int, int>> shown;

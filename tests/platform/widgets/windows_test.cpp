@@ -27,7 +27,8 @@ QApplication& application()
 TEST(real_windows, progress_and_splash_are_shown_and_updated)
 {
     application();
-    ASSERT_EQ(QGuiApplication::platformName(), "xcb") << "run under xvfb-run";
+    ASSERT_EQ(QGuiApplication::platformName(), "xcb")
+        << "run on an X server (tests/x11/own_display.sh)";
 
     auto* splash = new tarnok::frmsplash(2);
     tarnok::varsplash = splash;

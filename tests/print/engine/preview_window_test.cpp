@@ -31,7 +31,8 @@ QApplication& application()
 TEST(preview_window, the_bestek_job_shows_its_header_heading_and_item_lines)
 {
     application();
-    ASSERT_EQ(QGuiApplication::platformName(), "xcb") << "run under xvfb-run";
+    ASSERT_EQ(QGuiApplication::platformName(), "xcb")
+        << "run on an X server (tests/x11/own_display.sh)";
     document_double doc;
     doc.header("00", "2051", "Bestek Dijkversterking Noord - besteksposten");
     QImage logo(300, 150, QImage::Format_RGB32);
@@ -106,7 +107,8 @@ TEST(preview_window, the_bestek_job_shows_its_header_heading_and_item_lines)
 TEST(preview_window, a_three_page_job_shows_the_page_asked_within_its_count_and_prints_a_range)
 {
     application();
-    ASSERT_EQ(QGuiApplication::platformName(), "xcb") << "run under xvfb-run";
+    ASSERT_EQ(QGuiApplication::platformName(), "xcb")
+        << "run on an X server (tests/x11/own_display.sh)";
     job_fixture f;
     vsview& s = f.s;
     s.marginleft(1134);
