@@ -143,10 +143,53 @@ int fixed_width(field_type type, table_variant variant)
     }
 }
 
+namespace {
+
+// ASCII capitals of eight bytes at once made small; other bytes stay as they are.
+std::uint64_t lower_word(std::uint64_t w) noexcept
+{
+    constexpr std::uint64_t ones = 0x0101010101010101ull, highs = 0x8080808080808080ull;
+    const std::uint64_t low7 = w & ~highs;
+    const std::uint64_t from_a = low7 + (0x80 - 'A') * ones;     // high bit: at least 'A'
+    const std::uint64_t past_z = low7 + (0x80 - 'Z' - 1) * ones; // high bit: past 'Z'
+    const std::uint64_t capitals = from_a & ~past_z & ~w & highs;
+    return w | (capitals >> 2);
+}
+
+// A name folded to lower case into two words; false for one too long to be a field's.
+bool fold_name(std::string_view name, table_layout::name_key& key) noexcept
+{
+    if (name.size() > 16) return false;
+    unsigned char bytes[16] = {};
+    std::memcpy(bytes, name.data(), name.size());
+    std::memcpy(&key.lo, bytes, 8);
+    std::memcpy(&key.hi, bytes + 8, 8);
+    key.lo = lower_word(key.lo);
+    key.hi = lower_word(key.hi);
+    return true;
+}
+
+std::size_t name_hash(const table_layout::name_key& key, std::size_t mask) noexcept
+{
+    // The high bits of a product depend on every byte of the name.
+    const std::uint64_t h = (key.lo ^ (key.hi * 0xC2B2AE3D27D4EB4Full)) * 0x9E3779B97F4A7C15ull;
+    return static_cast<std::size_t>(h >> 40) & mask;
+}
+
+} // namespace
+
 int table_layout::find(std::string_view name) const noexcept
 {
-    // Every look-up of a field by name walks the fields: the length and the first letter
-    // rule out most at once.
+    name_key key;
+    if (name_keys.size() == fields.size() && !name_slots.empty() && fold_name(name, key)) {
+        const std::size_t mask = name_slots.size() - 1;
+        for (std::size_t s = name_hash(key, mask);; s = (s + 1) & mask) {
+            const int i = name_slots[s];
+            if (i < 0) return -1;
+            // Zero padding makes "ab" and "ab\0" one key: the length tells them apart.
+            if (name_keys[i] == key && fields[i].def.name.size() == name.size()) return i;
+        }
+    }
     const auto up = [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; };
     const char first = name.empty() ? '\0' : up(name.front());
     for (std::size_t i = 0; i < fields.size(); ++i) {
@@ -156,6 +199,34 @@ int table_layout::find(std::string_view name) const noexcept
             return static_cast<int>(i);
     }
     return -1;
+}
+
+void table_layout::index_names()
+{
+    name_keys.clear();
+    name_slots.clear();
+    if (fields.size() > 0x7FFF) return;
+    std::vector<name_key> keys(fields.size());
+    for (std::size_t i = 0; i < fields.size(); ++i)
+        if (!fold_name(fields[i].def.name, keys[i])) return;
+    std::size_t size = 8;
+    while (size < 2 * fields.size())
+        size *= 2;
+    std::vector<std::int16_t> slots(size, -1);
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        // Of two fields with one name (a damaged file) the first is found, as by the walk.
+        for (std::size_t s = name_hash(keys[i], size - 1);; s = (s + 1) & (size - 1)) {
+            const int j = slots[s];
+            if (j < 0) {
+                slots[s] = static_cast<std::int16_t>(i);
+                break;
+            }
+            if (keys[j] == keys[i] && fields[j].def.name.size() == fields[i].def.name.size())
+                break;
+        }
+    }
+    name_keys = std::move(keys);
+    name_slots = std::move(slots);
 }
 
 bool as_older_field(field_def& f)
@@ -241,6 +312,7 @@ table_layout make_layout(std::span<const field_def> fields, table_variant varian
         l.version = 0x30;
         l.flags = l.has_memo ? 0x02 : 0x00;
     }
+    l.index_names();
     return l;
 }
 
@@ -341,6 +413,7 @@ table_layout parse_layout(std::span<const std::uint8_t> b)
     if (offset != l.record_length) not_a_table();
     if (nulls > 0 && l.nullflags_width * 8 < nulls) not_a_table();
     if (nulls > 0 && l.nullflags_offset < 0) not_a_table();
+    l.index_names();
     return l;
 }
 

@@ -32,8 +32,19 @@ struct table_layout
     int header_length = 0;
     int record_length = 0;
     bool has_memo = false;
+    // The fields' names folded into fixed keys, and a hashed table of them, so that a
+    // look-up by name does not walk every field; filled by `index_names`.
+    struct name_key
+    {
+        std::uint64_t lo = 0, hi = 0;
+        bool operator==(const name_key&) const = default;
+    };
+    std::vector<name_key> name_keys;
+    std::vector<std::int16_t> name_slots;
 
     int find(std::string_view name) const noexcept; // -1 when absent
+    // After the fields are complete; a layout without it finds by walking the fields.
+    void index_names();
 };
 
 // Layout for new fields (widths filled in, names lower case). Throws

@@ -20,6 +20,13 @@ struct field_map
     std::string text(int f) const
     {
         if (f < 0 || t_.is_null(f)) return {};
+        // Texts and memos straight into the string: every row reads some twenty of them.
+        const xbase::field_type type = t_.field(f).type;
+        if (type == xbase::field_type::character || type == xbase::field_type::memo) {
+            std::string out;
+            t_.get_text(f, out);
+            return out;
+        }
         const xbase::value v = t_.get(f);
         return v.is_null() ? std::string() : v.as_string();
     }
@@ -129,6 +136,7 @@ void read_rows(xbase::table& t, document_copy& doc)
               sapactiv = f.at("sapactiv"), werksoort = f.at("werksoort"),
               sapartikel = f.at("sapartikel"), contractnr = f.at("contractnr"),
               begindatum = f.at("begindatum"), einddatum = f.at("einddatum");
+    doc.rows.reserve(doc.rows.size() + static_cast<std::size_t>(t.reccount()));
     for (t.go_top(); !t.eof(); t.skip()) {
         bestek_copy_row row;
         print_row& p = row.p;

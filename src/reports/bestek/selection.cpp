@@ -191,8 +191,8 @@ void bestek_builder::select_bestek()
         }
         return false;
     });
-    std::erase_if(rows_,
-                  [](const bestek_copy_row& r) { return r.p.bestekdeel == "23" && r.defisel == 2; });
+    std::erase_if(
+        rows_, [](const bestek_copy_row& r) { return r.p.bestekdeel == "23" && r.defisel == 2; });
 
     if (o_.nieuwepaginabijxcijfers > 0)
         for (bestek_copy_row& r : rows_)
@@ -233,6 +233,8 @@ void bestek_builder::select_estimate()
         }
         return true;
     };
+    // Most rows are taken: room for all of them saves moving the copies as the list grows.
+    rows_.reserve(rows_.size() + doc_.rows.size());
     for (const bestek_copy_row& r : doc_.rows) {
         const print_row& p = r.p;
         if (!in_range(p)) continue;
@@ -260,8 +262,9 @@ void bestek_builder::select_estimate()
             const std::string c = sixth(p);
             return in23(p) && c > "0" && c != " ";
         });
-    const bool has06 = std::any_of(rows_.begin(), rows_.end(),
-                                   [](const bestek_copy_row& r) { return r.p.bestekdeel == "06"; });
+    const bool has06 = std::any_of(rows_.begin(), rows_.end(), [](const bestek_copy_row& r) {
+        return r.p.bestekdeel == "06";
+    });
     if (v_.iscalcvrijdeel && has06) {
         remove_rows(rows_, [](const print_row& p) { return p.bestekdeel == "05"; });
         for (bestek_copy_row& r : rows_)

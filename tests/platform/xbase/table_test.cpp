@@ -3,7 +3,9 @@
 #include "platform/xbase/dbf_format.h"
 
 #include "platform/text/number.h"
+#include "platform/text/strings.h"
 
+#include <cctype>
 #include <cstring>
 #include <functional>
 
@@ -597,4 +599,41 @@ TEST_F(table_records, a_field_s_stamp_moves_with_every_change_of_that_field)
     t.reset();
     auto shared = table::open(p);
     EXPECT_NE(shared->field_stamp(0), shared->field_stamp(0));
+}
+
+// Names are found without regard to case among many fields of like names, and only whole
+// names: a prefix, a longer name, a padded one or a neighbour of a letter in the code
+// table is no field's. A structure change finds the new names at once.
+TEST_F(table_records, fields_are_found_by_whole_name_in_any_case)
+{
+    std::vector<field_def> defs;
+    for (int i = 0; i < 60; ++i)
+        defs.push_back({"f" + std::to_string(i), field_type::numeric, 4});
+    for (const char* name : {"calcset", "calcsets", "a_b", "a`b", "ab", "bestekdeel", "z9"})
+        defs.push_back({name, field_type::character, 4});
+    table::create(file("n.dbf"), defs, table_variant::older);
+    auto t = open_exclusive(file("n.dbf"));
+    for (int i = 0; i < static_cast<int>(defs.size()); ++i) {
+        const std::string& name = defs[i].name;
+        EXPECT_EQ(t->field_index(name), i) << name;
+        EXPECT_EQ(t->field_index(text::upper_ascii(name)), i) << name;
+        std::string mixed = name;
+        mixed[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(mixed[0])));
+        EXPECT_EQ(t->field_index(mixed), i) << mixed;
+    }
+    for (std::string_view absent :
+         {std::string_view(""), std::string_view("f"), std::string_view("f60"),
+          std::string_view("f1 "), std::string_view("f1\0", 3), std::string_view("a@b"),
+          std::string_view("a[b"), std::string_view("A\x80"), std::string_view("calcs"),
+          std::string_view("bestekdeelx"), std::string_view("bestekdeel-and-more")})
+        EXPECT_EQ(t->field_index(absent), -1) << absent;
+    EXPECT_EQ(t->field_index("A`B"), t->field_index("a`b"));
+    EXPECT_NE(t->field_index("a`b"), t->field_index("a@b"));
+
+    t->rename_field("calcset", "set");
+    t->add_field({"nieuw", field_type::numeric, 4});
+    EXPECT_EQ(t->field_index("calcset"), -1);
+    EXPECT_EQ(t->field_index("SET"), 60);
+    EXPECT_EQ(t->field_index("Nieuw"), static_cast<int>(defs.size()));
+    EXPECT_EQ(t->field_index("calcsets"), 61);
 }
