@@ -11,13 +11,16 @@
 
 #include <QApplication>
 #include <QScrollBar>
+#include <QSignalBlocker>
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -70,12 +73,19 @@ public:
 
     tarnok::schermmanager& scm() { return *window->grid_scm(); }
     viewctl::zpwindow& control() { return *window->grid().view(); }
-    // The row becomes line 1 of a freshly drawn screen.
+    // The row becomes line 1 of a freshly drawn screen, the vertical bar showing where, as
+    // it does after any input on the grid (else the bar's first step would be a jump).
     void show(const std::string& part, const std::string& code, double regelnr)
     {
         go_row(*window, part, code, regelnr);
         scm().wissen();
         scm().afdrukken();
+        const tarnok::scroll_bar_state& state = window->grid().vscroll;
+        QScrollBar& bar = *window->vscrollbar();
+        const QSignalBlocker quiet(bar);
+        bar.setRange(state.min, std::max(state.min, state.max));
+        bar.setPageStep(std::max(1, state.largechange));
+        bar.setValue(state.value);
         QApplication::processEvents();
     }
     // The caret in the text column, as a click there puts it.
@@ -105,17 +115,24 @@ void full_repaint(benchmark::State& state)
 }
 BENCHMARK(full_repaint)->Unit(benchmark::kMillisecond);
 
+// A click on the vertical bar's down arrow; apart, so that a profiler can count it alone.
+[[gnu::noinline]] void line_down(composed_window& w)
+{
+    w.window->vscrollbar()->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+    QApplication::processEvents();
+}
+
 // A click on the vertical bar's down arrow scrolls the screen by one line.
 void scroll_one_line(benchmark::State& state)
 {
     composed_window& w = the_window();
     w.show("23", "20500000", 1);
-    const long first = w.scm().regels[1].recno;
-    for (auto _ : state) {
-        w.window->vscrollbar()->triggerAction(QAbstractSlider::SliderSingleStepAdd);
-        QApplication::processEvents();
-    }
-    if (w.scm().regels[1].recno == first) state.SkipWithError("the screen did not scroll");
+    // The row's text wraps: the first line is a display line of a record.
+    const auto top = [&] { return std::pair(w.scm().regels[1].recno, w.scm().regels[1].regelnr); };
+    const auto first = top();
+    for (auto _ : state)
+        line_down(w);
+    if (top() == first) state.SkipWithError("the screen did not scroll");
 }
 BENCHMARK(scroll_one_line)->Unit(benchmark::kMillisecond);
 
