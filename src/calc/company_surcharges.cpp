@@ -84,7 +84,9 @@ double calc::berekenkramelopslagen(bool print, const std::string& prefix, bool t
             close();
             pending = group{trimmed_text(t, "sapbo")};
             if (item.starts_with("900")) {
-                if (auto* unit = company_unit(trimmed_text(t, "sapbo"))) {
+                // A print's run covers a part of the estimate: the document keeps the
+                // amounts of the last full run, and the print holds its own copy of them.
+                if (auto* unit = print ? nullptr : company_unit(trimmed_text(t, "sapbo"))) {
                     const std::string kind = text::substr(ind, 5, 2);
                     const int c = kind == "00"
                                       ? cols.fixed

@@ -3,6 +3,9 @@
 
 #include "calc_fixture.h"
 
+#include <fstream>
+#include <iterator>
+
 namespace calc_test {
 namespace {
 
@@ -63,6 +66,30 @@ TEST_F(company_surcharges, a_result_above_ten_million_reads_back_whole)
     doc().set("hoeveelhd", 300000.0);
     calc().recalcall();
     EXPECT_DOUBLE_EQ(number(surcharge, "calcbedrag"), 13500000.00);
+}
+
+// The print's runs, per item and per heading as the estimate per business unit makes them,
+// fill the print columns only: the document table keeps every byte, even where a heading's
+// run meets the "900" items with none of its units' lines.
+TEST_F(company_surcharges, the_print_runs_leave_the_document_table_as_stored)
+{
+    calc().recalcall();
+    ASSERT_DOUBLE_EQ(number(fixed, "calcbedrag"), 50.00);
+    const auto stored = [&] {
+        doc().flush();
+        std::ifstream in(data_ / "_testdoc1.bst", std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    const std::string before = stored();
+    for (const std::string prefix : {"101010", "900000", "900010", "90", ""}) {
+        SCOPED_TRACE("prefix " + prefix);
+        calc().berekenkramelopslagen(true, prefix, false);
+        EXPECT_TRUE(stored() == before) << "the document table changed";
+        EXPECT_DOUBLE_EQ(number(fixed, "calcbedrag"), 50.00);
+        EXPECT_DOUBLE_EQ(number(surcharge, "calcbedrag"), 45.00);
+    }
+    EXPECT_DOUBLE_EQ(text::val(locals().opslagen[0][8]), 45.00) << "the full run's print sum";
+    EXPECT_DOUBLE_EQ(text::val(locals().opslagen[0][13]), 50.00);
 }
 
 } // namespace

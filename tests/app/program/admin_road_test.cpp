@@ -9,6 +9,9 @@
 // post-calculation voucher and a print of the user's own after it leave the user's logo in
 // the settings table. With the work administration on, a person's hours typed in week 6 of
 // the report window's grid show again after week 7, and the saved wrap.bwk holds them.
+// The sample made an administration through the program's own dialogs, a day's quantity
+// typed in the weekly view: the second post-calculation offers period 1, the item book and
+// the weekly report print the day's week and quantity.
 
 #include "administered_document.h"
 #include "label_ink.h"
@@ -1413,6 +1416,130 @@ TEST_F(work_report_road, hours_typed_in_week_6_come_back_from_week_7_and_are_sav
                   "20240214 PE Pietersen  8.0   0.00 ", "20240215 PE Pietersen  8.0   0.00 ",
                   "20240216 PE Pietersen  8.0   0.00 ", "20240217 PE Pietersen  0.0   0.00 ",
                   "20240218 PE Pietersen  0.0   0.00 "}));
+}
+
+} // namespace
+
+namespace {
+
+// The sample made an administration as a new user makes it: "Beeld" › "Administratie"
+// with the tender prices not taken over, the properties' start of the work and
+// "definitief", OK; a day's report opened with Ctrl+Insert on 12 February 2024, the sixth
+// week of the work, and 25 typed for the first item in the weekly view's "Verwerkt op dag".
+TEST(admin_dialogs_road,
+     a_day_booked_through_the_dialogs_prints_in_the_item_book_and_weekly_report)
+{
+    ensure_core_application();
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const fs::path root = dir.path().toStdString();
+    const fs::path work = root / "work";
+    sample_document_in(work);
+    real_program p(root / "run");
+    ASSERT_TRUE(p.start(TARNOK_PROGRAM, {"docs/voorbeeld.bst"}, work));
+    ASSERT_TRUE(p.window_shown("Z&P Tarnok"));
+    QThread::msleep(3000);
+    p.menu_item(2, 2); // "Beeld" › "Administratie"
+    ASSERT_TRUE(p.window_shown("Administratie", 10000)) << "no take-over question";
+    x_screen::press({"Tab"});
+    x_screen::press({"space"}); // "Nee"
+    const unsigned long props = x_screen::window_of(p.pid(), properties_title, 10000);
+    ASSERT_NE(props, 0u) << "no properties";
+    const QRect g = x_screen::geometry_of(props);
+    keep(x_screen::settled(), "dialogs-properties");
+    // The fields from the dialog's top left: it shows at (164, 0) on the road's screen.
+    const int dx = g.x() - 165, dy = g.y();
+    x_screen::type_into(QPoint(dx + 560, dy + 140), "10012024"); // "Datum aanvang werk:"
+    x_screen::type_into(QPoint(dx + 560, dy + 326), "P26");      // "Project:"
+    keep(x_screen::settled(), "dialogs-typed");
+    x_screen::click(dx + 360, dy + 196); // "Versie:"
+    QThread::msleep(500);
+    x_screen::press({"Down"});
+    x_screen::press({"Return"});
+    QThread::msleep(500);
+    keep(x_screen::settled(), "dialogs-definitive");
+    x_screen::click(dx + 702, dy + 558); // OK
+    QThread::msleep(1500);
+    ASSERT_TRUE(
+        eventually([&] { return !x_screen::window_of(p.pid(), properties_title, 0); }, 5000))
+        << "OK left the properties open";
+    x_keyboard::focus(x_screen::window_of(p.pid(), "Z&P Tarnok", 5000));
+    x_screen::press({"ctrl+Insert"});
+    const unsigned long w = x_screen::window_of(p.pid(), "Dag- en weekrapport", 10000);
+    ASSERT_NE(w, 0u) << "Ctrl+Insert opened no report window";
+    const QRect r = x_screen::geometry_of(w);
+    x_screen::type_into(QPoint(r.x() + 90, r.y() + 22), "12022024");
+    keep(x_screen::settled(), "dialogs-report-day");
+    x_screen::click(r.right() - 137, r.bottom() - 21); // OK
+    ASSERT_TRUE(
+        eventually([&] { return !x_screen::window_of(p.pid(), "Dag- en weekrapport", 0); }, 5000));
+    keep(x_screen::settled(), "dialogs-weekly");
+    // The weekly view shows the first item, 010010, on its line at y 509; its day's cell is
+    // the last column's, which a definitive administration lets the user type into.
+    x_screen::click(960, 509);
+    QThread::msleep(500);
+    x_screen::type("25");
+    x_screen::press({"Return"});
+    QThread::msleep(800);
+    keep(x_screen::settled(), "dialogs-booked");
+
+    const unsigned long main = x_screen::window_of(p.pid(), "Z&P Tarnok", 5000);
+    // "Nacalculatie 2..." with no period fixed offers the first, from the start of the work.
+    x_keyboard::focus(main);
+    print_preview_entry(15);
+    ASSERT_TRUE(p.window_shown("Afdrukinstellingen", 15000)) << "the post-calculation dialog";
+    {
+        const QRect d =
+            x_screen::geometry_of(x_screen::window_of(p.pid(), "Afdrukinstellingen", 5000));
+        QThread::msleep(1000);
+        const QImage shown = x_screen::settled();
+        keep(shown, "dialogs-postcalc");
+        const QRect list(d.left() + 120, d.top() + 40, 240, 35);
+        // Period 1 runs from the Monday of the start's week; period 2 would be 05-02-2024.
+        EXPECT_TRUE(shows(shown, list, label_ink("08-01-2024", root))) << "period 1 offered";
+        EXPECT_FALSE(shows(shown, list, label_ink("05-02-2024", root)));
+        x_screen::press({"Escape"});
+        EXPECT_TRUE(eventually(
+            [&] { return x_screen::window_of(p.pid(), "Afdrukinstellingen", 0) == 0; }, 10000));
+    }
+    // A report of the print menu's preview through its dialog to the preview's "PDF": its words.
+    const auto words_of = [&](int item, const std::string& name) -> std::string {
+        x_keyboard::focus(main);
+        print_preview_entry(item);
+        if (!p.window_shown("Afdrukinstellingen", 15000)) return "(no dialog)";
+        keep(x_screen::settled(), ("dialogs-" + name).c_str());
+        x_screen::press({"Return"});
+        if (!p.window_shown("Afdrukvoorbeeld", 15000)) return "(no preview)";
+        const unsigned long preview = x_screen::window_of(p.pid(), "Afdrukvoorbeeld", 5000);
+        const QRect at = x_screen::geometry_of(preview);
+        const QImage shown = x_screen::settled();
+        keep(shown, ("dialogs-" + name + "-preview").c_str());
+        if (!click_preview_button(shown, at, "PDF") ||
+            !p.window_shown("Afdruk opslaan als pdf-bestand", 10000))
+            return "(no PDF button)";
+        p.answer_file_dialog("Afdruk opslaan als pdf-bestand", work / (name + ".pdf"));
+        const fs::path pdf = written_file(work, name + ".pdf", 15000);
+        QThread::msleep(500);
+        x_keyboard::focus(x_screen::window_of(p.pid(), "Afdrukvoorbeeld", 5000));
+        x_screen::press({"Escape"});
+        eventually([&] { return x_screen::window_of(p.pid(), "Afdrukvoorbeeld", 0) == 0; }, 10000);
+        if (pdf.empty()) return "(no PDF written)";
+        return pdf_tools::run("pdftotext -layout " + pdf_tools::quoted(pdf.string()) + " -");
+    };
+    // The item book: the item with the week of its day and the quantity booked.
+    const std::string book = words_of(10, "postenboek");
+    for (const char* t : {"Postenboek", "010010 Ontgraven", "12-02-2024 - 6", "25,00"})
+        EXPECT_NE(book.find(t), std::string::npos) << t << " in " << book.substr(0, 3000);
+    // The weekly report of the report date's week: the item's quantity in week 6 and to it.
+    const std::string week = words_of(4, "weekrapport");
+    for (const char* t : {"Week 6 (2024-7)", "Van 12-02-2024 t/m 18-02-2024", "WEEK 6",
+                          "Verwerkt van de besteksposten"})
+        EXPECT_NE(week.find(t), std::string::npos) << t << " in " << week.substr(0, 4000);
+    const std::size_t item = week.find("010010 Ontgraven");
+    ASSERT_NE(item, std::string::npos) << week.substr(0, 4000);
+    const std::string line = week.substr(item, week.find('\n', item) - item);
+    EXPECT_NE(line.find("25,00"), std::string::npos) << line;
+    EXPECT_EQ(p.end(), 0);
 }
 
 } // namespace
