@@ -836,7 +836,9 @@ bool frmbestek::font_installed(std::string_view name) const
 
 void frmbestek::sheet_startedit(std::string_view column)
 {
-    if (sheet_) sheet_->startedit(column == "xx" ? std::string_view() : column);
+    // "xx" ends the edit and leaves no cell open; an empty word would open the current
+    // cell anew, and a list cell's editor at its line's place before the screen moves.
+    if (sheet_) sheet_->startedit(column);
 }
 
 xbase::session& frmbestek::session()

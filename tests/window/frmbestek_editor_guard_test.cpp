@@ -170,4 +170,35 @@ TEST_F(frmbestek_editor_guard, ctrl_s_with_the_code_list_open_saves_the_choice)
     EXPECT_EQ(text::alltrim(table(w).get("code_hvh").as_string()), choice);
 }
 
+// The list cell opened as a click opens it: the save ends the edit and leaves no editor
+// behind, which would stay at its line's old place once the screen moves.
+TEST_F(frmbestek_editor_guard, a_save_leaves_no_list_editor_open)
+{
+    // An item with a unit, whose text line's code cell is a list.
+    tarnok::frmbestek& w = open([](xbase::table& t) {
+        for (double line : {0.0, 1.0}) {
+            add_text_row(t, "23", "01001000", line, "Proefsleuven graven", "9", "");
+            t.set("eenheid", xbase::value(std::string("m2")));
+        }
+    });
+    go_row(w, "23", "01001000", 1);
+    w.menubeeld();
+    w.menubewerk();
+    tarnok::sheet& g = *w.grid_sheet();
+    int code = 0;
+    for (int n = 1; n <= g.kolomaantal; ++n)
+        if (g.kolom[std::size_t(n)]->id == "postcodehoeveelheid") code = n;
+    ASSERT_GT(code, 0) << "no code column in the layout";
+    open_cell(w, code);
+    tarnok::cbobestek* editor = w.open_cell_editor();
+    ASSERT_NE(editor, nullptr);
+    editor->showPopup();
+    w.set_ischanged(true);
+    QKeyEvent e(QEvent::KeyPress, Qt::Key_S, Qt::ControlModifier);
+    QApplication::sendEvent(editor->view(), &e);
+    EXPECT_FALSE(w.ischanged()) << "saved";
+    EXPECT_EQ(w.open_cell_editor(), nullptr) << "the save opened the list cell anew";
+    EXPECT_TRUE(w.cell_editor_host()->isHidden());
+}
+
 } // namespace

@@ -414,7 +414,16 @@ TEST_F(admin_reports_road, ctrl_s_saves_with_the_code_list_open)
     x_screen::press({"ctrl+s"});
     EXPECT_TRUE(eventually([&] { return fs::last_write_time(document_) != before; }, 15000))
         << "Ctrl+S saved nothing";
-    keep(x_screen::settled(), "code-list-saved");
+    // The save lays the screen out again with 010030 on top; where the list's cell was,
+    // the grid draws the blank row below "Vrije gedeelte na bestek", as beside it.
+    const QImage saved = x_screen::settled();
+    keep(saved, "code-list-saved");
+    const QRect editor_place(884, 336, 36, 16);
+    const QImage blank = saved.copy(editor_place.translated(44, 0));
+    EXPECT_LT(screen_judge::changed_share(saved.copy(editor_place), blank,
+                                          QRect(QPoint(0, 0), blank.size())),
+              0.01)
+        << "the closed list's cell is still drawn at its old place";
     EXPECT_EQ(p_.end(), 0);
     xbase::session s;
     xbase::table& t = s.open(table_of(document_), "doc", {});
