@@ -113,13 +113,14 @@ void voegtussenhoofdentoe(print_rows& rows, int s_versie);
 std::pair<double, double> framework_totals(print_job& job, print_rows& rows);
 // The tender schedule of the tender documents behind what the job holds (a new page first
 // when `earlier`), priced in the calculation module.
-void inschrijfstaat_print(print_job& job, bool earlier, double fontsize23);
+void inschrijfstaat_print(print_job& job, const document_copy& doc, bool earlier,
+                          double fontsize23);
 
 class bestek_builder
 {
 public:
-    bestek_builder(print_job& job, page_totals& totals, bestek_window_state& window, bool llnewpage,
-                   std::string selectie);
+    bestek_builder(print_job& job, page_totals& totals, bestek_window_state& window,
+                   bool llnewpage, std::string selectie);
     bool run();
 
 private:

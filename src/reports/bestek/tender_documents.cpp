@@ -151,12 +151,13 @@ void tender_documents::run()
     if (o_.printinschrijfstaat == 1) {
         s_.tabname = "Inschrijvingsstaat";
         s_.settabname();
-        inschrijfstaat_print(job_, !none_yet_, fontsize23_);
+        inschrijfstaat_print(job_, doc_, !none_yet_, fontsize23_);
         none_yet_ = false;
         count_pages();
     }
-    const bool has50 = std::any_of(doc_.rows.begin(), doc_.rows.end(),
-                                   [](const bestek_copy_row& r) { return r.p.bestekdeel == "50"; });
+    const bool has50 =
+        std::any_of(doc_.rows.begin(), doc_.rows.end(),
+                    [](const bestek_copy_row& r) { return r.p.bestekdeel == "50"; });
     if (o_.b_bijdrageformulier == 1 && doc_.indicatief_width == 8 && v_.s_versie >= 2010 && has50)
         contribution_form();
     t_.lntotaal1 = 0;
@@ -180,9 +181,8 @@ void tender_documents::preparation()
 
 void tender_documents::calculation_prepass()
 {
-    // The check runs over its own copy of every row, before any page is drawn.
-    std::vector<bestek_copy_row> all = doc_.rows;
-    load_print_rows(job_.rawtemp, all, doc_);
+    // The check runs over every row, before any page is drawn.
+    load_print_rows(job_.rawtemp, doc_.rows, doc_);
     calccontrole(job_, doc_, false);
     load([](const print_row& p) {
         const std::string c = sixth(p);
@@ -269,14 +269,16 @@ std::string tender_documents::filled_text(const print_row& p, std::string& lette
                 break;
             }
         if (!letter.empty()) {
-            const std::string& name =
-                letter == "A" ? o_.inschr_a : letter == "B" ? o_.inschr_b : o_.inschr_c;
+            const std::string& name = letter == "A"   ? o_.inschr_a
+                                      : letter == "B" ? o_.inschr_b
+                                                      : o_.inschr_c;
             return as_text(letter + ") " + name);
         }
     }
     if (unit == "2)" && !letter.empty()) {
-        const std::string& place =
-            letter == "A" ? o_.inschr_ate : letter == "B" ? o_.inschr_bte : o_.inschr_cte;
+        const std::string& place = letter == "A"   ? o_.inschr_ate
+                                   : letter == "B" ? o_.inschr_bte
+                                                   : o_.inschr_cte;
         return as_text("gevestigd te " + place);
     }
     if (hvh == "a" || hvh == "e") {
@@ -305,8 +307,9 @@ std::string tender_documents::filled_text(const print_row& p, std::string& lette
         const int stop = int(std::lround(r_.calcx(9)));
         const std::string first = text::left(text::alltrim(rtf::rtf2tekst(rtf)), 1);
         if (first == "A" || first == "B" || first == "C") {
-            const std::string& name =
-                first == "A" ? o_.inschr_a : first == "B" ? o_.inschr_b : o_.inschr_c;
+            const std::string& name = first == "A"   ? o_.inschr_a
+                                      : first == "B" ? o_.inschr_b
+                                                     : o_.inschr_c;
             return with_tab_stop(as_text(first + " " + name + "\t(handtekening)"), stop);
         }
         return with_tab_stop(rtf, stop);
@@ -388,7 +391,8 @@ void bstk_inschrijfdocumenten(print_job& job, page_totals& totals)
     tender_documents(job, totals).run();
 }
 
-void inschrijfstaat_print(print_job& job, bool earlier, double fontsize23)
+void inschrijfstaat_print(print_job& job, const document_copy& doc, bool earlier,
+                          double fontsize23)
 {
     settings& o = job.options;
     rawprint& r = job.raw;
@@ -398,7 +402,6 @@ void inschrijfstaat_print(print_job& job, bool earlier, double fontsize23)
     const bool calc = r.fold_mode == "CALC";
     const bool german = o.c_duitselayout == 1;
     print_rows& t = job.rawtemp;
-    const document_copy doc = read_document(job);
     std::vector<bestek_copy_row> rows;
     for (const bestek_copy_row& row : doc.rows) {
         const print_row& p = row.p;
@@ -440,8 +443,8 @@ void inschrijfstaat_print(print_job& job, bool earlier, double fontsize23)
             progress(double(count), double(t.rows.size()), "Afdruk voorbereiden");
         const std::string n = item_number(p);
         const bool heading = sixth(p) == " ";
-        if (!first && (o.inschr_legeregel == 1 || heading || begins(n, "92") ||
-                       begins(n, "93") || begins(n, "94")))
+        if (!first && (o.inschr_legeregel == 1 || heading || begins(n, "92") || begins(n, "93") ||
+                       begins(n, "94")))
             s.currenty(s.currenty() + s.textheight());
         if (s.currenty() >= r.paginalengte) r.newpage("23");
         s.fontsize(fontsize23);
