@@ -24,14 +24,16 @@ public:
         namespace fs = std::filesystem;
         fs::create_directories(root / "jobs");
         const std::string jobs = "'" + (root / "jobs").string() + "'";
+        // The file first and the arguments last, by a rename: a job counts once it is whole.
         programs.lp = script("lp", "n=$(ls " + jobs +
                                        " | grep -c args)\n"
-                                       "for a in \"$@\"; do printf '%s\\n' \"$a\"; done > " +
-                                       jobs +
-                                       "/$n.args\n"
                                        "for last in \"$@\"; do :; done\n"
                                        "cp \"$last\" " +
-                                       jobs + "/$n.file\n");
+                                       jobs +
+                                       "/$n.file\n"
+                                       "for a in \"$@\"; do printf '%s\\n' \"$a\"; done > " +
+                                       jobs + "/$n.part\n" + "mv " + jobs + "/$n.part " + jobs +
+                                       "/$n.args\n");
         programs.office =
             script("soffice", "for a in \"$@\"; do printf '%s\\n' \"$a\"; done > '" +
                                   (root / "office.args").string() +
