@@ -8,7 +8,8 @@
 // a later date keeps what is typed, and OK with a save keeps the day's report. A supplier's
 // post-calculation voucher and a print of the user's own after it leave the user's logo in
 // the settings table. With the work administration on, a person's hours typed in week 6 of
-// the report window's grid show again after week 7, and the saved wrap.bwk holds them.
+// the report window's grid show again after week 7, the saved wrap.bwk holds them, and
+// after a fresh start the weekly report prints them in its site hut.
 // The sample made an administration through the program's own dialogs, a day's quantity
 // typed in the weekly view: the second post-calculation offers period 1, the item book and
 // the weekly report print the day's week and quantity.
@@ -1326,10 +1327,26 @@ std::vector<std::string> work_report_rows(const fs::path& document)
     return out;
 }
 
-// In week 6 (12 February 2024) a person gets eight hours Monday to Friday in the grid and
-// Monday an explanation typed in two goes, the second at its start; the next week shows no
-// one, back in week 6 the hours show again, and after OK and a save wrap.bwk holds the
-// week's seven rows of the person and Monday's text as typed.
+// The words of the first line of the PDF's `words` after `from` that begins with `first`,
+// split at blanks; empty when there is none.
+std::vector<std::string> line_words(const std::string& words, std::size_t from,
+                                    const std::string& first)
+{
+    const std::size_t at = words.find("\n" + first, from);
+    if (at == std::string::npos) return {};
+    std::istringstream in(words.substr(at + 1, words.find('\n', at + 1) - at - 1));
+    std::vector<std::string> out;
+    for (std::string w; in >> w;)
+        out.push_back(w);
+    return out;
+}
+
+// In week 6 (12 February 2024) a person gets eight hours Monday to Friday in the grid, a
+// price of 12,50, and Monday an explanation typed in two goes, the second at its start; the
+// next week shows no one, back in week 6 the hours show again, and after OK and a save
+// wrap.bwk holds the week's seven rows of the person and Monday's text as typed. Started
+// again on the saved document, "Weekrapport..." of week 6 prints the person's hours and
+// costs under "PERSONEEL" and the costs in the summary.
 TEST_F(work_report_road, hours_typed_in_week_6_come_back_from_week_7_and_are_saved)
 {
     const unsigned long w = report_window();
@@ -1363,6 +1380,10 @@ TEST_F(work_report_road, hours_typed_in_week_6_come_back_from_week_7_and_are_sav
     x_screen::type("Pietersen");
     x_screen::click(day_x(0), person);
     x_screen::type("8\t8\t8\t8\t8");
+    x_screen::press({"Return"});
+    x_screen::settled();
+    x_screen::click(day_x(7), person); // "Prijs"
+    x_screen::type("12,5");
     x_screen::press({"Return"});
     x_screen::settled();
     // Folded and opened again, so that the fold image is the active cell as below.
@@ -1412,10 +1433,38 @@ TEST_F(work_report_road, hours_typed_in_week_6_come_back_from_week_7_and_are_sav
     EXPECT_EQ(work_report_rows(document),
               (std::vector<std::string>{
                   "20240212 WD   0.0   0.00 " + text::rtrim(wind + rain),
-                  "20240212 PE Pietersen  8.0   0.00 ", "20240213 PE Pietersen  8.0   0.00 ",
-                  "20240214 PE Pietersen  8.0   0.00 ", "20240215 PE Pietersen  8.0   0.00 ",
-                  "20240216 PE Pietersen  8.0   0.00 ", "20240217 PE Pietersen  0.0   0.00 ",
-                  "20240218 PE Pietersen  0.0   0.00 "}));
+                  "20240212 PE Pietersen  8.0  12.50 ", "20240213 PE Pietersen  8.0  12.50 ",
+                  "20240214 PE Pietersen  8.0  12.50 ", "20240215 PE Pietersen  8.0  12.50 ",
+                  "20240216 PE Pietersen  8.0  12.50 ", "20240217 PE Pietersen  0.0  12.50 ",
+                  "20240218 PE Pietersen  0.0  12.50 "}));
+
+    // A fresh start has not opened the report window: the weekly report reads wrap.bwk
+    // through the window's administration. It offers week 6, the report date's.
+    start();
+    if (HasFatalFailure()) return;
+    const std::string words = preview_pdf_words(
+        *program_, x_screen::window_of(program_->pid(), "Z&P Tarnok", 5000), 4, work_,
+        "weekrapport.pdf", [](const QImage& shown, const std::string& what) {
+            keep(shown, ("wrap-" + what).c_str());
+        });
+    const std::string shown = words.substr(0, 4000);
+    for (const char* t : {"Week 6 (2024-7)", "Van 12-02-2024 t/m 18-02-2024"})
+        EXPECT_NE(words.find(t), std::string::npos) << t << " in " << shown;
+    using line = std::vector<std::string>;
+    const std::size_t staff = words.find("PERSONEEL");
+    ASSERT_NE(staff, std::string::npos) << shown;
+    // Before the week, Monday to Friday, this week, up to it; the price and the costs.
+    EXPECT_EQ(line_words(words, staff, "Pietersen"),
+              (line{"Pietersen", "0,00", "8,00", "8,00", "8,00", "8,00", "8,00", "40,00", "40,00",
+                    "12,500", "500,00", "500,00"}))
+        << shown;
+    EXPECT_EQ(line_words(words, staff, "Totaal"), (line{"Totaal", "500,00", "500,00"}));
+    const std::size_t summary = words.find("RESUME", staff);
+    ASSERT_NE(summary, std::string::npos) << shown;
+    EXPECT_EQ(line_words(words, summary, "Kosten personeel"),
+              (line{"Kosten", "personeel", "500,00", "500,00"}));
+    EXPECT_EQ(line_words(words, summary, "Totaal"), (line{"Totaal", "500,00", "500,00"}));
+    EXPECT_EQ(program_->end(), 0);
 }
 
 } // namespace
@@ -1503,28 +1552,11 @@ TEST(admin_dialogs_road,
             [&] { return x_screen::window_of(p.pid(), "Afdrukinstellingen", 0) == 0; }, 10000));
     }
     // A report of the print menu's preview through its dialog to the preview's "PDF": its words.
-    const auto words_of = [&](int item, const std::string& name) -> std::string {
-        x_keyboard::focus(main);
-        print_preview_entry(item);
-        if (!p.window_shown("Afdrukinstellingen", 15000)) return "(no dialog)";
-        keep(x_screen::settled(), ("dialogs-" + name).c_str());
-        x_screen::press({"Return"});
-        if (!p.window_shown("Afdrukvoorbeeld", 15000)) return "(no preview)";
-        const unsigned long preview = x_screen::window_of(p.pid(), "Afdrukvoorbeeld", 5000);
-        const QRect at = x_screen::geometry_of(preview);
-        const QImage shown = x_screen::settled();
-        keep(shown, ("dialogs-" + name + "-preview").c_str());
-        if (!click_preview_button(shown, at, "PDF") ||
-            !p.window_shown("Afdruk opslaan als pdf-bestand", 10000))
-            return "(no PDF button)";
-        p.answer_file_dialog("Afdruk opslaan als pdf-bestand", work / (name + ".pdf"));
-        const fs::path pdf = written_file(work, name + ".pdf", 15000);
-        QThread::msleep(500);
-        x_keyboard::focus(x_screen::window_of(p.pid(), "Afdrukvoorbeeld", 5000));
-        x_screen::press({"Escape"});
-        eventually([&] { return x_screen::window_of(p.pid(), "Afdrukvoorbeeld", 0) == 0; }, 10000);
-        if (pdf.empty()) return "(no PDF written)";
-        return pdf_tools::run("pdftotext -layout " + pdf_tools::quoted(pdf.string()) + " -");
+    const auto words_of = [&](int item, const std::string& name) {
+        return preview_pdf_words(p, main, item, work, name + ".pdf",
+                                 [&](const QImage& shown, const std::string& what) {
+                                     keep(shown, ("dialogs-" + name + "-" + what).c_str());
+                                 });
     };
     // The item book: the item with the week of its day and the quantity booked.
     const std::string book = words_of(10, "postenboek");

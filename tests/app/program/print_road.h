@@ -8,6 +8,8 @@
 
 #include "saved_document.h"
 
+#include "../../platform/printsurface/pdf_tools.h"
+
 #include <QImage>
 #include <QTemporaryDir>
 #include <QThread>
@@ -17,6 +19,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <string>
 #include <utility>
@@ -90,6 +93,41 @@ inline void print_preview_entry(int n)
         x_screen::press({k});
         QThread::msleep(250);
     }
+}
+
+// "Bestand" › "Afdrukvoorbeeld" › its entry `item` from the main window `main`, the print
+// dialog's "Afdrukken" and the preview's "PDF" saved in `folder` as `name`, then the
+// preview closed: the PDF's words (`pdftotext -layout`), or in brackets what did not come.
+// `shot` is shown the dialog ("dialog") and the preview ("preview").
+inline std::string
+preview_pdf_words(real_program& p, unsigned long main, int item,
+                  const std::filesystem::path& folder, const std::string& name,
+                  const std::function<void(const QImage&, const std::string&)>& shot = {})
+{
+    const auto keep = [&](const char* what) {
+        const QImage shown = x_screen::settled();
+        if (shot) shot(shown, what);
+        return shown;
+    };
+    x_keyboard::focus(main);
+    print_preview_entry(item);
+    if (!p.window_shown("Afdrukinstellingen", 15000)) return "(no dialog)";
+    keep("dialog");
+    x_screen::press({"Return"});
+    if (!p.window_shown("Afdrukvoorbeeld", 15000)) return "(no preview)";
+    const QRect at = x_screen::geometry_of(x_screen::window_of(p.pid(), "Afdrukvoorbeeld", 5000));
+    const QImage shown = keep("preview");
+    if (!click_preview_button(shown, at, "PDF") ||
+        !p.window_shown("Afdruk opslaan als pdf-bestand", 10000))
+        return "(no PDF button)";
+    p.answer_file_dialog("Afdruk opslaan als pdf-bestand", folder / name);
+    const std::filesystem::path pdf = written_file(folder, name, 15000);
+    QThread::msleep(500);
+    x_keyboard::focus(x_screen::window_of(p.pid(), "Afdrukvoorbeeld", 5000));
+    x_screen::press({"Escape"});
+    gone(p.pid(), "Afdrukvoorbeeld");
+    if (pdf.empty()) return "(no PDF written)";
+    return pdf_tools::run("pdftotext -layout " + pdf_tools::quoted(pdf.string()) + " -");
 }
 
 // The white page through the middle of the preview's `area`, found by its runs of white
