@@ -198,38 +198,10 @@ TEST_F(kpd_estimate_save_test, the_save_as_offers_and_writes_the_estimate)
     app_->doform("bestek1", {in.string()});
     ASSERT_NE(active(), nullptr);
     app_->global->datadirectory = data_.string();
-    const std::string name = active()->originalfilename();
-    const bool changed = active()->ischanged();
-    const std::string entry = "KPD GwwCalc-begroting (*.gcb)|*.gcb";
-    const auto offered = [&] {
-        std::vector<std::string> out;
-        for (const auto& f : prompts_.file_requests.at(0).filters)
-            out.push_back(f.first + "|" + f.second);
-        return out;
-    };
     const fs::path out = docs_ / "uit.gcb";
-    prompts_.file_requests.clear();
-    prompts_.answer_file(ui::file_choice{out.string(), 1});
-    ASSERT_TRUE(active()->methods().run("savebestekas").has_value());
-    ASSERT_EQ(prompts_.file_requests.size(), 1u);
-    const std::vector<std::string> listed = offered();
-    EXPECT_NE(std::find(listed.begin(), listed.end(), entry), listed.end())
-        << ::testing::PrintToString(listed);
-    EXPECT_TRUE(prompts_.questions.empty()) << prompts_.questions.front().text;
-    EXPECT_FALSE(query(out, "SELECT code FROM Bestekpost WHERE code = '220010'").empty());
-    EXPECT_FALSE(fs::exists(docs_ / "uit.bst"));
-    EXPECT_EQ(active()->originalfilename(), name);
-    EXPECT_EQ(active()->ischanged(), changed);
-
-    registry::store().write_string(registry::hive::current_user,
-                                   "Software\\ODBC\\ODBC.INI\\oaccess", "Driver",
-                                   "/usr/lib/x86_64-linux-gnu/odbc/libmdbodbc.so");
-    prompts_.file_requests.clear();
-    prompts_.answer_file(std::nullopt);
-    ASSERT_TRUE(active()->methods().run("savebestekas").has_value());
-    ASSERT_EQ(prompts_.file_requests.size(), 1u);
-    const std::vector<std::string> without = offered();
-    EXPECT_EQ(std::find(without.begin(), without.end(), entry), without.end());
+    save_as_offers_and_writes(
+        *active(), prompts_, "KPD GwwCalc-begroting (*.gcb)|*.gcb", out,
+        [&] { return !query(out, "SELECT code FROM Bestekpost WHERE code = '220010'").empty(); });
 }
 
 // Written in the other package's layout: the item's main code left empty and its head text

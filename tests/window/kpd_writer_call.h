@@ -6,10 +6,15 @@
 #include "app/settings/rawglobals.h"
 #include "document/file_formats.h"
 #include "platform/odbc/connection.h"
+#include "platform/registry/registry.h"
+#include "platform/ui/scripted_prompter.h"
+#include "window/frmbestek.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -29,9 +34,8 @@ inline bool call_kpd_writer(tarnok::rawglobals& g, tarnok::backup_host& window,
 
 // The rows of a query on a stand-in file written through `driver`, each as its values
 // joined by "|", a null as "null".
-inline std::vector<std::string> stand_in_rows(const std::string& driver,
-                                              const std::filesystem::path& file,
-                                              const std::string& sql)
+inline std::vector<std::string>
+stand_in_rows(const std::string& driver, const std::filesystem::path& file, const std::string& sql)
 {
     odbc::connection c("Driver={" + driver + "};Database=" + file.string());
     std::vector<std::string> out;
@@ -44,4 +48,43 @@ inline std::vector<std::string> stand_in_rows(const std::string& driver,
         out.push_back(line);
     }
     return out;
+}
+
+// "Opslaan als..." on `window` with `out` typed: `entry` offered, the file written and read
+// back by `written`, no ".bst" beside it, the window's name and changed state kept; then,
+// with MDB Tools' driver as the writing driver, `entry` no longer offered.
+inline void save_as_offers_and_writes(tarnok::frmbestek& window, ui::scripted_prompter& prompts,
+                                      const std::string& entry, const std::filesystem::path& out,
+                                      const std::function<bool()>& written)
+{
+    const std::string name = window.originalfilename();
+    const bool changed = window.ischanged();
+    const auto offered = [&] {
+        std::vector<std::string> listed;
+        for (const auto& f : prompts.file_requests.at(0).filters)
+            listed.push_back(f.first + "|" + f.second);
+        return listed;
+    };
+    prompts.file_requests.clear();
+    prompts.answer_file(ui::file_choice{out.string(), 1});
+    ASSERT_TRUE(window.methods().run("savebestekas").has_value());
+    ASSERT_EQ(prompts.file_requests.size(), 1u);
+    const std::vector<std::string> listed = offered();
+    EXPECT_NE(std::find(listed.begin(), listed.end(), entry), listed.end())
+        << ::testing::PrintToString(listed);
+    EXPECT_TRUE(prompts.questions.empty()) << prompts.questions.front().text;
+    EXPECT_TRUE(written()) << out;
+    EXPECT_FALSE(std::filesystem::exists(out.parent_path() / (out.stem().string() + ".bst")));
+    EXPECT_EQ(window.originalfilename(), name);
+    EXPECT_EQ(window.ischanged(), changed);
+
+    registry::store().write_string(registry::hive::current_user,
+                                   "Software\\ODBC\\ODBC.INI\\oaccess", "Driver",
+                                   "/usr/lib/x86_64-linux-gnu/odbc/libmdbodbc.so");
+    prompts.file_requests.clear();
+    prompts.answer_file(std::nullopt);
+    ASSERT_TRUE(window.methods().run("savebestekas").has_value());
+    ASSERT_EQ(prompts.file_requests.size(), 1u);
+    const std::vector<std::string> without = offered();
+    EXPECT_EQ(std::find(without.begin(), without.end(), entry), without.end());
 }
