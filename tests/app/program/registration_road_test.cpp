@@ -496,8 +496,7 @@ TEST_F(registration_road, documenten_follow_the_report_on_paper_only)
     const QImage pdf_pages = x_screen::settled();
     keep_shot(pdf_pages, "documenten_pdf");
     EXPECT_LT(tabs_end(pdf_pages, pdf_at), tabs_end(opened, at) - 40)
-        << "\"Documenten\" offered for a PDF; dialog at " << at.x() << "," << at.y() << " "
-        << at.width() << "x" << at.height();
+        << "\"Documenten\" offered for a PDF";
     x_screen::press({"Escape"});
     EXPECT_TRUE(gone(p.pid(), "Afdrukinstellingen"));
     EXPECT_EQ(p.end(), 0);
