@@ -81,11 +81,15 @@ inline bool click_preview_button(const QImage& shot, const QRect& at, const std:
     return true;
 }
 
-// "Bestand" › "Afdrukvoorbeeld" › the n-th entry from the first (from 0); a negative n
-// counts up from the first, wrapping to the last (-1 the last).
-inline void print_preview_entry(int n)
+// "Bestand" › the print menu `downs` items from the first (5 "Afdrukvoorbeeld", 6
+// "Afdrukken") › its n-th entry from the first (from 0); a negative n counts up from the
+// first, wrapping to the last (-1 the last).
+inline void file_print_menu_entry(int downs, int n)
 {
-    QStringList keys{"alt", "Down", "Down", "Down", "Down", "Down", "Down", "Right"};
+    QStringList keys{"alt", "Down"};
+    for (int i = 0; i < downs; ++i)
+        keys << "Down";
+    keys << "Right";
     for (int i = 0; i < (n < 0 ? -n : n); ++i)
         keys << (n < 0 ? "Up" : "Down");
     keys << "Return";
@@ -93,6 +97,18 @@ inline void print_preview_entry(int n)
         x_screen::press({k});
         QThread::msleep(250);
     }
+}
+
+// "Bestand" › "Afdrukvoorbeeld" › the n-th entry, as file_print_menu_entry counts.
+inline void print_preview_entry(int n)
+{
+    file_print_menu_entry(5, n);
+}
+
+// "Bestand" › "Afdrukken" › the n-th entry, as file_print_menu_entry counts.
+inline void print_entry(int n)
+{
+    file_print_menu_entry(6, n);
 }
 
 // "Bestand" › "Afdrukvoorbeeld" › its entry `item` from the main window `main`, the print

@@ -1,10 +1,10 @@
 // Printing in the shipped program as a user meets it, judged from the X server's windows
-// and pixels: on a document with two linked files, "Bestand" › "Afdrukvoorbeeld" ›
-// "Bestek..." opens "Afdrukinstellingen" with the report named in the status bar;
-// "Afdrukken" opens the preview over the whole screen, Esc closes it and the dialog, its
-// "Afdrukinstellingen" brings the dialog back, its "PDF" writes the bestek's
-// numbered pages, its "Excel" the recorded texts as a workbook handed to the desktop; a
-// document with an item number twice shows the box "Controle" and no dialog.
+// and pixels: "Bestand" › "Afdrukvoorbeeld" › "Bestek..." opens "Afdrukinstellingen" with
+// the report named in the status bar; "Afdrukken" opens the preview over the whole screen,
+// Esc closes it and the dialog, its "Afdrukinstellingen" brings the dialog back, its "PDF"
+// writes the bestek's numbered pages, its "Excel" the recorded texts as a workbook handed
+// to the desktop; a document with an item number twice shows the box "Controle" and no
+// dialog.
 
 #include "label_ink.h"
 #include "print_road.h"
@@ -37,27 +37,6 @@ void keep(const QImage& shot, const char* name)
 {
     if (const char* folder = getenv("PROGRAM_ROAD_SHOTS"))
         shot.save(QString("%1/print-%2.png").arg(folder, name));
-}
-
-// Two linked files beside the document, as the document-structure operations store them.
-void link_two_files(const fs::path& document)
-{
-    const fs::path folder = document.parent_path();
-    std::ofstream(folder / "tekening.pdf") << "%PDF-1.4\n";
-    std::ofstream(folder / "brief.doc") << "brief";
-    xbase::session s;
-    xbase::open_options o;
-    o.mode = xbase::open_mode::exclusive;
-    xbase::table& t = s.open(document, "doc", o);
-    int number = 0;
-    for (const char* name : {"tekening.pdf", "brief.doc"}) {
-        t.append_blank();
-        t.set("bestekdeel", xbase::value(std::string("03")));
-        t.set("indicatief", xbase::value(std::string("DC")));
-        t.set("hoofdcode", xbase::value(std::to_string(++number)));
-        t.set("regelnr", xbase::value(1.0));
-        t.set("tekst", xbase::value((folder / name).string()));
-    }
 }
 
 // Every item head of the schedule once more.
@@ -99,7 +78,6 @@ class print_road : public sample_document_road
 
 TEST_F(print_road, the_print_menu_opens_the_dialog_and_the_preview_and_esc_closes_both)
 {
-    link_two_files(document_);
     real_program p(root_ / "run");
     ASSERT_TRUE(p.start(TARNOK_PROGRAM, {"docs/voorbeeld.bst"}, work_));
     QThread::msleep(3000);

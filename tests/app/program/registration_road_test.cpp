@@ -1,7 +1,8 @@
 // Linked documents and registration workbooks in the shipped program as a user meets
 // them: Insert › "Document..." links a chosen file, whose node then shows in the structure
 // pane; Delete on the node removes it after a question; "Afdrukken..." on it hands it to
-// CUPS's print command (a recording stand-in on the program's path); a workbook form
+// CUPS's print command (a recording stand-in on the program's path), and so does the print
+// dialog's page "Documenten" after the report, offered on paper only; a workbook form
 // chosen in the picker shows as a version node; on a document of the older forms the
 // version box lists the stored versions and brings the picked one back. With the sample's
 // own forms and templates a start notice is made and filled, and "Afdrukken..." on its
@@ -10,6 +11,7 @@
 // written and what the print command was given.
 
 #include "../../free_table.h"
+#include "../../platform/printsurface/pdf_tools.h"
 #include "platform/printsurface/print_stand_ins.h"
 #include "print_road.h"
 #include "real_program.h"
@@ -36,6 +38,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -136,6 +139,14 @@ bool same_row(const QImage& ia, const screen_judge::band& a, const QImage& ib,
     return true;
 }
 
+// The right end, from the dialog at `at`'s left, of the captions in its row of tabs.
+int tabs_end(const QImage& img, const QRect& at)
+{
+    const auto runs =
+        screen_judge::ink_runs(img, at.top() + 14, at.top() + 30, at.left(), at.right() - 4, 12);
+    return runs.empty() ? 0 : runs.back().second - at.left();
+}
+
 class registration_road : public ::testing::Test
 {
 protected:
@@ -158,19 +169,30 @@ protected:
         if (const char* keep = getenv("PROGRAM_ROAD_SHOTS"))
             img.save(QString("%1/%2.png").arg(keep, name));
     }
-    // The saved document's reference rows, their pieces joined.
-    std::string saved_reference()
+    // The saved document's references by their numbers, each one's pieces joined.
+    std::map<std::string, std::string> saved_references()
     {
         xbase::session s;
         xbase::open_options ro;
         ro.read_only = true;
         xbase::table& t = s.open(table_of(document), "doc", ro);
-        std::string out;
+        std::map<std::string, std::string> out;
         for (t.go_top(); !t.eof(); t.skip())
             if (text::rtrim(t.get("bestekdeel").as_string()) == "03" &&
                 text::rtrim(t.get("indicatief").as_string()) == "DC")
-                out += text::padr(t.get("tekst").as_string(), 100);
-        return text::rtrim(out);
+                out[text::alltrim(t.get("hoofdcode").as_string())] +=
+                    text::padr(t.get("tekst").as_string(), 100);
+        for (auto& [number, reference] : out)
+            reference = text::rtrim(reference);
+        return out;
+    }
+    // The saved document's reference rows, their pieces joined.
+    std::string saved_reference()
+    {
+        std::string out;
+        for (const auto& [number, reference] : saved_references())
+            out += reference;
+        return out;
     }
 
     // The program started on the sample document, its main window focused.
@@ -183,14 +205,20 @@ protected:
         x_keyboard::focus(x_screen::window_of(p.pid(), "Z&P Tarnok", 5000));
     }
 
+    // `file` linked through Insert › "Document...".
+    void link(const fs::path& file)
+    {
+        p.menu_item(3, 8); // "Document..."
+        p.answer_file_dialog("Kies een document", file);
+        QThread::msleep(2000);
+    }
+
     // The program started on the sample document, `file` linked through Insert ›
     // "Document..." and the pane's "Documenten" opened; the screen before it was opened.
     QImage start_and_link(const fs::path& file)
     {
         start_on_sample();
-        p.menu_item(3, 8); // "Document..."
-        p.answer_file_dialog("Kies een document", file);
-        QThread::msleep(2000);
+        link(file);
         const QImage linked = x_screen::settled();
         keep_shot(linked, "document_linked");
         // "Documenten", the pane's last node, opened: the file's node shows below it.
@@ -365,6 +393,112 @@ TEST_F(registration_road, afdrukken_on_a_linked_pdf_hands_it_to_the_print_comman
     EXPECT_EQ(record.job_arguments(0),
               (std::vector<std::string>{"-t", "tekening.pdf", "--", letter.string()}));
     EXPECT_EQ(print_test::print_stand_ins::bytes(record.job_file(0)), "%PDF-1.4\n");
+    EXPECT_EQ(p.end(), 0);
+}
+
+// The sample with two linked files, saved, and one of the files gone since. "Afdrukken" ›
+// "Bestek..." offers the page "Documenten" with the one file still there; ticked, it
+// follows the report to the print command (the report goes through Qt's printing, which
+// without a CUPS server here offers only its print to a file); when the print command
+// refuses it, a message says so. "PDF-bestand maken" › "Bestek..." offers no such page.
+TEST_F(registration_road, documenten_follow_the_report_on_paper_only)
+{
+    print_on_path printing(root / "afdrukken");
+    const print_test::print_stand_ins& record = printing.record;
+    const fs::path drawing = work / "docs" / "tekening.pdf";
+    const fs::path letter = work / "docs" / "brief.doc";
+    std::ofstream(drawing) << "%PDF-1.4\n";
+    std::ofstream(letter) << "brief";
+    start_on_sample();
+    link(drawing);
+    link(letter);
+    p.menu_item(0, 3); // "Opslaan"
+    const std::map<std::string, std::string> linked{{"1", drawing.string() + "*tekening.pdf"},
+                                                    {"2", letter.string() + "*brief.doc"}};
+    EXPECT_TRUE(eventually([&] { return saved_references() == linked; }, 20000))
+        << "the links are not saved";
+    fs::remove(letter);
+
+    const fs::path home = root / "run" / "home";
+    // The print dialog opened from the print menu (its screen returned), its last page
+    // "Documenten" shown, the first node of its tree ticked and "Afdrukken" taken; then
+    // Qt's print dialog accepted. The nodes' bands of text in `nodes`.
+    auto print_documents = [&](const char* name, std::vector<screen_judge::band>& nodes) {
+        print_entry(0); // "Bestek..."
+        EXPECT_TRUE(p.window_shown("Afdrukinstellingen")) << "no print dialog";
+        const QRect at =
+            x_screen::geometry_of(x_screen::window_of(p.pid(), "Afdrukinstellingen", 5000));
+        QThread::msleep(1000);
+        const QImage opened = x_screen::settled();
+        x_screen::press({"ctrl+shift+Tab"});
+        QThread::msleep(800);
+        const QImage page = x_screen::settled();
+        keep_shot(page, name);
+        const QRect tree = preview_page(page, at);
+        nodes = screen_judge::text_bands(page, tree);
+        if (!nodes.empty()) {
+            x_screen::click(tree.left() + 70, (nodes[0].top + nodes[0].bottom) / 2);
+            QThread::msleep(300);
+            x_screen::press({"space"});
+            QThread::msleep(300);
+        }
+        x_screen::press({"Return"}); // "Afdrukken"
+        EXPECT_TRUE(gone(p.pid(), "Afdrukinstellingen"));
+        EXPECT_TRUE(p.dialog_shown(15000)) << "no printer asked for";
+        QThread::msleep(1500);
+        x_screen::press({"Return"});
+        return std::pair{opened, at};
+    };
+
+    std::vector<screen_judge::band> nodes;
+    const auto [opened, at] = print_documents("documenten_page", nodes);
+    EXPECT_EQ(nodes.size(), 1u) << "not the one file that is there";
+    const fs::path report = written_file(home, "print", 30000);
+    ASSERT_FALSE(report.empty()) << "no report printed";
+    ASSERT_TRUE(eventually([&] { return record.jobs() == 1; }, 30000)) << "nothing followed";
+    EXPECT_EQ(record.job_arguments(0),
+              (std::vector<std::string>{"-t", "tekening.pdf", "--", drawing.string()}));
+    EXPECT_LE(fs::last_write_time(report), fs::last_write_time(record.job_file(0)))
+        << "the file went before the report";
+    QThread::msleep(500);
+    const std::string words =
+        pdf_tools::run("pdftotext -layout " + pdf_tools::quoted(report.string()) + " -");
+    EXPECT_NE(words.find("Bladnr. 1"), std::string::npos) << words.substr(0, 2000);
+
+    // The print command refusing the file: the report again, then the message (its text,
+    // naming the file, is the plans tests').
+    record.script("lp", "exit 1\n");
+    fs::remove(report);
+    print_documents("documenten_page_again", nodes);
+    ASSERT_FALSE(written_file(home, "print", 30000).empty()) << "no report printed";
+    ASSERT_TRUE(p.window_shown("Afdrukken", 20000)) << "nothing said";
+    QThread::msleep(800);
+    keep_shot(x_screen::settled(), "documenten_refused");
+    x_screen::press({"Return"});
+    EXPECT_TRUE(gone(p.pid(), "Afdrukken"));
+    EXPECT_EQ(record.jobs(), 1);
+
+    // "PDF-bestand maken" › "Bestek...": no page "Documenten".
+    x_keyboard::focus(x_screen::window_of(p.pid(), "Z&P Tarnok", 5000));
+    const QImage main = x_screen::settled();
+    std::optional<QPoint> pdf_button;
+    for (int top = 0; top < 120 && !pdf_button; top += 20)
+        pdf_button = toolbar_button(main, QRect(0, top, main.width(), main.height()), "pdf.bmp");
+    ASSERT_TRUE(pdf_button) << "no button \"PDF-bestand maken\"";
+    x_screen::click(pdf_button->x(), pdf_button->y());
+    QThread::msleep(800);
+    x_screen::press({"Down"});
+    x_screen::press({"Return"}); // "Bestek..."
+    ASSERT_TRUE(p.window_shown("Afdrukinstellingen")) << "no print dialog";
+    const QRect pdf_at =
+        x_screen::geometry_of(x_screen::window_of(p.pid(), "Afdrukinstellingen", 0));
+    QThread::msleep(1000);
+    const QImage pdf_pages = x_screen::settled();
+    keep_shot(pdf_pages, "documenten_pdf");
+    EXPECT_LT(tabs_end(pdf_pages, pdf_at), tabs_end(opened, at) - 40)
+        << "\"Documenten\" offered for a PDF";
+    x_screen::press({"Escape"});
+    EXPECT_TRUE(gone(p.pid(), "Afdrukinstellingen"));
     EXPECT_EQ(p.end(), 0);
 }
 
