@@ -4,6 +4,7 @@
 // a fixed document's paste refusing.
 
 #include "program_menus_fixture.h"
+#include "temp_paths_fixture.h"
 
 #include "app/datafolder/temp_tables.h"
 #include "document/locals.h"
@@ -14,6 +15,7 @@
 
 
 #include <fstream>
+#include <optional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -26,13 +28,13 @@ protected:
     void SetUp() override
     {
         program_menus_test::SetUp();
-        tarnok::set_temp_table_paths(files::temp_folder().string());
+        paths_.emplace();
         make_elements();
     }
     void TearDown() override
     {
         tarnok::delrawcopytemp(&app_->session());
-        tarnok::_rawcopytemp = copy_;
+        paths_.reset();
         app_->data = kept_data_;
         if (app_->session().used("tari")) app_->session().close("tari");
         program_menus_test::TearDown();
@@ -134,7 +136,7 @@ protected:
         return log;
     }
 
-    std::string copy_ = tarnok::_rawcopytemp;
+    std::optional<temp_table_paths> paths_;
     std::shared_ptr<tarnok::master_data> kept_data_;
 };
 
