@@ -89,8 +89,9 @@ protected:
         delivery(root_ / "levering");
     }
 
-    // "Extra" › "Importeren" › "Risicoregeling-indexcijfers..." with no document open (the
-    // menu bar "Bestand", "Extra", "Help"), the file dialog answered with the delivery.
+    // "Extra" › "Importeren" › "Risicoregeling-indexcijfers..." (the submenu's last entry)
+    // with no document open (the submenu is greyed while one is; the menu bar is
+    // "Bestand", "Extra", "Help"), the file dialog answered with the delivery.
     void import_index_figures()
     {
         x_keyboard::focus(x_screen::window_of(p_.pid(), "Z&P Tarnok", 5000));
@@ -99,14 +100,10 @@ protected:
             x_screen::press({k});
             QThread::msleep(250);
         }
-        const unsigned long dialog = x_screen::window_titled(p_.pid(), "Kies ", 15000);
-        ASSERT_NE(dialog, 0u) << "no file dialog";
+        ASSERT_TRUE(p_.window_shown("Kies het bestand stanpl40.dbf", 15000)) << "no file dialog";
         keep(x_screen::settled(), "import-dialog");
-        QThread::msleep(700);
-        x_screen::type(QString::fromStdString((root_ / "levering" / "stanpl40.dbf").string()));
-        x_screen::press({"Return"});
-        for (int i = 0; i < 3 && x_screen::window_titled(p_.pid(), "Kies ", 1000) == dialog; ++i)
-            x_screen::press({"Return"});
+        p_.answer_file_dialog("Kies het bestand stanpl40.dbf",
+                              root_ / "levering" / "stanpl40.dbf");
     }
 
     // A report of the print menu's preview through its dialog to the preview's "PDF" as
