@@ -9,6 +9,7 @@
 #include "document/document_table.h"
 #include "document/settings_rows.h"
 #include "document/table_rewrite.h"
+#include "platform/files/folders.h"
 #include "platform/rtf/reader.h"
 #include "platform/text/number.h"
 #include "platform/text/strings.h"
@@ -320,12 +321,13 @@ void admin_properties::percentage_left(std::size_t row)
 void admin_properties::load_risk_shares()
 {
     info.risks.clear();
-    const fs::path folder = settings_.data_folder.empty() ? fs::path() : settings_.data_folder;
+    const fs::path folder =
+        settings_.data_folder.empty() ? files::data_folder() : settings_.data_folder;
     std::error_code ec;
     const auto present = [&](const char* stem) {
         return fs::exists(folder / (std::string(stem) + ".dbf"), ec);
     };
-    if (folder.empty() || !present("stanpl50") || !present("stanpl40")) return;
+    if (!present("stanpl50") || !present("stanpl40")) return;
     xbase::open_options o;
     o.read_only = true;
     o.ignore_index = true;

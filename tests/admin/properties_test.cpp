@@ -447,6 +447,17 @@ TEST_F(risk_page, shares_read_in_any_width_and_stored_fifteen_wide_for_every_cod
                           {"ris_05", {"           3.00", "          77.00"}}}));
 }
 
+// The document window names no data folder of its own: the program's serves.
+TEST_F(risk_page, the_programs_data_folder_serves_a_document_naming_none)
+{
+    administered(rows());
+    settings_.data_folder.clear();
+    tarnok::admin_properties& p = props();
+    ASSERT_TRUE(p.open(view_));
+    ASSERT_EQ(p.info.risks.size(), 2u);
+    EXPECT_EQ(p.info.risks[1].lang, "Staal");
+}
+
 TEST_F(properties, a_number_that_does_not_fit_its_positions_is_refused_with_nothing_written)
 {
     administered(rows());
