@@ -141,8 +141,13 @@ TEST_F(risk_figures, figures_are_typed_in_the_list_and_written_at_once_within_th
                                                     "2035/1=103.7"})); // in the list's order
 }
 
+// The sample ships both tables; each one taken away is named, the codes first.
 TEST_F(master_window, the_price_risk_window_names_a_missing_table)
 {
+    EXPECT_EQ(frmstanpl::missing_table(data_), "");
+    fs::remove(data_ / "stanpl51.dbf");
+    EXPECT_EQ(frmstanpl::missing_table(data_), "stanpl51");
+    fs::remove(data_ / "stanpl50.dbf");
     EXPECT_EQ(frmstanpl::missing_table(data_), "stanpl50");
 }
 
