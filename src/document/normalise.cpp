@@ -387,7 +387,7 @@ void normaliser::run_document_steps_before_items()
         !general.empty() ? general : existing(settings.data_folder / "dbstk.dbf");
     if (eight_character_codes() && two_character_defi() && !tail_source.empty()) {
         if (!exists("2391    "))
-            add_rows("23", "91    00", "", {"EENMALIGE KOSTEN"}, "000000", "00");
+            add_rows("23", "91    00", "EENMALIGE KOSTEN", {"EENMALIGE KOSTEN"}, "000000", "00");
         auto src = open_source(tail_source);
         std::vector<long> copy;
         for (src->go_top(); !src->eof(); src->skip()) {
@@ -547,7 +547,7 @@ void normaliser::run_document_steps_after_items()
     if (!exists("239     00") && eight_character_codes() && !t.has_field("d831")) {
         bool tail = !calculation_only();
         if (!tail && seek_row(t, "239")) tail = part() == "23" && text::left(code(), 1) == "9";
-        if (tail) add_rows("23", "9     00", "", {"STAARTPOSTEN"}, "000000", "00");
+        if (tail) add_rows("23", "9     00", "STAARTPOSTEN", {"STAARTPOSTEN"}, "000000", "00");
     }
     // 21. Free part before the estimate.
     if (two_character_defi() && context.iscalcvrijdeel) {

@@ -90,14 +90,13 @@ void normaliser::run_item_pass()
         const stored::text heading = stored::rtrim(stored::left(c, 6));
         if ((heading == "9" || heading == "91" || heading == "95" || heading == "96") &&
             pos == "00" && nr <= 1) {
+            // Both rows: the reports print a heading by its head row's text.
             put(f_aard_regel, "0");
-            if (nr == 1)
-                put(f_tekstrtf,
-                    std::string(heading == "9" ? "STAARTPOSTEN"
-                                : heading == "91"
-                                    ? (contract_2015() ? "KORTING" : "EENMALIGE KOSTEN")
-                                : heading == "95" ? "STELPOSTEN"
-                                                  : "BIJDRAGEN"));
+            put(f_tekstrtf,
+                std::string(heading == "9"    ? "STAARTPOSTEN"
+                            : heading == "91" ? (contract_2015() ? "KORTING" : "EENMALIGE KOSTEN")
+                            : heading == "95" ? "STELPOSTEN"
+                                              : "BIJDRAGEN"));
         }
         // 11.6 Provisional sums: quantity and tender amount agree.
         if (real && grp == "95" && pos == "00" && nr == 0) {

@@ -228,9 +228,9 @@ TEST_F(normalise, a_bestek_gets_the_standard_tail_items_once)
             {{"eenheid", "m2"}, {"hoeveelhd", 10.0}, {"tekstrtf", "Graven"}})});
     run();
     EXPECT_EQ(rows_of("23|9"), (std::vector<std::string>{
-                                   "23|9     00|0||||0|0.00|0",
+                                   "23|9     00|0|STAARTPOSTEN|||0|0.00|0",
                                    "23|9     00|1|STAARTPOSTEN|||0|0.00|0",
-                                   "23|91    00|0||||0|0.00|0",
+                                   "23|91    00|0|EENMALIGE KOSTEN|||0|0.00|0",
                                    "23|91    00|1|EENMALIGE KOSTEN|||0|0.00|0",
                                    "23|91888000|0|Overige eenmalige kosten|EUR|N|0|1.00|9",
                                    "23|91888000|1|Overige eenmalige kosten|EUR|N|0|0.00|9",
@@ -274,7 +274,7 @@ TEST_F(normalise, an_agreement_of_2015_keeps_only_its_discount_in_group_91)
           r("23", "91001000", 1, {{"tekstrtf", "Bouwkeet"}, {"eenheid", "EUR"}}),
           r("10", "01      ", 1, {{"tekstrtf", "deel 0"}})});
     run();
-    EXPECT_EQ(rows_of("23|91"), (std::vector<std::string>{"23|91    00|0||||0|0.00|0",
+    EXPECT_EQ(rows_of("23|91"), (std::vector<std::string>{"23|91    00|0|KORTING|||0|0.00|0",
                                                           "23|91    00|1|KORTING|||0|0.00|0",
                                                           "23|91887000|0|Korting|%||0|0.00|",
                                                           "23|91887000|1|Korting|%||0|0.00|"}));
@@ -630,9 +630,18 @@ TEST_F(normalise, rules_of_the_parts_beside_the_items)
          {},
          false,
          "23|9",
-         {"23|9     00|0||||0|0.00|", "23|9     00|1|STAARTPOSTEN|||0|0.00|",
+         {"23|9     00|0|STAARTPOSTEN|||0|0.00|", "23|9     00|1|STAARTPOSTEN|||0|0.00|",
           "23|91999000|0||EUR|N|0|1.00|9", "23|91999000|1||EUR|N|0|0.00|9",
           "23|95001000|0||EUR|V|0|1.00|9", "23|95001000|1||EUR|V|0|0.00|9"}},
+        {"headings stored with an empty head row get their titles on both rows",
+         {type_row("2010", "B"), r("23", "9     00", 0),
+          r("23", "9     00", 1, {{"tekstrtf", "STAARTPOSTEN"}}), r("23", "95    00", 0),
+          r("23", "95    00", 1, {{"tekstrtf", "Stelposten"}})},
+         {},
+         false,
+         "23|9",
+         {"23|9     00|0|STAARTPOSTEN|||0|0.00|0", "23|9     00|1|STAARTPOSTEN|||0|0.00|0",
+          "23|95    00|0|STELPOSTEN|||0|0.00|0", "23|95    00|1|STELPOSTEN|||0|0.00|0"}},
         {"registration form 70 numbered, a tab alone in a field gets a blank",
          {type_row("2010", "B"),
           r("60", "70A1", 1, {{"hoofdcode", "X1"}, {"tekst", "Naam {\t}"}})},

@@ -329,7 +329,7 @@ TEST_F(frmbestek_content_operations, each_operation_changes_its_rows_and_undoes_
                  "01000200 0  0 Straatwerk",
                  "01000200 1  0 Straatwerk"};
         out.insert(out.end(), item.begin(), item.end());
-        out.insert(out.end(), {"9     00 0 00 0", "9     00 1 00 0 STAARTPOSTEN"});
+        out.insert(out.end(), {"9     00 0 00 0 STAARTPOSTEN", "9     00 1 00 0 STAARTPOSTEN"});
         return out;
     };
     // Item 220010 with every content of its two positions offered, or only its choice.

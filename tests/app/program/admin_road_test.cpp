@@ -24,6 +24,7 @@
 
 #include "../../platform/printsurface/pdf_tools.h"
 
+#include "document/settings_rows.h"
 #include "platform/text/number.h"
 #include "platform/text/strings.h"
 #include "platform/xbase/session.h"
@@ -599,9 +600,66 @@ TEST_F(admin_road, the_progress_statement_previews_its_drawn_page)
     close_preview_and_end();
 }
 
+// The weekly report's page, from the dialog's top left: the lists of weeks and days, and
+// the place of a choice's or box's caption by its row (0 "Alle posten", 3 "Alleen
+// achterblad", 4 the first box, 12 the last).
+QRect week_box(const QRect& dialog)
+{
+    return {dialog.left() + 90, dialog.top() + 44, 85, 25};
+}
+
+QRect day_box(const QRect& dialog)
+{
+    return {dialog.left() + 75, dialog.top() + 72, 100, 25};
+}
+
+QRect option_row(const QRect& dialog, int row)
+{
+    const int y = 101 + 26 * row;
+    return {dialog.left() + 35, dialog.top() + y, 330, 22};
+}
+
+// The caption in the lighter ink of a disabled control (grey 190 on the page's 239): no
+// dark ink in `r`, and light ink enough for the caption's strokes.
+bool greyed(const QImage& shot, const QRect& r, const QImage& caption)
+{
+    if (caption.isNull()) return false;
+    long strokes = 0, dark = 0, light = 0;
+    for (int y = 0; y < caption.height(); ++y)
+        for (int x = 0; x < caption.width(); ++x)
+            strokes += dark_ink(caption.pixel(x, y));
+    for (int y = r.top(); y <= r.bottom(); ++y)
+        for (int x = r.left(); x <= r.right(); ++x) {
+            const int g = qGray(shot.pixel(x, y));
+            dark += g < 150;
+            light += g < 215;
+        }
+    return dark == 0 && light * 2 >= strokes;
+}
+
+// The captions of the choices and boxes that a sub-order disables, with their rows.
+const std::vector<std::pair<int, QString>> sub_order_rule = {
+    {1, "Alleen posten met verwerkte hoeveelheden"},
+    {2, "Alleen posten met verwerkte hoeveelheden in week"},
+    {3, "Alleen achterblad"},
+    {4, "Overschrijdingen op aparte pagina tonen"},
+    {12, "Overschrijdingen dik afdrukken"}};
+
+// The week list's entry picked in its drop-down list with `key` ("End", "Home").
+void pick_week(const QRect& dialog, const char* key)
+{
+    const QRect box = week_box(dialog);
+    x_screen::click(box.left() + 40, box.center().y());
+    QThread::msleep(600);
+    x_screen::press({key});
+    x_screen::press({"Return"});
+    QThread::msleep(600);
+}
+
 // "Bestand" › "Afdrukvoorbeeld" › "Weekrapport...": the dialog opens on its own page with
-// the week list, and "Afdrukken" prepares the week through the administration and opens
-// the preview.
+// the week list, from week 1 to the week of today counted from the Monday of the start of
+// the work, and its choices all enabled; "Afdrukken" prepares the week through the
+// administration and opens the preview.
 TEST_F(admin_road, the_weekly_report_opens_on_its_week_and_goes_to_the_preview)
 {
     x_screen::settled();
@@ -617,13 +675,81 @@ TEST_F(admin_road, the_weekly_report_opens_on_its_week_and_goes_to_the_preview)
     const QRect choices(at.left() + 30, at.top() + 44, 270, 50);
     EXPECT_TRUE(shows(shown, choices, label_ink("Week:", root_)));
     EXPECT_TRUE(shows(shown, choices, label_ink("Dag:", root_)));
-    const QRect week(at.left() + 90, at.top() + 44, 85, 25);
+    const QRect week = week_box(at);
     EXPECT_TRUE(shows(shown, week, label_ink("4", root_))) << "week 4 chosen";
     EXPECT_FALSE(shows(shown, week, label_ink("3", root_)));
+    // Not a sub-order: every choice in the dark ink of an enabled control.
+    EXPECT_TRUE(shows(shown, option_row(at, 0), label_ink("Alle posten", root_)));
+    for (const auto& [row, caption] : sub_order_rule)
+        EXPECT_TRUE(shows(shown, option_row(at, row), label_ink(caption, root_)))
+            << caption.toStdString() << " enabled";
+
+    // The work began on Wednesday 10 January 2024: week 1 from Monday the 8th.
+    const int today = int(QDate(2024, 1, 8).daysTo(QDate::currentDate()) / 7 + 1);
+    pick_week(at, "End");
+    const QImage last = x_screen::settled();
+    keep(last, "weekly-last-week");
+    EXPECT_TRUE(shows(last, week, label_ink(QString::number(today), root_)))
+        << "the list ends on week " << today;
+    EXPECT_FALSE(shows(last, week, label_ink(QString::number(today + 1), root_)));
+    pick_week(at, "Home");
+    const QImage first = x_screen::settled();
+    keep(first, "weekly-first-week");
+    EXPECT_TRUE(shows(first, week, label_ink("1", root_))) << "the list begins with week 1";
+    EXPECT_FALSE(shows(first, week, label_ink(QString::number(today), root_)));
+
     x_screen::press({"Return"});
     ASSERT_TRUE(program_->window_shown("Afdrukvoorbeeld", 15000)) << "the preview opens";
     keep(x_screen::settled(), "weekly-preview");
     close_preview_and_end();
+}
+
+// The administered sample as a sub-order: its type record's document kind "D".
+class sub_order_road : public admin_road
+{
+protected:
+    void prepare(const fs::path& document) override
+    {
+        edit_document(document, [](xbase::table& t) {
+            tarnok::document::ensure_settings_row(t, "0010");
+            t.set("opmaakcode", xbase::value(std::string("D")));
+        });
+    }
+};
+
+// "Weekrapport..." of a sub-order: "Alle posten" chosen and enabled; the other three
+// choices, "Overschrijdingen op aparte pagina tonen" and "Overschrijdingen dik afdrukken"
+// greyed, the other boxes not.
+TEST_F(sub_order_road, the_weekly_report_of_a_sub_order_shows_all_items_only)
+{
+    // The opening tells of the general parts a sub-order drops; OK.
+    const unsigned long told = x_screen::window_of(program_->pid(), "Bestek openen", 10000);
+    ASSERT_NE(told, 0u) << "the dropped parts are told";
+    keep(x_screen::settled(), "sub-order-opened");
+    x_keyboard::focus(told);
+    x_screen::press({"Return"});
+    EXPECT_TRUE(eventually(
+        [&] { return x_screen::window_of(program_->pid(), "Bestek openen", 0) == 0; }, 10000));
+    x_keyboard::focus(x_screen::window_of(program_->pid(), "Z&P Tarnok", 5000));
+    keep(x_screen::settled(), "sub-order-administration");
+    from_the_preview_menu(4);
+    ASSERT_TRUE(program_->window_shown("Afdrukinstellingen", 15000)) << "the dialog opens";
+    const QRect at =
+        x_screen::geometry_of(x_screen::window_of(program_->pid(), "Afdrukinstellingen", 5000));
+    QThread::msleep(500);
+    const QImage shown = x_screen::settled();
+    keep(shown, "sub-order-weekly-dialog");
+    EXPECT_TRUE(shows(shown, option_row(at, 0), label_ink("Alle posten", root_)));
+    for (const auto& [row, caption] : sub_order_rule)
+        EXPECT_TRUE(greyed(shown, option_row(at, row), label_ink(caption, root_)))
+            << caption.toStdString() << " disabled";
+    EXPECT_TRUE(shows(shown, option_row(at, 5), label_ink("Lege regel tussen de posten", root_)))
+        << "another box stays enabled";
+    x_screen::press({"Escape"});
+    EXPECT_TRUE(eventually(
+        [&] { return x_screen::window_of(program_->pid(), "Afdrukinstellingen", 0) == 0; },
+        10000));
+    EXPECT_EQ(program_->end(), 0);
 }
 
 // The preview's white sheet: the area around the middle of the page view up to where the
@@ -1552,18 +1678,40 @@ TEST(admin_dialogs_road,
             [&] { return x_screen::window_of(p.pid(), "Afdrukinstellingen", 0) == 0; }, 10000));
     }
     // A report of the print menu's preview through its dialog to the preview's "PDF": its words.
-    const auto words_of = [&](int item, const std::string& name) {
-        return preview_pdf_words(p, main, item, work, name + ".pdf",
-                                 [&](const QImage& shown, const std::string& what) {
-                                     keep(shown, ("dialogs-" + name + "-" + what).c_str());
-                                 });
+    // `dialog` judges the dialog's screen and place first.
+    const auto words_of =
+        [&](int item, const std::string& name,
+            const std::function<void(const QImage&, const QRect&)>& dialog = {}) {
+            return preview_pdf_words(p, main, item, work, name + ".pdf",
+                                     [&](const QImage& shown, const std::string& what) {
+                                         keep(shown, ("dialogs-" + name + "-" + what).c_str());
+                                         if (what == "dialog" && dialog)
+                                             dialog(shown,
+                                                    x_screen::geometry_of(x_screen::window_of(
+                                                        p.pid(), "Afdrukinstellingen", 5000)));
+                                     });
+        };
+    // The line of `words` whose first word is `number`.
+    const auto line_of = [](const std::string& words, const std::string& number) {
+        std::istringstream in(words);
+        for (std::string line, first; std::getline(in, line);)
+            if (std::istringstream(line) >> first && first == number) return line;
+        return "(no line " + number + ")";
     };
-    // The item book: the item with the week of its day and the quantity booked.
+    // The item book: the item with the week of its day and the quantity booked; the tail
+    // items' heading by its title.
     const std::string book = words_of(10, "postenboek");
     for (const char* t : {"Postenboek", "010010 Ontgraven", "12-02-2024 - 6", "25,00"})
         EXPECT_NE(book.find(t), std::string::npos) << t << " in " << book.substr(0, 3000);
+    EXPECT_NE(line_of(book, "9").find("STAARTPOSTEN"), std::string::npos) << line_of(book, "9");
     // The weekly report of the report date's week: the item's quantity in week 6 and to it.
-    const std::string week = words_of(4, "weekrapport");
+    // Its dialog chose that week, and the day of the report date in the list of the days
+    // with entries.
+    const std::string week = words_of(4, "weekrapport", [&](const QImage& shown, const QRect& d) {
+        EXPECT_TRUE(shows(shown, week_box(d), label_ink("6", root))) << "week 6 chosen";
+        EXPECT_TRUE(shows(shown, day_box(d), label_ink("12-02-2024", root))) << "its day chosen";
+    });
+    EXPECT_NE(line_of(week, "9").find("STAARTPOSTEN"), std::string::npos) << line_of(week, "9");
     for (const char* t : {"Week 6 (2024-7)", "Van 12-02-2024 t/m 18-02-2024", "WEEK 6",
                           "Verwerkt van de besteksposten"})
         EXPECT_NE(week.find(t), std::string::npos) << t << " in " << week.substr(0, 4000);

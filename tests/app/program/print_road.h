@@ -128,6 +128,7 @@ preview_pdf_words(real_program& p, unsigned long main, int item,
     x_keyboard::focus(main);
     print_preview_entry(item);
     if (!p.window_shown("Afdrukinstellingen", 15000)) return "(no dialog)";
+    QThread::msleep(500); // its lists filled
     keep("dialog");
     x_screen::press({"Return"});
     if (!p.window_shown("Afdrukvoorbeeld", 15000)) return "(no preview)";
