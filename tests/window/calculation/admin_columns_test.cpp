@@ -5,7 +5,14 @@
 
 #include "calculation_window.h"
 
+#include "document/save_document.h"
+
 #include <gtest/gtest.h>
+
+#include <QDialog>
+#include <QTimer>
+
+#include <algorithm>
 
 namespace {
 
@@ -42,17 +49,57 @@ protected:
         w.formresize();
         QApplication::processEvents();
         into_administration(w);
+        weekly_report_on(w, day);
+        return w;
+    }
+    // The weekly-report view of a definitive administration on `on`, with its day columns.
+    static void weekly_report_on(tarnok::frmbestek& w, text::date on)
+    {
         tarnok::locals& l = w.window_locals();
         l.fold_romp = 3;
         l.s_admin = true;
-        l.fold_datum = day;
+        l.fold_datum = on;
         l.kolommenadmi3 = "postnr;posttekst;posttotaalverwerkt;postpercverwerkt;"
                           "posttotaalteverwerken;posttotaalverwerkttot;postverwerkt;"
                           "postpercdagverwerkt;postverwachting;";
         l.breedtetekstkolom = 3;
         w.grid_sheet()->zetbasiskolommen();
         w.scope();
+    }
+    // The shipped sample as `stem`, administered with its tender prices taken over, and
+    // `quantity` typed in the day column of its first item, 100010, on `on`.
+    tarnok::frmbestek& booked_sample(const std::string& stem, text::date on,
+                                     const std::string& quantity)
+    {
+        for (const char* ext : {".bst", ".fpt", ".cdx"})
+            fs::copy_file(fs::path(SAMPLE_DATA_DIR) / (std::string("Voorbeeldbestek") + ext),
+                          docs_ / (stem + ext));
+        tarnok::frmbestek& w = open_file(docs_ / (stem + ".bst"));
+        w.resize(1400, 600);
+        w.formresize();
+        prompts_.answer(ui::button::yes);
+        into_administration(w);
+        weekly_report_on(w, on);
+        stand_on(w, text_row(w, "100010"));
+        enter(w, "postverwerkt", quantity);
         return w;
+    }
+    // The item's records: "day quantity" of each day record, "item total" of its summary.
+    std::vector<std::string> records_of(tarnok::frmbestek& w, const std::string& item)
+    {
+        std::vector<std::string> out;
+        xbase::table& a = admi(w);
+        for (a.go_top(); !a.eof(); a.skip()) {
+            if (text::rtrim(a.get("post").as_string()) != item) continue;
+            const xbase::value d = a.get("datum");
+            out.push_back(d.kind() == xbase::value_kind::date && !d.as_date().empty()
+                              ? d.as_date().dmy() + " " +
+                                    text::alltrim(text::str(a.get("hoeveelhd").as_number(), 10, 2))
+                              : "item " +
+                                    text::alltrim(text::str(a.get("totaal").as_number(), 10, 2)));
+        }
+        std::sort(out.begin(), out.end());
+        return out;
     }
     xbase::table& admi(tarnok::frmbestek& w) { return app_->session().get(w.name() + "admi"); }
     // An administration record of the item: a day record, or the summary without a day.
@@ -287,6 +334,48 @@ TEST_F(admin_columns, cost_split_rows_show_their_cost_kind_and_take_the_overrun_
     EXPECT_EQ(number_of(w, rec, "perc1"), 12.5);
     stand_on(w, text_row(w, "010010"));
     EXPECT_FALSE(may_edit(w, "postadmikostenperc"));
+}
+
+// Two administrations of the sample, each booked on the same day for its first item through its day
+// column and saved by the program, merged into a third. The day's quantities add up in its
+// one day record, and the item's summary stays the sum of its day records, as typing keeps
+// it.
+TEST_F(admin_columns, a_merged_day_of_the_same_item_keeps_the_item_total_the_sum_of_its_days)
+{
+    const text::date on = text::date::from_ymd(2024, 2, 12);
+    std::vector<std::string> saved;
+    for (const auto& [stem, quantity] : {std::pair{"Deel1", "6"}, std::pair{"Deel2", "4"}}) {
+        tarnok::frmbestek& a = booked_sample(stem, on, quantity);
+        EXPECT_EQ(records_of(a, "100010"),
+                  (std::vector<std::string>{"12-02-2024 " + std::string(quantity) + ".00",
+                                            "item " + std::string(quantity) + ".00"}));
+        saved.push_back(a.originalfilename());
+        ASSERT_TRUE(tarnok::savebestek(a));
+        ASSERT_TRUE(a.close());
+        QApplication::processEvents();
+    }
+    tarnok::frmbestek& w = booked_sample("Werk", on, "1");
+
+    properties_watch_.stop();
+    prompts_.questions.clear();
+    prompts_.answer(ui::button::yes);
+    prompts_.answer_file(ui::file_choice{saved[0]});
+    prompts_.answer_file(ui::file_choice{saved[1]});
+    prompts_.answer_file(std::nullopt);
+    // The merge's log.
+    QTimer log_watch;
+    QObject::connect(&log_watch, &QTimer::timeout, [] {
+        if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget())) d->reject();
+    });
+    log_watch.start(10);
+    const tarnok::command_table* member = w.member("admi");
+    ASSERT_NE(member, nullptr);
+    EXPECT_TRUE(member->run("samenvoegenadministratie"));
+    log_watch.stop();
+    ASSERT_EQ(prompts_.file_requests.size(), 3u);
+    EXPECT_EQ(records_of(w, "100010"),
+              (std::vector<std::string>{"12-02-2024 10.00", "item 10.00"}))
+        << "the administration rebuilt from the two merged";
 }
 
 } // namespace
