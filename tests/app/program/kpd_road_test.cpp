@@ -236,9 +236,9 @@ TEST_F(kpd_save_road, the_plain_save_box_writes_a_gbb_that_opens_again)
     const std::vector<std::string> items = items_of(target, driver);
     // Read back as the KPD package would: the items with their texts and units, and the
     // tail items' heading that the program keeps.
-    EXPECT_EQ(items,
-              (std::vector<std::string>{"22|GRONDWERK|", "220010|Ontgraven|m3", "220011|Deel|m2",
-                                        "9||", "910010|Eenmalig|", "950010|Stelpost|EUR"}));
+    EXPECT_EQ(items, (std::vector<std::string>{"22|GRONDWERK|", "220010|Ontgraven|m3",
+                                               "220011|Deel|m2", "9|STAARTPOSTEN|",
+                                               "910010|Eenmalig|", "950010|Stelpost|EUR"}));
 
     // And by the program: a new document with its items.
     const QImage base = x_screen::settled();
