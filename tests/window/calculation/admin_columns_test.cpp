@@ -336,10 +336,9 @@ TEST_F(admin_columns, cost_split_rows_show_their_cost_kind_and_take_the_overrun_
     EXPECT_FALSE(may_edit(w, "postadmikostenperc"));
 }
 
-// Two administrations of the sample, each booked on the same day for its first item through its day
-// column and saved by the program, merged into a third. The day's quantities add up in its
-// one day record, and the item's summary stays the sum of its day records, as typing keeps
-// it.
+// Two administrations of the sample, each booked on the same day for its first item through its
+// day column and saved by the program, merged into a third. The day's quantities add up in its one
+// day record, and the item's summary stays the sum of its day records, as typing keeps it.
 TEST_F(admin_columns, a_merged_day_of_the_same_item_keeps_the_item_total_the_sum_of_its_days)
 {
     const text::date on = text::date::from_ymd(2024, 2, 12);
