@@ -1,6 +1,7 @@
 #include "admin/index_import.h"
 
 #include "app/procedures/questions.h"
+#include "document/start_tables.h"
 #include "platform/files/lookup.h"
 #include "platform/text/strings.h"
 #include "platform/xbase/table.h"
@@ -85,14 +86,20 @@ delivered read_delivered(const fs::path& folder, const std::string& stem,
     return out;
 }
 
-// The table `file` open under `alias` (made with the delivered fields when missing) and
-// locked; refused when another user holds it.
-xbase::table& locked_table(xbase::session& s, const fs::path& file, const std::string& alias,
-                           const delivered& d)
+// The working table `stem` of the data folder open under `alias` and locked; refused when
+// another user holds it. A missing one is made from the data folder's own `from` with its
+// index, as a document's start makes it, else with the delivered fields.
+xbase::table& locked_table(xbase::session& s, const fs::path& data_folder, const std::string& stem,
+                           const std::string& from, const std::string& alias, const delivered& d)
 {
+    const fs::path file = data_folder / (stem + ".dbf");
     if (!s.used(alias)) {
+        // A table that was there keeps its files until both locks are held.
+        const bool made = !files::find_nocase(file);
+        make_price_index_table(data_folder, from, stem);
         if (!files::find_nocase(file)) xbase::table::create(file, d.fields);
-        s.open(*files::find_nocase(file), alias);
+        s.open(*files::find_nocase(file), alias,
+               made ? price_index_options(stem) : xbase::open_options{});
     }
     xbase::table& t = s.get(alias);
     if (!t.lock_table()) throw refused("De tabel " + file.filename().string() + " is in gebruik.");
@@ -143,14 +150,14 @@ bool impindexrisico(index_import_context& c)
             folder, "stanpl41", {"indexcode", "jaar", "maandnr", "waarde"}, own.path());
         // Both locks before either table changes: codes without their values are no index.
         xbase::table& code_table =
-            locked_table(c.session, c.data_folder / "stanpl50.dbf", "stanpl", codes);
+            locked_table(c.session, c.data_folder, "stanpl50", "stanpl40", "stanpl", codes);
         const struct unlock
         {
             xbase::table& t;
             ~unlock() { t.unlock(); }
         } codes_held{code_table};
         xbase::table& value_table =
-            locked_table(c.session, c.data_folder / "stanpl51.dbf", "stanpl51", values);
+            locked_table(c.session, c.data_folder, "stanpl51", "stanpl41", "stanpl51", values);
         const unlock values_held{value_table};
         replace_rows(code_table, codes);
         replace_rows(value_table, values);

@@ -32,21 +32,38 @@ void copy_table_files(const fs::path& data_folder, const std::string& from, cons
 }
 
 void open_unless_open(xbase::session& s, const fs::path& data_folder, const std::string& stem,
-                      const std::string& alias)
+                      const std::string& alias, const xbase::open_options& options = {})
 {
     if (s.used(alias)) return;
-    if (auto file = files::find_nocase(data_folder / (stem + ".dbf"))) s.open(*file, alias);
+    if (auto file = files::find_nocase(data_folder / (stem + ".dbf")))
+        s.open(*file, alias, options);
 }
 
 } // namespace
+
+xbase::open_options price_index_options(const std::string& stem)
+{
+    xbase::open_options o;
+    o.index_tags = {text::same_nocase(stem, "stanpl51", text::trimming::none)
+                        ? xbase::tag_def("indexcode", "jaar+STR(maandnr,2)+indexcode")
+                        : xbase::tag_def("indexcode", "indexcode")};
+    return o;
+}
 
 void open_price_index_tables(xbase::session& s, const fs::path& data_folder)
 {
     if (!has_table(data_folder, "stanpl40")) return;
     for (auto [from, to] : {std::pair{"stanpl40", "stanpl50"}, {"stanpl41", "stanpl51"}})
-        if (!has_table(data_folder, to)) copy_table_files(data_folder, from, to);
-    open_unless_open(s, data_folder, "stanpl50", "stanpl");
-    open_unless_open(s, data_folder, "stanpl51", "stanpl51");
+        make_price_index_table(data_folder, from, to);
+    open_unless_open(s, data_folder, "stanpl50", "stanpl", price_index_options("stanpl50"));
+    open_unless_open(s, data_folder, "stanpl51", "stanpl51", price_index_options("stanpl51"));
+}
+
+void make_price_index_table(const fs::path& data_folder, const std::string& from,
+                            const std::string& to)
+{
+    if (has_table(data_folder, from) && !has_table(data_folder, to))
+        copy_table_files(data_folder, from, to);
 }
 
 void open_work_kinds(xbase::session& s, const fs::path& data_folder, bool& iswerksrt)

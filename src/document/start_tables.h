@@ -17,6 +17,16 @@ namespace tarnok {
 // already open stay as they are; a table that is not there is not opened).
 void open_price_index_tables(xbase::session& s, const std::filesystem::path& data_folder);
 
+// The order the program reads a working price-index table in (stanpl50 by code, stanpl51
+// by year, month and code); its index file is made to hold it when the table opens.
+xbase::open_options price_index_options(const std::string& stem);
+
+// The working price-index table `to` (stanpl50, stanpl51) made as a copy of every file of
+// the delivered `from` (stanpl40, stanpl41) in `data_folder`, index and memo with it, when
+// `to` is missing and `from` is there.
+void make_price_index_table(const std::filesystem::path& data_folder, const std::string& from,
+                            const std::string& to);
+
 // With `iswerksrt` on and werksrt.dbf in `data_folder`, the table "werksrt" is open
 // afterwards; otherwise `iswerksrt` is switched off.
 void open_work_kinds(xbase::session& s, const std::filesystem::path& data_folder, bool& iswerksrt);

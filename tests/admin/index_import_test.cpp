@@ -137,6 +137,35 @@ TEST_F(index_import, the_publishers_rows_are_replaced_and_the_users_own_kept)
     EXPECT_TRUE(fs::is_empty(temp_));
 }
 
+// A data folder without the working tables: they are made from its own delivered tables,
+// with their index, and read in the program's order once the delivery is in.
+TEST_F(index_import, missing_working_tables_are_made_from_the_data_folders_own)
+{
+    for (const char* stem : {"stanpl50", "stanpl51"})
+        fs::remove(data_ / (std::string(stem) + ".dbf"));
+    codes(data_ / "stanpl40.dbf", {"01"}, "eerder");
+    values(data_ / "stanpl41.dbf", {"01"}, "88,00");
+    for (const auto& [stem, key] : {std::pair{"stanpl40", "lang"}, {"stanpl41", "waarde"}}) {
+        xbase::open_options o;
+        o.mode = xbase::open_mode::exclusive;
+        xbase::table::open(data_ / (std::string(stem) + ".dbf"), o)->add_tag({"eigen", key});
+    }
+    choices_ = {(delivery_ / "stanpl40.dbf").string()};
+    prompts_.answer(ui::button::ok);
+    EXPECT_TRUE(run());
+    EXPECT_EQ(rows(data_ / "stanpl50.dbf", "lang"),
+              (std::vector<std::string>{"01 nieuw 01", "02 nieuw 02", "03 nieuw 03", "04 nieuw 04",
+                                        "05 nieuw 05", "06 nieuw 06", "07 nieuw 07", "08 nieuw 08",
+                                        "09 nieuw 09"}));
+    EXPECT_EQ(rows(data_ / "stanpl51.dbf", "waarde"),
+              (std::vector<std::string>{"01 123,45", "02 123,45", "09 123,45"}));
+    for (const char* stem : {"stanpl50", "stanpl51"}) {
+        auto t = xbase::table::open(data_ / (std::string(stem) + ".dbf"));
+        EXPECT_NO_THROW(t->set_order("indexcode")) << stem;
+        EXPECT_NO_THROW(t->set_order("eigen")) << stem << " is no copy of its source";
+    }
+}
+
 TEST_F(index_import, a_damaged_or_missing_delivery_changes_nothing)
 {
     const std::string codes_before = bytes(data_ / "stanpl50.dbf");

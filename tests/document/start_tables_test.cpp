@@ -10,17 +10,49 @@ namespace {
 class start_tables : public document_folder
 {
 protected:
-    // A table of one row holding `code`, with a memo so that it has more than one file.
-    void table(const std::string& stem, const std::string& code)
+    // A table of one row naming `name`: a price-index table in its delivered layout (codes,
+    // or monthly figures for stanpl41 and stanpl51) with an index file of its own by that
+    // name, so that a copy shows it took every file; any other a table with a memo.
+    void table(const std::string& stem, const std::string& name)
     {
-        fill_table(data_ / (stem + ".dbf"), xbase::parse_field_list("code C(10); notes M"),
-                   {{value(code), value("memo of " + code)}});
+        const fs::path file = data_ / (stem + ".dbf");
+        if (text::left(stem, 6) != "stanpl") {
+            fill_table(file, xbase::parse_field_list("code C(10); notes M"),
+                       {{value(name), value("memo of " + name)}});
+            return;
+        }
+        const bool figures = stem == "stanpl41" || stem == "stanpl51";
+        if (figures)
+            fill_table(file,
+                       xbase::parse_field_list(
+                           "indexcode C(2); jaar C(4); maandnr N(2); waarde C(10)"),
+                       {{value("01"), value("2024"), value(1.0), value(name)}});
+        else
+            fill_table(file,
+                       xbase::parse_field_list(
+                           "indexcode C(2); kort1 C(10); kort2 C(10); kort C(20); lang C(60)"),
+                       {{value("01"), value(""), value(""), value(""), value(name)}});
+        xbase::open_options o;
+        o.mode = xbase::open_mode::exclusive;
+        xbase::table::open(file, o)->add_tag({"eigen", figures ? "waarde" : "lang"});
     }
+    // The name in the first row, and whether the table can be read in the program's order
+    // and in its own.
     std::string first_code(const std::string& alias)
     {
         xbase::table& t = session_.get(alias);
         t.go_top();
-        return text::rtrim(t.get("code").as_string()) + "/" + t.get("notes").as_string();
+        if (t.has_field("code"))
+            return text::rtrim(t.get("code").as_string()) + "/" + t.get("notes").as_string();
+        const std::string name = text::rtrim(t.get(t.has_field("lang") ? "lang" : "waarde").as_string());
+        for (const char* order : {"indexcode", "eigen"}) {
+            try {
+                t.set_order(order);
+            } catch (const std::exception&) {
+                return name + " (no order " + order + ")";
+            }
+        }
+        return name + " in order";
     }
 };
 
@@ -32,17 +64,18 @@ TEST_F(start_tables, price_index_tables_are_copied_once_and_opened)
         std::vector<std::pair<std::string, std::string>> present; // stem, code
         std::string stanpl, stanpl51;                             // "" when not open
     };
-    // The memo text shows that the copy took every file of its source.
+    // The source's own order shows that the copy took every file of it; the program's
+    // order is there whatever the source held.
     const std::vector<price_case> cases = {
         {"both made from their sources",
          {{"stanpl40", "index40"}, {"stanpl41", "index41"}},
-         "index40/memo of index40",
-         "index41/memo of index41"},
+         "index40 in order",
+         "index41 in order"},
         {"copies already there are kept",
          {{"stanpl40", "index40"}, {"stanpl41", "index41"}, {"stanpl50", "eigen50"}},
-         "eigen50/memo of eigen50",
-         "index41/memo of index41"},
-        {"without stanpl41 only stanpl", {{"stanpl40", "index40"}}, "index40/memo of index40", ""},
+         "eigen50 in order",
+         "index41 in order"},
+        {"without stanpl41 only stanpl", {{"stanpl40", "index40"}}, "index40 in order", ""},
         {"without stanpl40 nothing", {{"stanpl41", "index41"}, {"stanpl50", "eigen50"}}, "", ""},
     };
     for (const auto& c : cases) {
