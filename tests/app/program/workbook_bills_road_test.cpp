@@ -92,7 +92,14 @@ TEST_F(workbook_bills_road, a_workbook_with_a_far_cell_is_refused_within_bounded
     real_program p(root_ / "run");
     ASSERT_TRUE(p.start(TARNOK_PROGRAM, {}, work_));
     ASSERT_FALSE(painted_screen().isNull()) << "no painted window";
-    const long before = peak_mb(p.pid());
+    // The start may still be growing after the first paint: measured once it has settled.
+    long before = peak_mb(p.pid());
+    for (int still = 0, tries = 0; still < 4 && tries < 60; ++tries) {
+        QThread::msleep(250);
+        const long now = peak_mb(p.pid());
+        still = now == before ? still + 1 : 0;
+        before = now;
+    }
     ASSERT_TRUE(open_through_menu(p, bill));
     ASSERT_TRUE(p.window_shown("Openen")) << "no message";
     if (const char* folder = getenv("PROGRAM_ROAD_SHOTS"))
