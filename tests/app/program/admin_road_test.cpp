@@ -15,6 +15,7 @@
 // the weekly report print the day's week and quantity.
 
 #include "administered_document.h"
+#include "day_report_road.h"
 #include "label_ink.h"
 #include "print_road.h"
 #include "real_program.h"
@@ -1638,16 +1639,9 @@ TEST(admin_dialogs_road,
     ASSERT_TRUE(
         eventually([&] { return !x_screen::window_of(p.pid(), properties_title, 0); }, 5000))
         << "OK left the properties open";
-    x_keyboard::focus(x_screen::window_of(p.pid(), "Z&P Tarnok", 5000));
-    x_screen::press({"ctrl+Insert"});
-    const unsigned long w = x_screen::window_of(p.pid(), "Dag- en weekrapport", 10000);
-    ASSERT_NE(w, 0u) << "Ctrl+Insert opened no report window";
-    const QRect r = x_screen::geometry_of(w);
-    x_screen::type_into(QPoint(r.x() + 90, r.y() + 22), "12022024");
-    keep(x_screen::settled(), "dialogs-report-day");
-    x_screen::click(r.right() - 137, r.bottom() - 21); // OK
-    ASSERT_TRUE(
-        eventually([&] { return !x_screen::window_of(p.pid(), "Dag- en weekrapport", 0); }, 5000));
+    ASSERT_TRUE(book_day_report(p, "12022024",
+                                [](const QImage& shown) { keep(shown, "dialogs-report-day"); }))
+        << "no day report through Ctrl+Insert";
     keep(x_screen::settled(), "dialogs-weekly");
     // The weekly view shows the first item, 010010, on its line at y 509; its day's cell is
     // the last column's, which a definitive administration lets the user type into.

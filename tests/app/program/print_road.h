@@ -112,13 +112,16 @@ inline void print_entry(int n)
 }
 
 // "Bestand" › "Afdrukvoorbeeld" › its entry `item` from the main window `main`, the print
-// dialog's "Afdrukken" and the preview's "PDF" saved in `folder` as `name`, then the
-// preview closed: the PDF's words (`pdftotext -layout`), or in brackets what did not come.
-// `shot` is shown the dialog ("dialog") and the preview ("preview").
+// dialog's "Afdrukken" (past a statement's difference message) and the preview's "PDF"
+// saved in `folder` as `name`, then the preview closed: the PDF's words (`pdftotext
+// -layout`), or in brackets what did not come. `shot` is shown the dialog ("dialog") and
+// the preview ("preview"); `after_saving` answers what the save asks next, false when it
+// was not asked.
 inline std::string
 preview_pdf_words(real_program& p, unsigned long main, int item,
                   const std::filesystem::path& folder, const std::string& name,
-                  const std::function<void(const QImage&, const std::string&)>& shot = {})
+                  const std::function<void(const QImage&, const std::string&)>& shot = {},
+                  const std::function<bool()>& after_saving = {})
 {
     const auto keep = [&](const char* what) {
         const QImage shown = x_screen::settled();
@@ -131,13 +134,23 @@ preview_pdf_words(real_program& p, unsigned long main, int item,
     QThread::msleep(500); // its lists filled
     keep("dialog");
     x_screen::press({"Return"});
-    if (!p.window_shown("Afdrukvoorbeeld", 15000)) return "(no preview)";
+    // A difference between the document and a fixed period is told before the preview.
+    if (!eventually(
+            [&] {
+                if (x_screen::window_of(p.pid(), "Termijnstaat", 0)) x_screen::press({"Return"});
+                return x_screen::window_of(p.pid(), "Afdrukvoorbeeld", 0) != 0;
+            },
+            20000)) {
+        keep("no-preview");
+        return "(no preview)";
+    }
     const QRect at = x_screen::geometry_of(x_screen::window_of(p.pid(), "Afdrukvoorbeeld", 5000));
     const QImage shown = keep("preview");
     if (!click_preview_button(shown, at, "PDF") ||
         !p.window_shown("Afdruk opslaan als pdf-bestand", 10000))
         return "(no PDF button)";
     p.answer_file_dialog("Afdruk opslaan als pdf-bestand", folder / name);
+    if (after_saving && !after_saving()) return "(not asked after saving)";
     const std::filesystem::path pdf = written_file(folder, name, 15000);
     QThread::msleep(500);
     x_keyboard::focus(x_screen::window_of(p.pid(), "Afdrukvoorbeeld", 5000));

@@ -8,6 +8,7 @@
 // delivered index doubled from the tender month to the period's month, so the share is
 // paid in full, 10.000,00.
 
+#include "day_report_road.h"
 #include "print_road.h"
 #include "real_program.h"
 #include "saved_document.h"
@@ -110,41 +111,17 @@ protected:
     // `name`: its words. `fixing`: the question to fix the period is answered "Definitief".
     std::string words_of(int item, const std::string& name, bool fixing)
     {
-        x_keyboard::focus(x_screen::window_of(p_.pid(), "Z&P Tarnok", 5000));
-        print_preview_entry(item);
-        if (!p_.window_shown("Afdrukinstellingen", 15000)) return "(no dialog)";
-        keep(x_screen::settled(), (name + "-dialog").c_str());
-        x_screen::press({"Return"});
-        // A difference between the document and a fixed period is told before the preview.
-        const bool shown = eventually(
-            [&] {
-                if (x_screen::window_of(p_.pid(), "Termijnstaat", 0)) x_screen::press({"Return"});
-                return x_screen::window_of(p_.pid(), "Afdrukvoorbeeld", 0) != 0;
-            },
-            20000);
-        if (!shown) {
-            keep(x_screen::settled(), (name + "-no-preview").c_str());
-            return "(no preview)";
-        }
-        const unsigned long preview = x_screen::window_of(p_.pid(), "Afdrukvoorbeeld", 5000);
-        const QRect at = x_screen::geometry_of(preview);
-        const QImage shown_preview = x_screen::settled();
-        keep(shown_preview, (name + "-preview").c_str());
-        if (!click_preview_button(shown_preview, at, "PDF") ||
-            !p_.window_shown("Afdruk opslaan als pdf-bestand", 10000))
-            return "(no PDF button)";
-        p_.answer_file_dialog("Afdruk opslaan als pdf-bestand", work_ / (name + ".pdf"));
-        if (fixing) {
-            if (!p_.window_shown("Termijn definitief maken", 10000)) return "(no fixing asked)";
+        const auto fix = [&] {
+            if (!p_.window_shown("Termijn definitief maken", 10000)) return false;
             x_screen::press({"space"}); // "Definitief"
-        }
-        const fs::path pdf = written_file(work_, name + ".pdf", 15000);
-        QThread::msleep(500);
-        x_keyboard::focus(x_screen::window_of(p_.pid(), "Afdrukvoorbeeld", 5000));
-        x_screen::press({"Escape"});
-        gone(p_.pid(), "Afdrukvoorbeeld");
-        if (pdf.empty()) return "(no PDF written)";
-        return pdf_tools::run("pdftotext -layout " + pdf_tools::quoted(pdf.string()) + " -");
+            return true;
+        };
+        return preview_pdf_words(
+            p_, x_screen::window_of(p_.pid(), "Z&P Tarnok", 5000), item, work_, name + ".pdf",
+            [&](const QImage& shown, const std::string& what) {
+                keep(shown, (name + "-" + what).c_str());
+            },
+            fixing ? std::function<bool()>(fix) : std::function<bool()>());
     }
 
     QTemporaryDir dir_;
@@ -208,15 +185,7 @@ TEST_F(risk_road, a_share_typed_on_the_risk_page_is_settled_with_the_imported_fi
         << "OK left the properties open";
 
     // The whole item 010030 booked on Monday 8 February 2021, in period 1.
-    x_keyboard::focus(x_screen::window_of(p_.pid(), "Z&P Tarnok", 5000));
-    x_screen::press({"ctrl+Insert"});
-    const unsigned long w = x_screen::window_of(p_.pid(), "Dag- en weekrapport", 10000);
-    ASSERT_NE(w, 0u) << "Ctrl+Insert opened no report window";
-    const QRect r = x_screen::geometry_of(w);
-    x_screen::type_into(QPoint(r.x() + 90, r.y() + 22), "08022021");
-    x_screen::click(r.right() - 137, r.bottom() - 21); // OK
-    ASSERT_TRUE(eventually(
-        [&] { return !x_screen::window_of(p_.pid(), "Dag- en weekrapport", 0); }, 5000));
+    ASSERT_TRUE(book_day_report(p_, "08022021")) << "no day report through Ctrl+Insert";
     keep(x_screen::settled(), "weekly");
     x_screen::click(960, 569);
     QThread::msleep(500);
