@@ -16,6 +16,7 @@
 #include "platform/text/strings.h"
 #include "platform/xbase/session.h"
 #include "platform/xbase/table.h"
+#include "tests/admin/quiet_admi_view.h"
 
 #include <QApplication>
 #include <QTemporaryDir>
@@ -31,16 +32,10 @@ namespace {
 namespace fs = std::filesystem;
 using xbase::value;
 
-class quiet_view : public tarnok::admi_view
+class quiet_view : public quiet_admi_view
 {
 public:
-    bool testforeditobject() override { return false; }
-    void end_edit() override {}
-    void redraw_line() override {}
-    void redraw_all() override {}
-    void set_caption(const std::string&) override {}
-    void set_status(const std::string&) override {}
-    text::date today() const override { return text::date::from_ymd(2025, 6, 30); }
+    quiet_view() { clock = text::date::from_ymd(2025, 6, 30); }
 };
 
 class administration

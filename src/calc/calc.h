@@ -512,8 +512,8 @@ public:
     // of the items whose number begins with `prefix` (build-up without surcharges).
     std::vector<contract_sum_line> aannemingssom();
     // Outside cost data: the building-cost site (warns without an account, and warns that
-    // the installation lacks the site's token maker), the cost-data library (its window is
-    // not built: nothing), a cost build-up in XML taken over as a work package of the
+    // the installation lacks the site's token maker), the cost-data library (its window
+    // "frmreed" opened), a cost build-up in XML taken over as a work package of the
     // current item (empty on success, else the message), a material list read into it.
     void bol();
     void reed();

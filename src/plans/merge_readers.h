@@ -2,9 +2,9 @@
 // The imports that bring a bill of quantities (`imp_ravendul`) and a drawing's quantities
 // (`imp_rawacad`) into the open document, as the merge commands call them: the window,
 // the chosen file and whether the import makes a new document (the merge passes false).
-// They belong to the exchange with other packages, which is not built yet: until it is,
-// the window installs `neutral_merge_readers`, which reports failure and changes nothing,
-// so that no file is remembered.
+// The document window installs the exchange's readers; a plan window without them has
+// `neutral_merge_readers`, which reports failure and changes nothing, so that no file is
+// remembered.
 
 #include "document/document_host.h"
 

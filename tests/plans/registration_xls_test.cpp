@@ -2,6 +2,7 @@
 // standard data through the spreadsheet application over LibreOffice Calc, on opening a
 // copy and on printing one. The template is an .xlsx the test makes, turned into .xls by
 // LibreOffice. Skipped where LibreOffice is not installed.
+#include "../needed_tool.h"
 #include "plan_fixture.h"
 
 #include "platform/office/document_converter.h"
@@ -25,7 +26,7 @@ protected:
         options.script = SPREADSHEET_SCRIPT;
         calc = std::make_unique<office::calc_spreadsheet_app>(options);
         if (!calc->installed()) {
-            GTEST_SKIP() << "no LibreOffice Calc";
+            SKIP_WITHOUT("LibreOffice Calc");
         }
         plan_face.spreadsheet = calc.get();
         fs::create_directories(temp);
@@ -45,15 +46,16 @@ protected:
                    {"Werk.nummer", "'Blad een'!$C$9"}};
         ASSERT_TRUE(office_test::write_workbook(root / "opleveringsrapport.xlsx", w));
         std::string error;
-        const auto xls = office::convert_document(root / "opleveringsrapport.xlsx", "xls",
-                                                  templates, &error);
+        const auto xls =
+            office::convert_document(root / "opleveringsrapport.xlsx", "xls", templates, &error);
         ASSERT_TRUE(xls) << error;
         for (const auto& [key, text] : std::vector<std::pair<std::string, std::string>>{
                  {"050010", "Naam werk\t: {Rotonde Oost}"},
                  {"050030", "Opdrachtgever: {gemeente}"},
                  {"050005", "Datum: 1 mei"},
                  {"050040", "Werk.nummer: {W-12}"}})
-            add_row({{"bestekdeel", "60"}, {"indicatief", key}, {"regelnr", 1.0}, {"tekstrtf", text}});
+            add_row(
+                {{"bestekdeel", "60"}, {"indicatief", key}, {"regelnr", 1.0}, {"tekstrtf", text}});
     }
     // C5, C7, D7, C8 and C9 of the first sheet, as our own reader reads them.
     strings cells(const fs::path& workbook)
@@ -101,8 +103,7 @@ TEST_F(registration_xls_workbook, opening_and_printing_a_copy_fill_its_named_cel
     plan->documentafdrukken(printed.string(), true, "");
     ASSERT_EQ(record.jobs(), 1);
     EXPECT_EQ(record.job_arguments(0).at(1), "Kantoor");
-    EXPECT_EQ(cells(record.job_file(0)),
-              (strings{"leeg", "gemeente ", "gemeente ", "", "W-12 "}));
+    EXPECT_EQ(cells(record.job_file(0)), (strings{"leeg", "gemeente ", "gemeente ", "", "W-12 "}));
     EXPECT_EQ(bytes(printed), stored) << "the copy keeps what it held";
     EXPECT_TRUE(fs::is_empty(record.programs.temp)) << "no scratch copy is left";
 }

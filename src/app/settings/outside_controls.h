@@ -18,7 +18,8 @@ class rawglobals;
 struct control_layers
 {
     std::filesystem::path program_folder;
-    // The layers that are not built yet answer false until their issue sets them.
+    // Whether each layer is present; the start sets those the program is built with, a
+    // layer left false counts as not installed.
     bool print_surface = false, pdf = false, sheet_grid = false, zip = false;
     // The view control's library loads (filled by the view control's loading).
     std::function<bool()> zpedit;

@@ -132,7 +132,8 @@ bool application::init(std::string_view mode)
             },
             hooks_.autosave_minute);
         arecent = std::make_unique<recent_files>(files::temp_folder());
-        // The element lookup, web-service and VISI clients wait for their subsystems.
+        // The start makes the web-service and VISI clients, the master data's part of the
+        // program the element lookup.
     } else {
         global->init(username);
         tmrOpslaan->instellen();

@@ -8,7 +8,7 @@
 // next run prints it as a copy.
 // Judged from the PDF's words.
 
-#include "administered_document.h"
+#include "made_administration.h"
 #include "print_road.h"
 #include "real_program.h"
 #include "saved_document.h"
@@ -55,29 +55,26 @@ protected:
         text::date monday = start;
         for (int n = 1; n <= 7; ++n)
             if ((start + n).dow() == 2) monday = start + n - 7;
-        {
-            xbase::session s;
-            xbase::open_options o;
-            o.mode = xbase::open_mode::exclusive;
-            xbase::table& t = s.open(document_, "doc", o);
-            put_setting(t, "01", "20", 1, "3 03");
-            put_setting(t, "01", "20", 17, "ADMI" + today.dmy());
-            put_setting(t, "03", "020005", 23, start.dmy());
-            put_setting(t, "03", "020007", 27, "4");
-        }
-        xbase::session s;
-        xbase::table& a = new_admi_table(s, document_);
-        add_admi_header(a, true);
-        if (GetParam().closed) a.set("afgesloten", xbase::value(true));
-        // An item's record, as every administration has beside its header.
-        a.append_blank();
-        a.set("post", xbase::value(std::string("010010")));
+        // Made an administration through its properties: work started 100 days ago in
+        // periods of four weeks, the day report of its first day, the first periods fixed
+        // as "Definitief" fixes them, and a closed one closed through its properties.
         const period_case& c = GetParam();
+        made_administration m(document_, SAMPLE_DATA_DIR);
+        ASSERT_TRUE(m.properties(2, [&](tarnok::admin_info& i) {
+            i.aanvang = start;
+            i.weken = 4;
+        }));
+        ASSERT_TRUE(m.day_report(start, "Start van het werk"));
         for (int n = 1; n <= c.fixed; ++n) {
             const text::date from = monday + 28 * (n - 1);
-            add_fixed_period(a, n, std::min(from + 29, today), from, from + 27);
+            ASSERT_EQ(m.fix_period(n, std::min(from + 29, today), from, from + 27), 1)
+                << "period " << n;
         }
-        if (!c.cover.empty()) add_period_cover(a, c.offered, c.cover);
+        if (!c.cover.empty()) m.period_cover(c.offered, c.cover);
+        if (c.closed) {
+            ASSERT_TRUE(m.properties(3));
+        }
+        m.report_date(today);
     }
 
     void keep(const QImage& shot, const std::string& name)

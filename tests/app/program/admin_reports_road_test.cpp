@@ -8,7 +8,7 @@
 // A paste whose items the catalogue refuses lists why once OK is pressed. Ctrl+S with the
 // code list of a cell open saves the document.
 
-#include "administered_document.h"
+#include "made_administration.h"
 #include "print_road.h"
 #include "real_program.h"
 #include "x_screen.h"
@@ -55,12 +55,6 @@ void administer(const fs::path& document, bool definitive, bool stamped)
         xbase::open_options o;
         o.mode = xbase::open_mode::exclusive;
         xbase::table& t = s.open(document, "doc", o);
-        // In the administration module on 1 February 2024, work started on 10 January in
-        // periods of four weeks.
-        put_setting(t, "01", "20", 1, "3 03");
-        put_setting(t, "01", "20", 17, "ADMI01-02-2024");
-        put_setting(t, "03", "020005", 23, "10-01-2024");
-        put_setting(t, "03", "020007", 27, "4");
         for (t.go_top(); !t.eof(); t.skip()) {
             const std::string key = text::rtrim(t.get("indicatief").as_string());
             if (text::alltrim(t.get("bestekdeel").as_string()) != "23" || key.size() != 8 ||
@@ -79,14 +73,19 @@ void administer(const fs::path& document, bool definitive, bool stamped)
             t.set("hoeveelhd", xbase::value(std::string(centre) == "100" ? 6000.0 : 4000.0));
         }
     }
-    // Its header, definitive (the reports of every stage are offered, the bestek is
-    // locked) or not yet (the bestek can still be changed), and an item's record, as every
-    // administration holds.
-    xbase::session s;
-    xbase::table& a = new_admi_table(s, document);
-    add_admi_header(a, definitive);
-    a.append_blank();
-    a.set("post", xbase::value(item));
+    // Made an administration through its properties, definitive (the reports of every stage
+    // are offered, the bestek is locked) or not yet (the bestek can still be changed): work
+    // started on 10 January 2024 in periods of four weeks, in the administration module on
+    // 1 February; a definitive one has the day report of its first day.
+    made_administration m(document, SAMPLE_DATA_DIR);
+    ASSERT_TRUE(m.properties(definitive ? 2 : 1, [](tarnok::admin_info& i) {
+        i.aanvang = text::date::from_ymd(2024, 1, 10);
+        i.weken = 4;
+    }));
+    if (definitive) {
+        ASSERT_TRUE(m.day_report(text::date::from_ymd(2024, 1, 10), "Start van het werk"));
+    }
+    m.report_date(text::date::from_ymd(2024, 2, 1));
 }
 
 // The items of part "23" of a saved document: number, main code and the texts of its

@@ -14,9 +14,9 @@
 // typed in the weekly view: the second post-calculation offers period 1, the item book and
 // the weekly report print the day's week and quantity.
 
-#include "administered_document.h"
 #include "day_report_road.h"
 #include "label_ink.h"
+#include "made_administration.h"
 #include "print_road.h"
 #include "real_program.h"
 #include "saved_document.h"
@@ -61,47 +61,6 @@ void keep(const QImage& shot, const char* name)
         shot.save(QString("%1/admin-%2.png").arg(folder, name));
 }
 
-// The sample document made an administration: the weekly-report view of the
-// administration module on 1 February 2024, work started on 10 January in periods of four
-// weeks, period 1 (8 January to 4 February) fixed, and its administration table beside it;
-// definitive or still open to changes of its basic data. `fixed` periods of four weeks
-// are fixed, by default the first.
-void administered(const fs::path& document, bool definitive, int fixed = 1)
-{
-    {
-        xbase::session s;
-        xbase::open_options o;
-        o.mode = xbase::open_mode::exclusive;
-        xbase::table& t = s.open(document, "doc", o);
-        put_setting(t, "01", "20", 1, "3 03");
-        put_setting(t, "01", "20", 17, "ADMI01-02-2024");
-        put_setting(t, "03", "020005", 23, "10-01-2024");
-        put_setting(t, "03", "020007", 27, "4");
-        // A claim of 15 January, in period 1.
-        for (double line : {0.0, 1.0}) {
-            t.append_blank();
-            t.set("bestekdeel", xbase::value(std::string("27")));
-            t.set("indicatief", xbase::value(std::string("24011500")));
-            t.set("wpakket", xbase::value(std::string("001")));
-            t.set("regelnr", xbase::value(line));
-            t.set("btw", xbase::value(line));
-            if (line == 0) continue;
-            t.set("eenheid", xbase::value(std::string("post")));
-            t.set("hoeveelhd", xbase::value(1.0));
-            t.set("prijs", xbase::value(100.0));
-            t.set("tekstrtf", xbase::value(std::string("Meerwerk januari")));
-        }
-    }
-    xbase::session s;
-    xbase::table& a = new_admi_table(s, document);
-    add_admi_header(a, definitive);
-    const text::date first = text::date::from_ymd(2024, 1, 8);
-    for (int n = 1; n <= fixed; ++n) {
-        const text::date start = first + 28 * (n - 1);
-        add_fixed_period(a, n, start + 29, start, start + 27);
-    }
-}
-
 // The claims of a saved document on the date key (YYMMDD): "key sequence line".
 std::vector<std::string> claims(const fs::path& document, const std::string& key)
 {
@@ -137,7 +96,7 @@ protected:
         const fs::path root = dir_.path().toStdString();
         const fs::path work = root / "work";
         document = sample_document_in(work);
-        administered(document, definitive(), fixed_periods());
+        administered();
         prepare(document);
         root_ = root;
         work_ = work;
@@ -202,8 +161,41 @@ protected:
             5000);
     }
 
+    // The sample document made an administration through the properties: work started on
+    // 10 January 2024 in periods of four weeks; definitive, or still open to changes of its
+    // basic data. A definitive one has a claim of 15 January added and its first
+    // `fixed_periods` periods of four weeks from 8 January fixed (period 1: 8 January to 4
+    // February), and is left in the weekly-report view on the report date.
+    void administered()
+    {
+        made_administration m(document, SAMPLE_DATA_DIR);
+        ASSERT_TRUE(m.properties(definitive() ? 2 : 1, [this](tarnok::admin_info& i) {
+            i.aanvang = text::date::from_ymd(2024, 1, 10);
+            i.weken = 4;
+            more_properties(i);
+        }));
+        if (!definitive()) {
+            m.report_date(report_day());
+            return;
+        }
+        m.report_date(text::date::from_ymd(2024, 1, 15));
+        ASSERT_TRUE(m.add_claim("post", 1, 100, "Meerwerk januari"));
+        const text::date first = text::date::from_ymd(2024, 1, 8);
+        for (int n = 1; n <= fixed_periods(); ++n) {
+            const text::date start = first + 28 * (n - 1);
+            ASSERT_EQ(m.fix_period(n, start + 29, start, start + 27), 1) << "period " << n;
+        }
+        more_administration(m);
+        m.report_date(report_day());
+    }
+
     virtual bool definitive() const { return true; }
     virtual int fixed_periods() const { return 1; }
+    virtual text::date report_day() const { return text::date::from_ymd(2024, 2, 1); }
+    // More of the properties, typed before their OK.
+    virtual void more_properties(tarnok::admin_info& /*info*/) const {}
+    // More of the administration through its writers.
+    virtual void more_administration(made_administration& /*m*/) const {}
     // More of the document before the program starts.
     virtual void prepare(const fs::path& /*document*/) {}
 
@@ -231,7 +223,8 @@ TEST_F(admin_road, a_new_claim_goes_after_the_fixed_period_and_is_saved)
     x_screen::type("0602");
     const QImage typed = x_screen::settled();
     keep(typed, "typed");
-    EXPECT_GT(screen_judge::changed_share(added, typed, QRect(240, 110, 80, 18)), 0.05)
+    // The date column of the claims' first rows, where the new one shows.
+    EXPECT_GT(screen_judge::changed_share(added, typed, QRect(240, 110, 80, 130)), 0.005)
         << "the new claim's cell took no keys";
     x_screen::press({"Escape"});
     keep(x_screen::settled(), "escaped");
@@ -540,7 +533,7 @@ TEST_F(admin_road, the_properties_and_the_footer_open_from_their_menus)
 
 // "Termijnstaat" from the print menu's preview: the dialog opens on the first period not
 // fixed (2); the next period (3) is refused while 2 is not printed ("Termijn"), and period 2
-// itself goes to the preview after the warning of an unfixed claim of period 1.
+// itself goes to the preview without a warning, its period 1 fixed with what it holds.
 TEST_F(admin_road, the_progress_statement_offers_the_first_open_period_and_refuses_a_skip)
 {
     statement_from_the_preview_menu();
@@ -557,12 +550,11 @@ TEST_F(admin_road, the_progress_statement_offers_the_first_open_period_and_refus
     x_screen::press({"Up"}); // period 2 again
     QThread::msleep(300);
     x_screen::press({"Return"});
-    // The claim of period 1 was fixed without its amount: the administration warns of the
-    // difference and the statement goes on with the fixed amounts.
-    EXPECT_TRUE(program_->window_shown("Termijnstaat", 15000)) << "the difference is shown";
-    keep(x_screen::settled(), "statement-difference");
-    x_screen::press({"Return"});
+    // Period 1 was fixed with the claim it holds: the document and the fixed amounts agree,
+    // so the statement warns of no difference.
     EXPECT_TRUE(program_->window_shown("Afdrukvoorbeeld", 15000)) << "period 2 is previewed";
+    EXPECT_EQ(x_screen::window_of(program_->pid(), "Termijnstaat", 0), 0u)
+        << "a difference with the fixed period is shown";
     keep(x_screen::settled(), "statement-preview");
     x_screen::press({"Escape"});
     QThread::msleep(1000);
@@ -579,17 +571,14 @@ int page_ink(const QImage& img, const QRect& window)
     return dark;
 }
 
-// "Bestand" › "Afdrukvoorbeeld" › "Termijnstaat..." on period 2, past the administration's
-// difference warning: the preview shows the statement's page drawn by the administration
-// report frame, and Esc closes it.
+// "Bestand" › "Afdrukvoorbeeld" › "Termijnstaat..." on period 2: the preview shows the statement's
+// page drawn by the administration report frame, and Esc closes it.
 TEST_F(admin_road, the_progress_statement_previews_its_drawn_page)
 {
     x_screen::settled();
     statement_from_the_preview_menu();
     ASSERT_TRUE(program_->window_shown("Afdrukinstellingen", 15000)) << "the print dialog opens";
     keep(x_screen::settled(), "report-dialog");
-    x_screen::press({"Return"});
-    ASSERT_TRUE(program_->window_shown("Termijnstaat", 15000)) << "the difference is shown";
     x_screen::press({"Return"});
     ASSERT_TRUE(program_->window_shown("Afdrukvoorbeeld", 15000)) << "the preview opens";
     const unsigned long preview = x_screen::window_of(program_->pid(), "Afdrukvoorbeeld", 5000);
@@ -820,23 +809,17 @@ QImage pdf_page(const fs::path& pdf, int page, int height, const fs::path& folde
 class weekly_road : public admin_road
 {
 protected:
-    void prepare(const fs::path& document) override
+    text::date report_day() const override { return text::date::from_ymd(2024, 1, 24); }
+    void more_properties(tarnok::admin_info& i) const override
     {
-        edit_document(document, [](xbase::table& t) {
-            put_setting(t, "01", "20", 17, "ADMI24-01-2024");
-            // the weekly report signed by the supervisor and the contractor (4), the
-            // statements by the contractor and the client (6, as without the row)
-            put_setting(t, "03", "020016", 1, "2 2");
-            t.set("hoofdcode", xbase::value(std::string("466")));
-        });
-        xbase::session s;
-        xbase::open_options o;
-        o.mode = xbase::open_mode::exclusive;
-        xbase::table& a =
-            s.open(document.parent_path() / (document.stem().string() + "admi.bwk"), "admi", o);
-        a.append_blank();
-        a.set("post", xbase::value(std::string("OPM")));
-        a.set("verwacht", xbase::value(1.0));
+        // the weekly report signed by the supervisor and the contractor (4), the
+        // statements by the contractor and the client (6)
+        i.signers = {4, 6, 6, 6};
+    }
+    // "Ondertekening" of the report foot: the standard blocks.
+    void more_administration(made_administration& m) const override
+    {
+        m.signature({1, tarnok::standard_signature_text()});
     }
 };
 
@@ -970,8 +953,6 @@ TEST_F(admin_road, a_concept_pdf_of_a_new_period_is_marked_and_fixes_nothing)
     statement_from_the_preview_menu();
     ASSERT_TRUE(program_->window_shown("Afdrukinstellingen", 15000));
     x_screen::press({"Return"});
-    ASSERT_TRUE(program_->window_shown("Termijnstaat", 15000));
-    x_screen::press({"Return"});
     ASSERT_TRUE(program_->window_shown("Afdrukvoorbeeld", 15000));
     const QRect rect =
         x_screen::geometry_of(x_screen::window_of(program_->pid(), "Afdrukvoorbeeld", 5000));
@@ -1019,8 +1000,6 @@ TEST_F(admin_road, a_cancelled_printer_dialog_fixes_nothing)
     x_screen::settled();
     statement_from_the_preview_menu();
     ASSERT_TRUE(program_->window_shown("Afdrukinstellingen", 15000));
-    x_screen::press({"Return"});
-    ASSERT_TRUE(program_->window_shown("Termijnstaat", 15000));
     x_screen::press({"Return"});
     ASSERT_TRUE(program_->window_shown("Afdrukvoorbeeld", 15000));
     const QRect rect =
@@ -1112,8 +1091,6 @@ TEST_F(admin_road, the_previewed_statement_goes_to_the_visi_clipboard_with_its_p
     statement_from_the_preview_menu();
     ASSERT_TRUE(program_->window_shown("Afdrukinstellingen", 15000));
     x_screen::press({"Return"});
-    ASSERT_TRUE(program_->window_shown("Termijnstaat", 15000)) << "the difference is shown";
-    x_screen::press({"Return"});
     ASSERT_TRUE(program_->window_shown("Afdrukvoorbeeld", 15000));
     const unsigned long preview = x_screen::window_of(program_->pid(), "Afdrukvoorbeeld", 5000);
     const QRect rect = x_screen::geometry_of(preview);
@@ -1200,17 +1177,11 @@ TEST_F(admin_road, the_previewed_statement_goes_to_the_visi_clipboard_with_its_p
 
 // The administration with an hours-registration project code offers the post-calculations:
 // "Nacalculatie 2..." shows its page on the default period and goes to the preview.
-// The document's hours-registration project code.
-void set_project(const fs::path& document, const std::string& code)
-{
-    edit_document(document,
-                  [&code](xbase::table& t) { put_setting(t, "03", "020015", 11, code); });
-}
-
+// The properties' hours-registration project code.
 class postcalc_road : public admin_road
 {
 protected:
-    void prepare(const fs::path& document) override { set_project(document, "P26"); }
+    void more_properties(tarnok::admin_info& i) const override { i.project = "P26"; }
 };
 
 TEST_F(postcalc_road, the_second_post_calculation_opens_on_its_page_and_previews)
@@ -1320,9 +1291,9 @@ void store_option(xbase::table& t, const std::string& user, const std::string& k
 class voucher_road : public admin_road
 {
 protected:
+    void more_properties(tarnok::admin_info& i) const override { i.project = "P2026001"; }
     void prepare(const fs::path& document) override
     {
-        set_project(document, "P2026001");
         const fs::path root = document.parent_path().parent_path().parent_path();
         const fs::path run = root / "run", settings = root / "settings";
         fs::create_directories(run);
@@ -1427,13 +1398,7 @@ namespace {
 class work_report_road : public admin_road
 {
 protected:
-    void prepare(const fs::path& document) override
-    {
-        edit_document(document, [](xbase::table& t) {
-            put_setting(t, "03", "020016", 1, "22");
-            t.set("code_aanw", xbase::value(std::string("1")));
-        });
-    }
+    void more_properties(tarnok::admin_info& i) const override { i.werkadministratie = true; }
 };
 
 // The work-report rows of a saved document: "yyyymmdd type name quantity price".
@@ -1639,9 +1604,9 @@ TEST(admin_dialogs_road,
     ASSERT_TRUE(
         eventually([&] { return !x_screen::window_of(p.pid(), properties_title, 0); }, 5000))
         << "OK left the properties open";
-    ASSERT_TRUE(book_day_report(p, "12022024",
-                                [](const QImage& shown) { keep(shown, "dialogs-report-day"); }))
-        << "no day report through Ctrl+Insert";
+    ASSERT_TRUE(book_day_report(p, "12022024", [](const QImage& shown) {
+        keep(shown, "dialogs-report-day");
+    })) << "no day report through Ctrl+Insert";
     keep(x_screen::settled(), "dialogs-weekly");
     // The weekly view shows the first item, 010010, on its line at y 509; its day's cell is
     // the last column's, which a definitive administration lets the user type into.

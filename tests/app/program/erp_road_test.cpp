@@ -10,6 +10,9 @@
 #include "saved_document.h"
 
 #include "../sample_data_lock.h"
+#include "document/document_settings.h"
+#include "document/fixed_document_host.h"
+#include "document/schema_upgrade.h"
 #include "platform/net/ftp_server.h"
 #include "platform/xbase/session.h"
 #include "platform/xbase/table.h"
@@ -118,11 +121,18 @@ TEST(erp_road, the_file_menu_sends_the_next_bw_version)
     copy_sample_folders(data, settings);
     const fs::path doc = sample_document_in(work);
     {
+        // The customer's fields come with the upgrade the program runs when it opens the
+        // document with the ERP link on ("kramel").
         xbase::session s;
-        xbase::table& t = s.open(doc, "doc", {.mode = xbase::open_mode::exclusive});
-        for (const auto& [name, width] :
-             {std::pair{"sapactiv", 4}, {"saptekst", 40}, {"sapqual", 1}, {"sapdisp", 30}})
-            if (!t.has_field(name)) t.add_field({name, xbase::field_type::character, width});
+        s.open(doc, "doc", {.mode = xbase::open_mode::exclusive});
+        tarnok::fixed_document_host host;
+        host.alias = "doc";
+        tarnok::document_settings erp;
+        erp.issap = true;
+        erp.data_folder = data;
+        tarnok::document::testbestek1(s, host, erp);
+        xbase::table& t = s.get("doc");
+        t.set_order("");
         bool network = false;
         for (t.go_top(); !t.eof(); t.skip()) {
             const std::string part = t.get("bestekdeel").as_string();

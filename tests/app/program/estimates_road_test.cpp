@@ -1,22 +1,26 @@
 // Other packages' estimates opened through "Bestand" › "Openen..." in the shipped program
 // and judged from the X server: a Hesper table shows as a new estimate with its items and
-// build-up; a GWB file, whose component this machine lacks, gets the message and opens
-// nothing.
+// build-up, and saved it holds the source's items, quantities and amounts; a GWB file, whose
+// component this machine lacks, gets the message and opens nothing.
 
 #include "menu_open.h"
 #include "real_program.h"
 #include "refused_open.h"
+#include "saved_document.h"
 #include "screen_judge.h"
 #include "x_screen.h"
 
+#include "platform/text/strings.h"
 #include "platform/xbase/dbf_format.h"
 #include "platform/xbase/session.h"
+#include "platform/xbase/table.h"
 
 #include <QTemporaryDir>
 #include <QThread>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <vector>
@@ -54,6 +58,45 @@ void write_hesper(const fs::path& file)
         for (std::size_t i = 0; i < row.size(); ++i)
             t.set(static_cast<int>(i), row[i]);
     }
+}
+
+// A row of part "23" of a saved document: an item (its head row, with the text of its
+// first text row) or a build-up line.
+struct saved_row
+{
+    bool item = false;
+    std::string text;
+    double quantity = 0, price = 0, total = 0;
+};
+
+std::vector<saved_row> saved_rows(const fs::path& document)
+{
+    xbase::session s;
+    xbase::table& t = s.open(table_of(document), "doc", {});
+    std::vector<saved_row> out;
+    std::size_t head = 0; // 1 + the index of the item whose text rows follow
+    for (t.go_top(); !t.eof(); t.skip()) {
+        const std::string key = text::rtrim(t.get("indicatief").as_string());
+        if (t.deleted() || text::alltrim(t.get("bestekdeel").as_string()) != "23" ||
+            key.size() != 8)
+            continue;
+        const std::string position = text::right(key, 2);
+        const double line = t.get("regelnr").as_number();
+        const std::string words = text::rtrim(t.get("tekst").as_string()) + " " +
+                                  text::rtrim(t.get("tekstrtf").as_string());
+        if (position == "00" && line == 0) {
+            out.push_back({true, words, t.get("hoeveelhd").as_number(), t.get("prijs").as_number(),
+                           t.get("calcbedrag").as_number()});
+            head = out.size();
+        } else if (position == "00" && line == 1 && head) {
+            out[head - 1].text += " " + words;
+        } else if (position == "CC") {
+            out.push_back(
+                {false, words, t.get("hoeveelhd").as_number(), t.get("prijs").as_number(), 0});
+            head = 0;
+        }
+    }
+    return out;
 }
 
 class estimates_road : public road_folders
@@ -97,9 +140,38 @@ TEST_F(estimates_road, a_hesper_estimate_shows_as_a_new_estimate)
     // rows may read as one band).
     EXPECT_GE(screen_judge::text_bands(calc, QRect(290, 150, 330, 235)).size(), 8u)
         << "descriptions missing";
+    // Saved as a document of the program's own, the estimate holds the source's items with
+    // their quantities and totals, and its build-up lines with their quantities and prices.
+    p.menu_item(0, 4); // "Opslaan als..."
+    ASSERT_TRUE(p.window_shown("Bestek opslaan als")) << "no save dialog";
+    p.answer_file_dialog("Bestek opslaan als", work_ / "sleuf.bst");
+    ASSERT_TRUE(eventually([&] { return fs::exists(work_ / "sleuf.bst"); })) << "not saved";
     p.menu_item(0, -1); // "Afsluiten"
-    p.decline_save_question(5000);
+    p.decline_save_question(3000);
     EXPECT_EQ(p.exit_code(), 0);
+
+    const std::vector<saved_row> saved = saved_rows(work_ / "sleuf.bst");
+    struct expected
+    {
+        const char* text;
+        bool item;               // an item's head row, else a build-up line
+        double quantity, amount; // an item's total, a line's price
+    };
+    for (const expected& e : std::vector<expected>{{"Ontgraven sleuf", true, 30, 900},
+                                                   {"Aanvullen sleuf", true, 30, 450},
+                                                   {"Bestrating herstellen", true, 20, 400},
+                                                   {"Graafmachine", false, 10, 60},
+                                                   {"Grondwerker", false, 10, 30},
+                                                   {"Zand", false, 30, 15},
+                                                   {"Straatmaker", false, 8, 40},
+                                                   {"Stenen", false, 20, 4}}) {
+        const auto found = std::find_if(saved.begin(), saved.end(), [&](const saved_row& r) {
+            return r.item == e.item && r.text.find(e.text) != std::string::npos;
+        });
+        ASSERT_NE(found, saved.end()) << e.text << " not in the saved estimate";
+        EXPECT_DOUBLE_EQ(found->quantity, e.quantity) << e.text;
+        EXPECT_DOUBLE_EQ(e.item ? found->total : found->price, e.amount) << e.text;
+    }
 }
 
 TEST_F(estimates_road, a_gwb_file_gets_the_message_and_opens_nothing)

@@ -1,13 +1,12 @@
-// The quantity link in the shipped program as a user meets it: the sample estimate, its item
-// 010010 linked to the name "Grondwerk" of a workbook, whose path the
-// document keeps. The calculation toolbar's "Excel" shows "Koppeling met Excel"; its
-// "Hoeveelheden updaten" reads the new quantity and shows the log in the memo window.
+// The quantity link in the shipped program as a user meets it: in the sample estimate the
+// calculation toolbar's "Excel" shows "Koppeling met Excel", where the workbook is chosen;
+// F3 on item 010010's quantity links it to the workbook's name "Grondwerk"; after the sheet
+// changed, "Hoeveelheden updaten" reads the new quantity and shows the log in the memo
+// window.
 
 #include "print_road.h"
 
 #include "exchange/names_workbook.h"
-#include "platform/xbase/session.h"
-#include "platform/xbase/table.h"
 
 #include <algorithm>
 #include <fstream>
@@ -25,34 +24,51 @@ void keep(const QImage& shot, const char* name)
 class quantity_link_road : public sample_document_road
 {
 protected:
-    // The workbook: "Grondwerk" on a cell holding 1300.
-    fs::path workbook()
+    // The workbook: "Grondwerk" on a cell holding `quantity`.
+    fs::path workbook(double quantity = 1300.0)
     {
         const fs::path book = work_ / "staat.xlsx";
-        return write_names_workbook(book, {1300.0, 7.0}, {{"Grondwerk", 1}, {"Bestrating", 2}})
+        return write_names_workbook(book, {quantity, 7.0}, {{"Grondwerk", 1}, {"Bestrating", 2}})
                    ? book
                    : fs::path();
     }
-    // Item 010010's quantity row linked to "Grondwerk"; the workbook's path in part "02".
-    bool link(const fs::path& book)
+    // The workbook chosen in "Koppeling met Excel" (its "..." and the file dialog), the form
+    // closed, which stores the path with the document.
+    bool choose_workbook(real_program& p, unsigned long main, const fs::path& book)
     {
-        xbase::session s;
-        xbase::table& t = s.open(document_, "doc", {.mode = xbase::open_mode::exclusive});
-        bool linked = false;
-        for (t.go_top(); !t.eof(); t.skip())
-            if (text::rtrim(t.get("indicatief").as_string()) == "01001000" &&
-                t.get("regelnr").as_number() == 1) {
-                t.set("excelname", xbase::value(std::string("Grondwerk")));
-                // The item's quantity on its quantity row too, as the grid enters it.
-                t.set("hoeveelhd", xbase::value(1250.0));
-                linked = true;
-            }
-        t.append_blank();
-        t.set("bestekdeel", xbase::value(std::string("02")));
-        t.set("indicatief", xbase::value(std::string("excel")));
-        t.set("tekst", xbase::value(book.string()));
-        t.flush();
-        return linked;
+        if (!click_excel(main) || !p.window_shown("Koppeling met Excel", 10000)) return false;
+        x_keyboard::focus(x_screen::window_of(p.pid(), "Koppeling met Excel", 5000));
+        x_screen::press({"Tab"}); // from the text box to "..."
+        x_screen::press({"space"});
+        QThread::msleep(1500);
+        x_screen::type(QString::fromStdString(book.string()));
+        x_screen::press({"Return"});
+        QThread::msleep(1000);
+        keep(x_screen::settled(), "chosen");
+        x_keyboard::focus(x_screen::window_of(p.pid(), "Koppeling met Excel", 5000));
+        x_screen::press({"Escape"});
+        return gone(p.pid(), "Koppeling met Excel");
+    }
+    // F3 on the quantity of item 010010's text row (right of the link column, on the road's
+    // screen): the names list, "Grondwerk" picked by typing its first letters, and OK. The
+    // list's place, empty when it did not show.
+    QRect link_grondwerk(real_program& p)
+    {
+        x_screen::click(795, 509);
+        QThread::msleep(500);
+        x_screen::press({"F3"});
+        const QString title = "Hoeveelheid  koppelen aan een Excel-sheetcel";
+        if (!p.window_shown(title, 60000)) return {};
+        const unsigned long list = x_screen::window_of(p.pid(), title, 5000);
+        const QRect at = x_screen::geometry_of(list);
+        names_ = x_screen::settled();
+        keep(names_, "f3-names");
+        x_keyboard::focus(list);
+        x_screen::type("Gr");
+        QThread::msleep(300);
+        keep(x_screen::settled(), "f3-picked");
+        x_screen::press({"Return"});
+        return gone(p.pid(), title) ? at : QRect();
     }
     unsigned long estimate(real_program& p)
     {
@@ -95,7 +111,7 @@ protected:
         x_screen::click(shown[1].first + 5, top + 39);
         return true;
     }
-    QImage before_;
+    QImage before_, names_;
 };
 
 // The pixels that differ between two shots within the figure columns of the sample's first
@@ -111,12 +127,16 @@ int figures_changed(const QImage& a, const QImage& b)
 
 TEST_F(quantity_link_road, excel_shows_the_link_form_and_updating_logs_the_new_quantity)
 {
-    const fs::path book = workbook();
+    // Linked while the sheet holds the sample's own quantity, 1250; then the sheet changes.
+    const fs::path book = workbook(1250.0);
     ASSERT_FALSE(book.empty());
-    ASSERT_TRUE(link(book)) << "the sample's item 010010";
     real_program p(root_ / "run");
     const unsigned long main = estimate(p);
     ASSERT_NE(main, 0u);
+    ASSERT_TRUE(choose_workbook(p, main, book)) << "the workbook chosen in the link form";
+    ASSERT_FALSE(link_grondwerk(p).isEmpty()) << "the names list of F3";
+    ASSERT_FALSE(workbook(1300.0).empty());
+    x_keyboard::focus(main);
     ASSERT_TRUE(click_excel(main));
     ASSERT_TRUE(p.window_shown("Koppeling met Excel", 10000)) << "the link form opens";
     const unsigned long form = x_screen::window_of(p.pid(), "Koppeling met Excel", 5000);
@@ -144,32 +164,22 @@ TEST_F(quantity_link_road, excel_shows_the_link_form_and_updating_logs_the_new_q
 
 namespace {
 
-// F3 on the linked quantity of item 010010: the names list shows, and its "OK" on the
-// row's own name reads the workbook's quantity into the grid at once.
+// The workbook chosen in the link form, F3 on the quantity of item 010010: the names list
+// shows, and its "OK" on a name links the row and reads the workbook's quantity into the
+// grid at once.
 TEST_F(quantity_link_road, f3_on_a_linked_quantity_lists_the_workbooks_names)
 {
     const fs::path book = workbook();
     ASSERT_FALSE(book.empty());
-    ASSERT_TRUE(link(book));
     real_program p(root_ / "run");
     const unsigned long main = estimate(p);
     ASSERT_NE(main, 0u);
-    const QImage before = x_screen::settled();
-    keep(before, "f3-estimate");
-    // The quantity cell of 010010's text row, right of the link icon (the road's screen).
-    x_screen::click(795, 509);
-    QThread::msleep(500);
-    x_screen::press({"F3"});
-    const QString title = "Hoeveelheid  koppelen aan een Excel-sheetcel";
-    ASSERT_TRUE(p.window_shown(title, 60000)) << "the names list";
-    const unsigned long list = x_screen::window_of(p.pid(), title, 5000);
-    const QImage names = x_screen::settled();
-    keep(names, "f3-names");
-    const QRect at = x_screen::geometry_of(list);
+    ASSERT_TRUE(choose_workbook(p, main, book)) << "the workbook chosen in the link form";
+    x_keyboard::focus(main);
+    const QRect at = link_grondwerk(p);
+    ASSERT_FALSE(at.isEmpty()) << "the names list";
+    const QImage& names = names_;
     EXPECT_GT(at.height(), 100) << "the list, not a message";
-    x_keyboard::focus(list);
-    x_screen::press({"Return"});
-    EXPECT_TRUE(gone(p.pid(), title));
     // The workbook is read before the window repaints where the list was.
     QImage after;
     const auto repainted = [&] {

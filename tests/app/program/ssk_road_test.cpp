@@ -3,6 +3,7 @@
 // shows "Calculatie overzetten naar SSK"; the model chosen through the file dialog offers
 // its sheets from the sixth on, and "OK" fills it, says so and hands it to the desktop.
 
+#include "../../needed_tool.h"
 #include "print_road.h"
 
 #include "../../exchange/ssk_model_fixture.h"
@@ -52,7 +53,7 @@ protected:
 TEST_F(ssk_road, the_file_menu_s_entry_fills_the_chosen_model_and_opens_it)
 {
     if (!calc().installed()) {
-        GTEST_SKIP() << "no LibreOffice Calc";
+        SKIP_WITHOUT("LibreOffice Calc");
     }
     const fs::path model = root_ / "modellen" / "SSK raming.xls";
     fs::create_directories(model.parent_path());

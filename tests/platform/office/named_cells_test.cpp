@@ -1,3 +1,4 @@
+#include "../../needed_tool.h"
 #include "platform/office/named_cells.h"
 #include "platform/office/workbook_reader.h"
 #include "tests/platform/office/named_workbook.h"
@@ -28,16 +29,11 @@ workbook_spec form_workbook()
                           R"(<row r="5"><c r="C5" s="1" t="s"><v>1</v></c></row>)"
                           R"(<row r="9"><c r="A9"><v>9</v></c></row>)"},
                 {"Mijn blad", R"(<row r="1"><c r="A1"><v>1</v></c></row>)"}};
-    w.names = {{"Naamwerk", "Blad1!$C$5"},
-               {"Formule", "Blad1!$C$3"},
-               {"Tussen", "Blad1!$D$3"},
-               {"NieuweRij", "Blad1!$B$7"},
-               {"Blok", "'Mijn blad'!$B$2:$C$3"},
-               {"Eigen", "$A$4", 1},
-               {"Twee", "Blad1!$A$1,Blad1!$B$1"},
-               {"Kwijt", "Blad1!#REF!"},
-               {"Elders", "[1]Blad1!$A$1"},
-               {"Getal", "0.5"}};
+    w.names = {{"Naamwerk", "Blad1!$C$5"},        {"Formule", "Blad1!$C$3"},
+               {"Tussen", "Blad1!$D$3"},          {"NieuweRij", "Blad1!$B$7"},
+               {"Blok", "'Mijn blad'!$B$2:$C$3"}, {"Eigen", "$A$4", 1},
+               {"Twee", "Blad1!$A$1,Blad1!$B$1"}, {"Kwijt", "Blad1!#REF!"},
+               {"Elders", "[1]Blad1!$A$1"},       {"Getal", "0.5"}};
     w.calc_chain = true;
     return w;
 }
@@ -91,10 +87,10 @@ TEST_F(named_cells, names_come_with_the_cells_they_refer_to)
             const office::cell_area& got = (*names)[i].areas[a];
             const office::cell_area& want = table[i].areas[a];
             EXPECT_EQ(got.sheet, want.sheet);
-            EXPECT_EQ(std::vector<int>({got.first_row, got.first_column, got.last_row,
-                                        got.last_column}),
-                      std::vector<int>({want.first_row, want.first_column, want.last_row,
-                                        want.last_column}));
+            EXPECT_EQ(
+                std::vector<int>({got.first_row, got.first_column, got.last_row, got.last_column}),
+                std::vector<int>(
+                    {want.first_row, want.first_column, want.last_row, want.last_column}));
         }
     }
 }
@@ -185,9 +181,11 @@ TEST_F(named_cells, what_is_no_workbook_is_refused_and_the_target_stays)
         SCOPED_TRACE(name);
         std::string error;
         EXPECT_FALSE(office::defined_names(file(name), &error));
-        EXPECT_EQ(error, "Het bestand " + file(name).string() + " is geen leesbaar Excel-bestand.");
+        EXPECT_EQ(error,
+                  "Het bestand " + file(name).string() + " is geen leesbaar Excel-bestand.");
         error.clear();
-        EXPECT_FALSE(office::write_named_cells(file(name), file("doel.xlsx"), {{"A", "x"}}, &error));
+        EXPECT_FALSE(
+            office::write_named_cells(file(name), file("doel.xlsx"), {{"A", "x"}}, &error));
         EXPECT_FALSE(error.empty());
         EXPECT_EQ(bytes(file("doel.xlsx")), "doel");
     }
@@ -196,8 +194,8 @@ TEST_F(named_cells, what_is_no_workbook_is_refused_and_the_target_stays)
     std::string error;
     EXPECT_FALSE(office::write_named_cells(file("f.xlsx"), file("geen/map/g.xlsx"),
                                            {{"Naamwerk", "x"}}, &error));
-    EXPECT_EQ(error, "Het bestand " + file("geen/map/g.xlsx").string() +
-                         " kan niet worden opgeslagen.");
+    EXPECT_EQ(error,
+              "Het bestand " + file("geen/map/g.xlsx").string() + " kan niet worden opgeslagen.");
 }
 
 // A spreadsheet program reads the filled workbook: LibreOffice converts it to text.
@@ -205,7 +203,7 @@ TEST_F(named_cells, a_spreadsheet_program_reads_the_filled_cells)
 {
     const QString soffice = QStandardPaths::findExecutable("soffice");
     if (soffice.isEmpty()) {
-        GTEST_SKIP() << "LibreOffice is not installed";
+        SKIP_WITHOUT("LibreOffice");
     }
     ASSERT_TRUE(office_test::write_workbook(file("f.xlsx"), form_workbook()));
     ASSERT_TRUE(office::write_named_cells(file("f.xlsx"), file("g.xlsx"),

@@ -1,6 +1,7 @@
 // The spreadsheet application over LibreOffice Calc on workbooks the tests make: a flat
 // OpenDocument sheet written here, saved by LibreOffice as .xls and .xlsx, then changed in
 // place and read back. Skipped where LibreOffice is not installed.
+#include "../../needed_tool.h"
 #include "platform/office/spreadsheet_app.h"
 
 #include <gtest/gtest.h>
@@ -110,7 +111,7 @@ protected:
         options_.script = SPREADSHEET_SCRIPT;
         fs::create_directories(temp_);
         if (!calc_spreadsheet_app(options_).installed()) {
-            GTEST_SKIP() << "no LibreOffice Calc";
+            SKIP_WITHOUT("LibreOffice Calc");
         }
         std::ofstream(root_ / "begroting.fods") << flat_workbook;
     }
@@ -179,8 +180,8 @@ TEST_F(spreadsheet_app_road, a_copied_row_and_a_formula_saved_in_place_come_back
                    format = read.number_format("B2"), copied_format = read.number_format("B3"),
                    sheets = read.sheets(), names = read.names(), found = read.find("GRIND"),
                    named = read.name_value("HOEVEELHEID_Zand"), unnamed = read.name_value("weg"),
-                   missing = read.select_sheet("Bestaat niet"), hidden = read.select_sheet("Verborgen"),
-                   secret = read.value("A1");
+                   missing = read.select_sheet("Bestaat niet"),
+                   hidden = read.select_sheet("Verborgen"), secret = read.value("A1");
         const batch_answer back = app.run(read);
         ASSERT_TRUE(back.ok()) << back.error;
         ASSERT_EQ(back.steps.size(), read.size());

@@ -1,7 +1,8 @@
 // A workbook's sheets and defined names with their values, read from an .xlsx the test
-// writes and from the .xls LibreOffice makes of it (one conversion; the .xls cases are
-// skipped where LibreOffice is not installed).
+// writes and from the .xls LibreOffice makes of it (one conversion; where LibreOffice is
+// not installed the .xls cases are left out and each test says so, and CI fails).
 
+#include "../../needed_tool.h"
 #include "platform/office/document_converter.h"
 #include "platform/office/workbook_names.h"
 #include "tests/platform/office/named_workbook.h"
@@ -18,6 +19,7 @@
 
 #include <fstream>
 #include <functional>
+#include <iostream>
 #include <sstream>
 
 namespace {
@@ -32,20 +34,24 @@ office_test::workbook_spec names_workbook()
 {
     office_test::workbook_spec w;
     w.shared = {"vijf meter"};
-    w.sheets = {
-        {"Blad1", R"(<row r="2"><c r="B2"><v>12.5</v></c></row>)"
-                  R"(<row r="3"><c r="B3" t="s"><v>0</v></c></row>)"
-                  R"(<row r="5"><c r="B5"><f>B2*2</f><v>25</v></c></row>)"
-                  R"(<row r="6"><c r="B6"><f>B2+1</f></c></row>)"
-                  R"(<row r="7"><c r="B7" t="e"><f>1/0</f><v>#DIV/0!</v></c></row>)"},
-        {"Mijn blad", R"(<row r="2"><c r="B2"><v>3</v></c><c r="C2"><v>4</v></c></row>)"
-                      R"(<row r="3"><c r="B3"><v>5</v></c></row>)"},
-        {"Verborgen", R"(<row r="1"><c r="A1"><v>7</v></c></row>)", "hidden"}};
-    w.names = {{"Getal", "Blad1!$B$2"},           {"Tekst", "Blad1!$B$3"},
-               {"Leeg", "Blad1!$B$4"},            {"Formule", "Blad1!$B$5"},
-               {"ZonderWaarde", "Blad1!$B$6"},    {"Fout", "Blad1!$B$7"},
-               {"Blok", "'Mijn blad'!$B$2:$C$3"}, {"Verstopt", "Verborgen!$A$1"},
-               {"Kwijt", "Blad1!#REF!"},          {"_xlnm.Print_Area", "Blad1!$B$2:$B$7", 0}};
+    w.sheets = {{"Blad1", R"(<row r="2"><c r="B2"><v>12.5</v></c></row>)"
+                          R"(<row r="3"><c r="B3" t="s"><v>0</v></c></row>)"
+                          R"(<row r="5"><c r="B5"><f>B2*2</f><v>25</v></c></row>)"
+                          R"(<row r="6"><c r="B6"><f>B2+1</f></c></row>)"
+                          R"(<row r="7"><c r="B7" t="e"><f>1/0</f><v>#DIV/0!</v></c></row>)"},
+                {"Mijn blad", R"(<row r="2"><c r="B2"><v>3</v></c><c r="C2"><v>4</v></c></row>)"
+                              R"(<row r="3"><c r="B3"><v>5</v></c></row>)"},
+                {"Verborgen", R"(<row r="1"><c r="A1"><v>7</v></c></row>)", "hidden"}};
+    w.names = {{"Getal", "Blad1!$B$2"},
+               {"Tekst", "Blad1!$B$3"},
+               {"Leeg", "Blad1!$B$4"},
+               {"Formule", "Blad1!$B$5"},
+               {"ZonderWaarde", "Blad1!$B$6"},
+               {"Fout", "Blad1!$B$7"},
+               {"Blok", "'Mijn blad'!$B$2:$C$3"},
+               {"Verstopt", "Verborgen!$A$1"},
+               {"Kwijt", "Blad1!#REF!"},
+               {"_xlnm.Print_Area", "Blad1!$B$2:$B$7", 0}};
     return w;
 }
 
@@ -188,8 +194,8 @@ std::string with_lost_references(const std::string& stream)
     return rewritten(stream, [&](std::uint16_t type, const std::string& data) -> std::string {
         if (type == 0x0017) { // one entry more: this workbook's book, sheets -1
             const std::size_t count = std::uint8_t(data[0]) | std::uint8_t(data[1]) << 8;
-            const std::string record = u16_bytes(count + 1) + data.substr(2) + data.substr(2, 2) +
-                                       "\xff\xff\xff\xff";
+            const std::string record =
+                u16_bytes(count + 1) + data.substr(2) + data.substr(2, 2) + "\xff\xff\xff\xff";
             return u16_bytes(type) + u16_bytes(record.size()) + record;
         }
         if (type != 0x0018 || name_in(data) != "Kwijt") return {};
@@ -214,6 +220,13 @@ protected:
         ASSERT_FALSE(stream.empty());
         xls_ = new fs::path(file("namen.xls"));
         ASSERT_TRUE(write_compound(*xls_, {{"Workbook", with_lost_references(stream)}}));
+    }
+    // Without LibreOffice there is no .xls to read: said in the output, and a failure in CI.
+    void SetUp() override
+    {
+        if (xls_) return;
+        if (running_in_ci()) FAIL() << "LibreOffice is not installed, and CI installs it";
+        std::cout << "LibreOffice is not installed: the .xls cases are left out\n";
     }
     static void TearDownTestSuite()
     {
@@ -351,8 +364,9 @@ TEST_F(workbook_names, a_file_that_is_no_readable_workbook_gives_the_message)
     for (const auto& c : table)
         files.push_back(c.file);
     // A binary workbook: a package without workbook.xml.
-    ASSERT_TRUE(office_test::write_members(
-        file("binair.xlsb"), {{"[Content_Types].xml", "<Types/>"}, {"xl/workbook.bin", "\x83\x01"}}));
+    ASSERT_TRUE(
+        office_test::write_members(file("binair.xlsb"), {{"[Content_Types].xml", "<Types/>"},
+                                                         {"xl/workbook.bin", "\x83\x01"}}));
     files.push_back("binair.xlsb");
     // An encrypted workbook: a compound file without a workbook stream.
     ASSERT_TRUE(write_compound(file("versleuteld.xlsx"),

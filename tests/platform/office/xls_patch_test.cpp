@@ -1,6 +1,7 @@
 // An .xls LibreOffice made of a flat workbook the test writes (one conversion), its names
 // saved with "_" for ".", mended in its workbook stream and read back: by our reader, by
 // LibreOffice and record by record.
+#include "../../needed_tool.h"
 #include "platform/office/document_converter.h"
 #include "platform/office/spreadsheet_app.h"
 #include "platform/office/workbook_names.h"
@@ -130,7 +131,7 @@ protected:
     void SetUp() override
     {
         if (!saved_) {
-            GTEST_SKIP() << "no LibreOffice";
+            SKIP_WITHOUT("LibreOffice");
         }
     }
     static fs::path file(const std::string& name)

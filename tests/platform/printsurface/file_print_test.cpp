@@ -1,5 +1,6 @@
 // Files printed through recording stand-ins of CUPS's print command and of the office
 // program; once through the real LibreOffice when it is installed.
+#include "../../needed_tool.h"
 #include "platform/printsurface/file_print.h"
 #include "tests/platform/printsurface/print_stand_ins.h"
 
@@ -82,7 +83,8 @@ TEST_F(file_print, an_office_file_is_made_a_pdf_in_a_folder_of_its_own_then_prin
               file_print_result::printed);
     const strings args = lines(root / "office.args");
     ASSERT_EQ(args.size(), 8u);
-    const std::string profile = "-env:UserInstallation=file://" + (root / "temp").string() + "/afdruk-";
+    const std::string profile =
+        "-env:UserInstallation=file://" + (root / "temp").string() + "/afdruk-";
     EXPECT_EQ(args[0].substr(0, profile.size()), profile) << args[0];
     EXPECT_TRUE(args[0].ends_with("/profiel")) << args[0];
     EXPECT_EQ(strings(args.begin() + 1, args.begin() + 6),
@@ -120,7 +122,7 @@ TEST_F(file_print, libreoffice_makes_the_pdf_that_is_printed)
 {
     programs.office = QStandardPaths::findExecutable("soffice").toStdString();
     if (programs.office.empty()) {
-        GTEST_SKIP() << "LibreOffice is not installed";
+        SKIP_WITHOUT("LibreOffice");
     }
     programs.limit = std::chrono::seconds(120);
     const fs::path doc = document("brief.rtf", "{\\rtf1\\ansi Geachte heer,\\par Rotonde Oost}");

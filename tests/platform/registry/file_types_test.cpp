@@ -1,3 +1,4 @@
+#include "../../needed_tool.h"
 #include "platform/registry/file_types.h"
 
 #include <QTemporaryDir>
@@ -151,7 +152,7 @@ TEST_F(file_types_test, fails_when_the_data_folder_cannot_be_made)
 TEST_F(file_types_test, refreshed_mime_database_knows_the_globs)
 {
     if (!fs::exists("/usr/bin/update-mime-database")) {
-        GTEST_SKIP() << "shared-mime-info is not installed";
+        SKIP_WITHOUT("shared-mime-info");
     }
     ASSERT_TRUE(registry::associate(program(), types(), data_home_));
     ASSERT_TRUE(registry::refresh_desktop_databases(data_home_));

@@ -1,6 +1,7 @@
 // Files we write, read by an outside reader: index_dump of Perl's XBase::Index
 // (Debian package libdbd-xbase-perl). Skipped when it is not installed.
 
+#include "../../needed_tool.h"
 #include "cdx_test_support.h"
 
 #include <cstdio>
@@ -66,7 +67,7 @@ protected:
     void SetUp() override
     {
         if (!std::filesystem::exists(reader)) {
-            GTEST_SKIP() << "index_dump is not installed";
+            SKIP_WITHOUT("index_dump (libdbd-xbase-perl)");
         }
         cdx_folder::SetUp();
     }

@@ -1,6 +1,7 @@
 // Tags kept in the table's compound index file: written, read back, kept current on
 // every change, reported missing when damaged or foreign, rebuilt atomically.
 
+#include "../../needed_tool.h"
 #include "table_fixture.h"
 
 #include "platform/xbase/cdx_file.h"
@@ -335,7 +336,7 @@ TEST_F(cdx_table, an_outside_reader_reads_the_file_a_table_keeps)
 {
     const char* reader = "/usr/bin/index_dump";
     if (!std::filesystem::exists(reader)) {
-        GTEST_SKIP() << "index_dump is not installed";
+        SKIP_WITHOUT("index_dump (libdbd-xbase-perl)");
     }
     auto p = filled("t.dbf", 2000);
     {

@@ -1,6 +1,7 @@
 // Tables written here open in other xBase tools (python dbfread and dbf), and tables those
 // tools write open here.
 
+#include "../../needed_tool.h"
 #include "table_fixture.h"
 
 #include "platform/xbase/dbf_format.h"
@@ -26,7 +27,7 @@ protected:
 TEST_F(interop, dbfread_reads_what_the_engine_writes)
 {
     if (!has_module("dbfread")) {
-        GTEST_SKIP() << "python3-dbfread is not installed";
+        SKIP_WITHOUT("python3-dbfread");
     }
     const auto day = text::date::from_ymd(2023, 12, 31);
     auto p = make("doc.dbf", "tekst C(12); bedrag N(10,2); ok L; datum D; memo M",
@@ -76,7 +77,7 @@ for name in [')" + p.string() + R"(', ')" +
 TEST_F(interop, python_dbf_reads_what_the_engine_writes)
 {
     if (!has_module("dbf")) {
-        GTEST_SKIP() << "python3-dbf is not installed";
+        SKIP_WITHOUT("python3-dbf");
     }
     auto p = make("doc.dbf", "tekst C(8); n N(6,2); m M",
                   {{value("één"), value(1.25), value("memo één")}});
@@ -94,7 +95,7 @@ t.close()
 TEST_F(interop, python_dbf_reads_memos_of_the_newer_variant_as_text)
 {
     if (!has_module("dbf")) {
-        GTEST_SKIP() << "python3-dbf is not installed";
+        SKIP_WITHOUT("python3-dbf");
     }
     auto p =
         make("vfp.dbf", "tekst C(8); m M; n M null",
@@ -120,7 +121,7 @@ t.close()
 TEST_F(interop, the_engine_reads_what_python_dbf_writes)
 {
     if (!has_module("dbf")) {
-        GTEST_SKIP() << "python3-dbf is not installed";
+        SKIP_WITHOUT("python3-dbf");
     }
     struct row
     {
@@ -191,7 +192,7 @@ protected:
 TEST_F(interop_dbt, dbase_memo_files_are_read_and_extended)
 {
     if (!has_dbf()) {
-        GTEST_SKIP() << "python3-dbf is not installed";
+        SKIP_WITHOUT("python3-dbf");
     }
     auto p = file("d3.dbf");
     write_bytes(file("make.py"), "import dbf\nt = dbf.Table('" + p.string() +

@@ -11,6 +11,7 @@
 #include "platform/text/strings.h"
 #include "print/dialog/admin_kinds_print.h"
 #include "print/dialog/site_report_print.h"
+#include "tests/admin/quiet_admi_view.h"
 #include "tests/print/dialog/dialog_doubles.h"
 #include "tests/reports/admin/report_fixture.h"
 
@@ -20,18 +21,7 @@
 namespace tarnok {
 
 // The window as the administration sees it while printing: nothing to redraw.
-class printing_view : public admi_view
-{
-public:
-    bool testforeditobject() override { return false; }
-    void end_edit() override {}
-    void redraw_line() override {}
-    void redraw_all() override {}
-    void set_caption(const std::string&) override {}
-    void set_status(const std::string&) override {}
-    text::date today() const override { return clock; }
-    text::date clock;
-};
+using printing_view = quiet_admi_view;
 
 // The document's settings row of part "03" with `value` starting at column `start`.
 inline row_t setting_row(const std::string& key, long start, const std::string& value)
@@ -68,8 +58,8 @@ inline std::vector<row_t> priced_item(const std::string& item, double q, double 
 // An extra claim (part "27") or a discount ("29") of the day yymmdd as the administration
 // adds it: its head and its line with quantity and price (a discount's amount is its
 // quantity).
-inline std::vector<row_t> dated_entry(const std::string& part, const std::string& yymmdd,
-                                      double q, double prijs, const std::string& text)
+inline std::vector<row_t> dated_entry(const std::string& part, const std::string& yymmdd, double q,
+                                      double prijs, const std::string& text)
 {
     auto line = [&](double regelnr) {
         return row_t{{"bestekdeel", xbase::value(part)},

@@ -1,0 +1,137 @@
+#include "made_administration.h"
+
+#include "admin/day_report.h"
+#include "document/admi_check.h"
+#include "document/document_table.h"
+#include "print/dialog/cover_pages.h"
+#include "print/engine/print_rows.h"
+#include "print/engine/settings.h"
+#include "tests/admin/quiet_admi_view.h"
+
+#include <stdexcept>
+
+namespace fs = std::filesystem;
+
+// The window as the administration sees it before the program runs: nothing to draw, no
+// cell editor open, and "Definitief" the answer of a fixing.
+class made_administration::quiet_view : public quiet_admi_view
+{
+public:
+    int frmtermijnvastleggen(int) override { return 1; }
+    // The tables here are the document's own files: what is written is saved.
+    bool savebestek(const std::string&, bool) override { return true; }
+};
+
+made_administration::made_administration(const fs::path& document, const fs::path& data)
+    : view_(std::make_unique<quiet_view>())
+{
+    settings_.data_folder = data;
+    host_.alias = "doc";
+    host_.original = document.string();
+    // The administration table lies beside the document as "<name>admi.bwk".
+    host_.temporary = (document.parent_path() / document.stem()).string();
+    xbase::open_options o;
+    o.mode = xbase::open_mode::exclusive;
+    s_.open(document, host_.alias, o).set_order(tarnok::document::tag_zp1);
+    locals_ = std::make_unique<tarnok::locals>(s_, host_, settings_);
+    locals_->Init();
+    // A window opening an administered document brings its administration table along.
+    if (fs::exists(host_.temporary + "admi.bwk"))
+        tarnok::testbestekadmi(s_, host_, *locals_, settings_);
+    admi_ = std::make_unique<tarnok::admi_object>(s_, host_, *locals_, *view_, settings_);
+}
+
+made_administration::~made_administration()
+{
+    s_.select(host_.alias);
+    locals_->save();
+    admi_.reset();
+    s_.close_all();
+}
+
+bool made_administration::properties(int state,
+                                     const std::function<void(tarnok::admin_info&)>& edit)
+{
+    if (!fs::exists(host_.temporary + "admi.bwk")) prompts_.answer(ui::button::no);
+    tarnok::admi_object own(s_, host_, *locals_, *view_, settings_);
+    tarnok::admin_properties p(s_, host_, *locals_, settings_, own, {});
+    if (!p.open(*view_)) return false;
+    if (edit) edit(p.info);
+    // The version list steps as a user picks it: a closed administration was definitive.
+    for (int step = p.info.state + 1; step <= state; ++step)
+        if (!p.choose_state(step)) return false;
+    if (state < p.info.state && !p.choose_state(state)) return false;
+    return p.save();
+}
+
+bool made_administration::day_report(text::date day, const std::string& remark)
+{
+    xbase::table& a = s_.get(admi_->admi_alias());
+    a.set_order("dp");
+    tarnok::dagrapport r;
+    r.afspraken = remark;
+    const bool stored = tarnok::store_dagrapport(
+        a, day, r, true, [&](text::date d) { return admi_->istermijnlocked(d.dtos(), "notalk"); });
+    s_.select(host_.alias);
+    return stored;
+}
+
+int made_administration::fix_period(int number, text::date printed, text::date start,
+                                    text::date end)
+{
+    s_.select(host_.alias);
+    admi_->startdatum = start;
+    admi_->enddatum = end;
+    tarnok::claim_sums sums;
+    admi_->initreportdeclaraties(false, sums, nullptr);
+    admi_->initreportkortingen(false, sums, nullptr);
+    tarnok::termijn_vastleggen p;
+    p.ntermijn = number;
+    p.printdatum = printed;
+    p.startdatum = start;
+    p.enddatum = end;
+    p.alias = host_.alias;
+    p.extradeclaraties = sums.tmextradeclaraties - sums.totextradeclaraties;
+    p.kortingen = sums.tmkortingen - sums.totkortingen;
+    return admi_->savetermijn(p);
+}
+
+bool made_administration::add_claim(const std::string& unit, double quantity, double price,
+                                    const std::string& description)
+{
+    s_.select(host_.alias);
+    admi_->addextradeclaratie();
+    // The new claim's text line is the current row, as the grid opens it for typing.
+    xbase::table& t = s_.get(host_.alias);
+    if (t.eof() || t.get("regelnr").as_number() != 1) return false;
+    t.set("eenheid", xbase::value(unit));
+    t.set("hoeveelhd", xbase::value(quantity));
+    t.set("prijs", xbase::value(price));
+    t.set("tekstrtf", xbase::value(description));
+    return true;
+}
+
+void made_administration::period_cover(int number, const std::string& text)
+{
+    tarnok::settings options;
+    tarnok::print_rows rows;
+    tarnok::schrijfvoorblad(&s_.get(admi_->admi_alias()), "VBTER", std::to_string(number), text,
+                            options, rows);
+    s_.select(host_.alias);
+}
+
+void made_administration::signature(const tarnok::signature_block& block)
+{
+    tarnok::write_signature(s_.get(admi_->admi_alias()), block);
+    s_.select(host_.alias);
+}
+
+void made_administration::report_date(text::date day)
+{
+    tarnok::locals& l = *locals_;
+    l.fold_mode = "ADMI";
+    l.fold_all = 3;
+    l.fold_romp = 3;
+    l.fold_calc = 0;
+    l.fold_datum = day;
+}

@@ -1,0 +1,69 @@
+#pragma once
+// An administration made on a document before the program opens it, through the writers
+// the program's dialogs call: OK of "Eigenschappen van de administratie" (which makes the
+// administration table and its header), OK of the day report window, "Definitief" of a
+// progress statement, "Extra declaratie toevoegen..." with the claim's cells typed, and
+// the view the window stores when it saves. Nothing is written record by record here.
+//
+// The document table stays open exclusively until the object goes; then the settings
+// rows are written as a save writes them and every table is closed.
+
+#include "admin/admi_object.h"
+#include "admin/properties.h"
+#include "admin/report_foot.h"
+#include "document/fixed_document_host.h"
+#include "document/locals.h"
+#include "platform/text/date.h"
+#include "platform/ui/prompter.h"
+#include "platform/ui/scripted_prompter.h"
+#include "platform/xbase/session.h"
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+
+class made_administration
+{
+public:
+    // On the document `document` (a plain document table, its administration table to
+    // lie beside it), with the index definitions of the data folder `data`.
+    made_administration(const std::filesystem::path& document, const std::filesystem::path& data);
+    ~made_administration();
+
+    // The properties opened (the first time: the administration made, the tender prices
+    // not taken over), `edit` typed into their controls, the version list set to `state`
+    // (1 "voorlopig", 2 "definitief", 3 "afgesloten") and OK; false when OK refused.
+    bool properties(int state, const std::function<void(tarnok::admin_info&)>& edit = {});
+    // OK of the day report window on `day` with `remark` typed as its agreements.
+    bool day_report(text::date day, const std::string& remark);
+    // Billing period `number`, running from `start` to `end`, printed on `printed` and
+    // answered "Definitief"; its claims and discounts summed by the administration. The
+    // documents made here have no quantities booked, so the other amounts are 0. The
+    // answer of the fixing: 1 fixed, 0 fixed before, -1 refused.
+    int fix_period(int number, text::date printed, text::date start, text::date end);
+    // "Extra declaratie toevoegen..." on the report date, then the claim's cells typed.
+    bool add_claim(const std::string& unit, double quantity, double price,
+                   const std::string& description);
+    // The cover text of period `number`'s progress statement, as its print stores it.
+    void period_cover(int number, const std::string& text);
+    // "Ondertekening" of the report foot set to `block`, OK.
+    void signature(const tarnok::signature_block& block);
+    // The window left in the weekly-report view on `day`, as its save stores it.
+    void report_date(text::date day);
+
+    tarnok::locals& settings() { return *locals_; }
+
+private:
+    class quiet_view;
+
+    std::unique_ptr<quiet_view> view_;
+    // A question nobody expected fails the test (std::logic_error).
+    ui::scripted_prompter prompts_;
+    ui::scoped_prompter scoped_{prompts_};
+    xbase::session s_;
+    tarnok::fixed_document_host host_;
+    tarnok::document_settings settings_;
+    std::unique_ptr<tarnok::locals> locals_;
+    std::unique_ptr<tarnok::admi_object> admi_;
+};
