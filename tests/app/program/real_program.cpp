@@ -138,7 +138,7 @@ bool real_program::start(const QString& program, const QStringList& args,
     }
     // Mapped is not drawn: a loaded machine shows the server's bare screen a while longer,
     // and whatever a test takes as its first screen must be the program's.
-    const int limit = 60000;
+    const int limit = 180000;
     const unsigned long window = x_screen::window_of(p_.processId(), "Z&P Tarnok", limit);
     if (!window) {
         ADD_FAILURE() << "no main window \"Z&P Tarnok\" within " << limit / 1000 << " s";

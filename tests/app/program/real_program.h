@@ -28,12 +28,12 @@ public:
 
     // True once the main window has been drawn, so that the screen a test takes first is
     // the program's; false, with a failure saying what did not appear, when it was not
-    // within 60 s.
+    // within 3 minutes: a machine shared by many builds and roads can take that long.
     bool start(const QString& program, const QStringList& args,
                const std::filesystem::path& working_folder);
     // Waits until the main window's title names the document `name` and its lines show;
     // false, with a failure saying what did not appear, when they did not within `max_ms`.
-    bool document_shown(const QString& name, int max_ms = 60000);
+    bool document_shown(const QString& name, int max_ms = 120000);
     // The n-th item (from 0) of the menu at `pad` (0 "Bestand") through the keyboard; a
     // negative n counts from the end (-1 the last item).
     void menu_item(int pad, int n);

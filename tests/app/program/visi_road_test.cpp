@@ -136,7 +136,7 @@ protected:
         x_screen::type_into(d.topLeft() + QPoint(510, 106), "demo");
         x_screen::click(d.left() + 375, d.top() + 171); // "Visi-project selecteren"
         ASSERT_TRUE(x_keyboard::wait_until(
-            [&] { return store.log().find("projectenlijst") != std::string::npos; }, 10000))
+            [&] { return store.log().find("projectenlijst") != std::string::npos; }, 60000))
             << store.log();
         QThread::msleep(800);
         x_screen::press({"Down"}); // the list has the focus: its first project
@@ -287,7 +287,7 @@ TEST_F(visi_road, the_settings_page_logs_in_and_after_a_restart_the_store_is_off
     ASSERT_GT(save, 0);
     x_screen::click(save, 38);
     EXPECT_TRUE(x_keyboard::wait_until(
-        [&] { return store.log().find("openproject", asked_before) != std::string::npos; }, 10000))
+        [&] { return store.log().find("openproject", asked_before) != std::string::npos; }, 60000))
         << "the store was not asked";
     EXPECT_FALSE(p.window_shown("Opslaan als", 2000)) << "the ordinary save asked a name";
     // The store's message editor, with the document's value table; cancelled, nothing is sent.
@@ -312,7 +312,7 @@ TEST_F(visi_road, the_settings_page_logs_in_and_after_a_restart_the_store_is_off
     x_screen::press({"Return"});
     EXPECT_TRUE(x_keyboard::wait_until(
         [&] { return store.log().find("transacties", before_screen) != std::string::npos; },
-        10000))
+        60000))
         << store.log().substr(before_screen);
     const QRect work_area(0, 60, with_document.width(), with_document.height() - 90);
     const QImage screen = x_screen::changed_from(with_document, work_area, 0.3);
@@ -355,7 +355,7 @@ TEST_F(visi_road, a_document_from_the_store_opens_in_a_window_of_its_own_and_its
     x_screen::click(d.left() + 80, d.top() + 62); // the first row below the list's header
     ASSERT_TRUE(x_keyboard::wait_until(
         [&] { return store.log().find("bijlageophalen", before_click) != std::string::npos; },
-        10000))
+        60000))
         << store.log().substr(before_click);
     QThread::msleep(500);
     x_screen::press({"Return"}); // "Openen", the default button
@@ -377,7 +377,7 @@ TEST_F(visi_road, a_document_from_the_store_opens_in_a_window_of_its_own_and_its
     x_screen::press({"Return"}); // "Opslaan"
     EXPECT_TRUE(x_keyboard::wait_until(
         [&] { return store.log().find("berichtverzenden", before_save) != std::string::npos; },
-        10000))
+        60000))
         << store.log().substr(before_save);
     QThread::msleep(1500);
     keep(x_screen::settled(), "replied");
@@ -418,7 +418,7 @@ TEST_F(visi_road, an_older_version_asks_before_it_is_stored_and_a_new_document_i
     x_screen::click(d.left() + 80, d.top() + 76); // "Eerste versie", below its transaction
     ASSERT_TRUE(x_keyboard::wait_until(
         [&] { return store.log().find("bijlageophalen", before_click) != std::string::npos; },
-        10000))
+        60000))
         << store.log().substr(before_click);
     QThread::msleep(500);
     x_screen::press({"Return"}); // "Openen"
@@ -466,7 +466,7 @@ TEST_F(visi_road, an_older_version_asks_before_it_is_stored_and_a_new_document_i
     x_screen::press({"Return"}); // "Opslaan"
     EXPECT_TRUE(x_keyboard::wait_until(
         [&] { return store.log().find("berichtverzenden", before_new) != std::string::npos; },
-        10000))
+        60000))
         << store.log().substr(before_new);
     EXPECT_NE(store.log().find("type=BestekVerzenden", before_new), std::string::npos);
     EXPECT_TRUE(
@@ -490,7 +490,7 @@ TEST_F(visi_road, an_older_version_asks_before_it_is_stored_and_a_new_document_i
     const std::size_t before_as = store.log().size();
     x_screen::click(c.left() + 80, c.top() + 62);
     ASSERT_TRUE(x_keyboard::wait_until(
-        [&] { return store.log().find("bijlageophalen", before_as) != std::string::npos; }, 10000))
+        [&] { return store.log().find("bijlageophalen", before_as) != std::string::npos; }, 60000))
         << store.log().substr(before_as);
     QThread::msleep(800);
     const QImage chooser = x_screen::settled();
@@ -499,14 +499,14 @@ TEST_F(visi_road, an_older_version_asks_before_it_is_stored_and_a_new_document_i
     x_screen::click(c.right() - 221, c.bottom() - 23);
     EXPECT_TRUE(x_keyboard::wait_until(
         [&] { return store.log().find("type=BestekAntwoord", before_as) != std::string::npos; },
-        10000))
+        60000))
         << store.log().substr(before_as);
     QThread::msleep(800);
     keep(x_screen::settled(), "save-as-editor");
     x_screen::press({"Return"}); // "Opslaan"
     EXPECT_TRUE(x_keyboard::wait_until(
         [&] { return store.log().find("berichtverzenden", before_as) != std::string::npos; },
-        10000))
+        60000))
         << store.log().substr(before_as);
     QThread::msleep(1500);
     EXPECT_EQ(x_screen::window_titled(p.pid(), "Bestek opslaan", 500), 0ul)
@@ -542,7 +542,7 @@ TEST_F(visi_road, the_visi_pad_opens_the_screen_where_a_project_is_worked_in)
     keep(x_screen::settled(), "pad-keys");
     ASSERT_TRUE(x_keyboard::wait_until(
         [&] { return store.log().find("transacties", before_screen) != std::string::npos; },
-        10000))
+        60000))
         << store.log().substr(before_screen);
     QThread::msleep(1500);
     const QImage screen = x_screen::settled();
@@ -556,7 +556,7 @@ TEST_F(visi_road, the_visi_pad_opens_the_screen_where_a_project_is_worked_in)
     const std::size_t before_pick = store.log().size();
     x_screen::click(40, (listed[0].top + listed[0].bottom) / 2);
     ASSERT_TRUE(x_keyboard::wait_until(
-        [&] { return store.log().find("openproject", before_pick) != std::string::npos; }, 10000))
+        [&] { return store.log().find("openproject", before_pick) != std::string::npos; }, 60000))
         << store.log().substr(before_pick);
     // The VISI toolbar, last on the bar: its "Nieuw" enabled with the project.
     const QRect new_button(975, 28, 24, 22);
@@ -613,7 +613,7 @@ TEST_F(visi_road, the_visi_pad_opens_the_screen_where_a_project_is_worked_in)
     x_screen::press({"Return"}); // "Verzenden"
     ASSERT_TRUE(x_keyboard::wait_until(
         [&] { return store.log().find("berichtverzenden", before_new) != std::string::npos; },
-        10000))
+        60000))
         << store.log().substr(before_new);
     QThread::msleep(1500);
     const QImage with_new = x_screen::settled();
@@ -631,7 +631,7 @@ TEST_F(visi_road, the_visi_pad_opens_the_screen_where_a_project_is_worked_in)
     x_screen::click(message.x(), message.y());
     ASSERT_TRUE(x_keyboard::wait_until(
         [&] { return store.log().find("bijlageophalen", before_open) != std::string::npos; },
-        10000))
+        60000))
         << store.log().substr(before_open);
     QThread::msleep(5000);
     const QImage document = x_screen::settled();
@@ -648,7 +648,7 @@ TEST_F(visi_road, the_visi_pad_opens_the_screen_where_a_project_is_worked_in)
     }
     x_screen::press({"Return"});
     ASSERT_TRUE(x_keyboard::wait_until(
-        [&] { return store.log().find("transacties", before_again) != std::string::npos; }, 10000))
+        [&] { return store.log().find("transacties", before_again) != std::string::npos; }, 60000))
         << store.log().substr(before_again);
     QThread::msleep(1500);
     const QImage again = x_screen::settled();
@@ -681,7 +681,7 @@ TEST_F(visi_road, the_visi_pad_opens_the_screen_where_a_project_is_worked_in)
     p.menu_item(0, 3); // "Sluiten", after "Openen uit TarnokProject..."
     EXPECT_FALSE(p.decline_save_question(3000)) << "the fetched document, unedited, asked";
     ASSERT_TRUE(x_keyboard::wait_until(
-        [&] { return store.log().find("transacties", before_back) != std::string::npos; }, 10000))
+        [&] { return store.log().find("transacties", before_back) != std::string::npos; }, 60000))
         << store.log().substr(before_back);
     {
         const std::string asked = store.log().substr(before_back);

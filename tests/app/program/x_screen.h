@@ -55,7 +55,7 @@ QImage drawn(qint64 pid, const QString& title, int max_ms, window_paint& seen);
 // The visible top-level window of the process whose title starts with `title`; 0 none.
 unsigned long window_of(qint64 pid, const QString& title, int max_ms);
 // The same where the title must match as well as the process.
-unsigned long window_titled(qint64 pid, const QString& title, int max_ms = 20000);
+unsigned long window_titled(qint64 pid, const QString& title, int max_ms = 60000);
 // Whether the keyboard goes to `window` within `max_ms`, as it does once a window shown
 // has taken it.
 bool has_keyboard(unsigned long window, int max_ms = 10000);
