@@ -9,8 +9,9 @@ shift
 dir=$(mktemp -d "${TMPDIR:-/tmp}/own_display.XXXXXX") || exit 1
 # shellcheck disable=SC2086 # the server's arguments are words
 # -noreset: the server otherwise resets when its last client goes, between two programs
-# of one test, and refuses the next one's connection meanwhile.
-Xvfb -displayfd 3 -nolisten tcp -noreset $server_args 3>"$dir/display" 2>"$dir/log" &
+# of one test, and refuses the next one's connection meanwhile. -br: a bare black screen,
+# what the road tests tell an undrawn window by.
+Xvfb -displayfd 3 -nolisten tcp -noreset -br $server_args 3>"$dir/display" 2>"$dir/log" &
 server=$!
 child=
 stop() {

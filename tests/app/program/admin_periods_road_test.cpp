@@ -134,7 +134,7 @@ TEST_P(admin_periods_road, the_offered_period_goes_to_a_pdf_with_its_mark)
     const period_case& c = GetParam();
     real_program p(fs::path(dir_.path().toStdString()) / "run");
     ASSERT_TRUE(p.start(TARNOK_PROGRAM, {"docs/voorbeeld.bst"}, work_));
-    QThread::msleep(3000);
+    ASSERT_TRUE(p.document_shown("voorbeeld"));
     x_keyboard::focus(x_screen::window_of(p.pid(), "Z&P Tarnok", 5000));
     print_preview_entry(5); // "Termijnstaat..."
     ASSERT_TRUE(p.window_shown("Afdrukinstellingen", 15000)) << "the dialog opens";
@@ -177,7 +177,7 @@ TEST_P(admin_periods_road, the_offered_period_goes_to_a_pdf_with_its_mark)
     // The fixed period was saved with the document: the last, now printed as a copy.
     real_program again(fs::path(dir_.path().toStdString()) / "run2");
     ASSERT_TRUE(again.start(TARNOK_PROGRAM, {"docs/voorbeeld.bst"}, work_));
-    QThread::msleep(3000);
+    ASSERT_TRUE(again.document_shown("voorbeeld"));
     x_keyboard::focus(x_screen::window_of(again.pid(), "Z&P Tarnok", 5000));
     print_preview_entry(5);
     ASSERT_TRUE(again.window_shown("Afdrukinstellingen", 15000)) << "the dialog opens again";

@@ -173,7 +173,7 @@ protected:
     void copy_three_items()
     {
         ASSERT_TRUE(p_.start(TARNOK_PROGRAM, {"docs/voorbeeld.bst"}, work_));
-        QThread::msleep(3000);
+        ASSERT_TRUE(p_.document_shown("voorbeeld"));
         main_ = x_screen::window_of(p_.pid(), "Z&P Tarnok", 5000);
         ASSERT_NE(main_, 0u);
         x_keyboard::focus(main_);
@@ -261,12 +261,11 @@ protected:
         const QImage ready = x_screen::settled();
         keep(ready, "ready");
         x_screen::press({"ctrl+v"});
-        QThread::msleep(1000);
-        const QImage pasted = x_screen::settled();
+        const QRect originals(297, 170, 470, 180);
+        const QImage pasted = x_screen::changed_from(ready, originals.translated(0, 195), 0.05);
         keep(pasted, "pasted");
         EXPECT_EQ(x_screen::window_of(p_.pid(), "Besteksposten plakken", 0), 0u)
             << "items of the bestek's own catalogue year were questioned";
-        const QRect originals(297, 170, 470, 180);
         EXPECT_LT(screen_judge::changed_share(ready, pasted, originals), 0.01);
         EXPECT_GT(screen_judge::changed_share(ready, pasted, originals.translated(0, 195)), 0.05)
             << "the paste shows no new rows";
@@ -354,9 +353,9 @@ TEST_F(admin_reports_road, a_paste_the_catalogue_refuses_says_why_after_ok)
     x_screen::press({"ctrl+v"});
     ASSERT_TRUE(p_.window_shown("Besteksposten plakken", 10000)) << "the paste asked nothing";
     const unsigned long asked = x_screen::window_of(p_.pid(), "Besteksposten plakken", 0);
-    const QImage listed = x_screen::settled();
-    keep(listed, "paste-asked");
     const QRect list(130, 130, 740, 90); // the list's three lines
+    const QImage listed = x_screen::changed_from(ready, list, 0.05);
+    keep(listed, "paste-asked");
     EXPECT_GT(screen_judge::changed_share(ready, listed, list), 0.05);
     x_screen::click(721, 440); // "OK"
     // The text window of the same caption over the list, its three lines the refused items.
@@ -394,7 +393,7 @@ namespace {
 TEST_F(admin_reports_road, ctrl_s_saves_with_the_code_list_open)
 {
     ASSERT_TRUE(p_.start(TARNOK_PROGRAM, {"docs/voorbeeld.bst"}, work_));
-    QThread::msleep(3000);
+    ASSERT_TRUE(p_.document_shown("voorbeeld"));
     main_ = x_screen::window_of(p_.pid(), "Z&P Tarnok", 5000);
     ASSERT_NE(main_, 0u);
     x_keyboard::focus(main_);

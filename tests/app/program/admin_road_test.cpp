@@ -102,12 +102,15 @@ protected:
         work_ = work;
         start();
     }
-    // The program started on the document, its main window focused.
+    // The program started on the document, its main window focused; the document shown
+    // unless its opening tells something first.
     void start()
     {
         program_ = std::make_unique<real_program>(root_ / "run");
         ASSERT_TRUE(program_->start(TARNOK_PROGRAM, {"docs/voorbeeld.bst"}, work_));
-        QThread::msleep(3000);
+        if (!opening_tells()) {
+            ASSERT_TRUE(program_->document_shown("voorbeeld"));
+        }
         x_keyboard::focus(x_screen::window_of(program_->pid(), "Z&P Tarnok", 5000));
     }
 
@@ -144,12 +147,15 @@ protected:
         return 0;
     }
 
-    // Ctrl+Insert in the administration module: the report window, 0 when none opened.
+    // Ctrl+Insert in the administration module: the report window once drawn, 0 when none
+    // opened.
     unsigned long report_window()
     {
-        x_screen::settled();
+        const QImage before = x_screen::settled();
         x_screen::press({"ctrl+Insert"});
-        return x_screen::window_of(program_->pid(), "Dag- en weekrapport", 10000);
+        const unsigned long w = x_screen::window_of(program_->pid(), "Dag- en weekrapport", 10000);
+        if (w) x_screen::drawn_over(before, w);
+        return w;
     }
 
     // OK of the report window at `g`: true when the window closed.
@@ -190,6 +196,7 @@ protected:
     }
 
     virtual bool definitive() const { return true; }
+    virtual bool opening_tells() const { return false; }
     virtual int fixed_periods() const { return 1; }
     virtual text::date report_day() const { return text::date::from_ymd(2024, 2, 1); }
     // More of the properties, typed before their OK.
@@ -211,17 +218,16 @@ TEST_F(admin_road, a_new_claim_goes_after_the_fixed_period_and_is_saved)
 
     // "Bewerken" › "Extra declaratie toevoegen..." (the last item but one).
     program_->menu_item(1, -2);
-    QThread::msleep(1500);
-    const QImage added = x_screen::settled();
+    const QRect lines(0, 120, before.width(), before.height() - 160);
+    const QImage added = x_screen::changed_from(before, lines, 0.001);
     keep(added, "claim-added");
-    const QRect lines(0, 120, added.width(), added.height() - 160);
     EXPECT_GT(screen_judge::changed_share(before, added, lines), 0.001)
         << "the document shows no new claim";
 
     // The new claim's cell takes the keys at once; Escape puts its date back and closes it,
     // and the window's delete key then asks first.
     x_screen::type("0602");
-    const QImage typed = x_screen::settled();
+    const QImage typed = x_screen::changed_from(added, QRect(240, 110, 80, 18), 0.05);
     keep(typed, "typed");
     // The date column of the claims' first rows, where the new one shows.
     EXPECT_GT(screen_judge::changed_share(added, typed, QRect(240, 110, 80, 130)), 0.005)
@@ -384,7 +390,7 @@ TEST_F(admin_road, ctrl_insert_opens_the_report_window_and_ok_keeps_the_day)
     x_screen::click(g.x() + 200, g.y() + 130);
     const QImage open = x_screen::settled();
     x_screen::type("Kraan geleverd");
-    const QImage open_typed = x_screen::settled();
+    const QImage open_typed = x_screen::changed_from(open, text_area, 0.005);
     keep(open_typed, "report-open-typed");
     EXPECT_GT(screen_judge::changed_share(open, open_typed, text_area), 0.005)
         << "the open date took no text";
@@ -411,7 +417,7 @@ TEST_F(admin_road, a_right_click_in_a_report_text_shows_the_text_box_menu)
     const QRect cut_copy(at.x(), at.y() + 2, 120, 44), paste(at.x(), at.y() + 48, 120, 22);
 
     x_screen::click(at.x(), at.y(), 3);
-    const QImage plain = x_screen::settled();
+    const QImage plain = x_screen::changed_from(before, menu_area, 0.05);
     keep(plain, "report-text-menu");
     EXPECT_GT(screen_judge::changed_share(before, plain, menu_area), 0.05)
         << "the right click showed no menu";
@@ -422,7 +428,7 @@ TEST_F(admin_road, a_right_click_in_a_report_text_shows_the_text_box_menu)
     // With the text selected, cut and copy are enabled; paste stays as the clipboard is.
     x_screen::press({"ctrl+a"});
     x_screen::click(at.x(), at.y(), 3);
-    const QImage selected = x_screen::settled();
+    const QImage selected = x_screen::changed_from(plain, cut_copy, 0.01);
     keep(selected, "report-text-menu-selected");
     EXPECT_GT(screen_judge::changed_share(plain, selected, cut_copy), 0.01)
         << "cut and copy did not follow the selection";
@@ -490,7 +496,7 @@ TEST_F(admin_open_road, the_frame_and_discount_settings_come_back_after_a_reopen
     QThread::msleep(200);
     x_screen::press({"Right"});
     x_screen::press({"Tab"});
-    const QImage set = x_screen::settled();
+    const QImage set = x_screen::changed_from(untouched, page_controls(g), 0.002);
     keep(set, "settings-set");
     EXPECT_GT(screen_judge::changed_share(untouched, set, page_controls(g)), 0.002)
         << "the page shows nothing of what was set";
@@ -705,6 +711,7 @@ protected:
             t.set("opmaakcode", xbase::value(std::string("D")));
         });
     }
+    bool opening_tells() const override { return true; }
 };
 
 // "Weekrapport..." of a sub-order: "Alle posten" chosen and enabled; the other three
@@ -720,6 +727,7 @@ TEST_F(sub_order_road, the_weekly_report_of_a_sub_order_shows_all_items_only)
     x_screen::press({"Return"});
     EXPECT_TRUE(eventually(
         [&] { return x_screen::window_of(program_->pid(), "Bestek openen", 0) == 0; }, 10000));
+    ASSERT_TRUE(program_->document_shown("voorbeeld"));
     x_keyboard::focus(x_screen::window_of(program_->pid(), "Z&P Tarnok", 5000));
     keep(x_screen::settled(), "sub-order-administration");
     from_the_preview_menu(4);
@@ -966,10 +974,10 @@ TEST_F(admin_road, a_concept_pdf_of_a_new_period_is_marked_and_fixes_nothing)
     x_screen::press({"space"});
 
     const fs::path pdf = written_file(work_, "termijn.pdf", 15000);
-    const QImage marked = x_screen::settled();
+    const QRect page_area(rect.left(), rect.top() + 45, rect.width(), rect.height() - 60);
+    const QImage marked = x_screen::changed_from(shown, page_area, 0.0001);
     keep(marked, "concept-pdf");
     ASSERT_FALSE(pdf.empty()) << "no PDF written";
-    const QRect page_area(rect.left(), rect.top() + 45, rect.width(), rect.height() - 60);
     EXPECT_GT(screen_judge::changed_share(shown, marked, page_area), 0.0001)
         << "the preview shows the mark too";
     QThread::msleep(500);
@@ -1340,7 +1348,8 @@ TEST_F(voucher_road, the_voucher_leaves_the_users_logo_stored)
     x_screen::press({"Home"});
     QThread::msleep(300);
     x_screen::press({"Return"});
-    const QImage chosen = x_screen::settled();
+    const QImage chosen =
+        x_screen::changed_from(before_choice, QRect(only.x() - 8, only.y() - 8, 16, 16), 0.05);
     keep(chosen, "voucher-chosen");
     EXPECT_GT(screen_judge::changed_share(before_choice, chosen,
                                           QRect(only.x() - 8, only.y() - 8, 16, 16)),
@@ -1501,7 +1510,7 @@ TEST_F(work_report_road, hours_typed_in_week_6_come_back_from_week_7_and_are_sav
     x_screen::press({"Home"});
     x_screen::type(QString::fromStdString(wind));
     x_screen::press({"Return"});
-    const QImage explained = x_screen::settled();
+    const QImage explained = x_screen::changed_from(days, later_days, 0.02);
     keep(explained, "wrap-week6-explained");
     EXPECT_GT(screen_judge::changed_share(days, explained, later_days), 0.02)
         << "Monday's row did not grow: the days after it stayed in place";
@@ -1578,8 +1587,7 @@ TEST(admin_dialogs_road,
     sample_document_in(work);
     real_program p(root / "run");
     ASSERT_TRUE(p.start(TARNOK_PROGRAM, {"docs/voorbeeld.bst"}, work));
-    ASSERT_TRUE(p.window_shown("Z&P Tarnok"));
-    QThread::msleep(3000);
+    ASSERT_TRUE(p.document_shown("voorbeeld"));
     p.menu_item(2, 2); // "Beeld" › "Administratie"
     ASSERT_TRUE(p.window_shown("Administratie", 10000)) << "no take-over question";
     x_screen::press({"Tab"});

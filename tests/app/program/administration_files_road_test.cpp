@@ -53,8 +53,7 @@ TEST_F(administration_files_road, a_lorvik_file_opens_as_a_new_administration_wi
            "C-100;199810;;100010;5,5;;;;;;;;;;;2\r\n";
     real_program p(root_ / "run");
     ASSERT_TRUE(p.start(TARNOK_PROGRAM, {}, work_));
-    const QImage base = painted_screen();
-    ASSERT_FALSE(base.isNull()) << "no painted window";
+    const QImage base = x_screen::settled();
     ASSERT_TRUE(open_through_menu(p, dat));
     EXPECT_TRUE(eventually(
         [&] { return p.main_title().contains("NIEUW: lorvik", Qt::CaseInsensitive); }, 30000))

@@ -59,7 +59,6 @@ public:
     void open_bill(real_program& p)
     {
         ASSERT_TRUE(p.start(TARNOK_PROGRAM, {}, work));
-        QThread::msleep(2000);
         p.menu_item(0, 1); // "Openen..."
         ASSERT_TRUE(p.window_shown("Kies een besteksbestand"));
         p.answer_file_dialog("Kies een besteksbestand", bill);

@@ -68,7 +68,7 @@ protected:
     unsigned long started(real_program& p)
     {
         if (!p.start(TARNOK_PROGRAM, {"docs/voorbeeld.bst"}, work_)) return 0;
-        QThread::msleep(3000);
+        if (!p.document_shown("voorbeeld")) return 0;
         const unsigned long main = x_screen::window_of(p.pid(), "Z&P Tarnok", 5000);
         if (main) x_keyboard::focus(main);
         return main;

@@ -191,8 +191,7 @@ TEST(clipboard_road, what_another_program_puts_on_the_clipboard_is_pasted_by_its
         }
         real_program p(root / "run");
         ASSERT_TRUE(p.start(TARNOK_PROGRAM, {"docs/voorbeeld.bst"}, work));
-        ASSERT_TRUE(p.window_shown("Z&P Tarnok"));
-        QThread::msleep(3000);
+        ASSERT_TRUE(p.document_shown("voorbeeld"));
         QImage before;
         {
             other_program helper;
@@ -211,7 +210,7 @@ TEST(clipboard_road, what_another_program_puts_on_the_clipboard_is_pasted_by_its
             x_screen::press({"ctrl+v"});
             QThread::msleep(3000);
         }
-        const QImage pasted = x_screen::settled();
+        const QImage pasted = x_screen::changed_from(before, QRect(220, 110, 800, 480), 0.002);
         if (const char* keep = getenv("PROGRAM_ROAD_SHOTS"))
             pasted.save(QString(keep) + "/clipboard_" + c.mode + ".png");
         if (c.shown) {

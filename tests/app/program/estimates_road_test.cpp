@@ -109,8 +109,7 @@ TEST_F(estimates_road, a_hesper_estimate_shows_as_a_new_estimate)
     write_hesper(dcr);
     real_program p(root_ / "run");
     ASSERT_TRUE(p.start(TARNOK_PROGRAM, {}, work_));
-    const QImage base = painted_screen();
-    ASSERT_FALSE(base.isNull()) << "no painted window";
+    const QImage base = x_screen::settled();
 
     ASSERT_TRUE(open_through_menu(p, dcr));
     EXPECT_TRUE(eventually([&] { return p.main_title().contains("NIEUW: sleuf"); }, 30000))

@@ -54,8 +54,7 @@ TEST(excel_export_road, excel_sheet_shows_the_layout_dialog_and_ok_writes_the_ch
     ASSERT_TRUE(save_as_typed(p, cancelled, "Exc")) << "no save-as dialog";
     x_screen::press({"Return"});
     ASSERT_TRUE(p.window_shown("Exporteren naar Excel-sheet")) << "no layout dialog";
-    QThread::msleep(1000);
-    const QImage dialog = x_screen::settled();
+    const QImage dialog = x_screen::changed_from(before, document_area, 0.02);
     keep(dialog, "dialog");
     EXPECT_GT(screen_judge::changed_share(before, dialog, document_area), 0.02)
         << "the dialog does not show over the document";
@@ -71,8 +70,7 @@ TEST(excel_export_road, excel_sheet_shows_the_layout_dialog_and_ok_writes_the_ch
     const fs::path chosen = work / "teksten.xls";
     ASSERT_TRUE(save_as_typed(p, chosen, "Exc")) << "no save-as dialog";
     x_screen::press({"Return"});
-    ASSERT_TRUE(p.window_shown("Exporteren naar Excel-sheet")) << "no layout dialog";
-    QThread::msleep(1000);
+    ASSERT_TRUE(p.keyboard_in("Exporteren naar Excel-sheet")) << "no layout dialog";
     x_screen::press({"Down"});
     QThread::msleep(300);
     keep(x_screen::settled(), "texts-chosen");

@@ -174,7 +174,6 @@ TEST(exchange_faults_road, a_container_with_another_member_leaves_the_temp_folde
     ASSERT_TRUE(pack_with_member(plain, doc, "_LEDEN01", "foto van de kade.jpeg", 200000, '\x7f'));
     real_program p(root / "run");
     ASSERT_TRUE(p.start(TARNOK_PROGRAM, {}, work));
-    QThread::msleep(2000);
     const std::vector<std::string> before = listing(p.temp_folder());
 
     p.menu_item(0, 1); // "Openen..."

@@ -31,6 +31,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// The explorer's source selector at its top, and where its list opens below it.
+const QRect selector(0, 0, 320, 24);
+const QRect list_below_selector(0, 24, 320, 60);
+
 // How many items of a saved document have a chapter's free main code (ending in "9999").
 int free_items(const fs::path& document)
 {
@@ -61,20 +65,19 @@ TEST(explorer_road, ctrl_f3_opens_the_explorer_and_closes_it_again)
     // The keys go to the program's focused window, as a window manager would have it.
     x_keyboard::focus(x_screen::window_of(p.pid(), "Z&P Tarnok", 5000));
     x_screen::press({"ctrl+F3"});
-    QThread::msleep(1500);
-    const QImage shown = x_screen::settled();
-    if (const char* keep = getenv("PROGRAM_ROAD_SHOTS"))
-        shown.save(QString(keep) + "/explorer.png");
     // The window stands at the top left, over the document area.
     const QRect explorer(0, 0, 320, 500);
+    EXPECT_TRUE(p.window_shown("Verkenner", 15000)) << "no explorer";
+    const QImage shown = x_screen::changed_from(before, explorer, 0.3);
+    if (const char* keep = getenv("PROGRAM_ROAD_SHOTS"))
+        shown.save(QString(keep) + "/explorer.png");
     EXPECT_GT(screen_judge::changed_share(before, shown, explorer), 0.3)
         << "the screen shows no explorer";
 
     // The info pane lies under the tree, from about two thirds of the window down.
     const QRect pane(0, 360, 320, 130);
     x_screen::click(140, 77); // the first chapter: its sub-works
-    QThread::msleep(1500);
-    const QImage walked = x_screen::settled();
+    const QImage walked = x_screen::changed_from(shown, pane);
     if (const char* keep = getenv("PROGRAM_ROAD_SHOTS"))
         walked.save(QString(keep) + "/explorer_info.png");
     // One row of text: "7110" and its title.
@@ -82,8 +85,7 @@ TEST(explorer_road, ctrl_f3_opens_the_explorer_and_closes_it_again)
         << "the info pane shows no sub-works";
 
     x_screen::press({"ctrl+F3"});
-    QThread::msleep(1000);
-    const QImage closed = x_screen::settled();
+    const QImage closed = x_screen::back_to(before, whole);
     EXPECT_LT(screen_judge::changed_share(before, closed, whole), 0.002) << "still open";
     EXPECT_EQ(p.end(), 0);
 }
@@ -99,21 +101,21 @@ TEST(explorer_road, deficodes_without_a_document_keeps_the_catalogue_tree)
     fs::create_directories(root / "work");
     real_program p(root / "run");
     ASSERT_TRUE(p.start(TARNOK_PROGRAM, {}, root / "work"));
-    x_screen::settled();
+    const QImage bare = x_screen::settled();
     x_keyboard::focus(x_screen::window_of(p.pid(), "Z&P Tarnok", 5000));
     x_screen::press({"ctrl+F3"});
-    QThread::msleep(1500);
-    const QImage tree = x_screen::settled();
+    ASSERT_TRUE(p.window_shown("Verkenner", 15000)) << "no explorer";
+    const QImage tree = x_screen::changed_from(bare, QRect(0, 0, 320, 500), 0.3);
     if (const char* keep = getenv("PROGRAM_ROAD_SHOTS"))
         tree.save(QString(keep) + "/deficodes_tree.png");
 
-    // The selector's list opened by a click, its second row ("Deficodes") chosen by keys.
+    // The selector's list opened by a click, its second row ("Deficodes") chosen by keys;
+    // the selector then names it.
     x_screen::click(150, 12);
-    QThread::msleep(800);
+    x_screen::changed_from(tree, list_below_selector);
     x_screen::press({"Down"});
     x_screen::press({"Return"});
-    QThread::msleep(1500);
-    const QImage chosen = x_screen::settled();
+    const QImage chosen = x_screen::changed_from(tree, selector);
     if (const char* keep = getenv("PROGRAM_ROAD_SHOTS"))
         chosen.save(QString(keep) + "/deficodes_chosen.png");
     // The tree's chapters stand where they stood.
@@ -137,8 +139,7 @@ TEST(explorer_road, a_chapter_dragged_from_the_explorer_onto_the_document_become
     const int before_items = free_items(document);
     real_program p(root / "run");
     ASSERT_TRUE(p.start(TARNOK_PROGRAM, {"docs/voorbeeld.bst"}, work));
-    ASSERT_TRUE(p.window_shown("Z&P Tarnok"));
-    QThread::msleep(3000);
+    ASSERT_TRUE(p.document_shown("voorbeeld"));
     x_keyboard::focus(x_screen::window_of(p.pid(), "Z&P Tarnok", 5000));
     x_screen::press({"ctrl+F3"});
     QThread::msleep(2000);
@@ -158,11 +159,10 @@ TEST(explorer_road, a_chapter_dragged_from_the_explorer_onto_the_document_become
         QThread::msleep(150);
     }
     x_screen::run("xdotool", {"mouseup", "1"});
-    QThread::msleep(2000);
-    const QImage dropped = x_screen::settled();
+    const QRect lines(340, 100, 680, 480);
+    const QImage dropped = x_screen::changed_from(shown, lines, 0.002);
     if (const char* keep = getenv("PROGRAM_ROAD_SHOTS"))
         dropped.save(QString(keep) + "/explorer_dropped.png");
-    const QRect lines(340, 100, 680, 480);
     EXPECT_GT(screen_judge::changed_share(shown, dropped, lines), 0.002)
         << "the document shows no new lines";
 
@@ -189,8 +189,7 @@ TEST(explorer_road, ctrl_f3_opens_the_explorer_in_every_module_of_the_view_menu)
     sample_document_in(work);
     real_program p(root / "run");
     ASSERT_TRUE(p.start(TARNOK_PROGRAM, {"docs/voorbeeld.bst"}, work));
-    ASSERT_TRUE(p.window_shown("Z&P Tarnok"));
-    QThread::msleep(3000);
+    ASSERT_TRUE(p.document_shown("voorbeeld"));
     for (int module = 0; module < 3; ++module) {
         SCOPED_TRACE("module item " + std::to_string(module));
         p.menu_item(2, module); // "Beeld" and the module
@@ -249,22 +248,21 @@ TEST(explorer_road, a_container_with_a_foreign_member_leaves_the_temp_folder_as_
                        << "\n[verkenner]\nreferentie1=" << container.string() << "\n";
     real_program p(root / "run");
     ASSERT_TRUE(p.start(TARNOK_PROGRAM, {QString::fromStdString("INI=" + ini.string())}, work));
-    QThread::msleep(2000);
+    const QImage bare = x_screen::settled();
     const std::vector<std::string> before = listing(p.temp_folder());
 
     x_keyboard::focus(x_screen::window_of(p.pid(), "Z&P Tarnok", 5000));
     x_screen::press({"ctrl+F3"});
-    QThread::msleep(1500);
-    const QImage tree = x_screen::settled();
+    ASSERT_TRUE(p.window_shown("Verkenner", 15000)) << "no explorer";
+    const QImage tree = x_screen::changed_from(bare, QRect(0, 0, 320, 500), 0.3);
     if (const char* keep = getenv("PROGRAM_ROAD_SHOTS"))
         tree.save(QString(keep) + "/explorer_foreign_tree.png");
     // The selector's list opened by a click, its last row (the reference) chosen by keys.
     x_screen::click(150, 12);
-    QThread::msleep(800);
+    x_screen::changed_from(tree, list_below_selector);
     x_screen::press({"End"});
     x_screen::press({"Return"});
-    QThread::msleep(2500);
-    const QImage chosen = x_screen::settled();
+    const QImage chosen = x_screen::changed_from(tree, QRect(0, 60, 320, 280), 0.01);
     if (const char* keep = getenv("PROGRAM_ROAD_SHOTS"))
         chosen.save(QString(keep) + "/explorer_foreign_member.png");
     EXPECT_GT(screen_judge::changed_share(tree, chosen, QRect(0, 60, 320, 280)), 0.01)

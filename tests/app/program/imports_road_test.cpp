@@ -92,9 +92,10 @@ protected:
     // field's completer took the first.
     void answer_file(const QString& title, const fs::path& file)
     {
-        const unsigned long dialog = window_titled(p.pid(), title);
+        const unsigned long dialog = window_titled(p.pid(), title, 60000);
         ASSERT_NE(dialog, 0u) << "no file dialog " << title.toStdString();
-        QThread::msleep(700);
+        ASSERT_TRUE(x_screen::has_keyboard(dialog, 20000))
+            << "the file dialog " << title.toStdString() << " did not take the keyboard";
         x_screen::type(QString::fromStdString(file.string()));
         x_screen::press({"Return"});
         for (int i = 0; i < 3 && window_titled(p.pid(), title, 1000) == dialog; ++i)
@@ -217,7 +218,7 @@ TEST_F(imports_road, a_price_list_replaces_the_chosen_set_and_a_picture_changes_
     ASSERT_NE(window_titled(p.pid(), "Importeren NRE tarieven"), 0u);
     x_screen::press({"Return"});
     answer_file("Openen", root / "artikelen.txt");
-    ASSERT_NE(window_titled(p.pid(), "Tarnok", 20000), 0u) << "no message";
+    ASSERT_NE(window_titled(p.pid(), "Tarnok", 60000), 0u) << "no message";
     keep_shot("nre-picture");
     x_screen::press({"Return"});
     EXPECT_EQ(element_files(), before);
@@ -265,7 +266,7 @@ TEST_F(imports_road, xcalc_resources_are_added_to_the_chosen_set_from_a_copy)
     x_screen::press({"Down"});
     x_screen::press({"Return"});
     answer_file("Openen", bron);
-    const unsigned long done = window_titled(p.pid(), "Tarnok", 20000);
+    const unsigned long done = window_titled(p.pid(), "Tarnok", 60000);
     ASSERT_NE(done, 0u) << "no done message";
     keep_shot("xcalc-done");
     EXPECT_TRUE(shows(x_screen::settled(), geometry_of(done),
@@ -359,7 +360,7 @@ TEST_F(imports_road, the_index_import_keeps_the_users_code_and_a_damaged_deliver
 
     import_item(import_index);
     answer_file("Kies het bestand stanpl40.dbf", delivery / "stanpl40.dbf");
-    ASSERT_NE(window_titled(p.pid(), "Tarnok", 20000), 0u) << "no done message";
+    ASSERT_NE(window_titled(p.pid(), "Tarnok", 60000), 0u) << "no done message";
     keep_shot("index-done");
     x_screen::press({"Return"});
     EXPECT_EQ(index_rows(data / "stanpl50.dbf"),
@@ -373,7 +374,7 @@ TEST_F(imports_road, the_index_import_keeps_the_users_code_and_a_damaged_deliver
     std::ofstream(delivery / "stanpl41.dbf", std::ios::binary | std::ios::trunc) << "kapot";
     import_item(import_index);
     answer_file("Kies het bestand stanpl40.dbf", delivery / "stanpl40.dbf");
-    const unsigned long message = window_titled(p.pid(), "Tarnok", 20000);
+    const unsigned long message = window_titled(p.pid(), "Tarnok", 60000);
     ASSERT_NE(message, 0u) << "no message";
     keep_shot("index-damaged");
     x_screen::press({"Return"});
@@ -421,7 +422,7 @@ TEST_F(imports_road, the_web_import_logs_in_asks_the_dots_question_and_fills_the
     ASSERT_NE(window_titled(p.pid(), "Importeren SDU Bouwkosten Online"), 0u);
     x_screen::press({"End"}); // the last set, 2
     x_screen::press({"Return"});
-    const unsigned long login = window_titled(p.pid(), "Bouwdata Online inloggen", 10000);
+    const unsigned long login = window_titled(p.pid(), "Bouwdata Online inloggen", 60000);
     ASSERT_NE(login, 0u) << "no log-in asked";
     QThread::msleep(700);
     const QPoint fields = geometry_of(login).topLeft();

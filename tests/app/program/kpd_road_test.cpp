@@ -75,8 +75,7 @@ TEST_F(kpd_road, a_jet_bestek_opens_as_a_new_document_with_its_items)
     gbb_jet_fixture::write_gbb(gbb, gbb_fixture::bestek_2005());
     real_program p(root_ / "run");
     ASSERT_TRUE(p.start(TARNOK_PROGRAM, {}, work_));
-    const QImage base = painted_screen();
-    ASSERT_FALSE(base.isNull()) << "no painted window";
+    const QImage base = x_screen::settled();
 
     ASSERT_TRUE(open_through_menu(p, gbb));
     // A 2005 bestek: the question whether to open it all the same, answered "Ja".
@@ -178,7 +177,6 @@ protected:
     void open_new(real_program& p, const fs::path& gbb)
     {
         ASSERT_TRUE(p.start(program_, {}, work_));
-        ASSERT_FALSE(painted_screen().isNull()) << "no painted window";
         gbb_writer_fixture::write_gbb(root_ / "run" / "data" / "export.gbb",
                                       gbb_writer_fixture::template_tables());
         ASSERT_TRUE(open_through_menu(p, gbb));
@@ -320,7 +318,6 @@ TEST_F(kpd_road, the_central_save_as_writes_a_kpd_estimate_where_it_can)
             gbb_fixture::write_gbb(gcb, gbb_fixture::estimate());
         real_program p(run);
         ASSERT_TRUE(p.start(TARNOK_PROGRAM, {}, work_));
-        ASSERT_FALSE(painted_screen().isNull()) << "no painted window";
         gbb_fixture::write_gbb(run / "data" / "export.gcb",
                                gbb_writer_fixture::estimate_template());
         ASSERT_TRUE(open_through_menu(p, gcb));

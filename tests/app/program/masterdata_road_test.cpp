@@ -149,15 +149,17 @@ protected:
                        root / "work");
     }
 
-    // A master-data window opened from the menu, by its caption.
+    // A master-data window opened from the menu, by its caption, once drawn.
     unsigned long open_from_menu(int item, const QString& caption)
     {
         x_keyboard::focus(window_titled(p.pid(), "Z&P Tarnok", 5000));
+        const QImage before = x_screen::settled();
         p.menu_item(stamgegevens_pad, item);
         const unsigned long w = window_titled(p.pid(), caption);
         if (w != 0) {
             x_keyboard::focus(w);
-            QThread::msleep(500);
+            // Mapped before it is drawn over what it covers.
+            x_screen::drawn_over(before, w);
         }
         return w;
     }
@@ -313,7 +315,8 @@ TEST_F(master_data_road, a_component_price_reaches_its_composite_and_the_window_
                               QString::number(placed.y())});
     x_screen::run("xdotool", {"windowsize", QString::number(window),
                               QString::number(placed.width()), QString::number(placed.height())});
-    ASSERT_TRUE(x_keyboard::wait_until([&] { return x_screen::geometry_of(window) == placed; }, 5000))
+    ASSERT_TRUE(
+        x_keyboard::wait_until([&] { return x_screen::geometry_of(window) == placed; }, 5000))
         << "the server did not move the window";
     QThread::msleep(500);
     shown = x_screen::settled();

@@ -29,20 +29,6 @@ protected:
     std::filesystem::path root_, work_;
 };
 
-// The screen once the main window has painted, the base a document's view is judged
-// against; a null image when it did not paint within the wait.
-inline QImage painted_screen()
-{
-    QImage base;
-    if (!eventually([&] {
-            base = x_screen::settled();
-            return !base.isNull() &&
-                   base.pixel(base.width() / 2, base.height() / 2) != QColor(Qt::black).rgb();
-        }))
-        return {};
-    return base;
-}
-
 // False when the file dialog did not show.
 inline bool open_through_menu(real_program& p, const std::filesystem::path& file)
 {

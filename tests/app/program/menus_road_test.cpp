@@ -122,7 +122,7 @@ protected:
             x_screen::press({k});
             QThread::msleep(300);
         }
-        const QImage shown = x_screen::settled();
+        const QImage shown = x_screen::changed_from(closed, closed.rect(), 0.005);
         where = changed_box(closed, shown);
         x_screen::press({"Escape"});
         x_screen::press({"Escape"});
@@ -169,8 +169,7 @@ TEST_F(menus_road, the_view_and_edit_menus_and_the_popup_follow_the_open_bestek)
     // bestek's to the estimate's, its right-hand neighbour, and nothing else changes there.
     const QRect toolbar(0, 22, opened.width(), 32);
     p.menu_item(2, 1); // "Beeld" › "Calculatie"
-    QThread::msleep(1000);
-    const QImage calculation = x_screen::settled();
+    const QImage calculation = x_screen::changed_from(opened, toolbar);
     keep(calculation, "calculation");
     const auto runs = changed_columns(opened, calculation, toolbar);
     ASSERT_EQ(runs.size(), 2u) << "not one button unchecked and one checked";
@@ -180,8 +179,7 @@ TEST_F(menus_road, the_view_and_edit_menus_and_the_popup_follow_the_open_bestek)
     }
     EXPECT_LT(runs[1].first - runs[0].second, 12) << "the two buttons are not neighbours";
     p.menu_item(2, 0); // "Beeld" › the bestek again
-    QThread::msleep(1000);
-    EXPECT_TRUE(changed_columns(opened, x_screen::settled(), toolbar).empty())
+    EXPECT_TRUE(changed_columns(opened, x_screen::back_to(opened, toolbar, 1e-6), toolbar).empty())
         << "the bestek's button is not checked again";
 
     // "Bewerken" names the item under the caret: with the caret on one item or on the next
@@ -215,8 +213,7 @@ TEST_F(menus_road, the_view_and_edit_menus_and_the_popup_follow_the_open_bestek)
     const QImage before = x_screen::settled();
     const QPoint at(items[0].text_left + 1, (items[0].b.top + items[0].b.bottom) / 2);
     x_screen::click(at.x(), at.y(), 3);
-    QThread::msleep(700);
-    const QImage context = x_screen::settled();
+    const QImage context = x_screen::changed_from(before, before.rect(), 0.005);
     keep(context, "popup");
     const QRect menu = changed_box(before, context);
     EXPECT_GT(menu.width(), 100) << "no popup";

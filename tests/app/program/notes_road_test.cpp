@@ -11,9 +11,9 @@
 #include "x_screen.h"
 
 #include "platform/text/strings.h"
+#include "platform/xbase/session.h"
 #include "rawexchange/exchange_context.h"
 #include "rawexchange/writer.h"
-#include "platform/xbase/session.h"
 
 #include <QTemporaryDir>
 #include <QThread>
@@ -181,8 +181,7 @@ TEST_F(notes_road, the_context_menu_adds_a_note_and_opens_it_for_typing)
     x_screen::press({"Up"});
     QThread::msleep(300);
     x_screen::press({"Return"});
-    QThread::msleep(1500);
-    const QImage added = x_screen::settled();
+    const QImage added = x_screen::changed_from(before, QRect(240, 450, 760, 140), 0.002);
     keep_shot(added, "note_added");
     EXPECT_GT(screen_judge::changed_share(before, added, QRect(240, 450, 760, 140)), 0.002)
         << "no note row shows";
@@ -286,8 +285,7 @@ TEST_F(notes_road, a_notice_in_an_nsu_file_is_merged_the_same_way)
         xbase::session s;
         for (const char* ext : {".dbf", ".fpt", ".cdx"})
             fs::copy_file(data / (std::string("dnota") + ext), root / (std::string("bron") + ext));
-        xbase::table& t =
-            s.open(root / "bron.dbf", "bron", {.mode = xbase::open_mode::exclusive});
+        xbase::table& t = s.open(root / "bron.dbf", "bron", {.mode = xbase::open_mode::exclusive});
         for (const notice_row& r : notice_rows()) {
             add_notice_row(t, r);
             t.set("code_hvh", xbase::value(std::string("V")));

@@ -206,7 +206,7 @@ protected:
             args.prepend("docs/voorbeeld.bst");
         }
         if (!p.start(TARNOK_PROGRAM, args, work)) return 0;
-        QThread::msleep(8000);
+        if (with_document && !p.document_shown("voorbeeld")) return 0;
         const unsigned long main = x_screen::window_of(p.pid(), "Z&P Tarnok", 5000);
         if (main != 0) x_keyboard::focus(main);
         return main;

@@ -112,8 +112,6 @@ protected:
 TEST_F(plans_road, a_catalogue_code_dragged_onto_the_main_codes_is_kept_with_the_line)
 {
     ASSERT_TRUE(start());
-    // The start-up is over once the main window has come to the front for good.
-    QThread::msleep(8000);
     x_keyboard::focus(x_screen::window_of(p.pid(), "Z&P Tarnok", 5000));
     p.menu_item(stamgegevens_pad, item_directievoerder);
     const unsigned long form =
@@ -149,10 +147,10 @@ TEST_F(plans_road, a_catalogue_code_dragged_onto_the_main_codes_is_kept_with_the
         QThread::msleep(150);
     }
     x_screen::run("xdotool", {"mouseup", "1"});
-    QThread::msleep(1500);
-    const QImage dropped = x_screen::settled();
-    keep_shot(dropped, "plan_dropped");
     const QRect grid(w.left() + 340, w.top() + 120, w.width() - 360, w.height() - 140);
+    const QImage dropped =
+        x_screen::changed_from(explorer, grid.intersected(explorer.rect()), 0.002);
+    keep_shot(dropped, "plan_dropped");
     EXPECT_GT(screen_judge::changed_share(explorer, dropped, grid.intersected(dropped.rect())),
               0.002)
         << "the grid of main codes shows no new code";
@@ -190,7 +188,6 @@ TEST_F(plans_road, the_risk_library_opens_own_or_aboma_and_a_second_request_brin
     make_free_table(data / "vgaboma32.dbf", "nummer C(16); hoofdcode C(22); tekst C(50)",
                     {{"1", "71", "Grond"}});
     ASSERT_TRUE(start());
-    QThread::msleep(8000);
     const unsigned long main_window = x_screen::window_of(p.pid(), "Z&P Tarnok", 5000);
     x_keyboard::focus(main_window);
     const QString own = "Stamgegevens veiligheids- en gezondheidsplan";
@@ -221,8 +218,8 @@ TEST_F(plans_road, the_risk_library_opens_own_or_aboma_and_a_second_request_brin
     EXPECT_EQ(x_screen::window_of(p.pid(), aboma, 2000), outside);
     EXPECT_FALSE(fs::exists(marker)) << "the marker stays after the own library was asked";
     x_screen::close_box(outside);
-    QThread::msleep(1500);
-    EXPECT_EQ(x_screen::window_of(p.pid(), own, 1000), 0u) << "the screen did not close";
+    EXPECT_TRUE(eventually([&] { return x_screen::window_of(p.pid(), own, 0) == 0; }, 15000))
+        << "the screen did not close";
 
     // Now the own library opens, its caption without " Aboma".
     choose(false);
@@ -248,7 +245,7 @@ TEST_F(plans_road, the_insert_menu_makes_the_plan_and_its_keys_add_and_ask_befor
                     {{"1", "22", "Grondwerk"}});
     const fs::path document = sample_document_in(work);
     ASSERT_TRUE(start("docs/voorbeeld.bst"));
-    QThread::msleep(8000);
+    ASSERT_TRUE(p.document_shown("voorbeeld"));
     const unsigned long main_window = x_screen::window_of(p.pid(), "Z&P Tarnok", 5000);
     x_keyboard::focus(main_window);
     const QImage before = x_screen::settled();
@@ -258,10 +255,9 @@ TEST_F(plans_road, the_insert_menu_makes_the_plan_and_its_keys_add_and_ask_befor
     p.menu_item(insert_pad, -3);
     QThread::msleep(300);
     x_screen::press({"Return"});
-    QThread::msleep(4000);
-    const QImage made = x_screen::settled();
+    const QRect grid(0, 120, before.width(), before.height() - 160);
+    const QImage made = x_screen::changed_from(before, grid, 0.01);
     keep_shot(made, "vg_made");
-    const QRect grid(0, 120, made.width(), made.height() - 160);
     EXPECT_GT(screen_judge::changed_share(before, made, grid), 0.01)
         << "the document shows nothing new";
 
@@ -273,8 +269,7 @@ TEST_F(plans_road, the_insert_menu_makes_the_plan_and_its_keys_add_and_ask_befor
     QThread::msleep(800);
     const QImage on_risk = x_screen::settled();
     x_screen::press({"ctrl+Insert"});
-    QThread::msleep(1500);
-    const QImage added = x_screen::settled();
+    const QImage added = x_screen::changed_from(on_risk, grid, 0.002);
     keep_shot(added, "vg_added");
     EXPECT_GT(screen_judge::changed_share(on_risk, added, grid), 0.002) << "no risk added";
     x_screen::press({"ctrl+Delete"});
@@ -320,7 +315,7 @@ TEST_F(plans_road, a_plan_generated_from_the_insert_menu_is_extended_pruned_and_
 {
     const fs::path document = sample_document_in(work);
     ASSERT_TRUE(start("docs/voorbeeld.bst"));
-    QThread::msleep(6000);
+    ASSERT_TRUE(p.document_shown("voorbeeld"));
     const unsigned long main_window = x_screen::window_of(p.pid(), "Z&P Tarnok", 5000);
     x_keyboard::focus(main_window);
     const QImage opened = x_screen::settled();
@@ -339,8 +334,7 @@ TEST_F(plans_road, a_plan_generated_from_the_insert_menu_is_extended_pruned_and_
         x_screen::press({k});
         QThread::msleep(250);
     }
-    QThread::msleep(3000);
-    const QImage generated = x_screen::settled();
+    const QImage generated = x_screen::changed_from(opened, opened.rect(), 0.01);
     keep_shot(generated, "kp_generated");
     EXPECT_GT(screen_judge::changed_share(opened, generated, generated.rect()), 0.01)
         << "the document shows no plan";
@@ -357,7 +351,7 @@ TEST_F(plans_road, a_plan_generated_from_the_insert_menu_is_extended_pruned_and_
         x_screen::press({"Return"});
         QThread::msleep(1500);
     }
-    const QImage copied = x_screen::settled();
+    const QImage copied = x_screen::changed_from(generated, QRect(240, 255, 600, 120), 0.01);
     keep_shot(copied, "kp_copied");
     EXPECT_GT(screen_judge::changed_share(generated, copied, QRect(240, 255, 600, 120)), 0.01)
         << "no copy shows below the line";

@@ -41,11 +41,11 @@ void add_chapters(const fs::path& document)
         const char* text;
     };
     const row rows[] = {
-        {"020   00", 0, "", "Bestrating"},      {"020   00", 1, "", "Bestrating"},
-        {"02001000", 0, "220040", "Straatwerk"}, {"02001000", 1, "220040", "Straatwerk"},
+        {"020   00", 0, "", "Bestrating"},          {"020   00", 1, "", "Bestrating"},
+        {"02001000", 0, "220040", "Straatwerk"},    {"02001000", 1, "220040", "Straatwerk"},
         {"02002000", 0, "220050", "Opsluitbanden"}, {"02002000", 1, "220050", "Opsluitbanden"},
-        {"030   00", 0, "", "Verlichting"},     {"030   00", 1, "", "Verlichting"},
-        {"03001000", 0, "220060", "Lichtmasten"}, {"03001000", 1, "220060", "Lichtmasten"},
+        {"030   00", 0, "", "Verlichting"},         {"030   00", 1, "", "Verlichting"},
+        {"03001000", 0, "220060", "Lichtmasten"},   {"03001000", 1, "220060", "Lichtmasten"},
     };
     xbase::session s;
     xbase::open_options o;
@@ -102,7 +102,7 @@ protected:
         QStringList all = args;
         all << QString::fromStdString("INI=" + ini.string());
         if (!p.start(TARNOK_PROGRAM, all, work)) return false;
-        QThread::msleep(5000);
+        if (!args.isEmpty() && !p.document_shown("voorbeeld")) return false;
         x_keyboard::focus(x_screen::window_of(p.pid(), "Z&P Tarnok", 5000));
         return true;
     }
@@ -289,13 +289,12 @@ TEST_F(print_dialog_road, a_new_estimate_set_keeps_its_own_margins)
     keep(x_screen::settled(), "estimate-dialog");
     // Places on the page "Calculatie" and on the page "Pagina-instelling".
     const QRect instelling(at.x() + 202, at.y() + 472, 141, 15);
-    const QPoint nieuw(at.x() + 415, at.y() + 479), calculatie(at.x() + 52, at.y() + 24), pagina(at.x() + 412, at.y() + 24),
-        links(at.x() + 387, at.y() + 57), boven(at.x() + 387, at.y() + 115),
-        afdrukken(at.x() + 520, at.y() + 520);
+    const QPoint nieuw(at.x() + 415, at.y() + 479), calculatie(at.x() + 52, at.y() + 24),
+        pagina(at.x() + 412, at.y() + 24), links(at.x() + 387, at.y() + 57),
+        boven(at.x() + 387, at.y() + 115), afdrukken(at.x() + 520, at.y() + 520);
 
     x_screen::click(nieuw.x(), nieuw.y());
-    ASSERT_TRUE(p.window_shown("Nieuwe instelling"));
-    QThread::msleep(500);
+    ASSERT_TRUE(p.keyboard_in("Nieuwe instelling"));
     x_screen::type("Smal");
     // Enter in the name goes on to "OK", a second one works it.
     x_screen::press({"Return"});

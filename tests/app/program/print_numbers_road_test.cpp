@@ -60,12 +60,12 @@ protected:
         QStringList args{QString::fromStdString("INI=" + ini_.string())};
         if (!through_menu) args.prepend("docs/voorbeeld.bst");
         if (!p.start(TARNOK_PROGRAM, args, work_)) return 0;
-        QThread::msleep(5000);
+        if (!through_menu && !p.document_shown("voorbeeld")) return 0;
         const unsigned long main = x_screen::window_of(p.pid(), "Z&P Tarnok", 5000);
         if (main == 0) return 0;
         x_keyboard::focus(main);
         if (through_menu) {
-            if (painted_screen().isNull() || !open_through_menu(p, document_)) return 0;
+            if (!open_through_menu(p, document_)) return 0;
             if (!eventually([&] { return p.main_title().contains("voorbeeld"); }, 30000)) return 0;
             QThread::msleep(1500);
             x_keyboard::focus(main);

@@ -80,7 +80,7 @@ TEST_F(print_road, the_print_menu_opens_the_dialog_and_the_preview_and_esc_close
 {
     real_program p(root_ / "run");
     ASSERT_TRUE(p.start(TARNOK_PROGRAM, {"docs/voorbeeld.bst"}, work_));
-    QThread::msleep(3000);
+    ASSERT_TRUE(p.document_shown("voorbeeld"));
     const unsigned long main = x_screen::window_of(p.pid(), "Z&P Tarnok", 5000);
     ASSERT_NE(main, 0u);
     x_keyboard::focus(main);
@@ -135,35 +135,39 @@ TEST_F(print_road, the_print_menu_opens_the_dialog_and_the_preview_and_esc_close
     keep(x_screen::settled(), "again");
 
     // "PDF" onto a new name writes the bestek's numbered pages.
+    const QImage dialog_again = x_screen::settled();
     x_screen::press({"Return"});
     ASSERT_TRUE(p.window_shown("Afdrukvoorbeeld"));
-    const QImage third = x_screen::settled();
+    const QImage third =
+        x_screen::drawn_over(dialog_again, x_screen::window_of(p.pid(), "Afdrukvoorbeeld", 0));
     const auto all =
         ink_runs(third, again.top() + 4, again.top() + 26, again.left(), again.left() + 700, 6);
     ASSERT_GE(all.size(), 8u);
     // Paging with the four arrows after the two first buttons: next, previous and before
     // the start, last and past the end, first; judged from the page the preview shows.
     const QRect page_area(0, again.top() + 45, third.width(), third.height() - again.top() - 60);
-    auto page_shown = [&] { return x_screen::settled().copy(page_area); };
-    auto press_arrow = [&](std::size_t i) {
+    // The page an arrow leads to: waited for where it turns the page; where it must not,
+    // the screen a while later.
+    QImage screen = third;
+    auto press_arrow = [&](std::size_t i, bool turns) {
         x_screen::click(all[i].first + 4, again.top() + 15);
-        QThread::msleep(800);
+        if (turns) {
+            screen = x_screen::changed_from(screen, page_area);
+        } else {
+            QThread::msleep(800);
+            screen = x_screen::settled();
+        }
+        return screen.copy(page_area);
     };
-    const QImage first_page = page_shown();
-    press_arrow(4);
-    const QImage second_page = page_shown();
+    const QImage first_page = third.copy(page_area);
+    const QImage second_page = press_arrow(4, true);
     EXPECT_NE(second_page, first_page) << "next shows page 2";
-    press_arrow(3);
-    EXPECT_EQ(page_shown(), first_page) << "previous shows page 1 again";
-    press_arrow(3);
-    EXPECT_EQ(page_shown(), first_page) << "before the start it stays on page 1";
-    press_arrow(5);
-    const QImage last_page = page_shown();
+    EXPECT_EQ(press_arrow(3, true), first_page) << "previous shows page 1 again";
+    EXPECT_EQ(press_arrow(3, false), first_page) << "before the start it stays on page 1";
+    const QImage last_page = press_arrow(5, true);
     EXPECT_NE(last_page, first_page) << "last";
-    press_arrow(4);
-    EXPECT_EQ(page_shown(), last_page) << "past the end it stays on the last page";
-    press_arrow(2);
-    EXPECT_EQ(page_shown(), first_page) << "first";
+    EXPECT_EQ(press_arrow(4, false), last_page) << "past the end it stays on the last page";
+    EXPECT_EQ(press_arrow(2, true), first_page) << "first";
     ASSERT_TRUE(click_preview_button(third, again, "PDF"));
     const fs::path asked = work_ / "bestek.pdf";
     ASSERT_TRUE(p.window_shown("Afdruk opslaan als pdf-bestand"));
@@ -192,7 +196,7 @@ TEST_F(print_road, an_item_number_twice_shows_the_check_and_no_dialog)
     items_twice(document_);
     real_program p(root_ / "run");
     ASSERT_TRUE(p.start(TARNOK_PROGRAM, {"docs/voorbeeld.bst"}, work_));
-    QThread::msleep(3000);
+    ASSERT_TRUE(p.document_shown("voorbeeld"));
     x_keyboard::focus(x_screen::window_of(p.pid(), "Z&P Tarnok", 5000));
     x_screen::settled();
     preview_menu();
@@ -216,7 +220,7 @@ TEST_F(print_road, the_estimate_prints_from_the_calculation_module)
 {
     real_program p(root_ / "run");
     ASSERT_TRUE(p.start(TARNOK_PROGRAM, {"docs/voorbeeld.bst"}, work_));
-    QThread::msleep(3000);
+    ASSERT_TRUE(p.document_shown("voorbeeld"));
     const unsigned long main = x_screen::window_of(p.pid(), "Z&P Tarnok", 5000);
     ASSERT_NE(main, 0u);
     x_keyboard::focus(main);
@@ -272,7 +276,7 @@ TEST_F(print_road, the_estimate_prints_from_the_calculation_module)
 void open_preview(real_program& p, const fs::path& work, QRect& at)
 {
     ASSERT_TRUE(p.start(TARNOK_PROGRAM, {"docs/voorbeeld.bst"}, work));
-    QThread::msleep(3000);
+    ASSERT_TRUE(p.document_shown("voorbeeld"));
     const unsigned long main = x_screen::window_of(p.pid(), "Z&P Tarnok", 5000);
     ASSERT_NE(main, 0u);
     x_keyboard::focus(main);

@@ -79,12 +79,7 @@ protected:
         // The screen without a document, to tell the document's area from the rest.
         real_program empty(root / "empty");
         ASSERT_TRUE(empty.start(program, {}, work));
-        // A loaded machine may map the window before it paints: the bare screen is black.
-        ASSERT_TRUE(eventually([&] {
-            base_ = x_screen::settled();
-            return !base_.isNull() &&
-                   base_.pixel(base_.width() / 2, base_.height() / 2) != QColor(Qt::black).rgb();
-        })) << "no painted window";
+        base_ = x_screen::settled();
         if (const char* keep = getenv("PROGRAM_ROAD_SHOTS"))
             base_.save(QString(keep) + "/base.png");
         ASSERT_EQ(empty.end(), 0);
@@ -231,7 +226,7 @@ TEST_P(program_road, keys_wheel_and_thumb_move_the_text_and_ctrl_home_brings_it_
     ASSERT_GE(v.header.height(), 10);
     const QRect& lines = v.lines;
     auto moved = [&](const char* how) {
-        const QImage now = x_screen::settled();
+        const QImage now = x_screen::changed_from(first, lines, 0.02);
         EXPECT_GT(screen_judge::changed_share(first, now, lines), 0.02) << how;
         x_screen::press({"ctrl+Home"});
         EXPECT_LT(screen_judge::changed_share(first, x_screen::settled(), lines), 0.002)
@@ -343,8 +338,8 @@ TEST_P(edit_road, a_typed_word_is_shown_journalled_saved_and_shown_after_a_reope
     const screen_judge::band& line = c.line;
     const QImage& before = c.before;
     x_screen::type("Woord ");
-    const QImage typed = x_screen::settled();
     const QRect line_rect(v.lines.left(), line.top, v.lines.width(), line.height());
+    const QImage typed = x_screen::changed_from(before, line_rect, 0.01);
     EXPECT_GT(screen_judge::changed_share(before, typed, line_rect), 0.01) << "nothing typed";
     EXPECT_TRUE(eventually([&] {
         try {
@@ -381,8 +376,7 @@ TEST_P(edit_road, a_new_document_saved_under_a_name_keeps_the_program_going)
     x_screen::press({"Return"}); // the chooser's OK on its first template
     ASSERT_GE(view().header.height(), 10) << "no new document shown";
     p.menu_item(0, 3); // "Opslaan": a new document asks for its name
-    ASSERT_TRUE(p.dialog_shown()) << "no file dialog";
-    QThread::msleep(700);
+    ASSERT_TRUE(p.keyboard_in("Bestek opslaan als")) << "no file dialog";
     x_screen::type(QString::fromStdString((work / "nieuw.bst").string()));
     x_screen::press({"Return"});
     EXPECT_TRUE(eventually([&] { return fs::exists(work / "nieuw.bst"); }));
@@ -492,8 +486,7 @@ TEST_P(edit_road, a_list_opened_by_a_click_into_the_inactive_program_stays_open)
 
     // The code's own cell: the list stands wider than its narrow column.
     x_screen::click(list.left() + 5, list.center().y());
-    QThread::msleep(1500);
-    const QImage clicked = x_screen::settled();
+    const QImage clicked = x_screen::changed_from(list_closed, list, 0.3);
     if (const char* keep = getenv("PROGRAM_ROAD_SHOTS")) {
         list_open.save(QString(keep) + "/list-open.png");
         list_closed.save(QString(keep) + "/list-closed.png");
@@ -753,9 +746,9 @@ TEST_P(edit_road, a_document_from_the_command_line_has_its_name_in_the_title_and
     ASSERT_GE(view().header.height(), 10) << "no document shown";
     EXPECT_TRUE(eventually([&] { return p.main_title().contains("[voorbeeld.bst"); }, 10000))
         << p.main_title().toStdString();
-    const QImage now = x_screen::settled();
     // Minimise, restore and close, where the bare program's menu bar shows nothing.
-    const QRect buttons(now.width() - 64, 0, 64, 18);
+    const QRect buttons(base_.width() - 64, 0, 64, 18);
+    const QImage now = x_screen::changed_from(base_, buttons, 0.05);
     EXPECT_GT(screen_judge::changed_share(base_, now, buttons), 0.05) << "no window buttons";
     EXPECT_EQ(p.end(), 0);
 }
@@ -768,8 +761,7 @@ TEST_P(edit_road, save_as_rsx_with_a_bare_name_writes_an_rsx_that_opens_again)
     ASSERT_TRUE(p.start(program, {"docs/voorbeeld.bst"}, work));
     ASSERT_GE(view().header.height(), 10) << "no document shown";
     p.menu_item(0, 4); // "Opslaan als..."
-    ASSERT_TRUE(p.window_shown("Bestek opslaan als")) << "no save dialog";
-    QThread::msleep(700);
+    ASSERT_TRUE(p.keyboard_in("Bestek opslaan als")) << "no save dialog";
     x_screen::type(QString::fromStdString((work / "kopie").string()));
     x_screen::press({"Tab"}); // the type box
     x_screen::press({"R"});   // "RSX-bestand (RAW Uitwisselformaat)"

@@ -78,7 +78,7 @@ protected:
         std::ofstream(run / "tarnok.ini")
             << "[zoekpaden]\ndata=" << (run / "data").string() << "\n";
         if (!p.start(TARNOK_PROGRAM, {"docs/voorbeeld.bst"}, work_)) return 0;
-        QThread::msleep(3000);
+        if (!p.document_shown("voorbeeld")) return 0;
         const unsigned long main = x_screen::window_of(p.pid(), "Z&P Tarnok", 5000);
         if (!main) return 0;
         x_keyboard::focus(main);

@@ -1,5 +1,6 @@
 #include "real_program.h"
 
+#include "screen_judge.h"
 #include "x_screen.h"
 
 #include "x11/user_session.h"
@@ -12,6 +13,8 @@
 #include <QElapsedTimer>
 #include <QProcessEnvironment>
 #include <QThread>
+
+#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <fstream>
@@ -125,14 +128,76 @@ bool real_program::start(const QString& program, const QStringList& args,
     }
     for (const QString& a : all)
         if (a.startsWith("INI=")) own_settings_table(fs::path(a.mid(4).toStdString()), root_);
+    QElapsedTimer waited;
+    waited.start();
     p_.start(program, all);
-    if (!p_.waitForStarted()) return false;
-    return window_shown("Z&P Tarnok", 60000);
+    if (!p_.waitForStarted()) {
+        ADD_FAILURE() << program.toStdString()
+                      << " did not start: " << p_.errorString().toStdString();
+        return false;
+    }
+    // Mapped is not drawn: a loaded machine shows the server's bare screen a while longer,
+    // and whatever a test takes as its first screen must be the program's.
+    const int limit = 180000;
+    const unsigned long window = x_screen::window_of(p_.processId(), "Z&P Tarnok", limit);
+    if (!window) {
+        ADD_FAILURE() << "no main window \"Z&P Tarnok\" within " << limit / 1000 << " s";
+        return false;
+    }
+    x_screen::window_paint seen;
+    if (x_screen::drawn(p_.processId(), "Z&P Tarnok",
+                        std::max<int>(limit - int(waited.elapsed()), 5000), seen)
+            .isNull()) {
+        if (const char* keep = getenv("PROGRAM_ROAD_SHOTS"))
+            x_screen::shot().save(QString(keep) + "/not-drawn.png");
+        ADD_FAILURE() << "the main window was not drawn within " << limit / 1000 << " s: of its "
+                      << seen.area.width() << "x" << seen.area.height() << " pixels "
+                      << int(seen.background * 100) << " % still the bare screen, "
+                      << seen.menu_words << " words in its menu bar";
+        return false;
+    }
+    return true;
+}
+
+bool real_program::document_shown(const QString& name, int max_ms)
+{
+    QElapsedTimer waited;
+    waited.start();
+    if (!eventually([&] { return main_title().contains(name, Qt::CaseInsensitive); }, max_ms)) {
+        ADD_FAILURE() << "the main window's title does not name " << name.toStdString()
+                      << " after " << max_ms / 1000 << " s: " << main_title().toStdString();
+        return false;
+    }
+    // The caption comes with the document window, its lines with its first paint.
+    const QRect window = x_screen::geometry_of(x_screen::window_of(pid(), "Z&P Tarnok", 5000));
+    const QRect below_bars(window.left(), window.top() + 80, window.width(),
+                           window.height() - 110);
+    std::size_t lines = 0;
+    x_screen::settled_when(
+        [&](const QImage& now) {
+            lines = screen_judge::text_bands(now, below_bars & now.rect()).size();
+            return lines >= 3;
+        },
+        std::max<int>(max_ms - int(waited.elapsed()), 5000));
+    if (lines < 3) {
+        ADD_FAILURE() << "the document " << name.toStdString() << " shows " << lines
+                      << " lines of text after " << max_ms / 1000 << " s";
+        return false;
+    }
+    return true;
 }
 
 bool real_program::window_shown(const QString& title, int max_ms)
 {
     return x_screen::window_of(p_.processId(), title, max_ms) != 0;
+}
+
+bool real_program::keyboard_in(const QString& title, int max_ms)
+{
+    QElapsedTimer waited;
+    waited.start();
+    const unsigned long w = x_screen::window_of(p_.processId(), title, max_ms);
+    return w && x_screen::has_keyboard(w, std::max<int>(max_ms - int(waited.elapsed()), 1000));
 }
 
 QString real_program::main_title()
@@ -203,8 +268,10 @@ int real_program::exit_code(int max_ms)
 
 void real_program::answer_file_dialog(const QString& title, const fs::path& file)
 {
-    if (!window_shown(title)) return;
-    QThread::msleep(700);
+    if (!keyboard_in(title)) {
+        ADD_FAILURE() << "the dialog \"" << title.toStdString() << "\" did not take the keyboard";
+        return;
+    }
     x_screen::type(QString::fromStdString(file.string()));
     x_screen::press({"Return"});
     // The name field's completer list, when it came up, takes the first Enter.

@@ -26,14 +26,22 @@ public:
     explicit real_program(std::filesystem::path root);
     ~real_program();
 
-    // False when it did not start or showed no main window within 60 s.
+    // True once the main window has been drawn, so that the screen a test takes first is
+    // the program's; false, with a failure saying what did not appear, when it was not
+    // within 3 minutes: a machine shared by many builds and roads can take that long.
     bool start(const QString& program, const QStringList& args,
                const std::filesystem::path& working_folder);
+    // Waits until the main window's title names the document `name` and its lines show;
+    // false, with a failure saying what did not appear, when they did not within `max_ms`.
+    bool document_shown(const QString& name, int max_ms = 120000);
     // The n-th item (from 0) of the menu at `pad` (0 "Bestand") through the keyboard; a
     // negative n counts from the end (-1 the last item).
     void menu_item(int pad, int n);
     // Waits for a visible window of the program whose title starts with `title`.
     bool window_shown(const QString& title, int max_ms = 30000);
+    // Waits for a visible window of the program titled `title` that has the keyboard, so
+    // that what is typed next goes to it.
+    bool keyboard_in(const QString& title, int max_ms = 30000);
     // The title of the main window; empty when none shows.
     QString main_title();
     // Waits for a second visible top-level window of the program (a dialog).

@@ -7,8 +7,6 @@
 #include "screen_judge.h"
 #include "x_screen.h"
 
-#include <QThread>
-
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -35,7 +33,6 @@ inline void expect_open_refused(const std::filesystem::path& file,
     const QRect document_area(10, 130, 1000, 440);
     real_program p(root / "run");
     ASSERT_TRUE(p.start(TARNOK_PROGRAM, {}, work));
-    QThread::msleep(2000);
     const std::vector<std::string> before = copies_in(p.temp_folder());
 
     p.menu_item(0, 1); // "Openen..."
@@ -45,7 +42,8 @@ inline void expect_open_refused(const std::filesystem::path& file,
     if (const char* folder = getenv("PROGRAM_ROAD_SHOTS"))
         x_screen::settled().save(QString(folder) + "/" + shot);
     x_screen::press({"Return"});
-    QThread::msleep(1500);
+    EXPECT_TRUE(eventually([&] { return !p.window_shown("Openen", 0); }, 10000))
+        << "the message stays";
     const QImage after = x_screen::settled();
     EXPECT_LT(screen_judge::text_bands(after, document_area).size(), 3u)
         << "a document window opened";

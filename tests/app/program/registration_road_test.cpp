@@ -201,7 +201,7 @@ protected:
         ASSERT_TRUE(p.start(TARNOK_PROGRAM,
                             {"docs/voorbeeld.bst", QString::fromStdString("INI=" + ini.string())},
                             work));
-        QThread::msleep(6000);
+        ASSERT_TRUE(p.document_shown("voorbeeld"));
         x_keyboard::focus(x_screen::window_of(p.pid(), "Z&P Tarnok", 5000));
     }
 
@@ -343,7 +343,7 @@ TEST_F(registration_road, a_linked_document_shows_in_the_pane_and_delete_removes
     const fs::path letter = work / "docs" / "brief.pdf";
     std::ofstream(letter) << "%PDF-1.4\n";
     const QImage linked = start_and_link(letter);
-    const QImage opened = x_screen::settled();
+    const QImage opened = x_screen::changed_from(linked, below, 0.02);
     keep_shot(opened, "documents_opened");
     EXPECT_GT(screen_judge::changed_share(linked, opened, below), 0.02) << "no document node";
 
@@ -583,8 +583,7 @@ TEST_F(registration_road, registratieformulier_invoegen_shows_the_picker_then_a_
     keep_shot(opened, "forms_opened");
     const QRect below_form(60, 383, 150, 18);
     x_screen::click(56, 374);
-    QThread::msleep(1200);
-    const QImage versions = x_screen::settled();
+    const QImage versions = x_screen::changed_from(opened, below_form, 0.02);
     keep_shot(versions, "versions_opened");
     EXPECT_GT(screen_judge::changed_share(opened, versions, below_form), 0.02)
         << "no version node";

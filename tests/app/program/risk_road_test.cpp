@@ -134,7 +134,6 @@ protected:
 TEST_F(risk_road, a_share_typed_on_the_risk_page_is_settled_with_the_imported_figures)
 {
     ASSERT_TRUE(p_.start(TARNOK_PROGRAM, {}, work_));
-    QThread::msleep(2000);
     ASSERT_NO_FATAL_FAILURE(import_index_figures());
     // "Indexcijfers van de risicoregeling zijn bijgewerkt."
     ASSERT_TRUE(p_.window_shown("Tarnok", 20000)) << "no done message";

@@ -36,8 +36,7 @@ inline bool start_on_document(real_program& p, const std::filesystem::path& docu
 inline bool save_as_typed(real_program& p, const std::filesystem::path& target, const char* type)
 {
     p.menu_item(0, 4); // "Opslaan als..."
-    if (!p.window_shown("Bestek opslaan als")) return false;
-    QThread::msleep(1000);
+    if (!p.keyboard_in("Bestek opslaan als")) return false;
     x_screen::type(QString::fromStdString(target.string()));
     x_screen::press({"Tab"});
     QThread::msleep(300);

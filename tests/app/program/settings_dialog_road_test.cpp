@@ -8,9 +8,7 @@
 #include "x_screen.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QTemporaryDir>
-#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -37,12 +35,15 @@ QImage dialog_head(const QImage& screen)
     return screen.copy(0, top, screen.width(), 180);
 }
 
-QImage open_settings(real_program& p)
+// The screen once the dialog has been drawn over `before`.
+QImage open_settings(real_program& p, const QImage& before)
 {
     p.menu_item(1, 0); // without a document: "Bestand", "Extra", "Help"
     EXPECT_TRUE(p.window_shown(dialog_title)) << "no settings dialog";
-    QThread::msleep(700);
-    return x_screen::settled();
+    const QImage shown = x_screen::changed_from(before, before.rect(), 0.05);
+    EXPECT_GT(screen_judge::changed_share(before, shown, before.rect()), 0.05)
+        << "the screen shows no dialog";
+    return shown;
 }
 
 TEST(settings_dialog_road, it_reopens_on_the_page_left_and_the_bars_wait_meanwhile)
@@ -58,23 +59,17 @@ TEST(settings_dialog_road, it_reopens_on_the_page_left_and_the_bars_wait_meanwhi
     const QRect menu_bar(0, 0, before.width(), 24);
     const QRect whole = before.rect();
 
-    const QImage first = open_settings(p);
+    const QImage first = open_settings(p, before);
     EXPECT_GT(screen_judge::changed_share(before, first, menu_bar), 0.001)
         << "the menu bar looks the same while the dialog is open";
     x_screen::press({"End"}); // the page list has the focus: its last entry, "Internet"
-    const QImage internet = x_screen::settled();
+    const QImage internet = x_screen::changed_from(first, whole);
     EXPECT_GT(screen_judge::changed_share(first, internet, whole), 0.002) << "no other page";
     x_screen::press({"Return"}); // OK
-    QElapsedTimer waited;
-    waited.start();
-    double left_open = 1;
-    while ((left_open = screen_judge::changed_share(before, x_screen::settled(), whole)) >=
-               0.002 &&
-           waited.elapsed() < 20000)
-        QThread::msleep(300);
-    EXPECT_LT(left_open, 0.002) << "still open";
+    EXPECT_LT(screen_judge::changed_share(before, x_screen::back_to(before, whole), whole), 0.002)
+        << "still open";
 
-    const QImage again = open_settings(p);
+    const QImage again = open_settings(p, before);
     if (const char* keep = getenv("PROGRAM_ROAD_SHOTS")) {
         internet.save(QString(keep) + "/settings-internet.png");
         again.save(QString(keep) + "/settings-again.png");
@@ -84,7 +79,8 @@ TEST(settings_dialog_road, it_reopens_on_the_page_left_and_the_bars_wait_meanwhi
         << "not reopened on the page left";
     EXPECT_GT(screen_judge::changed_share(dialog_head(first), dialog_head(again), head), 0.002);
     x_screen::press({"Escape"});
-    QThread::msleep(500);
+    EXPECT_TRUE(eventually([&] { return !p.window_shown(dialog_title, 0); }, 10000))
+        << "Escape left the dialog open";
     EXPECT_EQ(p.end(), 0);
 }
 

@@ -32,8 +32,8 @@ TEST(structure_pane_road, the_pane_follows_the_document_and_gives_the_shortcuts_
     copy_sample_files("voorbeeld", root / "work" / "docs", "voorbeeld");
     real_program p(root / "run");
     ASSERT_TRUE(p.start(TARNOK_PROGRAM, {"docs/voorbeeld.bst"}, root / "work"));
+    ASSERT_TRUE(p.document_shown("voorbeeld"));
     x_keyboard::focus(x_screen::window_of(p.pid(), "Z&P Tarnok", 5000));
-    QThread::msleep(3000);
     const QImage opened = x_screen::settled();
     auto keep = [](const QImage& img, const char* name) {
         if (const char* folder = getenv("PROGRAM_ROAD_SHOTS"))
@@ -62,21 +62,18 @@ TEST(structure_pane_road, the_pane_follows_the_document_and_gives_the_shortcuts_
 
     // A press on the last part but one moves the document view.
     x_screen::click(100, 320);
-    QThread::msleep(1000);
-    const QImage jumped = x_screen::settled();
+    const QImage jumped = x_screen::changed_from(opened, document, 0.05);
     keep(jumped, "jumped");
     EXPECT_GT(screen_judge::changed_share(opened, jumped, document), 0.05)
         << "the document did not move";
 
     // The search pane: a typed text and Enter list the hits below "Resultaat".
     x_screen::click(50, 118);
-    QThread::msleep(800);
-    const QImage search = x_screen::settled();
+    const QImage search = x_screen::changed_from(jumped, QRect(5, 130, 210, 200), 0.05);
     x_screen::click(90, 163);
     x_screen::type("grond");
     x_screen::press({"Return"});
-    QThread::msleep(1000);
-    const QImage found = x_screen::settled();
+    const QImage found = x_screen::changed_from(search, QRect(5, 285, 210, 60), 0.02);
     keep(found, "found");
     EXPECT_GT(screen_judge::changed_share(search, found, QRect(5, 285, 210, 60)), 0.02)
         << "no results";
@@ -94,13 +91,12 @@ TEST(structure_pane_road, the_pane_follows_the_document_and_gives_the_shortcuts_
     QThread::msleep(800);
     const QImage left = x_screen::settled();
     x_screen::press({"ctrl+F3"});
-    QThread::msleep(2500);
-    const QImage opened_explorer = x_screen::settled();
+    const QImage opened_explorer = x_screen::changed_from(left, QRect(0, 0, 320, 500), 0.3);
     keep(opened_explorer, "explorer");
     EXPECT_GT(screen_judge::changed_share(left, opened_explorer, QRect(0, 0, 320, 500)), 0.3)
         << "Ctrl+F3 stayed dead after the search text lost the focus";
     x_screen::press({"ctrl+F3"});
-    QThread::msleep(1500);
+    x_screen::back_to(left, QRect(0, 0, 320, 500));
     x_screen::click(600, 480);
     QThread::msleep(500);
     EXPECT_EQ(p.end(), 0);

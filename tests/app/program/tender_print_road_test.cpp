@@ -200,7 +200,7 @@ TEST_F(tender_print_road, tender_documents_in_the_estimate_and_the_error_report_
 {
     real_program p(root_ / "run");
     ASSERT_TRUE(p.start(TARNOK_PROGRAM, {"docs/voorbeeld.bst"}, work_));
-    QThread::msleep(3000);
+    ASSERT_TRUE(p.document_shown("voorbeeld"));
     const unsigned long main = x_screen::window_of(p.pid(), "Z&P Tarnok", 5000);
     ASSERT_NE(main, 0u);
     x_keyboard::focus(main);

@@ -98,7 +98,6 @@ protected:
     {
         if (!p.start(TARNOK_PROGRAM, {QString::fromStdString("INI=" + ini.string())}, work))
             return false;
-        QThread::msleep(3000);
         x_keyboard::focus(x_screen::window_of(p.pid(), "Z&P Tarnok", 5000));
         return true;
     }
@@ -112,8 +111,7 @@ protected:
     QRect settings_page(real_program& p, int page, const char* shot)
     {
         p.menu_item(1, 0);
-        if (!p.window_shown("Eigenschappen van het programma")) return {};
-        QThread::msleep(800);
+        if (!p.keyboard_in("Eigenschappen van het programma")) return {};
         x_screen::press({"Home"});
         for (int i = 0; i < page; ++i) {
             x_screen::press({"Down"});
@@ -138,7 +136,7 @@ protected:
         x_screen::type_into(d.topLeft() + QPoint(510, 106), "demo");
         x_screen::click(d.left() + 375, d.top() + 171); // "Visi-project selecteren"
         ASSERT_TRUE(x_keyboard::wait_until(
-            [&] { return store.log().find("projectenlijst") != std::string::npos; }, 10000))
+            [&] { return store.log().find("projectenlijst") != std::string::npos; }, 60000))
             << store.log();
         QThread::msleep(800);
         x_screen::press({"Down"}); // the list has the focus: its first project
@@ -253,8 +251,8 @@ TEST_F(visi_road, the_settings_page_logs_in_and_after_a_restart_the_store_is_off
 
     real_program p(root / "run");
     ASSERT_TRUE(start(p));
-    const QImage bar = x_screen::settled();
-    const QRect menu_bar(0, 0, bar.width(), 22);
+    const QRect menu_bar(0, 0, plain_bar.width(), 22);
+    const QImage bar = x_screen::changed_from(plain_bar, menu_bar, 0.002);
     EXPECT_GT(screen_judge::changed_share(plain_bar, bar, menu_bar), 0.002)
         << "the menu bar has no pad of its own";
     const QImage file = menu_open(0);
@@ -289,7 +287,7 @@ TEST_F(visi_road, the_settings_page_logs_in_and_after_a_restart_the_store_is_off
     ASSERT_GT(save, 0);
     x_screen::click(save, 38);
     EXPECT_TRUE(x_keyboard::wait_until(
-        [&] { return store.log().find("openproject", asked_before) != std::string::npos; }, 10000))
+        [&] { return store.log().find("openproject", asked_before) != std::string::npos; }, 60000))
         << "the store was not asked";
     EXPECT_FALSE(p.window_shown("Opslaan als", 2000)) << "the ordinary save asked a name";
     // The store's message editor, with the document's value table; cancelled, nothing is sent.
@@ -314,14 +312,13 @@ TEST_F(visi_road, the_settings_page_logs_in_and_after_a_restart_the_store_is_off
     x_screen::press({"Return"});
     EXPECT_TRUE(x_keyboard::wait_until(
         [&] { return store.log().find("transacties", before_screen) != std::string::npos; },
-        10000))
+        60000))
         << store.log().substr(before_screen);
-    QThread::msleep(1500);
-    const QImage screen = x_screen::settled();
+    const QRect work_area(0, 60, with_document.width(), with_document.height() - 90);
+    const QImage screen = x_screen::changed_from(with_document, work_area, 0.3);
     keep(screen, "screen");
     const std::string asked = store.log().substr(before_screen);
     EXPECT_LT(asked.find("projectenlijst"), asked.find("transacties")) << asked;
-    const QRect work_area(0, 60, screen.width(), screen.height() - 90);
     EXPECT_GT(screen_judge::changed_share(with_document, screen, work_area), 0.3)
         << "the screen did not take the document area";
     // "Bestand" › "Afsluiten" with the mouse: the screen's lists keep the keyboard.
@@ -335,7 +332,6 @@ TEST_F(visi_road, the_settings_page_logs_in_and_after_a_restart_the_store_is_off
     p.decline_save_question(5000);
     EXPECT_EQ(p.exit_code(), 0);
 }
-
 
 TEST_F(visi_road, a_document_from_the_store_opens_in_a_window_of_its_own_and_its_save_replies)
 {
@@ -359,7 +355,7 @@ TEST_F(visi_road, a_document_from_the_store_opens_in_a_window_of_its_own_and_its
     x_screen::click(d.left() + 80, d.top() + 62); // the first row below the list's header
     ASSERT_TRUE(x_keyboard::wait_until(
         [&] { return store.log().find("bijlageophalen", before_click) != std::string::npos; },
-        10000))
+        60000))
         << store.log().substr(before_click);
     QThread::msleep(500);
     x_screen::press({"Return"}); // "Openen", the default button
@@ -381,7 +377,7 @@ TEST_F(visi_road, a_document_from_the_store_opens_in_a_window_of_its_own_and_its
     x_screen::press({"Return"}); // "Opslaan"
     EXPECT_TRUE(x_keyboard::wait_until(
         [&] { return store.log().find("berichtverzenden", before_save) != std::string::npos; },
-        10000))
+        60000))
         << store.log().substr(before_save);
     QThread::msleep(1500);
     keep(x_screen::settled(), "replied");
@@ -391,10 +387,10 @@ TEST_F(visi_road, a_document_from_the_store_opens_in_a_window_of_its_own_and_its
     // the file fetched into the temp folder.
     sample_document_in(work);
     real_program again(root / "run");
-    ASSERT_TRUE(again.start(
-        TARNOK_PROGRAM, {"docs/voorbeeld.bst", QString::fromStdString("INI=" + ini.string())},
-        work));
-    QThread::msleep(6000);
+    ASSERT_TRUE(again.start(TARNOK_PROGRAM,
+                            {"docs/voorbeeld.bst", QString::fromStdString("INI=" + ini.string())},
+                            work));
+    ASSERT_TRUE(again.document_shown("voorbeeld"));
     x_keyboard::focus(x_screen::window_of(again.pid(), "Z&P Tarnok", 5000));
     EXPECT_EQ(again.end(), 0);
     const std::string stored = stored_settings();
@@ -422,7 +418,7 @@ TEST_F(visi_road, an_older_version_asks_before_it_is_stored_and_a_new_document_i
     x_screen::click(d.left() + 80, d.top() + 76); // "Eerste versie", below its transaction
     ASSERT_TRUE(x_keyboard::wait_until(
         [&] { return store.log().find("bijlageophalen", before_click) != std::string::npos; },
-        10000))
+        60000))
         << store.log().substr(before_click);
     QThread::msleep(500);
     x_screen::press({"Return"}); // "Openen"
@@ -470,11 +466,11 @@ TEST_F(visi_road, an_older_version_asks_before_it_is_stored_and_a_new_document_i
     x_screen::press({"Return"}); // "Opslaan"
     EXPECT_TRUE(x_keyboard::wait_until(
         [&] { return store.log().find("berichtverzenden", before_new) != std::string::npos; },
-        10000))
+        60000))
         << store.log().substr(before_new);
     EXPECT_NE(store.log().find("type=BestekVerzenden", before_new), std::string::npos);
-    EXPECT_TRUE(x_keyboard::wait_until(
-        [&] { return p.main_title().contains("Nieuw bestek"); }, 10000))
+    EXPECT_TRUE(
+        x_keyboard::wait_until([&] { return p.main_title().contains("Nieuw bestek"); }, 10000))
         << p.main_title().toStdString();
     QThread::msleep(1000);
     const QImage stored = x_screen::settled();
@@ -489,14 +485,12 @@ TEST_F(visi_road, an_older_version_asks_before_it_is_stored_and_a_new_document_i
     p.menu_item(0, 5);
     ASSERT_TRUE(p.window_shown("Bestek opslaan als", 10000)) << "no transaction chooser";
     QThread::msleep(800);
-    const QRect c =
-        x_screen::geometry_of(x_screen::window_titled(p.pid(), "Bestek opslaan als"));
+    const QRect c = x_screen::geometry_of(x_screen::window_titled(p.pid(), "Bestek opslaan als"));
     ASSERT_FALSE(c.isEmpty());
     const std::size_t before_as = store.log().size();
     x_screen::click(c.left() + 80, c.top() + 62);
     ASSERT_TRUE(x_keyboard::wait_until(
-        [&] { return store.log().find("bijlageophalen", before_as) != std::string::npos; },
-        10000))
+        [&] { return store.log().find("bijlageophalen", before_as) != std::string::npos; }, 60000))
         << store.log().substr(before_as);
     QThread::msleep(800);
     const QImage chooser = x_screen::settled();
@@ -505,14 +499,14 @@ TEST_F(visi_road, an_older_version_asks_before_it_is_stored_and_a_new_document_i
     x_screen::click(c.right() - 221, c.bottom() - 23);
     EXPECT_TRUE(x_keyboard::wait_until(
         [&] { return store.log().find("type=BestekAntwoord", before_as) != std::string::npos; },
-        10000))
+        60000))
         << store.log().substr(before_as);
     QThread::msleep(800);
     keep(x_screen::settled(), "save-as-editor");
     x_screen::press({"Return"}); // "Opslaan"
     EXPECT_TRUE(x_keyboard::wait_until(
         [&] { return store.log().find("berichtverzenden", before_as) != std::string::npos; },
-        10000))
+        60000))
         << store.log().substr(before_as);
     QThread::msleep(1500);
     EXPECT_EQ(x_screen::window_titled(p.pid(), "Bestek opslaan", 500), 0ul)
@@ -548,7 +542,7 @@ TEST_F(visi_road, the_visi_pad_opens_the_screen_where_a_project_is_worked_in)
     keep(x_screen::settled(), "pad-keys");
     ASSERT_TRUE(x_keyboard::wait_until(
         [&] { return store.log().find("transacties", before_screen) != std::string::npos; },
-        10000))
+        60000))
         << store.log().substr(before_screen);
     QThread::msleep(1500);
     const QImage screen = x_screen::settled();
@@ -562,15 +556,13 @@ TEST_F(visi_road, the_visi_pad_opens_the_screen_where_a_project_is_worked_in)
     const std::size_t before_pick = store.log().size();
     x_screen::click(40, (listed[0].top + listed[0].bottom) / 2);
     ASSERT_TRUE(x_keyboard::wait_until(
-        [&] { return store.log().find("openproject", before_pick) != std::string::npos; },
-        10000))
+        [&] { return store.log().find("openproject", before_pick) != std::string::npos; }, 60000))
         << store.log().substr(before_pick);
-    QThread::msleep(1500);
-    const QImage picked = x_screen::settled();
-    keep(picked, "pad-picked");
-    EXPECT_FALSE(screen_judge::text_bands(picked, explorer).empty()) << "no tree after the pick";
     // The VISI toolbar, last on the bar: its "Nieuw" enabled with the project.
     const QRect new_button(975, 28, 24, 22);
+    const QImage picked = x_screen::changed_from(screen, new_button, 0.05);
+    keep(picked, "pad-picked");
+    EXPECT_FALSE(screen_judge::text_bands(picked, explorer).empty()) << "no tree after the pick";
     EXPECT_GT(screen_judge::changed_share(screen, picked, new_button), 0.05)
         << "the toolbar stayed disabled";
     // Its "Afdrukken" list, behind the bar's overflow: "Bericht" grey until a message is
@@ -621,7 +613,7 @@ TEST_F(visi_road, the_visi_pad_opens_the_screen_where_a_project_is_worked_in)
     x_screen::press({"Return"}); // "Verzenden"
     ASSERT_TRUE(x_keyboard::wait_until(
         [&] { return store.log().find("berichtverzenden", before_new) != std::string::npos; },
-        10000))
+        60000))
         << store.log().substr(before_new);
     QThread::msleep(1500);
     const QImage with_new = x_screen::settled();
@@ -639,7 +631,7 @@ TEST_F(visi_road, the_visi_pad_opens_the_screen_where_a_project_is_worked_in)
     x_screen::click(message.x(), message.y());
     ASSERT_TRUE(x_keyboard::wait_until(
         [&] { return store.log().find("bijlageophalen", before_open) != std::string::npos; },
-        10000))
+        60000))
         << store.log().substr(before_open);
     QThread::msleep(5000);
     const QImage document = x_screen::settled();
@@ -656,8 +648,7 @@ TEST_F(visi_road, the_visi_pad_opens_the_screen_where_a_project_is_worked_in)
     }
     x_screen::press({"Return"});
     ASSERT_TRUE(x_keyboard::wait_until(
-        [&] { return store.log().find("transacties", before_again) != std::string::npos; },
-        10000))
+        [&] { return store.log().find("transacties", before_again) != std::string::npos; }, 60000))
         << store.log().substr(before_again);
     QThread::msleep(1500);
     const QImage again = x_screen::settled();
@@ -690,8 +681,7 @@ TEST_F(visi_road, the_visi_pad_opens_the_screen_where_a_project_is_worked_in)
     p.menu_item(0, 3); // "Sluiten", after "Openen uit TarnokProject..."
     EXPECT_FALSE(p.decline_save_question(3000)) << "the fetched document, unedited, asked";
     ASSERT_TRUE(x_keyboard::wait_until(
-        [&] { return store.log().find("transacties", before_back) != std::string::npos; },
-        10000))
+        [&] { return store.log().find("transacties", before_back) != std::string::npos; }, 60000))
         << store.log().substr(before_back);
     {
         const std::string asked = store.log().substr(before_back);
@@ -764,8 +754,7 @@ protected:
         QThread::msleep(800);
         before = x_screen::settled();
         program->menu_item(1, 3); // "Bewerken" › "Online kostendatabank..."
-        ASSERT_TRUE(program->window_shown("Bouwdata Online inloggen", 10000))
-            << "no log-in asked";
+        ASSERT_TRUE(program->window_shown("Bouwdata Online inloggen", 10000)) << "no log-in asked";
         QThread::msleep(700);
         keep(x_screen::settled(), "library-log-in");
     }
@@ -812,12 +801,11 @@ TEST_F(library_road, the_ready_basket_becomes_the_items_build_up)
     ASSERT_FALSE(g.isEmpty());
     // The link "klaar" is the page's first word, at its top left.
     x_screen::click(g.left() + 14, g.top() + 14);
-    ASSERT_TRUE(eventually(
-        [&] { return x_screen::window_of(p.pid(), "Bouwdata Online", 0) == 0; }, 15000))
+    ASSERT_TRUE(
+        eventually([&] { return x_screen::window_of(p.pid(), "Bouwdata Online", 0) == 0; }, 15000))
         << "the window stays: " << library.log();
     EXPECT_NE(library.log().find("getbasket"), std::string::npos) << library.log();
-    QThread::msleep(1500);
-    const QImage after = x_screen::settled();
+    const QImage after = x_screen::changed_from(before, before.rect(), 0.001);
     keep(after, "library-taken-over");
     EXPECT_GT(screen_judge::changed_share(before, after, before.rect()), 0.001)
         << "the item shows no new line";
@@ -825,7 +813,7 @@ TEST_F(library_road, the_ready_basket_becomes_the_items_build_up)
     x_keyboard::focus(x_screen::window_of(p.pid(), "Z&P Tarnok", 5000));
     p.menu_item(0, -1);
     EXPECT_TRUE(p.answer_save_question(5000));
-        EXPECT_EQ(p.exit_code(), 0);
+    EXPECT_EQ(p.exit_code(), 0);
 
     xbase::session s;
     xbase::table& t = s.open(table_of(document), "doc", {});

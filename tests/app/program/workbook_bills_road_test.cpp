@@ -7,6 +7,8 @@
 
 #include "platform/office/xlsx_writer.h"
 
+#include <QThread>
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -50,8 +52,7 @@ TEST_F(workbook_bills_road, an_xlsx_bill_opens_as_a_new_document_with_its_items)
 
     real_program p(root_ / "run");
     ASSERT_TRUE(p.start(TARNOK_PROGRAM, {}, work_));
-    const QImage base = painted_screen();
-    ASSERT_FALSE(base.isNull()) << "no painted window";
+    const QImage base = x_screen::settled();
     ASSERT_TRUE(open_through_menu(p, bill));
     EXPECT_TRUE(eventually(
         [&] { return p.main_title().contains("NIEUW: Wegvak", Qt::CaseInsensitive); }, 30000))
@@ -91,7 +92,6 @@ TEST_F(workbook_bills_road, a_workbook_with_a_far_cell_is_refused_within_bounded
 
     real_program p(root_ / "run");
     ASSERT_TRUE(p.start(TARNOK_PROGRAM, {}, work_));
-    ASSERT_FALSE(painted_screen().isNull()) << "no painted window";
     // The start may still be growing after the first paint: measured once it has settled.
     long before = peak_mb(p.pid());
     for (int still = 0, tries = 0; still < 4 && tries < 60; ++tries) {

@@ -1,22 +1,34 @@
 #include "x_screen.h"
 
+#include "screen_judge.h"
+
 #include <QElapsedTimer>
 #include <QRegularExpression>
 #include <QThread>
 
 #include <X11/Xlib.h>
 
+#include <algorithm>
+#include <functional>
 #include <map>
 
 namespace x_screen {
 
 QImage shot()
 {
-    QProcess p;
-    p.start("import", {"-window", "root", "-depth", "8", "png:-"});
-    if (!p.waitForFinished(20000)) return {};
-    return QImage::fromData(p.readAllStandardOutput(), "PNG")
-        .convertToFormat(QImage::Format_RGB32);
+    // A loaded machine can keep one import from ending in time; the next one mostly does.
+    for (int tries = 0; tries < 3; ++tries) {
+        QProcess p;
+        p.start("import", {"-window", "root", "-depth", "8", "png:-"});
+        if (!p.waitForFinished(20000)) {
+            p.kill();
+            p.waitForFinished(1000);
+            continue;
+        }
+        const QImage img = QImage::fromData(p.readAllStandardOutput(), "PNG");
+        if (!img.isNull()) return img.convertToFormat(QImage::Format_RGB32);
+    }
+    return {};
 }
 
 void move_to(int x, int y)
@@ -45,7 +57,7 @@ void drag(int x1, int y1, int x2, int y2)
     run("xdotool", {"mouseup", "1"});
 }
 
-QImage settled(int max_ms)
+QImage settled_when(const std::function<bool(const QImage&)>& holds, int max_ms)
 {
     QElapsedTimer t;
     t.start();
@@ -53,10 +65,97 @@ QImage settled(int max_ms)
     while (t.elapsed() < max_ms) {
         QThread::msleep(300);
         QImage next = shot();
-        if (next == last) return next;
+        if (!next.isNull() && next == last && holds(next)) return next;
         last = next;
     }
     return last;
+}
+
+QImage settled(int max_ms)
+{
+    return settled_when([](const QImage&) { return true; }, max_ms);
+}
+
+QImage changed_from(const QImage& from, const QRect& area, double share, int max_ms)
+{
+    return settled_when(
+        [&](const QImage& now) { return screen_judge::changed_share(from, now, area) >= share; },
+        max_ms);
+}
+
+QImage back_to(const QImage& to, const QRect& area, double share, int max_ms)
+{
+    return settled_when(
+        [&](const QImage& now) { return screen_judge::changed_share(to, now, area) < share; },
+        max_ms);
+}
+
+QImage drawn_over(const QImage& before, unsigned long window, int max_ms)
+{
+    return changed_from(before, geometry_of(window) & before.rect(), 0.3, max_ms);
+}
+
+window_paint paint_of(const QImage& screen, const QRect& window)
+{
+    window_paint p;
+    p.area = window & screen.rect();
+    if (p.area.isEmpty()) return p;
+    long black = 0;
+    for (int y = p.area.top(); y <= p.area.bottom(); ++y)
+        for (int x = p.area.left(); x <= p.area.right(); ++x)
+            if (screen.pixel(x, y) == qRgb(0, 0, 0)) ++black;
+    p.background = double(black) / (double(p.area.width()) * p.area.height());
+    // The captions, darker than the bar, stand a few pixels apart within a word and further
+    // between the items; greyed while a dialog of the start holds the program.
+    const int top = p.area.top(), bottom = std::min(top + 15, p.area.bottom());
+    std::map<QRgb, int> count;
+    for (int x = p.area.left(); x <= p.area.right(); ++x)
+        ++count[screen.pixel(x, top + 2)];
+    const int bar = qGray(std::max_element(count.begin(), count.end(), [](auto& a, auto& b) {
+                              return a.second < b.second;
+                          })->first);
+    int last_ink = -100;
+    for (int x = p.area.left(); x <= p.area.right(); ++x) {
+        bool ink = false;
+        for (int y = top + 3; y <= bottom && !ink; ++y)
+            ink = qGray(screen.pixel(x, y)) < bar - 20;
+        if (!ink) continue;
+        if (x - last_ink > 6) ++p.menu_words;
+        last_ink = x;
+    }
+    return p;
+}
+
+namespace {
+
+QRect largest_window(qint64 pid, const QString& title)
+{
+    const x_keyboard::tool_run ids =
+        run("xdotool", {"search", "--all", "--onlyvisible", "--pid", QString::number(pid),
+                        "--name", "^" + QRegularExpression::escape(title)});
+    QRect largest;
+    for (const QString& id : QString::fromStdString(ids.output).split('\n', Qt::SkipEmptyParts))
+        if (const QRect r = geometry_of(id.toULong());
+            qint64(r.width()) * r.height() > qint64(largest.width()) * largest.height())
+            largest = r;
+    return largest;
+}
+
+} // namespace
+
+QImage drawn(qint64 pid, const QString& title, int max_ms, window_paint& seen)
+{
+    // Looked up at each shot: a window can still move or grow between its mapping and its
+    // first paint.
+    const QImage screen = settled_when(
+        [&](const QImage& now) {
+            seen = paint_of(now, largest_window(pid, title));
+            return seen.drawn();
+        },
+        max_ms);
+    if (seen.drawn()) return screen;
+    seen = paint_of(screen, largest_window(pid, title));
+    return {};
 }
 
 unsigned long window_of(qint64 pid, const QString& title, int max_ms)
@@ -77,6 +176,18 @@ unsigned long window_of(qint64 pid, const QString& title, int max_ms)
 unsigned long window_titled(qint64 pid, const QString& title, int max_ms)
 {
     return window_of(pid, title, max_ms);
+}
+
+bool has_keyboard(unsigned long window, int max_ms)
+{
+    QElapsedTimer t;
+    t.start();
+    do {
+        const x_keyboard::tool_run r = run("xdotool", {"getwindowfocus"});
+        if (r.ok && !r.output.empty() && std::stoul(r.output) == window) return true;
+        QThread::msleep(100);
+    } while (t.elapsed() < max_ms);
+    return false;
 }
 
 QRect geometry_of(unsigned long window)

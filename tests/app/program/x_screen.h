@@ -9,6 +9,8 @@
 #include <QPoint>
 #include <QRect>
 
+#include <functional>
+
 namespace x_screen {
 
 using x_keyboard::press;
@@ -19,12 +21,44 @@ QImage shot();
 void move_to(int x, int y);
 void click(int x, int y, int button = 1);
 void drag(int x1, int y1, int x2, int y2);
-// Waits until the screen shows what the last input caused (no change for a moment).
+// Waits until the screen shows what the last input caused (no change for a moment). Two
+// equal shots are all it asks: before a loaded program has taken the input they are equal
+// too, so where the input must change the screen, wait with `changed_from` instead.
 QImage settled(int max_ms = 5000);
+// The settled screen once `holds` accepts it (two equal shots it accepts); the last shot
+// when it did not within `max_ms`.
+QImage settled_when(const std::function<bool(const QImage&)>& holds, int max_ms);
+// The settled screen once `area` differs from `from` in at least `share` of its pixels; the
+// last shot when it did not within `max_ms`.
+QImage changed_from(const QImage& from, const QRect& area, double share = 0.002,
+                    int max_ms = 20000);
+// The settled screen once `area` shows `to` again (less than `share` of its pixels differ);
+// the last shot when it did not within `max_ms`.
+QImage back_to(const QImage& to, const QRect& area, double share = 0.002, int max_ms = 20000);
+// The settled screen once the mapped `window` has been drawn over what `before` showed
+// there (a third of its area changed); the last shot when it was not within `max_ms`.
+QImage drawn_over(const QImage& before, unsigned long window, int max_ms = 20000);
+// What the screen shows of a main window: the share of its area still the server's black
+// root, and the words of its menu bar, the top rows.
+struct window_paint
+{
+    QRect area;
+    double background = 1;
+    int menu_words = 0;
+    bool drawn() const { return !area.isEmpty() && background < 0.1 && menu_words >= 2; }
+};
+window_paint paint_of(const QImage& screen, const QRect& window);
+// The settled screen once the largest visible window of the process titled `title` (a
+// start's splash may bear the title too) has been drawn as a main window; a null image
+// when it was not within `max_ms`, with what the screen showed of it in `seen`.
+QImage drawn(qint64 pid, const QString& title, int max_ms, window_paint& seen);
 // The visible top-level window of the process whose title starts with `title`; 0 none.
 unsigned long window_of(qint64 pid, const QString& title, int max_ms);
 // The same where the title must match as well as the process.
-unsigned long window_titled(qint64 pid, const QString& title, int max_ms = 20000);
+unsigned long window_titled(qint64 pid, const QString& title, int max_ms = 60000);
+// Whether the keyboard goes to `window` within `max_ms`, as it does once a window shown
+// has taken it.
+bool has_keyboard(unsigned long window, int max_ms = 10000);
 // Where the X server shows a window; empty when it does not.
 QRect geometry_of(unsigned long window);
 // What the clipboard holds, asked of the X server as any program asks it; a text in
