@@ -29,14 +29,17 @@ struct folder
 {
     const char* variable;
     const char* name;
+    mode_t mode;
 };
 
-constexpr std::array<folder, 6> folders{{{"HOME", "home"},
-                                         {"XDG_CONFIG_HOME", "config"},
-                                         {"XDG_CACHE_HOME", "cache"},
-                                         {"XDG_DATA_HOME", "data"},
-                                         {"XDG_RUNTIME_DIR", "runtime"},
-                                         {"TMPDIR", "tmp"}}};
+// The user's folders are the user's alone (the runtime folder is refused otherwise); the
+// temp folder is open to all, as the system's, for a test that runs a step as another user.
+constexpr std::array<folder, 6> folders{{{"HOME", "home", 0700},
+                                         {"XDG_CONFIG_HOME", "config", 0700},
+                                         {"XDG_CACHE_HOME", "cache", 0700},
+                                         {"XDG_DATA_HOME", "data", 0700},
+                                         {"XDG_RUNTIME_DIR", "runtime", 0700},
+                                         {"TMPDIR", "tmp", 01777}}};
 
 [[noreturn]] void give_up(const char* what)
 {
@@ -69,13 +72,14 @@ __attribute__((constructor(101))) void make_own_folders()
         static_cast<int>(sizeof root))
         give_up("temp folder name too long");
     if (!mkdtemp(root)) give_up(root);
+    // Passable, not readable, for the other users the temp folder serves.
+    if (chmod(root, 0711) != 0) give_up(root);
     maker = getpid();
     std::atexit(remove_own_folders);
     for (const folder& f : folders) {
         char path[sizeof root + 16];
         std::snprintf(path, sizeof path, "%s/%s", root, f.name);
-        // 0700: the runtime folder is refused otherwise, and none is anyone else's.
-        if (mkdir(path, 0700) != 0) give_up(path);
+        if (mkdir(path, 0700) != 0 || chmod(path, f.mode) != 0) give_up(path);
         setenv(f.variable, path, 1);
     }
     setenv(marker, root, 1);
