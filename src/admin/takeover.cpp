@@ -57,10 +57,12 @@ void private_copy::close()
 {
     for (const char* a : {document_alias, admi_alias})
         if (s_.used(a)) s_.close(a);
+    // Every file of the working sets, also the index files made while they were open.
     std::error_code ec;
-    for (const auto& f : files_)
-        fs::remove(f, ec);
-    files_.clear();
+    for (const fs::path& stem : stems_)
+        for (const fs::path& f : working_set_files(stem.string()))
+            fs::remove(f, ec);
+    stems_.clear();
 }
 
 bool private_copy::open(const fs::path& chosen)
@@ -70,19 +72,17 @@ bool private_copy::open(const fs::path& chosen)
     if (!table) return false;
     std::error_code ec;
     const fs::path stem = new_working_stem(files::temp_folder());
+    stems_.push_back(stem);
+    // An unpacked working set is a copy of its own already.
+    if (*table != chosen) stems_.push_back(fs::path(*table).replace_extension());
     fs::path copy;
     for (const auto& suffix : companion_suffixes()) {
         const fs::path from = found(beside(*table, suffix));
         if (from.empty()) continue;
         const fs::path to = fs::path(stem.string() + suffix);
         if (!fs::copy_file(from, to, fs::copy_options::overwrite_existing, ec)) continue;
-        files_.push_back(to);
         if (suffix == ".bst") copy = to;
     }
-    // An unpacked working set is a copy of its own already.
-    if (*table != chosen)
-        for (const auto& suffix : companion_suffixes())
-            if (const fs::path f = found(beside(*table, suffix)); !f.empty()) files_.push_back(f);
     const fs::path admi_file = fs::path(stem.string() + "admi.bwk");
     if (copy.empty() || !fs::exists(admi_file, ec)) {
         close();

@@ -37,7 +37,7 @@ public:
 private:
     xbase::session& s_;
     std::filesystem::path data_folder_;
-    std::vector<std::filesystem::path> files_;
+    std::vector<std::filesystem::path> stems_; // the working sets made, without extension
 };
 
 // Asks for the next administration until one opens as `copy`: the own document and a

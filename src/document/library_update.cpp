@@ -31,13 +31,12 @@ fs::path private_copy(const fs::path& document, const fs::path& temp)
     return table;
 }
 
+// Every file of the copy's working set: an unpacked container's companions as well.
 void remove_copy(const fs::path& table)
 {
     std::error_code ec;
-    for (const char* ext : {".bst", ".cdx", ".fpt"}) {
-        fs::path p = table;
-        fs::remove(p.replace_extension(ext), ec);
-    }
+    for (const fs::path& f : working_set_files(fs::path(table).replace_extension().string()))
+        fs::remove(f, ec);
 }
 
 std::string plain_text(const xbase::table& t)

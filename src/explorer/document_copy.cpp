@@ -9,8 +9,14 @@
 
 #include <QCoreApplication>
 
+#include <cerrno>
+#include <charconv>
+#include <string_view>
 #include <system_error>
 #include <vector>
+
+#include <signal.h>
+#include <sys/types.h>
 
 namespace tarnok {
 
@@ -48,9 +54,32 @@ struct unpacked
     }
 };
 
+constexpr std::string_view copy_program = "tarnokv8_";
+constexpr std::string_view copy_mark = "_verkenner_";
+
 std::string copy_prefix()
 {
-    return "tarnokv8_" + std::to_string(QCoreApplication::applicationPid()) + "_verkenner_";
+    return std::string(copy_program) + std::to_string(QCoreApplication::applicationPid()) +
+           std::string(copy_mark);
+}
+
+// The process number in a copy's name; 0 for a name that is no copy.
+pid_t copy_owner(std::string_view name)
+{
+    if (!name.starts_with(copy_program)) return 0;
+    name.remove_prefix(copy_program.size());
+    const std::size_t digits = name.find_first_not_of("0123456789");
+    if (digits == 0 || digits == std::string_view::npos ||
+        !name.substr(digits).starts_with(copy_mark))
+        return 0;
+    pid_t pid = 0;
+    const auto [end, ec] = std::from_chars(name.data(), name.data() + digits, pid);
+    return ec == std::errc() && end == name.data() + digits ? pid : 0;
+}
+
+bool running(pid_t pid)
+{
+    return ::kill(pid, 0) == 0 || errno == EPERM;
 }
 
 } // namespace
@@ -73,6 +102,18 @@ void remove_document_copies(xbase::session& s)
         const std::string alias = e.path().stem().string().substr(prefix.size());
         if (const xbase::table* t = s.find(alias); t && t->path() == e.path()) s.close(alias);
     }
+    for (const fs::path& f : found)
+        fs::remove(f, ec);
+}
+
+void remove_orphaned_document_copies()
+{
+    std::vector<fs::path> found;
+    std::error_code ec;
+    for (const auto& e : fs::directory_iterator(files::temp_folder(), ec))
+        if (const pid_t owner = copy_owner(e.path().filename().string());
+            owner > 0 && !running(owner))
+            found.push_back(e.path());
     for (const fs::path& f : found)
         fs::remove(f, ec);
 }

@@ -26,5 +26,8 @@ xbase::table* make_document_copy(xbase::session& s, const std::string& code,
 std::filesystem::path document_copy_path(const std::string& code);
 // Every copy this program made closed and removed, as the explorer closes.
 void remove_document_copies(xbase::session& s);
+// The copies of programs no longer running (a run that ended without closing its explorer),
+// removed at the start.
+void remove_orphaned_document_copies();
 
 } // namespace tarnok

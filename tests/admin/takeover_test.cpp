@@ -9,6 +9,7 @@
 
 #include <fstream>
 #include <iterator>
+#include <set>
 
 namespace admin_test {
 namespace {
@@ -22,15 +23,20 @@ std::string file_bytes(const fs::path& p)
 row_t item_row(const std::string& code, double line, const std::string& tekst, double q = 0,
                const std::string& unit = "m2", const std::string& mark = "")
 {
-    return {{"bestekdeel", std::string("23")}, {"indicatief", code},   {"regelnr", line},
-            {"tekst", tekst},                  {"hoeveelhd", q},       {"eenheid", unit},
-            {"versie_rb", mark},               {"admibedrag", line == 0 ? 10 * q : 0.0}};
+    return {{"bestekdeel", std::string("23")},
+            {"indicatief", code},
+            {"regelnr", line},
+            {"tekst", tekst},
+            {"hoeveelhd", q},
+            {"eenheid", unit},
+            {"versie_rb", mark},
+            {"admibedrag", line == 0 ? 10 * q : 0.0}};
 }
 
 row_t day_record(const std::string& post, text::date d, double q, const std::string& mark = "")
 {
-    return {{"post", post}, {"datum", value(d)}, {"hoeveelhd", q}, {"wijziging", mark},
-            {"totaal", q}};
+    return {
+        {"post", post}, {"datum", value(d)}, {"hoeveelhd", q}, {"wijziging", mark}, {"totaal", q}};
 }
 
 // Monday of administration week n (start of work Monday 8 January 2024).
@@ -74,6 +80,21 @@ protected:
     {
         admin_folder::SetUp();
         host_.original = (root_ / "project.bst").string();
+        temp_before_ = temp_names();
+    }
+    // The private copies, their index files and an unpacked container are gone with the
+    // take-over, whatever its end.
+    void TearDown() override
+    {
+        EXPECT_EQ(temp_names(), temp_before_) << "left in the temp folder";
+        admin_folder::TearDown();
+    }
+    static std::set<std::string> temp_names()
+    {
+        std::set<std::string> out;
+        for (const auto& e : fs::directory_iterator(files::temp_folder()))
+            out.insert(e.path().filename().string());
+        return out;
     }
 
     std::vector<row_t> own_rows(const std::string& weeks = "1")
@@ -89,8 +110,8 @@ protected:
     // The administration object made again on the scripted view.
     tarnok::admi_object& with_view()
     {
-        object_ = std::make_unique<tarnok::admi_object>(session_, host_, *locals_, script_,
-                                                        settings_);
+        object_ =
+            std::make_unique<tarnok::admi_object>(session_, host_, *locals_, script_, settings_);
         return *object_;
     }
 
@@ -147,9 +168,9 @@ protected:
     }
     std::vector<row_t> copy_records()
     {
-        return {day_record("010010", week(5), 1),       day_record("010010", week(6), 2),
-                day_record("010010", week(7), 3),       day_record("010010", week(8), 4),
-                day_record("010020", week(6), 7),       day_record("010030", week(7), 9, "*")};
+        return {day_record("010010", week(5), 1), day_record("010010", week(6), 2),
+                day_record("010010", week(7), 3), day_record("010010", week(8), 4),
+                day_record("010020", week(6), 7), day_record("010030", week(7), 9, "*")};
     }
 
     // "post date quantity" of the dated records, and the item records' totals.
@@ -162,12 +183,11 @@ protected:
             const std::string post = text::rtrim(a.get("post").as_string());
             if (post.empty() || post.size() == 4) continue;
             const text::date d = a.get("datum").as_date();
-            out.push_back(post + text::rtrim(a.get("wijziging").as_string()) + " " +
-                          (d.empty() ? "item " + text::alltrim(text::str(
-                                                     a.get("totaal").as_number(), 10, 2))
-                                     : d.dmy() + " " + text::alltrim(text::str(
-                                                           a.get("hoeveelhd").as_number(), 10,
-                                                           2))));
+            out.push_back(
+                post + text::rtrim(a.get("wijziging").as_string()) + " " +
+                (d.empty() ? "item " + text::alltrim(text::str(a.get("totaal").as_number(), 10, 2))
+                           : d.dmy() + " " +
+                                 text::alltrim(text::str(a.get("hoeveelhd").as_number(), 10, 2))));
         }
         return out;
     }
@@ -182,6 +202,7 @@ protected:
     }
 
     scripted_view script_;
+    std::set<std::string> temp_before_;
 };
 
 TEST_F(takeover, week_7_of_a_site_hut_container_takes_weeks_6_and_7_and_logs_the_rest)
@@ -228,8 +249,8 @@ TEST_F(takeover, a_record_in_a_fixed_period_is_not_taken_over)
     administered(own_rows());
     own_records(6);
     const fs::path copy = build("projectkeet", copy_rows(), copy_records(), false);
-    const std::string before = file_bytes(copy), admi_before =
-                                                     file_bytes(root_ / "projectkeetadmi.bwk");
+    const std::string before = file_bytes(copy),
+                      admi_before = file_bytes(root_ / "projectkeetadmi.bwk");
     tarnok::admi_object& a = with_view();
     script_.files = {copy.string()};
     script_.week_answer = 7;
@@ -292,21 +313,19 @@ TEST_F(merge, two_sources_add_up_and_the_administration_is_rebuilt_from_them)
 {
     administered(own_rows());
     own_records(0);
-    const fs::path one = build("deel1",
-                               {item_row("01001000", 0, "Asfalt leggen", 4),
-                                item_row("01001000", 1, "Asfalt leggen", 4),
-                                item_row("01003000", 0, "Extra drempel", 1, "st", "*"),
-                                item_row("01003000", 1, "Extra drempel", 1, "st", "*")},
-                               {day_record("010010", week(2), 4), day_record("010030", week(2), 1, "*"),
-                                day_record("D01001", week(2), 2)},
-                               true);
-    const fs::path two = build("deel2",
-                               {item_row("01001000", 0, "Asfalt leggen", 6),
-                                item_row("01001000", 1, "Asfalt leggen", 6),
-                                item_row("01002000", 0, "Kolken anders", 3),
-                                item_row("01002000", 1, "Kolken anders", 3)},
-                               {day_record("010010", week(2), 6), day_record("010020", week(2), 3)},
-                               false);
+    const fs::path one = build(
+        "deel1",
+        {item_row("01001000", 0, "Asfalt leggen", 4), item_row("01001000", 1, "Asfalt leggen", 4),
+         item_row("01003000", 0, "Extra drempel", 1, "st", "*"),
+         item_row("01003000", 1, "Extra drempel", 1, "st", "*")},
+        {day_record("010010", week(2), 4), day_record("010030", week(2), 1, "*"),
+         day_record("D01001", week(2), 2)},
+        true);
+    const fs::path two = build(
+        "deel2",
+        {item_row("01001000", 0, "Asfalt leggen", 6), item_row("01001000", 1, "Asfalt leggen", 6),
+         item_row("01002000", 0, "Kolken anders", 3), item_row("01002000", 1, "Kolken anders", 3)},
+        {day_record("010010", week(2), 6), day_record("010020", week(2), 3)}, false);
     const std::string one_before = file_bytes(one), two_before = file_bytes(two);
     tarnok::admi_object& a = with_view();
     script_.files = {one.string(), two.string()};
@@ -315,10 +334,9 @@ TEST_F(merge, two_sources_add_up_and_the_administration_is_rebuilt_from_them)
 
     // deel2's 6 of 010010 joins deel1's day record of the same date, and the item record
     // grows with it too: it stays the sum of the item's day records, as typed entries keep it.
-    EXPECT_EQ(records(), (std::vector<std::string>{"010010 item 10.00", "010030* item 1.00",
-                                                   "010010 15-01-2024 10.00",
-                                                   "010030* 15-01-2024 1.00",
-                                                   "D01001 15-01-2024 2.00"}))
+    EXPECT_EQ(records(), (std::vector<std::string>{
+                             "010010 item 10.00", "010030* item 1.00", "010010 15-01-2024 10.00",
+                             "010030* 15-01-2024 1.00", "D01001 15-01-2024 2.00"}))
         << "only the header survives from before; same item and date summed";
     at("23", "01001000", 0);
     EXPECT_EQ(doc().get("hoeveelhd").as_number(), 10);

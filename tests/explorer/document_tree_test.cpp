@@ -10,6 +10,9 @@
 
 #include <QByteArray>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 namespace explorer_test {
 namespace {
 
@@ -29,6 +32,15 @@ struct line
 class document_tree : public tree_fixture
 {
 protected:
+    // The names in the program's temp folder, sorted.
+    static strings temp_names()
+    {
+        strings out;
+        for (const auto& e : fs::directory_iterator(files::temp_folder()))
+            out.push_back(e.path().filename().string());
+        std::sort(out.begin(), out.end());
+        return out;
+    }
     // A document table of these lines in the temp folder, not opened.
     fs::path write_document(const std::string& name, const std::vector<line>& lines,
                             int key_width = 8)
@@ -259,28 +271,56 @@ TEST_F(document_tree, a_foreign_member_and_the_private_copy_leave_the_temp_folde
     ASSERT_TRUE(w->close());
     const QByteArray cache = qgetenv("XDG_CACHE_HOME");
     qputenv("XDG_CACHE_HOME", QByteArray::fromStdString((folder_ / "cache").string()));
-    auto listing = [] {
-        strings out;
-        for (const auto& e : fs::directory_iterator(files::temp_folder()))
-            out.push_back(e.path().filename().string());
-        std::sort(out.begin(), out.end());
-        return out;
-    };
-    const strings before = listing();
+    const strings before = temp_names();
     ASSERT_NE(tarnok::make_document_copy(s_, "BESTEK3", folder_ / "vreemd.bst"), nullptr);
     EXPECT_EQ(s_.get("bestek3").reccount(), 1);
     const std::string copy = tarnok::document_copy_path("BESTEK3").stem().string();
-    const strings shown = listing();
+    const strings shown = temp_names();
     EXPECT_FALSE(shown.empty());
     for (const std::string& name : shown)
         EXPECT_TRUE(name.starts_with(copy)) << name << ": only the private copy stays";
     tarnok::remove_document_copies(s_);
     EXPECT_FALSE(s_.used("bestek3"));
-    EXPECT_EQ(listing(), before);
+    EXPECT_EQ(temp_names(), before);
     if (cache.isNull())
         qunsetenv("XDG_CACHE_HOME");
     else
         qputenv("XDG_CACHE_HOME", cache);
+}
+
+// A run that ends without closing its explorer leaves its copy; the next start removes the
+// copies of programs no longer running and keeps a running one's and the folder's others.
+TEST_F(document_tree, the_copies_of_a_program_no_longer_running_go_at_the_next_start)
+{
+    const fs::path document = write_document("_werkset.bst", {{"23", "10", 0, "Grondwerk"}});
+    const strings before = temp_names();
+    // The ended run: a process of its own that makes its copy and stops at once.
+    const pid_t ended = ::fork();
+    ASSERT_GE(ended, 0);
+    if (ended == 0) {
+        xbase::session own;
+        ::_exit(tarnok::make_document_copy(own, "BESTEK3", document) ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(ended, &status, 0), ended);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    const std::string ended_copy = "tarnokv8_" + std::to_string(ended) + "_verkenner_bestek3";
+    const strings left = temp_names();
+    EXPECT_TRUE(std::any_of(left.begin(), left.end(), [&](const std::string& n) {
+        return n.starts_with(ended_copy);
+    })) << "the ended run's copy is there to remove";
+    ASSERT_NE(tarnok::make_document_copy(s_, "BESTEK4", document), nullptr);
+    const strings running = temp_names();
+
+    tarnok::remove_orphaned_document_copies();
+
+    strings kept = running;
+    std::erase_if(kept, [&](const std::string& n) { return n.starts_with(ended_copy); });
+    EXPECT_NE(kept, running);
+    EXPECT_EQ(temp_names(), kept) << "only the ended run's copy goes";
+    EXPECT_EQ(s_.get("bestek4").reccount(), 1);
+    tarnok::remove_document_copies(s_);
+    EXPECT_EQ(temp_names(), before);
 }
 
 TEST_F(document_tree, the_general_bestek_tree_remembers_its_open_nodes)

@@ -1,6 +1,6 @@
 #pragma once
 // The environment of a program started as a new user would start it: its own home,
-// configuration, cache and runtime folders under `root` (made here), and no shared GL
+// configuration, cache, data and runtime folders under `root` (made here), and no shared GL
 // context. The help browser's shared GL context would load the X server's software GL
 // driver, whose unload at exit leaves allocations no leak checker can attribute.
 
@@ -17,6 +17,7 @@ inline QProcessEnvironment new_user_environment(const std::filesystem::path& roo
     for (const auto& [var, sub] : {std::pair{"HOME", "home"},
                                    {"XDG_CONFIG_HOME", "config"},
                                    {"XDG_CACHE_HOME", "cache"},
+                                   {"XDG_DATA_HOME", "home/.local/share"},
                                    {"XDG_RUNTIME_DIR", "runtime"},
                                    {"TMPDIR", "tmp"}}) {
         fs::create_directories(root / sub);

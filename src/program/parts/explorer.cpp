@@ -8,6 +8,7 @@
 #include "document/explorer_pickers.h"
 #include "document/master_data.h"
 #include "explorer/catalogus.h"
+#include "explorer/document_copy.h"
 #include "platform/text/number.h"
 #include "platform/text/strings.h"
 
@@ -124,6 +125,8 @@ void add_explorer(startup_hooks& hooks)
 {
     hooks.register_forms = [before = std::move(hooks.register_forms)](application& app) {
         if (before) before(app);
+        // The copies of a run that ended without closing its explorer.
+        remove_orphaned_document_copies();
         register_explorer(app);
     };
 }

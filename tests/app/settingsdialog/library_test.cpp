@@ -9,6 +9,7 @@
 #include "platform/files/folders.h"
 #include "platform/files/lookup.h"
 #include "platform/text/strings.h"
+#include "platform/xbase/dbf_format.h"
 #include "platform/xbase/table.h"
 
 #include <QPushButton>
@@ -103,9 +104,12 @@ protected:
                                    {"23", "9000000A", 0, "", 5, "Staart"}});
         const fs::path stem = tarnok::new_working_stem(files::temp_folder());
         fill(stem.string() + ".bst", {{"23", "04010000", 0, "", 20, "Bestrating"}});
+        // An administered document: its companion goes into the container as well.
+        xbase::table::create(stem.string() + "admi.bwk", xbase::parse_field_list("post C(6)"),
+                             xbase::table_variant::visual_foxpro);
         ASSERT_TRUE(tarnok::zipfll().inpakken(stem.string(), (docs_ / "cont").string()));
-        for (const char* ext : {".bst", ".fpt", ".cdx"})
-            fs::remove(stem.string() + ext);
+        for (const fs::path& f : tarnok::working_set_files(stem.string()))
+            fs::remove(f);
     }
     void TearDown() override
     {
@@ -140,7 +144,7 @@ TEST_F(library_test, the_update_takes_the_priced_items_and_leaves_the_documents_
     tarnok::add_library_entry(data_, (docs_ / "plain.bst").string());
     tarnok::add_library_entry(data_, (docs_ / "cont.bst").string());
     tarnok::add_library_entry(data_, (docs_ / "gone.bst").string());
-    const auto before = listing(docs_);
+    const auto before = listing(docs_), temp_before = listing(files::temp_folder());
     const std::string plain = bytes(docs_ / "plain.bst"), cont = bytes(docs_ / "cont.bst");
     std::vector<std::string> statuses;
 
@@ -155,6 +159,7 @@ TEST_F(library_test, the_update_takes_the_priced_items_and_leaves_the_documents_
                                                 "verwijderd"});
     ASSERT_EQ(tarnok::library_entries(data_).size(), 2u);
     EXPECT_EQ(listing(docs_), before) << "nothing written beside the documents";
+    EXPECT_EQ(listing(files::temp_folder()), temp_before) << "the documents' copies are gone";
     EXPECT_EQ(bytes(docs_ / "plain.bst"), plain);
     EXPECT_EQ(bytes(docs_ / "cont.bst"), cont);
     EXPECT_EQ(statuses.front(), "Bijwerken " + (docs_ / "plain.bst").string());

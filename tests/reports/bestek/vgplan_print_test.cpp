@@ -7,12 +7,22 @@
 
 #include <QImage>
 
+#include <set>
+
 namespace tarnok {
 namespace {
 
 class vgplan_print : public plan_fixture
 {
 public:
+    // The names in the program's temp folder.
+    static std::set<std::string> temp_names()
+    {
+        std::set<std::string> out;
+        for (const auto& e : fs::directory_iterator(files::temp_folder()))
+            out.insert(e.path().filename().string());
+        return out;
+    }
     // Every plan part with two paragraphs, and three chapters of the other documents.
     void four_parts()
     {
@@ -124,7 +134,8 @@ TEST_F(vgplan_print, a_new_part_on_a_full_page_opens_its_own_page_at_once)
         run(5, "vgplan");
         const int file = page_with("dossierregel");
         ASSERT_GT(file, 0);
-        EXPECT_FALSE(has("planregel", file) || has("aanvulling", file)) << extra << ": " << text(file);
+        EXPECT_FALSE(has("planregel", file) || has("aanvulling", file))
+            << extra << ": " << text(file);
         EXPECT_TRUE(has("Dossier (Ontwerpfase)", file)) << text(file);
         EXPECT_TRUE(has("Bladnr. 1 van 1", file)) << extra << ": " << text(file);
         // Its title never enters the plan's contents list.
@@ -218,7 +229,8 @@ TEST_F(vgplan_print, other_phases_switched_off_risks_and_variations_never_print)
 
 TEST_F(vgplan_print, risk_table_by_item_and_by_main_code)
 {
-    xbase::table::create(data_ / "cat.dbf", xbase::parse_field_list("hoofdcode C(6); tekst C(100)"));
+    xbase::table::create(data_ / "cat.dbf",
+                         xbase::parse_field_list("hoofdcode C(6); tekst C(100)"));
     xbase::table& cat = s_.open(data_ / "cat.dbf", "cat");
     for (const auto& [code, title] : std::vector<std::pair<std::string, std::string>>{
              {"21", "GRONDWERK"}, {"2101", "ONTGRAVEN"}, {"22", "RIOLERING"}}) {
@@ -246,6 +258,7 @@ TEST_F(vgplan_print, risk_table_by_item_and_by_main_code)
     options.vg_kennis = options.vg_dossier = options.vg_overig = 0;
     options.vg_inhoud = 0;
 
+    const std::set<std::string> temp_before = temp_names();
     options.vg_sortering = 1;
     run(5, "vgplan");
     EXPECT_EQ(count("Risico Instorting"), 3) << text();
@@ -278,9 +291,8 @@ TEST_F(vgplan_print, risk_table_by_item_and_by_main_code)
         EXPECT_EQ(bare, 1) << c.bundelen << ": " << text();
         EXPECT_FALSE(has("Bestekspost"));
     }
-    // The scratch table is gone.
-    for (const auto& e : fs::directory_iterator(files::temp_folder()))
-        EXPECT_EQ(e.path().filename().string().find("__tmp2__"), std::string::npos);
+    // The scratch table is gone: the temp folder holds what it held before the prints.
+    EXPECT_EQ(temp_names(), temp_before);
 }
 
 TEST_F(vgplan_print, a_risk_shared_in_a_group_keeps_the_rows_of_the_first_item)
