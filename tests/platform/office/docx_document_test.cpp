@@ -1,6 +1,8 @@
-#include "platform/office/docx_document.h"
 #include "platform/office/document_converter.h"
+#include "platform/office/docx_document.h"
+#include "tests/bounded_child.h"
 #include "tests/platform/office/docx_fixture.h"
+#include "tests/platform/office/named_workbook.h"
 
 #include <gtest/gtest.h>
 
@@ -17,7 +19,10 @@ using office::docx_document;
 class docx : public ::testing::Test
 {
 protected:
-    fs::path path(const std::string& name) const { return fs::path(dir.path().toStdString()) / name; }
+    fs::path path(const std::string& name) const
+    {
+        return fs::path(dir.path().toStdString()) / name;
+    }
     fs::path write(const std::string& body, docx_fixture::kind k = docx_fixture::kind::dotx)
     {
         const fs::path p = path(k == docx_fixture::kind::dotm ? "t.dotm" : "t.dotx");
@@ -29,9 +34,10 @@ protected:
 
 TEST_F(docx, a_name_split_over_runs_in_another_case_is_replaced_as_text_in_the_first_run_s_format)
 {
-    const fs::path t = write(docx_fixture::paragraph({"Totaal: [Calc.", "AANNEEM", "som] euro"}, true) +
-                             docx_fixture::paragraph({"[calc.aanneemsom] en [CALC.aanneemsom]"}) +
-                             docx_fixture::paragraph({"[onbekend] blijft"}));
+    const fs::path t =
+        write(docx_fixture::paragraph({"Totaal: [Calc.", "AANNEEM", "som] euro"}, true) +
+              docx_fixture::paragraph({"[calc.aanneemsom] en [CALC.aanneemsom]"}) +
+              docx_fixture::paragraph({"[onbekend] blijft"}));
     docx_document d = docx_document::from_template(t);
     EXPECT_EQ(d.replace_all("[calc.aanneemsom]", "1.234,56 <w:b/>&"), 3);
     EXPECT_EQ(d.text(), "Totaal: 1.234,56 <w:b/>& euro\n1.234,56 <w:b/>& en 1.234,56 <w:b/>&\n"
@@ -81,9 +87,10 @@ TEST_F(docx, the_first_table_between_the_markers_gets_rows_like_its_last)
                         "\tGrond <ontgraven>\ntweede regel\ntweede\n[BESTEK.tabel.einde]\n");
     // The added row keeps the model row's cell and run formatting.
     const std::string xml = *d.part("word/document.xml");
-    EXPECT_NE(xml.find("<w:tcW w:w=\"1500\" w:type=\"dxa\"/></w:tcPr><w:p><w:r><w:rPr><w:b/></w:rPr>"
-                       "<w:t xml:space=\"preserve\">Grond &lt;ontgraven&gt;"),
-              std::string::npos)
+    EXPECT_NE(
+        xml.find("<w:tcW w:w=\"1500\" w:type=\"dxa\"/></w:tcPr><w:p><w:r><w:rPr><w:b/></w:rPr>"
+                 "<w:t xml:space=\"preserve\">Grond &lt;ontgraven&gt;"),
+        std::string::npos)
         << xml;
 
     docx_document other = docx_document::from_template(write(body));
@@ -96,7 +103,8 @@ TEST_F(docx, a_macro_template_becomes_a_document_without_its_macro_parts)
     docx_document d = docx_document::from_template(
         write(docx_fixture::paragraph({"Beste [naam]"}), docx_fixture::kind::dotm));
     const auto names = d.part_names();
-    for (const char* gone : {"word/vbaProject.bin", "word/vbaData.xml", "word/_rels/vbaProject.bin.rels"})
+    for (const char* gone :
+         {"word/vbaProject.bin", "word/vbaData.xml", "word/_rels/vbaProject.bin.rels"})
         EXPECT_EQ(std::count(names.begin(), names.end(), gone), 0) << gone;
     const std::string types = *d.part("[Content_Types].xml");
     EXPECT_EQ(types.find("vba"), std::string::npos) << types;
@@ -134,8 +142,28 @@ TEST_F(docx, what_is_no_word_package_is_refused_in_dutch)
         docx_document::from_template(p);
         FAIL();
     } catch (const office::docx_error& e) {
-        EXPECT_EQ(std::string(e.what()), "Het bestand " + p.string() + " is geen leesbaar Word-document.");
+        EXPECT_EQ(std::string(e.what()),
+                  "Het bestand " + p.string() + " is geen leesbaar Word-document.");
     }
+}
+
+// A package whose document part claims four gigabytes is refused, at the cost of what it
+// holds.
+TEST_F(docx, a_part_claiming_more_than_it_holds_is_refused_within_bounded_memory)
+{
+    const fs::path p = path("t.dotx");
+    docx_fixture::write(p, docx_fixture::paragraph({"Beste [naam]"}));
+    ASSERT_TRUE(office_test::declare_member_size(p, "word/document.xml", 0xF0000000u));
+    const bounded_child::outcome o = bounded_child::run([&] {
+        try {
+            docx_document::from_template(p);
+            return std::string("gelezen");
+        } catch (const office::docx_error& e) {
+            return std::string(e.what());
+        }
+    });
+    EXPECT_EQ(o.answer, "Het bestand " + p.string() + " is geen leesbaar Word-document.");
+    EXPECT_LT(o.peak_kb, 64 * 1024);
 }
 
 // A stand-in office program that starts a child which writes the result later, and waits.

@@ -4,6 +4,7 @@
 
 #include "platform/office/document_converter.h"
 #include "platform/office/workbook_names.h"
+#include "tests/bounded_child.h"
 #include "tests/platform/office/named_workbook.h"
 
 #include <QTemporaryDir>
@@ -16,6 +17,7 @@
 #include <gsf/gsf-utils.h>
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <fstream>
 #include <functional>
 #include <sstream>
@@ -32,20 +34,24 @@ office_test::workbook_spec names_workbook()
 {
     office_test::workbook_spec w;
     w.shared = {"vijf meter"};
-    w.sheets = {
-        {"Blad1", R"(<row r="2"><c r="B2"><v>12.5</v></c></row>)"
-                  R"(<row r="3"><c r="B3" t="s"><v>0</v></c></row>)"
-                  R"(<row r="5"><c r="B5"><f>B2*2</f><v>25</v></c></row>)"
-                  R"(<row r="6"><c r="B6"><f>B2+1</f></c></row>)"
-                  R"(<row r="7"><c r="B7" t="e"><f>1/0</f><v>#DIV/0!</v></c></row>)"},
-        {"Mijn blad", R"(<row r="2"><c r="B2"><v>3</v></c><c r="C2"><v>4</v></c></row>)"
-                      R"(<row r="3"><c r="B3"><v>5</v></c></row>)"},
-        {"Verborgen", R"(<row r="1"><c r="A1"><v>7</v></c></row>)", "hidden"}};
-    w.names = {{"Getal", "Blad1!$B$2"},           {"Tekst", "Blad1!$B$3"},
-               {"Leeg", "Blad1!$B$4"},            {"Formule", "Blad1!$B$5"},
-               {"ZonderWaarde", "Blad1!$B$6"},    {"Fout", "Blad1!$B$7"},
-               {"Blok", "'Mijn blad'!$B$2:$C$3"}, {"Verstopt", "Verborgen!$A$1"},
-               {"Kwijt", "Blad1!#REF!"},          {"_xlnm.Print_Area", "Blad1!$B$2:$B$7", 0}};
+    w.sheets = {{"Blad1", R"(<row r="2"><c r="B2"><v>12.5</v></c></row>)"
+                          R"(<row r="3"><c r="B3" t="s"><v>0</v></c></row>)"
+                          R"(<row r="5"><c r="B5"><f>B2*2</f><v>25</v></c></row>)"
+                          R"(<row r="6"><c r="B6"><f>B2+1</f></c></row>)"
+                          R"(<row r="7"><c r="B7" t="e"><f>1/0</f><v>#DIV/0!</v></c></row>)"},
+                {"Mijn blad", R"(<row r="2"><c r="B2"><v>3</v></c><c r="C2"><v>4</v></c></row>)"
+                              R"(<row r="3"><c r="B3"><v>5</v></c></row>)"},
+                {"Verborgen", R"(<row r="1"><c r="A1"><v>7</v></c></row>)", "hidden"}};
+    w.names = {{"Getal", "Blad1!$B$2"},
+               {"Tekst", "Blad1!$B$3"},
+               {"Leeg", "Blad1!$B$4"},
+               {"Formule", "Blad1!$B$5"},
+               {"ZonderWaarde", "Blad1!$B$6"},
+               {"Fout", "Blad1!$B$7"},
+               {"Blok", "'Mijn blad'!$B$2:$C$3"},
+               {"Verstopt", "Verborgen!$A$1"},
+               {"Kwijt", "Blad1!#REF!"},
+               {"_xlnm.Print_Area", "Blad1!$B$2:$B$7", 0}};
     return w;
 }
 
@@ -188,8 +194,8 @@ std::string with_lost_references(const std::string& stream)
     return rewritten(stream, [&](std::uint16_t type, const std::string& data) -> std::string {
         if (type == 0x0017) { // one entry more: this workbook's book, sheets -1
             const std::size_t count = std::uint8_t(data[0]) | std::uint8_t(data[1]) << 8;
-            const std::string record = u16_bytes(count + 1) + data.substr(2) + data.substr(2, 2) +
-                                       "\xff\xff\xff\xff";
+            const std::string record =
+                u16_bytes(count + 1) + data.substr(2) + data.substr(2, 2) + "\xff\xff\xff\xff";
             return u16_bytes(type) + u16_bytes(record.size()) + record;
         }
         if (type != 0x0018 || name_in(data) != "Kwijt") return {};
@@ -351,8 +357,9 @@ TEST_F(workbook_names, a_file_that_is_no_readable_workbook_gives_the_message)
     for (const auto& c : table)
         files.push_back(c.file);
     // A binary workbook: a package without workbook.xml.
-    ASSERT_TRUE(office_test::write_members(
-        file("binair.xlsb"), {{"[Content_Types].xml", "<Types/>"}, {"xl/workbook.bin", "\x83\x01"}}));
+    ASSERT_TRUE(
+        office_test::write_members(file("binair.xlsb"), {{"[Content_Types].xml", "<Types/>"},
+                                                         {"xl/workbook.bin", "\x83\x01"}}));
     files.push_back("binair.xlsb");
     // An encrypted workbook: a compound file without a workbook stream.
     ASSERT_TRUE(write_compound(file("versleuteld.xlsx"),
@@ -389,6 +396,28 @@ TEST_F(workbook_names, a_file_that_is_no_readable_workbook_gives_the_message)
             EXPECT_EQ(bytes_of(file(f)), before);
         }
     }
+}
+
+// A workbook stream whose directory entry claims two gigabytes is refused at the cost of
+// the bytes the file holds (libgsf holds the claim to the file's sectors).
+TEST_F(workbook_names, a_stream_claiming_more_than_the_file_holds_is_refused)
+{
+    if (!xls_) GTEST_SKIP() << "LibreOffice is not installed: no .xls to read";
+    std::string bytes = bytes_of(*xls_);
+    const std::string name("W\0o\0r\0k\0b\0o\0o\0k\0", 16);
+    const std::size_t entry = bytes.find(name);
+    ASSERT_NE(entry, std::string::npos);
+    // The stream's size: the low four bytes at 120 of its 128-byte directory entry.
+    const std::uint32_t claimed = 0x7ffffff0u;
+    std::memcpy(&bytes[entry + 120], &claimed, 4);
+    write_bytes(file("groot.xls"), bytes);
+    const bounded_child::outcome o = bounded_child::run([&] {
+        std::string error;
+        return office::read_workbook_names(file("groot.xls"), &error) ? std::string("gelezen")
+                                                                      : error;
+    });
+    EXPECT_EQ(o.answer, "Dit rekenblad kan niet worden gelezen.");
+    EXPECT_LT(o.peak_kb, 64 * 1024);
 }
 
 } // namespace

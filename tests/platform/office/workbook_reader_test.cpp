@@ -97,23 +97,6 @@ bool write_with_huge_strings(const fs::path& file, zip_uint64_t size)
     return zip_close(za) == 0;
 }
 
-// The worksheet's uncompressed size in its central directory entry set to `size`.
-bool declare_sheet_size(const fs::path& file, std::uint32_t size)
-{
-    std::ifstream in(file, std::ios::binary);
-    std::string bytes((std::istreambuf_iterator<char>(in)), {});
-    const std::string name = "xl/worksheets/sheet1.xml";
-    bool found = false;
-    for (std::size_t at = bytes.find("PK\x01\x02"); at != std::string::npos;
-         at = bytes.find("PK\x01\x02", at + 4))
-        if (bytes.compare(at + 46, name.size(), name) == 0) {
-            std::memcpy(&bytes[at + 24], &size, 4);
-            found = true;
-        }
-    std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
-    return found;
-}
-
 // A workbook whose one member is replaced by `data`.
 bool write_with_member(const fs::path& file, const office_test::workbook_spec& w,
                        const std::string& name, const std::string& data)
@@ -213,7 +196,7 @@ TEST(xlsx_reader, hostile_workbooks_are_refused_within_bounded_memory)
         {"a member declaring 0xF0000000 bytes",
          [](const fs::path& f) {
              return office_test::write_workbook(f, one_sheet(sheet_with("B2"))) &&
-                    declare_sheet_size(f, 0xF0000000u);
+                    office_test::declare_member_size(f, "xl/worksheets/sheet1.xml", 0xF0000000u);
          }},
         {"shared strings inflating to 1.5 GiB",
          [](const fs::path& f) { return write_with_huge_strings(f, zip_uint64_t(3) << 29); }},
