@@ -1,9 +1,11 @@
-// Fuzz target of the .xlsx reader: the input is the workbook file, read as its first sheet
-// and by a sheet's name. Whatever the bytes, a read sheet has rows of one width within the
-// reader's bound, and a refused one says why.
+// Fuzz target of the workbook reader: the input is the workbook file, .xlsx or .xls (the
+// reader goes by the bytes), read as its first sheet and by a sheet's name. Whatever the
+// bytes, a read sheet has rows of one width within the reader's bound, and a refused one
+// says why.
 //
-// With XLSX_FUZZ_SEEDS set to a folder, small workbooks made here with libzip (members
-// stored, so that mutations reach the XML) are written there first.
+// With XLSX_FUZZ_SEEDS set to a folder, small .xlsx workbooks made here with libzip (members
+// stored, so that mutations reach the XML) are written there first; the build script adds
+// .xls seeds that LibreOffice saves.
 
 #include "platform/office/workbook_reader.h"
 
@@ -60,15 +62,15 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     const char* seeds = std::getenv("XLSX_FUZZ_SEEDS");
     if (!seeds) return 0;
     const fs::path dir = seeds;
-    write_seed(dir / "getallen",
+    write_seed(dir / "getallen.xlsx",
                "<row r=\"1\"><c r=\"A1\"><v>1.5</v></c><c r=\"C1\" t=\"s\">"
                "<v>0</v></c></row>",
                "<si><t>tekst</t></si>");
-    write_seed(dir / "formules",
+    write_seed(dir / "formules.xlsx",
                "<row r=\"2\"><c r=\"B2\"><f>A1*2</f><v>3</v></c><c r=\"D2\" "
                "t=\"inlineStr\"><is><t>los</t></is></c></row>",
                "");
-    write_seed(dir / "ver", "<row r=\"40\"><c r=\"XF40\" t=\"e\"><v>#DIV/0!</v></c></row>",
+    write_seed(dir / "ver.xlsx", "<row r=\"40\"><c r=\"XF40\" t=\"e\"><v>#DIV/0!</v></c></row>",
                "<si><t>a</t></si><si><t>b</t></si>");
     return 0;
 }

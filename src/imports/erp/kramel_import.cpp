@@ -186,8 +186,7 @@ public:
 
     // The headings of `disp` (level 1 always, the others when not empty): calls `add` with
     // the letter path and the group text of each new heading. True when one was made.
-    template <class Add>
-    bool follow(const std::array<std::string, 4>& disp, Add add)
+    template <class Add> bool follow(const std::array<std::string, 4>& disp, Add add)
     {
         bool made = false;
         for (int level = 0; level < 4; ++level) {
@@ -445,8 +444,8 @@ private:
             if (!part.empty()) in_set_.emplace(std::pair(set, part), number);
         }
         if (part.empty()) return;
-        found_element f{set, e.level, number, e.description, e.unit, sap.sapactiv,
-                        sap.saptekst, qual, sap.disp[0], e.bedrag};
+        found_element f{set,          e.level,      number, e.description, e.unit,
+                        sap.sapactiv, sap.saptekst, qual,   sap.disp[0],   e.bedrag};
         const auto [at, added] = anywhere_.emplace(part, f);
         if (!added && f.order() < at->second.order()) at->second = f;
     }
@@ -532,8 +531,8 @@ bool starts_nocase(const std::string& s, const std::string& prefix)
 
 void show_error(const net::ftp_client& ftp)
 {
-    xakkoord("FTP-fout " + std::to_string(ftp.last_error_code()) + ": " + ftp.last_error(),
-             "FTP", 48);
+    xakkoord("FTP-fout " + std::to_string(ftp.last_error_code()) + ": " + ftp.last_error(), "FTP",
+             48);
 }
 
 void ends(net::ftp_client& ftp, bool message)
@@ -542,6 +541,10 @@ void ends(net::ftp_client& ftp, bool message)
     ftp.disconnect();
     zetmessage();
 }
+
+// The most one file of the ERP may hold: its article lists and exchange files run to a few
+// megabytes, so a larger one is no file of it (and is not fetched).
+constexpr std::uint64_t largest_erp_file = std::uint64_t(256) << 20;
 
 // Lists `mask` and fetches each file into `local`; false after a failure (shown, ended).
 bool fetch_all(net::ftp_client& ftp, const char* mask, const fs::path& local,
@@ -556,7 +559,7 @@ bool fetch_all(net::ftp_client& ftp, const char* mask, const fs::path& local,
     for (const std::string& listed : *names) {
         const std::string name = name_part(listed);
         if (name.empty()) continue;
-        if (!ftp.fetch(listed, local / name)) {
+        if (!ftp.fetch(listed, local / name, largest_erp_file)) {
             ends(ftp, true);
             return false;
         }
@@ -634,8 +637,7 @@ void imp_kramel(const import_env& env, const kramel_settings& settings, bool scr
     }
     std::error_code ec;
     if (settings.local_folder.empty() || !fs::is_directory(settings.local_folder, ec)) {
-        xakkoord("De map voor de Tavrik-bestanden bestaat niet: " +
-                     settings.local_folder.string(),
+        xakkoord("De map voor de Tavrik-bestanden bestaat niet: " + settings.local_folder.string(),
                  "FTP", 48);
         return;
     }
@@ -678,7 +680,8 @@ void imp_kramel(const import_env& env, const kramel_settings& settings, bool scr
     const std::set<std::string> ignore = ignore_list(settings.local_folder);
     kramel_counts counts;
     {
-        master_hold hold(env, {master_hold::element_table(), master_hold::link_table(),
+        master_hold hold(env, {master_hold::element_table(),
+                               master_hold::link_table(),
                                {"calcsets", "nummer", "calcsets"}});
         if (!hold.held()) {
             zetmessage();

@@ -10,6 +10,11 @@ namespace {
 
 // Room for one value: a memo of a thousand lines of 65 characters fits with room to spare.
 constexpr std::size_t bind_size = 256 * 1024;
+// Room for a value that lies within one row of a page (text, numbers, dates, logicals) in
+// any form libmdb gives it: a 4 KiB page of one-byte characters as UTF-8, a double in full.
+constexpr std::size_t in_row_size = 16 * 1024;
+// Jet's own limit; a definition that counts more is damage.
+constexpr unsigned max_columns = 255;
 
 column_kind kind_of(int col_type)
 {
@@ -29,6 +34,17 @@ column_kind kind_of(int col_type)
     default:
         return column_kind::other;
     }
+}
+
+// The bytes libmdb may write for one value of a column of this type. It is told the
+// largest, so a type whose values may run past a page (memo, OLE object, anything else)
+// gets that.
+std::size_t buffer_size(int col_type)
+{
+    const column_kind k = kind_of(col_type);
+    const bool in_row = k == column_kind::text || k == column_kind::number ||
+                        col_type == MDB_BOOL || col_type == MDB_DATETIME || col_type == MDB_REPID;
+    return in_row ? in_row_size : bind_size;
 }
 
 class mdb_database : public database
@@ -83,11 +99,12 @@ public:
         if (!readable(t)) return std::nullopt;
         table_data out;
         const unsigned n = t->num_cols;
-        std::vector<std::string> buffers(n, std::string(bind_size + 1, '\0'));
+        std::vector<std::string> buffers(n);
         std::vector<int> lens(n, 0);
         for (unsigned i = 0; i < n; ++i) {
             auto* c = static_cast<MdbColumn*>(g_ptr_array_index(t->columns, i));
             out.columns.push_back({c->name, kind_of(c->col_type)});
+            buffers[i].assign(buffer_size(c->col_type) + 1, '\0');
             mdb_bind_column(t, static_cast<int>(i + 1), buffers[i].data(), &lens[i]);
         }
         mdb_rewind_table(t);
@@ -95,9 +112,8 @@ public:
             std::vector<std::string> row(n);
             for (unsigned i = 0; i < n; ++i)
                 if (lens[i] > 0)
-                    row[i].assign(
-                        buffers[i].data(),
-                        std::min<std::size_t>(static_cast<std::size_t>(lens[i]), bind_size));
+                    row[i].assign(buffers[i].data(), std::min(static_cast<std::size_t>(lens[i]),
+                                                              buffers[i].size() - 1));
             out.rows.push_back(std::move(row));
             if (out.rows.size() > t->num_rows) return std::nullopt;
         }
@@ -107,10 +123,12 @@ public:
 
 private:
     // A table whose usage map libmdb could not find is damaged: its row fetch would follow
-    // a null map.
+    // a null map. So is one that counts more columns than Jet allows: each asks for a
+    // buffer.
     static bool readable(MdbTableDef* t)
     {
-        return t && t->usage_map && t->map_sz > 0 && mdb_read_columns(t);
+        return t && t->num_cols <= max_columns && t->usage_map && t->map_sz > 0 &&
+               mdb_read_columns(t);
     }
 
     struct table_guard

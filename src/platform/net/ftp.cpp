@@ -3,6 +3,7 @@
 #include "platform/net/detail/transfer.h"
 
 #include <cctype>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <system_error>
@@ -37,17 +38,6 @@ std::string trimmed_folder(std::string_view folder)
     while (!folder.empty() && (folder.back() == '/' || folder.back() == '\\'))
         folder.remove_suffix(1);
     return std::string(folder);
-}
-
-size_t to_string(char* data, size_t size, size_t count, void* p)
-{
-    static_cast<std::string*>(p)->append(data, size * count);
-    return size * count;
-}
-
-size_t to_file(char* data, size_t size, size_t count, void* p)
-{
-    return std::fwrite(data, size, count, static_cast<std::FILE*>(p)) * size;
 }
 
 size_t from_file(char* data, size_t size, size_t count, void* p)
@@ -202,11 +192,16 @@ std::optional<std::vector<std::string>> ftp_client::list(std::string_view mask)
         return std::nullopt;
     }
     std::string body;
+    detail::sink sink{&body, nullptr, max_listing_bytes};
     session_transfer s(url_of({}, true), options_, user_, password_, require_tls_);
     curl_easy_setopt(s.t.get(), CURLOPT_DIRLISTONLY, 1L);
-    curl_easy_setopt(s.t.get(), CURLOPT_WRITEFUNCTION, to_string);
-    curl_easy_setopt(s.t.get(), CURLOPT_WRITEDATA, &body);
+    detail::bound_answer(s.t, sink);
     const auto [code, message] = s.perform();
+    if (sink.over) {
+        fail(CURLE_FILESIZE_EXCEEDED, "De lijst van bestanden op de FTP-server is groter dan " +
+                                          std::to_string(max_listing_bytes >> 20) + " MB.");
+        return std::nullopt;
+    }
     if (code != 0) {
         fail(code, message);
         return std::nullopt;
@@ -226,20 +221,21 @@ std::optional<std::vector<std::string>> ftp_client::list(std::string_view mask)
     return names;
 }
 
-bool ftp_client::fetch(std::string_view name, const fs::path& target)
+bool ftp_client::fetch(std::string_view name, const fs::path& target, std::uint64_t max_bytes)
 {
     if (!connected_) return fail(CURLE_COULDNT_CONNECT, "Geen verbinding met de FTP-server.");
     const fs::path part = fs::path(target).concat(".~part");
     bool written = false;
     std::pair<int, std::string> result;
+    detail::sink sink{nullptr, nullptr, max_bytes};
     {
         file_ptr out(std::fopen(part.c_str(), "wb"));
         if (!out) return fail(CURLE_WRITE_ERROR, "Het bestand kan niet geschreven worden.");
+        sink.file = out.get();
         // A name is one path segment here: a slash in it is sent as part of the name.
         session_transfer s(url_of({}, true) + escaped(name), options_, user_, password_,
                            require_tls_);
-        curl_easy_setopt(s.t.get(), CURLOPT_WRITEFUNCTION, to_file);
-        curl_easy_setopt(s.t.get(), CURLOPT_WRITEDATA, out.get());
+        detail::bound_answer(s.t, sink);
         result = s.perform();
         written = std::fflush(out.get()) == 0;
     }
@@ -247,6 +243,10 @@ bool ftp_client::fetch(std::string_view name, const fs::path& target)
     if (result.first == 0 && written) fs::rename(part, target, ec);
     if (result.first != 0 || !written || ec) {
         fs::remove(part, ec);
+        if (sink.over || result.first == CURLE_FILESIZE_EXCEEDED)
+            return fail(CURLE_FILESIZE_EXCEEDED,
+                        "Het bestand " + std::string(name) + " op de FTP-server is groter dan " +
+                            std::to_string(max_bytes) + " bytes en is niet opgehaald.");
         if (result.first != 0) return fail(result.first, result.second);
         return fail(CURLE_WRITE_ERROR, "Het bestand kan niet geschreven worden.");
     }

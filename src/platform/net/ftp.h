@@ -6,6 +6,7 @@
 
 #include "platform/net/http.h"
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -19,6 +20,9 @@ class ftp_client
 public:
     // The code a listing leaves when no name matched its mask.
     static constexpr int no_match = 18;
+    // The most a listing may bring: far past the names of any folder a program exchanges
+    // files through.
+    static constexpr std::uint64_t max_listing_bytes = std::uint64_t(16) << 20;
 
     // `require_tls` false: plain FTP where the server will not protect the log-in, TLS
     // still where it does.
@@ -30,12 +34,14 @@ public:
     // A folder below the log-in folder ("a/b", with or without slashes around it).
     bool change_folder(std::string_view folder);
     // The names of the current folder that match `mask` ("*.txt"; "*" and "?" match case-blind),
-    // in the server's order; nullopt when the listing failed. No match: an empty list and
-    // last_error_code() no_match.
+    // in the server's order; nullopt when the listing failed or passed `max_listing_bytes`.
+    // No match: an empty list and last_error_code() no_match.
     std::optional<std::vector<std::string>> list(std::string_view mask);
     // Fetches `name` of the current folder to `target`: under a temporary name beside it
-    // first, then renamed over any file of that name. A failure leaves `target` as it was.
-    bool fetch(std::string_view name, const std::filesystem::path& target);
+    // first, then renamed over any file of that name. A failure, a file of more than
+    // `max_bytes` among them, leaves `target` as it was and nothing beside it.
+    bool fetch(std::string_view name, const std::filesystem::path& target,
+               std::uint64_t max_bytes);
     // Stores `local` under `remote_path`, relative to the log-in folder.
     bool store(const std::filesystem::path& local, std::string_view remote_path);
     void disconnect();

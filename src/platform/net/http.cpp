@@ -9,7 +9,9 @@ namespace net {
 
 namespace {
 
+using detail::bound_answer;
 using detail::global_init;
+using detail::sink;
 using detail::transfer;
 
 bool starts_with_nocase(std::string_view s, std::string_view prefix)
@@ -21,39 +23,6 @@ bool starts_with_nocase(std::string_view s, std::string_view prefix)
         if (c != prefix[i]) return false;
     }
     return true;
-}
-
-// Where an answer goes, and how much of it may come.
-struct sink
-{
-    std::string* body = nullptr;
-    std::FILE* file = nullptr;
-    std::uint64_t bound = 0, received = 0;
-    bool over = false;
-};
-
-size_t to_sink(char* data, size_t size, size_t count, void* out)
-{
-    auto& s = *static_cast<sink*>(out);
-    const std::size_t n = size * count;
-    s.received += n;
-    if (s.received > s.bound) {
-        s.over = true;
-        return 0;
-    }
-    if (s.body) {
-        s.body->append(data, n);
-        return n;
-    }
-    return std::fwrite(data, 1, n, s.file);
-}
-
-void bound_answer(const transfer& t, sink& s)
-{
-    curl_easy_setopt(t.get(), CURLOPT_WRITEFUNCTION, to_sink);
-    curl_easy_setopt(t.get(), CURLOPT_WRITEDATA, &s);
-    // A Content-Length past the bound is refused before any of the body comes.
-    curl_easy_setopt(t.get(), CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(s.bound));
 }
 
 std::string in_megabytes(std::uint64_t bytes)

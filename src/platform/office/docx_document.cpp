@@ -1,5 +1,7 @@
 #include "platform/office/docx_document.h"
 
+#include "platform/office/zip_package_p.h"
+
 #include "platform/xml/document.h"
 
 #include <libxml/tree.h>
@@ -87,8 +89,7 @@ void set_text(xmlNode* t, std::string_view text)
     const std::string clean = xml_safe(text);
     // Added as a text node: what it holds is never read as markup.
     if (!clean.empty()) xmlNodeAddContentLen(t, BAD_CAST clean.data(), int(clean.size()));
-    xmlSetNsProp(t, xmlSearchNs(t->doc, t, BAD_CAST "xml"), BAD_CAST "space",
-                 BAD_CAST "preserve");
+    xmlSetNsProp(t, xmlSearchNs(t->doc, t, BAD_CAST "xml"), BAD_CAST "space", BAD_CAST "preserve");
 }
 
 xmlNode* new_w(xmlNode* like, const char* local)
@@ -252,31 +253,23 @@ void text_of(xmlNode* n, std::string& out)
     }
 }
 
-// The package's parts in their order, read whole.
+// The package's parts in their order, read whole. A part is read as far as it inflates,
+// never by the size its directory claims, and the parts together are bounded.
 std::vector<std::pair<std::string, std::string>> read_package(const std::filesystem::path& file)
 {
-    const std::string unreadable = "Het bestand " + file.string() + " is geen leesbaar Word-document.";
-    int error = 0;
-    zip_t* za = zip_open(file.c_str(), ZIP_RDONLY, &error);
-    if (!za) throw docx_error(unreadable);
+    const std::string unreadable =
+        "Het bestand " + file.string() + " is geen leesbaar Word-document.";
+    constexpr std::size_t max_package_bytes = std::size_t(256) << 20;
+    const detail::zip_package z(file);
+    if (!z.open()) throw docx_error(unreadable);
     std::vector<std::pair<std::string, std::string>> parts;
-    const zip_int64_t n = zip_get_num_entries(za, 0);
-    for (zip_int64_t i = 0; i < n; ++i) {
-        zip_stat_t st;
-        if (zip_stat_index(za, i, 0, &st) != 0 || !st.name) continue;
-        const std::string name = st.name;
+    std::size_t total = 0;
+    for (const std::string& name : z.names()) {
         if (name.empty() || name.back() == '/') continue;
-        zip_file_t* f = zip_fopen_index(za, i, 0);
-        std::string data(st.size, '\0');
-        const zip_int64_t got = f ? zip_fread(f, data.data(), st.size) : -1;
-        if (f) zip_fclose(f);
-        if (got < 0 || static_cast<zip_uint64_t>(got) != st.size) {
-            zip_discard(za);
-            throw docx_error(unreadable);
-        }
-        parts.emplace_back(name, std::move(data));
+        auto data = z.member(name);
+        if (!data || (total += data->size()) > max_package_bytes) throw docx_error(unreadable);
+        parts.emplace_back(name, std::move(*data));
     }
-    zip_discard(za);
     return parts;
 }
 
@@ -337,7 +330,8 @@ docx_document docx_document::from_template(const std::filesystem::path& file)
 {
     auto s = std::make_unique<state>();
     s->parts = read_package(file);
-    const std::string unreadable = "Het bestand " + file.string() + " is geen leesbaar Word-document.";
+    const std::string unreadable =
+        "Het bestand " + file.string() + " is geen leesbaar Word-document.";
     try {
         std::string* rels = s->find("_rels/.rels");
         std::string* types = s->find("[Content_Types].xml");
@@ -444,14 +438,16 @@ int docx_document::replace_all(std::string_view find, std::string_view replaceme
     return count;
 }
 
-std::optional<docx_table> docx_document::table_between(std::string_view start, std::string_view end)
+std::optional<docx_table> docx_document::table_between(std::string_view start,
+                                                       std::string_view end)
 {
     std::vector<xmlNode*> blocks;
     body_blocks(body_of(*s_->main), blocks);
     const auto first_with = [&](std::string_view what) -> std::optional<std::size_t> {
         const std::string l = lower(what);
         for (std::size_t i = 0; i < blocks.size(); ++i)
-            if (is_w(blocks[i], "p") && lower(paragraph_text(blocks[i])).find(l) != std::string::npos)
+            if (is_w(blocks[i], "p") &&
+                lower(paragraph_text(blocks[i])).find(l) != std::string::npos)
                 return i;
         return std::nullopt;
     };
@@ -494,12 +490,15 @@ void docx_document::save(const std::filesystem::path& file) const
     // The content types first, as readers of the package expect.
     std::vector<const std::pair<std::string, std::string>*> order;
     for (const auto& p : s_->parts)
-        if (p.first == "[Content_Types].xml") order.insert(order.begin(), &p);
-        else order.push_back(&p);
+        if (p.first == "[Content_Types].xml")
+            order.insert(order.begin(), &p);
+        else
+            order.push_back(&p);
     for (const auto* p : order) {
         const std::string& data = p->first == s_->main_name ? main : p->second;
         zip_source_t* src = zip_source_buffer(za, data.data(), data.size(), 0);
-        if (!src || zip_file_add(za, p->first.c_str(), src, ZIP_FL_OVERWRITE | ZIP_FL_ENC_UTF_8) < 0) {
+        if (!src ||
+            zip_file_add(za, p->first.c_str(), src, ZIP_FL_OVERWRITE | ZIP_FL_ENC_UTF_8) < 0) {
             if (src) zip_source_free(src);
             zip_discard(za);
             throw docx_error(failed);
@@ -569,13 +568,15 @@ const xmlNode* first_run_format(const xmlNode* n)
 xmlNode* clear_cell(xmlNode* tc)
 {
     auto paragraphs = w_children(tc, "p");
-    xmlNode* p = paragraphs.empty() ? xmlNewChild(tc, tc->ns, BAD_CAST "p", nullptr) : paragraphs[0];
+    xmlNode* p =
+        paragraphs.empty() ? xmlNewChild(tc, tc->ns, BAD_CAST "p", nullptr) : paragraphs[0];
     for (std::size_t i = 1; i < paragraphs.size(); ++i) {
         xmlUnlinkNode(paragraphs[i]);
         xmlFreeNode(paragraphs[i]);
     }
     xmlNode* run_format = nullptr;
-    if (const xmlNode* format = first_run_format(p)) run_format = xmlCopyNode(const_cast<xmlNode*>(format), 1);
+    if (const xmlNode* format = first_run_format(p))
+        run_format = xmlCopyNode(const_cast<xmlNode*>(format), 1);
     for (xmlNode* c = p->children; c;) {
         xmlNode* next = c->next;
         if (!is_w(c, "pPr")) {

@@ -1,5 +1,6 @@
 #include "platform/office/workbook_reader.h"
 
+#include "platform/office/xlsx_stream_p.h"
 #include "platform/office/zip_package_p.h"
 
 #include "platform/text/number.h"
@@ -13,10 +14,6 @@
 namespace office {
 
 namespace {
-
-// The cells a sheet may span (rows times the widest row): some fifty thousand rows of forty
-// columns, far past any bill or price list, and a bound on what a hostile sheet costs.
-constexpr std::size_t max_cells = std::size_t(2) << 20;
 
 class xls_handle
 {
@@ -49,6 +46,28 @@ bool is_zip(const std::filesystem::path& file)
     return in && magic[0] == 'P' && magic[1] == 'K';
 }
 
+// freexl lays out each sheet's cells at the opening as its dimensions record claims, a
+// record any file may fill: the claims of all sheets are bounded first, from an opening
+// that reads no cells.
+bool claims_within_bounds(const std::filesystem::path& file)
+{
+    xls_handle h;
+    if (freexl_open_info(file.c_str(), h.out()) != FREEXL_OK) return false;
+    unsigned int count = 0;
+    if (freexl_get_info(h.get(), FREEXL_BIFF_SHEET_COUNT, &count) != FREEXL_OK) return false;
+    std::size_t cells = 0;
+    for (unsigned int i = 0; i < count; ++i) {
+        unsigned int rows = 0;
+        unsigned short columns = 0;
+        if (freexl_select_active_worksheet(h.get(), static_cast<unsigned short>(i)) != FREEXL_OK ||
+            freexl_worksheet_dimensions(h.get(), &rows, &columns) != FREEXL_OK)
+            return false;
+        cells += std::size_t(rows) * columns;
+        if (cells > detail::max_cells) return false;
+    }
+    return true;
+}
+
 std::string part_of(const std::string& target)
 {
     if (target.starts_with('/')) return target.substr(1);
@@ -68,16 +87,7 @@ std::optional<sheet> read_xlsx(const std::filesystem::path& file, const std::str
     const std::string unreadable =
         "Het bestand " + file.string() + " is geen leesbaar Excel-bestand.";
     if (!z.open()) return fail(unreadable);
-    std::vector<std::string> shared;
     try {
-        const auto strings = z.member("xl/sharedStrings.xml");
-        if (!strings && z.has("xl/sharedStrings.xml")) return fail(unreadable);
-        if (strings) {
-            // Named: a temporary document would be gone before the loop reads its nodes.
-            const xml::document d = xml::document::parse_text(*strings);
-            for (const auto& si : d.root().elements("si"))
-                shared.push_back(si.text());
-        }
         std::string name;
         if (sheet_name.empty()) {
             name = first_worksheet(z);
@@ -88,56 +98,10 @@ std::optional<sheet> read_xlsx(const std::filesystem::path& file, const std::str
                 return fail("Het bestand " + file.string() + " heeft geen werkblad " + sheet_name +
                             ".");
         }
-        const auto data = name.empty() ? std::nullopt : z.member(name);
-        if (!data) return fail(unreadable);
-        const xml::document doc = xml::document::parse_text(*data);
-        struct placed
-        {
-            std::size_t row = 0, column = 0;
-            sheet_cell cell;
-        };
-        // Gathered first: the rows are as wide as the widest, so the extent the cells span
-        // decides what the sheet costs before any of it is made.
-        std::vector<placed> cells;
-        std::size_t height = 0, width = 0;
-        const std::optional<xml::node> rows = doc.root().child("sheetData");
-        if (rows)
-            for (const auto& row : rows->elements("row")) {
-                const double number = text::val(row.attribute("r").value_or("0"));
-                if (number > detail::max_rows) return fail(unreadable);
-                if (number < 1) continue;
-                const std::size_t r = static_cast<std::size_t>(number) - 1;
-                height = std::max(height, r + 1);
-                for (const auto& c : row.elements("c")) {
-                    const int column = detail::column_of(c.attribute("r").value_or(""));
-                    if (column == -2) return fail(unreadable);
-                    if (column < 0) continue;
-                    const std::string type = c.attribute("t").value_or("n");
-                    const auto v = c.child("v");
-                    sheet_cell cell;
-                    if (type == "inlineStr") {
-                        if (const auto is = c.child("is"))
-                            cell = {true, false, is->text(), 0, {}, false};
-                    } else if (type == "s" && v) {
-                        const std::size_t i = static_cast<std::size_t>(text::val(v->text()));
-                        if (i < shared.size()) cell = {true, false, shared[i], 0, {}, false};
-                    } else if ((type == "str" || type == "e") && v) {
-                        cell = {true, false, v->text(), 0, {}, false};
-                        cell.is_error = type == "e";
-                    } else if (v) {
-                        // Numbers, logicals and formulas: the value the file stores.
-                        cell = {false, false, {}, text::val(v->text()), {}, false};
-                    }
-                    if (const auto f = c.child("f")) cell.formula = f->text();
-                    width = std::max(width, std::size_t(column) + 1);
-                    cells.push_back({r, std::size_t(column), std::move(cell)});
-                }
-            }
-        if (height * width > max_cells) return fail(unreadable);
+        detail::shared_strings shared;
         sheet out;
-        out.rows.assign(height, std::vector<sheet_cell>(width));
-        for (placed& p : cells)
-            out.rows[p.row][p.column] = std::move(p.cell);
+        if (name.empty() || !shared.read(z) || !detail::read_worksheet(z, name, shared, out))
+            return fail(unreadable);
         return out;
     } catch (const xml::parse_error&) {
         return fail(unreadable);
@@ -183,7 +147,7 @@ std::optional<sheet> read_sheet(const std::filesystem::path& file, const std::st
         return std::nullopt;
     };
     xls_handle h;
-    if (freexl_open(file.c_str(), h.out()) != FREEXL_OK)
+    if (!claims_within_bounds(file) || freexl_open(file.c_str(), h.out()) != FREEXL_OK)
         return fail("Het bestand " + file.string() + " is geen leesbaar Excel-bestand.");
     unsigned int rows = 0;
     unsigned short columns = 0;
@@ -205,6 +169,8 @@ std::optional<sheet> read_sheet(const std::filesystem::path& file, const std::st
         return fail("Het eerste werkblad van " + file.string() + " kon niet worden gelezen.");
     sheet out;
     out.rows.assign(rows, std::vector<sheet_cell>(columns));
+    // A shared string counts for every cell that shows it.
+    std::size_t text_bytes = 0;
     for (unsigned int r = 0; r < rows; ++r)
         for (unsigned short c = 0; c < columns; ++c) {
             FreeXL_CellValue v;
@@ -223,6 +189,10 @@ std::optional<sheet> read_sheet(const std::filesystem::path& file, const std::st
             case FREEXL_CELL_DATETIME:
             case FREEXL_CELL_TIME:
                 cell = {true, false, v.value.text_value ? v.value.text_value : "", 0, {}, false};
+                text_bytes += cell.text.size();
+                if (text_bytes > detail::max_text_bytes)
+                    return fail("Het bestand " + file.string() +
+                                " is geen leesbaar Excel-bestand.");
                 break;
             default:
                 break;

@@ -5,6 +5,7 @@
 #include <zip.h>
 
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -49,6 +50,45 @@ public:
         zip_fclose(f);
         if (read != 0 || data.size() != st.size) return std::nullopt;
         return data;
+    }
+    // A member read in pieces, for a parser that takes its input so; none when it is not
+    // there or declares more than `max_member_bytes`. A read fails (-1) past that bound and
+    // at an end other than the declared size.
+    class member_stream
+    {
+    public:
+        ~member_stream()
+        {
+            if (f_) zip_fclose(f_);
+        }
+        member_stream(const member_stream&) = delete;
+        member_stream& operator=(const member_stream&) = delete;
+        int read(char* buffer, int length)
+        {
+            const zip_int64_t n = zip_fread(f_, buffer, zip_uint64_t(length));
+            if (n < 0 || done_ + zip_uint64_t(n) > max_member_bytes ||
+                (n == 0 && done_ != declared_))
+                return -1;
+            done_ += zip_uint64_t(n);
+            return int(n);
+        }
+        zip_uint64_t declared() const { return declared_; }
+
+    private:
+        friend class zip_package;
+        member_stream(zip_file_t* f, zip_uint64_t declared) : f_(f), declared_(declared) {}
+        zip_file_t* f_;
+        zip_uint64_t declared_, done_ = 0;
+    };
+    std::unique_ptr<member_stream> stream(const std::string& name) const
+    {
+        zip_stat_t st;
+        if (zip_stat(za_, name.c_str(), 0, &st) != 0 || !(st.valid & ZIP_STAT_SIZE) ||
+            st.size > max_member_bytes)
+            return nullptr;
+        zip_file_t* f = zip_fopen(za_, name.c_str(), 0);
+        if (!f) return nullptr;
+        return std::unique_ptr<member_stream>(new member_stream(f, st.size));
     }
     bool has(const std::string& name) const { return zip_name_locate(za_, name.c_str(), 0) >= 0; }
     // Every member's name in the package's order.

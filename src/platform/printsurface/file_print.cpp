@@ -9,6 +9,9 @@
 
 #include <system_error>
 
+#include <csignal>
+#include <unistd.h>
+
 namespace printsurface {
 
 namespace fs = std::filesystem;
@@ -31,9 +34,12 @@ bool run(const fs::path& program, const QStringList& args, std::chrono::seconds 
 {
     QProcess p;
     p.setProcessChannelMode(QProcess::MergedChannels);
+    // A session of its own: what the command starts ends with it at the limit.
+    p.setChildProcessModifier([] { ::setsid(); });
     p.start(q(program), args);
     if (!p.waitForStarted(10000)) return false;
     if (!p.waitForFinished(static_cast<int>(std::chrono::milliseconds(limit).count()))) {
+        if (const qint64 pid = p.processId(); pid > 0) ::kill(-pid_t(pid), SIGKILL);
         p.kill();
         p.waitForFinished(5000);
         return false;
@@ -72,9 +78,9 @@ file_print_result print_office_file(const file_print_programs& programs, const f
     QTemporaryDir work(q(programs.temp / "afdruk-XXXXXX"));
     if (!work.isValid()) return file_print_result::not_converted;
     const fs::path folder = work.path().toStdString();
-    const auto pdf = office::convert_document_by(programs.office, folder / "profiel",
-                                                 fs::absolute(file), "pdf", folder / "pdf",
-                                                 nullptr, programs.limit);
+    const auto pdf =
+        office::convert_document_by(programs.office, folder / "profiel", fs::absolute(file), "pdf",
+                                    folder / "pdf", nullptr, programs.limit);
     if (!pdf || !fs::is_regular_file(*pdf, e)) return file_print_result::not_converted;
     return print_file(programs, *pdf, printer);
 }

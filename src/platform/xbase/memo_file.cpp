@@ -189,7 +189,7 @@ void memo_file::forget_window() const
     window_->bytes.clear();
 }
 
-std::uint32_t memo_file::write(std::uint32_t old_block, std::string_view bytes)
+std::uint32_t memo_file::write(std::string_view bytes)
 {
     if (bytes.empty()) return 0;
     forget_window();
@@ -206,22 +206,9 @@ std::uint32_t memo_file::write(std::uint32_t old_block, std::string_view bytes)
     put_be32(buf.data(), 1);
     put_be32(buf.data() + 4, static_cast<std::uint32_t>(bytes.size()));
     std::copy(bytes.begin(), bytes.end(), buf.begin() + 8);
-    if (old_block != 0) {
-        flush();
-        // Blocks this user has not handed out may lie past the next free block it knows.
-        const std::uint32_t next_free = shared_ ? stored_next_free() : next_free_;
-        const std::uint64_t offset = static_cast<std::uint64_t>(old_block) * block_size_;
-        unsigned char h[8];
-        if (offset >= header_size && old_block < next_free && file_.read_at(offset, h, 8) == 8) {
-            const std::uint32_t old_length = get_be32(h + 4);
-            if (old_block + blocks_for(old_length) <= next_free &&
-                blocks_for(bytes.size()) <= blocks_for(old_length)) {
-                file_.write_at(offset, buf.data(), buf.size());
-                return old_block;
-            }
-        }
-    }
-    // Whole blocks, so that the file length stays a multiple of the block size.
+    // Never over the old text, even where the new one would fit its blocks: a writer killed
+    // inside that write leaves the new head before the old tail, read as one memo. Whole
+    // blocks, so that the file length stays a multiple of the block size.
     buf.resize(static_cast<std::size_t>(blocks_for(bytes.size())) * block_size_, 0);
     return append_blocks(buf);
 }

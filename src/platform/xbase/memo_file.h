@@ -43,10 +43,11 @@ public:
     // `err_memo_damaged` (41) for a block inside the header or whose own header is no memo
     // block's (a block size that is not the one the memos were written with).
     std::string read(std::uint32_t block) const;
-    // Stores `bytes` and returns the block: the old block when the new text fits in
-    // the blocks it took, else new blocks at the end. Empty text gives block 0. Throws
-    // 109 when the header lock of a shared file cannot be had.
-    std::uint32_t write(std::uint32_t old_block, std::string_view bytes);
+    // Stores `bytes` in new blocks at the end and returns the first; the blocks of a text
+    // it replaces stay as they are until the pack, so that a write cut short leaves the
+    // old text whole. Empty text gives block 0. Throws 109 when the header lock of a
+    // shared file cannot be had.
+    std::uint32_t write(std::string_view bytes);
 
     int block_size() const noexcept { return block_size_; }
     std::uint32_t next_free() const noexcept { return next_free_; }

@@ -153,11 +153,9 @@ void table_store::put_field(int field, std::uint8_t* rec, const value& v, bool l
         throw error(err_read_only, "Field " + f.def.name + " is read-only.");
     if (f.def.type == field_type::memo) {
         std::string bytes = text::to_cp1252(v.as_string());
-        // A tag reading the memo needs its old text to find the old key: new blocks then.
-        const bool keyed = std::any_of(tags_.begin(), tags_.end(),
-                                       [&](const auto& t) { return t->reads(field); });
-        std::uint32_t block = write_memo(keyed ? 0 : memo_block(f, rec), bytes);
-        put_memo_block(f, rec, block);
+        // New blocks, the old text left whole: a tag reading the memo still finds its old
+        // key, and a write cut short leaves the record pointing at the old text.
+        put_memo_block(f, rec, write_memo(bytes));
     } else {
         try {
             encode(f, rec, v);
@@ -187,7 +185,7 @@ void table_store::fill_from(std::uint8_t* dest, const table_store& src,
         if (df.def.type == field_type::general) continue;
         if (sf.def.type == field_type::memo && df.def.type == field_type::memo && !src_null) {
             std::string bytes = src.memo_bytes(sf, src_rec);
-            put_memo_block(df, dest, bytes.empty() ? 0 : write_memo(0, bytes));
+            put_memo_block(df, dest, bytes.empty() ? 0 : write_memo(bytes));
             set_null(layout_, df, dest, false);
             continue;
         }

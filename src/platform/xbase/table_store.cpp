@@ -660,11 +660,11 @@ std::string table_store::memo_bytes(const field_layout& f, const std::uint8_t* r
     return memo_->read(memo_block(f, rec));
 }
 
-std::uint32_t table_store::write_memo(std::uint32_t old_block, std::string_view bytes)
+std::uint32_t table_store::write_memo(std::string_view bytes)
 {
     require_writable();
     if (!memo_) throw error(err_memo_damaged, "Memo file is missing or is invalid.");
-    return memo_->write(old_block, bytes);
+    return memo_->write(bytes);
 }
 
 value table_store::field_value(int field, const std::uint8_t* rec) const

@@ -99,7 +99,7 @@ public:
 
     // Memo bytes of field `f` (cp1252) in a record; empty for none or a damaged pointer.
     std::string memo_bytes(const field_layout& f, const std::uint8_t* rec) const;
-    std::uint32_t write_memo(std::uint32_t old_block, std::string_view bytes);
+    std::uint32_t write_memo(std::string_view bytes);
 
     // Field value of a record, memos included.
     value field_value(int field, const std::uint8_t* rec) const;

@@ -4,6 +4,7 @@
 #include "jet4_maker.h"
 #include "platform/access/database.h"
 #include "platform/odbc/connection.h"
+#include "tests/bounded_child.h"
 
 #include <gtest/gtest.h>
 
@@ -102,6 +103,78 @@ TEST(access, a_damaged_jet_file_is_refused_or_read_whole)
     const fs::path p = folder / "kaartloos.mdb";
     std::ofstream(p, std::ios::binary | std::ios::trunc) << lost;
     EXPECT_EQ(accessdb::open_mdb(p), nullptr);
+}
+
+// A table of `columns` text columns "k1"... and three rows, as jet4mk writes it.
+std::string wide_table(int columns)
+{
+    jet4::table t{"Breed", {}, {}};
+    for (int i = 1; i <= columns; ++i)
+        t.columns.push_back({"k" + std::to_string(i), jet4::kind::text, 8});
+    for (int r = 1; r <= 3; ++r) {
+        std::vector<jet4::value> row;
+        for (int i = 1; i <= columns; ++i)
+            row.push_back("r" + std::to_string(r) + "k" + std::to_string(i));
+        t.rows.push_back(std::move(row));
+    }
+    return jet4::make({t});
+}
+
+// The table's definition page in `bytes`: the one that names its column "k1".
+std::size_t definition_of_wide_table(const std::string& bytes)
+{
+    constexpr std::size_t page = 4096;
+    const std::string name("k\0"
+                           "1\0",
+                           4);
+    for (std::size_t at = 0; at + page <= bytes.size(); at += page)
+        if (bytes[at] == 2 && bytes[at + 1] == 1 &&
+            bytes.substr(at, page).find(name) != std::string::npos)
+            return at;
+    return std::string::npos;
+}
+
+// Each column's value is bound to a buffer of what its type can hold: a table of a hundred
+// text columns costs no hundred memo-sized buffers.
+TEST(access, a_wide_table_reads_with_buffers_sized_to_its_columns)
+{
+    QTemporaryDir dir;
+    const fs::path p = fs::path(dir.path().toStdString()) / "breed.mdb";
+    std::ofstream(p, std::ios::binary) << wide_table(100);
+    const bounded_child::outcome o = bounded_child::run([&] {
+        const auto db = accessdb::open_mdb(p);
+        const auto t = db ? db->read("breed") : std::nullopt;
+        if (!t) return std::string("niet gelezen");
+        return std::to_string(t->rows.size()) + " " + t->rows[2][99];
+    });
+    EXPECT_EQ(o.answer, "3 r3k100");
+    EXPECT_LT(o.peak_kb, 8 * 1024);
+}
+
+// A definition counting more columns than Jet's 255 is damage, refused before a buffer is
+// asked for any of them.
+TEST(access, a_table_past_jets_columns_is_refused_as_damaged)
+{
+    QTemporaryDir dir;
+    const std::string sound = wide_table(3);
+    const std::size_t definition = definition_of_wide_table(sound);
+    ASSERT_NE(definition, std::string::npos);
+    for (const std::uint16_t count : {std::uint16_t(256), std::uint16_t(65535)}) {
+        SCOPED_TRACE(count);
+        std::string bytes = sound;
+        // The column count and the largest column number of the definition.
+        for (const std::size_t at : {std::size_t(41), std::size_t(45)}) {
+            bytes[definition + at] = static_cast<char>(count & 0xff);
+            bytes[definition + at + 1] = static_cast<char>(count >> 8);
+        }
+        const fs::path p = fs::path(dir.path().toStdString()) / "te-breed.mdb";
+        std::ofstream(p, std::ios::binary | std::ios::trunc) << bytes;
+        const bounded_child::outcome o = bounded_child::run([&] {
+            return accessdb::open_mdb(p) ? std::string("geopend") : std::string("geweigerd");
+        });
+        EXPECT_EQ(o.answer, "geweigerd");
+        EXPECT_LT(o.peak_kb, 64 * 1024);
+    }
 }
 
 TEST(access, an_odbc_database_reads_tables_whole_by_any_case)

@@ -88,12 +88,12 @@ TEST(ftp_session, folders_listing_fetch_and_store)
     QTemporaryDir local;
     const fs::path target = fs::path(local.path().toStdString()) / "VOCABEHEER1.TXT";
     write(target, "oud en langer dan het nieuwe");
-    ASSERT_TRUE(ftp.fetch("VOCABEHEER1.TXT", target)) << ftp.last_error();
+    ASSERT_TRUE(ftp.fetch("VOCABEHEER1.TXT", target, 5)) << ftp.last_error();
     EXPECT_EQ(read(target), "nieuw");
-    EXPECT_TRUE(ftp.fetch("a\\b.txt", target.parent_path() / "b.txt")) << ftp.last_error();
+    EXPECT_TRUE(ftp.fetch("a\\b.txt", target.parent_path() / "b.txt", 1024)) << ftp.last_error();
     EXPECT_EQ(read(target.parent_path() / "b.txt"), "schuin");
 
-    EXPECT_FALSE(ftp.fetch("weg.txt", target));
+    EXPECT_FALSE(ftp.fetch("weg.txt", target, 1024));
     EXPECT_EQ(read(target), "nieuw") << "a failed fetch leaves the file";
     EXPECT_EQ(std::distance(fs::directory_iterator(target.parent_path()), {}), 2)
         << "no temporary file left";
@@ -105,6 +105,48 @@ TEST(ftp_session, folders_listing_fetch_and_store)
     EXPECT_FALSE(ftp.store(target.parent_path() / "4711_01.csv", "geen-map/4711_01.csv"));
     ftp.disconnect();
     EXPECT_EQ(server.said().find(password), std::string::npos);
+}
+
+// A file past the size its caller expects, or a listing past 16 MiB, is refused with a
+// message; the file fetched over stays as it was and nothing is left beside it.
+TEST(ftp_session, a_fetch_or_listing_past_its_bound_is_refused)
+{
+    net_test::ftp_server server;
+    write(server.root() / "groot" / "ARTIKELEN.TXT", std::string(300000, 'a'));
+    // Names of 250 characters: some 70,000 make a listing of 17 MiB.
+    const std::string stem(240, 'n');
+    fs::create_directories(server.root() / "vol");
+    for (int i = 0; i < 70000; ++i)
+        std::ofstream(server.root() / "vol" / (stem + std::to_string(1000000 + i) + ".tx"));
+    net::ftp_client ftp({}, false);
+    ASSERT_TRUE(ftp.connect(server.address(), "gebruiker", password)) << ftp.last_error();
+    ASSERT_TRUE(ftp.change_folder("groot"));
+    QTemporaryDir local;
+    const fs::path target = fs::path(local.path().toStdString()) / "ARTIKELEN.TXT";
+    write(target, "vorige");
+    struct bound
+    {
+        std::uint64_t bytes;
+        bool fetched;
+    };
+    for (const bound& b : {bound{299999, false}, bound{1000, false}, bound{300000, true}}) {
+        SCOPED_TRACE(b.bytes);
+        EXPECT_EQ(ftp.fetch("ARTIKELEN.TXT", target, b.bytes), b.fetched);
+        EXPECT_EQ(read(target), b.fetched ? std::string(300000, 'a') : "vorige");
+        EXPECT_EQ(std::distance(fs::directory_iterator(target.parent_path()), {}), 1)
+            << "no temporary file left";
+        if (!b.fetched) {
+            EXPECT_EQ(ftp.last_error(), "Het bestand ARTIKELEN.TXT op de FTP-server is groter "
+                                        "dan " +
+                                            std::to_string(b.bytes) +
+                                            " bytes en is niet opgehaald.");
+        }
+    }
+    ftp.disconnect();
+    ASSERT_TRUE(ftp.connect(server.address(), "gebruiker", password));
+    ASSERT_TRUE(ftp.change_folder("vol"));
+    EXPECT_FALSE(ftp.list("*.tx").has_value());
+    EXPECT_EQ(ftp.last_error(), "De lijst van bestanden op de FTP-server is groter dan 16 MB.");
 }
 
 TEST(ftp_session, a_server_that_refuses_tls_gets_no_password_unless_plain_is_allowed)
@@ -135,7 +177,7 @@ TEST(ftp_session, a_server_that_wants_tls_gets_the_log_in_only_encrypted)
     ASSERT_TRUE(ftp.connect(server.address(), "gebruiker", password)) << ftp.last_error();
     QTemporaryDir local;
     const fs::path target = fs::path(local.path().toStdString()) / "x.txt";
-    ASSERT_TRUE(ftp.fetch("x.txt", target)) << ftp.last_error();
+    ASSERT_TRUE(ftp.fetch("x.txt", target, 1024)) << ftp.last_error();
     EXPECT_EQ(read(target), "versleuteld");
     const std::string said = server.said();
     EXPECT_NE(said.find("AUTH TLS"), std::string::npos) << said;

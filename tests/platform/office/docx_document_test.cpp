@@ -1,7 +1,9 @@
-#include "../../needed_tool.h"
 #include "platform/office/document_converter.h"
 #include "platform/office/docx_document.h"
+#include "tests/bounded_child.h"
+#include "tests/needed_tool.h"
 #include "tests/platform/office/docx_fixture.h"
+#include "tests/platform/office/named_workbook.h"
 
 #include <gtest/gtest.h>
 
@@ -144,6 +146,25 @@ TEST_F(docx, what_is_no_word_package_is_refused_in_dutch)
         EXPECT_EQ(std::string(e.what()),
                   "Het bestand " + p.string() + " is geen leesbaar Word-document.");
     }
+}
+
+// A package whose document part claims four gigabytes is refused, at the cost of what it
+// holds.
+TEST_F(docx, a_part_claiming_more_than_it_holds_is_refused_within_bounded_memory)
+{
+    const fs::path p = path("t.dotx");
+    docx_fixture::write(p, docx_fixture::paragraph({"Beste [naam]"}));
+    ASSERT_TRUE(office_test::declare_member_size(p, "word/document.xml", 0xF0000000u));
+    const bounded_child::outcome o = bounded_child::run([&] {
+        try {
+            docx_document::from_template(p);
+            return std::string("gelezen");
+        } catch (const office::docx_error& e) {
+            return std::string(e.what());
+        }
+    });
+    EXPECT_EQ(o.answer, "Het bestand " + p.string() + " is geen leesbaar Word-document.");
+    EXPECT_LT(o.peak_kb, 64 * 1024);
 }
 
 // A stand-in office program that starts a child which writes the result later, and waits.

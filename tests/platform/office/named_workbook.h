@@ -4,7 +4,11 @@
 
 #include <zip.h>
 
+#include <cstdint>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <utility>
@@ -17,7 +21,7 @@ struct workbook_spec
     struct sheet
     {
         std::string name;
-        std::string rows;  // the content of sheetData
+        std::string rows;    // the content of sheetData
         std::string state{}; // "hidden", "veryHidden"; empty when visible
     };
     struct name
@@ -66,20 +70,41 @@ inline std::optional<std::string> member(const std::filesystem::path& file,
     return out;
 }
 
+// A member's uncompressed size in its central directory entry set to `size`: a package that
+// lies about what it holds.
+inline bool declare_member_size(const std::filesystem::path& file, const std::string& name,
+                                std::uint32_t size)
+{
+    std::ifstream in(file, std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), {});
+    in.close();
+    bool found = false;
+    for (std::size_t at = bytes.find("PK\x01\x02"); at != std::string::npos;
+         at = bytes.find("PK\x01\x02", at + 4))
+        if (bytes.compare(at + 46, name.size(), name) == 0) {
+            std::memcpy(&bytes[at + 24], &size, 4);
+            found = true;
+        }
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
+    return found;
+}
+
 inline std::vector<std::pair<std::string, std::string>> members_of(const workbook_spec& w)
 {
     const std::string head = R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?>)";
     const std::string main = "http://schemas.openxmlformats.org/spreadsheetml/2006/main";
     const std::string rel = "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
-    std::string types = head +
-                        R"(<Types xmlns="http://schemas.openxmlformats.org/package/2006/content-types">)"
-                        R"(<Default Extension="rels" ContentType="application/vnd.openxmlformats-package.relationships+xml"/>)"
-                        R"(<Default Extension="xml" ContentType="application/xml"/>)"
-                        R"(<Default Extension="png" ContentType="image/png"/>)"
-                        R"(<Override PartName="/xl/workbook.xml" ContentType="application/vnd.openxmlformats-officedocument.spreadsheetml.sheet.main+xml"/>)"
-                        R"(<Override PartName="/xl/styles.xml" ContentType="application/vnd.openxmlformats-officedocument.spreadsheetml.styles+xml"/>)"
-                        R"(<Override PartName="/xl/sharedStrings.xml" ContentType="application/vnd.openxmlformats-officedocument.spreadsheetml.sharedStrings+xml"/>)";
-    std::string workbook = head + "<workbook xmlns=\"" + main + "\" xmlns:r=\"" + rel + "\"><sheets>";
+    std::string types =
+        head +
+        R"(<Types xmlns="http://schemas.openxmlformats.org/package/2006/content-types">)"
+        R"(<Default Extension="rels" ContentType="application/vnd.openxmlformats-package.relationships+xml"/>)"
+        R"(<Default Extension="xml" ContentType="application/xml"/>)"
+        R"(<Default Extension="png" ContentType="image/png"/>)"
+        R"(<Override PartName="/xl/workbook.xml" ContentType="application/vnd.openxmlformats-officedocument.spreadsheetml.sheet.main+xml"/>)"
+        R"(<Override PartName="/xl/styles.xml" ContentType="application/vnd.openxmlformats-officedocument.spreadsheetml.styles+xml"/>)"
+        R"(<Override PartName="/xl/sharedStrings.xml" ContentType="application/vnd.openxmlformats-officedocument.spreadsheetml.sharedStrings+xml"/>)";
+    std::string workbook =
+        head + "<workbook xmlns=\"" + main + "\" xmlns:r=\"" + rel + "\"><sheets>";
     std::string rels = head + "<Relationships "
                               "xmlns=\"http://schemas.openxmlformats.org/package/2006/"
                               "relationships\">";
@@ -102,11 +127,11 @@ inline std::vector<std::pair<std::string, std::string>> members_of(const workboo
     if (!w.names.empty()) {
         workbook += "<definedNames>";
         for (const auto& n : w.names)
-            workbook += "<definedName name=\"" + n.name + "\"" +
-                        (n.local_sheet >= 0
-                             ? " localSheetId=\"" + std::to_string(n.local_sheet) + "\""
-                             : std::string()) +
-                        ">" + n.reference + "</definedName>";
+            workbook +=
+                "<definedName name=\"" + n.name + "\"" +
+                (n.local_sheet >= 0 ? " localSheetId=\"" + std::to_string(n.local_sheet) + "\""
+                                    : std::string()) +
+                ">" + n.reference + "</definedName>";
         workbook += "</definedNames>";
     }
     workbook += "</workbook>";
@@ -114,8 +139,10 @@ inline std::vector<std::pair<std::string, std::string>> members_of(const workboo
     rels += "<Relationship Id=\"rT\" Type=\"" + rel +
             "/sharedStrings\" Target=\"sharedStrings.xml\"/>";
     if (w.calc_chain) {
-        types += R"(<Override PartName="/xl/calcChain.xml" ContentType="application/vnd.openxmlformats-officedocument.spreadsheetml.calcChain+xml"/>)";
-        rels += "<Relationship Id=\"rC\" Type=\"" + rel + "/calcChain\" Target=\"calcChain.xml\"/>";
+        types +=
+            R"(<Override PartName="/xl/calcChain.xml" ContentType="application/vnd.openxmlformats-officedocument.spreadsheetml.calcChain+xml"/>)";
+        rels +=
+            "<Relationship Id=\"rC\" Type=\"" + rel + "/calcChain\" Target=\"calcChain.xml\"/>";
     }
     rels += "</Relationships>";
     types += "</Types>";
@@ -128,8 +155,9 @@ inline std::vector<std::pair<std::string, std::string>> members_of(const workboo
     std::vector<std::pair<std::string, std::string>> out{
         {"[Content_Types].xml", types},
         {"_rels/.rels",
-         head + R"(<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">)"
-                "<Relationship Id=\"rId1\" Type=\"" +
+         head +
+             R"(<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">)"
+             "<Relationship Id=\"rId1\" Type=\"" +
              rel + "/officeDocument\" Target=\"xl/workbook.xml\"/></Relationships>"},
         {"xl/workbook.xml", workbook},
         {"xl/_rels/workbook.xml.rels", rels},
@@ -144,8 +172,8 @@ inline std::vector<std::pair<std::string, std::string>> members_of(const workboo
         {"xl/media/image1.png", w.picture},
     };
     if (w.calc_chain)
-        out.emplace_back("xl/calcChain.xml",
-                         head + "<calcChain xmlns=\"" + main + "\"><c r=\"C3\" i=\"1\"/></calcChain>");
+        out.emplace_back("xl/calcChain.xml", head + "<calcChain xmlns=\"" + main +
+                                                 "\"><c r=\"C3\" i=\"1\"/></calcChain>");
     out.insert(out.end(), sheets.begin(), sheets.end());
     return out;
 }

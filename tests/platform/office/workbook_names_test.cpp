@@ -5,6 +5,7 @@
 #include "../../needed_tool.h"
 #include "platform/office/document_converter.h"
 #include "platform/office/workbook_names.h"
+#include "tests/bounded_child.h"
 #include "tests/platform/office/named_workbook.h"
 
 #include <QTemporaryDir>
@@ -17,6 +18,7 @@
 #include <gsf/gsf-utils.h>
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <fstream>
 #include <functional>
 #include <iostream>
@@ -403,6 +405,28 @@ TEST_F(workbook_names, a_file_that_is_no_readable_workbook_gives_the_message)
             EXPECT_EQ(bytes_of(file(f)), before);
         }
     }
+}
+
+// A workbook stream whose directory entry claims two gigabytes is refused at the cost of
+// the bytes the file holds (libgsf holds the claim to the file's sectors).
+TEST_F(workbook_names, a_stream_claiming_more_than_the_file_holds_is_refused)
+{
+    if (!xls_) GTEST_SKIP() << "LibreOffice is not installed: no .xls to read";
+    std::string bytes = bytes_of(*xls_);
+    const std::string name("W\0o\0r\0k\0b\0o\0o\0k\0", 16);
+    const std::size_t entry = bytes.find(name);
+    ASSERT_NE(entry, std::string::npos);
+    // The stream's size: the low four bytes at 120 of its 128-byte directory entry.
+    const std::uint32_t claimed = 0x7ffffff0u;
+    std::memcpy(&bytes[entry + 120], &claimed, 4);
+    write_bytes(file("groot.xls"), bytes);
+    const bounded_child::outcome o = bounded_child::run([&] {
+        std::string error;
+        return office::read_workbook_names(file("groot.xls"), &error) ? std::string("gelezen")
+                                                                      : error;
+    });
+    EXPECT_EQ(o.answer, "Dit rekenblad kan niet worden gelezen.");
+    EXPECT_LT(o.peak_kb, 64 * 1024);
 }
 
 } // namespace

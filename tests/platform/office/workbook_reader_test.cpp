@@ -3,28 +3,30 @@
 // the read adds small.
 #include "platform/office/workbook_reader.h"
 
+#include "tests/bounded_child.h"
 #include "tests/platform/office/named_workbook.h"
 
 #include <gtest/gtest.h>
 
 #include <QTemporaryDir>
 
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <chrono>
 #include <cstring>
 #include <fstream>
 #include <functional>
 #include <iterator>
-#include <thread>
 
 namespace fs = std::filesystem;
 
 namespace {
 
 constexpr long peak_limit_kb = 300 * 1024;
+#if defined(__SANITIZE_ADDRESS__)
+// The sanitizer's unoptimised build reads some three times slower.
+constexpr std::chrono::seconds time_limit{15};
+#else
+constexpr std::chrono::seconds time_limit{5};
+#endif
 
 std::string sheet_with(const std::string& reference)
 {
@@ -95,88 +97,70 @@ bool write_with_huge_strings(const fs::path& file, zip_uint64_t size)
     return zip_close(za) == 0;
 }
 
-// The worksheet's uncompressed size in its central directory entry set to `size`.
-bool declare_sheet_size(const fs::path& file, std::uint32_t size)
+// A workbook whose one member is replaced by `data`.
+bool write_with_member(const fs::path& file, const office_test::workbook_spec& w,
+                       const std::string& name, const std::string& data)
 {
-    std::ifstream in(file, std::ios::binary);
-    std::string bytes((std::istreambuf_iterator<char>(in)), {});
-    const std::string name = "xl/worksheets/sheet1.xml";
-    bool found = false;
-    for (std::size_t at = bytes.find("PK\x01\x02"); at != std::string::npos;
-         at = bytes.find("PK\x01\x02", at + 4))
-        if (bytes.compare(at + 46, name.size(), name) == 0) {
-            std::memcpy(&bytes[at + 24], &size, 4);
-            found = true;
+    auto members = office_test::members_of(w);
+    for (auto& [n, d] : members)
+        if (n == name) d = data;
+    return office_test::write_members(file, members);
+}
+
+// `count` shared strings of one letter: a small file whose strings a tree of nodes would
+// make gigabytes of.
+bool write_with_many_strings(const fs::path& file, std::size_t count)
+{
+    std::string sst = "<sst xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">";
+    sst.reserve(count * 17 + 100);
+    for (std::size_t i = 0; i < count; ++i)
+        sst += "<si><t>a</t></si>";
+    sst += "</sst>";
+    office_test::workbook_spec w =
+        one_sheet("<row r=\"1\"><c r=\"A1\" t=\"s\"><v>3</v></c></row>");
+    w.shared = {"a"};
+    return write_with_member(file, w, "xl/sharedStrings.xml", sst);
+}
+
+// `rows` rows of `columns` numbers, every cell with its reference, as Excel writes them.
+std::string numbers(std::size_t rows, std::size_t columns)
+{
+    std::string xml;
+    xml.reserve(rows * columns * 28);
+    for (std::size_t r = 1; r <= rows; ++r) {
+        const std::string n = std::to_string(r);
+        xml += "<row r=\"" + n + "\">";
+        for (std::size_t c = 0; c < columns; ++c) {
+            std::string column;
+            for (std::size_t k = c + 1; k > 0; k = (k - 1) / 26)
+                column.insert(column.begin(), char('A' + (k - 1) % 26));
+            xml += "<c r=\"" + column + n + "\"><v>" + std::to_string((r * 7 + c) % 1000) +
+                   "</v></c>";
         }
-    std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
-    return found;
+        xml += "</row>";
+    }
+    return xml;
 }
 
 struct outcome
 {
-    std::string error; // the reader's message, or what went wrong in the child
+    std::string error; // the reader's message, "gelezen <rows>x<columns>", or what went wrong
     long peak_kb = 0;  // resident memory the read added at its peak
+    std::chrono::milliseconds took{0};
 };
-
-// A figure of /proc/self/status in kB ("VmRSS", "VmHWM").
-long status_kb(const std::string& name)
-{
-    std::ifstream status("/proc/self/status");
-    for (std::string line; std::getline(status, line);)
-        if (line.rfind(name + ":", 0) == 0) return std::stol(line.substr(name.size() + 1));
-    return -1;
-}
 
 // Reads `file` in a child bounded to 1 GiB and returns its message and the resident memory
 // the read added at its peak (the child starts with what the test program holds).
 outcome read_in_child(const fs::path& file)
 {
-    int pipe_fds[2];
-    if (pipe(pipe_fds) != 0) return {"geen pijp", 0};
-    const pid_t pid = fork();
-    if (pid == 0) {
-        close(pipe_fds[0]);
-        std::ofstream("/proc/self/clear_refs") << "5"; // the peak starts from here
-        const long start_kb = status_kb("VmRSS");
-        constexpr long bound_kb = 1024 * 1024;
-#if defined(__SANITIZE_ADDRESS__)
-        // The sanitizer reserves terabytes of address space: watch the resident size instead.
-        std::thread([start_kb] {
-            for (;;) {
-                std::ifstream statm("/proc/self/statm");
-                long pages = 0, resident = 0;
-                statm >> pages >> resident;
-                if (resident * (sysconf(_SC_PAGESIZE) / 1024) - start_kb > bound_kb) _exit(3);
-                std::this_thread::sleep_for(std::chrono::milliseconds(5));
-            }
-        }).detach();
-#else
-        const rlimit bound{bound_kb * 1024, bound_kb * 1024};
-        setrlimit(RLIMIT_AS, &bound);
-#endif
-        std::string error, message;
-        try {
-            const auto sheet = office::read_first_sheet(file, &error);
-            message = sheet ? "gelezen" : error;
-        } catch (const std::exception& e) {
-            message = std::string("uitzondering: ") + e.what();
-        }
-        message = std::to_string(status_kb("VmHWM") - start_kb) + "\n" + message;
-        [[maybe_unused]] const ssize_t n = write(pipe_fds[1], message.data(), message.size());
-        _exit(0);
-    }
-    close(pipe_fds[1]);
-    std::string message;
-    char buffer[512];
-    for (ssize_t n; (n = read(pipe_fds[0], buffer, sizeof buffer)) > 0;)
-        message.append(buffer, std::size_t(n));
-    close(pipe_fds[0]);
-    int status = 0;
-    waitpid(pid, &status, 0);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
-        return {"het kind eindigde met " + std::to_string(status) + " (geheugengrens?)", 0};
-    const std::size_t line = message.find('\n');
-    return {message.substr(line + 1), std::stol(message.substr(0, line))};
+    const bounded_child::outcome o = bounded_child::run([&] {
+        std::string error;
+        const auto sheet = office::read_first_sheet(file, &error);
+        if (!sheet) return error;
+        return "gelezen " + std::to_string(sheet->rows.size()) + "x" +
+               std::to_string(sheet->rows.empty() ? 0 : sheet->rows[0].size());
+    });
+    return {o.answer, o.peak_kb, o.took};
 }
 
 } // namespace
@@ -190,6 +174,7 @@ TEST(xlsx_reader, hostile_workbooks_are_refused_within_bounded_memory)
     {
         const char* why;
         std::function<bool(const fs::path&)> make;
+        std::string read = {}; // "gelezen <rows>x<columns>" for one that reads; else refused
     };
     const hostile cases[] = {
         {"the sheet's last cell spans a sheet of 17 billion cells",
@@ -211,10 +196,29 @@ TEST(xlsx_reader, hostile_workbooks_are_refused_within_bounded_memory)
         {"a member declaring 0xF0000000 bytes",
          [](const fs::path& f) {
              return office_test::write_workbook(f, one_sheet(sheet_with("B2"))) &&
-                    declare_sheet_size(f, 0xF0000000u);
+                    office_test::declare_member_size(f, "xl/worksheets/sheet1.xml", 0xF0000000u);
          }},
         {"shared strings inflating to 1.5 GiB",
          [](const fs::path& f) { return write_with_huge_strings(f, zip_uint64_t(3) << 29); }},
+        {"2.2 million cells, every one at A1",
+         [](const fs::path& f) {
+             std::string row = "<row r=\"1\">";
+             for (int i = 0; i < 2200000; ++i)
+                 row += "<c r=\"A1\"><v>1</v></c>";
+             return office_test::write_workbook(f, one_sheet(row + "</row>"));
+         }},
+        {"a megabyte's shared string shown in two hundred cells",
+         [](const fs::path& f) {
+             office_test::workbook_spec w;
+             std::string row = "<row r=\"1\">";
+             for (int i = 0; i < 200; ++i)
+                 row += "<c t=\"s\"><v>0</v></c>";
+             w.sheets.push_back({"Blad1", row + "</row>", {}});
+             w.shared = {std::string(1 << 20, 'x')};
+             return office_test::write_workbook(f, w);
+         }},
+        {"3.7 million shared strings and one cell",
+         [](const fs::path& f) { return write_with_many_strings(f, 3700000); }, "gelezen 1x1"},
     };
     for (const hostile& c : cases) {
         SCOPED_TRACE(c.why);
@@ -222,8 +226,11 @@ TEST(xlsx_reader, hostile_workbooks_are_refused_within_bounded_memory)
         ASSERT_TRUE(c.make(file));
         EXPECT_LT(fs::file_size(file), 2u << 20);
         const outcome o = read_in_child(file);
-        EXPECT_EQ(o.error, "Het bestand " + file.string() + " is geen leesbaar Excel-bestand.");
+        EXPECT_EQ(o.error, c.read.empty() ? "Het bestand " + file.string() +
+                                                " is geen leesbaar Excel-bestand."
+                                          : c.read);
         EXPECT_LT(o.peak_kb, peak_limit_kb);
+        EXPECT_LT(o.took, time_limit);
     }
 
     // The bounds leave a sheet with its far cells within them as it was.
@@ -239,4 +246,61 @@ TEST(xlsx_reader, hostile_workbooks_are_refused_within_bounded_memory)
     ASSERT_EQ(sheet->rows[0].size(), 16384u);
     EXPECT_EQ(sheet->rows[2][16383].number, 7);
     EXPECT_EQ(sheet->rows[99][1].text, "x");
+}
+
+// A row or a cell without its reference takes the place after the one before it; a later
+// cell at a place taken goes over the earlier one.
+TEST(xlsx_reader, rows_and_cells_without_a_reference_take_the_next_place)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const fs::path file = fs::path(dir.path().toStdString()) / "zonder-r.xlsx";
+    ASSERT_TRUE(office_test::write_workbook(
+        file, one_sheet("<row><c><v>1</v></c><c><v>2</v></c></row>"
+                        "<row r=\"4\"><c r=\"C4\"><v>3</v></c><c><v>4</v></c></row>"
+                        "<row><c t=\"inlineStr\"><is><t>vijf</t></is></c><c r=\"A5\"><v>6</v>"
+                        "</c></row>")));
+    std::string error;
+    const auto sheet = office::read_first_sheet(file, &error);
+    ASSERT_TRUE(sheet) << error;
+    ASSERT_EQ(sheet->rows.size(), 5u);
+    ASSERT_EQ(sheet->rows[0].size(), 4u);
+    struct place
+    {
+        std::size_t row, column;
+        double number;
+    };
+    for (const place& p :
+         {place{0, 0, 1}, place{0, 1, 2}, place{3, 2, 3}, place{3, 3, 4}, place{4, 0, 6}}) {
+        EXPECT_FALSE(sheet->rows[p.row][p.column].empty) << p.row << "," << p.column;
+        EXPECT_EQ(sheet->rows[p.row][p.column].number, p.number) << p.row << "," << p.column;
+    }
+    EXPECT_TRUE(sheet->rows[1][0].empty);
+    EXPECT_TRUE(sheet->rows[4][1].empty);
+}
+
+// Sheets of as many cells as a sheet may have, long as a price list or wide, read whole
+// within the bounds.
+TEST(xlsx_reader, sheets_of_the_most_cells_read_whole_within_bounded_memory)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const fs::path file = fs::path(dir.path().toStdString()) / "groot.xlsx";
+    for (const auto& [rows, columns] : {std::pair<std::size_t, std::size_t>{100000, 20},
+                                        std::pair<std::size_t, std::size_t>{2000, 1000}}) {
+        SCOPED_TRACE(std::to_string(rows) + " rows");
+        ASSERT_TRUE(office_test::write_workbook(file, one_sheet(numbers(rows, columns))));
+        const bounded_child::outcome o = bounded_child::run([&] {
+            std::string error;
+            const auto sheet = office::read_first_sheet(file, &error);
+            if (!sheet) return error;
+            return std::to_string(sheet->rows.size()) + "x" +
+                   std::to_string(sheet->rows[0].size()) + " " +
+                   std::to_string(int(sheet->rows[rows - 1][columns - 1].number));
+        });
+        EXPECT_EQ(o.answer, std::to_string(rows) + "x" + std::to_string(columns) + " " +
+                                std::to_string((rows * 7 + columns - 1) % 1000));
+        EXPECT_LT(o.peak_kb, peak_limit_kb);
+        EXPECT_LT(o.took, time_limit);
+    }
 }

@@ -11,6 +11,10 @@
 #include <chrono>
 #include <fstream>
 #include <memory>
+#include <thread>
+
+#include <csignal>
+#include <unistd.h>
 
 namespace {
 
@@ -74,6 +78,31 @@ TEST_F(file_print, a_print_command_that_is_missing_refuses_or_hangs_prints_nothi
     const auto start = std::chrono::steady_clock::now();
     EXPECT_EQ(printsurface::print_file(p, pdf, ""), file_print_result::refused);
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(15));
+}
+
+// A print command that hands the job to a process of its own and hangs: at the limit both
+// end, not the command alone.
+TEST_F(file_print, a_hanging_print_command_ends_with_what_it_started)
+{
+    const fs::path pdf = document("weg.pdf", "%PDF");
+    const fs::path started = root / "kind.pid";
+    printsurface::file_print_programs p = programs;
+    p.lp = script("lp-met-kind", "sleep 30 &\necho $! > '" + started.string() + "'\nwait\n");
+    p.limit = std::chrono::seconds(1);
+    EXPECT_EQ(printsurface::print_file(p, pdf, ""), file_print_result::refused);
+    std::ifstream in(started);
+    pid_t child = 0;
+    ASSERT_TRUE(in >> child);
+    // Ended, not yet reaped by whoever inherited it, is ended too.
+    const auto running = [child] {
+        std::ifstream stat("/proc/" + std::to_string(child) + "/stat");
+        std::string pid, name, state;
+        return stat >> pid >> name >> state && state != "Z";
+    };
+    for (int i = 0; i < 100 && running(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_FALSE(running()) << "the command's child " << child << " still runs";
+    if (running()) ::kill(child, SIGKILL);
 }
 
 TEST_F(file_print, an_office_file_is_made_a_pdf_in_a_folder_of_its_own_then_printed)

@@ -1,7 +1,9 @@
 // Kills a writer of a table in shared use at random moments while another writes, and
 // checks after each kill: no committed row lost, no field or memo other than its last
 // committed value (or the one being written when the kill came), and every tag equal to
-// one built from the records, or the index reported damaged (and then rebuilt).
+// one built from the records, or the index reported damaged (and then rebuilt). Beside
+// it, each writer replaces a large memo of its own row in a second table by one of the same
+// length, again and again: the memo read back after the kill is whole, old or new.
 // Run by hand:  xbase_shared_kill [kills] [seed]      (default 200 kills)
 
 #include "platform/text/strings.h"
@@ -62,12 +64,53 @@ private:
     int fd_;
 };
 
+constexpr std::size_t large_memo = 32 * 1024 * 1024;
+
+// The large memo a token stands for: the token, then one letter, another for a token ending
+// in "b", so that the head of one and the tail of the other never read as either.
+std::string large_text(const std::string& token)
+{
+    const bool second = token.ends_with('b');
+    std::string s(large_memo, second ? 'y' : 'x');
+    s.replace(0, token.size(), token);
+    return s;
+}
+
+// The two texts a writer puts in turn, the first already there when it starts: each
+// change replaces a text by one of the same length.
+std::string large_token(const std::string& who, int turn)
+{
+    return who + (turn % 2 == 0 ? "a" : "b");
+}
+
+// The large memos' table: one row per writer, row 1 "S", row 2 "V", each holding its
+// writer's first text.
+void make_large_table(const fs::path& p)
+{
+    table::create(p, parse_field_list("who C(1); big M"));
+    open_options o;
+    o.mode = open_mode::exclusive;
+    auto t = table::open(p, o);
+    for (const char* who : {"S", "V"}) {
+        t->append_blank();
+        t->set("who", value(who));
+        t->set("big", value(large_text(large_token(who, 0))));
+    }
+}
+
 // Writes rows of `who` until `stop` is readable (or forever); ids from `first_id`. Says so
-// on `ready` (when given) once the table is open.
-void writer(const fs::path& table_file, const fs::path& log, const std::string& who, long first_id,
-            unsigned seed, int stop, int ready = -1)
+// on `ready` (when given) once the tables are open.
+void writer(const fs::path& table_file, const fs::path& large_file, const fs::path& log,
+            const std::string& who, long first_id, unsigned seed, int stop, int ready = -1)
 {
     auto t = table::open(table_file);
+    auto large = table::open(large_file);
+    large->go(who == "S" ? 1 : 2);
+    // Made once: the time goes to writing them.
+    std::map<std::string, value> large_texts;
+    for (int turn = 0; turn < 2; ++turn)
+        large_texts.emplace(large_token(who, turn), value(large_text(large_token(who, turn))));
+    int turn = 0;
     if (ready >= 0) (void)!::write(ready, "x", 1);
     journal j(log);
     std::mt19937 rng(seed);
@@ -104,6 +147,13 @@ void writer(const fs::path& table_file, const fs::path& log, const std::string& 
         std::string memo = who + std::to_string(id) + "-" + std::to_string(rng());
         memo.append(rng() % 200, static_cast<char>('a' + rng() % 26));
         change(id, "notes", memo);
+        for (int k = 0; k < 2; ++k) {
+            const std::string token = large_token(who, ++turn);
+            j.put('I', 0, "big", token);
+            large->set("big", large_texts[token]);
+            large->flush();
+            j.put('C', 0, "big", token);
+        }
         for (int k = 0; k < 2; ++k) {
             auto it = recno_of.begin();
             std::advance(it, static_cast<long>(rng() % recno_of.size()));
@@ -167,6 +217,7 @@ struct figures
     int tags_wrong = 0;   // a tag that disagrees with the records, not reported
     int rows_lost = 0;    // committed rows missing
     int fields_wrong = 0; // a field (memo included) holding neither committed nor pending
+    int large_torn = 0;   // a large memo neither its committed nor its pending text
     long rows = 0;
 };
 
@@ -277,6 +328,28 @@ void check(const fs::path& p, const std::map<std::string, std::map<long, row>>& 
     table::open(p, x)->replace_tags(kill_tags());
 }
 
+void check_large(const fs::path& p, const std::map<std::string, std::map<long, row>>& journals,
+                 figures& fig)
+{
+    auto t = table::open(p);
+    for (const std::string who : {"S", "V"}) {
+        row r;
+        if (auto j = journals.find(who); j != journals.end())
+            if (auto it = j->second.find(0); it != j->second.end()) r = it->second;
+        t->go(who == "S" ? 1 : 2);
+        const std::string have = t->get("big").as_string();
+        auto c = r.committed.find("big");
+        const std::string was =
+            large_text(c != r.committed.end() ? c->second : large_token(who, 0));
+        if (have == was || (r.pending_field == "big" && have == large_text(r.pending_value)))
+            continue;
+        ++fig.large_torn;
+        std::fprintf(stderr,
+                     "%s: large memo of %zu bytes starting '%.12s' is neither old nor new\n",
+                     who.c_str(), have.size(), have.c_str());
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -294,19 +367,25 @@ int main(int argc, char** argv)
         o.mode = open_mode::exclusive;
         table::open(p, o)->replace_tags(kill_tags());
     }
+    const fs::path large = dir / "b.dbf";
     std::mt19937 rng(seed);
     figures fig;
     std::map<std::string, std::map<long, row>> journals;
     for (int k = 0; k < kills; ++k) {
         int stop[2], ready[2];
         if (::pipe(stop) != 0 || ::pipe(ready) != 0) return 2;
+        // Fresh each round: its memo file would otherwise grow by every replace.
+        fs::remove(large);
+        fs::remove(dir / "b.fpt");
+        make_large_table(large);
         const fs::path steady_log = dir / "steady.log", victim_log = dir / "victim.log";
         const pid_t steady = ::fork();
         if (steady == 0) {
             ::close(stop[1]);
             ::close(ready[0]);
             try {
-                writer(p, steady_log, "S", 1 + 100000L * k, seed * 1000 + k, stop[0], ready[1]);
+                writer(p, large, steady_log, "S", 1 + 100000L * k, seed * 1000 + k, stop[0],
+                       ready[1]);
             } catch (const std::exception& e) {
                 std::fprintf(stderr, "steady writer: %s\n", e.what());
                 ::_exit(1);
@@ -329,13 +408,13 @@ int main(int argc, char** argv)
         const pid_t victim = ::fork();
         if (victim == 0) {
             try {
-                writer(p, victim_log, "V", 1 + 100000L * k, seed * 7000 + k, -1);
+                writer(p, large, victim_log, "V", 1 + 100000L * k, seed * 7000 + k, -1);
             } catch (const std::exception& e) {
                 std::fprintf(stderr, "victim: %s\n", e.what());
             }
             ::_exit(0);
         }
-        std::this_thread::sleep_for(std::chrono::microseconds(5000 + rng() % 120000));
+        std::this_thread::sleep_for(std::chrono::microseconds(5000 + rng() % 600000));
         ::kill(victim, SIGKILL);
         int status = 0;
         ::waitpid(victim, &status, 0);
@@ -349,28 +428,30 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "the steady writer failed after kill %d\n", k + 1);
             return 1;
         }
-        for (const auto& [id, r] : read_journal(steady_log))
-            journals["S"][id] = r;
+        std::map<std::string, std::map<long, row>> large_journals;
+        for (auto [id, r] : read_journal(steady_log))
+            (id == 0 ? large_journals : journals)["S"][id] = std::move(r);
         bool cut = false;
-        for (const auto& [id, r] : read_journal(victim_log)) {
-            journals["V"][id] = r;
+        for (auto [id, r] : read_journal(victim_log)) {
             cut = cut || !r.pending_field.empty();
+            (id == 0 ? large_journals : journals)["V"][id] = std::move(r);
         }
         if (cut) ++fig.interrupted;
         fs::remove(steady_log);
         fs::remove(victim_log);
         check(p, journals, fig);
+        check_large(large, large_journals, fig);
         if ((k + 1) % 20 == 0)
             std::printf("%d kills: %ld rows, %d reported and rebuilt, %d tags wrong, %d rows "
-                        "lost, %d fields wrong\n",
+                        "lost, %d fields wrong, %d large memos torn\n",
                         fig.kills, fig.rows, fig.reported, fig.tags_wrong, fig.rows_lost,
-                        fig.fields_wrong);
+                        fig.fields_wrong, fig.large_torn);
     }
     std::printf("kills %d (%d within a change), rows %ld, index reported damaged at the next "
                 "open and rebuilt %d, tags wrong unreported %d, committed rows lost %d, fields "
-                "or memos wrong %d\n",
+                "or memos wrong %d, large memos replaced by one of the same length torn %d\n",
                 fig.kills, fig.interrupted, fig.rows, fig.reported, fig.tags_wrong, fig.rows_lost,
-                fig.fields_wrong);
+                fig.fields_wrong, fig.large_torn);
     fs::remove_all(dir);
-    return fig.tags_wrong + fig.rows_lost + fig.fields_wrong == 0 ? 0 : 1;
+    return fig.tags_wrong + fig.rows_lost + fig.fields_wrong + fig.large_torn == 0 ? 0 : 1;
 }

@@ -267,37 +267,71 @@ TEST_F(table_records, raw_bytes_are_put_back_as_they_were)
     EXPECT_EQ(again->get("m").as_string(), "memo");
 }
 
-TEST_F(table_records, memo_blocks_are_reused_when_the_text_fits_and_compacted_on_pack)
+// A replaced memo goes to new blocks whatever its length, in either use: the blocks of the
+// text it replaces keep every byte (a writer cut off inside the write leaves the old text
+// whole, never the new head before the old tail), and the pack wins them back.
+TEST_F(table_records, a_replaced_memo_leaves_the_old_blocks_whole_until_the_pack)
 {
-    auto p = make("a.dbf", "k N(2); m M");
-    auto t = open_exclusive(p);
     const std::string long_text(500, 'x');
-    for (int i = 0; i < 3; ++i) {
-        t->append_blank();
-        t->set("k", value(i));
-        t->set("m", value(long_text));
+    struct replace
+    {
+        const char* why;
+        std::string text;
+    };
+    const replace replaces[] = {
+        {"same length", std::string(500, 'z')},
+        {"shorter", "kort"},
+        {"longer", std::string(2000, 'y')},
+    };
+    for (const open_mode mode : {open_mode::exclusive, open_mode::shared}) {
+        auto p = make("a.dbf", "k N(2); m M");
+        std::vector<std::string> want;
+        {
+            auto t = open_exclusive(p);
+            for (int i = 0; i < 3; ++i) {
+                t->append_blank();
+                t->set("k", value(i));
+                t->set("m", value(long_text));
+                want.push_back(long_text);
+            }
+        }
+        const std::string before = bytes_of(file("a.fpt"));
+        ASSERT_EQ(before.size(), 512u + 3 * 512u); // 508 bytes take 8 blocks of 64
+        open_options o;
+        o.mode = mode;
+        auto t = table::open(p, o);
+        for (const auto& r : replaces) {
+            t->go(2);
+            t->set("m", value(r.text));
+            t->flush();
+            want[1] = r.text;
+            const std::string now = bytes_of(file("a.fpt"));
+            EXPECT_GT(now.size(), before.size()) << r.why;
+            // Past the header, whose next free block moves on.
+            EXPECT_TRUE(now.compare(512, before.size() - 512, before, 512) == 0)
+                << r.why << ": the old blocks were written over";
+            EXPECT_EQ(t->get("m").as_string(), r.text) << r.why;
+        }
+        t.reset();
+        t = open_exclusive(p);
+        for (int n = 1; n <= 3; ++n) {
+            t->go(n);
+            EXPECT_EQ(t->get("m").as_string(), want[static_cast<std::size_t>(n - 1)]) << n;
+        }
+        t->go(1);
+        t->remove();
+        t->pack();
+        ASSERT_EQ(t->reccount(), 2);
+        t->go(1);
+        EXPECT_EQ(t->get("m").as_string(), std::string(2000, 'y'));
+        t->go(2);
+        EXPECT_EQ(t->get("m").as_string(), long_text);
+        t.reset();
+        EXPECT_EQ(std::filesystem::file_size(file("a.fpt")), 512u + 2048u + 512u);
+        std::filesystem::remove(p);
+        std::filesystem::remove(file("a.fpt"));
+        std::filesystem::remove(file("a.cdx"));
     }
-    t->flush();
-    const auto size_after_three = std::filesystem::file_size(file("a.fpt"));
-    EXPECT_EQ(size_after_three, 512u + 3 * 512u); // 508 bytes take 8 blocks of 64
-
-    t->go(2);
-    t->set("m", value("short"));
-    EXPECT_EQ(std::filesystem::file_size(file("a.fpt")), size_after_three);
-    t->set("m", value(std::string(2000, 'y'))); // no longer fits: appended
-    EXPECT_GT(std::filesystem::file_size(file("a.fpt")), size_after_three);
-    EXPECT_EQ(t->get("m").as_string(), std::string(2000, 'y'));
-
-    t->go(1);
-    t->remove();
-    t->pack();
-    EXPECT_EQ(t->reccount(), 2);
-    t->go(1);
-    EXPECT_DOUBLE_EQ(t->get("k").as_number(), 1);
-    EXPECT_EQ(t->get("m").as_string(), std::string(2000, 'y'));
-    t->go(2);
-    EXPECT_EQ(t->get("m").as_string(), long_text);
-    EXPECT_EQ(std::filesystem::file_size(file("a.fpt")), 512u + 2048u + 512u);
 }
 
 TEST_F(table_records, memos_read_in_a_row_show_every_rewrite_before_and_after_a_flush)
@@ -328,7 +362,7 @@ TEST_F(table_records, memos_read_in_a_row_show_every_rewrite_before_and_after_a_
         std::string text;
     };
     const change changes[] = {
-        {5, "kort"},                   // fits its block
+        {5, "kort"},                   // shorter than its old text
         {6, std::string(300, 'v')},    // new blocks at the end
         {399, std::string(90000, 'w')} // past anything read ahead
     };

@@ -7,9 +7,12 @@
 #include <curl/curl.h>
 
 #include <cctype>
+#include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <string_view>
 
 namespace net::detail {
@@ -130,5 +133,38 @@ private:
     std::unique_ptr<curl_slist, list_deleter> headers_;
     char error_[CURL_ERROR_SIZE] = {};
 };
+
+// Where an answer goes, and how much of it may come.
+struct sink
+{
+    std::string* body = nullptr;
+    std::FILE* file = nullptr;
+    std::uint64_t bound = 0, received = 0;
+    bool over = false;
+};
+
+inline size_t to_sink(char* data, size_t size, size_t count, void* out)
+{
+    auto& s = *static_cast<sink*>(out);
+    const std::size_t n = size * count;
+    s.received += n;
+    if (s.received > s.bound) {
+        s.over = true;
+        return 0;
+    }
+    if (s.body) {
+        s.body->append(data, n);
+        return n;
+    }
+    return std::fwrite(data, 1, n, s.file);
+}
+
+inline void bound_answer(const transfer& t, sink& s)
+{
+    curl_easy_setopt(t.get(), CURLOPT_WRITEFUNCTION, to_sink);
+    curl_easy_setopt(t.get(), CURLOPT_WRITEDATA, &s);
+    // A Content-Length past the bound is refused before any of the body comes.
+    curl_easy_setopt(t.get(), CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(s.bound));
+}
 
 } // namespace net::detail
