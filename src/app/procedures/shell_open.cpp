@@ -1,10 +1,16 @@
 #include "app/procedures/shell_open.h"
 
 #include "app/procedures/error_resume.h"
+#include "app/procedures/questions.h"
 #include "platform/files/lookup.h"
 
 #include <QDesktopServices>
+#include <QElapsedTimer>
+#include <QFile>
 #include <QMimeDatabase>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QThread>
 #include <QUrl>
 
 #include <array>
@@ -51,13 +57,46 @@ QUrl target_of(std::string_view file, std::string_view folder)
 
 } // namespace
 
+bool hand_to_desktop(const fs::path& path)
+{
+    // The opener's exit status, written by the shell that runs it: the opener may go on
+    // running as the program it started, or end at once when it found none.
+    QTemporaryDir status_folder;
+    if (!status_folder.isValid()) return false;
+    const QString status = status_folder.filePath(QStringLiteral("status"));
+    if (!QProcess::startDetached(
+            QStringLiteral("/bin/sh"),
+            {QStringLiteral("-c"),
+             QStringLiteral("xdg-open \"$1\" >/dev/null 2>&1; echo $? > \"$2\""),
+             QStringLiteral("sh"), QString::fromStdString(path.string()), status}))
+        return false;
+    QElapsedTimer waited;
+    waited.start();
+    while (waited.elapsed() < 2000) {
+        QFile f(status);
+        if (f.open(QIODevice::ReadOnly))
+            if (const QByteArray code = f.readAll().trimmed(); !code.isEmpty()) return code == "0";
+        QThread::msleep(50);
+    }
+    return true;
+}
+
 void shellexec(std::string_view /*action*/, std::string_view file, std::string_view /*parameters*/,
                std::string_view folder)
 {
     errorresume resume;
     run_handled([&] {
-        if (const QUrl url = target_of(file, folder); url.isValid())
+        const QUrl url = target_of(file, folder);
+        if (!url.isValid()) return;
+        if (!url.isLocalFile()) {
             QDesktopServices::openUrl(url);
+            return;
+        }
+        const std::string path = url.toLocalFile().toStdString();
+        if (!hand_to_desktop(path))
+            xakkoord(path + "\rDit kan op deze computer niet worden geopend: er is geen "
+                            "programma voor ingesteld.",
+                     "Openen", 48);
     });
 }
 

@@ -3,14 +3,20 @@
 // A program is never started this way: files that the desktop would run (programs,
 // scripts, launchers) and links other than web and mail links are passed over.
 
+#include <filesystem>
 #include <string_view>
 
 namespace tarnok {
 
 // The action is always "open" (the default "Open"); the parameters are not passed on, as
 // a document opened by the desktop takes none. A relative file is found in `folder` when
-// one is given. Every failure is ignored.
+// one is given. A file or folder the desktop has no program for is said, with its place;
+// other failures are ignored.
 void shellexec(std::string_view action, std::string_view file, std::string_view parameters = {},
                std::string_view folder = {});
+
+// A local file or folder handed to the desktop's opener (`xdg-open`); false when it could
+// not start or ended at once with a failure.
+bool hand_to_desktop(const std::filesystem::path& path);
 
 } // namespace tarnok

@@ -2,6 +2,7 @@
 #include "app/procedures/service_start.h"
 #include "app/procedures/shell_open.h"
 #include "gui_application.h"
+#include "platform/ui/scripted_prompter.h"
 
 #include <QDesktopServices>
 #include <QElapsedTimer>
@@ -128,12 +129,44 @@ public slots:
     void open(const QUrl& url) { opened.push_back(url); }
 };
 
+// The desktop's opener of the test: records what it is given and ends with `code`, on the
+// path while it lives.
+class stand_in_opener
+{
+public:
+    stand_in_opener(const fs::path& folder, int code)
+        : opened_(folder / "geopend.txt"), path_(qgetenv("PATH"))
+    {
+        fs::create_directories(folder / "bin");
+        std::ofstream(folder / "bin" / "xdg-open")
+            << "#!/bin/sh\necho \"$1\" >> '" << opened_.string() << "'\nexit " << code << "\n";
+        fs::permissions(folder / "bin" / "xdg-open", fs::perms::owner_all);
+        qputenv("PATH", QByteArray::fromStdString((folder / "bin").string()) + ":" + path_);
+    }
+    ~stand_in_opener() { qputenv("PATH", path_); }
+    stand_in_opener(const stand_in_opener&) = delete;
+    stand_in_opener& operator=(const stand_in_opener&) = delete;
+    std::vector<std::string> opened() const
+    {
+        std::vector<std::string> lines;
+        std::ifstream in(opened_);
+        for (std::string l; std::getline(in, l);)
+            lines.push_back(l);
+        return lines;
+    }
+
+private:
+    fs::path opened_;
+    QByteArray path_;
+};
+
 TEST_F(service_start, shellexec_opens_documents_folders_and_web_links_only)
 {
     test_gui_application();
     url_sink sink;
     for (const char* scheme : {"file", "https", "http", "mailto", "ftp", "smb"})
         QDesktopServices::setUrlHandler(scheme, &sink, "open");
+    const stand_in_opener opener(root_ / "opener", 0);
     std::ofstream(root_ / "doc.txt") << "tekst";
     std::ofstream(root_ / "run.desktop") << "[Desktop Entry]\nType=Application\nExec=true\n";
 
@@ -152,15 +185,37 @@ TEST_F(service_start, shellexec_opens_documents_folders_and_web_links_only)
 
     for (const char* scheme : {"file", "https", "http", "mailto", "ftp", "smb"})
         QDesktopServices::unsetUrlHandler(scheme);
-    ASSERT_EQ(sink.opened.size(), 6u);
-    EXPECT_EQ(sink.opened[0],
-              QUrl::fromLocalFile(QString::fromStdString((root_ / "doc.txt").string())));
-    EXPECT_EQ(sink.opened[1], sink.opened[0]);
-    EXPECT_EQ(sink.opened[2], QUrl::fromLocalFile(QString::fromStdString(root_.string())));
-    EXPECT_EQ(sink.opened[3].toString(), "https://www.example.nl/help");
-    EXPECT_EQ(sink.opened[4].scheme(), "http");
-    EXPECT_EQ(sink.opened[5].scheme(), "mailto");
+    // Files and folders go to the desktop's opener, links to the desktop's handler.
+    const std::string doc = (root_ / "doc.txt").string();
+    EXPECT_EQ(opener.opened(), (std::vector<std::string>{doc, doc, root_.string()}));
+    ASSERT_EQ(sink.opened.size(), 3u);
+    EXPECT_EQ(sink.opened[0].toString(), "https://www.example.nl/help");
+    EXPECT_EQ(sink.opened[1].scheme(), "http");
+    EXPECT_EQ(sink.opened[2].scheme(), "mailto");
     EXPECT_FALSE(fs::exists(service_ / "fabr" / "args.txt"));
+}
+
+// An opener that finds no program for the file (xdg-open's "no method available", 3) or
+// whose program fails (4): the user is told where the file is.
+TEST_F(service_start, a_file_the_desktop_cannot_open_is_said_with_its_place)
+{
+    ui::scripted_prompter prompts;
+    ui::scoped_prompter installed{prompts};
+    std::ofstream(root_ / "werkmap.xlsx") << "x";
+    for (int code : {3, 4}) {
+        SCOPED_TRACE(code);
+        const stand_in_opener opener(root_ / ("opener" + std::to_string(code)), code);
+        prompts.questions.clear();
+        prompts.answer(ui::button::ok);
+        tarnok::shellexec("open", (root_ / "werkmap.xlsx").string());
+        ASSERT_EQ(prompts.questions.size(), 1u);
+        EXPECT_EQ(prompts.questions[0].text,
+                  (root_ / "werkmap.xlsx").string() +
+                      "\rDit kan op deze computer niet worden geopend: er is geen programma "
+                      "voor ingesteld.");
+        EXPECT_EQ(prompts.questions[0].title, "Openen");
+        EXPECT_EQ(opener.opened().size(), 1u);
+    }
 }
 
 } // namespace
