@@ -81,22 +81,22 @@ bool hand_to_desktop(const fs::path& path)
     return true;
 }
 
+void desktop_file_handler::open(const QUrl& url)
+{
+    const std::string path = url.toLocalFile().toStdString();
+    if (!hand_to_desktop(path))
+        xakkoord(path + "\rDit kan op deze computer niet worden geopend: er is geen programma "
+                        "voor ingesteld.",
+                 "Openen", 48);
+}
+
 void shellexec(std::string_view /*action*/, std::string_view file, std::string_view /*parameters*/,
                std::string_view folder)
 {
     errorresume resume;
     run_handled([&] {
-        const QUrl url = target_of(file, folder);
-        if (!url.isValid()) return;
-        if (!url.isLocalFile()) {
+        if (const QUrl url = target_of(file, folder); url.isValid())
             QDesktopServices::openUrl(url);
-            return;
-        }
-        const std::string path = url.toLocalFile().toStdString();
-        if (!hand_to_desktop(path))
-            xakkoord(path + "\rDit kan op deze computer niet worden geopend: er is geen "
-                            "programma voor ingesteld.",
-                     "Openen", 48);
     });
 }
 

@@ -166,7 +166,6 @@ TEST_F(service_start, shellexec_opens_documents_folders_and_web_links_only)
     url_sink sink;
     for (const char* scheme : {"file", "https", "http", "mailto", "ftp", "smb"})
         QDesktopServices::setUrlHandler(scheme, &sink, "open");
-    const stand_in_opener opener(root_ / "opener", 0);
     std::ofstream(root_ / "doc.txt") << "tekst";
     std::ofstream(root_ / "run.desktop") << "[Desktop Entry]\nType=Application\nExec=true\n";
 
@@ -185,13 +184,14 @@ TEST_F(service_start, shellexec_opens_documents_folders_and_web_links_only)
 
     for (const char* scheme : {"file", "https", "http", "mailto", "ftp", "smb"})
         QDesktopServices::unsetUrlHandler(scheme);
-    // Files and folders go to the desktop's opener, links to the desktop's handler.
-    const std::string doc = (root_ / "doc.txt").string();
-    EXPECT_EQ(opener.opened(), (std::vector<std::string>{doc, doc, root_.string()}));
-    ASSERT_EQ(sink.opened.size(), 3u);
-    EXPECT_EQ(sink.opened[0].toString(), "https://www.example.nl/help");
-    EXPECT_EQ(sink.opened[1].scheme(), "http");
-    EXPECT_EQ(sink.opened[2].scheme(), "mailto");
+    ASSERT_EQ(sink.opened.size(), 6u);
+    EXPECT_EQ(sink.opened[0],
+              QUrl::fromLocalFile(QString::fromStdString((root_ / "doc.txt").string())));
+    EXPECT_EQ(sink.opened[1], sink.opened[0]);
+    EXPECT_EQ(sink.opened[2], QUrl::fromLocalFile(QString::fromStdString(root_.string())));
+    EXPECT_EQ(sink.opened[3].toString(), "https://www.example.nl/help");
+    EXPECT_EQ(sink.opened[4].scheme(), "http");
+    EXPECT_EQ(sink.opened[5].scheme(), "mailto");
     EXPECT_FALSE(fs::exists(service_ / "fabr" / "args.txt"));
 }
 
@@ -199,9 +199,18 @@ TEST_F(service_start, shellexec_opens_documents_folders_and_web_links_only)
 // whose program fails (4): the user is told where the file is.
 TEST_F(service_start, a_file_the_desktop_cannot_open_is_said_with_its_place)
 {
+    test_gui_application();
+    tarnok::desktop_file_handler handler;
+    QDesktopServices::setUrlHandler("file", &handler, "open");
     ui::scripted_prompter prompts;
     ui::scoped_prompter installed{prompts};
     std::ofstream(root_ / "werkmap.xlsx") << "x";
+    {
+        const stand_in_opener opener(root_ / "opener0", 0);
+        tarnok::shellexec("open", (root_ / "werkmap.xlsx").string());
+        EXPECT_EQ(opener.opened(), std::vector<std::string>{(root_ / "werkmap.xlsx").string()});
+        EXPECT_TRUE(prompts.questions.empty()) << "shown: nothing to say";
+    }
     for (int code : {3, 4}) {
         SCOPED_TRACE(code);
         const stand_in_opener opener(root_ / ("opener" + std::to_string(code)), code);
@@ -216,6 +225,7 @@ TEST_F(service_start, a_file_the_desktop_cannot_open_is_said_with_its_place)
         EXPECT_EQ(prompts.questions[0].title, "Openen");
         EXPECT_EQ(opener.opened().size(), 1u);
     }
+    QDesktopServices::unsetUrlHandler("file");
 }
 
 } // namespace
