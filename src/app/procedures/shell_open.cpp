@@ -10,11 +10,12 @@
 #include <QMimeDatabase>
 #include <QProcess>
 #include <QTemporaryDir>
-#include <QThread>
+#include <QTimer>
 #include <QUrl>
 
 #include <array>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <system_error>
 
@@ -57,37 +58,42 @@ QUrl target_of(std::string_view file, std::string_view folder)
 
 } // namespace
 
-bool hand_to_desktop(const fs::path& path)
+bool hand_to_desktop(const fs::path& path, const QString& status)
 {
-    // The opener's exit status, written by the shell that runs it: the opener may go on
-    // running as the program it started, or end at once when it found none.
-    QTemporaryDir status_folder;
-    if (!status_folder.isValid()) return false;
-    const QString status = status_folder.filePath(QStringLiteral("status"));
-    if (!QProcess::startDetached(
-            QStringLiteral("/bin/sh"),
-            {QStringLiteral("-c"),
-             QStringLiteral("xdg-open \"$1\" >/dev/null 2>&1; echo $? > \"$2\""),
-             QStringLiteral("sh"), QString::fromStdString(path.string()), status}))
-        return false;
-    QElapsedTimer waited;
-    waited.start();
-    while (waited.elapsed() < 2000) {
-        QFile f(status);
-        if (f.open(QIODevice::ReadOnly))
-            if (const QByteArray code = f.readAll().trimmed(); !code.isEmpty()) return code == "0";
-        QThread::msleep(50);
-    }
-    return true;
+    return QProcess::startDetached(
+        QStringLiteral("/bin/sh"),
+        {QStringLiteral("-c"), QStringLiteral("xdg-open \"$1\" >/dev/null 2>&1; echo $? > \"$2\""),
+         QStringLiteral("sh"), QString::fromStdString(path.string()), status});
 }
 
 void desktop_file_handler::open(const QUrl& url)
 {
     const std::string path = url.toLocalFile().toStdString();
-    if (!hand_to_desktop(path))
+    const auto tell = [path] {
         xakkoord(path + "\rDit kan op deze computer niet worden geopend: er is geen programma "
                         "voor ingesteld.",
                  "Openen", 48);
+    };
+    // The opener's exit status is watched, not waited for: it may go on running as the
+    // program it started, or end with a failure when it found none, however slowly.
+    auto folder = std::make_shared<QTemporaryDir>();
+    const QString status = folder->filePath(QStringLiteral("status"));
+    if (!folder->isValid() || !hand_to_desktop(path, status)) {
+        tell();
+        return;
+    }
+    auto* watch = new QTimer(this);
+    auto waited = std::make_shared<QElapsedTimer>();
+    waited->start();
+    connect(watch, &QTimer::timeout, this, [watch, folder, status, waited, tell] {
+        QFile f(status);
+        const QByteArray code = f.open(QIODevice::ReadOnly) ? f.readAll().trimmed() : QByteArray();
+        if (code.isEmpty() && waited->elapsed() < 120000) return;
+        watch->stop();
+        watch->deleteLater();
+        if (!code.isEmpty() && code != "0") tell();
+    });
+    watch->start(100);
 }
 
 void shellexec(std::string_view /*action*/, std::string_view file, std::string_view /*parameters*/,

@@ -4,6 +4,7 @@
 // scripts, launchers) and links other than web and mail links are passed over.
 
 #include <QObject>
+#include <QString>
 #include <QUrl>
 
 #include <filesystem>
@@ -18,13 +19,13 @@ namespace tarnok {
 void shellexec(std::string_view action, std::string_view file, std::string_view parameters = {},
                std::string_view folder = {});
 
-// A local file or folder handed to the desktop's opener (`xdg-open`); false when it could
-// not start or ended at once with a failure.
-bool hand_to_desktop(const std::filesystem::path& path);
+// A local file or folder handed to the desktop's opener (`xdg-open`), whose exit status is
+// written to the file `status` when it ends; false when it could not start.
+bool hand_to_desktop(const std::filesystem::path& path, const QString& status);
 
 // The handler of "file" links the program installs (QDesktopServices::setUrlHandler with
 // the slot "open"): the desktop's opener, and a message naming the file or folder when the
-// desktop has no program for it.
+// desktop has no program for it, told when the opener ends with a failure.
 class desktop_file_handler : public QObject
 {
     Q_OBJECT

@@ -6,6 +6,7 @@
 
 #include <QDesktopServices>
 #include <QElapsedTimer>
+#include <QTest>
 #include <QThread>
 #include <QUrl>
 
@@ -208,6 +209,7 @@ TEST_F(service_start, a_file_the_desktop_cannot_open_is_said_with_its_place)
     {
         const stand_in_opener opener(root_ / "opener0", 0);
         tarnok::shellexec("open", (root_ / "werkmap.xlsx").string());
+        QTest::qWait(1500);
         EXPECT_EQ(opener.opened(), std::vector<std::string>{(root_ / "werkmap.xlsx").string()});
         EXPECT_TRUE(prompts.questions.empty()) << "shown: nothing to say";
     }
@@ -217,6 +219,10 @@ TEST_F(service_start, a_file_the_desktop_cannot_open_is_said_with_its_place)
         prompts.questions.clear();
         prompts.answer(ui::button::ok);
         tarnok::shellexec("open", (root_ / "werkmap.xlsx").string());
+        QElapsedTimer waited;
+        waited.start();
+        while (prompts.questions.empty() && waited.elapsed() < 10000)
+            QTest::qWait(50);
         ASSERT_EQ(prompts.questions.size(), 1u);
         EXPECT_EQ(prompts.questions[0].text,
                   (root_ / "werkmap.xlsx").string() +
