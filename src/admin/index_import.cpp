@@ -106,18 +106,69 @@ xbase::table& locked_table(xbase::session& s, const fs::path& data_folder, const
     return t;
 }
 
-// The publisher's rows of the locked table replaced by the delivered ones.
-void replace_rows(xbase::table& t, const delivered& d)
+// What replace_rows changed in a table so far, to take it back.
+struct replaced
+{
+    std::vector<long> removed, appended;
+};
+
+// The publisher's rows of the locked table replaced by the delivered ones; `done` follows
+// every change, also when a write throws halfway.
+void replace_rows(xbase::table& t, const delivered& d, replaced& done)
 {
     t.clear_filter();
     for (t.go_top(); !t.eof(); t.skip())
-        if (text::alltrim(t.get("indexcode").as_string()) < "50") t.remove();
+        if (text::alltrim(t.get("indexcode").as_string()) < "50") {
+            t.remove();
+            done.removed.push_back(t.recno());
+        }
     for (const auto& row : d.rows) {
         t.append_blank();
+        done.appended.push_back(t.recno());
         for (const auto& [name, v] : row)
             if (t.has_field(name)) t.set(name, v);
     }
     t.flush();
+}
+
+// The table as replace_rows found it; false when that too fails.
+bool put_back(xbase::table& t, const replaced& done) noexcept
+{
+    try {
+        for (long n : done.appended) {
+            t.go(n);
+            t.remove();
+        }
+        for (long n : done.removed) {
+            t.go(n);
+            t.recall();
+        }
+        t.flush();
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+// Both tables replaced, or, when either fails, both as they were.
+void replace_both(xbase::table& codes_table, const delivered& codes, xbase::table& values_table,
+                  const delivered& values)
+{
+    replaced codes_done, values_done;
+    const xbase::table* writing = &codes_table;
+    try {
+        replace_rows(codes_table, codes, codes_done);
+        writing = &values_table;
+        replace_rows(values_table, values, values_done);
+    } catch (const std::exception&) {
+        std::string why = "De tabel " + writing->path().string() + " kan niet worden geschreven.";
+        for (auto [t, done] :
+             {std::pair{&values_table, &values_done}, std::pair{&codes_table, &codes_done}})
+            if (!put_back(*t, *done))
+                why += "\r\nDe tabel " + t->path().string() +
+                       " kan niet worden teruggezet; herhaal het bijwerken.";
+        throw refused(why);
+    }
 }
 
 } // namespace
@@ -159,8 +210,7 @@ bool impindexrisico(index_import_context& c)
         xbase::table& value_table =
             locked_table(c.session, c.data_folder, "stanpl51", "stanpl41", "stanpl51", values);
         const unlock values_held{value_table};
-        replace_rows(code_table, codes);
-        replace_rows(value_table, values);
+        replace_both(code_table, codes, value_table, values);
     } catch (const refused& r) {
         xakkoord("De indexcijfers zijn niet bijgewerkt.\r\n" + r.reason, "", 48);
         zetmessage();

@@ -246,6 +246,11 @@ bool make_working_copy(backup_host& host, const std::string& source, const std::
                        const std::string& shown)
 {
     host.zetmessage("Bestek openen");
+    // A temp folder that could not be made (its parent is another user's) is no damaged
+    // document: the copy would fail for a folder that is not there.
+    std::error_code there;
+    if (!fs::is_directory(fs::path(work).parent_path(), there))
+        return temp_folder_not_writable(shown, work);
     bool unpacked = false;
     if (zipfll* zip = host.zip()) {
         unpacked = !zip->uitpakken(source, work, ext_upper(source) == "ZPD").empty();

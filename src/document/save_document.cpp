@@ -2,6 +2,7 @@
 
 #include "app/procedures/plain_save_box.h"
 #include "app/procedures/questions.h"
+#include "app/procedures/replace_question.h"
 #include "document/bestek.h"
 #include "document/container.h"
 #include "document/database_store.h"
@@ -540,6 +541,7 @@ bool savebestekas(backup_host& host, const std::string& tcaction)
         return false;
     };
     if (target.empty()) return back();
+    const std::string chosen = target;
     target = remove_bangs(target);
     host.statusbarzeticon(2);
     icon = true;
@@ -549,7 +551,7 @@ bool savebestekas(backup_host& host, const std::string& tcaction)
 
     bool unpacked = host.files().isnietgeziptopslaan;
     const dispatch d = export_for(host, target, unpacked);
-    if (d.stop) return back();
+    if (d.stop || !may_replace(target, chosen, "Bestek opslaan als")) return back();
     if (!d.writer.empty()) {
         if (const format_call* writer = find_format(d.writer))
             (*writer)(host, target);

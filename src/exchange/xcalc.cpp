@@ -63,8 +63,8 @@ struct source
 class xcalc_reader
 {
 public:
-    xcalc_reader(imported_estimate& f, const foreign_rows& items, const std::optional<foreign_rows>& bron,
-                 const std::optional<foreign_rows>& lines)
+    xcalc_reader(imported_estimate& f, const foreign_rows& items,
+                 const std::optional<foreign_rows>& bron, const std::optional<foreign_rows>& lines)
         : f_(f), items_(items), bron_(bron), lines_(lines)
     {
     }
@@ -76,7 +76,8 @@ public:
         f_.widen_columns();
         general_data();
         long done = 0;
-        const double total = static_cast<double>(items_.rows.size() + (lines_ ? lines_->rows.size() : 0));
+        const double total =
+            static_cast<double>(items_.rows.size() + (lines_ ? lines_->rows.size() : 0));
         for (const auto& r : items_.rows) {
             f_.step(static_cast<double>(++done), total);
             item(r);
@@ -316,8 +317,9 @@ std::optional<estimate_engine_steps> impxcalc(const estimate_context& c, documen
         refuse_estimate(file);
         return std::nullopt;
     }
-    auto companion = [&](const char* name, std::initializer_list<const char*> needed)
-        -> std::optional<foreign_rows> {
+    auto companion =
+        [&](const char* name,
+            std::initializer_list<const char*> needed) -> std::optional<foreign_rows> {
         const fs::path p = xcalc_table(folder, name);
         std::optional<foreign_rows> rows;
         if (!p.empty()) rows = read_foreign(c.session, p.string(), needed);
@@ -337,9 +339,16 @@ std::optional<estimate_engine_steps> impxcalc(const estimate_context& c, documen
 
 namespace {
 
+// A replacement that failed and could not be undone for every file: what() names each file
+// left new and where its old version is kept.
+struct put_back_error : std::runtime_error
+{
+    using std::runtime_error::runtime_error;
+};
+
 // Each folder file replaced by the new one beside it (".tarnok"); the old ones are kept
 // aside until all are in, and come back when one fails: the folder has all new files or
-// all old ones.
+// all old ones, or put_back_error says which are not.
 void replace_all(const std::vector<std::pair<fs::path, fs::path>>& copies)
 {
     std::error_code ec;
@@ -353,8 +362,14 @@ void replace_all(const std::vector<std::pair<fs::path, fs::path>>& copies)
             fs::rename(file.string() + ".tarnok", file);
         }
     } catch (const std::exception&) {
-        for (auto it = moved.rbegin(); it != moved.rend(); ++it)
+        std::string lost;
+        for (auto it = moved.rbegin(); it != moved.rend(); ++it) {
             fs::rename(aside(*it), *it, ec);
+            if (ec)
+                lost += "Het bestand " + it->string() + " kan niet worden teruggezet. Zoals het " +
+                        "was, staat het in " + aside(*it).string() + ".\r";
+        }
+        if (!lost.empty()) throw put_back_error(lost);
         throw;
     }
     for (const fs::path& file : moved)
@@ -415,8 +430,11 @@ bool expxcalc(const estimate_context& c, document_host& window, calc_interface& 
             fs::remove(file.string() + ".tarnok", ec);
         if (!work.empty()) fs::remove_all(work, ec);
         if (!selected.empty() && s.used(selected)) s.select(selected);
-        xakkoord("De X-Calc-map kon niet worden bijgewerkt; er is niets geschreven.\r" +
-                     std::string(e.what()),
+        const bool half = dynamic_cast<const put_back_error*>(&e) != nullptr;
+        xakkoord(std::string(half ? "De X-Calc-map kon niet worden bijgewerkt.\r"
+                                  : "De X-Calc-map kon niet worden bijgewerkt; er is niets "
+                                    "geschreven.\r") +
+                     e.what(),
                  title, 48);
         return false;
     }

@@ -67,23 +67,31 @@ const char* const link_layout =
 
 row_values element_values(double set, const archidat_element& e)
 {
-    return {{"calcset", set},         {"nivo", e.level},         {"nummer", e.number},
-            {"opmerking", e.description}, {"eenheid_c", e.unit}, {"bedrag", e.bedrag},
-            {"kop", e.kop},           {"hoeveelhd", e.hoeveelhd}};
+    return {{"calcset", set},      {"nivo", e.level},
+            {"nummer", e.number},  {"opmerking", e.description},
+            {"eenheid_c", e.unit}, {"bedrag", e.bedrag},
+            {"kop", e.kop},        {"hoeveelhd", e.hoeveelhd}};
 }
 
 row_values link_values(double set, const archidat_link& l)
 {
-    return {{"calcset", set},          {"tcalcset", set},           {"elementsoo", l.level},
-            {"nivo", l.level},         {"wpakket", l.composite},    {"tarief", l.component},
-            {"tnivo", l.component_level}, {"hoeveelhd", l.hoeveelhd}, {"productie", l.productie},
+    return {{"calcset", set},
+            {"tcalcset", set},
+            {"elementsoo", l.level},
+            {"nivo", l.level},
+            {"wpakket", l.composite},
+            {"tarief", l.component},
+            {"tnivo", l.component_level},
+            {"hoeveelhd", l.hoeveelhd},
+            {"productie", l.productie},
             {"prodtype", l.prodtype}};
 }
 
 // The date and the flag, which the table may not have or hold as another kind.
 void put_extra(xbase::table& t, const archidat_element& e)
 {
-    if (t.has_field("datum")) t.set("datum", e.datum.empty() ? xbase::value(text::date()) : e.datum);
+    if (t.has_field("datum"))
+        t.set("datum", e.datum.empty() ? xbase::value(text::date()) : e.datum);
     if (const int f = t.field_index("onderbouwd"); f >= 0 && !e.onderbouwd.empty()) {
         const std::string v = text::lower(e.onderbouwd);
         const bool yes = v == "1" || v == "-1" || v == "true" || v == "ja" || v == "yes";
@@ -176,7 +184,8 @@ bool first_tables(const import_env& env, double set, const std::vector<archidat_
             }
             copied.push_back(target);
         }
-    {
+    bool checked = true;
+    try {
         // The start's schema rules bring them to the current layout, then their tags.
         xbase::session check;
         xbase::table& e = check.open(env.data_folder / "_element.dbf", "~element",
@@ -186,10 +195,28 @@ bool first_tables(const import_env& env, double set, const std::vector<archidat_
                                      {.mode = xbase::open_mode::exclusive});
         rules_koppeling(k);
         check.close_all();
-        for (const char* stem : {"_element", "_koppeling"})
-            indexrebuild(check, stem, false, {env.data_folder, env.temp_folder});
+        const index_folders folders{env.data_folder, env.temp_folder};
+        for (const char* stem : {"_element", "_koppeling"}) {
+            const index_report r = env.rebuild ? env.rebuild(check, stem, folders)
+                                               : indexrebuild(check, stem, false, folders);
+            checked = checked && r.passed_over.empty() && !r.ended;
+        }
+    } catch (const std::exception&) {
+        checked = false;
     }
-    for (const master_hold::shared_table& t : {master_hold::element_table(), master_hold::link_table()}) {
+    if (!checked) {
+        // Tables left behind would refuse the next first import as files already there.
+        std::error_code ec;
+        for (const fs::path& f : copied)
+            fs::remove(f, ec);
+        for (const char* stem : {"_element", "_koppeling"})
+            if (auto cdx = files::find_nocase(env.data_folder / (stem + std::string(".cdx"))))
+                fs::remove(*cdx, ec);
+        xakkoord(not_updated_message, "", 48);
+        return false;
+    }
+    for (const master_hold::shared_table& t :
+         {master_hold::element_table(), master_hold::link_table()}) {
         if (env.s.used(t.alias)) env.s.close(t.alias);
         env.s.open(env.data_folder / (t.stem + ".dbf"), t.alias).set_order(t.order);
     }
@@ -209,20 +236,21 @@ bool merge(const import_env& env, double set, const std::vector<archidat_element
     const std::string prefix = text::str(set, 6);
     for (const archidat_element& e : elements) {
         zetmessage(e.number);
-        const std::string key =
-            prefix + text::padr(e.level, 2) + text::padr(text::left(e.number, number_width), number_width);
+        const std::string key = prefix + text::padr(e.level, 2) +
+                                text::padr(text::left(e.number, number_width), number_width);
         tari.set_order("tari_n");
         if (tari.seek(xbase::value(key))) {
             for (const auto& [name, v] : element_values(set, e))
-                if (name == "opmerking" || name == "eenheid_c" || name == "bedrag" || name == "kop" ||
-                    name == "hoeveelhd")
+                if (name == "opmerking" || name == "eenheid_c" || name == "bedrag" ||
+                    name == "kop" || name == "hoeveelhd")
                     tari.set(name, v);
         } else {
             append_row(tari, element_values(set, e));
         }
         put_extra(tari, e);
-        const std::string composite = prefix + text::padr(e.level, 2) +
-                                      text::padr(text::left(e.number, package_width), package_width);
+        const std::string composite =
+            prefix + text::padr(e.level, 2) +
+            text::padr(text::left(e.number, package_width), package_width);
         if (pm.seek(xbase::value(composite)))
             while (!pm.eof() && pm.key_bytes("pmn").starts_with(composite)) {
                 pm.remove();
@@ -238,12 +266,13 @@ bool merge(const import_env& env, double set, const std::vector<archidat_element
 
 } // namespace
 
-std::vector<archidat_element> archidat_elements(const table_data& element, const table_data& eenheid)
+std::vector<archidat_element> archidat_elements(const table_data& element,
+                                                const table_data& eenheid)
 {
     const int soort = element.column_of("ElementSoort"), code = element.column_of("Code"),
               description = element.column_of("Omschrijving"), unit = element.column_of("Eenheid"),
-              price = element.column_of("PrijsPerEenheid"), date = element.column_of("MutatieDatum"),
-              built = element.column_of("Onderbouwd");
+              price = element.column_of("PrijsPerEenheid"),
+              date = element.column_of("MutatieDatum"), built = element.column_of("Onderbouwd");
     const int unit_key = eenheid.column_of("Eenheid"), unit_code = eenheid.column_of("Code"),
               status = eenheid.column_of("Status");
     std::vector<archidat_element> out;
@@ -266,16 +295,19 @@ std::vector<archidat_element> archidat_elements(const table_data& element, const
             out.push_back(std::move(e));
         }
     }
-    std::stable_sort(out.begin(), out.end(),
-                     [](const archidat_element& a, const archidat_element& b) { return a.number < b.number; });
+    std::stable_sort(
+        out.begin(), out.end(),
+        [](const archidat_element& a, const archidat_element& b) { return a.number < b.number; });
     return out;
 }
 
 std::vector<archidat_link> archidat_links(const table_data& koppeling)
 {
     const int soort = koppeling.column_of("ElementSoort"), code = koppeling.column_of("Code"),
-              lower = koppeling.column_of("LagerCode"), lower_level = koppeling.column_of("Lagernivo"),
-              count = koppeling.column_of("Aantal"), production = koppeling.column_of("ProductieAantal"),
+              lower = koppeling.column_of("LagerCode"),
+              lower_level = koppeling.column_of("Lagernivo"),
+              count = koppeling.column_of("Aantal"),
+              production = koppeling.column_of("ProductieAantal"),
               kind = koppeling.column_of("ProductieType");
     std::vector<archidat_link> out;
     for (const auto& row : koppeling.rows) {
@@ -303,7 +335,8 @@ std::vector<archidat_link> archidat_links(const table_data& koppeling)
     return out;
 }
 
-bool archidat_into(const import_env& env, double set, const std::vector<archidat_element>& elements,
+bool archidat_into(const import_env& env, double set,
+                   const std::vector<archidat_element>& elements,
                    const std::vector<archidat_link>& links)
 {
     if (!files::find_nocase(env.data_folder / "_element.dbf"))
@@ -325,7 +358,8 @@ bool imp_archidat(const import_env& env, double set)
     const fs::path copy = scratch_path(env.temp_folder, file->filename());
     scratch.files.push_back(copy);
     fs::copy_file(*file, copy, fs::copy_options::overwrite_existing);
-    fs::permissions(copy, fs::perms::owner_read | fs::perms::owner_write, fs::perm_options::add, ec);
+    fs::permissions(copy, fs::perms::owner_read | fs::perms::owner_write, fs::perm_options::add,
+                    ec);
     const std::unique_ptr<accessdb::database> db = accessdb::open_mdb(copy);
     std::optional<table_data> element, eenheid, koppeling;
     if (db) {
@@ -340,8 +374,8 @@ bool imp_archidat(const import_env& env, double set)
                  "", 48);
         return false;
     }
-    const bool done = archidat_into(env, set, archidat_elements(*element, *eenheid),
-                                    archidat_links(*koppeling));
+    const bool done =
+        archidat_into(env, set, archidat_elements(*element, *eenheid), archidat_links(*koppeling));
     ui::current().notice("");
     zetmessage();
     return done;

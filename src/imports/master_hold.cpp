@@ -26,6 +26,14 @@ const char* const backup_failed_message =
 const char* const not_updated_message =
     "De stamgegevens konden niet worden bijgewerkt. Het importeren is niet uitgevoerd.";
 
+std::string put_back_failed(const fs::path& file, const fs::path& copy)
+{
+    return "Het bestand " + file.string() +
+           " kan niet worden teruggezet. Zoals het was, staat "
+           "het in " +
+           copy.string() + ".";
+}
+
 namespace {
 
 // The table file and its memo and index files, as they are there.
@@ -143,8 +151,7 @@ bool master_hold::finish_or_restore()
         // Below, as a table passed over: the import is not kept half done.
     }
     if (!complete) {
-        restore();
-        xakkoord(not_updated_message, "", 48);
+        if (restore()) xakkoord(not_updated_message, "", 48);
         return false;
     }
     release();
@@ -193,15 +200,25 @@ void master_hold::reopen_shared(const entry& e) noexcept
     }
 }
 
-void master_hold::restore() noexcept
+bool master_hold::restore() noexcept
 {
     for (const entry& e : entries_)
         env_.s.close(e.s.alias);
+    bool complete = true;
     for (const entry& e : entries_) {
         for (const auto& [file, copy] : e.copies) {
             std::error_code ec;
             fs::copy_file(copy, file, fs::copy_options::overwrite_existing, ec);
-            if (!ec) fs::remove(copy, ec);
+            if (!ec) {
+                fs::remove(copy, ec);
+                continue;
+            }
+            // The copy stays: it is the only one left of the table as it was.
+            complete = false;
+            try {
+                xakkoord(put_back_failed(file, copy), "", 48);
+            } catch (const std::exception&) {
+            }
         }
         reopen_shared(e);
     }
@@ -210,6 +227,7 @@ void master_hold::restore() noexcept
         if (!selected_.empty() && env_.s.used(selected_)) env_.s.select(selected_);
     } catch (const std::exception&) {
     }
+    return complete;
 }
 
 void delete_set_rows(xbase::session& s, const std::string& alias, double set,

@@ -26,6 +26,9 @@ extern const char* const tables_in_use_message;
 extern const char* const backup_failed_message;
 // The message of a hold put back because its tags could not be rebuilt.
 extern const char* const not_updated_message;
+// The message of a table file that could not be put back: the file and the copy that
+// holds it as it was.
+std::string put_back_failed(const std::filesystem::path& file, const std::filesystem::path& copy);
 
 class master_hold
 {
@@ -67,7 +70,9 @@ private:
     bool rebuild_tags();
     void release() noexcept;
     void reopen_shared(const entry& e) noexcept;
-    void restore() noexcept;
+    // Puts the copies back; a file it cannot put back is told (put_back_failed) and its copy
+    // kept: false.
+    bool restore() noexcept;
 
     const import_env& env_;
     std::vector<entry> entries_;

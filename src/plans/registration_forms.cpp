@@ -143,15 +143,12 @@ std::vector<form_row> master_rows(table& source)
     return rows;
 }
 
-// The master's rows; none when it is missing, nothing when it cannot be read.
+// The master's rows; nothing when it cannot be read.
 std::optional<std::vector<form_row>> read_master(xbase::session& s,
-                                                 const std::filesystem::path& data_folder)
+                                                 const std::filesystem::path& master)
 {
-    // The data folder's files are found whatever the case of their names.
-    const auto master = files::find_nocase(data_folder / "registratieformulieren.dbf");
-    if (!master) return std::vector<form_row>{};
     try {
-        plan_source_table source(s, *master, source_alias, true);
+        plan_source_table source(s, master, source_alias, true);
         if (table* from = source.get()) return master_rows(*from);
     } catch (const std::exception&) {
     }
@@ -174,9 +171,18 @@ bool plans::invoegenregistratieformulieren()
                               "formulieren overschreven worden?",
                               forms_title, 52) != "J")
         return false;
+    // The data folder's files are found whatever the case of their names.
+    const std::filesystem::path wanted = settings_.data_folder / "registratieformulieren.dbf";
+    const auto master = files::find_nocase(wanted);
+    if (!master) {
+        xakkoord("Het bestand " + wanted.string() +
+                     " ontbreekt. De registratieformulieren zijn niet ingevoegd.",
+                 forms_title, 48);
+        return false;
+    }
     busy_pointer_guard busy(pw_);
     // The master is read before the forms go: one that cannot be read changes nothing.
-    const std::optional<std::vector<form_row>> rows = read_master(s_, settings_.data_folder);
+    const std::optional<std::vector<form_row>> rows = read_master(s_, *master);
     s_.select(host_.name());
     if (!rows) {
         xakkoord("Het bestand registratieformulieren kan niet worden geopend.", forms_title, 48);

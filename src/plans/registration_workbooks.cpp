@@ -78,14 +78,14 @@ std::vector<standard_row> standard_data(xbase::table& t)
             text::left(t.get("indicatief").as_string(), 2) != "05")
             break;
         const std::string rich = t.has_field("tekstrtf") ? t.get("tekstrtf").as_string() : "";
-        const std::string row =
-            rich.empty() ? t.get("tekst").as_string() : rtf::rtf2tekst(rich);
+        const std::string row = rich.empty() ? t.get("tekst").as_string() : rtf::rtf2tekst(rich);
         const std::size_t brace = row.find('{');
         if (brace == std::string::npos) continue;
-        std::string value = text::strtran(text::strtran(row.substr(brace + 1), "\r", ""), "\n", "");
+        std::string value =
+            text::strtran(text::strtran(row.substr(brace + 1), "\r", ""), "\n", "");
         value = text::rtrim(value);
-        std::replace_if(value.begin(), value.end(), [](char c) { return c == '{' || c == '}'; },
-                        ' ');
+        std::replace_if(
+            value.begin(), value.end(), [](char c) { return c == '{' || c == '}'; }, ' ');
         out.push_back({row, value});
     }
     return out;
@@ -218,7 +218,8 @@ plans::named_values(const fs::path& workbook, bool without_blanks)
     const auto names = office::defined_names(workbook);
     if (!names) return std::nullopt;
     std::vector<std::string> bare_names;
-    for (const office::defined_name& n : *names) bare_names.push_back(n.name);
+    for (const office::defined_name& n : *names)
+        bare_names.push_back(n.name);
     return values_by_name(bare_names, without_blanks);
 }
 
@@ -319,12 +320,16 @@ void plans::registratiedocumentafdrukken(const std::string& path)
     fs::path printed = path;
     const fs::path folder = scratch_folder(programs.temp);
     const fs::path scratch = folder.empty() ? fs::path() : folder / fs::path(path).filename();
-    if (!folder.empty() &&
-        (values ? office::write_named_cells(path, scratch, *values)
-                : fs::copy_file(path, scratch, e) && fill_xls(scratch, false)))
+    if (!folder.empty() && (values ? office::write_named_cells(path, scratch, *values)
+                                   : fs::copy_file(path, scratch, e) && fill_xls(scratch, false)))
         printed = scratch;
-    printsurface::print_office_file(programs, printed, *printer);
+    const bool done = printsurface::print_office_file(programs, printed, *printer) ==
+                      printsurface::file_print_result::printed;
     if (!folder.empty()) fs::remove_all(folder, e);
+    if (!done)
+        xakkoord(path + "\rDocument kan niet geopend worden. Afdrukken van dit document is niet "
+                        "mogelijk.",
+                 "Afdrukken", 64);
 }
 
 } // namespace tarnok

@@ -242,4 +242,31 @@ TEST_F(index_import, values_held_by_another_user_change_nothing)
         close(fd);
 }
 
+// The values cannot be written (the delivery's month is text where the working table keeps a
+// number): the codes already replaced go back, so neither table changed.
+TEST_F(index_import, values_that_cannot_be_written_put_the_codes_back)
+{
+    const fs::path delivered = delivery_ / "stanpl41.dbf";
+    fs::remove(delivered);
+    xbase::table::create(delivered, xbase::parse_field_list("indexcode C(2); jaar C(4); "
+                                                            "maandnr C(2); waarde C(10)"));
+    {
+        auto t = xbase::table::open(delivered);
+        t->append_blank();
+        t->set("indexcode", xbase::value("01"));
+        t->set("maandnr", xbase::value("03"));
+    }
+    const auto codes_before = rows(data_ / "stanpl50.dbf", "lang");
+    const auto values_before = rows(data_ / "stanpl51.dbf", "waarde");
+    choices_ = {(delivery_ / "stanpl40.dbf").string()};
+    prompts_.answer(ui::button::ok);
+    EXPECT_FALSE(run());
+    ASSERT_EQ(prompts_.questions.size(), 1u);
+    EXPECT_EQ(prompts_.questions[0].text, "De indexcijfers zijn niet bijgewerkt.\r\nDe tabel " +
+                                              (data_ / "stanpl51.dbf").string() +
+                                              " kan niet worden geschreven.");
+    EXPECT_EQ(rows(data_ / "stanpl50.dbf", "lang"), codes_before);
+    EXPECT_EQ(rows(data_ / "stanpl51.dbf", "waarde"), values_before);
+}
+
 } // namespace

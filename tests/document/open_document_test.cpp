@@ -1,5 +1,6 @@
 #include "document/open_document.h"
 #include "document/save_document.h"
+#include "platform/files/folders.h"
 
 #include "../folder_bytes.h"
 #include "document/file_formats.h"
@@ -72,15 +73,17 @@ TEST_F(full_temp, a_temp_folder_that_may_not_be_written_is_said_as_such)
     fs::copy_file(make_set("_SETplat", "plat") + ".bst", docs / "Plat.bst");
     const std::string said = "In de map voor tijdelijke bestanden kan niet worden geschreven:\r";
     // The opening's one question, asked in a child under user id `user` (0: as root).
+    // An empty `temp` is the program's own, under the cache folder `cache`.
     const auto open_in_child = [&](const std::string& stem, bool zip, const fs::path& temp,
-                                   uid_t user) {
+                                   uid_t user, const fs::path& cache = {}) {
         int fds[2];
         if (::pipe(fds) != 0) return std::string("geen pijp");
         const pid_t pid = ::fork();
         if (pid == 0) {
             ::close(fds[0]);
             if (user != 0 && (::setgid(user) != 0 || ::setuid(user) != 0)) ::_exit(2);
-            window_double w(docs, data, temp, "pc1#anna");
+            if (!cache.empty()) ::setenv("XDG_CACHE_HOME", cache.c_str(), 1);
+            window_double w(docs, data, temp.empty() ? files::temp_folder() : temp, "pc1#anna");
             w.with_zip = zip;
             prompts.questions.clear();
             prompts.answer(ui::button::ok);
@@ -128,6 +131,22 @@ TEST_F(full_temp, a_temp_folder_that_may_not_be_written_is_said_as_such)
             EXPECT_EQ(temp_files(p.temp), 0u);
             EXPECT_FALSE(tarnok::read_lock(docs / (stem + ".bst")));
         }
+    // The cache folder another user's: the program's "tarnok/temp" cannot be made in it.
+    const fs::path cache = barred / "cache";
+    fs::permissions(barred, fs::perms::owner_all, fs::perm_options::add);
+    fs::create_directories(cache);
+    fs::permissions(barred, fs::perms(0555));
+    fs::permissions(cache, fs::perms(0555));
+    for (const bool zip : {true, false}) {
+        const std::string stem = zip ? "Weg" : "Plat";
+        SCOPED_TRACE("a temp folder that cannot be made, " + stem);
+        const std::string asked = open_in_child(stem, zip, {}, 65534, cache);
+        EXPECT_NE(asked.find(said + (cache / "tarnok" / "temp").string()), std::string::npos)
+            << asked;
+        EXPECT_EQ(asked.find("beschadigd"), std::string::npos) << asked;
+        EXPECT_FALSE(fs::exists(cache / "tarnok"));
+        EXPECT_FALSE(tarnok::read_lock(docs / (stem + ".bst")));
+    }
 }
 
 // At the save a full temp folder showed the program-error window (1105, in English) and

@@ -1,5 +1,7 @@
 #include "import_fixture.h"
 
+#include "imports/master_hold.h"
+
 #include "imports/archidat.h"
 #include "jet4_maker.h"
 
@@ -30,16 +32,15 @@ const table_data element_table =
 const table_data unit_table = table_of({"Eenheid", "Code", "Status"},
                                        {{"1", "uur", "0"}, {"2", "m3", "0"}, {"7", "st", "1"}});
 
-const table_data link_table =
-    table_of({"ElementSoort", "Code", "LagerCode", "Lagernivo", "Aantal", "ProductieAantal",
-              "ProductieType"},
-             {{"01", "W100", "T100", "00", "3", "4", "V"},
-              {"01", "W100", "T300", "00", "2", "0", "v"},
-              {"01", "W200", "T200", "00", "5", "8", "R"},
-              {"02", "C1", "W100", "01", "6", "2", "N"},
-              {"02", "C1", "T200", "00", "6", "2", "X"},
-              {"01", "W300", "T100", "00", "0", "0", "V"},
-              {"03", "Z", "T100", "00", "1", "1", "V"}});
+const table_data link_table = table_of({"ElementSoort", "Code", "LagerCode", "Lagernivo", "Aantal",
+                                        "ProductieAantal", "ProductieType"},
+                                       {{"01", "W100", "T100", "00", "3", "4", "V"},
+                                        {"01", "W100", "T300", "00", "2", "0", "v"},
+                                        {"01", "W200", "T200", "00", "5", "8", "R"},
+                                        {"02", "C1", "W100", "01", "6", "2", "N"},
+                                        {"02", "C1", "T200", "00", "6", "2", "X"},
+                                        {"01", "W300", "T100", "00", "0", "0", "V"},
+                                        {"03", "Z", "T100", "00", "1", "1", "V"}});
 
 std::string shown(const tarnok::archidat_element& e)
 {
@@ -65,8 +66,7 @@ TEST(archidat_selection, elements_pair_with_their_units_in_code_order)
     EXPECT_EQ(got, (std::vector<std::string>{
                        "02|C1|Constructie|st|100|0|1|        |0",
                        // A heading: price 0, no unit, quantity 0, each row of it.
-                       "00|K|Kopje||0|1|0|        |",
-                       "00|K|Kopje||0|1|0|        |",
+                       "00|K|Kopje||0|1|0|        |", "00|K|Kopje||0|1|0|        |",
                        "00|T100|Grondwerker nieuw|uur|47|0|1|20240201|0",
                        "00|T100|Grondwerker nieuw|st|47|0|1|20240201|0",
                        "01|W100|Ontgraven opnieuw|m3|8.5|0|1|20240301|1",
@@ -78,12 +78,9 @@ TEST(archidat_selection, link_figures_follow_the_production_type)
     std::vector<std::string> got;
     for (const auto& l : tarnok::archidat_links(link_table))
         got.push_back(shown(l));
-    EXPECT_EQ(got, (std::vector<std::string>{"01|W100|T100|00|V|4|0.25",
-                                             "01|W100|T300|00|V|2|0.5",
-                                             "01|W200|T200|00|R|0.125|8",
-                                             "02|C1|W100|01|N|2|0.5",
-                                             "02|C1|T200|00|X|6|2",
-                                             "01|W300|T100|00|V|0|0"}));
+    EXPECT_EQ(got, (std::vector<std::string>{"01|W100|T100|00|V|4|0.25", "01|W100|T300|00|V|2|0.5",
+                                             "01|W200|T200|00|R|0.125|8", "02|C1|W100|01|N|2|0.5",
+                                             "02|C1|T200|00|X|6|2", "01|W300|T100|00|V|0|0"}));
 }
 
 class archidat : public import_fixture
@@ -97,11 +94,13 @@ protected:
 
 TEST_F(archidat, the_merge_replaces_what_the_database_brings_and_keeps_the_rest)
 {
-    const std::vector<std::string> f = {"nivo",      "elementsoo", "nummer", "opmerking",
-                                        "eenheid_c", "bedrag",     "kop",    "hoeveelhd", "datum"};
+    const std::vector<std::string> f = {"nivo",      "elementsoo", "nummer",
+                                        "opmerking", "eenheid_c",  "bedrag",
+                                        "kop",       "hoeveelhd",  "datum"};
     const auto before = elements(f);
     const auto links_before = rows("pm", 0, {"wpakket", "tarief", "hoeveelhd"});
-    ASSERT_TRUE(tarnok::archidat_into(env_, 0, tarnok::archidat_elements(element_table, unit_table),
+    ASSERT_TRUE(tarnok::archidat_into(env_, 0,
+                                      tarnok::archidat_elements(element_table, unit_table),
                                       tarnok::archidat_links(link_table)));
     const auto after = elements(f);
     // T100 and W100 of the sample are overwritten in place (the second row of each last),
@@ -151,7 +150,8 @@ TEST_F(archidat, the_first_import_makes_the_master_tables_and_opens_them)
     for (const char* f : {"_element.dbf", "_element.fpt", "_element.cdx", "_koppeling.dbf",
                           "_koppeling.fpt", "_koppeling.cdx"})
         fs::remove(data_ / f);
-    ASSERT_TRUE(tarnok::archidat_into(env_, 0, tarnok::archidat_elements(element_table, unit_table),
+    ASSERT_TRUE(tarnok::archidat_into(env_, 0,
+                                      tarnok::archidat_elements(element_table, unit_table),
                                       tarnok::archidat_links(link_table)));
     ASSERT_TRUE(s_.used("tari"));
     ASSERT_TRUE(s_.used("pm"));
@@ -164,6 +164,37 @@ TEST_F(archidat, the_first_import_makes_the_master_tables_and_opens_them)
     EXPECT_TRUE(fs::is_empty(temp_)) << "no scratch table left";
 }
 
+// The tables copied in but failing their check after the copy go again, so the next first
+// import is not refused for files that are there.
+TEST_F(archidat, a_first_import_whose_check_fails_leaves_no_table_behind)
+{
+    s_.close_all();
+    for (const char* f : {"_element.dbf", "_element.fpt", "_element.cdx", "_koppeling.dbf",
+                          "_koppeling.fpt", "_koppeling.cdx"})
+        fs::remove(data_ / f);
+    env_.rebuild = [](xbase::session&, std::string_view,
+                      const tarnok::index_folders&) -> tarnok::index_report {
+        throw std::runtime_error("rebuild");
+    };
+    prompter_.answer(ui::button::ok);
+    EXPECT_FALSE(tarnok::archidat_into(env_, 0,
+                                       tarnok::archidat_elements(element_table, unit_table),
+                                       tarnok::archidat_links(link_table)));
+    ASSERT_EQ(prompter_.questions.size(), 1u);
+    EXPECT_EQ(prompter_.questions[0].text, tarnok::not_updated_message);
+    for (const char* f : {"_element.dbf", "_element.fpt", "_element.cdx", "_koppeling.dbf",
+                          "_koppeling.fpt", "_koppeling.cdx"})
+        EXPECT_FALSE(fs::exists(data_ / f)) << f;
+    EXPECT_TRUE(fs::is_empty(temp_)) << "no scratch table left";
+
+    env_.rebuild = {};
+    ASSERT_TRUE(tarnok::archidat_into(env_, 0,
+                                      tarnok::archidat_elements(element_table, unit_table),
+                                      tarnok::archidat_links(link_table)))
+        << "the next import makes them";
+    EXPECT_EQ(tari().reccount(), 7);
+}
+
 TEST_F(archidat, an_existing_link_table_is_never_overwritten)
 {
     s_.close_all();
@@ -171,7 +202,8 @@ TEST_F(archidat, an_existing_link_table_is_never_overwritten)
         fs::remove(data_ / f);
     const std::string links = bytes_of(data_ / "_koppeling.dbf");
     prompter_.answer(ui::button::ok);
-    EXPECT_FALSE(tarnok::archidat_into(env_, 0, tarnok::archidat_elements(element_table, unit_table),
+    EXPECT_FALSE(tarnok::archidat_into(env_, 0,
+                                       tarnok::archidat_elements(element_table, unit_table),
                                        tarnok::archidat_links(link_table)));
     EXPECT_NE(prompter_.questions.back().text.find("_koppeling"), std::string::npos);
     EXPECT_EQ(bytes_of(data_ / "_koppeling.dbf"), links);
@@ -214,8 +246,9 @@ TEST_F(archidat, a_file_that_is_no_database_changes_nothing)
     prompter_.answer_file(ui::file_choice{(root_ / "kosten.gcs").string()});
     prompter_.answer(ui::button::ok);
     EXPECT_FALSE(tarnok::imp_archidat(env_, 0));
-    EXPECT_EQ(prompter_.questions.back().text,
-              "Het bestand kosten.gcs is geen Archidat-database. Het importeren is niet uitgevoerd.");
+    EXPECT_EQ(
+        prompter_.questions.back().text,
+        "Het bestand kosten.gcs is geen Archidat-database. Het importeren is niet uitgevoerd.");
     EXPECT_EQ(table_files(), before);
     EXPECT_TRUE(fs::is_empty(temp_));
     EXPECT_EQ(prompter_.file_requests.at(0).title, "Archidat importeren");
@@ -251,7 +284,9 @@ std::vector<jet4::table> archidat_file()
               {"Onderbouwd", kind::long_integer}},
              rows_of(element_table)},
             {"Eenheid",
-             {{"Eenheid", kind::long_integer}, {"Code", kind::text, 10}, {"Status", kind::long_integer}},
+             {{"Eenheid", kind::long_integer},
+              {"Code", kind::text, 10},
+              {"Status", kind::long_integer}},
              rows_of(unit_table)},
             {"Koppeling",
              {{"ElementSoort", kind::text, 2},

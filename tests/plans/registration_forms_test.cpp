@@ -129,7 +129,7 @@ TEST_F(registration_forms, the_standard_forms_come_in_with_their_columns_and_no_
     EXPECT_EQ(part60().size(), 9u);
 }
 
-TEST_F(registration_forms, a_master_that_cannot_be_read_changes_nothing_and_leaves_no_copy)
+TEST_F(registration_forms, a_master_missing_or_unreadable_changes_nothing_and_leaves_no_copy)
 {
     const own_temp_folder temp(std::filesystem::path(dir.path().toStdString()) / "cache");
     inserted();
@@ -141,10 +141,15 @@ TEST_F(registration_forms, a_master_that_cannot_be_read_changes_nothing_and_leav
     {
         const char* why;
         std::function<void()> make;
+        std::string said;
     };
+    const std::string unreadable = "Het bestand registratieformulieren kan niet worden geopend.";
     const std::vector<master_case> cases = {
-        {"a text file", [&] { std::ofstream(master) << "Geen tabel.\n"; }},
-        {"a container whose table is a text file", [&] { text_container(master); }},
+        {"a text file", [&] { std::ofstream(master) << "Geen tabel.\n"; }, unreadable},
+        {"a container whose table is a text file", [&] { text_container(master); }, unreadable},
+        {"none", [] {},
+         "Het bestand " + master.string() +
+             " ontbreekt. De registratieformulieren zijn niet ingevoegd."},
     };
     for (const master_case& c : cases) {
         SCOPED_TRACE(c.why);
@@ -157,8 +162,7 @@ TEST_F(registration_forms, a_master_that_cannot_be_read_changes_nothing_and_leav
         prompts.answer(button::ok);
         EXPECT_FALSE(plan->invoegenregistratieformulieren());
         ASSERT_EQ(prompts.questions.size(), 2u);
-        EXPECT_EQ(prompts.questions[1].text,
-                  "Het bestand registratieformulieren kan niet worden geopend.");
+        EXPECT_EQ(prompts.questions[1].text, c.said);
         EXPECT_EQ(prompts.questions[1].title, "Registratieformulieren");
         EXPECT_EQ(part60(), kept);
         EXPECT_EQ(table().fields().size(), fields);

@@ -165,7 +165,8 @@ protected:
                  {"050030", "Opdrachtgever\t: gemeente"},
                  {"100010", "Naamwerk: {Fout}"},
                  {"050005", "Datum: 1 mei"}})
-            add_row({{"bestekdeel", "60"}, {"indicatief", key}, {"regelnr", 1.0}, {"tekstrtf", text}});
+            add_row(
+                {{"bestekdeel", "60"}, {"indicatief", key}, {"regelnr", 1.0}, {"tekstrtf", text}});
         current = add_row({{"bestekdeel", "23"}, {"indicatief", "010100"}, {"regelnr", 1.0}});
         table().go(current);
     }
@@ -261,6 +262,26 @@ TEST_F(registration_workbook_cells, printing_fills_a_scratch_copy_on_the_chosen_
     EXPECT_EQ(prompts.questions[1].title, "Afdrukken");
     EXPECT_EQ(record.jobs(), 2);
     EXPECT_EQ(plan_face.printers_asked, 3);
+
+    // A print command or an office program that fails: said, as for a linked document.
+    fs::copy_file(templates / "opleveringsrapport.xlsx", copy(),
+                  fs::copy_options::overwrite_existing);
+    for (const char* which : {"lp", "soffice"}) {
+        SCOPED_TRACE(which);
+        plan_face.print_programs = record.programs;
+        (std::string(which) == "lp" ? plan_face.print_programs.lp
+                                    : plan_face.print_programs.office) =
+            record.script(std::string(which) + "-faalt", "exit 1\n");
+        prompts.questions.clear();
+        prompts.answer(button::ok);
+        plan->documentafdrukken(copy().string(), true, "");
+        ASSERT_EQ(prompts.questions.size(), 1u);
+        EXPECT_EQ(prompts.questions[0].text,
+                  copy().string() + "\rDocument kan niet geopend worden. Afdrukken van dit "
+                                    "document is niet mogelijk.");
+        EXPECT_EQ(prompts.questions[0].title, "Afdrukken");
+    }
+    EXPECT_TRUE(fs::is_empty(record.programs.temp)) << "no scratch copy is left";
 }
 
 } // namespace

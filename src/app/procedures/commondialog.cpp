@@ -1,6 +1,7 @@
 #include "app/procedures/commondialog.h"
 
 #include "app/procedures/questions.h"
+#include "app/procedures/replace_question.h"
 #include "platform/text/strings.h"
 #include "platform/ui/prompter.h"
 
@@ -486,8 +487,9 @@ std::string run_save(int actie, std::string_view filename, save_code code, commo
     for (;;) {
         const std::optional<ui::file_choice> choice = ui::current().choose_file(r);
         if (!choice) return {};
-        std::string path = text::alltrim(choice->path);
-        if (path.empty()) return {};
+        const std::string typed = text::alltrim(choice->path);
+        if (typed.empty()) return {};
+        std::string path = typed;
         const bool chosen =
             choice->filter >= 1 && choice->filter <= static_cast<int>(r.filters.size());
         const std::pair<std::string, std::string> entry =
@@ -499,9 +501,13 @@ std::string run_save(int actie, std::string_view filename, save_code code, commo
             const std::string replacement = entry_extension(entry.second);
             if (!replacement.empty()) path = with_extension(path, replacement);
         }
-        if (actie != 2) return path;
-        path = document_extension(path, entry.first);
-        if (!refused_as_original(path, filename, c)) return path;
+        if (actie == 2) path = document_extension(path, entry.first);
+        if (actie != 2 || !refused_as_original(path, filename, c)) {
+            if (may_replace(path, typed, r.title)) return path;
+            // "Nee" goes back to the dialog, as the dialog's own question does.
+            r.name = typed;
+            continue;
+        }
         xakkoord("Het originele bestek moet behouden worden. Het bestek moet onder een andere "
                  "naam weggeschreven worden.\nVoer een andere bestandsnaam in.",
                  "Bestek opslaan", 64);

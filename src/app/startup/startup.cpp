@@ -3,13 +3,14 @@
 
 #include "app/commands/state.h"
 #include "app/datafolder/index_rebuild.h"
-#include "app/dialogs/login_dialog.h"
 #include "app/datafolder/temp_tables.h"
+#include "app/dialogs/login_dialog.h"
 #include "app/procedures/autocorrect.h"
 #include "app/procedures/calculator_import.h"
 #include "app/procedures/error_resume.h"
 #include "app/procedures/paths.h"
 #include "app/procedures/questions.h"
+#include "app/procedures/shell_open.h"
 #include "app/procedures/update_checks.h"
 #include "app/settings/ini_file.h"
 #include "app/shell/main_window_services.h"
@@ -30,6 +31,7 @@
 #include "platform/widgets/qt_prompter.h"
 
 #include <QApplication>
+#include <QDesktopServices>
 #include <QDir>
 #include <QShortcut>
 
@@ -218,7 +220,14 @@ namespace {
 class startup_run
 {
 public:
-    explicit startup_run(startup_hooks hooks) : hooks_(std::move(hooks)) {}
+    explicit startup_run(startup_hooks hooks) : hooks_(std::move(hooks))
+    {
+        // Files and folders handed to the desktop say so when it has no program for them.
+        QDesktopServices::setUrlHandler(QStringLiteral("file"), &desktop_files_, "open");
+    }
+    ~startup_run() { QDesktopServices::unsetUrlHandler(QStringLiteral("file")); }
+    startup_run(const startup_run&) = delete;
+    startup_run& operator=(const startup_run&) = delete;
 
     int run(const std::vector<std::string>& args)
     {
@@ -473,6 +482,7 @@ private:
     }
 
     startup_hooks hooks_;
+    desktop_file_handler desktop_files_;
     ui::qt_prompter prompter_;
     ui::scoped_prompter installed_{prompter_};
     fs::path glstartdir_;

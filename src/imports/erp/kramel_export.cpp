@@ -80,7 +80,8 @@ std::string without_blanks(const std::string& s)
 bool starts_nocase(const std::string& s, const char* prefix)
 {
     const std::string p(prefix);
-    return s.size() >= p.size() && text::same_nocase_ascii(std::string_view(s).substr(0, p.size()), p);
+    return s.size() >= p.size() &&
+           text::same_nocase_ascii(std::string_view(s).substr(0, p.size()), p);
 }
 
 // "W", "A" or "S" by the display value; empty for any other.
@@ -97,8 +98,8 @@ bool plain_file_name(const std::string& name)
 {
     if (name.find("..") != std::string::npos) return false;
     for (const char c : name)
-        if (static_cast<unsigned char>(c) < 32 || std::string_view("/\\:*?\"<>|").find(c) !=
-                                                      std::string_view::npos)
+        if (static_cast<unsigned char>(c) < 32 ||
+            std::string_view("/\\:*?\"<>|").find(c) != std::string_view::npos)
             return false;
     return true;
 }
@@ -131,8 +132,8 @@ public:
     sap_fields sap_of(const estimate_row& r)
     {
         t_.go(r.recno);
-        return {field_text(t_, "sapactiv"), field_text(t_, "saptekst"),
-                field_text(t_, "sapqual"), field_text(t_, "sapdisp")};
+        return {field_text(t_, "sapactiv"), field_text(t_, "saptekst"), field_text(t_, "sapqual"),
+                field_text(t_, "sapdisp")};
     }
 
     double unit_price(const estimate_row& r)
@@ -235,9 +236,9 @@ kramel_export_files read_all(export_reader& in)
             r.calcbedrag != 0) {
             std::string t = line_text(r);
             std::replace(t.begin(), t.end(), ';', ' ');
-            f.bw.push_back(joined_fields({f.network, versie, r.item, "002", "", "T", "", "",
-                                          text::rtrim(t), without_blanks(r.eenheid), "0.00",
-                                          "0.00", comma(r.calcbedrag)}));
+            f.bw.push_back(
+                joined_fields({f.network, versie, r.item, "002", "", "T", "", "", text::rtrim(t),
+                               without_blanks(r.eenheid), "0.00", "0.00", comma(r.calcbedrag)}));
             continue;
         }
         if (!is_calculation_line(r)) continue;
@@ -252,7 +253,8 @@ kramel_export_files read_all(export_reader& in)
         if (price == 0) f.log += head + " heeft geen prijs.\n";
         if (article.size() >= 2 && article.ends_with("99") && sap.sapqual != "S" &&
             sap.sapqual != "A")
-            f.log += head + " heeft geen S(ervice) of A(rtikel) voor het werkpakketnummer staan.\n";
+            f.log +=
+                head + " heeft geen S(ervice) of A(rtikel) voor het werkpakketnummer staan.\n";
         const std::string amount = decimal(price * r.hoeveelhd, 2);
         const std::string code = text::padr(r.hoofdcode, 7);
         if (code.rfind("SN   99", 0) != 0 && code.rfind("AN   99", 0) != 0) {
@@ -279,11 +281,11 @@ kramel_export_files read_all(export_reader& in)
                 const std::string k = kind_of(sap.sapdisp);
                 code2 = k.empty() ? "99" : k + " 99";
             }
-            f.bw.push_back(joined_fields(
-                {f.network, versie, r.item, wbs, text::padl(sap.sapactiv, 4, U'0'),
-                 kind_of(sap.sapdisp), text::rtrim(text::left(r.hoofdcode, 4)), code2,
-                 line_text(r), without_blanks(r.eenheid), comma(r.hoeveelhd), comma(price),
-                 comma(price * r.hoeveelhd)}));
+            f.bw.push_back(
+                joined_fields({f.network, versie, r.item, wbs, text::padl(sap.sapactiv, 4, U'0'),
+                               kind_of(sap.sapdisp), text::rtrim(text::left(r.hoofdcode, 4)),
+                               code2, line_text(r), without_blanks(r.eenheid), comma(r.hoeveelhd),
+                               comma(price), comma(price * r.hoeveelhd)}));
         }
     }
     f.sap.push_back("");
@@ -340,16 +342,19 @@ void exp_kramel(backup_host& window, const kramel_export_settings& settings)
             zetmessage();
         }
     } clean{{sap_file, bw_file}};
-    if (send_sap) {
-        progress(1, 2, "Exporteren naar SAP-bestand");
-        write(sap_file, checked.sap);
+    const auto written = [&](const char* step, const fs::path& file,
+                             const std::vector<std::string>& lines) {
+        progress(1, 2, step);
+        const bool ok = write(file, lines);
         progress(1, 1);
-    }
-    if (send_bw) {
-        progress(1, 2, "Exporteren naar BW-bestand");
-        write(bw_file, checked.bw);
-        progress(1, 1);
-    }
+        if (!ok)
+            xakkoord("Het bestand " + file.string() +
+                         " kan niet worden geschreven. Er is niets verstuurd.",
+                     title, 48);
+        return ok;
+    };
+    if (send_sap && !written("Exporteren naar SAP-bestand", sap_file, checked.sap)) return;
+    if (send_bw && !written("Exporteren naar BW-bestand", bw_file, checked.bw)) return;
     net::ftp_client ftp(settings.net, settings.require_tls);
     zetmessage("Verbinding maken met de FTP-server");
     if (!ftp.connect(settings.host, settings.user, settings.password)) {

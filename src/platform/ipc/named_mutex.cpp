@@ -5,6 +5,7 @@
 #include <QStandardPaths>
 
 #include <cctype>
+#include <cstdlib>
 #include <string>
 
 #include <pwd.h>
@@ -23,6 +24,16 @@ std::string user_scoped_name(const std::string& name)
     const passwd* pw = ::getpwuid(::geteuid());
     out += '-';
     out += pw ? pw->pw_name : std::to_string(::geteuid());
+    // The user's program on another display is another one: it does not take this one's
+    // files, nor its windows come forward on a screen the user does not see.
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    const char* x11 = std::getenv("DISPLAY");
+    const char* display = wayland && *wayland ? wayland : x11;
+    if (display && *display) {
+        out += '-';
+        for (const char* c = display; *c; ++c)
+            out += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
+    }
     return out;
 }
 

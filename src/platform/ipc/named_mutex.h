@@ -1,5 +1,5 @@
 #pragma once
-// A mutex named across the processes of one user, in place of a named system mutex:
+// A mutex named across the processes of one user on one display, in place of a named system mutex:
 // the first process to take the name holds it until release or exit; the others see
 // that it already exists. A holder that crashed leaves nothing behind (stale locks are
 // taken over).
@@ -34,8 +34,10 @@ private:
     bool held_ = false;
 };
 
-// The per-user name under which a program-wide object (mutex, hand-over service) is
-// known: `name` without blanks plus the login name, safe as a file and socket name.
+// The per-user, per-display name under which a program-wide object (mutex, hand-over
+// service) is known: `name` without blanks plus the login name and the display the program
+// shows on (`WAYLAND_DISPLAY`, else `DISPLAY`; none when neither is set), safe as a file and
+// socket name.
 std::string user_scoped_name(const std::string& name);
 
 } // namespace ipc

@@ -3,6 +3,7 @@
 #include "platform/office/document_converter.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QStringList>
@@ -42,11 +43,19 @@ QString exec_line(const QString& id)
     return {};
 }
 
-// The entry's command with the file for its field code; the other codes dropped.
+// The entry's command with the file for its field code; the other codes dropped. Not
+// started when its program is not there or is a LibreOffice that cannot show a workbook.
 bool start_entry(const QString& exec, const std::filesystem::path& file)
 {
     QStringList args = QProcess::splitCommand(exec);
     if (args.isEmpty()) return false;
+    const QString found = QStandardPaths::findExecutable(args.front());
+    if (found.isEmpty()) return false;
+    const QString name = QFileInfo(found).fileName();
+    if ((name == QStringLiteral("soffice") || name == QStringLiteral("libreoffice") ||
+         name == QStringLiteral("localc")) &&
+        !shows_workbooks(found.toStdString()))
+        return false;
     const QString path = QString::fromStdString(file.string());
     QStringList out;
     for (const QString& a : args) {
@@ -63,15 +72,26 @@ bool start_entry(const QString& exec, const std::filesystem::path& file)
 
 } // namespace
 
+bool shows_workbooks(const std::filesystem::path& soffice)
+{
+    std::error_code ec;
+    const std::filesystem::path folder = std::filesystem::canonical(soffice, ec).parent_path();
+    if (ec || !std::filesystem::exists(folder / "libsclo.so", ec)) return false;
+    for (const auto& e : std::filesystem::directory_iterator(folder, ec))
+        if (e.path().filename().string().starts_with("libvclplug_")) return true;
+    return false;
+}
+
 bool open_in_spreadsheet_program(const std::filesystem::path& file)
 {
     if (const QString id = default_application(); !id.isEmpty())
         if (const QString exec = exec_line(id); !exec.isEmpty() && start_entry(exec, file))
             return true;
     const std::filesystem::path calc = soffice_program();
-    return !calc.empty() && QProcess::startDetached(
-                                QString::fromStdString(calc.string()),
-                                {QStringLiteral("--calc"), QString::fromStdString(file.string())});
+    return !calc.empty() && shows_workbooks(calc) &&
+           QProcess::startDetached(
+               QString::fromStdString(calc.string()),
+               {QStringLiteral("--calc"), QString::fromStdString(file.string())});
 }
 
 } // namespace office

@@ -2,6 +2,7 @@
 
 #include "app/dialogs/frmcommondialog.h"
 #include "app/procedures/questions.h"
+#include "app/procedures/shell_open.h"
 #include "app/settings/rawglobals.h"
 #include "app/shell/application.h"
 #include "app/shell/main_window_services.h"
@@ -17,10 +18,8 @@
 #include "window/memo/frmmemo.h"
 
 #include <QCursor>
-#include <QDesktopServices>
 #include <QGuiApplication>
 #include <QMainWindow>
-#include <QUrl>
 
 namespace tarnok {
 
@@ -78,9 +77,7 @@ QWidget* open_element_window(application& app, const std::vector<form_argument>&
     extra.isbudget = app.global && app.global->isbudget;
     extra.issap = app.global && app.global->issap;
     extra.isostervlied = app.global && app.global->isostervlied;
-    extra.open_file = [](const std::filesystem::path& file) {
-        QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(file.string())));
-    };
+    extra.open_file = [](const std::filesystem::path& file) { shellexec("open", file.string()); };
     extra.print = [&app](const element_print_request& request) {
         if (app.print_elements)
             app.print_elements(request.argument(), request.criterion);

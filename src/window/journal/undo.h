@@ -144,6 +144,10 @@ private:
     void undo_step();
     bool replay_start();
     void replay_end(const step_record& st, bool redo);
+    class busy_reset;
+    // A refused step said: on the status bar when the document is as before it, in a box
+    // naming the step when part of it could not be taken back (`whole` false).
+    void tell_refused(const std::string& caption, bool redo, bool whole);
     step_record read_step(int number);
     bool step_refused(int number, bool redo);
     void switch_view_of(const step_record& st);

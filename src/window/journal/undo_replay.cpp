@@ -1,5 +1,6 @@
 // Undo and redo: the steps of the journal taken back and forth over the document.
 
+#include "app/procedures/questions.h"
 #include "document/document_table.h"
 #include "platform/text/strings.h"
 #include "platform/xbase/guard.h"
@@ -257,9 +258,29 @@ void undo::undo_last_and_forget()
     nieuwwissen();
 }
 
+// The journal's busy state ended when a replay leaves by an exception: the next undo is not
+// refused as if this one still ran.
+class undo::busy_reset
+{
+public:
+    explicit busy_reset(undo& u) : u_(u) {}
+    ~busy_reset()
+    {
+        if (!u_.busy) return;
+        u_.busy = false;
+        u_.window_.set_busy(false);
+    }
+    busy_reset(const busy_reset&) = delete;
+    busy_reset& operator=(const busy_reset&) = delete;
+
+private:
+    undo& u_;
+};
+
 void undo::undo_step()
 {
     if (!replay_start()) return;
+    const busy_reset reset(*this);
     if (undonummer == 0 || step_refused(undonummer, false)) {
         busy = false;
         window_.set_busy(false);
@@ -282,21 +303,40 @@ void undo::undo_step()
         if (!refused) reversed.push_back(*it);
     }
     // Half a step undone is a document no step describes: the reversed actions are redone.
+    bool whole = true;
     for (auto it = reversed.rbegin(); refused && it != reversed.rend(); ++it) {
         ac.go(*it);
-        replay_action(text::rtrim(ac.get("actie").as_string()), ac.get("inhoud").as_string(),
-                      ac.get("redoinhoud").as_string());
+        whole = replay_action(text::rtrim(ac.get("actie").as_string()),
+                              ac.get("inhoud").as_string(), ac.get("redoinhoud").as_string()) &&
+                whole;
     }
     if (!refused) --undonummer;
     place_cursor(st.post, st.regel, st.regelww);
     if (!selected.empty() && s_.used(selected)) s_.select(selected);
     replay_end(st, false);
-    if (refused) window_.zetmessage("Niet ongedaan gemaakt: " + st.caption);
+    if (refused) tell_refused(st.caption, false, whole);
+}
+
+void undo::tell_refused(const std::string& caption, bool redo, bool whole)
+{
+    if (whole) {
+        window_.zetmessage((redo ? "Niet opnieuw uitgevoerd: " : "Niet ongedaan gemaakt: ") +
+                           caption);
+        return;
+    }
+    window_.zetmessage({});
+    const std::string done = redo ? "opnieuw uitgevoerd" : "ongedaan gemaakt";
+    xakkoord("De stap \"" + caption + "\" is maar voor een deel " + done + ": het deel dat al " +
+                 done +
+                 " was, kon niet worden teruggedraaid. Controleer het document voordat u het "
+                 "opslaat; het bestand op schijf is niet gewijzigd.",
+             redo ? "Opnieuw uitvoeren" : "Ongedaan maken", 48);
 }
 
 void undo::opnieuw()
 {
     if (!replay_start()) return;
+    const busy_reset reset(*this);
     if (undonummer >= undolaatste || step_refused(undonummer + 1, true)) {
         busy = false;
         window_.set_busy(false);
@@ -317,15 +357,18 @@ void undo::opnieuw()
         replayed.push_back(r);
     }
     // Likewise half a step redone: the replayed actions are reversed again.
+    bool whole = true;
     for (auto it = replayed.rbegin(); refused && it != replayed.rend(); ++it) {
         ac.go(*it);
-        reverse_action(text::rtrim(ac.get("actie").as_string()), ac.get("inhoud").as_string(), st);
+        whole = reverse_action(text::rtrim(ac.get("actie").as_string()),
+                               ac.get("inhoud").as_string(), st) &&
+                whole;
     }
     if (!refused) ++undonummer;
     place_cursor(st.rpost, st.rregel, st.rregelww);
     if (!selected.empty() && s_.used(selected)) s_.select(selected);
     replay_end(st, true);
-    if (refused) window_.zetmessage("Niet opnieuw uitgevoerd: " + st.caption);
+    if (refused) tell_refused(st.caption, true, whole);
 }
 
 void undo::switch_view_of(const step_record& st)

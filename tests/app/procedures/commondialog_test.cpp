@@ -2,7 +2,12 @@
 
 #include "platform/ui/scripted_prompter.h"
 
+#include <QTemporaryDir>
+
 #include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
 
 #include <string>
 #include <vector>
@@ -487,6 +492,84 @@ TEST_F(dialog_fixture, code_2_refuses_the_original_of_a_previous_version_documen
     context.document.s_versie = 2010;
     EXPECT_EQ(run(2, file_choice{"/w/brug.bst", 1}, "/w/brug.bst"), "/w/brug.bst")
         << "a 2010 catalogue may be overwritten";
+}
+
+// A name the program changes after the dialog is asked about as the dialog asks about its
+// own: "Nee" opens the dialog again, "Ja" takes the name; a name left as returned, or one
+// no file has, asks nothing more.
+TEST_F(dialog_fixture, a_changed_name_over_an_existing_file_asks_before_it_is_taken)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const std::string d = dir.path().toStdString();
+    for (const char* name : {"/andere.bst", "/verslag.pdf", "/bestaand.gcb"})
+        std::ofstream(d + name) << "x";
+    struct row
+    {
+        const char* reason;
+        int actie;
+        std::string typed;
+        std::vector<ui::button> answers; // to the questions, in turn
+        std::string result;
+        std::string asked_for; // the name in the question; empty: none asked
+        std::string title;
+    };
+    const std::vector<row> rows = {
+        {"declined_then_cancelled",
+         2,
+         d + "/andere.gcb",
+         {ui::button::no},
+         "",
+         "andere.bst",
+         "Bestek opslaan als"},
+        {"replaced",
+         2,
+         d + "/andere.gcb",
+         {ui::button::yes},
+         d + "/andere.bst",
+         "andere.bst",
+         "Bestek opslaan als"},
+        {"report_declined",
+         12,
+         d + "/verslag.doc",
+         {ui::button::no},
+         "",
+         "verslag.pdf",
+         "Afdruk opslaan als pdf-bestand"},
+        {"no_such_file", 2, d + "/nieuw.gcb", {}, d + "/nieuw.bst", "", ""},
+        {"unchanged_name_the_dialog_asked_for",
+         2,
+         d + "/andere.bst",
+         {},
+         d + "/andere.bst",
+         "",
+         ""},
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.reason);
+        ui::scripted_prompter p;
+        ui::scoped_prompter s{p};
+        p.answer_file(file_choice{r.typed, 1});
+        for (ui::button b : r.answers)
+            p.answer(b);
+        if (r.result.empty()) p.answer_file(std::nullopt);
+        EXPECT_EQ(commondialog(r.actie, "", context), r.result);
+        EXPECT_EQ(p.answers_left(), 0u);
+        if (r.asked_for.empty()) {
+            EXPECT_TRUE(p.questions.empty());
+            continue;
+        }
+        ASSERT_EQ(p.questions.size(), 1u);
+        EXPECT_EQ(p.questions[0].text, r.asked_for + " bestaat al.\nWilt u het vervangen?");
+        EXPECT_EQ(p.questions[0].title, r.title);
+        EXPECT_EQ(p.questions[0].default_button, ui::button::no);
+        if (r.result.empty()) {
+            ASSERT_EQ(p.file_requests.size(), 2u) << "the dialog opens again";
+            EXPECT_EQ(p.file_requests[1].name, r.typed);
+        }
+    }
+    std::ifstream in(d + "/andere.bst");
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "x") << "nothing written";
 }
 
 TEST_F(dialog_fixture, a_code_outside_the_tables_asks_nothing)

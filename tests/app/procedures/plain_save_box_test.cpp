@@ -5,7 +5,11 @@
 
 #include "platform/ui/scripted_prompter.h"
 
+#include <QTemporaryDir>
+
 #include <gtest/gtest.h>
+
+#include <fstream>
 
 #include <optional>
 #include <string>
@@ -42,6 +46,26 @@ TEST(plain_save_box, the_name_keeps_its_case_and_takes_an_allowed_extension)
         EXPECT_EQ(r.folder, "/Werk");
         EXPECT_EQ(r.filters.size(), 3u);
     }
+}
+
+// An extension the box supplies over an existing file is asked about; "Nee" opens the
+// box again.
+TEST(plain_save_box, a_supplied_extension_over_an_existing_file_asks_first)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const std::string d = dir.path().toStdString();
+    std::ofstream(d + "/uit.bst") << "x";
+    ui::scripted_prompter prompter;
+    ui::scoped_prompter scope{prompter};
+    prompter.answer_file(ui::file_choice{d + "/uit.txt", 1});
+    prompter.answer(ui::button::no);
+    prompter.answer_file(ui::file_choice{d + "/uit.txt", 2});
+    EXPECT_EQ(tarnok::putfile("Opslaan als:", "*.bst", {"BST", "RSX"}, d), d + "/uit.rsx");
+    ASSERT_EQ(prompter.questions.size(), 1u);
+    EXPECT_EQ(prompter.questions[0].text, "uit.bst bestaat al.\nWilt u het vervangen?");
+    EXPECT_EQ(prompter.questions[0].title, "Opslaan als");
+    EXPECT_EQ(prompter.file_requests.size(), 2u);
 }
 
 } // namespace

@@ -2,9 +2,11 @@
 #include "app/procedures/service_start.h"
 #include "app/procedures/shell_open.h"
 #include "gui_application.h"
+#include "platform/ui/scripted_prompter.h"
 
 #include <QDesktopServices>
 #include <QElapsedTimer>
+#include <QTest>
 #include <QThread>
 #include <QUrl>
 
@@ -128,6 +130,37 @@ public slots:
     void open(const QUrl& url) { opened.push_back(url); }
 };
 
+// The desktop's opener of the test: records what it is given and ends with `code`, on the
+// path while it lives.
+class stand_in_opener
+{
+public:
+    stand_in_opener(const fs::path& folder, int code)
+        : opened_(folder / "geopend.txt"), path_(qgetenv("PATH"))
+    {
+        fs::create_directories(folder / "bin");
+        std::ofstream(folder / "bin" / "xdg-open")
+            << "#!/bin/sh\necho \"$1\" >> '" << opened_.string() << "'\nexit " << code << "\n";
+        fs::permissions(folder / "bin" / "xdg-open", fs::perms::owner_all);
+        qputenv("PATH", QByteArray::fromStdString((folder / "bin").string()) + ":" + path_);
+    }
+    ~stand_in_opener() { qputenv("PATH", path_); }
+    stand_in_opener(const stand_in_opener&) = delete;
+    stand_in_opener& operator=(const stand_in_opener&) = delete;
+    std::vector<std::string> opened() const
+    {
+        std::vector<std::string> lines;
+        std::ifstream in(opened_);
+        for (std::string l; std::getline(in, l);)
+            lines.push_back(l);
+        return lines;
+    }
+
+private:
+    fs::path opened_;
+    QByteArray path_;
+};
+
 TEST_F(service_start, shellexec_opens_documents_folders_and_web_links_only)
 {
     test_gui_application();
@@ -161,6 +194,44 @@ TEST_F(service_start, shellexec_opens_documents_folders_and_web_links_only)
     EXPECT_EQ(sink.opened[4].scheme(), "http");
     EXPECT_EQ(sink.opened[5].scheme(), "mailto");
     EXPECT_FALSE(fs::exists(service_ / "fabr" / "args.txt"));
+}
+
+// An opener that finds no program for the file (xdg-open's "no method available", 3) or
+// whose program fails (4): the user is told where the file is.
+TEST_F(service_start, a_file_the_desktop_cannot_open_is_said_with_its_place)
+{
+    test_gui_application();
+    tarnok::desktop_file_handler handler;
+    QDesktopServices::setUrlHandler("file", &handler, "open");
+    ui::scripted_prompter prompts;
+    ui::scoped_prompter installed{prompts};
+    std::ofstream(root_ / "werkmap.xlsx") << "x";
+    {
+        const stand_in_opener opener(root_ / "opener0", 0);
+        tarnok::shellexec("open", (root_ / "werkmap.xlsx").string());
+        QTest::qWait(1500);
+        EXPECT_EQ(opener.opened(), std::vector<std::string>{(root_ / "werkmap.xlsx").string()});
+        EXPECT_TRUE(prompts.questions.empty()) << "shown: nothing to say";
+    }
+    for (int code : {3, 4}) {
+        SCOPED_TRACE(code);
+        const stand_in_opener opener(root_ / ("opener" + std::to_string(code)), code);
+        prompts.questions.clear();
+        prompts.answer(ui::button::ok);
+        tarnok::shellexec("open", (root_ / "werkmap.xlsx").string());
+        QElapsedTimer waited;
+        waited.start();
+        while (prompts.questions.empty() && waited.elapsed() < 10000)
+            QTest::qWait(50);
+        ASSERT_EQ(prompts.questions.size(), 1u);
+        EXPECT_EQ(prompts.questions[0].text,
+                  (root_ / "werkmap.xlsx").string() +
+                      "\rDit kan op deze computer niet worden geopend: er is geen programma "
+                      "voor ingesteld.");
+        EXPECT_EQ(prompts.questions[0].title, "Openen");
+        EXPECT_EQ(opener.opened().size(), 1u);
+    }
+    QDesktopServices::unsetUrlHandler("file");
 }
 
 } // namespace

@@ -27,6 +27,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -382,33 +383,38 @@ TEST_F(print_road, the_bestek_preview_offers_excel_and_opens_its_texts_as_a_work
     close_preview(p);
 }
 
-// No spreadsheet program and no LibreOffice: the message says where the workbook lies (its
-// exact text is the workbook test's; here its lines on the screen), and the XML opener is
-// not asked.
+// No program that shows a workbook: the message says where the workbook lies (its exact
+// text is the workbook test's; here its lines on the screen), and the XML opener is not
+// asked. Without LibreOffice, and with the LibreOffice the README installs, whose Calc has no
+// window system and would start only to fail.
 TEST_F(print_road, without_a_spreadsheet_program_the_message_names_the_workbook)
 {
-    const recording_opener opener(root_);
-    const path_without_office path(root_);
+    for (const bool office_on_path : {false, true}) {
+        SCOPED_TRACE(office_on_path ? "the README's LibreOffice" : "no LibreOffice");
+        const recording_opener opener(root_);
+        std::optional<path_without_office> path;
+        if (!office_on_path) path.emplace(root_);
 
-    real_program p(root_ / "run");
-    press_preview_excel(p, work_);
-    if (HasFatalFailure()) return;
-    ASSERT_TRUE(p.window_shown("Excel", 15000)) << "no message";
-    QThread::msleep(800);
-    keep(x_screen::settled(), "excel-none");
-    // The box's text runs over three lines, the path of the workbook among them; the
-    // workbook lies in the program's temp folder.
-    const QRect box = x_screen::geometry_of(x_screen::window_of(p.pid(), "Excel", 5000));
-    const QRect text_area(box.left() + 50, box.top() + 5, box.width() - 60, box.height() - 50);
-    EXPECT_EQ(screen_judge::text_bands(x_screen::settled(), text_area).size(), 3u);
-    std::vector<fs::path> workbooks;
-    for (const auto& e : fs::directory_iterator(p.temp_folder()))
-        if (e.path().extension() == ".xml") workbooks.push_back(e.path());
-    EXPECT_EQ(workbooks.size(), 1u);
-    EXPECT_EQ(opener.first(), "");
-    x_screen::press({"Return"});
-    EXPECT_TRUE(gone(p.pid(), "Excel"));
-    close_preview(p);
+        real_program p(root_ / (office_on_path ? "run-nogui" : "run"));
+        press_preview_excel(p, work_);
+        if (HasFatalFailure()) return;
+        ASSERT_TRUE(p.window_shown("Excel", 15000)) << "no message";
+        QThread::msleep(800);
+        keep(x_screen::settled(), office_on_path ? "excel-nogui" : "excel-none");
+        // The box's text runs over three lines, the path of the workbook among them; the
+        // workbook lies in the program's temp folder.
+        const QRect box = x_screen::geometry_of(x_screen::window_of(p.pid(), "Excel", 5000));
+        const QRect text_area(box.left() + 50, box.top() + 5, box.width() - 60, box.height() - 50);
+        EXPECT_EQ(screen_judge::text_bands(x_screen::settled(), text_area).size(), 3u);
+        std::vector<fs::path> workbooks;
+        for (const auto& e : fs::directory_iterator(p.temp_folder()))
+            if (e.path().extension() == ".xml") workbooks.push_back(e.path());
+        EXPECT_EQ(workbooks.size(), 1u);
+        EXPECT_EQ(opener.first(), "");
+        x_screen::press({"Return"});
+        EXPECT_TRUE(gone(p.pid(), "Excel"));
+        close_preview(p);
+    }
 }
 
 } // namespace

@@ -247,6 +247,32 @@ protected:
 
     // The standard-forms table and one workbook template in the data folder, so the
     // program knows the forms and offers "startmelding" in the picker.
+    // The sample's forms inserted and, from the picker's "gereedmelding" and "startmelding",
+    // the second chosen by a key; fails unless the start notice's copy comes.
+    void make_sample_start_notice()
+    {
+        p.menu_item(3, -1); // "Registratieformulieren"
+        QThread::msleep(2500);
+        keep_shot(x_screen::settled(), "sample_forms_inserted");
+        x_screen::click(140, 338, 3);
+        QThread::msleep(1000);
+        x_screen::press({"Down"});
+        x_screen::press({"Return"}); // "Registratieformulier invoegen..."
+        ASSERT_TRUE(p.window_shown("Registratieformulier invoegen", 10000)) << "no picker";
+        QThread::msleep(800);
+        keep_shot(x_screen::settled(), "sample_picker");
+        x_screen::click(420, 148);
+        QThread::msleep(400);
+        x_screen::press({"Down"});
+        x_screen::press({"Return"});
+        ASSERT_TRUE(eventually([&] { return fs::exists(start_notice()); }, 15000))
+            << "no start notice";
+    }
+    fs::path start_notice() const
+    {
+        return documents / "Registratieformulieren" / "voorbeeld startmelding v001.xlsx";
+    }
+
     void registration_data()
     {
         make_free_table(data / "registratieformulieren.dbf",
@@ -590,6 +616,27 @@ TEST_F(registration_road, registratieformulier_invoegen_shows_the_picker_then_a_
     EXPECT_EQ(p.end(), 0);
 }
 
+// With the desktop this machine has (no program set for workbooks: the desktop's opener
+// ends with "no method available"), the new start notice is not lost without a word: a
+// message names the file where it was written.
+TEST_F(registration_road, a_new_form_the_desktop_cannot_show_is_said_with_its_place)
+{
+    start_on_sample();
+    make_sample_start_notice();
+    if (HasFatalFailure()) return;
+    const fs::path copy = start_notice();
+    const bool said = p.window_shown("Openen", 30000);
+    keep_shot(x_screen::settled(), "form_not_shown");
+    ASSERT_TRUE(said) << "no message where the workbook is";
+    // The box's text: the file's path, and the line that says why.
+    const QRect box = x_screen::geometry_of(x_screen::window_of(p.pid(), "Openen", 5000));
+    const QRect text_area(box.left() + 50, box.top() + 5, box.width() - 60, box.height() - 50);
+    EXPECT_GE(screen_judge::text_bands(x_screen::settled(), text_area).size(), 2u);
+    x_screen::press({"Return"});
+    EXPECT_TRUE(fs::exists(copy));
+    EXPECT_EQ(p.end(), 0);
+}
+
 // The sample's own registration forms and workbook templates: the picker's second template
 // "startmelding" makes the copy, its named cell filled with the standard data's value;
 // "Afdrukken..." on its version node converts a filled scratch copy and hands the PDF to
@@ -601,24 +648,9 @@ TEST_F(registration_road, the_sample_start_notice_is_filled_and_prints_from_a_sc
     const print_test::print_stand_ins& record = printing.record;
     start_on_sample();
     const auto before = listing(p.temp_folder());
-    p.menu_item(3, -1); // "Registratieformulieren"
-    QThread::msleep(2500);
-    keep_shot(x_screen::settled(), "sample_forms_inserted");
-    x_screen::click(140, 338, 3);
-    QThread::msleep(1000);
-    x_screen::press({"Down"});
-    x_screen::press({"Return"}); // "Registratieformulier invoegen..."
-    ASSERT_TRUE(p.window_shown("Registratieformulier invoegen", 10000)) << "no picker";
-    QThread::msleep(800);
-    keep_shot(x_screen::settled(), "sample_picker");
-    // "gereedmelding" and "startmelding": the first clicked, the second taken by a key.
-    x_screen::click(420, 148);
-    QThread::msleep(400);
-    x_screen::press({"Down"});
-    x_screen::press({"Return"});
-    const fs::path copy =
-        documents / "Registratieformulieren" / "voorbeeld startmelding v001.xlsx";
-    ASSERT_TRUE(eventually([&] { return fs::exists(copy); }, 15000)) << "no start notice";
+    make_sample_start_notice();
+    if (HasFatalFailure()) return;
+    const fs::path copy = start_notice();
     EXPECT_TRUE(
         eventually([&] { return opener.first().find("v001.xlsx") != std::string::npos; }, 30000))
         << opener.first();

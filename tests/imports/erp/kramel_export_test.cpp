@@ -62,7 +62,8 @@ public:
         for (const char* f : {"sapactiv", "saptekst", "sapqual", "sapdisp"})
             if (!t.has_field(f))
                 t.add_field({f, xbase::field_type::character,
-                             std::string(f) == "saptekst" ? 40 : std::string(f) == "sapdisp" ? 30
+                             std::string(f) == "saptekst"  ? 40
+                             : std::string(f) == "sapdisp" ? 30
                              : std::string(f) == "sapqual" ? 1
                                                            : 4});
         bool found = false;
@@ -75,27 +76,61 @@ public:
                 found = true;
             }
         }
-        if (!found) add(t, {.part = "03", .indicatief = "000026", .tekst = network,
-                            .hoeveelhd = version});
+        if (!found)
+            add(t, {.part = "03", .indicatief = "000026", .tekst = network, .hoeveelhd = version});
         const std::vector<sap_row> rows = {
             {{.indicatief = "1000  00", .tekst = "KOP1 Grondwerk"}},
             {{.indicatief = "10001000", .tekst = "Ontgraven"}},
             {{.indicatief = "10001000", .regelnr = 1, .tekst = "van de sleuf"}},
-            {{.indicatief = "100010CC", .regelnr = 1, .eenheid = "m3", .hoofdcode = "TVRIJ",
-              .tekst = "Vrije regel", .hoeveelhd = 12.5, .prijs = 3.4},
-             "9002", "Werk\r\nuren", "", "Uren"},
-            {{.indicatief = "100010CC", .regelnr = 2, .eenheid = "m 3", .hoofdcode = "A    1001",
-              .tekst = "Zand", .hoeveelhd = 2, .prijs = 5},
-             "0007", "Grond", "A", "Materiaal"},
-            {{.indicatief = "100010CC", .regelnr = 3, .eenheid = "st", .hoofdcode = "SN   99",
-              .tekst = "Dienst", .hoeveelhd = 1, .prijs = 10},
-             "1200", "", "S", "diensten"},
-            {{.indicatief = "90000100", .eenheid = "post", .tekst = "Algemene;kosten",
+            {{.indicatief = "100010CC",
+              .regelnr = 1,
+              .eenheid = "m3",
+              .hoofdcode = "TVRIJ",
+              .tekst = "Vrije regel",
+              .hoeveelhd = 12.5,
+              .prijs = 3.4},
+             "9002",
+             "Werk\r\nuren",
+             "",
+             "Uren"},
+            {{.indicatief = "100010CC",
+              .regelnr = 2,
+              .eenheid = "m 3",
+              .hoofdcode = "A    1001",
+              .tekst = "Zand",
+              .hoeveelhd = 2,
+              .prijs = 5},
+             "0007",
+             "Grond",
+             "A",
+             "Materiaal"},
+            {{.indicatief = "100010CC",
+              .regelnr = 3,
+              .eenheid = "st",
+              .hoofdcode = "SN   99",
+              .tekst = "Dienst",
+              .hoeveelhd = 1,
+              .prijs = 10},
+             "1200",
+             "",
+             "S",
+             "diensten"},
+            {{.indicatief = "90000100",
+              .eenheid = "post",
+              .tekst = "Algemene;kosten",
               .calcbedrag = 123.456}},
             {{.indicatief = "97001000", .tekst = "Stelpost"}},
-            {{.indicatief = "970010CC", .regelnr = 1, .eenheid = "st", .hoofdcode = "A    2002",
-              .tekst = "Staart", .hoeveelhd = 1, .prijs = 1},
-             "1200", "", "A", "materiaal"},
+            {{.indicatief = "970010CC",
+              .regelnr = 1,
+              .eenheid = "st",
+              .hoofdcode = "A    2002",
+              .tekst = "Staart",
+              .hoeveelhd = 1,
+              .prijs = 1},
+             "1200",
+             "",
+             "A",
+             "materiaal"},
         };
         for (const sap_row& r : rows) {
             add(t, r.r);
@@ -169,7 +204,8 @@ TEST_F(kramel_export, a_first_export_sends_both_files_and_keeps_version_1)
     EXPECT_EQ(prompts.questions[0].text, "De exportbestanden zijn aangemaakt en verzonden.");
     EXPECT_TRUE(memos.empty()) << memos[0];
     EXPECT_TRUE(offered.empty()) << "no choice at version 0";
-    EXPECT_EQ(sent(), (std::vector<std::string>{"bw/4711_01.csv", "sap/vocaoperationeel4711.txt"}));
+    EXPECT_EQ(sent(),
+              (std::vector<std::string>{"bw/4711_01.csv", "sap/vocaoperationeel4711.txt"}));
     EXPECT_EQ(bytes_of(server.root() / "sap/vocaoperationeel4711.txt"), sap_text);
     EXPECT_EQ(bytes_of(server.root() / "bw/4711_01.csv"), bw_text("01"));
     EXPECT_EQ(stored_version(w), 1);
@@ -185,7 +221,8 @@ TEST_F(kramel_export, a_first_export_sends_both_files_and_keeps_version_1)
     tarnok::exp_kramel(w, s);
     EXPECT_EQ(offered, std::vector<int>{1});
     EXPECT_EQ(prompts.questions.back().text, "Het SAP-exportbestand is aangemaakt en verzonden.");
-    EXPECT_EQ(sent(), (std::vector<std::string>{"bw/4711_01.csv", "sap/vocaoperationeel4711.txt"}));
+    EXPECT_EQ(sent(),
+              (std::vector<std::string>{"bw/4711_01.csv", "sap/vocaoperationeel4711.txt"}));
     EXPECT_EQ(stored_version(w), 1);
     EXPECT_FALSE(w.changed);
 
@@ -241,6 +278,31 @@ TEST_F(kramel_export, a_refused_bw_store_sends_no_sap_file_and_keeps_the_version
     EXPECT_FALSE(w.changed);
 }
 
+// A file that cannot be written in the temp folder (a folder stands in its place) stops the
+// export before anything is sent or the version raised.
+TEST_F(kramel_export, a_file_that_cannot_be_written_stops_the_export)
+{
+    for (const char* blocked : {"vocaoperationeel4711.txt", "4711_02.csv"}) {
+        SCOPED_TRACE(blocked);
+        auto w = window();
+        opened(w);
+        fill(w, "4711", 1);
+        fs::create_directories(temp / blocked / "in de weg");
+        choice = 3;
+        prompts.answer(ui::button::ok);
+        tarnok::exp_kramel(w, s);
+        ASSERT_EQ(prompts.questions.size(), 1u);
+        EXPECT_EQ(prompts.questions[0].text, "Het bestand " + (temp / blocked).string() +
+                                                 " kan niet worden geschreven. Er is niets "
+                                                 "verstuurd.");
+        EXPECT_TRUE(sent().empty());
+        EXPECT_EQ(stored_version(w), 1);
+        EXPECT_FALSE(w.changed);
+        fs::remove_all(temp / blocked);
+        prompts.questions.clear();
+    }
+}
+
 TEST_F(kramel_export, findings_are_logged_and_a_first_export_asks)
 {
     auto w = window();
@@ -255,8 +317,8 @@ TEST_F(kramel_export, findings_are_logged_and_a_first_export_asks)
     ASSERT_EQ(memos.size(), 1u);
     const std::string head = "Bestekspost 100010 Tarief 99";
     EXPECT_EQ(memos[0], head + " heeft geen activiteitsnummer.\n" + head +
-                            " heeft geen eenheid.\n" + head + " heeft geen hoeveelheid.\n" +
-                            head + " heeft geen prijs.\n" + head +
+                            " heeft geen eenheid.\n" + head + " heeft geen hoeveelheid.\n" + head +
+                            " heeft geen prijs.\n" + head +
                             " heeft geen S(ervice) of A(rtikel) voor het werkpakketnummer "
                             "staan.\n");
     ASSERT_EQ(prompts.questions.size(), 1u);

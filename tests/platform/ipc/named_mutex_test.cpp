@@ -1,5 +1,8 @@
 #include "platform/ipc/named_mutex.h"
 
+#include <QByteArray>
+#include <QtGlobal>
+
 #include <gtest/gtest.h>
 
 #include <csignal>
@@ -58,6 +61,32 @@ TEST(named_mutex, name_drops_blanks_and_carries_the_user)
     EXPECT_EQ(scoped.rfind("Z_PTarnok-", 0), 0u) << scoped;
     EXPECT_EQ(scoped.find(' '), std::string::npos);
     EXPECT_EQ(scoped.find('/'), std::string::npos);
+}
+
+// A program of the same user on another display is a first one there; on the same display
+// it is the second.
+TEST(named_mutex, the_name_is_held_per_display)
+{
+    const QByteArray was = qgetenv("DISPLAY"), wayland = qgetenv("WAYLAND_DISPLAY");
+    qunsetenv("WAYLAND_DISPLAY");
+    const std::string name = "display" + std::to_string(::getpid());
+    qputenv("DISPLAY", ":11");
+    ipc::named_mutex first(name);
+    const std::string first_name = ipc::user_scoped_name(name);
+    qputenv("DISPLAY", "localhost:12.0");
+    ipc::named_mutex other(name);
+    EXPECT_NE(ipc::user_scoped_name(name), first_name);
+    EXPECT_EQ(ipc::user_scoped_name(name).find(':'), std::string::npos);
+    qputenv("DISPLAY", ":11");
+    ipc::named_mutex second(name);
+    EXPECT_TRUE(first.held());
+    EXPECT_TRUE(other.held()) << "another display's program is a first one";
+    EXPECT_FALSE(second.held()) << "the same display's is the second";
+    if (was.isEmpty())
+        qunsetenv("DISPLAY");
+    else
+        qputenv("DISPLAY", was);
+    if (!wayland.isEmpty()) qputenv("WAYLAND_DISPLAY", wayland);
 }
 
 } // namespace

@@ -13,6 +13,7 @@
 #include "window/journal/undo.h"
 
 #include <QTemporaryDir>
+#include <stdexcept>
 
 #include <algorithm>
 
@@ -61,7 +62,9 @@ public:
     {
         ++pastes;
         // The paste's own refusal: nothing changed.
-        if (paste_refuses || pastes == refused_paste) return false;
+        if (pastes == throwing_paste) throw std::runtime_error("paste");
+        if (paste_refuses || pastes == refused_paste || (refused_from && pastes >= refused_from))
+            return false;
         tarnok::journal::replace_rows(session->get(alias), session->get("_rawtemp"));
         return true;
     }
@@ -77,7 +80,9 @@ public:
     cell_edit cell = cell_edit::none;
     std::string refusal;
     bool paste_refuses = false;
-    int refused_paste = 0; // the number of the one paste refused, counted from the first
+    int refused_paste = 0;  // the number of the one paste refused, counted from the first
+    int refused_from = 0;   // this paste and every later one refused; 0 none
+    int throwing_paste = 0; // the number of the one paste that throws
     int escapes = 0, stores = 0, pastes = 0;
     std::vector<std::pair<double, double>> recalcs;
     std::vector<std::string> modules, messages;

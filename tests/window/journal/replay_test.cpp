@@ -1,6 +1,7 @@
 // Undo and redo of the journal's steps over a document: every kind of action is reversed
 // and replayed so that the document's rows equal, field by field, what they were.
 #include "journal_fixture.h"
+#include "platform/ui/scripted_prompter.h"
 #include "platform/xbase/guard.h"
 #include "window/journal/row_image.h"
 
@@ -380,6 +381,69 @@ TEST(replay_test, a_step_refused_halfway_is_taken_back_whole)
     f.journal->opnieuw();
     EXPECT_EQ(f.journal->undonummer, 0);
     EXPECT_EQ(difference(document_snapshot(*f.doc), before), "") << "redo refused halfway";
+}
+
+// The same three-action step where what was already reversed (replayed) cannot be done again
+// either: the user is told which step stands half done, never that nothing changed; and a
+// paste that throws leaves the journal ready for the next undo.
+TEST(replay_test, a_half_step_that_cannot_be_taken_back_is_told_and_a_throw_ends_the_replay)
+{
+    ui::scripted_prompter prompter;
+    ui::scoped_prompter installed{prompter};
+    replay_doc d;
+    journal_fixture& f = d.f;
+    const auto before = document_snapshot(*f.doc);
+    f.go("2301000100");
+    f.journal->nieuw("Intypen");
+    f.journal->nieuweactie("WIJZIGHOEV", "23", "010001");
+    d.set("2301000100", 0, "hoeveelhd", xbase::value(25.0));
+    f.journal->nieuweactie("WIJZIGHOEV", "30", "010203");
+    d.set("3001020300", 0, "tekst", xbase::value(std::string("Gewijzigd")));
+    f.journal->nieuwafsluiten();
+
+    struct way
+    {
+        bool redo;
+        std::string title, done;
+    };
+    for (const way& w : {way{false, "Ongedaan maken", "ongedaan gemaakt"},
+                         way{true, "Opnieuw uitvoeren", "opnieuw uitgevoerd"}}) {
+        SCOPED_TRACE(w.title);
+        f.window.pastes = 0;
+        f.window.refused_from = 2;
+        prompter.answer(ui::button::ok);
+        w.redo ? f.journal->opnieuw() : f.journal->maakongedaan();
+        EXPECT_EQ(f.journal->undonummer, w.redo ? 0 : 1) << "the step stays where it was";
+        ASSERT_EQ(prompter.questions.size(), 1u);
+        EXPECT_EQ(prompter.questions[0].title, w.title);
+        EXPECT_EQ(prompter.questions[0].text,
+                  "De stap \"Intypen\" is maar voor een deel " + w.done + ": het deel dat al " +
+                      w.done +
+                      " was, kon niet worden teruggedraaid. Controleer het document "
+                      "voordat u het opslaat; het bestand op schijf is niet gewijzigd.");
+        EXPECT_NE(f.window.messages.back(), "Niet ongedaan gemaakt: Intypen");
+        EXPECT_NE(f.window.messages.back(), "Niet opnieuw uitgevoerd: Intypen");
+        EXPECT_FALSE(f.journal->busy);
+        prompter.questions.clear();
+        // The user's own undo puts the document right again.
+        f.window.refused_from = 0;
+        w.redo ? f.journal->opnieuw() : f.journal->maakongedaan();
+        EXPECT_EQ(f.journal->undonummer, w.redo ? 1 : 0);
+        if (!w.redo) {
+            ASSERT_EQ(difference(document_snapshot(*f.doc), before), "");
+        }
+    }
+    EXPECT_NE(document_snapshot(*f.doc), before);
+
+    f.window.pastes = 0;
+    f.window.throwing_paste = 1;
+    EXPECT_THROW(f.journal->maakongedaan(), std::runtime_error);
+    EXPECT_FALSE(f.journal->busy) << "the next undo is not refused";
+    f.window.throwing_paste = 0;
+    f.journal->maakongedaan();
+    EXPECT_EQ(f.journal->undonummer, 0);
+    EXPECT_EQ(difference(document_snapshot(*f.doc), before), "") << "undo after the throw";
+    EXPECT_TRUE(prompter.questions.empty());
 }
 
 } // namespace
