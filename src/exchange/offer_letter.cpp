@@ -33,11 +33,6 @@ double field_number(const xbase::table& t, const char* name)
     return t.has_field(name) ? t.get(name).as_number() : 0;
 }
 
-double round2(double v)
-{
-    return std::round(v * 100) / 100;
-}
-
 std::string comma(std::string s)
 {
     std::replace(s.begin(), s.end(), '.', ',');
@@ -114,8 +109,8 @@ std::string cusword::maakgetal(double value)
 
 const std::vector<std::string>& cusword::column_names()
 {
-    static const std::vector<std::string> names{"[postnr]", "[inhoud]",   "[eenh]",   "[hoeveelhd]",
-                                                "[bedrag]", "[code_hvh]", "[ehprijs]"};
+    static const std::vector<std::string> names{
+        "[postnr]", "[inhoud]", "[eenh]", "[hoeveelhd]", "[bedrag]", "[code_hvh]", "[ehprijs]"};
     return names;
 }
 
@@ -149,8 +144,8 @@ void cusword::filloutputtable(int text_choice, int tail)
         const double code = field_number(doc, "btw");
         base[code == 2 ? 2 : code == 3 ? 3 : 1] += field_number(doc, "calcbedrag");
     }
-    const double btwhoog = round2(base[1] * high_vat_rate(doc) / 100);
-    const double btwlaag = round2(base[2] * 6 / 100);
+    const double btwhoog = text::round(base[1] * high_vat_rate(doc) / 100, 2);
+    const double btwlaag = text::round(base[2] * 6 / 100, 2);
 
     // The item rows.
     std::vector<outpword_row> items;
@@ -187,7 +182,7 @@ void cusword::filloutputtable(int text_choice, int tail)
     }
     for (outpword_row& r : items) {
         if (tail == 1 && r.postnr >= "9") continue;
-        if (r.hoeveelhd != 0) r.ehprijs = round2(r.bedrag / r.hoeveelhd);
+        if (r.hoeveelhd != 0) r.ehprijs = text::round(r.bedrag / r.hoeveelhd, 2);
         if (lower(text::alltrim(r.eenheid)) == "gld") r.eenheid = "Eur";
         r.item = "bestek";
         r.type = "C";
@@ -229,7 +224,7 @@ void cusword::filloutputtable(int text_choice, int tail)
             for (const auto& [key, quantity] : lines) {
                 auto& kind = kinds[std::get<0>(key)];
                 kind.first += quantity;
-                kind.second += round2(quantity * std::get<3>(key));
+                kind.second += text::round(quantity * std::get<3>(key), 2);
             }
             env_.session->close(name);
             std::error_code ec;
@@ -251,9 +246,14 @@ void cusword::filloutputtable(int text_choice, int tail)
             add("calc.machine-uren", "N", aligned(sums.first, 12));
             add("calc.machine-kosten", "N", aligned(sums.second, 12));
             break;
-        case 3: add("calc.materiaal-kosten", "N", aligned(sums.second, 12)); break;
-        case 4: add("calc.diensten-kosten", "N", aligned(sums.second, 12)); break;
-        default: other += sums.second;
+        case 3:
+            add("calc.materiaal-kosten", "N", aligned(sums.second, 12));
+            break;
+        case 4:
+            add("calc.diensten-kosten", "N", aligned(sums.second, 12));
+            break;
+        default:
+            other += sums.second;
         }
     }
     add("calc.overige-kosten", "N", aligned(other, 12));
@@ -261,8 +261,9 @@ void cusword::filloutputtable(int text_choice, int tail)
     // The document's named properties, by name.
     std::vector<keyed_entry> properties = read_extra_info(doc);
     std::erase_if(properties, [](const keyed_entry& e) { return text::rtrim(e.kenmerk).empty(); });
-    std::stable_sort(properties.begin(), properties.end(),
-                     [](const keyed_entry& a, const keyed_entry& b) { return a.kenmerk < b.kenmerk; });
+    std::stable_sort(
+        properties.begin(), properties.end(),
+        [](const keyed_entry& a, const keyed_entry& b) { return a.kenmerk < b.kenmerk; });
     for (const keyed_entry& e : properties)
         add(text::left(text::rtrim(e.kenmerk), 25), "C",
             text::rtrim(text::chrtran(e.inhoud, "\r\n", "")));

@@ -16,6 +16,7 @@
 
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <fstream>
 #include <functional>
 #include <set>
@@ -255,12 +256,19 @@ TEST_F(gbb_reader_test, a_jet_file_through_libmdb_reads_as_the_stand_in)
              t["1Paragraaf"].rows.push_back({"01", "030", "S", std::string(3000, 'L')});
          }},
     };
+    // Rows outside the tender form (parts 39 and 40): the reader puts the file's form in
+    // place of the template's.
+    const auto outside_form = [](const std::vector<std::string>& rows) {
+        return std::count_if(rows.begin(), rows.end(), [](const std::string& r) {
+            return !r.starts_with("bestekdeel=39") && !r.starts_with("bestekdeel=40");
+        });
+    };
     for (const variant& c : cases) {
         SCOPED_TRACE(c.why);
         gbb_tables t = bestek_2005();
         c.change(t);
         fresh_document();
-        const std::size_t template_rows = document_rows().size();
+        const auto template_rows = outside_form(document_rows());
         memo_.clear();
         ASSERT_TRUE(read(t, via::odbc));
         const auto stand_in = document_rows();
@@ -268,7 +276,7 @@ TEST_F(gbb_reader_test, a_jet_file_through_libmdb_reads_as_the_stand_in)
         fresh_document();
         memo_.clear();
         ASSERT_TRUE(read(t, via::libmdb));
-        EXPECT_GT(stand_in.size(), template_rows + 5) << "the bestek was read";
+        EXPECT_GT(outside_form(stand_in), template_rows + 5) << "the bestek was read";
         EXPECT_EQ(document_rows(), stand_in);
         EXPECT_EQ(memo_, stand_in_memo);
     }

@@ -30,11 +30,12 @@ public:
     };
     bool maaktabeltarievenuitbestek(const fs::path& folder, const std::string& name, bool) override
     {
-        const std::vector<xbase::field_def> fields{{"nummer", xbase::field_type::character, 22},
-                                                   {"omschrijf", xbase::field_type::character, 50},
-                                                   {"hoeveelhd", xbase::field_type::numeric, 14, 3},
-                                                   {"bedrag", xbase::field_type::numeric, 16, 6},
-                                                   {"prijsindex", xbase::field_type::numeric, 3}};
+        const std::vector<xbase::field_def> fields{
+            {"nummer", xbase::field_type::character, 22},
+            {"omschrijf", xbase::field_type::character, 50},
+            {"hoeveelhd", xbase::field_type::numeric, 14, 3},
+            {"bedrag", xbase::field_type::numeric, 16, 6},
+            {"prijsindex", xbase::field_type::numeric, 3}};
         xbase::table::create(folder / (name + ".dbf"), fields);
         xbase::table& t = s->open(folder / (name + ".dbf"), name);
         for (const line& l : lines) {
@@ -51,9 +52,9 @@ public:
     std::vector<line> lines;
 };
 
-const std::vector<std::string> heading{"Post", "Omschrijving", "Eenh", "Hoeveelheid",
-                                       "Bedrag", "Code", "Prijs"};
-const std::vector<std::string> model{"[postnr]",   "[inhoud]",   "[eenh]",   "[hoeveelhd]",
+const std::vector<std::string> heading{"Post",   "Omschrijving", "Eenh", "Hoeveelheid",
+                                       "Bedrag", "Code",         "Prijs"};
+const std::vector<std::string> model{"[postnr]", "[inhoud]",   "[eenh]",   "[hoeveelhd]",
                                      "[bedrag]", "[Code_hvh]", "[ehprijs]"};
 
 std::string item_table(const std::vector<std::vector<std::string>>& rows)
@@ -84,21 +85,37 @@ public:
         opened(w);
         auto& t = w.s.get(w.alias);
         add(t, {.indicatief = "01    00", .tekstrtf = "Grondwerk"});
-        add(t, {.indicatief = "01001000", .tekstrtf = "Ontgraven <zand> & klei", .eenheid = "m3",
-                .code_hvh = "V", .hoeveelhd = 12.5, .prijs = 4, .calcbedrag = 50});
+        add(t, {.indicatief = "01001000",
+                .tekstrtf = "Ontgraven <zand> & klei",
+                .eenheid = "m3",
+                .code_hvh = "V",
+                .hoeveelhd = 12.5,
+                .prijs = 4,
+                .calcbedrag = 50});
         add(t, {.indicatief = "01001000", .regelnr = 1, .tekstrtf = "Eerste regel"});
         add(t, {.indicatief = "01001000", .regelnr = 2, .tekstrtf = "alleen]"});
         add(t, {.indicatief = "01001000", .regelnr = 3, .tekstrtf = "Tweede {regel} [detail]"});
-        add(t, {.indicatief = "01002000", .tekstrtf = "Stelpost", .eenheid = "gld",
-                .hoeveelhd = 2, .prijs = 500, .calcbedrag = 1084.56, .btw = 2});
-        add(t, {.indicatief = "92999000", .tekstrtf = "Uitvoeringskosten", .eenheid = "EUR",
-                .hoeveelhd = 1, .prijs = 100, .calcbedrag = 100});
+        add(t, {.indicatief = "01002000",
+                .tekstrtf = "Stelpost",
+                .eenheid = "gld",
+                .hoeveelhd = 2,
+                .prijs = 500,
+                .calcbedrag = 1084.56,
+                .btw = 2});
+        add(t, {.indicatief = "92999000",
+                .tekstrtf = "Uitvoeringskosten",
+                .eenheid = "EUR",
+                .hoeveelhd = 1,
+                .prijs = 100,
+                .calcbedrag = 100});
         tarnok::write_extra_info(
             t, {{1, "", "Werk", "Reconstructie\r\nDorpsstraat  ", false},
                 {2, "", "Opdrachtgever van het werk 123", "Gemeente Aa", false}});
         calc.s = &w.s;
-        calc.lines = {{1, "U01", "Uren", 3, 40},     {1, "U01", "Uren", 5, 40},
-                      {3, "M01", "Zand", 10, 2.5},   {7, "X01", "Overig", 1, 12.34},
+        calc.lines = {{1, "U01", "Uren", 3, 40},
+                      {1, "U01", "Uren", 5, 40},
+                      {3, "M01", "Zand", 10, 2.5},
+                      {7, "X01", "Overig", 1, 12.34},
                       {-2, "X02", "Eigen", 2, 1}};
     }
 
@@ -117,8 +134,7 @@ public:
         return e;
     }
 
-    fs::path write(const std::string& name, const std::string& body,
-                   dx::kind k = dx::kind::dotx)
+    fs::path write(const std::string& name, const std::string& body, dx::kind k = dx::kind::dotx)
     {
         dx::write(templates / name, body, k);
         return templates / name;
@@ -129,6 +145,11 @@ public:
     {
         auto w = window();
         fill(w);
+        xbase::table& doc = w.s.get(w.alias);
+        for (doc.go_top(); !doc.eof(); doc.skip())
+            if (const auto at = head_amounts.find(text::rtrim(doc.get("indicatief").as_string()));
+                at != head_amounts.end() && doc.get("regelnr").as_number() == 0)
+                doc.set("calcbedrag", xbase::value(at->second));
         tarnok::cusword c(environment(w));
         c.filloutputtable(choice, tail);
         if (!c.make_offer(template_file)) return {};
@@ -137,6 +158,8 @@ public:
     }
 
     fs::path templates, saved;
+    // Tender amounts of item head rows put over the fixture's, by item key.
+    std::map<std::string, double> head_amounts;
     tariff_calc calc;
     std::vector<std::string> warnings, statuses;
     std::vector<fs::path> opened_files;
@@ -168,16 +191,18 @@ TEST_F(offer_letter, the_estimate_fills_placeholders_and_one_table_row_per_item)
                         "       14,34|[calc.machine-uren]|[calc.diensten-kosten]\n"),
               std::string::npos)
         << text;
-    EXPECT_NE(text.find("Werk: ReconstructieDorpsstraat voor Gemeente Aak 123]\n"), std::string::npos)
+    EXPECT_NE(text.find("Werk: ReconstructieDorpsstraat voor Gemeente Aak 123]\n"),
+              std::string::npos)
         << text;
     EXPECT_NE(text.find("[onbekend.veld]\n"), std::string::npos);
     EXPECT_EQ(text.find("bestek.tabel"), std::string::npos) << text;
-    EXPECT_NE(text.find("Post\tOmschrijving\tEenh\tHoeveelheid\tBedrag\tCode\tPrijs\n"
-                        "01    \tGRONDWERK\t\t\t\t\t\n"
-                        "010010\tOntgraven <zand> & klei\tm3\t     12,50\t     50,00\tV\t      4,00\n"
-                        "010020\tStelpost\tEur\t      2,00\t   1084,56\t\t    542,28\n"
-                        "929990\tUitvoeringskosten\tEUR\t      1,00\t    100,00\t\t    100,00\n"),
-              std::string::npos)
+    EXPECT_NE(
+        text.find("Post\tOmschrijving\tEenh\tHoeveelheid\tBedrag\tCode\tPrijs\n"
+                  "01    \tGRONDWERK\t\t\t\t\t\n"
+                  "010010\tOntgraven <zand> & klei\tm3\t     12,50\t     50,00\tV\t      4,00\n"
+                  "010020\tStelpost\tEur\t      2,00\t   1084,56\t\t    542,28\n"
+                  "929990\tUitvoeringskosten\tEUR\t      1,00\t    100,00\t\t    100,00\n"),
+        std::string::npos)
         << text;
     EXPECT_EQ(saved, temp / "Offerte Offerte weg.docx");
     EXPECT_EQ(opened_files, std::vector<fs::path>{saved});
@@ -205,10 +230,36 @@ TEST_F(offer_letter, the_estimate_fills_placeholders_and_one_table_row_per_item)
         EXPECT_NE(lo.find(part), std::string::npos) << part << "\n" << lo;
 }
 
-TEST_F(offer_letter, tail_items_can_be_left_out_and_descriptions_come_from_the_item_s_lines)
+// The VAT of the offer is rounded as the estimate's: half a cent up, also where the amount
+// lies a hair below it in binary.
+TEST_F(offer_letter, the_vat_rounds_half_a_cent_up_as_the_estimate_does)
 {
     const fs::path t =
-        write("staart.dotx", dx::paragraph({"staart [calc.staart]"}) + item_table({heading, model}));
+        write("btw.dotx", dx::paragraph({"hoog [calc.btwhoog] laag [calc.btwlaag]"}));
+    struct vat_case
+    {
+        const char* why;
+        double item, stelpost; // high rate: the item and the tail item's 100; low: the stelpost
+        const char* shown;
+    };
+    const vat_case cases[] = {
+        {"whole cents either way", 50, 1084.56, "hoog 31,50 laag 65,07"},
+        {"6 % of 16,75 is 1,005", 50, 16.75, "hoog 31,50 laag 1,01"},
+        {"6 % of 279,25 is 16,755", 50, 279.25, "hoog 31,50 laag 16,76"},
+        {"21 % of 158,50 is 33,285", 58.5, 4.75, "hoog 33,29 laag 0,29"},
+    };
+    for (const vat_case& c : cases) {
+        SCOPED_TRACE(c.why);
+        head_amounts = {{"01001000", c.item}, {"01002000", c.stelpost}};
+        const std::string text = offer(t);
+        EXPECT_NE(text.find(std::string(c.shown) + "\n"), std::string::npos) << text;
+    }
+}
+
+TEST_F(offer_letter, tail_items_can_be_left_out_and_descriptions_come_from_the_item_s_lines)
+{
+    const fs::path t = write("staart.dotx", dx::paragraph({"staart [calc.staart]"}) +
+                                                item_table({heading, model}));
     std::string text = offer(t, 1, 1);
     EXPECT_NE(text.find("staart 100,00\n"), std::string::npos) << text;
     EXPECT_EQ(text.find("929990"), std::string::npos) << text;
@@ -223,23 +274,29 @@ TEST_F(offer_letter, tables_that_cannot_be_filled_give_their_messages)
 {
     // One row: nothing filled, the markers stay.
     std::string text = offer(write("een.dotx", item_table({model})));
-    EXPECT_EQ(warnings, std::vector<std::string>{"De doorgeven tabel moet minimaal 2 rijen bevatten."});
+    EXPECT_EQ(warnings,
+              std::vector<std::string>{"De doorgeven tabel moet minimaal 2 rijen bevatten."});
     EXPECT_NE(text.find("[bestek.tabel.start]\n[postnr]\t"), std::string::npos) << text;
 
     // A column without a bracketed name stays empty; the others are filled.
     warnings.clear();
-    text = offer(write("naamloos.dotx", item_table({{"Post", "Tekst", "Bedrag"},
-                                                   {"[postnr]", "vrij", "[bedrag]"}})));
+    text =
+        offer(write("naamloos.dotx",
+                    item_table({{"Post", "Tekst", "Bedrag"}, {"[postnr]", "vrij", "[bedrag]"}})));
     EXPECT_EQ(warnings, std::vector<std::string>{"In de 2e Kolom heeft u geen [veld] opgegeven"});
-    EXPECT_NE(text.find("Post\tTekst\tBedrag\n01    \tvrij\t\n010010\t\t     50,00\n010020\t\t   1084,56\n"),
-              std::string::npos)
+    EXPECT_NE(
+        text.find(
+            "Post\tTekst\tBedrag\n01    \tvrij\t\n010010\t\t     50,00\n010020\t\t   1084,56\n"),
+        std::string::npos)
         << text;
 
     // No markers: no item table, the rest replaced.
     warnings.clear();
     text = offer(write("zonder.dotx", dx::paragraph({"[calc.aanneemsom]"}) + dx::table({model})));
     EXPECT_TRUE(warnings.empty());
-    EXPECT_EQ(text, "1.234,56\n[postnr]\t[inhoud]\t[eenh]\t[hoeveelhd]\t[bedrag]\t[Code_hvh]\t[ehprijs]\n");
+    EXPECT_EQ(
+        text,
+        "1.234,56\n[postnr]\t[inhoud]\t[eenh]\t[hoeveelhd]\t[bedrag]\t[Code_hvh]\t[ehprijs]\n");
 
     warnings.clear();
     EXPECT_EQ(offer(templates / "weg.dotx"), "");
@@ -249,15 +306,16 @@ TEST_F(offer_letter, tables_that_cannot_be_filled_give_their_messages)
     std::ofstream(templates / "kapot.dotx") << "kapot";
     EXPECT_EQ(offer(templates / "kapot.dotx"), "");
     ASSERT_EQ(warnings.size(), 1u);
-    EXPECT_TRUE(warnings[0].starts_with("Er is een fout opgetreden bij het opstarten van Word.\n"));
+    EXPECT_TRUE(
+        warnings[0].starts_with("Er is een fout opgetreden bij het opstarten van Word.\n"));
     EXPECT_TRUE(warnings[0].ends_with("\nDe procedure is afgebroken."));
     EXPECT_EQ(statuses.back(), "");
 }
 
 TEST_F(offer_letter, a_macro_template_gives_an_offer_without_macros)
 {
-    const std::string text = offer(write("macro.dotm", dx::paragraph({"[calc.subtotaal]"}),
-                                         dx::kind::dotm));
+    const std::string text =
+        offer(write("macro.dotm", dx::paragraph({"[calc.subtotaal]"}), dx::kind::dotm));
     EXPECT_EQ(text, "1.134,56\n");
     const auto parts = office::docx_document::open(saved).part_names();
     for (const auto& p : parts)
@@ -271,7 +329,8 @@ TEST_F(offer_letter, an_old_binary_template_needs_libreoffice_writer)
         GTEST_SKIP() << "LibreOffice is not installed";
     }
     // The .dot made by LibreOffice from a template of the tests.
-    const fs::path source = write("oud.docx", dx::paragraph({"Som [calc.aanneemsom]"}), dx::kind::docx);
+    const fs::path source =
+        write("oud.docx", dx::paragraph({"Som [calc.aanneemsom]"}), dx::kind::docx);
     std::string error;
     ASSERT_TRUE(office::convert_document(source, "dot", templates, &error)) << error;
     fs::remove(source);

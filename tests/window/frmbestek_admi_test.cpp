@@ -402,7 +402,8 @@ TEST_F(frmbestek_admi_test, a_new_day_report_lands_in_the_weekly_report_view)
 
 // The run an administration report gets from the program: the printed window's own
 // administration member (the item book's start of work, the site hut's work table) and
-// the program's spreadsheet switch; a job of another host is left as it came.
+// the program's spreadsheet switch, also while another document is active; a job of
+// another host is left as it came.
 TEST_F(frmbestek_admi_test, an_administration_report_runs_with_the_printed_window_s_member)
 {
     tarnok::frmbestek& w = open_admi();
@@ -423,6 +424,15 @@ TEST_F(frmbestek_admi_test, an_administration_report_runs_with_the_printed_windo
     tarnok::fill_admi_run(*app_, none);
     EXPECT_EQ(none.window_admi, nullptr);
     EXPECT_FALSE(none.flexcell);
+
+    // A second document activated after it: the printed one still gives its own member.
+    tarnok::frmbestek& later = open();
+    ASSERT_EQ(qobject_cast<tarnok::frmbestek*>(app_->getactivebestek()), &later);
+    tarnok::admi_report_run again(job);
+    tarnok::fill_admi_run(*app_, again);
+    EXPECT_EQ(again.window_admi, w.window_admi());
+    EXPECT_NE(again.window_admi, later.window_admi());
+    EXPECT_TRUE(again.s_admin);
 }
 
 } // namespace

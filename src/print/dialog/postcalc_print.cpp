@@ -178,7 +178,7 @@ double postcalc_print::revenue()
         report_context run;
         priced_pass(a_, s_, o_.nc_termijn == 1 ? "termijn" : "week", false, false, &run);
         earned_ = {run.tmsub - run.totsub, run.percuitvoering};
-        return round2(six_upto(run) - six_before(run));
+        return text::round(six_upto(run) - six_before(run), 2);
     }
     final_account_figures f;
     final_account_inputs in;
@@ -186,7 +186,7 @@ double postcalc_print::revenue()
     a_.initreportafrekenstaat(0, f, in);
     double net = f.nmmtotaal;
     if (net < 0) net += text::round(-net * 0.10, 2);
-    return round2(f.naanneemsom + net);
+    return text::round(f.naanneemsom + net, 2);
 }
 
 bool postcalc_print::prepare(const std::string& kind, report_context& run)

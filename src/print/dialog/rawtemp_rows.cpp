@@ -26,11 +26,6 @@ double row_number(const xbase::table& t, const char* name)
     return t.has_field(name) ? t.get(name).as_number() : 0.0;
 }
 
-double round2(double v)
-{
-    return std::round(v * 100.0) / 100.0;
-}
-
 std::string item_of(const print_row& r)
 {
     return text::left(r.indicatief, 6);
@@ -216,8 +211,8 @@ void leave_span_only(std::vector<print_row>& rows, const std::map<std::string, p
         }
     for (print_row& each : rows) {
         const auto at = before.find(row_key(each));
-        if (at != before.end()) each.bedrag = round2(each.bedrag - at->second.bedrag);
-        if (each.bestekdeel == "25") each.bedrag = round2(each.admihvh * each.eh_prijs);
+        if (at != before.end()) each.bedrag = text::round(each.bedrag - at->second.bedrag, 2);
+        if (each.bestekdeel == "25") each.bedrag = text::round(each.admihvh * each.eh_prijs, 2);
     }
     std::stable_sort(rows.begin(), rows.end(), [](const print_row& x, const print_row& y) {
         return row_key(x) < row_key(y);

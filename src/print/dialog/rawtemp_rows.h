@@ -24,7 +24,6 @@ struct statement_totals;
 std::string row_field(const xbase::table& t, const char* name);
 double row_number(const xbase::table& t, const char* name);
 
-double round2(double v);
 // The item number (six characters), the variation mark "*", a tail item (9 with an
 // eight-digit code).
 std::string item_of(const print_row& r);

@@ -337,7 +337,7 @@ bool site_report_print::prepare_weekrapport(report_context& run, print_rows& row
     if (env_.isbudget) drop_budgets(r);
 
     run.pnsignopdrachtgever = signature_choice(s_);
-    run.pntotaal = round2(six_upto(run) - six_before(run));
+    run.pntotaal = text::round(six_upto(run) - six_before(run), 2);
 
     put_rows(rows, std::move(r), s_);
     schrijfvoorblad(window_admi(), "VBWEE", std::to_string(a_.ntermijn), page.voorblad, o_, rows);

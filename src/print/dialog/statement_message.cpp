@@ -1,6 +1,7 @@
 #include "print/dialog/statement_message.h"
 
 #include "app/procedures/weeks.h"
+#include "platform/text/number.h"
 #include "platform/xml/document.h"
 #include "print/engine/print_job.h"
 
@@ -12,11 +13,6 @@
 namespace tarnok {
 
 namespace {
-
-double round2(double v)
-{
-    return std::round(v * 100.0) / 100.0;
-}
 
 std::string iso_date(text::date d)
 {
@@ -40,7 +36,7 @@ std::string author_of(const statement_message_inputs& in)
 
 std::string message_amount(double value)
 {
-    double v = round2(value);
+    double v = text::round(value, 2);
     if (v == 0) v = 0; // no "-0,00"
     char b[64];
     std::snprintf(b, sizeof b, "%.2f", v);
@@ -71,7 +67,8 @@ std::string termijnstaatinvisi(const report_context& r, const statement_message_
 
     const double v = r.totsub + r.totstaart + r.totmeerwerk + r.totwijziging;
     const double w = r.tmsub + r.tmstaart + r.tmmeerwerk + r.tmwijziging;
-    const double lowvat = round2(r.tmbtwlaag * 6.0 / 100) - round2(r.totbtwlaag * 6.0 / 100);
+    const double lowvat =
+        text::round(r.tmbtwlaag * 6.0 / 100, 2) - text::round(r.totbtwlaag * 6.0 / 100, 2);
     const std::vector<std::pair<const char*, std::string>> figures = {
         {"besteksnummer", in.besteknummer},
         {"termijnnummer", std::to_string(r.ntermijn)},
@@ -116,7 +113,8 @@ std::string termijnstaatinvisi(const report_context& r, const statement_message_
         a.set_attribute("value", value);
     }
     std::string text = doc.serialise_without_declaration();
-    while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
+    while (!text.empty() && (text.back() == '\n' || text.back() == '\r'))
+        text.pop_back();
     return text;
 }
 

@@ -212,7 +212,7 @@ bool statement_print::open_afrekenstaat(const std::string& kind)
     const double paid = sums.tnsubtotaal + sums.tnstaart + sums.tnmeerwerk + sums.tnwijziging +
                         sums.tnextradeclaraties + sums.tnkortingen;
     char b[32];
-    std::snprintf(b, sizeof b, "%.2f", std::fabs(round2(paid)));
+    std::snprintf(b, sizeof b, "%.2f", std::fabs(text::round(paid, 2)));
     page.afgerekend = b;
     page.overig = "0.00";
     o_.a_btw = stored_flag(store_, "a_btw", 1);
@@ -365,11 +365,11 @@ bool statement_print::prepare_termijnstaat(print_view view, report_context& run,
 
     run.pnsignopdrachtgever = signature_choice(s_);
     run.pninhoudingbedrag = 0;
-    run.pntotaal = round2(six_upto(run) - six_before(run));
-    run.tmbtwhoog = round2(six_upto(run) - run.tmbtwlaag - run.tmbtwnul);
+    run.pntotaal = text::round(six_upto(run) - six_before(run), 2);
+    run.tmbtwhoog = text::round(six_upto(run) - run.tmbtwlaag - run.tmbtwnul, 2);
 
     if (run.totbtwhoog == 0 && run.totbtwlaag == 0 && run.totbtwnul == 0 && n > 1) {
-        run.totbtwhoog = round2(six_before(run));
+        run.totbtwhoog = text::round(six_before(run), 2);
         // A read-only document keeps its fixed records as they are.
         xbase::table* own = window_admi();
         if (own && !doc_.isreadonly && last > 0) {
@@ -392,15 +392,15 @@ bool statement_print::prepare_termijnstaat(print_view view, report_context& run,
     }
 
     a_.talias = doc_.alias;
-    a_.tsubtotaal = round2(run.tmsub - run.totsub);
-    a_.tstaart = round2(run.tmstaart - run.totstaart);
-    a_.tmeerwerk = round2(run.tmmeerwerk - run.totmeerwerk);
-    a_.twijzigingen = round2(run.tmwijziging - run.totwijziging);
-    a_.tdeclaraties = round2(run.tmextradeclaraties - run.totextradeclaraties);
-    a_.tkortingen = round2(run.tmkortingen - run.totkortingen);
-    a_.tbtwhoog = round2(run.tmbtwhoog - run.totbtwhoog);
-    a_.tbtwlaag = round2(run.tmbtwlaag - run.totbtwlaag);
-    a_.tbtwnul = round2(run.tmbtwnul - run.totbtwnul);
+    a_.tsubtotaal = text::round(run.tmsub - run.totsub, 2);
+    a_.tstaart = text::round(run.tmstaart - run.totstaart, 2);
+    a_.tmeerwerk = text::round(run.tmmeerwerk - run.totmeerwerk, 2);
+    a_.twijzigingen = text::round(run.tmwijziging - run.totwijziging, 2);
+    a_.tdeclaraties = text::round(run.tmextradeclaraties - run.totextradeclaraties, 2);
+    a_.tkortingen = text::round(run.tmkortingen - run.totkortingen, 2);
+    a_.tbtwhoog = text::round(run.tmbtwhoog - run.totbtwhoog, 2);
+    a_.tbtwlaag = text::round(run.tmbtwlaag - run.totbtwlaag, 2);
+    a_.tbtwnul = text::round(run.tmbtwnul - run.totbtwnul, 2);
 
     if (s_.used(doc_.alias)) {
         const xbase::position_guard keep(s_);
@@ -416,9 +416,9 @@ bool statement_print::prepare_termijnstaat(print_view view, report_context& run,
     if (n >= 1 && n <= int(a_.atermijn.size()))
         end_of_period = a_.atermijn[std::size_t(n - 1)].eind;
     run.btwhoogperc = end_of_period < text::date::from_ymd(2012, 10, 1) ? 19.0 : 21.0;
-    run.inbtwhoogecht =
-        round2((run.tmbtwhoog - run.totbtwhoog - run.pninhoudingbedrag) * run.btwhoogperc / 100);
-    run.tmbtwhoogecht = round2(run.totbtwhoogecht + run.inbtwhoogecht);
+    run.inbtwhoogecht = text::round(
+        (run.tmbtwhoog - run.totbtwhoog - run.pninhoudingbedrag) * run.btwhoogperc / 100, 2);
+    run.tmbtwhoogecht = text::round(run.totbtwhoogecht + run.inbtwhoogecht, 2);
 
     o_.a_kop.clear();
     if (view == print_view::print) o_.a_kop = mark_of(a_.savetermijn());
@@ -480,7 +480,7 @@ bool statement_print::prepare_afrekenstaat(const std::string& kind, print_view v
     std::vector<print_row> r = read_rawtemp(s_);
 
     if (closing) {
-        run.tmbtwhoog = round2(run.tmbtwhoog + run.nrisico);
+        run.tmbtwhoog = text::round(run.tmbtwhoog + run.nrisico, 2);
         put_rows(rows, std::move(r), s_);
         schrijfvoorblad(window_admi(), "VBEIN", "0", page.voorblad, o_, rows);
         sort_by_part(rows.rows);

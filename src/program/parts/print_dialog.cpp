@@ -78,7 +78,8 @@ public:
     std::optional<std::string> find(const std::string& key, const std::string& group) override
     {
         // A text no user types stands for a key never stored.
-        static const std::string absent = "\x01" "absent\x01";
+        static const std::string absent = "\x01"
+                                          "absent\x01";
         std::string v = s_.text(key, group, absent);
         if (v == absent) return std::nullopt;
         return v;
@@ -541,8 +542,9 @@ void set_report_builders(report_builders* b)
 
 void fill_admi_run(application& app, admi_report_run& run)
 {
-    frmbestek* w = active_window(app);
-    if (!w || !run.job.host || run.job.host != w) return;
+    // The printed window, whichever document was activated last.
+    auto* w = const_cast<frmbestek*>(dynamic_cast<const frmbestek*>(run.job.host));
+    if (!w || !w->session().used(w->name())) return;
     // The item book's start of work and the site hut's work-report table.
     run.window_admi = w->window_admi();
     const tarnok::locals& l = w->window_locals();

@@ -14,8 +14,8 @@ struct admi_report_run;
 struct startup_hooks;
 
 void register_print_dialog(application& app);
-// An administration report's run completed from the printed window, when it is the active
-// document window: its administration member and the settings the builders read.
+// An administration report's run completed from the printed window (the job's host, not
+// the window activated last): its administration member and the settings the builders read.
 void fill_admi_run(application& app, admi_report_run& run);
 // Chains register_print_dialog after the forms the hooks register already.
 void add_print_dialog(startup_hooks& hooks);

@@ -68,8 +68,7 @@ namespace {
 class shortcuts_without_document : public QObject
 {
 public:
-    explicit shortcuts_without_document(application& app)
-        : QObject(&app.mainwindow()), app_(app)
+    explicit shortcuts_without_document(application& app) : QObject(&app.mainwindow()), app_(app)
     {
     }
     bool eventFilter(QObject* receiver, QEvent* e) override
@@ -80,7 +79,8 @@ public:
         const auto* key = static_cast<QKeyEvent*>(e);
         const QKeyCombination c = key->keyCombination();
         const bool function_key = c.key() >= Qt::Key_F1 && c.key() <= Qt::Key_F12;
-        if (key->isAutoRepeat() || (!(c.keyboardModifiers() & Qt::ControlModifier) && !function_key))
+        if (key->isAutoRepeat() ||
+            (!(c.keyboardModifiers() & Qt::ControlModifier) && !function_key))
             return false;
         const QString text = QKeySequence(c).toString(QKeySequence::PortableText).toUpper();
         return goKelm->runshortcut(text.toStdString());
@@ -272,9 +272,11 @@ void register_document_window(application& app)
         return (QWidget*)nullptr;
     });
     app.mainwindow().installEventFilter(new shortcuts_without_document(app));
-    // The view control takes Ctrl+Z for Ctrl+Left, and Ctrl+Y reaches the menu only from the
-    // grid: both keys run the Edit menu's undo and redo wherever the main window has them.
-    for (const char* key : {"Ctrl+Z", "Ctrl+Y"}) {
+    // The view control takes Ctrl+Z for Ctrl+Left, and Ctrl+Y, Ctrl+S, Ctrl+O and Ctrl+N
+    // reach the menus only from the grid: they run their menu items wherever the main
+    // window has the keys, the structure pane's focus included. The keys a text box uses
+    // itself (Ctrl+C, Ctrl+V, ...) stay with it.
+    for (const char* key : {"Ctrl+Z", "Ctrl+Y", "Ctrl+S", "Ctrl+O", "Ctrl+N"}) {
         auto* shortcut = new QShortcut(QKeySequence(key), &app.mainwindow());
         QObject::connect(shortcut, &QShortcut::activated, &app.mainwindow(), [key] {
             if (goKelm) goKelm->runshortcut(key);

@@ -136,23 +136,8 @@ protected:
     bool typed_quantity(real_program& p, unsigned long main, const char* number,
                         const char* quantity)
     {
-        x_keyboard::focus(main);
-        x_screen::press({"ctrl+g"});
-        const unsigned long go = x_screen::window_of(p.pid(), "Zoeken en vervangen", 10000);
-        if (!go) return false;
-        keep(x_screen::settled(), "goto-dialog");
-        // Its page "Ga naar": "Bestekspost:" chosen, the number typed into its list and
-        // the button "Ga naar" below.
-        const QRect g = x_screen::geometry_of(go);
-        x_screen::click(g.x() + 29, g.y() + 54);
-        x_screen::click(g.x() + 200, g.y() + 56);
-        x_screen::press({"ctrl+a"});
-        x_screen::type(number);
-        keep(x_screen::settled(), "goto-typed");
-        x_screen::click(g.x() + 62, g.y() + 139);
-        if (!gone(p.pid(), "Zoeken en vervangen")) return false;
-        x_keyboard::focus(main);
-        const QImage shot = x_screen::settled();
+        const QImage shot = gone_to_item(p, main, number);
+        if (shot.isNull()) return false;
         keep(shot, "goto-shown");
         // The item now heads the grid: the first line whose text (maroon) has a number
         // (green) left of it, below the bars.

@@ -32,6 +32,27 @@ inline bool gone(qint64 pid, const QString& title)
 
 using screen_judge::ink_runs;
 
+// "Bewerken" › "Ga naar..." (Ctrl+G) from the main window `main`: its page "Ga naar" with
+// "Bestekspost:" chosen, the item `number` typed into its list and its button "Ga naar";
+// the screen once the item heads the grid, a null image when the dialog did not come or
+// go.
+inline QImage gone_to_item(real_program& p, unsigned long main, const char* number)
+{
+    x_keyboard::focus(main);
+    x_screen::press({"ctrl+g"});
+    const unsigned long go = x_screen::window_of(p.pid(), "Zoeken en vervangen", 10000);
+    if (!go) return {};
+    const QRect g = x_screen::geometry_of(go);
+    x_screen::click(g.x() + 29, g.y() + 54);
+    x_screen::click(g.x() + 200, g.y() + 56);
+    x_screen::press({"ctrl+a"});
+    x_screen::type(number);
+    x_screen::click(g.x() + 62, g.y() + 139);
+    if (!gone(p.pid(), "Zoeken en vervangen")) return {};
+    x_keyboard::focus(main);
+    return x_screen::settled();
+}
+
 // The middle of the toolbar button in the top bar of the window at `at` whose picture is
 // the program's drawing `icon` ("pdf.bmp", "kelm_fileprint.bmp", "kelm_excel.bmp",
 // "kelm_visi.bmp"), found by its pixels wherever the shown buttons put it; none when it is

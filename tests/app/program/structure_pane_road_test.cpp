@@ -67,6 +67,16 @@ TEST(structure_pane_road, the_pane_follows_the_document_and_gives_the_shortcuts_
     EXPECT_GT(screen_judge::changed_share(opened, jumped, document), 0.05)
         << "the document did not move";
 
+    // With the focus on the pressed node, Ctrl+S saves the document as from the grid.
+    const fs::path saved = root / "work" / "docs" / "voorbeeld.bst";
+    const auto before = fs::last_write_time(saved);
+    QThread::msleep(1100); // a later write shows a later time
+    x_screen::press({"ctrl+s"});
+    EXPECT_TRUE(eventually([&] { return fs::last_write_time(saved) != before; }, 10000))
+        << "Ctrl+S with the focus in the structure pane wrote nothing";
+    QThread::msleep(1000);
+    keep(x_screen::settled(), "saved");
+
     // The search pane: a typed text and Enter list the hits below "Resultaat".
     x_screen::click(50, 118);
     const QImage search = x_screen::changed_from(jumped, QRect(5, 130, 210, 200), 0.05);

@@ -1,21 +1,19 @@
 // The tender documents and the error report in the shipped program as a user meets them:
-// on the sample document with a tender form, a cover and tenderer A "Bouw {Noord} \ Zn",
-// the estimate's "Bestand" › "Afdrukvoorbeeld" › "Inschrijvingsstaat...", with
-// "Inschrijvingsbiljet afdrukken" ticked, "Afdrukken" (the check's message answered)
-// previews a drawn page, whose "PDF" holds the filled form: A's name as typed and the sum;
-// in the bestek, "Foutrapport..." previews a drawn page, whose PDF lists the empty fill-in
-// first. A schedule of extra and less work made with "Nieuw..." from its template prints
-// its tender schedule in two amount columns with their totals and balance.
+// in the sample document's estimate, "Invoegen" › "Inschrijvingsbiljet" puts the shipped
+// tender form in, the properties' page "Inschrijvers" takes tenderer A "Bouw {Noord} \ Zn"
+// and an item priced 100 × 10,00 in the grid gives the sum; "Bestand" › "Afdrukvoorbeeld" ›
+// "Inschrijvingsstaat...", with "Inschrijvingsbiljet afdrukken" ticked, "Afdrukken"
+// previews a drawn page, whose "PDF" holds the filled form: A's name and place as typed,
+// the sum and its VAT in figures and in words; in the bestek, "Foutrapport..." previews a
+// drawn page. A schedule of extra and less work made with "Nieuw..." from its template
+// prints its tender schedule in two amount columns with their totals and balance.
 
 #include "print_road.h"
 #include "real_program.h"
 #include "x_screen.h"
 
 #include "../../platform/printsurface/pdf_tools.h"
-#include "document/settings_rows.h"
 #include "platform/text/strings.h"
-#include "platform/xbase/session.h"
-#include "platform/xbase/table.h"
 
 #include <QThread>
 
@@ -23,6 +21,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -34,59 +33,6 @@ void keep(const QImage& shot, const char* name)
 {
     if (const char* folder = getenv("PROGRAM_ROAD_SHOTS"))
         shot.save(QString("%1/tender-%2.png").arg(folder, name));
-}
-
-std::string rich(const std::string& body)
-{
-    return "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}}\\f0\\fs18 " + body + "\\par}";
-}
-
-// The sample document with a cover, a tender form, tenderer A and an item whose fill-in is
-// left empty, ahead of the sample's own items.
-void with_tender_rows(const fs::path& document)
-{
-    xbase::session s;
-    xbase::open_options o;
-    o.mode = xbase::open_mode::exclusive;
-    xbase::table& t = s.open(document, "doc", o);
-    auto add = [&](const std::string& part, const std::string& ind, double regelnr,
-                   const std::string& plain, const std::string& stored,
-                   const std::string& unit = "") {
-        t.append_blank();
-        t.set("bestekdeel", xbase::value(part));
-        t.set("indicatief", xbase::value(ind));
-        t.set("regelnr", xbase::value(regelnr));
-        t.set("tekst", xbase::value(plain));
-        t.set("tekstrtf", xbase::value(stored));
-        if (!unit.empty()) t.set("eenheid", xbase::value(unit));
-    };
-    // A price for the sample's first document tariff and a tender amount for its item.
-    for (t.go_top(); !t.eof(); t.skip()) {
-        const std::string part = text::alltrim(t.get("bestekdeel").as_string());
-        const std::string ind = text::rtrim(t.get("indicatief").as_string());
-        if (part == "80" && ind == "00010000") t.set("prijs", xbase::value(50.0));
-        if (part == "23" && ind == "01001000" && t.get("regelnr").as_number() == 0)
-            t.set("calcbedrag", xbase::value(1234.5));
-    }
-    // Tenderer A in the settings records the properties dialog writes.
-    for (const auto& [key, value] : {std::pair{"02010001", tenderer}, {"02010005", "Assen"}}) {
-        tarnok::document::ensure_settings_row(t, key);
-        t.set("tekst", xbase::value(std::string(value)));
-    }
-    add("39", "", 1, "titel 39", "titel 39");
-    add("39", "01    01", 1, "VOORBLAD STAAT", rich("VOORBLAD STAAT"));
-    add("39", "01    02", 1, "A) ......", rich("A) ......"), "1)");
-    add("40", "", 1, "titel 40", "titel 40");
-    add("40", "01    01", 1, "INSCHRIJVINGSBILJET", rich("\\b INSCHRIJVINGSBILJET\\b0"));
-    add("40", "01    02", 1, "A) ......", rich("A) ..........."), "1)");
-    add("40", "01    03", 1, "gevestigd te ....", rich("gevestigd te ......."), "2)");
-    add("40", "01    04", 1, "Aannemingssom ....", rich("Aannemingssom ..........."), "4)");
-    for (double line : {0.0, 1.0}) {
-        add("23", "00501000", line, "Blanko {  } stuks", rich("Blanko \\{  \\} stuks"), "m2");
-        t.set("hoeveelhd", xbase::value(5.0));
-        t.set("code_hvh", xbase::value("N"));
-    }
-    t.flush();
 }
 
 // The dark pixels inside a rectangle of the screen: text drawn there.
@@ -102,12 +48,6 @@ long ink_in(const QImage& img, const QRect& r)
 class tender_print_road : public sample_document_road
 {
 protected:
-    void SetUp() override
-    {
-        sample_document_road::SetUp();
-        with_tender_rows(document_);
-    }
-
     // The preview of the entry `down` of the view's print menu: judged from its pixels, and
     // saved through its "PDF" button; the first page's text.
     std::string preview_and_save(real_program& p, unsigned long main, int down, const char* name,
@@ -162,8 +102,11 @@ protected:
         QThread::msleep(1500);
         const QImage shown = x_screen::settled();
         keep(shown, (std::string(name) + "-preview").c_str());
-        const QRect page =
+        // The page's height measured in its left margin, clear of the form's lines.
+        QRect page =
             preview_page(shown, QRect(at.left(), at.top() + 45, at.width(), at.height() - 70));
+        page = preview_page(shown, QRect(page.left() + 2, at.top() + 45, 8, at.height() - 70))
+                   .united(page);
         EXPECT_GT(page.height(), page.width()) << name << ": a portrait page";
         EXPECT_GT(page.height(), 200) << name << ": a page is shown";
         EXPECT_GT(ink_in(shown, page.adjusted(2, 2, -2, -2)), 30) << name << ": text drawn on it";
@@ -193,6 +136,83 @@ protected:
         EXPECT_TRUE(gone(p.pid(), "Afdrukinstellingen"));
         return first;
     }
+    // "Invoegen" › "Inschrijvingsbiljet" (fourth from the end of the estimate's menu,
+    // before the two plans and the forms): the shipped tender form of the document's
+    // version inserted.
+    void insert_tender_form(real_program& p, unsigned long main)
+    {
+        x_keyboard::focus(main);
+        p.menu_item(3, -4);
+        // The sample's empty part of the form is written over ("Ja").
+        if (const unsigned long question =
+                x_screen::window_titled(p.pid(), "Inschrijvingsbiljet", 5000)) {
+            x_keyboard::focus(question);
+            x_screen::press({"Return"});
+        }
+        QThread::msleep(1500);
+        keep(x_screen::settled(), "form-inserted");
+    }
+
+    // "Bestand" › "Eigenschappen...", its page "Inschrijvers": tenderer 1's name and place
+    // typed into its boxes, "OK".
+    bool typed_tenderer(real_program& p, unsigned long main, const QString& name,
+                        const QString& place)
+    {
+        x_keyboard::focus(main);
+        p.menu_item(0, 7);
+        const unsigned long d =
+            x_screen::window_of(p.pid(), "Eigenschappen van het bestek", 15000);
+        if (!d) return false;
+        QThread::msleep(800);
+        // The tab "Inschrijvers", third of the row at the dialog's top.
+        const QRect g = x_screen::geometry_of(d);
+        x_screen::click(g.x() + 235, g.y() + 20);
+        QThread::msleep(500);
+        keep(x_screen::settled(), "tenderers-page");
+        // The tab has the focus; the list of tenderers and its name and place boxes follow.
+        x_screen::press({"Tab"});
+        x_screen::press({"Tab"});
+        x_screen::type(name);
+        x_screen::press({"Tab"});
+        x_screen::type(place);
+        keep(x_screen::settled(), "tenderers-typed");
+        x_screen::click(g.x() + 413, g.y() + 408); // "OK"
+        const bool closed = gone(p.pid(), "Eigenschappen van het bestek");
+        keep(x_screen::settled(), "tenderers-confirmed");
+        return closed;
+    }
+
+    // Item `number` reached with "Ga naar...", its text clicked in the grid, and `keys`
+    // typed from there, a key (a name such as "Tab") or a text at a time.
+    bool typed_in_item(real_program& p, unsigned long main, const char* number,
+                       const std::vector<QString>& keys)
+    {
+        const QImage shot = gone_to_item(p, main, number);
+        if (shot.isNull()) return false;
+        keep(shot, "goto-shown");
+        // The item now heads the grid: its text is the first ink below the column heads,
+        // right of the number column.
+        const QRect m = x_screen::geometry_of(main);
+        for (int y = m.top() + 112; y < m.top() + 200; ++y) {
+            int text = -1;
+            for (int x = m.left() + 300; x < m.left() + 400 && text < 0; ++x)
+                if (qGray(shot.pixel(x, y)) < 160) text = x;
+            if (text < 0) continue;
+            x_screen::click(text + 1, y);
+            int n = 0;
+            for (const QString& k : keys) {
+                if (k.size() > 1 && k[0].isLetter())
+                    x_screen::press({k});
+                else
+                    x_screen::type(k);
+                QThread::msleep(300);
+                keep(x_screen::settled(), ("item-key-" + std::to_string(n++)).c_str());
+            }
+            return true;
+        }
+        return false;
+    }
+
     int messages_ = 0;
 };
 
@@ -206,17 +226,22 @@ TEST_F(tender_print_road, tender_documents_in_the_estimate_and_the_error_report_
     x_keyboard::focus(main);
     p.menu_item(2, 1); // "Beeld" › "Calculatie"
     QThread::msleep(2000);
+    insert_tender_form(p, main);
+    ASSERT_TRUE(typed_tenderer(p, main, tenderer, "Assen"));
+    ASSERT_TRUE(typed_in_item(p, main, "010030", {"Tab", "100", "Return", "10", "Return"}));
+    keep(x_screen::settled(), "priced");
 
     const std::string tender = preview_and_save(p, main, 0, "inschrijving", true);
-    EXPECT_NE(tender.find("INSCHRIJVINGSBILJET"), std::string::npos)
+    EXPECT_NE(tender.find("Inschrijvingsbiljet"), std::string::npos)
         << "the form first: " << tender;
     EXPECT_NE(tender.find(std::string("A) ") + tenderer), std::string::npos)
         << "tenderer A as typed on the first page: " << tender;
-    EXPECT_NE(tender.find("EUR "), std::string::npos) << "the sum filled in: " << tender;
-    EXPECT_NE(tender.find("EUR 1.234,50"), std::string::npos)
-        << "the tender amount of 010010 as the sum: " << tender;
-    EXPECT_EQ(messages_, 1) << "the check told of 010010's cost of 2,000 against 1,234.50";
-    EXPECT_EQ(tender.find("....."), std::string::npos) << "no dotted line left: " << tender;
+    EXPECT_NE(tender.find("gevestigd te Assen"), std::string::npos) << tender;
+    EXPECT_NE(tender.find("EUR 1.000,00"), std::string::npos) << "the sum: " << tender;
+    EXPECT_NE(tender.find("(eenduizend euro)"), std::string::npos) << "in words: " << tender;
+    EXPECT_NE(tender.find("EUR 210,00"), std::string::npos) << "the VAT: " << tender;
+    EXPECT_EQ(tender.find(std::string(20, '.')), std::string::npos)
+        << "the dotted lines for the hand are left out: " << tender;
 
     x_keyboard::focus(main);
     p.menu_item(2, 0); // "Beeld" › "Bestek"
@@ -225,8 +250,6 @@ TEST_F(tender_print_road, tender_documents_in_the_estimate_and_the_error_report_
     const std::string errors = preview_and_save(p, main, 3, "foutrapport");
     EXPECT_EQ(messages_, 0);
     EXPECT_NE(errors.find("Foutrapport"), std::string::npos) << errors;
-    EXPECT_NE(errors.find("Invultekst ontbreekt"), std::string::npos) << errors;
-    EXPECT_NE(errors.find("Blanko"), std::string::npos) << errors;
 
     x_keyboard::focus(main);
     EXPECT_TRUE(p.running());

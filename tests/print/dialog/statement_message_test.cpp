@@ -24,11 +24,12 @@ std::map<std::string, std::string> figures_of(const std::string& message)
 // A schema of our own for the order of the 32 figures and their formats.
 std::string schema()
 {
-    const char* names[] = {"besteksnummer", "termijnnummer", "van_weeknummer", "van_weekdatum",
-                           "tot_weeknummer", "tot_weekdatum"};
+    const char* names[] = {"besteksnummer", "termijnnummer",  "van_weeknummer",
+                           "van_weekdatum", "tot_weeknummer", "tot_weekdatum"};
     std::string s = std::string(R"(<?xml version="1.0"?>
 <xs:schema xmlns:xs="http://www.w3.org/2001/XMLSchema" elementFormDefault="qualified"
-  targetNamespace=")") + exchange_namespace + R"(" xmlns:r=")" + exchange_namespace + R"(">
+  targetNamespace=")") +
+                    exchange_namespace + R"(" xmlns:r=")" + exchange_namespace + R"(">
 <xs:simpleType name="amount"><xs:restriction base="xs:string"><xs:pattern value="-?[0-9]+,[0-9]{2}"/></xs:restriction></xs:simpleType>
 <xs:simpleType name="digits"><xs:restriction base="xs:string"><xs:pattern value="[0-9]+"/></xs:restriction></xs:simpleType>
 <xs:simpleType name="day"><xs:restriction base="xs:string"><xs:pattern value="[0-9]{4}-[0-9]{2}-[0-9]{2}"/></xs:restriction></xs:simpleType>
@@ -36,9 +37,8 @@ std::string schema()
     (void)names;
     auto attribute = [](const std::string& type_name, const std::string& name,
                         const std::string& value_type) {
-        return "<xs:complexType name=\"" + type_name +
-               "\"><xs:attribute name=\"name\" fixed=\"" + name +
-               "\" use=\"required\"/><xs:attribute name=\"value\" type=\"" + value_type +
+        return "<xs:complexType name=\"" + type_name + "\"><xs:attribute name=\"name\" fixed=\"" +
+               name + "\" use=\"required\"/><xs:attribute name=\"value\" type=\"" + value_type +
                "\" use=\"required\"/></xs:complexType>\n";
     };
     const std::vector<std::pair<std::string, std::string>> order = {
@@ -46,20 +46,32 @@ std::string schema()
         {"van_weeknummer", "r:digits"}, {"van_weekdatum", "r:day"},
         {"tot_weeknummer", "r:digits"}, {"tot_weekdatum", "r:day"}};
     std::vector<std::pair<std::string, std::string>> all = order;
-    for (const char* n :
-         {"verwerkt_van_subtotaal_tot_termijn", "verwerkt_van_subtotaal_in_termijn",
-          "verwerkt_van_subtotaal_tm_termijn", "verwerkt_van_staartposten_tot_termijn",
-          "verwerkt_van_staartposten_in_termijn", "verwerkt_van_staartposten_tm_termijn",
-          "overschrijdingen_tot_termijn", "overschrijdingen_in_termijn",
-          "overschrijdingen_tm_termijn", "kosten_buiten_aannemingssom_tot_termijn",
-          "kosten_buiten_aannemingssom_in_termijn", "kosten_buiten_aannemingssom_tm_termijn",
-          "totaal_verwerkt_tot_termijn", "totaal_verwerkt_in_termijn",
-          "totaal_verwerkt_tm_termijn",
-          "totaal_extra_declaraties_excl_ophoogpercentage_tot_termijn",
-          "totaal_extra_declaraties_excl_ophoogpercentage_in_termijn",
-          "totaal_extra_declaraties_excl_ophoogpercentage_tm_termijn", "totaal_tot_termijn",
-          "totaal_in_termijn", "totaal_tm_termijn", "btwhoog_over_bedrag", "btwhoog_bedrag",
-          "btwlaag_over_bedrag", "btwlaag_bedrag", "btwgeen_over_bedrag"})
+    for (const char* n : {"verwerkt_van_subtotaal_tot_termijn",
+                          "verwerkt_van_subtotaal_in_termijn",
+                          "verwerkt_van_subtotaal_tm_termijn",
+                          "verwerkt_van_staartposten_tot_termijn",
+                          "verwerkt_van_staartposten_in_termijn",
+                          "verwerkt_van_staartposten_tm_termijn",
+                          "overschrijdingen_tot_termijn",
+                          "overschrijdingen_in_termijn",
+                          "overschrijdingen_tm_termijn",
+                          "kosten_buiten_aannemingssom_tot_termijn",
+                          "kosten_buiten_aannemingssom_in_termijn",
+                          "kosten_buiten_aannemingssom_tm_termijn",
+                          "totaal_verwerkt_tot_termijn",
+                          "totaal_verwerkt_in_termijn",
+                          "totaal_verwerkt_tm_termijn",
+                          "totaal_extra_declaraties_excl_ophoogpercentage_tot_termijn",
+                          "totaal_extra_declaraties_excl_ophoogpercentage_in_termijn",
+                          "totaal_extra_declaraties_excl_ophoogpercentage_tm_termijn",
+                          "totaal_tot_termijn",
+                          "totaal_in_termijn",
+                          "totaal_tm_termijn",
+                          "btwhoog_over_bedrag",
+                          "btwhoog_bedrag",
+                          "btwlaag_over_bedrag",
+                          "btwlaag_bedrag",
+                          "btwgeen_over_bedrag"})
         all.emplace_back(n, "r:amount");
     std::string sequence;
     int i = 0;
@@ -92,9 +104,18 @@ using statement_message = statement_fixture;
 
 TEST(statement_message_amounts, two_decimals_a_comma_and_whole_when_long)
 {
-    for (const auto& [value, text] :
-         {std::pair{1234.5, "1234,50"}, {-12.0, "-12,00"}, {0.0, "0,00"}, {-0.001, "0,00"},
-          {0.005, "0,01"}, {1234567890.12, "1234567890,12"}})
+    for (const auto& [value, text] : {std::pair{1234.5, "1234,50"},
+                                      {-12.0, "-12,00"},
+                                      {0.0, "0,00"},
+                                      {-0.001, "0,00"},
+                                      {0.005, "0,01"},
+                                      {1234567890.12, "1234567890,12"},
+                                      // half a cent stored a hair below its decimal value still
+                                      // rounds up, as the estimate's amounts do
+                                      {1.005, "1,01"},
+                                      {-1.005, "-1,01"},
+                                      {2.675, "2,68"},
+                                      {0.285, "0,29"}})
         EXPECT_EQ(message_amount(value), text) << value;
 }
 

@@ -1,7 +1,9 @@
 #include "statement_fixture.h"
 
+#include "platform/text/number.h"
 #include "platform/text/strings.h"
 #include "platform/xbase/table.h"
+#include "print/dialog/rawtemp_rows.h"
 
 #include <algorithm>
 
@@ -446,4 +448,44 @@ TEST_F(statement_fixture, the_alternative_item_number_box_follows_the_items)
         }
 }
 
+} // namespace tarnok
+
+namespace tarnok {
+namespace {
+
+// The amount a period earned alone, rounded as the estimate's amounts: half a cent up even
+// where the difference or the overrun's price lies a hair below it in binary.
+TEST(span_amounts, the_period_s_own_amount_rounds_half_a_cent_up)
+{
+    struct span_case
+    {
+        const char* why;
+        std::string part;
+        double upto, before, quantity, price, earned;
+    };
+    const span_case cases[] = {
+        {"a whole difference", "23", 250.40, 100.15, 0, 0, 150.25},
+        {"a difference of 1,005", "23", 1.015, 0.01, 0, 0, 1.01},
+        {"an overrun of 1,005", "25", 0, 0, 0.5, 2.01, 1.01},
+        {"an overrun of 2,675", "25", 0, 0, 1, 2.675, 2.68},
+        {"an overrun of minus 1,005", "25", 0, 0, -0.5, 2.01, -1.01},
+    };
+    for (const span_case& c : cases) {
+        SCOPED_TRACE(c.why);
+        print_row now;
+        now.bestekdeel = c.part;
+        now.indicatief = "01001000";
+        now.bedrag = c.upto;
+        now.admihvh = c.quantity;
+        now.eh_prijs = c.price;
+        print_row earlier = now;
+        earlier.bedrag = c.before;
+        std::vector<print_row> rows{now};
+        leave_span_only(rows, {{row_key(earlier), earlier}});
+        ASSERT_EQ(rows.size(), 1u);
+        EXPECT_EQ(text::maakgetal(rows[0].bedrag, true, 2), text::maakgetal(c.earned, true, 2));
+    }
+}
+
+} // namespace
 } // namespace tarnok
