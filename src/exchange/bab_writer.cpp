@@ -347,12 +347,7 @@ private:
         if (name.empty()) return;
         const std::string kop1 = text::rtrim(record("20010000")),
                           kop2 = text::rtrim(record("20020000"));
-        t_.run(name, [&] {
-            t_.con().execute("UPDATE " + accessdb::quoted_name(name) + " SET " +
-                                 accessdb::quoted_name("kop1") + " = ?, " +
-                                 accessdb::quoted_name("kop2") + " = ?",
-                             {kop1, kop2});
-        });
+        t_.update(name, {"kop1", "kop2"}, {kop1, kop2});
     }
 
     // `SetIni`: every entry whose keyword begins with `k` (any case) replaced by one.

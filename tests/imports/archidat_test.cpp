@@ -1,7 +1,7 @@
 #include "import_fixture.h"
 
 #include "imports/archidat.h"
-#include "jet4_maker.h"
+#include "platform/access/jet4_writer.h"
 
 namespace imports_test {
 namespace {

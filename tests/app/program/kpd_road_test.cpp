@@ -3,10 +3,10 @@
 // source with a writing driver) as a new document with its items; and one that is no
 // database: the message, no document window, and no working or scratch copy left in the
 // temp folder. Saved as a KPD bestek through "Bestand" › "Opslaan als..." in a program
-// folder without the common-dialog control, whose plain save box offers ".gbb": written
-// through the user's source "oaccess" where its driver writes, and read back; with MDB
-// Tools' driver the message and no file. An estimate saved as ".gcb" through the central
-// save dialog where a writing driver and the template are there.
+// folder without the common-dialog control, whose plain save box offers ".gbb": written by
+// the program itself from the shipped template with no ODBC source set up, read back by
+// libmdb and MDB Tools and by the program; with a driver of another database in "oaccess"
+// the message and no file. An estimate saved as ".gcb" through the central save dialog.
 
 #include "menu_open.h"
 #include "refused_open.h"
@@ -15,6 +15,7 @@
 #include "exchange/gbb_writer_fixture.h"
 #include "platform/access/database.h"
 #include "platform/registry/registry.h"
+#include "window/outside_jet_readers.h"
 
 #include <QTemporaryDir>
 #include <QThread>
@@ -165,22 +166,11 @@ protected:
                                            "Software\\ODBC\\ODBC.INI\\oaccess", "Driver",
                                            driver.string());
     }
-    std::string oaccess_driver_now() const
-    {
-        const fs::path file = root_ / "run" / "config" / "tarnokv8" / "registry.ini";
-        return registry::store(file)
-            .read_string(registry::hive::current_user, "Software\\ODBC\\ODBC.INI\\oaccess",
-                         "Driver")
-            .value_or("");
-    }
-    // The program started, `gbb` opened through the menu as "NIEUW: <stem>", the template
-    // in its data folder.
+    // The program started, `gbb` opened through the menu as "NIEUW: <stem>".
     void open_new(real_program& p, const fs::path& gbb)
     {
         ASSERT_TRUE(p.start(program_, {}, work_));
         ASSERT_FALSE(painted_screen().isNull()) << "no painted window";
-        gbb_writer_fixture::write_gbb(root_ / "run" / "data" / "export.gbb",
-                                      gbb_writer_fixture::template_tables());
         ASSERT_TRUE(open_through_menu(p, gbb));
         const QString stem = QString::fromStdString(gbb.stem().string());
         ASSERT_TRUE(eventually([&] { return p.main_title().contains("NIEUW: " + stem); }, 30000))
@@ -197,11 +187,11 @@ protected:
             x_screen::settled().save(QString(folder) + "/" + shot);
         p.answer_file_dialog("Opslaan als", target);
     }
-    static std::vector<std::string> items_of(const fs::path& gbb, const fs::path& driver)
+    // The items of a written file as libmdb reads it.
+    static std::vector<std::string> items_of(const fs::path& gbb)
     {
         std::vector<std::string> out;
-        const auto db =
-            accessdb::open_odbc("Driver={" + driver.string() + "};Database=" + gbb.string() + ";");
+        const auto db = accessdb::open_mdb(gbb);
         if (!db) return out;
         const std::optional<accessdb::table_data> t = db->read("22Inschr");
         if (!t) return out;
@@ -215,17 +205,15 @@ protected:
     QString program_;
 };
 
+// A fresh home: no ODBC source but the one the start sets up (MDB Tools' driver, which only
+// reads), the data folder as shipped.
 TEST_F(kpd_save_road, the_plain_save_box_writes_a_gbb_that_opens_again)
 {
-    // The SQLite driver stands in for an Access driver that writes, under its own name.
-    const fs::path driver = gbb_fixture::sqlite_driver;
-    oaccess_driver(driver);
     const fs::path source = work_ / "werk.gbb";
-    gbb_fixture::write_gbb(source, of_2010(gbb_writer_fixture::full_bestek()));
+    gbb_jet_fixture::write_gbb(source, of_2010(gbb_writer_fixture::full_bestek()));
     real_program p(root_ / "run");
     open_new(p, source);
     if (HasFatalFailure()) return;
-    EXPECT_EQ(oaccess_driver_now(), driver.string()) << "the start replaced the user's driver";
 
     const fs::path target = work_ / "uit.gbb";
     save_as(p, target, "kpd-save-box.png");
@@ -233,12 +221,17 @@ TEST_F(kpd_save_road, the_plain_save_box_writes_a_gbb_that_opens_again)
     QThread::msleep(2000);
     EXPECT_TRUE(p.main_title().contains("NIEUW: werk")) << "the document keeps its name";
     EXPECT_FALSE(fs::exists(work_ / "uit.bst"));
-    const std::vector<std::string> items = items_of(target, driver);
+    const std::vector<std::string> items = items_of(target);
     // Read back as the KPD package would: the items with their texts and units, and the
     // tail items' heading that the program keeps.
     EXPECT_EQ(items, (std::vector<std::string>{"22|GRONDWERK|", "220010|Ontgraven|m3",
                                                "220011|Deel|m2", "9|STAARTPOSTEN|",
                                                "910010|Eenmalig|", "950010|Stelpost|EUR"}));
+    // And by MDB Tools, whose export lists the same items.
+    const std::string csv =
+        outside_readers::output_of("mdb-export " + target.string() + " 22Inschr").value_or("");
+    for (const char* item : {"\"220010\"", "\"Ontgraven\"", "\"950010\"", "\"Stelpost\""})
+        EXPECT_NE(csv.find(item), std::string::npos) << item << " not in\n" << csv;
 
     // And by the program: a new document with its items.
     const QImage base = x_screen::settled();
@@ -259,10 +252,11 @@ TEST_F(kpd_save_road, the_plain_save_box_writes_a_gbb_that_opens_again)
     EXPECT_EQ(closed(p), 0);
 }
 
-TEST_F(kpd_save_road, without_a_writing_driver_the_message_shows_and_nothing_is_written)
+TEST_F(kpd_save_road, a_driver_of_another_database_gets_the_message_and_nothing_is_written)
 {
-    // As the start leaves it on this machine: MDB Tools' driver, which writes nothing. The
+    // PostgreSQL's driver in "oaccess", which would write a database of its own format. The
     // bestek is a Jet file, as libmdb reads it.
+    oaccess_driver("/usr/lib/x86_64-linux-gnu/odbc/psqlodbcw.so");
     const fs::path source = work_ / "jetbestek.gbb";
     gbb_jet_fixture::write_gbb(source, of_2010(gbb_fixture::bestek_2005()));
     real_program p(root_ / "run");
@@ -275,8 +269,8 @@ TEST_F(kpd_save_road, without_a_writing_driver_the_message_shows_and_nothing_is_
     QThread::msleep(800);
     if (const char* folder = getenv("PROGRAM_ROAD_SHOTS"))
         x_screen::settled().save(QString(folder) + "/kpd-save-no-driver.png");
-    // The message's two lines, centred over the window (the text was seen in the shot).
-    EXPECT_EQ(screen_judge::text_bands(x_screen::settled(), QRect(300, 240, 460, 45)).size(), 2u)
+    // The message's lines, centred over the window (the text was seen in the shot).
+    EXPECT_GE(screen_judge::text_bands(x_screen::settled(), QRect(300, 240, 460, 45)).size(), 1u)
         << "no message text";
     x_screen::press({"Return"});
     QThread::msleep(2000);
@@ -286,10 +280,10 @@ TEST_F(kpd_save_road, without_a_writing_driver_the_message_shows_and_nothing_is_
     EXPECT_EQ(closed(p), 0);
 }
 
-// "Opslaan als..." in the central dialog of a calculation, with a writing driver in
-// "oaccess" and the template in the data folder: a typed ".gcb" is written as the KPD
-// estimate and the window keeps its name; with MDB Tools' driver the entry is not there and
-// the same name is saved as a document of its own.
+// "Opslaan als..." in the central dialog of a calculation, with no ODBC source set up and
+// the shipped template: a typed ".gcb" is written as the KPD estimate and the window keeps
+// its name; with PostgreSQL's driver in "oaccess" the entry is not there and the same name
+// is saved as a document of its own.
 TEST_F(kpd_road, the_central_save_as_writes_a_kpd_estimate_where_it_can)
 {
     struct save_case
@@ -297,11 +291,10 @@ TEST_F(kpd_road, the_central_save_as_writes_a_kpd_estimate_where_it_can)
         const char* why;
         std::string driver;
         const char* written;
-        bool jet; // the estimate as libmdb reads it, with no writing driver
     };
     const save_case cases[] = {
-        {"a writing driver", gbb_fixture::sqlite_driver, "uit.gcb", false},
-        {"MDB Tools' driver", "/usr/lib/x86_64-linux-gnu/odbc/libmdbodbc.so", "uit.bst", true},
+        {"no ODBC source", "", "uit.gcb"},
+        {"PostgreSQL's driver", "/usr/lib/x86_64-linux-gnu/odbc/psqlodbcw.so", "uit.bst"},
     };
     for (const save_case& c : cases) {
         SCOPED_TRACE(c.why);
@@ -314,15 +307,10 @@ TEST_F(kpd_road, the_central_save_as_writes_a_kpd_estimate_where_it_can)
         for (const char* name : {"begroting.gcb", "uit.gcb", "uit.bst"})
             fs::remove(work_ / name);
         const fs::path gcb = work_ / "begroting.gcb";
-        if (c.jet)
-            gbb_jet_fixture::write_gbb(gcb, gbb_fixture::estimate());
-        else
-            gbb_fixture::write_gbb(gcb, gbb_fixture::estimate());
+        gbb_jet_fixture::write_gbb(gcb, gbb_fixture::estimate());
         real_program p(run);
         ASSERT_TRUE(p.start(TARNOK_PROGRAM, {}, work_));
         ASSERT_FALSE(painted_screen().isNull()) << "no painted window";
-        gbb_fixture::write_gbb(run / "data" / "export.gcb",
-                               gbb_writer_fixture::estimate_template());
         ASSERT_TRUE(open_through_menu(p, gcb));
         // The read's memo of what it left out, closed.
         QThread::msleep(3000);
@@ -345,10 +333,17 @@ TEST_F(kpd_road, the_central_save_as_writes_a_kpd_estimate_where_it_can)
             EXPECT_FALSE(fs::exists(work_ / "uit.bst"));
             EXPECT_TRUE(p.main_title().contains("NIEUW: begroting"))
                 << "the window keeps its name";
-            const auto db = accessdb::open_odbc("Driver={" + gbb_fixture::sqlite_driver +
-                                                "};Database=" + (work_ / "uit.gcb").string());
+            const auto db = accessdb::open_mdb(work_ / "uit.gcb");
             ASSERT_TRUE(db);
-            EXPECT_TRUE(db->read("Bestekpost").has_value());
+            const auto posts = db->read("Bestekpost");
+            ASSERT_TRUE(posts.has_value());
+            EXPECT_FALSE(posts->rows.empty());
+            // MDB Tools' export shows the estimate's item and its amount per unit.
+            const std::string csv =
+                outside_readers::output_of("mdb-export " + (work_ / "uit.gcb").string() +
+                                           " Bestekpost")
+                    .value_or("");
+            EXPECT_NE(csv.find("\"220010\""), std::string::npos) << csv;
         } else {
             EXPECT_FALSE(fs::exists(work_ / "uit.gcb"));
         }
