@@ -169,11 +169,14 @@ private:
         const auto f = build_up_.find(n);
         return f == build_up_.end() ? 0 : f->second;
     }
+    // The numbers that share their first five characters lie side by side in the map.
     double lines_sharing(const std::string& n) const
     {
+        const std::string head = text::left(n, 5);
         double sum = 0;
-        for (const auto& [k, v] : build_up_)
-            if (text::left(k, 5) == text::left(n, 5)) sum += v;
+        for (auto at = build_up_.lower_bound(head);
+             at != build_up_.end() && text::left(at->first, 5) == head; ++at)
+            sum += at->second;
         return sum;
     }
 
