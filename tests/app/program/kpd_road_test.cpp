@@ -8,7 +8,9 @@
 // libmdb and MDB Tools and by the program; with a driver of another database in "oaccess"
 // the message and no file. An estimate saved as ".gcb" through the central save dialog.
 
+#include "day_report_road.h"
 #include "menu_open.h"
+#include "print_road.h"
 #include "refused_open.h"
 
 #include "exchange/gbb_jet_fixture.h"
@@ -349,6 +351,86 @@ TEST_F(kpd_road, the_central_save_as_writes_a_kpd_estimate_where_it_can)
         }
         EXPECT_EQ(closed(p), 0);
     }
+}
+
+// The sample administered as a new user administers it, with no ODBC source set up:
+// "Beeld" › "Administratie" with the tender prices not taken over, the properties' start of
+// the work, a project and "definitief", OK; a day's report on 12 February 2024 with 25 for the
+// first item. "Opslaan als..." with "uit.bab" typed writes the KPD administration, whose items and
+// booked quantity MDB Tools' export shows; "Openen..." reads it back as a new administration.
+TEST(kpd_administration_road, the_administered_sample_saved_as_a_bab_opens_again)
+{
+    ensure_core_application();
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const fs::path root = dir.path().toStdString();
+    const fs::path work = root / "work";
+    sample_document_in(work);
+    real_program p(root / "run");
+    ASSERT_TRUE(p.start(TARNOK_PROGRAM, {"docs/voorbeeld.bst"}, work));
+    ASSERT_TRUE(p.window_shown("Z&P Tarnok"));
+    QThread::msleep(3000);
+    p.menu_item(2, 2); // "Beeld" › "Administratie"
+    ASSERT_TRUE(p.window_shown("Administratie", 10000)) << "no take-over question";
+    x_screen::press({"Tab"});
+    x_screen::press({"space"}); // "Nee"
+    const QString properties = "Eigenschappen van de administratie";
+    const unsigned long props = x_screen::window_of(p.pid(), properties, 10000);
+    ASSERT_NE(props, 0u) << "no properties";
+    const QRect g = x_screen::geometry_of(props);
+    const int dx = g.x() - 165, dy = g.y();
+    x_screen::type_into(QPoint(dx + 560, dy + 140), "10012024"); // "Datum aanvang werk:"
+    x_screen::type_into(QPoint(dx + 560, dy + 326), "P26");      // "Project:"
+    x_screen::click(dx + 360, dy + 196);                         // "Versie:"
+    QThread::msleep(500);
+    x_screen::press({"Down"}); // "definitief", so that days are booked
+    x_screen::press({"Return"});
+    QThread::msleep(500);
+    x_screen::click(dx + 702, dy + 558); // OK
+    QThread::msleep(1500);
+    ASSERT_TRUE(eventually([&] { return !x_screen::window_of(p.pid(), properties, 0); }, 5000))
+        << "OK left the properties open";
+    ASSERT_TRUE(book_day_report(p, "12022024")) << "no day report through Ctrl+Insert";
+    // The weekly view's first item, 010010, its day's cell in the last column.
+    x_screen::click(960, 509);
+    QThread::msleep(500);
+    x_screen::type("25");
+    x_screen::press({"Return"});
+    QThread::msleep(800);
+    if (const char* folder = getenv("PROGRAM_ROAD_SHOTS"))
+        x_screen::settled().save(QString(folder) + "/kpd-bab-booked.png");
+    x_keyboard::focus(x_screen::window_of(p.pid(), "Z&P Tarnok", 5000));
+
+    const fs::path target = work / "uit.bab";
+    p.menu_item(0, 4); // "Opslaan als..."
+    ASSERT_TRUE(p.window_shown("Bestek opslaan als", 20000)) << "no save dialog";
+    QThread::msleep(1000);
+    if (const char* folder = getenv("PROGRAM_ROAD_SHOTS"))
+        x_screen::settled().save(QString(folder) + "/kpd-bab-dialog.png");
+    p.answer_file_dialog("Bestek opslaan als", target);
+    ASSERT_TRUE(eventually([&] { return fs::exists(target); }, 30000)) << "no KPD file";
+    QThread::msleep(1500);
+    EXPECT_FALSE(fs::exists(work / "uit.bst"));
+    const std::string items =
+        outside_readers::output_of("mdb-export " + target.string() + " Besteksposten")
+            .value_or("");
+    for (const char* item : {"\"010010\"", "\"010020\"", "\"010030\""})
+        EXPECT_NE(items.find(item), std::string::npos) << item << " not in\n" << items;
+    const std::string booked =
+        outside_readers::output_of("mdb-export " + target.string() + " Hoeveelheden").value_or("");
+    EXPECT_NE(booked.find("\"010010\",25"), std::string::npos) << booked;
+
+    ASSERT_TRUE(open_through_menu(p, target));
+    QThread::msleep(3000);
+    // The administration's caption writes the new document's name in lower case.
+    const auto reopened = [&] {
+        return p.main_title().contains("nieuw: uit", Qt::CaseInsensitive);
+    };
+    if (!reopened()) x_screen::press({"Escape"});
+    EXPECT_TRUE(eventually(reopened, 30000)) << p.main_title().toStdString();
+    if (const char* folder = getenv("PROGRAM_ROAD_SHOTS"))
+        x_screen::settled().save(QString(folder) + "/kpd-bab-reopened.png");
+    EXPECT_EQ(closed(p), 0);
 }
 
 } // namespace
