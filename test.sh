@@ -10,6 +10,9 @@ jobs=$(nproc)
 cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTARNOK_SANITIZE=ON \
     -DTARNOK_BENCH=ON -DTARNOK_WERROR=ON >/dev/null
 cmake --build build-test -j "$jobs"
+# The outside Jet reader the KPD tests check the program's files with (a test says so and
+# fails in CI when it is missing).
+bash tools/scripts/install-mdb-reader.sh build-test || echo "mdb-reader not installed" >&2
 export QT_QPA_PLATFORM=offscreen
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export LSAN_OPTIONS=suppressions=$PWD/tests/lsan.supp:print_suppressions=0

@@ -82,6 +82,7 @@ struct bab_document
         host.temporary = stem;
         c.temp_folder = root;
         c.driver = bab_driver;
+        c.any_driver = true;
         a.createadmitable = [this] { tarnok::createadmitable(*s, host, {}, false); };
     }
     bool read(const fs::path& file)

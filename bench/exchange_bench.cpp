@@ -78,6 +78,7 @@ struct bench_document
         host.temporary = stem;
         c.temp_folder = root;
         c.driver = driver;
+        c.any_driver = true;
     }
     xbase::session s;
     tarnok::fixed_document_host host;

@@ -1,8 +1,8 @@
 #pragma once
 // A KPD database as the program's writer left it through the SQLite stand-in, copied
-// into a Jet 4 file of the maker in tools/ with the column kinds of the tests' Jet files
-// (long texts as memos, quantities and prices as doubles, the rest text), so that a
-// bench reads it through libmdb as a user without a writing driver does.
+// into a Jet 4 file of the program's own Jet 4 writer with the column kinds of the tests' Jet
+// files (long texts as memos, quantities and prices as doubles, the rest text), so that a bench
+// reads it through libmdb as a user without a writing driver does.
 
 #include "exchange/kpd_context.h"
 #include "platform/access/database.h"

@@ -166,6 +166,7 @@ private:
         } else if (text::len(r.post) < 4) {
             r.text = text::upper(r.text);
         }
+        item_index_.emplace(std::pair(r.type, r.post), items_.size());
         items_.push_back(std::move(r));
     }
 
@@ -227,11 +228,12 @@ private:
         }
     }
 
+    // The first item of that type and number; looked up once per record of the
+    // administration, so by an index.
     item_row* find_item(const std::string& type, const std::string& post)
     {
-        for (item_row& r : items_)
-            if (r.type == type && r.post == post) return &r;
-        return nullptr;
+        const auto at = item_index_.find({type, post});
+        return at == item_index_.end() ? nullptr : &items_[at->second];
     }
 
     void item_record(const xbase::table& a, const std::string& post)
@@ -347,12 +349,7 @@ private:
         if (name.empty()) return;
         const std::string kop1 = text::rtrim(record("20010000")),
                           kop2 = text::rtrim(record("20020000"));
-        t_.run(name, [&] {
-            t_.con().execute("UPDATE " + accessdb::quoted_name(name) + " SET " +
-                                 accessdb::quoted_name("kop1") + " = ?, " +
-                                 accessdb::quoted_name("kop2") + " = ?",
-                             {kop1, kop2});
-        });
+        t_.update(name, {"kop1", "kop2"}, {kop1, kop2});
     }
 
     // `SetIni`: every entry whose keyword begins with `k` (any case) replaced by one.
@@ -401,6 +398,7 @@ private:
     text::date monday_;
     std::map<std::string, std::string> records_;
     std::vector<item_row> items_;
+    std::map<std::pair<std::string, std::string>, std::size_t> item_index_;
     std::vector<claim> claims_;
     std::vector<period> periods_;
     std::vector<revised> revised_;

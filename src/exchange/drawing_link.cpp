@@ -500,6 +500,7 @@ std::optional<drawing_read> read_drawing(const drawing_context& c, const fs::pat
         kpd::kpd_context k{none};
         k.driver = c.driver;
         k.password = c.password;
+        k.any_driver = c.any_driver;
         if (auto d = kpd::open_for_reading(k, copy)) table = d->read(drawing_table);
     } catch (const std::exception&) {
         table.reset();
@@ -610,7 +611,7 @@ bool exp_rawacad(const drawing_context& c, backup_host& window)
     if (link.empty()) return false;
     const fs::path db = drawing_database(link);
     if (missing_database(db, export_title)) return false;
-    if (!kpd::writing_driver(c.driver)) {
+    if (!kpd::writing_driver(c.driver, c.any_driver)) {
         xakkoord("De tekeningdatabase kan op deze computer niet worden bijgewerkt: er is geen "
                  "ODBC-stuurprogramma voor Access-bestanden ingesteld.",
                  export_title, 48);

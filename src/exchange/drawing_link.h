@@ -26,6 +26,8 @@ struct drawing_context
     // `Driver` and password of the data source "oAccess"; a driver that cannot write
     // leaves the database to libmdb and the write-back refused.
     std::string driver{}, password{};
+    // Any driver taken as one that writes Access files (INI `[kpd] elkstuurprogramma=1`).
+    bool any_driver = false;
     // Points the data source's "DBQ" at the database; none: left as it is.
     std::function<void(const std::filesystem::path&)> point_source{};
     // `bestek.addfromcatalogus` (main code, deficode position, content, item, text) on the

@@ -36,14 +36,6 @@ std::string five(long n)
     return text::padl(std::to_string(n), 5, U'0');
 }
 
-std::string text_of(const odbc::value& v)
-{
-    if (const auto* s = std::get_if<std::string>(&v)) return *s;
-    if (const auto* d = std::get_if<double>(&v)) return text::alltrim(text::str(*d, 20, 0));
-    if (const auto* n = std::get_if<std::int64_t>(&v)) return std::to_string(*n);
-    return {};
-}
-
 const std::vector<std::string> post_columns = {"nivo",
                                                "code",
                                                "altvolgnr",
@@ -83,8 +75,8 @@ public:
         tariff_ = t_.required("Tarief");
         t_.empty_table(post_);
         read_units();
-        for (const std::string& code : t_.column_values(tariff_, "code"))
-            ++tariff_uses_[text::rtrim(code)];
+        for (const auto& row : t_.rows(tariff_, {"code", "volgnr"}))
+            taken(tariff_numbers_, row[0], static_cast<long>(text::val(row[1])));
         read_tail();
         xbase::position_guard keep(c_.session);
         xbase::table& d = c_.session.select(w_.name());
@@ -104,16 +96,11 @@ private:
 
     void read_units()
     {
-        t_.run(unit_, [&] {
-            const odbc::result r = t_.con().query("SELECT " + accessdb::quoted_name("eenheid") +
-                                                  ", " + accessdb::quoted_name("code") + " FROM " +
-                                                  accessdb::quoted_name(unit_));
-            for (const auto& row : r.rows) {
-                const long n = static_cast<long>(text::val(text_of(row[0])));
-                units_.emplace_back(n, text::rtrim(text_of(row[1])));
-                highest_unit_ = std::max(highest_unit_, n);
-            }
-        });
+        for (const auto& row : t_.rows(unit_, {"eenheid", "code"})) {
+            const long n = static_cast<long>(text::val(row[0]));
+            units_.emplace_back(n, text::rtrim(row[1]));
+            highest_unit_ = std::max(highest_unit_, n);
+        }
     }
 
     // `GetEenheid`.
@@ -139,8 +126,9 @@ private:
             tail_numbers_.push_back(n);
     }
 
-    // `setstaart`: the rows whose number is the item number or a leading part of it; a row
-    // with an empty number matches none.
+    // `setstaart`: the rows whose number is the item number or a leading part of it. A row
+    // with an empty number matches none: taking it would put every tail cost in that one
+    // row, which the reader then passes over for want of a number.
     void setstaart(const std::string& number, const std::string& tekst, bool percentage,
                    double value)
     {
@@ -149,16 +137,9 @@ private:
             const std::string n = text::rtrim(stored);
             if (n.empty() || !begins(number, n)) continue;
             found = true;
-            t_.run(tail_, [&] {
-                t_.con().execute(
-                    "UPDATE " + accessdb::quoted_name(tail_) + " SET " +
-                        accessdb::quoted_name("parameter") + " = ?, " +
-                        accessdb::quoted_name("invoertype") + " = ?, " +
-                        accessdb::quoted_name("waarde") + " = ?, " +
-                        accessdb::quoted_name("percentage_min") + " = ? WHERE " +
-                        accessdb::quoted_name("nummer") + " = ?",
-                    {text::rtrim(tekst), std::int64_t(percentage ? 1 : 0), value, value, stored});
-            });
+            t_.update(tail_, {"parameter", "invoertype", "waarde", "percentage_min"},
+                      {text::rtrim(tekst), std::int64_t(percentage ? 1 : 0), value, value},
+                      "nummer", stored);
         }
         if (found) return;
         t_.insert(tail_, {"nummer", "parameter", "invoertype", "waarde", "percentage_min"},
@@ -188,11 +169,14 @@ private:
         const auto f = build_up_.find(n);
         return f == build_up_.end() ? 0 : f->second;
     }
+    // The numbers that share their first five characters lie side by side in the map.
     double lines_sharing(const std::string& n) const
     {
+        const std::string head = text::left(n, 5);
         double sum = 0;
-        for (const auto& [k, v] : build_up_)
-            if (text::left(k, 5) == text::left(n, 5)) sum += v;
+        for (auto at = build_up_.lower_bound(head);
+             at != build_up_.end() && text::left(at->first, 5) == head; ++at)
+            sum += at->second;
         return sum;
     }
 
@@ -244,14 +228,24 @@ private:
                                            : btw == 2 ? 1
                                                       : 2),
                               std::int64_t(1), std::int64_t(1)});
-            ++post_uses_[n];
+            taken(post_numbers_, n, 0);
         }
     }
 
-    // `getvolgnr`: the next sequence number of `code` among the rows counted in `uses`.
-    static std::string next(std::map<std::string, long>& uses, const std::string& code)
+    // A sequence number of `code` in use.
+    static void taken(std::map<std::string, long>& highest, const std::string& code, long n)
     {
-        return five(uses[code]++);
+        const auto [at, added] = highest.emplace(text::rtrim(code), n);
+        if (!added) at->second = std::max(at->second, n);
+    }
+
+    // `getvolgnr`: the highest sequence number of `code` in use plus one, "00000" for none.
+    static std::string next(std::map<std::string, long>& highest, const std::string& code)
+    {
+        const auto at = highest.find(code);
+        const long n = at == highest.end() ? 0 : at->second + 1;
+        highest[code] = n;
+        return five(n);
     }
 
     void second_pass(xbase::table& d)
@@ -271,7 +265,7 @@ private:
             const long unit = unit_number(field_text(d, "eenheid"));
             double quantity = field_number(d, "hoeveelhd");
             if (field_text(d, "aard_regel") == "W") {
-                const std::string v = next(post_uses_, n);
+                const std::string v = next(post_numbers_, n);
                 part = v;
                 if (quantity == 0) quantity = item_quantity_[n];
                 const double price = quantity == 0 ? 0 : field_number(d, "calcbedrag") / quantity;
@@ -284,7 +278,7 @@ private:
                 package = v;
             } else {
                 const std::string code = text::alltrim(field_text(d, "hoofdcode"));
-                const std::string t = next(tariff_uses_, code);
+                const std::string t = next(tariff_numbers_, code);
                 const double price = calc_.gettariefbedrag(nullptr, nullptr);
                 const double production = calc_.getproductie();
                 c_.session.select(w_.name());
@@ -310,7 +304,8 @@ private:
     long highest_unit_ = 0;
     std::vector<std::string> tail_numbers_;
     std::map<std::string, double> build_up_, item_quantity_;
-    std::map<std::string, long> post_uses_, tariff_uses_;
+    // Per code the highest sequence number in use in `Bestekpost` and in `Tarief`.
+    std::map<std::string, long> post_numbers_, tariff_numbers_;
     std::vector<values> posts_, links_, tariffs_;
     double total_ = 0, done_ = 0;
 };

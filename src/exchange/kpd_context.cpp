@@ -22,15 +22,41 @@ std::string braced(std::string_view v)
 
 } // namespace
 
-bool writing_driver(std::string_view driver)
+namespace {
+
+// The library behind `driver` (a path, or a name unixODBC knows); empty when there is none.
+std::string driver_library(std::string_view driver)
+{
+    std::error_code ec;
+    if (fs::is_regular_file(fs::path(driver), ec)) return std::string(driver);
+    return odbc::driver_library(driver);
+}
+
+bool mdbtools_library(const std::string& library)
+{
+    return text::lower_ascii(fs::path(library).filename().string()).starts_with("libmdbodbc");
+}
+
+} // namespace
+
+bool writing_driver(std::string_view driver, bool any_driver)
 {
     if (driver.empty()) return false;
-    std::error_code ec;
-    std::string library(driver);
-    if (!fs::is_regular_file(fs::path(driver), ec)) library = odbc::driver_library(driver);
-    if (library.empty()) return false;
-    const std::string name = text::lower_ascii(fs::path(library).filename().string());
-    return !name.starts_with("libmdbodbc");
+    const std::string library = driver_library(driver);
+    if (library.empty() || mdbtools_library(library)) return false;
+    if (any_driver) return true;
+    const std::string names = text::lower_ascii(std::string(driver) + " " + library);
+    return names.find("access") != std::string::npos || names.find("mdb") != std::string::npos;
+}
+
+kpd_route writing_route(const kpd_context& c)
+{
+    if (c.driver.empty()) return kpd_route::own_writer;
+    if (writing_driver(c.driver, c.any_driver)) return kpd_route::driver;
+    const std::string library = driver_library(c.driver);
+    // A driver that is not there any more writes nothing either.
+    if (library.empty() || mdbtools_library(library)) return kpd_route::own_writer;
+    return kpd_route::refused;
 }
 
 std::string connection_string(std::string_view driver, const fs::path& file,
@@ -45,7 +71,7 @@ std::string connection_string(std::string_view driver, const fs::path& file,
 
 std::unique_ptr<accessdb::database> open_for_reading(const kpd_context& c, const fs::path& file)
 {
-    if (writing_driver(c.driver))
+    if (writing_route(c) == kpd_route::driver)
         return accessdb::open_odbc(connection_string(c.driver, file, c.password));
     return accessdb::open_mdb(file);
 }

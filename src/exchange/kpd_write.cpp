@@ -1,5 +1,8 @@
 #include "exchange/kpd_write.h"
 
+#include "exchange/kpd_tables_p.h"
+#include "platform/access/jet4_tables.h"
+
 #include "app/procedures/progress.h"
 #include "app/procedures/questions.h"
 #include "platform/rtf/reader.h"
@@ -42,8 +45,6 @@ std::string plain_text(const xbase::table& t)
     return t.has_field("tekst") ? text::rtrim(t.get("tekst").as_string()) : std::string();
 }
 
-kpd_tables::kpd_tables(accessdb::database& db) : con_(*db.writer()), names_(db.tables()) {}
-
 std::string kpd_tables::table_name(std::string_view name) const
 {
     for (const std::string& t : names_)
@@ -69,27 +70,6 @@ void kpd_tables::run(const std::string& table, const std::function<void()>& f)
     }
 }
 
-void kpd_tables::empty_table(const std::string& name)
-{
-    run(name, [&] { con_.execute("DELETE FROM " + accessdb::quoted_name(name)); });
-}
-
-void kpd_tables::insert(const std::string& name, const std::vector<std::string>& columns,
-                        const std::vector<std::vector<odbc::value>>& rows)
-{
-    if (rows.empty()) return;
-    run(name, [&] {
-        std::string sql = "INSERT INTO " + accessdb::quoted_name(name) + " (", marks;
-        for (std::size_t i = 0; i < columns.size(); ++i) {
-            sql += (i ? ", " : "") + accessdb::quoted_name(columns[i]);
-            marks += i ? ", ?" : "?";
-        }
-        odbc::statement s = con_.prepare(sql + ") VALUES (" + marks + ")");
-        for (const auto& row : rows)
-            s.execute(row);
-    });
-}
-
 void kpd_tables::insert(const std::string& name, const std::vector<std::string>& columns,
                         const std::vector<std::vector<std::string>>& rows)
 {
@@ -104,25 +84,9 @@ std::vector<std::string> kpd_tables::column_values(const std::string& name,
                                                    const std::string& column)
 {
     std::vector<std::string> out;
-    run(name, [&] {
-        const odbc::result r = con_.query("SELECT " + accessdb::quoted_name(column) + " FROM " +
-                                          accessdb::quoted_name(name));
-        for (const auto& row : r.rows)
-            out.push_back(row.empty() || !std::holds_alternative<std::string>(row[0])
-                              ? std::string()
-                              : std::get<std::string>(row[0]));
-    });
+    for (auto& row : rows(name, {column}))
+        out.push_back(std::move(row.front()));
     return out;
-}
-
-void kpd_tables::remove_where(const std::string& name, const std::string& column,
-                              const std::string& value)
-{
-    run(name, [&] {
-        con_.execute("DELETE FROM " + accessdb::quoted_name(name) + " WHERE " +
-                         accessdb::quoted_name(column) + " = ?",
-                     {odbc::value(value)});
-    });
 }
 
 namespace {
@@ -141,11 +105,46 @@ fs::path scratch_beside(const fs::path& target, const fs::path& templ)
 
 } // namespace
 
+namespace {
+
+// `fill` on the template's tables in memory, written whole as a Jet 4 file at `scratch`.
+// What fails is the answer; empty when the file is written.
+std::string fill_in_memory(const fs::path& templ, const fs::path& scratch,
+                           const std::function<std::string(kpd_tables&)>& fill, std::string& notes)
+{
+    auto tables = accessdb::read_tables(templ);
+    if (!tables) return "het sjabloon kan niet als database worden gelezen";
+    memory_tables set(std::move(*tables));
+    notes = fill(set);
+    jet4::write(scratch, set.tables());
+    return {};
+}
+
+// `fill` in one transaction on a copy of the template at `scratch`, through the driver.
+std::string fill_through_driver(const kpd_context& c, const fs::path& templ,
+                                const fs::path& scratch,
+                                const std::function<std::string(kpd_tables&)>& fill,
+                                std::string& notes)
+{
+    fs::copy_file(templ, scratch, fs::copy_options::overwrite_existing);
+    fs::permissions(scratch, fs::perms::owner_write, fs::perm_options::add);
+    auto db = accessdb::open_odbc(connection_string(c.driver, scratch, c.password));
+    if (!db || !db->writer()) return "het sjabloon kan niet als database worden geopend";
+    const auto tables = driver_tables(*db);
+    db->writer()->begin();
+    notes = fill(*tables);
+    db->writer()->commit();
+    return {};
+}
+
+} // namespace
+
 bool write_from_template(const kpd_context& c, const std::string& template_name,
                          const std::string& target, const char* title,
                          const std::function<std::string(kpd_tables&)>& fill)
 {
-    if (!writing_driver(c.driver)) {
+    const kpd_route route = writing_route(c);
+    if (route == kpd_route::refused) {
         xakkoord(no_writing_driver, title, 48);
         return false;
     }
@@ -160,17 +159,8 @@ bool write_from_template(const kpd_context& c, const std::string& template_name,
     const fs::path scratch = scratch_beside(goal, templ);
     std::string failure, notes;
     try {
-        fs::copy_file(templ, scratch, fs::copy_options::overwrite_existing);
-        fs::permissions(scratch, fs::perms::owner_write, fs::perm_options::add);
-        auto db = accessdb::open_odbc(connection_string(c.driver, scratch, c.password));
-        if (!db || !db->writer()) {
-            failure = "het sjabloon kan niet als database worden geopend";
-        } else {
-            kpd_tables tables(*db);
-            tables.con().begin();
-            notes = fill(tables);
-            tables.con().commit();
-        }
+        failure = route == kpd_route::driver ? fill_through_driver(c, templ, scratch, fill, notes)
+                                             : fill_in_memory(templ, scratch, fill, notes);
     } catch (const table_failure& f) {
         failure = "de tabel " + f.table + " kan niet worden geschreven (" + f.reason + ")";
     } catch (const odbc::error& e) {

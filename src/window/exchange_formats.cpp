@@ -222,6 +222,7 @@ kpd::kpd_context kpd_context_of(application& app)
     if (const rawglobals* g = app.global.get()) {
         c.data_folder = g->datadirectory;
         c.password = g->kpd_wachtwoord;
+        c.any_driver = g->kpd_elkstuurprogramma;
     }
     // unixODBC does not read the registry layer: the source's driver comes from there.
     registry::store reg;
@@ -261,6 +262,7 @@ estimates::drawing_context drawing_context_of(application& app, backup_host& win
     c.choose_link = [&window] { return window.frmcommondialog(10, {}); };
     if (rawglobals* g = app.global.get()) {
         c.password = g->kpd_wachtwoord;
+        c.any_driver = g->kpd_elkstuurprogramma;
         c.isundo = &g->isundo;
     }
     return c;

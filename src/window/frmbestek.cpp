@@ -925,7 +925,7 @@ std::string frmbestek::frmcommondialog(int action, const std::string& initial)
         const kpd::kpd_context kpd = kpd_context_of(app_);
         std::error_code ec;
         const auto can_write = [&](const char* templ) {
-            return kpd::writing_driver(kpd.driver) &&
+            return kpd::writing_route(kpd) != kpd::kpd_route::refused &&
                    std::filesystem::is_regular_file(kpd.data_folder / templ, ec);
         };
         d.kpd_gcb = can_write("export.gcb");

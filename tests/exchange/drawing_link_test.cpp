@@ -1,12 +1,12 @@
 // A drawing's quantities read from its link file and drawing database into an open bestek
 // and as a new one, on type documents the test builds, and renumbered items written back.
-// The reads run on a Jet 4 file from the maker in tools/, read through libmdb as on a
+// The reads run on a Jet 4 file from the program's own Jet 4 writer, read through libmdb as on a
 // computer without a writing driver, and on a SQLite stand-in reached through the SQLite
 // ODBC driver; the write-back on the stand-in.
 
 #include "estimate_fixture.h"
 #include "gbb_fixture.h"
-#include "jet4_maker.h"
+#include "platform/access/jet4_writer.h"
 
 #include "document/container.h"
 #include "document/document_table.h"
@@ -109,6 +109,7 @@ public:
         copy_template("dbstk");
         context.temp_folder = temp;
         context.driver = gbb_fixture::sqlite_driver;
+        context.any_driver = true;
         context.isundo = &isundo;
         context.addfromcatalogus = [this](const std::string& main, const std::string& pos,
                                           const std::string& inh, const std::string& item,

@@ -1,11 +1,11 @@
 #pragma once
-// The KPD databases of gbb_fixture.h as Jet 4 files made by the maker in tools/, read
+// The KPD databases of gbb_fixture.h as Jet 4 files made by the program's own Jet 4 writer, read
 // through libmdb: long texts as memos, quantities and prices as doubles, the rest text
 // columns. And the document table as text, to hold a read through libmdb against one
 // through the stand-in.
 
 #include "gbb_fixture.h"
-#include "jet4_maker.h"
+#include "platform/access/jet4_writer.h"
 #include "platform/xbase/table.h"
 
 #include <algorithm>

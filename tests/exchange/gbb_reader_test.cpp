@@ -72,6 +72,7 @@ protected:
         tarnok::kpd::kpd_context c{session_};
         c.temp_folder = root_;
         c.driver = driver;
+        c.any_driver = true;
         c.frmmemo = [this](const std::string& caption, const std::string& text) {
             memo_ = caption + "\n" + text;
         };

@@ -105,6 +105,7 @@ protected:
         c.temp_folder = root_;
         c.data_folder = root_ / "data";
         c.driver = sqlite_driver;
+        c.any_driver = true;
         return c;
     }
 
@@ -389,20 +390,21 @@ TEST_F(gbb_writer_test, a_failure_halfway_keeps_the_earlier_file)
         EXPECT_FALSE(e.path().filename().string().starts_with("~")) << e.path();
 }
 
-// MDB Tools' driver by file or by name, none, or one that is not there: the message and no
-// file.
-TEST_F(gbb_writer_test, without_a_writing_driver_nothing_is_written)
+// A driver of another database, by file or by name, and the SQLite one without the switch
+// that lets a stand-in write: the message and no file. (MDB Tools' driver or none leave the
+// file to the program's own writer.)
+TEST_F(gbb_writer_test, a_driver_that_writes_no_access_files_writes_nothing)
 {
     document d(session_, root_, "WERK");
     read(d, full_bestek(), "bron");
-    for (const std::string& driver :
-         {std::string(), std::string("/usr/lib/x86_64-linux-gnu/odbc/libmdbodbc.so"),
-          std::string("MDBTools"), (root_ / "libgeen.so").string(), std::string("Geen")}) {
+    for (const std::string& driver : {std::string("/usr/lib/x86_64-linux-gnu/odbc/psqlodbcw.so"),
+                                      std::string("SQLite3"), sqlite_driver}) {
         SCOPED_TRACE(driver);
         prompts_.questions.clear();
         prompts_.answer(ui::button::ok);
         tarnok::kpd::kpd_context c = context();
         c.driver = driver;
+        c.any_driver = false;
         const fs::path target = root_ / "uit.gbb";
         EXPECT_FALSE(tarnok::kpd::exp_gwwbestek(c, d.host, d.locals, target.string()));
         EXPECT_FALSE(fs::exists(target));

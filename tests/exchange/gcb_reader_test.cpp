@@ -55,6 +55,7 @@ protected:
         tarnok::kpd::kpd_context c{session_};
         c.temp_folder = root_;
         c.driver = jet ? std::string() : sqlite_driver;
+        c.any_driver = true;
         c.frmmemo = [this](const std::string& caption, const std::string& text) {
             memo_ = caption + "\n" + text;
         };
@@ -175,6 +176,7 @@ TEST_F(gcb_reader_test, a_file_that_is_no_database_reads_nothing)
     tarnok::kpd::kpd_context c{session_};
     c.temp_folder = root_;
     c.driver = sqlite_driver;
+    c.any_driver = true;
     prompts_.answer(ui::button::ok);
     EXPECT_FALSE(tarnok::kpd::imp_gwwcalc(c, host_, locals_, file.string(), {}));
     ASSERT_EQ(prompts_.questions.size(), 1u);

@@ -2,7 +2,7 @@
 // keeps its first page (the database header) and takes its other pages from the input. A
 // file is refused, or every table reads whole as its definition counts.
 
-#include "jet4_maker.h"
+#include "platform/access/jet4_writer.h"
 #include "platform/access/database.h"
 
 #include <unistd.h>

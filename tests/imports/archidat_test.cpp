@@ -3,7 +3,7 @@
 #include "imports/master_hold.h"
 
 #include "imports/archidat.h"
-#include "jet4_maker.h"
+#include "platform/access/jet4_writer.h"
 
 namespace imports_test {
 namespace {

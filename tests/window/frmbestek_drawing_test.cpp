@@ -2,14 +2,15 @@
 // its type document, a drawing read into the open document from the Insert menu, and the
 // renumbered items written back by the menu's write-back. The drawing database is a SQLite
 // stand-in reached through the source "oaccess", whose driver here is the SQLite one; and a
-// Jet 4 file from the maker in tools/, read through libmdb when the source has no driver.
+// Jet 4 file from the program's own Jet 4 writer, read through libmdb when the source has no
+// driver.
 
 #include "program_menus_fixture.h"
 
 #include "../exchange/gbb_fixture.h"
 
 #include "document/locals.h"
-#include "jet4_maker.h"
+#include "platform/access/jet4_writer.h"
 #include "platform/odbc/connection.h"
 #include "platform/registry/registry.h"
 #include "platform/text/strings.h"
@@ -32,6 +33,7 @@ protected:
         registry::store().write_string(registry::hive::current_user,
                                        "Software\\ODBC\\ODBC.INI\\oaccess", "Driver",
                                        gbb_fixture::sqlite_driver);
+        app_->global->kpd_elkstuurprogramma = true;
     }
     void TearDown() override
     {

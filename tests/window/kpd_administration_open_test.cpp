@@ -106,6 +106,7 @@ protected:
         registry::store reg;
         reg.write_string(registry::hive::current_user, "Software\\ODBC\\ODBC.INI\\oaccess",
                          "Driver", sqlite_driver);
+        app_->global->kpd_elkstuurprogramma = true;
     }
     void TearDown() override
     {
@@ -682,16 +683,17 @@ TEST_F(kpd_administration_save_test, an_administration_written_reads_back_the_sa
 
 // "Opslaan als..." in the central dialog: the administration's entry where the template
 // and a writing driver are there, a typed ".bab" written and the window left as it was;
-// with MDB Tools' driver no entry.
+// with a driver of another database no entry.
 TEST_F(kpd_administration_save_test, the_save_as_offers_and_writes_the_administration)
 {
     open(administration_to_write());
     ASSERT_NE(active(), nullptr);
     app_->global->datadirectory = data_.string();
     const fs::path out = docs_ / "uit.bab";
-    save_as_offers_and_writes(
-        *active(), prompts_, "KPD GwwBesteksAdministratie (*.bab)|*.bab", out,
-        [&] { return !query(out, "SELECT post FROM Besteksposten").empty(); });
+    save_as_offers_and_writes(*active(), app_->global->kpd_elkstuurprogramma, prompts_,
+                              "KPD GwwBesteksAdministratie (*.bab)|*.bab", out, [&] {
+                                  return !query(out, "SELECT post FROM Besteksposten").empty();
+                              });
 }
 
 // Without a withheld amount the template's "Inhouding1" stays.
@@ -738,14 +740,15 @@ TEST_F(kpd_administration_save_test, a_failure_keeps_the_earlier_file)
          },
          "de tabel Hoeveelheden kan niet worden geschreven"},
         {"no template", [&] { fs::remove(data_ / "export.bab"); }, "ontbreekt"},
-        {"MDB Tools' driver",
+        {"PostgreSQL's driver",
          [&] {
              write_gbb(data_ / "export.bab", administration_template());
              registry::store().write_string(registry::hive::current_user,
                                             "Software\\ODBC\\ODBC.INI\\oaccess", "Driver",
-                                            "/usr/lib/x86_64-linux-gnu/odbc/libmdbodbc.so");
+                                            "/usr/lib/x86_64-linux-gnu/odbc/psqlodbcw.so");
+             app_->global->kpd_elkstuurprogramma = false;
          },
-         "geen ODBC-stuurprogramma"},
+         "schrijft geen Access-bestanden"},
     };
     for (const failing& c : cases) {
         SCOPED_TRACE(c.why);

@@ -44,6 +44,7 @@ protected:
         data_ = root_ / "data";
         fs::create_directories(data_);
         write_gbb(data_ / "export.gcb", estimate_template());
+        app_->global->kpd_elkstuurprogramma = true;
     }
     void TearDown() override
     {
@@ -190,7 +191,7 @@ protected:
 
 // "Opslaan als..." in the central dialog of the calculation module: the estimate's entry
 // where the template and a writing driver are there, a typed ".gcb" written and the window
-// left as it was; with MDB Tools' driver no entry.
+// left as it was; with a driver of another database no entry.
 TEST_F(kpd_estimate_save_test, the_save_as_offers_and_writes_the_estimate)
 {
     const fs::path in = docs_ / "begroting.gcb";
@@ -200,7 +201,8 @@ TEST_F(kpd_estimate_save_test, the_save_as_offers_and_writes_the_estimate)
     app_->global->datadirectory = data_.string();
     const fs::path out = docs_ / "uit.gcb";
     save_as_offers_and_writes(
-        *active(), prompts_, "KPD GwwCalc-begroting (*.gcb)|*.gcb", out,
+        *active(), app_->global->kpd_elkstuurprogramma, prompts_,
+        "KPD GwwCalc-begroting (*.gcb)|*.gcb", out,
         [&] { return !query(out, "SELECT code FROM Bestekpost WHERE code = '220010'").empty(); });
 }
 

@@ -32,6 +32,7 @@ protected:
         window_fixture::SetUp();
         ::setenv("XDG_CONFIG_HOME", (root_ / "config").c_str(), 1);
         set_driver(sqlite_driver);
+        app_->global->kpd_elkstuurprogramma = true;
     }
     void TearDown() override
     {

@@ -36,6 +36,7 @@ protected:
         fs::create_directories(data_);
         write_gbb(data_ / "export.gbb", template_tables());
         oaccess_driver(sqlite_driver);
+        app_->global->kpd_elkstuurprogramma = true;
     }
     void TearDown() override
     {
@@ -104,7 +105,8 @@ TEST_F(kpd_save_test, a_bestek_saved_as_gbb_opens_again_with_its_items)
     EXPECT_EQ(items(), before);
 }
 
-// MDB Tools' driver, or none: the message, and an earlier file stays as it was.
+// A driver of another database (PostgreSQL's; the SQLite one without the INI switch that
+// lets the stand-in write): the message, and an earlier file stays as it was.
 TEST_F(kpd_save_test, without_a_writing_driver_the_save_as_writes_nothing)
 {
     const fs::path source = docs_ / "werk.gbb";
@@ -115,8 +117,9 @@ TEST_F(kpd_save_test, without_a_writing_driver_the_save_as_writes_nothing)
     {
         std::ofstream(target) << "eerder";
     }
+    app_->global->kpd_elkstuurprogramma = false;
     for (const std::string& driver :
-         {std::string("/usr/lib/x86_64-linux-gnu/odbc/libmdbodbc.so"), std::string()}) {
+         {std::string("/usr/lib/x86_64-linux-gnu/odbc/psqlodbcw.so"), sqlite_driver}) {
         SCOPED_TRACE(driver);
         oaccess_driver(driver);
         prompts_.questions.clear();
@@ -198,8 +201,9 @@ TEST_F(kpd_save_box_test, the_plain_save_box_writes_a_gbb_that_opens_again)
     EXPECT_EQ(r.name_caption, "Opslaan als:");
     EXPECT_EQ(r.name, "*.bst");
     EXPECT_EQ(r.folder, docs_.string());
+    // The shipped data folder carries the estimate's template too.
     EXPECT_EQ(entries(r), (std::vector<std::string>{"BST *.bst", "RSX *.rsx", "ZSX *.zsx",
-                                                    "GBB *.gbb", "SMT *.smt"}));
+                                                    "GBB *.gbb", "GCB *.gcb", "SMT *.smt"}));
     ASSERT_TRUE(fs::exists(docs_ / "Uit.GBB"));
     EXPECT_FALSE(fs::exists(docs_ / "Uit.bst"));
     EXPECT_EQ(first->originalfilename(), "NIEUW: werk") << "the document keeps its name";
@@ -266,14 +270,15 @@ TEST_F(kpd_save_box_test, the_box_offers_the_kpd_kinds_whose_template_is_there)
 }
 
 // A ".gbb" typed where the box does not offer it takes the chosen entry's extension; a
-// machine without a writing driver gets the message and no file.
+// driver that writes no Access files gets the message and no file.
 TEST_F(kpd_save_box_test, no_gbb_without_template_or_writing_driver)
 {
     const fs::path source = docs_ / "werk.gbb";
     open_2010(source);
     ASSERT_NE(active(), nullptr);
 
-    oaccess_driver("/usr/lib/x86_64-linux-gnu/odbc/libmdbodbc.so");
+    oaccess_driver("/usr/lib/x86_64-linux-gnu/odbc/psqlodbcw.so");
+    app_->global->kpd_elkstuurprogramma = false;
     prompts_.questions.clear();
     prompts_.answer(ui::button::ok); // the message
     save_through_menu((docs_ / "geen.gbb").string());
@@ -283,6 +288,7 @@ TEST_F(kpd_save_box_test, no_gbb_without_template_or_writing_driver)
     EXPECT_EQ(active()->originalfilename(), "NIEUW: werk");
 
     oaccess_driver(sqlite_driver);
+    app_->global->kpd_elkstuurprogramma = true;
     fs::remove(data_ / "export.gbb");
     prompts_.questions.clear();
     save_through_menu((docs_ / "bestek.gbb").string());

@@ -52,9 +52,11 @@ stand_in_rows(const std::string& driver, const std::filesystem::path& file, cons
 
 // "Opslaan als..." on `window` with `out` typed: `entry` offered, the file written and read
 // back by `written`, no ".bst" beside it, the window's name and changed state kept; then,
-// with MDB Tools' driver as the writing driver, `entry` no longer offered.
-inline void save_as_offers_and_writes(tarnok::frmbestek& window, ui::scripted_prompter& prompts,
-                                      const std::string& entry, const std::filesystem::path& out,
+// with PostgreSQL's driver in "oaccess" and `any_driver` (the INI switch that lets the
+// stand-in's driver write) off, `entry` no longer offered.
+inline void save_as_offers_and_writes(tarnok::frmbestek& window, bool& any_driver,
+                                      ui::scripted_prompter& prompts, const std::string& entry,
+                                      const std::filesystem::path& out,
                                       const std::function<bool()>& written)
 {
     const std::string name = window.originalfilename();
@@ -80,7 +82,8 @@ inline void save_as_offers_and_writes(tarnok::frmbestek& window, ui::scripted_pr
 
     registry::store().write_string(registry::hive::current_user,
                                    "Software\\ODBC\\ODBC.INI\\oaccess", "Driver",
-                                   "/usr/lib/x86_64-linux-gnu/odbc/libmdbodbc.so");
+                                   "/usr/lib/x86_64-linux-gnu/odbc/psqlodbcw.so");
+    any_driver = false;
     prompts.file_requests.clear();
     prompts.answer_file(std::nullopt);
     ASSERT_TRUE(window.methods().run("savebestekas").has_value());

@@ -1,9 +1,10 @@
 // jet4mk OUT.mdb TABLE.tsv...: a Jet 4 file of one table per tab-separated file, named
 // after the file. The first line gives the columns as name:text, name:text(50), name:memo,
-// name:long, name:double or name:date (yyyy-mm-dd); each further line a row, "\N" a null,
+// name:long, name:integer, name:byte, name:double, name:currency, name:yesno or name:date
+// (yyyy-mm-dd); each further line a row, "\N" a null,
 // "\t" "\n" "\r" "\\" escaped.
 
-#include "jet4_maker.h"
+#include "platform/access/jet4_writer.h"
 
 #include <fstream>
 #include <iostream>
@@ -43,15 +44,17 @@ jet4::column column_of(const std::string& heading)
     if (colon == std::string::npos) throw std::invalid_argument("no type in column " + heading);
     jet4::column c{heading.substr(0, colon)};
     const std::string type = heading.substr(colon + 1);
-    if (type == "memo")
-        c.type = jet4::kind::memo;
-    else if (type == "long")
-        c.type = jet4::kind::long_integer;
-    else if (type == "double")
-        c.type = jet4::kind::real;
-    else if (type == "date")
-        c.type = jet4::kind::date_time;
-    else if (type.rfind("text", 0) == 0) {
+    static const std::pair<const char*, jet4::kind> kinds[] = {
+        {"memo", jet4::kind::memo},       {"long", jet4::kind::long_integer},
+        {"integer", jet4::kind::integer}, {"byte", jet4::kind::byte},
+        {"double", jet4::kind::real},     {"currency", jet4::kind::currency},
+        {"yesno", jet4::kind::yes_no},    {"date", jet4::kind::date_time}};
+    for (const auto& [word, k] : kinds)
+        if (type == word) {
+            c.type = k;
+            return c;
+        }
+    if (type.rfind("text", 0) == 0) {
         if (type.size() > 4) c.length = std::stoi(type.substr(5));
     } else
         throw std::invalid_argument("unknown type " + type);

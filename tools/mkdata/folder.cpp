@@ -94,6 +94,8 @@ data_folder load_folder(const fs::path& dir)
     std::sort(folder.files.begin(), folder.files.end());
     for (const auto& path : sorted_files(dir / "workbooks", ".txt"))
         folder.workbooks.push_back(parse_workbook_file(path));
+    for (const auto& path : sorted_files(dir / "databases", ".txt"))
+        folder.databases.push_back(parse_database_file(path));
     return folder;
 }
 

@@ -3,6 +3,7 @@
 // definitions among them, and the files under files/ that are copied as they are.
 
 #include "source.h"
+#include "database.h"
 #include "workbook.h"
 
 #include <filesystem>
@@ -32,10 +33,12 @@ struct data_folder
     std::vector<index_def> index;             // the rows of index.txt, in order
     std::vector<std::filesystem::path> files; // under files/, relative, sorted
     std::vector<workbook_source> workbooks;   // from workbooks/, in file-name order
+    std::vector<database_source> databases;   // from databases/, in file-name order
 };
 
 // Reads <dir>/tables/*.txt (with <dir>/layouts and <dir>/parts), the index
-// definitions from the table whose file is index.dbf, <dir>/workbooks/*.txt, and lists
+// definitions from the table whose file is index.dbf, <dir>/workbooks/*.txt,
+// <dir>/databases/*.txt, and lists
 // <dir>/files.
 // Throws parse_error for a fault in any source, for two sources of one table file,
 // and when there is no index table.

@@ -179,6 +179,10 @@ build_report build(const data_folder& folder, const fs::path& out_dir,
         write_workbook(w, out_dir);
         ++report.files;
     }
+    for (const auto& d : folder.databases) {
+        write_database(d, out_dir);
+        ++report.files;
+    }
     if (report.tags_not_stored > 0)
         report.notes.push_back("the engine writes no index file yet: the tags of " +
                                std::to_string(report.tags_not_stored) +

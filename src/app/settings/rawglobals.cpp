@@ -346,6 +346,7 @@ void rawglobals::read_ini_switches()
     sap_ftpimport = ini("sap", "sap_ftpimport");
     sap_ftptls = text::alltrim(ini("sap", "sap_ftptls")) != "0";
     kpd_wachtwoord = plain_password(ini("kpd", "wachtwoord"));
+    kpd_elkstuurprogramma = text::alltrim(ini("kpd", "elkstuurprogramma")) == "1";
     sap_ftpdoel = ini("sap", "sap_ftpdoel");
     sap_ftpdir = ini("sap", "sap_ftpdir");
     zp_ftpdir = ini("sap", "bw_ftpdir");

@@ -99,6 +99,8 @@ public:
     std::string sap_ftpadres, sap_ftpgebruiker, sap_ftpwachtwoord, sap_ftpimport;
     // The password of the KPD family's databases (GBB, GCB, BAB).
     std::string kpd_wachtwoord;
+    // `[kpd] elkstuurprogramma=1`: any driver of "oaccess" writes KPD files (a stand-in).
+    bool kpd_elkstuurprogramma = false;
     std::string sap_ftpdoel, sap_ftpdir, zp_ftpdir, xml_ftpdir;
     // The stored FTP password is protected but does not unprotect under this user's key.
     bool sap_ftpwachtwoord_unreadable = false;

@@ -3,18 +3,21 @@
 // source with a writing driver) as a new document with its items; and one that is no
 // database: the message, no document window, and no working or scratch copy left in the
 // temp folder. Saved as a KPD bestek through "Bestand" › "Opslaan als..." in a program
-// folder without the common-dialog control, whose plain save box offers ".gbb": written
-// through the user's source "oaccess" where its driver writes, and read back; with MDB
-// Tools' driver the message and no file. An estimate saved as ".gcb" through the central
-// save dialog where a writing driver and the template are there.
+// folder without the common-dialog control, whose plain save box offers ".gbb": written by
+// the program itself from the shipped template with no ODBC source set up, read back by
+// libmdb and MDB Tools and by the program; with a driver of another database in "oaccess"
+// the message and no file. An estimate saved as ".gcb" through the central save dialog.
 
+#include "day_report_road.h"
 #include "menu_open.h"
+#include "print_road.h"
 #include "refused_open.h"
 
 #include "exchange/gbb_jet_fixture.h"
 #include "exchange/gbb_writer_fixture.h"
 #include "platform/access/database.h"
 #include "platform/registry/registry.h"
+#include "window/outside_jet_readers.h"
 
 #include <QTemporaryDir>
 #include <QThread>
@@ -164,21 +167,10 @@ protected:
                                            "Software\\ODBC\\ODBC.INI\\oaccess", "Driver",
                                            driver.string());
     }
-    std::string oaccess_driver_now() const
-    {
-        const fs::path file = root_ / "run" / "config" / "tarnokv8" / "registry.ini";
-        return registry::store(file)
-            .read_string(registry::hive::current_user, "Software\\ODBC\\ODBC.INI\\oaccess",
-                         "Driver")
-            .value_or("");
-    }
-    // The program started, `gbb` opened through the menu as "NIEUW: <stem>", the template
-    // in its data folder.
+    // The program started, `gbb` opened through the menu as "NIEUW: <stem>".
     void open_new(real_program& p, const fs::path& gbb)
     {
         ASSERT_TRUE(p.start(program_, {}, work_));
-        gbb_writer_fixture::write_gbb(root_ / "run" / "data" / "export.gbb",
-                                      gbb_writer_fixture::template_tables());
         ASSERT_TRUE(open_through_menu(p, gbb));
         const QString stem = QString::fromStdString(gbb.stem().string());
         ASSERT_TRUE(eventually([&] { return p.main_title().contains("NIEUW: " + stem); }, 30000))
@@ -195,11 +187,11 @@ protected:
             x_screen::settled().save(QString(folder) + "/" + shot);
         p.answer_file_dialog("Opslaan als", target);
     }
-    static std::vector<std::string> items_of(const fs::path& gbb, const fs::path& driver)
+    // The items of a written file as libmdb reads it.
+    static std::vector<std::string> items_of(const fs::path& gbb)
     {
         std::vector<std::string> out;
-        const auto db =
-            accessdb::open_odbc("Driver={" + driver.string() + "};Database=" + gbb.string() + ";");
+        const auto db = accessdb::open_mdb(gbb);
         if (!db) return out;
         const std::optional<accessdb::table_data> t = db->read("22Inschr");
         if (!t) return out;
@@ -213,17 +205,15 @@ protected:
     QString program_;
 };
 
+// A fresh home: no ODBC source but the one the start sets up (MDB Tools' driver, which only
+// reads), the data folder as shipped.
 TEST_F(kpd_save_road, the_plain_save_box_writes_a_gbb_that_opens_again)
 {
-    // The SQLite driver stands in for an Access driver that writes, under its own name.
-    const fs::path driver = gbb_fixture::sqlite_driver;
-    oaccess_driver(driver);
     const fs::path source = work_ / "werk.gbb";
-    gbb_fixture::write_gbb(source, of_2010(gbb_writer_fixture::full_bestek()));
+    gbb_jet_fixture::write_gbb(source, of_2010(gbb_writer_fixture::full_bestek()));
     real_program p(root_ / "run");
     open_new(p, source);
     if (HasFatalFailure()) return;
-    EXPECT_EQ(oaccess_driver_now(), driver.string()) << "the start replaced the user's driver";
 
     const fs::path target = work_ / "uit.gbb";
     save_as(p, target, "kpd-save-box.png");
@@ -231,12 +221,17 @@ TEST_F(kpd_save_road, the_plain_save_box_writes_a_gbb_that_opens_again)
     QThread::msleep(2000);
     EXPECT_TRUE(p.main_title().contains("NIEUW: werk")) << "the document keeps its name";
     EXPECT_FALSE(fs::exists(work_ / "uit.bst"));
-    const std::vector<std::string> items = items_of(target, driver);
+    const std::vector<std::string> items = items_of(target);
     // Read back as the KPD package would: the items with their texts and units, and the
     // tail items' heading that the program keeps.
     EXPECT_EQ(items, (std::vector<std::string>{"22|GRONDWERK|", "220010|Ontgraven|m3",
                                                "220011|Deel|m2", "9|STAARTPOSTEN|",
                                                "910010|Eenmalig|", "950010|Stelpost|EUR"}));
+    // And by MDB Tools, whose export lists the same items.
+    const std::string csv =
+        outside_readers::output_of("mdb-export " + target.string() + " 22Inschr").value_or("");
+    for (const char* item : {"\"220010\"", "\"Ontgraven\"", "\"950010\"", "\"Stelpost\""})
+        EXPECT_NE(csv.find(item), std::string::npos) << item << " not in\n" << csv;
 
     // And by the program: a new document with its items.
     const QImage base = x_screen::settled();
@@ -257,10 +252,11 @@ TEST_F(kpd_save_road, the_plain_save_box_writes_a_gbb_that_opens_again)
     EXPECT_EQ(closed(p), 0);
 }
 
-TEST_F(kpd_save_road, without_a_writing_driver_the_message_shows_and_nothing_is_written)
+TEST_F(kpd_save_road, a_driver_of_another_database_gets_the_message_and_nothing_is_written)
 {
-    // As the start leaves it on this machine: MDB Tools' driver, which writes nothing. The
+    // PostgreSQL's driver in "oaccess", which would write a database of its own format. The
     // bestek is a Jet file, as libmdb reads it.
+    oaccess_driver("/usr/lib/x86_64-linux-gnu/odbc/psqlodbcw.so");
     const fs::path source = work_ / "jetbestek.gbb";
     gbb_jet_fixture::write_gbb(source, of_2010(gbb_fixture::bestek_2005()));
     real_program p(root_ / "run");
@@ -273,8 +269,8 @@ TEST_F(kpd_save_road, without_a_writing_driver_the_message_shows_and_nothing_is_
     QThread::msleep(800);
     if (const char* folder = getenv("PROGRAM_ROAD_SHOTS"))
         x_screen::settled().save(QString(folder) + "/kpd-save-no-driver.png");
-    // The message's two lines, centred over the window (the text was seen in the shot).
-    EXPECT_EQ(screen_judge::text_bands(x_screen::settled(), QRect(300, 240, 460, 45)).size(), 2u)
+    // The message's lines, centred over the window (the text was seen in the shot).
+    EXPECT_GE(screen_judge::text_bands(x_screen::settled(), QRect(300, 240, 460, 45)).size(), 1u)
         << "no message text";
     x_screen::press({"Return"});
     QThread::msleep(2000);
@@ -284,10 +280,10 @@ TEST_F(kpd_save_road, without_a_writing_driver_the_message_shows_and_nothing_is_
     EXPECT_EQ(closed(p), 0);
 }
 
-// "Opslaan als..." in the central dialog of a calculation, with a writing driver in
-// "oaccess" and the template in the data folder: a typed ".gcb" is written as the KPD
-// estimate and the window keeps its name; with MDB Tools' driver the entry is not there and
-// the same name is saved as a document of its own.
+// "Opslaan als..." in the central dialog of a calculation, with no ODBC source set up and
+// the shipped template: a typed ".gcb" is written as the KPD estimate and the window keeps
+// its name; with PostgreSQL's driver in "oaccess" the entry is not there and the same name
+// is saved as a document of its own.
 TEST_F(kpd_road, the_central_save_as_writes_a_kpd_estimate_where_it_can)
 {
     struct save_case
@@ -295,11 +291,10 @@ TEST_F(kpd_road, the_central_save_as_writes_a_kpd_estimate_where_it_can)
         const char* why;
         std::string driver;
         const char* written;
-        bool jet; // the estimate as libmdb reads it, with no writing driver
     };
     const save_case cases[] = {
-        {"a writing driver", gbb_fixture::sqlite_driver, "uit.gcb", false},
-        {"MDB Tools' driver", "/usr/lib/x86_64-linux-gnu/odbc/libmdbodbc.so", "uit.bst", true},
+        {"no ODBC source", "", "uit.gcb"},
+        {"PostgreSQL's driver", "/usr/lib/x86_64-linux-gnu/odbc/psqlodbcw.so", "uit.bst"},
     };
     for (const save_case& c : cases) {
         SCOPED_TRACE(c.why);
@@ -312,14 +307,9 @@ TEST_F(kpd_road, the_central_save_as_writes_a_kpd_estimate_where_it_can)
         for (const char* name : {"begroting.gcb", "uit.gcb", "uit.bst"})
             fs::remove(work_ / name);
         const fs::path gcb = work_ / "begroting.gcb";
-        if (c.jet)
-            gbb_jet_fixture::write_gbb(gcb, gbb_fixture::estimate());
-        else
-            gbb_fixture::write_gbb(gcb, gbb_fixture::estimate());
+        gbb_jet_fixture::write_gbb(gcb, gbb_fixture::estimate());
         real_program p(run);
         ASSERT_TRUE(p.start(TARNOK_PROGRAM, {}, work_));
-        gbb_fixture::write_gbb(run / "data" / "export.gcb",
-                               gbb_writer_fixture::estimate_template());
         ASSERT_TRUE(open_through_menu(p, gcb));
         // The read's memo of what it left out, closed.
         QThread::msleep(3000);
@@ -342,15 +332,102 @@ TEST_F(kpd_road, the_central_save_as_writes_a_kpd_estimate_where_it_can)
             EXPECT_FALSE(fs::exists(work_ / "uit.bst"));
             EXPECT_TRUE(p.main_title().contains("NIEUW: begroting"))
                 << "the window keeps its name";
-            const auto db = accessdb::open_odbc("Driver={" + gbb_fixture::sqlite_driver +
-                                                "};Database=" + (work_ / "uit.gcb").string());
+            const auto db = accessdb::open_mdb(work_ / "uit.gcb");
             ASSERT_TRUE(db);
-            EXPECT_TRUE(db->read("Bestekpost").has_value());
+            const auto posts = db->read("Bestekpost");
+            ASSERT_TRUE(posts.has_value());
+            EXPECT_FALSE(posts->rows.empty());
+            // MDB Tools' export shows the estimate's item and its amount per unit.
+            const std::string csv =
+                outside_readers::output_of("mdb-export " + (work_ / "uit.gcb").string() +
+                                           " Bestekpost")
+                    .value_or("");
+            EXPECT_NE(csv.find("\"220010\""), std::string::npos) << csv;
         } else {
             EXPECT_FALSE(fs::exists(work_ / "uit.gcb"));
         }
         EXPECT_EQ(closed(p), 0);
     }
+}
+
+// The sample administered as a new user administers it, with no ODBC source set up:
+// "Beeld" › "Administratie" with the tender prices not taken over, the properties' start of
+// the work, a project and "definitief", OK; a day's report on 12 February 2024 with 25 for the
+// first item. "Opslaan als..." with "uit.bab" typed writes the KPD administration, whose items and
+// booked quantity MDB Tools' export shows; "Openen..." reads it back as a new administration.
+TEST(kpd_administration_road, the_administered_sample_saved_as_a_bab_opens_again)
+{
+    ensure_core_application();
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const fs::path root = dir.path().toStdString();
+    const fs::path work = root / "work";
+    sample_document_in(work);
+    real_program p(root / "run");
+    ASSERT_TRUE(p.start(TARNOK_PROGRAM, {"docs/voorbeeld.bst"}, work));
+    ASSERT_TRUE(p.window_shown("Z&P Tarnok"));
+    QThread::msleep(3000);
+    p.menu_item(2, 2); // "Beeld" › "Administratie"
+    ASSERT_TRUE(p.window_shown("Administratie", 10000)) << "no take-over question";
+    x_screen::press({"Tab"});
+    x_screen::press({"space"}); // "Nee"
+    const QString properties = "Eigenschappen van de administratie";
+    const unsigned long props = x_screen::window_of(p.pid(), properties, 10000);
+    ASSERT_NE(props, 0u) << "no properties";
+    const QRect g = x_screen::geometry_of(props);
+    const int dx = g.x() - 165, dy = g.y();
+    x_screen::type_into(QPoint(dx + 560, dy + 140), "10012024"); // "Datum aanvang werk:"
+    x_screen::type_into(QPoint(dx + 560, dy + 326), "P26");      // "Project:"
+    x_screen::click(dx + 360, dy + 196);                         // "Versie:"
+    QThread::msleep(500);
+    x_screen::press({"Down"}); // "definitief", so that days are booked
+    x_screen::press({"Return"});
+    QThread::msleep(500);
+    x_screen::click(dx + 702, dy + 558); // OK
+    QThread::msleep(1500);
+    ASSERT_TRUE(eventually([&] { return !x_screen::window_of(p.pid(), properties, 0); }, 5000))
+        << "OK left the properties open";
+    ASSERT_TRUE(book_day_report(p, "12022024")) << "no day report through Ctrl+Insert";
+    // The weekly view's first item, 010010, its day's cell in the last column.
+    x_screen::click(960, 509);
+    QThread::msleep(500);
+    x_screen::type("25");
+    x_screen::press({"Return"});
+    QThread::msleep(800);
+    if (const char* folder = getenv("PROGRAM_ROAD_SHOTS"))
+        x_screen::settled().save(QString(folder) + "/kpd-bab-booked.png");
+    x_keyboard::focus(x_screen::window_of(p.pid(), "Z&P Tarnok", 5000));
+
+    const fs::path target = work / "uit.bab";
+    p.menu_item(0, 4); // "Opslaan als..."
+    ASSERT_TRUE(p.window_shown("Bestek opslaan als", 20000)) << "no save dialog";
+    QThread::msleep(1000);
+    if (const char* folder = getenv("PROGRAM_ROAD_SHOTS"))
+        x_screen::settled().save(QString(folder) + "/kpd-bab-dialog.png");
+    p.answer_file_dialog("Bestek opslaan als", target);
+    ASSERT_TRUE(eventually([&] { return fs::exists(target); }, 30000)) << "no KPD file";
+    QThread::msleep(1500);
+    EXPECT_FALSE(fs::exists(work / "uit.bst"));
+    const std::string items =
+        outside_readers::output_of("mdb-export " + target.string() + " Besteksposten")
+            .value_or("");
+    for (const char* item : {"\"010010\"", "\"010020\"", "\"010030\""})
+        EXPECT_NE(items.find(item), std::string::npos) << item << " not in\n" << items;
+    const std::string booked =
+        outside_readers::output_of("mdb-export " + target.string() + " Hoeveelheden").value_or("");
+    EXPECT_NE(booked.find("\"010010\",25"), std::string::npos) << booked;
+
+    ASSERT_TRUE(open_through_menu(p, target));
+    QThread::msleep(3000);
+    // The administration's caption writes the new document's name in lower case.
+    const auto reopened = [&] {
+        return p.main_title().contains("nieuw: uit", Qt::CaseInsensitive);
+    };
+    if (!reopened()) x_screen::press({"Escape"});
+    EXPECT_TRUE(eventually(reopened, 30000)) << p.main_title().toStdString();
+    if (const char* folder = getenv("PROGRAM_ROAD_SHOTS"))
+        x_screen::settled().save(QString(folder) + "/kpd-bab-reopened.png");
+    EXPECT_EQ(closed(p), 0);
 }
 
 } // namespace

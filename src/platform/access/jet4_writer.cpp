@@ -1,7 +1,9 @@
-#include "jet4_maker.h"
+#include "platform/access/jet4_writer.h"
 
 #include <algorithm>
 #include <array>
+#include <cctype>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -150,11 +152,46 @@ struct layout
 
 bool fixed(kind k)
 {
-    return k == kind::long_integer || k == kind::real || k == kind::date_time;
+    return k != kind::text && k != kind::memo;
 }
 std::size_t fixed_size(kind k)
 {
-    return k == kind::long_integer ? 4 : 8;
+    switch (k) {
+    case kind::yes_no: // its value is its bit in the row's null mask
+        return 0;
+    case kind::byte:
+        return 1;
+    case kind::integer:
+        return 2;
+    case kind::long_integer:
+        return 4;
+    default:
+        return 8;
+    }
+}
+unsigned char type_code(kind k)
+{
+    switch (k) {
+    case kind::yes_no:
+        return 0x01;
+    case kind::byte:
+        return 0x02;
+    case kind::integer:
+        return 0x03;
+    case kind::long_integer:
+        return 0x04;
+    case kind::currency:
+        return 0x05;
+    case kind::real:
+        return 0x07;
+    case kind::date_time:
+        return 0x08;
+    case kind::text:
+        return 0x0a;
+    case kind::memo:
+        return 0x0c;
+    }
+    return 0;
 }
 
 struct column_place
@@ -177,7 +214,16 @@ std::vector<column_place> places(const table& t, std::size_t& fixed_total, std::
     return out;
 }
 
-std::int64_t whole(const std::string& v, const std::string& column)
+[[noreturn]] void refuse_value(const table& t, const column& c, const std::string& v,
+                               const char* what)
+{
+    throw refusal(t.name, c.name,
+                  "De waarde \"" + v + "\" in kolom " + c.name + " van tabel " + t.name + " is " +
+                      what + ".");
+}
+
+std::int64_t whole(const table& t, const column& c, const std::string& v, std::int64_t low,
+                   std::int64_t high)
 {
     std::size_t used = 0;
     long long n = 0;
@@ -186,12 +232,16 @@ std::int64_t whole(const std::string& v, const std::string& column)
     } catch (const std::exception&) {
         used = 0;
     }
-    if (used != v.size() || n < INT32_MIN || n > INT32_MAX)
-        throw std::invalid_argument("jet4: no long integer for " + column + ": " + v);
+    if (used != v.size() || v.empty()) refuse_value(t, c, v, "geen geheel getal");
+    if (n < low || n > high)
+        refuse_value(t, c, v,
+                     ("groter dan de kolom houdt (" + std::to_string(low) + " tot " +
+                      std::to_string(high) + ")")
+                         .c_str());
     return n;
 }
 
-double real(const std::string& v, const std::string& column)
+double real(const table& t, const column& c, const std::string& v)
 {
     std::size_t used = 0;
     double d = 0;
@@ -200,22 +250,102 @@ double real(const std::string& v, const std::string& column)
     } catch (const std::exception&) {
         used = 0;
     }
-    if (used != v.size()) throw std::invalid_argument("jet4: no number for " + column + ": " + v);
+    if (used != v.size() || v.empty() || !std::isfinite(d)) refuse_value(t, c, v, "geen getal");
     return d;
 }
 
-// A date as Jet keeps it: days since 30 December 1899.
-double jet_date(const std::string& v, const std::string& column)
+// A currency keeps ten-thousandths in 64 bits; a decimal text is taken digit by digit
+// (a double would round the last of its 19 digits), beyond four decimals half away from
+// zero.
+std::int64_t money(const table& t, const column& c, const std::string& v)
 {
-    int y = 0, m = 0, d = 0;
+    std::size_t i = v.size() > 0 && (v[0] == '-' || v[0] == '+') ? 1 : 0;
+    const bool negative = i == 1 && v[0] == '-';
+    std::uint64_t units = 0;
+    const std::uint64_t most = negative ? std::uint64_t(INT64_MAX) + 1 : INT64_MAX;
+    const auto times_ten_plus = [&](unsigned digit) {
+        if (units > (most - digit) / 10) refuse_value(t, c, v, "te groot voor een bedrag");
+        units = units * 10 + digit;
+    };
+    int decimals = -1, digits = 0;
+    bool up = false;
+    for (; i < v.size(); ++i) {
+        const char ch = v[i];
+        if (ch == '.' && decimals < 0) {
+            decimals = 0;
+            continue;
+        }
+        if (ch < '0' || ch > '9') {
+            // Exponents and the like: through a double.
+            const double d = real(t, c, v);
+            if (std::fabs(d) >= 9e14) refuse_value(t, c, v, "te groot voor een bedrag");
+            return std::llround(d * 10000);
+        }
+        ++digits;
+        if (decimals >= 4) {
+            if (decimals++ == 4) up = ch >= '5';
+            continue;
+        }
+        times_ten_plus(static_cast<unsigned>(ch - '0'));
+        if (decimals >= 0) ++decimals;
+    }
+    if (digits == 0) refuse_value(t, c, v, "geen getal");
+    for (int d = std::max(decimals, 0); d < 4; ++d)
+        times_ten_plus(0);
+    if (up && units == most) refuse_value(t, c, v, "te groot voor een bedrag");
+    if (up) ++units;
+    return negative ? static_cast<std::int64_t>(0 - units) : static_cast<std::int64_t>(units);
+}
+
+bool yes(const table& t, const column& c, const value& v)
+{
+    if (!v) return false;
+    std::string s;
+    for (char ch : *v)
+        s += static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    if (s == "1" || s == "-1" || s == "true" || s == "waar") return true;
+    if (s == "0" || s == "false" || s == "onwaar" || s.empty()) return false;
+    refuse_value(t, c, *v, "geen ja of nee");
+}
+
+// A date as Jet keeps it: days since 30 December 1899, the time as the day's fraction.
+double jet_date(const table& t, const column& c, const std::string& v)
+{
+    int y = 0, m = 0, d = 0, hh = 0, mi = 0, ss = 0;
     char end = 0;
-    if (std::sscanf(v.c_str(), "%4d-%2d-%2d%c", &y, &m, &d, &end) != 3 || m < 1 || m > 12 ||
-        d < 1 || d > 31)
-        throw std::invalid_argument("jet4: no date for " + column + ": " + v);
+    const int n =
+        std::sscanf(v.c_str(), "%4d-%2d-%2d %2d:%2d:%2d%c", &y, &m, &d, &hh, &mi, &ss, &end);
+    if ((n != 3 && n != 6) || m < 1 || m > 12 || d < 1 || d > 31 || hh > 23 || mi > 59 ||
+        ss > 59 || hh < 0 || mi < 0 || ss < 0)
+        refuse_value(t, c, v, "geen datum");
     // Days from the civil calendar (proleptic Gregorian), 1899-12-30 being day 0.
     const int a = (14 - m) / 12, yy = y + 4800 - a, mm = m + 12 * a - 3;
     const long jdn = d + (153 * mm + 2) / 5 + 365L * yy + yy / 4 - yy / 100 + yy / 400 - 32045;
-    return static_cast<double>(jdn - 2415019);
+    const double day = static_cast<double>(jdn - 2415019);
+    const double time = (hh * 3600 + mi * 60 + ss) / 86400.0;
+    // Before day 0 the fraction still counts forward from midnight.
+    return day < 0 ? day - time : day + time;
+}
+
+// Text as Jet 4 stores it: compressed (one byte a character after FF FE) when every
+// character fits in one byte, else UCS-2.
+bytes stored_text(const std::string& s)
+{
+    const bytes wide = ucs2(s);
+    bytes narrow = "\xff\xfe";
+    for (std::size_t i = 0; i < wide.size(); i += 2) {
+        if (wide[i + 1] != 0 || wide[i] == 0) return wide;
+        narrow += wide[i];
+    }
+    return wide.empty() ? wide : narrow;
+}
+
+std::size_t characters(const std::string& s)
+{
+    std::size_t n = 0;
+    for (char ch : s)
+        if ((static_cast<unsigned char>(ch) & 0xc0) != 0x80) ++n;
+    return n;
 }
 
 // Where a pointer to a long-value page sits, to be moved once those pages have numbers:
@@ -226,13 +356,13 @@ struct pointer_at
     std::size_t at;
 };
 
-// A memo's field: the text inline after its 12 bytes when short, else on long-value pages
-// (one row, or a chain of rows for a text longer than a page holds).
+// A memo's field: the text inline after its 12 bytes when short (and `inline_ok`), else on
+// long-value pages (one row, or a chain of rows for a text longer than a page holds).
 bytes memo_field(const bytes& text, layout& l, std::vector<pointer_at>& pointers,
-                 std::size_t field_at)
+                 std::size_t field_at, bool inline_ok)
 {
     bytes f;
-    if (text.size() <= max_inline_memo) {
+    if (inline_ok && text.size() <= max_inline_memo) {
         add32(f, static_cast<std::uint32_t>(text.size()) | 0x80000000u);
         add32(f, 0);
         add32(f, 0);
@@ -268,13 +398,40 @@ struct encoded_row
     std::vector<pointer_at> pointers;
 };
 
-encoded_row encode(const table& t, const std::vector<value>& row, layout& l)
+void put_fixed(bytes& r, std::size_t at, const table& t, const column& c, const std::string& v)
+{
+    switch (c.type) {
+    case kind::byte:
+        r[at] = static_cast<char>(whole(t, c, v, 0, 255));
+        return;
+    case kind::integer:
+        put16(r, at, static_cast<std::uint32_t>(whole(t, c, v, INT16_MIN, INT16_MAX)));
+        return;
+    case kind::long_integer:
+        put32(r, at, static_cast<std::uint32_t>(whole(t, c, v, INT32_MIN, INT32_MAX)));
+        return;
+    default:
+        break;
+    }
+    std::uint64_t u = 0;
+    if (c.type == kind::currency) {
+        u = static_cast<std::uint64_t>(money(t, c, v));
+    } else {
+        const double d = c.type == kind::date_time ? jet_date(t, c, v) : real(t, c, v);
+        std::memcpy(&u, &d, 8);
+    }
+    put32(r, at, static_cast<std::uint32_t>(u));
+    put32(r, at + 4, static_cast<std::uint32_t>(u >> 32));
+}
+
+encoded_row encode(const table& t, const std::vector<value>& row, layout& l, bool inline_memos)
 {
     std::size_t fixed_total = 0, vars = 0;
     const auto place = places(t, fixed_total, vars);
     if (row.size() != t.columns.size())
-        throw std::invalid_argument("jet4: a row of " + t.name + " has " +
-                                    std::to_string(row.size()) + " values");
+        throw refusal(t.name, {},
+                      "Een rij van tabel " + t.name + " heeft " + std::to_string(row.size()) +
+                          " waarden voor " + std::to_string(t.columns.size()) + " kolommen.");
     encoded_row out;
     bytes& r = out.data;
     add16(r, static_cast<std::uint32_t>(t.columns.size()));
@@ -282,35 +439,32 @@ encoded_row encode(const table& t, const std::vector<value>& row, layout& l)
     r.resize(r.size() + fixed_total, '\0');
     std::vector<std::uint32_t> offsets;
     bytes nulls((t.columns.size() + 7) / 8, '\0');
+    const auto mark = [&nulls](std::size_t i) {
+        nulls[i / 8] = static_cast<char>(nulls[i / 8] | (1 << (i % 8)));
+    };
     for (std::size_t i = 0; i < t.columns.size(); ++i) {
         const column& c = t.columns[i];
         const value& v = row[i];
-        if (v) nulls[i / 8] = static_cast<char>(nulls[i / 8] | (1 << (i % 8)));
+        if (c.type == kind::yes_no) {
+            if (yes(t, c, v)) mark(i);
+            continue;
+        }
+        if (v) mark(i);
         if (fixed(c.type)) {
-            if (!v) continue;
-            const std::size_t at = fixed_at + place[i].fixed_offset;
-            if (c.type == kind::long_integer)
-                put32(r, at, static_cast<std::uint32_t>(whole(*v, c.name)));
-            else {
-                const double d =
-                    c.type == kind::date_time ? jet_date(*v, c.name) : real(*v, c.name);
-                std::uint64_t u = 0;
-                std::memcpy(&u, &d, 8);
-                put32(r, at, static_cast<std::uint32_t>(u));
-                put32(r, at + 4, static_cast<std::uint32_t>(u >> 32));
-            }
+            if (v) put_fixed(r, fixed_at + place[i].fixed_offset, t, c, *v);
             continue;
         }
         offsets.push_back(static_cast<std::uint32_t>(r.size()));
         if (!v) continue;
-        bytes text = ucs2(*v);
         if (c.type == kind::text) {
-            if (text.size() > 2 * static_cast<std::size_t>(c.length))
-                throw std::invalid_argument("jet4: text too long for " + c.name);
-            r += text;
+            if (characters(*v) > static_cast<std::size_t>(c.length))
+                throw refusal(t.name, c.name,
+                              "De tekst in kolom " + c.name + " van tabel " + t.name +
+                                  " is langer dan " + std::to_string(c.length) + " tekens.");
+            r += stored_text(*v);
             continue;
         }
-        r += memo_field(text, l, out.pointers, r.size());
+        r += memo_field(stored_text(*v), l, out.pointers, r.size(), inline_memos);
     }
     if (vars) {
         add16(r, static_cast<std::uint32_t>(r.size())); // end of data
@@ -319,9 +473,31 @@ encoded_row encode(const table& t, const std::vector<value>& row, layout& l)
         add16(r, static_cast<std::uint32_t>(vars));
     }
     r += nulls;
-    if (r.size() > max_row)
-        throw std::invalid_argument("jet4: a row of " + t.name + " is wider than a page");
     return out;
+}
+
+// The widest value of a row, to name in a refusal.
+std::string widest_column(const table& t, const std::vector<value>& row)
+{
+    std::size_t widest = 0, n = 0;
+    for (std::size_t i = 0; i < row.size() && i < t.columns.size(); ++i)
+        if (row[i] && row[i]->size() >= n) n = row[i]->size(), widest = i;
+    return t.columns.empty() ? std::string() : t.columns[widest].name;
+}
+
+// A row on one page: memos inline where the row still fits, else all of them on
+// long-value pages. The inline try is made aside, so a refused layout leaves nothing.
+encoded_row encode_fitting(const table& t, const std::vector<value>& row, layout& l)
+{
+    layout aside;
+    encoded_row r = encode(t, row, aside, true);
+    if (r.data.size() <= max_row && aside.lval.empty()) return r;
+    r = encode(t, row, l, r.data.size() <= max_row);
+    if (r.data.size() <= max_row) return r;
+    const std::string c = widest_column(t, row);
+    throw refusal(t.name, c,
+                  "Een rij van tabel " + t.name + " is te breed voor een pagina (kolom " + c +
+                      ").");
 }
 
 bytes definition_page(const table& t, bool system, std::size_t rows, std::uint32_t used_map,
@@ -342,21 +518,19 @@ bytes definition_page(const table& t, bool system, std::size_t rows, std::uint32
     for (std::size_t i = 0; i < t.columns.size(); ++i) {
         const column& c = t.columns[i];
         bytes b(25, '\0');
-        b[0] = static_cast<char>(c.type == kind::text           ? 0x0a
-                                 : c.type == kind::memo         ? 0x0c
-                                 : c.type == kind::long_integer ? 0x04
-                                 : c.type == kind::date_time    ? 0x08
-                                                                : 0x07);
+        b[0] = static_cast<char>(type_code(c.type));
         put16(b, 5, static_cast<std::uint32_t>(i));
         put16(b, 7, static_cast<std::uint32_t>(place[i].var_index));
         put16(b, 9, static_cast<std::uint32_t>(i));
         if (!fixed(c.type)) put16(b, 11, 0x0409);
-        b[15] = static_cast<char>(fixed(c.type) ? 0x03 : 0x02);
+        // Fixed length, may be null; a yes/no is never null.
+        b[15] = static_cast<char>(c.type == kind::yes_no ? 0x01 : fixed(c.type) ? 0x03 : 0x02);
         put16(b, 21, static_cast<std::uint32_t>(place[i].fixed_offset));
         put16(b, 23,
-              static_cast<std::uint32_t>(c.type == kind::text   ? 2 * std::size_t(c.length)
-                                         : c.type == kind::memo ? 0
-                                                                : fixed_size(c.type)));
+              static_cast<std::uint32_t>(c.type == kind::text ? 2 * std::size_t(c.length)
+                                         : c.type == kind::memo
+                                             ? 0
+                                             : std::max<std::size_t>(1, fixed_size(c.type))));
         p += b;
     }
     for (const column& c : t.columns) {
@@ -365,7 +539,9 @@ bytes definition_page(const table& t, bool system, std::size_t rows, std::uint32
         p += n;
     }
     add16(p, 0xffff);
-    if (p.size() > page_size) throw std::invalid_argument("jet4: too many columns in " + t.name);
+    if (p.size() > page_size)
+        throw refusal(t.name, {},
+                      "De tabel " + t.name + " heeft te veel kolommen voor een pagina.");
     put16(p, 2, static_cast<std::uint32_t>(page_size - p.size()));
     put32(p, 8, static_cast<std::uint32_t>(p.size() - 8));
     p.resize(page_size, '\0');
@@ -393,9 +569,13 @@ table catalogue(const std::vector<table>& tables)
     return cat;
 }
 
-// A type 0 usage map: the first page it covers, then a bit per page.
-bytes usage_map(std::uint32_t first, std::size_t count)
+// A type 0 usage map: the first page it covers, then a bit per page. It is one row, so
+// it covers what a row's bits count.
+bytes usage_map(const std::string& owner, std::uint32_t first, std::size_t count)
 {
+    if (5 + (count + 7) / 8 > max_row)
+        throw refusal(owner, {},
+                      "De tabel " + owner + " beslaat te veel pagina's voor één bestand.");
     bytes m(1 + 4 + std::max(usage_bitmap_min, (count + 7) / 8), '\0');
     put32(m, 1, first);
     for (std::size_t i = 0; i < count; ++i)
@@ -409,10 +589,12 @@ std::string make(const std::vector<table>& user_tables)
 {
     for (const table& t : user_tables) {
         if (t.columns.empty() || t.columns.size() > 255)
-            throw std::invalid_argument("jet4: " + t.name + " needs 1 to 255 columns");
+            throw refusal(t.name, {}, "De tabel " + t.name + " moet 1 tot 255 kolommen hebben.");
         for (const column& c : t.columns)
             if (c.type == kind::text && (c.length < 1 || c.length > 255))
-                throw std::invalid_argument("jet4: text column " + c.name + " of 1 to 255");
+                throw refusal(t.name, c.name,
+                              "Tekstkolom " + c.name + " van tabel " + t.name +
+                                  " moet 1 tot 255 tekens lang zijn.");
     }
     std::vector<table> all{catalogue(user_tables)};
     all.insert(all.end(), user_tables.begin(), user_tables.end());
@@ -428,7 +610,7 @@ std::string make(const std::vector<table>& user_tables)
     for (std::size_t t = 0; t < all.size(); ++t) {
         const auto owner = static_cast<std::uint32_t>(2 + t);
         for (const auto& row : all[t].rows) {
-            encoded_row r = encode(all[t], row, l);
+            encoded_row r = encode_fitting(all[t], row, l);
             auto& pages = data[t];
             if (pages.empty() || !pages.back().fits(r.data.size())) {
                 pages.push_back({owner, {}, 0});
@@ -457,7 +639,7 @@ std::string make(const std::vector<table>& user_tables)
     for (std::size_t t = 0; t < all.size(); ++t) {
         std::uint32_t ptr[2];
         for (int k = 0; k < 2; ++k) {
-            const bytes m = usage_map(first_data[t], k == 0 ? data[t].size() : 0);
+            const bytes m = usage_map(all[t].name, first_data[t], k == 0 ? data[t].size() : 0);
             if (!maps.fits(m.size())) {
                 map_pages.push_back(maps);
                 maps = {0, {}, 0};
@@ -487,7 +669,7 @@ std::string make(const std::vector<table>& user_tables)
 
     std::string file = header_page();
     const std::uint32_t total = l.first_lval + static_cast<std::uint32_t>(l.lval.size());
-    row_page global{0, {usage_map(0, total)}, 0};
+    row_page global{0, {usage_map(all.front().name, 0, total)}, 0};
     global.used = global.rows[0].size();
     file += global.render();
     for (std::size_t t = 0; t < all.size(); ++t)
@@ -508,7 +690,8 @@ void write(const std::filesystem::path& file, const std::vector<table>& tables)
     const std::string b = make(tables);
     std::ofstream out(file, std::ios::binary | std::ios::trunc);
     out.write(b.data(), static_cast<std::streamsize>(b.size()));
-    if (!out.flush()) throw std::runtime_error("jet4: cannot write " + file.string());
+    if (!out.flush())
+        throw std::runtime_error("Het bestand " + file.string() + " kan niet worden geschreven.");
 }
 
 } // namespace jet4

@@ -1,0 +1,116 @@
+// A KPD estimate of 5,000 items (each with a tariff line) and a KPD administration of the
+// same 5,000 items with 50 day reports of 100 quantities each, written from the shipped
+// templates by the program's own Jet 4 writer, as a user without an ODBC source does.
+
+#include "document/admi_check.h"
+#include "document/calc_interface.h"
+#include "document/fixed_document_host.h"
+#include "document/locals.h"
+#include "exchange/bab_writer.h"
+#include "exchange/gcb_writer.h"
+#include "platform/text/strings.h"
+#include "platform/ui/scripted_prompter.h"
+#include "platform/xbase/session.h"
+
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int items = 5000;
+constexpr int day_reports = 50;
+constexpr int quantities_a_day = 100;
+
+// A calculation document of `items` items under "WERK", each with its heads, a text row
+// and one tariff line; with `administered` its companion holds the day reports.
+struct estimate_document
+{
+    estimate_document(const fs::path& root, bool administered)
+    {
+        const std::string stem = (root / "werk").string();
+        for (const char* ext : {".dbf", ".cdx", ".fpt"})
+            fs::copy_file(fs::path(SAMPLE_DATA_DIR) / (std::string("dcalcraw") + ext),
+                          stem + (std::string(ext) == ".dbf" ? ".bst" : ext),
+                          fs::copy_options::overwrite_existing);
+        xbase::open_options ex;
+        ex.mode = xbase::open_mode::exclusive;
+        xbase::table& t = s.open(stem + ".bst", "WERK", ex);
+        host.alias = "WERK";
+        host.temporary = stem;
+        c.data_folder = SAMPLE_DATA_DIR;
+        c.temp_folder = root;
+        const auto row = [&t](const std::string& key, double line, const std::string& text) {
+            t.append_blank();
+            t.set("bestekdeel", xbase::value(std::string("23")));
+            t.set("indicatief", xbase::value(key));
+            t.set("regelnr", xbase::value(line));
+            t.set("tekstrtf", xbase::value(text));
+            t.set("eenheid", xbase::value(std::string("m3")));
+        };
+        for (int i = 0; i < items; ++i) {
+            const std::string n = std::to_string(100010 + 10 * i);
+            for (double line : {0.0, 1.0}) {
+                row(n + "00", line, "Ontgraven van grond, vak " + n);
+                t.set("hoeveelhd", xbase::value(100.0 + i));
+                t.set("calcbedrag", xbase::value(line == 0 ? 2.5 * (100 + i) : 0.0));
+            }
+            row(n + "CC", 1, "Graafmachine 20 ton");
+            t.set("hoofdcode", xbase::value(std::string("T01")));
+            t.set("aard_regel", xbase::value(std::string("9")));
+            t.set("prijs", xbase::value(45.0));
+        }
+        if (!administered) return;
+        l.admi_startdatum = text::date::from_ymd(2026, 1, 5);
+        tarnok::createadmitable(s, host, {}, false);
+        xbase::table& a = s.select("WERKadmi");
+        for (int d = 0; d < day_reports; ++d)
+            for (int q = 0; q < quantities_a_day; ++q) {
+                a.append_blank();
+                a.set("datum", xbase::value(l.admi_startdatum + d));
+                a.set("post", xbase::value(std::to_string(100010 + 10 * (q * 50 + d))));
+                a.set("hoeveelhd", xbase::value(1.5));
+            }
+    }
+    xbase::session s;
+    tarnok::fixed_document_host host;
+    tarnok::locals l{s, host, tarnok::document_settings{}};
+    tarnok::kpd::kpd_context c{s};
+};
+
+void write_gcb(benchmark::State& state)
+{
+    QTemporaryDir dir;
+    const fs::path root = dir.path().toStdString();
+    estimate_document d(root, false);
+    tarnok::no_calc calc;
+    ui::scripted_prompter prompter;
+    ui::scoped_prompter guard(prompter);
+    for (auto _ : state)
+        if (!tarnok::kpd::exp_gwwcalc(d.c, d.host, d.l, calc, (root / "uit.gcb").string()))
+            state.SkipWithError("not written");
+    state.counters["bytes"] = static_cast<double>(fs::file_size(root / "uit.gcb"));
+}
+BENCHMARK(write_gcb)->Unit(benchmark::kMillisecond);
+
+void write_bab(benchmark::State& state)
+{
+    QTemporaryDir dir;
+    const fs::path root = dir.path().toStdString();
+    estimate_document d(root, true);
+    ui::scripted_prompter prompter;
+    ui::scoped_prompter guard(prompter);
+    for (auto _ : state)
+        if (!tarnok::kpd::exp_gwwbesteksadministratie(d.c, d.host, d.l,
+                                                      (root / "uit.bab").string()))
+            state.SkipWithError("not written");
+    state.counters["bytes"] = static_cast<double>(fs::file_size(root / "uit.bab"));
+}
+BENCHMARK(write_bab)->Unit(benchmark::kMillisecond);
+
+} // namespace
