@@ -1,6 +1,7 @@
 #include "platform/rtf/qt_document.h"
 
 #include "platform/gdi/fonts.h"
+#include "platform/rtf/tab_stops.h"
 
 #include <QTextBlock>
 #include <QTextCursor>
@@ -53,9 +54,11 @@ QTextBlockFormat to_qt(const para_format& f)
     b.setTextIndent(-f.hanging / twips);
     b.setRightMargin(f.right_indent / twips);
     QList<QTextOption::Tab> tabs;
-    for (int t : f.tabs)
-        tabs.append(QTextOption::Tab(t / twips, QTextOption::LeftTab));
+    for (const tab_stop& t : f.tabs)
+        tabs.append(detail::qt_tab(t, 0));
     b.setTabPositions(tabs);
+    b.setTopMargin(f.space_before / twips);
+    b.setBottomMargin(f.space_after / twips);
     if (f.number != numbering::none) {
         b.setProperty(number_start_property, f.number_start);
         b.setProperty(number_tab_property, f.number_tab);
@@ -111,9 +114,17 @@ para_format from_qt(const QTextBlock& block)
     f.hanging = static_cast<int>(std::lround(-b.textIndent() * twips));
     f.indent = static_cast<int>(std::lround(b.leftMargin() * twips)) - f.hanging;
     f.right_indent = static_cast<int>(std::lround(b.rightMargin() * twips));
-    for (const QTextOption::Tab& t : b.tabPositions())
-        f.tabs.push_back(static_cast<int>(std::lround(t.position * twips)));
-    std::sort(f.tabs.begin(), f.tabs.end());
+    for (const QTextOption::Tab& t : b.tabPositions()) {
+        tab_stop stop{static_cast<int>(std::lround(t.position * twips)), tab_stop::kind::left};
+        if (t.type == QTextOption::RightTab) stop.align = tab_stop::kind::right;
+        if (t.type == QTextOption::CenterTab) stop.align = tab_stop::kind::centre;
+        if (t.type == QTextOption::DelimiterTab) stop.align = tab_stop::kind::decimal;
+        f.tabs.push_back(stop);
+    }
+    std::sort(f.tabs.begin(), f.tabs.end(),
+              [](const tab_stop& a, const tab_stop& b) { return a.position < b.position; });
+    f.space_before = std::max(0, static_cast<int>(std::lround(b.topMargin() * twips)));
+    f.space_after = std::max(0, static_cast<int>(std::lround(b.bottomMargin() * twips)));
     const Qt::Alignment a = b.alignment() & Qt::AlignHorizontal_Mask;
     if (a & Qt::AlignRight) f.align = alignment::right;
     if (a & Qt::AlignHCenter) f.align = alignment::centre;
