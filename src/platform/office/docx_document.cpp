@@ -87,8 +87,7 @@ void set_text(xmlNode* t, std::string_view text)
     const std::string clean = xml_safe(text);
     // Added as a text node: what it holds is never read as markup.
     if (!clean.empty()) xmlNodeAddContentLen(t, BAD_CAST clean.data(), int(clean.size()));
-    xmlSetNsProp(t, xmlSearchNs(t->doc, t, BAD_CAST "xml"), BAD_CAST "space",
-                 BAD_CAST "preserve");
+    xmlSetNsProp(t, xmlSearchNs(t->doc, t, BAD_CAST "xml"), BAD_CAST "space", BAD_CAST "preserve");
 }
 
 xmlNode* new_w(xmlNode* like, const char* local)
@@ -255,7 +254,8 @@ void text_of(xmlNode* n, std::string& out)
 // The package's parts in their order, read whole.
 std::vector<std::pair<std::string, std::string>> read_package(const std::filesystem::path& file)
 {
-    const std::string unreadable = "Het bestand " + file.string() + " is geen leesbaar Word-document.";
+    const std::string unreadable =
+        "Het bestand " + file.string() + " is geen leesbaar Word-document.";
     int error = 0;
     zip_t* za = zip_open(file.c_str(), ZIP_RDONLY, &error);
     if (!za) throw docx_error(unreadable);
@@ -319,6 +319,8 @@ struct docx_document::state
     std::vector<std::pair<std::string, std::string>> parts;
     std::string main_name;
     std::optional<xml::document> main;
+    // The headers and footers of the main part, which a replacement reaches as well.
+    std::vector<std::pair<std::string, xml::document>> margins;
 
     std::string* find(const std::string& name)
     {
@@ -337,7 +339,8 @@ docx_document docx_document::from_template(const std::filesystem::path& file)
 {
     auto s = std::make_unique<state>();
     s->parts = read_package(file);
-    const std::string unreadable = "Het bestand " + file.string() + " is geen leesbaar Word-document.";
+    const std::string unreadable =
+        "Het bestand " + file.string() + " is geen leesbaar Word-document.";
     try {
         std::string* rels = s->find("_rels/.rels");
         std::string* types = s->find("[Content_Types].xml");
@@ -421,6 +424,19 @@ docx_document docx_document::from_template(const std::filesystem::path& file)
         }
         s->main = xml::document::parse_text(*s->find(s->main_name));
         if (!body_of(*s->main)) throw docx_error(unreadable);
+        const std::string slash_main = s->main_name.substr(0, s->main_name.rfind('/') + 1);
+        const std::string main_rels =
+            slash_main + "_rels/" + s->main_name.substr(slash_main.size()) + ".rels";
+        if (const std::string* rels = s->find(main_rels)) {
+            const xml::document rd = xml::document::parse_text(*rels);
+            for (const xml::node& r : rd.root().elements("Relationship")) {
+                const std::string type = r.attribute("Type").value_or("");
+                if (!type.ends_with("/header") && !type.ends_with("/footer")) continue;
+                const std::string name = resolve(main_rels, r.attribute("Target").value_or(""));
+                if (const std::string* data = s->find(name))
+                    s->margins.emplace_back(name, xml::document::parse_text(*data));
+            }
+        }
     } catch (const xml::parse_error&) {
         throw docx_error(unreadable);
     }
@@ -437,6 +453,8 @@ int docx_document::replace_all(std::string_view find, std::string_view replaceme
     if (find.empty()) return 0;
     std::vector<xmlNode*> blocks;
     body_blocks(body_of(*s_->main), blocks);
+    for (auto& [name, part] : s_->margins)
+        body_blocks(xmlDocGetRootElement(part.raw()), blocks);
     const std::string find_lower = lower(find);
     int count = 0;
     for (xmlNode* b : blocks)
@@ -444,14 +462,16 @@ int docx_document::replace_all(std::string_view find, std::string_view replaceme
     return count;
 }
 
-std::optional<docx_table> docx_document::table_between(std::string_view start, std::string_view end)
+std::optional<docx_table> docx_document::table_between(std::string_view start,
+                                                       std::string_view end)
 {
     std::vector<xmlNode*> blocks;
     body_blocks(body_of(*s_->main), blocks);
     const auto first_with = [&](std::string_view what) -> std::optional<std::size_t> {
         const std::string l = lower(what);
         for (std::size_t i = 0; i < blocks.size(); ++i)
-            if (is_w(blocks[i], "p") && lower(paragraph_text(blocks[i])).find(l) != std::string::npos)
+            if (is_w(blocks[i], "p") &&
+                lower(paragraph_text(blocks[i])).find(l) != std::string::npos)
                 return i;
         return std::nullopt;
     };
@@ -480,6 +500,8 @@ std::vector<std::string> docx_document::part_names() const
 std::optional<std::string> docx_document::part(const std::string& name) const
 {
     if (name == s_->main_name) return s_->main->serialise();
+    for (const auto& [margin, doc] : s_->margins)
+        if (margin == name) return doc.serialise();
     if (const std::string* p = s_->find(name)) return *p;
     return std::nullopt;
 }
@@ -487,19 +509,30 @@ std::optional<std::string> docx_document::part(const std::string& name) const
 void docx_document::save(const std::filesystem::path& file) const
 {
     const std::string failed = "Het bestand " + file.string() + " kan niet worden aangemaakt.";
-    const std::string main = s_->main->serialise();
+    std::vector<std::pair<std::string, std::string>> written = {
+        {s_->main_name, s_->main->serialise()}};
+    for (const auto& [name, doc] : s_->margins)
+        written.emplace_back(name, doc.serialise());
+    const auto data_of = [&](const std::pair<std::string, std::string>& p) -> const std::string& {
+        for (const auto& [name, data] : written)
+            if (name == p.first) return data;
+        return p.second;
+    };
     int error = 0;
     zip_t* za = zip_open(file.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
     if (!za) throw docx_error(failed);
     // The content types first, as readers of the package expect.
     std::vector<const std::pair<std::string, std::string>*> order;
     for (const auto& p : s_->parts)
-        if (p.first == "[Content_Types].xml") order.insert(order.begin(), &p);
-        else order.push_back(&p);
+        if (p.first == "[Content_Types].xml")
+            order.insert(order.begin(), &p);
+        else
+            order.push_back(&p);
     for (const auto* p : order) {
-        const std::string& data = p->first == s_->main_name ? main : p->second;
+        const std::string& data = data_of(*p);
         zip_source_t* src = zip_source_buffer(za, data.data(), data.size(), 0);
-        if (!src || zip_file_add(za, p->first.c_str(), src, ZIP_FL_OVERWRITE | ZIP_FL_ENC_UTF_8) < 0) {
+        if (!src ||
+            zip_file_add(za, p->first.c_str(), src, ZIP_FL_OVERWRITE | ZIP_FL_ENC_UTF_8) < 0) {
             if (src) zip_source_free(src);
             zip_discard(za);
             throw docx_error(failed);
@@ -569,13 +602,15 @@ const xmlNode* first_run_format(const xmlNode* n)
 xmlNode* clear_cell(xmlNode* tc)
 {
     auto paragraphs = w_children(tc, "p");
-    xmlNode* p = paragraphs.empty() ? xmlNewChild(tc, tc->ns, BAD_CAST "p", nullptr) : paragraphs[0];
+    xmlNode* p =
+        paragraphs.empty() ? xmlNewChild(tc, tc->ns, BAD_CAST "p", nullptr) : paragraphs[0];
     for (std::size_t i = 1; i < paragraphs.size(); ++i) {
         xmlUnlinkNode(paragraphs[i]);
         xmlFreeNode(paragraphs[i]);
     }
     xmlNode* run_format = nullptr;
-    if (const xmlNode* format = first_run_format(p)) run_format = xmlCopyNode(const_cast<xmlNode*>(format), 1);
+    if (const xmlNode* format = first_run_format(p))
+        run_format = xmlCopyNode(const_cast<xmlNode*>(format), 1);
     for (xmlNode* c = p->children; c;) {
         xmlNode* next = c->next;
         if (!is_w(c, "pPr")) {

@@ -1,5 +1,5 @@
-#include "platform/office/docx_document.h"
 #include "platform/office/document_converter.h"
+#include "platform/office/docx_document.h"
 #include "tests/platform/office/docx_fixture.h"
 
 #include <gtest/gtest.h>
@@ -17,7 +17,10 @@ using office::docx_document;
 class docx : public ::testing::Test
 {
 protected:
-    fs::path path(const std::string& name) const { return fs::path(dir.path().toStdString()) / name; }
+    fs::path path(const std::string& name) const
+    {
+        return fs::path(dir.path().toStdString()) / name;
+    }
     fs::path write(const std::string& body, docx_fixture::kind k = docx_fixture::kind::dotx)
     {
         const fs::path p = path(k == docx_fixture::kind::dotm ? "t.dotm" : "t.dotx");
@@ -29,9 +32,10 @@ protected:
 
 TEST_F(docx, a_name_split_over_runs_in_another_case_is_replaced_as_text_in_the_first_run_s_format)
 {
-    const fs::path t = write(docx_fixture::paragraph({"Totaal: [Calc.", "AANNEEM", "som] euro"}, true) +
-                             docx_fixture::paragraph({"[calc.aanneemsom] en [CALC.aanneemsom]"}) +
-                             docx_fixture::paragraph({"[onbekend] blijft"}));
+    const fs::path t =
+        write(docx_fixture::paragraph({"Totaal: [Calc.", "AANNEEM", "som] euro"}, true) +
+              docx_fixture::paragraph({"[calc.aanneemsom] en [CALC.aanneemsom]"}) +
+              docx_fixture::paragraph({"[onbekend] blijft"}));
     docx_document d = docx_document::from_template(t);
     EXPECT_EQ(d.replace_all("[calc.aanneemsom]", "1.234,56 <w:b/>&"), 3);
     EXPECT_EQ(d.text(), "Totaal: 1.234,56 <w:b/>& euro\n1.234,56 <w:b/>& en 1.234,56 <w:b/>&\n"
@@ -55,6 +59,28 @@ TEST_F(docx, line_breaks_in_a_replacement_become_breaks_and_a_tab_is_never_spann
     EXPECT_EQ(d.replace_all("[regels]", "een\r\ntwee\rdrie"), 1);
     EXPECT_EQ(d.text(), "[a\t]\nx een\ntwee\ndrie y\n");
     EXPECT_NE(d.part("word/document.xml")->find("<w:br/>"), std::string::npos);
+}
+
+// "Throughout the document": the headers and footers of the template are replaced as the
+// body is, and the saved document keeps them so.
+TEST_F(docx, placeholders_in_the_header_and_footer_are_replaced_and_saved)
+{
+    const fs::path t = path("t.dotx");
+    docx_fixture::write(t, docx_fixture::paragraph({"Betreft: [projectnaam]"}),
+                        docx_fixture::kind::dotx,
+                        docx_fixture::paragraph({"Offerte [Project", "NAAM]"}, true),
+                        docx_fixture::paragraph({"[projectnaam] - blad 1"}));
+    docx_document d = docx_document::from_template(t);
+    EXPECT_EQ(d.replace_all("[projectnaam]", "Reconstructie Dorpsstraat"), 3);
+    const fs::path saved = path("offerte.docx");
+    d.save(saved);
+    const docx_document back = docx_document::open(saved);
+    const std::string header = *back.part("word/header1.xml");
+    const std::string footer = *back.part("word/footer1.xml");
+    EXPECT_NE(header.find("Offerte Reconstructie Dorpsstraat"), std::string::npos) << header;
+    EXPECT_NE(footer.find("Reconstructie Dorpsstraat - blad 1"), std::string::npos) << footer;
+    EXPECT_EQ(header.find("[Project"), std::string::npos) << header;
+    EXPECT_EQ(back.text(), "Betreft: Reconstructie Dorpsstraat\n");
 }
 
 TEST_F(docx, the_first_table_between_the_markers_gets_rows_like_its_last)
@@ -81,9 +107,10 @@ TEST_F(docx, the_first_table_between_the_markers_gets_rows_like_its_last)
                         "\tGrond <ontgraven>\ntweede regel\ntweede\n[BESTEK.tabel.einde]\n");
     // The added row keeps the model row's cell and run formatting.
     const std::string xml = *d.part("word/document.xml");
-    EXPECT_NE(xml.find("<w:tcW w:w=\"1500\" w:type=\"dxa\"/></w:tcPr><w:p><w:r><w:rPr><w:b/></w:rPr>"
-                       "<w:t xml:space=\"preserve\">Grond &lt;ontgraven&gt;"),
-              std::string::npos)
+    EXPECT_NE(
+        xml.find("<w:tcW w:w=\"1500\" w:type=\"dxa\"/></w:tcPr><w:p><w:r><w:rPr><w:b/></w:rPr>"
+                 "<w:t xml:space=\"preserve\">Grond &lt;ontgraven&gt;"),
+        std::string::npos)
         << xml;
 
     docx_document other = docx_document::from_template(write(body));
@@ -96,7 +123,8 @@ TEST_F(docx, a_macro_template_becomes_a_document_without_its_macro_parts)
     docx_document d = docx_document::from_template(
         write(docx_fixture::paragraph({"Beste [naam]"}), docx_fixture::kind::dotm));
     const auto names = d.part_names();
-    for (const char* gone : {"word/vbaProject.bin", "word/vbaData.xml", "word/_rels/vbaProject.bin.rels"})
+    for (const char* gone :
+         {"word/vbaProject.bin", "word/vbaData.xml", "word/_rels/vbaProject.bin.rels"})
         EXPECT_EQ(std::count(names.begin(), names.end(), gone), 0) << gone;
     const std::string types = *d.part("[Content_Types].xml");
     EXPECT_EQ(types.find("vba"), std::string::npos) << types;
@@ -134,7 +162,8 @@ TEST_F(docx, what_is_no_word_package_is_refused_in_dutch)
         docx_document::from_template(p);
         FAIL();
     } catch (const office::docx_error& e) {
-        EXPECT_EQ(std::string(e.what()), "Het bestand " + p.string() + " is geen leesbaar Word-document.");
+        EXPECT_EQ(std::string(e.what()),
+                  "Het bestand " + p.string() + " is geen leesbaar Word-document.");
     }
 }
 
