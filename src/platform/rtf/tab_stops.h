@@ -15,7 +15,7 @@ inline constexpr char16_t decimal_separator = u',';
 
 inline QTextOption::Tab qt_tab(const tab_stop& t, double shift, bool has_separator = true)
 {
-    const double at = t.position / gdi::twips_per_pixel - shift;
+    const double at = t.position / double(gdi::twips_per_pixel) - shift;
     switch (t.align) {
     case tab_stop::kind::right:
         return QTextOption::Tab(at, QTextOption::RightTab);

@@ -353,9 +353,10 @@ const aligned_case aligned_cases[] = {
          return (e.x_from_char(1) + e.x_from_char(e.content().paragraph_end(0))) / 2;
      },
      200},
+    // A stop between two whole pixels stands there, not at the pixel before it.
     {"decimal_tab_puts_the_comma_on_its_stop",
-     arial + "\\pard\\tqdec\\tx3000 a\\tab 1.234,25\\par}",
-     [](const rtf::rich_edit& e) { return e.x_from_char(position_of(e, ",")); }, 200},
+     arial + "\\pard\\tqdec\\tx3014 a\\tab 1.234,25\\par}",
+     [](const rtf::rich_edit& e) { return e.x_from_char(position_of(e, ",")); }, 3014 / 15.0},
     {"decimal_tab_aligns_the_commas_of_two_lines",
      arial + "\\pard\\tqdec\\tx3000 a\\tab 7,5\\par b\\tab 12.345,75\\par}",
      [](const rtf::rich_edit& e) { return e.x_from_char(position_of(e, ",", 1)); }, 200},
