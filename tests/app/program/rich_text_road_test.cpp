@@ -181,6 +181,7 @@ TEST_F(rich_text_road,
     QThread::msleep(1500);
     p.menu_item(0, 1); // "Openen..."
     ASSERT_TRUE(p.window_shown("Kies een besteksbestand"));
+    QThread::msleep(1000); // a loaded machine: its name field takes the focus late
     p.answer_file_dialog("Kies een besteksbestand", document_);
     expect_in_place(shown(p, "reopened"));
     EXPECT_EQ(p.end(), 0);
