@@ -219,7 +219,7 @@ dispatch export_for(backup_host& host, std::string& target, bool& unpacked)
             target = rsu_target(target);
             return {"exp_rsu"};
         }
-        target = stem_of(target) + "." + text::lower(e);
+        // The name stays as typed: "x.RSX" is written as "x.RSX".
         return {host.window_locals().s_versie >= 2015 ? "exp_rsx2015" : "exp_rsx"};
     }
     static const std::pair<const char*, const char*> writers[] = {

@@ -143,7 +143,7 @@ void vulbericht(xbase::session& s, const fs::path& data_folder, visi_elements& m
 }
 
 bool change_link(const fs::path& data_folder, const std::string& item,
-                 const std::string& element_type, bool group)
+                 const std::string& element_type, bool group, const lock_wait& wait)
 {
     std::error_code ec;
     if (!fs::exists(tarnokcom_file(data_folder), ec)) {
@@ -154,10 +154,15 @@ bool change_link(const fs::path& data_folder, const std::string& item,
     auto t = table::open(tarnokcom_file(data_folder));
     // Another user's change takes a moment; one that holds the table longer refuses ours.
     const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (!t->lock_table()) {
-        if (std::chrono::steady_clock::now() > until) return false;
+    bool waited = false;
+    bool locked = t->lock_table();
+    while (!locked && std::chrono::steady_clock::now() <= until) {
+        if (wait) wait(waited = true);
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        locked = t->lock_table();
     }
+    if (waited) wait(false);
+    if (!locked) return false;
     t->refresh();
     for (t->go_top(); !t->eof(); t->skip(1)) {
         if (t->deleted()) continue;
@@ -177,7 +182,8 @@ bool change_link(const fs::path& data_folder, const std::string& item,
 
 bool keypush(int key_code, const std::string& element_name, const std::string& element_type,
              const std::string& part, xbase::session& s, const fs::path& data_folder,
-             visi_elements& m, const koppelen_dialog& koppelen, std::string& koppelitem)
+             visi_elements& m, const koppelen_dialog& koppelen, std::string& koppelitem,
+             const lock_wait& wait)
 {
     if (key_code != 114 || !visikop_filled(s) || m.iselementreadonly(element_type)) return false;
     koppelitem.clear();
@@ -187,7 +193,7 @@ bool keypush(int key_code, const std::string& element_name, const std::string& e
     const bool none = koppelitem == "geen";
     const std::optional<std::string> single = none ? std::nullopt : single_value(v, koppelitem);
     // The element shows the new value only once the link is stored: a refusal keeps both.
-    if (!change_link(data_folder, koppelitem, element_type, !none && !single)) {
+    if (!change_link(data_folder, koppelitem, element_type, !none && !single, wait)) {
         xakkoord("De koppeltabel is in gebruik door een andere gebruiker. Probeer het later "
                  "opnieuw.",
                  "Koppelen", 64);

@@ -56,17 +56,23 @@ void vulbericht(xbase::session& s, const std::filesystem::path& data_folder, vis
 using koppelen_dialog = std::function<std::string(
     const std::string& element_type, const std::string& element_name, const std::string& part)>;
 
+// Called with true every few milliseconds while another user holds the link table, so
+// that the window goes on (its events, a busy pointer), and once with false when the
+// wait is over, before anything is said.
+using lock_wait = std::function<void(bool waiting)>;
+
 // F3 (key code 114) on a writable element while the value table holds rows: the dialog's
 // answer fills the element and replaces the element type's link. False when the key did
 // nothing, or the link table stayed locked by another user (said in a message).
 bool keypush(int key_code, const std::string& element_name, const std::string& element_type,
              const std::string& part, xbase::session& s, const std::filesystem::path& data_folder,
-             visi_elements& m, const koppelen_dialog& koppelen, std::string& koppelitem);
+             visi_elements& m, const koppelen_dialog& koppelen, std::string& koppelitem,
+             const lock_wait& wait = {});
 
 // The link change of an answer under the table's lock: "geen" deletes the element type's
 // links; a single value's name replaces them; a group's name also takes the group from
-// any other element type. False when the lock could not be had.
+// any other element type. False when the lock could not be had within five seconds.
 bool change_link(const std::filesystem::path& data_folder, const std::string& item,
-                 const std::string& element_type, bool group);
+                 const std::string& element_type, bool group, const lock_wait& wait = {});
 
 } // namespace tarnok

@@ -336,11 +336,12 @@ TEST_F(save_as, exports_by_extension_change_nothing_of_the_window)
         std::string call; // empty: the writer is not built and says so
     };
     const std::vector<export_case> cases = {
-        {"Weg.RSX", 2010, "exp_rsx Weg.rsx"},    {"Weg.nsx", 2015, "exp_rsx2015 Weg.nsx"},
-        {"werk.rsu", 2010, "exp_rsu werk0.rsu"}, {"werk10.ZSU", 2010, "exp_rsu werk10.ZSU"},
-        {"Weg!.xls", 2010, "exp_excel Weg.xls"}, {"Weg.gbb", 2010, "exp_gwwbestek Weg.gbb"},
-        {"Weg.smt", 2010, "expxcalc Weg.smt"},   {"Weg.adm", 2010, "exp_cuf Weg.adm"},
-        {"Weg.4ps", 2010, "exp_4ps Weg.4ps"},    {"Weg.atx", 2010, ""},
+        {"Weg.RSX", 2010, "exp_rsx Weg.RSX"},     {"Weg.nsx", 2015, "exp_rsx2015 Weg.nsx"},
+        {"Weg.ZSX", 2015, "exp_rsx2015 Weg.ZSX"}, {"Weg.zsx", 2010, "exp_rsx Weg.zsx"},
+        {"werk.rsu", 2010, "exp_rsu werk0.rsu"},  {"werk10.ZSU", 2010, "exp_rsu werk10.ZSU"},
+        {"Weg!.xls", 2010, "exp_excel Weg.xls"},  {"Weg.gbb", 2010, "exp_gwwbestek Weg.gbb"},
+        {"Weg.smt", 2010, "expxcalc Weg.smt"},    {"Weg.adm", 2010, "exp_cuf Weg.adm"},
+        {"Weg.4ps", 2010, "exp_4ps Weg.4ps"},     {"Weg.atx", 2010, ""},
     };
     auto w = window();
     opened(w);

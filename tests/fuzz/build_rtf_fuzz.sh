@@ -13,7 +13,7 @@ target=${1:-reader}
 seconds=${2:-1800}
 out=${RTF_FUZZ_OUT:-/tmp/rtf_fuzz}/$target
 mkdir -p "$out/corpus" "$here/rtf_findings"
-core="$root/src/platform/rtf/document.cpp $root/src/platform/rtf/cp1252_table.cpp
+core="$root/src/platform/rtf/document.cpp $root/src/platform/rtf/code_page.cpp
       $root/src/platform/rtf/reader.cpp $root/src/platform/rtf/writer.cpp
       $root/src/platform/text/strings.cpp $root/src/platform/text/cp1252.cpp"
 limit=

@@ -87,7 +87,8 @@ protected:
         return out;
     }
     // F3 on an element, the dialog answering `answer`.
-    bool f3(const std::string& type, const std::string& answer, int key = 114)
+    bool f3(const std::string& type, const std::string& answer, int key = 114,
+            const tarnok::lock_wait& wait = {})
     {
         asked = false;
         return tarnok::keypush(
@@ -99,7 +100,28 @@ protected:
                 EXPECT_EQ(part, "bestand");
                 return answer;
             },
-            koppelitem);
+            koppelitem, wait);
+    }
+
+    // Another process that holds the link table's lock for `ms`; its id once it holds it,
+    // -1 when it could not.
+    pid_t hold_link_table(int ms)
+    {
+        int ready[2];
+        if (pipe(ready) != 0) return -1;
+        const pid_t holder = fork();
+        if (holder == 0) {
+            auto t = xbase::table::open(tarnok::tarnokcom_file(data));
+            const char held = t->lock_table() ? 'j' : 'n';
+            (void)!write(ready[1], &held, 1);
+            usleep(useconds_t(ms) * 1000);
+            _exit(0);
+        }
+        char held = 0;
+        const bool holds = holder > 0 && read(ready[0], &held, 1) == 1 && held == 'j';
+        close(ready[0]);
+        close(ready[1]);
+        return holds ? holder : -1;
     }
 
     QTemporaryDir dir;
@@ -130,22 +152,44 @@ TEST_F(koppelingen_test, links_change_by_f3_as_the_table_of_cases_says)
         bool changed;
         link_list after;
     } cases[] = {
-        {"a single value to a second element type keeps the first link", "kenmerk",
-         "besteksnummer  ", true,
+        {"a single value to a second element type keeps the first link",
+         "kenmerk",
+         "besteksnummer  ",
+         true,
          {sample[0], sample[1], {"besteksnummer", "kenmerk"}}},
-        {"a group to an element type", "tarieven", "Totalen per tariefsoort", true,
-         {sample[0], sample[1], {"besteksnummer", "kenmerk"},
+        {"a group to an element type",
+         "tarieven",
+         "Totalen per tariefsoort",
+         true,
+         {sample[0],
+          sample[1],
+          {"besteksnummer", "kenmerk"},
           {"Totalen per tariefsoort", "tarieven"}}},
-        {"the group moved to a second element type", "kosten", "TOTALEN PER TARIEFSOORT", true,
-         {sample[0], sample[1], {"besteksnummer", "kenmerk"},
+        {"the group moved to a second element type",
+         "kosten",
+         "TOTALEN PER TARIEFSOORT",
+         true,
+         {sample[0],
+          sample[1],
+          {"besteksnummer", "kenmerk"},
           {"TOTALEN PER TARIEFSOORT", "kosten"}}},
         {"another value replaces an element type's link, case and blanks aside",
-         "PROJECTNUMMER ", "Aannemingssom", true,
-         {sample[1], {"besteksnummer", "kenmerk"}, {"TOTALEN PER TARIEFSOORT", "kosten"},
+         "PROJECTNUMMER ",
+         "Aannemingssom",
+         true,
+         {sample[1],
+          {"besteksnummer", "kenmerk"},
+          {"TOTALEN PER TARIEFSOORT", "kosten"},
           {"Aannemingssom", "PROJECTNUMMER"}}},
-        {"<geen koppeling> removes the link", "kenmerk", "geen", true,
+        {"<geen koppeling> removes the link",
+         "kenmerk",
+         "geen",
+         true,
          {sample[1], {"TOTALEN PER TARIEFSOORT", "kosten"}, {"Aannemingssom", "PROJECTNUMMER"}}},
-        {"a cancelled dialog changes nothing", "kosten", "", false,
+        {"a cancelled dialog changes nothing",
+         "kosten",
+         "",
+         false,
          {sample[1], {"TOTALEN PER TARIEFSOORT", "kosten"}, {"Aannemingssom", "PROJECTNUMMER"}}},
     };
     for (const auto& c : cases) {
@@ -158,8 +202,8 @@ TEST_F(koppelingen_test, links_change_by_f3_as_the_table_of_cases_says)
     EXPECT_EQ(message.values["kenmerk"], "");
     EXPECT_TRUE(message.cleared.count("kenmerk"));
     EXPECT_EQ(message.values["PROJECTNUMMER "], "1234,50");
-    EXPECT_EQ(message.tables["kosten"], (std::vector<std::string>{
-                                            "arbeid|20,00||||||||", "materieel|60,00||||||||"}));
+    EXPECT_EQ(message.tables["kosten"],
+              (std::vector<std::string>{"arbeid|20,00||||||||", "materieel|60,00||||||||"}));
     EXPECT_EQ(message.send_follows, 3) << "values and <geen koppeling> follow the send button";
 }
 
@@ -202,10 +246,10 @@ TEST_F(koppelingen_test, the_dialog_list_has_single_values_then_groups)
 {
     const auto entries = tarnok::koppel_entries(s);
     std::vector<std::string> names;
-    for (const auto& e : entries) names.push_back(e.naam + (e.group ? "*" : "=" + e.waarde));
+    for (const auto& e : entries)
+        names.push_back(e.naam + (e.group ? "*" : "=" + e.waarde));
     EXPECT_EQ(names, (std::vector<std::string>{"Besteksnummer=B-12", "Omschrijving=Wegen Noord",
-                                               "Aannemingssom=1234,50",
-                                               "Totalen per tariefsoort*",
+                                               "Aannemingssom=1234,50", "Totalen per tariefsoort*",
                                                "Totalen per werksoort*"}));
 }
 
@@ -218,7 +262,8 @@ TEST_F(koppelingen_test, two_processes_linking_one_element_type_leave_one_link)
         ASSERT_GE(pid, 0);
         if (pid == 0) {
             bool ok = true;
-            for (int i = 0; i < 40; ++i) ok = tarnok::change_link(data, item, "gedeeld", false) && ok;
+            for (int i = 0; i < 40; ++i)
+                ok = tarnok::change_link(data, item, "gedeeld", false) && ok;
             _exit(ok ? 0 : 1);
         }
         children.push_back(pid);
@@ -229,7 +274,8 @@ TEST_F(koppelingen_test, two_processes_linking_one_element_type_leave_one_link)
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
     }
     int shared = 0;
-    for (const auto& [item, element] : links()) shared += element == "gedeeld";
+    for (const auto& [item, element] : links())
+        shared += element == "gedeeld";
     EXPECT_EQ(shared, 1);
 }
 
@@ -237,20 +283,8 @@ TEST_F(koppelingen_test, two_processes_linking_one_element_type_leave_one_link)
 // the element keeps its value, its table and its link.
 TEST_F(koppelingen_test, a_refused_link_leaves_the_element_as_it_was)
 {
-    int ready[2];
-    ASSERT_EQ(pipe(ready), 0);
-    const pid_t holder = fork();
-    ASSERT_GE(holder, 0);
-    if (holder == 0) {
-        auto t = xbase::table::open(tarnok::tarnokcom_file(data));
-        const char held = t->lock_table() ? 'j' : 'n';
-        (void)!write(ready[1], &held, 1);
-        sleep(14);
-        _exit(0);
-    }
-    char held = 0;
-    ASSERT_EQ(read(ready[0], &held, 1), 1);
-    ASSERT_EQ(held, 'j');
+    const pid_t holder = hold_link_table(14000);
+    ASSERT_GT(holder, 0);
     message.values["projectnummer"] = "B-12";
     message.tables["tarieven"] = {"oud|1"};
     const auto before = links();
@@ -272,9 +306,38 @@ TEST_F(koppelingen_test, a_refused_link_leaves_the_element_as_it_was)
     EXPECT_EQ(message.send_follows, 0);
     kill(holder, SIGTERM);
     waitpid(holder, nullptr, 0);
-    close(ready[0]);
-    close(ready[1]);
     EXPECT_EQ(links(), before);
+}
+
+// The wait for another process's hold on the link table goes on in steps that let the
+// window work: with the hold let go after a second the link is stored, held past five
+// seconds the wait ends before the refusal is said.
+TEST_F(koppelingen_test, the_wait_for_the_link_table_lets_the_window_go_on)
+{
+    for (const int hold_ms : {1000, 8000}) {
+        SCOPED_TRACE(hold_ms);
+        const pid_t holder = hold_link_table(hold_ms);
+        ASSERT_GT(holder, 0);
+        message.values.erase("kenmerk");
+        ui::scripted_prompter prompts;
+        ui::scoped_prompter guard{prompts};
+        prompts.answer(ui::button::ok);
+        int ticks = 0;
+        std::vector<std::string> events;
+        const auto wait = [&](bool waiting) {
+            if (waiting)
+                ++ticks;
+            else
+                events.push_back("done, " + std::to_string(prompts.questions.size()) + " said");
+        };
+        const bool stored = f3("kenmerk", "besteksnummer", 114, wait);
+        waitpid(holder, nullptr, 0);
+        EXPECT_EQ(stored, hold_ms < 5000);
+        EXPECT_GT(ticks, hold_ms < 5000 ? 20 : 200) << "the window is given its turns";
+        EXPECT_EQ(events, std::vector<std::string>{"done, 0 said"});
+        EXPECT_EQ(prompts.questions.size(), hold_ms < 5000 ? 0u : 1u);
+        EXPECT_EQ(message.values.count("kenmerk") > 0, hold_ms < 5000);
+    }
 }
 
 } // namespace

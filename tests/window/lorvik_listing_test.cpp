@@ -68,6 +68,7 @@ TEST_F(lorvik_listing_test, the_listing_becomes_a_new_document_that_opens_in_the
     EXPECT_EQ(save.folder, docs_.string()) << "asked in the document folder";
     ASSERT_EQ(save.filters.size(), 1u);
     EXPECT_EQ(save.filters[0].second, "*.BST");
+    EXPECT_EQ(save.default_extension, ".bst") << "what the dialog adds is lower case";
 
     {
         // The document as the reader left it: a closed plain table with its tags and the

@@ -30,8 +30,10 @@ launcher& system_launcher();
 struct settings
 {
     // host or host:port (25 when none) of an SMTP relay for sending without a
-    // dialog; empty: none. The relay takes mail from this network without log-in.
+    // dialog; empty: none.
     std::string smtp_relay;
+    // The relay's log-in, only ever sent over TLS; no log-in when the user is empty.
+    std::string smtp_user, smtp_password;
     // Sender address when the message names none.
     std::string smtp_from;
 };
@@ -62,7 +64,8 @@ result send(const message& m, bool with_dialog, const settings& s,
             const std::filesystem::path& save_folder, launcher& run = system_launcher());
 
 // Sends through the relay; failed with the relay's answer in `error`, or with
-// "SMTP is niet beschikbaar: geen relay ingesteld" when none is set up.
+// "SMTP is niet beschikbaar: geen relay ingesteld" when none is set up. A relay with a
+// log-in that offers no TLS is refused before the log-in.
 result send_smtp(const message& m, const settings& s);
 
 } // namespace mail

@@ -39,13 +39,18 @@ result send_smtp(const message& m, const settings& s)
     net::options o;
     o.timeout_ms = 60000;
     const net::smtp_result sent =
-        net::send_mail(s.smtp_relay, from, recipients, without_unsent_mark(to_eml(with_from)), o);
+        net::send_mail(s.smtp_relay, from, recipients, without_unsent_mark(to_eml(with_from)), o,
+                       {s.smtp_user, s.smtp_password});
     if (sent.sent) {
         r.how = outcome::sent;
         return r;
     }
     if (sent.error == net::failure::bad_address)
         r.error = "De mailserver " + s.smtp_relay + " is geen geldig adres";
+    else if (sent.error == net::failure::no_tls)
+        r.error = "De mailserver " + s.smtp_relay +
+                  " biedt geen beveiligde verbinding (TLS); gebruikersnaam en wachtwoord zijn "
+                  "daarom niet verstuurd";
     else if (sent.error == net::failure::untrusted)
         r.error = "De mailserver " + s.smtp_relay + " is niet te vertrouwen: " + sent.message;
     else if (sent.refused.empty())

@@ -50,6 +50,7 @@ enum class failure {
     file,          // the download target cannot be written
     too_large,     // the answer is larger than the bound of `options`
     redirected,    // a POST was answered with a redirect, which it does not follow
+    no_tls,        // TLS was required and the server offers none
     other
 };
 

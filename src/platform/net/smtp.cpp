@@ -44,7 +44,9 @@ int on_debug(CURL*, curl_infotype type, char* data, size_t size, void* p)
         return 0;
     }
     if (type == CURLINFO_HEADER_OUT) {
-        c.command = line;
+        // What answers the relay's 334 belongs to the log-in, and is not kept.
+        const bool log_in = c.command.rfind("AUTH", 0) == 0 && c.reply.rfind("334", 0) == 0;
+        c.command = log_in ? "AUTH" : line;
         c.reply.clear();
     } else if (type == CURLINFO_DATA_OUT) {
         c.command = "DATA";
@@ -60,6 +62,7 @@ std::string refused_step(const std::string& command)
     const auto starts = [&](const char* p) { return command.rfind(p, 0) == 0; };
     if (command.empty()) return "de verbinding";
     if (starts("EHLO") || starts("HELO") || starts("STARTTLS")) return "de begroeting";
+    if (starts("AUTH")) return "de aanmelding";
     if (starts("MAIL FROM")) return "de afzender";
     if (starts("RCPT TO:")) {
         std::string address = command.substr(8);
@@ -74,7 +77,7 @@ std::string refused_step(const std::string& command)
 
 smtp_result send_mail(std::string_view relay, const std::string& from,
                       const std::vector<std::string>& recipients, std::string_view message,
-                      const options& o)
+                      const options& o, const smtp_login& login)
 {
     smtp_result r;
     if (!detail::plain_host(relay)) {
@@ -97,7 +100,15 @@ smtp_result send_mail(std::string_view relay, const std::string& from,
     const std::string mail_from = "<" + from + ">";
     curl_easy_setopt(c, CURLOPT_MAIL_FROM, mail_from.c_str());
     curl_easy_setopt(c, CURLOPT_MAIL_RCPT, to.get());
-    curl_easy_setopt(c, CURLOPT_USE_SSL, static_cast<long>(CURLUSESSL_TRY));
+    // Anything between program and relay can strip the offer of STARTTLS: only required
+    // TLS keeps a password from going in the clear.
+    const bool log_in = !login.user.empty();
+    curl_easy_setopt(c, CURLOPT_USE_SSL,
+                     static_cast<long>(log_in ? CURLUSESSL_ALL : CURLUSESSL_TRY));
+    if (log_in) {
+        curl_easy_setopt(c, CURLOPT_USERNAME, login.user.c_str());
+        curl_easy_setopt(c, CURLOPT_PASSWORD, login.password.c_str());
+    }
     curl_easy_setopt(c, CURLOPT_UPLOAD, 1L);
     curl_easy_setopt(c, CURLOPT_READFUNCTION, from_upload);
     curl_easy_setopt(c, CURLOPT_READDATA, &body);
@@ -109,7 +120,7 @@ smtp_result send_mail(std::string_view relay, const std::string& from,
     r.error = answer.error;
     r.message = answer.message;
     r.sent = answer.error == failure::none;
-    if (!r.sent && answer.error != failure::no_connection) {
+    if (!r.sent && answer.error != failure::no_connection && answer.error != failure::no_tls) {
         r.refused = refused_step(said.command);
         r.reply = said.reply;
     }

@@ -1,6 +1,7 @@
 #pragma once
-// Mail to an SMTP relay over libcurl: one message, no log-in, STARTTLS whenever the relay
-// offers it (its certificate then checked like any other peer's), plain otherwise.
+// Mail to an SMTP relay over libcurl: one message, STARTTLS whenever the relay offers it
+// (its certificate then checked like any other peer's), plain otherwise. With a log-in
+// TLS is required: a relay that offers none gets no user name and no password.
 
 #include "platform/net/http.h"
 
@@ -14,11 +15,18 @@ struct smtp_result
 {
     bool sent = false;
     failure error = failure::none;
-    // The step the relay refused: "de verbinding", "de begroeting", "de afzender",
+    // The step the relay refused: "de verbinding", "de begroeting", "de aanmelding",
+    // "de afzender",
     // "de geadresseerde <address>" or "het bericht"; empty when it did not answer.
     std::string refused;
     std::string reply;   // the relay's last answer ("550 no such user")
     std::string message; // libcurl's description of a failure
+};
+
+// The relay's user and password; no log-in when `user` is empty.
+struct smtp_login
+{
+    std::string user, password;
 };
 
 // Sends `message` (an RFC 5322 text with CR LF line ends) from `from` to `recipients`
@@ -26,6 +34,6 @@ struct smtp_result
 // stands; lines that begin with a point are escaped on the way.
 smtp_result send_mail(std::string_view relay, const std::string& from,
                       const std::vector<std::string>& recipients, std::string_view message,
-                      const options& o = {});
+                      const options& o = {}, const smtp_login& login = {});
 
 } // namespace net

@@ -312,6 +312,8 @@ struct docx_document::state
     std::vector<std::pair<std::string, std::string>> parts;
     std::string main_name;
     std::optional<xml::document> main;
+    // The headers and footers of the main part, which a replacement reaches as well.
+    std::vector<std::pair<std::string, xml::document>> margins;
 
     std::string* find(const std::string& name)
     {
@@ -415,6 +417,19 @@ docx_document docx_document::from_template(const std::filesystem::path& file)
         }
         s->main = xml::document::parse_text(*s->find(s->main_name));
         if (!body_of(*s->main)) throw docx_error(unreadable);
+        const std::string slash_main = s->main_name.substr(0, s->main_name.rfind('/') + 1);
+        const std::string main_rels =
+            slash_main + "_rels/" + s->main_name.substr(slash_main.size()) + ".rels";
+        if (const std::string* rels = s->find(main_rels)) {
+            const xml::document rd = xml::document::parse_text(*rels);
+            for (const xml::node& r : rd.root().elements("Relationship")) {
+                const std::string type = r.attribute("Type").value_or("");
+                if (!type.ends_with("/header") && !type.ends_with("/footer")) continue;
+                const std::string name = resolve(main_rels, r.attribute("Target").value_or(""));
+                if (const std::string* data = s->find(name))
+                    s->margins.emplace_back(name, xml::document::parse_text(*data));
+            }
+        }
     } catch (const xml::parse_error&) {
         throw docx_error(unreadable);
     }
@@ -431,6 +446,8 @@ int docx_document::replace_all(std::string_view find, std::string_view replaceme
     if (find.empty()) return 0;
     std::vector<xmlNode*> blocks;
     body_blocks(body_of(*s_->main), blocks);
+    for (auto& [name, part] : s_->margins)
+        body_blocks(xmlDocGetRootElement(part.raw()), blocks);
     const std::string find_lower = lower(find);
     int count = 0;
     for (xmlNode* b : blocks)
@@ -476,6 +493,8 @@ std::vector<std::string> docx_document::part_names() const
 std::optional<std::string> docx_document::part(const std::string& name) const
 {
     if (name == s_->main_name) return s_->main->serialise();
+    for (const auto& [margin, doc] : s_->margins)
+        if (margin == name) return doc.serialise();
     if (const std::string* p = s_->find(name)) return *p;
     return std::nullopt;
 }
@@ -483,7 +502,15 @@ std::optional<std::string> docx_document::part(const std::string& name) const
 void docx_document::save(const std::filesystem::path& file) const
 {
     const std::string failed = "Het bestand " + file.string() + " kan niet worden aangemaakt.";
-    const std::string main = s_->main->serialise();
+    std::vector<std::pair<std::string, std::string>> written = {
+        {s_->main_name, s_->main->serialise()}};
+    for (const auto& [name, doc] : s_->margins)
+        written.emplace_back(name, doc.serialise());
+    const auto data_of = [&](const std::pair<std::string, std::string>& p) -> const std::string& {
+        for (const auto& [name, data] : written)
+            if (name == p.first) return data;
+        return p.second;
+    };
     int error = 0;
     zip_t* za = zip_open(file.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
     if (!za) throw docx_error(failed);
@@ -495,7 +522,7 @@ void docx_document::save(const std::filesystem::path& file) const
         else
             order.push_back(&p);
     for (const auto* p : order) {
-        const std::string& data = p->first == s_->main_name ? main : p->second;
+        const std::string& data = data_of(*p);
         zip_source_t* src = zip_source_buffer(za, data.data(), data.size(), 0);
         if (!src ||
             zip_file_add(za, p->first.c_str(), src, ZIP_FL_OVERWRITE | ZIP_FL_ENC_UTF_8) < 0) {

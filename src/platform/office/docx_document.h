@@ -1,8 +1,8 @@
 #pragma once
 // Word-processor documents (.docx) done on the package itself, over libzip and libxml2:
-// a new document from a .dotx, .dotm or .docx template, find and replace in the body, the
-// first table between two found texts, and the save. No macro ever runs; a macro-enabled
-// template's macro parts are left out of the new document.
+// a new document from a .dotx, .dotm or .docx template, find and replace in the body and
+// in its headers and footers, the first table between two found texts, and the save. No macro ever
+// runs; a macro-enabled template's macro parts are left out of the new document.
 
 #include <filesystem>
 #include <map>
@@ -63,7 +63,8 @@ public:
     docx_document& operator=(docx_document&&) noexcept;
     ~docx_document();
 
-    // Every occurrence of `find` in the body's paragraphs, without regard to case, also
+    // Every occurrence of `find` in the paragraphs of the body and of the headers and
+    // footers, without regard to case, also
     // where it is split over runs, replaced by `replacement` as text in the formatting of
     // the run where the occurrence begins. The number replaced.
     int replace_all(std::string_view find, std::string_view replacement);

@@ -198,6 +198,7 @@ document document::slice(long start, long length) const
     long end = start + std::max(0L, length);
     widen(start, end);
     document out;
+    out.code_page_ = code_page_;
     out.formats_ = formats_;
     out.text_ = text_.substr(start, end - start);
     out.format_ids_.assign(format_ids_.begin() + start, format_ids_.begin() + end);
@@ -217,7 +218,8 @@ void document::set_all_formats(const char_format& f)
 
 bool document::operator==(const document& other) const
 {
-    if (text_ != other.text_ || paragraphs_ != other.paragraphs_) return false;
+    if (text_ != other.text_ || paragraphs_ != other.paragraphs_ || code_page_ != other.code_page_)
+        return false;
     for (std::size_t i = 0; i < text_.size(); ++i)
         if (!(formats_[format_ids_[i]] == other.formats_[other.format_ids_[i]])) return false;
     return true;

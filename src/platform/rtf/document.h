@@ -33,6 +33,7 @@ enum class script : std::uint8_t { normal, subscript, superscript };
 struct char_format
 {
     std::string font = "Arial"; // the Windows face name as stored; gdi/ maps it
+    int charset = 0;            // the font's \fcharset: 0 writes in the document's code page
     int half_points = 20;       // size in half points, as RTF counts it
     bool bold = false, italic = false, underline = false, strike = false;
     bool hidden = false; // \v: kept in the text and its positions, never shown
@@ -59,6 +60,29 @@ enum class numbering : std::uint8_t {
 
 enum class alignment : std::uint8_t { left, right, centre, justify };
 
+// A tab stop in twips from the left edge; a decimal stop aligns the decimal comma (or,
+// without one, the end of the number) on it.
+struct tab_stop
+{
+    enum class kind : std::uint8_t { left, right, centre, decimal };
+    int position = 0;
+    kind align = kind::left;
+
+    bool operator==(const tab_stop&) const = default;
+};
+
+// A table row (\trowd): the right edge of each cell (\cellx), in twips from the left
+// edge, where the row starts and the room each cell keeps on either side of its text.
+// The cells' texts are the paragraph's, each ended by a tab.
+struct table_row
+{
+    std::vector<int> cell_edges; // ascending
+    int left = 0;
+    int gap = 0;
+
+    bool operator==(const table_row&) const = default;
+};
+
 // Measures in twips. `indent` is where the first line starts, `hanging` how far the
 // following lines start to the right of it (the rich-edit control's terms; RTF's \li
 // is indent + hanging and \fi is -hanging).
@@ -67,8 +91,15 @@ struct para_format
     int indent = 0;
     int hanging = 0;
     int right_indent = 0;
-    std::vector<int> tabs; // ascending positions from the left edge
+    std::vector<tab_stop> tabs; // ascending positions
     alignment align = alignment::left;
+    // Space before and after the paragraph in twips, and its line spacing: 0 single,
+    // more than 0 at least that many twips, less than 0 exactly as many; with
+    // `line_multiple` a multiple of single spacing in 240ths.
+    int space_before = 0, space_after = 0;
+    int line_spacing = 0;
+    bool line_multiple = false;
+    std::optional<table_row> row; // set: the paragraph is a row of a table
     numbering number = numbering::none;
     int number_start = 1;
     int number_tab = 300; // minimum room between the number and the text
@@ -88,6 +119,9 @@ public:
     const std::u32string& chars() const { return text_; }
     long size() const { return static_cast<long>(text_.size()); }
     std::string plain_text() const; // UTF-8
+    // The code page the text was written in (\ansicpg) and is written back in.
+    int code_page() const { return code_page_; }
+    void set_code_page(int cp) { code_page_ = cp; }
 
     const char_format& format_at(long pos) const { return formats_[format_ids_[pos]]; }
     int paragraph_count() const { return static_cast<int>(paragraphs_.size()); }
@@ -137,6 +171,7 @@ private:
     std::vector<std::uint16_t> format_ids_; // one per character
     std::vector<char_format> formats_;      // table the ids point into
     std::vector<para_format> paragraphs_;   // breaks + 1 entries
+    int code_page_ = 1252;
 };
 
 template <class F> void document::change_formats(long start, long length, F change)

@@ -1,6 +1,7 @@
 #include "platform/rtf/layout.h"
 
 #include "platform/gdi/fonts.h"
+#include "platform/rtf/tab_stops.h"
 
 #include <QPainter>
 #include <QTextCharFormat>
@@ -125,6 +126,12 @@ void text_layout::lay_out(const document& doc, int p, double wrap_width,
     const char_format first =
         doc.size() > 0 ? doc.format_at(std::min(pl.start, doc.size() - 1)) : char_format{};
     const QFont base = qt_format(first, plain).font();
+    if (pf.row && !pf.row->cell_edges.empty()) {
+        const std::size_t first_line = lines_.size();
+        lay_out_row(pl, p, pf, visible, ranges, base);
+        space_lines(pf, first_line);
+        return;
+    }
 
     const double indent = pf.indent / twips;
     const double rest = (pf.indent + pf.hanging) / twips;
@@ -145,6 +152,14 @@ void text_layout::lay_out(const document& doc, int p, double wrap_width,
         first_x = indent + std::max(room, l.naturalTextWidth() + 1);
     }
 
+    // Whether a text after a tab holds a decimal separator, before the next tab or break.
+    bool has_separator = false;
+    for (qsizetype i = visible.indexOf(u'\t'); i >= 0 && !has_separator;
+         i = visible.indexOf(u'\t', i + 1))
+        for (qsizetype j = i + 1;
+             j < visible.size() && visible[j] != u'\t' && visible[j] != QChar(0x2028); ++j)
+            has_separator = has_separator || visible[j] == QChar(decimal_separator);
+
     // Lays out the visible text from `offset` with lines starting at x; only one line
     // when `one`. Returns the visible characters taken.
     double y = 0;
@@ -155,9 +170,9 @@ void text_layout::lay_out(const document& doc, int p, double wrap_width,
         option.setTabStopDistance(default_tab);
         QList<QTextOption::Tab> tabs;
         double last = 0;
-        for (int t : pf.tabs) {
-            if (t / twips > x) tabs.append(QTextOption::Tab(t / twips - x, QTextOption::LeftTab));
-            last = std::max(last, t / twips);
+        for (const tab_stop& t : pf.tabs) {
+            if (t.position / twips > x) tabs.append(qt_tab(t, x, has_separator));
+            last = std::max(last, t.position / twips);
         }
         // Default stops stay on the half inches of the left edge.
         const double limit = std::min(wrap_width, 4000.0);
@@ -224,9 +239,123 @@ void text_layout::lay_out(const document& doc, int p, double wrap_width,
         dl.start = pl.start;
         lines_.push_back(dl);
     }
-    for (std::size_t k = first_line; k < lines_.size(); ++k)
-        lines_[k].length =
-            (k + 1 < lines_.size() ? lines_[k + 1].start : pl.end) - lines_[k].start;
+    for (std::size_t k = first_line; k < lines_.size(); ++k) {
+        display_line& dl = lines_[k];
+        dl.length = (k + 1 < lines_.size() ? lines_[k + 1].start : pl.end) - dl.start;
+        if (dl.qt_line >= 0) dl.height = pl.segments[dl.segment].text->lineAt(dl.qt_line).height();
+    }
+    space_lines(pf, first_line);
+}
+
+void text_layout::lay_out_row(paragraph_layout& pl, int p, const para_format& pf,
+                              const QString& visible,
+                              const QList<QTextLayout::FormatRange>& ranges, const QFont& base)
+{
+    const table_row& row = *pf.row;
+    const double gap = row.gap / twips;
+    pl.row = true;
+    pl.left = row.left / twips;
+    pl.right = row.cell_edges.back() / twips;
+    // Each cell's text ends at its tab; what stands after the last cell's tab has a cell
+    // of an inch beyond the last edge.
+    int from = 0;
+    for (std::size_t cell = 0; from <= visible.size(); ++cell) {
+        int to = static_cast<int>(visible.indexOf(u'\t', from));
+        if (to < 0) to = static_cast<int>(visible.size());
+        if (to == from && to == visible.size() && cell > 0) break;
+        const double left = cell == 0 ? pl.left
+                            : cell <= row.cell_edges.size()
+                                ? row.cell_edges[cell - 1] / twips
+                                : pl.right + (cell - row.cell_edges.size()) * default_tab * 2;
+        const double right =
+            cell < row.cell_edges.size() ? row.cell_edges[cell] / twips : left + default_tab * 2;
+        pl.right = std::max(pl.right, right);
+        segment seg;
+        seg.offset = from;
+        seg.length = to - from;
+        QList<QTextLayout::FormatRange> own;
+        for (const auto& r : ranges) {
+            const int a = std::max(r.start, from), b = std::min(r.start + r.length, to);
+            if (b > a) own.append({a - from, b - a, r.format});
+        }
+        QTextOption option;
+        option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        option.setUseDesignMetrics(true);
+        option.setAlignment(pf.align == alignment::right    ? Qt::AlignRight
+                            : pf.align == alignment::centre ? Qt::AlignHCenter
+                                                            : Qt::AlignLeft);
+        seg.text = std::make_unique<QTextLayout>(visible.mid(from, to - from), base,
+                                                 gdi::reference_device());
+        seg.text->setTextOption(option);
+        seg.text->setFormats(own);
+        seg.text->setCacheEnabled(true);
+        seg.text->beginLayout();
+        for (double y = 0;;) {
+            QTextLine line = seg.text->createLine();
+            if (!line.isValid()) break;
+            line.setLineWidth(std::max(1.0, right - left - 2 * gap));
+            line.setPosition(QPointF(left + gap, y));
+            y += line.height();
+        }
+        seg.text->endLayout();
+        pl.segments.push_back(std::move(seg));
+        if (to >= visible.size()) break;
+        from = to + 1;
+    }
+    // Line k of the row is line k of every cell, as high as the highest of them.
+    int count = 0;
+    for (const segment& seg : pl.segments)
+        count = std::max(count, seg.text->lineCount());
+    double y = 0;
+    for (int k = 0; k < std::max(count, 1); ++k) {
+        double height = 0;
+        for (const segment& seg : pl.segments)
+            if (k < seg.text->lineCount()) height = std::max(height, seg.text->lineAt(k).height());
+        for (const segment& seg : pl.segments)
+            if (k < seg.text->lineCount()) {
+                QTextLine line = seg.text->lineAt(k);
+                line.setPosition(QPointF(line.x(), y));
+            }
+        display_line dl;
+        dl.paragraph = p;
+        dl.segment = -1;
+        dl.qt_line = count > 0 ? k : -1;
+        dl.start = k == 0 ? pl.start : pl.end;
+        dl.length = k == 0 ? pl.end - pl.start : 0;
+        dl.height = height;
+        lines_.push_back(dl);
+        y += height;
+    }
+}
+
+// Line spacing as the paragraph asks, the space before on its first line and the space
+// after on its last; what a line gains stands above its text.
+void text_layout::space_lines(const para_format& pf, std::size_t first_line)
+{
+    if (lines_.size() == first_line) return;
+    for (std::size_t k = first_line; k < lines_.size(); ++k) {
+        display_line& dl = lines_[k];
+        if (dl.qt_line < 0 || pf.line_spacing == 0) continue;
+        const double natural = dl.height;
+        const double asked = pf.line_multiple ? natural * pf.line_spacing / 240.0
+                                              : std::abs(pf.line_spacing) / twips;
+        const double height =
+            pf.line_multiple || pf.line_spacing < 0 ? asked : std::max(natural, asked);
+        dl.text_top = height - natural;
+        dl.height = height;
+        dl.gain = height - natural;
+    }
+    display_line& first = lines_[first_line];
+    display_line& last = lines_.back();
+    if (first.qt_line >= 0) {
+        first.text_top += pf.space_before / twips;
+        first.height += pf.space_before / twips;
+        first.gain += pf.space_before / twips;
+    }
+    if (last.qt_line >= 0) {
+        last.height += pf.space_after / twips;
+        last.gain += pf.space_after / twips;
+    }
 }
 
 int text_layout::line_of(long pos) const
@@ -241,11 +370,18 @@ double text_layout::x_of(long pos) const
     const display_line& dl = lines_[line_of(pos)];
     const paragraph_layout& pl = paragraphs_[dl.paragraph];
     if (dl.qt_line < 0) return 0.0;
-    const segment& seg = pl.segments[dl.segment];
-    const QTextLine line = seg.text->lineAt(dl.qt_line);
     const long offset = std::clamp(pos, pl.start, pl.end) - pl.start;
     const int v = static_cast<int>(std::lower_bound(pl.visible.begin(), pl.visible.end(), offset) -
                                    pl.visible.begin());
+    if (pl.row) { // in the cell that holds it, the end of a cell's text before its tab
+        for (const segment& seg : pl.segments)
+            if (v <= seg.offset + seg.length || &seg == &pl.segments.back()) {
+                const int at = std::clamp(v - seg.offset, 0, seg.length);
+                return seg.text->lineForTextPosition(at).cursorToX(at);
+            }
+    }
+    const segment& seg = pl.segments[dl.segment];
+    const QTextLine line = seg.text->lineAt(dl.qt_line);
     return line.cursorToX(v - seg.offset);
 }
 
@@ -254,6 +390,10 @@ QRectF text_layout::extent(int n) const
     const display_line& dl = lines_[n];
     if (dl.qt_line < 0) return {};
     const paragraph_layout& pl = paragraphs_[dl.paragraph];
+    if (pl.row) {
+        const double overhang = dl.height / 2;
+        return QRectF(pl.left - overhang, 0, pl.right - pl.left + 2 * overhang, dl.height);
+    }
     const QTextLine line = pl.segments[dl.segment].text->lineAt(dl.qt_line);
     // Glyphs (italics above all) may reach beyond the advances by a part of the height.
     const double overhang = line.height() / 2;
@@ -261,7 +401,22 @@ QRectF text_layout::extent(int n) const
     const double left = pl.label && dl.segment == 0 && dl.qt_line == 0
                             ? std::min(pl.label_x, text.left())
                             : text.left();
-    return QRectF(left - overhang, 0, text.right() - left + 2 * overhang, line.height());
+    return QRectF(left - overhang, 0, text.right() - left + 2 * overhang, dl.height);
+}
+
+QString text_layout::row_continuation(int n) const
+{
+    const display_line& dl = lines_[n];
+    const paragraph_layout& pl = paragraphs_[dl.paragraph];
+    if (!pl.row || dl.qt_line <= 0) return {};
+    QString out;
+    for (const segment& seg : pl.segments) {
+        if (&seg != &pl.segments.front()) out += u'\t';
+        if (dl.qt_line >= seg.text->lineCount()) continue;
+        const QTextLine line = seg.text->lineAt(dl.qt_line);
+        out += seg.text->text().mid(line.textStart(), line.textLength());
+    }
+    return out;
 }
 
 void text_layout::draw(QPainter& painter, int n, QPointF origin) const
@@ -269,12 +424,20 @@ void text_layout::draw(QPainter& painter, int n, QPointF origin) const
     const display_line& dl = lines_[n];
     const paragraph_layout& pl = paragraphs_[dl.paragraph];
     if (dl.qt_line < 0) return;
+    const double top = origin.y() + dl.text_top;
+    if (pl.row) {
+        for (const segment& seg : pl.segments)
+            if (dl.qt_line < seg.text->lineCount()) {
+                const QTextLine line = seg.text->lineAt(dl.qt_line);
+                line.draw(&painter, QPointF(origin.x(), top - line.y()));
+            }
+        return;
+    }
     const QTextLine line = pl.segments[dl.segment].text->lineAt(dl.qt_line);
-    line.draw(&painter, QPointF(origin.x(), origin.y() - line.y()));
+    line.draw(&painter, QPointF(origin.x(), top - line.y()));
     if (dl.segment == 0 && dl.qt_line == 0 && pl.label) {
         const QTextLine l = pl.label->lineAt(0);
-        l.draw(&painter,
-               QPointF(origin.x() + pl.label_x, origin.y() + line.ascent() - l.ascent()));
+        l.draw(&painter, QPointF(origin.x() + pl.label_x, top + line.ascent() - l.ascent()));
     }
 }
 

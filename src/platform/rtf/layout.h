@@ -1,7 +1,9 @@
 #pragma once
 // Display lines of a document at a wrap width in 96-dpi pixels: one QTextLayout per
 // paragraph, hidden characters left out of it (they keep their positions but take no
-// room). Used by rich_edit.
+// room). A table row lays each cell out in its own width, side by side; its display lines
+// are the cells' lines of the same number, the first holding the row's characters. Space
+// before and after a paragraph belongs to its first and last line. Used by rich_edit.
 
 #include "platform/rtf/document.h"
 
@@ -18,10 +20,13 @@ namespace rtf::detail {
 struct display_line
 {
     int paragraph = 0;
-    int segment = 0; // which QTextLayout of the paragraph
-    int qt_line = 0; // line of that QTextLayout
-    long start = 0;  // first character position
-    long length = 0; // characters, without the paragraph break
+    int segment = 0;     // which QTextLayout of the paragraph
+    int qt_line = 0;     // line of that QTextLayout
+    long start = 0;      // first character position
+    long length = 0;     // characters, without the paragraph break
+    double height = 0;   // with the paragraph's spacing
+    double text_top = 0; // where the text's own line starts within it
+    double gain = 0;     // what the spacing adds to the height of the text
 };
 
 class text_layout
@@ -42,6 +47,9 @@ public:
     void draw(QPainter& painter, int n, QPointF origin) const;
     // What drawing line `n` at (0, 0) may touch.
     QRectF extent(int n) const;
+    // The text of a display line after the first of a table row: the cells' texts on
+    // it, separated by tabs; empty for any other line.
+    QString row_continuation(int n) const;
 
 private:
     // Tab stops count from the left edge, QTextLayout's from the start of a line: the
@@ -49,6 +57,7 @@ private:
     struct segment
     {
         int offset = 0; // first visible character
+        int length = 0; // visible characters, for the cells of a row
         std::unique_ptr<QTextLayout> text;
     };
     struct paragraph_layout
@@ -58,9 +67,14 @@ private:
         std::vector<segment> segments;
         std::unique_ptr<QTextLayout> label;
         double label_x = 0;
+        bool row = false;           // the segments are the cells
+        double left = 0, right = 0; // of a row's cells
     };
 
     void lay_out(const document& doc, int p, double wrap_width, const std::u32string& label);
+    void lay_out_row(paragraph_layout& pl, int p, const para_format& pf, const QString& visible,
+                     const QList<QTextLayout::FormatRange>& ranges, const QFont& base);
+    void space_lines(const para_format& pf, std::size_t first_line);
 
     std::vector<paragraph_layout> paragraphs_;
     std::vector<display_line> lines_;

@@ -1,6 +1,7 @@
 #include "platform/rtf/qt_document.h"
 
 #include "platform/gdi/fonts.h"
+#include "platform/rtf/tab_stops.h"
 
 #include <QTextBlock>
 #include <QTextCursor>
@@ -20,6 +21,10 @@ constexpr int shadow_property = QTextFormat::UserProperty + 2;
 constexpr int protect_property = QTextFormat::UserProperty + 3;
 constexpr int number_start_property = QTextFormat::UserProperty + 4;
 constexpr int number_tab_property = QTextFormat::UserProperty + 5;
+constexpr int charset_property = QTextFormat::UserProperty + 6;
+// A table row as "left gap edge edge ...": Qt shows its cells as tab-separated text.
+constexpr int row_property = QTextFormat::UserProperty + 7;
+constexpr int line_multiple_property = QTextFormat::UserProperty + 8;
 
 const std::pair<numbering, QTextListFormat::Style> list_styles[] = {
     {numbering::bullet, QTextListFormat::ListDisc},
@@ -36,6 +41,7 @@ QTextCharFormat to_qt(const char_format& f)
     q.setFont(gdi::font(f.font, f.half_points / 2.0, f.bold, f.italic, f.underline, f.strike),
               QTextCharFormat::FontPropertiesAll);
     q.setProperty(windows_font, QString::fromStdString(f.font));
+    if (f.charset) q.setProperty(charset_property, f.charset);
     if (f.shadow) q.setProperty(shadow_property, true);
     if (f.protect) q.setProperty(protect_property, true);
     if (f.colour) q.setForeground(QColor(f.colour->r, f.colour->g, f.colour->b));
@@ -53,9 +59,25 @@ QTextBlockFormat to_qt(const para_format& f)
     b.setTextIndent(-f.hanging / twips);
     b.setRightMargin(f.right_indent / twips);
     QList<QTextOption::Tab> tabs;
-    for (int t : f.tabs)
-        tabs.append(QTextOption::Tab(t / twips, QTextOption::LeftTab));
+    for (const tab_stop& t : f.tabs)
+        tabs.append(detail::qt_tab(t, 0));
     b.setTabPositions(tabs);
+    b.setTopMargin(f.space_before / twips);
+    b.setBottomMargin(f.space_after / twips);
+    if (f.line_spacing > 0 && f.line_multiple)
+        b.setLineHeight(f.line_spacing * 100.0 / 240, QTextBlockFormat::ProportionalHeight);
+    else if (f.line_spacing != 0)
+        b.setLineHeight(std::abs(f.line_spacing) / twips, f.line_spacing < 0
+                                                              ? QTextBlockFormat::FixedHeight
+                                                              : QTextBlockFormat::MinimumHeight);
+    // The exact measure in twips, which pixels and percentages would round.
+    if (f.line_spacing != 0) b.setProperty(line_multiple_property, f.line_spacing);
+    if (f.row) {
+        QStringList row{QString::number(f.row->left), QString::number(f.row->gap)};
+        for (int edge : f.row->cell_edges)
+            row << QString::number(edge);
+        b.setProperty(row_property, row.join(' '));
+    }
     if (f.number != numbering::none) {
         b.setProperty(number_start_property, f.number_start);
         b.setProperty(number_tab_property, f.number_tab);
@@ -99,6 +121,7 @@ char_format from_qt(const QTextCharFormat& q)
     if (q.verticalAlignment() == QTextCharFormat::AlignSubScript) f.vertical = script::subscript;
     if (q.verticalAlignment() == QTextCharFormat::AlignSuperScript)
         f.vertical = script::superscript;
+    f.charset = q.intProperty(charset_property);
     if (q.hasProperty(QTextFormat::ForegroundBrush)) f.colour = colour_of(q.foreground());
     if (q.hasProperty(QTextFormat::BackgroundBrush)) f.background = colour_of(q.background());
     return f;
@@ -111,9 +134,36 @@ para_format from_qt(const QTextBlock& block)
     f.hanging = static_cast<int>(std::lround(-b.textIndent() * twips));
     f.indent = static_cast<int>(std::lround(b.leftMargin() * twips)) - f.hanging;
     f.right_indent = static_cast<int>(std::lround(b.rightMargin() * twips));
-    for (const QTextOption::Tab& t : b.tabPositions())
-        f.tabs.push_back(static_cast<int>(std::lround(t.position * twips)));
-    std::sort(f.tabs.begin(), f.tabs.end());
+    for (const QTextOption::Tab& t : b.tabPositions()) {
+        tab_stop stop{static_cast<int>(std::lround(t.position * twips)), tab_stop::kind::left};
+        if (t.type == QTextOption::RightTab) stop.align = tab_stop::kind::right;
+        if (t.type == QTextOption::CenterTab) stop.align = tab_stop::kind::centre;
+        if (t.type == QTextOption::DelimiterTab) stop.align = tab_stop::kind::decimal;
+        f.tabs.push_back(stop);
+    }
+    std::sort(f.tabs.begin(), f.tabs.end(),
+              [](const tab_stop& a, const tab_stop& b) { return a.position < b.position; });
+    f.space_before = std::max(0, static_cast<int>(std::lround(b.topMargin() * twips)));
+    f.space_after = std::max(0, static_cast<int>(std::lround(b.bottomMargin() * twips)));
+    if (b.hasProperty(line_multiple_property)) {
+        f.line_spacing = b.intProperty(line_multiple_property);
+        f.line_multiple = b.lineHeightType() == QTextBlockFormat::ProportionalHeight;
+    } else if (b.lineHeightType() == QTextBlockFormat::FixedHeight) {
+        f.line_spacing = -static_cast<int>(std::lround(b.lineHeight() * twips));
+    } else if (b.lineHeightType() == QTextBlockFormat::MinimumHeight) {
+        f.line_spacing = static_cast<int>(std::lround(b.lineHeight() * twips));
+    } else if (b.lineHeightType() == QTextBlockFormat::ProportionalHeight &&
+               b.lineHeight() != 100) {
+        f.line_spacing = static_cast<int>(std::lround(b.lineHeight() * 240 / 100));
+        f.line_multiple = true;
+    }
+    const QStringList row = b.property(row_property).toString().split(' ', Qt::SkipEmptyParts);
+    if (row.size() > 2) {
+        table_row r{{}, row[0].toInt(), row[1].toInt()};
+        for (qsizetype i = 2; i < row.size(); ++i)
+            r.cell_edges.push_back(row[i].toInt());
+        f.row = std::move(r);
+    }
     const Qt::Alignment a = b.alignment() & Qt::AlignHorizontal_Mask;
     if (a & Qt::AlignRight) f.align = alignment::right;
     if (a & Qt::AlignHCenter) f.align = alignment::centre;

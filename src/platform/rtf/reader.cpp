@@ -1,6 +1,6 @@
 #include "platform/rtf/reader.h"
 
-#include "platform/rtf/cp1252_table.h"
+#include "platform/rtf/code_page.h"
 #include "platform/text/strings.h"
 
 #include <algorithm>
@@ -26,6 +26,9 @@ struct state
     int li = 0, fi = 0; // RTF's measures, turned into indent and hanging at a \par
     int uc = 1;
     dest where = dest::text;
+    bool in_table = false; // a \par is a line break inside the cell
+    tab_stop::kind next_tab = tab_stop::kind::left;
+    table_row row; // the row a \row ends
 };
 
 constexpr int max_depth = 256;
@@ -102,7 +105,7 @@ private:
     // when what follows must go through character().
     bool ascii_text()
     {
-        if (cur_.where != dest::text || skip_ > 0 || high_surrogate_) return false;
+        if (cur_.where != dest::text || skip_ > 0 || high_surrogate_ || lead_ >= 0) return false;
         std::size_t end = pos_;
         while (end < in_.size() && is_plain_ascii(in_[end]))
             ++end;
@@ -171,7 +174,7 @@ private:
     {
         const std::string name = text::alltrim(font_name_);
         if (!name.empty() && font_number_ != std::numeric_limits<int>::min())
-            fonts_[font_number_] = name;
+            fonts_[font_number_] = {name, font_charset_};
         font_name_.clear();
     }
 
@@ -235,7 +238,7 @@ private:
                 v = v * 16 + hex(in_[pos_++]);
                 ++n;
             }
-            if (n > 0) character(detail::from_cp1252_byte(static_cast<unsigned char>(v)), true);
+            if (n > 0) byte(static_cast<unsigned char>(v));
             break;
         }
         case '\r':
@@ -245,6 +248,33 @@ private:
         default: // \- optional hyphen, \| \: and unknown symbols
             if (skip_ > 0) --skip_;
         }
+    }
+
+    // A \'hh escape, in the code page of the current font.
+    void byte(unsigned char b)
+    {
+        if (skip_ > 0) { // a \uN's stand-in counts in bytes
+            --skip_;
+            return;
+        }
+        const int page = code_page_now();
+        if (lead_ >= 0) {
+            const auto lead = static_cast<unsigned char>(lead_);
+            lead_ = -1;
+            return character(detail::decode_pair(page, lead, b), true);
+        }
+        if (detail::is_lead_byte(page, b)) {
+            lead_ = b;
+            return;
+        }
+        character(detail::decode_byte(page, b), true);
+    }
+
+    int code_page_now() const
+    {
+        if (cur_.where == dest::fonttbl) return detail::code_page_for(font_charset_, code_page_);
+        const auto it = fonts_.find(cur_.font >= 0 ? cur_.font : default_font_number_);
+        return detail::code_page_for(it != fonts_.end() ? it->second.charset : 0, code_page_);
     }
 
     static int hex(char c)
@@ -278,6 +308,9 @@ private:
             if (w == "f") {
                 store_font();
                 font_number_ = p;
+                font_charset_ = 0;
+            } else if (w == "fcharset" && has_param) {
+                font_charset_ = std::clamp(p, 0, 255);
             }
             return;
         }
@@ -331,11 +364,18 @@ private:
 
     bool text_word(std::string_view w, bool has_param, int p)
     {
-        if (w == "par" || w == "sect" || w == "page" || w == "row" || w == "nestrow") {
+        if (cur_.in_table && (w == "par" || w == "nestrow")) {
+            character(0x0B, true);
+        } else if (w == "row") {
+            paragraph_break(true);
+        } else if (w == "par" || w == "sect" || w == "page" || w == "nestrow") {
             paragraph_break();
+        } else if (w == "cell") {
+            cur_.in_table = true;
+            character(U'\t', true);
         } else if (w == "line") {
             character(0x0B, true);
-        } else if (w == "tab" || w == "cell" || w == "nestcell") {
+        } else if (w == "tab" || w == "nestcell") {
             character(U'\t', true);
         } else if (w == "u" && has_param) {
             unicode(p);
@@ -359,6 +399,10 @@ private:
             character(0x2003, true);
         } else if (w == "enspace") {
             character(0x2002, true);
+        } else if (w == "ansicpg" || w == "pc" || w == "pca" || w == "mac") {
+            const int page = w == "pc" ? 437 : w == "pca" ? 850 : w == "mac" ? 10000 : p;
+            if (detail::has_code_page(page)) code_page_ = page;
+            doc_.set_code_page(code_page_);
         } else if (w == "deff" && has_param) {
             default_font_number_ = p;
             dirty_ = true;
@@ -425,6 +469,8 @@ private:
         if (w == "pard") {
             cur_.para = para_format{};
             cur_.li = cur_.fi = 0;
+            cur_.in_table = false;
+            cur_.next_tab = tab_stop::kind::left;
         } else if ((w == "li" || w == "lin") && has_param)
             cur_.li = twips;
         else if (w == "fi" && has_param)
@@ -432,10 +478,41 @@ private:
         else if ((w == "ri" || w == "rin") && has_param)
             f.right_indent = twips;
         else if (w == "tx" && has_param) {
+            const tab_stop stop{twips, cur_.next_tab};
+            cur_.next_tab = tab_stop::kind::left;
             if (f.tabs.size() < 64) {
-                const auto it = std::lower_bound(f.tabs.begin(), f.tabs.end(), twips);
-                if (it == f.tabs.end() || *it != twips) f.tabs.insert(it, twips);
+                const auto it =
+                    std::lower_bound(f.tabs.begin(), f.tabs.end(), twips,
+                                     [](const tab_stop& t, int at) { return t.position < at; });
+                if (it == f.tabs.end() || it->position != twips) f.tabs.insert(it, stop);
             }
+        } else if (w == "tqr")
+            cur_.next_tab = tab_stop::kind::right;
+        else if (w == "tqc")
+            cur_.next_tab = tab_stop::kind::centre;
+        else if (w == "tqdec")
+            cur_.next_tab = tab_stop::kind::decimal;
+        else if (w == "sb" && has_param)
+            f.space_before = std::clamp(p, 0, 31680);
+        else if (w == "sa" && has_param)
+            f.space_after = std::clamp(p, 0, 31680);
+        else if (w == "sl" && has_param)
+            f.line_spacing = twips;
+        else if (w == "slmult" && has_param)
+            f.line_multiple = p != 0;
+        else if (w == "intbl")
+            cur_.in_table = true;
+        else if (w == "trowd")
+            cur_.row = table_row{};
+        else if (w == "trgaph" && has_param)
+            cur_.row.gap = std::clamp(p, 0, 31680);
+        else if (w == "trleft" && has_param)
+            cur_.row.left = twips;
+        else if (w == "cellx" && has_param) {
+            // Edges out of order would give a cell no room: they keep the order here.
+            std::vector<int>& edges = cur_.row.cell_edges;
+            if (edges.size() < 64)
+                edges.push_back(std::max(twips, edges.empty() ? cur_.row.left : edges.back()));
         } else if (w == "ql")
             f.align = alignment::left;
         else if (w == "qr")
@@ -474,6 +551,7 @@ private:
             --skip_;
             return;
         }
+        lead_ = -1; // a first byte without its second is dropped
         if (high_surrogate_) {
             high_surrogate_ = 0;
             emit_text(0xFFFD);
@@ -510,7 +588,8 @@ private:
         char_format f = s.chr;
         const int number = s.font >= 0 ? s.font : default_font_number_;
         const auto it = fonts_.find(number);
-        f.font = it != fonts_.end() ? it->second : default_font_;
+        f.font = it != fonts_.end() ? it->second.name : default_font_;
+        f.charset = it != fonts_.end() ? it->second.charset : 0;
         f.colour = colour_at(s.colour);
         f.background = colour_at(s.background);
         return f;
@@ -573,10 +652,12 @@ private:
             f.number_start = para_format{}.number_start;
             f.number_tab = para_format{}.number_tab;
         }
+        if (f.line_spacing == 0) f.line_multiple = false;
         return f;
     }
 
-    void paragraph_break()
+    // `ends_row`: a \row, whose paragraph is the table row.
+    void paragraph_break(bool ends_row = false)
     {
         if (cur_.where != dest::text) return;
         if (skip_ > 0) {
@@ -585,7 +666,10 @@ private:
         }
         begin_content();
         flush_text();
-        doc_.last_paragraph() = cur_para();
+        para_format f = cur_para();
+        if (ends_row && !cur_.row.cell_edges.empty()) f.row = cur_.row;
+        if (ends_row) cur_.in_table = false;
+        doc_.last_paragraph() = std::move(f);
         break_format_ = resolve(cur_);
         pending_break_ = true;
     }
@@ -611,8 +695,16 @@ private:
     int skip_ = 0;
     char32_t high_surrogate_ = 0;
 
-    std::map<int, std::string> fonts_;
+    struct font_entry
+    {
+        std::string name;
+        int charset = 0;
+    };
+    std::map<int, font_entry> fonts_;
     int font_number_ = std::numeric_limits<int>::min();
+    int font_charset_ = 0;
+    int code_page_ = 1252;
+    int lead_ = -1; // first byte of a double-byte character
     std::string font_name_;
     int default_font_number_ = 0;
     std::string default_font_;

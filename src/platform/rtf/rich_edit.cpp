@@ -268,8 +268,8 @@ std::optional<std::vector<double>> rich_edit::sel_tabs() const
 {
     return common<std::vector<double>>([](const para_format& f) {
         std::vector<double> px;
-        for (int t : f.tabs)
-            px.push_back(t / twips);
+        for (const tab_stop& t : f.tabs)
+            px.push_back(t.position / twips);
         return px;
     });
 }
@@ -301,7 +301,10 @@ void rich_edit::set_sel_tabs(const std::vector<double>& px)
         if (t.size() < 64) t.push_back(to_twips(p));
     std::sort(t.begin(), t.end());
     t.erase(std::unique(t.begin(), t.end()), t.end());
-    change_paragraphs([&t](para_format& f) { f.tabs = t; });
+    std::vector<tab_stop> stops;
+    for (int position : t)
+        stops.push_back({position, tab_stop::kind::left});
+    change_paragraphs([&stops](para_format& f) { f.tabs = stops; });
 }
 void rich_edit::set_sel_numbering(numbering kind)
 {
@@ -345,6 +348,12 @@ double rich_edit::line_height(int line) const
     return layout().extent(line).height();
 }
 
+double rich_edit::line_spacing_gain(int line) const
+{
+    if (line < 0 || line >= line_count()) return 0;
+    return layout().line(line).gain;
+}
+
 long rich_edit::line_index(int line) const
 {
     if (line < 0 || line >= line_count()) return -1;
@@ -376,6 +385,8 @@ std::string rich_edit::line_text(int line) const
 {
     const long start = line_index(line);
     if (start < 0) return {};
+    if (const QString row = layout().row_continuation(line); !row.isEmpty())
+        return row.toStdString();
     std::string out;
     const long end = start + line_length(line);
     for (long i = start; i < end; ++i)

@@ -119,6 +119,11 @@ public:
     double x_from_char(long pos) const; // left edge, from the left of the layout
     // Pixels; 0 beyond the last line and for a line of hidden text only.
     double line_height(int line) const;
+    // The part of line_height that the paragraph's spacing adds (space before and after,
+    // line spacing); 0 beyond the last line.
+    double line_spacing_gain(int line) const;
+    // A table row's first line holds its characters, cells separated by tabs; the lines
+    // below give the cells' wrapped texts on them, separated by tabs.
     std::string line_text(int line) const;
 
     // Draws display line `line` with the layout's left edge at rect.left() and the line's

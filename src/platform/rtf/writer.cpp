@@ -1,6 +1,6 @@
 #include "platform/rtf/writer.h"
 
-#include "platform/rtf/cp1252_table.h"
+#include "platform/rtf/code_page.h"
 
 #include <algorithm>
 
@@ -25,7 +25,16 @@ void word(std::string& out, const char* w, long n)
     append_number(out, n);
 }
 
-void escape(std::string& out, char32_t c)
+void hex_byte(std::string& out, int b)
+{
+    static const char digits[] = "0123456789abcdef";
+    out += "\\'";
+    out += digits[(b >> 4) & 15];
+    out += digits[b & 15];
+}
+
+// `code_page`: the one the reader takes the character's \'hh in.
+void escape(std::string& out, char32_t c, int code_page)
 {
     switch (c) {
     case U'\\':
@@ -50,12 +59,9 @@ void escape(std::string& out, char32_t c)
         out += static_cast<char>(c);
         return;
     }
-    const int b = detail::to_cp1252_byte(c);
-    if (b >= 0) {
-        static const char digits[] = "0123456789abcdef";
-        out += "\\'";
-        out += digits[b >> 4];
-        out += digits[b & 15];
+    if (const int b = detail::encode(code_page, c); b >= 0x80 || (b >= 0 && c < 0x80)) {
+        if (b > 0xFF) hex_byte(out, b >> 8);
+        hex_byte(out, b & 0xFF);
         return;
     }
     auto unit = [&out](long u) {
@@ -81,11 +87,11 @@ public:
             const char_format& f = doc.format_at(i);
             if (&f == last) continue; // runs share their format
             last = &f;
-            add_font(f.font);
+            add_font(f);
             add_colour(f.colour);
             add_colour(f.background);
         }
-        if (fonts_.empty()) add_font(base.font);
+        if (fonts_.empty()) add_font(base);
         base_ = base;
     }
 
@@ -93,12 +99,16 @@ public:
     {
         std::string out;
         out.reserve(static_cast<std::size_t>(doc_.size()) * 2 + 200);
-        out += "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl";
+        out += "{\\rtf1\\ansi";
+        word(out, "ansicpg", doc_.code_page());
+        out += "\\deff0{\\fonttbl";
         for (std::size_t i = 0; i < fonts_.size(); ++i) {
             out += "{\\f";
             append_number(out, static_cast<long>(i));
-            out += "\\fnil\\fcharset0 ";
-            for (char c : fonts_[i])
+            out += "\\fnil";
+            word(out, "fcharset", fonts_[i].charset);
+            out += ' ';
+            for (char c : fonts_[i].name)
                 if (c != ';' && c != '{' && c != '}' && c != '\\') out += c;
             out += ";}";
         }
@@ -125,18 +135,20 @@ public:
             const long start = end + 2;
             const auto cr = doc_.chars().find(U'\r', start);
             end = cr == std::u32string::npos ? doc_.size() : static_cast<long>(cr);
-            if (!previous || !(pf == *previous)) paragraph_words(out, pf);
+            // A row always says it is one: a reader takes a \row as the end of its row.
+            if (pf.row) row_words(out, *pf.row);
+            if (!previous || !(pf == *previous) || pf.row) paragraph_words(out, pf);
             number = previous && previous->number == pf.number ? number + 1 : 0;
             if (number == 0) first_numbered_ = &pf;
             previous = &pf;
             if (pf.number != numbering::none) {
                 const char_format& lf = start < doc_.size() ? doc_.format_at(start) : base_;
                 out += "{\\pntext\\f";
-                append_number(out, font_index(lf.font));
+                append_number(out, font_index(lf));
                 out += ' ';
                 for (char32_t c :
                      numbering_label(pf.number, first_numbered_->number_start + number))
-                    escape(out, c);
+                    escape(out, c, code_page_of(lf));
                 out += "\\tab}";
             }
             for (long i = start; i < end; ++i) {
@@ -146,7 +158,11 @@ public:
                     state = f;
                     first = false;
                 }
-                escape(out, doc_.chars()[i]);
+                const char32_t c = doc_.chars()[i];
+                if (pf.row && c == U'\t')
+                    out += "\\cell ";
+                else
+                    escape(out, c, code_page_of(f));
             }
             if (end < doc_.size()) {
                 const char_format& f = doc_.format_at(end);
@@ -160,16 +176,29 @@ public:
                 state = base_;
                 first = false;
             }
-            out += "\\par\r\n";
+            out += pf.row ? "\\row\r\n" : "\\par\r\n";
         }
         out += "}";
         return out;
     }
 
 private:
-    void add_font(const std::string& name)
+    struct font_entry
     {
-        if (std::find(fonts_.begin(), fonts_.end(), name) == fonts_.end()) fonts_.push_back(name);
+        std::string name;
+        int charset = 0;
+        bool operator==(const font_entry&) const = default;
+    };
+
+    void add_font(const char_format& f)
+    {
+        const font_entry e{f.font, f.charset};
+        if (std::find(fonts_.begin(), fonts_.end(), e) == fonts_.end()) fonts_.push_back(e);
+    }
+
+    int code_page_of(const char_format& f) const
+    {
+        return detail::code_page_for(f.charset, doc_.code_page());
     }
 
     void add_colour(const std::optional<rgb>& c)
@@ -178,9 +207,9 @@ private:
             colours_.push_back(*c);
     }
 
-    long font_index(const std::string& name) const
+    long font_index(const char_format& f) const
     {
-        const auto it = std::find(fonts_.begin(), fonts_.end(), name);
+        const auto it = std::find(fonts_.begin(), fonts_.end(), font_entry{f.font, f.charset});
         return it == fonts_.end() ? 0 : static_cast<long>(it - fonts_.begin());
     }
 
@@ -191,14 +220,34 @@ private:
         return it == colours_.end() ? 0 : static_cast<long>(it - colours_.begin()) + 1;
     }
 
+    static void row_words(std::string& out, const table_row& row)
+    {
+        word(out, "trowd");
+        word(out, "trgaph", row.gap);
+        word(out, "trleft", row.left);
+        for (int edge : row.cell_edges)
+            word(out, "cellx", edge);
+    }
+
     void paragraph_words(std::string& out, const para_format& f)
     {
         word(out, "pard");
+        if (f.row) word(out, "intbl");
         if (f.right_indent) word(out, "ri", f.right_indent);
         if (f.indent + f.hanging) word(out, "li", f.indent + f.hanging);
         if (f.hanging) word(out, "fi", -f.hanging);
-        for (int t : f.tabs)
-            word(out, "tx", t);
+        if (f.space_before) word(out, "sb", f.space_before);
+        if (f.space_after) word(out, "sa", f.space_after);
+        if (f.line_spacing) {
+            word(out, "sl", f.line_spacing);
+            word(out, "slmult", f.line_multiple ? 1 : 0);
+        }
+        for (const tab_stop& t : f.tabs) {
+            if (t.align == tab_stop::kind::right) word(out, "tqr");
+            if (t.align == tab_stop::kind::centre) word(out, "tqc");
+            if (t.align == tab_stop::kind::decimal) word(out, "tqdec");
+            word(out, "tx", t.position);
+        }
         switch (f.align) {
         case alignment::right:
             word(out, "qr");
@@ -250,7 +299,8 @@ private:
     // stand as the callers look for them.
     void format_words(std::string& out, const char_format& from, const char_format& to, bool all)
     {
-        if (all || from.font != to.font) word(out, "f", font_index(to.font));
+        if (all || from.font != to.font || from.charset != to.charset)
+            word(out, "f", font_index(to));
         if (all || from.half_points != to.half_points) word(out, "fs", to.half_points);
         if (from.colour != to.colour) word(out, "cf", colour_index(to.colour));
         if (from.background != to.background) word(out, "highlight", colour_index(to.background));
@@ -273,7 +323,7 @@ private:
     const document& doc_;
     char_format base_;
     const para_format* first_numbered_ = nullptr;
-    std::vector<std::string> fonts_;
+    std::vector<font_entry> fonts_;
     std::vector<rgb> colours_;
 };
 

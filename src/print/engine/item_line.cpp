@@ -252,7 +252,7 @@ double rawprint::werkbeschrijving(int admi)
     r.zetrtf(first_line && fold_all == 3 ? H->tekstrtf : R.tekstrtf, "23", ind, R.regelnr);
     const int lines = r.aantalregels();
     for (int n = 0; n < lines; ++n) {
-        const double h = regelhoogte();
+        const double h = regelhoogte(n);
         const bool blank = text::alltrim(r.regel(n)).empty();
         if (blank && !(first_line && n < lines - 1)) continue;
         if (n > 0 && s.currenty() >= paginalengte) {

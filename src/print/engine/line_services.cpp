@@ -32,6 +32,11 @@ double rawprint::regelhoogte() const
     return h > 0 ? h : 15;
 }
 
+double rawprint::regelhoogte(int n) const
+{
+    return regelhoogte() + job_.rtfprint.control.line_spacing_gain(n) * rtfprint::twipsperpixely;
+}
+
 void rawprint::tekstafdrukken(int n, double x)
 {
     rtfprint& r = job_.rtfprint;

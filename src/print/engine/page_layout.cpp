@@ -160,7 +160,7 @@ void rawprint::aanwijzingen()
     r.zetrtf();
     const double stop = part == "30" ? tabs30(5) : part == "23" ? tabs23(i23tekst) : tabs10(2);
     for (int n = 0; n < r.aantalregels(); ++n) {
-        const double h = regelhoogte();
+        const double h = regelhoogte(n);
         if (text::alltrim(r.regel(n)).empty()) continue;
         breek(true);
         r.afdrukken(n, calcx(stop) + s.marginleft());
@@ -176,7 +176,7 @@ void rawprint::paragraaf()
     r.zetrtf();
     if (text::alltrim(r.text()).empty() && current_row(job_).regelnr > 1) return;
     for (int n = 0; n < r.aantalregels(); ++n) {
-        const double h = regelhoogte();
+        const double h = regelhoogte(n);
         breek(true);
         tekstafdrukken(n, calcx(tabs10(2)) + s.marginleft());
         s.currenty(s.currenty() + h);
@@ -216,7 +216,7 @@ void rawprint::bepalingen()
     rtfprint& r = job_.rtfprint;
     r.zetrtf();
     for (int n = 0; n < r.aantalregels(); ++n) {
-        const double h = regelhoogte();
+        const double h = regelhoogte(n);
         breek(false);
         tekstafdrukken(n, calcx(tabs30(5)) + s.marginleft());
         s.currenty(s.currenty() + h);
@@ -231,7 +231,7 @@ void rawprint::inschrijfbiljet()
     const std::string unit = text::rtrim(current_row(job_).eenheid);
     r.zetrtf();
     for (int n = 0; n < r.aantalregels(); ++n) {
-        const double h = regelhoogte();
+        const double h = regelhoogte(n);
         breek(true);
         r.afdrukken(n, calcx(tabs10(1)) + s.marginleft());
         if (n == 0 && !unit.empty()) draw_at(printable_width() - 250, unit);

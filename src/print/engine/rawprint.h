@@ -135,6 +135,9 @@ public:
 
     // The height of the next rich-text line of `rtfprint`.
     double regelhoogte() const;
+    // The height of display line n of `rtfprint`: the above with the space its
+    // paragraph's spacing adds.
+    double regelhoogte(int n) const;
     // Draws line n of `rtfprint` at an absolute x on the current y, each piece of a line
     // with tabs recorded at its own x.
     void tekstafdrukken(int n, double x);

@@ -85,7 +85,7 @@ std::string with_tab_stop(const std::string& stored, int twips)
 {
     return edited(stored, [&](rtf::document& d) {
         for (int i = 0; i < d.paragraph_count(); ++i)
-            d.paragraph(i).tabs = {twips};
+            d.paragraph(i).tabs = {rtf::tab_stop{twips}};
     });
 }
 

@@ -6,6 +6,8 @@
 #include "visi/bijlage.h"
 #include "visi/forms/koppelen.h"
 
+#include <QCoreApplication>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -111,8 +113,16 @@ void berichtmaken::keypush(int key, const QString&, const QString& name, const Q
     if (!env_.session) return;
     // The control reports the keyboard's key; the link rule knows F3 by its code 114.
     const int code = key == Qt::Key_F3 ? 114 : key;
+    // Another user's hold on the link table is waited out with the window going on.
+    bool busy = false;
+    const auto wait = [&busy](bool waiting) {
+        if (waiting && !busy) QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+        if (!waiting && busy) QGuiApplication::restoreOverrideCursor();
+        busy = waiting;
+        if (waiting) QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    };
     tarnok::keypush(code, name.toStdString(), type.toStdString(), m_.part, *env_.session,
-                    env_.data_folder, *elements_, env_.koppelen, client_.koppelitem);
+                    env_.data_folder, *elements_, env_.koppelen, client_.koppelitem, wait);
 }
 
 void berichtmaken::elementfocus(const QString&, const QString& name, const QString& type)

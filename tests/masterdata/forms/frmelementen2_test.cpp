@@ -838,6 +838,9 @@ TEST_F(element_window, profile_prices_open_a_filled_copy_and_name_a_missing_work
     ASSERT_TRUE(source.save(workbook));
     prompts.answer_file(ui::file_choice{workbook.string()});
     p.profielprijzen();
+    ASSERT_FALSE(prompts.file_requests.empty());
+    EXPECT_EQ(prompts.file_requests.back().default_extension, ".xls")
+        << "what the dialog adds is lower case";
     ASSERT_EQ(opened.size(), 1u);
     std::string error;
     const auto sheet = office::read_first_sheet(opened[0], &error);

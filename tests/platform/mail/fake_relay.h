@@ -39,6 +39,7 @@ public:
     std::string transcript;
     std::string refuse_rcpt;     // an address to answer 550
     bool offer_starttls = false; // offered, then refused for want of a certificate
+    bool offer_auth = false;     // a log-in offered in the clear
 
 private:
     void serve()
@@ -67,8 +68,8 @@ private:
                         say("250 queued\r\n");
                     }
                 } else if (line.rfind("EHLO", 0) == 0) {
-                    say(offer_starttls ? "250-relay\r\n250-STARTTLS\r\n250 8BITMIME\r\n"
-                                       : "250-relay\r\n250 8BITMIME\r\n");
+                    say(std::string("250-relay\r\n") + (offer_starttls ? "250-STARTTLS\r\n" : "") +
+                        (offer_auth ? "250-AUTH PLAIN LOGIN\r\n" : "") + "250 8BITMIME\r\n");
                 } else if (line == "STARTTLS") {
                     say("454 4.7.0 TLS not available\r\n");
                 } else if (line.rfind("RCPT", 0) == 0 && !refuse_rcpt.empty() &&

@@ -279,6 +279,32 @@ TEST_F(smtp, starttls_is_asked_for_when_the_relay_offers_it)
     EXPECT_LT(tls, transcript.find("MAIL FROM:"));
 }
 
+// A relay that asks a log-in but offers no TLS, or whose TLS fails, gets no log-in: the
+// user is told why the mail did not go.
+TEST_F(smtp, a_log_in_is_never_sent_in_the_clear)
+{
+    for (const bool starttls : {false, true}) {
+        SCOPED_TRACE(starttls ? "STARTTLS refused" : "no STARTTLS");
+        fake_relay relay;
+        relay.offer_auth = true;
+        relay.offer_starttls = starttls;
+        mail::settings s;
+        s.smtp_from = "tarnok@example.nl";
+        s.smtp_relay = "127.0.0.1:" + std::to_string(relay.port);
+        s.smtp_user = "jan";
+        s.smtp_password = "geheim";
+        const mail::result r = mail::send_smtp(dutch(), s);
+        const std::string transcript = relay.finish();
+        EXPECT_EQ(r.how, mail::outcome::failed);
+        EXPECT_EQ(r.error, "De mailserver " + s.smtp_relay +
+                               " biedt geen beveiligde verbinding (TLS); gebruikersnaam en "
+                               "wachtwoord zijn daarom niet verstuurd")
+            << transcript;
+        EXPECT_EQ(transcript.find("AUTH"), std::string::npos) << transcript;
+        EXPECT_EQ(transcript.find("MAIL FROM"), std::string::npos) << transcript;
+    }
+}
+
 TEST_F(smtp, relays_that_cannot_be_used_are_named)
 {
     const struct

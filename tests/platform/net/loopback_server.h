@@ -38,6 +38,19 @@ public:
         log_ = dir_.filePath("relay.log").toStdString();
         start({"--smtp", cert(), key(), QString::fromStdString(log_.string())});
     }
+    // A mail relay that asks the log-in "user:password", offering STARTTLS or not.
+    struct smtp_relay_with_login
+    {
+        std::string credentials;
+        bool tls = true;
+    };
+    explicit loopback(const smtp_relay_with_login& r)
+    {
+        make_certificate("localhost");
+        log_ = dir_.filePath("relay.log").toStdString();
+        start({"--smtp", cert(), key(), QString::fromStdString(log_.string()),
+               QString::fromStdString(r.credentials), r.tls ? "tls" : "plain"});
+    }
     // A proxy that wants "user:password".
     loopback(const std::string& credentials, bool)
     {

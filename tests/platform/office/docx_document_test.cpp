@@ -64,6 +64,28 @@ TEST_F(docx, line_breaks_in_a_replacement_become_breaks_and_a_tab_is_never_spann
     EXPECT_NE(d.part("word/document.xml")->find("<w:br/>"), std::string::npos);
 }
 
+// "Throughout the document": the headers and footers of the template are replaced as the
+// body is, and the saved document keeps them so.
+TEST_F(docx, placeholders_in_the_header_and_footer_are_replaced_and_saved)
+{
+    const fs::path t = path("t.dotx");
+    docx_fixture::write(t, docx_fixture::paragraph({"Betreft: [projectnaam]"}),
+                        docx_fixture::kind::dotx,
+                        docx_fixture::paragraph({"Offerte [Project", "NAAM]"}, true),
+                        docx_fixture::paragraph({"[projectnaam] - blad 1"}));
+    docx_document d = docx_document::from_template(t);
+    EXPECT_EQ(d.replace_all("[projectnaam]", "Reconstructie Dorpsstraat"), 3);
+    const fs::path saved = path("offerte.docx");
+    d.save(saved);
+    const docx_document back = docx_document::open(saved);
+    const std::string header = *back.part("word/header1.xml");
+    const std::string footer = *back.part("word/footer1.xml");
+    EXPECT_NE(header.find("Offerte Reconstructie Dorpsstraat"), std::string::npos) << header;
+    EXPECT_NE(footer.find("Reconstructie Dorpsstraat - blad 1"), std::string::npos) << footer;
+    EXPECT_EQ(header.find("[Project"), std::string::npos) << header;
+    EXPECT_EQ(back.text(), "Betreft: Reconstructie Dorpsstraat\n");
+}
+
 TEST_F(docx, the_first_table_between_the_markers_gets_rows_like_its_last)
 {
     const std::string body =

@@ -39,8 +39,13 @@ inline std::string table(const std::vector<std::vector<std::string>>& rows)
 
 enum class kind { dotx, dotm, docx };
 
-inline void write(const std::filesystem::path& file, const std::string& body, kind k = kind::dotx)
+// `header` and `footer`: the paragraphs of a header and a footer part, none when empty.
+inline void write(const std::filesystem::path& file, const std::string& body, kind k = kind::dotx,
+                  const std::string& header = {}, const std::string& footer = {})
 {
+    const char* w_ns =
+        "xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\" "
+        "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\"";
     const std::string main_type =
         k == kind::dotm ? "application/vnd.ms-word.template.macroEnabledTemplate.main+xml"
         : k == kind::dotx
@@ -53,11 +58,20 @@ inline void write(const std::filesystem::path& file, const std::string& body, ki
         R"(<Default Extension="rels" ContentType="application/vnd.openxmlformats-package.relationships+xml"/>)"
         R"(<Default Extension="xml" ContentType="application/xml"/>)";
     if (k == kind::dotm)
-        types += R"(<Default Extension="bin" ContentType="application/vnd.ms-office.vbaProject"/>)"
-                 R"(<Override PartName="/word/vbaData.xml" ContentType="application/vnd.ms-word.vbaData+xml"/>)";
-    types += R"(<Override PartName="/word/document.xml" ContentType=")" + main_type + R"("/>)"
-             R"(<Override PartName="/word/styles.xml" ContentType="application/vnd.openxmlformats-officedocument.wordprocessingml.styles+xml"/>)"
-             R"(</Types>)";
+        types +=
+            R"(<Default Extension="bin" ContentType="application/vnd.ms-office.vbaProject"/>)"
+            R"(<Override PartName="/word/vbaData.xml" ContentType="application/vnd.ms-word.vbaData+xml"/>)";
+    types +=
+        R"(<Override PartName="/word/document.xml" ContentType=")" + main_type +
+        R"("/>)"
+        R"(<Override PartName="/word/styles.xml" ContentType="application/vnd.openxmlformats-officedocument.wordprocessingml.styles+xml"/>)";
+    if (!header.empty())
+        types +=
+            R"(<Override PartName="/word/header1.xml" ContentType="application/vnd.openxmlformats-officedocument.wordprocessingml.header+xml"/>)";
+    if (!footer.empty())
+        types +=
+            R"(<Override PartName="/word/footer1.xml" ContentType="application/vnd.openxmlformats-officedocument.wordprocessingml.footer+xml"/>)";
+    types += R"(</Types>)";
     parts.emplace_back("[Content_Types].xml", types);
     parts.emplace_back(
         "_rels/.rels",
@@ -70,7 +84,23 @@ inline void write(const std::filesystem::path& file, const std::string& body, ki
         R"(<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">)"
         R"(<Relationship Id="rId1" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/styles" Target="styles.xml"/>)";
     if (k == kind::dotm)
-        rels += R"(<Relationship Id="rId9" Type="http://schemas.microsoft.com/office/2006/relationships/vbaProject" Target="vbaProject.bin"/>)";
+        rels +=
+            R"(<Relationship Id="rId9" Type="http://schemas.microsoft.com/office/2006/relationships/vbaProject" Target="vbaProject.bin"/>)";
+    std::string references;
+    // A header or footer part: its relationship, its reference in the section, its text.
+    const auto margin = [&](const std::string& paragraphs, const std::string& kind,
+                            const std::string& element, const std::string& id) {
+        if (paragraphs.empty()) return;
+        rels += "<Relationship Id=\"" + id +
+                "\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/" +
+                kind + "\" Target=\"" + kind + "1.xml\"/>";
+        references += "<w:" + kind + "Reference w:type=\"default\" r:id=\"" + id + "\"/>";
+        parts.emplace_back("word/" + kind + "1.xml",
+                           R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?><w:)" +
+                               element + " " + w_ns + ">" + paragraphs + "</w:" + element + ">");
+    };
+    margin(header, "header", "hdr", "rId7");
+    margin(footer, "footer", "ftr", "rId8");
     rels += "</Relationships>";
     parts.emplace_back("word/_rels/document.xml.rels", rels);
     parts.emplace_back(
@@ -78,7 +108,8 @@ inline void write(const std::filesystem::path& file, const std::string& body, ki
         R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?>)"
         R"(<w:document xmlns:w="http://schemas.openxmlformats.org/wordprocessingml/2006/main" )"
         R"(xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/relationships"><w:body>)" +
-            body + R"(<w:sectPr><w:pgSz w:w="11906" w:h="16838"/></w:sectPr></w:body></w:document>)");
+            body + "<w:sectPr>" + references +
+            R"(<w:pgSz w:w="11906" w:h="16838"/></w:sectPr></w:body></w:document>)");
     parts.emplace_back(
         "word/styles.xml",
         R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?>)"
@@ -92,9 +123,10 @@ inline void write(const std::filesystem::path& file, const std::string& body, ki
             R"(<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">)"
             R"(<Relationship Id="rId1" Type="http://schemas.microsoft.com/office/2006/relationships/wordVbaData" Target="vbaData.xml"/>)"
             R"(</Relationships>)");
-        parts.emplace_back("word/vbaData.xml",
-                           R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?>)"
-                           R"(<wne:vbaSuppData xmlns:wne="http://schemas.microsoft.com/office/word/2006/wordml"/>)");
+        parts.emplace_back(
+            "word/vbaData.xml",
+            R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?>)"
+            R"(<wne:vbaSuppData xmlns:wne="http://schemas.microsoft.com/office/word/2006/wordml"/>)");
     }
     int error = 0;
     zip_t* za = zip_open(file.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);

@@ -316,4 +316,121 @@ TEST_F(layout, printer_resolution_draws_the_same_line_larger)
     EXPECT_NEAR(printer.height(), screen.height() * scale, 2 * scale);
 }
 
+// Where a line's ink lies in columns [from, to) of an image.
+bool ink_between(const QImage& image, int from, int to)
+{
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = std::max(0, from); x < std::min(to, image.width()); ++x)
+            if (image.pixel(x, y) != qRgb(255, 255, 255)) return true;
+    return false;
+}
+
+const std::string arial = "{\\rtf1{\\fonttbl{\\f0 Arial;}}\\f0\\fs20";
+
+struct aligned_case
+{
+    const char* name;
+    std::string rtf;
+    double (*measured)(const rtf::rich_edit&); // what stands at the stop
+    double stop;                               // pixels
+};
+
+long position_of(const rtf::rich_edit& e, const std::string& s, int nth = 0)
+{
+    const QString all = QString::fromStdString(e.text());
+    long at = -1;
+    for (int i = 0; i <= nth; ++i)
+        at = all.indexOf(QString::fromStdString(s), at + 1);
+    return at;
+}
+
+const aligned_case aligned_cases[] = {
+    {"right_tab_ends_the_amount_at_its_stop",
+     arial + "\\pard\\tqr\\tx4320 Totaal\\tab 1.234,56\\par}",
+     [](const rtf::rich_edit& e) { return e.x_from_char(e.content().paragraph_end(0)); }, 288},
+    {"centre_tab_centres_the_text_on_its_stop", arial + "\\pard\\tqc\\tx3000\\tab midden\\par}",
+     [](const rtf::rich_edit& e) {
+         return (e.x_from_char(1) + e.x_from_char(e.content().paragraph_end(0))) / 2;
+     },
+     200},
+    // A stop between two whole pixels stands there, not at the pixel before it.
+    {"decimal_tab_puts_the_comma_on_its_stop",
+     arial + "\\pard\\tqdec\\tx3014 a\\tab 1.234,25\\par}",
+     [](const rtf::rich_edit& e) { return e.x_from_char(position_of(e, ",")); }, 3014 / 15.0},
+    {"decimal_tab_aligns_the_commas_of_two_lines",
+     arial + "\\pard\\tqdec\\tx3000 a\\tab 7,5\\par b\\tab 12.345,75\\par}",
+     [](const rtf::rich_edit& e) { return e.x_from_char(position_of(e, ",", 1)); }, 200},
+    {"decimal_tab_without_a_comma_ends_the_number_there",
+     arial + "\\pard\\tqdec\\tx3000 a\\tab 125\\par}",
+     [](const rtf::rich_edit& e) { return e.x_from_char(e.content().paragraph_end(0)); }, 200},
+};
+
+class aligned_tabs : public testing::TestWithParam<aligned_case>
+{
+protected:
+    void SetUp() override { ensure_gui_app(); }
+};
+
+TEST_P(aligned_tabs, text_stands_at_the_stop)
+{
+    rtf::rich_edit e;
+    e.set_rtf(GetParam().rtf);
+    e.set_wrap_width(400);
+    EXPECT_NEAR(GetParam().measured(e), GetParam().stop, 0.6);
+}
+
+INSTANTIATE_TEST_SUITE_P(stops, aligned_tabs, testing::ValuesIn(aligned_cases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(layout, a_right_tab_draws_its_amount_ending_at_the_stop)
+{
+    rtf::rich_edit e;
+    e.set_rtf(aligned_cases[0].rtf);
+    e.set_wrap_width(400);
+    const QRect box = ink(draw(e, 0, {400, 30}, QRectF(0, 0, 400, 30)));
+    EXPECT_NEAR(box.right(), 288, 2);
+    EXPECT_FALSE(ink_between(draw(e, 0, {400, 30}, QRectF(0, 0, 400, 30)), 290, 400));
+}
+
+TEST_F(layout, table_cells_stand_side_by_side_at_their_widths)
+{
+    rtf::rich_edit e;
+    e.set_rtf(arial + "\\trowd\\trgaph90\\trleft0\\cellx1800\\cellx4500\\pard\\intbl "
+                      "Omschrijving van het werk\\cell 12,50\\cell\\row\\pard na de tabel\\par}");
+    e.set_wrap_width(400);
+    // The first cell, 120 pixels less 6 on either side, wraps its text in two lines;
+    // the row is two display lines and the paragraph after it the third.
+    ASSERT_EQ(e.line_count(), 3);
+    EXPECT_EQ(e.line_text(0), "Omschrijving van het werk\t12,50\t");
+    EXPECT_EQ(e.line_index(2), position_of(e, "na de"));
+    EXPECT_EQ(e.x_from_char(0), 6.0);
+    EXPECT_EQ(e.x_from_char(position_of(e, "12,50")), 126.0);
+    EXPECT_GT(e.line_height(0), 10);
+
+    const QImage first = draw(e, 0, {400, 30}, QRectF(0, 0, 400, 30));
+    EXPECT_TRUE(ink_between(first, 6, 114));
+    EXPECT_FALSE(ink_between(first, 115, 125)); // between the cells
+    EXPECT_TRUE(ink_between(first, 126, 180));
+    const QImage second = draw(e, 1, {400, 30}, QRectF(0, 0, 400, 30));
+    EXPECT_TRUE(ink_between(second, 6, 114)); // the wrapped rest of the first cell
+    EXPECT_FALSE(ink_between(second, 115, 400));
+    EXPECT_NE(e.line_text(1).find("werk"), std::string::npos);
+}
+
+TEST_F(layout, paragraph_spacing_adds_to_the_lines_and_moves_the_text_down)
+{
+    rtf::rich_edit plain, spaced, exact;
+    plain.set_rtf(arial + "een\\par}");
+    spaced.set_rtf(arial + "\\pard\\sb300\\sa150 een\\par}");
+    exact.set_rtf(arial + "\\pard\\sl-400\\slmult0 een\\par}");
+    const double natural = plain.line_height(0);
+    EXPECT_DOUBLE_EQ(spaced.line_height(0), natural + 30);
+    EXPECT_DOUBLE_EQ(spaced.line_spacing_gain(0), 30);
+    EXPECT_DOUBLE_EQ(exact.line_height(0), 400 / 15.0);
+    EXPECT_DOUBLE_EQ(plain.line_spacing_gain(0), 0);
+    const QRect plain_ink = ink(draw(plain, 0, {100, 60}, QRectF(0, 0, 100, 60)));
+    const QRect spaced_ink = ink(draw(spaced, 0, {100, 60}, QRectF(0, 0, 100, 60)));
+    EXPECT_EQ(spaced_ink.top(), plain_ink.top() + 20); // the space before stands above it
+}
+
 } // namespace

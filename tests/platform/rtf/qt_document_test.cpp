@@ -43,6 +43,26 @@ INSTANTIATE_TEST_SUITE_P(fixtures, qt_document,
                          testing::Values("item_fillin.rtf", "tabs_indents.rtf", "numbered.rtf",
                                          "colour_runs.rtf"));
 
+// What a Qt document has no own property for goes there and back: a font's code page,
+// aligned stops, spacing and a table row.
+TEST(qt_document_conversion, code_pages_stops_spacing_and_rows_go_there_and_back)
+{
+    ensure_gui_app();
+    const char* const texts[] = {
+        "{\\rtf1{\\fonttbl{\\f0\\fcharset238 Arial;}}\\f0 Gy\\'f5r\\par}",
+        "{\\rtf1\\pard\\tqr\\tx5000\\tqc\\tx3000\\tqdec\\tx7000 a\\tab b\\par}",
+        "{\\rtf1\\pard\\sb120\\sa240\\sl-300\\slmult0 a\\par\\pard\\sl360\\slmult1 b\\par "
+        "\\pard\\sl250\\slmult0 c\\par}",
+        "{\\rtf1\\trowd\\trgaph108\\trleft-108\\cellx2000\\cellx4500\\pard\\intbl een\\cell "
+        "twee\\cell\\row\\pard na\\par}",
+    };
+    for (const char* text : texts) {
+        SCOPED_TRACE(text);
+        const rtf::document first = rtf::read(text);
+        EXPECT_EQ(rtf::from_qt_document(*rtf::to_qt_document(first)), first);
+    }
+}
+
 TEST(qt_document_conversion, hidden_text_is_left_out)
 {
     ensure_gui_app();

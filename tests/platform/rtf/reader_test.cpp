@@ -87,7 +87,7 @@ TEST(reader, tabs_and_indents)
     // \li2250\fi-2250: the first line at 0, the following lines 2250 twips further.
     EXPECT_EQ(d.paragraph(0).indent, 0);
     EXPECT_EQ(d.paragraph(0).hanging, 2250);
-    EXPECT_EQ(d.paragraph(0).tabs, (std::vector<int>{750, 2250}));
+    EXPECT_EQ(d.paragraph(0).tabs, (std::vector<rtf::tab_stop>{{750}, {2250}}));
     EXPECT_EQ(d.paragraph(1).indent, 375);
     EXPECT_EQ(d.paragraph(1).hanging, 0);
     EXPECT_TRUE(d.paragraph(1).tabs.empty()); // \pard dropped them

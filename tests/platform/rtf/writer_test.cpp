@@ -183,7 +183,7 @@ TEST(writer, paragraph_measures_in_rtf_terms)
     d.paragraph(0).indent = 300;
     d.paragraph(0).hanging = 450;
     d.paragraph(0).right_indent = 150;
-    d.paragraph(0).tabs = {750, 2250};
+    d.paragraph(0).tabs = {{750}, {2250}};
     d.paragraph(0).align = rtf::alignment::right;
     const std::string out = rtf::write(d);
     EXPECT_NE(out.find("\\pard\\ri150\\li750\\fi-450\\tx750\\tx2250\\qr "), std::string::npos)

@@ -294,5 +294,37 @@ TEST(renderer, lines_past_the_last_are_empty)
     EXPECT_EQ(f.r.regellengte(5), 0);
 }
 
+// A table row of an item text prints its cells side by side at their widths, the wrapped
+// rest of a cell on the line below in its own cell; the space before a paragraph makes
+// its first line higher.
+TEST(renderer, a_table_row_prints_its_cells_at_their_widths_and_spacing_adds_height)
+{
+    renderer_fixture f;
+    f.row(print_row{"21", "01010000", "", "", "", ""});
+    f.s.startdoc();
+    f.r.zetrtf(rtf("\\trowd\\trgaph90\\cellx1800\\cellx4500\\pard\\intbl Omschrijving van "
+                   "het werk\\cell 12,50\\cell\\row\\pard\\sb300 na de tabel"),
+               "21", "01010000", 2);
+    ASSERT_EQ(f.r.aantalregels(), 3);
+    for (int n = 0; n < f.r.aantalregels(); ++n) {
+        f.r.afdrukken(n, f.s.marginleft());
+        f.s.currenty(f.s.currenty() + f.job.raw.regelhoogte(n));
+    }
+    const auto lines = f.rich_lines(1);
+    ASSERT_EQ(lines.size(), 3u);
+    auto x_of = [](const printsurface::rich_line& line, const QString& word) {
+        for (const auto& fr : line.fragments)
+            if (!fr.is_background && fr.text.contains(word)) return fr.baseline.x();
+        return -1.0;
+    };
+    EXPECT_NEAR(x_of(lines[0], "Omschrijving"), 90 / 15.0, 0.5);
+    EXPECT_NEAR(x_of(lines[0], "12,50"), (1800 + 90) / 15.0, 0.5);
+    EXPECT_NEAR(x_of(lines[1], "werk"), 90 / 15.0, 0.5);
+    EXPECT_EQ(x_of(lines[1], "12,50"), -1.0);
+    EXPECT_NE(f.r.regel(1).find("werk\t"), std::string::npos);
+    EXPECT_DOUBLE_EQ(f.job.raw.regelhoogte(2) - f.job.raw.regelhoogte(), 300);
+    EXPECT_DOUBLE_EQ(lines[2].y - lines[1].y, f.job.raw.regelhoogte());
+}
+
 } // namespace
 } // namespace tarnok

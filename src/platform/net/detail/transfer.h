@@ -67,6 +67,8 @@ inline failure failure_of(CURLcode code)
         return failure::file;
     case CURLE_FILESIZE_EXCEEDED:
         return failure::too_large;
+    case CURLE_USE_SSL_FAILED:
+        return failure::no_tls;
     default:
         return failure::other;
     }
