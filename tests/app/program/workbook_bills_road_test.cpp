@@ -1,11 +1,12 @@
 // A bill in a workbook opened through "Bestand" › "Openen..." in the shipped program and
 // judged from the X server: an .xlsx in the export's bill layout opens as a new document
-// "NIEUW: <stem>" with its heading and items in the grid.
+// "NIEUW: <stem>" with its heading and items in the grid; hostile ones are refused.
 
 #include "menu_open.h"
 #include "refused_open.h"
 
 #include "platform/office/xlsx_writer.h"
+#include "tests/platform/office/named_workbook.h"
 
 #include <QThread>
 
@@ -13,6 +14,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 
 namespace {
@@ -80,39 +82,67 @@ long peak_mb(qint64 pid)
     return -1;
 }
 
-// One cell at the sheet's last place, XFD1048576: the reader grew the sheet to gigabytes
-// and the program ended. It is refused with the message and the program goes on.
-TEST_F(workbook_bills_road, a_workbook_with_a_far_cell_is_refused_within_bounded_memory)
+// Workbooks of a few hundred kilobytes that a reader could grow to gigabytes: one cell at
+// the sheet's last place, XFD1048576, which ended the program; 2.9 million cells all at A1,
+// which took 2.27 GB. Each is refused with the message and the program goes on.
+TEST_F(workbook_bills_road, a_hostile_workbook_is_refused_within_bounded_memory)
 {
-    office::xlsx_writer w;
-    w.text(0, 0, "postnr");
-    w.number(1048575, 16383, 1);
-    const fs::path bill = work_ / "Ver.xlsx";
-    ASSERT_TRUE(w.save(bill));
-
-    real_program p(root_ / "run");
-    ASSERT_TRUE(p.start(TARNOK_PROGRAM, {}, work_));
-    // The start may still be growing after the first paint: measured once it has settled.
-    long before = peak_mb(p.pid());
-    for (int still = 0, tries = 0; still < 4 && tries < 60; ++tries) {
-        QThread::msleep(250);
-        const long now = peak_mb(p.pid());
-        still = now == before ? still + 1 : 0;
-        before = now;
+    struct hostile
+    {
+        const char* why;
+        std::string stem;
+        std::function<bool(const fs::path&)> make;
+    };
+    const hostile cases[] = {
+        {"a far cell", "Ver",
+         [](const fs::path& f) {
+             office::xlsx_writer w;
+             w.text(0, 0, "postnr");
+             w.number(1048575, 16383, 1);
+             return w.save(f);
+         }},
+        {"2.9 million cells at A1", "Dicht",
+         [](const fs::path& f) {
+             std::string row = "<row r=\"1\">";
+             for (int i = 0; i < 2900000; ++i)
+                 row += "<c r=\"A1\"><v>1</v></c>";
+             office_test::workbook_spec w;
+             w.sheets.push_back({"Blad1", row + "</row>", {}});
+             return office_test::write_workbook(f, w);
+         }},
+    };
+    for (const hostile& c : cases) {
+        SCOPED_TRACE(c.why);
+        const fs::path bill = work_ / (c.stem + ".xlsx");
+        ASSERT_TRUE(c.make(bill));
+        real_program p(root_ / "run");
+        ASSERT_TRUE(p.start(TARNOK_PROGRAM, {}, work_));
+        // The start may still be growing after the first paint: measured once it has settled.
+        long before = peak_mb(p.pid());
+        for (int still = 0, tries = 0; still < 4 && tries < 60; ++tries) {
+            QThread::msleep(250);
+            const long now = peak_mb(p.pid());
+            still = now == before ? still + 1 : 0;
+            before = now;
+        }
+        ASSERT_TRUE(open_through_menu(p, bill));
+        // Two million cells are read before the bound refuses them: slow in the sanitizers'
+        // tree on a loaded machine.
+        ASSERT_TRUE(p.window_shown("Openen", 120000)) << "no message";
+        if (const char* folder = getenv("PROGRAM_ROAD_SHOTS"))
+            x_screen::settled().save(QString(folder) + "/workbook-" +
+                                     QString::fromStdString(c.stem) + ".png");
+        // The sanitizers' tree starts far above a plain build: the open itself is bounded.
+        const long peak = peak_mb(p.pid());
+        EXPECT_GT(before, 0);
+        EXPECT_LT(peak - before, 300)
+            << "peak " << peak << " MB, " << before << " MB before the open";
+        x_screen::press({"Return"});
+        EXPECT_FALSE(eventually([&] { return p.main_title().contains("NIEUW"); }, 3000))
+            << p.main_title().toStdString();
+        p.menu_item(0, -1); // "Afsluiten", the program still going
+        EXPECT_EQ(p.exit_code(), 0);
     }
-    ASSERT_TRUE(open_through_menu(p, bill));
-    ASSERT_TRUE(p.window_shown("Openen")) << "no message";
-    if (const char* folder = getenv("PROGRAM_ROAD_SHOTS"))
-        x_screen::settled().save(QString(folder) + "/workbook-far-cell.png");
-    // The sanitizers' tree starts far above a plain build: the open itself is bounded.
-    const long peak = peak_mb(p.pid());
-    EXPECT_GT(before, 0);
-    EXPECT_LT(peak - before, 300) << "peak " << peak << " MB, " << before << " MB before the open";
-    x_screen::press({"Return"});
-    EXPECT_FALSE(eventually([&] { return p.main_title().contains("NIEUW"); }, 3000))
-        << p.main_title().toStdString();
-    p.menu_item(0, -1); // "Afsluiten", the program still going
-    EXPECT_EQ(p.exit_code(), 0);
 }
 
 } // namespace
