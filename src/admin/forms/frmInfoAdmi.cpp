@@ -25,6 +25,8 @@
 #include <QTextDocument>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace tarnok {
 
 namespace {
@@ -74,10 +76,15 @@ QString amount(double v)
     return q(text::maakgetal(v, true, 2));
 }
 
-// What the user typed in that notation: the points group thousands.
+// What the user typed in that notation, where the points group thousands; without a comma
+// a lone point is the decimal separator, as in the grid's cells ("1.5").
 double number_of(const std::string& typed)
 {
-    return text::val(text::strtran(text::strtran(text::alltrim(typed), ".", ""), ",", "."));
+    std::string s = text::alltrim(typed);
+    const bool decimal_point =
+        s.find(',') == std::string::npos && std::count(s.begin(), s.end(), '.') == 1;
+    if (!decimal_point) s = text::strtran(s, ".", "");
+    return text::val(text::strtran(s, ",", "."));
 }
 
 double number_of(const QLineEdit* e)

@@ -263,6 +263,32 @@ TEST_F(forms, the_settings_page_shows_whole_labels_and_dutch_numbers)
     EXPECT_EQ(locals_->admi_ophoogperc, 2.5);
 }
 
+// A percentage typed in the screens' notation or, without a comma, with a point as the
+// grid's cells take it.
+TEST_F(forms, a_typed_percentage_reads_its_point_as_the_grid_does)
+{
+    struct typed_case
+    {
+        const char* typed;
+        double stored;
+    };
+    const typed_case cases[] = {
+        {"2,5", 2.5}, {"1.5", 1.5}, {"0.25", 0.25}, {"1,25", 1.25}, {"12", 12},
+    };
+    administered(rows());
+    for (const typed_case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        tarnok::admin_properties& m = model();
+        ASSERT_TRUE(m.open(view_));
+        tarnok::frmInfoAdmi d(m, {});
+        d.optOphoogHand->setChecked(true);
+        d.txtOphoogpercentage->setText(c.typed);
+        d.cmdOK->click();
+        EXPECT_EQ(d.result(), QDialog::Accepted);
+        EXPECT_EQ(locals_->admi_ophoogperc, c.stored);
+    }
+}
+
 TEST_F(forms, the_footer_dialog_loads_marks_changes_and_saves_six_records)
 {
     administered({});
