@@ -1,5 +1,5 @@
 // A program that ends while its explorer is open (killed, as by a crash) leaves the
-// explorer's private copy of the document in its temp folder; the next start removes it.
+// explorer's private copy of a document in its temp folder; the next start removes it.
 
 #include "real_program.h"
 #include "saved_document.h"
@@ -7,11 +7,13 @@
 #include "x_screen.h"
 
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -33,30 +35,38 @@ TEST(explorer_road, the_copy_of_a_program_killed_with_its_explorer_open_goes_at_
     ASSERT_TRUE(dir.isValid());
     const fs::path root = dir.path().toStdString();
     const fs::path work = root / "work";
-    sample_document_in(work);
+    const fs::path document = sample_document_in(work);
+    // The document among the explorer's references, its folders of its own.
+    copy_sample_folders(root / "data", root / "settings");
+    const fs::path ini = root / "tarnok.ini";
+    std::ofstream(ini) << "[zoekpaden]\ndata=" << (root / "data").string()
+                       << "\ndefault=" << (root / "settings").string()
+                       << "\n[verkenner]\nreferentie1=" << document.string() << "\n";
+    const QStringList args{QString::fromStdString("INI=" + ini.string())};
     std::string copy;
     fs::path temp;
     {
         real_program killed(root / "run");
-        ASSERT_TRUE(killed.start(TARNOK_PROGRAM, {"docs/voorbeeld.bst"}, work));
+        ASSERT_TRUE(killed.start(TARNOK_PROGRAM, args, work));
         temp = killed.temp_folder();
         copy = "tarnokv8_" + std::to_string(killed.pid()) + "_verkenner_";
-        // Ctrl+F3 until the explorer has made its copy: the document window may still be
-        // opening when the first is pressed.
-        ASSERT_TRUE(eventually(
-            [&] {
-                if (has_copy_of(temp, copy)) return true;
-                x_keyboard::focus(x_screen::window_of(killed.pid(), "Z&P Tarnok", 5000));
-                x_screen::press({"ctrl+F3"});
-                return eventually([&] { return has_copy_of(temp, copy); }, 15000);
-            },
-            60000))
+        QThread::msleep(2000);
+        x_keyboard::focus(x_screen::window_of(killed.pid(), "Z&P Tarnok", 5000));
+        x_screen::press({"ctrl+F3"});
+        QThread::msleep(1500);
+        x_screen::settled();
+        // The selector's list opened by a click, its last row (the reference) chosen.
+        x_screen::click(150, 12);
+        QThread::msleep(800);
+        x_screen::press({"End"});
+        x_screen::press({"Return"});
+        ASSERT_TRUE(eventually([&] { return has_copy_of(temp, copy); }, 60000))
             << "the explorer made no copy of the document";
     } // killed here, the explorer still open
     ASSERT_TRUE(has_copy_of(temp, copy)) << "a killed program leaves its copy";
 
     real_program next(root / "run");
-    ASSERT_TRUE(next.start(TARNOK_PROGRAM, {}, work));
+    ASSERT_TRUE(next.start(TARNOK_PROGRAM, args, work));
     EXPECT_TRUE(eventually([&] { return !has_copy_of(temp, copy); }))
         << "the killed program's copy stays";
     EXPECT_EQ(next.end(), 0);
