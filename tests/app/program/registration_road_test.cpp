@@ -710,10 +710,11 @@ TEST_F(registration_road, the_version_box_on_a_forms_head_row_lists_the_stored_v
         x_screen::press({"Up"});
         QThread::msleep(400);
     }
-    const QImage head = x_screen::settled();
-    keep_shot(head, "older_head");
     // The form's entries: their numbers in the column "Post", their quantities.
     const QRect numbers(244, 112, 55, 140);
+    const QImage head = x_screen::settled_when(
+        [&](const QImage& now) { return green_bands(now, numbers).size() == 1; }, 30000);
+    keep_shot(head, "older_head");
     const int quantity_left = 767, quantity_right = 855;
     const auto shown = green_bands(head, numbers);
     ASSERT_EQ(shown.size(), 1u) << "not version 2's one entry";

@@ -146,9 +146,9 @@ TEST_F(risk_road, a_share_typed_on_the_risk_page_is_settled_with_the_imported_fi
     x_keyboard::focus(x_screen::window_of(p_.pid(), "Z&P Tarnok", 5000));
     x_screen::press({"ctrl+o"});
     p_.answer_file_dialog("Kies een besteksbestand", document_);
-    QThread::msleep(3000);
+    ASSERT_TRUE(p_.document_shown("voorbeeld"));
     p_.menu_item(2, 2);
-    ASSERT_TRUE(p_.window_shown("Administratie", 10000)) << "no take-over question";
+    ASSERT_TRUE(p_.window_shown("Administratie", 60000)) << "no take-over question";
     x_screen::press({"space"}); // "Ja"
     const unsigned long props =
         x_screen::window_of(p_.pid(), "Eigenschappen van de administratie", 10000);

@@ -664,8 +664,7 @@ TEST_F(visi_road, the_visi_pad_opens_the_screen_where_a_project_is_worked_in)
     // document again, then "Sluiten" on it, and the screen is the active window again: its
     // project opened before the refresh.
     p.menu_item(3, 3);
-    QThread::msleep(5000);
-    const QImage switched = x_screen::settled();
+    const QImage switched = x_screen::back_to(document, QRect(0, 60, 1024, 540), 0.1, 60000);
     keep(switched, "pad-switched");
     x_screen::click(600, 300);
     QThread::msleep(2000);
