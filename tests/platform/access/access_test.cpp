@@ -148,7 +148,9 @@ TEST(access, a_wide_table_reads_with_buffers_sized_to_its_columns)
         return std::to_string(t->rows.size()) + " " + t->rows[2][99];
     });
     EXPECT_EQ(o.answer, "3 r3k100");
-    EXPECT_LT(o.peak_kb, 8 * 1024);
+    // Memo-sized buffers would add 25 MB to the reader's own some 20 MB (the sanitizers'
+    // allocator included).
+    EXPECT_LT(o.peak_kb, 32 * 1024);
 }
 
 // A definition counting more columns than Jet's 255 is damage, refused before a buffer is
