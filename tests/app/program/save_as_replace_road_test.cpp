@@ -1,5 +1,5 @@
 // "Opslaan als" over another document whose name the program makes of the one typed, judged
-// on the shipped program: "andere.gcb" where no GCB type is offered is written as
+// on the shipped program: "andere.txk", a type no entry of the dialog offers, is written as
 // "andere.bst", so the question comes for that name, and "Nee" leaves its table, memo and
 // index as they were.
 
@@ -84,7 +84,7 @@ TEST(save_as_replace_road, a_name_the_program_changes_asks_before_replacing_and_
     QThread::msleep(1000);
     // Typed with the type the dialog offers first, "Bestek": the dialog itself has no file
     // of this name to ask about.
-    x_screen::type(QString::fromStdString((docs / "andere.gcb").string()));
+    x_screen::type(QString::fromStdString((docs / "andere.txk").string()));
     QThread::msleep(500);
     keep(x_screen::settled(), "dialog");
     x_screen::press({"Return"});
