@@ -109,6 +109,8 @@ TEST_F(offer_road, ok_writes_the_offer_of_the_estimate_into_the_temp_folder)
             docx_fixture::table({{"Post", "Tekst", "Eenh", "Hvh"},
                                  {"[postnr]", "[inhoud]", "[eenh]", "[hoeveelhd]"}}) +
             docx_fixture::paragraph({"[bestek.tabel.einde]"}));
+    // The offer goes to the desktop's word processor: recorded, as this machine has none.
+    const recording_opener opener(root_);
     real_program p(root_ / "run");
     const unsigned long main = estimate(p, templates);
     ASSERT_NE(main, 0u);
@@ -126,6 +128,9 @@ TEST_F(offer_road, ok_writes_the_offer_of_the_estimate_into_the_temp_folder)
     EXPECT_TRUE(text.starts_with("Som ")) << text;
     EXPECT_EQ(text.find("bestek.tabel"), std::string::npos) << text;
     EXPECT_NE(text.find("\n010010\tOntgraven\tm3\t   1250,00\n"), std::string::npos) << text;
+    ASSERT_TRUE(eventually([&] { return !opener.first().empty(); }, 10000));
+    EXPECT_NE(opener.first().find("Offerte Aanbieding.docx"), std::string::npos)
+        << "the offer goes to the desktop: " << opener.first();
     EXPECT_EQ(p.end(), 0);
 }
 

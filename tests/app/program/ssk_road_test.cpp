@@ -107,7 +107,9 @@ TEST_F(ssk_road, the_file_menu_s_entry_fills_the_chosen_model_and_opens_it)
     x_screen::press({"Return"});
     EXPECT_TRUE(gone(p.pid(), "Calculatie overzetten naar SSK")) << "the form closes";
     ASSERT_TRUE(eventually([&] { return !opener.first().empty(); }, 10000));
-    EXPECT_EQ(QUrl(QString::fromStdString(opener.first())).toLocalFile().toStdString(),
+    // Handed over as a path or as a file URL.
+    const QString handed = QString::fromStdString(opener.first());
+    EXPECT_EQ((handed.startsWith("file:") ? QUrl(handed).toLocalFile() : handed).toStdString(),
               model.string())
         << "the filled model goes to the desktop: " << opener.first();
     EXPECT_EQ(p.end(), 0);
