@@ -11,6 +11,9 @@ while read -r pkg; do
         missing+=("$pkg")
     fi
 done < "$here/tools/debian-packages.txt"
+# npm comes with a nodejs from outside Debian, whose package then refuses Debian's npm: it is
+# asked for only where the command is missing.
+command -v npm >/dev/null || missing+=(npm)
 [ ${#missing[@]} -eq 0 ] && exit 0
 echo "Installing: ${missing[*]}"
 sudo=""
