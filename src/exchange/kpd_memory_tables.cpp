@@ -119,10 +119,10 @@ void memory_tables::update(const std::string& name, const std::vector<std::strin
 {
     jet4::table& t = table(name);
     const auto at = places(t, columns);
-    const std::optional<std::size_t> key =
-        where.empty() ? std::nullopt : std::optional(places(t, {where}).front());
+    const bool every_row = where.empty();
+    const std::size_t key = every_row ? 0 : places(t, {where}).front();
     for (auto& row : t.rows) {
-        if (key && row[*key].value_or(std::string()) != equals) continue;
+        if (!every_row && row[key].value_or(std::string()) != equals) continue;
         for (std::size_t i = 0; i < at.size() && i < values.size(); ++i)
             row[at[i]] = stored(values[i], t.columns[at[i]].type);
     }
