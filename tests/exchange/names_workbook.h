@@ -15,7 +15,7 @@ inline bool write_names_workbook(const std::filesystem::path& file,
                                  const std::vector<office::cell_value>& cells,
                                  const std::vector<std::pair<std::string, int>>& names)
 {
-    office_test::workbook_spec w;
+    office_test::workbook_parts w;
     std::string row = "<row r=\"1\">";
     for (std::size_t i = 0; i < cells.size(); ++i) {
         const std::string at = office::column_letters(int(i) + 1) + "1";

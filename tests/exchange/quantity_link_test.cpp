@@ -162,7 +162,7 @@ TEST_F(quantity_link, an_unreadable_workbook_or_a_broken_name_is_told)
     EXPECT_EQ(field(1, "excelname"), "Grondwerk");
 
     // A name whose cells were deleted in the workbook loses its link.
-    office_test::workbook_spec w;
+    office_test::workbook_parts w;
     w.sheets = {{"Staat", R"(<row r="1"><c r="A1"><v>3</v></c></row>)"}};
     w.names = {{"Grondwerk", "Staat!#REF!"}};
     const fs::path broken = root_ / "kwijt.xlsx";

@@ -137,9 +137,9 @@ TEST_F(registration_workbooks, a_name_that_leads_elsewhere_writes_nothing)
 
 // The form: C5 "leeg" under Naamwerk, C6 under the bracketed [Naam], C7 "oud" under
 // Opdrachtgever, C8 under Datum.
-office_test::workbook_spec opleveringsrapport()
+office_test::workbook_parts opleveringsrapport()
 {
-    office_test::workbook_spec w;
+    office_test::workbook_parts w;
     w.shared = {"leeg", "oud"};
     w.sheets = {{"Blad1", R"(<row r="5"><c r="C5" t="s"><v>0</v></c></row>)"
                           R"(<row r="7"><c r="C7" t="s"><v>1</v></c></row>)"}};

@@ -37,7 +37,7 @@ protected:
 
         // A sheet whose name needs quotes; Opdrachtgever covers two cells, Datum has no
         // row with "{", Werk.nummer a dot LibreOffice does not allow in a name.
-        office_test::workbook_spec w;
+        office_test::workbook_parts w;
         w.shared = {"leeg"};
         w.sheets = {{"Blad een", R"(<row r="5"><c r="C5" t="s"><v>0</v></c></row>)"}};
         w.names = {{"Naamwerk", "'Blad een'!$C$5"},

@@ -106,7 +106,7 @@ TEST_F(workbook_bills_road, a_hostile_workbook_is_refused_within_bounded_memory)
              std::string row = "<row r=\"1\">";
              for (int i = 0; i < 2900000; ++i)
                  row += "<c r=\"A1\"><v>1</v></c>";
-             office_test::workbook_spec w;
+             office_test::workbook_parts w;
              w.sheets.push_back({"Blad1", row + "</row>", {}});
              return office_test::write_workbook(f, w);
          }},

@@ -16,13 +16,13 @@ namespace {
 
 namespace fs = std::filesystem;
 using office_test::member;
-using office_test::workbook_spec;
+using office_test::workbook_parts;
 
 // Row 3 of the first sheet: B3 a shared text, C3 a formula, E3 a number (styled); row 5:
 // C5 a shared text in style 1; row 9 alone. The second sheet has a blank in its name.
-workbook_spec form_workbook()
+workbook_parts form_workbook()
 {
-    workbook_spec w;
+    workbook_parts w;
     w.shared = {"Naam werk", "oud"};
     w.sheets = {{"Blad1", R"(<row r="3"><c r="B3" t="s"><v>0</v></c>)"
                           R"(<c r="C3"><f>E3*2</f><v>14</v></c><c r="E3" s="1"><v>7</v></c></row>)"
@@ -97,7 +97,7 @@ TEST_F(named_cells, names_come_with_the_cells_they_refer_to)
 
 TEST_F(named_cells, texts_go_into_the_named_cells_and_the_rest_of_the_package_stays)
 {
-    const workbook_spec w = form_workbook();
+    const workbook_parts w = form_workbook();
     ASSERT_TRUE(office_test::write_workbook(file("f.xlsx"), w));
     const std::string before = bytes(file("f.xlsx"));
     std::string error;

@@ -16,7 +16,7 @@
 
 namespace office_test {
 
-struct workbook_spec
+struct workbook_parts
 {
     struct sheet
     {
@@ -89,7 +89,7 @@ inline bool declare_member_size(const std::filesystem::path& file, const std::st
     return found;
 }
 
-inline std::vector<std::pair<std::string, std::string>> members_of(const workbook_spec& w)
+inline std::vector<std::pair<std::string, std::string>> members_of(const workbook_parts& w)
 {
     const std::string head = R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?>)";
     const std::string main = "http://schemas.openxmlformats.org/spreadsheetml/2006/main";
@@ -178,7 +178,7 @@ inline std::vector<std::pair<std::string, std::string>> members_of(const workboo
     return out;
 }
 
-inline bool write_workbook(const std::filesystem::path& file, const workbook_spec& w)
+inline bool write_workbook(const std::filesystem::path& file, const workbook_parts& w)
 {
     return write_members(file, members_of(w));
 }

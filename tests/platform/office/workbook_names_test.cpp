@@ -32,9 +32,9 @@ using office::cell_value;
 // Blad1: B2 a number, B3 a shared text, B4 empty, B5 a formula with its value, B6 a
 // formula saved without one, B7 a formula whose value is an error; "Mijn blad" a block
 // from B2; "Verborgen" hidden.
-office_test::workbook_spec names_workbook()
+office_test::workbook_parts names_workbook()
 {
-    office_test::workbook_spec w;
+    office_test::workbook_parts w;
     w.shared = {"vijf meter"};
     w.sheets = {{"Blad1", R"(<row r="2"><c r="B2"><v>12.5</v></c></row>)"
                           R"(<row r="3"><c r="B3" t="s"><v>0</v></c></row>)"

@@ -35,9 +35,9 @@ std::string sheet_with(const std::string& reference)
            "\"><v>2</v></c></row>";
 }
 
-office_test::workbook_spec one_sheet(const std::string& rows)
+office_test::workbook_parts one_sheet(const std::string& rows)
 {
-    office_test::workbook_spec w;
+    office_test::workbook_parts w;
     w.sheets.push_back({"Blad1", rows, {}});
     return w;
 }
@@ -98,7 +98,7 @@ bool write_with_huge_strings(const fs::path& file, zip_uint64_t size)
 }
 
 // A workbook whose one member is replaced by `data`.
-bool write_with_member(const fs::path& file, const office_test::workbook_spec& w,
+bool write_with_member(const fs::path& file, const office_test::workbook_parts& w,
                        const std::string& name, const std::string& data)
 {
     auto members = office_test::members_of(w);
@@ -116,7 +116,7 @@ bool write_with_many_strings(const fs::path& file, std::size_t count)
     for (std::size_t i = 0; i < count; ++i)
         sst += "<si><t>a</t></si>";
     sst += "</sst>";
-    office_test::workbook_spec w =
+    office_test::workbook_parts w =
         one_sheet("<row r=\"1\"><c r=\"A1\" t=\"s\"><v>3</v></c></row>");
     w.shared = {"a"};
     return write_with_member(file, w, "xl/sharedStrings.xml", sst);
@@ -209,7 +209,7 @@ TEST(xlsx_reader, hostile_workbooks_are_refused_within_bounded_memory)
          }},
         {"a megabyte's shared string shown in two hundred cells",
          [](const fs::path& f) {
-             office_test::workbook_spec w;
+             office_test::workbook_parts w;
              std::string row = "<row r=\"1\">";
              for (int i = 0; i < 200; ++i)
                  row += "<c t=\"s\"><v>0</v></c>";

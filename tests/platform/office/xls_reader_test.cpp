@@ -22,7 +22,7 @@ constexpr long peak_limit_kb = 300 * 1024;
 
 // The sheet saved by LibreOffice as .xls, from an .xlsx written here.
 std::optional<fs::path> saved_as_xls(const fs::path& folder, const std::string& stem,
-                                     const office_test::workbook_spec& w, std::string* error)
+                                     const office_test::workbook_parts& w, std::string* error)
 {
     const fs::path xlsx = folder / (stem + ".xlsx");
     if (!office_test::write_workbook(xlsx, w)) return std::nullopt;
@@ -45,18 +45,18 @@ TEST(xls_reader, workbooks_saved_by_libreoffice_are_read_or_refused_within_bound
     {
         const char* why;
         std::string stem;
-        office_test::workbook_spec spec;
+        office_test::workbook_parts parts;
         std::string read; // "<rows>x<columns> <a cell>" for one that reads; else refused
     };
     std::vector<workbook> cases;
     {
-        office_test::workbook_spec far;
+        office_test::workbook_parts far;
         far.sheets.push_back(
             {"Blad1", "<row r=\"65536\"><c r=\"IV65536\"><v>1</v></c></row>", {}});
         cases.push_back({"one cell at IV65536: a sheet of 16.7 million cells", "ver", far, {}});
     }
     {
-        office_test::workbook_spec wide_text;
+        office_test::workbook_parts wide_text;
         std::string rows;
         for (int r = 1; r <= 20000; ++r)
             rows += "<row r=\"" + std::to_string(r) + "\"><c r=\"A" + std::to_string(r) +
@@ -67,7 +67,7 @@ TEST(xls_reader, workbooks_saved_by_libreoffice_are_read_or_refused_within_bound
             {"a text of 8,000 characters shown in 20,000 cells", "tekst", wide_text, {}});
     }
     {
-        office_test::workbook_spec sound;
+        office_test::workbook_parts sound;
         sound.sheets.push_back({"Blad1",
                                 "<row r=\"1\"><c r=\"A1\"><v>12.5</v></c></row>"
                                 "<row r=\"3\"><c r=\"C3\" t=\"s\"><v>0</v></c></row>",
@@ -78,7 +78,7 @@ TEST(xls_reader, workbooks_saved_by_libreoffice_are_read_or_refused_within_bound
     for (const workbook& c : cases) {
         SCOPED_TRACE(c.why);
         std::string error;
-        const auto xls = saved_as_xls(root, c.stem, c.spec, &error);
+        const auto xls = saved_as_xls(root, c.stem, c.parts, &error);
         ASSERT_TRUE(xls) << error;
         const bounded_child::outcome o = bounded_child::run([&] {
             std::string why;
