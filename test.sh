@@ -5,10 +5,10 @@ cd "$(dirname "${BASH_SOURCE[0]}")"
 bash tools/scripts/install-deps.sh
 jobs=$(nproc)
 [ "$jobs" -gt 12 ] && jobs=12
-# The benchmarks are built here too, and none is run, so that one that no longer builds
-# fails CI; so does a new warning.
+# A new warning fails CI. The benchmarks are built in .ci/run's optimised tree, not here:
+# linked with the sanitizers, each whole-program one takes hundreds of megabytes.
 cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTARNOK_SANITIZE=ON \
-    -DTARNOK_BENCH=ON -DTARNOK_WERROR=ON >/dev/null
+    -DTARNOK_BENCH=OFF -DTARNOK_WERROR=ON >/dev/null
 cmake --build build-test -j "$jobs"
 # The outside Jet reader the KPD tests check the program's files with (a test says so and
 # fails in CI when it is missing).
