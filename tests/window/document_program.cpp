@@ -13,6 +13,8 @@
 #include "platform/files/folders.h"
 #include "program/parts/window.h"
 
+#include "../own_settings.h"
+
 #include <QApplication>
 
 #include <fstream>
@@ -41,7 +43,9 @@ int main(int argc, char* argv[])
     hooks.observe = [log = files::temp_folder() / "handover.log"](const std::string& line) {
         std::ofstream(log, std::ios::app) << line << '\n';
     };
-    const int status = tarnok::tarnok_main(app, args, std::move(hooks));
+    const int status = tarnok::tarnok_main(
+        app, with_own_settings(args, QCoreApplication::applicationDirPath().toStdString()),
+        std::move(hooks));
     tarnok::gcStatehandler = nullptr;
     return status;
 }

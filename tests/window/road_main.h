@@ -14,6 +14,7 @@
 #include "app/startup/startup.h"
 #include "program/parts/window.h"
 
+#include "../own_settings.h"
 #include "road_watch.h"
 
 #include <QCoreApplication>
@@ -46,7 +47,9 @@ inline int road_main(int argc, char* argv[], road_watch watch, std::function<voi
         if (line == "listening") QTimer::singleShot(500, start);
         if (line == "ended") ended();
     };
-    const int status = tarnok::tarnok_main(app, args, std::move(hooks));
+    const int status = tarnok::tarnok_main(
+        app, with_own_settings(args, QCoreApplication::applicationDirPath().toStdString()),
+        std::move(hooks));
     tarnok::gcStatehandler = nullptr;
     return status;
 }

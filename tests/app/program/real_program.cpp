@@ -6,8 +6,6 @@
 #include "x11/user_session.h"
 
 #include "../sample_data_lock.h"
-#include "platform/xbase/session.h"
-#include "settings_store/settings_store.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -23,24 +21,6 @@
 namespace fs = std::filesystem;
 
 real_program::real_program(fs::path root) : root_(std::move(root)) {}
-
-void new_settings_table(const fs::path& folder)
-{
-    fs::create_directories(folder);
-    if (fs::exists(folder / "settings.dbf")) return;
-    // The store makes the table in its start folder's rawdata when it finds none.
-    const fs::path start = folder / "new";
-    {
-        xbase::session s;
-        tarnok::default_store_options o;
-        o.start_folder = start;
-        tarnok::default_store store(s, o);
-    }
-    for (const char* file : {"settings.dbf", "settings.fpt", "settings.cdx"})
-        if (fs::exists(start / "rawdata" / file))
-            fs::rename(start / "rawdata" / file, folder / file);
-    fs::remove_all(start);
-}
 
 namespace {
 
@@ -69,32 +49,6 @@ fs::path private_ini(const fs::path& program_folder, const fs::path& root)
     }
     std::ofstream(ini) << out.str();
     return ini;
-}
-
-// The program folder's settings table holds every user's rows and is written at each
-// end: two programs side by side would read each other's settings. An INI file naming no
-// settings folder of its own gets one under `root`, with a new table.
-void own_settings_table(const fs::path& ini, const fs::path& root)
-{
-    if (!fs::exists(ini)) return;
-    std::ifstream in(ini);
-    std::ostringstream out;
-    std::string line;
-    bool in_paths = false, placed = false;
-    const fs::path settings = root / "settings_table";
-    while (std::getline(in, line)) {
-        if (line.starts_with("[")) in_paths = line == "[zoekpaden]";
-        if (in_paths && line.starts_with("default=")) return;
-        out << line << '\n';
-        if (line == "[zoekpaden]" && !placed) {
-            out << "default=" << settings.string() << '\n';
-            placed = true;
-        }
-    }
-    in.close();
-    if (!placed) out << "[zoekpaden]\ndefault=" << settings.string() << '\n';
-    new_settings_table(settings);
-    std::ofstream(ini) << out.str();
 }
 
 } // namespace

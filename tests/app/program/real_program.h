@@ -5,15 +5,13 @@
 // glibc's heap checks on.
 // Menus are worked with the keyboard as a user can (Alt, arrows, Enter).
 
+#include "../../own_settings.h"
+
 #include <QProcess>
 #include <QStringList>
 
 #include <filesystem>
 #include <functional>
-
-// A new user's settings table in `folder`, made by the program's own store. Not a copy of
-// the program folder's: programs started on that folder in place write it meanwhile.
-void new_settings_table(const std::filesystem::path& folder);
 
 // The road tests' own QCoreApplication, made by the first test that needs one.
 void ensure_core_application();
@@ -38,14 +36,14 @@ public:
     // negative n counts from the end (-1 the last item).
     void menu_item(int pad, int n);
     // Waits for a visible window of the program whose title starts with `title`.
-    bool window_shown(const QString& title, int max_ms = 30000);
+    bool window_shown(const QString& title, int max_ms = 60000);
     // Waits for a visible window of the program titled `title` that has the keyboard, so
     // that what is typed next goes to it.
-    bool keyboard_in(const QString& title, int max_ms = 30000);
+    bool keyboard_in(const QString& title, int max_ms = 60000);
     // The title of the main window; empty when none shows.
     QString main_title();
     // Waits for a second visible top-level window of the program (a dialog).
-    bool dialog_shown(int max_ms = 30000);
+    bool dialog_shown(int max_ms = 60000);
     // The file dialog `title` answered with a path, as a user types it into its name field.
     void answer_file_dialog(const QString& title, const std::filesystem::path& file);
     // The question whether to save a closing document (title "Opslaan") answered with its

@@ -5,6 +5,8 @@
 #include "app/startup/startup.h"
 #include "platform/files/folders.h"
 
+#include "../../own_settings.h"
+
 #include <QApplication>
 
 #include <fstream>
@@ -19,5 +21,7 @@ int main(int argc, char* argv[])
     hooks.observe = [log = files::temp_folder() / "handover.log"](const std::string& line) {
         std::ofstream(log, std::ios::app) << line << '\n';
     };
-    return tarnok::tarnok_main(app, args, std::move(hooks));
+    return tarnok::tarnok_main(
+        app, with_own_settings(args, QCoreApplication::applicationDirPath().toStdString()),
+        std::move(hooks));
 }
