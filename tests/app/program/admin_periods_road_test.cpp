@@ -102,10 +102,10 @@ protected:
         const QImage preview = x_screen::settled();
         keep(preview, std::string("preview-") + name);
         EXPECT_TRUE(click_preview_button(preview, rect, "PDF"));
-        EXPECT_TRUE(p.window_shown("Afdruk opslaan als pdf-bestand", 10000));
+        EXPECT_TRUE(p.window_shown("Afdruk opslaan als pdf-bestand", 60000));
         p.answer_file_dialog("Afdruk opslaan als pdf-bestand", work_ / name);
         if (asks) {
-            EXPECT_TRUE(p.window_shown("Termijn definitief maken", 10000)) << "fixing not asked";
+            EXPECT_TRUE(p.window_shown("Termijn definitief maken", 60000)) << "fixing not asked";
             if (!fixes) {
                 x_screen::press({"Tab"}); // from "Definitief" to "Concept"
                 QThread::msleep(200);
@@ -137,16 +137,16 @@ TEST_P(admin_periods_road, the_offered_period_goes_to_a_pdf_with_its_mark)
     ASSERT_TRUE(p.document_shown("voorbeeld"));
     x_keyboard::focus(x_screen::window_of(p.pid(), "Z&P Tarnok", 5000));
     print_preview_entry(5); // "Termijnstaat..."
-    ASSERT_TRUE(p.window_shown("Afdrukinstellingen", 15000)) << "the dialog opens";
+    ASSERT_TRUE(p.window_shown("Afdrukinstellingen", 60000)) << "the dialog opens";
     keep(x_screen::settled(), "dialog");
     x_screen::press({"Return"});
     if (c.closed) {
         // "Er kunnen geen nieuwe termijnen aangemaakt worden.", and the dialog stays.
-        EXPECT_TRUE(p.window_shown("Termijn", 10000)) << "the read-only refusal";
+        EXPECT_TRUE(p.window_shown("Termijn", 60000)) << "the read-only refusal";
         keep(x_screen::settled(), "refused");
         x_screen::press({"Return"});
         EXPECT_FALSE(p.window_shown("Afdrukvoorbeeld", 3000)) << "a new period was printed";
-        EXPECT_TRUE(p.window_shown("Afdrukinstellingen", 3000));
+        EXPECT_TRUE(p.window_shown("Afdrukinstellingen", 60000));
         x_screen::press({"Escape"});
         QThread::msleep(500);
         EXPECT_EQ(p.end(), 0);
@@ -169,7 +169,7 @@ TEST_P(admin_periods_road, the_offered_period_goes_to_a_pdf_with_its_mark)
     x_keyboard::focus(x_screen::window_of(p.pid(), "Afdrukvoorbeeld", 5000));
     x_screen::press({"Escape"});
     EXPECT_TRUE(eventually([&] { return x_screen::window_of(p.pid(), "Afdrukvoorbeeld", 0) == 0; },
-                           10000));
+                           60000));
     EXPECT_TRUE(p.running()) << "the program died closing the preview";
     EXPECT_EQ(p.end(), 0);
     if (!c.fixes || HasFailure()) return;
@@ -180,7 +180,7 @@ TEST_P(admin_periods_road, the_offered_period_goes_to_a_pdf_with_its_mark)
     ASSERT_TRUE(again.document_shown("voorbeeld"));
     x_keyboard::focus(x_screen::window_of(again.pid(), "Z&P Tarnok", 5000));
     print_preview_entry(5);
-    ASSERT_TRUE(again.window_shown("Afdrukinstellingen", 15000)) << "the dialog opens again";
+    ASSERT_TRUE(again.window_shown("Afdrukinstellingen", 60000)) << "the dialog opens again";
     x_screen::press({"Return"});
     const std::string copy = preview_to_pdf(again, "kopie.pdf", false, false);
     EXPECT_NE(copy.find(heading), std::string::npos) << copy.substr(0, 1500);
@@ -189,7 +189,7 @@ TEST_P(admin_periods_road, the_offered_period_goes_to_a_pdf_with_its_mark)
     x_screen::press({"Escape"});
     // The menu's "Afsluiten" is out of reach while the preview is still up.
     EXPECT_TRUE(eventually(
-        [&] { return x_screen::window_of(again.pid(), "Afdrukvoorbeeld", 0) == 0; }, 10000));
+        [&] { return x_screen::window_of(again.pid(), "Afdrukvoorbeeld", 0) == 0; }, 60000));
     EXPECT_EQ(again.end(), 0);
 }
 

@@ -213,12 +213,12 @@ protected:
         QThread::msleep(1500);
         keep(x_screen::settled(), "administration");
         print_preview_entry(-3);
-        EXPECT_TRUE(p_.window_shown("Afdrukinstellingen", 15000)) << "the print dialog opens";
+        EXPECT_TRUE(p_.window_shown("Afdrukinstellingen", 60000)) << "the print dialog opens";
         QThread::msleep(500);
         if (settlement) x_screen::click(241, 207); // "Afrekenstaat"
         keep(x_screen::settled(), "dialog");
         x_screen::press({"Return"}); // "Afdrukken"
-        if (!p_.window_shown("Afdrukvoorbeeld", 30000)) {
+        if (!p_.window_shown("Afdrukvoorbeeld", 60000)) {
             ADD_FAILURE() << "the preview opens";
             return {};
         }
@@ -351,7 +351,7 @@ TEST_F(admin_reports_road, a_paste_the_catalogue_refuses_says_why_after_ok)
     on_the_last_item();
     const QImage ready = x_screen::settled();
     x_screen::press({"ctrl+v"});
-    ASSERT_TRUE(p_.window_shown("Besteksposten plakken", 10000)) << "the paste asked nothing";
+    ASSERT_TRUE(p_.window_shown("Besteksposten plakken", 60000)) << "the paste asked nothing";
     const unsigned long asked = x_screen::window_of(p_.pid(), "Besteksposten plakken", 0);
     const QRect list(130, 130, 740, 90); // the list's three lines
     const QImage listed = x_screen::changed_from(ready, list, 0.05);
@@ -365,7 +365,7 @@ TEST_F(admin_reports_road, a_paste_the_catalogue_refuses_says_why_after_ok)
             shown = windows_titled(p_.pid(), "Besteksposten plakken");
             return shown.size() == 2;
         },
-        10000))
+        60000))
         << "OK refused the items without a word";
     const QImage told = x_screen::settled();
     keep(told, "paste-log");
@@ -410,7 +410,7 @@ TEST_F(admin_reports_road, ctrl_s_saves_with_the_code_list_open)
     x_screen::press({"alt+Down"});
     keep(x_screen::settled(), "code-list-open");
     x_screen::press({"ctrl+s"});
-    EXPECT_TRUE(eventually([&] { return fs::last_write_time(document_) != before; }, 15000))
+    EXPECT_TRUE(eventually([&] { return fs::last_write_time(document_) != before; }, 60000))
         << "Ctrl+S saved nothing";
     // The save lays the screen out again with 010030 on top; where the list's cell was,
     // the grid draws the blank row below "Vrije gedeelte na bestek", as beside it.

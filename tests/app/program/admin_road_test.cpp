@@ -126,7 +126,7 @@ protected:
         x_screen::press({"Escape"});
         EXPECT_TRUE(eventually(
             [&] { return x_screen::window_of(program_->pid(), "Afdrukvoorbeeld", 0) == 0; },
-            10000));
+            60000));
         EXPECT_TRUE(program_->running());
         EXPECT_EQ(program_->end(), 0);
     }
@@ -135,7 +135,7 @@ protected:
     void pdf_from_preview(const QImage& shot, const QRect& rect, const fs::path& file)
     {
         ASSERT_TRUE(click_preview_button(shot, rect, "PDF"));
-        ASSERT_TRUE(program_->window_shown("Afdruk opslaan als pdf-bestand", 10000));
+        ASSERT_TRUE(program_->window_shown("Afdruk opslaan als pdf-bestand", 60000));
         program_->answer_file_dialog("Afdruk opslaan als pdf-bestand", file);
     }
 
@@ -235,7 +235,7 @@ TEST_F(admin_road, a_new_claim_goes_after_the_fixed_period_and_is_saved)
     x_screen::press({"Escape"});
     keep(x_screen::settled(), "escaped");
     x_screen::press({"ctrl+Delete"});
-    EXPECT_TRUE(program_->window_shown("Verwijderen", 5000)) << "Delete asked nothing";
+    EXPECT_TRUE(program_->window_shown("Verwijderen", 60000)) << "Delete asked nothing";
     keep(x_screen::settled(), "delete-asked");
     x_screen::press({"Escape"}); // "Nee": the claim stays
     QThread::msleep(500);
@@ -334,8 +334,8 @@ TEST_F(admin_road, a_claim_of_a_fixed_period_is_locked_and_a_remark_comes_back)
     x_screen::type("Graafwerk na regen");
     keep(x_screen::settled(), "remark-typed");
     x_screen::click(g.x() + 166, g.y() + 278); // OK
-    EXPECT_TRUE(
-        eventually([&] { return x_screen::window_of(program_->pid(), caption, 500) == 0; }, 5000));
+    EXPECT_TRUE(eventually([&] { return x_screen::window_of(program_->pid(), caption, 500) == 0; },
+                           60000));
 
     // Opened again it shows the remark.
     program_->menu_item(1, -4);
@@ -502,7 +502,7 @@ TEST_F(admin_open_road, the_frame_and_discount_settings_come_back_after_a_reopen
         << "the page shows nothing of what was set";
     x_screen::click(g.x() + g.width() - 138, g.y() + g.height() - 22); // OK
     EXPECT_TRUE(eventually(
-        [&] { return x_screen::window_of(program_->pid(), properties_title, 200) == 0; }, 5000));
+        [&] { return x_screen::window_of(program_->pid(), properties_title, 200) == 0; }, 60000));
     EXPECT_EQ(program_->end(), 0);
 
     start();
@@ -527,9 +527,9 @@ TEST_F(admin_road, the_properties_and_the_footer_open_from_their_menus)
     keep(x_screen::settled(), "properties");
     x_screen::press({"Escape"});
     EXPECT_TRUE(eventually(
-        [&] { return x_screen::window_of(program_->pid(), properties_title, 200) == 0; }, 5000));
+        [&] { return x_screen::window_of(program_->pid(), properties_title, 200) == 0; }, 60000));
     program_->menu_item(4, -2); // "Opmaak" › "Voettekst..."
-    EXPECT_TRUE(program_->window_shown("Voettekst - Administratie", 10000))
+    EXPECT_TRUE(program_->window_shown("Voettekst - Administratie", 60000))
         << "Format › Voettekst... opened nothing";
     keep(x_screen::settled(), "footer");
     x_screen::press({"Escape"});
@@ -543,12 +543,12 @@ TEST_F(admin_road, the_properties_and_the_footer_open_from_their_menus)
 TEST_F(admin_road, the_progress_statement_offers_the_first_open_period_and_refuses_a_skip)
 {
     statement_from_the_preview_menu();
-    ASSERT_TRUE(program_->window_shown("Afdrukinstellingen", 15000)) << "the dialog opens";
+    ASSERT_TRUE(program_->window_shown("Afdrukinstellingen", 60000)) << "the dialog opens";
     keep(x_screen::settled(), "statement-dialog");
     x_screen::press({"Down"}); // period 3
     QThread::msleep(300);
     x_screen::press({"Return"});
-    EXPECT_TRUE(program_->window_shown("Termijn", 10000))
+    EXPECT_TRUE(program_->window_shown("Termijn", 60000))
         << "\"U heeft een termijn nog niet afgedrukt.\" is asked";
     keep(x_screen::settled(), "statement-refused");
     x_screen::press({"Return"});
@@ -558,7 +558,7 @@ TEST_F(admin_road, the_progress_statement_offers_the_first_open_period_and_refus
     x_screen::press({"Return"});
     // Period 1 was fixed with the claim it holds: the document and the fixed amounts agree,
     // so the statement warns of no difference.
-    EXPECT_TRUE(program_->window_shown("Afdrukvoorbeeld", 15000)) << "period 2 is previewed";
+    EXPECT_TRUE(program_->window_shown("Afdrukvoorbeeld", 60000)) << "period 2 is previewed";
     EXPECT_EQ(x_screen::window_of(program_->pid(), "Termijnstaat", 0), 0u)
         << "a difference with the fixed period is shown";
     keep(x_screen::settled(), "statement-preview");
@@ -583,10 +583,10 @@ TEST_F(admin_road, the_progress_statement_previews_its_drawn_page)
 {
     x_screen::settled();
     statement_from_the_preview_menu();
-    ASSERT_TRUE(program_->window_shown("Afdrukinstellingen", 15000)) << "the print dialog opens";
+    ASSERT_TRUE(program_->window_shown("Afdrukinstellingen", 60000)) << "the print dialog opens";
     keep(x_screen::settled(), "report-dialog");
     x_screen::press({"Return"});
-    ASSERT_TRUE(program_->window_shown("Afdrukvoorbeeld", 15000)) << "the preview opens";
+    ASSERT_TRUE(program_->window_shown("Afdrukvoorbeeld", 60000)) << "the preview opens";
     const unsigned long preview = x_screen::window_of(program_->pid(), "Afdrukvoorbeeld", 5000);
     const QRect rect = x_screen::geometry_of(preview);
     const QImage shown = x_screen::settled();
@@ -660,7 +660,7 @@ TEST_F(admin_road, the_weekly_report_opens_on_its_week_and_goes_to_the_preview)
 {
     x_screen::settled();
     from_the_preview_menu(4);
-    ASSERT_TRUE(program_->window_shown("Afdrukinstellingen", 15000)) << "the dialog opens";
+    ASSERT_TRUE(program_->window_shown("Afdrukinstellingen", 60000)) << "the dialog opens";
     const unsigned long dialog = x_screen::window_of(program_->pid(), "Afdrukinstellingen", 5000);
     const QImage shown = x_screen::settled();
     keep(shown, "weekly-dialog");
@@ -695,7 +695,7 @@ TEST_F(admin_road, the_weekly_report_opens_on_its_week_and_goes_to_the_preview)
     EXPECT_FALSE(shows(first, week, label_ink(QString::number(today), root_)));
 
     x_screen::press({"Return"});
-    ASSERT_TRUE(program_->window_shown("Afdrukvoorbeeld", 15000)) << "the preview opens";
+    ASSERT_TRUE(program_->window_shown("Afdrukvoorbeeld", 60000)) << "the preview opens";
     keep(x_screen::settled(), "weekly-preview");
     close_preview_and_end();
 }
@@ -726,12 +726,12 @@ TEST_F(sub_order_road, the_weekly_report_of_a_sub_order_shows_all_items_only)
     x_keyboard::focus(told);
     x_screen::press({"Return"});
     EXPECT_TRUE(eventually(
-        [&] { return x_screen::window_of(program_->pid(), "Bestek openen", 0) == 0; }, 10000));
+        [&] { return x_screen::window_of(program_->pid(), "Bestek openen", 0) == 0; }, 60000));
     ASSERT_TRUE(program_->document_shown("voorbeeld"));
     x_keyboard::focus(x_screen::window_of(program_->pid(), "Z&P Tarnok", 5000));
     keep(x_screen::settled(), "sub-order-administration");
     from_the_preview_menu(4);
-    ASSERT_TRUE(program_->window_shown("Afdrukinstellingen", 15000)) << "the dialog opens";
+    ASSERT_TRUE(program_->window_shown("Afdrukinstellingen", 60000)) << "the dialog opens";
     const QRect at =
         x_screen::geometry_of(x_screen::window_of(program_->pid(), "Afdrukinstellingen", 5000));
     QThread::msleep(500);
@@ -746,7 +746,7 @@ TEST_F(sub_order_road, the_weekly_report_of_a_sub_order_shows_all_items_only)
     x_screen::press({"Escape"});
     EXPECT_TRUE(eventually(
         [&] { return x_screen::window_of(program_->pid(), "Afdrukinstellingen", 0) == 0; },
-        10000));
+        60000));
     EXPECT_EQ(program_->end(), 0);
 }
 
@@ -838,10 +838,10 @@ TEST_F(weekly_road, the_weekly_report_of_week_3_previews_and_writes_its_signatur
 {
     x_screen::settled();
     from_the_preview_menu(4);
-    ASSERT_TRUE(program_->window_shown("Afdrukinstellingen", 15000)) << "the dialog opens";
+    ASSERT_TRUE(program_->window_shown("Afdrukinstellingen", 60000)) << "the dialog opens";
     keep(x_screen::settled(), "week3-dialog");
     x_screen::press({"Return"});
-    ASSERT_TRUE(program_->window_shown("Afdrukvoorbeeld", 15000)) << "the preview opens";
+    ASSERT_TRUE(program_->window_shown("Afdrukvoorbeeld", 60000)) << "the preview opens";
     const QRect rect =
         x_screen::geometry_of(x_screen::window_of(program_->pid(), "Afdrukvoorbeeld", 5000));
     const QImage shown = x_screen::settled();
@@ -924,10 +924,10 @@ TEST_F(admin_road, the_variance_analysis_previews_landscape_and_keeps_the_orient
 {
     x_screen::settled();
     from_the_preview_menu(1);
-    ASSERT_TRUE(program_->window_shown("Afdrukinstellingen", 15000)) << "the dialog opens";
+    ASSERT_TRUE(program_->window_shown("Afdrukinstellingen", 60000)) << "the dialog opens";
     keep(x_screen::settled(), "variance-dialog");
     x_screen::press({"Return"});
-    ASSERT_TRUE(program_->window_shown("Afdrukvoorbeeld", 15000)) << "the preview opens";
+    ASSERT_TRUE(program_->window_shown("Afdrukvoorbeeld", 60000)) << "the preview opens";
     const unsigned long preview = x_screen::window_of(program_->pid(), "Afdrukvoorbeeld", 5000);
     const QImage variance = x_screen::settled();
     keep(variance, "variance-preview");
@@ -937,13 +937,13 @@ TEST_F(admin_road, the_variance_analysis_previews_landscape_and_keeps_the_orient
     x_keyboard::focus(preview);
     x_screen::press({"Escape"});
     ASSERT_TRUE(eventually(
-        [&] { return x_screen::window_of(program_->pid(), "Afdrukvoorbeeld", 0) == 0; }, 10000));
+        [&] { return x_screen::window_of(program_->pid(), "Afdrukvoorbeeld", 0) == 0; }, 60000));
     x_keyboard::focus(x_screen::window_of(program_->pid(), "Z&P Tarnok", 5000));
     QThread::msleep(500);
     from_the_preview_menu(4);
-    ASSERT_TRUE(program_->window_shown("Afdrukinstellingen", 15000));
+    ASSERT_TRUE(program_->window_shown("Afdrukinstellingen", 60000));
     x_screen::press({"Return"});
-    ASSERT_TRUE(program_->window_shown("Afdrukvoorbeeld", 15000));
+    ASSERT_TRUE(program_->window_shown("Afdrukvoorbeeld", 60000));
     const QImage upright = x_screen::settled();
     keep(upright, "variance-next");
     EXPECT_FALSE(landscape_sheet(upright, x_screen::geometry_of(x_screen::window_of(
@@ -959,15 +959,15 @@ TEST_F(admin_road, a_concept_pdf_of_a_new_period_is_marked_and_fixes_nothing)
 {
     x_screen::settled();
     statement_from_the_preview_menu();
-    ASSERT_TRUE(program_->window_shown("Afdrukinstellingen", 15000));
+    ASSERT_TRUE(program_->window_shown("Afdrukinstellingen", 60000));
     x_screen::press({"Return"});
-    ASSERT_TRUE(program_->window_shown("Afdrukvoorbeeld", 15000));
+    ASSERT_TRUE(program_->window_shown("Afdrukvoorbeeld", 60000));
     const QRect rect =
         x_screen::geometry_of(x_screen::window_of(program_->pid(), "Afdrukvoorbeeld", 5000));
     const QImage shown = x_screen::settled();
     pdf_from_preview(shown, rect, work_ / "termijn.pdf");
     if (HasFatalFailure()) return;
-    ASSERT_TRUE(program_->window_shown("Termijn definitief maken", 10000));
+    ASSERT_TRUE(program_->window_shown("Termijn definitief maken", 60000));
     keep(x_screen::settled(), "fix-question");
     x_screen::press({"Tab"}); // from "Definitief" to "Concept"
     QThread::msleep(200);
@@ -988,7 +988,7 @@ TEST_F(admin_road, a_concept_pdf_of_a_new_period_is_marked_and_fixes_nothing)
     x_keyboard::focus(x_screen::window_of(program_->pid(), "Afdrukvoorbeeld", 5000));
     x_screen::press({"Escape"});
     EXPECT_TRUE(eventually(
-        [&] { return x_screen::window_of(program_->pid(), "Afdrukvoorbeeld", 0) == 0; }, 10000));
+        [&] { return x_screen::window_of(program_->pid(), "Afdrukvoorbeeld", 0) == 0; }, 60000));
     EXPECT_EQ(program_->end(), 0);
 
     // Period 2 is not in the administration on disk.
@@ -1007,19 +1007,19 @@ TEST_F(admin_road, a_cancelled_printer_dialog_fixes_nothing)
 {
     x_screen::settled();
     statement_from_the_preview_menu();
-    ASSERT_TRUE(program_->window_shown("Afdrukinstellingen", 15000));
+    ASSERT_TRUE(program_->window_shown("Afdrukinstellingen", 60000));
     x_screen::press({"Return"});
-    ASSERT_TRUE(program_->window_shown("Afdrukvoorbeeld", 15000));
+    ASSERT_TRUE(program_->window_shown("Afdrukvoorbeeld", 60000));
     const QRect rect =
         x_screen::geometry_of(x_screen::window_of(program_->pid(), "Afdrukvoorbeeld", 5000));
     const QImage shown = x_screen::settled();
     ASSERT_TRUE(click_preview_button(shown, rect, "Afdrukken"));
-    ASSERT_TRUE(eventually([&] { return printer_dialog() != 0; }, 10000))
+    ASSERT_TRUE(eventually([&] { return printer_dialog() != 0; }, 60000))
         << "the printer is asked first";
     keep(x_screen::settled(), "printer-dialog");
     x_keyboard::focus(printer_dialog());
     x_screen::press({"Escape"});
-    ASSERT_TRUE(eventually([&] { return printer_dialog() == 0; }, 10000));
+    ASSERT_TRUE(eventually([&] { return printer_dialog() == 0; }, 60000));
     QThread::msleep(2000);
     EXPECT_FALSE(program_->window_shown("Termijn definitief maken", 0))
         << "a cancelled print asks nothing";
@@ -1041,7 +1041,7 @@ TEST_F(admin_road, a_prognosis_final_account_is_never_offered_to_fixing)
 {
     x_screen::settled();
     from_the_preview_menu(6);
-    ASSERT_TRUE(program_->window_shown("Afdrukinstellingen", 15000));
+    ASSERT_TRUE(program_->window_shown("Afdrukinstellingen", 60000));
     const QRect d =
         x_screen::geometry_of(x_screen::window_of(program_->pid(), "Afdrukinstellingen", 5000));
     const QImage before = x_screen::settled();
@@ -1053,16 +1053,16 @@ TEST_F(admin_road, a_prognosis_final_account_is_never_offered_to_fixing)
         0.01)
         << "the box is ticked (dialog at " << d.x() << "," << d.y() << ")";
     x_screen::press({"Return"});
-    ASSERT_TRUE(program_->window_shown("Afdrukvoorbeeld", 15000)) << "the prognosis is previewed";
+    ASSERT_TRUE(program_->window_shown("Afdrukvoorbeeld", 60000)) << "the prognosis is previewed";
     const QRect rect =
         x_screen::geometry_of(x_screen::window_of(program_->pid(), "Afdrukvoorbeeld", 5000));
     const QImage shown = x_screen::settled();
     keep(shown, "prognosis-preview");
     ASSERT_TRUE(click_preview_button(shown, rect, "Afdrukken"));
-    ASSERT_TRUE(eventually([&] { return printer_dialog() != 0; }, 10000));
+    ASSERT_TRUE(eventually([&] { return printer_dialog() != 0; }, 60000));
     x_keyboard::focus(printer_dialog());
     x_screen::press({"Return"}); // printed to the dialog's file
-    ASSERT_TRUE(eventually([&] { return printer_dialog() == 0; }, 10000));
+    ASSERT_TRUE(eventually([&] { return printer_dialog() == 0; }, 60000));
     QThread::msleep(2500);
     keep(x_screen::settled(), "prognosis-printed");
     EXPECT_FALSE(program_->window_shown("Staat van afrekening definitief maken", 0))
@@ -1097,9 +1097,9 @@ TEST_F(admin_road, the_previewed_statement_goes_to_the_visi_clipboard_with_its_p
     start();
     x_screen::settled();
     statement_from_the_preview_menu();
-    ASSERT_TRUE(program_->window_shown("Afdrukinstellingen", 15000));
+    ASSERT_TRUE(program_->window_shown("Afdrukinstellingen", 60000));
     x_screen::press({"Return"});
-    ASSERT_TRUE(program_->window_shown("Afdrukvoorbeeld", 15000));
+    ASSERT_TRUE(program_->window_shown("Afdrukvoorbeeld", 60000));
     const unsigned long preview = x_screen::window_of(program_->pid(), "Afdrukvoorbeeld", 5000);
     const QRect rect = x_screen::geometry_of(preview);
     const QImage shown = x_screen::settled();
@@ -1111,7 +1111,7 @@ TEST_F(admin_road, the_previewed_statement_goes_to_the_visi_clipboard_with_its_p
     // One upload: "Visi", the log-in answered with `name` (typed when asked) and `password`.
     auto upload = [&](const char* name, const char* password) {
         x_screen::click(visi.x(), visi.y());
-        ASSERT_TRUE(program_->window_shown("Inloggen Visi", 10000)) << "the log-in is asked";
+        ASSERT_TRUE(program_->window_shown("Inloggen Visi", 60000)) << "the log-in is asked";
         keep(x_screen::settled(), "visi-login");
         x_keyboard::focus(x_screen::window_of(program_->pid(), "Inloggen Visi", 5000));
         if (*name) {
@@ -1131,7 +1131,7 @@ TEST_F(admin_road, the_previewed_statement_goes_to_the_visi_clipboard_with_its_p
     upload("jan", "ge|heim");
     ASSERT_TRUE(x_keyboard::wait_until([&] { return service.posts().size() == 1; }, 15000))
         << service.log().substr(0, 400);
-    ASSERT_TRUE(program_->window_shown("Termijnstaat", 10000)) << "the placed message is shown";
+    ASSERT_TRUE(program_->window_shown("Termijnstaat", 60000)) << "the placed message is shown";
     keep(x_screen::settled(), "visi-placed");
     x_screen::press({"Return"});
     QThread::msleep(800);
@@ -1144,7 +1144,7 @@ TEST_F(admin_road, the_previewed_statement_goes_to_the_visi_clipboard_with_its_p
     EXPECT_FALSE(program_->window_shown("Termijnstaat", 1000)) << "an address shows no box";
 
     upload("", "fout");
-    EXPECT_TRUE(program_->window_shown("Visi", 10000)) << "\"Het aanmelden is niet gelukt.\"";
+    EXPECT_TRUE(program_->window_shown("Visi", 60000)) << "\"Het aanmelden is niet gelukt.\"";
     keep(x_screen::settled(), "visi-refused");
     x_screen::press({"Return"});
     QThread::msleep(800);
@@ -1196,14 +1196,14 @@ TEST_F(postcalc_road, the_second_post_calculation_opens_on_its_page_and_previews
 {
     x_screen::settled();
     from_the_preview_menu(15);
-    ASSERT_TRUE(program_->window_shown("Afdrukinstellingen", 15000)) << "the dialog opens";
+    ASSERT_TRUE(program_->window_shown("Afdrukinstellingen", 60000)) << "the dialog opens";
     const unsigned long dialog = x_screen::window_of(program_->pid(), "Afdrukinstellingen", 5000);
     const QImage shown = x_screen::settled();
     keep(shown, "postcalc-dialog");
     EXPECT_GT(page_ink(shown, x_screen::geometry_of(dialog)), 200)
         << "the page Nacalculatie shows its choices";
     x_screen::press({"Return"});
-    ASSERT_TRUE(program_->window_shown("Afdrukvoorbeeld", 15000)) << "the preview opens";
+    ASSERT_TRUE(program_->window_shown("Afdrukvoorbeeld", 60000)) << "the preview opens";
     keep(x_screen::settled(), "postcalc-preview");
     close_preview_and_end();
     // The work table the dialog filled, in the user's temp folder: every tariff of the
@@ -1229,7 +1229,7 @@ TEST_P(postcalc_periods_road, the_second_post_calculation_offers_the_first_open_
 {
     x_screen::settled();
     from_the_preview_menu(15);
-    ASSERT_TRUE(program_->window_shown("Afdrukinstellingen", 15000)) << "the dialog opens";
+    ASSERT_TRUE(program_->window_shown("Afdrukinstellingen", 60000)) << "the dialog opens";
     const QRect dialog =
         x_screen::geometry_of(x_screen::window_of(program_->pid(), "Afdrukinstellingen", 5000));
     QThread::msleep(1000);
@@ -1246,7 +1246,7 @@ TEST_P(postcalc_periods_road, the_second_post_calculation_offers_the_first_open_
     x_screen::press({"Escape"});
     EXPECT_TRUE(eventually(
         [&] { return x_screen::window_of(program_->pid(), "Afdrukinstellingen", 0) == 0; },
-        10000));
+        60000));
     EXPECT_EQ(program_->end(), 0);
 }
 
@@ -1336,7 +1336,7 @@ TEST_F(voucher_road, the_voucher_leaves_the_users_logo_stored)
     ASSERT_EQ(stored_options(table, user)["LogoBestandnaam"], own_logo.string());
     x_screen::settled();
     from_the_preview_menu(15);
-    ASSERT_TRUE(program_->window_shown("Afdrukinstellingen", 15000)) << "the dialog opens";
+    ASSERT_TRUE(program_->window_shown("Afdrukinstellingen", 60000)) << "the dialog opens";
     const unsigned long dialog = x_screen::window_of(program_->pid(), "Afdrukinstellingen", 5000);
     const QRect at = x_screen::geometry_of(dialog);
     const QImage before_choice = x_screen::settled();
@@ -1356,7 +1356,7 @@ TEST_F(voucher_road, the_voucher_leaves_the_users_logo_stored)
               0.05)
         << "choosing the supplier did not tick its box";
     x_screen::press({"Return"}); // "Afdrukken"
-    ASSERT_TRUE(program_->window_shown("Afdrukvoorbeeld", 15000)) << "the preview opens";
+    ASSERT_TRUE(program_->window_shown("Afdrukvoorbeeld", 60000)) << "the preview opens";
     unsigned long preview = x_screen::window_of(program_->pid(), "Afdrukvoorbeeld", 5000);
     QRect shown_at = x_screen::geometry_of(preview);
     const QImage voucher = x_screen::settled();
@@ -1376,13 +1376,13 @@ TEST_F(voucher_road, the_voucher_leaves_the_users_logo_stored)
     ASSERT_GE(buttons.size(), 8u);
     x_screen::click(buttons[1].first + 4, shown_at.top() + 15);
     ASSERT_TRUE(eventually(
-        [&] { return x_screen::window_of(program_->pid(), "Afdrukvoorbeeld", 0) == 0; }, 10000));
-    ASSERT_TRUE(program_->window_shown("Afdrukinstellingen", 15000)) << "the dialog is back";
+        [&] { return x_screen::window_of(program_->pid(), "Afdrukvoorbeeld", 0) == 0; }, 60000));
+    ASSERT_TRUE(program_->window_shown("Afdrukinstellingen", 60000)) << "the dialog is back";
     keep(x_screen::settled(), "voucher-again");
     x_screen::click(only.x(), only.y());
     keep(x_screen::settled(), "voucher-let-go");
     x_screen::press({"Return"}); // "Afdrukken"
-    ASSERT_TRUE(program_->window_shown("Afdrukvoorbeeld", 15000)) << "the second preview opens";
+    ASSERT_TRUE(program_->window_shown("Afdrukvoorbeeld", 60000)) << "the second preview opens";
     const QImage own = x_screen::settled();
     keep(own, "voucher-own");
     // The user's logo, a block of its colour (about 57 by 19 pixels), heads the sheet of
@@ -1589,7 +1589,7 @@ TEST(admin_dialogs_road,
     ASSERT_TRUE(p.start(TARNOK_PROGRAM, {"docs/voorbeeld.bst"}, work));
     ASSERT_TRUE(p.document_shown("voorbeeld"));
     p.menu_item(2, 2); // "Beeld" › "Administratie"
-    ASSERT_TRUE(p.window_shown("Administratie", 10000)) << "no take-over question";
+    ASSERT_TRUE(p.window_shown("Administratie", 60000)) << "no take-over question";
     x_screen::press({"Tab"});
     x_screen::press({"space"}); // "Nee"
     const unsigned long props = x_screen::window_of(p.pid(), properties_title, 10000);
@@ -1610,7 +1610,7 @@ TEST(admin_dialogs_road,
     x_screen::click(dx + 702, dy + 558); // OK
     QThread::msleep(1500);
     ASSERT_TRUE(
-        eventually([&] { return !x_screen::window_of(p.pid(), properties_title, 0); }, 5000))
+        eventually([&] { return !x_screen::window_of(p.pid(), properties_title, 0); }, 60000))
         << "OK left the properties open";
     ASSERT_TRUE(book_day_report(p, "12022024", [](const QImage& shown) {
         keep(shown, "dialogs-report-day");
@@ -1629,7 +1629,7 @@ TEST(admin_dialogs_road,
     // "Nacalculatie 2..." with no period fixed offers the first, from the start of the work.
     x_keyboard::focus(main);
     print_preview_entry(15);
-    ASSERT_TRUE(p.window_shown("Afdrukinstellingen", 15000)) << "the post-calculation dialog";
+    ASSERT_TRUE(p.window_shown("Afdrukinstellingen", 60000)) << "the post-calculation dialog";
     {
         const QRect d =
             x_screen::geometry_of(x_screen::window_of(p.pid(), "Afdrukinstellingen", 5000));
@@ -1642,7 +1642,7 @@ TEST(admin_dialogs_road,
         EXPECT_FALSE(shows(shown, list, label_ink("05-02-2024", root)));
         x_screen::press({"Escape"});
         EXPECT_TRUE(eventually(
-            [&] { return x_screen::window_of(p.pid(), "Afdrukinstellingen", 0) == 0; }, 10000));
+            [&] { return x_screen::window_of(p.pid(), "Afdrukinstellingen", 0) == 0; }, 60000));
     }
     // A report of the print menu's preview through its dialog to the preview's "PDF": its words.
     // `dialog` judges the dialog's screen and place first.

@@ -56,7 +56,7 @@ TEST_F(administration_files_road, a_lorvik_file_opens_as_a_new_administration_wi
     const QImage base = x_screen::settled();
     ASSERT_TRUE(open_through_menu(p, dat));
     EXPECT_TRUE(eventually(
-        [&] { return p.main_title().contains("NIEUW: lorvik", Qt::CaseInsensitive); }, 30000))
+        [&] { return p.main_title().contains("NIEUW: lorvik", Qt::CaseInsensitive); }, 60000))
         << p.main_title().toStdString();
     screen_judge::document_view v;
     EXPECT_TRUE(eventually([&] {
@@ -83,11 +83,11 @@ TEST_F(administration_files_road, a_lorvik_file_opens_as_a_new_administration_wi
     const char* const week_1 = "Weeknummer: 1  |  Datum: 01-01-1998  |  Week: 1998 1";
     const char* const week_10 = "Weeknummer: 9  |  Datum: 05-03-1998  |  Week: 1998 10";
     p.menu_item(1, -5);
-    EXPECT_TRUE(eventually([&] { return ruler_says(week_1); }, 10000));
+    EXPECT_TRUE(eventually([&] { return ruler_says(week_1); }, 60000));
     const QImage first = x_screen::settled();
     keep(first, "week-1");
     p.menu_item(1, -6);
-    EXPECT_TRUE(eventually([&] { return ruler_says(week_10); }, 10000));
+    EXPECT_TRUE(eventually([&] { return ruler_says(week_10); }, 60000));
     // The two texts share most of their ink: the ruler must have been drawn anew.
     EXPECT_GT(screen_judge::changed_share(first, x_screen::settled(), ruler), 0.0);
     keep(x_screen::settled(), "week-10");

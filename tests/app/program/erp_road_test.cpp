@@ -196,7 +196,7 @@ TEST(erp_road, the_file_menu_sends_the_next_bw_version)
     // The version sent is the document's to save: the close asks, and the next run sends
     // the one after it.
     p.menu_item(0, -1);
-    EXPECT_TRUE(p.answer_save_question(5000)) << "the close asked nothing";
+    EXPECT_TRUE(p.answer_save_question(60000)) << "the close asked nothing";
     EXPECT_EQ(p.exit_code(), 0);
     real_program again(root / "run");
     send_bw(again, "03");

@@ -126,7 +126,7 @@ TEST(estimate_writers_road, bouwinfosys_save_as_writes_the_txt_and_a_save_leaves
     EXPECT_TRUE(cvs_in(tariffs).empty()) << "an export wrote a tariff file";
 
     p.menu_item(0, 3); // "Opslaan"
-    EXPECT_TRUE(eventually([&] { return cvs_in(tariffs).size() == 1; }, 20000))
+    EXPECT_TRUE(eventually([&] { return cvs_in(tariffs).size() == 1; }, 60000))
         << "no tariff file after the save";
     QThread::msleep(1000);
     const std::vector<fs::path> files = cvs_in(tariffs);

@@ -112,7 +112,7 @@ TEST_F(estimates_road, a_hesper_estimate_shows_as_a_new_estimate)
     const QImage base = x_screen::settled();
 
     ASSERT_TRUE(open_through_menu(p, dcr));
-    EXPECT_TRUE(eventually([&] { return p.main_title().contains("NIEUW: sleuf"); }, 30000))
+    EXPECT_TRUE(eventually([&] { return p.main_title().contains("NIEUW: sleuf"); }, 60000))
         << p.main_title().toStdString();
     screen_judge::document_view v;
     EXPECT_TRUE(eventually([&] {

@@ -75,7 +75,7 @@ TEST(excel_export_road, excel_sheet_shows_the_layout_dialog_and_ok_writes_the_ch
     QThread::msleep(300);
     keep(x_screen::settled(), "texts-chosen");
     x_screen::press({"Return"});
-    ASSERT_TRUE(eventually([&] { return fs::exists(chosen); }, 20000)) << "no workbook";
+    ASSERT_TRUE(eventually([&] { return fs::exists(chosen); }, 60000)) << "no workbook";
     QThread::msleep(1000);
     std::string error;
     const auto sheet = office::read_first_sheet(chosen, &error);

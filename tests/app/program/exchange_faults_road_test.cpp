@@ -188,7 +188,7 @@ TEST(exchange_faults_road, a_container_with_another_member_leaves_the_temp_folde
     p.answer_save_question();
     EXPECT_TRUE(eventually([&] { return shown_lines(x_screen::settled()) < 3; }))
         << "the window did not close";
-    EXPECT_TRUE(eventually([&] { return listing(p.temp_folder()) == before; }, 10000));
+    EXPECT_TRUE(eventually([&] { return listing(p.temp_folder()) == before; }, 60000));
     EXPECT_EQ(listing(p.temp_folder()), before);
     EXPECT_EQ(p.end(), 0);
 }

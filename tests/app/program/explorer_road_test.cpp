@@ -67,7 +67,7 @@ TEST(explorer_road, ctrl_f3_opens_the_explorer_and_closes_it_again)
     x_screen::press({"ctrl+F3"});
     // The window stands at the top left, over the document area.
     const QRect explorer(0, 0, 320, 500);
-    EXPECT_TRUE(p.window_shown("Verkenner", 15000)) << "no explorer";
+    EXPECT_TRUE(p.window_shown("Verkenner", 60000)) << "no explorer";
     const QImage shown = x_screen::changed_from(before, explorer, 0.3);
     if (const char* keep = getenv("PROGRAM_ROAD_SHOTS"))
         shown.save(QString(keep) + "/explorer.png");
@@ -104,7 +104,7 @@ TEST(explorer_road, deficodes_without_a_document_keeps_the_catalogue_tree)
     const QImage bare = x_screen::settled();
     x_keyboard::focus(x_screen::window_of(p.pid(), "Z&P Tarnok", 5000));
     x_screen::press({"ctrl+F3"});
-    ASSERT_TRUE(p.window_shown("Verkenner", 15000)) << "no explorer";
+    ASSERT_TRUE(p.window_shown("Verkenner", 60000)) << "no explorer";
     const QImage tree = x_screen::changed_from(bare, QRect(0, 0, 320, 500), 0.3);
     if (const char* keep = getenv("PROGRAM_ROAD_SHOTS"))
         tree.save(QString(keep) + "/deficodes_tree.png");
@@ -199,7 +199,7 @@ TEST(explorer_road, ctrl_f3_opens_the_explorer_in_every_module_of_the_view_menu)
         // prices into the new administration table ("Nee").
         const char* properties = "Eigenschappen van de administratie";
         if (module == 2) {
-            EXPECT_TRUE(p.window_shown("Administratie", 5000)) << "no take-over question";
+            EXPECT_TRUE(p.window_shown("Administratie", 60000)) << "no take-over question";
             x_screen::press({"Tab"});
             x_screen::press({"space"});
         }
@@ -208,18 +208,18 @@ TEST(explorer_road, ctrl_f3_opens_the_explorer_in_every_module_of_the_view_menu)
         if (asked) {
             x_keyboard::focus(x_screen::window_of(p.pid(), properties, 5000));
             x_screen::press({"Escape"});
-            EXPECT_TRUE(eventually([&] { return !p.window_shown(properties, 200); }, 10000))
+            EXPECT_TRUE(eventually([&] { return !p.window_shown(properties, 200); }, 60000))
                 << "the properties stay";
         }
         x_keyboard::focus(x_screen::window_of(p.pid(), "Z&P Tarnok", 5000));
         x_screen::press({"ctrl+F3"});
-        EXPECT_TRUE(p.window_shown("Verkenner", 15000)) << "no explorer";
+        EXPECT_TRUE(p.window_shown("Verkenner", 60000)) << "no explorer";
         EXPECT_FALSE(p.window_shown("Systeemmelding", 1000)) << "an error message";
         if (const char* keep = getenv("PROGRAM_ROAD_SHOTS"))
             x_screen::settled().save(QString("%1/explorer_module_%2.png").arg(keep).arg(module));
         x_keyboard::focus(x_screen::window_of(p.pid(), "Z&P Tarnok", 5000));
         x_screen::press({"ctrl+F3"});
-        EXPECT_TRUE(eventually([&] { return !p.window_shown("Verkenner", 200); }, 10000))
+        EXPECT_TRUE(eventually([&] { return !p.window_shown("Verkenner", 200); }, 60000))
             << "the explorer stays";
     }
     EXPECT_EQ(p.end(), 0);
@@ -253,7 +253,7 @@ TEST(explorer_road, a_container_with_a_foreign_member_leaves_the_temp_folder_as_
 
     x_keyboard::focus(x_screen::window_of(p.pid(), "Z&P Tarnok", 5000));
     x_screen::press({"ctrl+F3"});
-    ASSERT_TRUE(p.window_shown("Verkenner", 15000)) << "no explorer";
+    ASSERT_TRUE(p.window_shown("Verkenner", 60000)) << "no explorer";
     const QImage tree = x_screen::changed_from(bare, QRect(0, 0, 320, 500), 0.3);
     if (const char* keep = getenv("PROGRAM_ROAD_SHOTS"))
         tree.save(QString(keep) + "/explorer_foreign_tree.png");

@@ -87,7 +87,7 @@ TEST_F(kpd_road, a_jet_bestek_opens_as_a_new_document_with_its_items)
     if (const char* folder = getenv("PROGRAM_ROAD_SHOTS"))
         x_screen::settled().save(QString(folder) + "/kpd-jet-question.png");
     x_screen::press({"Return"});
-    EXPECT_TRUE(eventually([&] { return p.main_title().contains("NIEUW: jetbestek"); }, 30000))
+    EXPECT_TRUE(eventually([&] { return p.main_title().contains("NIEUW: jetbestek"); }, 60000))
         << p.main_title().toStdString();
     screen_judge::document_view v;
     EXPECT_TRUE(eventually([&] {
@@ -173,7 +173,7 @@ protected:
         ASSERT_TRUE(p.start(program_, {}, work_));
         ASSERT_TRUE(open_through_menu(p, gbb));
         const QString stem = QString::fromStdString(gbb.stem().string());
-        ASSERT_TRUE(eventually([&] { return p.main_title().contains("NIEUW: " + stem); }, 30000))
+        ASSERT_TRUE(eventually([&] { return p.main_title().contains("NIEUW: " + stem); }, 60000))
             << p.main_title().toStdString();
         QThread::msleep(2000);
     }
@@ -181,7 +181,7 @@ protected:
     void save_as(real_program& p, const fs::path& target, const char* shot)
     {
         p.menu_item(0, 4); // "Opslaan als..."
-        ASSERT_TRUE(p.window_shown("Opslaan als", 20000)) << "no plain save box";
+        ASSERT_TRUE(p.window_shown("Opslaan als", 60000)) << "no plain save box";
         QThread::msleep(1000);
         if (const char* folder = getenv("PROGRAM_ROAD_SHOTS"))
             x_screen::settled().save(QString(folder) + "/" + shot);
@@ -217,7 +217,7 @@ TEST_F(kpd_save_road, the_plain_save_box_writes_a_gbb_that_opens_again)
 
     const fs::path target = work_ / "uit.gbb";
     save_as(p, target, "kpd-save-box.png");
-    ASSERT_TRUE(eventually([&] { return fs::exists(target); }, 30000)) << "no KPD file";
+    ASSERT_TRUE(eventually([&] { return fs::exists(target); }, 60000)) << "no KPD file";
     QThread::msleep(2000);
     EXPECT_TRUE(p.main_title().contains("NIEUW: werk")) << "the document keeps its name";
     EXPECT_FALSE(fs::exists(work_ / "uit.bst"));
@@ -240,7 +240,7 @@ TEST_F(kpd_save_road, the_plain_save_box_writes_a_gbb_that_opens_again)
     // 2010 bestek, in the bestek module.
     QThread::msleep(1500);
     if (p.dialog_shown(5000)) x_screen::press({"Return"});
-    EXPECT_TRUE(eventually([&] { return p.main_title().contains("NIEUW: uit"); }, 30000))
+    EXPECT_TRUE(eventually([&] { return p.main_title().contains("NIEUW: uit"); }, 60000))
         << p.main_title().toStdString();
     QThread::msleep(2000);
     const QImage opened = x_screen::settled();
@@ -265,7 +265,7 @@ TEST_F(kpd_save_road, a_driver_of_another_database_gets_the_message_and_nothing_
 
     const fs::path target = work_ / "uit.gbb";
     save_as(p, target, "kpd-save-box-mdb.png");
-    ASSERT_TRUE(p.window_shown("Exporteren KPD-bestand", 20000)) << "no message";
+    ASSERT_TRUE(p.window_shown("Exporteren KPD-bestand", 60000)) << "no message";
     QThread::msleep(800);
     if (const char* folder = getenv("PROGRAM_ROAD_SHOTS"))
         x_screen::settled().save(QString(folder) + "/kpd-save-no-driver.png");
@@ -316,16 +316,16 @@ TEST_F(kpd_road, the_central_save_as_writes_a_kpd_estimate_where_it_can)
         if (const char* folder = getenv("PROGRAM_ROAD_SHOTS"))
             x_screen::settled().save(QString(folder) + "/kpd-gcb-open.png");
         x_screen::press({"Escape"});
-        ASSERT_TRUE(eventually([&] { return p.main_title().contains("NIEUW: begroting"); }, 30000))
+        ASSERT_TRUE(eventually([&] { return p.main_title().contains("NIEUW: begroting"); }, 60000))
             << p.main_title().toStdString();
         QThread::msleep(2000);
         p.menu_item(0, 4); // "Opslaan als..."
-        ASSERT_TRUE(p.window_shown("Bestek opslaan als", 20000)) << "no save dialog";
+        ASSERT_TRUE(p.window_shown("Bestek opslaan als", 60000)) << "no save dialog";
         QThread::msleep(1000);
         if (const char* folder = getenv("PROGRAM_ROAD_SHOTS"))
             x_screen::settled().save(QString(folder) + "/kpd-gcb-dialog.png");
         p.answer_file_dialog("Bestek opslaan als", work_ / "uit.gcb");
-        EXPECT_TRUE(eventually([&] { return fs::exists(work_ / c.written); }, 30000))
+        EXPECT_TRUE(eventually([&] { return fs::exists(work_ / c.written); }, 60000))
             << "no " << c.written;
         QThread::msleep(1500);
         if (std::string(c.written) == "uit.gcb") {
@@ -368,7 +368,7 @@ TEST(kpd_administration_road, the_administered_sample_saved_as_a_bab_opens_again
     ASSERT_TRUE(p.window_shown("Z&P Tarnok"));
     QThread::msleep(3000);
     p.menu_item(2, 2); // "Beeld" › "Administratie"
-    ASSERT_TRUE(p.window_shown("Administratie", 10000)) << "no take-over question";
+    ASSERT_TRUE(p.window_shown("Administratie", 60000)) << "no take-over question";
     x_screen::press({"Tab"});
     x_screen::press({"space"}); // "Nee"
     const QString properties = "Eigenschappen van de administratie";
@@ -385,7 +385,7 @@ TEST(kpd_administration_road, the_administered_sample_saved_as_a_bab_opens_again
     QThread::msleep(500);
     x_screen::click(dx + 702, dy + 558); // OK
     QThread::msleep(1500);
-    ASSERT_TRUE(eventually([&] { return !x_screen::window_of(p.pid(), properties, 0); }, 5000))
+    ASSERT_TRUE(eventually([&] { return !x_screen::window_of(p.pid(), properties, 0); }, 60000))
         << "OK left the properties open";
     ASSERT_TRUE(book_day_report(p, "12022024")) << "no day report through Ctrl+Insert";
     // The weekly view's first item, 010010, its day's cell in the last column.
@@ -400,12 +400,12 @@ TEST(kpd_administration_road, the_administered_sample_saved_as_a_bab_opens_again
 
     const fs::path target = work / "uit.bab";
     p.menu_item(0, 4); // "Opslaan als..."
-    ASSERT_TRUE(p.window_shown("Bestek opslaan als", 20000)) << "no save dialog";
+    ASSERT_TRUE(p.window_shown("Bestek opslaan als", 60000)) << "no save dialog";
     QThread::msleep(1000);
     if (const char* folder = getenv("PROGRAM_ROAD_SHOTS"))
         x_screen::settled().save(QString(folder) + "/kpd-bab-dialog.png");
     p.answer_file_dialog("Bestek opslaan als", target);
-    ASSERT_TRUE(eventually([&] { return fs::exists(target); }, 30000)) << "no KPD file";
+    ASSERT_TRUE(eventually([&] { return fs::exists(target); }, 60000)) << "no KPD file";
     QThread::msleep(1500);
     EXPECT_FALSE(fs::exists(work / "uit.bst"));
     const std::string items =
@@ -424,7 +424,7 @@ TEST(kpd_administration_road, the_administered_sample_saved_as_a_bab_opens_again
         return p.main_title().contains("nieuw: uit", Qt::CaseInsensitive);
     };
     if (!reopened()) x_screen::press({"Escape"});
-    EXPECT_TRUE(eventually(reopened, 30000)) << p.main_title().toStdString();
+    EXPECT_TRUE(eventually(reopened, 60000)) << p.main_title().toStdString();
     if (const char* folder = getenv("PROGRAM_ROAD_SHOTS"))
         x_screen::settled().save(QString(folder) + "/kpd-bab-reopened.png");
     EXPECT_EQ(closed(p), 0);

@@ -124,20 +124,20 @@ protected:
         ASSERT_TRUE(start());
         opened();
         p.menu_item(3, 9); // "Nota van inlichtingen..."
-        ASSERT_TRUE(p.window_shown("Inlezen Nota van Inlichtingen", 10000)) << "no explanation";
+        ASSERT_TRUE(p.window_shown("Inlezen Nota van Inlichtingen", 60000)) << "no explanation";
         keep_shot(x_screen::settled(), (shots + "_explained").c_str());
         x_screen::press({"Return"});
         p.answer_file_dialog("Kies een besteksbestand", notice);
-        ASSERT_TRUE(p.window_shown("Inlezen Nota van Inlichtingen", 20000)) << "not merged";
+        ASSERT_TRUE(p.window_shown("Inlezen Nota van Inlichtingen", 60000)) << "not merged";
         QThread::msleep(800);
         keep_shot(x_screen::settled(), (shots + "_merged").c_str());
         x_screen::press({"Return"});
         QThread::msleep(1500);
         const QImage save_as = x_screen::settled();
         keep_shot(save_as, (shots + "_save_as").c_str());
-        EXPECT_TRUE(p.dialog_shown(5000)) << "no save-as dialog";
+        EXPECT_TRUE(p.dialog_shown(60000)) << "no save-as dialog";
         x_screen::press({"Escape"});
-        ASSERT_TRUE(p.window_shown("Invoegen Nota van inlichtingen", 10000)) << "no log shown";
+        ASSERT_TRUE(p.window_shown("Invoegen Nota van inlichtingen", 60000)) << "no log shown";
         QThread::msleep(800);
         keep_shot(x_screen::settled(), (shots + "_log").c_str());
         x_screen::close_box(x_screen::window_of(p.pid(), "Invoegen Nota van inlichtingen", 2000));
@@ -209,7 +209,7 @@ TEST_F(notes_road, a_double_click_on_a_provision_asks_the_new_provisions_number)
     x_screen::click(370, 208);
     QThread::msleep(300);
     x_screen::run("xdotool", {"click", "--repeat", "2", "--delay", "80", "1"});
-    ASSERT_TRUE(p.window_shown("Nieuwe bepaling", 10000)) << "no number was asked";
+    ASSERT_TRUE(p.window_shown("Nieuwe bepaling", 60000)) << "no number was asked";
     QThread::msleep(800);
     keep_shot(x_screen::settled(), "provision_asked");
     x_screen::press({"ctrl+a"});

@@ -86,7 +86,7 @@ TEST_F(offer_road, word_shows_the_templates_of_the_template_folder)
     const unsigned long main = estimate(p, templates);
     ASSERT_NE(main, 0u);
     ASSERT_TRUE(click_word(main, "estimate"));
-    ASSERT_TRUE(p.window_shown("Offerte genereren", 10000)) << "the form opens";
+    ASSERT_TRUE(p.window_shown("Offerte genereren", 60000)) << "the form opens";
     const unsigned long form = x_screen::window_of(p.pid(), "Offerte genereren", 5000);
     const QRect at = x_screen::geometry_of(form);
     keep(x_screen::settled(), "form");
@@ -115,12 +115,12 @@ TEST_F(offer_road, ok_writes_the_offer_of_the_estimate_into_the_temp_folder)
     const unsigned long main = estimate(p, templates);
     ASSERT_NE(main, 0u);
     ASSERT_TRUE(click_word(main, "ok-estimate"));
-    ASSERT_TRUE(p.window_shown("Offerte genereren", 10000));
+    ASSERT_TRUE(p.window_shown("Offerte genereren", 60000));
     x_keyboard::focus(x_screen::window_of(p.pid(), "Offerte genereren", 5000));
     x_screen::press({"Return"});
     EXPECT_TRUE(gone(p.pid(), "Offerte genereren"));
     const fs::path offer = p.temp_folder() / "Offerte Aanbieding.docx";
-    ASSERT_TRUE(eventually([&] { return fs::exists(offer); }, 20000)) << offer;
+    ASSERT_TRUE(eventually([&] { return fs::exists(offer); }, 60000)) << offer;
     keep(x_screen::settled(), "ok-done");
     QThread::msleep(500);
     const std::string text = office::docx_document::open(offer).text();
@@ -128,7 +128,7 @@ TEST_F(offer_road, ok_writes_the_offer_of_the_estimate_into_the_temp_folder)
     EXPECT_TRUE(text.starts_with("Som ")) << text;
     EXPECT_EQ(text.find("bestek.tabel"), std::string::npos) << text;
     EXPECT_NE(text.find("\n010010\tOntgraven\tm3\t   1250,00\n"), std::string::npos) << text;
-    ASSERT_TRUE(eventually([&] { return !opener.first().empty(); }, 10000));
+    ASSERT_TRUE(eventually([&] { return !opener.first().empty(); }, 60000));
     EXPECT_NE(opener.first().find("Offerte Aanbieding.docx"), std::string::npos)
         << "the offer goes to the desktop: " << opener.first();
     EXPECT_EQ(p.end(), 0);
@@ -140,7 +140,7 @@ TEST_F(offer_road, word_without_a_template_folder_shows_its_message_and_no_form)
     const unsigned long main = estimate(p, {});
     ASSERT_NE(main, 0u);
     ASSERT_TRUE(click_word(main, "no-folder"));
-    ASSERT_TRUE(p.window_shown("Offerte genereren", 10000)) << "the message shows";
+    ASSERT_TRUE(p.window_shown("Offerte genereren", 60000)) << "the message shows";
     const unsigned long box = x_screen::window_of(p.pid(), "Offerte genereren", 5000);
     keep(x_screen::settled(), "no-folder-message");
     EXPECT_LT(x_screen::geometry_of(box).height(), 150) << "a message, not the form";

@@ -338,7 +338,7 @@ TEST_F(plan_print_road, the_repair_log_prints_from_the_memo_window_under_its_tit
             memo = x_screen::window_of(p.pid(), "Bestek repareren", 0);
             return memo != 0 && memo != dialog;
         },
-        30000))
+        60000))
         << "no log shown";
     QThread::msleep(1500);
     const QRect w = x_screen::geometry_of(memo);

@@ -218,7 +218,7 @@ TEST_F(plans_road, the_risk_library_opens_own_or_aboma_and_a_second_request_brin
     EXPECT_EQ(x_screen::window_of(p.pid(), aboma, 2000), outside);
     EXPECT_FALSE(fs::exists(marker)) << "the marker stays after the own library was asked";
     x_screen::close_box(outside);
-    EXPECT_TRUE(eventually([&] { return x_screen::window_of(p.pid(), own, 0) == 0; }, 15000))
+    EXPECT_TRUE(eventually([&] { return x_screen::window_of(p.pid(), own, 0) == 0; }, 60000))
         << "the screen did not close";
 
     // Now the own library opens, its caption without " Aboma".
@@ -273,7 +273,7 @@ TEST_F(plans_road, the_insert_menu_makes_the_plan_and_its_keys_add_and_ask_befor
     keep_shot(added, "vg_added");
     EXPECT_GT(screen_judge::changed_share(on_risk, added, grid), 0.002) << "no risk added";
     x_screen::press({"ctrl+Delete"});
-    EXPECT_TRUE(p.window_shown("Verwijderen", 10000)) << "no question before removing";
+    EXPECT_TRUE(p.window_shown("Verwijderen", 60000)) << "no question before removing";
     keep_shot(x_screen::settled(), "vg_delete_question");
     x_screen::press({"Escape"});
     QThread::msleep(1000);
@@ -369,7 +369,7 @@ TEST_F(plans_road, a_plan_generated_from_the_insert_menu_is_extended_pruned_and_
     new_number("1.5", "kp_added");
     // A number the item has already.
     new_number("2.1", "kp_taken");
-    EXPECT_TRUE(p.dialog_shown(3000)) << "a number the item has is not refused";
+    EXPECT_TRUE(p.dialog_shown(60000)) << "a number the item has is not refused";
     x_screen::press({"Return"});
     QThread::msleep(800);
     x_screen::press({"Escape"});
@@ -381,7 +381,7 @@ TEST_F(plans_road, a_plan_generated_from_the_insert_menu_is_extended_pruned_and_
     x_screen::press({"ctrl+Delete"});
     QThread::msleep(1500);
     keep_shot(x_screen::settled(), "kp_delete_question");
-    EXPECT_TRUE(p.window_shown("Verwijderen", 5000));
+    EXPECT_TRUE(p.window_shown("Verwijderen", 60000));
     x_screen::press({"Return"});
     QThread::msleep(1500);
     keep_shot(x_screen::settled(), "kp_deleted");

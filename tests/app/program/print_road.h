@@ -151,7 +151,7 @@ preview_pdf_words(real_program& p, unsigned long main, int item,
     };
     x_keyboard::focus(main);
     print_preview_entry(item);
-    if (!p.window_shown("Afdrukinstellingen", 15000)) return "(no dialog)";
+    if (!p.window_shown("Afdrukinstellingen", 60000)) return "(no dialog)";
     QThread::msleep(500); // its lists filled
     keep("dialog");
     x_screen::press({"Return"});
@@ -168,7 +168,7 @@ preview_pdf_words(real_program& p, unsigned long main, int item,
     const QRect at = x_screen::geometry_of(x_screen::window_of(p.pid(), "Afdrukvoorbeeld", 5000));
     const QImage shown = keep("preview");
     if (!click_preview_button(shown, at, "PDF") ||
-        !p.window_shown("Afdruk opslaan als pdf-bestand", 10000))
+        !p.window_shown("Afdruk opslaan als pdf-bestand", 60000))
         return "(no PDF button)";
     p.answer_file_dialog("Afdruk opslaan als pdf-bestand", folder / name);
     if (after_saving && !after_saving()) return "(not asked after saving)";

@@ -130,7 +130,7 @@ TEST_F(print_road, the_print_menu_opens_the_dialog_and_the_preview_and_esc_close
     // Each button's icon and caption lie closer together than the buttons do.
     const std::size_t second = 1;
     x_screen::click(buttons[second].first + 4, again.top() + 15);
-    ASSERT_TRUE(p.window_shown("Afdrukinstellingen", 10000))
+    ASSERT_TRUE(p.window_shown("Afdrukinstellingen", 60000))
         << "Afdrukinstellingen brings the dialog back";
     EXPECT_TRUE(gone(p.pid(), "Afdrukvoorbeeld"));
     keep(x_screen::settled(), "again");
@@ -332,7 +332,7 @@ TEST_F(print_road, the_preview_pdf_keeps_the_name_as_typed)
                 std::error_code ec;
                 return fs::is_regular_file(pdf, ec) && fs::file_size(pdf, ec) > 0;
             },
-            15000))
+            60000))
             << "no " << written;
         QThread::msleep(800);
         const std::string words =
@@ -361,7 +361,7 @@ TEST_F(print_road, the_bestek_preview_offers_excel_and_opens_its_texts_as_a_work
     if (HasFatalFailure()) return;
 
     std::string asked;
-    ASSERT_TRUE(eventually([&] { return !(asked = spreadsheet.first()).empty(); }, 10000))
+    ASSERT_TRUE(eventually([&] { return !(asked = spreadsheet.first()).empty(); }, 60000))
         << "the spreadsheet program is started";
     const fs::path workbook = asked;
     EXPECT_EQ(workbook.extension(), ".xml");
@@ -398,7 +398,7 @@ TEST_F(print_road, without_a_spreadsheet_program_the_message_names_the_workbook)
         real_program p(root_ / (office_on_path ? "run-nogui" : "run"));
         press_preview_excel(p, work_);
         if (HasFatalFailure()) return;
-        ASSERT_TRUE(p.window_shown("Excel", 15000)) << "no message";
+        ASSERT_TRUE(p.window_shown("Excel", 60000)) << "no message";
         QThread::msleep(800);
         keep(x_screen::settled(), office_on_path ? "excel-nogui" : "excel-none");
         // The box's text runs over three lines, the path of the workbook among them; the

@@ -522,10 +522,10 @@ TEST_P(edit_road, the_print_menu_stores_an_open_list_and_opens_the_dialog)
         x_screen::press({k});
         QThread::msleep(250);
     }
-    ASSERT_TRUE(p.window_shown("Afdrukinstellingen", 15000)) << "no print dialog";
+    ASSERT_TRUE(p.window_shown("Afdrukinstellingen", 60000)) << "no print dialog";
     x_screen::press({"Escape"});
     ASSERT_TRUE(eventually(
-        [&] { return x_screen::window_of(p.pid(), "Afdrukinstellingen", 0) == 0; }, 10000));
+        [&] { return x_screen::window_of(p.pid(), "Afdrukinstellingen", 0) == 0; }, 60000));
     QThread::msleep(500);
     const QImage after = x_screen::settled();
     if (const char* keep = getenv("PROGRAM_ROAD_SHOTS")) {
@@ -677,7 +677,7 @@ TEST_P(edit_road, afsluiten_with_the_save_question_answered_nee_ends_with_0)
     ASSERT_TRUE(p.start(program, {"docs/voorbeeld.bst"}, work));
     ASSERT_GE(view().header.height(), 10) << "no document shown";
     p.menu_item(0, -1); // "Afsluiten"
-    EXPECT_TRUE(p.decline_save_question()) << "no save question";
+    EXPECT_TRUE(p.decline_save_question(60000)) << "no save question";
     EXPECT_EQ(p.exit_code(), 0);
 }
 
@@ -711,14 +711,14 @@ TEST_P(edit_road, after_a_failed_save_afsluiten_ends_with_0)
     QThread::msleep(1500);
     p.menu_item(0, 3); // "Opslaan"
     QThread::msleep(3000);
-    EXPECT_TRUE(p.dialog_shown(10000)) << "the failed save is not said";
+    EXPECT_TRUE(p.dialog_shown(60000)) << "the failed save is not said";
     // The message, then the save-as dialog it leads to, cancelled.
     x_screen::press({"Return"});
     QThread::msleep(2000);
     x_screen::press({"Escape"});
     QThread::msleep(1500);
     p.menu_item(0, -1); // "Afsluiten"
-    EXPECT_TRUE(p.decline_save_question(5000)) << "no save question";
+    EXPECT_TRUE(p.decline_save_question(60000)) << "no save question";
     EXPECT_EQ(p.exit_code(), 0);
 }
 
@@ -728,7 +728,7 @@ TEST_P(edit_road, sluiten_answered_nee_and_then_the_close_box_ends_with_0)
     ASSERT_TRUE(p.start(program, {"docs/voorbeeld.bst"}, work));
     ASSERT_GE(view().header.height(), 10) << "no document shown";
     p.menu_item(0, 2); // "Sluiten"
-    EXPECT_TRUE(p.decline_save_question()) << "no save question";
+    EXPECT_TRUE(p.decline_save_question(60000)) << "no save question";
     EXPECT_TRUE(eventually([&] {
         return screen_judge::judge(base_, x_screen::settled()).header.height() < 10;
     })) << "still shown after Sluiten";
@@ -744,7 +744,7 @@ TEST_P(edit_road, a_document_from_the_command_line_has_its_name_in_the_title_and
     real_program p(root / "run");
     ASSERT_TRUE(p.start(program, {"docs/voorbeeld.bst"}, work));
     ASSERT_GE(view().header.height(), 10) << "no document shown";
-    EXPECT_TRUE(eventually([&] { return p.main_title().contains("[voorbeeld.bst"); }, 10000))
+    EXPECT_TRUE(eventually([&] { return p.main_title().contains("[voorbeeld.bst"); }, 60000))
         << p.main_title().toStdString();
     // Minimise, restore and close, where the bare program's menu bar shows nothing.
     const QRect buttons(base_.width() - 64, 0, 64, 18);

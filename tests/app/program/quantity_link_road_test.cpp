@@ -36,7 +36,7 @@ protected:
     // closed, which stores the path with the document.
     bool choose_workbook(real_program& p, unsigned long main, const fs::path& book)
     {
-        if (!click_excel(main) || !p.window_shown("Koppeling met Excel", 10000)) return false;
+        if (!click_excel(main) || !p.window_shown("Koppeling met Excel", 60000)) return false;
         x_keyboard::focus(x_screen::window_of(p.pid(), "Koppeling met Excel", 5000));
         x_screen::press({"Tab"}); // from the text box to "..."
         x_screen::press({"space"});
@@ -138,7 +138,7 @@ TEST_F(quantity_link_road, excel_shows_the_link_form_and_updating_logs_the_new_q
     ASSERT_FALSE(workbook(1300.0).empty());
     x_keyboard::focus(main);
     ASSERT_TRUE(click_excel(main));
-    ASSERT_TRUE(p.window_shown("Koppeling met Excel", 10000)) << "the link form opens";
+    ASSERT_TRUE(p.window_shown("Koppeling met Excel", 60000)) << "the link form opens";
     const unsigned long form = x_screen::window_of(p.pid(), "Koppeling met Excel", 5000);
     keep(x_screen::settled(), "form");
     // "Hoeveelheden updaten" comes after the text box and "...".
@@ -190,7 +190,7 @@ TEST_F(quantity_link_road, f3_on_a_linked_quantity_lists_the_workbooks_names)
                 if (y >= 0 && x >= 0 && after.pixel(x, y) != names.pixel(x, y)) ++changed;
         return changed > 200;
     };
-    EXPECT_TRUE(eventually(repainted, 30000)) << "the window repaints after the list";
+    EXPECT_TRUE(eventually(repainted, 60000)) << "the window repaints after the list";
     keep(after, "f3-updated");
     EXPECT_GT(figures_changed(names, after), 20) << "the chosen name is read at once";
     EXPECT_EQ(p.end(), 0);

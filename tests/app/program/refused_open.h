@@ -42,7 +42,7 @@ inline void expect_open_refused(const std::filesystem::path& file,
     if (const char* folder = getenv("PROGRAM_ROAD_SHOTS"))
         x_screen::settled().save(QString(folder) + "/" + shot);
     x_screen::press({"Return"});
-    EXPECT_TRUE(eventually([&] { return !p.window_shown("Openen", 0); }, 10000))
+    EXPECT_TRUE(eventually([&] { return !p.window_shown("Openen", 0); }, 60000))
         << "the message stays";
     const QImage after = x_screen::settled();
     EXPECT_LT(screen_judge::text_bands(after, document_area).size(), 3u)

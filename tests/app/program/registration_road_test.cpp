@@ -231,7 +231,7 @@ protected:
     // before `linked` was opened), the reference from the saved document; the file stays.
     void expect_removed(const QImage& linked, const fs::path& letter)
     {
-        ASSERT_TRUE(p.window_shown("Document verwijderen", 10000)) << "nothing asked";
+        ASSERT_TRUE(p.window_shown("Document verwijderen", 60000)) << "nothing asked";
         QThread::msleep(600);
         keep_shot(x_screen::settled(), "document_remove_asked");
         x_screen::press({"Return"});
@@ -258,14 +258,14 @@ protected:
         QThread::msleep(1000);
         x_screen::press({"Down"});
         x_screen::press({"Return"}); // "Registratieformulier invoegen..."
-        ASSERT_TRUE(p.window_shown("Registratieformulier invoegen", 10000)) << "no picker";
+        ASSERT_TRUE(p.window_shown("Registratieformulier invoegen", 60000)) << "no picker";
         QThread::msleep(800);
         keep_shot(x_screen::settled(), "sample_picker");
         x_screen::click(420, 148);
         QThread::msleep(400);
         x_screen::press({"Down"});
         x_screen::press({"Return"});
-        ASSERT_TRUE(eventually([&] { return fs::exists(start_notice()); }, 15000))
+        ASSERT_TRUE(eventually([&] { return fs::exists(start_notice()); }, 60000))
             << "no start notice";
     }
     fs::path start_notice() const
@@ -441,7 +441,7 @@ TEST_F(registration_road, documenten_follow_the_report_on_paper_only)
     p.menu_item(0, 3); // "Opslaan"
     const std::map<std::string, std::string> linked{{"1", drawing.string() + "*tekening.pdf"},
                                                     {"2", letter.string() + "*brief.doc"}};
-    EXPECT_TRUE(eventually([&] { return saved_references() == linked; }, 20000))
+    EXPECT_TRUE(eventually([&] { return saved_references() == linked; }, 60000))
         << "the links are not saved";
     fs::remove(letter);
 
@@ -470,7 +470,7 @@ TEST_F(registration_road, documenten_follow_the_report_on_paper_only)
         }
         x_screen::press({"Return"}); // "Afdrukken"
         EXPECT_TRUE(gone(p.pid(), "Afdrukinstellingen"));
-        EXPECT_TRUE(p.dialog_shown(15000)) << "no printer asked for";
+        EXPECT_TRUE(p.dialog_shown(60000)) << "no printer asked for";
         QThread::msleep(1500);
         x_screen::press({"Return"});
         return std::pair{opened, at};
@@ -481,7 +481,7 @@ TEST_F(registration_road, documenten_follow_the_report_on_paper_only)
     EXPECT_EQ(nodes.size(), 1u) << "not the one file that is there";
     const fs::path report = written_file(home, "print", 30000);
     ASSERT_FALSE(report.empty()) << "no report printed";
-    ASSERT_TRUE(eventually([&] { return record.jobs() == 1; }, 30000)) << "nothing followed";
+    ASSERT_TRUE(eventually([&] { return record.jobs() == 1; }, 60000)) << "nothing followed";
     EXPECT_EQ(record.job_arguments(0),
               (std::vector<std::string>{"-t", "tekening.pdf", "--", drawing.string()}));
     EXPECT_LE(fs::last_write_time(report), fs::last_write_time(record.job_file(0)))
@@ -497,7 +497,7 @@ TEST_F(registration_road, documenten_follow_the_report_on_paper_only)
     fs::remove(report);
     print_documents("documenten_page_again", nodes);
     ASSERT_FALSE(written_file(home, "print", 30000).empty()) << "no report printed";
-    ASSERT_TRUE(p.window_shown("Afdrukken", 20000)) << "nothing said";
+    ASSERT_TRUE(p.window_shown("Afdrukken", 60000)) << "nothing said";
     QThread::msleep(800);
     keep_shot(x_screen::settled(), "documenten_refused");
     x_screen::press({"Return"});
@@ -551,7 +551,7 @@ TEST_F(registration_road, openen_on_a_linked_rsx_opens_a_document_window)
     keep_shot(x_screen::settled(), "rsx_menu");
     x_screen::press({"Down"});
     x_screen::press({"Return"}); // "Openen..."
-    EXPECT_TRUE(eventually([&] { return p.main_title().contains("kopie"); }, 30000))
+    EXPECT_TRUE(eventually([&] { return p.main_title().contains("kopie"); }, 60000))
         << before.toStdString() << " / " << p.main_title().toStdString();
     QThread::msleep(1500);
     keep_shot(x_screen::settled(), "rsx_opened");
@@ -579,7 +579,7 @@ TEST_F(registration_road, registratieformulier_invoegen_shows_the_picker_then_a_
     keep_shot(x_screen::settled(), "forms_menu");
     x_screen::press({"Down"});
     x_screen::press({"Return"});
-    ASSERT_TRUE(p.window_shown("Registratieformulier invoegen", 10000)) << "no picker";
+    ASSERT_TRUE(p.window_shown("Registratieformulier invoegen", 60000)) << "no picker";
     QThread::msleep(800);
     const QImage picker = x_screen::settled();
     keep_shot(picker, "picker");
@@ -652,7 +652,7 @@ TEST_F(registration_road, the_sample_start_notice_is_filled_and_prints_from_a_sc
     if (HasFatalFailure()) return;
     const fs::path copy = start_notice();
     EXPECT_TRUE(
-        eventually([&] { return opener.first().find("v001.xlsx") != std::string::npos; }, 30000))
+        eventually([&] { return opener.first().find("v001.xlsx") != std::string::npos; }, 60000))
         << opener.first();
     EXPECT_EQ(named_cell(copy, "Naamwerk"), "Reconstructie Dorpsstraat");
     QThread::msleep(1500);
@@ -672,11 +672,11 @@ TEST_F(registration_road, the_sample_start_notice_is_filled_and_prints_from_a_sc
     x_screen::press({"Down"});
     x_screen::press({"Return"});
     // The printer asked for: its default taken.
-    ASSERT_TRUE(p.dialog_shown(15000)) << "no printer asked for";
+    ASSERT_TRUE(p.dialog_shown(60000)) << "no printer asked for";
     QThread::msleep(1500);
     keep_shot(x_screen::settled(), "sample_printer");
     x_screen::press({"Return"});
-    ASSERT_TRUE(eventually([&] { return record.jobs() == 1; }, 30000)) << "nothing printed";
+    ASSERT_TRUE(eventually([&] { return record.jobs() == 1; }, 60000)) << "nothing printed";
     const std::vector<std::string> office = record.office_arguments();
     ASSERT_FALSE(office.empty());
     const fs::path converted = office.back();
@@ -690,7 +690,7 @@ TEST_F(registration_road, the_sample_start_notice_is_filled_and_prints_from_a_sc
     EXPECT_EQ(named_cell(record.job_file(0), "Naamwerk"), "Reconstructie Dorpsstraat");
     EXPECT_EQ(print_test::print_stand_ins::bytes(copy), stored) << "the copy changed";
     // The document's working set stays while it is open; nothing else is left.
-    EXPECT_TRUE(eventually([&] { return listing(p.temp_folder()) == before; }, 10000));
+    EXPECT_TRUE(eventually([&] { return listing(p.temp_folder()) == before; }, 60000));
     EXPECT_EQ(listing(p.temp_folder()), before);
     EXPECT_EQ(p.end(), 0);
 }

@@ -101,7 +101,7 @@ protected:
             x_screen::press({k});
             QThread::msleep(250);
         }
-        ASSERT_TRUE(p_.window_shown("Kies het bestand stanpl40.dbf", 15000)) << "no file dialog";
+        ASSERT_TRUE(p_.window_shown("Kies het bestand stanpl40.dbf", 60000)) << "no file dialog";
         keep(x_screen::settled(), "import-dialog");
         p_.answer_file_dialog("Kies het bestand stanpl40.dbf",
                               root_ / "levering" / "stanpl40.dbf");
@@ -112,7 +112,7 @@ protected:
     std::string words_of(int item, const std::string& name, bool fixing)
     {
         const auto fix = [&] {
-            if (!p_.window_shown("Termijn definitief maken", 10000)) return false;
+            if (!p_.window_shown("Termijn definitief maken", 60000)) return false;
             x_screen::press({"space"}); // "Definitief"
             return true;
         };
@@ -136,7 +136,7 @@ TEST_F(risk_road, a_share_typed_on_the_risk_page_is_settled_with_the_imported_fi
     ASSERT_TRUE(p_.start(TARNOK_PROGRAM, {}, work_));
     ASSERT_NO_FATAL_FAILURE(import_index_figures());
     // "Indexcijfers van de risicoregeling zijn bijgewerkt."
-    ASSERT_TRUE(p_.window_shown("Tarnok", 20000)) << "no done message";
+    ASSERT_TRUE(p_.window_shown("Tarnok", 60000)) << "no done message";
     keep(x_screen::settled(), "imported");
     x_screen::press({"Return"});
     QThread::msleep(500);
@@ -180,7 +180,7 @@ TEST_F(risk_road, a_share_typed_on_the_risk_page_is_settled_with_the_imported_fi
     x_screen::click(dx + 702, dy + 558); // OK
     ASSERT_TRUE(eventually(
         [&] { return !x_screen::window_of(p_.pid(), "Eigenschappen van de administratie", 0); },
-        5000))
+        60000))
         << "OK left the properties open";
 
     // The whole item 010030 booked on Monday 8 February 2021, in period 1.

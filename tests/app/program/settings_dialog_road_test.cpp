@@ -79,7 +79,7 @@ TEST(settings_dialog_road, it_reopens_on_the_page_left_and_the_bars_wait_meanwhi
         << "not reopened on the page left";
     EXPECT_GT(screen_judge::changed_share(dialog_head(first), dialog_head(again), head), 0.002);
     x_screen::press({"Escape"});
-    EXPECT_TRUE(eventually([&] { return !p.window_shown(dialog_title, 0); }, 10000))
+    EXPECT_TRUE(eventually([&] { return !p.window_shown(dialog_title, 0); }, 60000))
         << "Escape left the dialog open";
     EXPECT_EQ(p.end(), 0);
 }

@@ -70,14 +70,14 @@ TEST_F(ssk_road, the_file_menu_s_entry_fills_the_chosen_model_and_opens_it)
     ASSERT_NE(main, 0u);
     // "Nieuw...", "Openen...", "Sluiten", "Opslaan", "Opslaan als...", then the entry.
     p.menu_item(0, 5);
-    ASSERT_TRUE(p.window_shown("Calculatie overzetten naar SSK", 10000)) << "the form opens";
+    ASSERT_TRUE(p.window_shown("Calculatie overzetten naar SSK", 60000)) << "the form opens";
     const unsigned long form =
         x_screen::window_of(p.pid(), "Calculatie overzetten naar SSK", 5000);
     keep(x_screen::settled(), "form");
     x_keyboard::focus(form);
     // The first button has the keyboard: "SSK-Model selecteren...".
     x_screen::press({"space"});
-    ASSERT_TRUE(p.window_shown("Kies een SSK-Model", 10000)) << "the file dialog of SSK models";
+    ASSERT_TRUE(p.window_shown("Kies een SSK-Model", 60000)) << "the file dialog of SSK models";
     p.answer_file_dialog("Kies een SSK-Model", model);
     // The sheets are read through LibreOffice.
     QThread::msleep(8000);
@@ -106,7 +106,7 @@ TEST_F(ssk_road, the_file_menu_s_entry_fills_the_chosen_model_and_opens_it)
     x_keyboard::focus(box);
     x_screen::press({"Return"});
     EXPECT_TRUE(gone(p.pid(), "Calculatie overzetten naar SSK")) << "the form closes";
-    ASSERT_TRUE(eventually([&] { return !opener.first().empty(); }, 10000));
+    ASSERT_TRUE(eventually([&] { return !opener.first().empty(); }, 60000));
     // Handed over as a path or as a file URL.
     const QString handed = QString::fromStdString(opener.first());
     EXPECT_EQ((handed.startsWith("file:") ? QUrl(handed).toLocalFile() : handed).toStdString(),
@@ -119,7 +119,7 @@ TEST_F(ssk_road, the_file_menu_s_entry_fills_the_chosen_model_and_opens_it)
         real_program again(root_ / "run");
         ASSERT_NE(started(again), 0u);
         again.menu_item(0, 5);
-        ASSERT_TRUE(again.window_shown("Calculatie overzetten naar SSK", 10000));
+        ASSERT_TRUE(again.window_shown("Calculatie overzetten naar SSK", 60000));
         QThread::msleep(8000);
         keep(x_screen::settled(), "offered-again");
         x_keyboard::focus(

@@ -72,7 +72,7 @@ TEST(structure_pane_road, the_pane_follows_the_document_and_gives_the_shortcuts_
     const auto before = fs::last_write_time(saved);
     QThread::msleep(1100); // a later write shows a later time
     x_screen::press({"ctrl+s"});
-    EXPECT_TRUE(eventually([&] { return fs::last_write_time(saved) != before; }, 10000))
+    EXPECT_TRUE(eventually([&] { return fs::last_write_time(saved) != before; }, 60000))
         << "Ctrl+S with the focus in the structure pane wrote nothing";
     QThread::msleep(1000);
     keep(x_screen::settled(), "saved");

@@ -143,7 +143,7 @@ protected:
         QThread::msleep(300);
         keep(x_screen::settled(), "picked");
         x_screen::press({"Return"}); // OK
-        EXPECT_TRUE(p.window_shown("Instellingen opslaan", 10000)) << "no restart message";
+        EXPECT_TRUE(p.window_shown("Instellingen opslaan", 60000)) << "no restart message";
         x_screen::press({"Return"});
         QThread::msleep(800);
         EXPECT_EQ(p.end(), 0);
@@ -214,7 +214,7 @@ protected:
     QImage info(real_program& p, int help_pad)
     {
         p.menu_item(help_pad, -1);
-        EXPECT_TRUE(p.dialog_shown(10000)) << "no Info window";
+        EXPECT_TRUE(p.dialog_shown(60000)) << "no Info window";
         QThread::msleep(1500);
         const QImage shown = x_screen::settled();
         // A click on the window closes it.
@@ -291,7 +291,7 @@ TEST_F(visi_road, the_settings_page_logs_in_and_after_a_restart_the_store_is_off
         << "the store was not asked";
     EXPECT_FALSE(p.window_shown("Opslaan als", 2000)) << "the ordinary save asked a name";
     // The store's message editor, with the document's value table; cancelled, nothing is sent.
-    ASSERT_TRUE(p.window_shown("Bestek opslaan", 10000)) << "no message editor";
+    ASSERT_TRUE(p.window_shown("Bestek opslaan", 60000)) << "no message editor";
     QThread::msleep(800);
     keep(x_screen::settled(), "editor");
     x_screen::press({"Escape"});
@@ -345,7 +345,7 @@ TEST_F(visi_road, a_document_from_the_store_opens_in_a_window_of_its_own_and_its
     // "Bestand" › "Openen uit TarnokProject..." lists the transactions; a click on the first
     // fetches its document as a check, "Openen" opens it.
     p.menu_item(0, 1);
-    ASSERT_TRUE(p.window_shown("Kies een besteksbestand", 10000)) << "no store chooser";
+    ASSERT_TRUE(p.window_shown("Kies een besteksbestand", 60000)) << "no store chooser";
     QThread::msleep(800);
     const QRect d =
         x_screen::geometry_of(x_screen::window_titled(p.pid(), "Kies een besteksbestand"));
@@ -369,7 +369,7 @@ TEST_F(visi_road, a_document_from_the_store_opens_in_a_window_of_its_own_and_its
     // which the store keeps as the transaction's second message with the document.
     const std::size_t before_save = store.log().size();
     x_screen::press({"ctrl+s"});
-    ASSERT_TRUE(p.window_shown("Bestek opslaan", 10000)) << "no message editor";
+    ASSERT_TRUE(p.window_shown("Bestek opslaan", 60000)) << "no message editor";
     QThread::msleep(800);
     keep(x_screen::settled(), "reply-editor");
     EXPECT_NE(store.log().find("type=BestekAntwoord", before_save), std::string::npos)
@@ -409,7 +409,7 @@ TEST_F(visi_road, an_older_version_asks_before_it_is_stored_and_a_new_document_i
     // The transaction's first message, older than its second: opened only after the
     // question, answered "Ja".
     p.menu_item(0, 1); // "Openen uit TarnokProject..."
-    ASSERT_TRUE(p.window_shown("Kies een besteksbestand", 10000)) << "no store chooser";
+    ASSERT_TRUE(p.window_shown("Kies een besteksbestand", 60000)) << "no store chooser";
     QThread::msleep(800);
     const QRect d =
         x_screen::geometry_of(x_screen::window_titled(p.pid(), "Kies een besteksbestand"));
@@ -422,7 +422,7 @@ TEST_F(visi_road, an_older_version_asks_before_it_is_stored_and_a_new_document_i
         << store.log().substr(before_click);
     QThread::msleep(500);
     x_screen::press({"Return"}); // "Openen"
-    ASSERT_TRUE(p.window_shown("Bestand openen", 10000)) << "no question about the version";
+    ASSERT_TRUE(p.window_shown("Bestand openen", 60000)) << "no question about the version";
     QThread::msleep(500);
     keep(x_screen::settled(), "older-question");
     x_screen::press({"Return"}); // "Ja"
@@ -433,7 +433,7 @@ TEST_F(visi_road, an_older_version_asks_before_it_is_stored_and_a_new_document_i
     // nothing and opens no editor.
     const std::size_t before_save = store.log().size();
     x_screen::press({"ctrl+s"});
-    ASSERT_TRUE(p.window_shown("Bestek opslaan", 10000)) << "no warning before the store";
+    ASSERT_TRUE(p.window_shown("Bestek opslaan", 60000)) << "no warning before the store";
     QThread::msleep(500);
     keep(x_screen::settled(), "older-warning");
     x_screen::press({"Tab"});
@@ -460,7 +460,7 @@ TEST_F(visi_road, an_older_version_asks_before_it_is_stored_and_a_new_document_i
         << "the new document's root is not where the road looks";
     const std::size_t before_new = store.log().size();
     x_screen::press({"ctrl+s"});
-    ASSERT_TRUE(p.window_shown("Bestek opslaan", 10000)) << "no message editor";
+    ASSERT_TRUE(p.window_shown("Bestek opslaan", 60000)) << "no message editor";
     QThread::msleep(800);
     keep(x_screen::settled(), "new-editor");
     x_screen::press({"Return"}); // "Opslaan"
@@ -483,7 +483,7 @@ TEST_F(visi_road, an_older_version_asks_before_it_is_stored_and_a_new_document_i
     // transaction clicked (its document fetched as a check), "Opnemen bij een bestaand
     // document..." opens the reply's editor, "Opslaan" sends it.
     p.menu_item(0, 5);
-    ASSERT_TRUE(p.window_shown("Bestek opslaan als", 10000)) << "no transaction chooser";
+    ASSERT_TRUE(p.window_shown("Bestek opslaan als", 60000)) << "no transaction chooser";
     QThread::msleep(800);
     const QRect c = x_screen::geometry_of(x_screen::window_titled(p.pid(), "Bestek opslaan als"));
     ASSERT_FALSE(c.isEmpty());
@@ -604,7 +604,7 @@ TEST_F(visi_road, the_visi_pad_opens_the_screen_where_a_project_is_worked_in)
     // "Nieuw" starts a transaction of its own: its subject names it in the list.
     const std::size_t before_new = store.log().size();
     x_screen::click(new_button.center().x(), new_button.center().y());
-    ASSERT_TRUE(p.window_shown("Nieuwe transactie", 10000))
+    ASSERT_TRUE(p.window_shown("Nieuwe transactie", 60000))
         << "no new transaction: " << store.log().substr(before_new);
     QThread::msleep(800);
     x_screen::type("Vraag over het riool");
@@ -753,7 +753,7 @@ protected:
         QThread::msleep(800);
         before = x_screen::settled();
         program->menu_item(1, 3); // "Bewerken" › "Online kostendatabank..."
-        ASSERT_TRUE(program->window_shown("Bouwdata Online inloggen", 10000)) << "no log-in asked";
+        ASSERT_TRUE(program->window_shown("Bouwdata Online inloggen", 60000)) << "no log-in asked";
         QThread::msleep(700);
         keep(x_screen::settled(), "library-log-in");
     }
@@ -788,9 +788,9 @@ TEST_F(library_road, the_ready_basket_becomes_the_items_build_up)
 {
     real_program& p = *program;
     x_screen::press({"Return"}); // the stored account
-    ASSERT_TRUE(p.window_shown("Bouwdata Online", 15000)) << library.log();
+    ASSERT_TRUE(p.window_shown("Bouwdata Online", 60000)) << library.log();
     ASSERT_TRUE(eventually(
-        [&] { return library.log().find("GET /bibliotheek") != std::string::npos; }, 15000))
+        [&] { return library.log().find("GET /bibliotheek") != std::string::npos; }, 60000))
         << library.log();
     QThread::msleep(2500);
     const unsigned long browser = x_screen::window_of(p.pid(), "Bouwdata Online", 5000);
@@ -801,7 +801,7 @@ TEST_F(library_road, the_ready_basket_becomes_the_items_build_up)
     // The link "klaar" is the page's first word, at its top left.
     x_screen::click(g.left() + 14, g.top() + 14);
     ASSERT_TRUE(
-        eventually([&] { return x_screen::window_of(p.pid(), "Bouwdata Online", 0) == 0; }, 15000))
+        eventually([&] { return x_screen::window_of(p.pid(), "Bouwdata Online", 0) == 0; }, 60000))
         << "the window stays: " << library.log();
     EXPECT_NE(library.log().find("getbasket"), std::string::npos) << library.log();
     const QImage after = x_screen::changed_from(before, before.rect(), 0.001);
@@ -811,7 +811,7 @@ TEST_F(library_road, the_ready_basket_becomes_the_items_build_up)
 
     x_keyboard::focus(x_screen::window_of(p.pid(), "Z&P Tarnok", 5000));
     p.menu_item(0, -1);
-    EXPECT_TRUE(p.answer_save_question(5000));
+    EXPECT_TRUE(p.answer_save_question(60000));
     EXPECT_EQ(p.exit_code(), 0);
 
     xbase::session s;

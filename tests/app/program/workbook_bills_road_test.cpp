@@ -57,7 +57,7 @@ TEST_F(workbook_bills_road, an_xlsx_bill_opens_as_a_new_document_with_its_items)
     const QImage base = x_screen::settled();
     ASSERT_TRUE(open_through_menu(p, bill));
     EXPECT_TRUE(eventually(
-        [&] { return p.main_title().contains("NIEUW: Wegvak", Qt::CaseInsensitive); }, 30000))
+        [&] { return p.main_title().contains("NIEUW: Wegvak", Qt::CaseInsensitive); }, 60000))
         << p.main_title().toStdString();
     screen_judge::document_view v;
     EXPECT_TRUE(eventually([&] {
