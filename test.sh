@@ -14,7 +14,9 @@ cmake --build build-test -j "$jobs"
 # fails in CI when it is missing).
 bash tools/scripts/install-mdb-reader.sh build-test || echo "mdb-reader not installed" >&2
 export QT_QPA_PLATFORM=offscreen
-export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
+# A smaller quarantine of freed blocks than ASan's 256 MB: the roads run dozens of programs
+# side by side, and a machine out of memory fails them at random.
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:quarantine_size_mb=32
 export LSAN_OPTIONS=suppressions=$PWD/tests/lsan.supp:print_suppressions=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 ctest --test-dir build-test --output-on-failure -j "$jobs" --timeout 600
