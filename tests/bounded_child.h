@@ -1,7 +1,9 @@
 #pragma once
 // A piece of work run in a child process under a memory bound, with the resident memory it
-// added at its peak and the time it took: what a hostile file costs a reader, measured
-// without the test program's own memory and without risking the test program.
+// added at its peak and the processor time it took: what a hostile file costs a reader,
+// measured without the test program's own memory and without risking the test program. The
+// processor's time, not the clock's: tests side by side on a loaded machine stretch the
+// latter many times over.
 
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -19,7 +21,7 @@ struct outcome
 {
     std::string answer; // what the work returned, or what went wrong in the child
     long peak_kb = 0;   // resident memory the work added at its peak
-    std::chrono::milliseconds took{0};
+    std::chrono::milliseconds took{0}; // user and system time of the child
 };
 
 // A figure of /proc/self/status in kB ("VmRSS", "VmHWM").
@@ -37,7 +39,6 @@ inline outcome run(const std::function<std::string()>& work, long bound_kb = 102
 {
     int pipe_fds[2];
     if (pipe(pipe_fds) != 0) return {"geen pijp"};
-    const auto start = std::chrono::steady_clock::now();
     const pid_t pid = fork();
     if (pid == 0) {
         close(pipe_fds[0]);
@@ -79,9 +80,12 @@ inline outcome run(const std::function<std::string()>& work, long bound_kb = 102
         answer.append(buffer, std::size_t(n));
     close(pipe_fds[0]);
     int status = 0;
-    waitpid(pid, &status, 0);
-    const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(
-        std::chrono::steady_clock::now() - start);
+    rusage used{};
+    wait4(pid, &status, 0, &used);
+    const auto ms = [](const timeval& t) {
+        return std::chrono::milliseconds(t.tv_sec * 1000 + t.tv_usec / 1000);
+    };
+    const auto took = ms(used.ru_utime) + ms(used.ru_stime);
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
         return {"het kind eindigde met " + std::to_string(status) + " (geheugengrens?)", 0, took};
     const std::size_t line = answer.find('\n');

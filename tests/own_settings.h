@@ -34,7 +34,9 @@ inline void new_settings_table(const std::filesystem::path& folder)
     fs::remove_all(start);
 }
 
-// An INI file naming no settings folder of its own gets one under `root`, with a new table.
+// An INI file naming no settings folder of its own gets one under `root`, with a new table;
+// a folder it names that holds no table gets one: the program would look further, in the
+// program folder.
 inline void own_settings_table(const std::filesystem::path& ini, const std::filesystem::path& root)
 {
     namespace fs = std::filesystem;
@@ -46,7 +48,10 @@ inline void own_settings_table(const std::filesystem::path& ini, const std::file
     const fs::path settings = root / "settings_table";
     while (std::getline(in, line)) {
         if (line.starts_with("[")) in_paths = line == "[zoekpaden]";
-        if (in_paths && line.starts_with("default=")) return;
+        if (in_paths && line.starts_with("default=")) {
+            new_settings_table(line.substr(8));
+            return;
+        }
         out << line << '\n';
         if (line == "[zoekpaden]" && !placed) {
             out << "default=" << settings.string() << '\n';
