@@ -6,6 +6,7 @@
 #include "x11/user_session.h"
 
 #include "../sample_data_lock.h"
+#include "platform/text/strings.h"
 #include "platform/xbase/session.h"
 #include "settings_store/settings_store.h"
 
@@ -15,6 +16,9 @@
 #include <QThread>
 
 #include <gtest/gtest.h>
+
+#include <grp.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <fstream>
@@ -40,6 +44,20 @@ void new_settings_table(const fs::path& folder)
         if (fs::exists(start / "rawdata" / file))
             fs::rename(start / "rawdata" / file, folder / file);
     fs::remove_all(start);
+}
+
+std::string settings_texts(const fs::path& table)
+{
+    xbase::session s;
+    xbase::open_options read;
+    read.read_only = true;
+    xbase::table& t = s.open(table, "settings", read);
+    std::string out;
+    for (t.go_top(); !t.eof(); t.skip())
+        for (const auto& f : t.fields())
+            if (f.type == xbase::field_type::character || f.type == xbase::field_type::memo)
+                out += text::rtrim(t.get(f.name).as_string()) + "\n";
+    return out;
 }
 
 namespace {
@@ -97,6 +115,18 @@ void own_settings_table(const fs::path& ini, const fs::path& root)
     std::ofstream(ini) << out.str();
 }
 
+// The folders of the program's own under `root` made the user's, and the child given the
+// user's ids before the program runs.
+void hand_to_user(const fs::path& root, uid_t uid, QProcess& p)
+{
+    if (::chown(root.c_str(), uid, uid) != 0) ADD_FAILURE() << "chown " << root;
+    for (const auto& e : fs::recursive_directory_iterator(root))
+        if (::lchown(e.path().c_str(), uid, uid) != 0) ADD_FAILURE() << "chown " << e.path();
+    p.setChildProcessModifier([uid] {
+        if (::setgroups(0, nullptr) != 0 || ::setgid(uid) != 0 || ::setuid(uid) != 0) ::_exit(127);
+    });
+}
+
 } // namespace
 
 real_program::~real_program()
@@ -112,6 +142,7 @@ bool real_program::start(const QString& program, const QStringList& args,
 {
     QProcessEnvironment env = new_user_environment(root_);
     env.remove("QT_QPA_PLATFORM");
+    if (uid_ != 0) hand_to_user(root_, uid_, p_);
     // A heap the program damages ends it at once (an ASan build has its own checks).
     env.insert("MALLOC_CHECK_", "3");
     env.insert("MALLOC_PERTURB_", "165");
@@ -122,7 +153,7 @@ bool real_program::start(const QString& program, const QStringList& args,
     const bool ini_named =
         std::any_of(args.begin(), args.end(), [](const QString& a) { return a.contains("INI="); });
     const fs::path program_folder = fs::path(program.toStdString()).parent_path();
-    if (!ini_named && args.size() < 2) {
+    if (!ini_named && args.size() < 2 && uid_ == 0) {
         const fs::path ini = private_ini(program_folder, root_);
         if (!ini.empty()) all << QString::fromStdString("INI=" + ini.string());
     }
