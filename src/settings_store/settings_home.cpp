@@ -6,6 +6,7 @@
 #include <string>
 #include <system_error>
 
+#include <fcntl.h>
 #include <unistd.h>
 
 namespace tarnok {
@@ -17,14 +18,15 @@ namespace {
 constexpr std::array<const char*, 4> table_files = {"settings.dbf", "settings.fpt", "settings.cdx",
                                                     "settings.lck"};
 
+// Asked for the ids the process works under, as its opens are checked.
 bool may_write(const fs::path& file)
 {
-    return ::access(file.c_str(), W_OK) == 0;
+    return ::faccessat(AT_FDCWD, file.c_str(), W_OK, AT_EACCESS) == 0;
 }
 
 bool may_write_in(const fs::path& folder)
 {
-    return ::access(folder.c_str(), W_OK | X_OK) == 0;
+    return ::faccessat(AT_FDCWD, folder.c_str(), W_OK | X_OK, AT_EACCESS) == 0;
 }
 
 // The copies are the user's to write, whatever the delivered files' modes were.
