@@ -7,6 +7,7 @@
 #include "platform/text/strings.h"
 #include "platform/xbase/error.h"
 #include "platform/xbase/expression.h"
+#include "settings_store/settings_home.h"
 
 #include <algorithm>
 #include <array>
@@ -152,7 +153,8 @@ bool default_store::is_password(std::string_view group, std::string_view key)
 
 void default_store::setdefaulttable(const default_store_options& options)
 {
-    const fs::path start = options.start_folder;
+    const fs::path start = settings_home(options.start_folder, options.user_folder);
+    if (start != options.start_folder) user_folder_ = start;
     std::error_code ec;
 
     std::vector<fs::path> folders;

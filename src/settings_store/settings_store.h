@@ -19,7 +19,10 @@ namespace tarnok {
 
 struct default_store_options
 {
-    std::filesystem::path start_folder;      // the program folder
+    std::filesystem::path start_folder; // the program folder
+    // Where the tables go when the user may not write them in the program folder (the
+    // user's own data folder); empty: the program folder always.
+    std::filesystem::path user_folder;
     std::filesystem::path zoekpaden_default; // INI [zoekpaden] default
     bool geenindex = false;                  // INI [settings] geenindex is "1"
     // Asked when no settings.dbf or default.dbf is found; it closes the splash first.
@@ -81,6 +84,9 @@ public:
     // Converts an older default.dbf into the settings table.
     void converteerdefault(const std::filesystem::path& old_table);
 
+    // The user's own folder that keeps init.dbf and rawdata in place of the program
+    // folder, which the user may not write; empty where the program folder keeps them.
+    const std::filesystem::path& user_folder() const noexcept { return user_folder_; }
     // Full path of settings.dbf in use.
     const std::filesystem::path& cdefaulttable() const noexcept { return cdefaulttable_; }
     bool geenindex() const noexcept { return geenindex_; }
@@ -102,6 +108,7 @@ private:
     xbase::value decode(const xbase::table& t, std::string_view type_letter, bool& untyped) const;
 
     xbase::session& session_;
+    std::filesystem::path user_folder_;
     std::filesystem::path cdefaulttable_;
     bool geenindex_ = false;
     std::string errmessage_;

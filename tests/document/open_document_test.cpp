@@ -3,6 +3,7 @@
 #include "platform/files/folders.h"
 
 #include "../folder_bytes.h"
+#include "../other_user.h"
 #include "document/file_formats.h"
 #include "document/lock_file.h"
 #include "open_save_fixture.h"
@@ -76,33 +77,18 @@ TEST_F(full_temp, a_temp_folder_that_may_not_be_written_is_said_as_such)
     // An empty `temp` is the program's own, under the cache folder `cache`.
     const auto open_in_child = [&](const std::string& stem, bool zip, const fs::path& temp,
                                    uid_t user, const fs::path& cache = {}) {
-        int fds[2];
-        if (::pipe(fds) != 0) return std::string("geen pijp");
-        const pid_t pid = ::fork();
-        if (pid == 0) {
-            ::close(fds[0]);
-            if (user != 0 && (::setgid(user) != 0 || ::setuid(user) != 0)) ::_exit(2);
+        const auto out = other_user::run_as(user, [&] {
             if (!cache.empty()) ::setenv("XDG_CACHE_HOME", cache.c_str(), 1);
             window_double w(docs, data, temp.empty() ? files::temp_folder() : temp, "pc1#anna");
             w.with_zip = zip;
             prompts.questions.clear();
             prompts.answer(ui::button::ok);
-            std::string out = tarnok::openbestek(w, stem) ? "geopend" : "";
+            std::string asked = tarnok::openbestek(w, stem) ? "geopend" : "";
             for (const auto& q : prompts.questions)
-                out += q.text + "\n";
-            [[maybe_unused]] const auto n = ::write(fds[1], out.data(), out.size());
-            ::_exit(0);
-        }
-        ::close(fds[1]);
-        std::string out;
-        char buffer[1024];
-        for (ssize_t n; (n = ::read(fds[0], buffer, sizeof buffer)) > 0;)
-            out.append(buffer, std::size_t(n));
-        ::close(fds[0]);
-        int status = 0;
-        ::waitpid(pid, &status, 0);
-        if (!WIFEXITED(status) || WEXITSTATUS(status) == 2) return std::string("geen ander id");
-        return out;
+                asked += q.text + "\n";
+            return asked;
+        });
+        return out.value_or("geen ander id");
     };
     const fs::path barred = root / "andermans";
     fs::create_directories(barred);

@@ -256,7 +256,9 @@ tabellen_result tabellenopenen(session& s, const tabellen_context& c)
                 if (!from) continue;
                 std::error_code ec;
                 fs::copy_file(*from, temp / name, fs::copy_options::overwrite_existing, ec);
-                if (ec) throw xbase::error(xbase::err_access_denied, ec.message(), name);
+                if (ec)
+                    throw xbase::error(xbase::err_access_denied, ec.message(), name)
+                        .naming(temp / name);
                 fs::last_write_time(temp / name, fs::last_write_time(*from), ec);
             }
             local_table = server_table;

@@ -109,7 +109,7 @@ void copytooud(session& s, std::string_view alias_name)
 
     std::error_code ec;
     fs::rename(file, free_backup_name(folder, alias), ec);
-    if (ec) throw xbase::error(xbase::err_access_denied, ec.message(), "copytooud");
+    if (ec) throw xbase::error(xbase::err_access_denied, ec.message(), "copytooud").naming(file);
     {
         xbase::open_options o;
         o.mode = xbase::open_mode::exclusive;

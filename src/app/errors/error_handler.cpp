@@ -106,12 +106,16 @@ void _error::known_cause(const runtime_error& error)
     case 202:
         show("Bestand of pad niet gevonden:\n" + error.parameter(), "Zoekpaden", 64);
         return;
-    case 1705:
-        show(std::string("Niet genoeg rechten op een directory.\nof een bestand is read-only.\n") +
+    case 1705: {
+        // The file refused, so that whoever mends the rights knows where.
+        const std::string file =
+            error.parameter().empty() ? std::string() : "Bestand: " + error.parameter() + "\n";
+        show("Niet genoeg rechten op een directory.\nof een bestand is read-only.\n" + file +
                  rights_line + "\n\nHet programma wordt nu afgesloten.",
              "Toegang geweigerd", 64);
         end_program();
         return;
+    }
     case 1733:
         show("Installatie van RAW is niet compleet.\n\nInstalleer RAW opnieuw of neem contact op "
              "met Zandrel & Pormis.",

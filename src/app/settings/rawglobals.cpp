@@ -221,7 +221,11 @@ void rawglobals::init(std::string name)
 
 void rawglobals::read_folders()
 {
-    const fs::path program = env_.program_folder;
+    // The default folders lie in the program folder's rawdata, or in the user's own copy
+    // of it where the program folder may not be written.
+    const fs::path home = env_.store && !env_.store->user_folder().empty()
+                              ? env_.store->user_folder()
+                              : env_.program_folder;
     auto folder = [&](std::string_view key, std::string_view ini_key) {
         std::string v = key.empty() ? std::string() : setting_text(key);
         if (!ini_key.empty())
@@ -230,13 +234,13 @@ void rawglobals::read_folders()
     };
 
     bestekdirectory = folder("BestekDirectory", "bestek");
-    if (bestekdirectory.empty()) bestekdirectory = (program / "rawdata" / "bestek").string();
+    if (bestekdirectory.empty()) bestekdirectory = (home / "rawdata" / "bestek").string();
     lastuseddirectory = bestekdirectory;
 
     datadirectory = setting_text("DataDirectory");
     if (std::string over = ini_folder("data"); !over.empty() && holds(over, "dbstk.dbf"))
         datadirectory = over;
-    if (datadirectory.empty()) datadirectory = (program / "rawdata" / "data").string();
+    if (datadirectory.empty()) datadirectory = (home / "rawdata" / "data").string();
 
     besteksjablonen = folder("besteksjablonen", "sjabloon");
     if (iskoppelingbeheer) beheerdirectory = setting_text("BeheerDirectory");

@@ -83,7 +83,15 @@ void vertaal::open_table()
     table_.reset();
     xbase::open_options options;
     options.index_tags.push_back(tag());
-    table_ = xbase::table::open(file_, options);
+    try {
+        table_ = xbase::table::open(file_, options);
+    } catch (const xbase::error& e) {
+        // A program folder its user may not write still translates; only collecting
+        // untranslated texts needs the write.
+        if (e.number() != xbase::err_access_denied || toevoegen) throw;
+        options.read_only = true;
+        table_ = xbase::table::open(file_, options);
+    }
     table_->set_order("tarnoklng");
 }
 

@@ -113,6 +113,7 @@ bool application::init(std::string_view mode)
     if (first) {
         default_store_options o;
         o.start_folder = program_folder_;
+        o.user_folder = files::user_data_folder();
         if (const std::string d = ini("zoekpaden", "default"); !d.empty())
             o.zoekpaden_default = files::from_windows(d, program_folder_);
         o.geenindex = ini("settings", "geenindex") == "1";

@@ -48,6 +48,12 @@ std::filesystem::path temp_folder()
     return folder;
 }
 
+std::filesystem::path user_data_folder()
+{
+    return from_qt(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)) /
+           "tarnokv8";
+}
+
 std::filesystem::path documents_folder()
 {
     QString docs = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);

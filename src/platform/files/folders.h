@@ -16,6 +16,9 @@ void set_data_folder(std::filesystem::path folder);
 // Made (private to the user) when missing. It follows XDG_CACHE_HOME, as the user's
 // cache folder does.
 std::filesystem::path temp_folder();
+// The user's own data folder of the program, `$XDG_DATA_HOME/tarnokv8` (not made here):
+// it keeps the per-user tables when the program folder may not be written.
+std::filesystem::path user_data_folder();
 // The user's documents folder.
 std::filesystem::path documents_folder();
 

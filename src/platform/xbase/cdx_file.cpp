@@ -201,7 +201,8 @@ std::unique_ptr<cdx_file> cdx_file::open(const std::filesystem::path& path, std:
         const int err = errno;
         if (err == EACCES || err == EPERM || err == EROFS)
             throw error(err_access_denied,
-                        "Cannot open index file " + path.string() + ": " + std::strerror(err));
+                        "Cannot open index file " + path.string() + ": " + std::strerror(err))
+                .naming(path);
         throw error(err_index_missing, "Index file " + path.string() + " not found.");
     }
     struct stat st

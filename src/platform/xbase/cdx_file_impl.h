@@ -166,7 +166,8 @@ struct cdx_file::impl
             if (w < 0 && errno == EINTR) continue;
             if (w <= 0)
                 throw error(err_access_denied, "Cannot write index file " + path.string() + ": " +
-                                                   std::strerror(w < 0 ? errno : EIO) + ".");
+                                                   std::strerror(w < 0 ? errno : EIO) + ".")
+                    .naming(path);
             done += static_cast<std::uint32_t>(w);
         }
         // The file holds it now: a page added at the end comes into the map.

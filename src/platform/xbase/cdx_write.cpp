@@ -44,7 +44,8 @@ namespace {
 {
     const std::string message =
         "Cannot write index file " + path.string() + ": " + std::strerror(err) + ".";
-    if (err == EACCES || err == EPERM || err == EROFS) throw error(err_access_denied, message);
+    if (err == EACCES || err == EPERM || err == EROFS)
+        throw error(err_access_denied, message).naming(path);
     throw error(1105, message);
 }
 

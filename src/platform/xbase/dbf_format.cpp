@@ -121,7 +121,7 @@ header_info read_header(const std::filesystem::path& file)
 void write_code_page(const std::filesystem::path& file, std::uint8_t code_page)
 {
     std::fstream f(file, std::ios::binary | std::ios::in | std::ios::out);
-    if (!f) throw error(err_access_denied, "File access is denied: " + file.string());
+    if (!f) throw error(err_access_denied, "File access is denied: " + file.string()).naming(file);
     f.seekp(29);
     f.put(static_cast<char>(code_page));
     if (!f) throw error(err_write_failed, "Error writing to file " + file.string());

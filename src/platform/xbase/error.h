@@ -3,6 +3,8 @@
 
 #include "platform/base/runtime_error.h"
 
+#include <filesystem>
+
 namespace xbase {
 
 // Error numbers as the program's procedures test them.
@@ -46,6 +48,13 @@ public:
     error& set_disk_full()
     {
         disk_full_ = true;
+        return *this;
+    }
+
+    // The file the error is about, as its parameter: a refusal says which file it refused.
+    error& naming(const std::filesystem::path& file)
+    {
+        with_parameter(file.string());
         return *this;
     }
 

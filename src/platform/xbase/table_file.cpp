@@ -35,7 +35,7 @@ table_file::table_file(const std::filesystem::path& path, bool writable) : writa
         if (errno == ENOENT || errno == ENOTDIR)
             throw error(err_file_not_found, "File '" + path.string() + "' does not exist.");
         if (errno == EISDIR) throw error(err_not_a_table, "Not a table: " + path.string());
-        throw error(err_access_denied, "File access is denied: " + path.string());
+        throw error(err_access_denied, "File access is denied: " + path.string()).naming(path);
     }
     struct stat st
     {
@@ -57,10 +57,11 @@ table_file table_file::create(const std::filesystem::path& path)
     // Truncated only once no other open holds it: a table in use elsewhere is never
     // overwritten under its users.
     f.fd_ = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
-    if (f.fd_ < 0) throw error(err_access_denied, "File access is denied: " + path.string());
+    if (f.fd_ < 0)
+        throw error(err_access_denied, "File access is denied: " + path.string()).naming(path);
     f.writable_ = true;
     if (!f.lock_open_mode(true))
-        throw error(err_access_denied, "File access is denied: " + path.string());
+        throw error(err_access_denied, "File access is denied: " + path.string()).naming(path);
     f.truncate(0);
     struct stat st
     {

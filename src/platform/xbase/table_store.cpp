@@ -144,7 +144,8 @@ std::shared_ptr<table_store> table_store::open(const std::filesystem::path& file
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
         locked = f.lock_open_mode(false);
     }
-    if (!locked) throw error(err_access_denied, "File access is denied: " + file.string());
+    if (!locked)
+        throw error(err_access_denied, "File access is denied: " + file.string()).naming(file);
     std::shared_ptr<table_store> s(new table_store(file, std::move(f), options));
     // Unlocked: a store that fails here takes the lock again as it goes.
     lock.unlock();

@@ -301,6 +301,34 @@ TEST_F(handler, a_table_held_elsewhere_ends_the_program_and_keeps_the_working_fi
         EXPECT_TRUE(fs::exists(root_ / kept)) << kept;
 }
 
+// The refusal that ends the program says which file it refused: one held elsewhere, and
+// one the user may not write (the child's own handler, its message handed up).
+TEST_F(handler, a_refused_table_is_named_in_the_message_that_ends_the_program)
+{
+    const std::string named = "read-only.\nBestand: " + (root_ / "doc.dbf").string() + "\n";
+    {
+        tarnok::_error h(env());
+        holder other(root_ / "doc.dbf", true);
+        entry(h, "bestek.openen", [&] { session_.open(root_ / "doc.dbf"); });
+        ASSERT_EQ(messages_.size(), 1u);
+        EXPECT_NE(messages_[0].text.find(named), std::string::npos) << messages_[0].text;
+    }
+    if (::geteuid() != 0) GTEST_SKIP() << "a file of another user needs root";
+    fs::permissions(root_, fs::perms(0755));
+    fs::permissions(root_ / "doc.dbf", fs::perms(0644));
+    const int seen = as_plain_user([&] {
+        messages_.clear();
+        ended_ = 0;
+        tarnok::_error h(env());
+        entry(h, "bestek.openen", [&] { session_.open(root_ / "doc.dbf"); });
+        return messages_.size() == 1 && messages_[0].text.find(named) != std::string::npos &&
+                       ended_ == 1
+                   ? 0
+                   : 1;
+    });
+    EXPECT_EQ(seen, 0);
+}
+
 TEST_F(handler, lock_class_says_try_again_and_goes_on)
 {
     tarnok::_error h(env());

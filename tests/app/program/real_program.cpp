@@ -6,6 +6,9 @@
 #include "x11/user_session.h"
 
 #include "../sample_data_lock.h"
+#include "platform/text/strings.h"
+#include "platform/xbase/session.h"
+#include "settings_store/settings_store.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -14,6 +17,9 @@
 
 #include <gtest/gtest.h>
 
+#include <grp.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <fstream>
 #include <sstream>
@@ -21,6 +27,20 @@
 namespace fs = std::filesystem;
 
 real_program::real_program(fs::path root) : root_(std::move(root)) {}
+
+std::string settings_texts(const fs::path& table)
+{
+    xbase::session s;
+    xbase::open_options read;
+    read.read_only = true;
+    xbase::table& t = s.open(table, "settings", read);
+    std::string out;
+    for (t.go_top(); !t.eof(); t.skip())
+        for (const auto& f : t.fields())
+            if (f.type == xbase::field_type::character || f.type == xbase::field_type::memo)
+                out += text::rtrim(t.get(f.name).as_string()) + "\n";
+    return out;
+}
 
 namespace {
 
@@ -51,6 +71,18 @@ fs::path private_ini(const fs::path& program_folder, const fs::path& root)
     return ini;
 }
 
+// The folders of the program's own under `root` made the user's, and the child given the
+// user's ids before the program runs.
+void hand_to_user(const fs::path& root, uid_t uid, QProcess& p)
+{
+    if (::chown(root.c_str(), uid, uid) != 0) ADD_FAILURE() << "chown " << root;
+    for (const auto& e : fs::recursive_directory_iterator(root))
+        if (::lchown(e.path().c_str(), uid, uid) != 0) ADD_FAILURE() << "chown " << e.path();
+    p.setChildProcessModifier([uid] {
+        if (::setgroups(0, nullptr) != 0 || ::setgid(uid) != 0 || ::setuid(uid) != 0) ::_exit(127);
+    });
+}
+
 } // namespace
 
 real_program::~real_program()
@@ -66,6 +98,7 @@ bool real_program::start(const QString& program, const QStringList& args,
 {
     QProcessEnvironment env = new_user_environment(root_);
     env.remove("QT_QPA_PLATFORM");
+    if (uid_ != 0) hand_to_user(root_, uid_, p_);
     // A heap the program damages ends it at once (an ASan build has its own checks).
     env.insert("MALLOC_CHECK_", "3");
     env.insert("MALLOC_PERTURB_", "165");
@@ -76,7 +109,7 @@ bool real_program::start(const QString& program, const QStringList& args,
     const bool ini_named =
         std::any_of(args.begin(), args.end(), [](const QString& a) { return a.contains("INI="); });
     const fs::path program_folder = fs::path(program.toStdString()).parent_path();
-    if (!ini_named && args.size() < 2) {
+    if (!ini_named && args.size() < 2 && uid_ == 0) {
         const fs::path ini = private_ini(program_folder, root_);
         if (!ini.empty()) all << QString::fromStdString("INI=" + ini.string());
     }

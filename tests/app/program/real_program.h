@@ -10,8 +10,14 @@
 #include <QProcess>
 #include <QStringList>
 
+#include <sys/types.h>
+
 #include <filesystem>
 #include <functional>
+#include <string>
+
+// Every text of a settings table (user, group, key, values), a line each.
+std::string settings_texts(const std::filesystem::path& table);
 
 // The road tests' own QCoreApplication, made by the first test that needs one.
 void ensure_core_application();
@@ -23,6 +29,11 @@ class real_program
 public:
     explicit real_program(std::filesystem::path root);
     ~real_program();
+
+    // The next start runs as the user `uid` (the test runs as root): the folders of its
+    // own become that user's, and the program folder's INI file serves as it is, so that
+    // the program keeps its settings wherever that user's start puts them.
+    void as_user(uid_t uid) { uid_ = uid; }
 
     // True once the main window has been drawn, so that the screen a test takes first is
     // the program's; false, with a failure saying what did not appear, when it was not
@@ -66,5 +77,6 @@ public:
 
 private:
     std::filesystem::path root_;
+    uid_t uid_ = 0;
     QProcess p_;
 };

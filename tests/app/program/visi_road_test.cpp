@@ -181,17 +181,7 @@ protected:
         return store;
     }
     // Every text of the program's settings table, a line each: where the recent list lives.
-    std::string stored_settings()
-    {
-        xbase::session s;
-        xbase::table& t = s.open(settings / "settings.dbf", "settings", xbase::open_options{});
-        std::string out;
-        for (t.go_top(); !t.eof(); t.skip())
-            for (const auto& f : t.fields())
-                if (f.type == xbase::field_type::character || f.type == xbase::field_type::memo)
-                    out += text::rtrim(t.get(f.name).as_string()) + "\n";
-        return out;
-    }
+    std::string stored_settings() { return settings_texts(settings / "settings.dbf"); }
     // The screen with pad `pad` of the menu bar open.
     QImage menu_open(int pad)
     {

@@ -1,3 +1,4 @@
+#include "../../other_user.h"
 #include "../../settings_store/settings_fixture.h"
 #include "app/settings/vertaal.h"
 
@@ -140,6 +141,30 @@ TEST_F(vertaal_test, the_tarnoklng_tag_lives_in_the_index_file)
     EXPECT_EQ(t->tags().front().key, "tekst");
     vertaal again(root_, ini());
     EXPECT_EQ(again.vertalen("Bestand openen..."), "Open file...");
+}
+
+} // namespace
+
+namespace {
+
+// Installed by root, the translations are the program folder's and no other user may
+// write them: they still translate for that user.
+TEST_F(vertaal_test, a_table_the_user_may_not_write_still_translates)
+{
+    if (::geteuid() != 0) GTEST_SKIP() << "a folder of another user needs root";
+    ini_ = {{"taal/taal", "en"}};
+    {
+        vertaal made(root_, ini());
+    } // its index file made, as the installation delivers it
+    fs::permissions(root_, fs::perms(0755));
+    for (const auto& e : fs::directory_iterator(root_))
+        fs::permissions(e.path(), fs::perms(0444), fs::perm_options::replace);
+    const auto seen = other_user::run_as(65534, [&] {
+        vertaal v(root_, ini());
+        return v.vertalen("Naam:");
+    });
+    ASSERT_TRUE(seen.has_value()) << "the user id cannot be changed here";
+    EXPECT_EQ(*seen, "Name:");
 }
 
 } // namespace
