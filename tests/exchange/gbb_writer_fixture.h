@@ -54,27 +54,4 @@ inline gbb_tables full_bestek()
     return t;
 }
 
-// The template "export.gcb": the tables the estimate writer fills, with a unit, a
-// tail-cost row, a tariff and a link of the template's own that stay.
-inline gbb_tables estimate_template()
-{
-    gbb_tables t;
-    t["Bestekpost"] = {
-        {"nivo", "code", "altvolgnr", "volgnr", "hoofdcode", "omschr", "eenheid", "aantal",
-         "verrekenbaar", "inschrijfprijspeob", "inschrijfprijspenp", "kostprijspeob",
-         "kostprijspenp", "btwsoort", "onderbouwd", "status"},
-        {{"01", "oud", "000", "00000", "", "weg", "0", "", "", "", "", "", "", "", "", "1"}}};
-    t["Eenheid"] = {{"eenheid", "code"}, {{"4", "st"}}};
-    t["Staartkosten"] = {{"nummer", "parameter", "invoertype", "waarde", "percentage_min"},
-                         {{"", "leeg", "0", "0", "0"}, {"9299", "Risico", "0", "0", "0"}}};
-    t["Koppeling"] = {{"nivo", "code", "altvolgnr", "volgnr", "lagernivo", "lagercode",
-                       "lageraltvolgnr", "lagervolgnr", "deelvolgnr", "produktieaantal", "aantal",
-                       "type"},
-                      {}};
-    t["Tarief"] = {{"nivo", "code", "altvolgnr", "volgnr", "prijspereenheid", "wf"}, {}};
-    t["Ini"] = {{"sectie", "entry", "value"}, {}};
-    t["Info"] = {{"projektcode", "naam"}, {}};
-    return t;
-}
-
 } // namespace gbb_writer_fixture

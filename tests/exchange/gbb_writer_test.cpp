@@ -3,12 +3,14 @@
 // writer makes of the document's cases; a failure halfway and a machine without a writing
 // driver leave the earlier file as it was.
 
+#include "gbb_jet_fixture.h"
 #include "gbb_writer_fixture.h"
 
 #include "document/fixed_document_host.h"
 #include "document/locals.h"
 #include "exchange/gbb_reader.h"
 #include "exchange/gbb_writer.h"
+#include "platform/access/jet4_tables.h"
 #include "platform/text/number.h"
 #include "platform/text/strings.h"
 #include "platform/ui/scripted_prompter.h"
@@ -96,16 +98,21 @@ protected:
     {
         root_ = dir_.path().toStdString();
         fs::create_directories(root_ / "data");
-        write_gbb(root_ / "data" / "export.gbb", template_tables());
+        // The shipped template with settings of the other package's own: one the writer
+        // keeps, one it replaces whatever the case of its keyword.
+        auto tables = accessdb::read_tables(fs::path(SAMPLE_DATA_DIR) / "export.gbb");
+        ASSERT_TRUE(tables);
+        for (jet4::table& t : *tables)
+            if (t.name == "Ini") t.rows = {{"Extra", "blijft"}, {"eurobestek", "0"}};
+        jet4::write(root_ / "data" / "export.gbb", *tables);
     }
 
+    // No ODBC source: files read through libmdb and written by the program's own writer.
     tarnok::kpd::kpd_context context()
     {
         tarnok::kpd::kpd_context c{session_};
         c.temp_folder = root_;
         c.data_folder = root_ / "data";
-        c.driver = sqlite_driver;
-        c.any_driver = true;
         return c;
     }
 
@@ -115,7 +122,7 @@ protected:
     {
         const fs::path file = root_ / (stem + ".gbb");
         fs::remove(file);
-        write_gbb(file, tables);
+        gbb_jet_fixture::write_gbb(file, tables);
         ASSERT_TRUE(tarnok::kpd::imp_gwwbestek(context(), d.host, d.locals, file.string()));
         d.locals.s_versie = 2005;
     }
@@ -132,7 +139,7 @@ protected:
     // A table of a written file, in the order of its rows.
     accessdb::table_data table(const fs::path& file, const std::string& name)
     {
-        auto db = accessdb::open_odbc(tarnok::kpd::connection_string(sqlite_driver, file, ""));
+        auto db = accessdb::open_mdb(file);
         EXPECT_TRUE(db);
         if (!db) return {};
         auto t = db->read(name);
@@ -368,10 +375,15 @@ TEST(gbb_writer, fill_in_marks_become_a_code)
 // is left.
 TEST_F(gbb_writer_test, a_failure_halfway_keeps_the_earlier_file)
 {
-    gbb_tables broken = template_tables();
-    broken["22Result"].columns.pop_back();
-    fs::remove(root_ / "data" / "export.gbb");
-    write_gbb(root_ / "data" / "export.gbb", broken);
+    auto broken = accessdb::read_tables(root_ / "data" / "export.gbb");
+    ASSERT_TRUE(broken);
+    for (jet4::table& t : *broken)
+        if (t.name == "22Result") {
+            t.columns.pop_back();
+            for (auto& r : t.rows)
+                r.pop_back();
+        }
+    jet4::write(root_ / "data" / "export.gbb", *broken);
     const fs::path target = root_ / "uit.gbb";
     {
         std::ofstream(target) << "het eerdere bestand";
@@ -607,11 +619,15 @@ TEST_F(gbb_writer_test, without_the_template_nothing_is_written)
 }
 
 // The source's driver named as unixODBC knows it, and a target in folders whose names hold
-// the characters a connection string braces: written and read back the same.
+// the characters a connection string braces: written and read back the same. The route
+// through a writing driver, so the SQLite stand-in of one behind the tests' switch, and a
+// template of its own format.
 TEST_F(gbb_writer_test, a_named_driver_and_braced_folders_write_and_read_back)
 {
     document first(session_, root_, "EERST");
     read(first, full_bestek(), "bron");
+    fs::remove(root_ / "data" / "export.gbb");
+    gbb_fixture::write_gbb(root_ / "data" / "export.gbb", template_tables());
     struct target_case
     {
         std::string why, driver;
@@ -629,6 +645,7 @@ TEST_F(gbb_writer_test, a_named_driver_and_braced_folders_write_and_read_back)
         const fs::path target = t.folder / "uit.gbb";
         tarnok::kpd::kpd_context c = context();
         c.driver = t.driver;
+        c.any_driver = true;
         ASSERT_TRUE(tarnok::kpd::exp_gwwbestek(c, first.host, first.locals, target.string()));
         for (const auto& q : prompts_.questions)
             ADD_FAILURE() << "unexpected message: " << q.text;

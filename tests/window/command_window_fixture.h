@@ -17,6 +17,24 @@
 
 namespace window_test {
 
+// Copies of sample master tables in `folder`, each opened in `s` under its alias (one open
+// before is closed); the element look-up over them, for the application's `data`.
+inline std::shared_ptr<tarnok::data>
+master_copies(xbase::session& s, const fs::path& folder,
+              const std::vector<std::pair<std::string, std::string>>& tables)
+{
+    fs::create_directories(folder);
+    for (const auto& [stem, alias] : tables) {
+        for (const char* ext : {".dbf", ".fpt", ".cdx"})
+            if (fs::exists(fs::path(SAMPLE_DATA_DIR) / (stem + ext)))
+                fs::copy_file(fs::path(SAMPLE_DATA_DIR) / (stem + ext), folder / (stem + ext),
+                              fs::copy_options::overwrite_existing);
+        if (s.used(alias)) s.close(alias);
+        s.open(folder / (stem + ".dbf"), alias);
+    }
+    return std::make_shared<tarnok::data>(s, folder);
+}
+
 class command_window_test : public open_window_test
 {
 protected:
@@ -39,19 +57,8 @@ protected:
     // (one open before is closed), and the element look-up over them; restored at TearDown.
     void open_master_copies(const std::vector<std::pair<std::string, std::string>>& tables)
     {
-        xbase::session& s = app_->session();
-        const fs::path folder = temp_ / "stam";
-        fs::create_directories(folder);
-        for (const auto& [stem, alias] : tables) {
-            for (const char* ext : {".dbf", ".fpt", ".cdx"})
-                if (fs::exists(fs::path(SAMPLE_DATA_DIR) / (stem + ext)))
-                    fs::copy_file(fs::path(SAMPLE_DATA_DIR) / (stem + ext), folder / (stem + ext),
-                                  fs::copy_options::overwrite_existing);
-            if (s.used(alias)) s.close(alias);
-            s.open(folder / (stem + ".dbf"), alias);
-        }
         if (!replaced_data_) kept_data_ = app_->data;
-        app_->data = std::make_shared<tarnok::data>(s, folder);
+        app_->data = master_copies(app_->session(), temp_ / "stam", tables);
         replaced_data_ = true;
     }
 

@@ -12,6 +12,7 @@
 
 #include "app/datafolder/temp_tables.h"
 #include "menus/kelm.h"
+#include "platform/access/jet4_tables.h"
 #include "platform/registry/registry.h"
 #include "platform/text/strings.h"
 #include "window/journal/undo.h"
@@ -214,14 +215,14 @@ TEST_F(kpd_administration_open_test, an_administration_opens_with_items_days_cla
         // the week's dates.
         const auto admi = rows(name + "admi", {"datum", "post", "wijziging", "totaal", "gereed",
                                                "dategereed", "afspraken", "bouwstof"});
-        EXPECT_EQ(admi, (std::vector<std::string>{
-                            "|100010||9.000|T|12-01-2026||", "|950010||0.000|F|||",
-                            "|100010|*|1.000|F|||", "05-01-2026|100010||0.000|F|||",
-                            "06-01-2026|100010||0.000|F|||", "14-01-2026|100010|*|0.000|F|||",
-                            "12-01-2026|100010||0.000|F|||",
-                            "|0001||0.000|F||        2026010520260111|",
-                            "|0002||0.000|F||        2026011220260118|",
-                            "|||750.000|T||Waterschap|Bouw BV"}))
+        EXPECT_EQ(
+            admi,
+            (std::vector<std::string>{
+                "|100010||9.000|T|12-01-2026||", "|950010||0.000|F|||", "|100010|*|1.000|F|||",
+                "05-01-2026|100010||0.000|F|||", "06-01-2026|100010||0.000|F|||",
+                "14-01-2026|100010|*|0.000|F|||", "12-01-2026|100010||0.000|F|||",
+                "|0001||0.000|F||        2026010520260111|",
+                "|0002||0.000|F||        2026011220260118|", "|||750.000|T||Waterschap|Bouw BV"}))
             << "unfixed periods from their weeks' dates; the header last, with the contract sum";
         // Each period's own amounts, 15 wide: subtotal, tail, overruns, variations, VAT
         // high, low and zero, claims, discounts. Period 1: 5 of 2,50 and the claim of 100 at
@@ -236,9 +237,9 @@ TEST_F(kpd_administration_open_test, an_administration_opens_with_items_days_cla
                 out += text::padl(text::alltrim(text::str(x, 40, 2)), 15);
             return out;
         };
-        EXPECT_EQ(periods,
-                  (std::vector<std::string>{"0001|" + amounts({12.5, 0, 0, 0, 12.5, 100, 0, 100, 0}),
-                                            "0002|" + amounts({10, 0, 0, 2.5, 110, 2.5, 0, 100, 0})}))
+        EXPECT_EQ(periods, (std::vector<std::string>{
+                               "0001|" + amounts({12.5, 0, 0, 0, 12.5, 100, 0, 100, 0}),
+                               "0002|" + amounts({10, 0, 0, 2.5, 110, 2.5, 0, 100, 0})}))
             << ::testing::PrintToString(periods);
         EXPECT_FALSE(app_->session().used("zp") || app_->session().used("admi"))
             << "the print-copy aliases closed again";
@@ -352,9 +353,9 @@ TEST_F(kpd_administration_open_test, a_damaged_file_shows_the_message_and_opens_
         std::string driver;
         bool jet; // a Jet 4 file of the maker cut after its first page, else a few bytes
     };
-    for (const damage& c : {damage{"stand-in", sqlite_driver, false},
-                            damage{"libmdb", std::string(), false},
-                            damage{"a cut Jet 4 file", std::string(), true}}) {
+    for (const damage& c :
+         {damage{"stand-in", sqlite_driver, false}, damage{"libmdb", std::string(), false},
+          damage{"a cut Jet 4 file", std::string(), true}}) {
         SCOPED_TRACE(c.why);
         registry::store reg;
         reg.write_string(registry::hive::current_user, "Software\\ODBC\\ODBC.INI\\oaccess",
@@ -527,27 +528,29 @@ TEST_F(kpd_administration_open_test, undo_after_a_lorvik_read_has_nothing_to_und
     EXPECT_TRUE(active()->close());
 }
 
-// What the administration writer writes into: the tables it fills, empty; `Ini` with a
-// withholding and an entry of its own; the header-line table with two rows; a work table
-// that the writer leaves as it is.
-gbb_tables administration_template()
+// The shipped template with the rows a template of the other package may hold: settings
+// the writer keeps or replaces and a row of its work-report table; the table named
+// `short_of_column` without its last column.
+void write_template(const fs::path& file, const std::string& short_of_column = {})
 {
-    gbb_tables all = administration();
-    gbb_tables t;
-    for (const char* name : {"Besteksposten", "Week", "Hoeveelheden", "Termijn",
-                             "ExtraDeclaraties", "Werkbaar"})
-        t[name] = {all[name].columns, {}};
-    t["Herzien"] = {{"type", "post", "termijnnummer", "herzienevp"}, {}};
-    t["Ini"] = ini({{"Inhouding1", "5.00|Oud"}, {"Extra", "blijft"}, {"TITEL", "oud"}});
-    t["KopVoetTekst"] = {{"staat", "kop1", "kop2"}, {{"1", "", ""}, {"2", "", ""}}};
-    t["Werkbaar"].rows = {{"0001", "1", "8", "0", "sjabloon"}};
-    return t;
+    auto tables = accessdb::read_tables(fs::path(SAMPLE_DATA_DIR) / "export.bab");
+    ASSERT_TRUE(tables);
+    for (jet4::table& t : *tables) {
+        if (t.name == "Ini")
+            t.rows = {{"Inhouding1", "5.00|Oud"}, {"Extra", "blijft"}, {"TITEL", "oud"}};
+        if (t.name == "Werkbaar") t.rows = {{"0001", "1", "8", "0", "sjabloon"}};
+        if (t.name == short_of_column) {
+            t.columns.pop_back();
+            for (auto& r : t.rows)
+                r.pop_back();
+        }
+    }
+    jet4::write(file, *tables);
 }
 
-// The rows of a query on a stand-in file, each as its values joined by "|".
 std::vector<std::string> query(const fs::path& file, const std::string& sql)
 {
-    return stand_in_rows(sqlite_driver, file, sql);
+    return jet_rows(file, sql);
 }
 
 // What of the open administration a written file keeps.
@@ -569,9 +572,11 @@ protected:
     void SetUp() override
     {
         kpd_administration_open_test::SetUp();
+        // No ODBC source: the program's own writer and libmdb.
+        app_->global->kpd_elkstuurprogramma = false;
         data_ = root_ / "data";
         fs::create_directories(data_);
-        write_gbb(data_ / "export.bab", administration_template());
+        write_template(data_ / "export.bab");
     }
 
     bool save_as(const fs::path& target)
@@ -588,8 +593,9 @@ protected:
                        {"indicatief", "regelnr", "tekstrtf", "eenheid", "hoeveelhd", "code_hvh",
                         "btw", "versie_rb", "admibedrag"},
                        [](xbase::table& t) { return part_is(t, "23"); });
-        k.claims = rows(name, {"indicatief", "regelnr", "wpakket", "tekstrtf", "eenheid",
-                               "hoeveelhd", "prijs", "btw"},
+        k.claims = rows(name,
+                        {"indicatief", "regelnr", "wpakket", "tekstrtf", "eenheid", "hoeveelhd",
+                         "prijs", "btw"},
                         [](xbase::table& t) { return part_is(t, "27"); });
         k.admi = rows(name + "admi", {"datum", "post", "wijziging", "totaal", "gereed",
                                       "dategereed", "afspraken", "bouwstof", "hoeveelhd"});
@@ -597,8 +603,8 @@ protected:
                  return text::len(text::rtrim(t.get("post").as_string())) == 4;
              }))
             k.admi.push_back(p);
-        for (const char* key : {"000001", "000002", "020005", "020007", "020016", "20010000",
-                                "20020000"})
+        for (const char* key :
+             {"000001", "000002", "020005", "020007", "020016", "20010000", "20020000"})
             k.settings.push_back(text::rtrim(record(key)));
         // The reader appends in the file's order, which the writer need not keep.
         for (auto* v : {&k.items, &k.claims, &k.admi})
@@ -610,8 +616,7 @@ protected:
 };
 
 // The fixture with the writer's cases: Monday and Wednesday of week 3, a third period
-// reaching to week 5 beyond the last day record, a 95 item holding its amount. Numbers
-// come back from the stand-in's text columns as the driver wrote them.
+// reaching to week 5 beyond the last day record, a 95 item holding its amount.
 gbb_tables administration_to_write()
 {
     gbb_tables t = administration();
@@ -623,14 +628,14 @@ gbb_tables administration_to_write()
     t["Hoeveelheden"].rows.push_back(
         {"A", "100010", "3", "0003", "", "1", "0", "2", "0", "0", "0", "0"});
     t["Termijn"].rows.push_back({"0003", "0003", "0005", " ", "0"});
-    t["Besteksposten"].rows[4] = {"A", "950010", "Stelpost", "eur", "500", "", "1", "0", "", "",
-                                  "geen"};
+    t["Besteksposten"].rows[4] = {"A", "950010", "Stelpost", "eur", "500", "",
+                                  "1", "0",      "",         "",    "geen"};
     return t;
 }
 
 TEST_F(kpd_administration_save_test, an_administration_written_reads_back_the_same)
 {
-    open(administration_to_write());
+    open(administration_to_write(), true);
     ASSERT_NE(active(), nullptr);
     const kept before = what_is_kept();
     const fs::path out = docs_ / "uit.bab";
@@ -640,8 +645,9 @@ TEST_F(kpd_administration_save_test, an_administration_written_reads_back_the_sa
     // The writer's own cases, in the file.
     EXPECT_EQ(query(out, "SELECT weekcode, type, post, hoeveelheid, maandag, dinsdag, woensdag "
                          "FROM Hoeveelheden ORDER BY weekcode, type"),
-              (std::vector<std::string>{"0001|A|100010|5.0|2.0|3.0|0.0", "0002|A|100010|4.0|4.0|0.0|0.0",
-                                        "0002|B|100010|1.0|0.0|0.0|1.0", "0003|A|100010|3.0|1.0|0.0|2.0"}))
+              (std::vector<std::string>{
+                  "0001|A|100010|5.0|2.0|3.0|0.0", "0002|A|100010|4.0|4.0|0.0|0.0",
+                  "0002|B|100010|1.0|0.0|0.0|1.0", "0003|A|100010|3.0|1.0|0.0|2.0"}))
         << "Monday and Wednesday of week 3 in one row";
     EXPECT_EQ(query(out, "SELECT weekcode, weeknummer, weekdatum, status FROM Week "
                          "ORDER BY weekcode"),
@@ -649,10 +655,10 @@ TEST_F(kpd_administration_save_test, an_administration_written_reads_back_the_sa
                                         "0003|4|19-01-2026|D", "0004|5|26-01-2026|D",
                                         "0005|6|02-02-2026|D"}))
         << "weeks up to the last period's end";
-    EXPECT_EQ(query(out, "SELECT termijnnummer, vanweekcode, tmweekcode, handmatig FROM Termijn "
-                         "ORDER BY termijnnummer"),
-              (std::vector<std::string>{"0001|0001|0001| ", "0002|0002|0002| ",
-                                        "0003|0003|0005| "}));
+    EXPECT_EQ(
+        query(out, "SELECT termijnnummer, vanweekcode, tmweekcode, handmatig FROM Termijn "
+                   "ORDER BY termijnnummer"),
+        (std::vector<std::string>{"0001|0001|0001| ", "0002|0002|0002| ", "0003|0003|0005| "}));
     EXPECT_EQ(query(out, "SELECT weekcode, post, omschrijving, eenheid, hoeveelheid, btw, prijs "
                          "FROM ExtraDeclaraties ORDER BY post"),
               (std::vector<std::string>{"0001|100000|Extra pomp|st|1.0|laag|100.0",
@@ -660,17 +666,19 @@ TEST_F(kpd_administration_save_test, an_administration_written_reads_back_the_sa
     EXPECT_EQ(query(out, "SELECT type, post, eenheid, hoeveelheid, prijs, btw, weekgereed FROM "
                          "Besteksposten WHERE post IN ('10', '100010', '950010') ORDER BY type, "
                          "post"),
-              (std::vector<std::string>{"A|10||0.0|0.0||", "A|100010|m3|100.0|2.5|hoog|0002",
-                                        "A|950010|EUR|500.0|1.0|geen|",
-                                        "B|100010|m3|10.0|2.5|laag|"}));
-    EXPECT_EQ(query(out, "SELECT keyword, setting FROM Ini ORDER BY keyword"),
               (std::vector<std::string>{
-                  "Aanbesteding|01-12-2025", "Aannemer|Bouw BV", "Aanvang|05-01-2026",
-                  "Extra|blijft", "Inhouding1|246.90|Inhouding", "Opdrachtgever|Waterschap",
-                  "Oplevering|30-06-2026", "Productiedecimalen|3", "Status|U",
-                  "Termijnperiode|4", "Titel|Onderhoud dijk"}));
-    EXPECT_EQ(query(out, "SELECT staat, kop1, kop2 FROM KopVoetTekst ORDER BY staat"),
-              (std::vector<std::string>{"1|Kop een|Kop twee", "2|Kop een|Kop twee"}));
+                  "A|10|null|0.0|0.0|null|null", "A|100010|m3|100.0|2.5|hoog|0002",
+                  "A|950010|EUR|500.0|1.0|geen|null", "B|100010|m3|10.0|2.5|laag|null"}));
+    EXPECT_EQ(query(out, "SELECT keyword, setting FROM Ini ORDER BY keyword"),
+              (std::vector<std::string>{"Aanbesteding|01-12-2025", "Aannemer|Bouw BV",
+                                        "Aanvang|05-01-2026", "Extra|blijft",
+                                        "Inhouding1|246.90|Inhouding", "Opdrachtgever|Waterschap",
+                                        "Oplevering|30-06-2026", "Productiedecimalen|3",
+                                        "Status|U", "Termijnperiode|4", "Titel|Onderhoud dijk"}));
+    EXPECT_EQ(
+        query(out, "SELECT staat, kop1, kop2 FROM KopVoetTekst ORDER BY staat"),
+        (std::vector<std::string>{"Eindafrekening|Kop een|Kop twee",
+                                  "Termijnstaat|Kop een|Kop twee", "Weekstaat|Kop een|Kop twee"}));
     EXPECT_EQ(query(out, "SELECT Info FROM Werkbaar"), (std::vector<std::string>{"sjabloon"}));
     EXPECT_TRUE(active()->close());
 
@@ -682,11 +690,11 @@ TEST_F(kpd_administration_save_test, an_administration_written_reads_back_the_sa
 }
 
 // "Opslaan als..." in the central dialog: the administration's entry where the template
-// and a writing driver are there, a typed ".bab" written and the window left as it was;
-// with a driver of another database no entry.
+// is there and no ODBC source names a driver of another database, a typed ".bab" written
+// and the window left as it was; with such a driver no entry.
 TEST_F(kpd_administration_save_test, the_save_as_offers_and_writes_the_administration)
 {
-    open(administration_to_write());
+    open(administration_to_write(), true);
     ASSERT_NE(active(), nullptr);
     app_->global->datadirectory = data_.string();
     const fs::path out = docs_ / "uit.bab";
@@ -702,7 +710,7 @@ TEST_F(kpd_administration_save_test, no_withholding_keeps_the_templates_entry)
     gbb_tables t = administration_to_write();
     for (auto& row : t["Ini"].rows)
         if (row[0].rfind("Inhouding", 0) == 0) row[1].clear();
-    open(t);
+    open(t, true);
     ASSERT_NE(active(), nullptr);
     const fs::path out = docs_ / "uit.bab";
     ASSERT_TRUE(save_as(out));
@@ -714,7 +722,7 @@ TEST_F(kpd_administration_save_test, no_withholding_keeps_the_templates_entry)
 // byte-equal, the message, no copy beside it.
 TEST_F(kpd_administration_save_test, a_failure_keeps_the_earlier_file)
 {
-    open(administration_to_write());
+    open(administration_to_write(), true);
     ASSERT_NE(active(), nullptr);
     const fs::path out = docs_ / "uit.bab";
     std::ofstream(out, std::ios::binary) << "eerder bestand";
@@ -732,21 +740,15 @@ TEST_F(kpd_administration_save_test, a_failure_keeps_the_earlier_file)
     };
     const std::vector<failing> cases = {
         {"Hoeveelheden lacks a column",
-         [&] {
-             gbb_tables t = administration_template();
-             t["Hoeveelheden"].columns.pop_back();
-             fs::remove(data_ / "export.bab");
-             write_gbb(data_ / "export.bab", t);
-         },
+         [&] { write_template(data_ / "export.bab", "Hoeveelheden"); },
          "de tabel Hoeveelheden kan niet worden geschreven"},
         {"no template", [&] { fs::remove(data_ / "export.bab"); }, "ontbreekt"},
         {"PostgreSQL's driver",
          [&] {
-             write_gbb(data_ / "export.bab", administration_template());
+             write_template(data_ / "export.bab");
              registry::store().write_string(registry::hive::current_user,
                                             "Software\\ODBC\\ODBC.INI\\oaccess", "Driver",
                                             "/usr/lib/x86_64-linux-gnu/odbc/psqlodbcw.so");
-             app_->global->kpd_elkstuurprogramma = false;
          },
          "schrijft geen Access-bestanden"},
     };

@@ -1,14 +1,15 @@
-// An estimate saved as a KPD estimate database by the window's writer, through the source
-// "oaccess" (the SQLite driver standing in for an Access driver that writes), and read
-// back by the window's GCB reader.
+// An estimate saved as a KPD estimate database by the window's writer, as a user without an
+// ODBC source saves it: the program's own Jet 4 writer filling the data folder's template,
+// the file read through libmdb and read back by the window's GCB reader.
 
-#include "window_fixture.h"
+#include "command_window_fixture.h"
 
 #include "../exchange/gbb_fixture.h"
-#include "../exchange/gbb_writer_fixture.h"
+#include "../exchange/gbb_jet_fixture.h"
 #include "kpd_writer_call.h"
 
-#include "platform/registry/registry.h"
+#include "calc/calc.h"
+#include "platform/access/jet4_tables.h"
 #include "platform/rtf/reader.h"
 #include "platform/text/strings.h"
 
@@ -24,11 +25,32 @@ namespace {
 
 using namespace window_test;
 using namespace gbb_fixture;
-using gbb_writer_fixture::estimate_template;
 
 std::vector<std::string> query(const fs::path& file, const std::string& sql)
 {
-    return stand_in_rows(sqlite_driver, file, sql);
+    return jet_rows(file, sql);
+}
+
+// The shipped template with the rows a template of the other package may hold: an item
+// the writer empties away, and tail costs of an empty number and of a leading number that
+// it keeps and fills. Without `tariffs` its table Tarief is left out.
+void write_template(const fs::path& file, bool tariffs = true)
+{
+    auto tables = accessdb::read_tables(fs::path(SAMPLE_DATA_DIR) / "export.gcb");
+    ASSERT_TRUE(tables);
+    std::vector<jet4::table> out;
+    for (jet4::table& t : *tables) {
+        if (t.name == "Bestekpost")
+            t.rows.push_back({"01", "oud", "000", "00000", std::nullopt, "weg", "4", std::nullopt,
+                              std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt,
+                              std::nullopt, "0", "1"});
+        if (t.name == "Staartkosten") {
+            t.rows.push_back({std::nullopt, "leeg", "0", "0", "0"});
+            t.rows.push_back({"9299", "Risico", "0", "0", "0"});
+        }
+        if (tariffs || t.name != "Tarief") out.push_back(std::move(t));
+    }
+    jet4::write(file, out);
 }
 
 class kpd_estimate_save_test : public window_fixture
@@ -38,16 +60,17 @@ protected:
     {
         window_fixture::SetUp();
         ::setenv("XDG_CONFIG_HOME", (root_ / "config").c_str(), 1);
-        registry::store().write_string(registry::hive::current_user,
-                                       "Software\\ODBC\\ODBC.INI\\oaccess", "Driver",
-                                       sqlite_driver);
+        // The sample's tariffs, which the calculation's own lines take theirs from.
+        kept_data_ = app_->data;
+        app_->data = master_copies(app_->session(), temp_ / "stam",
+                                   {{"_element", "tari"}, {"calcsets", "calcsets"}});
         data_ = root_ / "data";
         fs::create_directories(data_);
-        write_gbb(data_ / "export.gcb", estimate_template());
-        app_->global->kpd_elkstuurprogramma = true;
+        write_template(data_ / "export.gcb");
     }
     void TearDown() override
     {
+        app_->data = kept_data_;
         window_fixture::TearDown();
         ::unsetenv("XDG_CONFIG_HOME");
     }
@@ -187,15 +210,16 @@ protected:
     }
 
     fs::path data_;
+    std::shared_ptr<tarnok::master_data> kept_data_;
 };
 
 // "Opslaan als..." in the central dialog of the calculation module: the estimate's entry
-// where the template and a writing driver are there, a typed ".gcb" written and the window
-// left as it was; with a driver of another database no entry.
+// where the template is there and no ODBC source names a driver of another database, a
+// typed ".gcb" written and the window left as it was; with such a driver no entry.
 TEST_F(kpd_estimate_save_test, the_save_as_offers_and_writes_the_estimate)
 {
     const fs::path in = docs_ / "begroting.gcb";
-    write_gbb(in, estimate());
+    gbb_jet_fixture::write_gbb(in, estimate());
     app_->doform("bestek1", {in.string()});
     ASSERT_NE(active(), nullptr);
     app_->global->datadirectory = data_.string();
@@ -220,18 +244,14 @@ TEST_F(kpd_estimate_save_test, an_estimate_written_in_the_packages_layout_and_re
     file["Koppeling"].rows.push_back(
         {"01", "220010", "00000", "00000", "02", "T3", "00000", "1", "3", "2", "R"});
     const fs::path in = docs_ / "begroting.gcb";
-    write_gbb(in, file);
+    gbb_jet_fixture::write_gbb(in, file);
     app_->doform("bestek1", {in.string()});
     ASSERT_NE(active(), nullptr);
-    // A quantity kept as typed.
-    add_row("220010CC", 1, "Stelpost", "", 7);
-    {
-        xbase::table& t = app_->session().get(active()->name());
-        t.set("aard_regel", xbase::value(std::string("9")));
-        t.set("hoofdcode", xbase::value(std::string("T4")));
-        t.set("prod_norm", xbase::value(std::string("L")));
-        t.set("aant_norm", xbase::value(1.0));
-    }
+    // A quantity kept as typed: the calculation's own line of 7 hours of the master data's
+    // tariff T100, a fixed quantity under the item.
+    auto* engine = dynamic_cast<tarnok::calc*>(&active()->calc_engine());
+    ASSERT_NE(engine, nullptr);
+    engine->addfromtarieven("0", "00", "T100", "220010", {}, 7, 1, "", "L", 1, 1, 0);
     add_row("22001000", 3, "derde regel");
     add_row("22001000", 4, "Grond afvoeren", "m3", 12.5, "L");
     const auto items = heads(), tariffs = tariff_lines(), lines_in = build_up(),
@@ -246,38 +266,45 @@ TEST_F(kpd_estimate_save_test, an_estimate_written_in_the_packages_layout_and_re
     // The first package of an item 00001; a tariff used twice numbered 00000 and 00001 in
     // both tables; 919990 nowhere; the template's rows of other tables kept, the row with
     // an empty number untouched.
-    EXPECT_EQ(
-        query(out, "SELECT nivo, code, volgnr, hoofdcode, omschr, aantal, "
-                   "inschrijfprijspeob, inschrijfprijspenp, kostprijspeob, kostprijspenp, "
-                   "onderbouwd, status FROM Bestekpost WHERE code IN ('220010', 'T1 1', "
-                   "'T2 1', '919990', 'oud') ORDER BY nivo, code, volgnr"),
-        (std::vector<std::string>{"00|T1 1|00000||Graafmachine|400.0|null|null|null|null|0|0",
-                                  "00|T1 1|00001||Graafmachine|1.0|null|null|null|null|0|0",
-                                  "00|T2 1|00000||Vast|4.0|null|null|null|null|0|0",
-                                  "01|220010|00000||Ontgraven|100.0|12.5|12.5|111.445|111.445|1|1",
-                                  "01|220010|00001||Pakket|2.0|30.0|null|30.0|null|1|null"}));
+    EXPECT_EQ(query(out, "SELECT nivo, code, volgnr, hoofdcode, omschr, aantal, "
+                         "inschrijfprijspeob, inschrijfprijspenp, kostprijspeob, kostprijspenp, "
+                         "onderbouwd, status FROM Bestekpost WHERE code IN ('220010', 'T1 1', "
+                         "'T2 1', '919990', 'oud') ORDER BY nivo, code, volgnr"),
+              (std::vector<std::string>{
+                  "00|T1 1|00000|null|Graafmachine|400.0|null|null|null|null|0|0",
+                  "00|T1 1|00001|null|Graafmachine|1.0|null|null|null|null|0|0",
+                  "00|T2 1|00000|null|Vast|4.0|null|null|null|null|0|0",
+                  "01|220010|00000|null|Ontgraven|100.0|12.5|12.5|114.595|114.595|1|1",
+                  "01|220010|00001|null|Pakket|2.0|30.0|null|30.0|null|1|null"}));
     // The package's link bears no production, number or type; each tariff, the norm of 4
-    // (0,25), the fixed 4, the rate of 2 with 3 per unit, the typed 7 and the rate under
+    // (0,25), the fixed 4, the rate of 2 with 3 per unit, the fixed 7 and the rate under
     // the package, a rate "R" of number 1 on its production.
     EXPECT_EQ(query(out, "SELECT code, volgnr, lagernivo, lagercode, lagervolgnr, deelvolgnr, "
                          "produktieaantal, aantal, type FROM Koppeling ORDER BY volgnr, "
                          "lagercode, lagervolgnr"),
-              (std::vector<std::string>{"220010|00000|01|220010|00001|00001|null|null|",
+              (std::vector<std::string>{"220010|00000|01|220010|00001|00001|null|null|null",
                                         "220010|00000|00|T1 1|00000|00000|0.25|1.0|R",
+                                        "220010|00000|00|T100|00000|00000|1.0|1.0|R",
                                         "220010|00000|00|T2 1|00000|00000|4.0|1.0|R",
                                         "220010|00000|00|T3 1|00000|00000|2.0|1.0|R",
-                                        "220010|00000|00|T4|00000|00000|1.0|1.0|R",
                                         "220010|00001|00|T1 1|00001|00001|2.0|1.0|R"}));
     EXPECT_EQ(
         query(out, "SELECT code, volgnr, prijspereenheid, wf FROM Tarief ORDER BY code, "
                    "volgnr"),
-        (std::vector<std::string>{"T1 1|00000|12.5|1", "T1 1|00001|12.5|1", "T2 1|00000|3.0|1",
-                                  "T3 1|00000|40.0|1", "T4|00000|0.0|1"}));
-    EXPECT_EQ(
-        query(out, "SELECT nummer, parameter, invoertype, waarde FROM Staartkosten ORDER "
-                   "BY nummer"),
-        (std::vector<std::string>{"|leeg|0|0", "9299|Risico|0|0", "960010|Bijdrage x|0|7.0"}));
+        (std::vector<std::string>{"T1 1|00000|12.5|1", "T1 1|00001|12.5|1", "T100|00000|45.0|1",
+                                  "T2 1|00000|3.0|1", "T3 1|00000|40.0|1"}));
+    EXPECT_EQ(query(out, "SELECT nummer, parameter, invoertype, waarde FROM Staartkosten ORDER "
+                         "BY nummer"),
+              (std::vector<std::string>{"null|leeg|0|0.0", "9299|Risico|0|0.0",
+                                        "960010|Bijdrage x|0|7.0"}));
+    prompts_.answer(ui::button::no); // the estimate, changed by its new line, not saved
     EXPECT_TRUE(active()->close());
+    // Read back, every tariff use is a line of kind "9", also the calculation's own line
+    // that carries no kind.
+    std::vector<std::string> lines_back = lines_of_fields(lines_in, 5);
+    for (std::string& l : lines_back)
+        if (l.starts_with("220010CC||")) l.insert(9, "9");
+    std::sort(lines_back.begin(), lines_back.end());
 
     app_->global->gcbgeenvolgnummer = true;
     app_->doform("bestek1", {out.string()});
@@ -291,7 +318,7 @@ TEST_F(kpd_estimate_save_test, an_estimate_written_in_the_packages_layout_and_re
     EXPECT_EQ(tariff_lines(), tariffs);
     EXPECT_EQ(lines({"indicatief", "aard_regel", "tekstrtf", "hoofdcode", "eenheid"},
                     [](const std::string& k) { return k.ends_with("CC"); }),
-              lines_of_fields(lines_in, 5));
+              lines_back);
     EXPECT_EQ(package_of_lines(), packages_in) << "the lines keep their package";
     // Not back, each for its reason:
     // - the item's main code: the row carries none, and the reader gives "999999";
@@ -305,12 +332,12 @@ TEST_F(kpd_estimate_save_test, an_estimate_written_in_the_packages_layout_and_re
     // - a fixed quantity and a number per unit other than 1: the link is a rate of number
     //   1, so the line comes back as a rate on its production, its quantity the item's
     //   quantity over that production.
-    //   Here the fixed 4 and the typed 7 on productions 4 and 1, and the rate of 2 with 3
+    //   Here the fixed 4 and the fixed 7 on productions 4 and 1, and the rate of 2 with 3
     //   per unit, on the item's quantity of 100.
     EXPECT_EQ(build_up(), (std::vector<std::string>{
                               "220010CC|9|Graafmachine|T1 1|st|0.000|     2.000|1.000|12.500",
                               "220010CC|9|Graafmachine|T1 1|st|400.000|     0.250|1.000|12.500",
-                              "220010CC|9|Stelpost|T4||100.000|     1.000|1.000|0.000",
+                              "220010CC|9|Grondwerker|T100|uur|100.000|     1.000|1.000|45.000",
                               "220010CC|9|Vast|T2 1|st|25.000|     4.000|1.000|3.000",
                               "220010CC|9|Vrachtwagen|T3 1|st|50.000|     2.000|1.000|40.000",
                               "220010CC|W|Pakket||st|0.000|     0.000|1.000|0.000"}))
@@ -325,7 +352,7 @@ TEST_F(kpd_estimate_save_test, units_and_tail_costs)
         SCOPED_TRACE(percentage);
         const fs::path in = docs_ / "begroting.gcb";
         fs::remove(in);
-        write_gbb(in, estimate());
+        gbb_jet_fixture::write_gbb(in, estimate());
         app_->doform("bestek1", {in.string()});
         ASSERT_NE(active(), nullptr);
         active()->window_locals().valuta_short = "gld";
@@ -372,7 +399,7 @@ TEST_F(kpd_estimate_save_test, units_and_tail_costs)
 TEST_F(kpd_estimate_save_test, a_failure_keeps_the_earlier_file)
 {
     const fs::path in = docs_ / "begroting.gcb";
-    write_gbb(in, estimate());
+    gbb_jet_fixture::write_gbb(in, estimate());
     app_->doform("bestek1", {in.string()});
     ASSERT_NE(active(), nullptr);
     const fs::path out = docs_ / "uit.gcb";
@@ -382,11 +409,7 @@ TEST_F(kpd_estimate_save_test, a_failure_keeps_the_earlier_file)
     for (const auto& [with_template, message] : cases) {
         SCOPED_TRACE(message);
         fs::remove(data_ / "export.gcb");
-        if (with_template) {
-            gbb_tables t = estimate_template();
-            t.erase("Tarief");
-            write_gbb(data_ / "export.gcb", t);
-        }
+        if (with_template) write_template(data_ / "export.gcb", false);
         prompts_.questions.clear();
         prompts_.answer(ui::button::ok);
         EXPECT_FALSE(call_kpd_writer(*app_->global, *active(), "exp_gwwcalc", data_, out));

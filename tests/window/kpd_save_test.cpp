@@ -1,10 +1,11 @@
-// A bestek saved as a KPD bestek database by the window's writer: the file written
-// through the source "oaccess" (the SQLite driver standing in for an Access driver that
-// writes) and opened again as a new document; a machine without a writing driver gets
-// the message and no file.
+// A bestek saved as a KPD bestek database by the window's writer, as a user without an ODBC
+// source saves it: the program's own Jet 4 writer filling the data folder's shipped
+// template, the file opened again as a new document through libmdb; a driver of another
+// database in "oaccess" gets the message and no file.
 
 #include "window_fixture.h"
 
+#include "../exchange/gbb_jet_fixture.h"
 #include "../exchange/gbb_writer_fixture.h"
 #include "kpd_writer_call.h"
 
@@ -34,14 +35,18 @@ protected:
         ::setenv("XDG_CONFIG_HOME", (root_ / "config").c_str(), 1);
         data_ = root_ / "data";
         fs::create_directories(data_);
-        write_gbb(data_ / "export.gbb", template_tables());
-        oaccess_driver(sqlite_driver);
-        app_->global->kpd_elkstuurprogramma = true;
+        shipped_template();
     }
     void TearDown() override
     {
         window_fixture::TearDown();
         ::unsetenv("XDG_CONFIG_HOME");
+    }
+    // The data folder's template as the program ships it.
+    void shipped_template()
+    {
+        fs::copy_file(fs::path(SAMPLE_DATA_DIR) / "export.gbb", data_ / "export.gbb",
+                      fs::copy_options::overwrite_existing);
     }
     // `Driver` of the user's data source "oaccess".
     static void oaccess_driver(const std::string& driver)
@@ -86,7 +91,7 @@ protected:
 TEST_F(kpd_save_test, a_bestek_saved_as_gbb_opens_again_with_its_items)
 {
     const fs::path source = docs_ / "werk.gbb";
-    write_gbb(source, full_bestek());
+    gbb_jet_fixture::write_gbb(source, full_bestek());
     open(source);
     ASSERT_NE(active(), nullptr);
     tarnok::frmbestek* first = active();
@@ -110,14 +115,13 @@ TEST_F(kpd_save_test, a_bestek_saved_as_gbb_opens_again_with_its_items)
 TEST_F(kpd_save_test, without_a_writing_driver_the_save_as_writes_nothing)
 {
     const fs::path source = docs_ / "werk.gbb";
-    write_gbb(source, full_bestek());
+    gbb_jet_fixture::write_gbb(source, full_bestek());
     open(source);
     ASSERT_NE(active(), nullptr);
     const fs::path target = docs_ / "uit.gbb";
     {
         std::ofstream(target) << "eerder";
     }
-    app_->global->kpd_elkstuurprogramma = false;
     for (const std::string& driver :
          {std::string("/usr/lib/x86_64-linux-gnu/odbc/psqlodbcw.so"), sqlite_driver}) {
         SCOPED_TRACE(driver);
@@ -172,7 +176,7 @@ protected:
             for (auto& row : table.rows)
                 for (std::string& v : row)
                     if (v == "200510") v = "201001";
-        write_gbb(p, t);
+        gbb_jet_fixture::write_gbb(p, t);
         app_->doform("bestek1", {p.string()});
     }
     static std::vector<std::string> entries(const ui::file_request& r)
@@ -245,7 +249,7 @@ TEST_F(kpd_save_box_test, the_box_offers_the_kpd_kinds_whose_template_is_there)
         SCOPED_TRACE(testing::Message() << c.gbb << c.gcb << c.xls << c.comdlg32);
         fs::remove(data_ / "export.gbb");
         fs::remove(data_ / "export.gcb");
-        if (c.gbb) write_gbb(data_ / "export.gbb", template_tables());
+        if (c.gbb) shipped_template();
         if (c.gcb) std::ofstream(data_ / "export.gcb") << "sjabloon";
         app_->global->isxlsinbestek = c.xls;
         app_->global->comdlg32 = c.comdlg32;
@@ -278,7 +282,6 @@ TEST_F(kpd_save_box_test, no_gbb_without_template_or_writing_driver)
     ASSERT_NE(active(), nullptr);
 
     oaccess_driver("/usr/lib/x86_64-linux-gnu/odbc/psqlodbcw.so");
-    app_->global->kpd_elkstuurprogramma = false;
     prompts_.questions.clear();
     prompts_.answer(ui::button::ok); // the message
     save_through_menu((docs_ / "geen.gbb").string());
@@ -287,8 +290,7 @@ TEST_F(kpd_save_box_test, no_gbb_without_template_or_writing_driver)
     EXPECT_FALSE(fs::exists(docs_ / "geen.gbb"));
     EXPECT_EQ(active()->originalfilename(), "NIEUW: werk");
 
-    oaccess_driver(sqlite_driver);
-    app_->global->kpd_elkstuurprogramma = true;
+    oaccess_driver("");
     fs::remove(data_ / "export.gbb");
     prompts_.questions.clear();
     save_through_menu((docs_ / "bestek.gbb").string());

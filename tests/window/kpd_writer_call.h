@@ -5,6 +5,7 @@
 
 #include "app/settings/rawglobals.h"
 #include "document/file_formats.h"
+#include "platform/access/jet4_tables.h"
 #include "platform/odbc/connection.h"
 #include "platform/registry/registry.h"
 #include "platform/ui/scripted_prompter.h"
@@ -13,9 +14,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 inline bool call_kpd_writer(tarnok::rawglobals& g, tarnok::backup_host& window,
@@ -47,6 +50,70 @@ stand_in_rows(const std::string& driver, const std::filesystem::path& file, cons
         }
         out.push_back(line);
     }
+    return out;
+}
+
+// The rows of a query on a Jet file as libmdb reads it, each as its values joined by "|", a
+// null (or an empty text, which libmdb does not tell from one) as "null": its tables copied
+// into a scratch SQLite database beside the temp folder's others, numbers as numbers, and
+// the query run there. Nothing when libmdb cannot read the file.
+inline std::vector<std::string> jet_rows(const std::filesystem::path& file, const std::string& sql)
+{
+    const auto tables = accessdb::read_tables(file);
+    if (!tables) return {};
+    const std::filesystem::path scratch =
+        std::filesystem::temp_directory_path() /
+        ("jet_rows_" + std::to_string(::getpid()) + "_" + file.filename().string() + ".sqlite");
+    std::filesystem::remove(scratch);
+    std::vector<std::string> out;
+    {
+        odbc::connection c("Driver={" ODBC_DRIVER_DIR "/libsqlite3odbc.so};Database=" +
+                           scratch.string());
+        for (const jet4::table& t : *tables) {
+            std::string create = "CREATE TABLE \"" + t.name + "\" (",
+                        insert = "INSERT INTO \"" + t.name + "\" VALUES (";
+            for (std::size_t i = 0; i < t.columns.size(); ++i) {
+                const jet4::kind k = t.columns[i].type;
+                const char* type =
+                    k == jet4::kind::real || k == jet4::kind::currency ? " REAL"
+                    : k == jet4::kind::text || k == jet4::kind::memo || k == jet4::kind::date_time
+                        ? " TEXT"
+                        : " INTEGER";
+                create += (i ? ", \"" : "\"") + t.columns[i].name + "\"" + type;
+                insert += i ? ", ?" : "?";
+            }
+            c.execute(create + ")");
+            for (const auto& row : t.rows) {
+                std::vector<odbc::value> values;
+                for (const jet4::value& v : row)
+                    values.push_back(v ? odbc::value(*v) : odbc::value(std::monostate{}));
+                c.execute(insert + ")", values);
+            }
+        }
+    }
+    {
+        odbc::connection c("Driver={" ODBC_DRIVER_DIR "/libsqlite3odbc.so};Database=" +
+                           scratch.string());
+        // Numbers as SQLite writes them as text: a double with at least one decimal.
+        const auto shown = [](const odbc::value& v) -> std::string {
+            if (const auto* s = std::get_if<std::string>(&v)) return *s;
+            if (const auto* i = std::get_if<std::int64_t>(&v)) return std::to_string(*i);
+            if (const auto* d = std::get_if<double>(&v)) {
+                char b[32];
+                std::snprintf(b, sizeof b, "%.15g", *d);
+                std::string t = b;
+                return t.find_first_of(".e") == std::string::npos ? t + ".0" : t;
+            }
+            return "null";
+        };
+        for (const auto& row : c.query(sql).rows) {
+            std::string line;
+            for (std::size_t i = 0; i < row.size(); ++i)
+                line += (i ? "|" : "") + shown(row[i]);
+            out.push_back(line);
+        }
+    }
+    std::filesystem::remove(scratch);
     return out;
 }
 

@@ -5,13 +5,16 @@
 // temp folder. Saved as a KPD bestek through "Bestand" › "Opslaan als..." in a program
 // folder without the common-dialog control, whose plain save box offers ".gbb": written by
 // the program itself from the shipped template with no ODBC source set up, read back by
-// libmdb and MDB Tools and by the program; with a driver of another database in "oaccess"
-// the message and no file. An estimate saved as ".gcb" through the central save dialog.
+// libmdb and MDB Tools and by the program, the sample data folder's 2010 and 2015 bestekken
+// too; with a driver of another database in "oaccess" the message and no file. An estimate,
+// and the sample priced in the calculation module, saved as ".gcb" through the central save
+// dialog and opened again.
 
 #include "day_report_road.h"
 #include "menu_open.h"
 #include "print_road.h"
 #include "refused_open.h"
+#include "saved_document.h"
 
 #include "exchange/gbb_jet_fixture.h"
 #include "exchange/gbb_writer_fixture.h"
@@ -24,16 +27,42 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
 namespace {
 
 namespace fs = std::filesystem;
+
+// The rows of a table of `file` as MDB Tools' export gives them, the named columns of each
+// joined by "|" (a null empty); nothing when the export fails.
+std::vector<std::string> exported(const fs::path& file, const std::string& table,
+                                  const std::vector<std::string>& columns)
+{
+    const auto records = outside_readers::csv_records(
+        outside_readers::output_of("mdb-export " + file.string() + " " + table).value_or(""));
+    std::vector<std::string> out;
+    if (records.empty()) return out;
+    std::vector<std::size_t> at;
+    for (const std::string& c : columns)
+        for (std::size_t i = 0; i < records[0].size(); ++i)
+            if (records[0][i].value_or("") == c) at.push_back(i);
+    if (at.size() != columns.size()) return out;
+    for (std::size_t r = 1; r < records.size(); ++r) {
+        std::string line;
+        for (std::size_t i = 0; i < at.size(); ++i)
+            line +=
+                (i ? "|" : "") + (at[i] < records[r].size() ? records[r][at[i]].value_or("") : "");
+        out.push_back(line);
+    }
+    return out;
+}
 
 class kpd_road : public road_folders
 {
@@ -202,6 +231,24 @@ protected:
         return out;
     }
 
+    // "Openen..." of a written `gbb`: a new bestek "NIEUW: uit" with its items in the bestek
+    // module's text column. The file's year says 2005 at most (the KPD years stop there) and
+    // its release the catalogue; a question that shows is answered with its default.
+    void expect_reopened(real_program& p, const fs::path& gbb, const std::string& shot)
+    {
+        ASSERT_TRUE(open_through_menu(p, gbb));
+        QThread::msleep(1500);
+        if (p.dialog_shown(5000)) x_screen::press({"Return"});
+        EXPECT_TRUE(eventually([&] { return p.main_title().contains("NIEUW: uit"); }, 60000))
+            << p.main_title().toStdString();
+        QThread::msleep(2000);
+        const QImage opened = x_screen::settled();
+        if (const char* folder = getenv("PROGRAM_ROAD_SHOTS"))
+            opened.save(QString(folder) + "/" + QString::fromStdString(shot));
+        EXPECT_GE(screen_judge::text_bands(opened, QRect(200, 110, 24, 490)).size(), 3u)
+            << "no items in the grid";
+    }
+
     QString program_;
 };
 
@@ -234,22 +281,55 @@ TEST_F(kpd_save_road, the_plain_save_box_writes_a_gbb_that_opens_again)
         EXPECT_NE(csv.find(item), std::string::npos) << item << " not in\n" << csv;
 
     // And by the program: a new document with its items.
-    const QImage base = x_screen::settled();
-    ASSERT_TRUE(open_through_menu(p, target));
-    // The file's year says 2005 (the KPD years stop there), its release 2010: it opens as a
-    // 2010 bestek, in the bestek module.
-    QThread::msleep(1500);
-    if (p.dialog_shown(5000)) x_screen::press({"Return"});
-    EXPECT_TRUE(eventually([&] { return p.main_title().contains("NIEUW: uit"); }, 60000))
-        << p.main_title().toStdString();
-    QThread::msleep(2000);
-    const QImage opened = x_screen::settled();
-    if (const char* folder = getenv("PROGRAM_ROAD_SHOTS"))
-        opened.save(QString(folder) + "/kpd-save-reopened.png");
-    // The bestek module's text column.
-    EXPECT_GE(screen_judge::text_bands(opened, QRect(200, 110, 24, 490)).size(), 3u)
-        << "no items in the grid";
+    expect_reopened(p, target, "kpd-save-reopened.png");
     EXPECT_EQ(closed(p), 0);
+}
+
+// The sample data folder's bestekken of the 2010 and the 2015 catalogue, each opened as a user
+// keeps it and saved through the plain save box as ".gbb": MDB Tools' export lists its items
+// with their texts, units and quantities, and the program opens the file again as a new
+// bestek in the bestek module.
+TEST_F(kpd_save_road, the_sample_bestekken_saved_as_gbb_open_again)
+{
+    struct sample_case
+    {
+        const char* stem;
+        std::vector<std::string> items; // post, text, unit, quantity
+    };
+    const sample_case cases[] = {
+        {"Voorbeeldbestek", {"100010|Ontgraven|m3|250.00", "100020|Proefbestrating|m2|40.00"}},
+        {"voorbeeld",
+         {"010010|Ontgraven|m3|1250.00", "010020|Aanvullen|m3|300.00",
+          "010030|Proefsleuven|m2|80.00"}},
+    };
+    for (const sample_case& c : cases) {
+        SCOPED_TRACE(c.stem);
+        fs::remove_all(root_ / "run");
+        fs::remove_all(work_ / "docs");
+        fs::remove(work_ / "uit.gbb");
+        copy_sample_files(c.stem, work_ / "docs", c.stem);
+        real_program p(root_ / "run");
+        ASSERT_TRUE(p.start(program_, {QString("docs/") + c.stem + ".bst"}, work_));
+        ASSERT_TRUE(p.document_shown(c.stem));
+        QThread::msleep(2000);
+
+        const fs::path target = work_ / "uit.gbb";
+        save_as(p, target, (std::string("kpd-sample-save-") + c.stem + ".png").c_str());
+        ASSERT_TRUE(eventually([&] { return fs::exists(target); }, 60000)) << "no KPD file";
+        QThread::msleep(2000);
+        EXPECT_TRUE(p.main_title().contains(c.stem)) << "the document keeps its name";
+        EXPECT_FALSE(fs::exists(work_ / "uit.bst"));
+        // Each item of the document with its text, unit and quantity.
+        const std::vector<std::string> rows =
+            exported(target, "22Inschr", {"post", "romptekst", "eenheid", "hoeveelheid"});
+        for (const std::string& item : c.items)
+            EXPECT_NE(std::find(rows.begin(), rows.end(), item), rows.end())
+                << item << " not in\n"
+                << ::testing::PrintToString(rows);
+
+        expect_reopened(p, target, "kpd-sample-reopened-" + std::string(c.stem) + ".png");
+        EXPECT_EQ(closed(p), 0);
+    }
 }
 
 TEST_F(kpd_save_road, a_driver_of_another_database_gets_the_message_and_nothing_is_written)
@@ -348,6 +428,68 @@ TEST_F(kpd_road, the_central_save_as_writes_a_kpd_estimate_where_it_can)
         }
         EXPECT_EQ(closed(p), 0);
     }
+}
+
+// The sample, priced in the calculation module ("Beeld" › "Calculatie"), saved through the
+// central dialog as "uit.gcb" with no ODBC source set up: MDB Tools' export shows its items
+// with their quantities and prices per unit and the tariffs of its lines; "Openen..." reads
+// the file back as a new document with those items.
+TEST_F(kpd_road, the_priced_sample_saved_as_a_gcb_opens_again)
+{
+    sample_document_in(work_);
+    real_program p(root_ / "run");
+    ASSERT_TRUE(p.start(TARNOK_PROGRAM, {"docs/voorbeeld.bst"}, work_));
+    ASSERT_TRUE(p.document_shown("voorbeeld"));
+    p.menu_item(2, 1); // "Beeld" › "Calculatie"
+    QThread::msleep(2000);
+    x_keyboard::focus(x_screen::window_of(p.pid(), "Z&P Tarnok", 5000));
+    // The first item's two tariff lines priced in their price column: 45 and 35 an hour.
+    for (const auto& [y, price] : {std::pair{523, "45"}, std::pair{538, "35"}}) {
+        x_screen::click(860, y);
+        QThread::msleep(500);
+        x_screen::type(price);
+        x_screen::press({"Return"});
+        QThread::msleep(800);
+    }
+    if (const char* folder = getenv("PROGRAM_ROAD_SHOTS"))
+        x_screen::settled().save(QString(folder) + "/kpd-gcb-calc.png");
+    const fs::path target = work_ / "uit.gcb";
+    p.menu_item(0, 4); // "Opslaan als..."
+    ASSERT_TRUE(p.window_shown("Bestek opslaan als", 60000)) << "no save dialog";
+    QThread::msleep(1000);
+    p.answer_file_dialog("Bestek opslaan als", target);
+    ASSERT_TRUE(eventually([&] { return fs::exists(target); }, 60000)) << "no KPD file";
+    QThread::msleep(1500);
+    EXPECT_FALSE(fs::exists(work_ / "uit.bst"));
+    EXPECT_TRUE(p.main_title().contains("voorbeeld")) << "the window keeps its name";
+    // The items with their quantities and cost prices per unit: the first 40 hours at 45
+    // and 40 at 35 over 1,250 m3, 2.56; the others unpriced. The tender prices stay 0, as
+    // the sample has no tender made. The tariffs with the prices typed.
+    EXPECT_EQ(
+        exported(target, "Bestekpost",
+                 {"nivo", "code", "omschr", "aantal", "kostprijspeob", "inschrijfprijspeob"}),
+        (std::vector<std::string>{"01|010|GRONDWERK|||", "01|010010|Ontgraven|1250|2.56|0",
+                                  "01|010020|Aanvullen|300|0|0", "01|010030|Proefsleuven|80|0|0",
+                                  "01|9|STAARTPOSTEN|||",
+                                  "00|00010000T01|Graafmachine 20 ton|40||",
+                                  "00|00020000T02|Vrachtwagen met kipper|40||"}));
+    EXPECT_EQ(exported(target, "Tarief", {"code", "prijspereenheid"}),
+              (std::vector<std::string>{"00010000T01|45.0000", "00020000T02|35.0000"}));
+
+    const QImage base = x_screen::settled();
+    ASSERT_TRUE(open_through_menu(p, target));
+    // The read's memo of what it left out, closed.
+    QThread::msleep(3000);
+    x_screen::press({"Escape"});
+    EXPECT_TRUE(eventually([&] { return p.main_title().contains("NIEUW: uit"); }, 60000))
+        << p.main_title().toStdString();
+    QThread::msleep(2000);
+    const QImage opened = x_screen::settled();
+    if (const char* folder = getenv("PROGRAM_ROAD_SHOTS"))
+        opened.save(QString(folder) + "/kpd-gcb-reopened.png");
+    EXPECT_GE(screen_judge::text_bands(opened, QRect(200, 110, 24, 490)).size(), 3u)
+        << "no items in the grid";
+    EXPECT_EQ(closed(p), 0);
 }
 
 // The sample administered as a new user administers it, with no ODBC source set up:
