@@ -40,6 +40,7 @@ protected:
         const unsigned long form = x_screen::window_of(p.pid(), "Koppeling met Excel", 5000);
         x_keyboard::focus(form);
         x_screen::press({"Tab"}); // from the text box to "..."
+        const int with_form = x_screen::shown_windows();
         x_screen::press({"space"});
         if (!p.dialog_keyboard(60000, form)) {
             ADD_FAILURE() << "no file dialog";
@@ -47,8 +48,7 @@ protected:
         }
         x_screen::type(QString::fromStdString(book.string()));
         x_screen::press({"Return"});
-        // The file dialog gone, the form has the keyboard again.
-        if (!x_screen::has_keyboard(form, 60000)) {
+        if (!eventually([&] { return x_screen::shown_windows() <= with_form; }, 60000)) {
             ADD_FAILURE() << "the file dialog stays";
             return false;
         }
