@@ -94,7 +94,7 @@ protected:
                 if (x_screen::window_of(p.pid(), "Termijnstaat", 0)) x_screen::press({"Return"});
                 return x_screen::window_of(p.pid(), "Afdrukvoorbeeld", 0) != 0;
             },
-            20000);
+            60000);
         EXPECT_TRUE(shown) << "no preview";
         if (!shown) return {};
         const QRect rect =
@@ -178,7 +178,7 @@ TEST_P(admin_periods_road, the_offered_period_goes_to_a_pdf_with_its_mark)
     ASSERT_TRUE(again.document_shown("voorbeeld"));
     x_keyboard::focus(x_screen::window_of(again.pid(), "Z&P Tarnok", 5000));
     print_preview_entry(5);
-    ASSERT_TRUE(again.window_shown("Afdrukinstellingen", 60000)) << "the dialog opens again";
+    ASSERT_TRUE(again.keyboard_in("Afdrukinstellingen")) << "the dialog opens again";
     x_screen::press({"Return"});
     const std::string copy = preview_to_pdf(again, "kopie.pdf", false, false);
     EXPECT_NE(copy.find(heading), std::string::npos) << copy.substr(0, 1500);

@@ -275,6 +275,20 @@ void real_program::answer_file_dialog(const QString& title, const fs::path& file
     }
 }
 
+std::string real_program::shown_titles()
+{
+    std::string titles;
+    const x_keyboard::tool_run ids =
+        x_screen::run("xdotool", {"search", "--onlyvisible", "--pid", QString::number(pid()), ""});
+    for (const QString& id : QString::fromStdString(ids.output).split('\n', Qt::SkipEmptyParts))
+        titles += " \"" +
+                  QString::fromStdString(x_screen::run("xdotool", {"getwindowname", id}).output)
+                      .trimmed()
+                      .toStdString() +
+                  "\"";
+    return titles;
+}
+
 int real_program::end()
 {
     if (!menu_item(0, -1)) return -1;
@@ -285,7 +299,8 @@ int real_program::end()
     const int limit = 120000;
     while (!p_.waitForFinished(500)) {
         if (waited.elapsed() > limit) {
-            ADD_FAILURE() << "the program did not end within " << limit / 1000 << " s";
+            ADD_FAILURE() << "the program did not end within " << limit / 1000
+                          << " s; it shows:" << shown_titles();
             return -1;
         }
         const unsigned long asked = x_screen::window_of(pid(), "Opslaan", 0);

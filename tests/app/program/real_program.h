@@ -12,6 +12,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <string>
 
 // The road tests' own QCoreApplication, made by the first test that needs one.
 void ensure_core_application();
@@ -70,6 +71,8 @@ public:
     // did not end within 60 s.
     int end();
     bool running() const { return p_.state() == QProcess::Running; }
+    // The titles of the program's visible windows, each quoted, for a failure to name.
+    std::string shown_titles();
     qint64 pid() const { return p_.processId(); }
     // The temp folder the program works in.
     std::filesystem::path temp_folder() const;

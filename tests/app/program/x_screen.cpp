@@ -6,6 +6,7 @@
 #include <QRegularExpression>
 #include <QThread>
 
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
 #include <algorithm>
@@ -173,6 +174,30 @@ unsigned long window_of(qint64 pid, const QString& title, int max_ms)
     return 0;
 }
 
+namespace {
+
+// Whether the window is typed a tooltip, which the pointer resting on a widget brings up
+// and which is no popup of what was pressed.
+bool tooltip(Display* d, Window w)
+{
+    const Atom type = XInternAtom(d, "_NET_WM_WINDOW_TYPE", False);
+    const Atom tip = XInternAtom(d, "_NET_WM_WINDOW_TYPE_TOOLTIP", False);
+    Atom actual = 0;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(d, w, type, 0, 16, False, XA_ATOM, &actual, &format, &count, &after,
+                           &data) != Success ||
+        !data)
+        return false;
+    const Atom* types = reinterpret_cast<const Atom*>(data);
+    const bool is = std::find(types, types + count, tip) != types + count;
+    XFree(data);
+    return is;
+}
+
+} // namespace
+
 int shown_windows()
 {
     // Asked of the server, not by title: a popup menu has none.
@@ -184,7 +209,9 @@ int shown_windows()
     if (XQueryTree(d, DefaultRootWindow(d), &root, &parent, &children, &n)) {
         for (unsigned int i = 0; i < n; ++i) {
             XWindowAttributes a;
-            if (XGetWindowAttributes(d, children[i], &a) && a.map_state == IsViewable) ++shown;
+            if (XGetWindowAttributes(d, children[i], &a) && a.map_state == IsViewable &&
+                !tooltip(d, children[i]))
+                ++shown;
         }
         XFree(children);
     }
