@@ -548,7 +548,9 @@ TEST_F(admin_road, the_progress_statement_offers_the_first_open_period_and_refus
     x_screen::press({"Down"}); // period 3
     QThread::msleep(300);
     x_screen::press({"Return"});
-    EXPECT_TRUE(program_->window_shown("Termijn", 60000))
+    // The message must have the keyboard before the Return that closes it: shown is not yet
+    // focused on a loaded machine.
+    EXPECT_TRUE(program_->keyboard_in("Termijn"))
         << "\"U heeft een termijn nog niet afgedrukt.\" is asked";
     keep(x_screen::settled(), "statement-refused");
     x_screen::press({"Return"});
