@@ -554,7 +554,8 @@ TEST_F(admin_road, the_progress_statement_offers_the_first_open_period_and_refus
         << "\"U heeft een termijn nog niet afgedrukt.\" is asked";
     keep(x_screen::settled(), "statement-refused");
     x_screen::press({"Return"});
-    ASSERT_TRUE(program_->keyboard_in("Afdrukinstellingen")) << "the refusal stays";
+    // Without a window manager the dialog gets its keys back, not always the X focus.
+    ASSERT_TRUE(gone(program_->pid(), "Termijn")) << "the refusal stays";
     x_screen::press({"Up"}); // period 2 again
     x_screen::press({"Return"});
     // Period 1 was fixed with the claim it holds: the document and the fixed amounts agree,
