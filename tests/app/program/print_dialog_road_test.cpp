@@ -113,11 +113,14 @@ protected:
     // "Bestand" > "Afdrukvoorbeeld" and its n-th item.
     void preview_menu(int n)
     {
-        QStringList keys{"alt", ">Down", "Down", "Down", "Down", "Down", "Down", ">Right"};
+        QStringList keys{"alt", "Down", "Down", "Down", "Down", "Down", "Down", "Right"};
         for (int i = 0; i < n; ++i)
             keys << "Down";
         keys << "Return";
-        walk_menu(keys);
+        for (const QString& k : keys) {
+            x_screen::press({k});
+            QThread::msleep(250);
+        }
     }
     // The n-th entry (from 0) of the list whose text lies in `list`, picked from its menu.
     void pick(const QRect& list, int n)
