@@ -21,6 +21,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 
@@ -83,6 +84,24 @@ void hand_to_user(const fs::path& root, uid_t uid, QProcess& p)
     });
 }
 
+// The leak checker's suppressions copied where the user can read them: the checkout that
+// holds them may be closed to other users.
+void suppressions_for_user(const fs::path& root, QProcessEnvironment& env)
+{
+    QString options = env.value("LSAN_OPTIONS");
+    const int at = options.indexOf("suppressions=");
+    if (at < 0) return;
+    const int from = at + int(std::strlen("suppressions="));
+    const int end = options.indexOf(':', from);
+    const QString file = options.mid(from, end < 0 ? -1 : end - from);
+    const fs::path copy = root / "lsan.supp";
+    std::error_code ec;
+    fs::copy_file(file.toStdString(), copy, fs::copy_options::overwrite_existing, ec);
+    if (ec) return;
+    options.replace(from, file.size(), QString::fromStdString(copy.string()));
+    env.insert("LSAN_OPTIONS", options);
+}
+
 } // namespace
 
 real_program::~real_program()
@@ -98,7 +117,10 @@ bool real_program::start(const QString& program, const QStringList& args,
 {
     QProcessEnvironment env = new_user_environment(root_);
     env.remove("QT_QPA_PLATFORM");
-    if (uid_ != 0) hand_to_user(root_, uid_, p_);
+    if (uid_ != 0) {
+        suppressions_for_user(root_, env);
+        hand_to_user(root_, uid_, p_);
+    }
     // A heap the program damages ends it at once (an ASan build has its own checks).
     env.insert("MALLOC_CHECK_", "3");
     env.insert("MALLOC_PERTURB_", "165");
