@@ -94,7 +94,7 @@ protected:
                 if (x_screen::window_of(p.pid(), "Termijnstaat", 0)) x_screen::press({"Return"});
                 return x_screen::window_of(p.pid(), "Afdrukvoorbeeld", 0) != 0;
             },
-            20000);
+            60000);
         EXPECT_TRUE(shown) << "no preview";
         if (!shown) return {};
         const QRect rect =
@@ -105,21 +105,19 @@ protected:
         EXPECT_TRUE(p.window_shown("Afdruk opslaan als pdf-bestand", 60000));
         p.answer_file_dialog("Afdruk opslaan als pdf-bestand", work_ / name);
         if (asks) {
-            EXPECT_TRUE(p.window_shown("Termijn definitief maken", 60000)) << "fixing not asked";
-            if (!fixes) {
-                x_screen::press({"Tab"}); // from "Definitief" to "Concept"
-                QThread::msleep(200);
-            }
+            EXPECT_TRUE(p.keyboard_in("Termijn definitief maken")) << "fixing not asked";
+            if (!fixes) x_screen::press({"Tab"}); // from "Definitief" to "Concept"
             x_screen::press({"space"});
         } else {
             EXPECT_FALSE(p.window_shown("Termijn definitief maken", 3000))
                 << "a fixed period asked";
         }
-        const fs::path pdf = written_file(work_, name, 15000);
+        const fs::path pdf = written_file(work_, name, 60000);
         keep(x_screen::settled(), std::string("pdf-") + name);
         EXPECT_FALSE(pdf.empty()) << "no PDF written";
         if (pdf.empty()) return {};
-        QThread::msleep(500);
+        // Its title stands in it once it is written to its end.
+        eventually([&] { return !pdf_tools::info(pdf.string())["Title"].empty(); }, 60000);
         EXPECT_EQ(pdf_tools::info(pdf.string())["Title"], "Termijnstaat")
             << "titled as the preview";
         return pdf_tools::run("pdftotext -layout " + pdf_tools::quoted(pdf.string()) + " -");
@@ -137,7 +135,7 @@ TEST_P(admin_periods_road, the_offered_period_goes_to_a_pdf_with_its_mark)
     ASSERT_TRUE(p.document_shown("voorbeeld"));
     x_keyboard::focus(x_screen::window_of(p.pid(), "Z&P Tarnok", 5000));
     print_preview_entry(5); // "Termijnstaat..."
-    ASSERT_TRUE(p.window_shown("Afdrukinstellingen", 60000)) << "the dialog opens";
+    ASSERT_TRUE(p.keyboard_in("Afdrukinstellingen")) << "the dialog opens";
     keep(x_screen::settled(), "dialog");
     x_screen::press({"Return"});
     if (c.closed) {
@@ -148,7 +146,7 @@ TEST_P(admin_periods_road, the_offered_period_goes_to_a_pdf_with_its_mark)
         EXPECT_FALSE(p.window_shown("Afdrukvoorbeeld", 3000)) << "a new period was printed";
         EXPECT_TRUE(p.window_shown("Afdrukinstellingen", 60000));
         x_screen::press({"Escape"});
-        QThread::msleep(500);
+        EXPECT_TRUE(gone(p.pid(), "Afdrukinstellingen")) << "the dialog stays";
         EXPECT_EQ(p.end(), 0);
         return;
     }
@@ -180,7 +178,7 @@ TEST_P(admin_periods_road, the_offered_period_goes_to_a_pdf_with_its_mark)
     ASSERT_TRUE(again.document_shown("voorbeeld"));
     x_keyboard::focus(x_screen::window_of(again.pid(), "Z&P Tarnok", 5000));
     print_preview_entry(5);
-    ASSERT_TRUE(again.window_shown("Afdrukinstellingen", 60000)) << "the dialog opens again";
+    ASSERT_TRUE(again.keyboard_in("Afdrukinstellingen")) << "the dialog opens again";
     x_screen::press({"Return"});
     const std::string copy = preview_to_pdf(again, "kopie.pdf", false, false);
     EXPECT_NE(copy.find(heading), std::string::npos) << copy.substr(0, 1500);

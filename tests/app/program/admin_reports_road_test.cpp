@@ -209,12 +209,15 @@ protected:
     std::string print_cost_allocation(bool settlement)
     {
         const std::map<std::string, std::string> copied = clipboard_files(p_.temp_folder());
+        const QImage bestek = x_screen::settled();
         x_screen::click(712, 38);
-        QThread::msleep(1500);
-        keep(x_screen::settled(), "administration");
+        const QImage administration =
+            x_screen::changed_from(bestek, x_screen::geometry_of(main_), 0.05, 60000);
+        keep(administration, "administration");
         print_preview_entry(-3);
-        EXPECT_TRUE(p_.window_shown("Afdrukinstellingen", 60000)) << "the print dialog opens";
-        QThread::msleep(500);
+        EXPECT_TRUE(p_.keyboard_in("Afdrukinstellingen")) << "the print dialog opens";
+        x_screen::drawn_over(administration,
+                             x_screen::window_of(p_.pid(), "Afdrukinstellingen", 0), 60000);
         if (settlement) x_screen::click(241, 207); // "Afrekenstaat"
         keep(x_screen::settled(), "dialog");
         x_screen::press({"Return"}); // "Afdrukken"
@@ -233,13 +236,18 @@ protected:
         EXPECT_TRUE(p_.window_shown("Afdruk opslaan als pdf-bestand"));
         x_screen::settled(); // the file dialog drawn and ready for typing
         p_.answer_file_dialog("Afdruk opslaan als pdf-bestand", work_ / "kostenverdeling.pdf");
-        const fs::path pdf = written_file(work_, "kostenverdeling.pdf", 15000);
+        const fs::path pdf = written_file(work_, "kostenverdeling.pdf", 60000);
         EXPECT_FALSE(pdf.empty()) << "no PDF written";
-        QThread::msleep(500);
-        const std::string words =
-            pdf.empty()
-                ? std::string()
-                : pdf_tools::run("pdftotext -layout " + pdf_tools::quoted(pdf.string()) + " -");
+        // Read once it is written to its end: until then it holds no text.
+        std::string words;
+        if (!pdf.empty())
+            eventually(
+                [&] {
+                    words = pdf_tools::run("pdftotext -layout " + pdf_tools::quoted(pdf.string()) +
+                                           " -");
+                    return words.find("Kostenverdeling") != std::string::npos;
+                },
+                60000);
         x_keyboard::focus(preview);
         x_screen::press({"Escape"});
         EXPECT_TRUE(gone(p_.pid(), "Afdrukvoorbeeld"));
@@ -255,8 +263,9 @@ protected:
     // may blink in the first), with no question asked.
     void paste_after_the_last_item()
     {
+        const QImage administration = x_screen::settled();
         x_screen::click(646, 38);
-        QThread::msleep(1500);
+        x_screen::changed_from(administration, x_screen::geometry_of(main_), 0.05, 60000);
         on_the_last_item();
         const QImage ready = x_screen::settled();
         keep(ready, "ready");
@@ -316,7 +325,8 @@ TEST_F(admin_reports_road, printing_the_cost_allocation_keeps_the_copied_rows_fo
     p_.menu_item(0, 1);
     ASSERT_TRUE(p_.window_shown("Kies een besteksbestand"));
     p_.answer_file_dialog("Kies een besteksbestand", other);
-    QThread::msleep(3000);
+    ASSERT_TRUE(p_.document_shown("ander"));
+    main_ = x_screen::window_of(p_.pid(), "Z&P Tarnok", 5000);
     paste_after_the_last_item();
     // Saved on closing; the administered bestek is unchanged.
     EXPECT_EQ(p_.end(), 0);
@@ -407,7 +417,7 @@ TEST_F(admin_reports_road, ctrl_s_saves_with_the_code_list_open)
     x_screen::type("81");
     x_screen::press({"Return"});
     QThread::msleep(800);
-    x_screen::press({"alt+Down"});
+    EXPECT_TRUE(x_screen::popup_after([] { x_screen::press({"alt+Down"}); })) << "no code list";
     keep(x_screen::settled(), "code-list-open");
     x_screen::press({"ctrl+s"});
     EXPECT_TRUE(eventually([&] { return fs::last_write_time(document_) != before; }, 60000))

@@ -238,7 +238,7 @@ TEST_F(admin_road, a_new_claim_goes_after_the_fixed_period_and_is_saved)
     EXPECT_TRUE(program_->window_shown("Verwijderen", 60000)) << "Delete asked nothing";
     keep(x_screen::settled(), "delete-asked");
     x_screen::press({"Escape"}); // "Nee": the claim stays
-    QThread::msleep(500);
+    EXPECT_TRUE(gone(program_->pid(), "Verwijderen")) << "the question stays";
     EXPECT_EQ(program_->end(), 0);
     EXPECT_EQ(claims(document, "240205"),
               (std::vector<std::string>{"24020500 001 0", "24020500 001 1"}))
@@ -533,7 +533,7 @@ TEST_F(admin_road, the_properties_and_the_footer_open_from_their_menus)
         << "Format › Voettekst... opened nothing";
     keep(x_screen::settled(), "footer");
     x_screen::press({"Escape"});
-    QThread::msleep(500);
+    EXPECT_TRUE(gone(program_->pid(), "Voettekst - Administratie")) << "the footer stays";
     EXPECT_EQ(program_->end(), 0);
 }
 
@@ -543,18 +543,20 @@ TEST_F(admin_road, the_properties_and_the_footer_open_from_their_menus)
 TEST_F(admin_road, the_progress_statement_offers_the_first_open_period_and_refuses_a_skip)
 {
     statement_from_the_preview_menu();
-    ASSERT_TRUE(program_->window_shown("Afdrukinstellingen", 60000)) << "the dialog opens";
+    ASSERT_TRUE(program_->keyboard_in("Afdrukinstellingen")) << "the dialog opens";
     keep(x_screen::settled(), "statement-dialog");
     x_screen::press({"Down"}); // period 3
     QThread::msleep(300);
     x_screen::press({"Return"});
-    EXPECT_TRUE(program_->window_shown("Termijn", 60000))
+    // The message must have the keyboard before the Return that closes it: shown is not yet
+    // focused on a loaded machine.
+    EXPECT_TRUE(program_->keyboard_in("Termijn"))
         << "\"U heeft een termijn nog niet afgedrukt.\" is asked";
     keep(x_screen::settled(), "statement-refused");
     x_screen::press({"Return"});
-    QThread::msleep(500);
+    // Without a window manager the dialog gets its keys back, not always the X focus.
+    ASSERT_TRUE(gone(program_->pid(), "Termijn")) << "the refusal stays";
     x_screen::press({"Up"}); // period 2 again
-    QThread::msleep(300);
     x_screen::press({"Return"});
     // Period 1 was fixed with the claim it holds: the document and the fixed amounts agree,
     // so the statement warns of no difference.
@@ -563,7 +565,7 @@ TEST_F(admin_road, the_progress_statement_offers_the_first_open_period_and_refus
         << "a difference with the fixed period is shown";
     keep(x_screen::settled(), "statement-preview");
     x_screen::press({"Escape"});
-    QThread::msleep(1000);
+    EXPECT_TRUE(gone(program_->pid(), "Afdrukvoorbeeld")) << "the preview stays";
     EXPECT_EQ(program_->end(), 0);
 }
 
@@ -849,11 +851,9 @@ TEST_F(weekly_road, the_weekly_report_of_week_3_previews_and_writes_its_signatur
     EXPECT_GT(page_ink(shown, rect), 200) << "the preview shows a drawn page";
     pdf_from_preview(shown, rect, work_ / "week3.pdf");
     if (HasFatalFailure()) return;
-    const fs::path pdf = written_file(work_, "week3.pdf", 15000);
+    const fs::path pdf = written_file(work_, "week3.pdf", 60000);
     ASSERT_FALSE(pdf.empty()) << "no PDF written";
-    QThread::msleep(500);
-    const std::string words =
-        pdf_tools::run("pdftotext -layout " + pdf_tools::quoted(pdf.string()) + " -");
+    const std::string words = pdf_words(pdf);
     for (const char* t : {"Week 3 (2024-4)", "Weekbedrag", "VOOR AKKOORD NAMENS DE DIRECTIE:",
                           "VOOR AKKOORD NAMENS DE AANNEMER:", "Handtekening uitvoerder"})
         EXPECT_NE(words.find(t), std::string::npos) << t << " in " << words.substr(0, 3000);
@@ -973,16 +973,14 @@ TEST_F(admin_road, a_concept_pdf_of_a_new_period_is_marked_and_fixes_nothing)
     QThread::msleep(200);
     x_screen::press({"space"});
 
-    const fs::path pdf = written_file(work_, "termijn.pdf", 15000);
+    const fs::path pdf = written_file(work_, "termijn.pdf", 60000);
     const QRect page_area(rect.left(), rect.top() + 45, rect.width(), rect.height() - 60);
     const QImage marked = x_screen::changed_from(shown, page_area, 0.0001);
     keep(marked, "concept-pdf");
     ASSERT_FALSE(pdf.empty()) << "no PDF written";
     EXPECT_GT(screen_judge::changed_share(shown, marked, page_area), 0.0001)
         << "the preview shows the mark too";
-    QThread::msleep(500);
-    const std::string words =
-        pdf_tools::run("pdftotext -layout " + pdf_tools::quoted(pdf.string()) + " -");
+    const std::string words = pdf_words(pdf);
     EXPECT_NE(words.find("(CONCEPT)"), std::string::npos) << words.substr(0, 2000);
 
     x_keyboard::focus(x_screen::window_of(program_->pid(), "Afdrukvoorbeeld", 5000));
@@ -1020,8 +1018,7 @@ TEST_F(admin_road, a_cancelled_printer_dialog_fixes_nothing)
     x_keyboard::focus(printer_dialog());
     x_screen::press({"Escape"});
     ASSERT_TRUE(eventually([&] { return printer_dialog() == 0; }, 60000));
-    QThread::msleep(2000);
-    EXPECT_FALSE(program_->window_shown("Termijn definitief maken", 0))
+    EXPECT_FALSE(program_->window_shown("Termijn definitief maken", 3000))
         << "a cancelled print asks nothing";
     keep(x_screen::settled(), "printer-cancelled");
     close_preview_and_end();
@@ -1063,10 +1060,9 @@ TEST_F(admin_road, a_prognosis_final_account_is_never_offered_to_fixing)
     x_keyboard::focus(printer_dialog());
     x_screen::press({"Return"}); // printed to the dialog's file
     ASSERT_TRUE(eventually([&] { return printer_dialog() == 0; }, 60000));
-    QThread::msleep(2500);
-    keep(x_screen::settled(), "prognosis-printed");
-    EXPECT_FALSE(program_->window_shown("Staat van afrekening definitief maken", 0))
+    EXPECT_FALSE(program_->window_shown("Staat van afrekening definitief maken", 3000))
         << "a prognosis is never offered to fixing";
+    keep(x_screen::settled(), "prognosis-printed");
     close_preview_and_end();
 }
 
@@ -1227,13 +1223,12 @@ protected:
 
 TEST_P(postcalc_periods_road, the_second_post_calculation_offers_the_first_open_period)
 {
-    x_screen::settled();
+    const QImage before = x_screen::settled();
     from_the_preview_menu(15);
-    ASSERT_TRUE(program_->window_shown("Afdrukinstellingen", 60000)) << "the dialog opens";
-    const QRect dialog =
-        x_screen::geometry_of(x_screen::window_of(program_->pid(), "Afdrukinstellingen", 5000));
-    QThread::msleep(1000);
-    const QImage shown = x_screen::settled();
+    ASSERT_TRUE(program_->keyboard_in("Afdrukinstellingen")) << "the dialog opens";
+    const unsigned long window = x_screen::window_of(program_->pid(), "Afdrukinstellingen", 5000);
+    const QRect dialog = x_screen::geometry_of(window);
+    const QImage shown = x_screen::drawn_over(before, window, 60000);
     keep(shown, "postcalc-periods");
     // The list "Termijn:" on the page "Nacalculatie": the period's number and its dates.
     const QRect list(dialog.left() + 120, dialog.top() + 40, 240, 35);
@@ -1363,7 +1358,7 @@ TEST_F(voucher_road, the_voucher_leaves_the_users_logo_stored)
     keep(voucher, "voucher-preview");
     // Saved as PDF: the voucher's letterhead with the supplier, and no page numbers.
     pdf_from_preview(voucher, shown_at, work_ / "bon.pdf");
-    const fs::path bon = written_file(work_, "bon.pdf", 15000);
+    const fs::path bon = written_file(work_, "bon.pdf", 60000);
     ASSERT_FALSE(bon.empty()) << "no PDF written";
     const std::string bon_text =
         pdf_tools::run("pdftotext -layout " + pdf_tools::quoted(bon.string()) + " -");

@@ -104,7 +104,7 @@ protected:
         if (!click_preview_button(v.shot, v.at, "PDF")) return {};
         if (!p.window_shown("Afdruk opslaan als pdf-bestand")) return {};
         p.answer_file_dialog("Afdruk opslaan als pdf-bestand", work_ / name);
-        const fs::path pdf = written_file(work_, name, 10000);
+        const fs::path pdf = written_file(work_, name, 60000);
         QThread::msleep(500);
         return pdf;
     }
@@ -303,11 +303,7 @@ TEST_F(calc_reports_road, the_inspection_plan_made_from_the_master_data_prints_i
     const unsigned long main = started(p);
     ASSERT_NE(main, 0u);
     // "Invoegen", the fourth menu, › its third item from the end › its first item.
-    for (const char* k :
-         {"alt", "Right", "Right", "Right", "Down", "Up", "Up", "Right", "Return"}) {
-        x_screen::press({k});
-        QThread::msleep(250);
-    }
+    walk_menu({"alt", "Right", "Right", "Right", ">Down", "Up", "Up", ">Right", "Return"});
     QThread::msleep(3000);
     keep(x_screen::settled(), "plan-made");
     x_keyboard::focus(main);
@@ -390,13 +386,10 @@ TEST_F(calc_tariff_road, the_cost_overview_of_the_erp_mode_shows_the_first_unit)
     // "Kostenoverzicht...", just above "Tarieven in bestek..."; "Bestand" ›
     // "Afdrukvoorbeeld" lies one lower in the ERP mode, under "Tavrik-SAP-exportbestand
     // verzenden...".
-    QStringList keys{"alt", "Down", "Down", "Down", "Down", "Down", "Down", "Down", "Right"};
+    QStringList keys{"alt", ">Down", "Down", "Down", "Down", "Down", "Down", "Down", ">Right"};
     for (int i = 0; i < 8; ++i)
         keys << "Up";
-    for (const QString& k : keys) {
-        x_screen::press({k});
-        QThread::msleep(250);
-    }
+    walk_menu(keys);
     keep(x_screen::settled(), "costs-menu");
     x_screen::press({"Return"});
     ASSERT_TRUE(p.window_shown("Afdrukinstellingen")) << "the print dialog opens";

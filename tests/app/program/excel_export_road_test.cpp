@@ -18,6 +18,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -59,8 +60,10 @@ TEST(excel_export_road, excel_sheet_shows_the_layout_dialog_and_ok_writes_the_ch
     EXPECT_GT(screen_judge::changed_share(before, dialog, document_area), 0.02)
         << "the dialog does not show over the document";
     x_screen::press({"Escape"});
-    QThread::msleep(2000);
-    const QImage after = x_screen::settled();
+    EXPECT_TRUE(
+        eventually([&] { return !p.window_shown("Exporteren naar Excel-sheet", 0); }, 60000))
+        << "the layout dialog stays";
+    const QImage after = x_screen::back_to(before, document_area, 0.02, 60000);
     keep(after, "cancelled");
     EXPECT_LT(screen_judge::changed_share(before, after, document_area), 0.02);
     EXPECT_FALSE(fs::exists(cancelled));
@@ -76,9 +79,15 @@ TEST(excel_export_road, excel_sheet_shows_the_layout_dialog_and_ok_writes_the_ch
     keep(x_screen::settled(), "texts-chosen");
     x_screen::press({"Return"});
     ASSERT_TRUE(eventually([&] { return fs::exists(chosen); }, 60000)) << "no workbook";
-    QThread::msleep(1000);
+    // Read once it is written to its end.
     std::string error;
-    const auto sheet = office::read_first_sheet(chosen, &error);
+    std::optional<office::sheet> sheet;
+    eventually(
+        [&] {
+            sheet = office::read_first_sheet(chosen, &error);
+            return sheet.has_value();
+        },
+        60000);
     ASSERT_TRUE(sheet) << error;
     ASSERT_GE(sheet->rows.size(), 2u);
     std::vector<std::string> heading;

@@ -124,7 +124,8 @@ TEST(explorer_road, deficodes_without_a_document_keeps_the_catalogue_tree)
         << "the catalogue tree did not stay";
 
     x_screen::press({"ctrl+F3"});
-    QThread::msleep(1000);
+    EXPECT_TRUE(eventually([&] { return !p.window_shown("Verkenner", 0); }, 60000))
+        << "the explorer stays";
     EXPECT_EQ(p.end(), 0);
 }
 
@@ -141,9 +142,10 @@ TEST(explorer_road, a_chapter_dragged_from_the_explorer_onto_the_document_become
     ASSERT_TRUE(p.start(TARNOK_PROGRAM, {"docs/voorbeeld.bst"}, work));
     ASSERT_TRUE(p.document_shown("voorbeeld"));
     x_keyboard::focus(x_screen::window_of(p.pid(), "Z&P Tarnok", 5000));
+    const QImage document_only = x_screen::settled();
     x_screen::press({"ctrl+F3"});
-    QThread::msleep(2000);
-    const QImage shown = x_screen::settled();
+    ASSERT_TRUE(p.window_shown("Verkenner", 60000)) << "no explorer";
+    const QImage shown = x_screen::changed_from(document_only, QRect(0, 0, 320, 500), 0.3, 60000);
     if (const char* keep = getenv("PROGRAM_ROAD_SHOTS"))
         shown.save(QString(keep) + "/explorer_over_document.png");
 
@@ -169,7 +171,8 @@ TEST(explorer_road, a_chapter_dragged_from_the_explorer_onto_the_document_become
     // The explorer closed, the program ends saving the document.
     x_keyboard::focus(x_screen::window_of(p.pid(), "Z&P Tarnok", 5000));
     x_screen::press({"ctrl+F3"});
-    QThread::msleep(1000);
+    EXPECT_TRUE(eventually([&] { return !p.window_shown("Verkenner", 0); }, 60000))
+        << "the explorer stays";
     if (const char* keep = getenv("PROGRAM_ROAD_SHOTS"))
         x_screen::settled().save(QString(keep) + "/explorer_closed.png");
     EXPECT_EQ(p.end(), 0);
@@ -193,13 +196,12 @@ TEST(explorer_road, ctrl_f3_opens_the_explorer_in_every_module_of_the_view_menu)
     for (int module = 0; module < 3; ++module) {
         SCOPED_TRACE("module item " + std::to_string(module));
         p.menu_item(2, module); // "Beeld" and the module
-        QThread::msleep(1500);
         // The administration module asks for its properties while they are incomplete,
         // as they are in the sample, once it has asked whether to take over the tender
         // prices into the new administration table ("Nee").
         const char* properties = "Eigenschappen van de administratie";
         if (module == 2) {
-            EXPECT_TRUE(p.window_shown("Administratie", 60000)) << "no take-over question";
+            EXPECT_TRUE(p.keyboard_in("Administratie")) << "no take-over question";
             x_screen::press({"Tab"});
             x_screen::press({"space"});
         }
@@ -276,7 +278,8 @@ TEST(explorer_road, a_container_with_a_foreign_member_leaves_the_temp_folder_as_
 
     x_keyboard::focus(x_screen::window_of(p.pid(), "Z&P Tarnok", 5000));
     x_screen::press({"ctrl+F3"});
-    QThread::msleep(1000);
+    EXPECT_TRUE(eventually([&] { return !p.window_shown("Verkenner", 0); }, 60000))
+        << "the explorer stays";
     if (const char* keep = getenv("PROGRAM_ROAD_SHOTS"))
         x_screen::settled().save(QString(keep) + "/explorer_foreign_closed.png");
     EXPECT_EQ(p.end(), 0);

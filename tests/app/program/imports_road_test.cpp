@@ -76,17 +76,14 @@ protected:
         QStringList keys{"alt"};
         for (int i = 0; i < extra_pad; ++i)
             keys << "Right";
-        keys << "Down";
+        keys << ">Down";
         for (int i = 0; i < item_importeren; ++i)
             keys << "Down";
-        keys << "Right";
+        keys << ">Right";
         for (int i = 0; i < n; ++i)
             keys << "Down";
         keys << "Return";
-        for (const QString& k : keys) {
-            x_screen::press({k});
-            QThread::msleep(250);
-        }
+        walk_menu(keys);
     }
     // The file dialog of that title answered with the file; an Enter more while the name
     // field's completer took the first.
@@ -269,8 +266,11 @@ TEST_F(imports_road, xcalc_resources_are_added_to_the_chosen_set_from_a_copy)
     const unsigned long done = window_titled(p.pid(), "Tarnok", 60000);
     ASSERT_NE(done, 0u) << "no done message";
     keep_shot("xcalc-done");
-    EXPECT_TRUE(shows(x_screen::settled(), geometry_of(done),
-                      label_ink("Klaar met importeren XCalc bronbestand", root)))
+    const QImage said = label_ink("Klaar met importeren XCalc bronbestand", root);
+    const QRect box = geometry_of(done);
+    EXPECT_TRUE(shows(
+        x_screen::settled_when([&](const QImage& now) { return shows(now, box, said); }, 60000),
+        box, said))
         << "the done message does not say the source file was imported";
     x_screen::press({"Return"});
     EXPECT_TRUE(gone(done));

@@ -27,7 +27,8 @@ inline QImage label_ink(const QString& text, const std::filesystem::path& folder
     env.insert("QT_QPA_PLATFORM", "xcb");
     helper.setProcessEnvironment(env);
     helper.start(LABEL_TEXT_HELPER, {file, text});
-    if (!helper.waitForFinished(20000) || helper.exitCode() != 0) return {};
+    // A Qt program started on a loaded machine can take a minute and more to draw.
+    if (!helper.waitForFinished(180000) || helper.exitCode() != 0) return {};
     const QImage drawn(file);
     QRect box;
     for (int y = 0; y < drawn.height(); ++y)

@@ -89,7 +89,7 @@ protected:
     }
     unsigned long opened()
     {
-        QThread::msleep(6000);
+        EXPECT_TRUE(p.document_shown("voorbeeld"));
         const unsigned long main_window = x_screen::window_of(p.pid(), "Z&P Tarnok", 5000);
         x_keyboard::focus(main_window);
         return main_window;
@@ -128,20 +128,23 @@ protected:
         keep_shot(x_screen::settled(), (shots + "_explained").c_str());
         x_screen::press({"Return"});
         p.answer_file_dialog("Kies een besteksbestand", notice);
-        ASSERT_TRUE(p.window_shown("Inlezen Nota van Inlichtingen", 60000)) << "not merged";
-        QThread::msleep(800);
+        ASSERT_TRUE(p.keyboard_in("Inlezen Nota van Inlichtingen")) << "not merged";
         keep_shot(x_screen::settled(), (shots + "_merged").c_str());
         x_screen::press({"Return"});
-        QThread::msleep(1500);
-        const QImage save_as = x_screen::settled();
-        keep_shot(save_as, (shots + "_save_as").c_str());
-        EXPECT_TRUE(p.dialog_shown(60000)) << "no save-as dialog";
+        // The save-as dialog follows the message: the Escape meant for it must not reach
+        // the message.
+        EXPECT_TRUE(
+            eventually([&] { return !p.window_shown("Inlezen Nota van Inlichtingen", 0); }, 60000))
+            << "the message stays";
+        EXPECT_TRUE(p.dialog_keyboard()) << "no save-as dialog";
+        keep_shot(x_screen::settled(), (shots + "_save_as").c_str());
         x_screen::press({"Escape"});
         ASSERT_TRUE(p.window_shown("Invoegen Nota van inlichtingen", 60000)) << "no log shown";
-        QThread::msleep(800);
         keep_shot(x_screen::settled(), (shots + "_log").c_str());
         x_screen::close_box(x_screen::window_of(p.pid(), "Invoegen Nota van inlichtingen", 2000));
-        QThread::msleep(1000);
+        EXPECT_TRUE(eventually(
+            [&] { return !p.window_shown("Invoegen Nota van inlichtingen", 0); }, 60000))
+            << "the log stays";
         EXPECT_EQ(p.end(), 0);
 
         std::ifstream in(notice, std::ios::binary);
@@ -175,8 +178,7 @@ TEST_F(notes_road, the_context_menu_adds_a_note_and_opens_it_for_typing)
     opened();
     const QImage before = x_screen::settled();
     // The context menu on the text of item 010010; its last item.
-    x_screen::click(550, 524, 3);
-    QThread::msleep(1200);
+    ASSERT_TRUE(x_screen::popup_after([] { x_screen::click(550, 524, 3); })) << "no context menu";
     keep_shot(x_screen::settled(), "note_popup");
     x_screen::press({"Up"});
     QThread::msleep(300);
@@ -204,18 +206,19 @@ TEST_F(notes_road, a_double_click_on_a_provision_asks_the_new_provisions_number)
     ASSERT_TRUE(start());
     opened();
     // Deel 3 from the structure pane, then the article "TOEGANG".
+    const QImage part_2 = x_screen::settled();
     x_screen::click(127, 248);
-    QThread::msleep(1500);
+    x_screen::changed_from(part_2, QRect(240, 100, 760, 500), 0.02, 60000);
     x_screen::click(370, 208);
     QThread::msleep(300);
     x_screen::run("xdotool", {"click", "--repeat", "2", "--delay", "80", "1"});
-    ASSERT_TRUE(p.window_shown("Nieuwe bepaling", 60000)) << "no number was asked";
-    QThread::msleep(800);
+    ASSERT_TRUE(p.keyboard_in("Nieuwe bepaling")) << "no number was asked";
     keep_shot(x_screen::settled(), "provision_asked");
     x_screen::press({"ctrl+a"});
     x_screen::type("0104");
     x_screen::press({"Return"});
-    QThread::msleep(1500);
+    EXPECT_TRUE(eventually([&] { return !p.window_shown("Nieuwe bepaling", 0); }, 60000))
+        << "the number's question stays";
     keep_shot(x_screen::settled(), "provision_added");
     EXPECT_EQ(p.end(), 0);
     const auto rows = saved_rows();

@@ -40,8 +40,9 @@ protected:
         const unsigned long main = x_screen::window_of(p.pid(), "Z&P Tarnok", 5000);
         if (!main) return 0;
         x_keyboard::focus(main);
+        const QImage bestek = x_screen::settled();
         p.menu_item(2, 1); // "Beeld" › "Calculatie"
-        QThread::msleep(2000);
+        x_screen::changed_from(bestek, x_screen::geometry_of(main), 0.05, 60000);
         x_keyboard::focus(main);
         return main;
     }
@@ -122,8 +123,18 @@ TEST_F(offer_road, ok_writes_the_offer_of_the_estimate_into_the_temp_folder)
     const fs::path offer = p.temp_folder() / "Offerte Aanbieding.docx";
     ASSERT_TRUE(eventually([&] { return fs::exists(offer); }, 60000)) << offer;
     keep(x_screen::settled(), "ok-done");
-    QThread::msleep(500);
-    const std::string text = office::docx_document::open(offer).text();
+    // Read once it is written to its end.
+    std::string text;
+    eventually(
+        [&] {
+            try {
+                text = office::docx_document::open(offer).text();
+                return !text.empty();
+            } catch (const std::exception&) {
+                return false;
+            }
+        },
+        60000);
     EXPECT_EQ(text.find("[calc.aanneemsom]"), std::string::npos) << text;
     EXPECT_TRUE(text.starts_with("Som ")) << text;
     EXPECT_EQ(text.find("bestek.tabel"), std::string::npos) << text;
@@ -147,8 +158,7 @@ TEST_F(offer_road, word_without_a_template_folder_shows_its_message_and_no_form)
     x_keyboard::focus(box);
     x_screen::press({"Return"});
     EXPECT_TRUE(gone(p.pid(), "Offerte genereren")) << "no form after the message";
-    QThread::msleep(1500);
-    EXPECT_EQ(x_screen::window_of(p.pid(), "Offerte genereren", 0), 0u);
+    EXPECT_FALSE(p.window_shown("Offerte genereren", 3000)) << "a form after the message";
     EXPECT_EQ(p.end(), 0);
 }
 

@@ -232,13 +232,14 @@ protected:
     std::string pdf_of_preview(unsigned long preview, const std::string& name)
     {
         const QRect at = x_screen::geometry_of(preview);
-        const QImage shown = x_screen::settled();
+        const QImage shown = preview_drawn(at);
         if (!click_preview_button(shown, at, "PDF")) return {};
         if (!p.window_shown("Afdruk opslaan als pdf-bestand")) return {};
         p.answer_file_dialog("Afdruk opslaan als pdf-bestand", work / name);
-        const fs::path pdf = written_file(work, name, 10000);
+        const fs::path pdf = written_file(work, name, 60000);
         if (pdf.empty()) return {};
-        QThread::msleep(500);
+        // Its pages are counted once it is written to its end.
+        eventually([&] { return !pdf_tools::info(pdf.string())["Pages"].empty(); }, 60000);
         pages = std::atoi(pdf_tools::info(pdf.string())["Pages"].c_str());
         return pdf_tools::run("pdftotext -layout " + pdf_tools::quoted(pdf.string()) + " -");
     }
@@ -249,14 +250,12 @@ protected:
     unsigned long plan_preview(const char* dialog_shot, const char* preview_shot)
     {
         print_preview_entry(0);
-        if (!p.window_shown("Afdrukinstellingen")) return 0;
-        QThread::msleep(800);
+        if (!p.keyboard_in("Afdrukinstellingen")) return 0;
         keep_shot(x_screen::settled(), dialog_shot);
         x_screen::press({"Return"}); // "Afdrukken"
         if (!p.window_shown("Afdrukvoorbeeld")) return 0;
         const unsigned long preview = x_screen::window_of(p.pid(), "Afdrukvoorbeeld", 5000);
-        QThread::msleep(1000);
-        keep_shot(x_screen::settled(), preview_shot);
+        keep_shot(preview_drawn(x_screen::geometry_of(preview)), preview_shot);
         return preview;
     }
 
@@ -328,7 +327,7 @@ TEST_F(plan_print_road, the_repair_log_prints_from_the_memo_window_under_its_tit
     p.menu_item(0, item_repareren);
     ASSERT_TRUE(p.window_shown("Bestek repareren")) << "the repair dialog opens";
     const unsigned long dialog = x_screen::window_of(p.pid(), "Bestek repareren", 5000);
-    QThread::msleep(500);
+    ASSERT_TRUE(x_screen::has_keyboard(dialog, 60000)) << "the repair dialog takes no keys";
     keep_shot(x_screen::settled(), "repair_dialog");
     x_screen::press({"Return"}); // "OK" with the general repair ticked
     // The memo window takes the dialog's title.
@@ -340,9 +339,13 @@ TEST_F(plan_print_road, the_repair_log_prints_from_the_memo_window_under_its_tit
         },
         60000))
         << "no log shown";
-    QThread::msleep(1500);
     const QRect w = x_screen::geometry_of(memo);
-    const QImage log = x_screen::settled();
+    // Its toolbar drawn: the buttons' ink.
+    const QImage log = x_screen::settled_when(
+        [&](const QImage& now) {
+            return ink_runs(now, w.top() + 4, w.top() + 26, w.left(), w.right(), 6).size() >= 3;
+        },
+        60000);
     keep_shot(log, "repair_log");
     // "Sluiten", "Opslaan", "Afdrukken".
     const auto buttons = ink_runs(log, w.top() + 4, w.top() + 26, w.left(), w.right(), 6);
@@ -350,8 +353,7 @@ TEST_F(plan_print_road, the_repair_log_prints_from_the_memo_window_under_its_tit
     x_screen::click(buttons.back().first + 8, w.top() + 15);
     ASSERT_TRUE(p.window_shown("Afdrukvoorbeeld")) << "the memo's print opened no preview";
     const unsigned long preview = x_screen::window_of(p.pid(), "Afdrukvoorbeeld", 5000);
-    QThread::msleep(1000);
-    keep_shot(x_screen::settled(), "repair_log_preview");
+    keep_shot(preview_drawn(x_screen::geometry_of(preview)), "repair_log_preview");
     const std::string printed = pdf_of_preview(preview, "log.pdf");
     ASSERT_FALSE(printed.empty()) << "no PDF written";
     // The title once, then the log's own lines.

@@ -325,15 +325,12 @@ TEST_F(plans_road, a_plan_generated_from_the_insert_menu_is_extended_pruned_and_
     QStringList keys{"alt"};
     for (int i = 0; i < insert_pad; ++i)
         keys << "Right";
-    keys << "Down"
+    keys << ">Down"
          << "Up"
          << "Up"
-         << "Right"
+         << ">Right"
          << "Return";
-    for (const QString& k : keys) {
-        x_screen::press({k});
-        QThread::msleep(250);
-    }
+    walk_menu(keys);
     const QImage generated = x_screen::changed_from(opened, opened.rect(), 0.01);
     keep_shot(generated, "kp_generated");
     EXPECT_GT(screen_judge::changed_share(opened, generated, generated.rect()), 0.01)

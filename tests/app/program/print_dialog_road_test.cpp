@@ -113,14 +113,11 @@ protected:
     // "Bestand" > "Afdrukvoorbeeld" and its n-th item.
     void preview_menu(int n)
     {
-        QStringList keys{"alt", "Down", "Down", "Down", "Down", "Down", "Down", "Right"};
+        QStringList keys{"alt", ">Down", "Down", "Down", "Down", "Down", "Down", ">Right"};
         for (int i = 0; i < n; ++i)
             keys << "Down";
         keys << "Return";
-        for (const QString& k : keys) {
-            x_screen::press({k});
-            QThread::msleep(250);
-        }
+        walk_menu(keys);
     }
     // The n-th entry (from 0) of the list whose text lies in `list`, picked from its menu.
     void pick(const QRect& list, int n)

@@ -66,8 +66,7 @@ protected:
         x_keyboard::focus(main);
         if (through_menu) {
             if (!open_through_menu(p, document_)) return 0;
-            if (!eventually([&] { return p.main_title().contains("voorbeeld"); }, 30000)) return 0;
-            QThread::msleep(1500);
+            if (!p.document_shown("voorbeeld")) return 0;
             x_keyboard::focus(main);
         }
         return main;

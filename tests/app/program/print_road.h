@@ -27,7 +27,7 @@
 
 inline bool gone(qint64 pid, const QString& title)
 {
-    return eventually([&] { return x_screen::window_of(pid, title, 0) == 0; }, 10000);
+    return eventually([&] { return x_screen::window_of(pid, title, 0) == 0; }, 60000);
 }
 
 using screen_judge::ink_runs;
@@ -102,34 +102,55 @@ inline bool click_preview_button(const QImage& shot, const QRect& at, const std:
     return true;
 }
 
+// The text of the PDF `pdf` (`pdftotext -layout` with `options`) once it holds some: a file
+// just come may not be written to its end yet; empty when it held none within `max_ms`.
+inline std::string pdf_words(const std::filesystem::path& pdf, const std::string& options = {},
+                             int max_ms = 60000)
+{
+    std::string words;
+    eventually(
+        [&] {
+            words = pdf_tools::run("pdftotext -layout " + options + " " +
+                                   pdf_tools::quoted(pdf.string()) + " -");
+            return words.find_first_not_of(" \n\f") != std::string::npos;
+        },
+        max_ms);
+    return words;
+}
+
+// The settled screen once the preview at `at` shows its toolbar (its "PDF" found by its
+// picture); the last shot when it did not within `max_ms`.
+inline QImage preview_drawn(const QRect& at, int max_ms = 60000)
+{
+    return x_screen::settled_when(
+        [&](const QImage& now) { return toolbar_button(now, at, "pdf.bmp").has_value(); }, max_ms);
+}
+
 // "Bestand" › the print menu `downs` items from the first (5 "Afdrukvoorbeeld", 6
 // "Afdrukken") › its n-th entry from the first (from 0); a negative n counts up from the
 // first, wrapping to the last (-1 the last).
-inline void file_print_menu_entry(int downs, int n)
+inline bool file_print_menu_entry(int downs, int n)
 {
-    QStringList keys{"alt", "Down"};
+    QStringList keys{"alt", ">Down"};
     for (int i = 0; i < downs; ++i)
         keys << "Down";
-    keys << "Right";
+    keys << ">Right";
     for (int i = 0; i < (n < 0 ? -n : n); ++i)
         keys << (n < 0 ? "Up" : "Down");
     keys << "Return";
-    for (const QString& k : keys) {
-        x_screen::press({k});
-        QThread::msleep(250);
-    }
+    return walk_menu(keys);
 }
 
 // "Bestand" › "Afdrukvoorbeeld" › the n-th entry, as file_print_menu_entry counts.
-inline void print_preview_entry(int n)
+inline bool print_preview_entry(int n)
 {
-    file_print_menu_entry(5, n);
+    return file_print_menu_entry(5, n);
 }
 
 // "Bestand" › "Afdrukken" › the n-th entry, as file_print_menu_entry counts.
-inline void print_entry(int n)
+inline bool print_entry(int n)
 {
-    file_print_menu_entry(6, n);
+    return file_print_menu_entry(6, n);
 }
 
 // "Bestand" › "Afdrukvoorbeeld" › its entry `item` from the main window `main`, the print
@@ -151,8 +172,7 @@ preview_pdf_words(real_program& p, unsigned long main, int item,
     };
     x_keyboard::focus(main);
     print_preview_entry(item);
-    if (!p.window_shown("Afdrukinstellingen", 60000)) return "(no dialog)";
-    QThread::msleep(500); // its lists filled
+    if (!p.keyboard_in("Afdrukinstellingen")) return "(no dialog)";
     keep("dialog");
     x_screen::press({"Return"});
     // A difference between the document and a fixed period is told before the preview.
@@ -166,19 +186,19 @@ preview_pdf_words(real_program& p, unsigned long main, int item,
         return "(no preview)";
     }
     const QRect at = x_screen::geometry_of(x_screen::window_of(p.pid(), "Afdrukvoorbeeld", 5000));
+    preview_drawn(at);
     const QImage shown = keep("preview");
     if (!click_preview_button(shown, at, "PDF") ||
         !p.window_shown("Afdruk opslaan als pdf-bestand", 60000))
         return "(no PDF button)";
     p.answer_file_dialog("Afdruk opslaan als pdf-bestand", folder / name);
     if (after_saving && !after_saving()) return "(not asked after saving)";
-    const std::filesystem::path pdf = written_file(folder, name, 15000);
-    QThread::msleep(500);
+    const std::filesystem::path pdf = written_file(folder, name, 60000);
     x_keyboard::focus(x_screen::window_of(p.pid(), "Afdrukvoorbeeld", 5000));
     x_screen::press({"Escape"});
     gone(p.pid(), "Afdrukvoorbeeld");
     if (pdf.empty()) return "(no PDF written)";
-    return pdf_tools::run("pdftotext -layout " + pdf_tools::quoted(pdf.string()) + " -");
+    return pdf_words(pdf);
 }
 
 // The white page through the middle of the preview's `area`, found by its runs of white

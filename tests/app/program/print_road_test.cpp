@@ -66,11 +66,7 @@ void items_twice(const fs::path& document)
 // "Bestand" › "Afdrukvoorbeeld" › its first item, "Bestek...".
 void preview_menu()
 {
-    for (const char* k :
-         {"alt", "Down", "Down", "Down", "Down", "Down", "Down", "Right", "Return"}) {
-        x_screen::press({k});
-        QThread::msleep(250);
-    }
+    print_preview_entry(0);
 }
 
 class print_road : public sample_document_road
@@ -174,10 +170,11 @@ TEST_F(print_road, the_print_menu_opens_the_dialog_and_the_preview_and_esc_close
     ASSERT_TRUE(p.window_shown("Afdruk opslaan als pdf-bestand"));
     p.answer_file_dialog("Afdruk opslaan als pdf-bestand", asked);
     // The file under the name given, its extension as the dialog adds it.
-    const fs::path pdf = written_file(work_, "bestek.pdf", 10000);
+    const fs::path pdf = written_file(work_, "bestek.pdf", 60000);
     keep(x_screen::settled(), "pdf");
     ASSERT_FALSE(pdf.empty());
-    QThread::msleep(500);
+    // Its pages are counted once it is written to its end.
+    eventually([&] { return !pdf_tools::info(pdf.string())["Pages"].empty(); }, 60000);
     const int pages = std::atoi(pdf_tools::info(pdf.string())["Pages"].c_str());
     EXPECT_GT(pages, 1) << "the bestek's pages";
     const std::string words =
@@ -205,8 +202,7 @@ TEST_F(print_road, an_item_number_twice_shows_the_check_and_no_dialog)
     keep(x_screen::settled(), "controle");
     x_screen::press({"Return"});
     EXPECT_TRUE(gone(p.pid(), "Controle"));
-    QThread::msleep(1000);
-    EXPECT_EQ(x_screen::window_of(p.pid(), "Afdrukinstellingen", 0), 0u) << "no dialog";
+    EXPECT_FALSE(p.window_shown("Afdrukinstellingen", 3000)) << "no dialog";
     EXPECT_EQ(p.end(), 0);
 }
 
@@ -225,17 +221,18 @@ TEST_F(print_road, the_estimate_prints_from_the_calculation_module)
     const unsigned long main = x_screen::window_of(p.pid(), "Z&P Tarnok", 5000);
     ASSERT_NE(main, 0u);
     x_keyboard::focus(main);
+    const QImage bestek = x_screen::settled();
     p.menu_item(2, 1); // "Beeld" › the estimate
-    QThread::msleep(2000);
+    x_screen::changed_from(bestek, x_screen::geometry_of(main), 0.05, 60000);
     x_keyboard::focus(main);
     print_preview_entry(1);
-    ASSERT_TRUE(p.window_shown("Afdrukinstellingen")) << "the print dialog opens";
+    ASSERT_TRUE(p.keyboard_in("Afdrukinstellingen")) << "the print dialog opens";
     keep(x_screen::settled(), "estimate-dialog");
     x_screen::press({"Return"}); // "Afdrukken"
     ASSERT_TRUE(p.window_shown("Afdrukvoorbeeld")) << "the preview opens";
     const unsigned long preview = x_screen::window_of(p.pid(), "Afdrukvoorbeeld", 5000);
     const QRect at = x_screen::geometry_of(preview);
-    const QImage shown = x_screen::settled();
+    const QImage shown = preview_drawn(at);
     keep(shown, "estimate-preview");
     const QRect page = preview_page(
         shown, QRect(0, at.top() + 45, shown.width(), shown.height() - at.top() - 60));
@@ -244,9 +241,10 @@ TEST_F(print_road, the_estimate_prints_from_the_calculation_module)
     const fs::path asked = work_ / "calculatie.pdf";
     ASSERT_TRUE(p.window_shown("Afdruk opslaan als pdf-bestand"));
     p.answer_file_dialog("Afdruk opslaan als pdf-bestand", asked);
-    const fs::path pdf = written_file(work_, "calculatie.pdf", 10000);
+    const fs::path pdf = written_file(work_, "calculatie.pdf", 60000);
     ASSERT_FALSE(pdf.empty());
-    QThread::msleep(500);
+    // Its pages are counted once it is written to its end.
+    eventually([&] { return !pdf_tools::info(pdf.string())["Pages"].empty(); }, 60000);
     const int pages = std::atoi(pdf_tools::info(pdf.string())["Pages"].c_str());
     EXPECT_GE(pages, 1);
     const std::string words =

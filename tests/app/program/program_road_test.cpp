@@ -86,13 +86,13 @@ protected:
     }
 
     // The document window as the screen shows it once a document with text is there, or
-    // after 30 s.
+    // after a minute.
     document_view view()
     {
         QElapsedTimer waited;
         waited.start();
         QImage now = x_screen::settled();
-        while (waited.elapsed() < 30000 && !shows_document(now)) {
+        while (waited.elapsed() < 60000 && !shows_document(now)) {
             QThread::msleep(500);
             now = x_screen::settled();
         }
@@ -221,12 +221,14 @@ TEST_P(program_road, keys_wheel_and_thumb_move_the_text_and_ctrl_home_brings_it_
 {
     real_program p(root / "run");
     ASSERT_TRUE(p.start(program, {"docs/voorbeeld.bst"}, work));
+    // The keys go to the program's window, as a window manager would have it.
+    x_keyboard::focus(x_screen::window_of(p.pid(), "Z&P Tarnok", 5000));
     const document_view v = view();
     const QImage first = x_screen::settled();
     ASSERT_GE(v.header.height(), 10);
     const QRect& lines = v.lines;
     auto moved = [&](const char* how) {
-        const QImage now = x_screen::changed_from(first, lines, 0.02);
+        const QImage now = x_screen::changed_from(first, lines, 0.02, 60000);
         EXPECT_GT(screen_judge::changed_share(first, now, lines), 0.02) << how;
         x_screen::press({"ctrl+Home"});
         EXPECT_LT(screen_judge::changed_share(first, x_screen::settled(), lines), 0.002)
@@ -517,12 +519,8 @@ TEST_P(edit_road, the_print_menu_stores_an_open_list_and_opens_the_dialog)
     QThread::msleep(500);
     const QImage list_open = x_screen::settled();
     // "Bestand" › "Afdrukvoorbeeld" › "Bestek...".
-    for (const char* k :
-         {"alt", "Down", "Down", "Down", "Down", "Down", "Down", "Right", "Return"}) {
-        x_screen::press({k});
-        QThread::msleep(250);
-    }
-    ASSERT_TRUE(p.window_shown("Afdrukinstellingen", 60000)) << "no print dialog";
+    walk_menu({"alt", ">Down", "Down", "Down", "Down", "Down", "Down", ">Right", "Return"});
+    ASSERT_TRUE(p.keyboard_in("Afdrukinstellingen")) << "no print dialog";
     x_screen::press({"Escape"});
     ASSERT_TRUE(eventually(
         [&] { return x_screen::window_of(p.pid(), "Afdrukinstellingen", 0) == 0; }, 60000));

@@ -37,13 +37,21 @@ protected:
     bool choose_workbook(real_program& p, unsigned long main, const fs::path& book)
     {
         if (!click_excel(main) || !p.window_shown("Koppeling met Excel", 60000)) return false;
-        x_keyboard::focus(x_screen::window_of(p.pid(), "Koppeling met Excel", 5000));
+        const unsigned long form = x_screen::window_of(p.pid(), "Koppeling met Excel", 5000);
+        x_keyboard::focus(form);
         x_screen::press({"Tab"}); // from the text box to "..."
+        const int with_form = x_screen::shown_windows();
         x_screen::press({"space"});
-        QThread::msleep(1500);
+        if (!p.dialog_keyboard(60000, form)) {
+            ADD_FAILURE() << "no file dialog";
+            return false;
+        }
         x_screen::type(QString::fromStdString(book.string()));
         x_screen::press({"Return"});
-        QThread::msleep(1000);
+        if (!eventually([&] { return x_screen::shown_windows() <= with_form; }, 60000)) {
+            ADD_FAILURE() << "the file dialog stays";
+            return false;
+        }
         keep(x_screen::settled(), "chosen");
         x_keyboard::focus(x_screen::window_of(p.pid(), "Koppeling met Excel", 5000));
         x_screen::press({"Escape"});
@@ -82,8 +90,9 @@ protected:
         const unsigned long main = x_screen::window_of(p.pid(), "Z&P Tarnok", 5000);
         if (!main) return 0;
         x_keyboard::focus(main);
+        const QImage bestek = x_screen::settled();
         p.menu_item(2, 1); // "Beeld" › "Calculatie"
-        QThread::msleep(2000);
+        x_screen::changed_from(bestek, x_screen::geometry_of(main), 0.05, 60000);
         x_keyboard::focus(main);
         return main;
     }

@@ -230,26 +230,46 @@ bool real_program::dialog_shown(int max_ms)
         max_ms);
 }
 
-void real_program::menu_item(int pad, int n)
+bool walk_menu(const QStringList& keys)
+{
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        bool opened = true;
+        for (const QString& k : keys) {
+            if (!k.startsWith('>')) {
+                x_screen::press({k});
+                // Alt gives the bar the keyboard only once it is taken on its own.
+                QThread::msleep(k == "alt" ? 300 : 50);
+                continue;
+            }
+            opened = x_screen::popup_after([&] { x_screen::press({k.mid(1)}); },
+                                           attempt ? 60000 : 20000);
+            if (!opened) break;
+        }
+        if (opened) return true;
+        for (int i = 0; i < 3; ++i)
+            x_screen::press({"Escape"});
+    }
+    ADD_FAILURE() << "the menu did not open for the keys " << keys.join(' ').toStdString();
+    return false;
+}
+
+bool real_program::menu_item(int pad, int n)
 {
     // Alt alone gives the menu bar the keyboard; Down opens the pad on its first item.
     QStringList keys{"alt"};
     for (int i = 0; i < pad; ++i)
         keys << "Right";
-    keys << "Down";
+    keys << ">Down";
     for (int i = 0; i < (n < 0 ? -n : n); ++i)
         keys << (n < 0 ? "Up" : "Down");
     keys << "Return";
-    // One at a time: a menu opens only once the program has taken the key before.
-    for (const QString& k : keys) {
-        x_screen::press({k});
-        QThread::msleep(200);
-    }
+    return walk_menu(keys);
 }
 
 bool real_program::answer_save_question(int max_ms)
 {
     if (!window_shown("Opslaan", max_ms)) return false;
+    keyboard_in("Opslaan", 10000);
     x_screen::press({"Return"});
     return true;
 }
@@ -257,6 +277,7 @@ bool real_program::answer_save_question(int max_ms)
 bool real_program::decline_save_question(int max_ms)
 {
     if (!window_shown("Opslaan", max_ms)) return false;
+    keyboard_in("Opslaan", 10000);
     x_screen::press({"Tab"});
     QThread::msleep(200);
     x_screen::press({"space"});
@@ -275,6 +296,24 @@ int real_program::exit_code(int max_ms)
     return p_.exitStatus() == QProcess::NormalExit ? p_.exitCode() : -1;
 }
 
+bool real_program::dialog_keyboard(int max_ms, unsigned long over)
+{
+    const unsigned long main = x_screen::window_of(pid(), "Z&P Tarnok", max_ms);
+    return eventually(
+        [&] {
+            const x_keyboard::tool_run r = x_screen::run("xdotool", {"getwindowfocus"});
+            if (!r.ok || r.output.empty()) return false;
+            const unsigned long w = std::stoul(r.output);
+            if (w == main || w == over) return false;
+            const x_keyboard::tool_run ids = x_screen::run(
+                "xdotool", {"search", "--onlyvisible", "--pid", QString::number(pid()), ""});
+            return QString::fromStdString(ids.output)
+                .split('\n', Qt::SkipEmptyParts)
+                .contains(QString::number(w));
+        },
+        max_ms);
+}
+
 void real_program::answer_file_dialog(const QString& title, const fs::path& file)
 {
     if (!keyboard_in(title)) {
@@ -291,12 +330,41 @@ void real_program::answer_file_dialog(const QString& title, const fs::path& file
     }
 }
 
+std::string real_program::shown_titles()
+{
+    std::string titles;
+    const x_keyboard::tool_run ids =
+        x_screen::run("xdotool", {"search", "--onlyvisible", "--pid", QString::number(pid()), ""});
+    for (const QString& id : QString::fromStdString(ids.output).split('\n', Qt::SkipEmptyParts))
+        titles += " \"" +
+                  QString::fromStdString(x_screen::run("xdotool", {"getwindowname", id}).output)
+                      .trimmed()
+                      .toStdString() +
+                  "\"";
+    return titles;
+}
+
 int real_program::end()
 {
-    menu_item(0, -1);
-    for (int asked = 0; asked < 10 && !p_.waitForFinished(1000) && answer_save_question(2000);)
-        ++asked;
-    return exit_code();
+    if (!menu_item(0, -1)) return -1;
+    // A save question can come late on a loaded machine, and one for each open document:
+    // each is answered as it comes, until the program has ended.
+    QElapsedTimer waited;
+    waited.start();
+    const int limit = 120000;
+    while (!p_.waitForFinished(500)) {
+        if (waited.elapsed() > limit) {
+            ADD_FAILURE() << "the program did not end within " << limit / 1000
+                          << " s; it shows:" << shown_titles();
+            return -1;
+        }
+        const unsigned long asked = x_screen::window_of(pid(), "Opslaan", 0);
+        if (!asked) continue;
+        if (!x_screen::has_keyboard(asked, 10000)) x_keyboard::focus(asked);
+        x_screen::press({"Return"});
+        eventually([&] { return !running() || !window_shown("Opslaan", 0); }, 60000);
+    }
+    return exit_code(0);
 }
 
 fs::path real_program::temp_folder() const

@@ -24,6 +24,12 @@ void ensure_core_application();
 // Whether `holds` comes true within `max_ms`, asked every 200 ms.
 bool eventually(const std::function<bool()>& holds, int max_ms = 30000);
 
+// Keys pressed one at a time into the menus, from Alt on; a key written ">Down" opens a
+// popup (a pad, a submenu), which shows before the next key goes. When one does not, the
+// menus are left with Escape and the keys tried once more; false, with a failure, when
+// the second try did not open it either.
+bool walk_menu(const QStringList& keys);
+
 class real_program
 {
 public:
@@ -44,8 +50,8 @@ public:
     // false, with a failure saying what did not appear, when they did not within `max_ms`.
     bool document_shown(const QString& name, int max_ms = 120000);
     // The n-th item (from 0) of the menu at `pad` (0 "Bestand") through the keyboard; a
-    // negative n counts from the end (-1 the last item).
-    void menu_item(int pad, int n);
+    // negative n counts from the end (-1 the last item). False when the pad did not open.
+    bool menu_item(int pad, int n);
     // Waits for a visible window of the program whose title starts with `title`.
     bool window_shown(const QString& title, int max_ms = 60000);
     // Waits for a visible window of the program titled `title` that has the keyboard, so
@@ -55,6 +61,10 @@ public:
     QString main_title();
     // Waits for a second visible top-level window of the program (a dialog).
     bool dialog_shown(int max_ms = 60000);
+    // Waits for a dialog of the program, whatever its title, to have the keyboard (the
+    // window with it visible and neither the main window nor `over`, the window it opened
+    // from).
+    bool dialog_keyboard(int max_ms = 60000, unsigned long over = 0);
     // The file dialog `title` answered with a path, as a user types it into its name field.
     void answer_file_dialog(const QString& title, const std::filesystem::path& file);
     // The question whether to save a closing document (title "Opslaan") answered with its
@@ -71,6 +81,8 @@ public:
     // did not end within 60 s.
     int end();
     bool running() const { return p_.state() == QProcess::Running; }
+    // The titles of the program's visible windows, each quoted, for a failure to name.
+    std::string shown_titles();
     qint64 pid() const { return p_.processId(); }
     // The temp folder the program works in.
     std::filesystem::path temp_folder() const;

@@ -210,7 +210,7 @@ protected:
     {
         p.menu_item(3, 8); // "Document..."
         p.answer_file_dialog("Kies een document", file);
-        QThread::msleep(2000);
+        EXPECT_TRUE(gone(p.pid(), "Kies een document")) << "the file dialog stays";
     }
 
     // The program started on the sample document, `file` linked through Insert ›
@@ -223,7 +223,7 @@ protected:
         keep_shot(linked, "document_linked");
         // "Documenten", the pane's last node, opened: the file's node shows below it.
         x_screen::click(36, 338);
-        QThread::msleep(1200);
+        x_screen::changed_from(linked, below, 0.02, 60000);
         return linked;
     }
 
@@ -231,12 +231,11 @@ protected:
     // before `linked` was opened), the reference from the saved document; the file stays.
     void expect_removed(const QImage& linked, const fs::path& letter)
     {
-        ASSERT_TRUE(p.window_shown("Document verwijderen", 60000)) << "nothing asked";
-        QThread::msleep(600);
+        ASSERT_TRUE(p.keyboard_in("Document verwijderen")) << "nothing asked";
         keep_shot(x_screen::settled(), "document_remove_asked");
         x_screen::press({"Return"});
-        QThread::msleep(1500);
-        const QImage removed = x_screen::settled();
+        EXPECT_TRUE(gone(p.pid(), "Document verwijderen")) << "the question stays";
+        const QImage removed = x_screen::back_to(linked, below, 0.02, 60000);
         keep_shot(removed, "document_removed");
         EXPECT_LT(screen_judge::changed_share(linked, removed, below), 0.02)
             << "the document node stays";
@@ -251,16 +250,16 @@ protected:
     // the second chosen by a key; fails unless the start notice's copy comes.
     void make_sample_start_notice()
     {
+        const QImage sample = x_screen::settled();
         p.menu_item(3, -1); // "Registratieformulieren"
-        QThread::msleep(2500);
-        keep_shot(x_screen::settled(), "sample_forms_inserted");
-        x_screen::click(140, 338, 3);
-        QThread::msleep(1000);
+        const QImage forms = x_screen::changed_from(sample, pane_end, 0.01, 60000);
+        keep_shot(forms, "sample_forms_inserted");
+        ASSERT_TRUE(x_screen::popup_after([] { x_screen::click(140, 338, 3); })) << "no node menu";
         x_screen::press({"Down"});
         x_screen::press({"Return"}); // "Registratieformulier invoegen..."
-        ASSERT_TRUE(p.window_shown("Registratieformulier invoegen", 60000)) << "no picker";
-        QThread::msleep(800);
-        keep_shot(x_screen::settled(), "sample_picker");
+        ASSERT_TRUE(p.keyboard_in("Registratieformulier invoegen")) << "no picker";
+        keep_shot(x_screen::changed_from(forms, QRect(355, 142, 290, 12), 0.02, 60000),
+                  "sample_picker");
         x_screen::click(420, 148);
         QThread::msleep(400);
         x_screen::press({"Down"});
@@ -353,6 +352,9 @@ protected:
 
     // Where the linked file's node shows below "Documenten" opened.
     const QRect below{40, 347, 190, 18};
+    // The pane's last rows, where inserted forms show, and the rows below their node.
+    const QRect pane_end{0, 325, 260, 30};
+    const QRect below_forms{40, 347, 190, 36};
     QTemporaryDir dir_;
     const fs::path root = dir_.path().toStdString();
     const fs::path data = root / "data";
@@ -389,8 +391,7 @@ TEST_F(registration_road, document_verwijderen_in_the_node_s_menu_removes_the_no
     const QImage linked = start_and_link(letter);
     EXPECT_GT(screen_judge::changed_share(linked, x_screen::settled(), below), 0.02)
         << "no document node";
-    x_screen::click(110, 356, 3);
-    QThread::msleep(1000);
+    ASSERT_TRUE(x_screen::popup_after([] { x_screen::click(110, 356, 3); })) << "no node menu";
     keep_shot(x_screen::settled(), "document_menu_remove");
     for (int i = 0; i < 6; ++i)
         x_screen::press({"Down"});
@@ -406,15 +407,13 @@ TEST_F(registration_road, afdrukken_on_a_linked_pdf_hands_it_to_the_print_comman
     std::ofstream(letter) << "%PDF-1.4\n";
     start_and_link(letter);
     // The node's menu: "Openen...", "Eigenschappen...", "Afdrukken...".
-    x_screen::click(110, 356, 3);
-    QThread::msleep(1000);
+    ASSERT_TRUE(x_screen::popup_after([] { x_screen::click(110, 356, 3); })) << "no node menu";
     keep_shot(x_screen::settled(), "document_menu");
     x_screen::press({"Down"});
     x_screen::press({"Down"});
     x_screen::press({"Down"});
     x_screen::press({"Return"});
-    for (int i = 0; i < 50 && record.jobs() == 0; ++i)
-        QThread::msleep(200);
+    eventually([&] { return record.jobs() > 0; }, 60000);
     ASSERT_EQ(record.jobs(), 1) << "nothing printed";
     EXPECT_EQ(record.job_arguments(0),
               (std::vector<std::string>{"-t", "tekening.pdf", "--", letter.string()}));
@@ -450,15 +449,14 @@ TEST_F(registration_road, documenten_follow_the_report_on_paper_only)
     // "Documenten" shown, the first node of its tree ticked and "Afdrukken" taken; then
     // Qt's print dialog accepted. The nodes' bands of text in `nodes`.
     auto print_documents = [&](const char* name, std::vector<screen_judge::band>& nodes) {
+        const QImage before = x_screen::settled();
         print_entry(0); // "Bestek..."
-        EXPECT_TRUE(p.window_shown("Afdrukinstellingen")) << "no print dialog";
-        const QRect at =
-            x_screen::geometry_of(x_screen::window_of(p.pid(), "Afdrukinstellingen", 5000));
-        QThread::msleep(1000);
-        const QImage opened = x_screen::settled();
+        EXPECT_TRUE(p.keyboard_in("Afdrukinstellingen")) << "no print dialog";
+        const unsigned long dialog = x_screen::window_of(p.pid(), "Afdrukinstellingen", 5000);
+        const QRect at = x_screen::geometry_of(dialog);
+        const QImage opened = x_screen::drawn_over(before, dialog, 60000);
         x_screen::press({"ctrl+shift+Tab"});
-        QThread::msleep(800);
-        const QImage page = x_screen::settled();
+        const QImage page = x_screen::changed_from(opened, at, 0.01, 60000);
         keep_shot(page, name);
         const QRect tree = preview_page(page, at);
         nodes = screen_judge::text_bands(page, tree);
@@ -470,8 +468,7 @@ TEST_F(registration_road, documenten_follow_the_report_on_paper_only)
         }
         x_screen::press({"Return"}); // "Afdrukken"
         EXPECT_TRUE(gone(p.pid(), "Afdrukinstellingen"));
-        EXPECT_TRUE(p.dialog_shown(60000)) << "no printer asked for";
-        QThread::msleep(1500);
+        EXPECT_TRUE(p.dialog_keyboard()) << "no printer asked for";
         x_screen::press({"Return"});
         return std::pair{opened, at};
     };
@@ -479,16 +476,22 @@ TEST_F(registration_road, documenten_follow_the_report_on_paper_only)
     std::vector<screen_judge::band> nodes;
     const auto [opened, at] = print_documents("documenten_page", nodes);
     EXPECT_EQ(nodes.size(), 1u) << "not the one file that is there";
-    const fs::path report = written_file(home, "print", 30000);
+    const fs::path report = written_file(home, "print", 60000);
     ASSERT_FALSE(report.empty()) << "no report printed";
     ASSERT_TRUE(eventually([&] { return record.jobs() == 1; }, 60000)) << "nothing followed";
     EXPECT_EQ(record.job_arguments(0),
               (std::vector<std::string>{"-t", "tekening.pdf", "--", drawing.string()}));
     EXPECT_LE(fs::last_write_time(report), fs::last_write_time(record.job_file(0)))
         << "the file went before the report";
-    QThread::msleep(500);
-    const std::string words =
-        pdf_tools::run("pdftotext -layout " + pdf_tools::quoted(report.string()) + " -");
+    // Found once the report is written to its end.
+    std::string words;
+    eventually(
+        [&] {
+            words =
+                pdf_tools::run("pdftotext -layout " + pdf_tools::quoted(report.string()) + " -");
+            return words.find("Bladnr. 1") != std::string::npos;
+        },
+        60000);
     EXPECT_NE(words.find("Bladnr. 1"), std::string::npos) << words.substr(0, 2000);
 
     // The print command refusing the file: the report again, then the message (its text,
@@ -496,9 +499,8 @@ TEST_F(registration_road, documenten_follow_the_report_on_paper_only)
     record.script("lp", "exit 1\n");
     fs::remove(report);
     print_documents("documenten_page_again", nodes);
-    ASSERT_FALSE(written_file(home, "print", 30000).empty()) << "no report printed";
-    ASSERT_TRUE(p.window_shown("Afdrukken", 60000)) << "nothing said";
-    QThread::msleep(800);
+    ASSERT_FALSE(written_file(home, "print", 60000).empty()) << "no report printed";
+    ASSERT_TRUE(p.keyboard_in("Afdrukken")) << "nothing said";
     keep_shot(x_screen::settled(), "documenten_refused");
     x_screen::press({"Return"});
     EXPECT_TRUE(gone(p.pid(), "Afdrukken"));
@@ -511,15 +513,14 @@ TEST_F(registration_road, documenten_follow_the_report_on_paper_only)
     for (int top = 0; top < 120 && !pdf_button; top += 20)
         pdf_button = toolbar_button(main, QRect(0, top, main.width(), main.height()), "pdf.bmp");
     ASSERT_TRUE(pdf_button) << "no button \"PDF-bestand maken\"";
-    x_screen::click(pdf_button->x(), pdf_button->y());
-    QThread::msleep(800);
+    ASSERT_TRUE(x_screen::popup_after([&] { x_screen::click(pdf_button->x(), pdf_button->y()); }))
+        << "no menu of \"PDF-bestand maken\"";
     x_screen::press({"Down"});
     x_screen::press({"Return"}); // "Bestek..."
-    ASSERT_TRUE(p.window_shown("Afdrukinstellingen")) << "no print dialog";
-    const QRect pdf_at =
-        x_screen::geometry_of(x_screen::window_of(p.pid(), "Afdrukinstellingen", 0));
-    QThread::msleep(1000);
-    const QImage pdf_pages = x_screen::settled();
+    ASSERT_TRUE(p.keyboard_in("Afdrukinstellingen")) << "no print dialog";
+    const unsigned long pdf_dialog = x_screen::window_of(p.pid(), "Afdrukinstellingen", 0);
+    const QRect pdf_at = x_screen::geometry_of(pdf_dialog);
+    const QImage pdf_pages = x_screen::drawn_over(main, pdf_dialog, 60000);
     keep_shot(pdf_pages, "documenten_pdf");
     EXPECT_LT(tabs_end(pdf_pages, pdf_at), tabs_end(opened, at) - 40)
         << "\"Documenten\" offered for a PDF";
@@ -535,25 +536,21 @@ TEST_F(registration_road, openen_on_a_linked_rsx_opens_a_document_window)
     const fs::path rsx = work / "kopie.rsx";
     start_on_sample();
     p.menu_item(0, 4); // "Opslaan als..."
-    ASSERT_TRUE(p.dialog_shown()) << "no save-as dialog";
-    QThread::msleep(1000);
+    ASSERT_TRUE(p.dialog_keyboard()) << "no save-as dialog";
     x_screen::type(QString::fromStdString(rsx.string()));
     x_screen::press({"Return"});
     ASSERT_TRUE(eventually([&] { return fs::exists(rsx); })) << "no RSX written";
-    QThread::msleep(1500);
     EXPECT_EQ(p.end(), 0);
 
     start_and_link(rsx);
     const QString before = p.main_title();
     EXPECT_FALSE(before.contains("kopie")) << before.toStdString();
-    x_screen::click(110, 356, 3);
-    QThread::msleep(1000);
+    ASSERT_TRUE(x_screen::popup_after([] { x_screen::click(110, 356, 3); })) << "no node menu";
     keep_shot(x_screen::settled(), "rsx_menu");
     x_screen::press({"Down"});
     x_screen::press({"Return"}); // "Openen..."
     EXPECT_TRUE(eventually([&] { return p.main_title().contains("kopie"); }, 60000))
         << before.toStdString() << " / " << p.main_title().toStdString();
-    QThread::msleep(1500);
     keep_shot(x_screen::settled(), "rsx_opened");
     // "Afsluiten", neither document saved (the opened RSX would ask for a name).
     p.menu_item(0, -1);
@@ -569,32 +566,30 @@ TEST_F(registration_road, registratieformulier_invoegen_shows_the_picker_then_a_
     registration_data();
     recording_opener opener(root / "opener");
     start_on_sample();
+    const QImage sample = x_screen::settled();
     p.menu_item(3, -1); // "Registratieformulieren"
-    QThread::msleep(2500);
-    const QImage forms = x_screen::settled();
+    const QImage forms = x_screen::changed_from(sample, pane_end, 0.01, 60000);
     keep_shot(forms, "forms_inserted");
     // The node's menu holds "Registratieformulier invoegen..." alone.
-    x_screen::click(140, 338, 3);
-    QThread::msleep(1000);
+    ASSERT_TRUE(x_screen::popup_after([] { x_screen::click(140, 338, 3); })) << "no node menu";
     keep_shot(x_screen::settled(), "forms_menu");
     x_screen::press({"Down"});
     x_screen::press({"Return"});
-    ASSERT_TRUE(p.window_shown("Registratieformulier invoegen", 60000)) << "no picker";
-    QThread::msleep(800);
-    const QImage picker = x_screen::settled();
+    ASSERT_TRUE(p.keyboard_in("Registratieformulier invoegen")) << "no picker";
+    const QImage picker = x_screen::changed_from(forms, QRect(355, 142, 290, 12), 0.02, 60000);
     keep_shot(picker, "picker");
     // The one template, "startmelding", chosen: its line clicked, then OK by Return.
     x_screen::click(420, 148);
     QThread::msleep(400);
     x_screen::press({"Return"});
-    QThread::msleep(2500);
+    EXPECT_TRUE(gone(p.pid(), "Registratieformulier invoegen")) << "the picker stays";
     const QImage copied = x_screen::settled();
     keep_shot(copied, "form_copied");
     EXPECT_GT(screen_judge::changed_share(forms, picker, QRect(355, 142, 290, 12)), 0.02)
         << "the picker lists nothing";
     // The copy lies in the document folder and is handed to the desktop.
     const fs::path copy = documents / "Registratieformulieren" / "voorbeeld startmelding v001.xls";
-    EXPECT_TRUE(fs::exists(copy));
+    EXPECT_TRUE(eventually([&] { return fs::exists(copy); }, 60000));
     EXPECT_FALSE(fs::exists(fs::path(TARNOK_PROGRAM).parent_path() / "rawdata" / "bestek" /
                             "Registratieformulieren" / copy.filename()));
     // Its named cells are looked for by LibreOffice first, where it is installed.
@@ -604,8 +599,7 @@ TEST_F(registration_road, registratieformulier_invoegen_shows_the_picker_then_a_
     // "Registratieformulieren" opened shows the form 05 line and "startmelding"; that
     // opened shows its version's node below it.
     x_screen::click(36, 338);
-    QThread::msleep(1200);
-    const QImage opened = x_screen::settled();
+    const QImage opened = x_screen::changed_from(copied, below_forms, 0.01, 60000);
     keep_shot(opened, "forms_opened");
     const QRect below_form(60, 383, 150, 18);
     x_screen::click(56, 374);
@@ -659,21 +653,20 @@ TEST_F(registration_road, the_sample_start_notice_is_filled_and_prints_from_a_sc
     const std::string stored = print_test::print_stand_ins::bytes(copy);
 
     // The forms' node opened, then the template's: its version's node below it.
+    const QImage closed = x_screen::settled();
     x_screen::click(36, 338);
-    QThread::msleep(1200);
+    const QImage forms_open = x_screen::changed_from(closed, below_forms, 0.01, 60000);
     x_screen::click(56, 374);
-    QThread::msleep(1200);
-    keep_shot(x_screen::settled(), "sample_versions_opened");
+    keep_shot(x_screen::changed_from(forms_open, QRect(60, 383, 150, 18), 0.02, 60000),
+              "sample_versions_opened");
     // The version's menu: "Openen...", "Afdrukken...".
-    x_screen::click(110, 392, 3);
-    QThread::msleep(1000);
+    ASSERT_TRUE(x_screen::popup_after([] { x_screen::click(110, 392, 3); })) << "no node menu";
     keep_shot(x_screen::settled(), "sample_version_menu");
     x_screen::press({"Down"});
     x_screen::press({"Down"});
     x_screen::press({"Return"});
     // The printer asked for: its default taken.
-    ASSERT_TRUE(p.dialog_shown(60000)) << "no printer asked for";
-    QThread::msleep(1500);
+    ASSERT_TRUE(p.dialog_keyboard()) << "no printer asked for";
     keep_shot(x_screen::settled(), "sample_printer");
     x_screen::press({"Return"});
     ASSERT_TRUE(eventually([&] { return record.jobs() == 1; }, 60000)) << "nothing printed";
@@ -721,11 +714,10 @@ TEST_F(registration_road, the_version_box_on_a_forms_head_row_lists_the_stored_v
     // The version cell of the head row: the box shows; opened, it lists the two stored
     // versions, the current (2) first and marked.
     auto open_box = [&](const char* name) {
+        const QImage idle = x_screen::settled();
         x_screen::click(712, 118);
-        QThread::msleep(1500);
-        const QImage box = x_screen::settled();
-        x_screen::click(712, 118);
-        QThread::msleep(1500);
+        const QImage box = x_screen::changed_from(idle, QRect(698, 110, 30, 16), 0.02, 60000);
+        EXPECT_TRUE(x_screen::popup_after([] { x_screen::click(712, 118); })) << "no list";
         const QImage listed = x_screen::settled();
         keep_shot(listed, name);
         return list_items(box, listed, 698, 728, 85, 200);
@@ -734,8 +726,7 @@ TEST_F(registration_road, the_version_box_on_a_forms_head_row_lists_the_stored_v
     ASSERT_EQ(items.size(), 2u) << "the box lists no \"2\", \"1\"";
     // "1" picked: version 1's two entries come back, 12,50 and 3,00.
     x_screen::click(712, (items[1].top + items[1].bottom) / 2);
-    QThread::msleep(2000);
-    const QImage first = x_screen::settled();
+    const QImage first = x_screen::changed_from(head, numbers, 0.01, 60000);
     keep_shot(first, "older_version1");
     const auto brought = green_bands(first, numbers);
     EXPECT_EQ(brought.size(), 2u) << "version 1 not brought back";
@@ -746,8 +737,7 @@ TEST_F(registration_road, the_version_box_on_a_forms_head_row_lists_the_stored_v
     const auto again = open_box("older_listed_again");
     ASSERT_EQ(again.size(), 2u);
     x_screen::click(712, (again[0].top + again[0].bottom) / 2);
-    QThread::msleep(2000);
-    const QImage second = x_screen::settled();
+    const QImage second = x_screen::changed_from(first, numbers, 0.01, 60000);
     keep_shot(second, "older_version2");
     const auto back = green_bands(second, numbers);
     ASSERT_EQ(back.size(), 1u) << "version 2 not brought back";

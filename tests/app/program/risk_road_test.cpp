@@ -96,11 +96,8 @@ protected:
     void import_index_figures()
     {
         x_keyboard::focus(x_screen::window_of(p_.pid(), "Z&P Tarnok", 5000));
-        for (const char* k :
-             {"alt", "Right", "Down", "Down", "Down", "Down", "Down", "Right", "Up", "Return"}) {
-            x_screen::press({k});
-            QThread::msleep(250);
-        }
+        walk_menu(
+            {"alt", "Right", ">Down", "Down", "Down", "Down", "Down", ">Right", "Up", "Return"});
         ASSERT_TRUE(p_.window_shown("Kies het bestand stanpl40.dbf", 60000)) << "no file dialog";
         keep(x_screen::settled(), "import-dialog");
         p_.answer_file_dialog("Kies het bestand stanpl40.dbf",

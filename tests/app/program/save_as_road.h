@@ -37,10 +37,16 @@ inline bool save_as_typed(real_program& p, const std::filesystem::path& target, 
 {
     p.menu_item(0, 4); // "Opslaan als..."
     if (!p.keyboard_in("Bestek opslaan als")) return false;
+    const QRect dialog =
+        x_screen::geometry_of(x_screen::window_of(p.pid(), "Bestek opslaan als", 0));
     x_screen::type(QString::fromStdString(target.string()));
+    // The name's completer list comes when its folder is read, and would take the keys
+    // meant for the type box.
+    x_screen::settled();
     x_screen::press({"Tab"});
-    QThread::msleep(300);
+    const QImage named = x_screen::settled();
     x_screen::type(type);
-    QThread::msleep(500);
+    // A type already chosen does not change the box.
+    x_screen::changed_from(named, dialog, 0.0005, 20000);
     return true;
 }

@@ -54,21 +54,26 @@ protected:
                                  bool with_form = false)
     {
         x_keyboard::focus(main);
+        const QImage before = x_screen::settled();
         print_preview_entry(down);
-        if (!p.window_shown("Afdrukinstellingen")) return "no print dialog";
+        if (!p.keyboard_in("Afdrukinstellingen")) return "no print dialog";
+        const unsigned long dialog = x_screen::window_of(p.pid(), "Afdrukinstellingen", 5000);
+        x_screen::drawn_over(before, dialog, 60000);
         if (with_form) {
             // "Inschrijvingsbiljet afdrukken", the second box of the first tab, ticked; it
             // shows more ink than the unticked box two rows below it.
-            QThread::msleep(1500);
-            const QRect d =
-                x_screen::geometry_of(x_screen::window_of(p.pid(), "Afdrukinstellingen", 5000));
+            const QRect d = x_screen::geometry_of(dialog);
             const QRect box(d.left() + 23, d.top() + 75, 12, 12);
             const QRect unticked = box.translated(0, 52);
             for (int i = 0; i < 3 && ink_in(x_screen::settled(), box) <=
                                          ink_in(x_screen::settled(), unticked) + 5;
                  ++i) {
                 x_screen::click(box.center().x(), box.center().y());
-                QThread::msleep(800);
+                x_screen::settled_when(
+                    [&](const QImage& now) {
+                        return ink_in(now, box) > ink_in(now, unticked) + 5;
+                    },
+                    20000);
             }
             const QImage ticked = x_screen::settled();
             EXPECT_GT(ink_in(ticked, box), ink_in(ticked, unticked) + 5)
@@ -91,7 +96,8 @@ protected:
             x_keyboard::focus(message);
             x_screen::press({"Return"});
             ++messages_;
-            QThread::msleep(1000);
+            eventually([&] { return x_screen::window_titled(p.pid(), "Tarnok", 0) != message; },
+                       60000);
         }
         if (!p.window_shown("Afdrukvoorbeeld")) {
             keep(x_screen::settled(), (std::string(name) + "-no-preview").c_str());
@@ -99,14 +105,22 @@ protected:
         }
         const unsigned long preview = x_screen::window_of(p.pid(), "Afdrukvoorbeeld", 5000);
         const QRect at = x_screen::geometry_of(preview);
-        QThread::msleep(1500);
-        const QImage shown = x_screen::settled();
-        keep(shown, (std::string(name) + "-preview").c_str());
         // The page's height measured in its left margin, clear of the form's lines.
-        QRect page =
-            preview_page(shown, QRect(at.left(), at.top() + 45, at.width(), at.height() - 70));
-        page = preview_page(shown, QRect(page.left() + 2, at.top() + 45, 8, at.height() - 70))
-                   .united(page);
+        const auto page_of = [&](const QImage& shown) {
+            const QRect whole =
+                preview_page(shown, QRect(at.left(), at.top() + 45, at.width(), at.height() - 70));
+            return preview_page(shown, QRect(whole.left() + 2, at.top() + 45, 8, at.height() - 70))
+                .united(whole);
+        };
+        // Waited for until the page shows with text on it, as a loaded machine draws it late.
+        const QImage shown = x_screen::settled_when(
+            [&](const QImage& now) {
+                const QRect r = page_of(now);
+                return r.height() > 200 && ink_in(now, r.adjusted(2, 2, -2, -2)) > 30;
+            },
+            60000);
+        keep(shown, (std::string(name) + "-preview").c_str());
+        const QRect page = page_of(shown);
         EXPECT_GT(page.height(), page.width()) << name << ": a portrait page";
         EXPECT_GT(page.height(), 200) << name << ": a page is shown";
         EXPECT_GT(ink_in(shown, page.adjusted(2, 2, -2, -2)), 30) << name << ": text drawn on it";
@@ -125,11 +139,8 @@ protected:
                         pdf = e.path();
                 return !pdf.empty();
             },
-            10000);
-        QThread::msleep(500);
-        const std::string first = written ? pdf_tools::run("pdftotext -layout -f 1 -l 1 " +
-                                                           pdf_tools::quoted(pdf.string()) + " -")
-                                          : "no PDF";
+            60000);
+        const std::string first = written ? pdf_words(pdf, "-f 1 -l 1") : "no PDF";
         x_keyboard::focus(preview);
         x_screen::press({"Escape"});
         EXPECT_TRUE(gone(p.pid(), "Afdrukvoorbeeld"));
@@ -149,7 +160,6 @@ protected:
             x_keyboard::focus(question);
             x_screen::press({"Return"});
         }
-        QThread::msleep(1500);
         keep(x_screen::settled(), "form-inserted");
     }
 
@@ -161,14 +171,13 @@ protected:
         x_keyboard::focus(main);
         p.menu_item(0, 7);
         const unsigned long d =
-            x_screen::window_of(p.pid(), "Eigenschappen van het bestek", 15000);
-        if (!d) return false;
-        QThread::msleep(800);
+            x_screen::window_of(p.pid(), "Eigenschappen van het bestek", 60000);
+        if (!d || !x_screen::has_keyboard(d, 60000)) return false;
         // The tab "Inschrijvers", third of the row at the dialog's top.
         const QRect g = x_screen::geometry_of(d);
+        const QImage first_page = x_screen::settled();
         x_screen::click(g.x() + 235, g.y() + 20);
-        QThread::msleep(500);
-        keep(x_screen::settled(), "tenderers-page");
+        keep(x_screen::changed_from(first_page, g, 0.01, 60000), "tenderers-page");
         // The tab has the focus; the list of tenderers and its name and place boxes follow.
         x_screen::press({"Tab"});
         x_screen::press({"Tab"});
@@ -224,8 +233,9 @@ TEST_F(tender_print_road, tender_documents_in_the_estimate_and_the_error_report_
     const unsigned long main = x_screen::window_of(p.pid(), "Z&P Tarnok", 5000);
     ASSERT_NE(main, 0u);
     x_keyboard::focus(main);
+    const QImage bestek = x_screen::settled();
     p.menu_item(2, 1); // "Beeld" › "Calculatie"
-    QThread::msleep(2000);
+    x_screen::changed_from(bestek, x_screen::geometry_of(main), 0.05, 60000);
     insert_tender_form(p, main);
     ASSERT_TRUE(typed_tenderer(p, main, tenderer, "Assen"));
     ASSERT_TRUE(typed_in_item(p, main, "010030", {"Tab", "100", "Return", "10", "Return"}));
@@ -244,8 +254,9 @@ TEST_F(tender_print_road, tender_documents_in_the_estimate_and_the_error_report_
         << "the dotted lines for the hand are left out: " << tender;
 
     x_keyboard::focus(main);
+    const QImage estimate = x_screen::settled();
     p.menu_item(2, 0); // "Beeld" › "Bestek"
-    QThread::msleep(2000);
+    x_screen::changed_from(estimate, x_screen::geometry_of(main), 0.05, 60000);
     messages_ = 0;
     const std::string errors = preview_and_save(p, main, 3, "foutrapport");
     EXPECT_EQ(messages_, 0);
@@ -276,10 +287,10 @@ TEST_F(tender_print_road, a_new_schedule_of_extra_and_less_work_prints_both_colu
     keep(x_screen::settled(), "new-chosen");
     x_screen::click(chooser.x() + 337, chooser.y() + 303);
     ASSERT_TRUE(gone(p.pid(), "Nieuw bestek"));
-    QThread::msleep(3000);
-    keep(x_screen::settled(), "new-schedule");
-    EXPECT_NE(p.main_title().indexOf("staat van meer- en minderwerk"), -1)
+    EXPECT_TRUE(eventually(
+        [&] { return p.main_title().contains("staat van meer- en minderwerk"); }, 60000))
         << p.main_title().toStdString();
+    keep(x_screen::settled(), "new-schedule");
 
     const std::string cover = preview_and_save(p, main, 1, "staat");
     EXPECT_NE(cover.find("Voorblad van de inschrijvingsstaat"), std::string::npos) << cover;
@@ -291,7 +302,7 @@ TEST_F(tender_print_road, a_new_schedule_of_extra_and_less_work_prints_both_colu
     x_keyboard::focus(main);
     EXPECT_TRUE(p.running());
     p.menu_item(0, -1); // "Afsluiten", the new document not saved
-    p.decline_save_question(5000);
+    EXPECT_TRUE(p.decline_save_question(60000)) << "no save question";
     EXPECT_EQ(p.exit_code(), 0);
 }
 

@@ -185,14 +185,11 @@ protected:
     // The screen with pad `pad` of the menu bar open.
     QImage menu_open(int pad)
     {
-        x_screen::press({"alt"});
-        QThread::msleep(250);
-        for (int i = 0; i < pad; ++i) {
-            x_screen::press({"Right"});
-            QThread::msleep(250);
-        }
-        x_screen::press({"Down"});
-        QThread::msleep(700);
+        QStringList keys{"alt"};
+        for (int i = 0; i < pad; ++i)
+            keys << "Right";
+        keys << ">Down";
+        walk_menu(keys);
         const QImage shown = x_screen::settled();
         x_screen::press({"Escape"});
         QThread::msleep(250);

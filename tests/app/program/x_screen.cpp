@@ -6,6 +6,7 @@
 #include <QRegularExpression>
 #include <QThread>
 
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
 #include <algorithm>
@@ -173,6 +174,64 @@ unsigned long window_of(qint64 pid, const QString& title, int max_ms)
     return 0;
 }
 
+namespace {
+
+// Whether the window is typed a tooltip, which the pointer resting on a widget brings up
+// and which is no popup of what was pressed.
+bool tooltip(Display* d, Window w)
+{
+    const Atom type = XInternAtom(d, "_NET_WM_WINDOW_TYPE", False);
+    const Atom tip = XInternAtom(d, "_NET_WM_WINDOW_TYPE_TOOLTIP", False);
+    Atom actual = 0;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(d, w, type, 0, 16, False, XA_ATOM, &actual, &format, &count, &after,
+                           &data) != Success ||
+        !data)
+        return false;
+    const Atom* types = reinterpret_cast<const Atom*>(data);
+    const bool is = std::find(types, types + count, tip) != types + count;
+    XFree(data);
+    return is;
+}
+
+} // namespace
+
+int shown_windows()
+{
+    // Asked of the server, not by title: a popup menu has none.
+    Display* d = XOpenDisplay(nullptr);
+    if (!d) return 0;
+    Window root = 0, parent = 0, *children = nullptr;
+    unsigned int n = 0;
+    int shown = 0;
+    if (XQueryTree(d, DefaultRootWindow(d), &root, &parent, &children, &n)) {
+        for (unsigned int i = 0; i < n; ++i) {
+            XWindowAttributes a;
+            if (XGetWindowAttributes(d, children[i], &a) && a.map_state == IsViewable &&
+                !tooltip(d, children[i]))
+                ++shown;
+        }
+        XFree(children);
+    }
+    XCloseDisplay(d);
+    return shown;
+}
+
+bool popup_after(const std::function<void()>& act, int max_ms)
+{
+    const int before = shown_windows();
+    act();
+    QElapsedTimer t;
+    t.start();
+    while (shown_windows() <= before) {
+        if (t.elapsed() > max_ms) return false;
+        QThread::msleep(100);
+    }
+    return true;
+}
+
 unsigned long window_titled(qint64 pid, const QString& title, int max_ms)
 {
     return window_of(pid, title, max_ms);
@@ -235,8 +294,16 @@ if e.property == X.NONE:
 v = w.get_full_property(prop, X.AnyPropertyType).value
 sys.stdout.write(v.decode("utf-8") if isinstance(v, bytes) else str(v))
 )";
-    const x_keyboard::tool_run r = x_screen::run("/usr/bin/python3", {"-c", script});
-    return r.ok ? r.output : "(no clipboard: " + r.output + ")";
+    // The owner answers once it has taken the copy; a loaded one may take long for that.
+    x_keyboard::tool_run r;
+    QElapsedTimer t;
+    t.start();
+    do {
+        r = x_screen::run("/usr/bin/python3", {"-c", script}, 30000);
+        if (r.ok) return r.output;
+        QThread::msleep(300);
+    } while (t.elapsed() < 60000);
+    return "(no clipboard: " + r.output + ")";
 }
 
 std::string box_text(const QPoint& at)

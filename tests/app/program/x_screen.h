@@ -52,6 +52,11 @@ window_paint paint_of(const QImage& screen, const QRect& window);
 // start's splash may bear the title too) has been drawn as a main window; a null image
 // when it was not within `max_ms`, with what the screen showed of it in `seen`.
 QImage drawn(qint64 pid, const QString& title, int max_ms, window_paint& seen);
+// How many windows the test's X server shows (a popup menu adds one while it is up).
+int shown_windows();
+// Whether `act` opened a popup (the server shows more windows than before it) within
+// `max_ms`, so that the keys meant for the popup do not go to the window below.
+bool popup_after(const std::function<void()>& act, int max_ms = 60000);
 // The visible top-level window of the process whose title starts with `title`; 0 none.
 unsigned long window_of(qint64 pid, const QString& title, int max_ms);
 // The same where the title must match as well as the process.
