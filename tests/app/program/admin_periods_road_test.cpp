@@ -18,7 +18,6 @@
 #include "../../platform/printsurface/pdf_tools.h"
 
 #include <QTemporaryDir>
-#include <QThread>
 
 #include <gtest/gtest.h>
 

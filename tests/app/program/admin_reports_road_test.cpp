@@ -20,7 +20,6 @@
 #include "saved_document.h"
 
 #include <QProcess>
-#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -144,12 +143,38 @@ std::vector<std::string> clipboard_items(const fs::path& temp, const fs::path& s
     return out;
 }
 
-// A click with Shift held, which selects an item or extends the selection to it.
-void shift_click(int x, int y)
+// The bestek's grid, where a click on the toolbar or the structure pane shows its change.
+const QRect grid(222, 84, 780, 520);
+
+// A click with Shift held, which selects an item or extends the selection to it; the screen
+// once the grid shows the selection changed.
+QImage shift_click(const QImage& before, int x, int y)
 {
     QProcess::execute("xdotool", {"mousemove", QString::number(x), QString::number(y), "keydown",
                                   "shift", "click", "1", "keyup", "shift"});
-    QThread::msleep(300);
+    return x_screen::changed_from(before, grid, 0.002, 60000);
+}
+
+// The bestek's own view ("B" on the toolbar, which it may show already) on "Deel 2.2.
+// Nadere beschrijving", picked in the structure pane; the screen once the pane shows it
+// picked and the grid has changed.
+QImage bestek_part_two_two()
+{
+    const QImage start = x_screen::settled();
+    x_screen::click(646, 38);  // "B"
+    x_screen::click(121, 230); // "Deel 2.2. Nadere beschrijving" in the structure pane
+    const QRect part(60, 224, 150, 12);
+    auto picked = [&](const QImage& shot) {
+        int blue = 0;
+        for (int y = part.top(); y <= part.bottom(); ++y)
+            for (int x = part.left(); x <= part.right(); ++x) {
+                const QColor c = shot.pixelColor(x, y);
+                if (c.blue() > 150 && c.red() < 100) ++blue;
+            }
+        return blue > part.width() * part.height() / 2 &&
+               screen_judge::changed_share(start, shot, grid) > 0.01;
+    };
+    return x_screen::settled_when(picked, 60000);
 }
 
 // The visible windows of the program whose title starts with `title`.
@@ -178,17 +203,17 @@ protected:
         ASSERT_NE(main_, 0u);
         x_keyboard::focus(main_);
         keep(x_screen::settled(), "opened");
-        x_screen::click(646, 38);
-        QThread::msleep(1500);
-        x_screen::click(121, 230); // "Deel 2.2. Nadere beschrijving" in the structure pane
-        keep(x_screen::settled(), "part");
-        shift_click(600, 178); // 010010
-        shift_click(600, 343); // to 010030
-        keep(x_screen::settled(), "selected");
+        const QImage part = bestek_part_two_two();
+        keep(part, "part");
+        const QImage first = shift_click(part, 600, 178); // 010010
+        keep(shift_click(first, 600, 343), "selected");   // to 010030
         x_screen::press({"ctrl+c"});
+        ASSERT_TRUE(
+            eventually([] { return x_screen::clipboard_text() == "9999999999999"; }, 60000))
+            << "the rows were not copied: " << x_screen::clipboard_text();
         keep(x_screen::settled(), "copied");
-        ASSERT_EQ(x_screen::clipboard_text(), "9999999999999") << "the rows were not copied";
-        ASSERT_FALSE(clipboard_files(p_.temp_folder()).empty()) << "no clipboard table";
+        ASSERT_TRUE(eventually([&] { return !clipboard_files(p_.temp_folder()).empty(); }, 60000))
+            << "no clipboard table";
         EXPECT_EQ(clipboard_items(p_.temp_folder(), root_ / "clip"), copied_items);
     }
     // The caret on item 010030's text in the bestek's view, the selection let go (a click
@@ -265,7 +290,8 @@ protected:
     {
         const QImage administration = x_screen::settled();
         x_screen::click(646, 38);
-        x_screen::changed_from(administration, x_screen::geometry_of(main_), 0.05, 60000);
+        // The bestek's view shown: the toolbar's "B" is drawn pressed.
+        x_screen::changed_from(administration, QRect(635, 27, 22, 22), 0.1, 60000);
         on_the_last_item();
         const QImage ready = x_screen::settled();
         keep(ready, "ready");
@@ -407,21 +433,21 @@ TEST_F(admin_reports_road, ctrl_s_saves_with_the_code_list_open)
     main_ = x_screen::window_of(p_.pid(), "Z&P Tarnok", 5000);
     ASSERT_NE(main_, 0u);
     x_keyboard::focus(main_);
-    x_screen::click(646, 38); // "B"
-    QThread::msleep(1500);
-    x_screen::click(121, 230); // "Deel 2.2. Nadere beschrijving" in the structure pane
-    x_screen::settled();
+    QImage shown = bestek_part_two_two();
     const auto before = fs::last_write_time(document_);
+    const QRect cell(800, 336, 90, 16);
     x_screen::click(845, 343); // the quantity of 010030
-    QThread::msleep(500);
     x_screen::type("81");
     x_screen::press({"Return"});
-    QThread::msleep(800);
+    x_screen::changed_from(shown, cell, 0.002, 60000);
+    const int without_list = x_screen::shown_windows();
     EXPECT_TRUE(x_screen::popup_after([] { x_screen::press({"alt+Down"}); })) << "no code list";
     keep(x_screen::settled(), "code-list-open");
     x_screen::press({"ctrl+s"});
     EXPECT_TRUE(eventually([&] { return fs::last_write_time(document_) != before; }, 60000))
         << "Ctrl+S saved nothing";
+    EXPECT_TRUE(eventually([&] { return x_screen::shown_windows() <= without_list; }, 60000))
+        << "the code list stays open after the save";
     // The save lays the screen out again with 010030 on top; where the list's cell was,
     // the grid draws the blank row below "Vrije gedeelte na bestek", as beside it.
     const QImage saved = x_screen::settled();

@@ -347,7 +347,7 @@ TEST_F(admin_road, a_claim_of_a_fixed_period_is_locked_and_a_remark_comes_back)
     EXPECT_GT(ink_share(reopened, QRect(g.x() + 14, g.y() + 40, 360, 20), QColor(0, 0, 0)), 0.01)
         << "the reopened remark window is empty";
     x_screen::click(g.x() + 252, g.y() + 278); // Annuleren
-    QThread::msleep(500);
+    EXPECT_TRUE(gone(program_->pid(), caption)) << "Annuleren leaves the remark window open";
     EXPECT_EQ(program_->end(), 0);
     EXPECT_EQ(remark_of(document, "010010"), "Graafwerk na regen");
 }
@@ -481,19 +481,15 @@ TEST_F(admin_open_road, the_frame_and_discount_settings_come_back_after_a_reopen
     ASSERT_FALSE(g.isEmpty()) << "File › Eigenschappen... opened no administration properties";
     const QImage untouched = x_screen::settled();
     keep(untouched, "settings-page");
-    for (int combo_y : {164, 192}) { // "Risicoregeling", then "Raambestek": "Ja"
-        x_screen::click(g.x() + 373, g.y() + combo_y);
-        QThread::msleep(400);
-        x_screen::press({"Up"});
-        x_screen::press({"Return"});
-        QThread::msleep(300);
-    }
+    for (int combo_y : {164, 192}) // "Risicoregeling", then "Raambestek": "Ja"
+        ASSERT_TRUE(x_screen::picked_from_list(
+            [&] { x_screen::click(g.x() + 373, g.y() + combo_y); }, {"Up", "Return"}))
+            << "the list at " << combo_y << " did not open and close";
     // The layout sizes the dialog: the rows keep their places from its top left, the
     // buttons theirs from its bottom right. "Korting": "Automatisch afboeken", then the
     // arrow key to "Handmatig afboeken" beside it; Tab takes the focus on to the buttons,
     // so that the page shows no focus frame, as it opens.
     x_screen::click(g.x() + 275, g.y() + 449);
-    QThread::msleep(200);
     x_screen::press({"Right"});
     x_screen::press({"Tab"});
     const QImage set = x_screen::changed_from(untouched, page_controls(g), 0.002);
@@ -514,7 +510,7 @@ TEST_F(admin_open_road, the_frame_and_discount_settings_come_back_after_a_reopen
     EXPECT_LT(screen_judge::changed_share(set, reopened, page_controls(g)), 0.001)
         << "the reopened page differs from what was set";
     x_screen::press({"Escape"});
-    QThread::msleep(500);
+    EXPECT_TRUE(gone(program_->pid(), properties_title)) << "Escape leaves the properties open";
     EXPECT_EQ(program_->end(), 0);
 }
 
@@ -546,7 +542,6 @@ TEST_F(admin_road, the_progress_statement_offers_the_first_open_period_and_refus
     ASSERT_TRUE(program_->keyboard_in("Afdrukinstellingen")) << "the dialog opens";
     keep(x_screen::settled(), "statement-dialog");
     x_screen::press({"Down"}); // period 3
-    QThread::msleep(300);
     x_screen::press({"Return"});
     // The message must have the keyboard before the Return that closes it: shown is not yet
     // focused on a loaded machine.
@@ -647,11 +642,9 @@ const std::vector<std::pair<int, QString>> sub_order_rule = {
 void pick_week(const QRect& dialog, const char* key)
 {
     const QRect box = week_box(dialog);
-    x_screen::click(box.left() + 40, box.center().y());
-    QThread::msleep(600);
-    x_screen::press({key});
-    x_screen::press({"Return"});
-    QThread::msleep(600);
+    EXPECT_TRUE(x_screen::picked_from_list(
+        [&] { x_screen::click(box.left() + 40, box.center().y()); }, {key, "Return"}))
+        << "the week list did not open and close";
 }
 
 // "Bestand" › "Afdrukvoorbeeld" › "Weekrapport...": the dialog opens on its own page with
@@ -736,8 +729,11 @@ TEST_F(sub_order_road, the_weekly_report_of_a_sub_order_shows_all_items_only)
     ASSERT_TRUE(program_->window_shown("Afdrukinstellingen", 60000)) << "the dialog opens";
     const QRect at =
         x_screen::geometry_of(x_screen::window_of(program_->pid(), "Afdrukinstellingen", 5000));
-    QThread::msleep(500);
-    const QImage shown = x_screen::settled();
+    const QImage shown = x_screen::settled_when(
+        [&](const QImage& s) {
+            return shows(s, option_row(at, 0), label_ink("Alle posten", root_));
+        },
+        60000);
     keep(shown, "sub-order-weekly-dialog");
     EXPECT_TRUE(shows(shown, option_row(at, 0), label_ink("Alle posten", root_)));
     for (const auto& [row, caption] : sub_order_rule)
@@ -882,11 +878,11 @@ TEST_F(weekly_road, the_weekly_report_of_week_3_previews_and_writes_its_signatur
     const auto buttons = screen_judge::ink_runs(shown, rect.top() + 4, rect.top() + 26,
                                                 rect.left(), rect.left() + 700, 6);
     ASSERT_GE(buttons.size(), 8u);
+    QImage at_weekbedrag = shown;
     for (int p = 1; p < weekbedrag; ++p) {
         x_screen::click(buttons[4].first + 4, rect.top() + 15);
-        QThread::msleep(800);
+        at_weekbedrag = x_screen::changed_from(at_weekbedrag, sheet, 0.002, 60000);
     }
-    const QImage at_weekbedrag = x_screen::settled();
     keep(at_weekbedrag, "week3-weekbedrag");
     const auto on_screen =
         written_cells(at_weekbedrag, preview_sheet(at_weekbedrag, rect), rows, columns);
@@ -939,7 +935,6 @@ TEST_F(admin_road, the_variance_analysis_previews_landscape_and_keeps_the_orient
     ASSERT_TRUE(eventually(
         [&] { return x_screen::window_of(program_->pid(), "Afdrukvoorbeeld", 0) == 0; }, 60000));
     x_keyboard::focus(x_screen::window_of(program_->pid(), "Z&P Tarnok", 5000));
-    QThread::msleep(500);
     from_the_preview_menu(4);
     ASSERT_TRUE(program_->window_shown("Afdrukinstellingen", 60000));
     x_screen::press({"Return"});
@@ -970,7 +965,6 @@ TEST_F(admin_road, a_concept_pdf_of_a_new_period_is_marked_and_fixes_nothing)
     ASSERT_TRUE(program_->window_shown("Termijn definitief maken", 60000));
     keep(x_screen::settled(), "fix-question");
     x_screen::press({"Tab"}); // from "Definitief" to "Concept"
-    QThread::msleep(200);
     x_screen::press({"space"});
 
     const fs::path pdf = written_file(work_, "termijn.pdf", 60000);
@@ -1098,7 +1092,8 @@ TEST_F(admin_road, the_previewed_statement_goes_to_the_visi_clipboard_with_its_p
     ASSERT_TRUE(program_->window_shown("Afdrukvoorbeeld", 60000));
     const unsigned long preview = x_screen::window_of(program_->pid(), "Afdrukvoorbeeld", 5000);
     const QRect rect = x_screen::geometry_of(preview);
-    const QImage shown = x_screen::settled();
+    const QImage shown = x_screen::settled_when(
+        [&](const QImage& s) { return bool(toolbar_button(s, rect, "kelm_visi.bmp")); }, 60000);
     keep(shown, "visi-preview");
     const std::optional<QPoint> visi_button = toolbar_button(shown, rect, "kelm_visi.bmp");
     ASSERT_TRUE(visi_button) << "\"Visi\" is shown";
@@ -1110,6 +1105,7 @@ TEST_F(admin_road, the_previewed_statement_goes_to_the_visi_clipboard_with_its_p
         ASSERT_TRUE(program_->window_shown("Inloggen Visi", 60000)) << "the log-in is asked";
         keep(x_screen::settled(), "visi-login");
         x_keyboard::focus(x_screen::window_of(program_->pid(), "Inloggen Visi", 5000));
+        ASSERT_TRUE(program_->keyboard_in("Inloggen Visi")) << "the log-in has no keyboard";
         if (*name) {
             x_keyboard::type(name);
             x_screen::press({"Tab"});
@@ -1120,20 +1116,19 @@ TEST_F(admin_road, the_previewed_statement_goes_to_the_visi_clipboard_with_its_p
             x_screen::press({c == '|' ? QString("bar") : QString(c)});
             QThread::msleep(60);
         }
-        QThread::msleep(300);
         keep(x_screen::settled(), "visi-typed");
         x_screen::press({"Return"});
     };
     upload("jan", "ge|heim");
-    ASSERT_TRUE(x_keyboard::wait_until([&] { return service.posts().size() == 1; }, 15000))
+    ASSERT_TRUE(x_keyboard::wait_until([&] { return service.posts().size() == 1; }, 60000))
         << service.log().substr(0, 400);
     ASSERT_TRUE(program_->window_shown("Termijnstaat", 60000)) << "the placed message is shown";
     keep(x_screen::settled(), "visi-placed");
     x_screen::press({"Return"});
-    QThread::msleep(800);
+    ASSERT_TRUE(gone(program_->pid(), "Termijnstaat")) << "the placed message stays";
 
     upload("", "ge|heim"); // the name that worked is proposed
-    ASSERT_TRUE(x_keyboard::wait_until([&] { return service.posts().size() == 2; }, 15000))
+    ASSERT_TRUE(x_keyboard::wait_until([&] { return service.posts().size() == 2; }, 60000))
         << service.log().substr(0, 400);
     EXPECT_TRUE(x_keyboard::wait_until([&] { return opener.first() == address; }, 10000))
         << "the answered address is opened by the desktop";
@@ -1143,7 +1138,7 @@ TEST_F(admin_road, the_previewed_statement_goes_to_the_visi_clipboard_with_its_p
     EXPECT_TRUE(program_->window_shown("Visi", 60000)) << "\"Het aanmelden is niet gelukt.\"";
     keep(x_screen::settled(), "visi-refused");
     x_screen::press({"Return"});
-    QThread::msleep(800);
+    EXPECT_TRUE(gone(program_->pid(), "Visi")) << "the refusal stays";
 
     const std::string log = service.log();
     EXPECT_NE(log.find("AuthenticateUser jan ok"), std::string::npos) << log.substr(0, 400);
@@ -1338,11 +1333,9 @@ TEST_F(voucher_road, the_voucher_leaves_the_users_logo_stored)
     keep(before_choice, "voucher-dialog");
     // The supplier list's first supplier, "LEV001", which ticks the choice beside it.
     const QPoint suppliers(at.x() + 435, at.y() + 269), only(at.x() + 31, at.y() + 269);
-    x_screen::click(suppliers.x(), suppliers.y());
-    QThread::msleep(600);
-    x_screen::press({"Home"});
-    QThread::msleep(300);
-    x_screen::press({"Return"});
+    EXPECT_TRUE(x_screen::picked_from_list([&] { x_screen::click(suppliers.x(), suppliers.y()); },
+                                           {"Home", "Return"}))
+        << "the supplier list did not open and close";
     const QImage chosen =
         x_screen::changed_from(before_choice, QRect(only.x() - 8, only.y() - 8, 16, 16), 0.05);
     keep(chosen, "voucher-chosen");
@@ -1596,14 +1589,12 @@ TEST(admin_dialogs_road,
     x_screen::type_into(QPoint(dx + 560, dy + 140), "10012024"); // "Datum aanvang werk:"
     x_screen::type_into(QPoint(dx + 560, dy + 326), "P26");      // "Project:"
     keep(x_screen::settled(), "dialogs-typed");
-    x_screen::click(dx + 360, dy + 196); // "Versie:"
-    QThread::msleep(500);
-    x_screen::press({"Down"});
-    x_screen::press({"Return"});
-    QThread::msleep(500);
+    ASSERT_TRUE(
+        x_screen::picked_from_list([&] { x_screen::click(dx + 360, dy + 196); }, // "Versie:"
+                                   {"Down", "Return"}))
+        << "the version list did not open and close";
     keep(x_screen::settled(), "dialogs-definitive");
     x_screen::click(dx + 702, dy + 558); // OK
-    QThread::msleep(1500);
     ASSERT_TRUE(
         eventually([&] { return !x_screen::window_of(p.pid(), properties_title, 0); }, 60000))
         << "OK left the properties open";
@@ -1613,12 +1604,12 @@ TEST(admin_dialogs_road,
     keep(x_screen::settled(), "dialogs-weekly");
     // The weekly view shows the first item, 010010, on its line at y 509; its day's cell is
     // the last column's, which a definitive administration lets the user type into.
+    const QRect day_cell(900, 500, 120, 18);
+    const QImage weekly = x_screen::settled();
     x_screen::click(960, 509);
-    QThread::msleep(500);
     x_screen::type("25");
     x_screen::press({"Return"});
-    QThread::msleep(800);
-    keep(x_screen::settled(), "dialogs-booked");
+    keep(x_screen::changed_from(weekly, day_cell, 0.002, 60000), "dialogs-booked");
 
     const unsigned long main = x_screen::window_of(p.pid(), "Z&P Tarnok", 5000);
     // "Nacalculatie 2..." with no period fixed offers the first, from the start of the work.
@@ -1628,10 +1619,10 @@ TEST(admin_dialogs_road,
     {
         const QRect d =
             x_screen::geometry_of(x_screen::window_of(p.pid(), "Afdrukinstellingen", 5000));
-        QThread::msleep(1000);
-        const QImage shown = x_screen::settled();
-        keep(shown, "dialogs-postcalc");
         const QRect list(d.left() + 120, d.top() + 40, 240, 35);
+        const QImage shown = x_screen::settled_when(
+            [&](const QImage& s) { return shows(s, list, label_ink("08-01-2024", root)); }, 60000);
+        keep(shown, "dialogs-postcalc");
         // Period 1 runs from the Monday of the start's week; period 2 would be 05-02-2024.
         EXPECT_TRUE(shows(shown, list, label_ink("08-01-2024", root))) << "period 1 offered";
         EXPECT_FALSE(shows(shown, list, label_ink("05-02-2024", root)));

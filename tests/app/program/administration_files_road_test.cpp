@@ -7,8 +7,6 @@
 #include "menu_open.h"
 #include "refused_open.h"
 
-#include <QThread>
-
 #include <gtest/gtest.h>
 
 #include <algorithm>

@@ -106,7 +106,8 @@ TEST_F(bills_road, the_mothers_dialog_cancelled_opens_no_window)
     ASSERT_TRUE(p.window_shown("Inlezen hoeveelhedenstaat")) << "no message";
     keep(x_screen::settled(), "message");
     x_screen::press({"Return"});
-    QThread::msleep(1500);
+    EXPECT_TRUE(eventually([&] { return !p.window_shown("Inlezen hoeveelhedenstaat", 0); }, 60000))
+        << "the message stays";
     const QImage after = x_screen::settled();
     keep(after, "cancelled");
     EXPECT_LT(shown_lines(after), 3u) << "a document window opened";

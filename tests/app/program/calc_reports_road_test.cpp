@@ -19,7 +19,6 @@
 #include "saved_document.h"
 
 #include <QTemporaryDir>
-#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -78,8 +77,7 @@ protected:
     {
         const unsigned long main = started(p);
         if (!main) return 0;
-        p.menu_item(2, 1); // "Beeld" › "Calculatie"
-        QThread::msleep(2000);
+        if (!p.calculation_view()) return 0;
         x_keyboard::focus(main);
         return main;
     }
@@ -104,9 +102,7 @@ protected:
         if (!click_preview_button(v.shot, v.at, "PDF")) return {};
         if (!p.window_shown("Afdruk opslaan als pdf-bestand")) return {};
         p.answer_file_dialog("Afdruk opslaan als pdf-bestand", work_ / name);
-        const fs::path pdf = written_file(work_, name, 60000);
-        QThread::msleep(500);
-        return pdf;
+        return written_pdf(work_, name);
     }
     // "Foutrapport..." ("Afdrukvoorbeeld", fourth entry) previewed, saved as `name`.pdf
     // and the preview closed: the PDF; empty when none came.
@@ -159,9 +155,8 @@ protected:
             x_screen::press({"Tab"});
             x_screen::type(quantity);
             // Enter goes on to the quantity code's list; Enter again keeps its code.
-            x_screen::press({"Return"});
-            QThread::msleep(300);
-            x_screen::press({"Return"});
+            if (!x_screen::picked_from_list([] { x_screen::press({"Return"}); }, {"Return"}))
+                return false;
             keep(x_screen::settled(), "quantity-typed");
             return true;
         }
@@ -303,9 +298,9 @@ TEST_F(calc_reports_road, the_inspection_plan_made_from_the_master_data_prints_i
     const unsigned long main = started(p);
     ASSERT_NE(main, 0u);
     // "Invoegen", the fourth menu, › its third item from the end › its first item.
+    const QImage before = x_screen::settled();
     walk_menu({"alt", "Right", "Right", "Right", ">Down", "Up", "Up", ">Right", "Return"});
-    QThread::msleep(3000);
-    keep(x_screen::settled(), "plan-made");
+    keep(x_screen::changed_from(before, x_screen::geometry_of(main), 0.01, 60000), "plan-made");
     x_keyboard::focus(main);
     print_preview_entry(0);
     ASSERT_TRUE(p.window_shown("Afdrukinstellingen")) << "the print dialog opens";
@@ -348,13 +343,9 @@ TEST_F(calc_tariff_road, the_tariff_overview_per_item_previews_its_first_page)
     // The list of breakdowns on the page "Tarieven", the row under "Calculatieset:",
     // opened with a click: its third entry, "Uitgesplitst naar bestekspost".
     const QRect box = x_screen::geometry_of(dialog);
-    x_screen::click(box.left() + 60, box.top() + 84);
-    QThread::msleep(500);
-    keep(x_screen::settled(), "tariffs-list");
-    for (const char* k : {"Down", "Down", "Return"}) {
-        x_screen::press({k});
-        QThread::msleep(300);
-    }
+    ASSERT_TRUE(x_screen::picked_from_list(
+        [&] { x_screen::click(box.left() + 60, box.top() + 84); }, {"Down", "Down", "Return"}))
+        << "the list of breakdowns did not open and close";
     keep(x_screen::settled(), "tariffs-chosen");
     x_keyboard::focus(dialog);
     const shown_preview v = printed(p, "tariffs-preview");

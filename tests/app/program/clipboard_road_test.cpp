@@ -192,7 +192,7 @@ TEST(clipboard_road, what_another_program_puts_on_the_clipboard_is_pasted_by_its
         real_program p(root / "run");
         ASSERT_TRUE(p.start(TARNOK_PROGRAM, {"docs/voorbeeld.bst"}, work));
         ASSERT_TRUE(p.document_shown("voorbeeld"));
-        QImage before;
+        QImage before, pasted;
         {
             other_program helper;
             QStringList args{c.mode};
@@ -202,23 +202,28 @@ TEST(clipboard_road, what_another_program_puts_on_the_clipboard_is_pasted_by_its
             args << c.helper;
             ASSERT_TRUE(helper.start(args));
             x_keyboard::focus(x_screen::window_of(p.pid(), "Z&P Tarnok", 5000));
+            const QImage unclicked = x_screen::settled();
+            if (const char* keep = getenv("PROGRAM_ROAD_SHOTS"))
+                unclicked.save(QString(keep) + "/clipboard_unclicked_" + c.mode + ".png");
             x_screen::click(c.click.x(), c.click.y());
-            QThread::msleep(1000);
-            before = x_screen::settled();
+            // The row the click selects is drawn before the paste, so that the paste is what
+            // changes next.
+            before = x_screen::changed_from(unclicked, QRect(220, 110, 800, 480), 0.002, 60000);
             if (const char* keep = getenv("PROGRAM_ROAD_SHOTS"))
                 before.save(QString(keep) + "/clipboard_before_" + c.mode + ".png");
             x_screen::press({"ctrl+v"});
-            QThread::msleep(3000);
+            if (c.shown) {
+                pasted = x_screen::changed_from(before, QRect(220, 110, 800, 480), 0.002, 60000);
+                if (const char* keep = getenv("PROGRAM_ROAD_SHOTS"))
+                    pasted.save(QString(keep) + "/clipboard_" + c.mode + ".png");
+                EXPECT_GT(screen_judge::changed_share(before, pasted, QRect(220, 110, 800, 480)),
+                          0.002)
+                    << "the document shows nothing pasted";
+            }
+            // The other program holds the clipboard until the program has ended: the paste
+            // has read it by then, whether it shows or not.
+            EXPECT_EQ(p.end(), 0);
         }
-        const QImage pasted = x_screen::changed_from(before, QRect(220, 110, 800, 480), 0.002);
-        if (const char* keep = getenv("PROGRAM_ROAD_SHOTS"))
-            pasted.save(QString(keep) + "/clipboard_" + c.mode + ".png");
-        if (c.shown) {
-            EXPECT_GT(screen_judge::changed_share(before, pasted, QRect(220, 110, 800, 480)),
-                      0.002)
-                << "the document shows nothing pasted";
-        }
-        EXPECT_EQ(p.end(), 0);
         const auto rows = saved_rows(document);
         long last = -1;
         for (const row_like& a : c.arrives) {

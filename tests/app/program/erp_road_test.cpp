@@ -168,13 +168,11 @@ TEST(erp_road, the_file_menu_sends_the_next_bw_version)
             TARNOK_PROGRAM,
             {QString::fromStdString(doc.string()), QString::fromStdString("INI=" + ini.string())},
             work));
-        QThread::msleep(3000);
         p.menu_item(0, 5); // "Tavrik-SAP-exportbestand verzenden..."
         if (p.window_shown("Tavrik-elementen exporteren", 5000)) x_screen::press({"Escape"});
         if (const char* folder = getenv("PROGRAM_ROAD_SHOTS"))
             x_screen::settled().save(QString(folder) + "/erp-export-menu.png");
-        ASSERT_TRUE(p.window_shown("Tavrik-exportbestand verzenden")) << "no choice dialog";
-        QThread::msleep(500);
+        ASSERT_TRUE(p.keyboard_in("Tavrik-exportbestand verzenden")) << "no choice dialog";
         const QImage dialog = x_screen::settled();
         if (const char* folder = getenv("PROGRAM_ROAD_SHOTS"))
             dialog.save(QString(folder) + "/erp-export-choice-" + version + ".png");

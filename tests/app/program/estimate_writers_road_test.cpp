@@ -106,7 +106,7 @@ TEST(estimate_writers_road, bouwinfosys_save_as_writes_the_txt_and_a_save_leaves
     const bool written = eventually([&] { return fs::exists(chosen); }, 20000);
     keep(x_screen::settled(), "written");
     ASSERT_TRUE(written) << "no Bouwinfosys file";
-    QThread::msleep(1000);
+    ASSERT_TRUE(file_settled(chosen)) << "the Bouwinfosys file is still being written";
     const std::vector<std::string> records = lines_of(chosen);
     ASSERT_GE(records.size(), 4u);
     EXPECT_TRUE(records[0].starts_with("301|"));
@@ -128,9 +128,9 @@ TEST(estimate_writers_road, bouwinfosys_save_as_writes_the_txt_and_a_save_leaves
     p.menu_item(0, 3); // "Opslaan"
     EXPECT_TRUE(eventually([&] { return cvs_in(tariffs).size() == 1; }, 60000))
         << "no tariff file after the save";
-    QThread::msleep(1000);
     const std::vector<fs::path> files = cvs_in(tariffs);
     ASSERT_EQ(files.size(), 1u);
+    ASSERT_TRUE(file_settled(files[0])) << "the tariff file is still being written";
     EXPECT_EQ(files[0].filename().string().size(), 4u + 14u + 4u);
     EXPECT_EQ(lines_of(files[0]), (std::vector<std::string>{
                                       "100010;Ontgraven;m3;12.50;T100;Grondwerker;uur;10.00;1;"}));

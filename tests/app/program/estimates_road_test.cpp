@@ -16,7 +16,6 @@
 #include "platform/xbase/table.h"
 
 #include <QTemporaryDir>
-#include <QThread>
 
 #include <gtest/gtest.h>
 

@@ -75,7 +75,6 @@ TEST(excel_export_road, excel_sheet_shows_the_layout_dialog_and_ok_writes_the_ch
     x_screen::press({"Return"});
     ASSERT_TRUE(p.keyboard_in("Exporteren naar Excel-sheet")) << "no layout dialog";
     x_screen::press({"Down"});
-    QThread::msleep(300);
     keep(x_screen::settled(), "texts-chosen");
     x_screen::press({"Return"});
     ASSERT_TRUE(eventually([&] { return fs::exists(chosen); }, 60000)) << "no workbook";

@@ -117,8 +117,7 @@ TEST(exchange_faults_road, a_171_bestek_with_tail_items_saved_as_rsx_opens_again
     ASSERT_GE(shown_lines(opened), 8u) << "the bestek is not shown";
 
     p.menu_item(0, 4); // "Opslaan als..."
-    ASSERT_TRUE(p.dialog_shown()) << "no save-as dialog";
-    QThread::msleep(1000);
+    ASSERT_TRUE(p.dialog_keyboard()) << "no save-as dialog";
     keep(x_screen::settled(), "dialog");
     // The name field has the focus, the document's name selected: a typed name replaces it.
     const fs::path rsx = work / "terug.rsx";
@@ -127,7 +126,7 @@ TEST(exchange_faults_road, a_171_bestek_with_tail_items_saved_as_rsx_opens_again
     const bool written = eventually([&] { return fs::exists(rsx); });
     keep(x_screen::settled(), "saved");
     ASSERT_TRUE(written) << "no RSX written";
-    QThread::msleep(1000);
+    ASSERT_TRUE(file_settled(rsx)) << "the RSX is still being written";
     // Our writer validated it against our schema; so does xmllint, and the fixed tail
     // items are there with their nil quantities.
     const fs::path schema = fs::path(TARNOK_PROGRAM).parent_path() / "RSX" / "1.71" / "RAWSX.xsd";

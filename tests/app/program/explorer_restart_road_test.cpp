@@ -7,7 +7,6 @@
 #include "x_screen.h"
 
 #include <QTemporaryDir>
-#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -50,16 +49,14 @@ TEST(explorer_road, the_copy_of_a_program_killed_with_its_explorer_open_goes_at_
         ASSERT_TRUE(killed.start(TARNOK_PROGRAM, args, work));
         temp = killed.temp_folder();
         copy = "tarnokv8_" + std::to_string(killed.pid()) + "_verkenner_";
-        QThread::msleep(2000);
         x_keyboard::focus(x_screen::window_of(killed.pid(), "Z&P Tarnok", 5000));
+        const QImage closed = x_screen::settled();
         x_screen::press({"ctrl+F3"});
-        QThread::msleep(1500);
-        x_screen::settled();
+        x_screen::changed_from(closed, QRect(0, 0, 320, 500), 0.3, 60000);
         // The selector's list opened by a click, its last row (the reference) chosen.
-        x_screen::click(150, 12);
-        QThread::msleep(800);
-        x_screen::press({"End"});
-        x_screen::press({"Return"});
+        ASSERT_TRUE(
+            x_screen::picked_from_list([] { x_screen::click(150, 12); }, {"End", "Return"}))
+            << "the explorer's selector list did not open and close";
         ASSERT_TRUE(eventually([&] { return has_copy_of(temp, copy); }, 60000))
             << "the explorer made no copy of the document";
     } // killed here, the explorer still open

@@ -424,11 +424,10 @@ TEST_F(imports_road, the_web_import_logs_in_asks_the_dots_question_and_fills_the
     x_screen::press({"Return"});
     const unsigned long login = window_titled(p.pid(), "Bouwdata Online inloggen", 60000);
     ASSERT_NE(login, 0u) << "no log-in asked";
-    QThread::msleep(700);
+    ASSERT_TRUE(x_screen::has_keyboard(login, 60000)) << "the log-in has no keyboard";
     const QPoint fields = geometry_of(login).topLeft();
     x_screen::type_into(fields + QPoint(195, 20), "jan");
     x_screen::type_into(fields + QPoint(195, 48), "geheim");
-    QThread::msleep(1000);
     keep_shot("web-log-in");
     x_screen::press({"Return"});
     // The question bears the product name alone (the download's progress window, whose

@@ -174,7 +174,7 @@ protected:
                 seen = x_screen::box_text(at);
                 return seen == expected;
             },
-            5000);
+            60000);
         return seen;
     }
 
@@ -234,7 +234,6 @@ TEST_F(master_data_road, the_calculation_set_window_renumbers_a_set_with_its_ele
 
     const QPoint volgende = toolbar_button(shown, w, 4);
     x_screen::click(volgende.x(), volgende.y());
-    QThread::msleep(800);
     EXPECT_EQ(box_shows(boxes[1], "onderaanneming"), "onderaanneming");
     x_screen::type_into(boxes[0], "7");
     EXPECT_EQ(box_shows(boxes[0], "7"), "7");
@@ -281,7 +280,6 @@ TEST_F(master_data_road, the_level_window_shows_the_toolbar_in_the_bars_theme_an
     EXPECT_EQ(box_shows(boxes[0], "00"), "00");
     const QPoint volgende = toolbar_button(shown, w, 4);
     x_screen::click(volgende.x(), volgende.y());
-    QThread::msleep(800);
     EXPECT_EQ(box_shows(boxes[1], "Werkpakketten"), "Werkpakketten");
     const QPoint sluiten = toolbar_button(shown, w, 0);
     x_screen::click(sluiten.x(), sluiten.y());
@@ -303,7 +301,6 @@ TEST_F(master_data_road, a_component_price_reaches_its_composite_and_the_window_
     ASSERT_GE(boxes.size(), 6u) << "Nummer … Nettoprijs";
     const QPoint volgende = toolbar_button(shown, w, 4);
     x_screen::click(volgende.x(), volgende.y());
-    QThread::msleep(800);
     EXPECT_EQ(box_shows(boxes[0], "T100"), "T100");
     EXPECT_EQ(box_shows(boxes[5], "45.000000"), "45.000000");
     x_screen::type_into(boxes[5], "50");
@@ -311,6 +308,7 @@ TEST_F(master_data_road, a_component_price_reaches_its_composite_and_the_window_
 
     // Moved and widened before it closes, it opens again where it was left.
     const QRect placed(100, 70, 700, 520);
+    const QImage unmoved = x_screen::settled();
     x_screen::run("xdotool", {"windowmove", QString::number(window), QString::number(placed.x()),
                               QString::number(placed.y())});
     x_screen::run("xdotool", {"windowsize", QString::number(window),
@@ -318,8 +316,7 @@ TEST_F(master_data_road, a_component_price_reaches_its_composite_and_the_window_
     ASSERT_TRUE(
         x_keyboard::wait_until([&] { return x_screen::geometry_of(window) == placed; }, 5000))
         << "the server did not move the window";
-    QThread::msleep(500);
-    shown = x_screen::settled();
+    shown = x_screen::changed_from(unmoved, placed, 0.05, 60000);
     const QPoint sluiten = toolbar_button(shown, placed, 0);
     x_screen::click(sluiten.x(), sluiten.y());
     ASSERT_TRUE(closed("Stamgegevens elementen"));
@@ -334,12 +331,10 @@ TEST_F(master_data_road, a_component_price_reaches_its_composite_and_the_window_
     const std::vector<QPoint> choices =
         boxes_in_column(shown, w.right() - 40, w.top() + 31, w.top() + 80);
     ASSERT_FALSE(choices.empty()) << "no level choice";
-    x_screen::click(choices[0].x(), choices[0].y());
-    QThread::msleep(500);
-    x_screen::press({"Down", "Return"}); // "Werkpakketten"
-    QThread::msleep(800);
+    ASSERT_TRUE(x_screen::picked_from_list(
+        [&] { x_screen::click(choices[0].x(), choices[0].y()); }, {"Down", "Return"}))
+        << "the level list did not open and close"; // "Werkpakketten"
     x_screen::click(toolbar_button(shown, w, 4).x(), toolbar_button(shown, w, 4).y());
-    QThread::msleep(800);
     boxes = boxes_in_column(shown, w.left() + w.width() * 85 / 100, w.top() + 90, w.bottom());
     ASSERT_GE(boxes.size(), 6u);
     EXPECT_EQ(box_shows(boxes[0], "W100"), "W100");

@@ -10,7 +10,6 @@
 #include "../sample_data_lock.h"
 
 #include <QTemporaryDir>
-#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -118,15 +117,12 @@ protected:
     QImage edit_menu(QRect& where)
     {
         const QImage closed = x_screen::settled();
-        for (const char* k : {"alt", "Right", "Down"}) {
-            x_screen::press({k});
-            QThread::msleep(300);
-        }
+        EXPECT_TRUE(walk_menu({"alt", "Right", ">Down"}));
         const QImage shown = x_screen::changed_from(closed, closed.rect(), 0.005);
         where = changed_box(closed, shown);
         x_screen::press({"Escape"});
         x_screen::press({"Escape"});
-        QThread::msleep(300);
+        x_screen::back_to(closed, where, 0.002, 60000);
         return shown;
     }
 
@@ -190,8 +186,12 @@ TEST_F(menus_road, the_view_and_edit_menus_and_the_popup_follow_the_open_bestek)
     std::vector<QImage> menus;
     QRect popup;
     for (int i : {0, 1}) {
+        // The caret moved to the item before the menu is opened.
+        const QImage before = x_screen::settled();
+        const QRect row(0, items[i].b.top - 4, now.width(),
+                        items[i].b.bottom - items[i].b.top + 8);
         x_screen::click(items[i].text_left + 1, (items[i].b.top + items[i].b.bottom) / 2);
-        QThread::msleep(700);
+        if (i > 0) x_screen::changed_from(before, row, 0.0005, 60000);
         QRect where;
         menus.push_back(edit_menu(where));
         popup |= where;
@@ -220,7 +220,6 @@ TEST_F(menus_road, the_view_and_edit_menus_and_the_popup_follow_the_open_bestek)
     EXPECT_GT(menu.height(), 60) << "no popup";
     EXPECT_TRUE(menu.contains(at + QPoint(5, 5))) << "the popup is not at the pointer";
     x_screen::press({"Escape"});
-    QThread::msleep(500);
     EXPECT_EQ(p.end(), 0);
 }
 

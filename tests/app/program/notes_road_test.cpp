@@ -181,7 +181,6 @@ TEST_F(notes_road, the_context_menu_adds_a_note_and_opens_it_for_typing)
     ASSERT_TRUE(x_screen::popup_after([] { x_screen::click(550, 524, 3); })) << "no context menu";
     keep_shot(x_screen::settled(), "note_popup");
     x_screen::press({"Up"});
-    QThread::msleep(300);
     x_screen::press({"Return"});
     const QImage added = x_screen::changed_from(before, QRect(240, 450, 760, 140), 0.002);
     keep_shot(added, "note_added");

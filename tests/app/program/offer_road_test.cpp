@@ -40,9 +40,7 @@ protected:
         const unsigned long main = x_screen::window_of(p.pid(), "Z&P Tarnok", 5000);
         if (!main) return 0;
         x_keyboard::focus(main);
-        const QImage bestek = x_screen::settled();
-        p.menu_item(2, 1); // "Beeld" › "Calculatie"
-        x_screen::changed_from(bestek, x_screen::geometry_of(main), 0.05, 60000);
+        if (!p.calculation_view()) return 0;
         x_keyboard::focus(main);
         return main;
     }

@@ -85,19 +85,17 @@ protected:
         const fs::path asked = work_ / (name + ".pdf");
         if (!p.window_shown("Afdruk opslaan als pdf-bestand")) return {};
         p.answer_file_dialog("Afdruk opslaan als pdf-bestand", asked);
-        const fs::path pdf = written_file(work_, asked.filename().string(), 10000);
-        QThread::msleep(500);
-        return pdf;
+        return written_pdf(work_, asked.filename().string());
     }
     // The preview made smaller, as a user can, uncovers the main window's status bar.
     static QImage uncover_status(unsigned long preview, const QRect& full)
     {
+        const QImage covered = x_screen::settled();
         x_screen::run("xdotool",
                       {"windowsize", QString::number(preview), QString::number(full.width()),
                        QString::number(full.height() - 60)});
-        QThread::msleep(1000);
         x_keyboard::focus(preview);
-        return x_screen::settled();
+        return x_screen::changed_from(covered, status_of(covered), 0.01, 60000);
     }
     static QRect status_of(const QImage& screen)
     {
@@ -112,24 +110,24 @@ protected:
         for (int y = box.y() - 3; y <= box.y() + 3; ++y)
             for (int x = box.x() - 3; x <= box.x() + 3; ++x)
                 if (dark_ink(shot.pixel(x, y))) ++marked;
-        if ((marked > 4) != on) x_screen::click(box.x(), box.y());
-        QThread::msleep(300);
+        if ((marked > 4) == on) return;
+        x_screen::click(box.x(), box.y());
+        x_screen::changed_from(shot, QRect(box.x() - 4, box.y() - 4, 9, 9), 0.05, 60000);
     }
     // The dialog's page "Kop- en voettekst" set as `n` says, by its boxes' places.
     void set_numbering(const QRect& at, const numbering& n)
     {
+        const QImage before = x_screen::settled();
         x_screen::click(at.x() + 246, at.y() + 24);
-        QThread::msleep(800);
+        x_screen::changed_from(before, at.adjusted(0, 40, 0, -60), 0.05, 60000);
         const QPoint one_of(at.x() + 29, at.y() + 113), first(at.x() + 320, at.y() + 86),
             typed(at.x() + 275, at.y() + 166), last(at.x() + 425, at.y() + 167);
         set_box(one_of, n.one_of);
         x_screen::type_into(first, QString::number(n.first));
         if (n.typed_last != 0) {
             x_screen::click(typed.x(), typed.y());
-            QThread::msleep(300);
             x_screen::type_into(last, QString::number(n.typed_last));
         }
-        QThread::msleep(500);
     }
 };
 
@@ -208,8 +206,11 @@ void print_numbers_road::print_with(const numbering& n)
             if (qGray(first.pixel(x, y)) < 200) ++inked; // small print is grey
     EXPECT_GT(inked, 5) << "the page number";
     x_screen::click(buttons[4].first + 4, full.top() + 15); // "Volgende pagina"
-    QThread::msleep(800);
-    const QImage second = x_screen::settled();
+    const QImage second = x_screen::settled_when(
+        [&](const QImage& s) {
+            return shows(s, status, label_ink("Pagina 2 van " + count, root_));
+        },
+        60000);
     keep(second, n.name + "-page2");
     EXPECT_TRUE(shows(second, status, label_ink("Pagina 2 van " + count, root_)));
     EXPECT_FALSE(shows(second, status, label_ink("Pagina 1 van " + count, root_)));
@@ -244,8 +245,7 @@ TEST_F(print_numbers_road, the_estimate_from_the_calculation_module_counts_its_p
     real_program p(root_ / "run");
     const unsigned long main = start(p);
     ASSERT_NE(main, 0u);
-    p.menu_item(2, 1);
-    QThread::msleep(2000);
+    if (!p.calculation_view()) return;
     x_keyboard::focus(main);
     print_preview_entry(1);
     ASSERT_TRUE(p.window_shown("Afdrukinstellingen"));

@@ -12,7 +12,6 @@
 
 #include <QImage>
 #include <QTemporaryDir>
-#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -31,6 +30,18 @@ inline bool gone(qint64 pid, const QString& title)
 }
 
 using screen_judge::ink_runs;
+
+// The PDF whose name starts with `name` in `folder` once it is written to its end (it has a
+// page count); empty when it was not within `max_ms`.
+inline std::filesystem::path written_pdf(const std::filesystem::path& folder,
+                                         const std::string& name, int max_ms = 60000)
+{
+    const std::filesystem::path pdf = written_file(folder, name, max_ms);
+    if (pdf.empty() ||
+        !eventually([&] { return !pdf_tools::info(pdf.string())["Pages"].empty(); }, max_ms))
+        return {};
+    return pdf;
+}
 
 // "Bewerken" › "Ga naar..." (Ctrl+G) from the main window `main`: its page "Ga naar" with
 // "Bestekspost:" chosen, the item `number` typed into its list and its button "Ga naar";

@@ -172,7 +172,13 @@ protected:
         if (clicked) *clicked = QPoint(left + 1, (text.top + text.bottom) / 2);
         x_screen::press({"Tab"});
         x_screen::type("42");
+        // Each step once the row shows it: the typed figure, then the quantity code's box
+        // that Enter opens in the cell beside it.
+        const int y = (text.top + text.bottom) / 2;
+        const QRect row(0, y - 6, now.width(), 12);
+        const QImage typed = x_screen::changed_from(now, row, 0.002, 60000);
         x_screen::press({"Return"});
+        x_screen::changed_from(typed, row, 0.002, 60000);
     }
 
     // "Sluiten" with the save question answered (`save`: Ja, else Nee), and the file opened
@@ -382,7 +388,7 @@ TEST_P(edit_road, a_new_document_saved_under_a_name_keeps_the_program_going)
     x_screen::type(QString::fromStdString((work / "nieuw.bst").string()));
     x_screen::press({"Return"});
     EXPECT_TRUE(eventually([&] { return fs::exists(work / "nieuw.bst"); }));
-    QThread::msleep(1000);
+    EXPECT_TRUE(p.document_shown("nieuw")) << "the window does not show the saved name";
     EXPECT_TRUE(p.running());
     EXPECT_EQ(p.end(), 0);
 }
@@ -429,7 +435,6 @@ TEST_P(edit_road, the_quantity_code_is_chosen_in_its_list_after_the_quantity)
 {
     real_program p(root / "run");
     ASSERT_NO_FATAL_FAILURE(type_quantity_42(p));
-    QThread::msleep(500);
     x_screen::press({"Down"});
     x_screen::press({"Return"});
     p.menu_item(0, 3); // "Opslaan"
@@ -463,13 +468,11 @@ TEST_P(edit_road, a_list_opened_by_a_click_into_the_inactive_program_stays_open)
     real_program p(root / "run");
     QPoint text;
     ASSERT_NO_FATAL_FAILURE(type_quantity_42(p, &text));
-    QThread::msleep(500);
     const QImage list_open = x_screen::settled();
+    const QRect item_row(0, text.y() - 6, list_open.width(), 12);
     // Enter keeps the code and closes the list.
     x_screen::press({"Return"});
-    QThread::msleep(500);
-    const QImage list_closed = x_screen::settled();
-    const QRect item_row(0, text.y() - 6, list_open.width(), 12);
+    const QImage list_closed = x_screen::changed_from(list_open, item_row, 0.002, 60000);
     const QRect list = widest_change(list_open, list_closed, item_row);
     ASSERT_GT(list.width(), 10) << "no list opened after the quantity";
 
@@ -483,7 +486,8 @@ TEST_P(edit_road, a_list_opened_by_a_click_into_the_inactive_program_stays_open)
         x_screen::window_of(other.processId(), "Ander programma", 10000);
     ASSERT_NE(other_window, 0u);
     x_keyboard::focus(other_window);
-    QThread::msleep(1500);
+    ASSERT_TRUE(x_screen::has_keyboard(other_window, 60000))
+        << "the other program has no keyboard";
     ASSERT_TRUE(p.running()) << "the program ended when another program took the keyboard";
 
     // The code's own cell: the list stands wider than its narrow column.
@@ -514,23 +518,24 @@ TEST_P(edit_road, the_print_menu_stores_an_open_list_and_opens_the_dialog)
     real_program p(root / "run");
     QPoint text;
     ASSERT_NO_FATAL_FAILURE(type_quantity_42(p, &text));
-    QThread::msleep(500);
+    const QImage on_v = x_screen::settled();
     x_screen::press({"Down"}); // "N" shown in the list, not yet stored
-    QThread::msleep(500);
-    const QImage list_open = x_screen::settled();
+    const QImage list_open =
+        x_screen::changed_from(on_v, QRect(0, text.y() - 6, on_v.width(), 12), 0.002, 60000);
     // "Bestand" › "Afdrukvoorbeeld" › "Bestek...".
     walk_menu({"alt", ">Down", "Down", "Down", "Down", "Down", "Down", ">Right", "Return"});
     ASSERT_TRUE(p.keyboard_in("Afdrukinstellingen")) << "no print dialog";
     x_screen::press({"Escape"});
     ASSERT_TRUE(eventually(
         [&] { return x_screen::window_of(p.pid(), "Afdrukinstellingen", 0) == 0; }, 60000));
-    QThread::msleep(500);
-    const QImage after = x_screen::settled();
+    const QRect item_row(0, text.y() - 6, list_open.width(), 12);
+    const QImage after = x_screen::settled_when(
+        [&](const QImage& s) { return widest_change(list_open, s, item_row).width() > 10; },
+        60000);
     if (const char* keep = getenv("PROGRAM_ROAD_SHOTS")) {
         list_open.save(QString(keep) + "/print-list-open.png");
         after.save(QString(keep) + "/print-list-after.png");
     }
-    const QRect item_row(0, text.y() - 6, list_open.width(), 12);
     EXPECT_GT(widest_change(list_open, after, item_row).width(), 10)
         << "the list still stands over the cell";
     p.menu_item(0, 3); // "Opslaan"
@@ -706,15 +711,14 @@ TEST_P(edit_road, after_a_failed_save_afsluiten_ends_with_0)
         while (filler.write(block.data(), static_cast<std::streamsize>(block.size())))
             filler.flush();
     }
-    QThread::msleep(1500);
     p.menu_item(0, 3); // "Opslaan"
-    QThread::msleep(3000);
-    EXPECT_TRUE(p.dialog_shown(60000)) << "the failed save is not said";
+    EXPECT_TRUE(p.dialog_keyboard(60000)) << "the failed save is not said";
     // The message, then the save-as dialog it leads to, cancelled.
     x_screen::press({"Return"});
-    QThread::msleep(2000);
+    EXPECT_TRUE(p.keyboard_in("Bestek opslaan als")) << "no save-as dialog after the message";
     x_screen::press({"Escape"});
-    QThread::msleep(1500);
+    EXPECT_TRUE(eventually([&] { return !p.window_shown("Bestek opslaan als", 0); }, 60000))
+        << "the save-as dialog stays";
     p.menu_item(0, -1); // "Afsluiten"
     EXPECT_TRUE(p.decline_save_question(60000)) << "no save question";
     EXPECT_EQ(p.exit_code(), 0);
@@ -763,7 +767,6 @@ TEST_P(edit_road, save_as_rsx_with_a_bare_name_writes_an_rsx_that_opens_again)
     x_screen::type(QString::fromStdString((work / "kopie").string()));
     x_screen::press({"Tab"}); // the type box
     x_screen::press({"R"});   // "RSX-bestand (RAW Uitwisselformaat)"
-    QThread::msleep(300);
     x_screen::press({"Return"});
     EXPECT_TRUE(eventually([&] { return fs::exists(work / "kopie.rsx"); })) << "no kopie.rsx";
     EXPECT_FALSE(fs::exists(work / "kopie.bst"));

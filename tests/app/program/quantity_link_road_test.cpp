@@ -63,7 +63,6 @@ protected:
     QRect link_grondwerk(real_program& p)
     {
         x_screen::click(795, 509);
-        QThread::msleep(500);
         x_screen::press({"F3"});
         const QString title = "Hoeveelheid  koppelen aan een Excel-sheetcel";
         if (!p.window_shown(title, 60000)) return {};
@@ -73,7 +72,6 @@ protected:
         keep(names_, "f3-names");
         x_keyboard::focus(list);
         x_screen::type("Gr");
-        QThread::msleep(300);
         keep(x_screen::settled(), "f3-picked");
         x_screen::press({"Return"});
         return gone(p.pid(), title) ? at : QRect();
@@ -90,9 +88,7 @@ protected:
         const unsigned long main = x_screen::window_of(p.pid(), "Z&P Tarnok", 5000);
         if (!main) return 0;
         x_keyboard::focus(main);
-        const QImage bestek = x_screen::settled();
-        p.menu_item(2, 1); // "Beeld" › "Calculatie"
-        x_screen::changed_from(bestek, x_screen::geometry_of(main), 0.05, 60000);
+        if (!p.calculation_view()) return 0;
         x_keyboard::focus(main);
         return main;
     }

@@ -266,6 +266,19 @@ bool real_program::menu_item(int pad, int n)
     return walk_menu(keys);
 }
 
+bool real_program::module_view(int item, int max_ms)
+{
+    // The module buttons "B", "C", "A" stand side by side on the toolbar; the one of the
+    // module shown is drawn checked.
+    const QRect button(635 + 33 * item, 27, 22, 22);
+    const QImage before = x_screen::settled();
+    if (!menu_item(2, item)) return false;
+    const QImage shown = x_screen::changed_from(before, button, 0.1, max_ms);
+    if (screen_judge::changed_share(before, shown, button) >= 0.1) return true;
+    ADD_FAILURE() << "\"Beeld\" item " << item << " did not check its toolbar button";
+    return false;
+}
+
 bool real_program::answer_save_question(int max_ms)
 {
     if (!window_shown("Opslaan", max_ms)) return false;

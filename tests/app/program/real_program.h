@@ -52,6 +52,11 @@ public:
     // The n-th item (from 0) of the menu at `pad` (0 "Bestand") through the keyboard; a
     // negative n counts from the end (-1 the last item). False when the pad did not open.
     bool menu_item(int pad, int n);
+    // "Beeld" › its module `item` (0 the bestek, 1 the calculation, 2 the administration)
+    // from another module's view: true once the toolbar shows that module's button checked,
+    // with a failure saying so when it did not within `max_ms`.
+    bool module_view(int item, int max_ms = 60000);
+    bool calculation_view() { return module_view(1); }
     // Waits for a visible window of the program whose title starts with `title`.
     bool window_shown(const QString& title, int max_ms = 60000);
     // Waits for a visible window of the program titled `title` that has the keyboard, so

@@ -29,7 +29,6 @@
 #include "platform/xbase/session.h"
 
 #include <QTemporaryDir>
-#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -261,7 +260,6 @@ protected:
         keep_shot(x_screen::changed_from(forms, QRect(355, 142, 290, 12), 0.02, 60000),
                   "sample_picker");
         x_screen::click(420, 148);
-        QThread::msleep(400);
         x_screen::press({"Down"});
         x_screen::press({"Return"});
         ASSERT_TRUE(eventually([&] { return fs::exists(start_notice()); }, 60000))
@@ -377,7 +375,6 @@ TEST_F(registration_road, a_linked_document_shows_in_the_pane_and_delete_removes
 
     // Delete on the node asks, and Yes takes the reference away; the file stays.
     x_screen::click(110, 356);
-    QThread::msleep(500);
     x_screen::press({"Delete"});
     expect_removed(linked, letter);
 }
@@ -462,9 +459,7 @@ TEST_F(registration_road, documenten_follow_the_report_on_paper_only)
         nodes = screen_judge::text_bands(page, tree);
         if (!nodes.empty()) {
             x_screen::click(tree.left() + 70, (nodes[0].top + nodes[0].bottom) / 2);
-            QThread::msleep(300);
             x_screen::press({"space"});
-            QThread::msleep(300);
         }
         x_screen::press({"Return"}); // "Afdrukken"
         EXPECT_TRUE(gone(p.pid(), "Afdrukinstellingen"));
@@ -580,7 +575,6 @@ TEST_F(registration_road, registratieformulier_invoegen_shows_the_picker_then_a_
     keep_shot(picker, "picker");
     // The one template, "startmelding", chosen: its line clicked, then OK by Return.
     x_screen::click(420, 148);
-    QThread::msleep(400);
     x_screen::press({"Return"});
     EXPECT_TRUE(gone(p.pid(), "Registratieformulier invoegen")) << "the picker stays";
     const QImage copied = x_screen::settled();
@@ -649,7 +643,6 @@ TEST_F(registration_road, the_sample_start_notice_is_filled_and_prints_from_a_sc
         eventually([&] { return opener.first().find("v001.xlsx") != std::string::npos; }, 60000))
         << opener.first();
     EXPECT_EQ(named_cell(copy, "Naamwerk"), "Reconstructie Dorpsstraat");
-    QThread::msleep(1500);
     const std::string stored = print_test::print_stand_ins::bytes(copy);
 
     // The forms' node opened, then the template's: its version's node below it.
@@ -698,15 +691,12 @@ TEST_F(registration_road, the_version_box_on_a_forms_head_row_lists_the_stored_v
     keep_shot(x_screen::settled(), "older_forms_started");
     // The document's end is the tariffs; five rows up lies the head of form 10.
     x_screen::press({"ctrl+End"});
-    QThread::msleep(1000);
-    for (int i = 0; i < 5; ++i) {
+    for (int i = 0; i < 5; ++i)
         x_screen::press({"Up"});
-        QThread::msleep(400);
-    }
     // The form's entries: their numbers in the column "Post", their quantities.
     const QRect numbers(244, 112, 55, 140);
     const QImage head = x_screen::settled_when(
-        [&](const QImage& now) { return green_bands(now, numbers).size() == 1; }, 30000);
+        [&](const QImage& now) { return green_bands(now, numbers).size() == 1; }, 60000);
     keep_shot(head, "older_head");
     const int quantity_left = 767, quantity_right = 855;
     const auto shown = green_bands(head, numbers);

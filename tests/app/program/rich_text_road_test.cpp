@@ -16,8 +16,6 @@
 #include "platform/xbase/table.h"
 #include "saved_document.h"
 
-#include <QThread>
-
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -174,14 +172,12 @@ TEST_F(rich_text_road,
     EXPECT_NE(row_line.find("Cel twee"), std::string::npos) << words.substr(0, 2000);
 
     x_keyboard::focus(main);
+    // Each menu opens only once the program has done the step before.
     p.menu_item(0, 3); // "Opslaan"
-    QThread::msleep(1500);
     p.menu_item(0, 2); // "Sluiten"
     p.answer_save_question();
-    QThread::msleep(1500);
     p.menu_item(0, 1); // "Openen..."
     ASSERT_TRUE(p.window_shown("Kies een besteksbestand"));
-    QThread::msleep(1000); // a loaded machine: its name field takes the focus late
     p.answer_file_dialog("Kies een besteksbestand", document_);
     expect_in_place(shown(p, "reopened"));
     EXPECT_EQ(p.end(), 0);

@@ -20,7 +20,6 @@
 #include "platform/xbase/table.h"
 
 #include <QTemporaryDir>
-#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -136,7 +135,8 @@ TEST_F(risk_road, a_share_typed_on_the_risk_page_is_settled_with_the_imported_fi
     ASSERT_TRUE(p_.window_shown("Tarnok", 60000)) << "no done message";
     keep(x_screen::settled(), "imported");
     x_screen::press({"Return"});
-    QThread::msleep(500);
+    ASSERT_TRUE(eventually([&] { return !p_.window_shown("Tarnok", 0); }, 60000))
+        << "the done message stays";
 
     // The sample opened (Ctrl+O) and made an administration: "Beeld" › "Administratie",
     // the tender prices taken over.
@@ -156,24 +156,19 @@ TEST_F(risk_road, a_share_typed_on_the_risk_page_is_settled_with_the_imported_fi
     x_screen::type_into(QPoint(dx + 560, dy + 112), "15012021"); // "Datum aanbesteding:"
     x_screen::type_into(QPoint(dx + 560, dy + 140), "01022021"); // "Datum aanvang werk:"
     x_screen::click(dx + 299, dy + 23);                          // "Instellingen"
-    x_screen::click(dx + 600, dy + 164);                         // "Risicoregeling:"
-    QThread::msleep(500);
-    x_screen::press({"Up"}); // "Ja"
-    x_screen::press({"Return"});
-    QThread::msleep(500);
+    ASSERT_TRUE(x_screen::picked_from_list([&] { x_screen::click(dx + 600, dy + 164); },
+                                           {"Up", "Return"})) // "Risicoregeling:" "Ja"
+        << "the list \"Risicoregeling\" did not open and close";
     keep(x_screen::settled(), "settings");
     x_screen::click(dx + 394, dy + 23); // "Risicoregeling"
     x_screen::click(dx + 600, dy + 72); // the first code's "Bedrag"
-    QThread::msleep(300);
     x_screen::type("10.000,00");
     x_screen::press({"Return"});
     keep(x_screen::settled(), "risk-page");
-    x_screen::click(dx + 214, dy + 23);  // "Algemeen"
-    x_screen::click(dx + 360, dy + 196); // "Versie:"
-    QThread::msleep(500);
-    x_screen::press({"Down"}); // "definitief"
-    x_screen::press({"Return"});
-    QThread::msleep(500);
+    x_screen::click(dx + 214, dy + 23); // "Algemeen"
+    ASSERT_TRUE(x_screen::picked_from_list([&] { x_screen::click(dx + 360, dy + 196); },
+                                           {"Down", "Return"})) // "Versie:" "definitief"
+        << "the version list did not open and close";
     x_screen::click(dx + 702, dy + 558); // OK
     ASSERT_TRUE(eventually(
         [&] { return !x_screen::window_of(p_.pid(), "Eigenschappen van de administratie", 0); },
@@ -182,13 +177,12 @@ TEST_F(risk_road, a_share_typed_on_the_risk_page_is_settled_with_the_imported_fi
 
     // The whole item 010030 booked on Monday 8 February 2021, in period 1.
     ASSERT_TRUE(book_day_report(p_, "08022021")) << "no day report through Ctrl+Insert";
-    keep(x_screen::settled(), "weekly");
+    const QImage weekly = x_screen::settled();
+    keep(weekly, "weekly");
     x_screen::click(960, 569);
-    QThread::msleep(500);
     x_screen::type("80");
     x_screen::press({"Return"});
-    QThread::msleep(800);
-    keep(x_screen::settled(), "booked");
+    keep(x_screen::changed_from(weekly, QRect(900, 560, 120, 18), 0.002, 60000), "booked");
 
     // Period 1 fixed from the progress statement's preview.
     words_of(5, "termijnstaat", true);

@@ -9,7 +9,6 @@
 #include "x_screen.h"
 
 #include <QTemporaryDir>
-#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -80,12 +79,10 @@ TEST(save_as_replace_road, a_name_the_program_changes_asks_before_replacing_and_
     const QString caption = p.main_title();
 
     p.menu_item(0, 4); // "Opslaan als..."
-    ASSERT_TRUE(p.window_shown("Bestek opslaan als")) << "no save-as dialog";
-    QThread::msleep(1000);
+    ASSERT_TRUE(p.keyboard_in("Bestek opslaan als")) << "no save-as dialog";
     // Typed with the type the dialog offers first, "Bestek": the dialog itself has no file
     // of this name to ask about.
     x_screen::type(QString::fromStdString((docs / "andere.txk").string()));
-    QThread::msleep(500);
     keep(x_screen::settled(), "dialog");
     x_screen::press({"Return"});
     const bool asked = shown_titled(p.pid(), "Bestek opslaan als", true);
@@ -95,7 +92,9 @@ TEST(save_as_replace_road, a_name_the_program_changes_asks_before_replacing_and_
     EXPECT_TRUE(shown_titled(p.pid(), "Bestek opslaan als", false)) << "the dialog again";
     keep(x_screen::settled(), "dialog-again");
     x_screen::press({"Escape"});
-    QThread::msleep(2000);
+    EXPECT_TRUE(
+        eventually([&] { return !x_screen::window_of(p.pid(), "Bestek opslaan als", 0); }, 60000))
+        << "Escape left the dialog";
     EXPECT_EQ(files_of(docs, "andere"), before) << "andere.bst replaced";
     EXPECT_EQ(p.main_title(), caption);
     EXPECT_EQ(p.end(), 0);

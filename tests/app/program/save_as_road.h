@@ -27,7 +27,6 @@ inline bool start_on_document(real_program& p, const std::filesystem::path& docu
             return screen_judge::text_bands(x_screen::settled(), document_area).size() >= 3;
         }))
         return false;
-    QThread::msleep(2000);
     return true;
 }
 

@@ -7,9 +7,13 @@
 #include "platform/zip/archive.h"
 #include "real_program.h"
 
+#include <QThread>
+
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <system_error>
 
 inline std::filesystem::path table_of(const std::filesystem::path& document)
 {
@@ -42,6 +46,23 @@ inline std::filesystem::path written_file(const std::filesystem::path& folder,
         },
         max_ms);
     return found;
+}
+
+// Whether `file` has stopped growing (the same size over half a second) within `max_ms`, as a
+// file written to its end has.
+inline bool file_settled(const std::filesystem::path& file, int max_ms = 60000)
+{
+    std::error_code e;
+    std::uintmax_t last = std::filesystem::file_size(file, e);
+    return eventually(
+        [&] {
+            QThread::msleep(500);
+            const std::uintmax_t now = std::filesystem::file_size(file, e);
+            const bool same = !e && now == last && now > 0;
+            last = now;
+            return same;
+        },
+        max_ms);
 }
 
 // The sample document "voorbeeld" copied into `work`/docs, as a user keeps one; its path.

@@ -4,6 +4,7 @@
 // its sheets from the sixth on, and "OK" fills it, says so and hands it to the desktop.
 
 #include "../../needed_tool.h"
+#include "label_ink.h"
 #include "print_road.h"
 
 #include "../../exchange/ssk_model_fixture.h"
@@ -48,6 +49,22 @@ protected:
         if (main) x_keyboard::focus(main);
         return main;
     }
+    // The form's screen once its "OK" is enabled (its caption in dark ink, no longer greyed),
+    // as it is when LibreOffice has read the model's sheets into the list.
+    QImage sheets_listed(unsigned long form)
+    {
+        const QRect at = x_screen::geometry_of(form);
+        const QRect ok(at.right() - 178, at.bottom() - 31, 80, 22);
+        return x_screen::settled_when(
+            [&](const QImage& s) {
+                int dark = 0;
+                for (int y = ok.top(); y <= ok.bottom(); ++y)
+                    for (int x = ok.left(); x <= ok.right(); ++x)
+                        if (dark_ink(s.pixel(x, y))) ++dark;
+                return dark > 20;
+            },
+            180000);
+    }
 };
 
 TEST_F(ssk_road, the_file_menu_s_entry_fills_the_chosen_model_and_opens_it)
@@ -79,25 +96,24 @@ TEST_F(ssk_road, the_file_menu_s_entry_fills_the_chosen_model_and_opens_it)
     x_screen::press({"space"});
     ASSERT_TRUE(p.window_shown("Kies een SSK-Model", 60000)) << "the file dialog of SSK models";
     p.answer_file_dialog("Kies een SSK-Model", model);
-    // The sheets are read through LibreOffice.
-    QThread::msleep(8000);
-    const QImage listed = x_screen::settled();
+    // The sheets are read through LibreOffice; once they are, the list shows the first one
+    // offered.
+    const QImage listed = sheets_listed(form);
     keep(listed, "listed");
     x_keyboard::focus(form);
     // "OK" has the keyboard once the sheets are listed; back to the sheet list, opened:
     // "Raming" and "Variant", not the hidden one nor the first five.
     x_screen::press({"shift+Tab"});
-    QThread::msleep(200);
-    x_screen::press({"alt+Down"});
-    QThread::msleep(500);
+    const int closed = x_screen::shown_windows();
+    EXPECT_TRUE(x_screen::popup_after([] { x_screen::press({"alt+Down"}); })) << "the list opens";
     const QImage open_list = x_screen::settled();
     keep(open_list, "sheets");
     EXPECT_NE(open_list, listed) << "the list opens";
     x_screen::press({"Escape"});
-    QThread::msleep(300);
+    EXPECT_TRUE(eventually([&] { return x_screen::shown_windows() <= closed; }, 60000))
+        << "the list stays open";
     // On to "OK".
     x_screen::press({"Tab"});
-    QThread::msleep(200);
     x_screen::press({"space"});
     ASSERT_TRUE(p.window_shown("Uitvoeren naar SSK", 180000)) << "the closing message";
     const unsigned long box = x_screen::window_of(p.pid(), "Uitvoeren naar SSK", 5000);
@@ -120,8 +136,9 @@ TEST_F(ssk_road, the_file_menu_s_entry_fills_the_chosen_model_and_opens_it)
         ASSERT_NE(started(again), 0u);
         again.menu_item(0, 5);
         ASSERT_TRUE(again.window_shown("Calculatie overzetten naar SSK", 60000));
-        QThread::msleep(8000);
-        keep(x_screen::settled(), "offered-again");
+        keep(sheets_listed(
+                 x_screen::window_of(again.pid(), "Calculatie overzetten naar SSK", 5000)),
+             "offered-again");
         x_keyboard::focus(
             x_screen::window_of(again.pid(), "Calculatie overzetten naar SSK", 5000));
         // "OK" has the keyboard only when the stored model's sheets were listed.

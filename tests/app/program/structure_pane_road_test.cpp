@@ -74,7 +74,6 @@ TEST(structure_pane_road, the_pane_follows_the_document_and_gives_the_shortcuts_
     x_screen::press({"ctrl+s"});
     EXPECT_TRUE(eventually([&] { return fs::last_write_time(saved) != before; }, 60000))
         << "Ctrl+S with the focus in the structure pane wrote nothing";
-    QThread::msleep(1000);
     keep(x_screen::settled(), "saved");
 
     // The search pane: a typed text and Enter list the hits below "Resultaat".
@@ -92,13 +91,12 @@ TEST(structure_pane_road, the_pane_follows_the_document_and_gives_the_shortcuts_
     // (The search gave the focus to the results: the text takes it back.)
     const QRect explorer(0, 0, 320, 60);
     x_screen::click(150, 163);
-    QThread::msleep(500);
     x_screen::press({"ctrl+F3"});
+    // Nothing is to show: the key is given the time the explorer takes to open when it does.
     QThread::msleep(1500);
     const QImage still = x_screen::settled();
     EXPECT_LT(screen_judge::changed_share(found, still, explorer), 0.05) << "the explorer opened";
     x_screen::click(600, 480);
-    QThread::msleep(800);
     const QImage left = x_screen::settled();
     x_screen::press({"ctrl+F3"});
     const QImage opened_explorer = x_screen::changed_from(left, QRect(0, 0, 320, 500), 0.3);
@@ -108,7 +106,6 @@ TEST(structure_pane_road, the_pane_follows_the_document_and_gives_the_shortcuts_
     x_screen::press({"ctrl+F3"});
     x_screen::back_to(left, QRect(0, 0, 320, 500));
     x_screen::click(600, 480);
-    QThread::msleep(500);
     EXPECT_EQ(p.end(), 0);
 }
 

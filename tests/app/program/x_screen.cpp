@@ -6,6 +6,8 @@
 #include <QRegularExpression>
 #include <QThread>
 
+#include <cstdio>
+
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
@@ -58,7 +60,8 @@ void drag(int x1, int y1, int x2, int y2)
     run("xdotool", {"mouseup", "1"});
 }
 
-QImage settled_when(const std::function<bool(const QImage&)>& holds, int max_ms)
+QImage settled_when(const std::function<bool(const QImage&)>& holds, int max_ms,
+                    std::source_location where)
 {
     QElapsedTimer t;
     t.start();
@@ -69,6 +72,10 @@ QImage settled_when(const std::function<bool(const QImage&)>& holds, int max_ms)
         if (!next.isNull() && next == last && holds(next)) return next;
         last = next;
     }
+    // A road may go on and judge what it got; the log says where the time went.
+    if (max_ms >= 10000)
+        std::fprintf(stderr, "x_screen: the screen waited for at %s:%u did not come in %d ms\n",
+                     where.file_name(), unsigned(where.line()), max_ms);
     return last;
 }
 
@@ -77,23 +84,35 @@ QImage settled(int max_ms)
     return settled_when([](const QImage&) { return true; }, max_ms);
 }
 
-QImage changed_from(const QImage& from, const QRect& area, double share, int max_ms)
+QImage changed_from(const QImage& from, const QRect& area, double share, int max_ms,
+                    std::source_location where)
 {
-    return settled_when(
-        [&](const QImage& now) { return screen_judge::changed_share(from, now, area) >= share; },
-        max_ms);
+    double most = 0;
+    QImage now = settled_when(
+        [&](const QImage& now) {
+            const double changed = screen_judge::changed_share(from, now, area);
+            most = std::max(most, changed);
+            return changed >= share;
+        },
+        max_ms, where);
+    if (most < share && max_ms >= 10000)
+        std::fprintf(stderr, "x_screen: at most %.5f of the area changed, %.5f asked\n", most,
+                     share);
+    return now;
 }
 
-QImage back_to(const QImage& to, const QRect& area, double share, int max_ms)
+QImage back_to(const QImage& to, const QRect& area, double share, int max_ms,
+               std::source_location where)
 {
     return settled_when(
         [&](const QImage& now) { return screen_judge::changed_share(to, now, area) < share; },
-        max_ms);
+        max_ms, where);
 }
 
-QImage drawn_over(const QImage& before, unsigned long window, int max_ms)
+QImage drawn_over(const QImage& before, unsigned long window, int max_ms,
+                  std::source_location where)
 {
-    return changed_from(before, geometry_of(window) & before.rect(), 0.3, max_ms);
+    return changed_from(before, geometry_of(window) & before.rect(), 0.3, max_ms, where);
 }
 
 window_paint paint_of(const QImage& screen, const QRect& window)
@@ -226,6 +245,21 @@ bool popup_after(const std::function<void()>& act, int max_ms)
     QElapsedTimer t;
     t.start();
     while (shown_windows() <= before) {
+        if (t.elapsed() > max_ms) return false;
+        QThread::msleep(100);
+    }
+    return true;
+}
+
+bool picked_from_list(const std::function<void()>& open, const QStringList& keys, int max_ms)
+{
+    const int before = shown_windows();
+    if (!popup_after(open, max_ms)) return false;
+    for (const QString& k : keys)
+        press({k});
+    QElapsedTimer t;
+    t.start();
+    while (shown_windows() > before) {
         if (t.elapsed() > max_ms) return false;
         QThread::msleep(100);
     }

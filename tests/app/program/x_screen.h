@@ -8,8 +8,10 @@
 #include <QImage>
 #include <QPoint>
 #include <QRect>
+#include <QStringList>
 
 #include <functional>
+#include <source_location>
 
 namespace x_screen {
 
@@ -27,17 +29,21 @@ void drag(int x1, int y1, int x2, int y2);
 QImage settled(int max_ms = 5000);
 // The settled screen once `holds` accepts it (two equal shots it accepts); the last shot
 // when it did not within `max_ms`.
-QImage settled_when(const std::function<bool(const QImage&)>& holds, int max_ms);
+QImage settled_when(const std::function<bool(const QImage&)>& holds, int max_ms,
+                    std::source_location where = std::source_location::current());
 // The settled screen once `area` differs from `from` in at least `share` of its pixels; the
 // last shot when it did not within `max_ms`.
 QImage changed_from(const QImage& from, const QRect& area, double share = 0.002,
-                    int max_ms = 20000);
+                    int max_ms = 20000,
+                    std::source_location where = std::source_location::current());
 // The settled screen once `area` shows `to` again (less than `share` of its pixels differ);
 // the last shot when it did not within `max_ms`.
-QImage back_to(const QImage& to, const QRect& area, double share = 0.002, int max_ms = 20000);
+QImage back_to(const QImage& to, const QRect& area, double share = 0.002, int max_ms = 20000,
+               std::source_location where = std::source_location::current());
 // The settled screen once the mapped `window` has been drawn over what `before` showed
 // there (a third of its area changed); the last shot when it was not within `max_ms`.
-QImage drawn_over(const QImage& before, unsigned long window, int max_ms = 20000);
+QImage drawn_over(const QImage& before, unsigned long window, int max_ms = 20000,
+                  std::source_location where = std::source_location::current());
 // What the screen shows of a main window: the share of its area still the server's black
 // root, and the words of its menu bar, the top rows.
 struct window_paint
@@ -57,6 +63,10 @@ int shown_windows();
 // Whether `act` opened a popup (the server shows more windows than before it) within
 // `max_ms`, so that the keys meant for the popup do not go to the window below.
 bool popup_after(const std::function<void()>& act, int max_ms = 60000);
+// Whether the drop-down list that `open` opens took `keys` and closed again within `max_ms`
+// each, so that what follows meets the dialog, not the list.
+bool picked_from_list(const std::function<void()>& open, const QStringList& keys,
+                      int max_ms = 60000);
 // The visible top-level window of the process whose title starts with `title`; 0 none.
 unsigned long window_of(qint64 pid, const QString& title, int max_ms);
 // The same where the title must match as well as the process.
