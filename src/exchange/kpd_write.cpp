@@ -1,6 +1,7 @@
 #include "exchange/kpd_write.h"
 
 #include "exchange/kpd_tables_p.h"
+#include "platform/access/jet4_header.h"
 #include "platform/access/jet4_tables.h"
 
 #include "app/procedures/progress.h"
@@ -107,7 +108,8 @@ fs::path scratch_beside(const fs::path& target, const fs::path& templ)
 
 namespace {
 
-// `fill` on the template's tables in memory, written whole as a Jet 4 file at `scratch`.
+// `fill` on the template's tables in memory, written whole as a Jet 4 file at `scratch`
+// with the template's header.
 // What fails is the answer; empty when the file is written.
 std::string fill_in_memory(const fs::path& templ, const fs::path& scratch,
                            const std::function<std::string(kpd_tables&)>& fill, std::string& notes)
@@ -116,7 +118,9 @@ std::string fill_in_memory(const fs::path& templ, const fs::path& scratch,
     if (!tables) return "het sjabloon kan niet als database worden gelezen";
     memory_tables set(std::move(*tables));
     notes = fill(set);
-    jet4::write(scratch, set.tables());
+    // As a copy of the template, the file keeps its password, with the creation date that
+    // Jet 4 hides the password under.
+    jet4::write(scratch, set.tables(), jet4::read_header(templ).value_or(jet4::header{}));
     return {};
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 // What the writers of the KPD databases share: the file filled as a copy of its template
 // beside the target and renamed over it only when every table is written; the copy is the
-// template's tables held in memory and written as a Jet 4 file, or, for a user whose
-// source "oaccess" names a driver that writes Access files, the copy reached through it.
+// template's tables held in memory and written as a Jet 4 file with its header, or, for a user
+// whose source "oaccess" names a driver that writes Access files, the copy reached through it.
 
 #include "exchange/kpd_context.h"
 #include "platform/odbc/connection.h"

@@ -8,6 +8,7 @@
 #include "document/fixed_document_host.h"
 #include "document/locals.h"
 #include "exchange/gbb_reader.h"
+#include "exchange/gbb_writer.h"
 #include "platform/text/strings.h"
 #include "platform/ui/scripted_prompter.h"
 #include "platform/xbase/session.h"
@@ -49,7 +50,8 @@ protected:
         session_.close_all();
         for (const char* ext : {".dbf", ".fpt", ".cdx"})
             fs::copy_file(fs::path(SAMPLE_DATA_DIR) / (std::string("dbstk") + ext),
-                          root_ / (std::string("WERK") + ext), fs::copy_options::overwrite_existing);
+                          root_ / (std::string("WERK") + ext),
+                          fs::copy_options::overwrite_existing);
         session_.open(root_ / "WERK.dbf", "WERK", {.mode = xbase::open_mode::exclusive});
         host_.alias = "WERK";
         host_.temporary = (root_ / "WERK").string();
@@ -62,8 +64,10 @@ protected:
     {
         const fs::path file = root_ / "bestek.gbb";
         fs::remove(file);
-        if (way == via::odbc) write_gbb(file, tables);
-        else gbb_jet_fixture::write_gbb(file, tables);
+        if (way == via::odbc)
+            write_gbb(file, tables);
+        else
+            gbb_jet_fixture::write_gbb(file, tables);
         return read_file(file, way == via::odbc ? sqlite_driver : std::string());
     }
 
@@ -99,7 +103,10 @@ protected:
         return out;
     }
 
-    std::vector<std::string> document_rows() { return gbb_jet_fixture::all_rows(session_.get("WERK")); }
+    std::vector<std::string> document_rows()
+    {
+        return gbb_jet_fixture::all_rows(session_.get("WERK"));
+    }
 
     QTemporaryDir dir_;
     fs::path root_;
@@ -289,9 +296,20 @@ TEST_F(gbb_reader_test, a_jet_file_through_libmdb_reads_as_the_stand_in)
 }
 
 // What libmdb cannot take as a database: the message, and no copy left in the temp folder.
+// The cut files are one that the program's own writer wrote from the data folder's
+// template.
 TEST_F(gbb_reader_test, a_broken_jet_file_gets_the_message_and_leaves_nothing)
 {
-    const std::string whole = jet4::make(gbb_jet_fixture::jet_tables(bestek_2005()));
+    const fs::path written = root_ / "geschreven.gbb";
+    {
+        tarnok::kpd::kpd_context c{session_};
+        c.temp_folder = root_;
+        c.data_folder = SAMPLE_DATA_DIR;
+        ASSERT_TRUE(tarnok::kpd::exp_gwwbestek(c, host_, locals_, written.string()));
+    }
+    std::ifstream in(written, std::ios::binary);
+    const std::string whole((std::istreambuf_iterator<char>(in)), {});
+    ASSERT_GT(whole.size(), 3 * 4096u);
     const std::pair<const char*, std::string> cases[] = {
         {"cut after its catalogue's definition", whole.substr(0, 3 * 4096)},
         {"cut inside the header page", whole.substr(0, 1000)},
@@ -310,8 +328,9 @@ TEST_F(gbb_reader_test, a_broken_jet_file_gets_the_message_and_leaves_nothing)
         prompts_.answer(ui::button::ok);
         EXPECT_FALSE(read_file(file, ""));
         ASSERT_FALSE(prompts_.questions.empty());
-        EXPECT_NE(prompts_.questions.back().text.find("Dit bestand is geen leesbare KPD-database."),
-                  std::string::npos)
+        EXPECT_NE(
+            prompts_.questions.back().text.find("Dit bestand is geen leesbare KPD-database."),
+            std::string::npos)
             << prompts_.questions.back().text;
         std::set<fs::path> after;
         for (const auto& e : fs::directory_iterator(root_))

@@ -17,7 +17,8 @@ flags="-std=c++20 -g -O1 -fsanitize=fuzzer,address,undefined -fno-sanitize-recov
 $cxx $flags -I"$root/src" $(pkg-config --cflags libmdb) \
     "$here/jet_fuzz.cpp" "$root/src/platform/access/mdb_database.cpp" \
     "$root/src/platform/access/database.cpp" "$root/src/platform/text/strings.cpp" \
-    "$root/src/platform/access/jet4_writer.cpp" $(pkg-config --libs libmdb) -o "$out/fuzz"
+    "$root/src/platform/access/jet4_writer.cpp" "$root/src/platform/access/jet4_header.cpp" \
+    $(pkg-config --libs libmdb) -o "$out/fuzz"
 # 0 seconds: build only (CI builds every target so, and runs none).
 [ "$seconds" -eq 0 ] && exit 0
 JET_FUZZ_SEEDS="$out/corpus" exec "$out/fuzz" "$out/corpus" -max_len=65536 \

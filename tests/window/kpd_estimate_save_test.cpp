@@ -9,6 +9,9 @@
 #include "kpd_writer_call.h"
 
 #include "calc/calc.h"
+#include "content/bestek_content.h"
+#include "grid/kolom.h"
+#include "grid/sheet.h"
 #include "platform/access/jet4_tables.h"
 #include "platform/rtf/reader.h"
 #include "platform/text/strings.h"
@@ -20,6 +23,7 @@
 #include <functional>
 #include <map>
 #include <sstream>
+#include <tuple>
 
 namespace {
 
@@ -169,29 +173,25 @@ protected:
             [](const std::string& k) { return k.ends_with("00"); }, true);
     }
 
-    // A row added to the window's document.
-    void add_row(const std::string& key, double regelnr, const std::string& tekst,
-                 const std::string& unit = {}, double quantity = 0, const std::string& kind = {})
+    // The item's first text row, current in the window's table.
+    xbase::table& item_row(const std::string& number)
     {
         xbase::table& t = app_->session().get(active()->name());
-        t.append_blank();
-        t.set("bestekdeel", xbase::value(std::string("23")));
-        t.set("indicatief", xbase::value(key));
-        t.set("regelnr", xbase::value(regelnr));
-        t.set("tekstrtf", xbase::value(tekst));
-        t.set("eenheid", xbase::value(unit));
-        t.set("hoeveelhd", xbase::value(quantity));
-        t.set("code_hvh", xbase::value(kind));
+        t.set_order("zp1");
+        EXPECT_TRUE(t.seek(xbase::value("23" + number + "00"))) << number;
+        while (!t.eof() && t.get("regelnr").as_number() < 1)
+            t.skip();
+        return t;
     }
-
-    // A head row added to the window's document.
-    void add_item(const std::string& number, const std::string& unit, double quantity,
-                  double amount, double percentage = 0)
+    // `unit` typed in the unit column on the item's first text row.
+    void type_unit(const std::string& number, const std::string& unit)
     {
-        add_row(text::padr(number, 6) + "00", 0, "Post " + number, unit, quantity);
-        xbase::table& t = app_->session().get(active()->name());
-        t.set("calcbedrag", xbase::value(amount));
-        t.set("calcperc", xbase::value(percentage));
+        item_row(number);
+        tarnok::kolom* k = active()->grid_sheet()->getkolom("posteenheid");
+        ASSERT_NE(k, nullptr);
+        k->bewaar = k->afdruk;
+        k->afdruk = unit;
+        k->opslaan();
     }
 
     // The first `n` fields of each line.
@@ -252,13 +252,20 @@ TEST_F(kpd_estimate_save_test, an_estimate_written_in_the_packages_layout_and_re
     auto* engine = dynamic_cast<tarnok::calc*>(&active()->calc_engine());
     ASSERT_NE(engine, nullptr);
     engine->addfromtarieven("0", "00", "T100", "220010", {}, 7, 1, "", "L", 1, 1, 0);
-    add_row("22001000", 3, "derde regel");
-    add_row("22001000", 4, "Grond afvoeren", "m3", 12.5, "L");
+    // A free item as the new-item command adds it, with two further text lines as the
+    // explorer's deficode drop adds them from the catalogue, the second with the
+    // catalogue's unit and so settled by line ("L").
+    auto* content = dynamic_cast<tarnok::bestek_content*>(active()->content());
+    ASSERT_NE(content, nullptr);
+    ASSERT_TRUE(content->insertbestekspost("220020", "711099", "Vrije hoofdcode Eigen werk"));
+    ASSERT_TRUE(content->addfromcatalogus("711010", "10", "01", "220020"));
+    ASSERT_TRUE(content->addfromcatalogus("711020", "10", "01", "220020"));
     const auto items = heads(), tariffs = tariff_lines(), lines_in = build_up(),
                texts = text_rows();
     const auto packages_in = package_of_lines();
     ASSERT_EQ(lines_in.size(), 6u) << ::testing::PrintToString(lines_in);
     ASSERT_EQ(texts.size(), 3u) << ::testing::PrintToString(texts);
+    EXPECT_EQ(texts.back(), "22002000|3.000|zand 0/2 mm|m3|0.000|L");
     const fs::path out = docs_ / "uit.gcb";
     ASSERT_TRUE(call_kpd_writer(*app_->global, *active(), "exp_gwwcalc", data_, out));
     EXPECT_TRUE(prompts_.questions.empty()) << prompts_.questions.front().text;
@@ -356,40 +363,55 @@ TEST_F(kpd_estimate_save_test, units_and_tail_costs)
         app_->doform("bestek1", {in.string()});
         ASSERT_NE(active(), nullptr);
         active()->window_locals().valuta_short = "gld";
-        add_item("300010", "m2", 2, 20);
-        add_item("300020", "M2", 3, 30);
-        add_item("300030", "eur", 1, 40);
-        add_item("929990", "", 0, 12.5, percentage);
-        // Two work packages of one item: 00001 and 00002 after its own row.
-        for (const char* what : {"Eerste pakket", "Tweede pakket"}) {
-            xbase::table& t = app_->session().get(active()->name());
-            t.append_blank();
-            t.set("bestekdeel", xbase::value(std::string("23")));
-            t.set("indicatief", xbase::value(std::string("300010CC")));
-            t.set("regelnr", xbase::value(1.0));
-            t.set("tekstrtf", xbase::value(std::string(what)));
-            t.set("aard_regel", xbase::value(std::string("W")));
-            t.set("calcbedrag", xbase::value(20.0));
+        // The items as the new-item command adds them from the catalogue (929990 a free
+        // one), their units typed in the unit column, quantities typed in the calculation,
+        // the tender amounts and the tail's percentage given to it.
+        auto* content = dynamic_cast<tarnok::bestek_content*>(active()->content());
+        auto* engine = dynamic_cast<tarnok::calc*>(&active()->calc_engine());
+        ASSERT_NE(content, nullptr);
+        ASSERT_NE(engine, nullptr);
+        for (const char* n : {"300010", "300020", "300030"})
+            ASSERT_TRUE(content->insertbestekspost(n, "721010", ""));
+        ASSERT_TRUE(content->insertbestekspost("929990", "711099", "Vrije hoofdcode Risico"));
+        type_unit("300020", "M2");
+        type_unit("300030", "eur");
+        // Two work packages of one item, as the calculation adds them from the master data,
+        // each with an hour of T100 (45): 00001 and 00002 after its own row, each priced on
+        // the item's quantity.
+        for (int i = 0; i < 2; ++i)
+            engine->addfromelement(0, "01", "W100", "300010", 0, "");
+        for (const char* package : {"W100", "W10a"})
+            engine->addfromtarieven("0", "00", "T100", "300010", {}, 1, 1, package, "L", 1, 1, 0);
+        for (const auto& [n, quantity, amount] :
+             std::vector<std::tuple<const char*, double, double>>{
+                 {"300010", 2, 20}, {"300020", 3, 30}, {"300030", 1, 40}, {"929990", 0, 12.5}}) {
+            xbase::table& t = item_row(n);
+            if (quantity != 0)
+                engine->sethoeveelheid(t, t.get("hoeveelhd").as_number(), quantity, "");
+            engine->setinschrijfbedrag(item_row(n), amount);
         }
+        if (percentage != 0) engine->storepercentage(item_row("929990"), percentage);
         const fs::path out = docs_ / "uit.gcb";
         fs::remove(out);
         ASSERT_TRUE(call_kpd_writer(*app_->global, *active(), "exp_gwwcalc", data_, out));
         EXPECT_EQ(query(out, "SELECT b.code, e.code, b.aantal, b.inschrijfprijspeob FROM "
                              "Bestekpost b JOIN Eenheid e ON e.eenheid = b.eenheid WHERE "
-                             "b.code LIKE '3000%' ORDER BY b.code"),
-                  (std::vector<std::string>{"300010|m2|2.0|10.0", "300020|M2|3.0|10.0",
+                             "b.code LIKE '3000%' ORDER BY b.code, b.volgnr"),
+                  (std::vector<std::string>{"300010|m2|2.0|10.0", "300010|m3|2.0|22.5",
+                                            "300010|m3|2.0|22.5", "300020|M2|3.0|10.0",
                                             "300030|gld|40.0|1.0"}));
-        EXPECT_EQ(
-            query(out, "SELECT volgnr, omschr, aantal, inschrijfprijspeob FROM "
-                       "Bestekpost WHERE code = '300010' ORDER BY volgnr"),
-            (std::vector<std::string>{"00000|Post 300010|2.0|10.0", "00001|Eerste pakket|2.0|10.0",
-                                      "00002|Tweede pakket|2.0|10.0"}))
+        EXPECT_EQ(query(out, "SELECT volgnr, omschr, aantal, inschrijfprijspeob FROM "
+                             "Bestekpost WHERE code = '300010' ORDER BY volgnr"),
+                  (std::vector<std::string>{"00000|Aanbrengen van proefbestrating|2.0|10.0",
+                                            "00001|Ontgraven en in depot zetten|2.0|22.5",
+                                            "00002|Ontgraven en in depot zetten|2.0|22.5"}))
             << "a package without quantity takes its item's";
         EXPECT_EQ(
             query(out, "SELECT nummer, invoertype, waarde, percentage_min FROM "
                        "Staartkosten WHERE nummer = '9299'"),
             (std::vector<std::string>{percentage != 0 ? "9299|1|5.0|5.0" : "9299|0|12.5|12.5"}));
         EXPECT_TRUE(query(out, "SELECT code FROM Bestekpost WHERE code = '929990'").empty());
+        prompts_.answer(ui::button::no); // the estimate, changed, not saved
         EXPECT_TRUE(active()->close());
     }
 }

@@ -1,7 +1,8 @@
 // The KPD files the program writes from its own sample, with the shipped templates and no
 // ODBC source set up: each read by MDB Tools and by the npm library mdb-reader, which must
 // see the template's layout and every value libmdb sees, and the file carries what the
-// writer meant: the sample's items and amounts. Each opens again through "Openen...".
+// writer meant: the sample's items and amounts. Each opens again through "Openen...". A
+// template's database password goes into what is written from it.
 
 #include "open_window_fixture.h"
 #include "outside_jet_readers.h"
@@ -9,6 +10,7 @@
 #include "kpd_writer_call.h"
 
 #include "calc/calc.h"
+#include "platform/access/jet4_writer.h"
 #include "platform/text/number.h"
 #include "platform/text/strings.h"
 
@@ -234,6 +236,38 @@ TEST_F(kpd_outside_readers, the_sample_administered_as_a_bab)
     ASSERT_NE(active(), nullptr);
     EXPECT_EQ(active()->originalfilename(), "NIEUW: uit");
     EXPECT_EQ(items(*active(), "hoeveelhd"), quantities);
+}
+
+// Templates that carry a database password, as the other package's do, in a data folder
+// of the user's: each file written from one carries it (as mdb-reader reads the header),
+// and both outside readers still read every table of it.
+TEST_F(kpd_outside_readers, the_templates_password_goes_into_the_written_file)
+{
+    REQUIRE_OUTSIDE_READERS();
+    const std::string password = "Voorbeeld123";
+    const fs::path data = root_ / "data";
+    fs::create_directories(data);
+    for (const char* templ : {"export.gbb", "export.gcb"}) {
+        const auto tables = accessdb::read_tables(fs::path(SAMPLE_DATA_DIR) / templ);
+        ASSERT_TRUE(tables);
+        jet4::write(data / templ, *tables, {password, 45292.5});
+        ASSERT_EQ(outside_readers::password_as_mdb_reader_sees(data / templ, password), "same");
+    }
+    tarnok::frmbestek& w = sample();
+    const auto write_and_read = [&](const char* format, const fs::path& out) {
+        SCOPED_TRACE(format);
+        ASSERT_TRUE(call_kpd_writer(*app_->global, w, format, data, out));
+        EXPECT_EQ(outside_readers::password_as_mdb_reader_sees(out, password), "same");
+        const auto own = accessdb::read_tables(out);
+        ASSERT_TRUE(own);
+        outside_readers::expect_readers_agree(out, *own);
+    };
+    write_and_read("exp_gwwbestek", docs_ / "uit.gbb");
+    price(w);
+    if (HasFatalFailure()) return;
+    write_and_read("exp_gwwcalc", docs_ / "uit.gcb");
+    EXPECT_TRUE(prompts_.questions.empty())
+        << (prompts_.questions.empty() ? "" : prompts_.questions.front().text);
 }
 
 // A tariff's sequence numbers go on from the highest its code has in the template's

@@ -2,7 +2,8 @@
 // A Jet file as two readers that share no code with the program's writer see it: MDB
 // Tools' command-line programs (mdb-tables, mdb-schema, mdb-export) and the npm library
 // mdb-reader run with Node.js; both compared with what libmdb reads through the program's
-// own template reader, table by table: columns, kinds, row counts and every value.
+// own template reader, table by table: columns, kinds, row counts and every value; and the
+// database password in the header as mdb-reader sees it.
 
 #include "platform/access/jet4_tables.h"
 
@@ -145,8 +146,8 @@ inline std::vector<seen_table> through_mdb_tools(const fs::path& file)
             }
             line = next;
         }
-        const auto csv = output_of("mdb-export -D '%Y-%m-%d %H:%M:%S' " + shell_word(file.string()) +
-                                   " " + shell_word(t.name));
+        const auto csv = output_of("mdb-export -D '%Y-%m-%d %H:%M:%S' " +
+                                   shell_word(file.string()) + " " + shell_word(t.name));
         if (csv) {
             auto records = csv_records(*csv);
             if (!records.empty()) records.erase(records.begin()); // the column names
@@ -188,6 +189,18 @@ inline std::vector<seen_table> through_mdb_reader(const fs::path& file)
         out.push_back(std::move(t));
     }
     return out;
+}
+
+// Whether the database password that mdb-reader finds in the header of `file` is
+// `expected`: "same", "other" or "none". The password goes to the script in its
+// environment, never on a command line or in the output.
+inline std::string password_as_mdb_reader_sees(const fs::path& file, const std::string& expected)
+{
+    ::setenv("EXPECTED_PASSWORD", expected.c_str(), 1);
+    const auto answer = output_of("node " + shell_word(MDB_READER_PASSWORD_SCRIPT) + " " +
+                                  shell_word(MDB_READER_DIR) + " " + shell_word(file.string()));
+    ::unsetenv("EXPECTED_PASSWORD");
+    return answer.value_or("unreadable");
 }
 
 // The kind of a column in each reader's words.

@@ -1,7 +1,8 @@
 #include "platform/access/jet4_writer.h"
 
+#include "platform/access/jet4_header.h"
+
 #include <algorithm>
-#include <array>
 #include <cctype>
 #include <cmath>
 #include <cstdint>
@@ -64,42 +65,6 @@ bytes ucs2(const std::string& s)
         i += n;
     }
     return out;
-}
-
-// The RC4 stream that hides bytes 0x18-0x97 of the first page.
-bytes header_mask()
-{
-    const std::array<unsigned char, 4> key = {0xc7, 0xda, 0x39, 0x6b};
-    std::array<unsigned char, 256> s{};
-    for (int i = 0; i < 256; ++i)
-        s[static_cast<std::size_t>(i)] = static_cast<unsigned char>(i);
-    for (std::size_t i = 0, j = 0; i < 256; ++i) {
-        j = (j + s[i] + key[i % 4]) & 0xff;
-        std::swap(s[i], s[j]);
-    }
-    bytes out(128, '\0');
-    for (std::size_t n = 0, i = 0, j = 0; n < out.size(); ++n) {
-        i = (i + 1) & 0xff;
-        j = (j + s[i]) & 0xff;
-        std::swap(s[i], s[j]);
-        out[n] = static_cast<char>(s[(s[i] + s[j]) & 0xff]);
-    }
-    return out;
-}
-
-bytes header_page()
-{
-    bytes p(page_size, '\0');
-    put32(p, 0, 0x100);
-    std::memcpy(&p[4], "Standard Jet DB", 15);
-    p[0x14] = 1; // Jet 4
-    bytes clear(128, '\0');
-    put16(clear, 0x3c - 0x18, 1252);   // code page
-    put16(clear, 0x6e - 0x18, 0x0409); // general sort order
-    const bytes mask = header_mask();
-    for (std::size_t i = 0; i < clear.size(); ++i)
-        p[0x18 + i] = static_cast<char>(clear[i] ^ mask[i]);
-    return p;
 }
 
 // A page of rows stacked from its end, first row last.
@@ -585,8 +550,9 @@ bytes usage_map(const std::string& owner, std::uint32_t first, std::size_t count
 
 } // namespace
 
-std::string make(const std::vector<table>& user_tables)
+std::string make(const std::vector<table>& user_tables, const header& h)
 {
+    std::string file = header_page(h);
     for (const table& t : user_tables) {
         if (t.columns.empty() || t.columns.size() > 255)
             throw refusal(t.name, {}, "De tabel " + t.name + " moet 1 tot 255 kolommen hebben.");
@@ -667,7 +633,6 @@ std::string make(const std::vector<table>& user_tables)
     for (std::uint32_t p : in_long_values)
         move_pointer(l.lval[p >> 8].rows[p & 0xff], 0);
 
-    std::string file = header_page();
     const std::uint32_t total = l.first_lval + static_cast<std::uint32_t>(l.lval.size());
     row_page global{0, {usage_map(all.front().name, 0, total)}, 0};
     global.used = global.rows[0].size();
@@ -685,9 +650,9 @@ std::string make(const std::vector<table>& user_tables)
     return file;
 }
 
-void write(const std::filesystem::path& file, const std::vector<table>& tables)
+void write(const std::filesystem::path& file, const std::vector<table>& tables, const header& h)
 {
-    const std::string b = make(tables);
+    const std::string b = make(tables, h);
     std::ofstream out(file, std::ios::binary | std::ios::trunc);
     out.write(b.data(), static_cast<std::streamsize>(b.size()));
     if (!out.flush())

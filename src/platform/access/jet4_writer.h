@@ -3,7 +3,10 @@
 // text, memo, number, currency, date and yes/no columns, nulls, any number of rows, and the
 // catalogue MSysObjects that readers find the tables by. No indexes: every reader of the
 // files it writes reads tables whole. A file it cannot hold is refused before a byte is
-// written, with a Dutch message that names the table and the column.
+// written, with a Dutch message that names the table and the column. The first page
+// carries a password and creation date where the caller gives them (jet4_header.h).
+
+#include "platform/access/jet4_header.h"
 
 #include <filesystem>
 #include <optional>
@@ -51,9 +54,11 @@ private:
 };
 
 // The file's bytes. Throws `refusal` for a table it cannot lay out (a row wider than a
-// page, a value its column cannot hold, too many columns or pages).
-std::string make(const std::vector<table>& tables);
+// page, a value its column cannot hold, too many columns or pages) or a password the
+// header cannot hold.
+std::string make(const std::vector<table>& tables, const header& h = {});
 // `make` written to `file`; throws std::runtime_error when the file cannot be written.
-void write(const std::filesystem::path& file, const std::vector<table>& tables);
+void write(const std::filesystem::path& file, const std::vector<table>& tables,
+           const header& h = {});
 
 } // namespace jet4

@@ -1,9 +1,10 @@
 // The Jet 4 writer against libmdb, through our own layers (the program's reader and the
 // template reader the KPD writers start from), and MDB Tools' command-line programs on what
 // jet4mk writes: every kind of column, random tables written and read back equal, and what
-// it refuses with the table and column named.
+// it refuses with the table and column named; the header's password and creation date.
 
 #include "platform/access/database.h"
+#include "platform/access/jet4_header.h"
 #include "platform/access/jet4_tables.h"
 #include "platform/access/jet4_writer.h"
 
@@ -343,6 +344,69 @@ TEST(jet4_writer, random_tables_come_back_equal)
                         ASSERT_EQ(*got, *want)
                             << w.name << " row " << row << " " << w.columns[c].name;
                 }
+        }
+    }
+}
+
+// The password and creation date that a copy of a template keeps: read back as written,
+// nowhere in the file in the clear, and the tables still read by libmdb (which skips a
+// Jet 4 file's password) and MDB Tools.
+TEST(jet4_writer, the_header_carries_the_password_hidden)
+{
+    const struct
+    {
+        const char* why;
+        jet4::header header;
+    } cases[] = {
+        {"none", {"", 0}},
+        {"none, with a creation date", {"", 45292.5}},
+        {"twelve letters", {"KpdGeheimpje", 45292.75}},
+        {"beyond one byte a character", {"één€Ω", 36526}},
+        {"the longest, no date to hide it under", {"abcdefghijklmnopqrst", 0}},
+        {"a creation date before 1900", {"oud", -5.25}},
+    };
+    QTemporaryDir dir;
+    const jet4::table t{"Ini", {{"keyword", kind::text, 50}}, {{"Jaarversie"}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        const fs::path file = fs::path(dir.path().toStdString()) / "h.mdb";
+        jet4::write(file, {t}, c.header);
+        const auto back = jet4::read_header(file);
+        ASSERT_TRUE(back);
+        EXPECT_TRUE(back->password == c.header.password) << "the password read back differs";
+        EXPECT_EQ(back->created, c.header.created);
+        std::ifstream in(file, std::ios::binary);
+        const std::string bytes((std::istreambuf_iterator<char>(in)), {});
+        if (!c.header.password.empty()) {
+            EXPECT_EQ(bytes.find(c.header.password), std::string::npos) << "in the clear";
+            // Nor as UCS-2, as the header holds it once shown.
+            std::string wide;
+            for (char ch : c.header.password)
+                wide += std::string{ch, '\0'};
+            EXPECT_EQ(bytes.find(wide), std::string::npos) << "in the clear as UCS-2";
+        }
+        const auto db = accessdb::open_mdb(file);
+        ASSERT_NE(db, nullptr);
+        const auto rows = db->read("Ini");
+        ASSERT_TRUE(rows);
+        EXPECT_EQ(rows->rows, (std::vector<std::vector<std::string>>{{"Jaarversie"}}));
+        EXPECT_EQ(output_of("mdb-export " + file.string() + " Ini"), "keyword\n\"Jaarversie\"\n");
+    }
+    EXPECT_FALSE(jet4::read_header(std::string_view("Standard Jet DB, but only its name")));
+    const fs::path other = fs::path(dir.path().toStdString()) / "ander.mdb";
+    std::ofstream(other, std::ios::binary) << std::string(4096, 'x');
+    EXPECT_FALSE(jet4::read_header(other));
+
+    // A password the header cannot hold is refused, and the message does not show it.
+    for (const std::string& bad : {std::string("geheimgeheimgeheimgeh"),
+                                   std::string("geheim\U0001F600"), std::string("geheim\xff")}) {
+        try {
+            jet4::make({t}, {bad, 0});
+            ADD_FAILURE() << "written";
+        } catch (const jet4::refusal& r) {
+            EXPECT_EQ(r.table(), "");
+            EXPECT_EQ(std::string(r.what()).find("geheim"), std::string::npos);
+            EXPECT_NE(std::string(r.what()).find("wachtwoord"), std::string::npos) << r.what();
         }
     }
 }
