@@ -285,13 +285,21 @@ protected:
     }
     // Ctrl+V on item 010030 of the bestek's view: the three copied items follow it, drawn
     // as the copied ones (195 pixels further down: their main codes and texts; the caret
-    // may blink in the first), with no question asked.
-    void paste_after_the_last_item()
+    // may blink in the first), with no question asked. From the administration's view, the
+    // bestek's is chosen first ("B" on the toolbar).
+    void paste_after_the_last_item(bool from_the_administration)
     {
-        const QImage administration = x_screen::settled();
-        x_screen::click(646, 38);
-        // The bestek's view shown: the toolbar's "B" is drawn pressed.
-        x_screen::changed_from(administration, QRect(635, 27, 22, 22), 0.1, 60000);
+        if (from_the_administration) {
+            const QImage administration = x_screen::settled();
+            x_screen::click(646, 38);
+            // The bestek's view shown: the toolbar's "B" is drawn checked.
+            const QRect b(635, 27, 22, 22);
+            EXPECT_GT(
+                screen_judge::changed_share(
+                    administration, x_screen::changed_from(administration, b, 0.1, 60000), b),
+                0.1)
+                << "\"B\" shows no bestek's view";
+        }
         on_the_last_item();
         const QImage ready = x_screen::settled();
         keep(ready, "ready");
@@ -353,7 +361,7 @@ TEST_F(admin_reports_road, printing_the_cost_allocation_keeps_the_copied_rows_fo
     p_.answer_file_dialog("Kies een besteksbestand", other);
     ASSERT_TRUE(p_.document_shown("ander"));
     main_ = x_screen::window_of(p_.pid(), "Z&P Tarnok", 5000);
-    paste_after_the_last_item();
+    paste_after_the_last_item(false);
     // Saved on closing; the administered bestek is unchanged.
     EXPECT_EQ(p_.end(), 0);
     holds_the_copied_items(items_before, items_of(other));
@@ -371,7 +379,7 @@ TEST_F(admin_reports_road, the_copied_rows_paste_into_the_administered_bestek_af
     for (const char* line : {"Kostenverdeling - Inschrijvingsstaat", "Totaal kostenplaats",
                              "6.000,00", "4.000,00", "10.000,00", "TOTAAL"})
         EXPECT_NE(words.find(line), std::string::npos) << line << " in\n" << words;
-    paste_after_the_last_item();
+    paste_after_the_last_item(true);
     EXPECT_EQ(p_.end(), 0);
     holds_the_copied_items(items_before, items_of(document_));
 }

@@ -155,8 +155,9 @@ protected:
             x_screen::press({"Tab"});
             x_screen::type(quantity);
             // Enter goes on to the quantity code's list; Enter again keeps its code.
-            if (!x_screen::picked_from_list([] { x_screen::press({"Return"}); }, {"Return"}))
-                return false;
+            // The box opens in the cell, in the same window: the keys go to it in order.
+            x_screen::press({"Return"});
+            x_screen::press({"Return"});
             keep(x_screen::settled(), "quantity-typed");
             return true;
         }

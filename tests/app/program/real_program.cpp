@@ -343,6 +343,17 @@ void real_program::answer_file_dialog(const QString& title, const fs::path& file
     }
 }
 
+// Where each thread of a process that does not end stands, as far as a debugger on the
+// machine can tell; empty without one.
+static std::string stacks_of(qint64 pid)
+{
+    if (!fs::exists("/usr/bin/gdb")) return {};
+    const x_keyboard::tool_run r = x_screen::run(
+        "/usr/bin/gdb", {"-p", QString::number(pid), "-batch", "-ex", "thread apply all bt 12"},
+        60000);
+    return r.output.substr(0, 12000);
+}
+
 std::string real_program::shown_titles()
 {
     std::string titles;
@@ -367,8 +378,11 @@ int real_program::end()
     const int limit = 120000;
     while (!p_.waitForFinished(500)) {
         if (waited.elapsed() > limit) {
+            if (const char* folder = getenv("PROGRAM_ROAD_SHOTS"))
+                x_screen::shot().save(QString(folder) + "/not-ended.png");
             ADD_FAILURE() << "the program did not end within " << limit / 1000
-                          << " s; it shows:" << shown_titles();
+                          << " s; it shows:" << shown_titles() << "\n"
+                          << stacks_of(pid());
             return -1;
         }
         const unsigned long asked = x_screen::window_of(pid(), "Opslaan", 0);
