@@ -99,6 +99,19 @@ bool memo_closed(real_program& p)
     return true;
 }
 
+// Whether the main window's title comes to hold `title` within 60 s after "Openen...", a
+// question or memo that takes the keyboard before it answered with `key`.
+bool opened_as(real_program& p, const QString& title, const char* key,
+               Qt::CaseSensitivity cs = Qt::CaseSensitive)
+{
+    return eventually(
+        [&] {
+            if (p.dialog_keyboard(0)) x_screen::press({key});
+            return p.main_title().contains(title, cs);
+        },
+        60000);
+}
+
 // The items of a bestek module's text column, which an empty part draws as well; the
 // screen once three show, the last shot when they did not within 60 s.
 QImage items_shown()
@@ -281,14 +294,7 @@ protected:
     {
         ASSERT_TRUE(open_through_menu(p, gbb));
         ASSERT_TRUE(gone(p, "Kies een besteksbestand")) << "the file dialog stays";
-        // A question, when one comes, takes the keyboard before the document shows.
-        EXPECT_TRUE(eventually(
-            [&] {
-                if (p.dialog_keyboard(0)) x_screen::press({"Return"});
-                return p.main_title().contains("NIEUW: uit");
-            },
-            60000))
-            << p.main_title().toStdString();
+        EXPECT_TRUE(opened_as(p, "NIEUW: uit", "Return")) << p.main_title().toStdString();
         const QImage opened = items_shown();
         if (const char* folder = getenv("PROGRAM_ROAD_SHOTS"))
             opened.save(QString(folder) + "/" + QString::fromStdString(shot));
@@ -524,15 +530,8 @@ TEST_F(kpd_road, the_priced_sample_saved_as_a_gcb_opens_again)
 
     ASSERT_TRUE(open_through_menu(p, target));
     ASSERT_TRUE(gone(p, "Kies een besteksbestand")) << "the file dialog stays";
-    // A memo of what the read left out, when one comes, takes the keyboard before the
-    // document shows.
-    EXPECT_TRUE(eventually(
-        [&] {
-            if (p.dialog_keyboard(0)) x_screen::press({"Escape"});
-            return p.main_title().contains("NIEUW: uit");
-        },
-        60000))
-        << p.main_title().toStdString();
+    // The read's memo of what it left out, when one comes, closed.
+    EXPECT_TRUE(opened_as(p, "NIEUW: uit", "Escape")) << p.main_title().toStdString();
     const QImage opened = items_shown();
     if (const char* folder = getenv("PROGRAM_ROAD_SHOTS"))
         opened.save(QString(folder) + "/kpd-gcb-reopened.png");
@@ -609,14 +608,9 @@ TEST(kpd_administration_road, the_administered_sample_saved_as_a_bab_opens_again
 
     ASSERT_TRUE(open_through_menu(p, target));
     ASSERT_TRUE(gone(p, "Kies een besteksbestand")) << "the file dialog stays";
-    // The administration's caption writes the new document's name in lower case; a memo of
-    // what the read left out, when one comes, takes the keyboard before it.
-    EXPECT_TRUE(eventually(
-        [&] {
-            if (p.dialog_keyboard(0)) x_screen::press({"Escape"});
-            return p.main_title().contains("nieuw: uit", Qt::CaseInsensitive);
-        },
-        60000))
+    // The administration's caption writes the new document's name in lower case; the
+    // read's memo of what it left out, when one comes, closed.
+    EXPECT_TRUE(opened_as(p, "nieuw: uit", "Escape", Qt::CaseInsensitive))
         << p.main_title().toStdString();
     if (const char* folder = getenv("PROGRAM_ROAD_SHOTS"))
         x_screen::settled().save(QString(folder) + "/kpd-bab-reopened.png");
