@@ -64,6 +64,65 @@ std::vector<std::string> exported(const fs::path& file, const std::string& table
     return out;
 }
 
+// Whether a table of `file` lists rows in MDB Tools' export within 60 s: a file just come
+// may not be written to its end yet.
+bool rows_written(const fs::path& file, const std::string& table)
+{
+    return eventually(
+        [&] {
+            return outside_readers::csv_records(
+                       outside_readers::output_of("mdb-export " + file.string() + " " + table)
+                           .value_or(""))
+                       .size() > 1;
+        },
+        60000);
+}
+
+// Whether `file` came within a moment: what must not be written is given that long.
+bool came(const fs::path& file)
+{
+    return eventually([&] { return fs::exists(file); }, 2000);
+}
+
+// Whether the program's window titled `title` went within 60 s.
+bool gone(real_program& p, const QString& title)
+{
+    return eventually([&] { return x_screen::window_of(p.pid(), title, 0) == 0; }, 60000);
+}
+
+// The file dialog of "Openen..." gone, then the read's memo of what it left out closed as
+// soon as it takes the keyboard; false when either did not happen within 60 s.
+bool memo_closed(real_program& p)
+{
+    if (!gone(p, "Kies een besteksbestand") || !p.dialog_keyboard()) return false;
+    x_screen::press({"Escape"});
+    return true;
+}
+
+// Whether the main window's title comes to hold `title` within 60 s after "Openen...", a
+// question or memo that takes the keyboard before it answered with `key`.
+bool opened_as(real_program& p, const QString& title, const char* key,
+               Qt::CaseSensitivity cs = Qt::CaseSensitive)
+{
+    return eventually(
+        [&] {
+            if (p.dialog_keyboard(0)) x_screen::press({key});
+            return p.main_title().contains(title, cs);
+        },
+        60000);
+}
+
+// The items of a bestek module's text column, which an empty part draws as well; the
+// screen once three show, the last shot when they did not within 60 s.
+QImage items_shown()
+{
+    return x_screen::settled_when(
+        [](const QImage& now) {
+            return screen_judge::text_bands(now, QRect(200, 110, 24, 490)).size() >= 3;
+        },
+        60000);
+}
+
 class kpd_road : public road_folders
 {
 };
@@ -111,8 +170,8 @@ TEST_F(kpd_road, a_jet_bestek_opens_as_a_new_document_with_its_items)
 
     ASSERT_TRUE(open_through_menu(p, gbb));
     // A 2005 bestek: the question whether to open it all the same, answered "Ja".
-    QThread::msleep(1500);
-    ASSERT_TRUE(p.dialog_shown()) << "the catalogue question did not show";
+    ASSERT_TRUE(gone(p, "Kies een besteksbestand")) << "the file dialog stays";
+    ASSERT_TRUE(p.dialog_keyboard()) << "the catalogue question did not show";
     if (const char* folder = getenv("PROGRAM_ROAD_SHOTS"))
         x_screen::settled().save(QString(folder) + "/kpd-jet-question.png");
     x_screen::press({"Return"});
@@ -202,16 +261,13 @@ protected:
         ASSERT_TRUE(p.start(program_, {}, work_));
         ASSERT_TRUE(open_through_menu(p, gbb));
         const QString stem = QString::fromStdString(gbb.stem().string());
-        ASSERT_TRUE(eventually([&] { return p.main_title().contains("NIEUW: " + stem); }, 60000))
-            << p.main_title().toStdString();
-        QThread::msleep(2000);
+        ASSERT_TRUE(p.document_shown("NIEUW: " + stem));
     }
     // "Bestand" › "Opslaan als..." answered in the plain save box with `target`.
     void save_as(real_program& p, const fs::path& target, const char* shot)
     {
         p.menu_item(0, 4); // "Opslaan als..."
-        ASSERT_TRUE(p.window_shown("Opslaan als", 60000)) << "no plain save box";
-        QThread::msleep(1000);
+        ASSERT_TRUE(p.keyboard_in("Opslaan als")) << "no plain save box";
         if (const char* folder = getenv("PROGRAM_ROAD_SHOTS"))
             x_screen::settled().save(QString(folder) + "/" + shot);
         p.answer_file_dialog("Opslaan als", target);
@@ -237,12 +293,9 @@ protected:
     void expect_reopened(real_program& p, const fs::path& gbb, const std::string& shot)
     {
         ASSERT_TRUE(open_through_menu(p, gbb));
-        QThread::msleep(1500);
-        if (p.dialog_shown(5000)) x_screen::press({"Return"});
-        EXPECT_TRUE(eventually([&] { return p.main_title().contains("NIEUW: uit"); }, 60000))
-            << p.main_title().toStdString();
-        QThread::msleep(2000);
-        const QImage opened = x_screen::settled();
+        ASSERT_TRUE(gone(p, "Kies een besteksbestand")) << "the file dialog stays";
+        EXPECT_TRUE(opened_as(p, "NIEUW: uit", "Return")) << p.main_title().toStdString();
+        const QImage opened = items_shown();
         if (const char* folder = getenv("PROGRAM_ROAD_SHOTS"))
             opened.save(QString(folder) + "/" + QString::fromStdString(shot));
         EXPECT_GE(screen_judge::text_bands(opened, QRect(200, 110, 24, 490)).size(), 3u)
@@ -265,9 +318,9 @@ TEST_F(kpd_save_road, the_plain_save_box_writes_a_gbb_that_opens_again)
     const fs::path target = work_ / "uit.gbb";
     save_as(p, target, "kpd-save-box.png");
     ASSERT_TRUE(eventually([&] { return fs::exists(target); }, 60000)) << "no KPD file";
-    QThread::msleep(2000);
+    ASSERT_TRUE(rows_written(target, "22Inschr")) << "no items written";
     EXPECT_TRUE(p.main_title().contains("NIEUW: werk")) << "the document keeps its name";
-    EXPECT_FALSE(fs::exists(work_ / "uit.bst"));
+    EXPECT_FALSE(came(work_ / "uit.bst"));
     const std::vector<std::string> items = items_of(target);
     // Read back as the KPD package would: the items with their texts and units, and the
     // tail items' heading that the program keeps.
@@ -311,14 +364,13 @@ TEST_F(kpd_save_road, the_sample_bestekken_saved_as_gbb_open_again)
         real_program p(root_ / "run");
         ASSERT_TRUE(p.start(program_, {QString("docs/") + c.stem + ".bst"}, work_));
         ASSERT_TRUE(p.document_shown(c.stem));
-        QThread::msleep(2000);
 
         const fs::path target = work_ / "uit.gbb";
         save_as(p, target, (std::string("kpd-sample-save-") + c.stem + ".png").c_str());
         ASSERT_TRUE(eventually([&] { return fs::exists(target); }, 60000)) << "no KPD file";
-        QThread::msleep(2000);
+        ASSERT_TRUE(rows_written(target, "22Inschr")) << "no items written";
         EXPECT_TRUE(p.main_title().contains(c.stem)) << "the document keeps its name";
-        EXPECT_FALSE(fs::exists(work_ / "uit.bst"));
+        EXPECT_FALSE(came(work_ / "uit.bst"));
         // Each item of the document with its text, unit and quantity.
         const std::vector<std::string> rows =
             exported(target, "22Inschr", {"post", "romptekst", "eenheid", "hoeveelheid"});
@@ -345,17 +397,18 @@ TEST_F(kpd_save_road, a_driver_of_another_database_gets_the_message_and_nothing_
 
     const fs::path target = work_ / "uit.gbb";
     save_as(p, target, "kpd-save-box-mdb.png");
-    ASSERT_TRUE(p.window_shown("Exporteren KPD-bestand", 60000)) << "no message";
-    QThread::msleep(800);
-    if (const char* folder = getenv("PROGRAM_ROAD_SHOTS"))
-        x_screen::settled().save(QString(folder) + "/kpd-save-no-driver.png");
+    ASSERT_TRUE(p.keyboard_in("Exporteren KPD-bestand")) << "no message";
     // The message's lines, centred over the window (the text was seen in the shot).
-    EXPECT_GE(screen_judge::text_bands(x_screen::settled(), QRect(300, 240, 460, 45)).size(), 1u)
-        << "no message text";
+    const QRect lines(300, 240, 460, 45);
+    const QImage told = x_screen::settled_when(
+        [&](const QImage& now) { return !screen_judge::text_bands(now, lines).empty(); }, 60000);
+    if (const char* folder = getenv("PROGRAM_ROAD_SHOTS"))
+        told.save(QString(folder) + "/kpd-save-no-driver.png");
+    EXPECT_GE(screen_judge::text_bands(told, lines).size(), 1u) << "no message text";
     x_screen::press({"Return"});
-    QThread::msleep(2000);
-    EXPECT_FALSE(fs::exists(target));
-    EXPECT_FALSE(fs::exists(work_ / "uit.bst"));
+    EXPECT_TRUE(gone(p, "Exporteren KPD-bestand")) << "the message stays";
+    EXPECT_FALSE(came(target));
+    EXPECT_FALSE(came(work_ / "uit.bst"));
     EXPECT_TRUE(p.main_title().contains("NIEUW: jetbestek")) << p.main_title().toStdString();
     EXPECT_EQ(closed(p), 0);
 }
@@ -391,25 +444,20 @@ TEST_F(kpd_road, the_central_save_as_writes_a_kpd_estimate_where_it_can)
         real_program p(run);
         ASSERT_TRUE(p.start(TARNOK_PROGRAM, {}, work_));
         ASSERT_TRUE(open_through_menu(p, gcb));
-        // The read's memo of what it left out, closed.
-        QThread::msleep(3000);
         if (const char* folder = getenv("PROGRAM_ROAD_SHOTS"))
             x_screen::settled().save(QString(folder) + "/kpd-gcb-open.png");
-        x_screen::press({"Escape"});
-        ASSERT_TRUE(eventually([&] { return p.main_title().contains("NIEUW: begroting"); }, 60000))
-            << p.main_title().toStdString();
-        QThread::msleep(2000);
+        ASSERT_TRUE(memo_closed(p)) << "no memo of what the read left out";
+        ASSERT_TRUE(p.document_shown("NIEUW: begroting"));
         p.menu_item(0, 4); // "Opslaan als..."
-        ASSERT_TRUE(p.window_shown("Bestek opslaan als", 60000)) << "no save dialog";
-        QThread::msleep(1000);
+        ASSERT_TRUE(p.keyboard_in("Bestek opslaan als")) << "no save dialog";
         if (const char* folder = getenv("PROGRAM_ROAD_SHOTS"))
             x_screen::settled().save(QString(folder) + "/kpd-gcb-dialog.png");
         p.answer_file_dialog("Bestek opslaan als", work_ / "uit.gcb");
         EXPECT_TRUE(eventually([&] { return fs::exists(work_ / c.written); }, 60000))
             << "no " << c.written;
-        QThread::msleep(1500);
         if (std::string(c.written) == "uit.gcb") {
-            EXPECT_FALSE(fs::exists(work_ / "uit.bst"));
+            ASSERT_TRUE(rows_written(work_ / "uit.gcb", "Bestekpost")) << "no items written";
+            EXPECT_FALSE(came(work_ / "uit.bst"));
             EXPECT_TRUE(p.main_title().contains("NIEUW: begroting"))
                 << "the window keeps its name";
             const auto db = accessdb::open_mdb(work_ / "uit.gcb");
@@ -424,7 +472,7 @@ TEST_F(kpd_road, the_central_save_as_writes_a_kpd_estimate_where_it_can)
                     .value_or("");
             EXPECT_NE(csv.find("\"220010\""), std::string::npos) << csv;
         } else {
-            EXPECT_FALSE(fs::exists(work_ / "uit.gcb"));
+            EXPECT_FALSE(came(work_ / "uit.gcb"));
         }
         EXPECT_EQ(closed(p), 0);
     }
@@ -440,8 +488,13 @@ TEST_F(kpd_road, the_priced_sample_saved_as_a_gcb_opens_again)
     real_program p(root_ / "run");
     ASSERT_TRUE(p.start(TARNOK_PROGRAM, {"docs/voorbeeld.bst"}, work_));
     ASSERT_TRUE(p.document_shown("voorbeeld"));
+    const QImage bestek = x_screen::settled();
     p.menu_item(2, 1); // "Beeld" › "Calculatie"
-    QThread::msleep(2000);
+    const QRect view(0, 60, bestek.width(), bestek.height() - 90);
+    ASSERT_GT(screen_judge::changed_share(bestek,
+                                          x_screen::changed_from(bestek, view, 0.01, 60000), view),
+              0.01)
+        << "the calculation did not show";
     x_keyboard::focus(x_screen::window_of(p.pid(), "Z&P Tarnok", 5000));
     // The first item's two tariff lines priced in their price column: 45 and 35 an hour.
     for (const auto& [y, price] : {std::pair{523, "45"}, std::pair{538, "35"}}) {
@@ -455,12 +508,11 @@ TEST_F(kpd_road, the_priced_sample_saved_as_a_gcb_opens_again)
         x_screen::settled().save(QString(folder) + "/kpd-gcb-calc.png");
     const fs::path target = work_ / "uit.gcb";
     p.menu_item(0, 4); // "Opslaan als..."
-    ASSERT_TRUE(p.window_shown("Bestek opslaan als", 60000)) << "no save dialog";
-    QThread::msleep(1000);
+    ASSERT_TRUE(p.keyboard_in("Bestek opslaan als")) << "no save dialog";
     p.answer_file_dialog("Bestek opslaan als", target);
     ASSERT_TRUE(eventually([&] { return fs::exists(target); }, 60000)) << "no KPD file";
-    QThread::msleep(1500);
-    EXPECT_FALSE(fs::exists(work_ / "uit.bst"));
+    ASSERT_TRUE(rows_written(target, "Tarief")) << "no tariffs written";
+    EXPECT_FALSE(came(work_ / "uit.bst"));
     EXPECT_TRUE(p.main_title().contains("voorbeeld")) << "the window keeps its name";
     // The items with their quantities and cost prices per unit: the first 40 hours at 45
     // and 40 at 35 over 1,250 m3, 2.56; the others unpriced. The tender prices stay 0, as
@@ -476,15 +528,11 @@ TEST_F(kpd_road, the_priced_sample_saved_as_a_gcb_opens_again)
     EXPECT_EQ(exported(target, "Tarief", {"code", "prijspereenheid"}),
               (std::vector<std::string>{"00010000T01|45.0000", "00020000T02|35.0000"}));
 
-    const QImage base = x_screen::settled();
     ASSERT_TRUE(open_through_menu(p, target));
-    // The read's memo of what it left out, closed.
-    QThread::msleep(3000);
-    x_screen::press({"Escape"});
-    EXPECT_TRUE(eventually([&] { return p.main_title().contains("NIEUW: uit"); }, 60000))
-        << p.main_title().toStdString();
-    QThread::msleep(2000);
-    const QImage opened = x_screen::settled();
+    ASSERT_TRUE(gone(p, "Kies een besteksbestand")) << "the file dialog stays";
+    // The read's memo of what it left out, when one comes, closed.
+    EXPECT_TRUE(opened_as(p, "NIEUW: uit", "Escape")) << p.main_title().toStdString();
+    const QImage opened = items_shown();
     if (const char* folder = getenv("PROGRAM_ROAD_SHOTS"))
         opened.save(QString(folder) + "/kpd-gcb-reopened.png");
     EXPECT_GE(screen_judge::text_bands(opened, QRect(200, 110, 24, 490)).size(), 3u)
@@ -507,26 +555,26 @@ TEST(kpd_administration_road, the_administered_sample_saved_as_a_bab_opens_again
     sample_document_in(work);
     real_program p(root / "run");
     ASSERT_TRUE(p.start(TARNOK_PROGRAM, {"docs/voorbeeld.bst"}, work));
-    ASSERT_TRUE(p.window_shown("Z&P Tarnok"));
-    QThread::msleep(3000);
+    ASSERT_TRUE(p.document_shown("voorbeeld"));
     p.menu_item(2, 2); // "Beeld" › "Administratie"
-    ASSERT_TRUE(p.window_shown("Administratie", 60000)) << "no take-over question";
+    ASSERT_TRUE(p.keyboard_in("Administratie")) << "no take-over question";
     x_screen::press({"Tab"});
     x_screen::press({"space"}); // "Nee"
     const QString properties = "Eigenschappen van de administratie";
-    const unsigned long props = x_screen::window_of(p.pid(), properties, 10000);
-    ASSERT_NE(props, 0u) << "no properties";
+    ASSERT_TRUE(p.keyboard_in(properties)) << "no properties";
+    const unsigned long props = x_screen::window_of(p.pid(), properties, 0);
     const QRect g = x_screen::geometry_of(props);
     const int dx = g.x() - 165, dy = g.y();
     x_screen::type_into(QPoint(dx + 560, dy + 140), "10012024"); // "Datum aanvang werk:"
     x_screen::type_into(QPoint(dx + 560, dy + 326), "P26");      // "Project:"
-    x_screen::click(dx + 360, dy + 196);                         // "Versie:"
-    QThread::msleep(500);
+    const int shown = x_screen::shown_windows();
+    ASSERT_TRUE(x_screen::popup_after([&] { x_screen::click(dx + 360, dy + 196); })) // "Versie:"
+        << "no list of versions";
     x_screen::press({"Down"}); // "definitief", so that days are booked
     x_screen::press({"Return"});
-    QThread::msleep(500);
+    ASSERT_TRUE(eventually([&] { return x_screen::shown_windows() <= shown; }, 60000))
+        << "the list of versions stays";
     x_screen::click(dx + 702, dy + 558); // OK
-    QThread::msleep(1500);
     ASSERT_TRUE(eventually([&] { return !x_screen::window_of(p.pid(), properties, 0); }, 60000))
         << "OK left the properties open";
     ASSERT_TRUE(book_day_report(p, "12022024")) << "no day report through Ctrl+Insert";
@@ -542,14 +590,13 @@ TEST(kpd_administration_road, the_administered_sample_saved_as_a_bab_opens_again
 
     const fs::path target = work / "uit.bab";
     p.menu_item(0, 4); // "Opslaan als..."
-    ASSERT_TRUE(p.window_shown("Bestek opslaan als", 60000)) << "no save dialog";
-    QThread::msleep(1000);
+    ASSERT_TRUE(p.keyboard_in("Bestek opslaan als")) << "no save dialog";
     if (const char* folder = getenv("PROGRAM_ROAD_SHOTS"))
         x_screen::settled().save(QString(folder) + "/kpd-bab-dialog.png");
     p.answer_file_dialog("Bestek opslaan als", target);
     ASSERT_TRUE(eventually([&] { return fs::exists(target); }, 60000)) << "no KPD file";
-    QThread::msleep(1500);
-    EXPECT_FALSE(fs::exists(work / "uit.bst"));
+    ASSERT_TRUE(rows_written(target, "Hoeveelheden")) << "no quantities written";
+    EXPECT_FALSE(came(work / "uit.bst"));
     const std::string items =
         outside_readers::output_of("mdb-export " + target.string() + " Besteksposten")
             .value_or("");
@@ -560,13 +607,11 @@ TEST(kpd_administration_road, the_administered_sample_saved_as_a_bab_opens_again
     EXPECT_NE(booked.find("\"010010\",25"), std::string::npos) << booked;
 
     ASSERT_TRUE(open_through_menu(p, target));
-    QThread::msleep(3000);
-    // The administration's caption writes the new document's name in lower case.
-    const auto reopened = [&] {
-        return p.main_title().contains("nieuw: uit", Qt::CaseInsensitive);
-    };
-    if (!reopened()) x_screen::press({"Escape"});
-    EXPECT_TRUE(eventually(reopened, 60000)) << p.main_title().toStdString();
+    ASSERT_TRUE(gone(p, "Kies een besteksbestand")) << "the file dialog stays";
+    // The administration's caption writes the new document's name in lower case; the
+    // read's memo of what it left out, when one comes, closed.
+    EXPECT_TRUE(opened_as(p, "nieuw: uit", "Escape", Qt::CaseInsensitive))
+        << p.main_title().toStdString();
     if (const char* folder = getenv("PROGRAM_ROAD_SHOTS"))
         x_screen::settled().save(QString(folder) + "/kpd-bab-reopened.png");
     EXPECT_EQ(closed(p), 0);

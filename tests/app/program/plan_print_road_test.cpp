@@ -259,18 +259,40 @@ protected:
         return preview;
     }
 
+    // The window `form` once its toolbar shows at least `buttons` pictures; the last shot
+    // when it did not within 60 s.
+    static QImage toolbar_drawn(unsigned long form, std::size_t buttons)
+    {
+        const QRect w = x_screen::geometry_of(form);
+        return x_screen::settled_when(
+            [&](const QImage& now) {
+                return ink_runs(now, w.top() + 4, w.top() + 26, w.left(), w.right(), 6).size() >=
+                       buttons;
+            },
+            60000);
+    }
     // The window's toolbar "Afdrukken" (its last picture) clicked; the preview's window.
     unsigned long print_from(unsigned long form, const char* shot)
     {
         const QRect w = x_screen::geometry_of(form);
-        const QImage img = x_screen::settled();
+        const QImage img = toolbar_drawn(form, 5);
         const auto buttons = ink_runs(img, w.top() + 4, w.top() + 26, w.left(), w.right(), 6);
         if (buttons.size() < 5) return 0;
         x_screen::click(buttons.back().first + 8, w.top() + 15);
         if (!p.window_shown("Afdrukvoorbeeld")) return 0;
-        QThread::msleep(1000);
-        keep_shot(x_screen::settled(), shot);
-        return x_screen::window_of(p.pid(), "Afdrukvoorbeeld", 5000);
+        const unsigned long preview = x_screen::window_of(p.pid(), "Afdrukvoorbeeld", 5000);
+        keep_shot(preview_drawn(x_screen::geometry_of(preview)), shot);
+        return preview;
+    }
+    // "Invoegen" › "Veiligheids- en gezondheidsplan" (before the inspection plan and
+    // "Registratieformulieren") › its generation, or the menu `pad` › its n-th item; the
+    // screen once the document area shows the module.
+    QImage module_shown(const std::function<void()>& choose)
+    {
+        const QImage before = x_screen::settled();
+        choose();
+        const QRect area(0, 120, before.width(), before.height() - 160);
+        return x_screen::changed_from(before, area, 0.01, 60000);
     }
 
     QTemporaryDir dir_;
@@ -289,10 +311,9 @@ TEST_F(plan_print_road, the_inspection_points_print_from_their_window_into_a_new
     ASSERT_NE(main, 0u);
     p.menu_item(stamgegevens_pad, item_directievoerder);
     const unsigned long form =
-        x_screen::window_of(p.pid(), "Stamgegevens keuringsplan directievoerder", 20000);
+        x_screen::window_of(p.pid(), "Stamgegevens keuringsplan directievoerder", 60000);
     ASSERT_NE(form, 0u) << "the menu item opened no window";
-    QThread::msleep(2000);
-    keep_shot(x_screen::settled(), "plan_print_window");
+    keep_shot(toolbar_drawn(form, 5), "plan_print_window");
 
     const unsigned long preview = print_from(form, "plan_print_preview");
     ASSERT_NE(preview, 0u) << "the print button opened no preview";
@@ -313,7 +334,6 @@ TEST_F(plan_print_road, the_inspection_points_print_from_their_window_into_a_new
     ASSERT_TRUE(preview_closed(preview));
     // The closed preview is released: the next print makes a new one.
     x_keyboard::focus(form);
-    QThread::msleep(1000);
     const unsigned long again = print_from(form, "plan_print_again");
     ASSERT_NE(again, 0u) << "the second print opened no preview";
     ASSERT_TRUE(preview_closed(again));
@@ -366,7 +386,7 @@ TEST_F(plan_print_road, the_repair_log_prints_from_the_memo_window_under_its_tit
     ASSERT_TRUE(preview_closed(preview));
     x_keyboard::focus(memo);
     x_screen::press({"Escape"});
-    QThread::msleep(1000);
+    EXPECT_TRUE(gone(p.pid(), "Bestek repareren")) << "Escape left the log open";
     end_from(main);
 }
 
@@ -391,24 +411,21 @@ TEST_F(plan_print_road, the_element_window_prints_the_list_of_its_level)
     const unsigned long main = started();
     ASSERT_NE(main, 0u);
     p.menu_item(stamgegevens_pad, item_elementen);
-    const unsigned long form = x_screen::window_of(p.pid(), "Stamgegevens elementen", 20000);
+    const unsigned long form = x_screen::window_of(p.pid(), "Stamgegevens elementen", 60000);
     ASSERT_NE(form, 0u) << "the menu item opened no window";
-    QThread::msleep(2000);
     const QRect w = x_screen::geometry_of(form);
-    const QImage img = x_screen::settled();
+    const QImage img = toolbar_drawn(form, 7);
     keep_shot(img, "elements_window");
     // … "Zoeken", "Afdrukken" | "Kopiëren".
     const auto buttons = ink_runs(img, w.top() + 4, w.top() + 26, w.left(), w.right(), 6);
     ASSERT_GE(buttons.size(), 7u);
     x_screen::click(buttons[buttons.size() - 2].first + 8, w.top() + 15);
-    ASSERT_TRUE(p.window_shown("Afdrukinstellingen")) << "the print dialog opens";
-    QThread::msleep(800);
+    ASSERT_TRUE(p.keyboard_in("Afdrukinstellingen")) << "the print dialog opens";
     keep_shot(x_screen::settled(), "elements_dialog");
     x_screen::press({"Return"}); // "Afdrukken"
     ASSERT_TRUE(p.window_shown("Afdrukvoorbeeld")) << "the preview opens";
     const unsigned long preview = x_screen::window_of(p.pid(), "Afdrukvoorbeeld", 5000);
-    QThread::msleep(1000);
-    keep_shot(x_screen::settled(), "elements_preview");
+    keep_shot(preview_drawn(x_screen::geometry_of(preview)), "elements_preview");
     const std::string printed = pdf_of_preview(preview, "elementen.pdf");
     ASSERT_FALSE(printed.empty()) << "no PDF written";
     EXPECT_NE(printed.find("Bladnr. 1 van " + std::to_string(pages)), std::string::npos)
@@ -452,11 +469,16 @@ TEST_F(plan_print_road,
     ASSERT_NE(main, 0u);
     // "Invoegen" › "Veiligheids- en gezondheidsplan" (before the inspection plan and
     // "Registratieformulieren") › its generation: the plan module shows.
-    p.menu_item(insert_pad, -3);
-    QThread::msleep(300);
-    x_screen::press({"Return"});
-    QThread::msleep(4000);
-    keep_shot(x_screen::settled(), "vg_plan_module");
+    QStringList keys{"alt"};
+    for (int i = 0; i < insert_pad; ++i)
+        keys << "Right";
+    keys << ">Down"
+         << "Up"
+         << "Up"
+         << "Up"
+         << ">Return"
+         << "Return";
+    keep_shot(module_shown([&] { walk_menu(keys); }), "vg_plan_module");
     x_keyboard::focus(main);
     const unsigned long preview = plan_preview("vg_dialog", "vg_preview");
     ASSERT_NE(preview, 0u) << "the print dialog showed no preview";
@@ -503,17 +525,16 @@ TEST_F(plan_print_road, a_plan_with_its_parts_prints_from_the_plan_module_first_
 {
     const unsigned long main = started(true, with_safety_plan);
     ASSERT_NE(main, 0u);
-    p.menu_item(view_pad, item_vg_module);
-    QThread::msleep(2500);
-    keep_shot(x_screen::settled(), "vg_parts_module");
+    keep_shot(module_shown([&] { p.menu_item(view_pad, item_vg_module); }), "vg_parts_module");
     x_keyboard::focus(main);
     const unsigned long preview = plan_preview("vg_parts_dialog", "vg_parts_preview");
     ASSERT_NE(preview, 0u) << "the print dialog showed no preview";
     const QRect at = x_screen::geometry_of(preview);
-    const QImage shown = x_screen::settled();
-    // A portrait page with text on it shows first.
-    const QRect page =
-        preview_page(shown, QRect(at.left(), at.top() + 45, at.width(), at.height() - 70));
+    const QRect area(at.left(), at.top() + 45, at.width(), at.height() - 70);
+    // A portrait page with text on it shows first; judged once the page shows.
+    const QImage shown = x_screen::settled_when(
+        [&](const QImage& now) { return preview_page(now, area).height() > 100; }, 60000);
+    const QRect page = preview_page(shown, area);
     EXPECT_GT(page.height(), page.width()) << "a portrait page";
     EXPECT_GE(screen_judge::text_bands(shown, page.adjusted(4, 4, -4, -4)).size(), 3u)
         << "the page shows no text";
@@ -576,27 +597,27 @@ TEST_F(plan_print_road, registration_form_10_prints_in_its_frame_from_the_print_
     ASSERT_NE(main, 0u);
     // "Registratieformulieren..." closes the bestek's print menu.
     print_preview_entry(-1);
-    ASSERT_TRUE(p.window_shown("Afdrukinstellingen")) << "the print dialog opens";
+    ASSERT_TRUE(p.keyboard_in("Afdrukinstellingen")) << "the print dialog opens";
     const unsigned long dialog = x_screen::window_of(p.pid(), "Afdrukinstellingen", 5000);
-    QThread::msleep(800);
-    keep_shot(x_screen::settled(), "forms_dialog");
     // The form's radio button: the second of the list, below "Standaardgegevens".
-    x_keyboard::focus(dialog);
     const QRect d = x_screen::geometry_of(dialog);
-    const QImage asked = x_screen::settled();
+    const QImage asked = x_screen::settled_when(
+        [&](const QImage& now) { return !form_option(now, d, 1).isNull(); }, 60000);
+    keep_shot(asked, "forms_dialog");
     const QPoint option = form_option(asked, d, 1);
     ASSERT_FALSE(option.isNull()) << "no list of forms found";
+    // The program takes the click before the key: Return prints the form clicked.
     x_screen::click(option.x(), option.y());
-    QThread::msleep(800);
     keep_shot(x_screen::settled(), "forms_chosen");
     x_screen::press({"Return"});
     ASSERT_TRUE(p.window_shown("Afdrukvoorbeeld")) << "the preview opens";
     const unsigned long preview = x_screen::window_of(p.pid(), "Afdrukvoorbeeld", 5000);
-    QThread::msleep(1000);
     const QRect at = x_screen::geometry_of(preview);
-    const QImage shown = x_screen::settled();
-    keep_shot(shown, "forms_preview");
     const QRect area(at.left(), at.top() + 45, at.width(), at.height() - 70);
+    // Judged once the preview shows its page.
+    const QImage shown = x_screen::settled_when(
+        [&](const QImage& now) { return preview_page(now, area).height() > 100; }, 60000);
+    keep_shot(shown, "forms_preview");
     // The frame's top and foot and the table's rules run across most of the page (the
     // frame itself is what the page's white is found within).
     const QRect inside = preview_page(shown, area);

@@ -73,6 +73,40 @@ protected:
         if (!document.isEmpty()) args.prepend(document);
         return p.start(TARNOK_PROGRAM, args, work);
     }
+    // Whether the program's window titled `title` went within 60 s.
+    bool gone(const QString& title)
+    {
+        return eventually([&] { return x_screen::window_of(p.pid(), title, 0) == 0; }, 60000);
+    }
+    // Whether the window `w` of the program went from the screen within 60 s.
+    bool gone(unsigned long w)
+    {
+        return eventually(
+            [&] {
+                const x_keyboard::tool_run ids = x_screen::run(
+                    "xdotool", {"search", "--onlyvisible", "--pid", QString::number(p.pid()), ""});
+                return ids.ok && !QString::fromStdString(ids.output)
+                                      .split('\n', Qt::SkipEmptyParts)
+                                      .contains(QString::number(w));
+            },
+            60000);
+    }
+    // The entry `sub` (from 0) of the submenu that the n-th item of pad `pad` opens; false
+    // when a menu did not open.
+    static bool submenu_item(int pad, int n, int sub)
+    {
+        QStringList keys{"alt"};
+        for (int i = 0; i < pad; ++i)
+            keys << "Right";
+        keys << ">Down";
+        for (int i = 0; i < (n < 0 ? -n : n); ++i)
+            keys << (n < 0 ? "Up" : "Down");
+        keys << ">Return";
+        for (int i = 0; i < sub; ++i)
+            keys << "Down";
+        keys << "Return";
+        return walk_menu(keys);
+    }
     void keep_shot(const QImage& img, const char* name)
     {
         if (const char* keep = getenv("PROGRAM_ROAD_SHOTS"))
@@ -113,28 +147,29 @@ TEST_F(plans_road, a_catalogue_code_dragged_onto_the_main_codes_is_kept_with_the
 {
     ASSERT_TRUE(start());
     x_keyboard::focus(x_screen::window_of(p.pid(), "Z&P Tarnok", 5000));
+    const QImage bare = x_screen::settled();
     p.menu_item(stamgegevens_pad, item_directievoerder);
     const unsigned long form =
-        x_screen::window_of(p.pid(), "Stamgegevens keuringsplan directievoerder", 20000);
+        x_screen::window_of(p.pid(), "Stamgegevens keuringsplan directievoerder", 60000);
     ASSERT_NE(form, 0u) << "the menu item opened no window";
     // The window opens in its size of 600 by 450 pixels centred over the main window,
     // which fills the screen.
-    QThread::msleep(2000);
     QRect w(0, 0, 600, 450);
-    const QImage opened = x_screen::settled();
+    const QImage opened = x_screen::drawn_over(bare, form, 60000);
     keep_shot(opened, "plan_opened");
     w.moveCenter(opened.rect().center());
     // The page "Hoofdcodes" (the third tab), then the explorer on the catalogue at the top
     // left; its first chapter dragged onto the grid of main codes in the right half of the
     // window.
     x_screen::click(w.left() + 154, w.top() + 43);
-    QThread::msleep(1500);
-    keep_shot(x_screen::settled(), "plan_codes_page");
+    const QImage codes_page = x_screen::changed_from(opened, w, 0.01, 60000);
+    keep_shot(codes_page, "plan_codes_page");
     const unsigned long main_window = x_screen::window_of(p.pid(), "Z&P Tarnok", 5000);
     x_keyboard::focus(main_window);
     x_screen::press({"ctrl+F3"});
-    QThread::msleep(2500);
-    const QImage explorer = x_screen::settled();
+    // The explorer stands at the top left, its chapters where the drag starts.
+    ASSERT_TRUE(p.window_shown("Verkenner", 60000)) << "no explorer";
+    const QImage explorer = x_screen::changed_from(codes_page, QRect(0, 0, 320, 500), 0.3, 60000);
     keep_shot(explorer, "plan_explorer");
     const QPoint target(w.right() - 120, w.bottom() - 80);
     x_screen::move_to(140, 77);
@@ -158,9 +193,9 @@ TEST_F(plans_road, a_catalogue_code_dragged_onto_the_main_codes_is_kept_with_the
     // its toolbar), which writes.
     x_keyboard::focus(main_window);
     x_screen::press({"ctrl+F3"});
-    QThread::msleep(1000);
+    ASSERT_TRUE(gone("Verkenner")) << "the explorer stays";
     x_screen::click(w.left() + 16, w.top() + 15);
-    QThread::msleep(1500);
+    EXPECT_TRUE(gone("Stamgegevens keuringsplan directievoerder")) << "\"Sluiten\" left it open";
     keep_shot(x_screen::settled(), "plan_closed");
     x_keyboard::focus(main_window);
     EXPECT_EQ(p.end(), 0);
@@ -195,41 +230,33 @@ TEST_F(plans_road, the_risk_library_opens_own_or_aboma_and_a_second_request_brin
     const fs::path marker = p.temp_folder() / "Aboma.raw";
     auto choose = [&](bool outside) {
         x_keyboard::focus(main_window);
-        p.menu_item(stamgegevens_pad, item_vgplan); // opens the submenu on its first item
-        QThread::msleep(300);
-        if (outside) {
-            x_screen::press({"Down"});
-            QThread::msleep(200);
-        }
-        x_screen::press({"Return"});
+        submenu_item(stamgegevens_pad, item_vgplan, outside ? 1 : 0);
     };
 
     choose(true);
-    const unsigned long outside = x_screen::window_of(p.pid(), aboma, 20000);
+    const unsigned long outside = x_screen::window_of(p.pid(), aboma, 60000);
     ASSERT_NE(outside, 0u) << "\"Aboma-stamgegevens\" opened no window";
-    QThread::msleep(1500);
     keep_shot(x_screen::settled(), "vgplan_aboma");
-    EXPECT_TRUE(fs::exists(marker));
+    EXPECT_TRUE(eventually([&] { return fs::exists(marker); }, 60000)) << "no marker written";
 
     // The own library asked for: the open screen comes forward, still the outside one.
     choose(false);
-    QThread::msleep(2500);
+    EXPECT_TRUE(eventually([&] { return !fs::exists(marker); }, 60000))
+        << "the marker stays after the own library was asked";
     keep_shot(x_screen::settled(), "vgplan_forward");
     EXPECT_EQ(x_screen::window_of(p.pid(), aboma, 2000), outside);
-    EXPECT_FALSE(fs::exists(marker)) << "the marker stays after the own library was asked";
     x_screen::close_box(outside);
     EXPECT_TRUE(eventually([&] { return x_screen::window_of(p.pid(), own, 0) == 0; }, 60000))
         << "the screen did not close";
 
     // Now the own library opens, its caption without " Aboma".
     choose(false);
-    const unsigned long mine = x_screen::window_of(p.pid(), own, 20000);
+    const unsigned long mine = x_screen::window_of(p.pid(), own, 60000);
     ASSERT_NE(mine, 0u) << "\"Eigen stamgegevens\" opened no window";
-    QThread::msleep(1500);
     keep_shot(x_screen::settled(), "vgplan_own");
     EXPECT_EQ(x_screen::window_of(p.pid(), aboma, 1000), 0u) << "the own library shows Aboma";
     x_screen::close_box(mine);
-    QThread::msleep(1000);
+    EXPECT_TRUE(gone(own)) << "the own library did not close";
     x_keyboard::focus(main_window);
     EXPECT_EQ(p.end(), 0);
 }
@@ -252,9 +279,7 @@ TEST_F(plans_road, the_insert_menu_makes_the_plan_and_its_keys_add_and_ask_befor
     keep_shot(before, "vg_before");
     // Insert › "Veiligheids- en gezondheidsplan" (the third item from the end, before the
     // inspection plan and "Registratieformulieren") › its first item, the generation.
-    p.menu_item(insert_pad, -3);
-    QThread::msleep(300);
-    x_screen::press({"Return"});
+    submenu_item(insert_pad, -3, 0);
     const QRect grid(0, 120, before.width(), before.height() - 160);
     const QImage made = x_screen::changed_from(before, grid, 0.01);
     keep_shot(made, "vg_made");
@@ -266,17 +291,17 @@ TEST_F(plans_road, the_insert_menu_makes_the_plan_and_its_keys_add_and_ask_befor
     // and the delete key's question declined.
     x_keyboard::focus(main_window);
     x_screen::click(395, 524);
-    QThread::msleep(800);
+    // Taken before or after the click: the caret it moves is too small to pass for a risk.
     const QImage on_risk = x_screen::settled();
     x_screen::press({"ctrl+Insert"});
     const QImage added = x_screen::changed_from(on_risk, grid, 0.002);
     keep_shot(added, "vg_added");
     EXPECT_GT(screen_judge::changed_share(on_risk, added, grid), 0.002) << "no risk added";
     x_screen::press({"ctrl+Delete"});
-    EXPECT_TRUE(p.window_shown("Verwijderen", 60000)) << "no question before removing";
+    ASSERT_TRUE(p.keyboard_in("Verwijderen")) << "no question before removing";
     keep_shot(x_screen::settled(), "vg_delete_question");
     x_screen::press({"Escape"});
-    QThread::msleep(1000);
+    EXPECT_TRUE(gone("Verwijderen")) << "Escape left the question open";
     x_keyboard::focus(main_window);
     EXPECT_EQ(p.end(), 0);
 
@@ -338,49 +363,57 @@ TEST_F(plans_road, a_plan_generated_from_the_insert_menu_is_extended_pruned_and_
 
     // "Kopie maken van deze regel" (the context menu's last item) twice on the plan line of
     // "Ontgraven": the copies land below it, each line 15 pixels high.
+    const QRect below_line(240, 255, 600, 120);
     for (int copy = 0; copy < 2; ++copy) {
         x_keyboard::focus(main_window);
-        x_screen::click(450, 254, 3);
-        QThread::msleep(1200);
+        const QImage line = x_screen::settled();
+        const int shown = x_screen::shown_windows();
+        ASSERT_TRUE(x_screen::popup_after([] { x_screen::click(450, 254, 3); })) << "no line menu";
         if (copy == 0) keep_shot(x_screen::settled(), "kp_popup");
         x_screen::press({"Up"});
-        QThread::msleep(300);
         x_screen::press({"Return"});
-        QThread::msleep(1500);
+        ASSERT_TRUE(eventually([&] { return x_screen::shown_windows() <= shown; }, 60000))
+            << "the line menu stays";
+        x_screen::changed_from(line, below_line, 0.01, 60000);
     }
-    const QImage copied = x_screen::changed_from(generated, QRect(240, 255, 600, 120), 0.01);
+    const QImage copied = x_screen::changed_from(generated, below_line, 0.01);
     keep_shot(copied, "kp_copied");
-    EXPECT_GT(screen_judge::changed_share(generated, copied, QRect(240, 255, 600, 120)), 0.01)
+    EXPECT_GT(screen_judge::changed_share(generated, copied, below_line), 0.01)
         << "no copy shows below the line";
-    // Ctrl+Insert on the item "Aanvullen" opens a number below its plan line.
+    // Ctrl+Insert on the item "Aanvullen" opens a number below its plan line, which moves
+    // the lines below it down; the number is typed once that shows.
     auto new_number = [&](const char* number, const char* shot) {
+        const QImage item = x_screen::settled();
         x_screen::click(395, 314);
-        QThread::msleep(800);
         x_screen::press({"ctrl+Insert"});
-        QThread::msleep(1200);
+        const QRect below_item(240, 320, 600, 60);
+        ASSERT_GT(screen_judge::changed_share(
+                      item, x_screen::changed_from(item, below_item, 0.01, 60000), below_item),
+                  0.01)
+            << "no number opened below the item's plan line";
         x_screen::run("xdotool", {"type", "--delay", "150", number});
         x_screen::press({"Return"});
-        QThread::msleep(1500);
         keep_shot(x_screen::settled(), shot);
     };
     new_number("1.5", "kp_added");
     // A number the item has already.
     new_number("2.1", "kp_taken");
-    EXPECT_TRUE(p.dialog_shown(60000)) << "a number the item has is not refused";
+    ASSERT_TRUE(p.dialog_keyboard()) << "a number the item has is not refused";
+    const x_keyboard::tool_run refusal = x_screen::run("xdotool", {"getwindowfocus"});
+    ASSERT_TRUE(refusal.ok);
     x_screen::press({"Return"});
-    QThread::msleep(800);
+    EXPECT_TRUE(gone(std::stoul(refusal.output))) << "the refusal stays";
+    // The program takes the keys and clicks in turn: Escape leaves the number before the
+    // click goes to line 1.2.
     x_screen::press({"Escape"});
-    QThread::msleep(800);
     keep_shot(x_screen::settled(), "kp_taken_closed");
     // Ctrl+Delete on line 1.2.
     x_screen::click(450, 179);
-    QThread::msleep(800);
     x_screen::press({"ctrl+Delete"});
-    QThread::msleep(1500);
+    ASSERT_TRUE(p.keyboard_in("Verwijderen")) << "no question before removing";
     keep_shot(x_screen::settled(), "kp_delete_question");
-    EXPECT_TRUE(p.window_shown("Verwijderen", 60000));
     x_screen::press({"Return"});
-    QThread::msleep(1500);
+    EXPECT_TRUE(gone("Verwijderen")) << "Return left the question open";
     keep_shot(x_screen::settled(), "kp_deleted");
     x_keyboard::focus(main_window);
     EXPECT_EQ(p.end(), 0);

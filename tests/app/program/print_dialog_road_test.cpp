@@ -108,7 +108,7 @@ protected:
     }
     bool gone(const QString& title)
     {
-        return eventually([&] { return x_screen::window_of(p.pid(), title, 0) == 0; }, 10000);
+        return eventually([&] { return x_screen::window_of(p.pid(), title, 0) == 0; }, 60000);
     }
     // "Bestand" > "Afdrukvoorbeeld" and its n-th item.
     void preview_menu(int n)
@@ -119,19 +119,26 @@ protected:
         keys << "Return";
         walk_menu(keys);
     }
-    // The n-th entry (from 0) of the list whose text lies in `list`, picked from its menu.
-    void pick(const QRect& list, int n)
+    // The n-th entry (from 0) of the list whose text lies in `list`, picked from its menu;
+    // false, with a failure, when the menu did not open or did not close.
+    bool pick(const QRect& list, int n)
     {
-        x_screen::click(list.center().x(), list.center().y());
-        QThread::msleep(800);
-        x_screen::press({"Home"});
-        for (int i = 0; i < n; ++i) {
-            QThread::msleep(100);
-            x_screen::press({"Down"});
+        const int shown = x_screen::shown_windows();
+        if (!x_screen::popup_after(
+                [&] { x_screen::click(list.center().x(), list.center().y()); })) {
+            ADD_FAILURE() << "the list at y " << list.y() << " opened no menu";
+            return false;
         }
-        QThread::msleep(200);
+        // The menu has the keyboard: the keys need no more than their order.
+        x_screen::press({"Home"});
+        for (int i = 0; i < n; ++i)
+            x_screen::press({"Down"});
         x_screen::press({"Return"});
-        QThread::msleep(800);
+        if (!eventually([&] { return x_screen::shown_windows() <= shown; }, 60000)) {
+            ADD_FAILURE() << "the menu of the list at y " << list.y() << " stays";
+            return false;
+        }
+        return true;
     }
     void keep(const QImage& img, const char* name)
     {
@@ -158,33 +165,43 @@ TEST_F(print_dialog_road, a_start_on_a_heading_of_part_23_bounds_the_item_lists)
 {
     add_chapters(document);
     ASSERT_TRUE(start({"docs/voorbeeld.bst"}));
-    keep(x_screen::settled(), "opened");
+    const QImage opened = x_screen::settled();
+    keep(opened, "opened");
     // "Deel 2.2. Nadere beschrijving" opened in the tree, and the context menu of its second
     // chapter, "020  BESTRATING", with its one item.
     x_screen::click(36, 230);
-    QThread::msleep(1000);
-    x_screen::click(110, 266, 3);
-    QThread::msleep(1000);
+    const QRect below_part(0, 240, 240, 60);
+    ASSERT_GT(screen_judge::changed_share(
+                  opened, x_screen::changed_from(opened, below_part, 0.02, 60000), below_part),
+              0.02)
+        << "the part's chapters did not show";
+    ASSERT_TRUE(x_screen::popup_after([] { x_screen::click(110, 266, 3); })) << "no node menu";
     keep(x_screen::settled(), "popup");
     x_screen::click(228, 276);
-    ASSERT_TRUE(p.window_shown("Afdrukinstellingen")) << "the print dialog opens";
+    ASSERT_TRUE(p.keyboard_in("Afdrukinstellingen")) << "the print dialog opens";
     const QRect at = x_screen::geometry_of(x_screen::window_of(p.pid(), "Afdrukinstellingen", 0));
-    const QImage started = x_screen::settled();
-    keep(started, "started");
     // The text inside the two lists of the page "Bestek", left of their arrows.
     const QRect van(at.x() + 193, at.y() + 388, 320, 15), tm = van.translated(0, 28);
-    for (const QRect& list : {van, tm}) {
-        // The code stands in the first 45 pixels, the text after it.
-        const QRect text_part(list.x() + 45, list.y(), list.width() - 45, list.height());
+    // The columns of a list with ink after its code, which stands in the first 45 pixels.
+    const auto entry_text = [](const QImage& img, const QRect& list) {
         int ink = 0;
-        for (int x = text_part.left(); x <= text_part.right(); ++x)
-            for (int y = text_part.top(); y <= text_part.bottom(); ++y)
-                if (qGray(started.pixel(x, y)) < 110) {
+        for (int x = list.left() + 45; x <= list.right(); ++x)
+            for (int y = list.top(); y <= list.bottom(); ++y)
+                if (qGray(img.pixel(x, y)) < 110) {
                     ++ink;
                     break;
                 }
-        EXPECT_GT(ink, 25) << "no entry text after the code at y " << list.y();
-    }
+        return ink;
+    };
+    // The dialog drawn with its lists filled, whichever entries they show.
+    const auto lists_drawn = [&](const QImage& now) {
+        return entry_text(now, van) > 25 && entry_text(now, tm) > 25;
+    };
+    const QImage started = x_screen::settled_when(lists_drawn, 60000);
+    keep(started, "started");
+    for (const QRect& list : {van, tm})
+        EXPECT_GT(entry_text(started, list), 25)
+            << "no entry text after the code at y " << list.y();
     x_screen::press({"Escape"});
     ASSERT_TRUE(gone("Afdrukinstellingen"));
 
@@ -192,17 +209,22 @@ TEST_F(print_dialog_road, a_start_on_a_heading_of_part_23_bounds_the_item_lists)
     // from the lists' menus by keys.
     x_keyboard::focus(x_screen::window_of(p.pid(), "Z&P Tarnok", 5000));
     preview_menu(0);
-    ASSERT_TRUE(p.window_shown("Afdrukinstellingen"));
+    ASSERT_TRUE(p.keyboard_in("Afdrukinstellingen"));
     ASSERT_EQ(x_screen::geometry_of(x_screen::window_of(p.pid(), "Afdrukinstellingen", 0)), at);
-    const QImage whole = x_screen::settled();
+    const QImage whole = x_screen::settled_when(lists_drawn, 60000);
     keep(whole, "whole");
     EXPECT_GT(ink_differs(started, whole, van), 0.02)
         << "without a start the lists begin at the first entry";
     EXPECT_GT(ink_differs(started, whole, tm), 0.02)
         << "without a start the lists end at the last entry";
-    pick(van, 4);
-    pick(tm, 6);
-    const QImage picked = x_screen::settled();
+    ASSERT_TRUE(pick(van, 4));
+    ASSERT_TRUE(pick(tm, 6));
+    // Judged once both lists have changed from the whole range they showed.
+    const QImage picked = x_screen::settled_when(
+        [&](const QImage& now) {
+            return ink_differs(whole, now, van) > 0.003 && ink_differs(whole, now, tm) > 0.003;
+        },
+        60000);
     keep(picked, "picked");
     EXPECT_LT(ink_differs(started, picked, van), 0.003)
         << "\"Van bestekspost:\" is not on the heading 020";
@@ -225,25 +247,41 @@ TEST_F(print_dialog_road, the_element_windows_print_button_opens_one_page_named_
     const unsigned long elements = x_screen::window_of(p.pid(), "Stamgegevens elementen", 20000);
     ASSERT_NE(elements, 0u);
     x_keyboard::focus(elements);
-    QThread::msleep(800);
+    ASSERT_TRUE(x_screen::has_keyboard(elements, 60000)) << "the element window takes no keys";
     const QRect w = x_screen::geometry_of(elements);
     double name_width[2] = {}, caption_width[2] = {};
+    QImage last_level;
     for (int level = 0; level < 2; ++level) {
         SCOPED_TRACE("level " + std::to_string(level));
         // "Niveau:" at the right of the row under the toolbar.
-        pick(QRect(w.x() + 400, w.y() + 38, 161, 15), level);
-        const QImage window = x_screen::settled();
+        ASSERT_TRUE(pick(QRect(w.x() + 400, w.y() + 38, 161, 15), level));
+        const QRect choice(w.x() + 372, w.y() + 32, 190, 24);
+        // The first level may be shown already; the second changes the choice's name.
+        const QImage window = x_screen::settled_when(
+            [&](const QImage& now) {
+                return ink_box(now, choice).width() > 30 &&
+                       (level == 0 || screen_judge::changed_share(last_level, now, choice) > 0.01);
+            },
+            60000);
+        last_level = window;
         keep(window, level ? "elements-2" : "elements-1");
-        name_width[level] = ink_box(window, QRect(w.x() + 372, w.y() + 32, 190, 24)).width();
+        name_width[level] = ink_box(window, choice).width();
         ASSERT_GT(name_width[level], 30) << "no level name in the choice";
 
         x_screen::click(w.x() + 186, w.y() + 15); // the toolbar's print button
-        ASSERT_TRUE(p.window_shown("Afdrukinstellingen")) << "the print dialog opens";
+        ASSERT_TRUE(p.keyboard_in("Afdrukinstellingen")) << "the print dialog opens";
         const QRect at =
             x_screen::geometry_of(x_screen::window_of(p.pid(), "Afdrukinstellingen", 0));
-        const QImage shown = x_screen::settled();
+        const QRect tabs(at.x() + 16, at.y() + 12, at.width() - 32, 20);
+        // Judged once the dialog is drawn over the window, its tab captioned.
+        const QImage shown = x_screen::settled_when(
+            [&](const QImage& now) {
+                return screen_judge::changed_share(window, now, at & now.rect()) > 0.3 &&
+                       ink_box(now, tabs).width() > 30;
+            },
+            60000);
         keep(shown, level ? "element-dialog-2" : "element-dialog-1");
-        const QRect caption = ink_box(shown, QRect(at.x() + 16, at.y() + 12, at.width() - 32, 20));
+        const QRect caption = ink_box(shown, tabs);
         caption_width[level] = caption.width();
         ASSERT_GT(caption.width(), 30) << "no caption";
         // Right of the one tab the row holds nothing but the dialog's background.
@@ -258,7 +296,7 @@ TEST_F(print_dialog_road, the_element_windows_print_button_opens_one_page_named_
         x_screen::press({"Escape"});
         ASSERT_TRUE(gone("Afdrukinstellingen"));
         x_keyboard::focus(elements);
-        QThread::msleep(500);
+        ASSERT_TRUE(x_screen::has_keyboard(elements, 60000)) << "the element window takes no keys";
     }
     const double scale = caption_width[1] / name_width[1];
     EXPECT_NEAR(caption_width[0], name_width[0] * scale, 3)
@@ -276,12 +314,17 @@ TEST_F(print_dialog_road, the_element_windows_print_button_opens_one_page_named_
 TEST_F(print_dialog_road, a_new_estimate_set_keeps_its_own_margins)
 {
     ASSERT_TRUE(start({"docs/voorbeeld.bst"}));
-    p.menu_item(2, 1); // "Beeld" > the estimate
-    QThread::msleep(2000);
     const unsigned long main = x_screen::window_of(p.pid(), "Z&P Tarnok", 5000);
+    const QImage bestek = x_screen::settled();
+    p.menu_item(2, 1); // "Beeld" > the estimate
+    const QRect view = x_screen::geometry_of(main) & bestek.rect();
+    ASSERT_GT(screen_judge::changed_share(bestek,
+                                          x_screen::changed_from(bestek, view, 0.01, 60000), view),
+              0.01)
+        << "the estimate did not show";
     x_keyboard::focus(main);
     preview_menu(1);
-    ASSERT_TRUE(p.window_shown("Afdrukinstellingen")) << "the print dialog opens";
+    ASSERT_TRUE(p.keyboard_in("Afdrukinstellingen")) << "the print dialog opens";
     const QRect at = x_screen::geometry_of(x_screen::window_of(p.pid(), "Afdrukinstellingen", 0));
     keep(x_screen::settled(), "estimate-dialog");
     // Places on the page "Calculatie" and on the page "Pagina-instelling".
@@ -298,9 +341,8 @@ TEST_F(print_dialog_road, a_new_estimate_set_keeps_its_own_margins)
     QThread::msleep(400);
     x_screen::press({"Return"});
     ASSERT_TRUE(gone("Nieuwe instelling"));
-    QThread::msleep(800);
+    // The program takes the clicks in turn: a page shows before the next click lands on it.
     x_screen::click(pagina.x(), pagina.y());
-    QThread::msleep(800);
     EXPECT_EQ(x_screen::box_text(links), "1.0") << "a new set starts from the defaults";
     x_screen::type_into(links, "2.5");
     x_screen::type_into(boven, "0.8");
@@ -314,15 +356,12 @@ TEST_F(print_dialog_road, a_new_estimate_set_keeps_its_own_margins)
 
     x_keyboard::focus(main);
     preview_menu(1);
-    ASSERT_TRUE(p.window_shown("Afdrukinstellingen"));
+    ASSERT_TRUE(p.keyboard_in("Afdrukinstellingen"));
     ASSERT_EQ(x_screen::geometry_of(x_screen::window_of(p.pid(), "Afdrukinstellingen", 0)), at);
-    QThread::msleep(800);
     const auto choose_set = [&](int n) {
         x_screen::click(calculatie.x(), calculatie.y());
-        QThread::msleep(600);
-        pick(instelling, n);
+        ASSERT_TRUE(pick(instelling, n));
         x_screen::click(pagina.x(), pagina.y());
-        QThread::msleep(800);
     };
     choose_set(1);
     keep(x_screen::settled(), "estimate-reopened");

@@ -112,12 +112,11 @@ protected:
     {
         p.menu_item(1, 0);
         if (!p.keyboard_in("Eigenschappen van het programma")) return {};
+        // The page list has the keyboard: the keys need no more than their order, and the
+        // page shows before a click lands on it.
         x_screen::press({"Home"});
-        for (int i = 0; i < page; ++i) {
+        for (int i = 0; i < page; ++i)
             x_screen::press({"Down"});
-            QThread::msleep(150);
-        }
-        QThread::msleep(500);
         keep(x_screen::settled(), shot);
         return x_screen::geometry_of(
             x_screen::window_titled(p.pid(), "Eigenschappen van het programma"));
@@ -138,14 +137,21 @@ protected:
         ASSERT_TRUE(x_keyboard::wait_until(
             [&] { return store.log().find("projectenlijst") != std::string::npos; }, 60000))
             << store.log();
-        QThread::msleep(800);
-        x_screen::press({"Down"}); // the list has the focus: its first project
-        QThread::msleep(300);
+        // The list has the focus: Down takes its first project once the store's answer has
+        // filled it, and the box names it.
+        const QRect project(d.left() + 305, d.top() + 164, 380, 16);
+        ASSERT_TRUE(eventually(
+            [&] {
+                x_screen::press({"Down"});
+                return !screen_judge::text_bands(x_screen::settled(), project).empty();
+            },
+            60000))
+            << "no project to pick";
         keep(x_screen::settled(), "picked");
         x_screen::press({"Return"}); // OK
-        EXPECT_TRUE(p.window_shown("Instellingen opslaan", 60000)) << "no restart message";
+        EXPECT_TRUE(p.keyboard_in("Instellingen opslaan")) << "no restart message";
         x_screen::press({"Return"});
-        QThread::msleep(800);
+        EXPECT_TRUE(gone(p, "Instellingen opslaan")) << "the restart message stays";
         EXPECT_EQ(p.end(), 0);
         EXPECT_NE(store.log().find("login gebruiker=demo"), std::string::npos) << store.log();
     }
@@ -182,32 +188,64 @@ protected:
     }
     // Every text of the program's settings table, a line each: where the recent list lives.
     std::string stored_settings() { return settings_texts(settings / "settings.dbf"); }
-    // The screen with pad `pad` of the menu bar open.
+    // Whether the program's window titled `title` went within 60 s.
+    static bool gone(real_program& p, const QString& title)
+    {
+        return eventually([&] { return x_screen::window_of(p.pid(), title, 0) == 0; }, 60000);
+    }
+    // The screen with pad `pad` of the menu bar open, once the pad is drawn below the bar.
     QImage menu_open(int pad)
     {
+        const QImage before = x_screen::settled();
+        const int windows = x_screen::shown_windows();
         QStringList keys{"alt"};
         for (int i = 0; i < pad; ++i)
             keys << "Right";
         keys << ">Down";
         walk_menu(keys);
-        const QImage shown = x_screen::settled();
+        const QImage shown =
+            x_screen::changed_from(before, QRect(0, 24, 400, before.height() - 24), 0.05, 60000);
+        // The first Escape closes the pad, the second leaves the bar.
         x_screen::press({"Escape"});
-        QThread::msleep(250);
         x_screen::press({"Escape"});
-        QThread::msleep(500);
+        EXPECT_TRUE(eventually([&] { return x_screen::shown_windows() <= windows; }, 60000))
+            << "the pad stays open";
         return shown;
     }
-    // The Info window (Help › Info) as it shows.
+    // The Info window (Help › Info) as it shows, once drawn in the middle of the screen.
     QImage info(real_program& p, int help_pad)
     {
+        const QImage before = x_screen::settled();
+        const QRect middle(before.width() / 2 - 150, before.height() / 2 - 100, 300, 200);
         p.menu_item(help_pad, -1);
         EXPECT_TRUE(p.dialog_shown(60000)) << "no Info window";
-        QThread::msleep(1500);
-        const QImage shown = x_screen::settled();
+        const QImage shown = x_screen::changed_from(before, middle, 0.3, 60000);
+        EXPECT_GT(screen_judge::changed_share(before, shown, middle), 0.3)
+            << "no Info window drawn";
         // A click on the window closes it.
         x_screen::click(shown.width() / 2, shown.height() / 2);
-        QThread::msleep(800);
+        EXPECT_LT(screen_judge::changed_share(
+                      before, x_screen::back_to(before, middle, 0.01, 60000), middle),
+                  0.01)
+            << "the Info window stays";
         return shown;
+    }
+    // The window titled `title` once drawn over what `before` showed; its place, empty when
+    // it did not show within 60 s.
+    static QRect drawn_window(real_program& p, const QImage& before, const QString& title)
+    {
+        const unsigned long w = x_screen::window_titled(p.pid(), title);
+        if (!w) return {};
+        x_screen::drawn_over(before, w, 60000);
+        return x_screen::geometry_of(w);
+    }
+    // The document fetched from the store shown over `plain`: the screen once it shows
+    // more than five lines of text.
+    static QImage fetched_shown(const QImage& plain)
+    {
+        return x_screen::settled_when(
+            [&](const QImage& now) { return screen_judge::judge(plain, now).text_lines > 5; },
+            60000);
     }
 
     QTemporaryDir dir_;
@@ -262,12 +300,13 @@ TEST_F(visi_road, the_settings_page_logs_in_and_after_a_restart_the_store_is_off
     EXPECT_LT(mark, 0.002) << "the Info window differs beyond its marks";
 
     // A new document saved with the toolbar's save button goes to the store.
+    const QImage no_document = x_screen::settled();
+    const QRect work_area(0, 60, no_document.width(), no_document.height() - 90);
     p.menu_item(0, 0); // "Nieuw..."
-    ASSERT_TRUE(p.dialog_shown()) << "no template chooser";
+    ASSERT_TRUE(p.dialog_keyboard()) << "no template chooser";
     x_screen::press({"Return"});
-    QThread::msleep(3000);
     const std::size_t asked_before = store.log().size();
-    const QImage doc = x_screen::settled();
+    const QImage doc = x_screen::changed_from(no_document, work_area, 0.3, 60000);
     keep(doc, "new-document");
     const int save =
         toolbar_button_x(doc, 2); // "Nieuw bestek", "Bestand openen", "Bestek opslaan"
@@ -278,11 +317,10 @@ TEST_F(visi_road, the_settings_page_logs_in_and_after_a_restart_the_store_is_off
         << "the store was not asked";
     EXPECT_FALSE(p.window_shown("Opslaan als", 2000)) << "the ordinary save asked a name";
     // The store's message editor, with the document's value table; cancelled, nothing is sent.
-    ASSERT_TRUE(p.window_shown("Bestek opslaan", 60000)) << "no message editor";
-    QThread::msleep(800);
+    ASSERT_TRUE(p.keyboard_in("Bestek opslaan")) << "no message editor";
     keep(x_screen::settled(), "editor");
     x_screen::press({"Escape"});
-    QThread::msleep(800);
+    EXPECT_TRUE(gone(p, "Bestek opslaan")) << "Escape left the editor open";
     EXPECT_EQ(store.log().find("berichtverzenden", asked_before), std::string::npos);
     EXPECT_TRUE(p.running());
 
@@ -290,18 +328,11 @@ TEST_F(visi_road, the_settings_page_logs_in_and_after_a_restart_the_store_is_off
     // lists the projects and the open project's transactions beside the document.
     const std::size_t before_screen = store.log().size();
     const QImage with_document = x_screen::settled();
-    x_screen::press({"alt"});
-    QThread::msleep(250);
-    for (int i = 0; i < 5; ++i) {
-        x_screen::press({"Right"});
-        QThread::msleep(200);
-    }
-    x_screen::press({"Return"});
+    walk_menu({"alt", "Right", "Right", "Right", "Right", "Right", "Return"});
     EXPECT_TRUE(x_keyboard::wait_until(
         [&] { return store.log().find("transacties", before_screen) != std::string::npos; },
         60000))
         << store.log().substr(before_screen);
-    const QRect work_area(0, 60, with_document.width(), with_document.height() - 90);
     const QImage screen = x_screen::changed_from(with_document, work_area, 0.3);
     keep(screen, "screen");
     const std::string asked = store.log().substr(before_screen);
@@ -310,11 +341,8 @@ TEST_F(visi_road, the_settings_page_logs_in_and_after_a_restart_the_store_is_off
         << "the screen did not take the document area";
     // "Bestand" › "Afsluiten" with the mouse: the screen's lists keep the keyboard.
     x_screen::press({"Escape"});
-    QThread::msleep(300);
-    x_screen::click(50, 8);
-    QThread::msleep(800);
+    ASSERT_TRUE(x_screen::popup_after([] { x_screen::click(50, 8); })) << "no File menu";
     x_screen::press({"Up"});
-    QThread::msleep(300);
     x_screen::press({"Return"});
     p.decline_save_question(5000);
     EXPECT_EQ(p.exit_code(), 0);
@@ -332,11 +360,8 @@ TEST_F(visi_road, a_document_from_the_store_opens_in_a_window_of_its_own_and_its
     // "Bestand" › "Openen uit TarnokProject..." lists the transactions; a click on the first
     // fetches its document as a check, "Openen" opens it.
     p.menu_item(0, 1);
-    ASSERT_TRUE(p.window_shown("Kies een besteksbestand", 60000)) << "no store chooser";
-    QThread::msleep(800);
-    const QRect d =
-        x_screen::geometry_of(x_screen::window_titled(p.pid(), "Kies een besteksbestand"));
-    ASSERT_FALSE(d.isEmpty());
+    const QRect d = drawn_window(p, plain, "Kies een besteksbestand");
+    ASSERT_FALSE(d.isEmpty()) << "no store chooser";
     keep(x_screen::settled(), "chooser");
     const std::size_t before_click = store.log().size();
     x_screen::click(d.left() + 80, d.top() + 62); // the first row below the list's header
@@ -344,10 +369,8 @@ TEST_F(visi_road, a_document_from_the_store_opens_in_a_window_of_its_own_and_its
         [&] { return store.log().find("bijlageophalen", before_click) != std::string::npos; },
         60000))
         << store.log().substr(before_click);
-    QThread::msleep(500);
     x_screen::press({"Return"}); // "Openen", the default button
-    QThread::msleep(5000);
-    const QImage opened = x_screen::settled();
+    const QImage opened = fetched_shown(plain);
     keep(opened, "opened-from-store");
     EXPECT_GT(screen_judge::judge(plain, opened).text_lines, 5)
         << "the fetched document shows no text";
@@ -356,8 +379,7 @@ TEST_F(visi_road, a_document_from_the_store_opens_in_a_window_of_its_own_and_its
     // which the store keeps as the transaction's second message with the document.
     const std::size_t before_save = store.log().size();
     x_screen::press({"ctrl+s"});
-    ASSERT_TRUE(p.window_shown("Bestek opslaan", 60000)) << "no message editor";
-    QThread::msleep(800);
+    ASSERT_TRUE(p.keyboard_in("Bestek opslaan")) << "no message editor";
     keep(x_screen::settled(), "reply-editor");
     EXPECT_NE(store.log().find("type=BestekAntwoord", before_save), std::string::npos)
         << store.log().substr(before_save);
@@ -366,7 +388,7 @@ TEST_F(visi_road, a_document_from_the_store_opens_in_a_window_of_its_own_and_its
         [&] { return store.log().find("berichtverzenden", before_save) != std::string::npos; },
         60000))
         << store.log().substr(before_save);
-    QThread::msleep(1500);
+    EXPECT_TRUE(gone(p, "Bestek opslaan")) << "the editor stays after the reply";
     keep(x_screen::settled(), "replied");
     ASSERT_TRUE(p.running()) << "the program ended with the reply";
     EXPECT_EQ(p.end(), 0);
@@ -392,63 +414,60 @@ TEST_F(visi_road, an_older_version_asks_before_it_is_stored_and_a_new_document_i
     ASSERT_NO_FATAL_FAILURE(log_in_and_pick_a_project(store));
     real_program p(root / "run");
     ASSERT_TRUE(start(p));
+    const QImage plain = x_screen::settled();
 
     // The transaction's first message, older than its second: opened only after the
     // question, answered "Ja".
     p.menu_item(0, 1); // "Openen uit TarnokProject..."
-    ASSERT_TRUE(p.window_shown("Kies een besteksbestand", 60000)) << "no store chooser";
-    QThread::msleep(800);
-    const QRect d =
-        x_screen::geometry_of(x_screen::window_titled(p.pid(), "Kies een besteksbestand"));
-    ASSERT_FALSE(d.isEmpty());
+    const QRect d = drawn_window(p, plain, "Kies een besteksbestand");
+    ASSERT_FALSE(d.isEmpty()) << "no store chooser";
     const std::size_t before_click = store.log().size();
     x_screen::click(d.left() + 80, d.top() + 76); // "Eerste versie", below its transaction
     ASSERT_TRUE(x_keyboard::wait_until(
         [&] { return store.log().find("bijlageophalen", before_click) != std::string::npos; },
         60000))
         << store.log().substr(before_click);
-    QThread::msleep(500);
     x_screen::press({"Return"}); // "Openen"
-    ASSERT_TRUE(p.window_shown("Bestand openen", 60000)) << "no question about the version";
-    QThread::msleep(500);
+    ASSERT_TRUE(p.keyboard_in("Bestand openen")) << "no question about the version";
     keep(x_screen::settled(), "older-question");
     x_screen::press({"Return"}); // "Ja"
-    QThread::msleep(5000);
-    keep(x_screen::settled(), "older-opened");
+    const QImage older = fetched_shown(plain);
+    keep(older, "older-opened");
+    ASSERT_GT(screen_judge::judge(plain, older).text_lines, 5)
+        << "the older version shows no text";
 
     // Its save first warns that the newest version would be overwritten; "Nee" stores
     // nothing and opens no editor.
     const std::size_t before_save = store.log().size();
     x_screen::press({"ctrl+s"});
-    ASSERT_TRUE(p.window_shown("Bestek opslaan", 60000)) << "no warning before the store";
-    QThread::msleep(500);
+    ASSERT_TRUE(p.keyboard_in("Bestek opslaan")) << "no warning before the store";
     keep(x_screen::settled(), "older-warning");
     x_screen::press({"Tab"});
     QThread::msleep(200);
     x_screen::press({"space"}); // "Nee"
-    QThread::msleep(2500);
+    ASSERT_TRUE(gone(p, "Bestek opslaan")) << "the warning stays after Nee";
+    // Nothing may follow: no editor within a moment, nothing asked of the store.
+    EXPECT_FALSE(p.window_shown("Bestek opslaan", 2500)) << "an editor opened after Nee";
     keep(x_screen::settled(), "older-declined");
     const std::string asked = store.log().substr(before_save);
     EXPECT_EQ(asked.find("berichttype"), std::string::npos) << asked;
     EXPECT_EQ(asked.find("berichtverzenden"), std::string::npos) << asked;
-    EXPECT_EQ(x_screen::window_titled(p.pid(), "Bestek opslaan", 500), 0ul)
-        << "an editor opened after Nee";
 
     // A new document stored in the store goes as "Nieuw bestek", the name its window and
     // the root of its structure pane take.
     p.menu_item(0, 0); // "Nieuw..."
-    ASSERT_TRUE(p.dialog_shown()) << "no template chooser";
+    ASSERT_TRUE(p.dialog_keyboard()) << "no template chooser";
     x_screen::press({"Return"});
-    QThread::msleep(3000);
     const QRect pane(0, 100, 240, 80);
-    const QImage unstored = x_screen::settled();
+    const auto new_root = label_ink("NIEUW: 1", root);
+    const QImage unstored = x_screen::settled_when(
+        [&](const QImage& now) { return shows(now, pane, new_root); }, 60000);
     keep(unstored, "new-unstored");
-    EXPECT_TRUE(shows(unstored, pane, label_ink("NIEUW: 1", root)))
+    EXPECT_TRUE(shows(unstored, pane, new_root))
         << "the new document's root is not where the road looks";
     const std::size_t before_new = store.log().size();
     x_screen::press({"ctrl+s"});
-    ASSERT_TRUE(p.window_shown("Bestek opslaan", 60000)) << "no message editor";
-    QThread::msleep(800);
+    ASSERT_TRUE(p.keyboard_in("Bestek opslaan")) << "no message editor";
     keep(x_screen::settled(), "new-editor");
     x_screen::press({"Return"}); // "Opslaan"
     EXPECT_TRUE(x_keyboard::wait_until(
@@ -457,12 +476,13 @@ TEST_F(visi_road, an_older_version_asks_before_it_is_stored_and_a_new_document_i
         << store.log().substr(before_new);
     EXPECT_NE(store.log().find("type=BestekVerzenden", before_new), std::string::npos);
     EXPECT_TRUE(
-        x_keyboard::wait_until([&] { return p.main_title().contains("Nieuw bestek"); }, 10000))
+        x_keyboard::wait_until([&] { return p.main_title().contains("Nieuw bestek"); }, 60000))
         << p.main_title().toStdString();
-    QThread::msleep(1000);
-    const QImage stored = x_screen::settled();
+    const auto stored_root = label_ink("Nieuw bestek.bst", root);
+    const QImage stored = x_screen::settled_when(
+        [&](const QImage& now) { return shows(now, pane, stored_root); }, 60000);
     keep(stored, "new-stored");
-    EXPECT_TRUE(shows(stored, pane, label_ink("Nieuw bestek.bst", root)))
+    EXPECT_TRUE(shows(stored, pane, stored_root))
         << "the structure pane's root keeps the new document's name";
     ASSERT_TRUE(p.running());
 
@@ -470,34 +490,30 @@ TEST_F(visi_road, an_older_version_asks_before_it_is_stored_and_a_new_document_i
     // transaction clicked (its document fetched as a check), "Opnemen bij een bestaand
     // document..." opens the reply's editor, "Opslaan" sends it.
     p.menu_item(0, 5);
-    ASSERT_TRUE(p.window_shown("Bestek opslaan als", 60000)) << "no transaction chooser";
-    QThread::msleep(800);
-    const QRect c = x_screen::geometry_of(x_screen::window_titled(p.pid(), "Bestek opslaan als"));
-    ASSERT_FALSE(c.isEmpty());
+    const QRect c = drawn_window(p, stored, "Bestek opslaan als");
+    ASSERT_FALSE(c.isEmpty()) << "no transaction chooser";
+    const unsigned long chooser_window = x_screen::window_titled(p.pid(), "Bestek opslaan als");
     const std::size_t before_as = store.log().size();
     x_screen::click(c.left() + 80, c.top() + 62);
     ASSERT_TRUE(x_keyboard::wait_until(
         [&] { return store.log().find("bijlageophalen", before_as) != std::string::npos; }, 60000))
         << store.log().substr(before_as);
-    QThread::msleep(800);
-    const QImage chooser = x_screen::settled();
-    keep(chooser, "save-as-chooser");
+    keep(x_screen::settled(), "save-as-chooser");
     // "Opnemen bij een bestaand document...", left of "Annuleren" at the dialog's foot.
     x_screen::click(c.right() - 221, c.bottom() - 23);
     EXPECT_TRUE(x_keyboard::wait_until(
         [&] { return store.log().find("type=BestekAntwoord", before_as) != std::string::npos; },
         60000))
         << store.log().substr(before_as);
-    QThread::msleep(800);
+    // The editor over the chooser, which shares the start of its title.
+    ASSERT_TRUE(p.dialog_keyboard(60000, chooser_window)) << "no reply editor";
     keep(x_screen::settled(), "save-as-editor");
     x_screen::press({"Return"}); // "Opslaan"
     EXPECT_TRUE(x_keyboard::wait_until(
         [&] { return store.log().find("berichtverzenden", before_as) != std::string::npos; },
         60000))
         << store.log().substr(before_as);
-    QThread::msleep(1500);
-    EXPECT_EQ(x_screen::window_titled(p.pid(), "Bestek opslaan", 500), 0ul)
-        << "the chooser stayed after the send";
+    EXPECT_TRUE(gone(p, "Bestek opslaan")) << "the chooser stayed after the send";
     ASSERT_TRUE(p.running());
 
     // "Afsluiten", the two documents' save questions declined.
@@ -516,25 +532,19 @@ TEST_F(visi_road, the_visi_pad_opens_the_screen_where_a_project_is_worked_in)
     ASSERT_TRUE(start(p));
     const QImage plain = x_screen::settled();
     // Without a document: "Bestand", "Z&P VISI", "Extra", "Help".
-    const auto open_screen = [&] {
-        x_screen::press({"alt"});
-        QThread::msleep(250);
-        x_screen::press({"Right"});
-        QThread::msleep(200);
-        x_screen::press({"Return"});
-    };
     const std::size_t before_screen = store.log().size();
-    open_screen();
-    QThread::msleep(1000);
+    walk_menu({"alt", "Right", "Return"});
     keep(x_screen::settled(), "pad-keys");
     ASSERT_TRUE(x_keyboard::wait_until(
         [&] { return store.log().find("transacties", before_screen) != std::string::npos; },
         60000))
         << store.log().substr(before_screen);
-    QThread::msleep(1500);
-    const QImage screen = x_screen::settled();
-    keep(screen, "pad-screen");
     const QRect projects(2, 100, 234, 160), explorer(2, 282, 234, 300);
+    // Judged once the screen lists the store's projects.
+    const QImage screen = x_screen::settled_when(
+        [&](const QImage& now) { return !screen_judge::text_bands(now, projects).empty(); },
+        60000);
+    keep(screen, "pad-screen");
     const std::vector<screen_judge::band> listed = screen_judge::text_bands(screen, projects);
     ASSERT_EQ(listed.size(), 1u) << "the store's one project";
     EXPECT_TRUE(screen_judge::text_bands(screen, explorer).empty()) << "a tree before a pick";
@@ -554,19 +564,8 @@ TEST_F(visi_road, the_visi_pad_opens_the_screen_where_a_project_is_worked_in)
         << "the toolbar stayed disabled";
     // Its "Afdrukken" list, behind the bar's overflow: "Bericht" grey until a message is
     // clicked, "Transactie-overzicht" always black.
-    const auto print_entries = [&](const char* shot) {
-        x_screen::click(1015, 38);
-        QThread::msleep(800);
-        x_screen::click(968, 78);
-        QThread::msleep(800);
-        const QImage menu = x_screen::settled();
-        keep(menu, shot);
-        // Escape closes the list; a click on the status bar the bar's overflow.
-        x_screen::press({"Escape"});
-        QThread::msleep(300);
-        x_screen::click(500, 630);
-        QThread::msleep(300);
-        // The darkest pixel of each of the three entries, rows of 22 pixels from the top.
+    // The darkest pixel of each of the three entries, rows of 22 pixels from the top.
+    const auto darkest_of = [](const QImage& menu) {
         std::vector<int> darkest;
         for (int entry = 0; entry < 3; ++entry) {
             int d = 255;
@@ -577,13 +576,41 @@ TEST_F(visi_road, the_visi_pad_opens_the_screen_where_a_project_is_worked_in)
         }
         return darkest;
     };
+    const auto print_entries = [&](const char* shot) {
+        // The overflow opens in the window, a second row of the bar below its button.
+        const QImage closed = x_screen::settled();
+        const QRect overflow(930, 50, 94, 36);
+        x_screen::click(1015, 38);
+        EXPECT_GT(screen_judge::changed_share(
+                      closed, x_screen::changed_from(closed, overflow, 0.05, 60000), overflow),
+                  0.05)
+            << "no overflow";
+        const int windows = x_screen::shown_windows();
+        EXPECT_TRUE(x_screen::popup_after([] { x_screen::click(968, 78); })) << "no print list";
+        // Judged once the list is drawn: its always black "Transactie-overzicht" shows.
+        const QImage menu = x_screen::settled_when(
+            [&](const QImage& now) { return darkest_of(now)[0] < 80; }, 60000);
+        keep(menu, shot);
+        // Escape closes the list; a click on the status bar the bar's overflow.
+        x_screen::press({"Escape"});
+        EXPECT_TRUE(eventually([&] { return x_screen::shown_windows() <= windows; }, 60000))
+            << "the print list stays";
+        x_screen::click(500, 630);
+        EXPECT_LT(screen_judge::changed_share(
+                      closed, x_screen::back_to(closed, overflow, 0.05, 60000), overflow),
+                  0.05)
+            << "the overflow stays";
+        return darkest_of(menu);
+    };
     const std::vector<int> before_click = print_entries("pad-print-unclicked");
     ASSERT_EQ(before_click.size(), 3u);
     EXPECT_LT(before_click[0], 80);
     EXPECT_GT(before_click[1], 120) << "\"Bericht\" enabled without a message";
     const QPoint message(300, 123); // "Eerste versie", below its transaction
+    const QImage unclicked = x_screen::settled();
     x_screen::click(message.x(), message.y());
-    QThread::msleep(800);
+    // The message's line marked as chosen.
+    x_screen::changed_from(unclicked, QRect(250, message.y() - 8, 700, 16), 0.05, 60000);
     const std::vector<int> after_click = print_entries("pad-print-clicked");
     ASSERT_EQ(after_click.size(), 3u);
     EXPECT_LT(after_click[1], 80) << "\"Bericht\" still grey after the click";
@@ -591,21 +618,24 @@ TEST_F(visi_road, the_visi_pad_opens_the_screen_where_a_project_is_worked_in)
     // "Nieuw" starts a transaction of its own: its subject names it in the list.
     const std::size_t before_new = store.log().size();
     x_screen::click(new_button.center().x(), new_button.center().y());
-    ASSERT_TRUE(p.window_shown("Nieuwe transactie", 60000))
+    ASSERT_TRUE(p.keyboard_in("Nieuwe transactie"))
         << "no new transaction: " << store.log().substr(before_new);
-    QThread::msleep(800);
     x_screen::type("Vraag over het riool");
-    QThread::msleep(300);
     keep(x_screen::settled(), "pad-new");
     x_screen::press({"Return"}); // "Verzenden"
     ASSERT_TRUE(x_keyboard::wait_until(
         [&] { return store.log().find("berichtverzenden", before_new) != std::string::npos; },
         60000))
         << store.log().substr(before_new);
-    QThread::msleep(1500);
-    const QImage with_new = x_screen::settled();
-    keep(with_new, "pad-new-sent");
     const QRect transactions(250, 102, 700, 200);
+    // Judged once the list shows more lines than before the send.
+    const std::size_t listed_before = screen_judge::text_bands(picked, transactions).size();
+    const QImage with_new = x_screen::settled_when(
+        [&](const QImage& now) {
+            return screen_judge::text_bands(now, transactions).size() > listed_before;
+        },
+        60000);
+    keep(with_new, "pad-new-sent");
     // Its line and its message's.
     EXPECT_EQ(screen_judge::text_bands(with_new, transactions).size(),
               screen_judge::text_bands(picked, transactions).size() + 2)
@@ -620,25 +650,17 @@ TEST_F(visi_road, the_visi_pad_opens_the_screen_where_a_project_is_worked_in)
         [&] { return store.log().find("bijlageophalen", before_open) != std::string::npos; },
         60000))
         << store.log().substr(before_open);
-    QThread::msleep(5000);
-    const QImage document = x_screen::settled();
+    const QImage document = fetched_shown(plain);
     keep(document, "pad-document");
     EXPECT_GT(screen_judge::judge(plain, document).text_lines, 5) << "no document shown";
 
     // The pad a second time brings the screen back: the project opened before the refresh.
     const std::size_t before_again = store.log().size();
-    x_screen::press({"alt"});
-    QThread::msleep(250);
-    for (int i = 0; i < 5; ++i) {
-        x_screen::press({"Right"});
-        QThread::msleep(200);
-    }
-    x_screen::press({"Return"});
+    walk_menu({"alt", "Right", "Right", "Right", "Right", "Right", "Return"});
     ASSERT_TRUE(x_keyboard::wait_until(
         [&] { return store.log().find("transacties", before_again) != std::string::npos; }, 60000))
         << store.log().substr(before_again);
-    QThread::msleep(1500);
-    const QImage again = x_screen::settled();
+    const QImage again = x_screen::back_to(with_new, QRect(0, 60, 1024, 540), 0.05, 60000);
     keep(again, "pad-again");
     {
         const std::string asked = store.log().substr(before_again);
@@ -654,7 +676,6 @@ TEST_F(visi_road, the_visi_pad_opens_the_screen_where_a_project_is_worked_in)
     const QImage switched = x_screen::back_to(document, QRect(0, 60, 1024, 540), 0.1, 60000);
     keep(switched, "pad-switched");
     x_screen::click(600, 300);
-    QThread::msleep(2000);
     keep(x_screen::settled(), "pad-switched-click");
     EXPECT_LT(screen_judge::changed_share(document, switched, QRect(0, 60, 1024, 540)), 0.1)
         << "the document did not come back";
@@ -673,14 +694,11 @@ TEST_F(visi_road, the_visi_pad_opens_the_screen_where_a_project_is_worked_in)
         const std::string asked = store.log().substr(before_back);
         EXPECT_LT(asked.find("openproject"), asked.find("transacties")) << asked;
     }
-    QThread::msleep(1500);
-    const QImage back = x_screen::settled();
-    keep(back, "pad-back");
+    keep(x_screen::settled(), "pad-back");
 
     // Closed as the last window: the document area empty, the menu bar as at the start.
     x_screen::click(1012, 8);
-    QThread::msleep(2000);
-    const QImage closed = x_screen::settled();
+    const QImage closed = x_screen::back_to(plain, QRect(0, 60, 1024, 540), 0.01, 60000);
     keep(closed, "pad-closed");
     EXPECT_LT(screen_judge::changed_share(plain, closed, QRect(0, 60, 1024, 540)), 0.01)
         << "the screen did not go";
@@ -722,7 +740,7 @@ protected:
             x_screen::type_into(d.topLeft() + QPoint(517, 248), "jan");
             x_screen::type_into(d.topLeft() + QPoint(517, 276), "a&b#c");
             x_screen::press({"Return"}); // OK
-            QThread::msleep(1000);
+            ASSERT_TRUE(gone(p, "Eigenschappen van het programma")) << "OK left the settings";
             ASSERT_EQ(p.end(), 0);
         }
         document = sample_document_in(work);
@@ -730,18 +748,22 @@ protected:
         ASSERT_TRUE(program->start(
             TARNOK_PROGRAM, {"docs/voorbeeld.bst", QString::fromStdString("INI=" + ini.string())},
             work));
-        QThread::msleep(6000);
+        ASSERT_TRUE(program->document_shown("voorbeeld"));
         x_keyboard::focus(x_screen::window_of(program->pid(), "Z&P Tarnok", 5000));
-        keep(x_screen::settled(), "library-document");
+        const QImage document_view = x_screen::settled();
+        keep(document_view, "library-document");
         x_screen::click(680, 38); // the calculation view, its toolbar's green "C"
-        QThread::msleep(2000);
-        keep(x_screen::settled(), "library-calc");
+        const QRect view(0, 60, document_view.width(), document_view.height() - 90);
+        const QImage calc = x_screen::changed_from(document_view, view, 0.01, 60000);
+        keep(calc, "library-calc");
+        ASSERT_GT(screen_judge::changed_share(document_view, calc, view), 0.01)
+            << "the calculation view did not show";
+        // Taken before or after the click: the caret it moves is too small to count as a
+        // change below.
         x_screen::click(330, 568); // the item "Aanvullen"
-        QThread::msleep(800);
         before = x_screen::settled();
         program->menu_item(1, 3); // "Bewerken" › "Online kostendatabank..."
-        ASSERT_TRUE(program->window_shown("Bouwdata Online inloggen", 60000)) << "no log-in asked";
-        QThread::msleep(700);
+        ASSERT_TRUE(program->keyboard_in("Bouwdata Online inloggen")) << "no log-in asked";
         keep(x_screen::settled(), "library-log-in");
     }
 
@@ -758,8 +780,9 @@ TEST_F(library_road, a_cancelled_log_in_opens_nothing)
 {
     real_program& p = *program;
     x_screen::press({"Escape"}); // cancelled: no window, no message, nothing asked
-    QThread::msleep(1500);
-    EXPECT_FALSE(p.window_shown("Bouwdata Online", 2000)) << "a library window opened";
+    ASSERT_TRUE(gone(p, "Bouwdata Online inloggen")) << "the log-in stays";
+    // Nothing may follow within a moment.
+    EXPECT_FALSE(p.window_shown("Bouwdata Online", 3500)) << "a library window opened";
     EXPECT_EQ(library.log().find("/bibliotheek"), std::string::npos) << library.log();
     EXPECT_LT(screen_judge::changed_share(before, x_screen::settled(), before.rect()), 0.002)
         << "something shows after the cancel";
@@ -779,13 +802,22 @@ TEST_F(library_road, the_ready_basket_becomes_the_items_build_up)
     ASSERT_TRUE(eventually(
         [&] { return library.log().find("GET /bibliotheek") != std::string::npos; }, 60000))
         << library.log();
-    QThread::msleep(2500);
     const unsigned long browser = x_screen::window_of(p.pid(), "Bouwdata Online", 5000);
     const QRect g = x_screen::geometry_of(browser);
-    const QImage page = x_screen::settled();
-    keep(page, "library-browser");
     ASSERT_FALSE(g.isEmpty());
-    // The link "klaar" is the page's first word, at its top left.
+    // The link "klaar" is the page's first word, at its top left: clicked once it shows.
+    const QRect link(g.left() + 2, g.top() + 2, 60, 30);
+    const auto link_ink = [&](const QImage& now) {
+        int ink = 0;
+        for (int y = link.top(); y <= link.bottom(); ++y)
+            for (int x = link.left(); x <= link.right(); ++x)
+                if (qGray(now.pixel(x, y)) < 128) ++ink;
+        return ink;
+    };
+    const QImage page =
+        x_screen::settled_when([&](const QImage& now) { return link_ink(now) > 20; }, 60000);
+    keep(page, "library-browser");
+    ASSERT_GT(link_ink(page), 20) << "the page shows no link";
     x_screen::click(g.left() + 14, g.top() + 14);
     ASSERT_TRUE(
         eventually([&] { return x_screen::window_of(p.pid(), "Bouwdata Online", 0) == 0; }, 60000))
