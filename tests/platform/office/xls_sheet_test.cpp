@@ -159,8 +159,21 @@ office_test::workbook_parts workbook(int strings)
              cells({cell("A2", "0.5208333333333334", " s=\"3\""),
                     cell("B2", "45352.75", " s=\"4\""), cell("C2", "36526", " s=\"5\""),
                     cell("D2", "0.99999", " s=\"3\""), cell("E2", "45000", " s=\"4\"")}) +
-             "</row>"});
+             "</row>" + [] {
+                 // Days and times all over the calendar, each as date, time and both.
+                 std::string rows;
+                 for (int i = 0; i < 300; ++i) {
+                     const std::string r = std::to_string(i + 3);
+                     char serial[32];
+                     std::snprintf(serial, sizeof serial, "%.6f", i * 9859.0 / 3 + i % 17 / 17.0);
+                     rows += "<row r=\"" + r + "\">" + cell("A" + r, serial, " s=\"2\"") +
+                             cell("B" + r, serial, " s=\"3\"") +
+                             cell("C" + r, serial, " s=\"4\"") + "</row>";
+                 }
+                 return rows;
+             }()});
     w.sheets.push_back({"Leeg", ""});
+    w.sheets.push_back({"Verborgen", "<row r=\"2\">" + cell("B2", "7") + "</row>", "hidden"});
     w.sheets.push_back(
         {"Formules", "<row r=\"1\">" +
                          cells({cell("A1", "21"), "<c r=\"B1\"><f>A1*2</f><v>42</v></c>",
@@ -191,13 +204,19 @@ protected:
         dir_ = std::make_unique<QTemporaryDir>();
         xls_ = saved(workbook(40), "werkmap");
         long_xls_ = saved(workbook(1500), "lang");
+        xls_1904_ = saved(workbook(40), "werkmap1904", true);
     }
     // The workbook saved by LibreOffice as .xls, from an .xlsx written here.
-    static fs::path saved(const office_test::workbook_parts& w, const std::string& stem)
+    // In the date system from 1904 where `from_1904`.
+    static fs::path saved(const office_test::workbook_parts& w, const std::string& stem,
+                          bool from_1904 = false)
     {
         auto members = office_test::members_of(w);
-        for (auto& [name, data] : members)
+        for (auto& [name, data] : members) {
             if (name == "xl/styles.xml") data = styles;
+            if (name == "xl/workbook.xml" && from_1904)
+                data.insert(data.find("<sheets>"), "<workbookPr date1904=\"1\"/>");
+        }
         const fs::path xlsx = folder() / (stem + ".xlsx");
         if (!office_test::write_members(xlsx, members)) return {};
         std::string error;
@@ -212,11 +231,12 @@ protected:
             if (std::getenv("CI")) FAIL() << "LibreOffice is not installed";
             GTEST_SKIP() << "LibreOffice is not installed: the .xls cases are not run";
         }
-        ASSERT_FALSE(xls_.empty() || long_xls_.empty()) << "LibreOffice saved no .xls";
+        ASSERT_FALSE(xls_.empty() || long_xls_.empty() || xls_1904_.empty())
+            << "LibreOffice saved no .xls";
     }
     static fs::path folder() { return fs::path(dir_->path().toStdString()); }
     static inline std::unique_ptr<QTemporaryDir> dir_;
-    static inline fs::path xls_, long_xls_;
+    static inline fs::path xls_, long_xls_, xls_1904_;
 };
 
 std::optional<grid> read(const fs::path& file, const std::string& name, std::string* why)
@@ -230,14 +250,16 @@ std::optional<grid> read(const fs::path& file, const std::string& name, std::str
 
 TEST_F(xls_sheet, every_cell_reads_as_freexl_reads_it)
 {
-    const auto theirs = freexl_sheets(xls_);
-    ASSERT_EQ(theirs.size(), 5u) << "freexl could not read the workbook";
-    for (const char* name : {"Getallen", "Teksten", "Datums", "Leeg"}) {
-        SCOPED_TRACE(name);
-        std::string why;
-        const auto ours = read(xls_, name, &why);
-        ASSERT_TRUE(ours) << why;
-        EXPECT_EQ(*ours, theirs.at(name));
+    for (const fs::path& file : {xls_, xls_1904_}) {
+        const auto theirs = freexl_sheets(file);
+        ASSERT_EQ(theirs.size(), 6u) << "freexl could not read " << file;
+        for (const char* name : {"Getallen", "Teksten", "Datums", "Leeg", "Verborgen"}) {
+            SCOPED_TRACE(file.filename().string() + " " + name);
+            std::string why;
+            const auto ours = read(file, name, &why);
+            ASSERT_TRUE(ours) << why;
+            EXPECT_EQ(*ours, theirs.at(name));
+        }
     }
     // What the file holds, not only what the two readers agree on.
     const auto numbers = read(xls_, "Getallen", nullptr);
@@ -250,12 +272,15 @@ TEST_F(xls_sheet, every_cell_reads_as_freexl_reads_it)
     ASSERT_TRUE(texts && texts->size() == 41);
     EXPECT_EQ((*texts)[35][0], "t:één € 35 straatwerk ‘herstraten’ 中");
     const auto dates = read(xls_, "Datums", nullptr);
-    ASSERT_TRUE(dates && dates->size() == 2);
+    ASSERT_TRUE(dates && dates->size() == 302);
     EXPECT_EQ((*dates)[0][0], "t:2024-03-01");
     EXPECT_EQ((*dates)[1][0], "t:12:30:00");
     EXPECT_EQ((*dates)[1][1], "t:2024-03-01 18:00:00");
     EXPECT_EQ((*dates)[1][2], "t:2000-01-01");
     EXPECT_TRUE(read(xls_, "Leeg", nullptr)->empty());
+    EXPECT_EQ(read(xls_, "Verborgen", nullptr)->at(1).at(1), "n:7");
+    // The same serial number counted from 1904: 1,462 days later.
+    EXPECT_EQ(read(xls_1904_, "Datums", nullptr)->at(0).at(0), "t:2028-03-02");
 }
 
 // freexl reads no sheet of a workbook whose shared strings pass one record.
