@@ -118,16 +118,16 @@ record record_reader::next()
         return at + 4 + size <= stream_.size();
     };
     record r;
-    std::size_t size = 0;
-    if (!header(at_, r.type, size)) throw biff_damaged{};
-    const auto* begin = stream_.data() + at_ + 4;
-    r.data.assign(begin, begin + size);
-    at_ += 4 + size;
+    if (!header(at_, r.type, r.size)) throw biff_damaged{};
+    r.in_stream = stream_.data() + at_ + 4;
+    at_ += 4 + r.size;
     std::uint16_t type = 0;
+    std::size_t size = 0;
     while (header(at_, type, size) && type == biff::continued) {
-        r.continues.push_back(r.data.size());
+        if (r.continues.empty()) r.joined.assign(r.in_stream, r.in_stream + r.size);
+        r.continues.push_back(r.joined.size());
         const auto* more = stream_.data() + at_ + 4;
-        r.data.insert(r.data.end(), more, more + size);
+        r.joined.insert(r.joined.end(), more, more + size);
         at_ += 4 + size;
     }
     return r;

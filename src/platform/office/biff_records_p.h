@@ -60,14 +60,21 @@ std::string counted_string(const bytes& b, std::size_t& at, int length_size);
 struct record
 {
     std::uint16_t type = 0;
-    std::vector<std::uint8_t> data;
-    // Where each joined CONTINUE record's data begins in `data`: a string's characters
-    // split there go on after a flags byte of their own.
+    // Where each joined CONTINUE record's data begins: a string's characters split there go
+    // on after a flags byte of their own.
     std::vector<std::size_t> continues;
-    bytes view() const { return {data.data(), data.size()}; }
+    // The data: in the stream itself, or joined with its CONTINUE records here.
+    const std::uint8_t* in_stream = nullptr;
+    std::size_t size = 0;
+    std::vector<std::uint8_t> joined;
+    bytes view() const
+    {
+        return continues.empty() ? bytes{in_stream, size} : bytes{joined.data(), joined.size()};
+    }
 };
 
-// The records of a stream one after another, from `at`.
+// The records of a stream one after another, from `at`; a record read lives as long as the
+// stream.
 class record_reader
 {
 public:

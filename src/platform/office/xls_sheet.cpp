@@ -129,7 +129,7 @@ void read_shared_strings(const record& r, workbook_globals& g)
 {
     const std::uint32_t count = r.view().u32(4);
     std::size_t at = 8;
-    for (std::uint32_t i = 0; i < count && at < r.data.size(); ++i) {
+    for (std::uint32_t i = 0; i < count && at < r.view().size; ++i) {
         g.pool += continued_string(r, at, g.narrow);
         if (g.pool.size() > max_shared_bytes || g.ends.size() >= max_shared_strings)
             throw biff_damaged{};
@@ -175,7 +175,9 @@ workbook_globals read_globals(const std::vector<record>& records)
     return g;
 }
 
-// The cells of a sheet as its records place them, laid out once its extent is known.
+// The cells of a sheet as its records place them: each row as wide as the sheet so far
+// until the sheet's extent is known, so that a far place costs no more than the sheet up
+// to it.
 class cell_gatherer
 {
 public:
@@ -194,7 +196,16 @@ public:
         touch(row, column);
         text_bytes_ += cell.text.size();
         if (text_bytes_ > max_text_bytes) throw biff_damaged{};
-        cells_.push_back({row, column, std::move(cell)});
+        if (rows_.size() <= row) rows_.resize(std::size_t(row) + 1);
+        std::vector<sheet_cell>& line = rows_[row];
+        if (line.size() <= column) {
+            // As wide as the sheet so far at once: the row is that wide in the end.
+            const std::size_t wide = std::max<std::size_t>(column + 1u, width_);
+            made_ += wide - line.size();
+            if (made_ > max_cells) throw biff_damaged{};
+            line.resize(wide);
+        }
+        line[column] = std::move(cell);
     }
     void number(std::uint16_t row, std::uint16_t column, std::uint16_t xf, double v)
     {
@@ -224,22 +235,18 @@ public:
     sheet finish()
     {
         if (height_ * width_ > max_cells) throw biff_damaged{};
+        rows_.resize(height_);
+        for (auto& line : rows_)
+            line.resize(width_);
         sheet out;
-        out.rows.assign(height_, std::vector<sheet_cell>(width_));
-        for (placed& p : cells_)
-            out.rows[p.row][p.column] = std::move(p.cell);
+        out.rows = std::move(rows_);
         return out;
     }
 
 private:
-    struct placed
-    {
-        std::uint16_t row, column;
-        sheet_cell cell;
-    };
     const workbook_globals& g_;
-    std::vector<placed> cells_;
-    std::size_t height_ = 0, width_ = 0, touched_ = 0, text_bytes_ = 0;
+    std::vector<std::vector<sheet_cell>> rows_;
+    std::size_t height_ = 0, width_ = 0, touched_ = 0, made_ = 0, text_bytes_ = 0;
 };
 
 // An RK number: a 30-bit integer or the high half of a double, either perhaps in

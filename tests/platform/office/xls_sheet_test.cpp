@@ -5,6 +5,7 @@
 #include "platform/office/document_converter.h"
 #include "platform/office/workbook_reader.h"
 
+#include "tests/bounded_child.h"
 #include "tests/platform/office/named_workbook.h"
 #include "tests/platform/office/xls_records.h"
 
@@ -15,6 +16,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <map>
 #include <memory>
 
@@ -366,4 +368,30 @@ TEST_F(xls_sheet, a_workbook_stream_cut_or_damaged_is_refused_never_read_past)
         }
         at += 4 + data.size();
     }
+}
+
+// As many rows as a sheet of the format may have, twenty numbers each, read whole within
+// the memory a workbook may cost.
+TEST_F(xls_sheet, a_full_sheet_reads_whole_within_bounded_memory)
+{
+    const fs::path csv = folder() / "groot.csv";
+    {
+        std::ofstream out(csv);
+        for (int r = 0; r < 65536; ++r)
+            for (int c = 0; c < 20; ++c)
+                out << r * 20 + c << (c % 2 ? ".5" : "") << (c < 19 ? "," : "\n");
+    }
+    std::string error;
+    const auto xls = office::convert_document(csv, "xls", folder() / "groot", &error);
+    ASSERT_TRUE(xls) << error;
+    const bounded_child::outcome o = bounded_child::run([&] {
+        std::string why;
+        const auto sheet = office::read_sheet(*xls, "", &why);
+        if (!sheet) return why;
+        const auto& last = sheet->rows.back();
+        return std::to_string(sheet->rows.size()) + "x" + std::to_string(last.size()) + " " +
+               number_text(last[19].number);
+    });
+    EXPECT_EQ(o.answer, "65536x20 " + number_text(65535 * 20 + 19.5));
+    EXPECT_LT(o.peak_kb, 300 * 1024);
 }
