@@ -35,8 +35,8 @@ std::string field_for(const std::string& column)
     return it == renamed.end() ? column : it->second;
 }
 
-// Month names become their numbers, then day-month-year; also year-month-day as freexl
-// gives a date cell.
+// Month names become their numbers, then day-month-year; also year-month-day as the .xls
+// reader gives a date cell.
 text::date date_from(const office::sheet_cell& cell)
 {
     if (cell.empty) return {};

@@ -2,7 +2,7 @@
 # Builds and runs the fuzz target of the workbook reader, .xlsx and .xls (a workbook's first
 # sheet and a sheet by name), with clang's libFuzzer and AddressSanitizer. By hand:
 #   tests/fuzz/build_xlsx_fuzz.sh [seconds]     (default 1800)
-# Needs clang++, libclang-rt-14-dev, libzip-dev, libxml2-dev and libfreexl-dev from Debian;
+# Needs clang++, libclang-rt-14-dev, libzip-dev, libxml2-dev and libgsf-1-dev from Debian;
 # the .xls seeds are small sheets saved by LibreOffice (without it, none).
 # Findings go to tests/fuzz/xlsx_findings/; once fixed, keep the input as a unit test.
 set -eu
@@ -14,13 +14,14 @@ mkdir -p "$out/corpus" "$here/xlsx_findings"
 cxx=$(command -v clang++ || command -v clang++-14)
 flags="-std=c++20 -g -O1 -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined"
 # shellcheck disable=SC2046
-$cxx $flags -I"$root/src" $(pkg-config --cflags libzip libxml-2.0 freexl) \
+$cxx $flags -I"$root/src" $(pkg-config --cflags libzip libxml-2.0 libgsf-1) \
     "$here/xlsx_fuzz.cpp" "$root/src/platform/office/workbook_reader.cpp" \
-    "$root/src/platform/office/xlsx_stream.cpp" \
+    "$root/src/platform/office/xlsx_stream.cpp" "$root/src/platform/office/xls_sheet.cpp" \
+    "$root/src/platform/office/biff_records.cpp" \
     "$root/src/platform/xml/document.cpp" "$root/src/platform/xml/error_text.cpp" \
     "$root/src/platform/text/number.cpp" "$root/src/platform/text/strings.cpp" \
     "$root/src/platform/text/cp1252.cpp" \
-    $(pkg-config --libs libzip libxml-2.0 freexl) -lpthread -o "$out/fuzz"
+    $(pkg-config --libs libzip libxml-2.0 libgsf-1) -lpthread -o "$out/fuzz"
 # 0 seconds: build only (CI builds every target so, and runs none).
 [ "$seconds" -eq 0 ] && exit 0
 mkdir -p "$out/xlsx_seeds"
@@ -34,6 +35,7 @@ if command -v soffice >/dev/null; then
         --convert-to xls --outdir "$out/corpus" "$out"/xlsx_seeds/*.csv >/dev/null 2>&1 || true
 fi
 ls "$out"/corpus/*.xls >/dev/null 2>&1 || echo "LibreOffice made no .xls seeds (is it installed?)" >&2
-exec "$out/fuzz" "$out/corpus" -dict="$here/zip.dict" \
+LSAN_OPTIONS=suppressions="$root/tests/lsan.supp:print_suppressions=0" \
+    exec "$out/fuzz" "$out/corpus" -dict="$here/zip.dict" \
     -max_len=16384 -max_total_time="$seconds" -rss_limit_mb=2048 \
     -artifact_prefix="$here/xlsx_findings/" -print_final_stats=1

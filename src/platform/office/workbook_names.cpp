@@ -1,24 +1,18 @@
 #include "platform/office/workbook_names.h"
 
+#include "platform/office/biff_records_p.h"
 #include "platform/office/named_cells.h"
 #include "platform/office/workbook_reader.h"
 #include "platform/office/zip_package_p.h"
 #include "platform/xml/document.h"
 
-#include <gsf/gsf-infile-msole.h>
-#include <gsf/gsf-infile.h>
-#include <gsf/gsf-input-stdio.h>
-#include <gsf/gsf-utils.h>
-
+#include <algorithm>
 #include <cctype>
 #include <cstdint>
 #include <cstdio>
-#include <algorithm>
 #include <cstring>
 #include <fstream>
-#include <functional>
 #include <map>
-#include <mutex>
 
 namespace office {
 
@@ -34,9 +28,8 @@ void set_not_valid(workbook_name& n)
     n.value = std::string(not_valid_text);
 }
 
-struct unreadable
-{
-};
+using unreadable = detail::biff_damaged;
+using detail::bytes, detail::chars, detail::counted_string, detail::error_text, detail::record;
 
 // The referred cell: its sheet and place from 0.
 struct cell_place
@@ -49,15 +42,9 @@ struct cell_place
 class sheet_cache
 {
 public:
-    // `stored` gives a cell's stored formula value first, where the cell reader has none.
-    explicit sheet_cache(fs::path file,
-                         std::function<bool(const cell_place&, workbook_name&)> stored = {})
-        : file_(std::move(file)), stored_(std::move(stored))
-    {
-    }
+    explicit sheet_cache(fs::path file) : file_(std::move(file)) {}
     void fill(workbook_name& n, const cell_place& at)
     {
-        if (stored_ && stored_(at, n)) return;
         auto found = sheets_.find(at.sheet);
         if (found == sheets_.end()) {
             std::string error;
@@ -69,7 +56,8 @@ public:
         const auto& cells = rows[std::size_t(at.row)];
         if (at.column < 0 || std::size_t(at.column) >= cells.size()) return;
         const sheet_cell& c = cells[std::size_t(at.column)];
-        if (c.is_error || (c.empty && !c.formula.empty())) set_not_valid(n);
+        if (c.is_error || (c.empty && !c.formula.empty()))
+            set_not_valid(n);
         else if (!c.empty) {
             n.value = c.is_text ? cell_value(c.text) : cell_value(c.number);
         }
@@ -77,7 +65,6 @@ public:
 
 private:
     fs::path file_;
-    std::function<bool(const cell_place&, workbook_name&)> stored_;
     std::map<std::string, std::optional<sheet>> sheets_;
 };
 
@@ -117,208 +104,13 @@ workbook_names read_xlsx(const fs::path& file)
 
 // --- .xls: the records of the workbook stream's globals ---
 
-struct bytes
-{
-    const std::uint8_t* data = nullptr;
-    std::size_t size = 0;
-    std::uint8_t u8(std::size_t at) const
-    {
-        if (at >= size) throw unreadable{};
-        return data[at];
-    }
-    std::uint16_t u16(std::size_t at) const { return std::uint16_t(u8(at) | (u8(at + 1) << 8)); }
-};
-
-void append_utf8(std::string& out, std::uint32_t c)
-{
-    if (c < 0x80) {
-        out += char(c);
-    } else if (c < 0x800) {
-        out += char(0xC0 | (c >> 6));
-        out += char(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += char(0xE0 | (c >> 12));
-        out += char(0x80 | ((c >> 6) & 0x3F));
-        out += char(0x80 | (c & 0x3F));
-    } else {
-        out += char(0xF0 | (c >> 18));
-        out += char(0x80 | ((c >> 12) & 0x3F));
-        out += char(0x80 | ((c >> 6) & 0x3F));
-        out += char(0x80 | (c & 0x3F));
-    }
-}
-
-// `count` characters from `at`: one byte each (the high bytes left out) or UTF-16LE; `at`
-// moves past them.
-std::string chars(const bytes& b, std::size_t& at, std::size_t count, bool high_bytes)
-{
-    std::string out;
-    for (std::size_t i = 0; i < count; ++i) {
-        if (!high_bytes) {
-            append_utf8(out, b.u8(at++));
-            continue;
-        }
-        std::uint32_t c = b.u16(at);
-        at += 2;
-        if (c >= 0xD800 && c < 0xDC00 && i + 1 < count) {
-            const std::uint32_t low = b.u16(at);
-            at += 2;
-            ++i;
-            c = 0x10000 + ((c - 0xD800) << 10) + (low - 0xDC00);
-        }
-        append_utf8(out, c);
-    }
-    return out;
-}
-
-// A string with its length in `length_size` bytes, then the flags byte, then the characters.
-std::string counted_string(const bytes& b, std::size_t& at, int length_size)
-{
-    const std::size_t count = length_size == 1 ? b.u8(at) : b.u16(at);
-    at += std::size_t(length_size);
-    const bool high = b.u8(at++) & 1;
-    return chars(b, at, count, high);
-}
-
-struct record
-{
-    std::uint16_t type = 0;
-    std::vector<std::uint8_t> data;
-    bytes view() const { return {data.data(), data.size()}; }
-};
-
-// One record of a stream from `at`, which moves past it; throws when it runs past the end.
-record next_record(const std::vector<std::uint8_t>& stream, std::size_t& at)
-{
-    if (at + 4 > stream.size()) throw unreadable{};
-    const std::uint16_t type = std::uint16_t(stream[at] | (stream[at + 1] << 8));
-    const std::size_t size = std::size_t(stream[at + 2] | (stream[at + 3] << 8));
-    at += 4;
-    if (at + size > stream.size()) throw unreadable{};
-    const auto* begin = stream.data() + at;
-    at += size;
-    return {type, std::vector<std::uint8_t>(begin, begin + size)};
-}
-
-constexpr std::uint16_t bof = 0x0809, eof = 0x000A, filepass = 0x002F, boundsheet = 0x0085,
-                        supbook = 0x01AE, externsheet = 0x0017, name_record = 0x0018,
-                        continue_record = 0x003C;
-
-// The globals' records up to their EOF, continued records joined; throws for a stream
-// that is no BIFF8 workbook or is encrypted.
-std::vector<record> globals(const std::vector<std::uint8_t>& stream)
-{
-    std::vector<record> out;
-    std::size_t at = 0;
-    while (true) {
-        record r = next_record(stream, at);
-        const bytes b = r.view();
-        // BIFF8 and the workbook globals.
-        if (out.empty() && (r.type != bof || b.u16(0) != 0x0600 || b.u16(2) != 0x0005))
-            throw unreadable{};
-        if (r.type == filepass) throw unreadable{};
-        if (r.type == continue_record && !out.empty()) {
-            out.back().data.insert(out.back().data.end(), r.data.begin(), r.data.end());
-            continue;
-        }
-        const bool last = r.type == eof;
-        out.push_back(std::move(r));
-        if (last) return out;
-    }
-}
-
-// The values the FORMULA records of the sheet at `offset` store, by row and column.
-struct stored_value
-{
-    enum kind_t { number, text, logical, error } kind = number;
-    double value = 0;
-    std::string string;
-};
-
-std::map<std::pair<int, int>, stored_value> formula_values(const std::vector<std::uint8_t>& stream,
-                                                           std::size_t offset)
-{
-    constexpr std::uint16_t formula = 0x0006, string_record = 0x0207;
-    std::map<std::pair<int, int>, stored_value> out;
-    std::size_t at = offset;
-    if (next_record(stream, at).type != bof) throw unreadable{};
-    std::optional<std::pair<int, int>> string_for;
-    while (true) {
-        const record r = next_record(stream, at);
-        const bytes b = r.view();
-        if (r.type == eof) return out;
-        if (r.type == string_record && string_for) {
-            std::size_t p = 0;
-            out[*string_for] = {stored_value::text, 0, counted_string(b, p, 2)};
-        }
-        string_for.reset();
-        if (r.type != formula) continue;
-        const std::pair<int, int> cell{b.u16(0), b.u16(2)};
-        if (b.u16(12) != 0xFFFF) {
-            double v = 0;
-            if (b.size < 14) throw unreadable{};
-            std::memcpy(&v, b.data + 6, 8);
-            out[cell] = {stored_value::number, v, {}};
-        } else if (b.u8(6) == 0) {
-            string_for = cell; // the text follows in a STRING record
-        } else if (b.u8(6) == 1) {
-            out[cell] = {stored_value::logical, double(b.u8(8) != 0), {}};
-        } else if (b.u8(6) == 2) {
-            out[cell] = {stored_value::error, 0, {}};
-        } else {
-            out[cell] = {stored_value::text, 0, {}};
-        }
-    }
-}
-
-std::vector<std::uint8_t> workbook_stream(const fs::path& file)
-{
-    static std::once_flag once;
-    std::call_once(once, [] { gsf_init(); });
-    GError* error = nullptr;
-    GsfInput* input = gsf_input_stdio_new(file.c_str(), &error);
-    if (error) g_error_free(error);
-    if (!input) throw unreadable{};
-    error = nullptr;
-    GsfInfile* ole = gsf_infile_msole_new(input, &error);
-    if (error) g_error_free(error);
-    g_object_unref(input);
-    if (!ole) throw unreadable{};
-    GsfInput* stream = nullptr;
-    for (int i = 0; i < gsf_infile_num_children(ole) && !stream; ++i) {
-        const char* child = gsf_infile_name_by_index(ole, i);
-        if (child && g_ascii_strcasecmp(child, "Workbook") == 0)
-            stream = gsf_infile_child_by_index(ole, i);
-    }
-    g_object_unref(ole);
-    if (!stream) throw unreadable{};
-    std::vector<std::uint8_t> out(std::size_t(gsf_input_size(stream)));
-    const bool read = out.empty() || gsf_input_read(stream, out.size(), out.data()) != nullptr;
-    g_object_unref(stream);
-    if (!read) throw unreadable{};
-    return out;
-}
-
 const char* builtin_name(std::uint8_t code)
 {
     static const char* const names[] = {
-        "Consolidate_Area", "Auto_Open",     "Auto_Close",      "Extract",    "Database",
-        "Criteria",         "Print_Area",    "Print_Titles",    "Recorder",   "Data_Form",
-        "Auto_Activate",    "Auto_Deactivate", "Sheet_Title",   "_FilterDatabase"};
+        "Consolidate_Area", "Auto_Open",       "Auto_Close",   "Extract",        "Database",
+        "Criteria",         "Print_Area",      "Print_Titles", "Recorder",       "Data_Form",
+        "Auto_Activate",    "Auto_Deactivate", "Sheet_Title",  "_FilterDatabase"};
     return code < std::size(names) ? names[code] : nullptr;
-}
-
-const char* error_text(std::uint8_t code)
-{
-    switch (code) {
-    case 0x00: return "#NULL!";
-    case 0x07: return "#DIV/0!";
-    case 0x0F: return "#VALUE!";
-    case 0x17: return "#REF!";
-    case 0x1D: return "#NAME?";
-    case 0x24: return "#NUM!";
-    default: return "#N/A";
-    }
 }
 
 std::string column_letters(int column)
@@ -418,8 +210,8 @@ formula_text render(const xls_workbook& wb, const bytes& f)
     while (at < f.size) {
         const std::uint8_t ptg = f.u8(at++);
         const std::uint8_t base = ptg >= 0x20 ? std::uint8_t(0x20 | (ptg & 0x1F)) : ptg;
-        static const char* const operators[] = {"+", "-", "*", "/", "^", "&", "<",
-                                                "<=", "=", ">=", ">", "<>"};
+        static const char* const operators[] = {"+", "-",  "*", "/",  "^", "&",
+                                                "<", "<=", "=", ">=", ">", "<>"};
         if (base >= 0x03 && base <= 0x0E) {
             binary(operators[base - 0x03]);
             references_only = false;
@@ -494,9 +286,8 @@ formula_text render(const xls_workbook& wb, const bytes& f)
 
 workbook_names read_xls(const fs::path& file)
 {
-    const std::vector<std::uint8_t> stream = workbook_stream(file);
-    const std::vector<record> records = globals(stream);
-    std::map<std::string, std::size_t> sheet_offsets;
+    const std::vector<std::uint8_t> stream = detail::workbook_stream(file);
+    const std::vector<record> records = detail::globals(stream);
     xls_workbook wb;
     workbook_names out;
     struct pending
@@ -508,15 +299,14 @@ workbook_names read_xls(const fs::path& file)
     int external_books = 0;
     for (const record& r : records) {
         const bytes b = r.view();
-        if (r.type == boundsheet) {
+        if (r.type == detail::biff::boundsheet) {
             std::size_t at = 4;
             const std::uint8_t state = b.u8(at) & 0x03;
             at += 2;
             const std::string name = counted_string(b, at, 1);
-            sheet_offsets.emplace(name, std::size_t(b.u16(0)) | std::size_t(b.u16(2)) << 16);
             wb.sheet_names.push_back(name);
             out.sheets.push_back({name, state == 0});
-        } else if (r.type == supbook) {
+        } else if (r.type == detail::biff::supbook) {
             xls_workbook::supporting book;
             const std::uint16_t count = b.u16(0), length = b.u16(2);
             if (length == 0x0401) {
@@ -529,11 +319,11 @@ workbook_names read_xls(const fs::path& file)
                 book.number = ++external_books;
             }
             wb.books.push_back(std::move(book));
-        } else if (r.type == externsheet) {
+        } else if (r.type == detail::biff::externsheet) {
             const std::uint16_t count = b.u16(0);
             for (std::uint16_t i = 0; i < count; ++i)
                 wb.externs.push_back({b.u16(2 + i * 6u), b.u16(4 + i * 6u), b.u16(6 + i * 6u)});
-        } else if (r.type == name_record) {
+        } else if (r.type == detail::biff::name) {
             const std::uint16_t flags = b.u16(0);
             const std::size_t length = b.u8(3), formula_size = b.u16(4);
             std::size_t at = 14;
@@ -549,30 +339,11 @@ workbook_names read_xls(const fs::path& file)
                 name = chars(b, at, length, high);
             }
             if (at + formula_size > b.size) throw unreadable{};
-            names.push_back({std::move(name), std::vector<std::uint8_t>(b.data + at,
-                                                                        b.data + at + formula_size)});
+            names.push_back({std::move(name),
+                             std::vector<std::uint8_t>(b.data + at, b.data + at + formula_size)});
         }
     }
-    // freexl gives no formula's value: those come from the sheet's own records.
-    std::map<std::string, std::map<std::pair<int, int>, stored_value>> formulas;
-    sheet_cache cells(file, [&](const cell_place& at, workbook_name& n) {
-        auto sheet = formulas.find(at.sheet);
-        if (sheet == formulas.end()) {
-            const auto offset = sheet_offsets.find(at.sheet);
-            sheet = formulas
-                        .emplace(at.sheet, offset == sheet_offsets.end()
-                                               ? std::map<std::pair<int, int>, stored_value>()
-                                               : formula_values(stream, offset->second))
-                        .first;
-        }
-        const auto found = sheet->second.find({at.row, at.column});
-        if (found == sheet->second.end()) return false;
-        const stored_value& v = found->second;
-        if (v.kind == stored_value::error) set_not_valid(n);
-        else if (v.kind == stored_value::text) n.value = v.string;
-        else n.value = v.value;
-        return true;
-    });
+    sheet_cache cells(file);
     for (const pending& p : names) {
         const formula_text f = render(wb, {p.formula.data(), p.formula.size()});
         workbook_name n{p.name, f.reference, {}, false};

@@ -1,12 +1,11 @@
 #include "platform/office/workbook_reader.h"
 
+#include "platform/office/xls_sheet_p.h"
 #include "platform/office/xlsx_stream_p.h"
 #include "platform/office/zip_package_p.h"
 
 #include "platform/text/number.h"
 #include "platform/xml/document.h"
-
-#include <freexl.h>
 
 #include <fstream>
 #include <map>
@@ -14,20 +13,6 @@
 namespace office {
 
 namespace {
-
-class xls_handle
-{
-public:
-    ~xls_handle()
-    {
-        if (h_) freexl_close(h_);
-    }
-    const void** out() { return &h_; }
-    const void* get() const { return h_; }
-
-private:
-    const void* h_ = nullptr;
-};
 
 // The first worksheet of a package: sheet1 where it is, else the first one listed.
 std::string first_worksheet(const detail::zip_package& z)
@@ -44,28 +29,6 @@ bool is_zip(const std::filesystem::path& file)
     char magic[2] = {};
     in.read(magic, 2);
     return in && magic[0] == 'P' && magic[1] == 'K';
-}
-
-// freexl lays out each sheet's cells at the opening as its dimensions record claims, a
-// record any file may fill: the claims of all sheets are bounded first, from an opening
-// that reads no cells.
-bool claims_within_bounds(const std::filesystem::path& file)
-{
-    xls_handle h;
-    if (freexl_open_info(file.c_str(), h.out()) != FREEXL_OK) return false;
-    unsigned int count = 0;
-    if (freexl_get_info(h.get(), FREEXL_BIFF_SHEET_COUNT, &count) != FREEXL_OK) return false;
-    std::size_t cells = 0;
-    for (unsigned int i = 0; i < count; ++i) {
-        unsigned int rows = 0;
-        unsigned short columns = 0;
-        if (freexl_select_active_worksheet(h.get(), static_cast<unsigned short>(i)) != FREEXL_OK ||
-            freexl_worksheet_dimensions(h.get(), &rows, &columns) != FREEXL_OK)
-            return false;
-        cells += std::size_t(rows) * columns;
-        if (cells > detail::max_cells) return false;
-    }
-    return true;
 }
 
 std::string part_of(const std::string& target)
@@ -146,59 +109,18 @@ std::optional<sheet> read_sheet(const std::filesystem::path& file, const std::st
         if (error) *error = why;
         return std::nullopt;
     };
-    xls_handle h;
-    if (!claims_within_bounds(file) || freexl_open(file.c_str(), h.out()) != FREEXL_OK)
-        return fail("Het bestand " + file.string() + " is geen leesbaar Excel-bestand.");
-    unsigned int rows = 0;
-    unsigned short columns = 0;
-    unsigned short index = 0;
-    if (!name.empty()) {
-        unsigned int count = 0;
-        freexl_get_info(h.get(), FREEXL_BIFF_SHEET_COUNT, &count);
-        index = static_cast<unsigned short>(count);
-        for (unsigned short i = 0; i < count; ++i) {
-            const char* n = nullptr;
-            if (freexl_get_worksheet_name(h.get(), i, &n) == FREEXL_OK && n && name == n)
-                index = i;
-        }
-        if (index == count)
-            return fail("Het bestand " + file.string() + " heeft geen werkblad " + name + ".");
-    }
-    if (freexl_select_active_worksheet(h.get(), index) != FREEXL_OK ||
-        freexl_worksheet_dimensions(h.get(), &rows, &columns) != FREEXL_OK)
-        return fail("Het eerste werkblad van " + file.string() + " kon niet worden gelezen.");
     sheet out;
-    out.rows.assign(rows, std::vector<sheet_cell>(columns));
-    // A shared string counts for every cell that shows it.
-    std::size_t text_bytes = 0;
-    for (unsigned int r = 0; r < rows; ++r)
-        for (unsigned short c = 0; c < columns; ++c) {
-            FreeXL_CellValue v;
-            if (freexl_get_cell_value(h.get(), r, c, &v) != FREEXL_OK) continue;
-            sheet_cell& cell = out.rows[r][c];
-            switch (v.type) {
-            case FREEXL_CELL_INT:
-                cell = {false, false, {}, double(v.value.int_value), {}, false};
-                break;
-            case FREEXL_CELL_DOUBLE:
-                cell = {false, false, {}, v.value.double_value, {}, false};
-                break;
-            case FREEXL_CELL_TEXT:
-            case FREEXL_CELL_SST_TEXT:
-            case FREEXL_CELL_DATE:
-            case FREEXL_CELL_DATETIME:
-            case FREEXL_CELL_TIME:
-                cell = {true, false, v.value.text_value ? v.value.text_value : "", 0, {}, false};
-                text_bytes += cell.text.size();
-                if (text_bytes > detail::max_text_bytes)
-                    return fail("Het bestand " + file.string() +
-                                " is geen leesbaar Excel-bestand.");
-                break;
-            default:
-                break;
-            }
-        }
-    return out;
+    switch (detail::read_xls_sheet(file, name, out)) {
+    case detail::xls_outcome::read:
+        return out;
+    case detail::xls_outcome::no_such_sheet:
+        return fail("Het bestand " + file.string() + " heeft geen werkblad " + name + ".");
+    case detail::xls_outcome::no_sheets:
+        return fail("Het eerste werkblad van " + file.string() + " kon niet worden gelezen.");
+    case detail::xls_outcome::unreadable:
+        break;
+    }
+    return fail("Het bestand " + file.string() + " is geen leesbaar Excel-bestand.");
 }
 
 } // namespace office

@@ -1,7 +1,7 @@
 #pragma once
 // The first worksheet of a workbook read from the file itself: every cell as its text
-// or number. .xls files are read through freexl, .xlsx files from their XML; formulas come
-// as their stored values and no macro ever runs. An .xlsx date comes as the number of days
+// or number. .xls files are read from their records, .xlsx files from their XML; formulas
+// come as their stored values and no macro ever runs. An .xlsx date comes as the number of days
 // the file stores, an .xls date as its text year-month-day.
 
 #include <filesystem>

@@ -3,7 +3,8 @@
 // defined names get back the dots LibreOffice turned into "_", and a sheet becomes the
 // active one with a cell selected (a batch run without a window keeps no view). The stream
 // keeps its size and is written back into its own sectors, so every other stream and storage
-// stays byte for byte (freexl cannot read the compound file libgsf writes anew).
+// stays byte for byte (some readers, freexl among them, cannot read the compound file libgsf
+// writes anew).
 
 #include <filesystem>
 #include <string>

@@ -7,15 +7,9 @@
 #include "platform/office/workbook_names.h"
 #include "tests/bounded_child.h"
 #include "tests/platform/office/named_workbook.h"
+#include "tests/platform/office/xls_records.h"
 
 #include <QTemporaryDir>
-#include <gsf/gsf-infile-msole.h>
-#include <gsf/gsf-infile.h>
-#include <gsf/gsf-input-stdio.h>
-#include <gsf/gsf-outfile-msole.h>
-#include <gsf/gsf-outfile.h>
-#include <gsf/gsf-output-stdio.h>
-#include <gsf/gsf-utils.h>
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -70,48 +64,7 @@ void write_bytes(const fs::path& p, const std::string& data)
     std::ofstream(p, std::ios::binary) << data;
 }
 
-// An OLE compound file with the given streams, as an encrypted workbook is stored.
-bool write_compound(const fs::path& file,
-                    const std::vector<std::pair<std::string, std::string>>& streams)
-{
-    gsf_init();
-    GsfOutput* out = gsf_output_stdio_new(file.c_str(), nullptr);
-    if (!out) return false;
-    GsfOutfile* ole = gsf_outfile_msole_new(out);
-    g_object_unref(out);
-    bool ok = ole != nullptr;
-    for (const auto& [name, data] : streams) {
-        if (!ok) break;
-        GsfOutput* s = gsf_outfile_new_child(ole, name.c_str(), false);
-        ok = s && gsf_output_write(s, data.size(), reinterpret_cast<const guint8*>(data.data()));
-        if (s) {
-            gsf_output_close(s);
-            g_object_unref(s);
-        }
-    }
-    if (ole) {
-        gsf_output_close(GSF_OUTPUT(ole));
-        g_object_unref(ole);
-    }
-    return ok;
-}
-
-std::string workbook_stream_of(const fs::path& xls)
-{
-    gsf_init();
-    GsfInput* in = gsf_input_stdio_new(xls.c_str(), nullptr);
-    GsfInfile* ole = in ? gsf_infile_msole_new(in, nullptr) : nullptr;
-    if (in) g_object_unref(in);
-    GsfInput* s = ole ? gsf_infile_child_by_name(ole, "Workbook") : nullptr;
-    if (ole) g_object_unref(ole);
-    std::string out;
-    if (s) {
-        out.resize(std::size_t(gsf_input_size(s)));
-        gsf_input_read(s, out.size(), reinterpret_cast<guint8*>(out.data()));
-        g_object_unref(s);
-    }
-    return out;
-}
+using office_test::workbook_stream_of, office_test::write_compound;
 
 // The stream's records as type and data.
 std::vector<std::pair<std::uint16_t, std::string>> records_of(const std::string& stream)

@@ -1,4 +1,4 @@
-// .xls workbooks as LibreOffice saves them, read through freexl in a child process under a
+// .xls workbooks as LibreOffice saves them, read by the reader in a child process under a
 // memory bound: a sheet that claims more cells than a sheet may have, or whose shared text
 // shown in every cell adds up past the bound, is refused with the reader's message; a sound
 // one reads as it was written.

@@ -1,10 +1,14 @@
 #pragma once
 // The streams of a compound file and what an .xls's workbook stream says of its view, read
-// by the tests themselves (libgsf for the compound file, the records by hand).
+// by the tests themselves (libgsf for the compound file, the records by hand); compound
+// files written with libgsf.
 
 #include <gsf/gsf-infile-msole.h>
 #include <gsf/gsf-infile.h>
 #include <gsf/gsf-input-stdio.h>
+#include <gsf/gsf-outfile-msole.h>
+#include <gsf/gsf-outfile.h>
+#include <gsf/gsf-output-stdio.h>
 #include <gsf/gsf-utils.h>
 
 #include <cstdint>
@@ -47,6 +51,50 @@ inline std::map<std::string, std::string> streams_of(const std::filesystem::path
         g_object_unref(ole);
     }
     if (in) g_object_unref(in);
+    return out;
+}
+
+// An OLE compound file with the given streams (a workbook stream changed, an encrypted
+// workbook's streams), written with libgsf.
+inline bool write_compound(const std::filesystem::path& file,
+                           const std::vector<std::pair<std::string, std::string>>& streams)
+{
+    gsf_init();
+    GsfOutput* out = gsf_output_stdio_new(file.c_str(), nullptr);
+    if (!out) return false;
+    GsfOutfile* ole = gsf_outfile_msole_new(out);
+    g_object_unref(out);
+    bool ok = ole != nullptr;
+    for (const auto& [name, data] : streams) {
+        if (!ok) break;
+        GsfOutput* s = gsf_outfile_new_child(ole, name.c_str(), false);
+        ok = s && gsf_output_write(s, data.size(), reinterpret_cast<const guint8*>(data.data()));
+        if (s) {
+            gsf_output_close(s);
+            g_object_unref(s);
+        }
+    }
+    if (ole) {
+        gsf_output_close(GSF_OUTPUT(ole));
+        g_object_unref(ole);
+    }
+    return ok;
+}
+
+inline std::string workbook_stream_of(const std::filesystem::path& xls)
+{
+    gsf_init();
+    GsfInput* in = gsf_input_stdio_new(xls.c_str(), nullptr);
+    GsfInfile* ole = in ? gsf_infile_msole_new(in, nullptr) : nullptr;
+    if (in) g_object_unref(in);
+    GsfInput* s = ole ? gsf_infile_child_by_name(ole, "Workbook") : nullptr;
+    if (ole) g_object_unref(ole);
+    std::string out;
+    if (s) {
+        out.resize(std::size_t(gsf_input_size(s)));
+        gsf_input_read(s, out.size(), reinterpret_cast<guint8*>(out.data()));
+        g_object_unref(s);
+    }
     return out;
 }
 
