@@ -1,9 +1,10 @@
 #pragma once
 // A folder that turns read-only halfway through a step, as a share may: at the moment the
-// test's own thread renames a file of the folder whose path begins with a given text, and
-// before that rename is carried out. The folder is bound onto itself; a tracer process
-// stops the thread at the rename, makes the binding read-only and lets the call go on, so
-// that the program meets the refusal in its own call. Needs root (mount) and ptrace.
+// test's own thread renames a file of the folder whose path begins with a given text,
+// before that rename is carried out or just after it. The folder is bound onto itself; a
+// tracer process stops the thread at the rename, makes the binding read-only and lets
+// the thread go on, so that the program meets the refusal in its own calls. Needs root
+// (mount) and ptrace.
 
 #include <poll.h>
 #include <signal.h>
@@ -14,15 +15,19 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
+#include <iterator>
 #include <string>
 
 class read_only_at_rename
 {
 public:
-    read_only_at_rename(const std::filesystem::path& folder, const std::string& renamed_from)
-        : folder_(folder.string()), from_(renamed_from)
+    enum class moment { before, after };
+    read_only_at_rename(const std::filesystem::path& folder, const std::string& renamed_from,
+                        moment when = moment::before)
+        : folder_(folder.string()), from_(renamed_from), after_(when == moment::after)
     {
         if (::geteuid() != 0) return;
         if (::mount(folder_.c_str(), folder_.c_str(), nullptr, MS_BIND, nullptr) != 0) return;
@@ -61,6 +66,16 @@ private:
     // The tracer: everything it needs was made before the fork.
     int trace(pid_t thread, int ready)
     {
+        // The test's files stay the test's: a lock held through a shared descriptor would
+        // refuse the program its own tables.
+        int keep[] = {ready, stop_[0], seen_[1]};
+        std::sort(std::begin(keep), std::end(keep));
+        unsigned from = 3;
+        for (const int fd : keep) {
+            if (unsigned(fd) > from) ::close_range(from, unsigned(fd) - 1, 0);
+            from = unsigned(fd) + 1;
+        }
+        ::close_range(from, ~0U, 0);
         const auto tell = [ready](char c) { [[maybe_unused]] auto n = ::write(ready, &c, 1); };
         if (::ptrace(PTRACE_SEIZE, thread, nullptr, PTRACE_O_TRACESYSGOOD) != 0)
             return tell('n'), 1;
@@ -69,13 +84,20 @@ private:
         if (::waitpid(thread, &status, __WALL) != thread) return tell('n'), 1;
         ::ptrace(PTRACE_SYSCALL, thread, nullptr, nullptr);
         tell('j');
+        bool matched = false;
         for (;;) {
             if (::waitpid(thread, &status, __WALL) != thread || !WIFSTOPPED(status)) return 0;
             int pass = 0;
             if (WSTOPSIG(status) == (SIGTRAP | 0x80)) {
                 pollfd p{stop_[0], POLLIN, 0};
                 if (::poll(&p, 1, 0) == 1) break;
-                if (renames_the_file(thread)) {
+                if (matched || renames_the_file(thread)) {
+                    // Before: at the call's entry; after: at its exit, the stop that follows.
+                    if (after_ && !matched) {
+                        matched = true;
+                        ::ptrace(PTRACE_SYSCALL, thread, nullptr, 0);
+                        continue;
+                    }
                     ::mount(nullptr, folder_.c_str(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY,
                             nullptr);
                     [[maybe_unused]] auto n = ::write(seen_[1], "x", 1);
@@ -112,6 +134,7 @@ private:
     }
 
     std::string folder_, from_;
+    bool after_ = false;
     bool bound_ = false, armed_ = false;
     pid_t tracer_ = -1;
     int stop_[2] = {-1, -1}, seen_[2] = {-1, -1};
