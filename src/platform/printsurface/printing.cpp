@@ -39,8 +39,7 @@ bool print_document(const document& doc, const print_request& request, QWidget* 
         first = printer.fromPage();
         to = printer.toPage();
     }
-    paint_pages(doc, printer, first, to);
-    return true;
+    return paint_pages(doc, printer, first, to);
 }
 
 void print_on(print_control& control, print_request request, QWidget* parent)

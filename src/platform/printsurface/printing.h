@@ -21,7 +21,8 @@ struct print_request
     std::string output_file; // a PDF file instead of a printer (tests, "print to file")
 };
 
-// False when the user cancelled the dialog or the printer is not valid.
+// False when the user cancelled the dialog, the printer is not valid or the pages did not
+// reach it (a print file that cannot be written).
 bool print_document(const document& doc, const print_request& request, QWidget* parent = nullptr);
 
 class print_control;

@@ -91,6 +91,17 @@ TEST(preview_window, printing_a_page_range_prints_only_those_pages)
     EXPECT_EQ(words[1].text, "Pagina3");
 }
 
+// A print whose file cannot be written was answered as printed.
+TEST(preview_window, a_print_file_that_cannot_be_written_is_no_print)
+{
+    application();
+    QTemporaryDir dir;
+    printsurface::print_request request;
+    request.dialog = false;
+    request.output_file = (dir.path() + "/geen map/print.pdf").toStdString();
+    EXPECT_FALSE(printsurface::print_document(three_pages(), request));
+}
+
 } // namespace
 
 namespace {
