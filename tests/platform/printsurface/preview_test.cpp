@@ -83,7 +83,8 @@ TEST(preview_window, printing_a_page_range_prints_only_those_pages)
     request.dialog = false;
     request.output_file = file;
     request.duplex = 3;
-    ASSERT_TRUE(printsurface::print_document(three_pages(), request));
+    ASSERT_EQ(printsurface::print_document(three_pages(), request),
+              printsurface::print_outcome::printed);
     EXPECT_EQ(pdf_tools::info(file)["Pages"], "2");
     const auto words = pdf_tools::words(file);
     ASSERT_EQ(words.size(), 2u);
@@ -99,7 +100,8 @@ TEST(preview_window, a_print_file_that_cannot_be_written_is_no_print)
     printsurface::print_request request;
     request.dialog = false;
     request.output_file = (dir.path() + "/geen map/print.pdf").toStdString();
-    EXPECT_FALSE(printsurface::print_document(three_pages(), request));
+    EXPECT_EQ(printsurface::print_document(three_pages(), request),
+              printsurface::print_outcome::failed);
 }
 
 } // namespace
