@@ -73,6 +73,14 @@ struct run_fixture
         e.documenten = [this](const std::vector<std::string>& d) { attached.push_back(d); };
         return e;
     }
+    // A purchase order of a chosen supplier, whose print takes the next voucher number.
+    void supplier_voucher(bool preview)
+    {
+        options.preview = preview;
+        options.afdruk = "nacalculatie";
+        options.nc_leverancierselectie = 1;
+        options.nc_leverancier = "L0042";
+    }
     // The surface prints by recording the range.
     void printer(viewpro_run& r)
     {
@@ -224,10 +232,7 @@ TEST(preview_run, a_voucher_printed_from_the_preview_takes_the_next_number)
 {
     for (const bool preview : {true, false}) {
         run_fixture f;
-        f.options.preview = preview;
-        f.options.afdruk = "nacalculatie";
-        f.options.nc_leverancierselectie = 1;
-        f.options.nc_leverancier = "L0042";
+        f.supplier_voucher(preview);
         viewpro_run r(f.env(), f.options, f.cells, f.rows);
         f.printer(r);
         r.start(3, "Nacalculatie");
@@ -252,10 +257,7 @@ TEST(preview_run, a_print_that_does_not_reach_the_printer_is_said)
     for (const bool preview : {true, false}) {
         SCOPED_TRACE(preview ? "from the preview" : "direct");
         run_fixture f;
-        f.options.preview = preview;
-        f.options.afdruk = "nacalculatie";
-        f.options.nc_leverancierselectie = 1;
-        f.options.nc_leverancier = "L0042";
+        f.supplier_voucher(preview);
         viewpro_run r(f.env(), f.options, f.cells, f.rows);
         printsurface::print_request to_file;
         to_file.dialog = false;
