@@ -193,7 +193,10 @@ lock_answer check_lock(backup_host& host, const std::string& document, lock_owne
     const std::string q = path30(document) + "Dit bestand is in gebruik bij iemand anders:\r\r" +
                           "Machine: " + lock->machine + "\rNaam: " + lock->username +
                           "\r\rWilt u een kopie maken?";
-    return xakkoord(q, title, 49) == "J" ? lock_answer::copy : lock_answer::cancel;
+    if (xakkoord(q, title, 49) != "J") return lock_answer::cancel;
+    // Whoever holds it then finds no lock of its own, and saves it only under a name asked.
+    remove_lock(document);
+    return lock_answer::copy;
 }
 
 std::string copy_name(const std::string& document)
@@ -358,10 +361,12 @@ bool open_stored(backup_host& host, const std::string& requested, open_trace* tr
     if (copy) {
         host.set_originalfilename(host.getnewbestek());
     } else {
+        // A recovered copy claims nothing: without a lock its first save asks for a name.
         lock_owner mine = me;
-        if (!recovered) mine.tempfile = fs::path(work).filename().string();
+        mine.tempfile = fs::path(work).filename().string();
         mine.working = work + ".bst";
-        if (write_lock(lock_of, mine) == lock_outcome::written && trace) trace->lock_of = lock_of;
+        if (!recovered && write_lock(lock_of, mine) == lock_outcome::written && trace)
+            trace->lock_of = lock_of;
         host.set_bestekcode(*code);
         host.set_originalfilename(name);
     }
@@ -481,11 +486,11 @@ bool openbestek(backup_host& host, const std::string& request_in, open_trace* tr
         if (trace) trace->fresh_copy = true;
     }
 
-    // The claim; one made meanwhile is another's, and asks as any other lock does.
-    for (;;) {
+    // The claim; one made meanwhile is another's, and asks as any other lock does. A
+    // recovered copy claims nothing: without a lock its first save asks for a name.
+    while (!recovered) {
         lock_owner mine = me;
-        // A recovered copy's lock names no working stem: its first save asks for a name.
-        if (!recovered) mine.tempfile = fs::path(work).filename().string();
+        mine.tempfile = fs::path(work).filename().string();
         mine.working = work + ".bst";
         const lock_outcome written = write_lock(document, mine);
         if (written == lock_outcome::written) {

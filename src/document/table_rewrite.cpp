@@ -1,5 +1,6 @@
 #include "document/table_rewrite.h"
 
+#include "platform/files/replace.h"
 #include "platform/xbase/error.h"
 #include "platform/xbase/guard.h"
 
@@ -107,11 +108,15 @@ void rewrite_beside(xbase::session& s, std::string_view alias,
     // The old files go aside first, so that a failed move puts them back.
     std::vector<swap_step> done;
     std::error_code ec;
+    // What could not come back, and where it is.
     auto put_back = [&] {
+        std::string lost;
         for (auto it = done.rbegin(); it != done.rend(); ++it) {
-            std::error_code ignore;
-            if (it->had_target) fs::rename(it->aside, it->target, ignore);
+            std::error_code back;
+            if (it->had_target) fs::rename(it->aside, it->target, back);
+            if (back) lost += "\r" + files::put_back_failed(it->target, it->aside);
         }
+        return lost;
     };
     const std::pair<fs::path, fs::path> moves[] = {
         {scratch, file},
@@ -126,12 +131,16 @@ void rewrite_beside(xbase::session& s, std::string_view alias,
             fs::rename(from, to, ec);
         }
         if (ec) {
-            put_back();
+            const std::string failed =
+                "Error writing to file " + to.string() + ": " + ec.message();
+            const std::string lost = put_back();
             remove_scratch(scratch);
+            // Half put back, the table is not opened again: the message names what is where.
+            if (!lost.empty()) throw xbase::error(1105, failed + lost);
             xbase::open_options o;
             o.mode = mode;
             s.open(file, name, o);
-            throw xbase::error(1105, "Error writing to file " + to.string() + ": " + ec.message());
+            throw xbase::error(1105, failed);
         }
     }
     for (const auto& step : done)

@@ -2,6 +2,7 @@
 
 #include "document/container.h"
 #include "platform/files/on_disk.h"
+#include "platform/files/replace.h"
 #include "platform/text/strings.h"
 
 #include <fstream>
@@ -71,7 +72,10 @@ bool copy_working_set(const std::vector<file_pair>& set, std::vector<fs::path>& 
     return true;
 }
 
-bool copy_plainly(const std::string& working, const std::string& target, const std::string& ext)
+// False when a file failed; then `lost` names each former file that could not come back
+// under its name, and where it is.
+bool copy_plainly(const std::string& working, const std::string& target, const std::string& ext,
+                  std::string& lost)
 {
     const auto set = document_files(working, target, ext);
     std::error_code ec;
@@ -99,8 +103,10 @@ bool copy_plainly(const std::string& working, const std::string& target, const s
     }
     for (auto& p : written)
         fs::remove(p, ec);
-    for (auto& p : set_aside)
+    for (auto& p : set_aside) {
         fs::rename(bak(p), p, ec);
+        if (ec) lost += "\r\n" + files::put_back_failed(p, bak(p));
+    }
     return false;
 }
 
@@ -145,10 +151,12 @@ bool bestekopslaan(zipfll* zip, const std::string& lctmppathfile, const std::str
         zip->inpakken(lctmppathfile, lcpathfile, llsjabloon) &&
         file_exists(fs::u8path(lcpathfile + (llsjabloon ? ".zpd" : ".bst"))))
         return true;
-    if (!shared && copy_plainly(lctmppathfile, lcpathfile, ext)) return true;
+    std::string lost;
+    if (!shared && copy_plainly(lctmppathfile, lcpathfile, ext, lost)) return true;
     if (tnactie != 3 && env.xakkoord)
         env.xakkoord("Het opslaan is mislukt.\r\nProbeer het bestek onder een andere naam op te "
-                     "slaan.",
+                     "slaan." +
+                         lost,
                      "Bestek opslaan", 48);
     return false;
 }

@@ -6,6 +6,7 @@
 #include "document/calc_interface.h"
 #include "document/document_host.h"
 #include "document/locals.h"
+#include "platform/files/replace.h"
 #include "platform/text/number.h"
 #include "platform/text/strings.h"
 #include "platform/xbase/guard.h"
@@ -365,9 +366,7 @@ void replace_all(const std::vector<std::pair<fs::path, fs::path>>& copies)
         std::string lost;
         for (auto it = moved.rbegin(); it != moved.rend(); ++it) {
             fs::rename(aside(*it), *it, ec);
-            if (ec)
-                lost += "Het bestand " + it->string() + " kan niet worden teruggezet. Zoals het " +
-                        "was, staat het in " + aside(*it).string() + ".\r";
+            if (ec) lost += files::put_back_failed(*it, aside(*it)) + "\r";
         }
         if (!lost.empty()) throw put_back_error(lost);
         throw;

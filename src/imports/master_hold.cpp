@@ -3,6 +3,7 @@
 #include "app/datafolder/index_rebuild.h"
 #include "app/procedures/questions.h"
 #include "platform/files/lookup.h"
+#include "platform/files/replace.h"
 #include "platform/text/strings.h"
 #include "platform/xbase/error.h"
 #include "platform/xbase/session.h"
@@ -28,10 +29,7 @@ const char* const not_updated_message =
 
 std::string put_back_failed(const fs::path& file, const fs::path& copy)
 {
-    return "Het bestand " + file.string() +
-           " kan niet worden teruggezet. Zoals het was, staat "
-           "het in " +
-           copy.string() + ".";
+    return files::put_back_failed(file, copy);
 }
 
 namespace {

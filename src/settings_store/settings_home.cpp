@@ -1,12 +1,17 @@
 #include "settings_store/settings_home.h"
 
+#include "platform/base/runtime_error.h"
 #include "platform/files/lookup.h"
 
 #include <array>
+#include <cerrno>
+#include <charconv>
 #include <string>
 #include <system_error>
+#include <vector>
 
 #include <fcntl.h>
+#include <signal.h>
 #include <unistd.h>
 
 namespace tarnok {
@@ -62,6 +67,50 @@ bool copy_delivered(const fs::path& program_folder, const fs::path& made)
     return !ec;
 }
 
+std::string side_prefix(const fs::path& user_folder)
+{
+    return user_folder.filename().string() + ".new-";
+}
+
+bool running(pid_t pid)
+{
+    return ::kill(pid, 0) == 0 || errno == EPERM;
+}
+
+// The side folders of starts that no longer run: a start killed while it copied.
+void remove_orphaned_side_folders(const fs::path& user_folder)
+{
+    const std::string prefix = side_prefix(user_folder);
+    std::vector<fs::path> orphans;
+    std::error_code ec;
+    for (const auto& e : fs::directory_iterator(user_folder.parent_path(), ec)) {
+        const std::string name = e.path().filename().string();
+        if (!name.starts_with(prefix)) continue;
+        const char* digits = name.data() + prefix.size();
+        const char* end = name.data() + name.size();
+        pid_t pid = 0;
+        const auto [at, err] = std::from_chars(digits, end, pid);
+        if (err == std::errc() && at == end && pid > 0 && !running(pid))
+            orphans.push_back(e.path());
+    }
+    for (const fs::path& orphan : orphans)
+        fs::remove_all(orphan, ec);
+}
+
+// Made beside and put in place whole: a start that stops halfway leaves no folder that a
+// later start would take as made.
+void make_user_folder(const fs::path& program_folder, const fs::path& user_folder)
+{
+    std::error_code ec;
+    fs::create_directories(user_folder.parent_path(), ec);
+    const fs::path made =
+        user_folder.parent_path() / (side_prefix(user_folder) + std::to_string(::getpid()));
+    fs::remove_all(made, ec);
+    if (fs::create_directory(made, ec) && copy_delivered(program_folder, made))
+        fs::rename(made, user_folder, ec);
+    fs::remove_all(made, ec);
+}
+
 } // namespace
 
 bool program_folder_writable(const fs::path& program_folder)
@@ -80,19 +129,20 @@ bool program_folder_writable(const fs::path& program_folder)
 fs::path settings_home(const fs::path& program_folder, const fs::path& user_folder)
 {
     if (user_folder.empty() || program_folder_writable(program_folder)) return program_folder;
+    remove_orphaned_side_folders(user_folder);
     std::error_code ec;
-    if (fs::is_directory(user_folder, ec)) return user_folder;
-    // Made beside and put in place whole: a start that stops halfway leaves no folder that
-    // a later start would take as made.
-    fs::create_directories(user_folder.parent_path(), ec);
-    const fs::path made = user_folder.parent_path() /
-                          (user_folder.filename().string() + ".new-" + std::to_string(::getpid()));
-    fs::remove_all(made, ec);
-    if (fs::create_directory(made, ec) && copy_delivered(program_folder, made))
-        fs::rename(made, user_folder, ec);
-    fs::remove_all(made, ec);
-    // A start beside this one may have put its own copy in place first.
-    return fs::is_directory(user_folder, ec) ? user_folder : program_folder;
+    // A start beside this one may put its own copy in place first.
+    if (!fs::is_directory(user_folder, ec)) make_user_folder(program_folder, user_folder);
+    // The program folder's tables in its place would fail unseen, or name files the user
+    // cannot mend: the folder that cannot be had is named.
+    if (!fs::is_directory(user_folder, ec) || !program_folder_writable(user_folder))
+        throw runtime_error(1705,
+                            "De map " + user_folder.string() +
+                                " kan niet worden gemaakt "
+                                "of beschreven.",
+                            "settings_home")
+            .with_parameter((user_folder / "").string());
+    return user_folder;
 }
 
 } // namespace tarnok

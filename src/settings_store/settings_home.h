@@ -12,11 +12,14 @@ namespace tarnok {
 // True when the user may write in `program_folder` what the settings store writes there:
 // its rawdata folder (or the program folder, where rawdata is still to be made), the
 // settings table's files that are there, and init.dbf (or the folder it is to be made in).
+// The same holds of the user's folder that takes its place.
 bool program_folder_writable(const std::filesystem::path& program_folder);
 
 // `program_folder` when it is writable or `user_folder` is empty; else `user_folder`,
-// made from the program folder's copies when it does not exist yet. When that cannot be
-// made, the program folder, whose refusals then name its files.
+// made from the program folder's copies when it does not exist yet, after the side
+// folders of starts killed while they made it are removed. When it cannot be made or its
+// tables cannot be written, throws `runtime_error` 1705 whose parameter is that folder
+// with a trailing separator.
 std::filesystem::path settings_home(const std::filesystem::path& program_folder,
                                     const std::filesystem::path& user_folder);
 

@@ -519,7 +519,7 @@ TEST_F(opening, a_second_user_on_the_same_computer_is_asked_and_the_first_lock_s
     ASSERT_TRUE(tarnok::openbestek(bert, "Weg"));
     EXPECT_EQ(bert.original, (docs / "Weg kopie.bst").string());
     EXPECT_EQ(marker_of(bert.working + ".bst"), "origineel");
-    EXPECT_EQ(tarnok::read_lock(doc)->username, "anna");
+    EXPECT_FALSE(tarnok::read_lock(doc)) << "the lock found goes with the copy";
     const auto copy = tarnok::read_lock(bert.original);
     ASSERT_TRUE(copy);
     EXPECT_EQ(copy->username, "bert");
@@ -581,12 +581,13 @@ TEST_F(opening, recovery_answers)
         const char* expected[] = {"", "verlaten", "reservekopie", "origineel"};
         EXPECT_EQ(marker_of(w.working + ".bst"), expected[answer]);
         EXPECT_EQ(w.working == (temp / "_LEFT0001").string(), answer == 1);
-        // Every answer that opens writes our lock; the recovered copy's names no working
-        // stem, so that its first save asks for a name.
-        ASSERT_TRUE(tarnok::read_lock(doc));
-        EXPECT_EQ(tarnok::read_lock(doc)->username, "anna");
-        EXPECT_EQ(tarnok::read_lock(doc)->tempfile,
-                  answer == 1 ? "" : fs::path(w.working).filename().string());
+        // A fresh copy writes our lock; the recovered one none, so that its first save asks
+        // for a name.
+        ASSERT_EQ(bool(tarnok::read_lock(doc)), answer != 1);
+        if (answer != 1) {
+            EXPECT_EQ(tarnok::read_lock(doc)->username, "anna");
+            EXPECT_EQ(tarnok::read_lock(doc)->tempfile, fs::path(w.working).filename().string());
+        }
         // The open never deletes the backup.
         EXPECT_TRUE(fs::exists(docs / "Weg (Reservekopie).zpr"));
         // A refused start keeps a recovered copy and drops a fresh one.

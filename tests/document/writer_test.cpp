@@ -2,6 +2,8 @@
 
 #include "document/container.h"
 #include "file_set.h"
+
+#include "../read_only_at_rename.h"
 #include "platform/zip/archive.h"
 
 #include <gtest/gtest.h>
@@ -118,6 +120,34 @@ TEST_F(writer, faults_leave_the_previous_file_set_as_it_was)
                 fs::remove(back + suffix);
         }
     }
+}
+
+// The folder turns read-only once the previous table is set aside: neither the copy nor
+// the way back can be written. "Het opslaan is mislukt." alone left the user without the
+// document under its name; the message says where it is.
+TEST_F(writer, a_previous_file_that_cannot_come_back_is_said_with_where_it_is)
+{
+    make_set(doc(), {"admi"}, "previous");
+    make_set(work(), {"admi"});
+    const auto before = slurp(doc() + ".bst");
+    env.zip = false;
+    bool turned = false;
+    {
+        read_only_at_rename share(docs, doc() + ".bst", read_only_at_rename::moment::after);
+        if (!share.armed()) GTEST_SKIP() << "a folder turned read-only needs root and ptrace";
+        EXPECT_FALSE(bestekopslaan(&zip, work(), doc(), false, false, 1, env));
+        turned = share.turned();
+    }
+    ASSERT_TRUE(turned) << "the table was never set aside";
+    const std::string table = doc() + ".bst";
+    EXPECT_EQ(asked,
+              std::vector<std::string>{"Het opslaan is mislukt.\r\nProbeer het bestek "
+                                       "onder een andere naam op te slaan.\r\nHet bestand " +
+                                       table +
+                                       " kan niet worden teruggezet. Zoals het was, staat "
+                                       "het in " +
+                                       table + ".bak.|Bestek opslaan|48"});
+    EXPECT_EQ(slurp(table + ".bak"), before);
 }
 
 TEST_F(writer, a_plain_template_save_sets_the_previous_set_aside_and_drops_it)

@@ -3,12 +3,15 @@
 
 #include "open_window_fixture.h"
 
+#include "document/forms/frmreservekopie.h"
 #include "document/lock_file.h"
 #include "menus/kelm.h"
 #include "menus/statusbar.h"
 #include "platform/zip/archive.h"
 
 #include <QApplication>
+#include <QPushButton>
+#include <QRadioButton>
 
 #include <algorithm>
 #include <fstream>
@@ -332,6 +335,65 @@ TEST_F(frmbestek_close_test, cancel_at_the_exit_keeps_the_windows_not_yet_asked)
     EXPECT_TRUE(app_->session().used(second->name()));
     first->set_ischanged(false);
     second->set_ischanged(false);
+}
+
+// Another's lock answered with a copy: the lock found goes, so that its holder saves only
+// under a name asked; the copy's own lock lives as long as its window.
+TEST_F(frmbestek_close_test, a_copy_takes_the_lock_found_away_and_leaves_none_at_its_close)
+{
+    const fs::path doc = make_document("bezet");
+    ASSERT_EQ(tarnok::write_lock(doc, {"ANDERPC", "piet", "_ANDERS"}),
+              tarnok::lock_outcome::written);
+    prompts_.answer(ui::button::ok);
+    app_->doform("bestek1", {doc.string()});
+    tarnok::frmbestek* w = active();
+    ASSERT_NE(w, nullptr);
+    ASSERT_EQ(prompts_.questions.size(), 1u);
+    EXPECT_NE(prompts_.questions[0].text.find("Wilt u een kopie maken?"), std::string::npos);
+    const fs::path copy = docs_ / "bezet kopie.bst";
+    EXPECT_EQ(w->originalfilename(), copy.string());
+    EXPECT_FALSE(tarnok::read_lock(doc)) << "the lock found is gone";
+    const auto own = tarnok::read_lock(copy);
+    ASSERT_TRUE(own);
+    EXPECT_EQ(own->tempfile, fs::path(w->temporyfilename()).filename().string());
+    EXPECT_TRUE(w->close());
+    QApplication::processEvents();
+    EXPECT_FALSE(fs::exists(tarnok::lock_path(doc)));
+    EXPECT_FALSE(fs::exists(tarnok::lock_path(copy)));
+}
+
+// The working copy a run left behind, taken back with the first answer: it claims no lock,
+// and its close finds none to remove.
+TEST_F(frmbestek_close_test, a_recovered_working_copy_writes_no_lock)
+{
+    tarnok::frmbestek* w = open_doc("verlaten");
+    ASSERT_NE(w, nullptr);
+    const fs::path doc = docs_ / "verlaten.bst";
+    const auto lock = tarnok::read_lock(doc);
+    ASSERT_TRUE(lock);
+    // What a run that died leaves: its working copy and its lock.
+    const fs::path left = temp_ / "_VERLATEN";
+    for (const char* ext : {".bst", ".fpt"})
+        fs::copy_file(w->temporyfilename() + ext, left.string() + ext);
+    EXPECT_TRUE(w->close());
+    QApplication::processEvents();
+    ASSERT_EQ(tarnok::write_lock(doc, {lock->machine, lock->username, "_VERLATEN"}),
+              tarnok::lock_outcome::written);
+
+    QTimer::singleShot(0, [] {
+        auto* dlg = qobject_cast<tarnok::frmreservekopie*>(QApplication::activeModalWidget());
+        ASSERT_NE(dlg, nullptr);
+        dlg->option(1)->click();
+        dlg->doorgaan_button()->click();
+    });
+    app_->doform("bestek1", {doc.string()});
+    tarnok::frmbestek* back = active();
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->temporyfilename(), left.string());
+    EXPECT_FALSE(fs::exists(tarnok::lock_path(doc)));
+    EXPECT_TRUE(back->close());
+    QApplication::processEvents();
+    EXPECT_FALSE(fs::exists(tarnok::lock_path(doc)));
 }
 
 } // namespace

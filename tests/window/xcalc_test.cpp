@@ -5,6 +5,8 @@
 
 #include "document/save_document.h"
 
+#include "../read_only_at_rename.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -40,8 +42,9 @@ protected:
                     "rbgkode C(6); romschr C(60); reenh C(4); rhoev N(12,2); raardhoe C(1); "
                     "reenhpr N(12,2)",
                     items);
-        write_table(f / "bron.dbf", "rbrkode C(12); romschr C(40); reenh C(4); reenhpr N(12,2); "
-                                    "memo M",
+        write_table(f / "bron.dbf",
+                    "rbrkode C(12); romschr C(40); reenh C(4); reenhpr N(12,2); "
+                    "memo M",
                     sources, xbase::table_variant::visual_foxpro);
         {
             xbase::session s;
@@ -58,14 +61,15 @@ protected:
     std::string dbfread(const fs::path& table, const std::string& fields)
     {
         const fs::path script = root_ / "read.py";
-        std::ofstream(script) << "import sys\nfrom dbfread import DBF\n"
-                                 "for r in DBF(sys.argv[1], char_decode_errors='replace'):\n"
-                                 "    print('|'.join(str(r[f.upper()]).strip() for f in sys.argv[2].split(',')))\n";
+        std::ofstream(script)
+            << "import sys\nfrom dbfread import DBF\n"
+               "for r in DBF(sys.argv[1], char_decode_errors='replace'):\n"
+               "    print('|'.join(str(r[f.upper()]).strip() for f in sys.argv[2].split(',')))\n";
         std::string out;
-        FILE* p = popen(("/usr/bin/python3 " + script.string() + " " + table.string() + " " +
-                         fields + " 2>&1")
-                            .c_str(),
-                        "r");
+        FILE* p = popen(
+            ("/usr/bin/python3 " + script.string() + " " + table.string() + " " + fields + " 2>&1")
+                .c_str(),
+            "r");
         if (!p) return out;
         char buf[4096];
         std::size_t n;
@@ -157,7 +161,8 @@ TEST_F(xcalc_test, save_as_appends_to_the_folder)
     EXPECT_NE(items.find("220020|EUR|1500.0|1.0"), std::string::npos) << items;
     EXPECT_NE(items.find("220010|m3|100.0|2.0"), std::string::npos)
         << "200 of build-up over 100: " << items;
-    EXPECT_NE(items.find("22||0.0|None"), std::string::npos) << "a heading has no price: " << items;
+    EXPECT_NE(items.find("22||0.0|None"), std::string::npos)
+        << "a heading has no price: " << items;
     const std::string sources = dbfread(target / "bron.dbf", "rbrkode,romschr,reenh,reenhpr");
     EXPECT_EQ(sources, "ZZ|Bestond al|st|1.0\nA123|Kraan|u|40.0\n")
         << "only the codes the folder lacks";
@@ -222,6 +227,41 @@ TEST_F(xcalc_test, a_refused_save_as_leaves_the_folder)
         EXPECT_EQ(checksums(target), before);
         prompts_.questions.clear();
     }
+}
+
+// The folder turns read-only once the first table is in, as a share may: that table's old
+// file cannot come back. The message names it and where the old one is kept, which holds
+// it as it was; never that nothing was written.
+TEST_F(xcalc_test, a_put_back_that_fails_names_the_file_and_keeps_the_old_one)
+{
+    open(folder("bron") / "werk.smt");
+    ASSERT_NE(active(), nullptr);
+    const fs::path target = folder("doel", false);
+    const auto before = checksums(target);
+    bool turned = false;
+    {
+        read_only_at_rename share(target, (target / "bron.").string());
+        if (!share.armed()) GTEST_SKIP() << "a folder turned read-only needs root and ptrace";
+        prompts_.answer(ui::button::ok);
+        EXPECT_FALSE(save_as(target / "werk.smt"));
+        turned = share.turned();
+    }
+    ASSERT_TRUE(turned) << "bron's tables were never renamed";
+    ASSERT_EQ(prompts_.questions.size(), 1u);
+    const std::string& said = prompts_.questions[0].text;
+    EXPECT_EQ(said.rfind("De X-Calc-map kon niet worden bijgewerkt.\r", 0), 0u) << said;
+    EXPECT_EQ(said.find("niets"), std::string::npos) << said;
+    const fs::path items = target / "begrpst.dbf";
+    EXPECT_NE(said.find("Het bestand " + items.string() +
+                        " kan niet worden teruggezet. Zoals het was, staat het in " +
+                        items.string() + ".tarnokoud.\r"),
+              std::string::npos)
+        << said;
+    const auto after = checksums(target);
+    EXPECT_EQ(after.at("begrpst.dbf.tarnokoud"), before.at("begrpst.dbf"));
+    EXPECT_NE(after.at("begrpst.dbf"), before.at("begrpst.dbf")) << "the new one is in";
+    for (const char* kept : {"bron.dbf", "begritm.dbf", "werk.smt"})
+        EXPECT_EQ(after.at(kept), before.at(kept)) << kept;
 }
 
 } // namespace

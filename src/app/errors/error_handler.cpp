@@ -107,9 +107,12 @@ void _error::known_cause(const runtime_error& error)
         show("Bestand of pad niet gevonden:\n" + error.parameter(), "Zoekpaden", 64);
         return;
     case 1705: {
-        // The file refused, so that whoever mends the rights knows where.
-        const std::string file =
-            error.parameter().empty() ? std::string() : "Bestand: " + error.parameter() + "\n";
+        // The file or folder (its name ends in a separator) refused, so that whoever mends
+        // the rights knows where.
+        const std::string& refused = error.parameter();
+        const std::string file = refused.empty()          ? std::string()
+                                 : refused.ends_with('/') ? "Map: " + refused + "\n"
+                                                          : "Bestand: " + refused + "\n";
         show("Niet genoeg rechten op een directory.\nof een bestand is read-only.\n" + file +
                  rights_line + "\n\nHet programma wordt nu afgesloten.",
              "Toegang geweigerd", 64);

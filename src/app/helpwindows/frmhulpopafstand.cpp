@@ -2,6 +2,7 @@
 
 #include "app/dialogs/dialog_setup.h"
 #include "app/helpwindows/buttons_p.h"
+#include "app/procedures/questions.h"
 #include "platform/files/lookup.h"
 
 #include <QApplication>
@@ -63,10 +64,14 @@ void frmhulpopafstand::starten()
 {
     const fs::path tool = files::resolve_nocase(program_folder_ / "Support.exe");
     std::error_code ec;
-    if (fs::is_regular_file(tool, ec))
-        QProcess::startDetached(QString::fromStdString(tool.string()), {},
-                                QString::fromStdString(program_folder_.string()));
+    const bool started = fs::is_regular_file(tool, ec) &&
+                         QProcess::startDetached(QString::fromStdString(tool.string()), {},
+                                                 QString::fromStdString(program_folder_.string()));
     accept();
+    // Told, or the user waits for an id and password that never come.
+    if (!started)
+        xakkoord("Hulp op afstand kan niet worden gestart:\r" + tool.string(), "Hulp op afstand",
+                 48);
 }
 
 void frmhulpopafstand::resizeEvent(QResizeEvent* event)

@@ -16,7 +16,8 @@ public:
     explicit frmhulpopafstand(std::filesystem::path program_folder, QWidget* parent = nullptr);
 
     // Starts Support.exe (found without regard to case) detached, without a shell, in the
-    // program folder, and closes the window; a missing or refused tool passes silently.
+    // program folder, and closes the window; a missing tool or one that does not start is
+    // said with its place.
     void starten();
 
 protected:

@@ -118,7 +118,13 @@ bool application::init(std::string_view mode)
             o.zoekpaden_default = files::from_windows(d, program_folder_);
         o.geenindex = ini("settings", "geenindex") == "1";
         o.ask_file = hooks_.ask_file;
-        default_ = std::make_unique<default_store>(session_, std::move(o));
+        // A folder for the user's tables that cannot be had ends the start with its name.
+        bool stored = false;
+        run_handled([&] {
+            default_ = std::make_unique<default_store>(session_, std::move(o));
+            stored = true;
+        });
+        if (!stored) return false;
         global = std::make_unique<rawglobals>(
             username, rawglobals_env{default_.get(), ini_fn, program_folder_, hooks_.ask_file});
         settings = std::make_unique<settings_access>(

@@ -113,4 +113,10 @@ new_file_result create_new_file(const std::filesystem::path& target, std::string
     return result;
 }
 
+std::string put_back_failed(const std::filesystem::path& file, const std::filesystem::path& kept)
+{
+    return "Het bestand " + file.string() +
+           " kan niet worden teruggezet. Zoals het was, staat het in " + kept.string() + ".";
+}
+
 } // namespace files

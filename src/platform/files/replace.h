@@ -3,6 +3,7 @@
 // the old file or the new one whole.
 
 #include <filesystem>
+#include <string>
 #include <string_view>
 
 namespace files {
@@ -17,5 +18,9 @@ bool replace_file(const std::filesystem::path& target, std::string_view bytes);
 // only once the content is whole on the disk. `exists` when the name was taken.
 enum class new_file_result { created, exists, failed };
 new_file_result create_new_file(const std::filesystem::path& target, std::string_view bytes);
+
+// The message of a file that could not be put back after a failed step: the file, and the
+// copy that holds it as it was, for the user to put back by hand.
+std::string put_back_failed(const std::filesystem::path& file, const std::filesystem::path& kept);
 
 } // namespace files

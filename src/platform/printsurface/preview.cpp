@@ -23,27 +23,28 @@ QPageLayout::Orientation orientation_of(const page& p)
 
 } // namespace
 
-void paint_pages(const document& doc, QPrinter& printer, int first, int last)
+bool paint_pages(const document& doc, QPrinter& printer, int first, int last)
 {
     first = std::max(1, first);
     last = std::min(doc.page_count(), last);
-    if (first > last) return;
+    if (first > last) return false;
     printer.setFullPage(true);
     printer.setPageOrientation(orientation_of(doc.pages()[first - 1]));
     QPainter painter;
-    if (!painter.begin(&printer)) return;
-    for (int n = first; n <= last; ++n) {
+    if (!painter.begin(&printer)) return false;
+    bool paged = true;
+    for (int n = first; paged && n <= last; ++n) {
         const page& p = doc.pages()[n - 1];
         if (n > first) {
             printer.setPageOrientation(orientation_of(p));
-            printer.newPage();
+            paged = printer.newPage();
         }
         painter.save();
         scale_to_twips(painter, printer);
         replay(p, painter);
         painter.restore();
     }
-    painter.end();
+    return painter.end() && paged;
 }
 
 void show_in(preview& view, print_control& control)
@@ -101,6 +102,7 @@ void preview::redraw()
 
 void preview::paint(QPrinter* printer)
 {
+    // Qt's preview paints into its own pages; there is nothing to tell of it.
     if (doc_ && doc_->page_count() > 0) paint_pages(*doc_, *printer, 1, doc_->page_count());
 }
 

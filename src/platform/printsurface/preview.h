@@ -55,7 +55,8 @@ class print_control;
 // and a move inside the preview is the control's user move. Both must outlive the link.
 void show_in(preview& view, print_control& control);
 
-// Replays the pages onto a printer, pages first to last (1-based, clamped).
-void paint_pages(const document& doc, QPrinter& printer, int first, int last);
+// Replays the pages onto a printer, pages first to last (1-based, clamped); false when the
+// printer could not be opened or a page not begun or finished.
+bool paint_pages(const document& doc, QPrinter& printer, int first, int last);
 
 } // namespace printsurface

@@ -68,9 +68,9 @@ void print_control::user_page(int n)
     if (on_user_page) on_user_page();
 }
 
-bool print_control::print(int first, int last)
+print_outcome print_control::print(int first, int last)
 {
-    return ready_ == 2 && print_pages && print_pages(first, last);
+    return ready_ == 2 && print_pages ? print_pages(first, last) : print_outcome::failed;
 }
 
 void print_control::move_pages(int from, int to)

@@ -19,6 +19,10 @@
 
 namespace printsurface {
 
+// How a print ended: the pages reached the printer, the user cancelled its dialog, or they
+// did not reach it.
+enum class print_outcome { printed, cancelled, failed };
+
 class print_control
 {
 public:
@@ -76,9 +80,9 @@ public:
     // (preview.h, printing.h); without them nothing is shown or printed.
     std::function<void(int page)> show_page;
     std::function<void()> redraw; // a page was drawn on after the document ended
-    std::function<bool(int first, int last)> print_pages;
-    // Pages first to last on the printer; false when nothing was printed.
-    bool print(int first, int last);
+    std::function<print_outcome(int first, int last)> print_pages;
+    // Pages first to last on the printer; `failed` without pages or a printer.
+    print_outcome print(int first, int last);
 
 private:
     page* target();

@@ -9,9 +9,9 @@
 
 namespace printsurface {
 
-bool print_document(const document& doc, const print_request& request, QWidget* parent)
+print_outcome print_document(const document& doc, const print_request& request, QWidget* parent)
 {
-    if (doc.page_count() == 0) return false;
+    if (doc.page_count() == 0) return print_outcome::failed;
     QPrinter printer(QPrinter::HighResolution);
     if (!request.output_file.empty()) {
         printer.setOutputFormat(QPrinter::PdfFormat);
@@ -31,16 +31,15 @@ bool print_document(const document& doc, const print_request& request, QWidget* 
     if (request.dialog) {
         QPrintDialog dialog(&printer, parent);
         dialog.setMinMax(1, doc.page_count());
-        if (dialog.exec() != QDialog::Accepted) return false;
+        if (dialog.exec() != QDialog::Accepted) return print_outcome::cancelled;
     }
-    if (!printer.isValid()) return false;
+    if (!printer.isValid()) return print_outcome::failed;
     int first = request.first, to = last;
     if (printer.printRange() == QPrinter::PageRange && printer.fromPage() > 0) {
         first = printer.fromPage();
         to = printer.toPage();
     }
-    paint_pages(doc, printer, first, to);
-    return true;
+    return paint_pages(doc, printer, first, to) ? print_outcome::printed : print_outcome::failed;
 }
 
 void print_on(print_control& control, print_request request, QWidget* parent)

@@ -4,6 +4,7 @@
 // print dialog.
 
 #include "platform/printsurface/pages.h"
+#include "platform/printsurface/print_control.h"
 
 #include <string>
 
@@ -21,10 +22,10 @@ struct print_request
     std::string output_file; // a PDF file instead of a printer (tests, "print to file")
 };
 
-// False when the user cancelled the dialog or the printer is not valid.
-bool print_document(const document& doc, const print_request& request, QWidget* parent = nullptr);
-
-class print_control;
+// `cancelled` when the user cancelled the dialog; `failed` when there are no pages, the
+// printer is not valid or the pages did not reach it (a print file that cannot be written).
+print_outcome print_document(const document& doc, const print_request& request,
+                             QWidget* parent = nullptr);
 
 // The control prints on `request`'s printer (or file), with the control's page range,
 // printer name, default-printer switch and duplex; the control must outlive the link.

@@ -68,7 +68,7 @@ void viewpro_run::afdrukkentermijn(int tnactie, const std::string& lcsavebestek,
     mark_pages(statement ? text::rtrim(o.a_kop2) + " 99 " : "Staat van afrekening ", answer);
 
     if (tnactie == 0) {
-        if (has_pages()) s.printpages2(1, s.totalpages());
+        print_pages();
     } else if (tnactie == 1) {
         const std::string failure = s.savepdf(file, tctitel, subject());
         if (!failure.empty() && env_.message) env_.message(failure, "Opslaan als PDF", 48);
@@ -221,6 +221,17 @@ bool viewpro_run::start(int action, const std::string& title, const std::string&
 
 // All pages, on the default printer when documents follow them, the earlier printer set
 // back afterwards.
+bool viewpro_run::print_pages()
+{
+    if (!has_pages()) return false;
+    vsview& s = job_.printcontrol;
+    const printsurface::print_outcome outcome = s.printpages2(1, s.totalpages());
+    // A statement fixed before its print was lost without a word when the printer failed.
+    if (outcome == printsurface::print_outcome::failed && env_.message)
+        env_.message("Printer is niet beschikbaar.", "Afdrukken", 48);
+    return outcome == printsurface::print_outcome::printed;
+}
+
 void viewpro_run::print_all()
 {
     settings& o = job_.options;
@@ -229,7 +240,7 @@ void viewpro_run::print_all()
     const std::string device = s.device();
     const bool was_default = s.defaultdevice();
     if (attached) s.defaultdevice(true);
-    if (has_pages()) s.printpages2(1, s.totalpages());
+    print_pages();
     if (attached && env_.documenten) env_.documenten(o.documenten);
     if (attached) {
         s.defaultdevice(was_default);
@@ -313,7 +324,7 @@ void viewpro_run::afdrukken()
         const std::string device = s.device();
         const bool was_default = s.defaultdevice();
         if (attached) s.defaultdevice(true);
-        const bool printed = has_pages() && s.printpages2(1, s.totalpages());
+        const bool printed = print_pages();
         // Only a purchase order printed from the preview takes the next voucher number.
         if (printed && text::left(o.afdruk, 12) == "nacalculatie" &&
             o.nc_leverancierselectie == 1 && !text::alltrim(o.nc_leverancier).empty() &&

@@ -6,10 +6,10 @@
 // and mails nothing; its preview shows the empty document. The window supplies the
 // surface's preview and printer links and reacts to `on_close`.
 
+#include "print/dialog/visi_upload.h"
 #include "print/engine/print_job.h"
 #include "print/engine/print_rows.h"
 #include "print/engine/report_cells.h"
-#include "print/dialog/visi_upload.h"
 
 #include <filesystem>
 #include <functional>
@@ -132,6 +132,8 @@ public:
 private:
     bool statement_to_fix() const;
     bool has_pages() const { return job_.printcontrol.totalpages() > 0; }
+    // All pages on the printer; a print that did not reach it is said. True when printed.
+    bool print_pages();
     std::string subject() const;
     void print_all();
     void paged();

@@ -117,8 +117,11 @@ public:
         if (last == vsprint.page_count()) vsprint.move_pages(first, 1);
     }
     // Pages first to last on the printer the preview window gave the control (its dialog
-    // first); false when nothing was printed.
-    bool printpages2(int first, int last) { return vsprint.print(first, last); }
+    // first).
+    printsurface::print_outcome printpages2(int first, int last)
+    {
+        return vsprint.print(first, last);
+    }
     void settabname();
     // Saves the whole document as a PDF file; an empty text on success, else the failure.
     std::string savepdf(const std::string& file, const std::string& title,

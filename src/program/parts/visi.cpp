@@ -7,14 +7,14 @@
 #include "app/settings/rawglobals.h"
 #include "app/shell/application.h"
 #include "app/startup/startup.h"
-#include "platform/files/folders.h"
-#include "visi/forms/frmreed.h"
-#include "visi/forms/visi_shell.h"
 #include "grid/document_window.h"
 #include "menus/kelm.h"
 #include "menus/visi_menu.h"
+#include "platform/files/folders.h"
 #include "platform/printsurface/printing.h"
 #include "program/parts/program_proxy.h"
+#include "visi/forms/frmreed.h"
+#include "visi/forms/visi_shell.h"
 #include "visi/forms/visi_windows.h"
 #include "visi/forms/visischerm.h"
 #include "visi/visikop.h"
@@ -83,7 +83,9 @@ visischerm* make_screen(application& app, visi& client, std::function<void()> cl
     };
     e.open_file = [&app](const std::string& file) { app.doform("bestek1", {file}); };
     e.printer = [&app](const std::string& title, const std::string& text) {
-        printsurface::print_document(visi_report_pages(title, text), {}, &app.mainwindow());
+        if (printsurface::print_document(visi_report_pages(title, text), {}, &app.mainwindow()) ==
+            printsurface::print_outcome::failed)
+            xakkoord("Printer is niet beschikbaar.", "Afdrukken", 48);
     };
     e.schema = files::data_folder() / "visi" / "message_type.xsd";
     e.closed = std::move(closed);
@@ -216,7 +218,8 @@ void bind_visi_commands(application& app)
         return argument(true);
     });
     c.bind("oapp.visi.visischerm.afdrukken", [&app](const std::vector<argument>& a) {
-        if (app.visi) app.visi->visischermafdrukken(static_cast<int>(commandbar::number_argument(a, 0)));
+        if (app.visi)
+            app.visi->visischermafdrukken(static_cast<int>(commandbar::number_argument(a, 0)));
         return argument(true);
     });
     c.bind("oapp.visi.visischerm.verversen", [&app](const std::vector<argument>&) {

@@ -2,6 +2,7 @@
 #include "app/helpwindows/frmreleasenotes.h"
 
 #include "../qt_app.h"
+#include "platform/ui/scripted_prompter.h"
 
 #include <QElapsedTimer>
 #include <QLabel>
@@ -128,15 +129,46 @@ TEST_F(hulpopafstand, starts_the_tool_in_the_program_folder_and_closes)
     EXPECT_EQ(fs::canonical(where), fs::canonical(folder()));
 }
 
-TEST_F(hulpopafstand, without_the_tool_or_on_cancel_it_closes_silently)
+// A tool that is missing or does not start left the user waiting for an id in silence.
+TEST_F(hulpopafstand, a_tool_that_does_not_start_is_said_with_its_place)
 {
     test_application();
+    ui::scripted_prompter prompter;
+    ui::scoped_prompter installed(prompter);
+    struct way
     {
-        tarnok::frmhulpopafstand w(folder());
-        when_shown([](QWidget& d) { d.findChild<QPushButton*>("starten")->click(); });
-        w.exec();
-        EXPECT_FALSE(w.isVisible()) << "no tool: closed all the same, nothing asked";
+        const char* why;
+        std::function<void()> setup;
+        const char* tool;
+    };
+    const way ways[] = {
+        {"no tool", [] {}, "Support.exe"},
+        {"a tool that may not be run",
+         [&] {
+             install_tool("support.exe");
+             fs::permissions(folder() / "support.exe", fs::perms(0644));
+         },
+         "support.exe"},
+    };
+    for (const way& w : ways) {
+        SCOPED_TRACE(w.why);
+        w.setup();
+        prompter.questions.clear();
+        prompter.answer(ui::button::ok);
+        tarnok::frmhulpopafstand d(folder());
+        when_shown([](QWidget& q) { q.findChild<QPushButton*>("starten")->click(); });
+        d.exec();
+        EXPECT_FALSE(d.isVisible()) << "closed all the same";
+        ASSERT_EQ(prompter.questions.size(), 1u);
+        EXPECT_EQ(prompter.questions[0].text,
+                  "Hulp op afstand kan niet worden gestart:\r" + (folder() / w.tool).string());
+        EXPECT_EQ(prompter.questions[0].title, "Hulp op afstand");
     }
+}
+
+TEST_F(hulpopafstand, on_cancel_it_closes_without_starting_the_tool)
+{
+    test_application();
     install_tool("Support.exe");
     for (auto act : {std::function<void(QWidget&)>(
                          [](QWidget& d) { d.findChild<QPushButton*>("Annuleren")->click(); }),

@@ -5,6 +5,8 @@
 #include "../../other_user.h"
 #include "../../settings_store/settings_fixture.h"
 #include "../qt_app.h"
+#include "app/errors/error_handler.h"
+#include "app/procedures/error_resume.h"
 #include "app/settings/ini_file.h"
 #include "app/shell/application.h"
 #include "app/shell/mainwindow.h"
@@ -77,12 +79,25 @@ protected:
             ::setenv("XDG_CONFIG_HOME", (home_ / "config").c_str(), 1);
             ui::scripted_prompter prompter;
             ui::scoped_prompter installed(prompter);
+            // The program's handler, its message and its end recorded.
+            std::string handled;
+            tarnok::error_handler_env env;
+            env.message = [&](const std::string& text, const std::string&, int) {
+                handled += "\ngemeld: " + text;
+            };
+            env.end_program = [&] { handled += "\nafgesloten"; };
+            tarnok::_error handler(env);
+            tarnok::set_error_handler([&](const tarnok::runtime_error& e) { handler.handle(e); });
             tarnok::main_window window;
-            application app(window, program_, hooks_);
-            std::string answer = app.init() ? then(app) : "de start brak af";
+            std::string answer;
+            {
+                application app(window, program_, hooks_);
+                answer = app.init() ? then(app) : "de start brak af";
+            }
+            tarnok::set_error_handler({});
             for (const auto& q : prompter.questions)
                 answer += "\ngevraagd: " + q.text;
-            return answer;
+            return answer + handled;
         });
         return out.value_or("geen ander id");
     }
@@ -144,6 +159,82 @@ TEST_F(unwritable_program_folder, a_writable_one_keeps_its_tables)
     });
     EXPECT_EQ(answer, (program_ / "rawdata" / "settings.dbf").string() + "|ja");
     EXPECT_FALSE(fs::exists(home_ / "data" / "tarnokv8"));
+}
+
+// Where the user's folder cannot be made, or is there but not the user's to write, the
+// program folder's tables took its place without a word: the start ends, naming it.
+TEST_F(unwritable_program_folder, a_user_folder_that_cannot_be_had_ends_the_start_naming_it)
+{
+    const fs::path share = home_ / "data";
+    const fs::path own = share / "tarnokv8";
+    struct way
+    {
+        const char* why;
+        std::function<void()> setup;
+    };
+    const way ways[] = {
+        {"a data folder of another user", [&] { fs::create_directories(share); }},
+        {"a user's folder of another user",
+         [&] {
+             fs::create_directories(own / "rawdata");
+             fs::copy(program_ / "rawdata", own / "rawdata", fs::copy_options::recursive);
+         }},
+        {"a delivered file the user may not read",
+         [&] {
+             fs::create_directories(share);
+             ASSERT_EQ(::chown(share.c_str(), plain_user, plain_user), 0);
+             fs::permissions(program_ / "rawdata", fs::perms(0755));
+             std::ofstream(program_ / "rawdata" / "eigen.dbf") << "alleen root";
+             fs::permissions(program_ / "rawdata" / "eigen.dbf", fs::perms(0600));
+             fs::permissions(program_ / "rawdata", fs::perms(0555));
+         }},
+    };
+    for (const way& w : ways) {
+        SCOPED_TRACE(w.why);
+        fs::remove_all(share);
+        fs::create_directories(home_);
+        w.setup();
+        const std::string answer = start_as_plain_user([](application&) { return "gestart"; });
+        if (answer == "geen ander id") GTEST_SKIP() << "the user id cannot be changed here";
+        EXPECT_EQ(answer.rfind("de start brak af", 0), 0u) << answer;
+        EXPECT_NE(answer.find("gemeld: Niet genoeg rechten op een directory.\nof een bestand is "
+                              "read-only.\nMap: " +
+                              (own / "").string() + "\n"),
+                  std::string::npos)
+            << answer;
+        EXPECT_NE(answer.find("Het programma wordt nu afgesloten.\nafgesloten"), std::string::npos)
+            << answer;
+        std::error_code ec;
+        for (const auto& e : fs::directory_iterator(share, ec))
+            EXPECT_EQ(e.path().filename().string().find(".new-"), std::string::npos) << e.path();
+    }
+}
+
+// A start killed while it copied left its side folder; the next start removes it, and
+// leaves the one of a start still at work.
+TEST_F(unwritable_program_folder, a_killed_start_s_side_folder_goes_at_the_next_start)
+{
+    const fs::path share = home_ / "data";
+    fs::create_directories(share);
+    ASSERT_EQ(::chown(share.c_str(), plain_user, plain_user), 0);
+    const pid_t gone = ::fork();
+    if (gone == 0) ::_exit(0);
+    ASSERT_GT(gone, 0);
+    ASSERT_EQ(::waitpid(gone, nullptr, 0), gone);
+    const fs::path killed = share / ("tarnokv8.new-" + std::to_string(gone));
+    const fs::path at_work = share / ("tarnokv8.new-" + std::to_string(::getpid()));
+    for (const fs::path& side : {killed, at_work}) {
+        fs::create_directories(side / "rawdata");
+        std::ofstream(side / "rawdata" / "settings.dbf") << "half";
+        for (const fs::path& f : {side, side / "rawdata", side / "rawdata" / "settings.dbf"})
+            ASSERT_EQ(::chown(f.c_str(), plain_user, plain_user), 0);
+    }
+    const std::string answer = start_as_plain_user([](application&) { return "gestart"; });
+    if (answer == "geen ander id") GTEST_SKIP() << "the user id cannot be changed here";
+    EXPECT_EQ(answer, "gestart");
+    EXPECT_FALSE(fs::exists(killed));
+    EXPECT_TRUE(fs::exists(at_work / "rawdata" / "settings.dbf"));
+    EXPECT_TRUE(fs::exists(share / "tarnokv8" / "rawdata" / "settings.dbf"));
 }
 
 } // namespace

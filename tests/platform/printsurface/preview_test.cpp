@@ -83,12 +83,25 @@ TEST(preview_window, printing_a_page_range_prints_only_those_pages)
     request.dialog = false;
     request.output_file = file;
     request.duplex = 3;
-    ASSERT_TRUE(printsurface::print_document(three_pages(), request));
+    ASSERT_EQ(printsurface::print_document(three_pages(), request),
+              printsurface::print_outcome::printed);
     EXPECT_EQ(pdf_tools::info(file)["Pages"], "2");
     const auto words = pdf_tools::words(file);
     ASSERT_EQ(words.size(), 2u);
     EXPECT_EQ(words[0].text, "Pagina2");
     EXPECT_EQ(words[1].text, "Pagina3");
+}
+
+// A print whose file cannot be written was answered as printed.
+TEST(preview_window, a_print_file_that_cannot_be_written_is_no_print)
+{
+    application();
+    QTemporaryDir dir;
+    printsurface::print_request request;
+    request.dialog = false;
+    request.output_file = (dir.path() + "/geen map/print.pdf").toStdString();
+    EXPECT_EQ(printsurface::print_document(three_pages(), request),
+              printsurface::print_outcome::failed);
 }
 
 } // namespace

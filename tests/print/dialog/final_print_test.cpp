@@ -118,7 +118,7 @@ struct final_print : ::testing::Test
     {
         r.job().printcontrol.vsprint.print_pages = [this](int, int) {
             ++printed;
-            return true;
+            return printsurface::print_outcome::printed;
         };
     }
     static std::vector<const printsurface::text_run*> texts(const printsurface::page& p,
@@ -303,11 +303,10 @@ TEST_F(final_print, attached_documents_reach_the_bestek_in_order_after_a_print_o
         bool preview, pdf, mail;
         std::vector<std::string> expected;
     };
-    for (const view_case& c :
-         {view_case{"a print without preview", false, false, false, both},
-          view_case{"the preview's Afdrukken", true, false, false, both},
-          view_case{"a PDF", false, true, false, {}},
-          view_case{"a mailed PDF", false, false, true, {}}}) {
+    for (const view_case& c : {view_case{"a print without preview", false, false, false, both},
+                               view_case{"the preview's Afdrukken", true, false, false, both},
+                               view_case{"a PDF", false, true, false, {}},
+                               view_case{"a mailed PDF", false, false, true, {}}}) {
         seen.clear();
         mailed = 0;
         options.preview = c.preview;

@@ -1,6 +1,7 @@
 // The preview's steps without its window: the outputs of each view, paging and zoom, the
 // PDF of the preview onto names that can and cannot be replaced, and the voucher number.
 
+#include "platform/printsurface/printing.h"
 #include "platform/ui/scripted_prompter.h"
 #include "print/dialog/preview_run.h"
 #include "tests/platform/printsurface/pdf_tools.h"
@@ -72,12 +73,20 @@ struct run_fixture
         e.documenten = [this](const std::vector<std::string>& d) { attached.push_back(d); };
         return e;
     }
+    // A purchase order of a chosen supplier, whose print takes the next voucher number.
+    void supplier_voucher(bool preview)
+    {
+        options.preview = preview;
+        options.afdruk = "nacalculatie";
+        options.nc_leverancierselectie = 1;
+        options.nc_leverancier = "L0042";
+    }
     // The surface prints by recording the range.
     void printer(viewpro_run& r)
     {
         r.job().printcontrol.vsprint.print_pages = [this](int first, int last) {
             printed.push_back({first, last});
-            return true;
+            return printsurface::print_outcome::printed;
         };
     }
 };
@@ -223,10 +232,7 @@ TEST(preview_run, a_voucher_printed_from_the_preview_takes_the_next_number)
 {
     for (const bool preview : {true, false}) {
         run_fixture f;
-        f.options.preview = preview;
-        f.options.afdruk = "nacalculatie";
-        f.options.nc_leverancierselectie = 1;
-        f.options.nc_leverancier = "L0042";
+        f.supplier_voucher(preview);
         viewpro_run r(f.env(), f.options, f.cells, f.rows);
         f.printer(r);
         r.start(3, "Nacalculatie");
@@ -242,6 +248,35 @@ TEST(preview_run, a_voucher_printed_from_the_preview_takes_the_next_number)
     r.start(3, "");
     r.afdrukken();
     EXPECT_EQ(f.vouchers, 0) << "without a chosen supplier there is no voucher";
+}
+
+// The print from the preview and the direct print went on as printed when the pages never
+// reached the printer; a cancelled printer dialog is no failure to tell.
+TEST(preview_run, a_print_that_does_not_reach_the_printer_is_said)
+{
+    for (const bool preview : {true, false}) {
+        SCOPED_TRACE(preview ? "from the preview" : "direct");
+        run_fixture f;
+        f.supplier_voucher(preview);
+        viewpro_run r(f.env(), f.options, f.cells, f.rows);
+        printsurface::print_request to_file;
+        to_file.dialog = false;
+        to_file.output_file = (f.folder / "geen map" / "afdruk.pdf").string();
+        printsurface::print_on(r.job().printcontrol.vsprint, to_file);
+        r.start(3, "Nacalculatie");
+        if (preview) r.afdrukken();
+        EXPECT_EQ(f.messages, std::vector<std::string>{"Afdrukken: Printer is niet beschikbaar."});
+        EXPECT_EQ(f.vouchers, 0) << "nothing printed takes no voucher number";
+    }
+    run_fixture f;
+    f.options.preview = true;
+    viewpro_run r(f.env(), f.options, f.cells, f.rows);
+    r.job().printcontrol.vsprint.print_pages = [](int, int) {
+        return printsurface::print_outcome::cancelled;
+    };
+    r.start(3, "");
+    r.afdrukken();
+    EXPECT_TRUE(f.messages.empty());
 }
 
 TEST(preview_run, the_close_tells_the_dialog_whether_to_come_back_and_drops_the_print_rows)

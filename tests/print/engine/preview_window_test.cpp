@@ -142,12 +142,12 @@ TEST(preview_window, a_three_page_job_shows_the_page_asked_within_its_count_and_
 
     QTemporaryDir dir;
     const std::string file = (dir.path() + "/afdruk.pdf").toStdString();
-    EXPECT_FALSE(s.printpages2(2, 3)) << "no printer given yet";
+    EXPECT_EQ(s.printpages2(2, 3), printsurface::print_outcome::failed) << "no printer given yet";
     printsurface::print_request to_file;
     to_file.dialog = false;
     to_file.output_file = file;
     printsurface::print_on(s.vsprint, to_file);
-    ASSERT_TRUE(s.printpages2(2, 3));
+    ASSERT_EQ(s.printpages2(2, 3), printsurface::print_outcome::printed);
     EXPECT_EQ(pdf_tools::info(file)["Pages"], "2");
     const auto words = pdf_tools::words(file);
     ASSERT_EQ(words.size(), 2u);
