@@ -26,7 +26,7 @@ namespace x_keyboard {
 struct tool_run
 {
     bool ok = false;    // ended by itself with status 0
-    std::string output; // its standard output and error
+    std::string output; // its standard output; its error output too when it failed
 };
 
 // Runs `program` to its end; events of this process are handled meanwhile.
@@ -34,7 +34,8 @@ inline tool_run run(const QString& program, const QStringList& args, int timeout
 {
     tool_run r;
     QProcess p;
-    p.setProcessChannelMode(QProcess::MergedChannels);
+    // Apart: a tool's warnings about a window that went meanwhile are no lines of its answer.
+    p.setProcessChannelMode(QProcess::SeparateChannels);
     p.start(program, args);
     if (!p.waitForStarted(timeout_ms)) {
         r.output = (program + ": " + p.errorString()).toStdString();
@@ -53,8 +54,9 @@ inline tool_run run(const QString& program, const QStringList& args, int timeout
         r.output = (program + " " + args.join(' ') + ": no end in time").toStdString();
         return r;
     }
-    r.output = p.readAll().toStdString();
+    r.output = p.readAllStandardOutput().toStdString();
     r.ok = p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+    if (!r.ok) r.output += p.readAllStandardError().toStdString();
     return r;
 }
 

@@ -151,6 +151,7 @@ TEST_F(print_road, the_print_menu_opens_the_dialog_and_the_preview_and_esc_close
         if (turns) {
             screen = x_screen::changed_from(screen, page_area);
         } else {
+            // Nothing is to show: the arrow is given the time a page takes to turn.
             QThread::msleep(800);
             screen = x_screen::settled();
         }
@@ -330,7 +331,10 @@ TEST_F(print_road, the_preview_pdf_keeps_the_name_as_typed)
             },
             60000))
             << "no " << written;
-        QThread::msleep(800);
+        // Read once it is written to its end: until then it has no page count.
+        EXPECT_TRUE(
+            eventually([&] { return !pdf_tools::info(pdf.string())["Pages"].empty(); }, 60000))
+            << written << " is not written to its end";
         const std::string words =
             pdf_tools::run("pdftotext -layout " + pdf_tools::quoted(pdf.string()) + " -");
         EXPECT_NE(words.find("Bladnr. 1"), std::string::npos) << words.substr(0, 400);
@@ -395,13 +399,15 @@ TEST_F(print_road, without_a_spreadsheet_program_the_message_names_the_workbook)
         press_preview_excel(p, work_);
         if (HasFatalFailure()) return;
         ASSERT_TRUE(p.window_shown("Excel", 60000)) << "no message";
-        QThread::msleep(800);
-        keep(x_screen::settled(), office_on_path ? "excel-nogui" : "excel-none");
         // The box's text runs over three lines, the path of the workbook among them; the
         // workbook lies in the program's temp folder.
         const QRect box = x_screen::geometry_of(x_screen::window_of(p.pid(), "Excel", 5000));
         const QRect text_area(box.left() + 50, box.top() + 5, box.width() - 60, box.height() - 50);
-        EXPECT_EQ(screen_judge::text_bands(x_screen::settled(), text_area).size(), 3u);
+        const QImage told = x_screen::settled_when(
+            [&](const QImage& s) { return screen_judge::text_bands(s, text_area).size() == 3; },
+            60000);
+        keep(told, office_on_path ? "excel-nogui" : "excel-none");
+        EXPECT_EQ(screen_judge::text_bands(told, text_area).size(), 3u);
         std::vector<fs::path> workbooks;
         for (const auto& e : fs::directory_iterator(p.temp_folder()))
             if (e.path().extension() == ".xml") workbooks.push_back(e.path());

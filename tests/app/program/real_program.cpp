@@ -203,10 +203,10 @@ bool real_program::window_shown(const QString& title, int max_ms)
 
 bool real_program::keyboard_in(const QString& title, int max_ms)
 {
-    QElapsedTimer waited;
-    waited.start();
+    // A loaded program maps a window well before it takes the keyboard: each step has the
+    // whole time.
     const unsigned long w = x_screen::window_of(p_.processId(), title, max_ms);
-    return w && x_screen::has_keyboard(w, std::max<int>(max_ms - int(waited.elapsed()), 1000));
+    return w && x_screen::has_keyboard(w, max_ms);
 }
 
 QString real_program::main_title()
