@@ -13,6 +13,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QProcessEnvironment>
+#include <QRegularExpression>
 #include <QThread>
 
 #include <gtest/gtest.h>
@@ -203,10 +204,20 @@ bool real_program::window_shown(const QString& title, int max_ms)
 
 bool real_program::keyboard_in(const QString& title, int max_ms)
 {
-    // A loaded program maps a window well before it takes the keyboard: each step has the
-    // whole time.
-    const unsigned long w = x_screen::window_of(p_.processId(), title, max_ms);
-    return w && x_screen::has_keyboard(w, max_ms);
+    // Asked of the focus each time, not of the first window found: a dialog may be made
+    // again before it takes the keyboard, under another id.
+    return eventually(
+        [&] {
+            const x_keyboard::tool_run focus = x_screen::run("xdotool", {"getwindowfocus"});
+            if (!focus.ok || focus.output.empty()) return false;
+            const x_keyboard::tool_run ids = x_screen::run(
+                "xdotool", {"search", "--all", "--onlyvisible", "--pid", QString::number(pid()),
+                            "--name", "^" + QRegularExpression::escape(title)});
+            return ids.ok && QString::fromStdString(ids.output)
+                                 .split('\n', Qt::SkipEmptyParts)
+                                 .contains(QString::fromStdString(focus.output).trimmed());
+        },
+        max_ms);
 }
 
 QString real_program::main_title()
