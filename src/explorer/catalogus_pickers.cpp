@@ -101,6 +101,9 @@ std::string catalogus::picker_result()
 
 void catalogus::take_place_of(catalogus* explorer)
 {
+    // OK answers only with a node chosen, on the search page too: when the start value chose
+    // none, the first node is, as a tree chooses it once it has the focus.
+    if (!tree_->selected() && tree_->topLevelItem(0)) tree_->select(tree_->topLevelItem(0));
     catform = explorer;
     if (!explorer) return;
     setGeometry(explorer->geometry());

@@ -278,7 +278,6 @@ TEST_F(explorer_pages, the_tariff_box_picker_answers_alike_from_the_tree_and_the
     t = picker(catalogus::picker::tree, {"", "tari"});
     t->zoeken_in().setCurrentIndex(1); // "Nummer"
     t->waar().setCurrentIndex(1);      // "Heel veld"
-    t->tree().select(t->tree().topLevelItem(0));
     search(*t, "X321");
     ASSERT_EQ(t->results().count(), 1);
     t->cmdakkoord();
