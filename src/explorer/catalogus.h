@@ -167,7 +167,7 @@ public:
     picker picker_kind() const { return picker_; }
     // What OK hands back for the chosen node or result.
     std::string picker_result();
-    // Opens at the explorer's place and hides it (nothing without one).
+    // Opens at the explorer's place and hides it (nothing without one), with a node chosen.
     void take_place_of(catalogus* explorer);
     // Shows the replaced explorer again; the result stays in `hoofdcode_`.
     void picker_closed();

@@ -80,11 +80,14 @@ std::string catalogus::picker_result()
     if (active_page() == 2) {
         const std::string code =
             results_->column(3).empty() ? results_->column(1) : results_->column(3);
+        // A tariff in the shape of its node's tag (the set, then the number), which the
+        // tariff box cuts its code from, whichever page it was picked on.
+        if (alias == "TARI") {
+            const std::string tag =
+                text::str(text::val(results_->column(4)), 6) + text::alltrim(results_->column(3));
+            return picker_ == picker::modal ? text::alltrim(results_->column(5)) + tag : tag;
+        }
         if (picker_ == picker::tree) return text::alltrim(code) + "    " + results_->column(2);
-        if (alias == "TARI")
-            return text::alltrim(results_->column(5)) +
-                   text::str(text::val(results_->column(4)), 6) +
-                   text::alltrim(results_->column(3));
         if (alias == "CAT") return results_->column(1) + " ";
         if (alias == "WERKSRT" || alias == "REKEN")
             return text::alltrim(results_->column(1)) + "    " + results_->column(2);
@@ -98,6 +101,9 @@ std::string catalogus::picker_result()
 
 void catalogus::take_place_of(catalogus* explorer)
 {
+    // OK answers only with a node chosen, on the search page too: when the start value chose
+    // none, the first node is, as a tree chooses it once it has the focus.
+    if (!tree_->selected() && tree_->topLevelItem(0)) tree_->select(tree_->topLevelItem(0));
     catform = explorer;
     if (!explorer) return;
     setGeometry(explorer->geometry());

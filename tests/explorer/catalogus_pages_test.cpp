@@ -53,6 +53,17 @@ protected:
         w->show();
         return w;
     }
+    // A tariff of level "00" in calculation set `set`.
+    void add_tariff(double set, const char* number, const char* description)
+    {
+        xbase::table& tari = s_.get("tari");
+        tari.append_blank();
+        tari.set("calcset", set);
+        tari.set("nivo", "00");
+        tari.set("nummer", number);
+        tari.set("opmerking", description);
+        tari.flush();
+    }
     treeview::node* main_code(catalogus& w, const char* code)
     {
         w.tree().set_expanded(w.tree().find(std::string(code, 2) + "_"), true);
@@ -230,13 +241,7 @@ TEST_F(explorer_pages, the_element_picker_hands_back_level_set_and_number)
     s_.get("calcsets").set("nummer", 12.0);
     s_.get("calcsets").set("omschrijf", "twaalf");
     s_.get("calcsets").set("actief", true);
-    xbase::table& tari = s_.get("tari");
-    tari.append_blank();
-    tari.set("calcset", 12.0);
-    tari.set("nivo", "00");
-    tari.set("nummer", "321");
-    tari.set("opmerking", "Tarief 321");
-    tari.flush();
+    add_tariff(12, "321", "Tarief 321");
     auto p = picker(catalogus::picker::modal, {"xx", "elementen", "00321", "12"});
     ASSERT_TRUE(p->tree().selected());
     EXPECT_EQ(oletree2::text(p->tree().selected()).substr(0, 3), "321");
@@ -250,6 +255,33 @@ TEST_F(explorer_pages, the_element_picker_hands_back_level_set_and_number)
     ASSERT_EQ(p->results().count(), 1);
     p->cmdok(); // the double click's OK
     EXPECT_EQ(p->hoofdcode_, "00    12321");
+}
+
+// A tariff box's picker answers in the tree's shape from its search page too: the set and the
+// number, which the box cuts its code from.
+TEST_F(explorer_pages, the_tariff_box_picker_answers_alike_from_the_tree_and_the_search_page)
+{
+    add_tariff(0, "X321", "Tarief zoeken");
+    auto t = picker(catalogus::picker::tree, {"", "tari"});
+    ASSERT_EQ(t->tree().currentalias, "TARI");
+    treeview::node* level = t->tree().find("00N_");
+    ASSERT_TRUE(level);
+    t->tree().set_expanded(level, true);
+    treeview::node* tariff = t->tree().first_child(level);
+    while (tariff && oletree2::text(tariff).rfind("X321 ", 0) != 0)
+        tariff = t->tree().next_sibling(tariff);
+    ASSERT_TRUE(tariff);
+    t->tree().select(tariff);
+    t->cmdakkoord();
+    const std::string from_tree = text::rtrim(t->hoofdcode_);
+    EXPECT_EQ(from_tree, "     0X321");
+    t = picker(catalogus::picker::tree, {"", "tari"});
+    t->zoeken_in().setCurrentIndex(1); // "Nummer"
+    t->waar().setCurrentIndex(1);      // "Heel veld"
+    search(*t, "X321");
+    ASSERT_EQ(t->results().count(), 1);
+    t->cmdakkoord();
+    EXPECT_EQ(t->hoofdcode_, from_tree);
 }
 
 TEST_F(explorer_pages, catalogue_pickers_cancel_and_the_covered_explorer)

@@ -127,7 +127,12 @@ bool zplookuptxt::pick()
     if (!answer.empty()) {
         std::string chosen = text::alltrim(text::left(from_picker(answer), number_width()));
         if (numeric) chosen = text::alltrim(text::str(std::round(text::val(chosen)), 20));
-        setText(QString::fromStdString(chosen));
+        // The choice is the user's input, as a typed value: the form stores it.
+        if (QString::fromStdString(chosen) != text()) {
+            setText(QString::fromStdString(chosen));
+            setModified(true);
+            emit editingFinished();
+        }
     }
     return leave();
 }

@@ -1,6 +1,10 @@
 #include "master_window_fixture.h"
 
+#include "masterdata/forms/catalogusmodaltree.h"
 #include "masterdata/forms/simple_tables.h"
+
+#include <QApplication>
+#include <QKeyEvent>
 
 #include <QLabel>
 #include <QTableWidget>
@@ -71,6 +75,23 @@ TEST_F(simple_window, the_tariff_box_looks_in_calculation_set_0)
     EXPECT_EQ(label->text().toStdString(), "Grondwerker");
     tariff->setText("W100"); // level 01 of set 0: the look-up finds it by set and number
     EXPECT_EQ(label->text().toStdString(), "Ontgraven en in depot zetten");
+}
+
+// A tariff picked with F3 is the record's as a typed one is.
+TEST_F(simple_window, a_tariff_picked_in_the_box_is_stored_with_the_employee)
+{
+    tarnok::set_catalogusmodaltree(
+        [](const std::string&, const std::string&) { return std::string("     0T300"); });
+    auto employees = open("frmmedewerker", "M01");
+    auto* tariff = box(*employees, "txtTarief");
+    ASSERT_NE(tariff, nullptr);
+    tariff->setFocus();
+    QKeyEvent f3(QEvent::KeyPress, Qt::Key_F3, Qt::NoModifier);
+    QApplication::sendEvent(tariff, &f3);
+    EXPECT_EQ(shown(tariff), "T300");
+    employees->cmdNext();
+    tarnok::set_catalogusmodaltree(nullptr);
+    EXPECT_EQ(stored("medew", 1, "tarief_gr"), "T300");
 }
 
 TEST_F(simple_window, the_company_unit_list_puts_the_fixed_surcharge_before_the_percentages)
