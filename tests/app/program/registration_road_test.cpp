@@ -463,7 +463,7 @@ TEST_F(registration_road, documenten_follow_the_report_on_paper_only)
         }
         x_screen::press({"Return"}); // "Afdrukken"
         EXPECT_TRUE(gone(p.pid(), "Afdrukinstellingen"));
-        EXPECT_TRUE(p.dialog_keyboard()) << "no printer asked for";
+        EXPECT_TRUE(p.keyboard_in("Afdrukken")) << "no printer asked for";
         x_screen::press({"Return"});
         return std::pair{opened, at};
     };
@@ -659,7 +659,7 @@ TEST_F(registration_road, the_sample_start_notice_is_filled_and_prints_from_a_sc
     x_screen::press({"Down"});
     x_screen::press({"Return"});
     // The printer asked for: its default taken.
-    ASSERT_TRUE(p.dialog_keyboard()) << "no printer asked for";
+    ASSERT_TRUE(p.keyboard_in("Afdrukken")) << "no printer asked for";
     keep_shot(x_screen::settled(), "sample_printer");
     x_screen::press({"Return"});
     ASSERT_TRUE(eventually([&] { return record.jobs() == 1; }, 60000)) << "nothing printed";
