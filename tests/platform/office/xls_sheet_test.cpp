@@ -354,6 +354,37 @@ TEST_F(xls_sheet, an_excel_95_workbook_reads_as_freexl_reads_it)
     EXPECT_EQ(why, "Het bestand " + xls95_.string() + " heeft geen werkblad getallen.");
 }
 
+// An Excel 95 workbook's letters are those of its code page: one that is not known here is
+// refused rather than read as other letters.
+TEST_F(xls_sheet, an_excel_95_workbook_reads_in_its_code_page)
+{
+    if (xls95_.empty()) GTEST_SKIP() << "no Excel 95 workbook (see above)";
+    const std::string stream = office_test::workbook_stream_of(xls95_);
+    std::size_t at = 0;
+    for (const auto& [type, data] : office_test::records(stream)) {
+        if (type == 0x0042) break;
+        at += 4 + data.size();
+    }
+    ASSERT_LT(at, stream.size()) << "no code page";
+    const fs::path file = folder() / "codetabel.xls";
+    const auto texts_in = [&](std::uint16_t code_page) -> std::string {
+        std::string s = stream;
+        s[at + 4] = char(code_page & 0xFF);
+        s[at + 5] = char(code_page >> 8);
+        if (!office_test::write_compound(file, {{"Book", s}})) return "?";
+        std::string why;
+        const auto texts = read(file, "Teksten", &why);
+        return texts ? texts->at(35).at(0) : why;
+    };
+    EXPECT_EQ(texts_in(1252), "t:één € 35 straatwerk ‘herstraten’ ?");
+    // The same bytes in DOS Latin-1 (850).
+    EXPECT_EQ(texts_in(850), "t:ÚÚn Ç 35 straatwerk æherstratenÆ ?");
+    for (const std::uint16_t other : {1250, 1251, 10000})
+        EXPECT_EQ(texts_in(other),
+                  "Het bestand " + file.string() + " is geen leesbaar Excel-bestand.")
+            << other;
+}
+
 // freexl reads no sheet of a workbook whose shared strings pass one record.
 TEST_F(xls_sheet, shared_strings_go_on_over_continue_records)
 {
