@@ -1,6 +1,7 @@
 #include "platform/office/biff_records_p.h"
 
 #include "platform/text/cp1252.h"
+#include "platform/text/cp850.h"
 
 #include <gsf/gsf-infile-msole.h>
 #include <gsf/gsf-infile.h>
@@ -49,9 +50,11 @@ void one_char(std::string& out, const bytes& b, std::size_t& at, std::size_t& i,
 {
     if (!high_bytes) {
         const std::uint8_t c = b.u8(at++);
+        const char one = char(c);
         if (narrow == byte_chars::cp1252 && c >= 0x80) {
-            const char one = char(c);
             text::append_from_cp1252(out, std::string_view(&one, 1));
+        } else if (narrow == byte_chars::cp850 && c >= 0x80) {
+            out += text::from_cp850(std::string_view(&one, 1));
         } else {
             append_utf8(out, c);
         }
@@ -87,6 +90,13 @@ std::string counted_string(const bytes& b, std::size_t& at, int length_size)
     at += std::size_t(length_size);
     const bool high = b.u8(at++) & 1;
     return chars(b, at, count, high);
+}
+
+std::string byte_string(const bytes& b, std::size_t& at, int length_size, byte_chars narrow)
+{
+    const std::size_t count = length_size == 1 ? b.u8(at) : b.u16(at);
+    at += std::size_t(length_size);
+    return chars(b, at, count, false, narrow);
 }
 
 const char* error_text(std::uint8_t code)
@@ -182,12 +192,17 @@ std::vector<std::uint8_t> workbook_stream(const std::filesystem::path& file)
     if (error) g_error_free(error);
     g_object_unref(input);
     if (!ole) throw biff_damaged{};
-    GsfInput* stream = nullptr;
-    for (int i = 0; i < gsf_infile_num_children(ole) && !stream; ++i) {
-        const char* child = gsf_infile_name_by_index(ole, i);
-        if (child && g_ascii_strcasecmp(child, "Workbook") == 0)
-            stream = gsf_infile_child_by_index(ole, i);
-    }
+    // A workbook saved for Excel 97 and 95 alike holds both: the newer is read.
+    const auto child_named = [&](const char* name) -> GsfInput* {
+        for (int i = 0; i < gsf_infile_num_children(ole); ++i) {
+            const char* child = gsf_infile_name_by_index(ole, i);
+            if (child && g_ascii_strcasecmp(child, name) == 0)
+                return gsf_infile_child_by_index(ole, i);
+        }
+        return nullptr;
+    };
+    GsfInput* stream = child_named("Workbook");
+    if (!stream) stream = child_named("Book");
     g_object_unref(ole);
     if (!stream) throw biff_damaged{};
     const gsf_off_t size = gsf_input_size(stream);
@@ -202,19 +217,24 @@ std::vector<std::uint8_t> workbook_stream(const std::filesystem::path& file)
     return out;
 }
 
-std::vector<record> globals(const std::vector<std::uint8_t>& stream)
+workbook_records globals(const std::vector<std::uint8_t>& stream)
 {
-    std::vector<record> out;
+    workbook_records out;
     record_reader records(stream, 0);
     while (true) {
         record r = records.next();
         const bytes b = r.view();
-        // BIFF8 and the workbook globals.
-        if (out.empty() && (r.type != biff::bof || b.u16(0) != 0x0600 || b.u16(2) != 0x0005))
-            throw biff_damaged{};
+        // BIFF5 or BIFF8, and the workbook globals.
+        if (out.records.empty()) {
+            if (r.type != biff::bof || b.u16(2) != 0x0005) throw biff_damaged{};
+            if (b.u16(0) == 0x0500)
+                out.version = biff_version::biff5;
+            else if (b.u16(0) != 0x0600)
+                throw biff_damaged{};
+        }
         if (r.type == biff::filepass) throw biff_damaged{};
         const bool last = r.type == biff::eof;
-        out.push_back(std::move(r));
+        out.records.push_back(std::move(r));
         if (last) return out;
     }
 }

@@ -1,6 +1,7 @@
 #pragma once
-// Internal: an .xls's workbook stream (the compound file read through libgsf) and its BIFF8
-// records, each with its CONTINUE records joined on. Every read is checked against what the
+// Internal: an .xls's workbook stream (the compound file read through libgsf) and its BIFF5
+// (Excel 5.0/95, and BIFF7, which reads the same) or BIFF8 (Excel 97-2003) records, each
+// with its CONTINUE records joined on. Every read is checked against what the
 // stream holds; one past it throws `biff_damaged`.
 
 #include <cstdint>
@@ -44,8 +45,8 @@ struct bytes
 void append_utf8(std::string& out, std::uint32_t c);
 
 // How the one-byte characters of a string read: the high byte left out (BIFF8's own), or
-// Windows-1252 where the workbook's code page says so.
-enum class byte_chars { latin1, cp1252 };
+// in the workbook's code page where it says so (BIFF5's strings are all in it).
+enum class byte_chars { latin1, cp1252, cp850 };
 
 // `count` characters from `at`: one byte each or UTF-16LE; `at` moves past them.
 std::string chars(const bytes& b, std::size_t& at, std::size_t count, bool high_bytes,
@@ -56,6 +57,8 @@ const char* error_text(std::uint8_t code);
 
 // A string with its length in `length_size` bytes, then the flags byte, then the characters.
 std::string counted_string(const bytes& b, std::size_t& at, int length_size);
+// BIFF5's form: the length in `length_size` bytes, then a byte a character; no flags byte.
+std::string byte_string(const bytes& b, std::size_t& at, int length_size, byte_chars narrow);
 
 struct record
 {
@@ -94,12 +97,21 @@ private:
 // store it: `at` moves on past it and its rich-text runs and extension.
 std::string continued_string(const record& r, std::size_t& at, byte_chars narrow);
 
-// The root's workbook stream; throws when the file is no compound file or has none. The
-// stream's size is what its sectors hold, never more than the file.
+// The root's workbook stream ("Workbook", else Excel 95's "Book"); throws when the file is
+// no compound file or has neither. The stream's size is what its sectors hold, never more
+// than the file.
 std::vector<std::uint8_t> workbook_stream(const std::filesystem::path& file);
 
-// The globals' records up to their EOF; throws for a stream that is no BIFF8 workbook or
-// is encrypted.
-std::vector<record> globals(const std::vector<std::uint8_t>& stream);
+enum class biff_version { biff5, biff8 };
+
+struct workbook_records
+{
+    biff_version version = biff_version::biff8;
+    std::vector<record> records;
+};
+
+// The globals' records up to their EOF; throws for a stream that is no BIFF5 or BIFF8
+// workbook or is encrypted.
+workbook_records globals(const std::vector<std::uint8_t>& stream);
 
 } // namespace office::detail

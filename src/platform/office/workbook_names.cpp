@@ -287,7 +287,10 @@ formula_text render(const xls_workbook& wb, const bytes& f)
 workbook_names read_xls(const fs::path& file)
 {
     const std::vector<std::uint8_t> stream = detail::workbook_stream(file);
-    const std::vector<record> records = detail::globals(stream);
+    // Excel 95's names are formulas of another form: not read.
+    const detail::workbook_records wb_records = detail::globals(stream);
+    if (wb_records.version != detail::biff_version::biff8) throw unreadable{};
+    const std::vector<record>& records = wb_records.records;
     xls_workbook wb;
     workbook_names out;
     struct pending

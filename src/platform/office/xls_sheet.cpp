@@ -102,6 +102,7 @@ struct workbook_globals
     std::vector<std::uint16_t> xf_formats;      // each XF's number format
     std::map<std::uint16_t, date_kind> formats; // the workbook's own date and time formats
     bool date1904 = false;
+    biff_version version = biff_version::biff8;
     byte_chars narrow = byte_chars::latin1;
     std::string pool; // the shared strings one after another
     std::vector<std::size_t> ends;
@@ -115,6 +116,14 @@ struct workbook_globals
         if (f == 22) return date_kind::datetime;
         const auto found = formats.find(f);
         return found == formats.end() ? date_kind::none : found->second;
+    }
+    // A string of the version's form from `at`, its length in `length_size` bytes: BIFF8's
+    // goes on over the record's CONTINUE records after a flags byte of its own there.
+    std::string text(const record& r, std::size_t& at, int length_size) const
+    {
+        if (version == biff_version::biff5) return byte_string(r.view(), at, length_size, narrow);
+        if (length_size == 1) return counted_string(r.view(), at, 1);
+        return continued_string(r, at, narrow);
     }
     std::optional<std::string_view> shared(std::uint32_t i) const
     {
@@ -137,28 +146,45 @@ void read_shared_strings(const record& r, workbook_globals& g)
     }
 }
 
-workbook_globals read_globals(const std::vector<record>& records)
+// How a workbook's one-byte characters read by its code page. BIFF8's are its own whatever
+// the code page says, BIFF5's are in it: Windows-1252 where it names none, one that is
+// neither 1252, ASCII nor 850 is refused rather than read as other letters.
+byte_chars narrow_of(const workbook_records& wb)
+{
+    const auto page = std::find_if(wb.records.begin(), wb.records.end(),
+                                   [](const record& r) { return r.type == biff::codepage; });
+    if (page == wb.records.end())
+        return wb.version == biff_version::biff5 ? byte_chars::cp1252 : byte_chars::latin1;
+    const std::uint16_t code = page->view().u16(0);
+    if (code == 0x04E4 || code == 0x8001) return byte_chars::cp1252;
+    if (wb.version == biff_version::biff8) return byte_chars::latin1;
+    if (code == 0x0352) return byte_chars::cp850;
+    if (code == 0x016F) return byte_chars::cp1252;
+    throw biff_damaged{};
+}
+
+workbook_globals read_globals(const workbook_records& wb)
 {
     workbook_globals g;
-    for (const record& r : records) {
+    g.version = wb.version;
+    g.narrow = narrow_of(wb);
+    // BIFF5 counts a number format's length in one byte, BIFF8 in two.
+    const int format_length = g.version == biff_version::biff5 ? 1 : 2;
+    for (const record& r : wb.records) {
         const bytes b = r.view();
         switch (r.type) {
         case biff::boundsheet: {
             std::size_t at = 6;
-            std::string name = counted_string(b, at, 1);
+            std::string name = g.text(r, at, 1);
             g.sheets.push_back({std::move(name), b.u32(0)});
             break;
         }
-        case biff::codepage:
-            g.narrow =
-                b.u16(0) == 0x04E4 || b.u16(0) == 0x8001 ? byte_chars::cp1252 : byte_chars::latin1;
-            break;
         case biff::datemode:
             g.date1904 = b.u16(0) != 0;
             break;
         case biff::format: {
             std::size_t at = 2;
-            const date_kind k = kind_of_format(continued_string(r, at, g.narrow));
+            const date_kind k = kind_of_format(g.text(r, at, format_length));
             if (k != date_kind::none) g.formats.emplace(b.u16(0), k);
             break;
         }
@@ -280,7 +306,7 @@ sheet read_cells(const std::vector<std::uint8_t>& stream, std::size_t offset,
         if (depth != 1) continue;
         if (r.type == biff::string && string_for) {
             std::size_t at = 0;
-            cells.text(string_for->first, string_for->second, continued_string(r, at, g.narrow));
+            cells.text(string_for->first, string_for->second, g.text(r, at, 2));
         }
         if (r.type != biff::shrfmla && r.type != biff::array && r.type != biff::table)
             string_for.reset();
@@ -308,7 +334,7 @@ sheet read_cells(const std::vector<std::uint8_t>& stream, std::size_t offset,
         case biff::label:
         case biff::rstring: {
             std::size_t at = 6;
-            cells.text(b.u16(0), b.u16(2), continued_string(r, at, g.narrow));
+            cells.text(b.u16(0), b.u16(2), g.text(r, at, 2));
             break;
         }
         case biff::boolerr:

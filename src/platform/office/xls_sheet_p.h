@@ -1,8 +1,9 @@
 #pragma once
-// Internal: a worksheet of a BIFF8 workbook (.xls) read from its records. The cells are
-// gathered as the records place them and laid out once the sheet's extent is known, within
-// the bounds of the .xlsx reader; a date or time cell comes as the text the callers have
-// always had ("2024-03-01", "2024-03-01 12:30:00", "12:30:00").
+// Internal: a worksheet of a BIFF5 (Excel 5.0/95) or BIFF8 (Excel 97-2003) workbook (.xls)
+// read from its records. The cells are gathered as the records place them and laid out once
+// the sheet's extent is known, within the bounds of the .xlsx reader; a date or time cell
+// comes as the text the callers have always had ("2024-03-01", "2024-03-01 12:30:00",
+// "12:30:00").
 
 #include "platform/office/workbook_reader.h"
 
@@ -13,7 +14,7 @@ namespace office::detail {
 
 enum class xls_outcome {
     read,
-    unreadable, // no BIFF8 workbook, damaged, encrypted, or past the bounds
+    unreadable, // no BIFF5 or BIFF8 workbook, damaged, encrypted, or past the bounds
     no_such_sheet,
     no_sheets,
 };

@@ -88,6 +88,7 @@ inline std::string workbook_stream_of(const std::filesystem::path& xls)
     GsfInfile* ole = in ? gsf_infile_msole_new(in, nullptr) : nullptr;
     if (in) g_object_unref(in);
     GsfInput* s = ole ? gsf_infile_child_by_name(ole, "Workbook") : nullptr;
+    if (ole && !s) s = gsf_infile_child_by_name(ole, "Book"); // Excel 95's
     if (ole) g_object_unref(ole);
     std::string out;
     if (s) {

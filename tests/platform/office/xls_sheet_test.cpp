@@ -1,7 +1,9 @@
-// The .xls sheet reader on workbooks LibreOffice saves: every cell as freexl, a reader no one
-// here wrote, gives it (numbers, shared strings over CONTINUE records, dates and times as
-// text), formulas by their stored values, sheets by name; a workbook stream cut or damaged
-// anywhere is refused with the reader's message, never read past.
+// The .xls sheet reader on workbooks LibreOffice saves, and on Excel 95 workbooks Gnumeric
+// saves (LibreOffice reads that format but no longer writes it): every cell as freexl, a
+// reader no one here wrote, gives it (numbers, shared strings over CONTINUE records, texts in
+// the code page, dates and times as text), formulas by their stored values, sheets by name;
+// a workbook stream cut or damaged anywhere is refused with the reader's message, never read
+// past.
 #include "platform/office/document_converter.h"
 #include "platform/office/workbook_reader.h"
 
@@ -12,8 +14,11 @@
 #include <freexl.h>
 #include <gtest/gtest.h>
 
+#include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -207,6 +212,27 @@ protected:
         xls_ = saved(workbook(40), "werkmap");
         long_xls_ = saved(workbook(1500), "lang");
         xls_1904_ = saved(workbook(40), "werkmap1904", true);
+        xls95_ = saved_95(workbook(40), "werkmap95");
+    }
+    static fs::path ssconvert()
+    {
+        return QStandardPaths::findExecutable("ssconvert").toStdString();
+    }
+    // The workbook saved by Gnumeric as Excel 95 (BIFF7), from the same .xlsx.
+    static fs::path saved_95(const office_test::workbook_parts& w, const std::string& stem)
+    {
+        if (ssconvert().empty()) return {};
+        auto members = office_test::members_of(w);
+        for (auto& [name, data] : members)
+            if (name == "xl/styles.xml") data = styles;
+        const fs::path xlsx = folder() / (stem + ".xlsx"), xls = folder() / (stem + ".xls");
+        if (!office_test::write_members(xlsx, members)) return {};
+        QProcess p;
+        p.start(QString::fromStdString(ssconvert().string()),
+                {"-T", "Gnumeric_Excel:excel_biff7", QString::fromStdString(xlsx.string()),
+                 QString::fromStdString(xls.string())});
+        if (!p.waitForFinished(120000) || p.exitCode() != 0 || !fs::exists(xls)) return {};
+        return xls;
     }
     // The workbook saved by LibreOffice as .xls, from an .xlsx written here.
     // In the date system from 1904 where `from_1904`.
@@ -238,7 +264,7 @@ protected:
     }
     static fs::path folder() { return fs::path(dir_->path().toStdString()); }
     static inline std::unique_ptr<QTemporaryDir> dir_;
-    static inline fs::path xls_, long_xls_, xls_1904_;
+    static inline fs::path xls_, long_xls_, xls_1904_, xls95_;
 };
 
 std::optional<grid> read(const fs::path& file, const std::string& name, std::string* why)
@@ -285,6 +311,80 @@ TEST_F(xls_sheet, every_cell_reads_as_freexl_reads_it)
     EXPECT_EQ(read(xls_1904_, "Datums", nullptr)->at(0).at(0), "t:2028-03-02");
 }
 
+// Excel 95 keeps its texts in the cells, one byte a character in the workbook's code page,
+// and its sheet names and number formats so too.
+TEST_F(xls_sheet, an_excel_95_workbook_reads_as_freexl_reads_it)
+{
+    if (xls95_.empty()) {
+        if (std::getenv("CI")) FAIL() << "Gnumeric (ssconvert) saved no Excel 95 workbook";
+        GTEST_SKIP() << "Gnumeric is not installed: the Excel 95 cases are not run";
+    }
+    ASSERT_EQ(office_test::le16(office_test::workbook_stream_of(xls95_), 4), 0x0500)
+        << "no Excel 95 workbook";
+    const auto theirs = freexl_sheets(xls95_);
+    ASSERT_EQ(theirs.size(), 6u) << "freexl could not read " << xls95_;
+    // freexl takes the workbook's own format "d mmmm yyyy" for a date and time here, and
+    // the empty sheet for one empty cell: those two as the same workbook saved for Excel 97.
+    for (const char* name : {"Getallen", "Teksten", "Verborgen"}) {
+        SCOPED_TRACE(name);
+        std::string why;
+        const auto ours = read(xls95_, name, &why);
+        ASSERT_TRUE(ours) << why;
+        EXPECT_EQ(*ours, theirs.at(name));
+    }
+    // What the file holds, as the same workbook saved for Excel 97 gives it; a formula's
+    // text result of more than one record too.
+    for (const char* name : {"Getallen", "Datums", "Leeg", "Verborgen", "Formules"}) {
+        SCOPED_TRACE(name);
+        const auto ours = read(xls95_, name, nullptr);
+        ASSERT_TRUE(ours);
+        EXPECT_EQ(ours, read(xls_, name, nullptr));
+    }
+    const auto texts = read(xls95_, "Teksten", nullptr);
+    ASSERT_TRUE(texts && texts->size() == 41);
+    EXPECT_EQ((*texts)[1][0], "t:post 1 graven en afvoeren van grond");
+    // Gnumeric writes the character code page 1252 lacks as "?".
+    EXPECT_EQ((*texts)[35][0], "t:één € 35 straatwerk ‘herstraten’ ?");
+    EXPECT_EQ((*texts)[40][1], "t:laatste");
+    EXPECT_TRUE(read(xls95_, "Leeg", nullptr)->empty());
+
+    std::string why;
+    EXPECT_EQ(read(xls95_, "", nullptr), read(xls95_, "Getallen", nullptr));
+    EXPECT_FALSE(read(xls95_, "getallen", &why));
+    EXPECT_EQ(why, "Het bestand " + xls95_.string() + " heeft geen werkblad getallen.");
+}
+
+// An Excel 95 workbook's letters are those of its code page: one that is not known here is
+// refused rather than read as other letters.
+TEST_F(xls_sheet, an_excel_95_workbook_reads_in_its_code_page)
+{
+    if (xls95_.empty()) GTEST_SKIP() << "no Excel 95 workbook (see above)";
+    const std::string stream = office_test::workbook_stream_of(xls95_);
+    std::size_t at = 0;
+    for (const auto& [type, data] : office_test::records(stream)) {
+        if (type == 0x0042) break;
+        at += 4 + data.size();
+    }
+    ASSERT_LT(at, stream.size()) << "no code page";
+    const fs::path file = folder() / "codetabel.xls";
+    const auto texts_in = [&](std::uint16_t code_page) -> std::string {
+        std::string s = stream;
+        s[at + 4] = char(code_page & 0xFF);
+        s[at + 5] = char(code_page >> 8);
+        if (!office_test::write_compound(file, {{"Book", s}})) return "?";
+        std::string why;
+        const auto texts = read(file, "Teksten", &why);
+        return texts ? texts->at(35).at(0) : why;
+    };
+    EXPECT_EQ(texts_in(1252), "t:één € 35 straatwerk ‘herstraten’ ?");
+    // The same bytes in DOS Latin-1 (850).
+    EXPECT_EQ(texts_in(850), "t:ÚÚn Ç 35 straatwerk æherstratenÆ ?");
+    for (const std::uint16_t other : {1250, 1251, 10000})
+        EXPECT_EQ(texts_in(other),
+                  "Het bestand " + file.string() + " is geen leesbaar Excel-bestand.")
+            << other;
+}
+
 // freexl reads no sheet of a workbook whose shared strings pass one record.
 TEST_F(xls_sheet, shared_strings_go_on_over_continue_records)
 {
@@ -325,49 +425,85 @@ TEST_F(xls_sheet, formulas_give_their_stored_values_and_sheets_are_found_by_name
     EXPECT_EQ(why, "Het bestand " + xls_.string() + " heeft geen werkblad getallen.");
 }
 
+// The same for Excel 97 and Excel 95 (whose stream is "Book"), and for each Excel 95 string
+// whose length is told as longer than its record.
 TEST_F(xls_sheet, a_workbook_stream_cut_or_damaged_is_refused_never_read_past)
 {
-    const std::string stream = office_test::workbook_stream_of(long_xls_);
-    ASSERT_GT(stream.size(), 20000u);
     const std::string refused =
         "Het bestand " + (folder() / "schade.xls").string() + " is geen leesbaar Excel-bestand.";
     const std::string missing =
         "Het bestand " + (folder() / "schade.xls").string() + " heeft geen werkblad Teksten.";
-    const auto outcome = [&](const std::string& s) {
+    const auto outcome = [&](const std::string& name, const std::string& s,
+                             const std::string& sheet_name = "Teksten") {
         const fs::path file = folder() / "schade.xls";
-        if (!office_test::write_compound(file, {{"Workbook", s}})) return std::string("?");
+        if (!office_test::write_compound(file, {{name, s}})) return std::string("?");
         std::string why;
-        const auto sheet = office::read_sheet(file, "Teksten", &why);
+        const auto sheet = office::read_sheet(file, sheet_name, &why);
         return sheet ? "gelezen" : why;
     };
-    // Where the sheet "Teksten" ends: a stream cut before that holds no whole sheet.
-    std::size_t sheet_end = 0, at = 0, sheets = 0;
+    std::vector<std::pair<fs::path, std::string>> seeds{{long_xls_, "Workbook"}};
+    if (!xls95_.empty()) seeds.emplace_back(xls95_, "Book");
+    for (const auto& [seed, name] : seeds) {
+        SCOPED_TRACE(seed.filename().string());
+        const std::string stream = office_test::workbook_stream_of(seed);
+        ASSERT_GT(stream.size(), 10000u);
+        // Where the sheet "Teksten" ends: a stream cut before that holds no whole sheet.
+        std::size_t sheet_end = 0, at = 0, sheets = 0;
+        for (const auto& [type, data] : office_test::records(stream)) {
+            at += 4 + data.size();
+            if (type == 0x0809) ++sheets;
+            if (type == 0x000A && sheets == 3 && !sheet_end) sheet_end = at;
+        }
+        ASSERT_GT(sheet_end, 0u);
+        const std::size_t step = std::clamp<std::size_t>(sheet_end / 50, 1, 997);
+        for (std::size_t cut = 0; cut < sheet_end; cut += step) {
+            SCOPED_TRACE("cut at " + std::to_string(cut));
+            EXPECT_EQ(outcome(name, stream.substr(0, cut)), refused);
+        }
+        EXPECT_EQ(outcome(name, stream.substr(0, sheet_end)), "gelezen");
+        // Each record's length told as larger than it is, one record at a time (of a long
+        // stream every 23rd): read, or refused (a damaged list of sheets may name none).
+        const int every = stream.size() > 100000 ? 23 : 1;
+        at = 0;
+        int record = 0;
+        for (const auto& [type, data] : office_test::records(stream)) {
+            if (record++ % every == 0 && at < sheet_end) {
+                SCOPED_TRACE("record " + std::to_string(type) + " at " + std::to_string(at));
+                std::string damaged = stream;
+                damaged[at + 2] = char(0xFF);
+                damaged[at + 3] = char(0x7F);
+                const std::string o = outcome(name, damaged);
+                EXPECT_TRUE(o == refused || o == "gelezen" || o == missing) << o;
+            }
+            at += 4 + data.size();
+        }
+    }
+    if (xls95_.empty()) return;
+    // Excel 95's string forms: a sheet's name, a number format, a cell's text and a
+    // formula's text, each with its length at its most, read in the sheet that holds it.
+    const char* const names[] = {"Teksten", "Getallen",  "Teksten", "Datums",
+                                 "Leeg",    "Verborgen", "Formules"};
+    const std::string stream = office_test::workbook_stream_of(xls95_);
+    const std::map<std::uint16_t, std::pair<std::size_t, int>> lengths{
+        {0x0085, {6, 1}}, {0x041E, {2, 1}}, {0x0204, {6, 2}}, {0x0207, {0, 2}}};
+    std::map<std::uint16_t, int> told;
+    std::size_t at = 0, sheets = 0;
     for (const auto& [type, data] : office_test::records(stream)) {
-        at += 4 + data.size();
         if (type == 0x0809) ++sheets;
-        if (type == 0x000A && sheets == 3 && !sheet_end) sheet_end = at;
-    }
-    ASSERT_GT(sheet_end, 0u);
-    for (std::size_t cut = 0; cut < sheet_end; cut += 997) {
-        SCOPED_TRACE("cut at " + std::to_string(cut));
-        EXPECT_EQ(outcome(stream.substr(0, cut)), refused);
-    }
-    EXPECT_EQ(outcome(stream.substr(0, sheet_end)), "gelezen");
-    // Each record's length told as larger than it is, one record at a time: read, or
-    // refused (a damaged list of sheets may name none).
-    at = 0;
-    int record = 0;
-    for (const auto& [type, data] : office_test::records(stream)) {
-        if (record++ % 23 == 0 && at < sheet_end) {
+        const auto length = lengths.find(type);
+        if (length != lengths.end() && told[type]++ < 3) {
             SCOPED_TRACE("record " + std::to_string(type) + " at " + std::to_string(at));
             std::string damaged = stream;
-            damaged[at + 2] = char(0xFF);
-            damaged[at + 3] = char(0x7F);
-            const std::string o = outcome(damaged);
-            EXPECT_TRUE(o == refused || o == "gelezen" || o == missing) << o;
+            for (int i = 0; i < length->second.second; ++i)
+                damaged[at + 4 + length->second.first + std::size_t(i)] = char(0xFF);
+            EXPECT_EQ(outcome("Book", damaged, names[std::min<std::size_t>(sheets - 1, 6)]),
+                      refused);
         }
         at += 4 + data.size();
     }
+    EXPECT_EQ(told.size(), lengths.size());
+    // Excel 95's workbook by the newer stream's name reads as well.
+    EXPECT_EQ(outcome("Workbook", stream), "gelezen");
 }
 
 // As many rows as a sheet of the format may have, twenty numbers each, read whole within
