@@ -79,6 +79,20 @@ protected:
         ::unsetenv("XDG_CONFIG_HOME");
     }
 
+    // The shipped sample bestek, opened and taken into the calculation module.
+    void open_sample()
+    {
+        for (const char* ext : {".bst", ".fpt", ".cdx"})
+            if (fs::exists(fs::path(SAMPLE_DATA_DIR) / ("voorbeeld" + std::string(ext))))
+                fs::copy_file(fs::path(SAMPLE_DATA_DIR) / ("voorbeeld" + std::string(ext)),
+                              docs_ / ("voorbeeld" + std::string(ext)),
+                              fs::copy_options::overwrite_existing);
+        app_->doform("bestek1", {(docs_ / "voorbeeld.bst").string()});
+        ASSERT_NE(active(), nullptr);
+        active()->mychangefoldmode("CALC");
+        ASSERT_EQ(active()->window_locals().fold_mode, "CALC");
+    }
+
     // The part "23" rows of the active window, the named fields joined by "|", sorted;
     // `keep` chooses the rows (by default the heads and the build-up lines), and a text
     // is compared as plain text.
@@ -218,16 +232,14 @@ protected:
 // typed ".gcb" written and the window left as it was; with such a driver no entry.
 TEST_F(kpd_estimate_save_test, the_save_as_offers_and_writes_the_estimate)
 {
-    const fs::path in = docs_ / "begroting.gcb";
-    gbb_jet_fixture::write_gbb(in, estimate());
-    app_->doform("bestek1", {in.string()});
-    ASSERT_NE(active(), nullptr);
+    open_sample();
+    if (HasFatalFailure()) return;
     app_->global->datadirectory = data_.string();
     const fs::path out = docs_ / "uit.gcb";
     save_as_offers_and_writes(
         *active(), app_->global->kpd_elkstuurprogramma, prompts_,
         "KPD GwwCalc-begroting (*.gcb)|*.gcb", out,
-        [&] { return !query(out, "SELECT code FROM Bestekpost WHERE code = '220010'").empty(); });
+        [&] { return !query(out, "SELECT code FROM Bestekpost WHERE code = '010010'").empty(); });
 }
 
 // Written in the other package's layout: the item's main code left empty and its head text
@@ -420,12 +432,18 @@ TEST_F(kpd_estimate_save_test, units_and_tail_costs)
 // file stays as it was and no copy is left beside it.
 TEST_F(kpd_estimate_save_test, a_failure_keeps_the_earlier_file)
 {
-    const fs::path in = docs_ / "begroting.gcb";
-    gbb_jet_fixture::write_gbb(in, estimate());
-    app_->doform("bestek1", {in.string()});
-    ASSERT_NE(active(), nullptr);
+    open_sample();
+    if (HasFatalFailure()) return;
     const fs::path out = docs_ / "uit.gcb";
     std::ofstream(out, std::ios::binary) << "eerder bestand";
+    const auto listing = [this] {
+        std::vector<fs::path> files;
+        for (const auto& e : fs::directory_iterator(docs_))
+            files.push_back(e.path());
+        std::sort(files.begin(), files.end());
+        return files;
+    };
+    const std::vector<fs::path> before = listing();
     const std::vector<std::pair<bool, std::string>> cases = {
         {true, "de tabel Tarief kan niet worden geschreven"}, {false, "export.gcb ontbreekt"}};
     for (const auto& [with_template, message] : cases) {
@@ -442,8 +460,7 @@ TEST_F(kpd_estimate_save_test, a_failure_keeps_the_earlier_file)
         ASSERT_EQ(prompts_.questions.size(), 1u);
         EXPECT_NE(prompts_.questions[0].text.find(message), std::string::npos)
             << prompts_.questions[0].text;
-        for (const auto& e : fs::directory_iterator(docs_))
-            EXPECT_FALSE(e.path().filename().string().starts_with("~")) << e.path();
+        EXPECT_EQ(listing(), before) << "a copy left beside the file";
     }
 }
 

@@ -5,8 +5,7 @@
 
 #include "window_fixture.h"
 
-#include "../exchange/gbb_jet_fixture.h"
-#include "../exchange/gbb_writer_fixture.h"
+#include "../exchange/gbb_fixture.h"
 #include "kpd_writer_call.h"
 
 #include "document/file_formats.h"
@@ -23,7 +22,6 @@
 namespace {
 
 using namespace window_test;
-using namespace gbb_writer_fixture;
 
 class kpd_save_test : public window_fixture
 {
@@ -55,12 +53,18 @@ protected:
                                        "Software\\ODBC\\ODBC.INI\\oaccess", "Driver", driver);
     }
 
-    void open(const fs::path& p)
+    // A sample document of the data folder, copied into the documents folder.
+    fs::path sample(const std::string& stem, std::string as = {})
     {
-        // The window's own question on a document of a catalogue before 2010.
-        prompts_.answer(ui::button::yes);
-        app_->doform("bestek1", {p.string()});
+        if (as.empty()) as = stem;
+        for (const char* ext : {".bst", ".fpt", ".cdx"})
+            if (fs::exists(fs::path(SAMPLE_DATA_DIR) / (stem + ext)))
+                fs::copy_file(fs::path(SAMPLE_DATA_DIR) / (stem + ext), docs_ / (as + ext),
+                              fs::copy_options::overwrite_existing);
+        return docs_ / (as + ".bst");
     }
+
+    void open(const fs::path& p) { app_->doform("bestek1", {p.string()}); }
 
     bool save_as(const fs::path& target)
     {
@@ -77,9 +81,12 @@ protected:
             if (text::rtrim(t.get("bestekdeel").as_string()) != "23") continue;
             std::string tekst = text::rtrim(t.get("tekst").as_string());
             if (t.has_field("tekstrtf")) tekst += t.get("tekstrtf").as_string();
-            out.push_back(text::rtrim(t.get("indicatief").as_string()) + "|" +
-                          text::str(t.get("regelnr").as_number()) + "|" + tekst + "|" +
-                          text::rtrim(t.get("eenheid").as_string()) + "|" +
+            // A file keeps the unit on the item's head and its headings in capitals.
+            const std::string key = text::rtrim(t.get("indicatief").as_string());
+            const double regelnr = t.get("regelnr").as_number();
+            if (key.ends_with("   00")) tekst = text::upper(tekst);
+            out.push_back(key + "|" + text::str(regelnr) + "|" + tekst + "|" +
+                          (regelnr == 0 ? text::rtrim(t.get("eenheid").as_string()) : "") + "|" +
                           text::str(t.get("hoeveelhd").as_number(), 12, 2));
         }
         return out;
@@ -90,8 +97,7 @@ protected:
 
 TEST_F(kpd_save_test, a_bestek_saved_as_gbb_opens_again_with_its_items)
 {
-    const fs::path source = docs_ / "werk.gbb";
-    gbb_jet_fixture::write_gbb(source, full_bestek());
+    const fs::path source = sample("voorbeeld");
     open(source);
     ASSERT_NE(active(), nullptr);
     tarnok::frmbestek* first = active();
@@ -100,9 +106,9 @@ TEST_F(kpd_save_test, a_bestek_saved_as_gbb_opens_again_with_its_items)
 
     const fs::path target = docs_ / "uit.gbb";
     EXPECT_TRUE(save_as(target));
-    ASSERT_EQ(prompts_.questions.size(), 1u) << "only the catalogue question of the open";
+    EXPECT_TRUE(prompts_.questions.empty()) << prompts_.questions.front().text;
     ASSERT_TRUE(fs::exists(target));
-    EXPECT_EQ(first->originalfilename(), "NIEUW: werk") << "the document keeps its name";
+    EXPECT_EQ(first->originalfilename(), source.string()) << "the document keeps its name";
 
     open(target);
     ASSERT_NE(active(), first);
@@ -114,16 +120,14 @@ TEST_F(kpd_save_test, a_bestek_saved_as_gbb_opens_again_with_its_items)
 // lets the stand-in write): the message, and an earlier file stays as it was.
 TEST_F(kpd_save_test, without_a_writing_driver_the_save_as_writes_nothing)
 {
-    const fs::path source = docs_ / "werk.gbb";
-    gbb_jet_fixture::write_gbb(source, full_bestek());
-    open(source);
+    open(sample("voorbeeld"));
     ASSERT_NE(active(), nullptr);
     const fs::path target = docs_ / "uit.gbb";
     {
         std::ofstream(target) << "eerder";
     }
-    for (const std::string& driver :
-         {std::string("/usr/lib/x86_64-linux-gnu/odbc/psqlodbcw.so"), sqlite_driver}) {
+    for (const std::string& driver : {std::string("/usr/lib/x86_64-linux-gnu/odbc/psqlodbcw.so"),
+                                      gbb_fixture::sqlite_driver}) {
         SCOPED_TRACE(driver);
         oaccess_driver(driver);
         prompts_.questions.clear();
@@ -167,17 +171,11 @@ protected:
         prompts_.answer_file(ui::file_choice{typed, entry});
         ASSERT_TRUE(active()->methods().run("savebestekas").has_value());
     }
-    // A bestek of the 2010 catalogue, which the bestek module keeps (an older one goes to
-    // another module, whose box offers no ".gbb"), opened without the question of older ones.
-    void open_2010(const fs::path& p)
+    // The sample bestek of the 2010 catalogue, which the bestek module keeps (an older one
+    // goes to another module, whose box offers no ".gbb").
+    void open_2010(const std::string& as = "Voorbeeldbestek")
     {
-        gbb_tables t = full_bestek();
-        for (auto& [name, table] : t)
-            for (auto& row : table.rows)
-                for (std::string& v : row)
-                    if (v == "200510") v = "201001";
-        gbb_jet_fixture::write_gbb(p, t);
-        app_->doform("bestek1", {p.string()});
+        open(sample("Voorbeeldbestek", as));
     }
     static std::vector<std::string> entries(const ui::file_request& r)
     {
@@ -190,8 +188,7 @@ protected:
 
 TEST_F(kpd_save_box_test, the_plain_save_box_writes_a_gbb_that_opens_again)
 {
-    const fs::path source = docs_ / "werk.gbb";
-    open_2010(source);
+    open_2010();
     ASSERT_NE(active(), nullptr);
     tarnok::frmbestek* first = active();
     const auto before = items();
@@ -210,7 +207,8 @@ TEST_F(kpd_save_box_test, the_plain_save_box_writes_a_gbb_that_opens_again)
                                                     "GBB *.gbb", "GCB *.gcb", "SMT *.smt"}));
     ASSERT_TRUE(fs::exists(docs_ / "Uit.GBB"));
     EXPECT_FALSE(fs::exists(docs_ / "Uit.bst"));
-    EXPECT_EQ(first->originalfilename(), "NIEUW: werk") << "the document keeps its name";
+    EXPECT_EQ(first->originalfilename(), (docs_ / "Voorbeeldbestek.bst").string())
+        << "the document keeps its name";
     // The file says catalogue 2005, as far as the KPD years go, and the release of the 2010
     // catalogue: opened again it is a 2010 bestek, without the question of older ones, in
     // the bestek module, every item with its options and sub-items.
@@ -222,7 +220,7 @@ TEST_F(kpd_save_box_test, the_plain_save_box_writes_a_gbb_that_opens_again)
     EXPECT_EQ(active()->window_locals().s_versie, 2010);
     EXPECT_EQ(active()->window_locals().fold_mode, "BSTK");
     EXPECT_EQ(items(), before);
-    EXPECT_GE(before.size(), 12u);
+    EXPECT_GE(before.size(), 8u);
 }
 
 // What the box offers by the templates of the data folder and the spreadsheet setting;
@@ -244,7 +242,7 @@ TEST_F(kpd_save_box_test, the_box_offers_the_kpd_kinds_whose_template_is_there)
           "SMT *.smt"}},
         {true, true, false, true, {}},
     };
-    const fs::path source = docs_ / "werk.gbb";
+    int opened = 0;
     for (const offer& c : cases) {
         SCOPED_TRACE(testing::Message() << c.gbb << c.gcb << c.xls << c.comdlg32);
         fs::remove(data_ / "export.gbb");
@@ -253,10 +251,7 @@ TEST_F(kpd_save_box_test, the_box_offers_the_kpd_kinds_whose_template_is_there)
         if (c.gcb) std::ofstream(data_ / "export.gcb") << "sjabloon";
         app_->global->isxlsinbestek = c.xls;
         app_->global->comdlg32 = c.comdlg32;
-        if (fs::exists(source))
-            app_->doform("bestek1", {source.string()});
-        else
-            open_2010(source);
+        open_2010("werk" + std::to_string(++opened));
         ASSERT_NE(active(), nullptr);
         prompts_.file_requests.clear();
         prompts_.answer_file(std::nullopt);
@@ -277,8 +272,7 @@ TEST_F(kpd_save_box_test, the_box_offers_the_kpd_kinds_whose_template_is_there)
 // driver that writes no Access files gets the message and no file.
 TEST_F(kpd_save_box_test, no_gbb_without_template_or_writing_driver)
 {
-    const fs::path source = docs_ / "werk.gbb";
-    open_2010(source);
+    open_2010();
     ASSERT_NE(active(), nullptr);
 
     oaccess_driver("/usr/lib/x86_64-linux-gnu/odbc/psqlodbcw.so");
@@ -288,7 +282,7 @@ TEST_F(kpd_save_box_test, no_gbb_without_template_or_writing_driver)
     ASSERT_EQ(prompts_.questions.size(), 1u);
     EXPECT_EQ(prompts_.questions[0].text, tarnok::kpd::no_writing_driver);
     EXPECT_FALSE(fs::exists(docs_ / "geen.gbb"));
-    EXPECT_EQ(active()->originalfilename(), "NIEUW: werk");
+    EXPECT_EQ(active()->originalfilename(), (docs_ / "Voorbeeldbestek.bst").string());
 
     oaccess_driver("");
     fs::remove(data_ / "export.gbb");

@@ -17,7 +17,6 @@
 #include "saved_document.h"
 
 #include "exchange/gbb_jet_fixture.h"
-#include "exchange/gbb_writer_fixture.h"
 #include "platform/access/database.h"
 #include "platform/registry/registry.h"
 #include "window/outside_jet_readers.h"
@@ -88,15 +87,6 @@ bool came(const fs::path& file)
 bool gone(real_program& p, const QString& title)
 {
     return eventually([&] { return x_screen::window_of(p.pid(), title, 0) == 0; }, 60000);
-}
-
-// The file dialog of "Openen..." gone, then the read's memo of what it left out closed as
-// soon as it takes the keyboard; false when either did not happen within 60 s.
-bool memo_closed(real_program& p)
-{
-    if (!gone(p, "Kies een besteksbestand") || !p.dialog_keyboard()) return false;
-    x_screen::press({"Escape"});
-    return true;
 }
 
 // Whether the main window's title comes to hold `title` within 60 s after "Openen...", a
@@ -217,17 +207,6 @@ fs::path program_without_common_dialog(const fs::path& root)
     return folder / fs::path(TARNOK_PROGRAM).filename();
 }
 
-// The bestek of the 2010 catalogue, which the bestek module keeps: an older one goes to
-// another module, whose save box offers no ".gbb".
-gbb_fixture::gbb_tables of_2010(gbb_fixture::gbb_tables t)
-{
-    for (auto& [name, table] : t)
-        for (auto& row : table.rows)
-            for (std::string& v : row)
-                if (v == "200510") v = "201001";
-    return t;
-}
-
 // "Bestand" › "Afsluiten", the document not saved, and the exit code.
 int closed(real_program& p)
 {
@@ -255,13 +234,13 @@ protected:
                                            "Software\\ODBC\\ODBC.INI\\oaccess", "Driver",
                                            driver.string());
     }
-    // The program started, `gbb` opened through the menu as "NIEUW: <stem>".
-    void open_new(real_program& p, const fs::path& gbb)
+    // The program started on the sample bestek of the 2010 catalogue, which the bestek
+    // module keeps (an older one goes to another module, whose save box offers no ".gbb").
+    void open_sample_2010(real_program& p)
     {
-        ASSERT_TRUE(p.start(program_, {}, work_));
-        ASSERT_TRUE(open_through_menu(p, gbb));
-        const QString stem = QString::fromStdString(gbb.stem().string());
-        ASSERT_TRUE(p.document_shown("NIEUW: " + stem));
+        copy_sample_files("Voorbeeldbestek", work_ / "docs", "Voorbeeldbestek");
+        ASSERT_TRUE(p.start(program_, {"docs/Voorbeeldbestek.bst"}, work_));
+        ASSERT_TRUE(p.document_shown("Voorbeeldbestek"));
     }
     // "Bestand" › "Opslaan als..." answered in the plain save box with `target`.
     void save_as(real_program& p, const fs::path& target, const char* shot)
@@ -309,28 +288,25 @@ protected:
 // reads), the data folder as shipped.
 TEST_F(kpd_save_road, the_plain_save_box_writes_a_gbb_that_opens_again)
 {
-    const fs::path source = work_ / "werk.gbb";
-    gbb_jet_fixture::write_gbb(source, of_2010(gbb_writer_fixture::full_bestek()));
     real_program p(root_ / "run");
-    open_new(p, source);
+    open_sample_2010(p);
     if (HasFatalFailure()) return;
 
     const fs::path target = work_ / "uit.gbb";
     save_as(p, target, "kpd-save-box.png");
     ASSERT_TRUE(eventually([&] { return fs::exists(target); }, 60000)) << "no KPD file";
     ASSERT_TRUE(rows_written(target, "22Inschr")) << "no items written";
-    EXPECT_TRUE(p.main_title().contains("NIEUW: werk")) << "the document keeps its name";
+    EXPECT_TRUE(p.main_title().contains("Voorbeeldbestek")) << "the document keeps its name";
     EXPECT_FALSE(came(work_ / "uit.bst"));
     const std::vector<std::string> items = items_of(target);
     // Read back as the KPD package would: the items with their texts and units, and the
     // tail items' heading that the program keeps.
-    EXPECT_EQ(items, (std::vector<std::string>{"22|GRONDWERK|", "220010|Ontgraven|m3",
-                                               "220011|Deel|m2", "9|STAARTPOSTEN|",
-                                               "910010|Eenmalig|", "950010|Stelpost|EUR"}));
+    EXPECT_EQ(items, (std::vector<std::string>{"100010|Ontgraven|m3", "100020|Proefbestrating|m2",
+                                               "9|STAARTPOSTEN|"}));
     // And by MDB Tools, whose export lists the same items.
     const std::string csv =
         outside_readers::output_of("mdb-export " + target.string() + " 22Inschr").value_or("");
-    for (const char* item : {"\"220010\"", "\"Ontgraven\"", "\"950010\"", "\"Stelpost\""})
+    for (const char* item : {"\"100010\"", "\"Ontgraven\"", "\"100020\"", "\"Proefbestrating\""})
         EXPECT_NE(csv.find(item), std::string::npos) << item << " not in\n" << csv;
 
     // And by the program: a new document with its items.
@@ -386,13 +362,10 @@ TEST_F(kpd_save_road, the_sample_bestekken_saved_as_gbb_open_again)
 
 TEST_F(kpd_save_road, a_driver_of_another_database_gets_the_message_and_nothing_is_written)
 {
-    // PostgreSQL's driver in "oaccess", which would write a database of its own format. The
-    // bestek is a Jet file, as libmdb reads it.
+    // PostgreSQL's driver in "oaccess", which would write a database of its own format.
     oaccess_driver("/usr/lib/x86_64-linux-gnu/odbc/psqlodbcw.so");
-    const fs::path source = work_ / "jetbestek.gbb";
-    gbb_jet_fixture::write_gbb(source, of_2010(gbb_fixture::bestek_2005()));
     real_program p(root_ / "run");
-    open_new(p, source);
+    open_sample_2010(p);
     if (HasFatalFailure()) return;
 
     const fs::path target = work_ / "uit.gbb";
@@ -409,14 +382,14 @@ TEST_F(kpd_save_road, a_driver_of_another_database_gets_the_message_and_nothing_
     EXPECT_TRUE(gone(p, "Exporteren KPD-bestand")) << "the message stays";
     EXPECT_FALSE(came(target));
     EXPECT_FALSE(came(work_ / "uit.bst"));
-    EXPECT_TRUE(p.main_title().contains("NIEUW: jetbestek")) << p.main_title().toStdString();
+    EXPECT_TRUE(p.main_title().contains("Voorbeeldbestek")) << p.main_title().toStdString();
     EXPECT_EQ(closed(p), 0);
 }
 
-// "Opslaan als..." in the central dialog of a calculation, with no ODBC source set up and
-// the shipped template: a typed ".gcb" is written as the KPD estimate and the window keeps
-// its name; with PostgreSQL's driver in "oaccess" the entry is not there and the same name
-// is saved as a document of its own.
+// "Opslaan als..." in the central dialog of the sample in the calculation module ("Beeld" ›
+// "Calculatie"), with no ODBC source set up and the shipped template: a typed ".gcb" is
+// written as the KPD estimate and the window keeps its name; with PostgreSQL's driver in "oaccess"
+// the entry is not there and the same name is saved as a document of its own.
 TEST_F(kpd_road, the_central_save_as_writes_a_kpd_estimate_where_it_can)
 {
     struct save_case
@@ -437,17 +410,22 @@ TEST_F(kpd_road, the_central_save_as_writes_a_kpd_estimate_where_it_can)
         registry::store(run / "config" / "tarnokv8" / "registry.ini")
             .write_string(registry::hive::current_user, "Software\\ODBC\\ODBC.INI\\oaccess",
                           "Driver", c.driver);
-        for (const char* name : {"begroting.gcb", "uit.gcb", "uit.bst"})
+        for (const char* name : {"uit.gcb", "uit.bst"})
             fs::remove(work_ / name);
-        const fs::path gcb = work_ / "begroting.gcb";
-        gbb_jet_fixture::write_gbb(gcb, gbb_fixture::estimate());
+        fs::remove_all(work_ / "docs");
+        sample_document_in(work_);
         real_program p(run);
-        ASSERT_TRUE(p.start(TARNOK_PROGRAM, {}, work_));
-        ASSERT_TRUE(open_through_menu(p, gcb));
+        ASSERT_TRUE(p.start(TARNOK_PROGRAM, {"docs/voorbeeld.bst"}, work_));
+        ASSERT_TRUE(p.document_shown("voorbeeld"));
+        const QImage bestek = x_screen::settled();
+        p.menu_item(2, 1); // "Beeld" › "Calculatie"
+        const QRect view(0, 60, bestek.width(), bestek.height() - 90);
+        ASSERT_GT(screen_judge::changed_share(
+                      bestek, x_screen::changed_from(bestek, view, 0.01, 60000), view),
+                  0.01)
+            << "the calculation did not show";
         if (const char* folder = getenv("PROGRAM_ROAD_SHOTS"))
             x_screen::settled().save(QString(folder) + "/kpd-gcb-open.png");
-        ASSERT_TRUE(memo_closed(p)) << "no memo of what the read left out";
-        ASSERT_TRUE(p.document_shown("NIEUW: begroting"));
         p.menu_item(0, 4); // "Opslaan als..."
         ASSERT_TRUE(p.keyboard_in("Bestek opslaan als")) << "no save dialog";
         if (const char* folder = getenv("PROGRAM_ROAD_SHOTS"))
@@ -458,8 +436,7 @@ TEST_F(kpd_road, the_central_save_as_writes_a_kpd_estimate_where_it_can)
         if (std::string(c.written) == "uit.gcb") {
             ASSERT_TRUE(rows_written(work_ / "uit.gcb", "Bestekpost")) << "no items written";
             EXPECT_FALSE(came(work_ / "uit.bst"));
-            EXPECT_TRUE(p.main_title().contains("NIEUW: begroting"))
-                << "the window keeps its name";
+            EXPECT_TRUE(p.main_title().contains("voorbeeld")) << "the window keeps its name";
             const auto db = accessdb::open_mdb(work_ / "uit.gcb");
             ASSERT_TRUE(db);
             const auto posts = db->read("Bestekpost");
@@ -470,7 +447,7 @@ TEST_F(kpd_road, the_central_save_as_writes_a_kpd_estimate_where_it_can)
                 outside_readers::output_of("mdb-export " + (work_ / "uit.gcb").string() +
                                            " Bestekpost")
                     .value_or("");
-            EXPECT_NE(csv.find("\"220010\""), std::string::npos) << csv;
+            EXPECT_NE(csv.find("\"010010\""), std::string::npos) << csv;
         } else {
             EXPECT_FALSE(came(work_ / "uit.gcb"));
         }
