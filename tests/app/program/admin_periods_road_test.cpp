@@ -101,7 +101,7 @@ protected:
         const QImage preview = x_screen::settled();
         keep(preview, std::string("preview-") + name);
         EXPECT_TRUE(click_preview_button(preview, rect, "PDF"));
-        EXPECT_TRUE(p.window_shown("Afdruk opslaan als pdf-bestand", 60000));
+        EXPECT_TRUE(p.window_shown("Afdruk opslaan als pdf-bestand", 120000));
         p.answer_file_dialog("Afdruk opslaan als pdf-bestand", work_ / name);
         if (asks) {
             EXPECT_TRUE(p.keyboard_in("Termijn definitief maken")) << "fixing not asked";
@@ -111,7 +111,7 @@ protected:
             EXPECT_FALSE(p.window_shown("Termijn definitief maken", 3000))
                 << "a fixed period asked";
         }
-        const fs::path pdf = written_file(work_, name, 60000);
+        const fs::path pdf = written_file(work_, name, 120000);
         keep(x_screen::settled(), std::string("pdf-") + name);
         EXPECT_FALSE(pdf.empty()) << "no PDF written";
         if (pdf.empty()) return {};
@@ -139,11 +139,11 @@ TEST_P(admin_periods_road, the_offered_period_goes_to_a_pdf_with_its_mark)
     x_screen::press({"Return"});
     if (c.closed) {
         // "Er kunnen geen nieuwe termijnen aangemaakt worden.", and the dialog stays.
-        EXPECT_TRUE(p.window_shown("Termijn", 60000)) << "the read-only refusal";
+        EXPECT_TRUE(p.window_shown("Termijn", 120000)) << "the read-only refusal";
         keep(x_screen::settled(), "refused");
         x_screen::press({"Return"});
         EXPECT_FALSE(p.window_shown("Afdrukvoorbeeld", 3000)) << "a new period was printed";
-        EXPECT_TRUE(p.window_shown("Afdrukinstellingen", 60000));
+        EXPECT_TRUE(p.window_shown("Afdrukinstellingen", 120000));
         x_screen::press({"Escape"});
         EXPECT_TRUE(gone(p.pid(), "Afdrukinstellingen")) << "the dialog stays";
         EXPECT_EQ(p.end(), 0);

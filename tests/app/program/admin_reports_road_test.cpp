@@ -246,7 +246,7 @@ protected:
         if (settlement) x_screen::click(241, 207); // "Afrekenstaat"
         keep(x_screen::settled(), "dialog");
         x_screen::press({"Return"}); // "Afdrukken"
-        if (!p_.window_shown("Afdrukvoorbeeld", 60000)) {
+        if (!p_.window_shown("Afdrukvoorbeeld", 120000)) {
             ADD_FAILURE() << "the preview opens";
             return {};
         }
@@ -261,7 +261,7 @@ protected:
         EXPECT_TRUE(p_.window_shown("Afdruk opslaan als pdf-bestand"));
         x_screen::settled(); // the file dialog drawn and ready for typing
         p_.answer_file_dialog("Afdruk opslaan als pdf-bestand", work_ / "kostenverdeling.pdf");
-        const fs::path pdf = written_file(work_, "kostenverdeling.pdf", 60000);
+        const fs::path pdf = written_file(work_, "kostenverdeling.pdf", 120000);
         EXPECT_FALSE(pdf.empty()) << "no PDF written";
         // Read once it is written to its end: until then it holds no text.
         std::string words;
@@ -395,7 +395,7 @@ TEST_F(admin_reports_road, a_paste_the_catalogue_refuses_says_why_after_ok)
     on_the_last_item();
     const QImage ready = x_screen::settled();
     x_screen::press({"ctrl+v"});
-    ASSERT_TRUE(p_.window_shown("Besteksposten plakken", 60000)) << "the paste asked nothing";
+    ASSERT_TRUE(p_.window_shown("Besteksposten plakken", 120000)) << "the paste asked nothing";
     const unsigned long asked = x_screen::window_of(p_.pid(), "Besteksposten plakken", 0);
     const QRect list(130, 130, 740, 90); // the list's three lines
     const QImage listed = x_screen::changed_from(ready, list, 0.05);

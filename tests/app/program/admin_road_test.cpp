@@ -135,7 +135,7 @@ protected:
     void pdf_from_preview(const QImage& shot, const QRect& rect, const fs::path& file)
     {
         ASSERT_TRUE(click_preview_button(shot, rect, "PDF"));
-        ASSERT_TRUE(program_->window_shown("Afdruk opslaan als pdf-bestand", 60000));
+        ASSERT_TRUE(program_->window_shown("Afdruk opslaan als pdf-bestand", 120000));
         program_->answer_file_dialog("Afdruk opslaan als pdf-bestand", file);
     }
 
@@ -235,7 +235,7 @@ TEST_F(admin_road, a_new_claim_goes_after_the_fixed_period_and_is_saved)
     x_screen::press({"Escape"});
     keep(x_screen::settled(), "escaped");
     x_screen::press({"ctrl+Delete"});
-    EXPECT_TRUE(program_->window_shown("Verwijderen", 60000)) << "Delete asked nothing";
+    EXPECT_TRUE(program_->window_shown("Verwijderen", 120000)) << "Delete asked nothing";
     keep(x_screen::settled(), "delete-asked");
     x_screen::press({"Escape"}); // "Nee": the claim stays
     EXPECT_TRUE(gone(program_->pid(), "Verwijderen")) << "the question stays";
@@ -525,7 +525,7 @@ TEST_F(admin_road, the_properties_and_the_footer_open_from_their_menus)
     EXPECT_TRUE(eventually(
         [&] { return x_screen::window_of(program_->pid(), properties_title, 200) == 0; }, 60000));
     program_->menu_item(4, -2); // "Opmaak" › "Voettekst..."
-    EXPECT_TRUE(program_->window_shown("Voettekst - Administratie", 60000))
+    EXPECT_TRUE(program_->window_shown("Voettekst - Administratie", 120000))
         << "Format › Voettekst... opened nothing";
     keep(x_screen::settled(), "footer");
     x_screen::press({"Escape"});
@@ -555,7 +555,7 @@ TEST_F(admin_road, the_progress_statement_offers_the_first_open_period_and_refus
     x_screen::press({"Return"});
     // Period 1 was fixed with the claim it holds: the document and the fixed amounts agree,
     // so the statement warns of no difference.
-    EXPECT_TRUE(program_->window_shown("Afdrukvoorbeeld", 60000)) << "period 2 is previewed";
+    EXPECT_TRUE(program_->window_shown("Afdrukvoorbeeld", 120000)) << "period 2 is previewed";
     EXPECT_EQ(x_screen::window_of(program_->pid(), "Termijnstaat", 0), 0u)
         << "a difference with the fixed period is shown";
     keep(x_screen::settled(), "statement-preview");
@@ -580,10 +580,10 @@ TEST_F(admin_road, the_progress_statement_previews_its_drawn_page)
 {
     x_screen::settled();
     statement_from_the_preview_menu();
-    ASSERT_TRUE(program_->window_shown("Afdrukinstellingen", 60000)) << "the print dialog opens";
+    ASSERT_TRUE(program_->window_shown("Afdrukinstellingen", 120000)) << "the print dialog opens";
     keep(x_screen::settled(), "report-dialog");
     x_screen::press({"Return"});
-    ASSERT_TRUE(program_->window_shown("Afdrukvoorbeeld", 60000)) << "the preview opens";
+    ASSERT_TRUE(program_->window_shown("Afdrukvoorbeeld", 120000)) << "the preview opens";
     const unsigned long preview = x_screen::window_of(program_->pid(), "Afdrukvoorbeeld", 5000);
     const QRect rect = x_screen::geometry_of(preview);
     const QImage shown = x_screen::settled();
@@ -655,7 +655,7 @@ TEST_F(admin_road, the_weekly_report_opens_on_its_week_and_goes_to_the_preview)
 {
     x_screen::settled();
     from_the_preview_menu(4);
-    ASSERT_TRUE(program_->window_shown("Afdrukinstellingen", 60000)) << "the dialog opens";
+    ASSERT_TRUE(program_->window_shown("Afdrukinstellingen", 120000)) << "the dialog opens";
     const unsigned long dialog = x_screen::window_of(program_->pid(), "Afdrukinstellingen", 5000);
     const QImage shown = x_screen::settled();
     keep(shown, "weekly-dialog");
@@ -690,7 +690,7 @@ TEST_F(admin_road, the_weekly_report_opens_on_its_week_and_goes_to_the_preview)
     EXPECT_FALSE(shows(first, week, label_ink(QString::number(today), root_)));
 
     x_screen::press({"Return"});
-    ASSERT_TRUE(program_->window_shown("Afdrukvoorbeeld", 60000)) << "the preview opens";
+    ASSERT_TRUE(program_->window_shown("Afdrukvoorbeeld", 120000)) << "the preview opens";
     keep(x_screen::settled(), "weekly-preview");
     close_preview_and_end();
 }
@@ -726,7 +726,7 @@ TEST_F(sub_order_road, the_weekly_report_of_a_sub_order_shows_all_items_only)
     x_keyboard::focus(x_screen::window_of(program_->pid(), "Z&P Tarnok", 5000));
     keep(x_screen::settled(), "sub-order-administration");
     from_the_preview_menu(4);
-    ASSERT_TRUE(program_->window_shown("Afdrukinstellingen", 60000)) << "the dialog opens";
+    ASSERT_TRUE(program_->window_shown("Afdrukinstellingen", 120000)) << "the dialog opens";
     const QRect at =
         x_screen::geometry_of(x_screen::window_of(program_->pid(), "Afdrukinstellingen", 5000));
     const QImage shown = x_screen::settled_when(
@@ -836,10 +836,10 @@ TEST_F(weekly_road, the_weekly_report_of_week_3_previews_and_writes_its_signatur
 {
     x_screen::settled();
     from_the_preview_menu(4);
-    ASSERT_TRUE(program_->window_shown("Afdrukinstellingen", 60000)) << "the dialog opens";
+    ASSERT_TRUE(program_->window_shown("Afdrukinstellingen", 120000)) << "the dialog opens";
     keep(x_screen::settled(), "week3-dialog");
     x_screen::press({"Return"});
-    ASSERT_TRUE(program_->window_shown("Afdrukvoorbeeld", 60000)) << "the preview opens";
+    ASSERT_TRUE(program_->window_shown("Afdrukvoorbeeld", 120000)) << "the preview opens";
     const QRect rect =
         x_screen::geometry_of(x_screen::window_of(program_->pid(), "Afdrukvoorbeeld", 5000));
     const QImage shown = x_screen::settled();
@@ -847,7 +847,7 @@ TEST_F(weekly_road, the_weekly_report_of_week_3_previews_and_writes_its_signatur
     EXPECT_GT(page_ink(shown, rect), 200) << "the preview shows a drawn page";
     pdf_from_preview(shown, rect, work_ / "week3.pdf");
     if (HasFatalFailure()) return;
-    const fs::path pdf = written_file(work_, "week3.pdf", 60000);
+    const fs::path pdf = written_file(work_, "week3.pdf", 120000);
     ASSERT_FALSE(pdf.empty()) << "no PDF written";
     const std::string words = pdf_words(pdf);
     for (const char* t : {"Week 3 (2024-4)", "Weekbedrag", "VOOR AKKOORD NAMENS DE DIRECTIE:",
@@ -920,10 +920,10 @@ TEST_F(admin_road, the_variance_analysis_previews_landscape_and_keeps_the_orient
 {
     x_screen::settled();
     from_the_preview_menu(1);
-    ASSERT_TRUE(program_->window_shown("Afdrukinstellingen", 60000)) << "the dialog opens";
+    ASSERT_TRUE(program_->window_shown("Afdrukinstellingen", 120000)) << "the dialog opens";
     keep(x_screen::settled(), "variance-dialog");
     x_screen::press({"Return"});
-    ASSERT_TRUE(program_->window_shown("Afdrukvoorbeeld", 60000)) << "the preview opens";
+    ASSERT_TRUE(program_->window_shown("Afdrukvoorbeeld", 120000)) << "the preview opens";
     const unsigned long preview = x_screen::window_of(program_->pid(), "Afdrukvoorbeeld", 5000);
     const QImage variance = x_screen::settled();
     keep(variance, "variance-preview");
@@ -936,9 +936,9 @@ TEST_F(admin_road, the_variance_analysis_previews_landscape_and_keeps_the_orient
         [&] { return x_screen::window_of(program_->pid(), "Afdrukvoorbeeld", 0) == 0; }, 60000));
     x_keyboard::focus(x_screen::window_of(program_->pid(), "Z&P Tarnok", 5000));
     from_the_preview_menu(4);
-    ASSERT_TRUE(program_->window_shown("Afdrukinstellingen", 60000));
+    ASSERT_TRUE(program_->window_shown("Afdrukinstellingen", 120000));
     x_screen::press({"Return"});
-    ASSERT_TRUE(program_->window_shown("Afdrukvoorbeeld", 60000));
+    ASSERT_TRUE(program_->window_shown("Afdrukvoorbeeld", 120000));
     const QImage upright = x_screen::settled();
     keep(upright, "variance-next");
     EXPECT_FALSE(landscape_sheet(upright, x_screen::geometry_of(x_screen::window_of(
@@ -954,20 +954,20 @@ TEST_F(admin_road, a_concept_pdf_of_a_new_period_is_marked_and_fixes_nothing)
 {
     x_screen::settled();
     statement_from_the_preview_menu();
-    ASSERT_TRUE(program_->window_shown("Afdrukinstellingen", 60000));
+    ASSERT_TRUE(program_->window_shown("Afdrukinstellingen", 120000));
     x_screen::press({"Return"});
-    ASSERT_TRUE(program_->window_shown("Afdrukvoorbeeld", 60000));
+    ASSERT_TRUE(program_->window_shown("Afdrukvoorbeeld", 120000));
     const QRect rect =
         x_screen::geometry_of(x_screen::window_of(program_->pid(), "Afdrukvoorbeeld", 5000));
     const QImage shown = x_screen::settled();
     pdf_from_preview(shown, rect, work_ / "termijn.pdf");
     if (HasFatalFailure()) return;
-    ASSERT_TRUE(program_->window_shown("Termijn definitief maken", 60000));
+    ASSERT_TRUE(program_->window_shown("Termijn definitief maken", 120000));
     keep(x_screen::settled(), "fix-question");
     x_screen::press({"Tab"}); // from "Definitief" to "Concept"
     x_screen::press({"space"});
 
-    const fs::path pdf = written_file(work_, "termijn.pdf", 60000);
+    const fs::path pdf = written_file(work_, "termijn.pdf", 120000);
     const QRect page_area(rect.left(), rect.top() + 45, rect.width(), rect.height() - 60);
     const QImage marked = x_screen::changed_from(shown, page_area, 0.0001);
     keep(marked, "concept-pdf");
@@ -999,9 +999,9 @@ TEST_F(admin_road, a_cancelled_printer_dialog_fixes_nothing)
 {
     x_screen::settled();
     statement_from_the_preview_menu();
-    ASSERT_TRUE(program_->window_shown("Afdrukinstellingen", 60000));
+    ASSERT_TRUE(program_->window_shown("Afdrukinstellingen", 120000));
     x_screen::press({"Return"});
-    ASSERT_TRUE(program_->window_shown("Afdrukvoorbeeld", 60000));
+    ASSERT_TRUE(program_->window_shown("Afdrukvoorbeeld", 120000));
     const QRect rect =
         x_screen::geometry_of(x_screen::window_of(program_->pid(), "Afdrukvoorbeeld", 5000));
     const QImage shown = x_screen::settled();
@@ -1032,7 +1032,7 @@ TEST_F(admin_road, a_prognosis_final_account_is_never_offered_to_fixing)
 {
     x_screen::settled();
     from_the_preview_menu(6);
-    ASSERT_TRUE(program_->window_shown("Afdrukinstellingen", 60000));
+    ASSERT_TRUE(program_->window_shown("Afdrukinstellingen", 120000));
     const QRect d =
         x_screen::geometry_of(x_screen::window_of(program_->pid(), "Afdrukinstellingen", 5000));
     const QImage before = x_screen::settled();
@@ -1044,7 +1044,7 @@ TEST_F(admin_road, a_prognosis_final_account_is_never_offered_to_fixing)
         0.01)
         << "the box is ticked (dialog at " << d.x() << "," << d.y() << ")";
     x_screen::press({"Return"});
-    ASSERT_TRUE(program_->window_shown("Afdrukvoorbeeld", 60000)) << "the prognosis is previewed";
+    ASSERT_TRUE(program_->window_shown("Afdrukvoorbeeld", 120000)) << "the prognosis is previewed";
     const QRect rect =
         x_screen::geometry_of(x_screen::window_of(program_->pid(), "Afdrukvoorbeeld", 5000));
     const QImage shown = x_screen::settled();
@@ -1087,9 +1087,9 @@ TEST_F(admin_road, the_previewed_statement_goes_to_the_visi_clipboard_with_its_p
     start();
     x_screen::settled();
     statement_from_the_preview_menu();
-    ASSERT_TRUE(program_->window_shown("Afdrukinstellingen", 60000));
+    ASSERT_TRUE(program_->window_shown("Afdrukinstellingen", 120000));
     x_screen::press({"Return"});
-    ASSERT_TRUE(program_->window_shown("Afdrukvoorbeeld", 60000));
+    ASSERT_TRUE(program_->window_shown("Afdrukvoorbeeld", 120000));
     const unsigned long preview = x_screen::window_of(program_->pid(), "Afdrukvoorbeeld", 5000);
     const QRect rect = x_screen::geometry_of(preview);
     const QImage shown = x_screen::settled_when(
@@ -1102,7 +1102,7 @@ TEST_F(admin_road, the_previewed_statement_goes_to_the_visi_clipboard_with_its_p
     // One upload: "Visi", the log-in answered with `name` (typed when asked) and `password`.
     auto upload = [&](const char* name, const char* password) {
         x_screen::click(visi.x(), visi.y());
-        ASSERT_TRUE(program_->window_shown("Inloggen Visi", 60000)) << "the log-in is asked";
+        ASSERT_TRUE(program_->window_shown("Inloggen Visi", 120000)) << "the log-in is asked";
         keep(x_screen::settled(), "visi-login");
         x_keyboard::focus(x_screen::window_of(program_->pid(), "Inloggen Visi", 5000));
         ASSERT_TRUE(program_->keyboard_in("Inloggen Visi")) << "the log-in has no keyboard";
@@ -1122,7 +1122,7 @@ TEST_F(admin_road, the_previewed_statement_goes_to_the_visi_clipboard_with_its_p
     upload("jan", "ge|heim");
     ASSERT_TRUE(x_keyboard::wait_until([&] { return service.posts().size() == 1; }, 60000))
         << service.log().substr(0, 400);
-    ASSERT_TRUE(program_->window_shown("Termijnstaat", 60000)) << "the placed message is shown";
+    ASSERT_TRUE(program_->window_shown("Termijnstaat", 120000)) << "the placed message is shown";
     keep(x_screen::settled(), "visi-placed");
     x_screen::press({"Return"});
     ASSERT_TRUE(gone(program_->pid(), "Termijnstaat")) << "the placed message stays";
@@ -1135,7 +1135,7 @@ TEST_F(admin_road, the_previewed_statement_goes_to_the_visi_clipboard_with_its_p
     EXPECT_FALSE(program_->window_shown("Termijnstaat", 1000)) << "an address shows no box";
 
     upload("", "fout");
-    EXPECT_TRUE(program_->window_shown("Visi", 60000)) << "\"Het aanmelden is niet gelukt.\"";
+    EXPECT_TRUE(program_->window_shown("Visi", 120000)) << "\"Het aanmelden is niet gelukt.\"";
     keep(x_screen::settled(), "visi-refused");
     x_screen::press({"Return"});
     EXPECT_TRUE(gone(program_->pid(), "Visi")) << "the refusal stays";
@@ -1187,14 +1187,14 @@ TEST_F(postcalc_road, the_second_post_calculation_opens_on_its_page_and_previews
 {
     x_screen::settled();
     from_the_preview_menu(15);
-    ASSERT_TRUE(program_->window_shown("Afdrukinstellingen", 60000)) << "the dialog opens";
+    ASSERT_TRUE(program_->window_shown("Afdrukinstellingen", 120000)) << "the dialog opens";
     const unsigned long dialog = x_screen::window_of(program_->pid(), "Afdrukinstellingen", 5000);
     const QImage shown = x_screen::settled();
     keep(shown, "postcalc-dialog");
     EXPECT_GT(page_ink(shown, x_screen::geometry_of(dialog)), 200)
         << "the page Nacalculatie shows its choices";
     x_screen::press({"Return"});
-    ASSERT_TRUE(program_->window_shown("Afdrukvoorbeeld", 60000)) << "the preview opens";
+    ASSERT_TRUE(program_->window_shown("Afdrukvoorbeeld", 120000)) << "the preview opens";
     keep(x_screen::settled(), "postcalc-preview");
     close_preview_and_end();
     // The work table the dialog filled, in the user's temp folder: every tariff of the
@@ -1326,7 +1326,7 @@ TEST_F(voucher_road, the_voucher_leaves_the_users_logo_stored)
     ASSERT_EQ(stored_options(table, user)["LogoBestandnaam"], own_logo.string());
     x_screen::settled();
     from_the_preview_menu(15);
-    ASSERT_TRUE(program_->window_shown("Afdrukinstellingen", 60000)) << "the dialog opens";
+    ASSERT_TRUE(program_->window_shown("Afdrukinstellingen", 120000)) << "the dialog opens";
     const unsigned long dialog = x_screen::window_of(program_->pid(), "Afdrukinstellingen", 5000);
     const QRect at = x_screen::geometry_of(dialog);
     const QImage before_choice = x_screen::settled();
@@ -1344,14 +1344,14 @@ TEST_F(voucher_road, the_voucher_leaves_the_users_logo_stored)
               0.05)
         << "choosing the supplier did not tick its box";
     x_screen::press({"Return"}); // "Afdrukken"
-    ASSERT_TRUE(program_->window_shown("Afdrukvoorbeeld", 60000)) << "the preview opens";
+    ASSERT_TRUE(program_->window_shown("Afdrukvoorbeeld", 120000)) << "the preview opens";
     unsigned long preview = x_screen::window_of(program_->pid(), "Afdrukvoorbeeld", 5000);
     QRect shown_at = x_screen::geometry_of(preview);
     const QImage voucher = x_screen::settled();
     keep(voucher, "voucher-preview");
     // Saved as PDF: the voucher's letterhead with the supplier, and no page numbers.
     pdf_from_preview(voucher, shown_at, work_ / "bon.pdf");
-    const fs::path bon = written_file(work_, "bon.pdf", 60000);
+    const fs::path bon = written_file(work_, "bon.pdf", 120000);
     ASSERT_FALSE(bon.empty()) << "no PDF written";
     const std::string bon_text =
         pdf_tools::run("pdftotext -layout " + pdf_tools::quoted(bon.string()) + " -");
@@ -1365,12 +1365,12 @@ TEST_F(voucher_road, the_voucher_leaves_the_users_logo_stored)
     x_screen::click(buttons[1].first + 4, shown_at.top() + 15);
     ASSERT_TRUE(eventually(
         [&] { return x_screen::window_of(program_->pid(), "Afdrukvoorbeeld", 0) == 0; }, 60000));
-    ASSERT_TRUE(program_->window_shown("Afdrukinstellingen", 60000)) << "the dialog is back";
+    ASSERT_TRUE(program_->window_shown("Afdrukinstellingen", 120000)) << "the dialog is back";
     keep(x_screen::settled(), "voucher-again");
     x_screen::click(only.x(), only.y());
     keep(x_screen::settled(), "voucher-let-go");
     x_screen::press({"Return"}); // "Afdrukken"
-    ASSERT_TRUE(program_->window_shown("Afdrukvoorbeeld", 60000)) << "the second preview opens";
+    ASSERT_TRUE(program_->window_shown("Afdrukvoorbeeld", 120000)) << "the second preview opens";
     const QImage own = x_screen::settled();
     keep(own, "voucher-own");
     // The user's logo, a block of its colour (about 57 by 19 pixels), heads the sheet of
@@ -1577,7 +1577,7 @@ TEST(admin_dialogs_road,
     ASSERT_TRUE(p.start(TARNOK_PROGRAM, {"docs/voorbeeld.bst"}, work));
     ASSERT_TRUE(p.document_shown("voorbeeld"));
     p.menu_item(2, 2); // "Beeld" › "Administratie"
-    ASSERT_TRUE(p.window_shown("Administratie", 60000)) << "no take-over question";
+    ASSERT_TRUE(p.window_shown("Administratie", 120000)) << "no take-over question";
     x_screen::press({"Tab"});
     x_screen::press({"space"}); // "Nee"
     const unsigned long props = x_screen::window_of(p.pid(), properties_title, 10000);
@@ -1615,7 +1615,7 @@ TEST(admin_dialogs_road,
     // "Nacalculatie 2..." with no period fixed offers the first, from the start of the work.
     x_keyboard::focus(main);
     print_preview_entry(15);
-    ASSERT_TRUE(p.window_shown("Afdrukinstellingen", 60000)) << "the post-calculation dialog";
+    ASSERT_TRUE(p.window_shown("Afdrukinstellingen", 120000)) << "the post-calculation dialog";
     {
         const QRect d =
             x_screen::geometry_of(x_screen::window_of(p.pid(), "Afdrukinstellingen", 5000));

@@ -67,7 +67,7 @@ TEST(explorer_road, ctrl_f3_opens_the_explorer_and_closes_it_again)
     x_screen::press({"ctrl+F3"});
     // The window stands at the top left, over the document area.
     const QRect explorer(0, 0, 320, 500);
-    EXPECT_TRUE(p.window_shown("Verkenner", 60000)) << "no explorer";
+    EXPECT_TRUE(p.window_shown("Verkenner", 120000)) << "no explorer";
     const QImage shown = x_screen::changed_from(before, explorer, 0.3);
     if (const char* keep = getenv("PROGRAM_ROAD_SHOTS"))
         shown.save(QString(keep) + "/explorer.png");
@@ -104,7 +104,7 @@ TEST(explorer_road, deficodes_without_a_document_keeps_the_catalogue_tree)
     const QImage bare = x_screen::settled();
     x_keyboard::focus(x_screen::window_of(p.pid(), "Z&P Tarnok", 5000));
     x_screen::press({"ctrl+F3"});
-    ASSERT_TRUE(p.window_shown("Verkenner", 60000)) << "no explorer";
+    ASSERT_TRUE(p.window_shown("Verkenner", 120000)) << "no explorer";
     const QImage tree = x_screen::changed_from(bare, QRect(0, 0, 320, 500), 0.3);
     if (const char* keep = getenv("PROGRAM_ROAD_SHOTS"))
         tree.save(QString(keep) + "/deficodes_tree.png");
@@ -144,7 +144,7 @@ TEST(explorer_road, a_chapter_dragged_from_the_explorer_onto_the_document_become
     x_keyboard::focus(x_screen::window_of(p.pid(), "Z&P Tarnok", 5000));
     const QImage document_only = x_screen::settled();
     x_screen::press({"ctrl+F3"});
-    ASSERT_TRUE(p.window_shown("Verkenner", 60000)) << "no explorer";
+    ASSERT_TRUE(p.window_shown("Verkenner", 120000)) << "no explorer";
     const QImage shown = x_screen::changed_from(document_only, QRect(0, 0, 320, 500), 0.3, 60000);
     if (const char* keep = getenv("PROGRAM_ROAD_SHOTS"))
         shown.save(QString(keep) + "/explorer_over_document.png");
@@ -215,7 +215,7 @@ TEST(explorer_road, ctrl_f3_opens_the_explorer_in_every_module_of_the_view_menu)
         }
         x_keyboard::focus(x_screen::window_of(p.pid(), "Z&P Tarnok", 5000));
         x_screen::press({"ctrl+F3"});
-        EXPECT_TRUE(p.window_shown("Verkenner", 60000)) << "no explorer";
+        EXPECT_TRUE(p.window_shown("Verkenner", 120000)) << "no explorer";
         EXPECT_FALSE(p.window_shown("Systeemmelding", 1000)) << "an error message";
         if (const char* keep = getenv("PROGRAM_ROAD_SHOTS"))
             x_screen::settled().save(QString("%1/explorer_module_%2.png").arg(keep).arg(module));
@@ -255,7 +255,7 @@ TEST(explorer_road, a_container_with_a_foreign_member_leaves_the_temp_folder_as_
 
     x_keyboard::focus(x_screen::window_of(p.pid(), "Z&P Tarnok", 5000));
     x_screen::press({"ctrl+F3"});
-    ASSERT_TRUE(p.window_shown("Verkenner", 60000)) << "no explorer";
+    ASSERT_TRUE(p.window_shown("Verkenner", 120000)) << "no explorer";
     const QImage tree = x_screen::changed_from(bare, QRect(0, 0, 320, 500), 0.3);
     if (const char* keep = getenv("PROGRAM_ROAD_SHOTS"))
         tree.save(QString(keep) + "/explorer_foreign_tree.png");

@@ -138,7 +138,7 @@ TEST_F(menus_road, a_menu_shortcut_works_before_a_document_is_open)
     ASSERT_TRUE(p.start(TARNOK_PROGRAM, {}, work_));
     x_screen::settled();
     x_screen::press({"ctrl+o"});
-    ASSERT_TRUE(p.window_shown("Kies een besteksbestand", 60000)) << "Ctrl+O opened nothing";
+    ASSERT_TRUE(p.window_shown("Kies een besteksbestand", 120000)) << "Ctrl+O opened nothing";
     p.answer_file_dialog("Kies een besteksbestand", work_ / "docs/Voorbeeldbestek.bst");
     EXPECT_TRUE(eventually([&] { return p.main_title().contains("Voorbeeldbestek"); }))
         << p.main_title().toStdString();

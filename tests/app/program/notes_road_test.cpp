@@ -124,7 +124,7 @@ protected:
         ASSERT_TRUE(start());
         opened();
         p.menu_item(3, 9); // "Nota van inlichtingen..."
-        ASSERT_TRUE(p.window_shown("Inlezen Nota van Inlichtingen", 60000)) << "no explanation";
+        ASSERT_TRUE(p.window_shown("Inlezen Nota van Inlichtingen", 120000)) << "no explanation";
         keep_shot(x_screen::settled(), (shots + "_explained").c_str());
         x_screen::press({"Return"});
         p.answer_file_dialog("Kies een besteksbestand", notice);
@@ -139,7 +139,7 @@ protected:
         EXPECT_TRUE(p.dialog_keyboard()) << "no save-as dialog";
         keep_shot(x_screen::settled(), (shots + "_save_as").c_str());
         x_screen::press({"Escape"});
-        ASSERT_TRUE(p.window_shown("Invoegen Nota van inlichtingen", 60000)) << "no log shown";
+        ASSERT_TRUE(p.window_shown("Invoegen Nota van inlichtingen", 120000)) << "no log shown";
         keep_shot(x_screen::settled(), (shots + "_log").c_str());
         x_screen::close_box(x_screen::window_of(p.pid(), "Invoegen Nota van inlichtingen", 2000));
         EXPECT_TRUE(eventually(

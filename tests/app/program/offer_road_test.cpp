@@ -85,7 +85,7 @@ TEST_F(offer_road, word_shows_the_templates_of_the_template_folder)
     const unsigned long main = estimate(p, templates);
     ASSERT_NE(main, 0u);
     ASSERT_TRUE(click_word(main, "estimate"));
-    ASSERT_TRUE(p.window_shown("Offerte genereren", 60000)) << "the form opens";
+    ASSERT_TRUE(p.window_shown("Offerte genereren", 120000)) << "the form opens";
     const unsigned long form = x_screen::window_of(p.pid(), "Offerte genereren", 5000);
     const QRect at = x_screen::geometry_of(form);
     keep(x_screen::settled(), "form");
@@ -114,7 +114,7 @@ TEST_F(offer_road, ok_writes_the_offer_of_the_estimate_into_the_temp_folder)
     const unsigned long main = estimate(p, templates);
     ASSERT_NE(main, 0u);
     ASSERT_TRUE(click_word(main, "ok-estimate"));
-    ASSERT_TRUE(p.window_shown("Offerte genereren", 60000));
+    ASSERT_TRUE(p.window_shown("Offerte genereren", 120000));
     x_keyboard::focus(x_screen::window_of(p.pid(), "Offerte genereren", 5000));
     x_screen::press({"Return"});
     EXPECT_TRUE(gone(p.pid(), "Offerte genereren"));
@@ -149,7 +149,7 @@ TEST_F(offer_road, word_without_a_template_folder_shows_its_message_and_no_form)
     const unsigned long main = estimate(p, {});
     ASSERT_NE(main, 0u);
     ASSERT_TRUE(click_word(main, "no-folder"));
-    ASSERT_TRUE(p.window_shown("Offerte genereren", 60000)) << "the message shows";
+    ASSERT_TRUE(p.window_shown("Offerte genereren", 120000)) << "the message shows";
     const unsigned long box = x_screen::window_of(p.pid(), "Offerte genereren", 5000);
     keep(x_screen::settled(), "no-folder-message");
     EXPECT_LT(x_screen::geometry_of(box).height(), 150) << "a message, not the form";

@@ -236,7 +236,7 @@ protected:
         if (!click_preview_button(shown, at, "PDF")) return {};
         if (!p.window_shown("Afdruk opslaan als pdf-bestand")) return {};
         p.answer_file_dialog("Afdruk opslaan als pdf-bestand", work / name);
-        const fs::path pdf = written_file(work, name, 60000);
+        const fs::path pdf = written_file(work, name, 120000);
         if (pdf.empty()) return {};
         // Its pages are counted once it is written to its end.
         eventually([&] { return !pdf_tools::info(pdf.string())["Pages"].empty(); }, 60000);

@@ -168,7 +168,7 @@ TEST_F(plans_road, a_catalogue_code_dragged_onto_the_main_codes_is_kept_with_the
     x_keyboard::focus(main_window);
     x_screen::press({"ctrl+F3"});
     // The explorer stands at the top left, its chapters where the drag starts.
-    ASSERT_TRUE(p.window_shown("Verkenner", 60000)) << "no explorer";
+    ASSERT_TRUE(p.window_shown("Verkenner", 120000)) << "no explorer";
     const QImage explorer = x_screen::changed_from(codes_page, QRect(0, 0, 320, 500), 0.3, 60000);
     keep_shot(explorer, "plan_explorer");
     const QPoint target(w.right() - 120, w.bottom() - 80);

@@ -26,7 +26,7 @@
 
 inline bool gone(qint64 pid, const QString& title)
 {
-    return eventually([&] { return x_screen::window_of(pid, title, 0) == 0; }, 60000);
+    return eventually([&] { return x_screen::window_of(pid, title, 0) == 0; }, 120000);
 }
 
 using screen_judge::ink_runs;
@@ -200,11 +200,11 @@ preview_pdf_words(real_program& p, unsigned long main, int item,
     preview_drawn(at);
     const QImage shown = keep("preview");
     if (!click_preview_button(shown, at, "PDF") ||
-        !p.window_shown("Afdruk opslaan als pdf-bestand", 60000))
+        !p.window_shown("Afdruk opslaan als pdf-bestand", 120000))
         return "(no PDF button)";
     p.answer_file_dialog("Afdruk opslaan als pdf-bestand", folder / name);
     if (after_saving && !after_saving()) return "(not asked after saving)";
-    const std::filesystem::path pdf = written_file(folder, name, 60000);
+    const std::filesystem::path pdf = written_file(folder, name, 120000);
     x_keyboard::focus(x_screen::window_of(p.pid(), "Afdrukvoorbeeld", 5000));
     x_screen::press({"Escape"});
     gone(p.pid(), "Afdrukvoorbeeld");

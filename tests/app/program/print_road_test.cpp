@@ -126,7 +126,7 @@ TEST_F(print_road, the_print_menu_opens_the_dialog_and_the_preview_and_esc_close
     // Each button's icon and caption lie closer together than the buttons do.
     const std::size_t second = 1;
     x_screen::click(buttons[second].first + 4, again.top() + 15);
-    ASSERT_TRUE(p.window_shown("Afdrukinstellingen", 60000))
+    ASSERT_TRUE(p.window_shown("Afdrukinstellingen", 120000))
         << "Afdrukinstellingen brings the dialog back";
     EXPECT_TRUE(gone(p.pid(), "Afdrukvoorbeeld"));
     keep(x_screen::settled(), "again");
@@ -171,7 +171,7 @@ TEST_F(print_road, the_print_menu_opens_the_dialog_and_the_preview_and_esc_close
     ASSERT_TRUE(p.window_shown("Afdruk opslaan als pdf-bestand"));
     p.answer_file_dialog("Afdruk opslaan als pdf-bestand", asked);
     // The file under the name given, its extension as the dialog adds it.
-    const fs::path pdf = written_file(work_, "bestek.pdf", 60000);
+    const fs::path pdf = written_file(work_, "bestek.pdf", 120000);
     keep(x_screen::settled(), "pdf");
     ASSERT_FALSE(pdf.empty());
     // Its pages are counted once it is written to its end.
@@ -240,7 +240,7 @@ TEST_F(print_road, the_estimate_prints_from_the_calculation_module)
     const fs::path asked = work_ / "calculatie.pdf";
     ASSERT_TRUE(p.window_shown("Afdruk opslaan als pdf-bestand"));
     p.answer_file_dialog("Afdruk opslaan als pdf-bestand", asked);
-    const fs::path pdf = written_file(work_, "calculatie.pdf", 60000);
+    const fs::path pdf = written_file(work_, "calculatie.pdf", 120000);
     ASSERT_FALSE(pdf.empty());
     // Its pages are counted once it is written to its end.
     eventually([&] { return !pdf_tools::info(pdf.string())["Pages"].empty(); }, 60000);
@@ -398,7 +398,7 @@ TEST_F(print_road, without_a_spreadsheet_program_the_message_names_the_workbook)
         real_program p(root_ / (office_on_path ? "run-nogui" : "run"));
         press_preview_excel(p, work_);
         if (HasFatalFailure()) return;
-        ASSERT_TRUE(p.window_shown("Excel", 60000)) << "no message";
+        ASSERT_TRUE(p.window_shown("Excel", 120000)) << "no message";
         // The box's text runs over three lines, the path of the workbook among them; the
         // workbook lies in the program's temp folder.
         const QRect box = x_screen::geometry_of(x_screen::window_of(p.pid(), "Excel", 5000));

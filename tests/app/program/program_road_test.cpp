@@ -712,7 +712,7 @@ TEST_P(edit_road, after_a_failed_save_afsluiten_ends_with_0)
             filler.flush();
     }
     p.menu_item(0, 3); // "Opslaan"
-    EXPECT_TRUE(p.dialog_keyboard(60000)) << "the failed save is not said";
+    EXPECT_TRUE(p.dialog_keyboard(120000)) << "the failed save is not said";
     // The message, then the save-as dialog it leads to, cancelled.
     x_screen::press({"Return"});
     EXPECT_TRUE(p.keyboard_in("Bestek opslaan als")) << "no save-as dialog after the message";

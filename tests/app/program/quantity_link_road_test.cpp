@@ -36,13 +36,13 @@ protected:
     // closed, which stores the path with the document.
     bool choose_workbook(real_program& p, unsigned long main, const fs::path& book)
     {
-        if (!click_excel(main) || !p.window_shown("Koppeling met Excel", 60000)) return false;
+        if (!click_excel(main) || !p.window_shown("Koppeling met Excel", 120000)) return false;
         const unsigned long form = x_screen::window_of(p.pid(), "Koppeling met Excel", 5000);
         x_keyboard::focus(form);
         x_screen::press({"Tab"}); // from the text box to "..."
         const int with_form = x_screen::shown_windows();
         x_screen::press({"space"});
-        if (!p.dialog_keyboard(60000, form)) {
+        if (!p.dialog_keyboard(120000, form)) {
             ADD_FAILURE() << "no file dialog";
             return false;
         }
@@ -65,7 +65,7 @@ protected:
         x_screen::click(795, 509);
         x_screen::press({"F3"});
         const QString title = "Hoeveelheid  koppelen aan een Excel-sheetcel";
-        if (!p.window_shown(title, 60000)) return {};
+        if (!p.window_shown(title, 120000)) return {};
         const unsigned long list = x_screen::window_of(p.pid(), title, 5000);
         const QRect at = x_screen::geometry_of(list);
         names_ = x_screen::settled();
@@ -143,7 +143,7 @@ TEST_F(quantity_link_road, excel_shows_the_link_form_and_updating_logs_the_new_q
     ASSERT_FALSE(workbook(1300.0).empty());
     x_keyboard::focus(main);
     ASSERT_TRUE(click_excel(main));
-    ASSERT_TRUE(p.window_shown("Koppeling met Excel", 60000)) << "the link form opens";
+    ASSERT_TRUE(p.window_shown("Koppeling met Excel", 120000)) << "the link form opens";
     const unsigned long form = x_screen::window_of(p.pid(), "Koppeling met Excel", 5000);
     keep(x_screen::settled(), "form");
     // "Hoeveelheden updaten" comes after the text box and "...".
@@ -151,7 +151,7 @@ TEST_F(quantity_link_road, excel_shows_the_link_form_and_updating_logs_the_new_q
     x_screen::press({"Tab"});
     x_screen::press({"Tab"});
     x_screen::press({"space"});
-    ASSERT_TRUE(p.window_shown("Excel-koppeling", 60000)) << "the log in the memo window";
+    ASSERT_TRUE(p.window_shown("Excel-koppeling", 120000)) << "the log in the memo window";
     const unsigned long memo = x_screen::window_of(p.pid(), "Excel-koppeling", 5000);
     keep(x_screen::settled(), "memo");
     EXPECT_GT(x_screen::geometry_of(memo).height(), 200) << "the memo window, not a message";

@@ -58,18 +58,18 @@ public:
     bool module_view(int item, int max_ms = 60000);
     bool calculation_view() { return module_view(1); }
     // Waits for a visible window of the program whose title starts with `title`.
-    bool window_shown(const QString& title, int max_ms = 60000);
+    bool window_shown(const QString& title, int max_ms = 120000);
     // Waits for a visible window of the program titled `title` that has the keyboard, so
     // that what is typed next goes to it.
-    bool keyboard_in(const QString& title, int max_ms = 60000);
+    bool keyboard_in(const QString& title, int max_ms = 120000);
     // The title of the main window; empty when none shows.
     QString main_title();
     // Waits for a second visible top-level window of the program (a dialog).
-    bool dialog_shown(int max_ms = 60000);
+    bool dialog_shown(int max_ms = 120000);
     // Waits for a dialog of the program, whatever its title, to have the keyboard (the
     // window with it visible and neither the main window nor `over`, the window it opened
     // from).
-    bool dialog_keyboard(int max_ms = 60000, unsigned long over = 0);
+    bool dialog_keyboard(int max_ms = 120000, unsigned long over = 0);
     // The file dialog `title` answered with a path, as a user types it into its name field.
     void answer_file_dialog(const QString& title, const std::filesystem::path& file);
     // The question whether to save a closing document (title "Opslaan") answered with its

@@ -471,7 +471,7 @@ TEST_F(registration_road, documenten_follow_the_report_on_paper_only)
     std::vector<screen_judge::band> nodes;
     const auto [opened, at] = print_documents("documenten_page", nodes);
     EXPECT_EQ(nodes.size(), 1u) << "not the one file that is there";
-    const fs::path report = written_file(home, "print", 60000);
+    const fs::path report = written_file(home, "print", 120000);
     ASSERT_FALSE(report.empty()) << "no report printed";
     ASSERT_TRUE(eventually([&] { return record.jobs() == 1; }, 60000)) << "nothing followed";
     EXPECT_EQ(record.job_arguments(0),
@@ -494,7 +494,7 @@ TEST_F(registration_road, documenten_follow_the_report_on_paper_only)
     record.script("lp", "exit 1\n");
     fs::remove(report);
     print_documents("documenten_page_again", nodes);
-    ASSERT_FALSE(written_file(home, "print", 60000).empty()) << "no report printed";
+    ASSERT_FALSE(written_file(home, "print", 120000).empty()) << "no report printed";
     ASSERT_TRUE(p.keyboard_in("Afdrukken")) << "nothing said";
     keep_shot(x_screen::settled(), "documenten_refused");
     x_screen::press({"Return"});

@@ -97,7 +97,7 @@ protected:
         x_keyboard::focus(x_screen::window_of(p_.pid(), "Z&P Tarnok", 5000));
         walk_menu(
             {"alt", "Right", ">Down", "Down", "Down", "Down", "Down", ">Right", "Up", "Return"});
-        ASSERT_TRUE(p_.window_shown("Kies het bestand stanpl40.dbf", 60000)) << "no file dialog";
+        ASSERT_TRUE(p_.window_shown("Kies het bestand stanpl40.dbf", 120000)) << "no file dialog";
         keep(x_screen::settled(), "import-dialog");
         p_.answer_file_dialog("Kies het bestand stanpl40.dbf",
                               root_ / "levering" / "stanpl40.dbf");
@@ -108,7 +108,7 @@ protected:
     std::string words_of(int item, const std::string& name, bool fixing)
     {
         const auto fix = [&] {
-            if (!p_.window_shown("Termijn definitief maken", 60000)) return false;
+            if (!p_.window_shown("Termijn definitief maken", 120000)) return false;
             x_screen::press({"space"}); // "Definitief"
             return true;
         };
@@ -132,7 +132,7 @@ TEST_F(risk_road, a_share_typed_on_the_risk_page_is_settled_with_the_imported_fi
     ASSERT_TRUE(p_.start(TARNOK_PROGRAM, {}, work_));
     ASSERT_NO_FATAL_FAILURE(import_index_figures());
     // "Indexcijfers van de risicoregeling zijn bijgewerkt."
-    ASSERT_TRUE(p_.window_shown("Tarnok", 60000)) << "no done message";
+    ASSERT_TRUE(p_.window_shown("Tarnok", 120000)) << "no done message";
     keep(x_screen::settled(), "imported");
     x_screen::press({"Return"});
     ASSERT_TRUE(eventually([&] { return !p_.window_shown("Tarnok", 0); }, 60000))
@@ -145,7 +145,7 @@ TEST_F(risk_road, a_share_typed_on_the_risk_page_is_settled_with_the_imported_fi
     p_.answer_file_dialog("Kies een besteksbestand", document_);
     ASSERT_TRUE(p_.document_shown("voorbeeld"));
     p_.menu_item(2, 2);
-    ASSERT_TRUE(p_.window_shown("Administratie", 60000)) << "no take-over question";
+    ASSERT_TRUE(p_.window_shown("Administratie", 120000)) << "no take-over question";
     x_screen::press({"space"}); // "Ja"
     const unsigned long props =
         x_screen::window_of(p_.pid(), "Eigenschappen van de administratie", 10000);

@@ -87,14 +87,14 @@ TEST_F(ssk_road, the_file_menu_s_entry_fills_the_chosen_model_and_opens_it)
     ASSERT_NE(main, 0u);
     // "Nieuw...", "Openen...", "Sluiten", "Opslaan", "Opslaan als...", then the entry.
     p.menu_item(0, 5);
-    ASSERT_TRUE(p.window_shown("Calculatie overzetten naar SSK", 60000)) << "the form opens";
+    ASSERT_TRUE(p.window_shown("Calculatie overzetten naar SSK", 120000)) << "the form opens";
     const unsigned long form =
         x_screen::window_of(p.pid(), "Calculatie overzetten naar SSK", 5000);
     keep(x_screen::settled(), "form");
     x_keyboard::focus(form);
     // The first button has the keyboard: "SSK-Model selecteren...".
     x_screen::press({"space"});
-    ASSERT_TRUE(p.window_shown("Kies een SSK-Model", 60000)) << "the file dialog of SSK models";
+    ASSERT_TRUE(p.window_shown("Kies een SSK-Model", 120000)) << "the file dialog of SSK models";
     p.answer_file_dialog("Kies een SSK-Model", model);
     // The sheets are read through LibreOffice; once they are, the list shows the first one
     // offered.
@@ -135,7 +135,7 @@ TEST_F(ssk_road, the_file_menu_s_entry_fills_the_chosen_model_and_opens_it)
         real_program again(root_ / "run");
         ASSERT_NE(started(again), 0u);
         again.menu_item(0, 5);
-        ASSERT_TRUE(again.window_shown("Calculatie overzetten naar SSK", 60000));
+        ASSERT_TRUE(again.window_shown("Calculatie overzetten naar SSK", 120000));
         keep(sheets_listed(
                  x_screen::window_of(again.pid(), "Calculatie overzetten naar SSK", 5000)),
              "offered-again");

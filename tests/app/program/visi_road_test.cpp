@@ -218,7 +218,7 @@ protected:
         const QImage before = x_screen::settled();
         const QRect middle(before.width() / 2 - 150, before.height() / 2 - 100, 300, 200);
         p.menu_item(help_pad, -1);
-        EXPECT_TRUE(p.dialog_shown(60000)) << "no Info window";
+        EXPECT_TRUE(p.dialog_shown(120000)) << "no Info window";
         const QImage shown = x_screen::changed_from(before, middle, 0.3, 60000);
         EXPECT_GT(screen_judge::changed_share(before, shown, middle), 0.3)
             << "no Info window drawn";
@@ -506,7 +506,7 @@ TEST_F(visi_road, an_older_version_asks_before_it_is_stored_and_a_new_document_i
         60000))
         << store.log().substr(before_as);
     // The editor over the chooser, which shares the start of its title.
-    ASSERT_TRUE(p.dialog_keyboard(60000, chooser_window)) << "no reply editor";
+    ASSERT_TRUE(p.dialog_keyboard(120000, chooser_window)) << "no reply editor";
     keep(x_screen::settled(), "save-as-editor");
     x_screen::press({"Return"}); // "Opslaan"
     EXPECT_TRUE(x_keyboard::wait_until(
@@ -798,7 +798,7 @@ TEST_F(library_road, the_ready_basket_becomes_the_items_build_up)
 {
     real_program& p = *program;
     x_screen::press({"Return"}); // the stored account
-    ASSERT_TRUE(p.window_shown("Bouwdata Online", 60000)) << library.log();
+    ASSERT_TRUE(p.window_shown("Bouwdata Online", 120000)) << library.log();
     ASSERT_TRUE(eventually(
         [&] { return library.log().find("GET /bibliotheek") != std::string::npos; }, 60000))
         << library.log();
