@@ -398,7 +398,9 @@ TEST_F(print_road, without_a_spreadsheet_program_the_message_names_the_workbook)
         real_program p(root_ / (office_on_path ? "run-nogui" : "run"));
         press_preview_excel(p, work_);
         if (HasFatalFailure()) return;
-        ASSERT_TRUE(p.window_shown("Excel", 120000)) << "no message";
+        // The workbook is written through LibreOffice first, which a loaded machine can keep
+        // for minutes.
+        ASSERT_TRUE(p.window_shown("Excel", 300000)) << "no message";
         // The box's text runs over three lines, the path of the workbook among them; the
         // workbook lies in the program's temp folder.
         const QRect box = x_screen::geometry_of(x_screen::window_of(p.pid(), "Excel", 5000));

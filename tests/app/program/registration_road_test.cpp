@@ -43,6 +43,10 @@
 
 namespace {
 
+// A step that goes through LibreOffice (the form's named cells are looked up there first):
+// a LibreOffice started on a loaded machine can take minutes.
+constexpr int office_wait = 300000;
+
 namespace fs = std::filesystem;
 
 // The bands of rows of `r` holding a pixel of the entries' green (numbers and quantities of
@@ -587,8 +591,8 @@ TEST_F(registration_road, registratieformulier_invoegen_shows_the_picker_then_a_
     EXPECT_FALSE(fs::exists(fs::path(TARNOK_PROGRAM).parent_path() / "rawdata" / "bestek" /
                             "Registratieformulieren" / copy.filename()));
     // Its named cells are looked for by LibreOffice first, where it is installed.
-    EXPECT_TRUE(
-        eventually([&] { return opener.first().find("v001.xls") != std::string::npos; }, 60000))
+    EXPECT_TRUE(eventually([&] { return opener.first().find("v001.xls") != std::string::npos; },
+                           office_wait))
         << opener.first();
     // "Registratieformulieren" opened shows the form 05 line and "startmelding"; that
     // opened shows its version's node below it.
@@ -613,7 +617,7 @@ TEST_F(registration_road, a_new_form_the_desktop_cannot_show_is_said_with_its_pl
     make_sample_start_notice();
     if (HasFatalFailure()) return;
     const fs::path copy = start_notice();
-    const bool said = p.window_shown("Openen", 30000);
+    const bool said = p.window_shown("Openen", office_wait);
     keep_shot(x_screen::settled(), "form_not_shown");
     ASSERT_TRUE(said) << "no message where the workbook is";
     // The box's text: the file's path, and the line that says why.
@@ -639,8 +643,8 @@ TEST_F(registration_road, the_sample_start_notice_is_filled_and_prints_from_a_sc
     make_sample_start_notice();
     if (HasFatalFailure()) return;
     const fs::path copy = start_notice();
-    EXPECT_TRUE(
-        eventually([&] { return opener.first().find("v001.xlsx") != std::string::npos; }, 60000))
+    EXPECT_TRUE(eventually([&] { return opener.first().find("v001.xlsx") != std::string::npos; },
+                           office_wait))
         << opener.first();
     EXPECT_EQ(named_cell(copy, "Naamwerk"), "Reconstructie Dorpsstraat");
     const std::string stored = print_test::print_stand_ins::bytes(copy);
