@@ -10,6 +10,7 @@
 #include "print_road.h"
 #include "real_program.h"
 #include "screen_judge.h"
+#include "x11/user_session.h"
 #include "x_screen.h"
 
 #include "../../platform/printsurface/pdf_tools.h"
@@ -395,7 +396,9 @@ TEST_F(print_road, without_a_spreadsheet_program_the_message_names_the_workbook)
         std::optional<path_without_office> path;
         if (!office_on_path) path.emplace(root_);
 
-        real_program p(root_ / (office_on_path ? "run-nogui" : "run"));
+        const fs::path run = root_ / (office_on_path ? "run-nogui" : "run");
+        no_spreadsheet_program(run);
+        real_program p(run);
         press_preview_excel(p, work_);
         if (HasFatalFailure()) return;
         // The workbook is written through LibreOffice first, which a loaded machine can keep

@@ -18,6 +18,7 @@
 #include "saved_document.h"
 #include "screen_judge.h"
 #include "temp_listing.h"
+#include "x11/user_session.h"
 #include "x_screen.h"
 
 #include "document/form_versions.h"
@@ -608,11 +609,12 @@ TEST_F(registration_road, registratieformulier_invoegen_shows_the_picker_then_a_
     EXPECT_EQ(p.end(), 0);
 }
 
-// With the desktop this machine has (no program set for workbooks: the desktop's opener
-// ends with "no method available"), the new start notice is not lost without a word: a
-// message names the file where it was written.
+// On a desktop whose program for workbooks is not there (the desktop's opener fails), the
+// new start notice is not lost without a word: a message names the file where it was
+// written.
 TEST_F(registration_road, a_new_form_the_desktop_cannot_show_is_said_with_its_place)
 {
+    no_spreadsheet_program(root / "run");
     start_on_sample();
     make_sample_start_notice();
     if (HasFatalFailure()) return;
