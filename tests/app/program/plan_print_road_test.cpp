@@ -469,15 +469,8 @@ TEST_F(plan_print_road,
     ASSERT_NE(main, 0u);
     // "Invoegen" › "Veiligheids- en gezondheidsplan" (before the inspection plan and
     // "Registratieformulieren") › its generation: the plan module shows.
-    QStringList keys{"alt"};
-    for (int i = 0; i < insert_pad; ++i)
-        keys << "Right";
-    keys << ">Down"
-         << "Up"
-         << "Up"
-         << "Up"
-         << ">Return"
-         << "Return";
+    const QStringList keys = menu_keys(insert_pad, -3) << ">Return"
+                                                       << "Return";
     keep_shot(module_shown([&] { walk_menu(keys); }), "vg_plan_module");
     x_keyboard::focus(main);
     const unsigned long preview = plan_preview("vg_dialog", "vg_preview");

@@ -95,12 +95,7 @@ protected:
     // when a menu did not open.
     static bool submenu_item(int pad, int n, int sub)
     {
-        QStringList keys{"alt"};
-        for (int i = 0; i < pad; ++i)
-            keys << "Right";
-        keys << ">Down";
-        for (int i = 0; i < (n < 0 ? -n : n); ++i)
-            keys << (n < 0 ? "Up" : "Down");
+        QStringList keys = menu_keys(pad, n);
         keys << ">Return";
         for (int i = 0; i < sub; ++i)
             keys << "Down";
@@ -347,15 +342,8 @@ TEST_F(plans_road, a_plan_generated_from_the_insert_menu_is_extended_pruned_and_
     keep_shot(opened, "kp_opened");
     // Invoegen › "Kwaliteits- en keuringsplan" (the last item but "Registratieformulieren")
     // › its first item.
-    QStringList keys{"alt"};
-    for (int i = 0; i < insert_pad; ++i)
-        keys << "Right";
-    keys << ">Down"
-         << "Up"
-         << "Up"
-         << ">Right"
-         << "Return";
-    walk_menu(keys);
+    walk_menu(menu_keys(insert_pad, -2) << ">Right"
+                                        << "Return");
     const QImage generated = x_screen::changed_from(opened, opened.rect(), 0.01);
     keep_shot(generated, "kp_generated");
     EXPECT_GT(screen_judge::changed_share(opened, generated, generated.rect()), 0.01)

@@ -266,6 +266,11 @@ bool walk_menu(const QStringList& keys)
 
 bool real_program::menu_item(int pad, int n)
 {
+    return walk_menu(menu_keys(pad, n) << "Return");
+}
+
+QStringList menu_keys(int pad, int n)
+{
     // Alt alone gives the menu bar the keyboard; Down opens the pad on its first item.
     QStringList keys{"alt"};
     for (int i = 0; i < pad; ++i)
@@ -273,8 +278,7 @@ bool real_program::menu_item(int pad, int n)
     keys << ">Down";
     for (int i = 0; i < (n < 0 ? -n : n); ++i)
         keys << (n < 0 ? "Up" : "Down");
-    keys << "Return";
-    return walk_menu(keys);
+    return keys;
 }
 
 bool real_program::module_view(int item, int max_ms)

@@ -29,6 +29,9 @@ bool eventually(const std::function<bool()>& holds, int max_ms = 30000);
 // menus are left with Escape and the keys tried once more; false, with a failure, when
 // the second try did not open it either.
 bool walk_menu(const QStringList& keys);
+// The keys from Alt to the n-th item (from 0; negative from the end) of the menu at `pad`,
+// the pad waited for as a popup; the item itself not yet chosen.
+QStringList menu_keys(int pad, int n);
 
 class real_program
 {
