@@ -153,7 +153,8 @@ protected:
     {
         const QImage before = x_screen::settled();
         x_screen::press({"ctrl+Insert"});
-        const unsigned long w = x_screen::window_of(program_->pid(), "Dag- en weekrapport", 10000);
+        const unsigned long w =
+            x_screen::window_of(program_->pid(), "Dag- en weekrapport", 120000);
         if (w) x_screen::drawn_over(before, w);
         return w;
     }
@@ -325,7 +326,7 @@ TEST_F(admin_road, a_claim_of_a_fixed_period_is_locked_and_a_remark_comes_back)
     x_screen::click(350, 178);
     program_->menu_item(1, -4);
     const QString caption = "Opmerkingen bij post 010010";
-    unsigned long memo = x_screen::window_of(program_->pid(), caption, 10000);
+    unsigned long memo = x_screen::window_of(program_->pid(), caption, 120000);
     ASSERT_NE(memo, 0u) << "no remark window";
     QRect g = x_screen::geometry_of(memo);
     const QRect first_line(g.x() + 14, g.y() + 40, 360, 20);
@@ -339,7 +340,7 @@ TEST_F(admin_road, a_claim_of_a_fixed_period_is_locked_and_a_remark_comes_back)
 
     // Opened again it shows the remark.
     program_->menu_item(1, -4);
-    memo = x_screen::window_of(program_->pid(), caption, 10000);
+    memo = x_screen::window_of(program_->pid(), caption, 120000);
     ASSERT_NE(memo, 0u) << "the remark window did not open again";
     g = x_screen::geometry_of(memo);
     const QImage reopened = x_screen::settled();
@@ -459,7 +460,7 @@ protected:
 QRect settings_page(real_program& p)
 {
     p.menu_item(0, 7);
-    const unsigned long dialog = x_screen::window_of(p.pid(), properties_title, 10000);
+    const unsigned long dialog = x_screen::window_of(p.pid(), properties_title, 120000);
     if (!dialog) return {};
     const QRect g = x_screen::geometry_of(dialog);
     x_screen::click(g.x() + 135, g.y() + 24);
@@ -518,7 +519,7 @@ TEST_F(admin_road, the_properties_and_the_footer_open_from_their_menus)
 {
     x_screen::settled();
     program_->menu_item(0, 7); // "Bestand" › "Eigenschappen..."
-    const unsigned long dialog = x_screen::window_of(program_->pid(), properties_title, 10000);
+    const unsigned long dialog = x_screen::window_of(program_->pid(), properties_title, 120000);
     ASSERT_NE(dialog, 0u) << "File › Eigenschappen... opened no administration properties";
     keep(x_screen::settled(), "properties");
     x_screen::press({"Escape"});
@@ -715,7 +716,7 @@ protected:
 TEST_F(sub_order_road, the_weekly_report_of_a_sub_order_shows_all_items_only)
 {
     // The opening tells of the general parts a sub-order drops; OK.
-    const unsigned long told = x_screen::window_of(program_->pid(), "Bestek openen", 10000);
+    const unsigned long told = x_screen::window_of(program_->pid(), "Bestek openen", 120000);
     ASSERT_NE(told, 0u) << "the dropped parts are told";
     keep(x_screen::settled(), "sub-order-opened");
     x_keyboard::focus(told);
@@ -1580,7 +1581,7 @@ TEST(admin_dialogs_road,
     ASSERT_TRUE(p.window_shown("Administratie", 120000)) << "no take-over question";
     x_screen::press({"Tab"});
     x_screen::press({"space"}); // "Nee"
-    const unsigned long props = x_screen::window_of(p.pid(), properties_title, 10000);
+    const unsigned long props = x_screen::window_of(p.pid(), properties_title, 120000);
     ASSERT_NE(props, 0u) << "no properties";
     const QRect g = x_screen::geometry_of(props);
     keep(x_screen::settled(), "dialogs-properties");

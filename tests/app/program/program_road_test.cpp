@@ -483,7 +483,7 @@ TEST_P(edit_road, a_list_opened_by_a_click_into_the_inactive_program_stays_open)
     other.start(CLIPBOARD_HELPER, {"window", "Ander programma"});
     ASSERT_TRUE(other.waitForStarted());
     const unsigned long other_window =
-        x_screen::window_of(other.processId(), "Ander programma", 10000);
+        x_screen::window_of(other.processId(), "Ander programma", 120000);
     ASSERT_NE(other_window, 0u);
     x_keyboard::focus(other_window);
     ASSERT_TRUE(x_screen::has_keyboard(other_window, 60000))

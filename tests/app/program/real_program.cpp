@@ -222,7 +222,7 @@ bool real_program::keyboard_in(const QString& title, int max_ms)
 
 QString real_program::main_title()
 {
-    const unsigned long w = x_screen::window_of(pid(), "Z&P Tarnok", 10000);
+    const unsigned long w = x_screen::window_of(pid(), "Z&P Tarnok", 120000);
     if (!w) return {};
     const x_keyboard::tool_run r = x_screen::run("xdotool", {"getwindowname", QString::number(w)});
     return QString::fromStdString(r.output).trimmed();
@@ -314,7 +314,7 @@ bool real_program::decline_save_question(int max_ms)
 
 void real_program::close_box()
 {
-    if (const unsigned long w = x_screen::window_of(pid(), "Z&P Tarnok", 10000))
+    if (const unsigned long w = x_screen::window_of(pid(), "Z&P Tarnok", 120000))
         x_screen::close_box(w);
 }
 

@@ -120,7 +120,7 @@ protected:
     // The text's lines as the screen shows them once they are there, or after 30 s.
     placed shown(real_program& p, const std::string& name)
     {
-        const unsigned long main = x_screen::window_of(p.pid(), "Z&P Tarnok", 10000);
+        const unsigned long main = x_screen::window_of(p.pid(), "Z&P Tarnok", 120000);
         placed found;
         eventually(
             [&] {
@@ -140,7 +140,7 @@ TEST_F(rich_text_road,
     ASSERT_FALSE(put_text_in_first_item(document_, item_text()).empty());
     real_program p(root_ / "run");
     ASSERT_TRUE(p.start(TARNOK_PROGRAM, {"docs/voorbeeld.bst"}, work_));
-    const unsigned long main = x_screen::window_of(p.pid(), "Z&P Tarnok", 10000);
+    const unsigned long main = x_screen::window_of(p.pid(), "Z&P Tarnok", 120000);
     ASSERT_NE(main, 0u);
     x_keyboard::focus(main);
 

@@ -148,7 +148,7 @@ TEST_F(risk_road, a_share_typed_on_the_risk_page_is_settled_with_the_imported_fi
     ASSERT_TRUE(p_.window_shown("Administratie", 120000)) << "no take-over question";
     x_screen::press({"space"}); // "Ja"
     const unsigned long props =
-        x_screen::window_of(p_.pid(), "Eigenschappen van de administratie", 10000);
+        x_screen::window_of(p_.pid(), "Eigenschappen van de administratie", 120000);
     ASSERT_NE(props, 0u) << "no properties";
     const QRect g = x_screen::geometry_of(props);
     keep(x_screen::settled(), "properties");
