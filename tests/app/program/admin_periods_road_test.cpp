@@ -141,9 +141,11 @@ TEST_P(admin_periods_road, the_offered_period_goes_to_a_pdf_with_its_mark)
         // "Er kunnen geen nieuwe termijnen aangemaakt worden.", and the dialog stays.
         EXPECT_TRUE(p.window_shown("Termijn", 120000)) << "the read-only refusal";
         keep(x_screen::settled(), "refused");
+        EXPECT_TRUE(p.keyboard_in("Termijn"));
         x_screen::press({"Return"});
         EXPECT_FALSE(p.window_shown("Afdrukvoorbeeld", 3000)) << "a new period was printed";
         EXPECT_TRUE(p.window_shown("Afdrukinstellingen", 120000));
+        EXPECT_TRUE(p.keyboard_in("Afdrukinstellingen"));
         x_screen::press({"Escape"});
         EXPECT_TRUE(gone(p.pid(), "Afdrukinstellingen")) << "the dialog stays";
         EXPECT_EQ(p.end(), 0);

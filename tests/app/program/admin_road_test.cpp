@@ -238,6 +238,7 @@ TEST_F(admin_road, a_new_claim_goes_after_the_fixed_period_and_is_saved)
     x_screen::press({"ctrl+Delete"});
     EXPECT_TRUE(program_->window_shown("Verwijderen", 120000)) << "Delete asked nothing";
     keep(x_screen::settled(), "delete-asked");
+    EXPECT_TRUE(program_->keyboard_in("Verwijderen"));
     x_screen::press({"Escape"}); // "Nee": the claim stays
     EXPECT_TRUE(gone(program_->pid(), "Verwijderen")) << "the question stays";
     EXPECT_EQ(program_->end(), 0);
@@ -583,6 +584,7 @@ TEST_F(admin_road, the_progress_statement_previews_its_drawn_page)
     statement_from_the_preview_menu();
     ASSERT_TRUE(program_->window_shown("Afdrukinstellingen", 120000)) << "the print dialog opens";
     keep(x_screen::settled(), "report-dialog");
+    EXPECT_TRUE(program_->keyboard_in("Afdrukinstellingen"));
     x_screen::press({"Return"});
     ASSERT_TRUE(program_->window_shown("Afdrukvoorbeeld", 120000)) << "the preview opens";
     const unsigned long preview = x_screen::window_of(program_->pid(), "Afdrukvoorbeeld", 5000);
@@ -839,6 +841,7 @@ TEST_F(weekly_road, the_weekly_report_of_week_3_previews_and_writes_its_signatur
     from_the_preview_menu(4);
     ASSERT_TRUE(program_->window_shown("Afdrukinstellingen", 120000)) << "the dialog opens";
     keep(x_screen::settled(), "week3-dialog");
+    EXPECT_TRUE(program_->keyboard_in("Afdrukinstellingen"));
     x_screen::press({"Return"});
     ASSERT_TRUE(program_->window_shown("Afdrukvoorbeeld", 120000)) << "the preview opens";
     const QRect rect =
@@ -923,6 +926,7 @@ TEST_F(admin_road, the_variance_analysis_previews_landscape_and_keeps_the_orient
     from_the_preview_menu(1);
     ASSERT_TRUE(program_->window_shown("Afdrukinstellingen", 120000)) << "the dialog opens";
     keep(x_screen::settled(), "variance-dialog");
+    EXPECT_TRUE(program_->keyboard_in("Afdrukinstellingen"));
     x_screen::press({"Return"});
     ASSERT_TRUE(program_->window_shown("Afdrukvoorbeeld", 120000)) << "the preview opens";
     const unsigned long preview = x_screen::window_of(program_->pid(), "Afdrukvoorbeeld", 5000);
@@ -938,6 +942,7 @@ TEST_F(admin_road, the_variance_analysis_previews_landscape_and_keeps_the_orient
     x_keyboard::focus(x_screen::window_of(program_->pid(), "Z&P Tarnok", 5000));
     from_the_preview_menu(4);
     ASSERT_TRUE(program_->window_shown("Afdrukinstellingen", 120000));
+    EXPECT_TRUE(program_->keyboard_in("Afdrukinstellingen"));
     x_screen::press({"Return"});
     ASSERT_TRUE(program_->window_shown("Afdrukvoorbeeld", 120000));
     const QImage upright = x_screen::settled();
@@ -956,6 +961,7 @@ TEST_F(admin_road, a_concept_pdf_of_a_new_period_is_marked_and_fixes_nothing)
     x_screen::settled();
     statement_from_the_preview_menu();
     ASSERT_TRUE(program_->window_shown("Afdrukinstellingen", 120000));
+    EXPECT_TRUE(program_->keyboard_in("Afdrukinstellingen"));
     x_screen::press({"Return"});
     ASSERT_TRUE(program_->window_shown("Afdrukvoorbeeld", 120000));
     const QRect rect =
@@ -965,6 +971,7 @@ TEST_F(admin_road, a_concept_pdf_of_a_new_period_is_marked_and_fixes_nothing)
     if (HasFatalFailure()) return;
     ASSERT_TRUE(program_->window_shown("Termijn definitief maken", 120000));
     keep(x_screen::settled(), "fix-question");
+    EXPECT_TRUE(program_->keyboard_in("Termijn definitief maken"));
     x_screen::press({"Tab"}); // from "Definitief" to "Concept"
     x_screen::press({"space"});
 
@@ -1001,6 +1008,7 @@ TEST_F(admin_road, a_cancelled_printer_dialog_fixes_nothing)
     x_screen::settled();
     statement_from_the_preview_menu();
     ASSERT_TRUE(program_->window_shown("Afdrukinstellingen", 120000));
+    EXPECT_TRUE(program_->keyboard_in("Afdrukinstellingen"));
     x_screen::press({"Return"});
     ASSERT_TRUE(program_->window_shown("Afdrukvoorbeeld", 120000));
     const QRect rect =
@@ -1089,6 +1097,7 @@ TEST_F(admin_road, the_previewed_statement_goes_to_the_visi_clipboard_with_its_p
     x_screen::settled();
     statement_from_the_preview_menu();
     ASSERT_TRUE(program_->window_shown("Afdrukinstellingen", 120000));
+    EXPECT_TRUE(program_->keyboard_in("Afdrukinstellingen"));
     x_screen::press({"Return"});
     ASSERT_TRUE(program_->window_shown("Afdrukvoorbeeld", 120000));
     const unsigned long preview = x_screen::window_of(program_->pid(), "Afdrukvoorbeeld", 5000);
@@ -1125,6 +1134,7 @@ TEST_F(admin_road, the_previewed_statement_goes_to_the_visi_clipboard_with_its_p
         << service.log().substr(0, 400);
     ASSERT_TRUE(program_->window_shown("Termijnstaat", 120000)) << "the placed message is shown";
     keep(x_screen::settled(), "visi-placed");
+    EXPECT_TRUE(program_->keyboard_in("Termijnstaat"));
     x_screen::press({"Return"});
     ASSERT_TRUE(gone(program_->pid(), "Termijnstaat")) << "the placed message stays";
 
@@ -1138,6 +1148,7 @@ TEST_F(admin_road, the_previewed_statement_goes_to_the_visi_clipboard_with_its_p
     upload("", "fout");
     EXPECT_TRUE(program_->window_shown("Visi", 120000)) << "\"Het aanmelden is niet gelukt.\"";
     keep(x_screen::settled(), "visi-refused");
+    EXPECT_TRUE(program_->keyboard_in("Visi"));
     x_screen::press({"Return"});
     EXPECT_TRUE(gone(program_->pid(), "Visi")) << "the refusal stays";
 
@@ -1579,6 +1590,7 @@ TEST(admin_dialogs_road,
     ASSERT_TRUE(p.document_shown("voorbeeld"));
     p.menu_item(2, 2); // "Beeld" › "Administratie"
     ASSERT_TRUE(p.window_shown("Administratie", 120000)) << "no take-over question";
+    EXPECT_TRUE(p.keyboard_in("Administratie"));
     x_screen::press({"Tab"});
     x_screen::press({"space"}); // "Nee"
     const unsigned long props = x_screen::window_of(p.pid(), properties_title, 120000);

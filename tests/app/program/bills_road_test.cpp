@@ -90,6 +90,7 @@ TEST_F(bills_road, a_znp_bill_opens_on_its_mother_with_the_bills_items)
     EXPECT_TRUE(p.main_title().contains("staat")) << p.main_title().toStdString();
     p.menu_item(0, 2); // "Sluiten"
     if (p.window_shown("Opslaan", 3000)) {
+        EXPECT_TRUE(p.keyboard_in("Opslaan"));
         x_screen::press({"Tab"});
         x_screen::press({"Return"});
     }
@@ -105,6 +106,7 @@ TEST_F(bills_road, the_mothers_dialog_cancelled_opens_no_window)
     x_screen::press({"Escape"});
     ASSERT_TRUE(p.window_shown("Inlezen hoeveelhedenstaat")) << "no message";
     keep(x_screen::settled(), "message");
+    EXPECT_TRUE(p.keyboard_in("Inlezen hoeveelhedenstaat"));
     x_screen::press({"Return"});
     EXPECT_TRUE(eventually([&] { return !p.window_shown("Inlezen hoeveelhedenstaat", 0); }, 60000))
         << "the message stays";

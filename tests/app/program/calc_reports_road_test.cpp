@@ -86,6 +86,7 @@ protected:
     shown_preview printed(real_program& p, const char* name)
     {
         shown_preview v;
+        if (!p.keyboard_in("Afdrukinstellingen")) return v;
         x_screen::press({"Return"});
         if (!p.window_shown("Afdrukvoorbeeld")) return v;
         v.window = x_screen::window_of(p.pid(), "Afdrukvoorbeeld", 5000);

@@ -178,6 +178,7 @@ TEST(erp_road, the_file_menu_sends_the_next_bw_version)
             dialog.save(QString(folder) + "/erp-export-choice-" + version + ".png");
         x_screen::press({"Return"}); // "Doorgaan", the BW box checked
         ASSERT_TRUE(p.window_shown("BW-exportbestand versturen")) << "no closing message";
+        EXPECT_TRUE(p.keyboard_in("BW-exportbestand versturen"));
         x_screen::press({"Return"});
         const fs::path sent = server.root() / "bw" / ("4711_" + std::string(version) + ".csv");
         EXPECT_TRUE(eventually([&] { return fs::exists(sent); }));

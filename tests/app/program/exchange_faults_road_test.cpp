@@ -152,6 +152,7 @@ TEST(exchange_faults_road, a_171_bestek_with_tail_items_saved_as_rsx_opens_again
     // Closed without saving the document made from the file: "Nee" is the second button.
     p.menu_item(0, 2); // "Sluiten"
     if (p.window_shown("Opslaan", 3000)) {
+        EXPECT_TRUE(p.keyboard_in("Opslaan"));
         x_screen::press({"Tab"});
         x_screen::press({"Return"});
     }

@@ -126,6 +126,7 @@ protected:
         p.menu_item(3, 9); // "Nota van inlichtingen..."
         ASSERT_TRUE(p.window_shown("Inlezen Nota van Inlichtingen", 120000)) << "no explanation";
         keep_shot(x_screen::settled(), (shots + "_explained").c_str());
+        EXPECT_TRUE(p.keyboard_in("Inlezen Nota van Inlichtingen"));
         x_screen::press({"Return"});
         p.answer_file_dialog("Kies een besteksbestand", notice);
         ASSERT_TRUE(p.keyboard_in("Inlezen Nota van Inlichtingen")) << "not merged";

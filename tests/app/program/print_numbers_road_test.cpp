@@ -249,6 +249,7 @@ TEST_F(print_numbers_road, the_estimate_from_the_calculation_module_counts_its_p
     x_keyboard::focus(main);
     print_preview_entry(1);
     ASSERT_TRUE(p.window_shown("Afdrukinstellingen"));
+    EXPECT_TRUE(p.keyboard_in("Afdrukinstellingen"));
     x_screen::press({"Return"}); // "Afdrukken"
     ASSERT_TRUE(p.window_shown("Afdrukvoorbeeld"));
     const unsigned long preview = x_screen::window_of(p.pid(), "Afdrukvoorbeeld", 5000);

@@ -117,6 +117,7 @@ TEST_F(print_road, the_print_menu_opens_the_dialog_and_the_preview_and_esc_close
     x_keyboard::focus(main);
     preview_menu();
     ASSERT_TRUE(p.window_shown("Afdrukinstellingen"));
+    EXPECT_TRUE(p.keyboard_in("Afdrukinstellingen"));
     x_screen::press({"Return"});
     ASSERT_TRUE(p.window_shown("Afdrukvoorbeeld"));
     const QRect again = x_screen::geometry_of(x_screen::window_of(p.pid(), "Afdrukvoorbeeld", 0));
@@ -202,6 +203,7 @@ TEST_F(print_road, an_item_number_twice_shows_the_check_and_no_dialog)
     preview_menu();
     ASSERT_TRUE(p.window_shown("Controle")) << "the duplicate item is named";
     keep(x_screen::settled(), "controle");
+    EXPECT_TRUE(p.keyboard_in("Controle"));
     x_screen::press({"Return"});
     EXPECT_TRUE(gone(p.pid(), "Controle"));
     EXPECT_FALSE(p.window_shown("Afdrukinstellingen", 3000)) << "no dialog";
@@ -281,6 +283,7 @@ void open_preview(real_program& p, const fs::path& work, QRect& at)
     x_keyboard::focus(main);
     preview_menu();
     ASSERT_TRUE(p.window_shown("Afdrukinstellingen")) << "the print dialog opens";
+    EXPECT_TRUE(p.keyboard_in("Afdrukinstellingen"));
     x_screen::press({"Return"});
     ASSERT_TRUE(p.window_shown("Afdrukvoorbeeld")) << "the preview opens";
     at = x_screen::geometry_of(x_screen::window_of(p.pid(), "Afdrukvoorbeeld", 5000));

@@ -358,15 +358,51 @@ void real_program::answer_file_dialog(const QString& title, const fs::path& file
     }
 }
 
-// Where each thread of a process that does not end stands, as far as a debugger on the
-// machine can tell; empty without one.
+// One line of a file under /proc, or nothing once the process is gone.
+static std::string proc_line(const fs::path& file)
+{
+    std::ifstream in(file);
+    std::string line;
+    std::getline(in, line);
+    return line;
+}
+
+// Where each thread of a process that does not end stands: from /proc at once (its state,
+// the kernel call it waits in, whether a tracer such as the leak check holds it), then as
+// far as a debugger on the machine can tell.
 static std::string stacks_of(qint64 pid)
 {
-    if (!fs::exists("/usr/bin/gdb")) return {};
-    const x_keyboard::tool_run r = x_screen::run(
-        "/usr/bin/gdb", {"-p", QString::number(pid), "-batch", "-ex", "thread apply all bt 12"},
-        60000);
-    return r.output.substr(0, 12000);
+    const fs::path proc = "/proc/" + std::to_string(pid);
+    std::ostringstream out;
+    {
+        std::ifstream status(proc / "status");
+        for (std::string line; std::getline(status, line);)
+            if (line.starts_with("State:") || line.starts_with("TracerPid:") ||
+                line.starts_with("Threads:") || line.starts_with("VmRSS:"))
+                out << line << "\n";
+    }
+    std::error_code ec;
+    for (const auto& task : fs::directory_iterator(proc / "task", ec)) {
+        const std::string stat = proc_line(task.path() / "stat");
+        const std::size_t name_end = stat.rfind(')');
+        out << task.path().filename().string() << " " << proc_line(task.path() / "comm") << " "
+            << (name_end != std::string::npos && name_end + 2 < stat.size() ? stat[name_end + 2]
+                                                                            : '?')
+            << " " << proc_line(task.path() / "wchan") << "\n";
+    }
+    if (fs::exists("/usr/bin/gdb")) {
+        QProcess gdb;
+        gdb.setProcessChannelMode(QProcess::MergedChannels);
+        gdb.start("/usr/bin/gdb",
+                  {"-p", QString::number(pid), "-batch", "-ex", "thread apply all bt 12"});
+        if (!gdb.waitForFinished(120000)) {
+            gdb.kill();
+            gdb.waitForFinished(1000);
+            out << "gdb: no end within 120 s\n";
+        }
+        out << gdb.readAll().toStdString();
+    }
+    return out.str().substr(0, 20000);
 }
 
 std::string real_program::shown_titles()
@@ -391,7 +427,10 @@ int real_program::end()
     QElapsedTimer waited;
     waited.start();
     const int limit = 120000;
-    while (!p_.waitForFinished(500)) {
+    // The end may have been seen already while the menu's keys were pressed (events are
+    // handled meanwhile): a process no longer running is not waited for, as
+    // waitForFinished then answers false at once.
+    while (running() && !p_.waitForFinished(500)) {
         if (waited.elapsed() > limit) {
             if (const char* folder = getenv("PROGRAM_ROAD_SHOTS"))
                 x_screen::shot().save(QString(folder) + "/not-ended.png");

@@ -134,6 +134,7 @@ TEST_F(risk_road, a_share_typed_on_the_risk_page_is_settled_with_the_imported_fi
     // "Indexcijfers van de risicoregeling zijn bijgewerkt."
     ASSERT_TRUE(p_.window_shown("Tarnok", 120000)) << "no done message";
     keep(x_screen::settled(), "imported");
+    EXPECT_TRUE(p_.keyboard_in("Tarnok"));
     x_screen::press({"Return"});
     ASSERT_TRUE(eventually([&] { return !p_.window_shown("Tarnok", 0); }, 60000))
         << "the done message stays";
@@ -146,6 +147,7 @@ TEST_F(risk_road, a_share_typed_on_the_risk_page_is_settled_with_the_imported_fi
     ASSERT_TRUE(p_.document_shown("voorbeeld"));
     p_.menu_item(2, 2);
     ASSERT_TRUE(p_.window_shown("Administratie", 120000)) << "no take-over question";
+    EXPECT_TRUE(p_.keyboard_in("Administratie"));
     x_screen::press({"space"}); // "Ja"
     const unsigned long props =
         x_screen::window_of(p_.pid(), "Eigenschappen van de administratie", 120000);
