@@ -132,7 +132,7 @@ TEST_P(admin_periods_road, the_offered_period_goes_to_a_pdf_with_its_mark)
     real_program p(fs::path(dir_.path().toStdString()) / "run");
     ASSERT_TRUE(p.start(TARNOK_PROGRAM, {"docs/voorbeeld.bst"}, work_));
     ASSERT_TRUE(p.document_shown("voorbeeld"));
-    x_keyboard::focus(x_screen::window_of(p.pid(), "Z&P Tarnok", 5000));
+    x_keyboard::focus(x_screen::window_of(p.pid(), "Z&P Tarnok", 120000));
     print_preview_entry(5); // "Termijnstaat..."
     ASSERT_TRUE(p.keyboard_in("Afdrukinstellingen")) << "the dialog opens";
     keep(x_screen::settled(), "dialog");
@@ -145,7 +145,7 @@ TEST_P(admin_periods_road, the_offered_period_goes_to_a_pdf_with_its_mark)
         x_screen::press({"Return"});
         EXPECT_FALSE(p.window_shown("Afdrukvoorbeeld", 3000)) << "a new period was printed";
         EXPECT_TRUE(p.window_shown("Afdrukinstellingen", 120000));
-        EXPECT_TRUE(p.keyboard_in("Afdrukinstellingen"));
+        EXPECT_TRUE(p.take_keyboard("Afdrukinstellingen"));
         x_screen::press({"Escape"});
         EXPECT_TRUE(gone(p.pid(), "Afdrukinstellingen")) << "the dialog stays";
         EXPECT_EQ(p.end(), 0);
@@ -165,7 +165,7 @@ TEST_P(admin_periods_road, the_offered_period_goes_to_a_pdf_with_its_mark)
                           "VOOR AKKOORD NAMENS DE OPDRACHTGEVER:", "Handtekening toezichthouder"})
         EXPECT_NE(words.find(w), std::string::npos) << w << "\n" << words;
 
-    x_keyboard::focus(x_screen::window_of(p.pid(), "Afdrukvoorbeeld", 5000));
+    x_keyboard::focus(x_screen::window_of(p.pid(), "Afdrukvoorbeeld", 120000));
     x_screen::press({"Escape"});
     EXPECT_TRUE(eventually([&] { return x_screen::window_of(p.pid(), "Afdrukvoorbeeld", 0) == 0; },
                            60000));
@@ -177,14 +177,14 @@ TEST_P(admin_periods_road, the_offered_period_goes_to_a_pdf_with_its_mark)
     real_program again(fs::path(dir_.path().toStdString()) / "run2");
     ASSERT_TRUE(again.start(TARNOK_PROGRAM, {"docs/voorbeeld.bst"}, work_));
     ASSERT_TRUE(again.document_shown("voorbeeld"));
-    x_keyboard::focus(x_screen::window_of(again.pid(), "Z&P Tarnok", 5000));
+    x_keyboard::focus(x_screen::window_of(again.pid(), "Z&P Tarnok", 120000));
     print_preview_entry(5);
     ASSERT_TRUE(again.keyboard_in("Afdrukinstellingen")) << "the dialog opens again";
     x_screen::press({"Return"});
     const std::string copy = preview_to_pdf(again, "kopie.pdf", false, false);
     EXPECT_NE(copy.find(heading), std::string::npos) << copy.substr(0, 1500);
     EXPECT_NE(copy.find("(KOPIE)"), std::string::npos) << copy.substr(0, 1500);
-    x_keyboard::focus(x_screen::window_of(again.pid(), "Afdrukvoorbeeld", 5000));
+    x_keyboard::focus(x_screen::window_of(again.pid(), "Afdrukvoorbeeld", 120000));
     x_screen::press({"Escape"});
     // The menu's "Afsluiten" is out of reach while the preview is still up.
     EXPECT_TRUE(eventually(

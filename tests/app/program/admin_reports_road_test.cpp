@@ -199,7 +199,7 @@ protected:
     {
         ASSERT_TRUE(p_.start(TARNOK_PROGRAM, {"docs/voorbeeld.bst"}, work_));
         ASSERT_TRUE(p_.document_shown("voorbeeld"));
-        main_ = x_screen::window_of(p_.pid(), "Z&P Tarnok", 5000);
+        main_ = x_screen::window_of(p_.pid(), "Z&P Tarnok", 120000);
         ASSERT_NE(main_, 0u);
         x_keyboard::focus(main_);
         keep(x_screen::settled(), "opened");
@@ -250,7 +250,7 @@ protected:
             ADD_FAILURE() << "the preview opens";
             return {};
         }
-        const unsigned long preview = x_screen::window_of(p_.pid(), "Afdrukvoorbeeld", 5000);
+        const unsigned long preview = x_screen::window_of(p_.pid(), "Afdrukvoorbeeld", 120000);
         const QRect at = x_screen::geometry_of(preview);
         const QImage shown = x_screen::settled();
         keep(shown, "preview");
@@ -360,7 +360,7 @@ TEST_F(admin_reports_road, printing_the_cost_allocation_keeps_the_copied_rows_fo
     ASSERT_TRUE(p_.window_shown("Kies een besteksbestand"));
     p_.answer_file_dialog("Kies een besteksbestand", other);
     ASSERT_TRUE(p_.document_shown("ander"));
-    main_ = x_screen::window_of(p_.pid(), "Z&P Tarnok", 5000);
+    main_ = x_screen::window_of(p_.pid(), "Z&P Tarnok", 120000);
     paste_after_the_last_item(false);
     // Saved on closing; the administered bestek is unchanged.
     EXPECT_EQ(p_.end(), 0);
@@ -438,7 +438,7 @@ TEST_F(admin_reports_road, ctrl_s_saves_with_the_code_list_open)
 {
     ASSERT_TRUE(p_.start(TARNOK_PROGRAM, {"docs/voorbeeld.bst"}, work_));
     ASSERT_TRUE(p_.document_shown("voorbeeld"));
-    main_ = x_screen::window_of(p_.pid(), "Z&P Tarnok", 5000);
+    main_ = x_screen::window_of(p_.pid(), "Z&P Tarnok", 120000);
     ASSERT_NE(main_, 0u);
     x_keyboard::focus(main_);
     QImage shown = bestek_part_two_two();

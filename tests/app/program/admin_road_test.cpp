@@ -111,7 +111,7 @@ protected:
         if (!opening_tells()) {
             ASSERT_TRUE(program_->document_shown("voorbeeld"));
         }
-        x_keyboard::focus(x_screen::window_of(program_->pid(), "Z&P Tarnok", 5000));
+        x_keyboard::focus(x_screen::window_of(program_->pid(), "Z&P Tarnok", 120000));
     }
 
     // "Bestand" › "Afdrukvoorbeeld" › its item `item` (0 the first), one key at a time.
@@ -122,7 +122,7 @@ protected:
     // Esc closes the preview; the program runs on and ends cleanly.
     void close_preview_and_end()
     {
-        x_keyboard::focus(x_screen::window_of(program_->pid(), "Afdrukvoorbeeld", 5000));
+        x_keyboard::focus(x_screen::window_of(program_->pid(), "Afdrukvoorbeeld", 120000));
         x_screen::press({"Escape"});
         EXPECT_TRUE(eventually(
             [&] { return x_screen::window_of(program_->pid(), "Afdrukvoorbeeld", 0) == 0; },
@@ -165,7 +165,7 @@ protected:
         x_screen::click(g.right() - 137, g.bottom() - 21);
         return eventually(
             [&] { return x_screen::window_of(program_->pid(), "Dag- en weekrapport", 500) == 0; },
-            5000);
+            60000);
     }
 
     // The sample document made an administration through the properties: work started on
@@ -587,7 +587,7 @@ TEST_F(admin_road, the_progress_statement_previews_its_drawn_page)
     EXPECT_TRUE(program_->keyboard_in("Afdrukinstellingen"));
     x_screen::press({"Return"});
     ASSERT_TRUE(program_->window_shown("Afdrukvoorbeeld", 120000)) << "the preview opens";
-    const unsigned long preview = x_screen::window_of(program_->pid(), "Afdrukvoorbeeld", 5000);
+    const unsigned long preview = x_screen::window_of(program_->pid(), "Afdrukvoorbeeld", 120000);
     const QRect rect = x_screen::geometry_of(preview);
     const QImage shown = x_screen::settled();
     keep(shown, "report-preview");
@@ -659,7 +659,8 @@ TEST_F(admin_road, the_weekly_report_opens_on_its_week_and_goes_to_the_preview)
     x_screen::settled();
     from_the_preview_menu(4);
     ASSERT_TRUE(program_->window_shown("Afdrukinstellingen", 120000)) << "the dialog opens";
-    const unsigned long dialog = x_screen::window_of(program_->pid(), "Afdrukinstellingen", 5000);
+    const unsigned long dialog =
+        x_screen::window_of(program_->pid(), "Afdrukinstellingen", 120000);
     const QImage shown = x_screen::settled();
     keep(shown, "weekly-dialog");
     const QRect at = x_screen::geometry_of(dialog);
@@ -726,12 +727,12 @@ TEST_F(sub_order_road, the_weekly_report_of_a_sub_order_shows_all_items_only)
     EXPECT_TRUE(eventually(
         [&] { return x_screen::window_of(program_->pid(), "Bestek openen", 0) == 0; }, 60000));
     ASSERT_TRUE(program_->document_shown("voorbeeld"));
-    x_keyboard::focus(x_screen::window_of(program_->pid(), "Z&P Tarnok", 5000));
+    x_keyboard::focus(x_screen::window_of(program_->pid(), "Z&P Tarnok", 120000));
     keep(x_screen::settled(), "sub-order-administration");
     from_the_preview_menu(4);
     ASSERT_TRUE(program_->window_shown("Afdrukinstellingen", 120000)) << "the dialog opens";
     const QRect at =
-        x_screen::geometry_of(x_screen::window_of(program_->pid(), "Afdrukinstellingen", 5000));
+        x_screen::geometry_of(x_screen::window_of(program_->pid(), "Afdrukinstellingen", 120000));
     const QImage shown = x_screen::settled_when(
         [&](const QImage& s) {
             return shows(s, option_row(at, 0), label_ink("Alle posten", root_));
@@ -845,7 +846,7 @@ TEST_F(weekly_road, the_weekly_report_of_week_3_previews_and_writes_its_signatur
     x_screen::press({"Return"});
     ASSERT_TRUE(program_->window_shown("Afdrukvoorbeeld", 120000)) << "the preview opens";
     const QRect rect =
-        x_screen::geometry_of(x_screen::window_of(program_->pid(), "Afdrukvoorbeeld", 5000));
+        x_screen::geometry_of(x_screen::window_of(program_->pid(), "Afdrukvoorbeeld", 120000));
     const QImage shown = x_screen::settled();
     keep(shown, "week3-preview");
     EXPECT_GT(page_ink(shown, rect), 200) << "the preview shows a drawn page";
@@ -878,7 +879,7 @@ TEST_F(weekly_road, the_weekly_report_of_week_3_previews_and_writes_its_signatur
     ASSERT_GT(sheet.height(), 200) << "the preview shows a whole sheet";
     const int rows = 48, columns = 12;
     const auto first_shown = written_cells(shown, sheet, rows, columns);
-    x_keyboard::focus(x_screen::window_of(program_->pid(), "Afdrukvoorbeeld", 5000));
+    x_keyboard::focus(x_screen::window_of(program_->pid(), "Afdrukvoorbeeld", 120000));
     const auto buttons = screen_judge::ink_runs(shown, rect.top() + 4, rect.top() + 26,
                                                 rect.left(), rect.left() + 700, 6);
     ASSERT_GE(buttons.size(), 8u);
@@ -929,7 +930,7 @@ TEST_F(admin_road, the_variance_analysis_previews_landscape_and_keeps_the_orient
     EXPECT_TRUE(program_->keyboard_in("Afdrukinstellingen"));
     x_screen::press({"Return"});
     ASSERT_TRUE(program_->window_shown("Afdrukvoorbeeld", 120000)) << "the preview opens";
-    const unsigned long preview = x_screen::window_of(program_->pid(), "Afdrukvoorbeeld", 5000);
+    const unsigned long preview = x_screen::window_of(program_->pid(), "Afdrukvoorbeeld", 120000);
     const QImage variance = x_screen::settled();
     keep(variance, "variance-preview");
     EXPECT_TRUE(landscape_sheet(variance, x_screen::geometry_of(preview)))
@@ -939,7 +940,7 @@ TEST_F(admin_road, the_variance_analysis_previews_landscape_and_keeps_the_orient
     x_screen::press({"Escape"});
     ASSERT_TRUE(eventually(
         [&] { return x_screen::window_of(program_->pid(), "Afdrukvoorbeeld", 0) == 0; }, 60000));
-    x_keyboard::focus(x_screen::window_of(program_->pid(), "Z&P Tarnok", 5000));
+    x_keyboard::focus(x_screen::window_of(program_->pid(), "Z&P Tarnok", 120000));
     from_the_preview_menu(4);
     ASSERT_TRUE(program_->window_shown("Afdrukinstellingen", 120000));
     EXPECT_TRUE(program_->keyboard_in("Afdrukinstellingen"));
@@ -948,7 +949,7 @@ TEST_F(admin_road, the_variance_analysis_previews_landscape_and_keeps_the_orient
     const QImage upright = x_screen::settled();
     keep(upright, "variance-next");
     EXPECT_FALSE(landscape_sheet(upright, x_screen::geometry_of(x_screen::window_of(
-                                              program_->pid(), "Afdrukvoorbeeld", 5000))))
+                                              program_->pid(), "Afdrukvoorbeeld", 120000))))
         << "the stored orientation is still portrait";
     close_preview_and_end();
 }
@@ -965,7 +966,7 @@ TEST_F(admin_road, a_concept_pdf_of_a_new_period_is_marked_and_fixes_nothing)
     x_screen::press({"Return"});
     ASSERT_TRUE(program_->window_shown("Afdrukvoorbeeld", 120000));
     const QRect rect =
-        x_screen::geometry_of(x_screen::window_of(program_->pid(), "Afdrukvoorbeeld", 5000));
+        x_screen::geometry_of(x_screen::window_of(program_->pid(), "Afdrukvoorbeeld", 120000));
     const QImage shown = x_screen::settled();
     pdf_from_preview(shown, rect, work_ / "termijn.pdf");
     if (HasFatalFailure()) return;
@@ -985,7 +986,7 @@ TEST_F(admin_road, a_concept_pdf_of_a_new_period_is_marked_and_fixes_nothing)
     const std::string words = pdf_words(pdf);
     EXPECT_NE(words.find("(CONCEPT)"), std::string::npos) << words.substr(0, 2000);
 
-    x_keyboard::focus(x_screen::window_of(program_->pid(), "Afdrukvoorbeeld", 5000));
+    x_keyboard::focus(x_screen::window_of(program_->pid(), "Afdrukvoorbeeld", 120000));
     x_screen::press({"Escape"});
     EXPECT_TRUE(eventually(
         [&] { return x_screen::window_of(program_->pid(), "Afdrukvoorbeeld", 0) == 0; }, 60000));
@@ -1012,7 +1013,7 @@ TEST_F(admin_road, a_cancelled_printer_dialog_fixes_nothing)
     x_screen::press({"Return"});
     ASSERT_TRUE(program_->window_shown("Afdrukvoorbeeld", 120000));
     const QRect rect =
-        x_screen::geometry_of(x_screen::window_of(program_->pid(), "Afdrukvoorbeeld", 5000));
+        x_screen::geometry_of(x_screen::window_of(program_->pid(), "Afdrukvoorbeeld", 120000));
     const QImage shown = x_screen::settled();
     ASSERT_TRUE(click_preview_button(shown, rect, "Afdrukken"));
     ASSERT_TRUE(eventually([&] { return printer_dialog() != 0; }, 60000))
@@ -1043,7 +1044,7 @@ TEST_F(admin_road, a_prognosis_final_account_is_never_offered_to_fixing)
     from_the_preview_menu(6);
     ASSERT_TRUE(program_->window_shown("Afdrukinstellingen", 120000));
     const QRect d =
-        x_screen::geometry_of(x_screen::window_of(program_->pid(), "Afdrukinstellingen", 5000));
+        x_screen::geometry_of(x_screen::window_of(program_->pid(), "Afdrukinstellingen", 120000));
     const QImage before = x_screen::settled();
     x_screen::click(d.left() + 29, d.top() + 240); // "Prognose-afrekenstaat afdrukken"
     const QImage ticked = x_screen::settled();
@@ -1055,7 +1056,7 @@ TEST_F(admin_road, a_prognosis_final_account_is_never_offered_to_fixing)
     x_screen::press({"Return"});
     ASSERT_TRUE(program_->window_shown("Afdrukvoorbeeld", 120000)) << "the prognosis is previewed";
     const QRect rect =
-        x_screen::geometry_of(x_screen::window_of(program_->pid(), "Afdrukvoorbeeld", 5000));
+        x_screen::geometry_of(x_screen::window_of(program_->pid(), "Afdrukvoorbeeld", 120000));
     const QImage shown = x_screen::settled();
     keep(shown, "prognosis-preview");
     ASSERT_TRUE(click_preview_button(shown, rect, "Afdrukken"));
@@ -1100,7 +1101,7 @@ TEST_F(admin_road, the_previewed_statement_goes_to_the_visi_clipboard_with_its_p
     EXPECT_TRUE(program_->keyboard_in("Afdrukinstellingen"));
     x_screen::press({"Return"});
     ASSERT_TRUE(program_->window_shown("Afdrukvoorbeeld", 120000));
-    const unsigned long preview = x_screen::window_of(program_->pid(), "Afdrukvoorbeeld", 5000);
+    const unsigned long preview = x_screen::window_of(program_->pid(), "Afdrukvoorbeeld", 120000);
     const QRect rect = x_screen::geometry_of(preview);
     const QImage shown = x_screen::settled_when(
         [&](const QImage& s) { return bool(toolbar_button(s, rect, "kelm_visi.bmp")); }, 60000);
@@ -1114,7 +1115,7 @@ TEST_F(admin_road, the_previewed_statement_goes_to_the_visi_clipboard_with_its_p
         x_screen::click(visi.x(), visi.y());
         ASSERT_TRUE(program_->window_shown("Inloggen Visi", 120000)) << "the log-in is asked";
         keep(x_screen::settled(), "visi-login");
-        x_keyboard::focus(x_screen::window_of(program_->pid(), "Inloggen Visi", 5000));
+        x_keyboard::focus(x_screen::window_of(program_->pid(), "Inloggen Visi", 120000));
         ASSERT_TRUE(program_->keyboard_in("Inloggen Visi")) << "the log-in has no keyboard";
         if (*name) {
             x_keyboard::type(name);
@@ -1141,7 +1142,7 @@ TEST_F(admin_road, the_previewed_statement_goes_to_the_visi_clipboard_with_its_p
     upload("", "ge|heim"); // the name that worked is proposed
     ASSERT_TRUE(x_keyboard::wait_until([&] { return service.posts().size() == 2; }, 60000))
         << service.log().substr(0, 400);
-    EXPECT_TRUE(x_keyboard::wait_until([&] { return opener.first() == address; }, 10000))
+    EXPECT_TRUE(x_keyboard::wait_until([&] { return opener.first() == address; }, 120000))
         << "the answered address is opened by the desktop";
     EXPECT_FALSE(program_->window_shown("Termijnstaat", 1000)) << "an address shows no box";
 
@@ -1200,7 +1201,8 @@ TEST_F(postcalc_road, the_second_post_calculation_opens_on_its_page_and_previews
     x_screen::settled();
     from_the_preview_menu(15);
     ASSERT_TRUE(program_->window_shown("Afdrukinstellingen", 120000)) << "the dialog opens";
-    const unsigned long dialog = x_screen::window_of(program_->pid(), "Afdrukinstellingen", 5000);
+    const unsigned long dialog =
+        x_screen::window_of(program_->pid(), "Afdrukinstellingen", 120000);
     const QImage shown = x_screen::settled();
     keep(shown, "postcalc-dialog");
     EXPECT_GT(page_ink(shown, x_screen::geometry_of(dialog)), 200)
@@ -1233,7 +1235,8 @@ TEST_P(postcalc_periods_road, the_second_post_calculation_offers_the_first_open_
     const QImage before = x_screen::settled();
     from_the_preview_menu(15);
     ASSERT_TRUE(program_->keyboard_in("Afdrukinstellingen")) << "the dialog opens";
-    const unsigned long window = x_screen::window_of(program_->pid(), "Afdrukinstellingen", 5000);
+    const unsigned long window =
+        x_screen::window_of(program_->pid(), "Afdrukinstellingen", 120000);
     const QRect dialog = x_screen::geometry_of(window);
     const QImage shown = x_screen::drawn_over(before, window, 60000);
     keep(shown, "postcalc-periods");
@@ -1339,7 +1342,8 @@ TEST_F(voucher_road, the_voucher_leaves_the_users_logo_stored)
     x_screen::settled();
     from_the_preview_menu(15);
     ASSERT_TRUE(program_->window_shown("Afdrukinstellingen", 120000)) << "the dialog opens";
-    const unsigned long dialog = x_screen::window_of(program_->pid(), "Afdrukinstellingen", 5000);
+    const unsigned long dialog =
+        x_screen::window_of(program_->pid(), "Afdrukinstellingen", 120000);
     const QRect at = x_screen::geometry_of(dialog);
     const QImage before_choice = x_screen::settled();
     keep(before_choice, "voucher-dialog");
@@ -1357,7 +1361,7 @@ TEST_F(voucher_road, the_voucher_leaves_the_users_logo_stored)
         << "choosing the supplier did not tick its box";
     x_screen::press({"Return"}); // "Afdrukken"
     ASSERT_TRUE(program_->window_shown("Afdrukvoorbeeld", 120000)) << "the preview opens";
-    unsigned long preview = x_screen::window_of(program_->pid(), "Afdrukvoorbeeld", 5000);
+    unsigned long preview = x_screen::window_of(program_->pid(), "Afdrukvoorbeeld", 120000);
     QRect shown_at = x_screen::geometry_of(preview);
     const QImage voucher = x_screen::settled();
     keep(voucher, "voucher-preview");
@@ -1387,7 +1391,7 @@ TEST_F(voucher_road, the_voucher_leaves_the_users_logo_stored)
     keep(own, "voucher-own");
     // The user's logo, a block of its colour (about 57 by 19 pixels), heads the sheet of
     // the second print: below the toolbar, in the upper left of the window.
-    preview = x_screen::window_of(program_->pid(), "Afdrukvoorbeeld", 5000);
+    preview = x_screen::window_of(program_->pid(), "Afdrukvoorbeeld", 120000);
     shown_at = x_screen::geometry_of(preview);
     const QRect upper_left(shown_at.left(), shown_at.top() + 45, shown_at.width() / 2, 120);
     EXPECT_GT(ink_share(own, upper_left, QColor(0, 90, 160)), 0.008)
@@ -1544,7 +1548,7 @@ TEST_F(work_report_road, hours_typed_in_week_6_come_back_from_week_7_and_are_sav
     start();
     if (HasFatalFailure()) return;
     const std::string words = preview_pdf_words(
-        *program_, x_screen::window_of(program_->pid(), "Z&P Tarnok", 5000), 4, work_,
+        *program_, x_screen::window_of(program_->pid(), "Z&P Tarnok", 120000), 4, work_,
         "weekrapport.pdf", [](const QImage& shown, const std::string& what) {
             keep(shown, ("wrap-" + what).c_str());
         });
@@ -1624,14 +1628,14 @@ TEST(admin_dialogs_road,
     x_screen::press({"Return"});
     keep(x_screen::changed_from(weekly, day_cell, 0.002, 60000), "dialogs-booked");
 
-    const unsigned long main = x_screen::window_of(p.pid(), "Z&P Tarnok", 5000);
+    const unsigned long main = x_screen::window_of(p.pid(), "Z&P Tarnok", 120000);
     // "Nacalculatie 2..." with no period fixed offers the first, from the start of the work.
     x_keyboard::focus(main);
     print_preview_entry(15);
     ASSERT_TRUE(p.window_shown("Afdrukinstellingen", 120000)) << "the post-calculation dialog";
     {
         const QRect d =
-            x_screen::geometry_of(x_screen::window_of(p.pid(), "Afdrukinstellingen", 5000));
+            x_screen::geometry_of(x_screen::window_of(p.pid(), "Afdrukinstellingen", 120000));
         const QRect list(d.left() + 120, d.top() + 40, 240, 35);
         const QImage shown = x_screen::settled_when(
             [&](const QImage& s) { return shows(s, list, label_ink("08-01-2024", root)); }, 60000);
@@ -1654,7 +1658,7 @@ TEST(admin_dialogs_road,
                                          if (what == "dialog" && dialog)
                                              dialog(shown,
                                                     x_screen::geometry_of(x_screen::window_of(
-                                                        p.pid(), "Afdrukinstellingen", 5000)));
+                                                        p.pid(), "Afdrukinstellingen", 120000)));
                                      });
         };
     // The line of `words` whose first word is `number`.

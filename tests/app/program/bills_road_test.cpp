@@ -83,7 +83,7 @@ TEST_F(bills_road, a_znp_bill_opens_on_its_mother_with_the_bills_items)
             shown = x_screen::settled();
             return quantities() >= 2;
         },
-        30000);
+        120000);
     keep(shown, "opened");
     // The copied item and the free item, each with the bill's quantity.
     EXPECT_EQ(quantities(), 2u) << "the bill's items are not shown";

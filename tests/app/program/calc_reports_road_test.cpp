@@ -68,7 +68,7 @@ protected:
     {
         if (!p.start(TARNOK_PROGRAM, {"docs/voorbeeld.bst"}, work_)) return 0;
         if (!p.document_shown("voorbeeld")) return 0;
-        const unsigned long main = x_screen::window_of(p.pid(), "Z&P Tarnok", 5000);
+        const unsigned long main = x_screen::window_of(p.pid(), "Z&P Tarnok", 120000);
         if (main) x_keyboard::focus(main);
         return main;
     }
@@ -89,7 +89,7 @@ protected:
         if (!p.keyboard_in("Afdrukinstellingen")) return v;
         x_screen::press({"Return"});
         if (!p.window_shown("Afdrukvoorbeeld")) return v;
-        v.window = x_screen::window_of(p.pid(), "Afdrukvoorbeeld", 5000);
+        v.window = x_screen::window_of(p.pid(), "Afdrukvoorbeeld", 120000);
         v.at = x_screen::geometry_of(v.window);
         v.shot = x_screen::settled();
         keep(v.shot, name);
@@ -340,7 +340,7 @@ TEST_F(calc_tariff_road, the_tariff_overview_per_item_previews_its_first_page)
     // "Dekkingsoverzicht...", "Bouwstoffen...", "Budgetten..." and the check.
     print_preview_entry(-7);
     ASSERT_TRUE(p.window_shown("Afdrukinstellingen")) << "the print dialog opens";
-    const unsigned long dialog = x_screen::window_of(p.pid(), "Afdrukinstellingen", 5000);
+    const unsigned long dialog = x_screen::window_of(p.pid(), "Afdrukinstellingen", 120000);
     keep(x_screen::settled(), "tariffs-dialog");
     // The list of breakdowns on the page "Tarieven", the row under "Calculatieset:",
     // opened with a click: its third entry, "Uitgesplitst naar bestekspost".

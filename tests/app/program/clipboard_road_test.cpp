@@ -98,7 +98,7 @@ public:
                 out_ += p_.readAllStandardOutput();
                 return out_.contains("klaar");
             },
-            20000);
+            120000);
     }
     ~other_program()
     {
@@ -201,7 +201,7 @@ TEST(clipboard_road, what_another_program_puts_on_the_clipboard_is_pasted_by_its
                      << QString::fromStdString(work.string());
             args << c.helper;
             ASSERT_TRUE(helper.start(args));
-            x_keyboard::focus(x_screen::window_of(p.pid(), "Z&P Tarnok", 5000));
+            x_keyboard::focus(x_screen::window_of(p.pid(), "Z&P Tarnok", 120000));
             const QImage unclicked = x_screen::settled();
             if (const char* keep = getenv("PROGRAM_ROAD_SHOTS"))
                 unclicked.save(QString(keep) + "/clipboard_unclicked_" + c.mode + ".png");

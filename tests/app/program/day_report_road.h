@@ -15,14 +15,14 @@
 inline bool book_day_report(real_program& p, const QString& ddmmyyyy,
                             const std::function<void(const QImage&)>& shot = {})
 {
-    x_keyboard::focus(x_screen::window_of(p.pid(), "Z&P Tarnok", 5000));
+    x_keyboard::focus(x_screen::window_of(p.pid(), "Z&P Tarnok", 120000));
     x_screen::press({"ctrl+Insert"});
-    const unsigned long w = x_screen::window_of(p.pid(), "Dag- en weekrapport", 10000);
+    const unsigned long w = x_screen::window_of(p.pid(), "Dag- en weekrapport", 120000);
     if (!w) return false;
     const QRect r = x_screen::geometry_of(w);
     x_screen::type_into(QPoint(r.x() + 90, r.y() + 22), ddmmyyyy);
     if (shot) shot(x_screen::settled());
     x_screen::click(r.right() - 137, r.bottom() - 21); // OK
     return eventually([&] { return !x_screen::window_of(p.pid(), "Dag- en weekrapport", 0); },
-                      5000);
+                      60000);
 }

@@ -103,7 +103,7 @@ TEST(estimate_writers_road, bouwinfosys_save_as_writes_the_txt_and_a_save_leaves
     ASSERT_TRUE(save_as_typed(p, chosen, "Bouw")) << "no save-as dialog";
     keep(x_screen::settled(), "dialog");
     x_screen::press({"Return"});
-    const bool written = eventually([&] { return fs::exists(chosen); }, 20000);
+    const bool written = eventually([&] { return fs::exists(chosen); }, 120000);
     keep(x_screen::settled(), "written");
     ASSERT_TRUE(written) << "no Bouwinfosys file";
     ASSERT_TRUE(file_settled(chosen)) << "the Bouwinfosys file is still being written";

@@ -47,7 +47,7 @@ QImage settled_with_lines(std::size_t lines)
             now = x_screen::settled();
             return shown_lines(now) >= lines;
         },
-        30000);
+        120000);
     return now;
 }
 

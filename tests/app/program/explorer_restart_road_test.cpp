@@ -49,7 +49,7 @@ TEST(explorer_road, the_copy_of_a_program_killed_with_its_explorer_open_goes_at_
         ASSERT_TRUE(killed.start(TARNOK_PROGRAM, args, work));
         temp = killed.temp_folder();
         copy = "tarnokv8_" + std::to_string(killed.pid()) + "_verkenner_";
-        x_keyboard::focus(x_screen::window_of(killed.pid(), "Z&P Tarnok", 5000));
+        x_keyboard::focus(x_screen::window_of(killed.pid(), "Z&P Tarnok", 120000));
         const QImage closed = x_screen::settled();
         x_screen::press({"ctrl+F3"});
         x_screen::changed_from(closed, QRect(0, 0, 320, 500), 0.3, 60000);

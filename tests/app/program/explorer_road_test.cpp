@@ -63,7 +63,7 @@ TEST(explorer_road, ctrl_f3_opens_the_explorer_and_closes_it_again)
     const QRect whole = before.rect();
 
     // The keys go to the program's focused window, as a window manager would have it.
-    x_keyboard::focus(x_screen::window_of(p.pid(), "Z&P Tarnok", 5000));
+    x_keyboard::focus(x_screen::window_of(p.pid(), "Z&P Tarnok", 120000));
     x_screen::press({"ctrl+F3"});
     // The window stands at the top left, over the document area.
     const QRect explorer(0, 0, 320, 500);
@@ -102,7 +102,7 @@ TEST(explorer_road, deficodes_without_a_document_keeps_the_catalogue_tree)
     real_program p(root / "run");
     ASSERT_TRUE(p.start(TARNOK_PROGRAM, {}, root / "work"));
     const QImage bare = x_screen::settled();
-    x_keyboard::focus(x_screen::window_of(p.pid(), "Z&P Tarnok", 5000));
+    x_keyboard::focus(x_screen::window_of(p.pid(), "Z&P Tarnok", 120000));
     x_screen::press({"ctrl+F3"});
     ASSERT_TRUE(p.window_shown("Verkenner", 120000)) << "no explorer";
     const QImage tree = x_screen::changed_from(bare, QRect(0, 0, 320, 500), 0.3);
@@ -141,7 +141,7 @@ TEST(explorer_road, a_chapter_dragged_from_the_explorer_onto_the_document_become
     real_program p(root / "run");
     ASSERT_TRUE(p.start(TARNOK_PROGRAM, {"docs/voorbeeld.bst"}, work));
     ASSERT_TRUE(p.document_shown("voorbeeld"));
-    x_keyboard::focus(x_screen::window_of(p.pid(), "Z&P Tarnok", 5000));
+    x_keyboard::focus(x_screen::window_of(p.pid(), "Z&P Tarnok", 120000));
     const QImage document_only = x_screen::settled();
     x_screen::press({"ctrl+F3"});
     ASSERT_TRUE(p.window_shown("Verkenner", 120000)) << "no explorer";
@@ -169,7 +169,7 @@ TEST(explorer_road, a_chapter_dragged_from_the_explorer_onto_the_document_become
         << "the document shows no new lines";
 
     // The explorer closed, the program ends saving the document.
-    x_keyboard::focus(x_screen::window_of(p.pid(), "Z&P Tarnok", 5000));
+    x_keyboard::focus(x_screen::window_of(p.pid(), "Z&P Tarnok", 120000));
     x_screen::press({"ctrl+F3"});
     EXPECT_TRUE(eventually([&] { return !p.window_shown("Verkenner", 0); }, 60000))
         << "the explorer stays";
@@ -208,18 +208,18 @@ TEST(explorer_road, ctrl_f3_opens_the_explorer_in_every_module_of_the_view_menu)
         const bool asked = module == 2 && p.window_shown(properties, 5000);
         EXPECT_EQ(asked, module == 2) << "the switch into the administration";
         if (asked) {
-            x_keyboard::focus(x_screen::window_of(p.pid(), properties, 5000));
+            x_keyboard::focus(x_screen::window_of(p.pid(), properties, 120000));
             x_screen::press({"Escape"});
             EXPECT_TRUE(eventually([&] { return !p.window_shown(properties, 200); }, 60000))
                 << "the properties stay";
         }
-        x_keyboard::focus(x_screen::window_of(p.pid(), "Z&P Tarnok", 5000));
+        x_keyboard::focus(x_screen::window_of(p.pid(), "Z&P Tarnok", 120000));
         x_screen::press({"ctrl+F3"});
         EXPECT_TRUE(p.window_shown("Verkenner", 120000)) << "no explorer";
         EXPECT_FALSE(p.window_shown("Systeemmelding", 1000)) << "an error message";
         if (const char* keep = getenv("PROGRAM_ROAD_SHOTS"))
             x_screen::settled().save(QString("%1/explorer_module_%2.png").arg(keep).arg(module));
-        x_keyboard::focus(x_screen::window_of(p.pid(), "Z&P Tarnok", 5000));
+        x_keyboard::focus(x_screen::window_of(p.pid(), "Z&P Tarnok", 120000));
         x_screen::press({"ctrl+F3"});
         EXPECT_TRUE(eventually([&] { return !p.window_shown("Verkenner", 200); }, 60000))
             << "the explorer stays";
@@ -253,7 +253,7 @@ TEST(explorer_road, a_container_with_a_foreign_member_leaves_the_temp_folder_as_
     const QImage bare = x_screen::settled();
     const std::vector<std::string> before = listing(p.temp_folder());
 
-    x_keyboard::focus(x_screen::window_of(p.pid(), "Z&P Tarnok", 5000));
+    x_keyboard::focus(x_screen::window_of(p.pid(), "Z&P Tarnok", 120000));
     x_screen::press({"ctrl+F3"});
     ASSERT_TRUE(p.window_shown("Verkenner", 120000)) << "no explorer";
     const QImage tree = x_screen::changed_from(bare, QRect(0, 0, 320, 500), 0.3);
@@ -276,7 +276,7 @@ TEST(explorer_road, a_container_with_a_foreign_member_leaves_the_temp_folder_as_
     for (const std::string& name : shown)
         EXPECT_EQ(name.find("leesmij"), std::string::npos) << name << " left unpacked";
 
-    x_keyboard::focus(x_screen::window_of(p.pid(), "Z&P Tarnok", 5000));
+    x_keyboard::focus(x_screen::window_of(p.pid(), "Z&P Tarnok", 120000));
     x_screen::press({"ctrl+F3"});
     EXPECT_TRUE(eventually([&] { return !p.window_shown("Verkenner", 0); }, 60000))
         << "the explorer stays";

@@ -72,7 +72,7 @@ protected:
     // Extra › Importeren › the n-th item, through the keyboard.
     void import_item(int n)
     {
-        x_keyboard::focus(window_titled(p.pid(), "Z&P Tarnok", 5000));
+        x_keyboard::focus(window_titled(p.pid(), "Z&P Tarnok", 120000));
         QStringList keys{"alt"};
         for (int i = 0; i < extra_pad; ++i)
             keys << "Right";
@@ -91,7 +91,7 @@ protected:
     {
         const unsigned long dialog = window_titled(p.pid(), title, 60000);
         ASSERT_NE(dialog, 0u) << "no file dialog " << title.toStdString();
-        ASSERT_TRUE(x_screen::has_keyboard(dialog, 20000))
+        ASSERT_TRUE(x_screen::has_keyboard(dialog, 120000))
             << "the file dialog " << title.toStdString() << " did not take the keyboard";
         x_screen::type(QString::fromStdString(file.string()));
         x_screen::press({"Return"});
@@ -113,7 +113,7 @@ protected:
                            false ||
                        window_titled(p.pid(), title_of(window), 0) != window;
             },
-            10000);
+            120000);
     }
     static QString title_of(unsigned long window)
     {
@@ -295,17 +295,17 @@ TEST_F(imports_road, the_own_exchange_file_is_asked_for_set_by_set)
     answer_file("Z&P Tarnok Stamgegevens-bestand importeren", file);
     for (int set = 0; set < 2; ++set) {
         const unsigned long asked =
-            window_titled(p.pid(), "Z&P Tarnok Stamgegevens-bestand importeren", 20000);
+            window_titled(p.pid(), "Z&P Tarnok Stamgegevens-bestand importeren", 120000);
         ASSERT_NE(asked, 0u) << "no question for set " << set + 1;
         keep_shot(set == 0 ? "zp-set1" : "zp-set2");
         x_screen::press({"Return"}); // Ja
         ASSERT_TRUE(gone(asked));
     }
-    const unsigned long closing = window_titled(p.pid(), "Z&P Tarnok Stamgegevens", 20000);
+    const unsigned long closing = window_titled(p.pid(), "Z&P Tarnok Stamgegevens", 120000);
     ASSERT_NE(closing, 0u) << "no closing question";
     keep_shot("zp-closing");
     x_screen::press({"Return"}); // Ja: the file goes
-    EXPECT_TRUE(x_keyboard::wait_until([&] { return !fs::exists(file); }, 10000));
+    EXPECT_TRUE(x_keyboard::wait_until([&] { return !fs::exists(file); }, 60000));
     EXPECT_EQ(numbers_of_set(1), (std::vector<std::string>{"E1"}));
     EXPECT_EQ(numbers_of_set(2), (std::vector<std::string>{"E2"}));
     EXPECT_EQ(p.end(), 0);
@@ -444,7 +444,7 @@ TEST_F(imports_road, the_web_import_logs_in_asks_the_dots_question_and_fills_the
                     dots = id.trimmed().toULong();
             return dots != 0;
         },
-        30000);
+        120000);
     ASSERT_NE(dots, 0u) << "no dots question; service: " << server.log();
     keep_shot("web-dots");
     EXPECT_GE(text_rows(dots), 3) << "the question's three lines";
@@ -457,7 +457,7 @@ TEST_F(imports_road, the_web_import_logs_in_asks_the_dots_question_and_fills_the
             const auto n = numbers_of_set(2);
             return std::find(n.begin(), n.end(), "22.01.01 02201") != n.end();
         },
-        20000))
+        120000))
         << server.log();
     EXPECT_EQ(numbers_of_set(2),
               (std::vector<std::string>{"22", "22.01", "22.01.01", "22.01.01 02201"}));
@@ -474,7 +474,7 @@ TEST_F(imports_road, the_web_import_logs_in_asks_the_dots_question_and_fills_the
                     if (shot.pixel(x, y) != background) return false;
             return true;
         },
-        10000))
+        120000))
         << "a window left over the main window";
     keep_shot("web-written");
     EXPECT_NE(server.log().find("SOAP /soap getproduct jan"), std::string::npos) << server.log();

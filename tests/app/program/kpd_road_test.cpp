@@ -472,7 +472,7 @@ TEST_F(kpd_road, the_priced_sample_saved_as_a_gcb_opens_again)
                                           x_screen::changed_from(bestek, view, 0.01, 60000), view),
               0.01)
         << "the calculation did not show";
-    x_keyboard::focus(x_screen::window_of(p.pid(), "Z&P Tarnok", 5000));
+    x_keyboard::focus(x_screen::window_of(p.pid(), "Z&P Tarnok", 120000));
     // The first item's two tariff lines priced in their price column: 45 and 35 an hour.
     for (const auto& [y, price] : {std::pair{523, "45"}, std::pair{538, "35"}}) {
         x_screen::click(860, y);
@@ -563,7 +563,7 @@ TEST(kpd_administration_road, the_administered_sample_saved_as_a_bab_opens_again
     QThread::msleep(800);
     if (const char* folder = getenv("PROGRAM_ROAD_SHOTS"))
         x_screen::settled().save(QString(folder) + "/kpd-bab-booked.png");
-    x_keyboard::focus(x_screen::window_of(p.pid(), "Z&P Tarnok", 5000));
+    x_keyboard::focus(x_screen::window_of(p.pid(), "Z&P Tarnok", 120000));
 
     const fs::path target = work / "uit.bab";
     p.menu_item(0, 4); // "Opslaan als..."

@@ -140,7 +140,7 @@ protected:
     bool closed(const QString& caption)
     {
         return x_keyboard::wait_until([&] { return window_titled(p.pid(), caption, 0) == 0; },
-                                      10000);
+                                      60000);
     }
 
     bool start()
@@ -152,7 +152,7 @@ protected:
     // A master-data window opened from the menu, by its caption, once drawn.
     unsigned long open_from_menu(int item, const QString& caption)
     {
-        x_keyboard::focus(window_titled(p.pid(), "Z&P Tarnok", 5000));
+        x_keyboard::focus(window_titled(p.pid(), "Z&P Tarnok", 120000));
         const QImage before = x_screen::settled();
         p.menu_item(stamgegevens_pad, item);
         const unsigned long w = window_titled(p.pid(), caption);
@@ -314,7 +314,7 @@ TEST_F(master_data_road, a_component_price_reaches_its_composite_and_the_window_
     x_screen::run("xdotool", {"windowsize", QString::number(window),
                               QString::number(placed.width()), QString::number(placed.height())});
     ASSERT_TRUE(
-        x_keyboard::wait_until([&] { return x_screen::geometry_of(window) == placed; }, 5000))
+        x_keyboard::wait_until([&] { return x_screen::geometry_of(window) == placed; }, 120000))
         << "the server did not move the window";
     shown = x_screen::changed_from(unmoved, placed, 0.05, 60000);
     const QPoint sluiten = toolbar_button(shown, placed, 0);

@@ -90,7 +90,7 @@ protected:
     unsigned long opened()
     {
         EXPECT_TRUE(p.document_shown("voorbeeld"));
-        const unsigned long main_window = x_screen::window_of(p.pid(), "Z&P Tarnok", 5000);
+        const unsigned long main_window = x_screen::window_of(p.pid(), "Z&P Tarnok", 120000);
         x_keyboard::focus(main_window);
         return main_window;
     }

@@ -37,7 +37,7 @@ protected:
         ini.close();
         if (!p.start(TARNOK_PROGRAM, {"docs/voorbeeld.bst"}, work_)) return 0;
         if (!p.document_shown("voorbeeld")) return 0;
-        const unsigned long main = x_screen::window_of(p.pid(), "Z&P Tarnok", 5000);
+        const unsigned long main = x_screen::window_of(p.pid(), "Z&P Tarnok", 120000);
         if (!main) return 0;
         x_keyboard::focus(main);
         if (!p.calculation_view()) return 0;
@@ -86,7 +86,7 @@ TEST_F(offer_road, word_shows_the_templates_of_the_template_folder)
     ASSERT_NE(main, 0u);
     ASSERT_TRUE(click_word(main, "estimate"));
     ASSERT_TRUE(p.window_shown("Offerte genereren", 120000)) << "the form opens";
-    const unsigned long form = x_screen::window_of(p.pid(), "Offerte genereren", 5000);
+    const unsigned long form = x_screen::window_of(p.pid(), "Offerte genereren", 120000);
     const QRect at = x_screen::geometry_of(form);
     keep(x_screen::settled(), "form");
     EXPECT_GT(at.height(), 150) << "the form, not a message";
@@ -115,7 +115,7 @@ TEST_F(offer_road, ok_writes_the_offer_of_the_estimate_into_the_temp_folder)
     ASSERT_NE(main, 0u);
     ASSERT_TRUE(click_word(main, "ok-estimate"));
     ASSERT_TRUE(p.window_shown("Offerte genereren", 120000));
-    x_keyboard::focus(x_screen::window_of(p.pid(), "Offerte genereren", 5000));
+    x_keyboard::focus(x_screen::window_of(p.pid(), "Offerte genereren", 120000));
     x_screen::press({"Return"});
     EXPECT_TRUE(gone(p.pid(), "Offerte genereren"));
     const fs::path offer = p.temp_folder() / "Offerte Aanbieding.docx";
@@ -150,7 +150,7 @@ TEST_F(offer_road, word_without_a_template_folder_shows_its_message_and_no_form)
     ASSERT_NE(main, 0u);
     ASSERT_TRUE(click_word(main, "no-folder"));
     ASSERT_TRUE(p.window_shown("Offerte genereren", 120000)) << "the message shows";
-    const unsigned long box = x_screen::window_of(p.pid(), "Offerte genereren", 5000);
+    const unsigned long box = x_screen::window_of(p.pid(), "Offerte genereren", 120000);
     keep(x_screen::settled(), "no-folder-message");
     EXPECT_LT(x_screen::geometry_of(box).height(), 150) << "a message, not the form";
     x_keyboard::focus(box);

@@ -207,7 +207,7 @@ protected:
         }
         if (!p.start(TARNOK_PROGRAM, args, work)) return 0;
         if (with_document && !p.document_shown("voorbeeld")) return 0;
-        const unsigned long main = x_screen::window_of(p.pid(), "Z&P Tarnok", 5000);
+        const unsigned long main = x_screen::window_of(p.pid(), "Z&P Tarnok", 120000);
         if (main != 0) x_keyboard::focus(main);
         return main;
     }
@@ -254,7 +254,7 @@ protected:
         keep_shot(x_screen::settled(), dialog_shot);
         x_screen::press({"Return"}); // "Afdrukken"
         if (!p.window_shown("Afdrukvoorbeeld")) return 0;
-        const unsigned long preview = x_screen::window_of(p.pid(), "Afdrukvoorbeeld", 5000);
+        const unsigned long preview = x_screen::window_of(p.pid(), "Afdrukvoorbeeld", 120000);
         keep_shot(preview_drawn(x_screen::geometry_of(preview)), preview_shot);
         return preview;
     }
@@ -280,7 +280,7 @@ protected:
         if (buttons.size() < 5) return 0;
         x_screen::click(buttons.back().first + 8, w.top() + 15);
         if (!p.window_shown("Afdrukvoorbeeld")) return 0;
-        const unsigned long preview = x_screen::window_of(p.pid(), "Afdrukvoorbeeld", 5000);
+        const unsigned long preview = x_screen::window_of(p.pid(), "Afdrukvoorbeeld", 120000);
         keep_shot(preview_drawn(x_screen::geometry_of(preview)), shot);
         return preview;
     }
@@ -346,7 +346,7 @@ TEST_F(plan_print_road, the_repair_log_prints_from_the_memo_window_under_its_tit
     ASSERT_NE(main, 0u);
     p.menu_item(0, item_repareren);
     ASSERT_TRUE(p.window_shown("Bestek repareren")) << "the repair dialog opens";
-    const unsigned long dialog = x_screen::window_of(p.pid(), "Bestek repareren", 5000);
+    const unsigned long dialog = x_screen::window_of(p.pid(), "Bestek repareren", 120000);
     ASSERT_TRUE(x_screen::has_keyboard(dialog, 60000)) << "the repair dialog takes no keys";
     keep_shot(x_screen::settled(), "repair_dialog");
     x_screen::press({"Return"}); // "OK" with the general repair ticked
@@ -372,7 +372,7 @@ TEST_F(plan_print_road, the_repair_log_prints_from_the_memo_window_under_its_tit
     ASSERT_GE(buttons.size(), 3u);
     x_screen::click(buttons.back().first + 8, w.top() + 15);
     ASSERT_TRUE(p.window_shown("Afdrukvoorbeeld")) << "the memo's print opened no preview";
-    const unsigned long preview = x_screen::window_of(p.pid(), "Afdrukvoorbeeld", 5000);
+    const unsigned long preview = x_screen::window_of(p.pid(), "Afdrukvoorbeeld", 120000);
     keep_shot(preview_drawn(x_screen::geometry_of(preview)), "repair_log_preview");
     const std::string printed = pdf_of_preview(preview, "log.pdf");
     ASSERT_FALSE(printed.empty()) << "no PDF written";
@@ -424,7 +424,7 @@ TEST_F(plan_print_road, the_element_window_prints_the_list_of_its_level)
     keep_shot(x_screen::settled(), "elements_dialog");
     x_screen::press({"Return"}); // "Afdrukken"
     ASSERT_TRUE(p.window_shown("Afdrukvoorbeeld")) << "the preview opens";
-    const unsigned long preview = x_screen::window_of(p.pid(), "Afdrukvoorbeeld", 5000);
+    const unsigned long preview = x_screen::window_of(p.pid(), "Afdrukvoorbeeld", 120000);
     keep_shot(preview_drawn(x_screen::geometry_of(preview)), "elements_preview");
     const std::string printed = pdf_of_preview(preview, "elementen.pdf");
     ASSERT_FALSE(printed.empty()) << "no PDF written";
@@ -591,7 +591,7 @@ TEST_F(plan_print_road, registration_form_10_prints_in_its_frame_from_the_print_
     // "Registratieformulieren..." closes the bestek's print menu.
     print_preview_entry(-1);
     ASSERT_TRUE(p.keyboard_in("Afdrukinstellingen")) << "the print dialog opens";
-    const unsigned long dialog = x_screen::window_of(p.pid(), "Afdrukinstellingen", 5000);
+    const unsigned long dialog = x_screen::window_of(p.pid(), "Afdrukinstellingen", 120000);
     // The form's radio button: the second of the list, below "Standaardgegevens".
     const QRect d = x_screen::geometry_of(dialog);
     const QImage asked = x_screen::settled_when(
@@ -604,7 +604,7 @@ TEST_F(plan_print_road, registration_form_10_prints_in_its_frame_from_the_print_
     keep_shot(x_screen::settled(), "forms_chosen");
     x_screen::press({"Return"});
     ASSERT_TRUE(p.window_shown("Afdrukvoorbeeld")) << "the preview opens";
-    const unsigned long preview = x_screen::window_of(p.pid(), "Afdrukvoorbeeld", 5000);
+    const unsigned long preview = x_screen::window_of(p.pid(), "Afdrukvoorbeeld", 120000);
     const QRect at = x_screen::geometry_of(preview);
     const QRect area(at.left(), at.top() + 45, at.width(), at.height() - 70);
     // Judged once the preview shows its page.

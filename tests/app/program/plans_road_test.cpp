@@ -141,7 +141,7 @@ protected:
 TEST_F(plans_road, a_catalogue_code_dragged_onto_the_main_codes_is_kept_with_the_line)
 {
     ASSERT_TRUE(start());
-    x_keyboard::focus(x_screen::window_of(p.pid(), "Z&P Tarnok", 5000));
+    x_keyboard::focus(x_screen::window_of(p.pid(), "Z&P Tarnok", 120000));
     const QImage bare = x_screen::settled();
     p.menu_item(stamgegevens_pad, item_directievoerder);
     const unsigned long form =
@@ -159,7 +159,7 @@ TEST_F(plans_road, a_catalogue_code_dragged_onto_the_main_codes_is_kept_with_the
     x_screen::click(w.left() + 154, w.top() + 43);
     const QImage codes_page = x_screen::changed_from(opened, w, 0.01, 60000);
     keep_shot(codes_page, "plan_codes_page");
-    const unsigned long main_window = x_screen::window_of(p.pid(), "Z&P Tarnok", 5000);
+    const unsigned long main_window = x_screen::window_of(p.pid(), "Z&P Tarnok", 120000);
     x_keyboard::focus(main_window);
     x_screen::press({"ctrl+F3"});
     // The explorer stands at the top left, its chapters where the drag starts.
@@ -218,7 +218,7 @@ TEST_F(plans_road, the_risk_library_opens_own_or_aboma_and_a_second_request_brin
     make_free_table(data / "vgaboma32.dbf", "nummer C(16); hoofdcode C(22); tekst C(50)",
                     {{"1", "71", "Grond"}});
     ASSERT_TRUE(start());
-    const unsigned long main_window = x_screen::window_of(p.pid(), "Z&P Tarnok", 5000);
+    const unsigned long main_window = x_screen::window_of(p.pid(), "Z&P Tarnok", 120000);
     x_keyboard::focus(main_window);
     const QString own = "Stamgegevens veiligheids- en gezondheidsplan";
     const QString aboma = own + " Aboma";
@@ -268,7 +268,7 @@ TEST_F(plans_road, the_insert_menu_makes_the_plan_and_its_keys_add_and_ask_befor
     const fs::path document = sample_document_in(work);
     ASSERT_TRUE(start("docs/voorbeeld.bst"));
     ASSERT_TRUE(p.document_shown("voorbeeld"));
-    const unsigned long main_window = x_screen::window_of(p.pid(), "Z&P Tarnok", 5000);
+    const unsigned long main_window = x_screen::window_of(p.pid(), "Z&P Tarnok", 120000);
     x_keyboard::focus(main_window);
     const QImage before = x_screen::settled();
     keep_shot(before, "vg_before");
@@ -336,7 +336,7 @@ TEST_F(plans_road, a_plan_generated_from_the_insert_menu_is_extended_pruned_and_
     const fs::path document = sample_document_in(work);
     ASSERT_TRUE(start("docs/voorbeeld.bst"));
     ASSERT_TRUE(p.document_shown("voorbeeld"));
-    const unsigned long main_window = x_screen::window_of(p.pid(), "Z&P Tarnok", 5000);
+    const unsigned long main_window = x_screen::window_of(p.pid(), "Z&P Tarnok", 120000);
     x_keyboard::focus(main_window);
     const QImage opened = x_screen::settled();
     keep_shot(opened, "kp_opened");

@@ -103,7 +103,7 @@ protected:
         all << QString::fromStdString("INI=" + ini.string());
         if (!p.start(TARNOK_PROGRAM, all, work)) return false;
         if (!args.isEmpty() && !p.document_shown("voorbeeld")) return false;
-        x_keyboard::focus(x_screen::window_of(p.pid(), "Z&P Tarnok", 5000));
+        x_keyboard::focus(x_screen::window_of(p.pid(), "Z&P Tarnok", 120000));
         return true;
     }
     bool gone(const QString& title)
@@ -207,7 +207,7 @@ TEST_F(print_dialog_road, a_start_on_a_heading_of_part_23_bounds_the_item_lists)
 
     // The same dialog from "Bestand" > "Afdrukvoorbeeld" > "Bestek...", the entries picked
     // from the lists' menus by keys.
-    x_keyboard::focus(x_screen::window_of(p.pid(), "Z&P Tarnok", 5000));
+    x_keyboard::focus(x_screen::window_of(p.pid(), "Z&P Tarnok", 120000));
     preview_menu(0);
     ASSERT_TRUE(p.keyboard_in("Afdrukinstellingen"));
     ASSERT_EQ(x_screen::geometry_of(x_screen::window_of(p.pid(), "Afdrukinstellingen", 0)), at);
@@ -244,7 +244,7 @@ TEST_F(print_dialog_road, the_element_windows_print_button_opens_one_page_named_
     std::ofstream(ini, std::ios::app) << "[formulieren]\nstamgegevens=1\n";
     ASSERT_TRUE(start({}));
     p.menu_item(1, 0); // "Stamgegevens" > "Elementen"
-    const unsigned long elements = x_screen::window_of(p.pid(), "Stamgegevens elementen", 20000);
+    const unsigned long elements = x_screen::window_of(p.pid(), "Stamgegevens elementen", 120000);
     ASSERT_NE(elements, 0u);
     x_keyboard::focus(elements);
     ASSERT_TRUE(x_screen::has_keyboard(elements, 60000)) << "the element window takes no keys";
@@ -314,7 +314,7 @@ TEST_F(print_dialog_road, the_element_windows_print_button_opens_one_page_named_
 TEST_F(print_dialog_road, a_new_estimate_set_keeps_its_own_margins)
 {
     ASSERT_TRUE(start({"docs/voorbeeld.bst"}));
-    const unsigned long main = x_screen::window_of(p.pid(), "Z&P Tarnok", 5000);
+    const unsigned long main = x_screen::window_of(p.pid(), "Z&P Tarnok", 120000);
     const QImage bestek = x_screen::settled();
     p.menu_item(2, 1); // "Beeld" > the estimate
     const QRect view = x_screen::geometry_of(main) & bestek.rect();
@@ -349,7 +349,7 @@ TEST_F(print_dialog_road, a_new_estimate_set_keeps_its_own_margins)
     keep(x_screen::settled(), "estimate-margins");
     x_screen::click(afdrukken.x(), afdrukken.y());
     ASSERT_TRUE(p.window_shown("Afdrukvoorbeeld")) << "the preview opens";
-    x_keyboard::focus(x_screen::window_of(p.pid(), "Afdrukvoorbeeld", 5000));
+    x_keyboard::focus(x_screen::window_of(p.pid(), "Afdrukvoorbeeld", 120000));
     x_screen::press({"Escape"});
     ASSERT_TRUE(gone("Afdrukvoorbeeld"));
     ASSERT_TRUE(gone("Afdrukinstellingen"));

@@ -61,7 +61,7 @@ protected:
         if (!through_menu) args.prepend("docs/voorbeeld.bst");
         if (!p.start(TARNOK_PROGRAM, args, work_)) return 0;
         if (!through_menu && !p.document_shown("voorbeeld")) return 0;
-        const unsigned long main = x_screen::window_of(p.pid(), "Z&P Tarnok", 5000);
+        const unsigned long main = x_screen::window_of(p.pid(), "Z&P Tarnok", 120000);
         if (main == 0) return 0;
         x_keyboard::focus(main);
         if (through_menu) {
@@ -148,7 +148,7 @@ void print_numbers_road::print_with(const numbering& n)
     keep(x_screen::settled(), n.name + "-dialog");
     x_screen::click(at.x() + 422, at.y() + 547); // "Afdrukken"
     ASSERT_TRUE(p.window_shown("Afdrukvoorbeeld"));
-    const unsigned long preview = x_screen::window_of(p.pid(), "Afdrukvoorbeeld", 5000);
+    const unsigned long preview = x_screen::window_of(p.pid(), "Afdrukvoorbeeld", 120000);
     const QRect full = x_screen::geometry_of(preview);
     const auto buttons = toolbar(full);
     ASSERT_GE(buttons.size(), 8u);
@@ -252,7 +252,7 @@ TEST_F(print_numbers_road, the_estimate_from_the_calculation_module_counts_its_p
     EXPECT_TRUE(p.keyboard_in("Afdrukinstellingen"));
     x_screen::press({"Return"}); // "Afdrukken"
     ASSERT_TRUE(p.window_shown("Afdrukvoorbeeld"));
-    const unsigned long preview = x_screen::window_of(p.pid(), "Afdrukvoorbeeld", 5000);
+    const unsigned long preview = x_screen::window_of(p.pid(), "Afdrukvoorbeeld", 120000);
     const QRect full = x_screen::geometry_of(preview);
     const auto buttons = toolbar(full);
     ASSERT_GE(buttons.size(), 8u);

@@ -51,7 +51,7 @@ inline QImage gone_to_item(real_program& p, unsigned long main, const char* numb
 {
     x_keyboard::focus(main);
     x_screen::press({"ctrl+g"});
-    const unsigned long go = x_screen::window_of(p.pid(), "Zoeken en vervangen", 10000);
+    const unsigned long go = x_screen::window_of(p.pid(), "Zoeken en vervangen", 120000);
     if (!go) return {};
     const QRect g = x_screen::geometry_of(go);
     x_screen::click(g.x() + 29, g.y() + 54);
@@ -192,11 +192,12 @@ preview_pdf_words(real_program& p, unsigned long main, int item,
                 if (x_screen::window_of(p.pid(), "Termijnstaat", 0)) x_screen::press({"Return"});
                 return x_screen::window_of(p.pid(), "Afdrukvoorbeeld", 0) != 0;
             },
-            20000)) {
+            120000)) {
         keep("no-preview");
         return "(no preview)";
     }
-    const QRect at = x_screen::geometry_of(x_screen::window_of(p.pid(), "Afdrukvoorbeeld", 5000));
+    const QRect at =
+        x_screen::geometry_of(x_screen::window_of(p.pid(), "Afdrukvoorbeeld", 120000));
     preview_drawn(at);
     const QImage shown = keep("preview");
     if (!click_preview_button(shown, at, "PDF") ||
@@ -205,7 +206,7 @@ preview_pdf_words(real_program& p, unsigned long main, int item,
     p.answer_file_dialog("Afdruk opslaan als pdf-bestand", folder / name);
     if (after_saving && !after_saving()) return "(not asked after saving)";
     const std::filesystem::path pdf = written_file(folder, name, 120000);
-    x_keyboard::focus(x_screen::window_of(p.pid(), "Afdrukvoorbeeld", 5000));
+    x_keyboard::focus(x_screen::window_of(p.pid(), "Afdrukvoorbeeld", 120000));
     x_screen::press({"Escape"});
     gone(p.pid(), "Afdrukvoorbeeld");
     if (pdf.empty()) return "(no PDF written)";

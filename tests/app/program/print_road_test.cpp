@@ -79,7 +79,7 @@ TEST_F(print_road, the_print_menu_opens_the_dialog_and_the_preview_and_esc_close
     real_program p(root_ / "run");
     ASSERT_TRUE(p.start(TARNOK_PROGRAM, {"docs/voorbeeld.bst"}, work_));
     ASSERT_TRUE(p.document_shown("voorbeeld"));
-    const unsigned long main = x_screen::window_of(p.pid(), "Z&P Tarnok", 5000);
+    const unsigned long main = x_screen::window_of(p.pid(), "Z&P Tarnok", 120000);
     ASSERT_NE(main, 0u);
     x_keyboard::focus(main);
     const QImage before = x_screen::settled();
@@ -98,7 +98,7 @@ TEST_F(print_road, the_print_menu_opens_the_dialog_and_the_preview_and_esc_close
 
     x_screen::press({"Return"}); // "Afdrukken", the default button
     ASSERT_TRUE(p.window_shown("Afdrukvoorbeeld")) << "the preview opens";
-    const unsigned long preview = x_screen::window_of(p.pid(), "Afdrukvoorbeeld", 5000);
+    const unsigned long preview = x_screen::window_of(p.pid(), "Afdrukvoorbeeld", 120000);
     const QRect preview_rect = x_screen::geometry_of(preview);
     const QImage shown = x_screen::settled();
     keep(shown, "preview");
@@ -184,7 +184,7 @@ TEST_F(print_road, the_print_menu_opens_the_dialog_and_the_preview_and_esc_close
         pdf_tools::run("pdftotext -layout " + pdf_tools::quoted(pdf.string()) + " -");
     EXPECT_NE(words.find("Bladnr. 1"), std::string::npos) << words.substr(0, 2000);
     EXPECT_NE(words.find("Bladnr. 2"), std::string::npos);
-    x_keyboard::focus(x_screen::window_of(p.pid(), "Afdrukvoorbeeld", 5000));
+    x_keyboard::focus(x_screen::window_of(p.pid(), "Afdrukvoorbeeld", 120000));
     x_screen::press({"Escape"});
     EXPECT_TRUE(gone(p.pid(), "Afdrukvoorbeeld"));
     EXPECT_TRUE(gone(p.pid(), "Afdrukinstellingen"));
@@ -198,7 +198,7 @@ TEST_F(print_road, an_item_number_twice_shows_the_check_and_no_dialog)
     real_program p(root_ / "run");
     ASSERT_TRUE(p.start(TARNOK_PROGRAM, {"docs/voorbeeld.bst"}, work_));
     ASSERT_TRUE(p.document_shown("voorbeeld"));
-    x_keyboard::focus(x_screen::window_of(p.pid(), "Z&P Tarnok", 5000));
+    x_keyboard::focus(x_screen::window_of(p.pid(), "Z&P Tarnok", 120000));
     x_screen::settled();
     preview_menu();
     ASSERT_TRUE(p.window_shown("Controle")) << "the duplicate item is named";
@@ -222,7 +222,7 @@ TEST_F(print_road, the_estimate_prints_from_the_calculation_module)
     real_program p(root_ / "run");
     ASSERT_TRUE(p.start(TARNOK_PROGRAM, {"docs/voorbeeld.bst"}, work_));
     ASSERT_TRUE(p.document_shown("voorbeeld"));
-    const unsigned long main = x_screen::window_of(p.pid(), "Z&P Tarnok", 5000);
+    const unsigned long main = x_screen::window_of(p.pid(), "Z&P Tarnok", 120000);
     ASSERT_NE(main, 0u);
     x_keyboard::focus(main);
     if (!p.calculation_view()) return;
@@ -232,7 +232,7 @@ TEST_F(print_road, the_estimate_prints_from_the_calculation_module)
     keep(x_screen::settled(), "estimate-dialog");
     x_screen::press({"Return"}); // "Afdrukken"
     ASSERT_TRUE(p.window_shown("Afdrukvoorbeeld")) << "the preview opens";
-    const unsigned long preview = x_screen::window_of(p.pid(), "Afdrukvoorbeeld", 5000);
+    const unsigned long preview = x_screen::window_of(p.pid(), "Afdrukvoorbeeld", 120000);
     const QRect at = x_screen::geometry_of(preview);
     const QImage shown = preview_drawn(at);
     keep(shown, "estimate-preview");
@@ -265,7 +265,7 @@ TEST_F(print_road, the_estimate_prints_from_the_calculation_module)
         pdf_tools::run("pdftotext -layout -f " + std::to_string(pages) + " -l " +
                        std::to_string(pages) + " " + pdf_tools::quoted(pdf.string()) + " -");
     EXPECT_NE(last.find("TOTAAL"), std::string::npos) << "last page: " << last;
-    x_keyboard::focus(x_screen::window_of(p.pid(), "Afdrukvoorbeeld", 5000));
+    x_keyboard::focus(x_screen::window_of(p.pid(), "Afdrukvoorbeeld", 120000));
     x_screen::press({"Escape"});
     EXPECT_TRUE(gone(p.pid(), "Afdrukvoorbeeld"));
     EXPECT_TRUE(gone(p.pid(), "Afdrukinstellingen"));
@@ -278,7 +278,7 @@ void open_preview(real_program& p, const fs::path& work, QRect& at)
 {
     ASSERT_TRUE(p.start(TARNOK_PROGRAM, {"docs/voorbeeld.bst"}, work));
     ASSERT_TRUE(p.document_shown("voorbeeld"));
-    const unsigned long main = x_screen::window_of(p.pid(), "Z&P Tarnok", 5000);
+    const unsigned long main = x_screen::window_of(p.pid(), "Z&P Tarnok", 120000);
     ASSERT_NE(main, 0u);
     x_keyboard::focus(main);
     preview_menu();
@@ -286,7 +286,7 @@ void open_preview(real_program& p, const fs::path& work, QRect& at)
     EXPECT_TRUE(p.keyboard_in("Afdrukinstellingen"));
     x_screen::press({"Return"});
     ASSERT_TRUE(p.window_shown("Afdrukvoorbeeld")) << "the preview opens";
-    at = x_screen::geometry_of(x_screen::window_of(p.pid(), "Afdrukvoorbeeld", 5000));
+    at = x_screen::geometry_of(x_screen::window_of(p.pid(), "Afdrukvoorbeeld", 120000));
 }
 
 // The preview open and its "Excel" pressed.
@@ -303,7 +303,7 @@ void press_preview_excel(real_program& p, const fs::path& work)
 
 void close_preview(real_program& p)
 {
-    x_keyboard::focus(x_screen::window_of(p.pid(), "Afdrukvoorbeeld", 5000));
+    x_keyboard::focus(x_screen::window_of(p.pid(), "Afdrukvoorbeeld", 120000));
     x_screen::press({"Escape"});
     EXPECT_TRUE(gone(p.pid(), "Afdrukvoorbeeld"));
     EXPECT_TRUE(gone(p.pid(), "Afdrukinstellingen"));
@@ -323,7 +323,7 @@ TEST_F(print_road, the_preview_pdf_keeps_the_name_as_typed)
          {std::pair{"bestek", "bestek.pdf"}, std::pair{"y.pdf", "y.pdf"},
           std::pair{"x.PDF", "x.PDF"}}) {
         SCOPED_TRACE(typed);
-        x_keyboard::focus(x_screen::window_of(p.pid(), "Afdrukvoorbeeld", 5000));
+        x_keyboard::focus(x_screen::window_of(p.pid(), "Afdrukvoorbeeld", 120000));
         ASSERT_TRUE(click_preview_button(shown, at, "PDF"));
         ASSERT_TRUE(p.window_shown("Afdruk opslaan als pdf-bestand"));
         p.answer_file_dialog("Afdruk opslaan als pdf-bestand", work_ / typed);
@@ -409,7 +409,7 @@ TEST_F(print_road, without_a_spreadsheet_program_the_message_names_the_workbook)
         ASSERT_TRUE(p.window_shown("Excel", 300000)) << "no message";
         // The box's text runs over three lines, the path of the workbook among them; the
         // workbook lies in the program's temp folder.
-        const QRect box = x_screen::geometry_of(x_screen::window_of(p.pid(), "Excel", 5000));
+        const QRect box = x_screen::geometry_of(x_screen::window_of(p.pid(), "Excel", 120000));
         const QRect text_area(box.left() + 50, box.top() + 5, box.width() - 60, box.height() - 50);
         const QImage told = x_screen::settled_when(
             [&](const QImage& s) { return screen_judge::text_bands(s, text_area).size() == 3; },

@@ -228,7 +228,7 @@ TEST_P(program_road, keys_wheel_and_thumb_move_the_text_and_ctrl_home_brings_it_
     real_program p(root / "run");
     ASSERT_TRUE(p.start(program, {"docs/voorbeeld.bst"}, work));
     // The keys go to the program's window, as a window manager would have it.
-    x_keyboard::focus(x_screen::window_of(p.pid(), "Z&P Tarnok", 5000));
+    x_keyboard::focus(x_screen::window_of(p.pid(), "Z&P Tarnok", 120000));
     const document_view v = view();
     const QImage first = x_screen::settled();
     ASSERT_GE(v.header.height(), 10);

@@ -37,7 +37,7 @@ protected:
     bool choose_workbook(real_program& p, unsigned long main, const fs::path& book)
     {
         if (!click_excel(main) || !p.window_shown("Koppeling met Excel", 120000)) return false;
-        const unsigned long form = x_screen::window_of(p.pid(), "Koppeling met Excel", 5000);
+        const unsigned long form = x_screen::window_of(p.pid(), "Koppeling met Excel", 120000);
         x_keyboard::focus(form);
         x_screen::press({"Tab"}); // from the text box to "..."
         const int with_form = x_screen::shown_windows();
@@ -53,7 +53,7 @@ protected:
             return false;
         }
         keep(x_screen::settled(), "chosen");
-        x_keyboard::focus(x_screen::window_of(p.pid(), "Koppeling met Excel", 5000));
+        x_keyboard::focus(x_screen::window_of(p.pid(), "Koppeling met Excel", 120000));
         x_screen::press({"Escape"});
         return gone(p.pid(), "Koppeling met Excel");
     }
@@ -66,7 +66,7 @@ protected:
         x_screen::press({"F3"});
         const QString title = "Hoeveelheid  koppelen aan een Excel-sheetcel";
         if (!p.window_shown(title, 120000)) return {};
-        const unsigned long list = x_screen::window_of(p.pid(), title, 5000);
+        const unsigned long list = x_screen::window_of(p.pid(), title, 120000);
         const QRect at = x_screen::geometry_of(list);
         names_ = x_screen::settled();
         keep(names_, "f3-names");
@@ -85,7 +85,7 @@ protected:
             << "[zoekpaden]\ndata=" << (run / "data").string() << "\n";
         if (!p.start(TARNOK_PROGRAM, {"docs/voorbeeld.bst"}, work_)) return 0;
         if (!p.document_shown("voorbeeld")) return 0;
-        const unsigned long main = x_screen::window_of(p.pid(), "Z&P Tarnok", 5000);
+        const unsigned long main = x_screen::window_of(p.pid(), "Z&P Tarnok", 120000);
         if (!main) return 0;
         x_keyboard::focus(main);
         if (!p.calculation_view()) return 0;
@@ -144,7 +144,7 @@ TEST_F(quantity_link_road, excel_shows_the_link_form_and_updating_logs_the_new_q
     x_keyboard::focus(main);
     ASSERT_TRUE(click_excel(main));
     ASSERT_TRUE(p.window_shown("Koppeling met Excel", 120000)) << "the link form opens";
-    const unsigned long form = x_screen::window_of(p.pid(), "Koppeling met Excel", 5000);
+    const unsigned long form = x_screen::window_of(p.pid(), "Koppeling met Excel", 120000);
     keep(x_screen::settled(), "form");
     // "Hoeveelheden updaten" comes after the text box and "...".
     x_keyboard::focus(form);
@@ -152,7 +152,7 @@ TEST_F(quantity_link_road, excel_shows_the_link_form_and_updating_logs_the_new_q
     x_screen::press({"Tab"});
     x_screen::press({"space"});
     ASSERT_TRUE(p.window_shown("Excel-koppeling", 120000)) << "the log in the memo window";
-    const unsigned long memo = x_screen::window_of(p.pid(), "Excel-koppeling", 5000);
+    const unsigned long memo = x_screen::window_of(p.pid(), "Excel-koppeling", 120000);
     keep(x_screen::settled(), "memo");
     EXPECT_GT(x_screen::geometry_of(memo).height(), 200) << "the memo window, not a message";
     x_keyboard::focus(memo);

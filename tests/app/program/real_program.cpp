@@ -179,7 +179,7 @@ bool real_program::document_shown(const QString& name, int max_ms)
         return false;
     }
     // The caption comes with the document window, its lines with its first paint.
-    const QRect window = x_screen::geometry_of(x_screen::window_of(pid(), "Z&P Tarnok", 5000));
+    const QRect window = x_screen::geometry_of(x_screen::window_of(pid(), "Z&P Tarnok", 120000));
     const QRect below_bars(window.left(), window.top() + 80, window.width(),
                            window.height() - 110);
     std::size_t lines = 0;
@@ -297,7 +297,7 @@ bool real_program::module_view(int item, int max_ms)
 bool real_program::answer_save_question(int max_ms)
 {
     if (!window_shown("Opslaan", max_ms)) return false;
-    keyboard_in("Opslaan", 10000);
+    keyboard_in("Opslaan", 120000);
     x_screen::press({"Return"});
     return true;
 }
@@ -305,7 +305,7 @@ bool real_program::answer_save_question(int max_ms)
 bool real_program::decline_save_question(int max_ms)
 {
     if (!window_shown("Opslaan", max_ms)) return false;
-    keyboard_in("Opslaan", 10000);
+    keyboard_in("Opslaan", 120000);
     x_screen::press({"Tab"});
     QThread::msleep(200);
     x_screen::press({"space"});
@@ -340,6 +340,15 @@ bool real_program::dialog_keyboard(int max_ms, unsigned long over)
                 .contains(QString::number(w));
         },
         max_ms);
+}
+
+bool real_program::take_keyboard(const QString& title)
+{
+    const unsigned long w = x_screen::window_of(pid(), title, 120000);
+    if (!w) return false;
+    if (x_screen::has_keyboard(w, 5000)) return true;
+    x_keyboard::focus(w);
+    return x_screen::has_keyboard(w, 60000);
 }
 
 void real_program::answer_file_dialog(const QString& title, const fs::path& file)

@@ -65,6 +65,10 @@ public:
     // Waits for a visible window of the program titled `title` that has the keyboard, so
     // that what is typed next goes to it.
     bool keyboard_in(const QString& title, int max_ms = 120000);
+    // The window `title` given the keyboard as a user's click into it would, where it did
+    // not get it back by itself (a message over it closed, without a window manager to
+    // hand the focus on): true once it has it.
+    bool take_keyboard(const QString& title);
     // The title of the main window; empty when none shows.
     QString main_title();
     // Waits for a second visible top-level window of the program (a dialog).

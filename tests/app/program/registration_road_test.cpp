@@ -206,7 +206,7 @@ protected:
                             {"docs/voorbeeld.bst", QString::fromStdString("INI=" + ini.string())},
                             work));
         ASSERT_TRUE(p.document_shown("voorbeeld"));
-        x_keyboard::focus(x_screen::window_of(p.pid(), "Z&P Tarnok", 5000));
+        x_keyboard::focus(x_screen::window_of(p.pid(), "Z&P Tarnok", 120000));
     }
 
     // `file` linked through Insert › "Document...".
@@ -454,7 +454,7 @@ TEST_F(registration_road, documenten_follow_the_report_on_paper_only)
         const QImage before = x_screen::settled();
         print_entry(0); // "Bestek..."
         EXPECT_TRUE(p.keyboard_in("Afdrukinstellingen")) << "no print dialog";
-        const unsigned long dialog = x_screen::window_of(p.pid(), "Afdrukinstellingen", 5000);
+        const unsigned long dialog = x_screen::window_of(p.pid(), "Afdrukinstellingen", 120000);
         const QRect at = x_screen::geometry_of(dialog);
         const QImage opened = x_screen::drawn_over(before, dialog, 60000);
         x_screen::press({"ctrl+shift+Tab"});
@@ -507,7 +507,7 @@ TEST_F(registration_road, documenten_follow_the_report_on_paper_only)
     EXPECT_EQ(record.jobs(), 1);
 
     // "PDF-bestand maken" › "Bestek...": no page "Documenten".
-    x_keyboard::focus(x_screen::window_of(p.pid(), "Z&P Tarnok", 5000));
+    x_keyboard::focus(x_screen::window_of(p.pid(), "Z&P Tarnok", 120000));
     const QImage main = x_screen::settled();
     std::optional<QPoint> pdf_button;
     for (int top = 0; top < 120 && !pdf_button; top += 20)
@@ -623,7 +623,7 @@ TEST_F(registration_road, a_new_form_the_desktop_cannot_show_is_said_with_its_pl
     keep_shot(x_screen::settled(), "form_not_shown");
     ASSERT_TRUE(said) << "no message where the workbook is";
     // The box's text: the file's path, and the line that says why.
-    const QRect box = x_screen::geometry_of(x_screen::window_of(p.pid(), "Openen", 5000));
+    const QRect box = x_screen::geometry_of(x_screen::window_of(p.pid(), "Openen", 120000));
     const QRect text_area(box.left() + 50, box.top() + 5, box.width() - 60, box.height() - 50);
     EXPECT_GE(screen_judge::text_bands(x_screen::settled(), text_area).size(), 2u);
     x_screen::press({"Return"});

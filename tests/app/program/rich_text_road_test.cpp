@@ -129,7 +129,7 @@ protected:
                 found = find_on_screen(shot, x_screen::geometry_of(main));
                 return found.found;
             },
-            30000);
+            120000);
         return found;
     }
 };

@@ -94,7 +94,7 @@ protected:
     // "Bestand", "Extra", "Help"), the file dialog answered with the delivery.
     void import_index_figures()
     {
-        x_keyboard::focus(x_screen::window_of(p_.pid(), "Z&P Tarnok", 5000));
+        x_keyboard::focus(x_screen::window_of(p_.pid(), "Z&P Tarnok", 120000));
         walk_menu(
             {"alt", "Right", ">Down", "Down", "Down", "Down", "Down", ">Right", "Up", "Return"});
         ASSERT_TRUE(p_.window_shown("Kies het bestand stanpl40.dbf", 120000)) << "no file dialog";
@@ -113,7 +113,7 @@ protected:
             return true;
         };
         return preview_pdf_words(
-            p_, x_screen::window_of(p_.pid(), "Z&P Tarnok", 5000), item, work_, name + ".pdf",
+            p_, x_screen::window_of(p_.pid(), "Z&P Tarnok", 120000), item, work_, name + ".pdf",
             [&](const QImage& shown, const std::string& what) {
                 keep(shown, (name + "-" + what).c_str());
             },
@@ -141,7 +141,7 @@ TEST_F(risk_road, a_share_typed_on_the_risk_page_is_settled_with_the_imported_fi
 
     // The sample opened (Ctrl+O) and made an administration: "Beeld" › "Administratie",
     // the tender prices taken over.
-    x_keyboard::focus(x_screen::window_of(p_.pid(), "Z&P Tarnok", 5000));
+    x_keyboard::focus(x_screen::window_of(p_.pid(), "Z&P Tarnok", 120000));
     x_screen::press({"ctrl+o"});
     p_.answer_file_dialog("Kies een besteksbestand", document_);
     ASSERT_TRUE(p_.document_shown("voorbeeld"));

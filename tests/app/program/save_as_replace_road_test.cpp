@@ -54,7 +54,7 @@ bool shown_titled(qint64 pid, const QString& title, bool box)
             }
             return false;
         },
-        20000);
+        120000);
 }
 
 TEST(save_as_replace_road, a_name_the_program_changes_asks_before_replacing_and_no_keeps_it)

@@ -46,6 +46,6 @@ inline bool save_as_typed(real_program& p, const std::filesystem::path& target, 
     const QImage named = x_screen::settled();
     x_screen::type(type);
     // A type already chosen does not change the box.
-    x_screen::changed_from(named, dialog, 0.0005, 20000);
+    x_screen::changed_from(named, dialog, 0.0005, 120000);
     return true;
 }

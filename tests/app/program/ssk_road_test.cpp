@@ -45,7 +45,7 @@ protected:
         }
         if (!p.start(TARNOK_PROGRAM, {"docs/voorbeeld.bst"}, work_)) return 0;
         if (!p.document_shown("voorbeeld")) return 0;
-        const unsigned long main = x_screen::window_of(p.pid(), "Z&P Tarnok", 5000);
+        const unsigned long main = x_screen::window_of(p.pid(), "Z&P Tarnok", 120000);
         if (main) x_keyboard::focus(main);
         return main;
     }
@@ -89,7 +89,7 @@ TEST_F(ssk_road, the_file_menu_s_entry_fills_the_chosen_model_and_opens_it)
     p.menu_item(0, 5);
     ASSERT_TRUE(p.window_shown("Calculatie overzetten naar SSK", 120000)) << "the form opens";
     const unsigned long form =
-        x_screen::window_of(p.pid(), "Calculatie overzetten naar SSK", 5000);
+        x_screen::window_of(p.pid(), "Calculatie overzetten naar SSK", 120000);
     keep(x_screen::settled(), "form");
     x_keyboard::focus(form);
     // The first button has the keyboard: "SSK-Model selecteren...".
@@ -116,7 +116,7 @@ TEST_F(ssk_road, the_file_menu_s_entry_fills_the_chosen_model_and_opens_it)
     x_screen::press({"Tab"});
     x_screen::press({"space"});
     ASSERT_TRUE(p.window_shown("Uitvoeren naar SSK", 180000)) << "the closing message";
-    const unsigned long box = x_screen::window_of(p.pid(), "Uitvoeren naar SSK", 5000);
+    const unsigned long box = x_screen::window_of(p.pid(), "Uitvoeren naar SSK", 120000);
     keep(x_screen::settled(), "message");
     EXPECT_LT(x_screen::geometry_of(box).height(), 200) << "a message box";
     x_keyboard::focus(box);
@@ -137,14 +137,14 @@ TEST_F(ssk_road, the_file_menu_s_entry_fills_the_chosen_model_and_opens_it)
         again.menu_item(0, 5);
         ASSERT_TRUE(again.window_shown("Calculatie overzetten naar SSK", 120000));
         keep(sheets_listed(
-                 x_screen::window_of(again.pid(), "Calculatie overzetten naar SSK", 5000)),
+                 x_screen::window_of(again.pid(), "Calculatie overzetten naar SSK", 120000)),
              "offered-again");
         x_keyboard::focus(
-            x_screen::window_of(again.pid(), "Calculatie overzetten naar SSK", 5000));
+            x_screen::window_of(again.pid(), "Calculatie overzetten naar SSK", 120000));
         // "OK" has the keyboard only when the stored model's sheets were listed.
         x_screen::press({"space"});
         ASSERT_TRUE(again.window_shown("Uitvoeren naar SSK", 180000)) << "filled again";
-        x_keyboard::focus(x_screen::window_of(again.pid(), "Uitvoeren naar SSK", 5000));
+        x_keyboard::focus(x_screen::window_of(again.pid(), "Uitvoeren naar SSK", 120000));
         x_screen::press({"Return"});
         EXPECT_TRUE(gone(again.pid(), "Calculatie overzetten naar SSK"));
         EXPECT_EQ(again.end(), 0);

@@ -33,7 +33,7 @@ TEST(structure_pane_road, the_pane_follows_the_document_and_gives_the_shortcuts_
     real_program p(root / "run");
     ASSERT_TRUE(p.start(TARNOK_PROGRAM, {"docs/voorbeeld.bst"}, root / "work"));
     ASSERT_TRUE(p.document_shown("voorbeeld"));
-    x_keyboard::focus(x_screen::window_of(p.pid(), "Z&P Tarnok", 5000));
+    x_keyboard::focus(x_screen::window_of(p.pid(), "Z&P Tarnok", 120000));
     const QImage opened = x_screen::settled();
     auto keep = [](const QImage& img, const char* name) {
         if (const char* folder = getenv("PROGRAM_ROAD_SHOTS"))

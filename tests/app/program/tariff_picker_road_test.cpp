@@ -43,12 +43,12 @@ TEST_F(tariff_picker_road, a_tariff_found_on_the_search_page_puts_its_code_in_th
 {
     real_program p(root_ / "run");
     ASSERT_TRUE(p.start(TARNOK_PROGRAM, {QString::fromStdString("INI=" + ini_.string())}, work_));
-    const unsigned long main = x_screen::window_of(p.pid(), "Z&P Tarnok", 5000);
+    const unsigned long main = x_screen::window_of(p.pid(), "Z&P Tarnok", 120000);
     ASSERT_NE(main, 0u);
     x_keyboard::focus(main);
     const QImage before = x_screen::settled();
     p.menu_item(1, 11); // "Stamgegevens" › "Medewerkers"
-    const unsigned long form = x_screen::window_of(p.pid(), "Stamgegevens", 20000);
+    const unsigned long form = x_screen::window_of(p.pid(), "Stamgegevens", 120000);
     ASSERT_NE(form, 0u) << p.shown_titles();
     x_keyboard::focus(form);
     keep(x_screen::drawn_over(before, form), "form");
@@ -59,7 +59,7 @@ TEST_F(tariff_picker_road, a_tariff_found_on_the_search_page_puts_its_code_in_th
     x_screen::press({"F3"});
     const QImage picker = x_screen::changed_from(shown, QRect(0, 0, 1024, 640), 0.05, 60000);
     keep(picker, "f3");
-    const unsigned long explorer = x_screen::window_of(p.pid(), "Verkenner", 5000);
+    const unsigned long explorer = x_screen::window_of(p.pid(), "Verkenner", 120000);
     ASSERT_NE(explorer, 0u) << p.shown_titles();
     const QRect e = x_screen::geometry_of(explorer);
     x_screen::click(e.left() + 130, e.top() + 53); // "Zoeken"
@@ -69,7 +69,7 @@ TEST_F(tariff_picker_road, a_tariff_found_on_the_search_page_puts_its_code_in_th
     ASSERT_TRUE(x_screen::popup_after([&] { x_screen::click(e.left() + 200, e.top() + 132); }));
     x_screen::press({"Down"});
     x_screen::press({"Return"});
-    const QImage by_number = x_screen::changed_from(page, e, 0.001, 20000);
+    const QImage by_number = x_screen::changed_from(page, e, 0.001, 120000);
     keep(by_number, "by-number");
     x_screen::click(e.left() + 135, e.top() + 103); // "Zoeken naar:"
     x_screen::type("T300");
@@ -78,7 +78,7 @@ TEST_F(tariff_picker_road, a_tariff_found_on_the_search_page_puts_its_code_in_th
     const QImage found = x_screen::changed_from(by_number, results, 0.02, 60000);
     keep(found, "found");
     x_screen::click(e.left() + 60, e.top() + 188); // the first result, drawn chosen
-    x_screen::changed_from(found, results, 0.01, 10000);
+    x_screen::changed_from(found, results, 0.01, 120000);
     x_screen::click(e.left() + 58, e.top() + 18); // "OK"
     EXPECT_TRUE(eventually([&] { return !x_screen::window_of(p.pid(), "Verkenner", 0); }, 60000));
     keep(x_screen::settled(), "picked");

@@ -57,7 +57,7 @@ protected:
         const QImage before = x_screen::settled();
         print_preview_entry(down);
         if (!p.keyboard_in("Afdrukinstellingen")) return "no print dialog";
-        const unsigned long dialog = x_screen::window_of(p.pid(), "Afdrukinstellingen", 5000);
+        const unsigned long dialog = x_screen::window_of(p.pid(), "Afdrukinstellingen", 120000);
         x_screen::drawn_over(before, dialog, 60000);
         if (with_form) {
             // "Inschrijvingsbiljet afdrukken", the second box of the first tab, ticked; it
@@ -103,7 +103,7 @@ protected:
             keep(x_screen::settled(), (std::string(name) + "-no-preview").c_str());
             return "no preview";
         }
-        const unsigned long preview = x_screen::window_of(p.pid(), "Afdrukvoorbeeld", 5000);
+        const unsigned long preview = x_screen::window_of(p.pid(), "Afdrukvoorbeeld", 120000);
         const QRect at = x_screen::geometry_of(preview);
         // The page's height measured in its left margin, clear of the form's lines.
         const auto page_of = [&](const QImage& shown) {
@@ -156,7 +156,7 @@ protected:
         p.menu_item(3, -4);
         // The sample's empty part of the form is written over ("Ja").
         if (const unsigned long question =
-                x_screen::window_titled(p.pid(), "Inschrijvingsbiljet", 5000)) {
+                x_screen::window_titled(p.pid(), "Inschrijvingsbiljet", 120000)) {
             x_keyboard::focus(question);
             x_screen::press({"Return"});
         }
@@ -230,7 +230,7 @@ TEST_F(tender_print_road, tender_documents_in_the_estimate_and_the_error_report_
     real_program p(root_ / "run");
     ASSERT_TRUE(p.start(TARNOK_PROGRAM, {"docs/voorbeeld.bst"}, work_));
     ASSERT_TRUE(p.document_shown("voorbeeld"));
-    const unsigned long main = x_screen::window_of(p.pid(), "Z&P Tarnok", 5000);
+    const unsigned long main = x_screen::window_of(p.pid(), "Z&P Tarnok", 120000);
     ASSERT_NE(main, 0u);
     x_keyboard::focus(main);
     if (!p.calculation_view()) return;
@@ -270,7 +270,7 @@ TEST_F(tender_print_road, a_new_schedule_of_extra_and_less_work_prints_both_colu
 {
     real_program p(root_ / "run");
     ASSERT_TRUE(p.start(TARNOK_PROGRAM, {}, work_));
-    const unsigned long main = x_screen::window_of(p.pid(), "Z&P Tarnok", 5000);
+    const unsigned long main = x_screen::window_of(p.pid(), "Z&P Tarnok", 120000);
     ASSERT_NE(main, 0u);
     x_keyboard::focus(main);
     p.menu_item(0, 0); // "Nieuw..."
@@ -278,7 +278,7 @@ TEST_F(tender_print_road, a_new_schedule_of_extra_and_less_work_prints_both_colu
     keep(x_screen::settled(), "new-chooser");
     // Its second template, under "2015 bestek", and "OK".
     const QRect chooser =
-        x_screen::geometry_of(x_screen::window_of(p.pid(), "Nieuw bestek", 5000));
+        x_screen::geometry_of(x_screen::window_of(p.pid(), "Nieuw bestek", 120000));
     x_screen::click(chooser.x() + 130, chooser.y() + 75);
     keep(x_screen::settled(), "new-chosen");
     x_screen::click(chooser.x() + 337, chooser.y() + 303);

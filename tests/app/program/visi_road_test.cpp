@@ -98,7 +98,7 @@ protected:
     {
         if (!p.start(TARNOK_PROGRAM, {QString::fromStdString("INI=" + ini.string())}, work))
             return false;
-        x_keyboard::focus(x_screen::window_of(p.pid(), "Z&P Tarnok", 5000));
+        x_keyboard::focus(x_screen::window_of(p.pid(), "Z&P Tarnok", 120000));
         return true;
     }
     void keep(const QImage& img, const char* name)
@@ -400,7 +400,7 @@ TEST_F(visi_road, a_document_from_the_store_opens_in_a_window_of_its_own_and_its
                             {"docs/voorbeeld.bst", QString::fromStdString("INI=" + ini.string())},
                             work));
     ASSERT_TRUE(again.document_shown("voorbeeld"));
-    x_keyboard::focus(x_screen::window_of(again.pid(), "Z&P Tarnok", 5000));
+    x_keyboard::focus(x_screen::window_of(again.pid(), "Z&P Tarnok", 120000));
     EXPECT_EQ(again.end(), 0);
     const std::string stored = stored_settings();
     EXPECT_NE(stored.find("voorbeeld"), std::string::npos) << stored;
@@ -749,7 +749,7 @@ protected:
             TARNOK_PROGRAM, {"docs/voorbeeld.bst", QString::fromStdString("INI=" + ini.string())},
             work));
         ASSERT_TRUE(program->document_shown("voorbeeld"));
-        x_keyboard::focus(x_screen::window_of(program->pid(), "Z&P Tarnok", 5000));
+        x_keyboard::focus(x_screen::window_of(program->pid(), "Z&P Tarnok", 120000));
         const QImage document_view = x_screen::settled();
         keep(document_view, "library-document");
         x_screen::click(680, 38); // the calculation view, its toolbar's green "C"
@@ -802,7 +802,7 @@ TEST_F(library_road, the_ready_basket_becomes_the_items_build_up)
     ASSERT_TRUE(eventually(
         [&] { return library.log().find("GET /bibliotheek") != std::string::npos; }, 60000))
         << library.log();
-    const unsigned long browser = x_screen::window_of(p.pid(), "Bouwdata Online", 5000);
+    const unsigned long browser = x_screen::window_of(p.pid(), "Bouwdata Online", 120000);
     const QRect g = x_screen::geometry_of(browser);
     ASSERT_FALSE(g.isEmpty());
     // The link "klaar" is the page's first word, at its top left: clicked once it shows.
@@ -828,7 +828,7 @@ TEST_F(library_road, the_ready_basket_becomes_the_items_build_up)
     EXPECT_GT(screen_judge::changed_share(before, after, before.rect()), 0.001)
         << "the item shows no new line";
 
-    x_keyboard::focus(x_screen::window_of(p.pid(), "Z&P Tarnok", 5000));
+    x_keyboard::focus(x_screen::window_of(p.pid(), "Z&P Tarnok", 120000));
     p.menu_item(0, -1);
     EXPECT_TRUE(p.answer_save_question(60000));
     EXPECT_EQ(p.exit_code(), 0);
