@@ -6,7 +6,9 @@
 // previews a drawn page, whose "PDF" holds the filled form: A's name and place as typed,
 // the sum and its VAT in figures and in words; in the bestek, "Foutrapport..." previews a
 // drawn page. A schedule of extra and less work made with "Nieuw..." from its template
-// prints its tender schedule in two amount columns with their totals and balance.
+// prints its tender schedule in two amount columns with their totals and balance. A new
+// bestek made from the 2015 template, an item added from the catalogue and priced in the
+// calculation module, prints the form its template carries, filled the same way.
 
 #include "print_road.h"
 #include "real_program.h"
@@ -14,8 +16,6 @@
 
 #include "../../platform/printsurface/pdf_tools.h"
 #include "platform/text/strings.h"
-
-#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -208,18 +208,47 @@ protected:
                 if (qGray(shot.pixel(x, y)) < 160) text = x;
             if (text < 0) continue;
             x_screen::click(text + 1, y);
-            int n = 0;
-            for (const QString& k : keys) {
-                if (k.size() > 1 && k[0].isLetter())
-                    x_screen::press({k});
-                else
-                    x_screen::type(k);
-                QThread::msleep(300);
-                keep(x_screen::settled(), ("item-key-" + std::to_string(n++)).c_str());
-            }
+            typed(keys);
             return true;
         }
         return false;
+    }
+
+    // "Nieuw..." and the template `row` (from 0) of the chooser's page "RAW 2015", "OK";
+    // true once the main window names the document `title`.
+    bool new_from_template(real_program& p, int row, const QString& title)
+    {
+        p.menu_item(0, 0); // "Nieuw..."
+        if (!p.window_shown("Nieuw bestek")) return false;
+        const QRect chooser =
+            x_screen::geometry_of(x_screen::window_of(p.pid(), "Nieuw bestek", 5000));
+        x_screen::click(chooser.x() + 130, chooser.y() + 57 + 18 * row);
+        keep(x_screen::settled(), "new-chosen");
+        x_screen::click(chooser.x() + 337, chooser.y() + 303);
+        if (!gone(p.pid(), "Nieuw bestek")) return false;
+        return eventually([&] { return p.main_title().contains(title); }, 60000);
+    }
+
+    // The program started without a document: its main window, which has the keyboard.
+    unsigned long started_empty(real_program& p)
+    {
+        if (!p.start(TARNOK_PROGRAM, {}, work_)) return 0;
+        const unsigned long main = x_screen::window_of(p.pid(), "Z&P Tarnok", 5000);
+        if (main) x_keyboard::focus(main);
+        return main;
+    }
+
+    // `keys` typed a key (a name such as "Tab") or a text at a time, each once the screen
+    // took the one before.
+    static void typed(const std::vector<QString>& keys)
+    {
+        for (const QString& k : keys) {
+            if (k.size() > 1 && k[0].isLetter())
+                x_screen::press({k});
+            else
+                x_screen::type(k);
+            x_screen::settled();
+        }
     }
 
     int messages_ = 0;
@@ -263,28 +292,111 @@ TEST_F(tender_print_road, tender_documents_in_the_estimate_and_the_error_report_
     EXPECT_EQ(p.end(), 0);
 }
 
+// A new bestek made with "Nieuw..." from the standard template of catalogue 2015 (the
+// first of the page "RAW 2015"), which carries the shipped tender form of its version:
+// item 010010 added from the catalogue through "Invoegen", priced 100 × 10,00 in the
+// calculation module, tenderer A typed in the properties; its "Inschrijvingsstaat..."
+// prints the form with the sum and its VAT in figures and in words and A's name.
+class new_bestek_tender_road : public tender_print_road
+{
+protected:
+    // "Invoegen" › "Bestekspost in deel 2.2. Nadere beschrijving": the number `number`
+    // typed over the proposal, and the main code `code` found by its number on the page
+    // "Zoeken" of the catalogue's explorer, its first result taken with "OK".
+    bool item_from_catalogue(real_program& p, unsigned long main, const char* number,
+                             const char* code)
+    {
+        x_keyboard::focus(main);
+        p.menu_item(3, 4);
+        if (!p.keyboard_in("Nieuwe bestekspost")) return false;
+        keep(x_screen::settled(), "item-number");
+        x_screen::press({"ctrl+a"});
+        x_screen::type(number);
+        const QImage before = x_screen::settled();
+        x_screen::press({"Return"});
+        const unsigned long explorer = x_screen::window_of(p.pid(), "Verkenner", 60000);
+        if (!explorer) return false;
+        const QRect e = x_screen::geometry_of(explorer);
+        const QImage tree = x_screen::drawn_over(before, explorer, 60000);
+        keep(tree, "catalogue");
+        x_screen::click(e.left() + 130, e.top() + 53); // "Zoeken"
+        const QImage page = x_screen::changed_from(tree, e, 0.05, 60000);
+        keep(page, "catalogue-search");
+        // "Zoeken in:" set to its second choice, "Nummer".
+        if (!x_screen::popup_after([&] { x_screen::click(e.left() + 200, e.top() + 112); }))
+            return false;
+        x_screen::press({"Down"});
+        x_screen::press({"Return"});
+        const QImage by_number = x_screen::changed_from(page, e, 0.001, 20000);
+        x_screen::click(e.left() + 135, e.top() + 84); // "Zoeken naar:"
+        x_screen::type(code);
+        x_screen::press({"Return"});
+        const QRect results(e.left() + 4, e.top() + 160, e.width() - 10, 40);
+        const QImage found = x_screen::changed_from(by_number, results, 0.02, 60000);
+        keep(found, "catalogue-found");
+        x_screen::click(e.left() + 60, e.top() + 168); // the first result, shown chosen
+        x_screen::click(e.left() + 205, e.top() + 18); // "OK"
+        const bool closed =
+            eventually([&] { return !x_screen::window_of(p.pid(), "Verkenner", 0); }, 60000);
+        keep(x_screen::settled(), "item-added");
+        return closed;
+    }
+
+    // The first item of the calculation's grid, found by the green of its number below the
+    // column heads, its text clicked and `keys` typed from there as `typed_in_item` does.
+    bool typed_in_first_item(unsigned long main, const std::vector<QString>& keys)
+    {
+        const QImage shot = x_screen::settled();
+        const QRect m = x_screen::geometry_of(main);
+        const auto green = [](QRgb c) {
+            return qGreen(c) > qRed(c) + 50 && qGreen(c) > qBlue(c) + 50;
+        };
+        for (int y = m.top() + 112; y < m.bottom() - 40; ++y)
+            for (int x = m.left() + 290; x < m.left() + 345; ++x) {
+                if (!green(shot.pixel(x, y))) continue;
+                x_screen::click(m.left() + 400, y);
+                typed(keys);
+                return true;
+            }
+        return false;
+    }
+};
+
+TEST_F(new_bestek_tender_road, a_new_2015_bestek_priced_prints_its_filled_tender_form)
+{
+    real_program p(root_ / "run");
+    const unsigned long main = started_empty(p);
+    ASSERT_NE(main, 0u);
+    ASSERT_TRUE(new_from_template(p, 0, "NIEUW: 1 - bestek")) << p.main_title().toStdString();
+    keep(x_screen::settled(), "new-bestek");
+    ASSERT_TRUE(item_from_catalogue(p, main, "010010", "711010"));
+    ASSERT_TRUE(p.calculation_view());
+    ASSERT_TRUE(typed_tenderer(p, main, tenderer, "Assen"));
+    ASSERT_TRUE(typed_in_first_item(main, {"Tab", "100", "Return", "10", "Return"}));
+    keep(x_screen::settled(), "new-priced");
+
+    const std::string tender = preview_and_save(p, main, 0, "nieuw-inschrijving", true);
+    EXPECT_NE(tender.find("Inschrijvingsbiljet (2015)"), std::string::npos) << tender;
+    EXPECT_NE(tender.find(std::string("A) ") + tenderer), std::string::npos) << tender;
+    EXPECT_NE(tender.find("EUR 1.000,00"), std::string::npos) << "the sum: " << tender;
+    EXPECT_NE(tender.find("(eenduizend euro)"), std::string::npos) << "in words: " << tender;
+    EXPECT_NE(tender.find("EUR 210,00"), std::string::npos) << "the VAT: " << tender;
+    x_keyboard::focus(main);
+    EXPECT_TRUE(p.running());
+    p.menu_item(0, -1); // "Afsluiten", the new document not saved
+    EXPECT_TRUE(p.decline_save_question(60000)) << "no save question";
+    EXPECT_EQ(p.exit_code(), 0);
+}
+
 // A schedule of extra and less work made with "Nieuw..." from its standard template (the
 // second of the page "RAW 2015"): its "Inschrijvingsstaat..." prints the extra and the
 // less work in two amount columns and closes with their totals and balance.
 TEST_F(tender_print_road, a_new_schedule_of_extra_and_less_work_prints_both_columns_and_balance)
 {
     real_program p(root_ / "run");
-    ASSERT_TRUE(p.start(TARNOK_PROGRAM, {}, work_));
-    const unsigned long main = x_screen::window_of(p.pid(), "Z&P Tarnok", 5000);
+    const unsigned long main = started_empty(p);
     ASSERT_NE(main, 0u);
-    x_keyboard::focus(main);
-    p.menu_item(0, 0); // "Nieuw..."
-    ASSERT_TRUE(p.window_shown("Nieuw bestek")) << "no template chooser";
-    keep(x_screen::settled(), "new-chooser");
-    // Its second template, under "2015 bestek", and "OK".
-    const QRect chooser =
-        x_screen::geometry_of(x_screen::window_of(p.pid(), "Nieuw bestek", 5000));
-    x_screen::click(chooser.x() + 130, chooser.y() + 75);
-    keep(x_screen::settled(), "new-chosen");
-    x_screen::click(chooser.x() + 337, chooser.y() + 303);
-    ASSERT_TRUE(gone(p.pid(), "Nieuw bestek"));
-    EXPECT_TRUE(eventually(
-        [&] { return p.main_title().contains("staat van meer- en minderwerk"); }, 60000))
+    ASSERT_TRUE(new_from_template(p, 1, "staat van meer- en minderwerk"))
         << p.main_title().toStdString();
     keep(x_screen::settled(), "new-schedule");
 
