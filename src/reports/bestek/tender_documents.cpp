@@ -49,11 +49,14 @@ void erase(rtf::document& d, long at, long length)
     d.replace(at, length, rtf::document{});
 }
 
-std::string without_first_braces(const std::string& stored)
+// The field's own braces: the first opening one and the last closing one, so that a brace
+// typed in the name stays with it.
+std::string without_field_braces(const std::string& stored)
 {
     return edited(stored, [](rtf::document& d) {
         if (long open = find_char(d, U'{'); open >= 0) erase(d, open, 1);
-        if (long close = find_char(d, U'}'); close >= 0) erase(d, close, 1);
+        if (const auto close = d.chars().rfind(U'}'); close != std::u32string::npos)
+            erase(d, long(close), 1);
     });
 }
 
@@ -258,7 +261,7 @@ std::string tender_documents::filled_text(const print_row& p, std::string& lette
     const std::string unit = text::alltrim(p.eenheid);
     const std::string& hvh = p.code_hvh;
     const std::string& aanw = p.code_aanw;
-    if (hvh == "c") return filled_ ? without_first_braces(rtf) : as_text(text::upper(aanw) + ")");
+    if (hvh == "c") return filled_ ? without_field_braces(rtf) : as_text(text::upper(aanw) + ")");
     if (hvh == "w") return filled_ ? rtf : as_text("\tgevestigde te:");
     if (hvh == "k") return filled_ ? rtf : as_text("\tKVK-nummer:");
     if (hvh == "n" || hvh == "i") return filled_ ? rtf : without_brace_span(rtf);

@@ -229,27 +229,40 @@ protected:
         return eventually([&] { return p.main_title().contains(title); }, 60000);
     }
 
-    // The program started without a document: its main window, which has the keyboard.
-    unsigned long started_empty(real_program& p)
+    // The program started without a document and a new one made from the template `row`:
+    // its main window, which has the keyboard; 0 when one of them did not come.
+    unsigned long started_on_template(real_program& p, int row, const QString& title)
     {
         if (!p.start(TARNOK_PROGRAM, {}, work_)) return 0;
         const unsigned long main = x_screen::window_of(p.pid(), "Z&P Tarnok", 5000);
-        if (main) x_keyboard::focus(main);
-        return main;
+        if (!main) return 0;
+        x_keyboard::focus(main);
+        return new_from_template(p, row, title) ? main : 0;
+    }
+
+    // "Afsluiten" with the new document not saved: the program ends as it should.
+    static void ended_unsaved(real_program& p, unsigned long main)
+    {
+        x_keyboard::focus(main);
+        EXPECT_TRUE(p.running());
+        p.menu_item(0, -1);
+        EXPECT_TRUE(p.decline_save_question(60000)) << "no save question";
+        EXPECT_EQ(p.exit_code(), 0);
     }
 
     // `keys` typed a key (a name such as "Tab") or a text at a time, each once the screen
     // took the one before.
-    static void typed(const std::vector<QString>& keys)
+    void typed(const std::vector<QString>& keys)
     {
         for (const QString& k : keys) {
             if (k.size() > 1 && k[0].isLetter())
                 x_screen::press({k});
             else
                 x_screen::type(k);
-            x_screen::settled();
+            keep(x_screen::settled(), ("key-" + std::to_string(keys_++)).c_str());
         }
     }
+    int keys_ = 0;
 
     int messages_ = 0;
 };
@@ -306,7 +319,11 @@ protected:
     bool item_from_catalogue(real_program& p, unsigned long main, const char* number,
                              const char* code)
     {
+        // From the first row the program asks the number; beside an item it would take
+        // the next one.
         x_keyboard::focus(main);
+        x_screen::press({"ctrl+Home"});
+        x_screen::settled();
         p.menu_item(3, 4);
         if (!p.keyboard_in("Nieuwe bestekspost")) return false;
         keep(x_screen::settled(), "item-number");
@@ -342,22 +359,30 @@ protected:
         return closed;
     }
 
-    // The first item of the calculation's grid, found by the green of its number below the
-    // column heads, its text clicked and `keys` typed from there as `typed_in_item` does.
-    bool typed_in_first_item(unsigned long main, const std::vector<QString>& keys)
+    // Item `n` (from 0) of the calculation's grid, found by the green of the numbers below
+    // the column heads, its text clicked and `keys` typed from there as `typed_in_item`
+    // does.
+    bool typed_in_item_row(unsigned long main, int n, const std::vector<QString>& keys)
     {
         const QImage shot = x_screen::settled();
         const QRect m = x_screen::geometry_of(main);
-        const auto green = [](QRgb c) {
-            return qGreen(c) > qRed(c) + 50 && qGreen(c) > qBlue(c) + 50;
-        };
-        for (int y = m.top() + 112; y < m.bottom() - 40; ++y)
+        const auto green_at = [&](int y) {
             for (int x = m.left() + 290; x < m.left() + 345; ++x) {
-                if (!green(shot.pixel(x, y))) continue;
-                x_screen::click(m.left() + 400, y);
+                const QRgb c = shot.pixel(x, y);
+                if (qGreen(c) > qRed(c) + 50 && qGreen(c) > qBlue(c) + 50) return true;
+            }
+            return false;
+        };
+        bool before = false;
+        for (int y = m.top() + 112; y < m.bottom() - 40; ++y) {
+            const bool now = green_at(y);
+            if (now && !before && n-- == 0) {
+                x_screen::click(m.left() + 400, y + 3);
                 typed(keys);
                 return true;
             }
+            before = now;
+        }
         return false;
     }
 };
@@ -365,14 +390,13 @@ protected:
 TEST_F(new_bestek_tender_road, a_new_2015_bestek_priced_prints_its_filled_tender_form)
 {
     real_program p(root_ / "run");
-    const unsigned long main = started_empty(p);
-    ASSERT_NE(main, 0u);
-    ASSERT_TRUE(new_from_template(p, 0, "NIEUW: 1 - bestek")) << p.main_title().toStdString();
+    const unsigned long main = started_on_template(p, 0, "NIEUW: 1 - bestek");
+    ASSERT_NE(main, 0u) << p.main_title().toStdString();
     keep(x_screen::settled(), "new-bestek");
     ASSERT_TRUE(item_from_catalogue(p, main, "010010", "711010"));
     ASSERT_TRUE(p.calculation_view());
     ASSERT_TRUE(typed_tenderer(p, main, tenderer, "Assen"));
-    ASSERT_TRUE(typed_in_first_item(main, {"Tab", "100", "Return", "10", "Return"}));
+    ASSERT_TRUE(typed_in_item_row(main, 0, {"Tab", "100", "Return", "10", "Return"}));
     keep(x_screen::settled(), "new-priced");
 
     const std::string tender = preview_and_save(p, main, 0, "nieuw-inschrijving", true);
@@ -381,11 +405,80 @@ TEST_F(new_bestek_tender_road, a_new_2015_bestek_priced_prints_its_filled_tender
     EXPECT_NE(tender.find("EUR 1.000,00"), std::string::npos) << "the sum: " << tender;
     EXPECT_NE(tender.find("(eenduizend euro)"), std::string::npos) << "in words: " << tender;
     EXPECT_NE(tender.find("EUR 210,00"), std::string::npos) << "the VAT: " << tender;
-    x_keyboard::focus(main);
-    EXPECT_TRUE(p.running());
-    p.menu_item(0, -1); // "Afsluiten", the new document not saved
-    EXPECT_TRUE(p.decline_save_question(60000)) << "no save question";
-    EXPECT_EQ(p.exit_code(), 0);
+    EXPECT_NE(tender.find(std::string("Naam van de inschrijver: ") + tenderer), std::string::npos)
+        << "the name's field, its braces gone and the typed ones kept: " << tender;
+    ended_unsaved(p, main);
+}
+
+// A schedule of extra and less work from its template with two items booked in the
+// calculation module, 1.000,00 of extra and 400,00 of less work: the schedule prints each
+// in its column, the subtotal and its transport in both, the totals of both and their
+// balance of 600,00 under the extra work; with 1.400,00 of less work, 400,00 under that.
+TEST_F(new_bestek_tender_road, a_schedule_with_extra_and_less_work_prints_their_balance)
+{
+    real_program p(root_ / "run");
+    const unsigned long main = started_on_template(p, 1, "staat van meer- en minderwerk");
+    ASSERT_NE(main, 0u) << p.main_title().toStdString();
+    ASSERT_TRUE(item_from_catalogue(p, main, "010010", "711010"));
+    ASSERT_TRUE(item_from_catalogue(p, main, "010020", "711010"));
+    ASSERT_TRUE(p.calculation_view());
+    ASSERT_TRUE(typed_in_item_row(main, 0, {"Tab", "100", "Return", "10", "Return"}));
+    ASSERT_TRUE(typed_in_item_row(main, 1, {"Tab", "-40", "Return", "10", "Return"}));
+    keep(x_screen::settled(), "booked");
+
+    // The schedule printed to `name`.pdf, its lines checked: each item's amount in its
+    // column, the subtotal on the items' page and its transport on the tail's in both, the
+    // totals of both and their balance `saldo` in the column of the larger.
+    const auto printed = [&](const char* name, const std::string& plus_sum,
+                             const std::string& minus_sum, const std::string& saldo,
+                             bool saldo_extra) {
+        preview_and_save(p, main, 0, name);
+        const std::string schedule = pdf_tools::run(
+            "pdftotext -layout " +
+            pdf_tools::quoted((work_ / (std::string(name) + ".pdf")).string()) + " -");
+        // The line that holds `what`, and where an amount on it ends: its column (each page
+        // has columns of its own in the text).
+        const auto line_of = [&](const std::string& what) {
+            const auto at = schedule.find(what);
+            if (at == std::string::npos) return std::string();
+            const auto from = schedule.rfind('\n', at) + 1;
+            return schedule.substr(from, schedule.find('\n', at) - from);
+        };
+        const auto ends = [](const std::string& line, const std::string& amount) {
+            const auto at = line.find(amount);
+            return at == std::string::npos ? -1 : int(at + amount.size());
+        };
+        const auto near = [](int a, int b) { return a > 0 && std::abs(a - b) <= 1; };
+        for (const auto& [columns, lines] :
+             {std::pair<const char*, std::vector<const char*>>{"SUBTOTAAL", {}},
+              {"TOTAAL AAN MEER/MINDER WERK", {"TRANSPORT SUBTOTAAL"}}}) {
+            const std::string heads = line_of(columns);
+            const int plus = ends(heads, plus_sum), minus = ends(heads, "-" + minus_sum);
+            EXPECT_TRUE(plus > 0 && minus > plus) << columns << ": both, the less work right:\n"
+                                                  << schedule;
+            for (const char* line : lines)
+                EXPECT_TRUE(near(ends(line_of(line), plus_sum), plus) &&
+                            near(ends(line_of(line), "-" + minus_sum), minus))
+                    << line << ":\n"
+                    << schedule;
+            if (std::string(columns) == "SUBTOTAAL") {
+                EXPECT_TRUE(near(ends(line_of("010010"), plus_sum), plus)) << schedule;
+                EXPECT_TRUE(near(ends(line_of("010020"), "-" + minus_sum), minus)) << schedule;
+            } else {
+                const std::string balance = line_of("SALDO AAN MEER/MINDER WERK");
+                EXPECT_TRUE(saldo_extra ? near(ends(balance, saldo), plus)
+                                        : near(ends(balance, saldo), minus))
+                    << "the balance " << saldo << " under the " << (saldo_extra ? "extra" : "less")
+                    << " work:\n"
+                    << schedule;
+            }
+        }
+    };
+    printed("staat-meer", "1.000,00", "400,00", "600,00", true);
+    // The less work made 1.400,00: the balance of 400,00 goes under it.
+    ASSERT_TRUE(typed_in_item_row(main, 1, {"Tab", "-140", "Return", "10", "Return"}));
+    printed("staat-minder", "1.000,00", "1.400,00", "400,00", false);
+    ended_unsaved(p, main);
 }
 
 // A schedule of extra and less work made with "Nieuw..." from its standard template (the
@@ -394,10 +487,8 @@ TEST_F(new_bestek_tender_road, a_new_2015_bestek_priced_prints_its_filled_tender
 TEST_F(tender_print_road, a_new_schedule_of_extra_and_less_work_prints_both_columns_and_balance)
 {
     real_program p(root_ / "run");
-    const unsigned long main = started_empty(p);
-    ASSERT_NE(main, 0u);
-    ASSERT_TRUE(new_from_template(p, 1, "staat van meer- en minderwerk"))
-        << p.main_title().toStdString();
+    const unsigned long main = started_on_template(p, 1, "staat van meer- en minderwerk");
+    ASSERT_NE(main, 0u) << p.main_title().toStdString();
     keep(x_screen::settled(), "new-schedule");
 
     const std::string cover = preview_and_save(p, main, 1, "staat");
@@ -407,11 +498,7 @@ TEST_F(tender_print_road, a_new_schedule_of_extra_and_less_work_prints_both_colu
     for (const char* w :
          {"MEERWERK", "MINDERWERK", "TOTAAL AAN MEER/MINDER WERK", "SALDO AAN MEER/MINDER WERK"})
         EXPECT_NE(schedule.find(w), std::string::npos) << w << "\n" << schedule;
-    x_keyboard::focus(main);
-    EXPECT_TRUE(p.running());
-    p.menu_item(0, -1); // "Afsluiten", the new document not saved
-    EXPECT_TRUE(p.decline_save_question(60000)) << "no save question";
-    EXPECT_EQ(p.exit_code(), 0);
+    ended_unsaved(p, main);
 }
 
 } // namespace
