@@ -209,7 +209,9 @@ void tender_documents::calculation_prepass()
             amount = p.hoeveelhd;
         else if (begins(n, "91") && n != "919990" && !framework)
             amount = 0;
-        if (!(variation && amount < 0)) sum_ += amount;
+        // Less work stays out of a variation's sum, and so out of the VAT on it.
+        if (variation && amount < 0) continue;
+        sum_ += amount;
         if (p.btw == 2)
             low += amount;
         else if (p.btw != 3)

@@ -414,6 +414,7 @@ TEST_F(new_bestek_tender_road, a_new_2015_bestek_priced_prints_its_filled_tender
 // calculation module, 1.000,00 of extra and 400,00 of less work: the schedule prints each
 // in its column, the subtotal and its transport in both, the totals of both and their
 // balance of 600,00 under the extra work; with 1.400,00 of less work, 400,00 under that.
+// The filled tender form's sum is the extra work alone.
 TEST_F(new_bestek_tender_road, a_schedule_with_extra_and_less_work_prints_their_balance)
 {
     real_program p(root_ / "run");
@@ -478,6 +479,10 @@ TEST_F(new_bestek_tender_road, a_schedule_with_extra_and_less_work_prints_their_
     // The less work made 1.400,00: the balance of 400,00 goes under it.
     ASSERT_TRUE(typed_in_item_row(main, 1, {"Tab", "-140", "Return", "10", "Return"}));
     printed("staat-minder", "1.000,00", "1.400,00", "400,00", false);
+    // The filled form takes the extra work as the sum, the less work left out.
+    const std::string form = preview_and_save(p, main, 0, "staat-biljet", true);
+    EXPECT_NE(form.find("EUR 1.000,00"), std::string::npos) << "the sum: " << form;
+    EXPECT_NE(form.find("EUR 210,00"), std::string::npos) << "the VAT: " << form;
     ended_unsaved(p, main);
 }
 
