@@ -193,7 +193,11 @@ bool admi_object::nieuwdagrapport(const std::string& tckeuze)
     if (!confirmed) return false;
     into_weekly_report_view(before);
     setwindowcaption();
-    if (istermijnlocked("talk")) return true;
+    if (istermijnlocked("talk")) {
+        // The caret stays, but the window shows the report's day, not the one before.
+        view_.redraw_all();
+        return true;
+    }
     view_.caret_below_headings();
     return true;
 }

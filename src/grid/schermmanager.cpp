@@ -106,7 +106,8 @@ int schermmanager::regellezen(int regelnr, int aantalregels, int top, int n)
 {
     if (n > regelaantal_) set_regelaantal(n);
     const xbase::table& t = window_.document_table();
-    regels[std::size_t(n)] = {t.recno(), top, standaardhoogte, regelnr, aantalregels};
+    regels[std::size_t(n)] = {t.recno(), top,          standaardhoogte,
+                              regelnr,   aantalregels, identity_of(t)};
     return top + standaardhoogte;
 }
 
@@ -147,6 +148,26 @@ void schermmanager::lay_out_from(int first_display_line)
     start = false;
 }
 
+row_identity identity_of(const xbase::table& t)
+{
+    return {t.get("bestekdeel").as_string(), t.get("indicatief").as_string(),
+            t.get("regelnr").as_number()};
+}
+
+long schermmanager::top_record(xbase::table& t)
+{
+    const schermregel& top = regels[1];
+    if (top.recno < 1 || top.recno > t.reccount()) return 0;
+    t.go(top.recno);
+    if (identity_of(t) == top.row) return top.recno;
+    for (long n = 1; n <= t.reccount(); ++n) {
+        t.go(n);
+        if (!t.deleted() && identity_of(t) == top.row) return n;
+    }
+    // A row renumbered in place keeps its record.
+    return top.recno;
+}
+
 void schermmanager::startpagina()
 {
     window_.select_table();
@@ -161,12 +182,12 @@ void schermmanager::startpagina(bool)
     window_.select_table();
     xbase::table& t = window_.document_table();
     int s = 0;
-    // A save that packs the table can leave the first screen line's row behind; the
-    // refresh then starts from the current row.
-    const bool top_row_kept =
-        regelaantal_ >= 1 && regels[1].recno >= 1 && regels[1].recno <= t.reccount();
-    if (top_row_kept) {
-        t.go(regels[1].recno);
+    // A save that packs the table moves the first screen line's row to another record:
+    // the refresh starts from where it stands now, and from the current row when the
+    // line holds no record any more.
+    const long top_row = regelaantal_ >= 1 ? top_record(t) : 0;
+    if (top_row > 0) {
+        t.go(top_row);
         s = regels[1].regelnr;
         if (record_view(t).part() < "05") {
             goto_first_05(t);

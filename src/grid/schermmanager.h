@@ -36,6 +36,17 @@ class sheet;
 class rtfedit;
 class scrollbarv;
 
+// What a row is, beside its record number: a save that packs the table moves rows to
+// other numbers.
+struct row_identity
+{
+    std::string part, key;
+    double line = 0;
+    bool operator==(const row_identity&) const = default;
+};
+// The identity of the table's current row.
+row_identity identity_of(const xbase::table& t);
+
 // One visible line of the window.
 struct schermregel
 {
@@ -44,6 +55,7 @@ struct schermregel
     int hoogte = 0;
     int regelnr = 0;      // display line of the row's text, from 0
     int aantalregels = 1; // display lines of the row when it was read
+    row_identity row{};
 };
 
 class schermmanager
@@ -161,6 +173,9 @@ private:
     int vbar_left() const;
     bool ends_table(long record);
     void lay_out_from(int first_display_line);
+    // The record of the first line's row where it stands now: the line's own record
+    // unless that holds another row since.
+    long top_record(xbase::table& t);
     void erase(double x1, double y1, double x2, double y2);
     // A new line for the current row at display line k (-1: its last) into place n.
     void read_row_line(int k, int top, int n);

@@ -81,7 +81,7 @@ void schermmanager::cursoromlaag()
         t.skip(1);
         if (t.eof()) return;
         const int count = row_lines();
-        next = {t.recno(), 0, standaardhoogte, 0, count};
+        next = {t.recno(), 0, standaardhoogte, 0, count, identity_of(t)};
     }
     for (int i = 2; i <= regelaantal_; ++i)
         regelkopieren(i, i - 1);
@@ -126,7 +126,7 @@ void schermmanager::cursoromhoog()
             return;
         }
         const int count = row_lines();
-        previous = {t.recno(), 0, standaardhoogte, count - 1, count};
+        previous = {t.recno(), 0, standaardhoogte, count - 1, count, identity_of(t)};
     }
     const schermregel last = regels[std::size_t(regelaantal_)];
     if (last.y + last.hoogte < window_.bestekbottom) set_regelaantal(regelaantal_ + 1);
@@ -227,7 +227,7 @@ void schermmanager::paginaomhoog()
     bool full = false;
     bof = false;
     auto collect = [&](int k, int n) {
-        collected.push_back({t.recno(), 0, standaardhoogte, k, n});
+        collected.push_back({t.recno(), 0, standaardhoogte, k, n, identity_of(t)});
         bottom -= standaardhoogte;
         full = bottom - standaardhoogte < window_.bestektop;
     };

@@ -180,6 +180,44 @@ TEST_F(state, a_report_makes_the_administration_definitive_after_the_question)
     EXPECT_EQ(view_.status, "Weeknummer: 7  |  Datum: 19-02-2024  |  Week: 2024 8");
 }
 
+// A report dated in a fixed period leaves the view where it is, but the window shows the
+// figures of the report's day as after any report, the period's message said.
+TEST_F(state, a_report_in_a_fixed_period_draws_the_day_it_leaves)
+{
+    std::vector<row_t> with_periods = rows();
+    with_periods.push_back(settings_row("020005", 23, "08-01-2024"));
+    with_periods.push_back(settings_row("020007", 27, "4"));
+    tarnok::admi_object& a = administered(with_periods);
+    locals_->admi_startdatum = day(8, 1, 2024);
+    view_.fixing_answers = {1};
+    tarnok::termijn_vastleggen first;
+    first.ntermijn = 1;
+    first.printdatum = day(6, 2, 2024);
+    first.startdatum = day(8, 1, 2024);
+    first.enddatum = day(4, 2, 2024);
+    first.alias = host_.alias;
+    ASSERT_EQ(a.savetermijn(first), 1);
+    view_.report_confirmed = true;
+    view_.clock = day(12, 2, 2024);
+    prompts_.answer(ui::button::yes);
+    locals_->fold_datum = day(12, 2, 2024);
+    ASSERT_TRUE(a.nieuwdagrapport("A")) << "into the weekly-report view";
+
+    // In that view already, a report of 15 January: only the new day to draw.
+    locals_->fold_datum = day(15, 1, 2024);
+    view_.calls.clear();
+    const std::size_t said = prompts_.questions.size();
+    prompts_.answer(ui::button::ok);
+    EXPECT_TRUE(a.nieuwdagrapport("A"));
+    ASSERT_EQ(prompts_.questions.size(), said + 1);
+    EXPECT_EQ(prompts_.questions.back().text.rfind("Deze termijn is afgesloten.", 0), 0u);
+    const auto report =
+        std::find(view_.calls.begin(), view_.calls.end(), "frminvoerweekrapport A");
+    ASSERT_NE(report, view_.calls.end());
+    EXPECT_EQ(std::vector<std::string>(report, view_.calls.end()),
+              (std::vector<std::string>{"frminvoerweekrapport A", "redraw_all"}));
+}
+
 TEST_F(state, the_save_answers_what_the_save_did)
 {
     tarnok::admi_object& a = administered(rows());

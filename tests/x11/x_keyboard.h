@@ -126,7 +126,8 @@ inline tool_run press(const QStringList& keys)
 // Types the text with the keys of the current layout.
 inline tool_run type(const QString& text)
 {
-    return run("xdotool", {"type", "--delay", "30", text});
+    // "--": a text that begins with "-" is typed, not taken for an option.
+    return run("xdotool", {"type", "--delay", "30", "--", text});
 }
 
 } // namespace x_keyboard

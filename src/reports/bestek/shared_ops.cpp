@@ -161,8 +161,10 @@ void haalinschrijvers(print_job& job, const document_copy& doc)
             std::string plain = rtf::rtf2tekst(p.tekstrtf);
             const auto brace = plain.find('{');
             if (brace == std::string::npos) continue;
+            // The field's own braces go; a brace typed in the name stays with it.
             plain = plain.substr(brace + 1);
-            std::erase(plain, '}');
+            if (const auto close = plain.rfind('}'); close != std::string::npos)
+                plain.erase(close, 1);
             for (auto dots = plain.find("....."); dots != std::string::npos;
                  dots = plain.find("....."))
                 plain.erase(dots, 5);

@@ -49,11 +49,14 @@ void erase(rtf::document& d, long at, long length)
     d.replace(at, length, rtf::document{});
 }
 
-std::string without_first_braces(const std::string& stored)
+// The field's own braces: the first opening one and the last closing one, so that a brace
+// typed in the name stays with it.
+std::string without_field_braces(const std::string& stored)
 {
     return edited(stored, [](rtf::document& d) {
         if (long open = find_char(d, U'{'); open >= 0) erase(d, open, 1);
-        if (long close = find_char(d, U'}'); close >= 0) erase(d, close, 1);
+        if (const auto close = d.chars().rfind(U'}'); close != std::u32string::npos)
+            erase(d, long(close), 1);
     });
 }
 
@@ -206,7 +209,9 @@ void tender_documents::calculation_prepass()
             amount = p.hoeveelhd;
         else if (begins(n, "91") && n != "919990" && !framework)
             amount = 0;
-        if (!(variation && amount < 0)) sum_ += amount;
+        // Less work stays out of a variation's sum, and so out of the VAT on it.
+        if (variation && amount < 0) continue;
+        sum_ += amount;
         if (p.btw == 2)
             low += amount;
         else if (p.btw != 3)
@@ -258,7 +263,7 @@ std::string tender_documents::filled_text(const print_row& p, std::string& lette
     const std::string unit = text::alltrim(p.eenheid);
     const std::string& hvh = p.code_hvh;
     const std::string& aanw = p.code_aanw;
-    if (hvh == "c") return filled_ ? without_first_braces(rtf) : as_text(text::upper(aanw) + ")");
+    if (hvh == "c") return filled_ ? without_field_braces(rtf) : as_text(text::upper(aanw) + ")");
     if (hvh == "w") return filled_ ? rtf : as_text("\tgevestigde te:");
     if (hvh == "k") return filled_ ? rtf : as_text("\tKVK-nummer:");
     if (hvh == "n" || hvh == "i") return filled_ ? rtf : without_brace_span(rtf);

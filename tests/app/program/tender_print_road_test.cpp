@@ -6,7 +6,9 @@
 // previews a drawn page, whose "PDF" holds the filled form: A's name and place as typed,
 // the sum and its VAT in figures and in words; in the bestek, "Foutrapport..." previews a
 // drawn page. A schedule of extra and less work made with "Nieuw..." from its template
-// prints its tender schedule in two amount columns with their totals and balance.
+// prints its tender schedule in two amount columns with their totals and balance. A new
+// bestek made from the 2015 template, an item added from the catalogue and priced in the
+// calculation module, prints the form its template carries, filled the same way.
 
 #include "print_road.h"
 #include "real_program.h"
@@ -14,8 +16,6 @@
 
 #include "../../platform/printsurface/pdf_tools.h"
 #include "platform/text/strings.h"
-
-#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -208,19 +208,61 @@ protected:
                 if (qGray(shot.pixel(x, y)) < 160) text = x;
             if (text < 0) continue;
             x_screen::click(text + 1, y);
-            int n = 0;
-            for (const QString& k : keys) {
-                if (k.size() > 1 && k[0].isLetter())
-                    x_screen::press({k});
-                else
-                    x_screen::type(k);
-                QThread::msleep(300);
-                keep(x_screen::settled(), ("item-key-" + std::to_string(n++)).c_str());
-            }
+            typed(keys);
             return true;
         }
         return false;
     }
+
+    // "Nieuw..." and the template `row` (from 0) of the chooser's page "RAW 2015", "OK";
+    // true once the main window names the document `title`.
+    bool new_from_template(real_program& p, int row, const QString& title)
+    {
+        p.menu_item(0, 0); // "Nieuw..."
+        if (!p.window_shown("Nieuw bestek")) return false;
+        const QRect chooser =
+            x_screen::geometry_of(x_screen::window_of(p.pid(), "Nieuw bestek", 120000));
+        x_screen::click(chooser.x() + 130, chooser.y() + 57 + 18 * row);
+        keep(x_screen::settled(), "new-chosen");
+        x_screen::click(chooser.x() + 337, chooser.y() + 303);
+        if (!gone(p.pid(), "Nieuw bestek")) return false;
+        return eventually([&] { return p.main_title().contains(title); }, 60000);
+    }
+
+    // The program started without a document and a new one made from the template `row`:
+    // its main window, which has the keyboard; 0 when one of them did not come.
+    unsigned long started_on_template(real_program& p, int row, const QString& title)
+    {
+        if (!p.start(TARNOK_PROGRAM, {}, work_)) return 0;
+        const unsigned long main = x_screen::window_of(p.pid(), "Z&P Tarnok", 120000);
+        if (!main) return 0;
+        x_keyboard::focus(main);
+        return new_from_template(p, row, title) ? main : 0;
+    }
+
+    // "Afsluiten" with the new document not saved: the program ends as it should.
+    static void ended_unsaved(real_program& p, unsigned long main)
+    {
+        x_keyboard::focus(main);
+        EXPECT_TRUE(p.running());
+        p.menu_item(0, -1);
+        EXPECT_TRUE(p.decline_save_question(60000)) << "no save question";
+        EXPECT_EQ(p.exit_code(), 0);
+    }
+
+    // `keys` typed a key (a name such as "Tab") or a text at a time, each once the screen
+    // took the one before.
+    void typed(const std::vector<QString>& keys)
+    {
+        for (const QString& k : keys) {
+            if (k.size() > 1 && k[0].isLetter())
+                x_screen::press({k});
+            else
+                x_screen::type(k);
+            keep(x_screen::settled(), ("key-" + std::to_string(keys_++)).c_str());
+        }
+    }
+    int keys_ = 0;
 
     int messages_ = 0;
 };
@@ -263,29 +305,195 @@ TEST_F(tender_print_road, tender_documents_in_the_estimate_and_the_error_report_
     EXPECT_EQ(p.end(), 0);
 }
 
+// A new bestek made with "Nieuw..." from the standard template of catalogue 2015 (the
+// first of the page "RAW 2015"), which carries the shipped tender form of its version:
+// item 010010 added from the catalogue through "Invoegen", priced 100 × 10,00 in the
+// calculation module, tenderer A typed in the properties; its "Inschrijvingsstaat..."
+// prints the form with the sum and its VAT in figures and in words and A's name.
+class new_bestek_tender_road : public tender_print_road
+{
+protected:
+    // "Invoegen" › "Bestekspost in deel 2.2. Nadere beschrijving": the number `number`
+    // typed over the proposal, and the main code `code` found by its number on the page
+    // "Zoeken" of the catalogue's explorer, its first result taken with "OK".
+    bool item_from_catalogue(real_program& p, unsigned long main, const char* number,
+                             const char* code)
+    {
+        // From the first row the program asks the number; beside an item it would take
+        // the next one.
+        x_keyboard::focus(main);
+        x_screen::press({"ctrl+Home"});
+        x_screen::settled();
+        p.menu_item(3, 4);
+        if (!p.keyboard_in("Nieuwe bestekspost")) return false;
+        keep(x_screen::settled(), "item-number");
+        x_screen::press({"ctrl+a"});
+        x_screen::type(number);
+        const QImage before = x_screen::settled();
+        x_screen::press({"Return"});
+        const unsigned long explorer = x_screen::window_of(p.pid(), "Verkenner", 60000);
+        if (!explorer) return false;
+        const QRect e = x_screen::geometry_of(explorer);
+        const QImage tree = x_screen::drawn_over(before, explorer, 60000);
+        keep(tree, "catalogue");
+        x_screen::click(e.left() + 130, e.top() + 53); // "Zoeken"
+        const QImage page = x_screen::changed_from(tree, e, 0.05, 60000);
+        keep(page, "catalogue-search");
+        // "Zoeken in:" set to its second choice, "Nummer".
+        if (!x_screen::popup_after([&] { x_screen::click(e.left() + 200, e.top() + 112); }))
+            return false;
+        x_screen::press({"Down"});
+        x_screen::press({"Return"});
+        const QImage by_number = x_screen::changed_from(page, e, 0.001, 120000);
+        x_screen::click(e.left() + 135, e.top() + 84); // "Zoeken naar:"
+        x_screen::type(code);
+        x_screen::press({"Return"});
+        const QRect results(e.left() + 4, e.top() + 160, e.width() - 10, 40);
+        const QImage found = x_screen::changed_from(by_number, results, 0.02, 60000);
+        keep(found, "catalogue-found");
+        x_screen::click(e.left() + 60, e.top() + 168); // the first result, shown chosen
+        x_screen::click(e.left() + 205, e.top() + 18); // "OK"
+        const bool closed =
+            eventually([&] { return !x_screen::window_of(p.pid(), "Verkenner", 0); }, 60000);
+        keep(x_screen::settled(), "item-added");
+        return closed;
+    }
+
+    // Item `n` (from 0) of the calculation's grid, found by the green of the numbers below
+    // the column heads, its text clicked and `keys` typed from there as `typed_in_item`
+    // does.
+    bool typed_in_item_row(unsigned long main, int n, const std::vector<QString>& keys)
+    {
+        const QImage shot = x_screen::settled();
+        const QRect m = x_screen::geometry_of(main);
+        const auto green_at = [&](int y) {
+            for (int x = m.left() + 290; x < m.left() + 345; ++x) {
+                const QRgb c = shot.pixel(x, y);
+                if (qGreen(c) > qRed(c) + 50 && qGreen(c) > qBlue(c) + 50) return true;
+            }
+            return false;
+        };
+        bool before = false;
+        for (int y = m.top() + 112; y < m.bottom() - 40; ++y) {
+            const bool now = green_at(y);
+            if (now && !before && n-- == 0) {
+                x_screen::click(m.left() + 400, y + 3);
+                typed(keys);
+                return true;
+            }
+            before = now;
+        }
+        return false;
+    }
+};
+
+TEST_F(new_bestek_tender_road, a_new_2015_bestek_priced_prints_its_filled_tender_form)
+{
+    real_program p(root_ / "run");
+    const unsigned long main = started_on_template(p, 0, "NIEUW: 1 - bestek");
+    ASSERT_NE(main, 0u) << p.main_title().toStdString();
+    keep(x_screen::settled(), "new-bestek");
+    ASSERT_TRUE(item_from_catalogue(p, main, "010010", "711010"));
+    ASSERT_TRUE(p.calculation_view());
+    ASSERT_TRUE(typed_tenderer(p, main, tenderer, "Assen"));
+    ASSERT_TRUE(typed_in_item_row(main, 0, {"Tab", "100", "Return", "10", "Return"}));
+    keep(x_screen::settled(), "new-priced");
+
+    const std::string tender = preview_and_save(p, main, 0, "nieuw-inschrijving", true);
+    EXPECT_NE(tender.find("Inschrijvingsbiljet (2015)"), std::string::npos) << tender;
+    EXPECT_NE(tender.find(std::string("A) ") + tenderer), std::string::npos) << tender;
+    EXPECT_NE(tender.find("EUR 1.000,00"), std::string::npos) << "the sum: " << tender;
+    EXPECT_NE(tender.find("(eenduizend euro)"), std::string::npos) << "in words: " << tender;
+    EXPECT_NE(tender.find("EUR 210,00"), std::string::npos) << "the VAT: " << tender;
+    EXPECT_NE(tender.find(std::string("Naam van de inschrijver: ") + tenderer), std::string::npos)
+        << "the name's field, its braces gone and the typed ones kept: " << tender;
+    ended_unsaved(p, main);
+}
+
+// A schedule of extra and less work from its template with two items booked in the
+// calculation module, 1.000,00 of extra and 400,00 of less work: the schedule prints each
+// in its column, the subtotal and its transport in both, the totals of both and their
+// balance of 600,00 under the extra work; with 1.400,00 of less work, 400,00 under that.
+// The filled tender form's sum is the extra work alone.
+TEST_F(new_bestek_tender_road, a_schedule_with_extra_and_less_work_prints_their_balance)
+{
+    real_program p(root_ / "run");
+    const unsigned long main = started_on_template(p, 1, "staat van meer- en minderwerk");
+    ASSERT_NE(main, 0u) << p.main_title().toStdString();
+    ASSERT_TRUE(item_from_catalogue(p, main, "010010", "711010"));
+    ASSERT_TRUE(item_from_catalogue(p, main, "010020", "711010"));
+    ASSERT_TRUE(p.calculation_view());
+    ASSERT_TRUE(typed_in_item_row(main, 0, {"Tab", "100", "Return", "10", "Return"}));
+    ASSERT_TRUE(typed_in_item_row(main, 1, {"Tab", "-40", "Return", "10", "Return"}));
+    keep(x_screen::settled(), "booked");
+
+    // The schedule printed to `name`.pdf, its lines checked: each item's amount in its
+    // column, the subtotal on the items' page and its transport on the tail's in both, the
+    // totals of both and their balance `saldo` in the column of the larger.
+    const auto printed = [&](const char* name, const std::string& plus_sum,
+                             const std::string& minus_sum, const std::string& saldo,
+                             bool saldo_extra) {
+        preview_and_save(p, main, 0, name);
+        const std::string schedule = pdf_tools::run(
+            "pdftotext -layout " +
+            pdf_tools::quoted((work_ / (std::string(name) + ".pdf")).string()) + " -");
+        // The line that holds `what`, and where an amount on it ends: its column (each page
+        // has columns of its own in the text).
+        const auto line_of = [&](const std::string& what) {
+            const auto at = schedule.find(what);
+            if (at == std::string::npos) return std::string();
+            const auto from = schedule.rfind('\n', at) + 1;
+            return schedule.substr(from, schedule.find('\n', at) - from);
+        };
+        const auto ends = [](const std::string& line, const std::string& amount) {
+            const auto at = line.find(amount);
+            return at == std::string::npos ? -1 : int(at + amount.size());
+        };
+        const auto near = [](int a, int b) { return a > 0 && std::abs(a - b) <= 1; };
+        for (const auto& [columns, lines] :
+             {std::pair<const char*, std::vector<const char*>>{"SUBTOTAAL", {}},
+              {"TOTAAL AAN MEER/MINDER WERK", {"TRANSPORT SUBTOTAAL"}}}) {
+            const std::string heads = line_of(columns);
+            const int plus = ends(heads, plus_sum), minus = ends(heads, "-" + minus_sum);
+            EXPECT_TRUE(plus > 0 && minus > plus) << columns << ": both, the less work right:\n"
+                                                  << schedule;
+            for (const char* line : lines)
+                EXPECT_TRUE(near(ends(line_of(line), plus_sum), plus) &&
+                            near(ends(line_of(line), "-" + minus_sum), minus))
+                    << line << ":\n"
+                    << schedule;
+            if (std::string(columns) == "SUBTOTAAL") {
+                EXPECT_TRUE(near(ends(line_of("010010"), plus_sum), plus)) << schedule;
+                EXPECT_TRUE(near(ends(line_of("010020"), "-" + minus_sum), minus)) << schedule;
+            } else {
+                const std::string balance = line_of("SALDO AAN MEER/MINDER WERK");
+                EXPECT_TRUE(saldo_extra ? near(ends(balance, saldo), plus)
+                                        : near(ends(balance, saldo), minus))
+                    << "the balance " << saldo << " under the " << (saldo_extra ? "extra" : "less")
+                    << " work:\n"
+                    << schedule;
+            }
+        }
+    };
+    printed("staat-meer", "1.000,00", "400,00", "600,00", true);
+    // The less work made 1.400,00: the balance of 400,00 goes under it.
+    ASSERT_TRUE(typed_in_item_row(main, 1, {"Tab", "-140", "Return", "10", "Return"}));
+    printed("staat-minder", "1.000,00", "1.400,00", "400,00", false);
+    // The filled form takes the extra work as the sum, the less work left out.
+    const std::string form = preview_and_save(p, main, 0, "staat-biljet", true);
+    EXPECT_NE(form.find("EUR 1.000,00"), std::string::npos) << "the sum: " << form;
+    EXPECT_NE(form.find("EUR 210,00"), std::string::npos) << "the VAT: " << form;
+    ended_unsaved(p, main);
+}
+
 // A schedule of extra and less work made with "Nieuw..." from its standard template (the
 // second of the page "RAW 2015"): its "Inschrijvingsstaat..." prints the extra and the
 // less work in two amount columns and closes with their totals and balance.
 TEST_F(tender_print_road, a_new_schedule_of_extra_and_less_work_prints_both_columns_and_balance)
 {
     real_program p(root_ / "run");
-    ASSERT_TRUE(p.start(TARNOK_PROGRAM, {}, work_));
-    const unsigned long main = x_screen::window_of(p.pid(), "Z&P Tarnok", 120000);
-    ASSERT_NE(main, 0u);
-    x_keyboard::focus(main);
-    p.menu_item(0, 0); // "Nieuw..."
-    ASSERT_TRUE(p.window_shown("Nieuw bestek")) << "no template chooser";
-    keep(x_screen::settled(), "new-chooser");
-    // Its second template, under "2015 bestek", and "OK".
-    const QRect chooser =
-        x_screen::geometry_of(x_screen::window_of(p.pid(), "Nieuw bestek", 120000));
-    x_screen::click(chooser.x() + 130, chooser.y() + 75);
-    keep(x_screen::settled(), "new-chosen");
-    x_screen::click(chooser.x() + 337, chooser.y() + 303);
-    ASSERT_TRUE(gone(p.pid(), "Nieuw bestek"));
-    EXPECT_TRUE(eventually(
-        [&] { return p.main_title().contains("staat van meer- en minderwerk"); }, 60000))
-        << p.main_title().toStdString();
+    const unsigned long main = started_on_template(p, 1, "staat van meer- en minderwerk");
+    ASSERT_NE(main, 0u) << p.main_title().toStdString();
     keep(x_screen::settled(), "new-schedule");
 
     const std::string cover = preview_and_save(p, main, 1, "staat");
@@ -295,11 +503,7 @@ TEST_F(tender_print_road, a_new_schedule_of_extra_and_less_work_prints_both_colu
     for (const char* w :
          {"MEERWERK", "MINDERWERK", "TOTAAL AAN MEER/MINDER WERK", "SALDO AAN MEER/MINDER WERK"})
         EXPECT_NE(schedule.find(w), std::string::npos) << w << "\n" << schedule;
-    x_keyboard::focus(main);
-    EXPECT_TRUE(p.running());
-    p.menu_item(0, -1); // "Afsluiten", the new document not saved
-    EXPECT_TRUE(p.decline_save_question(60000)) << "no save question";
-    EXPECT_EQ(p.exit_code(), 0);
+    ended_unsaved(p, main);
 }
 
 } // namespace

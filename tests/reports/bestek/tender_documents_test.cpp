@@ -9,7 +9,8 @@
 namespace tarnok {
 namespace {
 
-const std::string rtf_head = "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0 Arial;}}\\f0\\fs18 ";
+const std::string rtf_head =
+    "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0 Arial;}}\\f0\\fs18 ";
 
 std::string rich(const std::string& body)
 {
@@ -138,12 +139,16 @@ TEST_F(tender_documents, contract_sum_by_the_stored_kind_and_rounded_as_the_sche
     {
         std::string why, aard_regel;
         std::vector<double> amounts;
-        std::string sum;
+        std::string sum, vat;
     };
     const std::vector<sum_case> cases = {
-        {"a kind-2 variation leaves its negatives out", "2", {1000, -400}, "1.000,00 euro"},
-        {"an ordinary document counts them", "1", {1000, -400}, "600,00 euro"},
-        {"a half cent rounds away from zero", "1", {1.005, 1.005}, "2,02 euro"},
+        {"a kind-2 variation leaves its negatives out, of the VAT too",
+         "2",
+         {1000, -400},
+         "1.000,00 euro",
+         "EUR 210,00"},
+        {"an ordinary document counts them", "1", {1000, -400}, "600,00 euro", "EUR 126,00"},
+        {"a half cent rounds away from zero", "1", {1.005, 1.005}, "2,02 euro", "EUR 0,42"},
     };
     for (const sum_case& c : cases) {
         make_table(document::document_fields());
@@ -155,6 +160,7 @@ TEST_F(tender_documents, contract_sum_by_the_stored_kind_and_rounded_as_the_sche
         host.l->fold_mode = "CALC";
         print("inschrijfstaat");
         EXPECT_TRUE(has(c.sum)) << c.why << ": " << text();
+        EXPECT_TRUE(has(c.vat)) << c.why << ": " << text();
     }
 }
 
@@ -206,11 +212,13 @@ TEST_F(tender_documents, form_and_the_rest_numbered_as_two_runs)
     kind("1", "1");
     title("40");
     for (int i = 1; i <= 90; ++i)
-        form("01    " + ::text::padl(std::to_string(i), 2, '0'), rich("formulierregel " + std::to_string(i)));
+        form("01    " + ::text::padl(std::to_string(i), 2, '0'),
+             rich("formulierregel " + std::to_string(i)));
     row("39", "01    01", 1, "VOORBLAD STAAT");
     title("23");
     for (int i = 1; i <= 70; ++i)
-        item("01" + ::text::padl(std::to_string(i * 10), 4, '0'), "post " + std::to_string(i), 1, 10);
+        item("01" + ::text::padl(std::to_string(i * 10), 4, '0'), "post " + std::to_string(i), 1,
+             10);
     options.printvoorbladinschrijfstaat = 1;
     options.printinschrijfstaat = 1;
     print("inschrijfstaat");
@@ -218,7 +226,8 @@ TEST_F(tender_documents, form_and_the_rest_numbered_as_two_runs)
     ASSERT_GT(cover, 2) << text();
     const int form_pages = cover - 1;
     EXPECT_TRUE(has("Bladnr. 1 van " + std::to_string(form_pages), 1)) << text(1);
-    EXPECT_TRUE(has("Bladnr. 1 van " + std::to_string(pages() - form_pages), cover)) << text(cover);
+    EXPECT_TRUE(has("Bladnr. 1 van " + std::to_string(pages() - form_pages), cover))
+        << text(cover);
     EXPECT_TRUE(has("Bladnr. 2 van", cover + 1)) << text(cover + 1);
 }
 
@@ -274,16 +283,48 @@ TEST_F(tender_schedule, amounts_subtotal_and_headings_by_module_year_and_layout)
         int year, german;
         std::vector<std::string> present, absent;
     } cases[] = {
-        {"bestek module", "BSTK", true, true, 2010, 0, {"SUBTOTAAL", "TRANSPORT SUBTOTAAL",
-          "Aannemingssom"}, {"1.000,10", "1.534,66", "50,00", "UITVOERINGSKOSTEN"}},
-        {"no tail", "CALC", true, false, 2010, 0, {"Aannemingssom, de omzetbelasting niet "
-          "inbegrepen 1.534,66"}, {"SUBTOTAAL"}},
-        {"with tail", "CALC", true, true, 2010, 0, {"SUBTOTAAL 1.534,66",
-          "TRANSPORT SUBTOTAAL 1.534,66", "inbegrepen 1.584,66"}, {"stelpost", "999"}},
-        {"2015 headings", "CALC", true, true, 2015, 0, {"UITVOERINGSKOSTEN", "ALGEMENE KOSTEN",
-          "WINST EN RISICO"}, {}},
-        {"german", "CALC", true, true, 2010, 1, {"1.234,66", "Totalsumme (netto) 1.584,66",
-          "Mwst 19% 301,09", "Totalsumme (brutto) 1.885,75"}, {"SUBTOTAAL", "Aannemingssom"}},
+        {"bestek module",
+         "BSTK",
+         true,
+         true,
+         2010,
+         0,
+         {"SUBTOTAAL", "TRANSPORT SUBTOTAAL", "Aannemingssom"},
+         {"1.000,10", "1.534,66", "50,00", "UITVOERINGSKOSTEN"}},
+        {"no tail",
+         "CALC",
+         true,
+         false,
+         2010,
+         0,
+         {"Aannemingssom, de omzetbelasting niet "
+          "inbegrepen 1.534,66"},
+         {"SUBTOTAAL"}},
+        {"with tail",
+         "CALC",
+         true,
+         true,
+         2010,
+         0,
+         {"SUBTOTAAL 1.534,66", "TRANSPORT SUBTOTAAL 1.534,66", "inbegrepen 1.584,66"},
+         {"stelpost", "999"}},
+        {"2015 headings",
+         "CALC",
+         true,
+         true,
+         2015,
+         0,
+         {"UITVOERINGSKOSTEN", "ALGEMENE KOSTEN", "WINST EN RISICO"},
+         {}},
+        {"german",
+         "CALC",
+         true,
+         true,
+         2010,
+         1,
+         {"1.234,66", "Totalsumme (netto) 1.584,66", "Mwst 19% 301,09",
+          "Totalsumme (brutto) 1.885,75"},
+         {"SUBTOTAAL", "Aannemingssom"}},
     };
     for (const a_case& c : cases) {
         make_table(document::document_fields());
@@ -363,8 +404,7 @@ TEST_F(tender_schedule, empty_line_before_every_row_when_asked)
         const double step = b->y_min - a->y_min;
         if (legeregel == 1) {
             EXPECT_GT(step, 1.7 * (a->y_max - a->y_min)) << step;
-        }
-        else
+        } else
             EXPECT_LT(step, 1.7 * (a->y_max - a->y_min)) << step;
     }
 }
