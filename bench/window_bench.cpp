@@ -1,7 +1,8 @@
 // The grid in the document window as the program composes it: the window opened by the
 // form manager on a 50,000-row document, its view control made by the edit build loaded
-// from zpedit.so, 1920 x 1080 pixels. A full repaint, one line of scrolling with the Down
-// key and a typed character, each through the control's own events and shown by Qt.
+// from zpedit.so, 1920 x 1080 pixels. A full repaint, one line of scrolling with the bar,
+// the Down key on a long and on a short document and a typed character, each through the
+// control's own events and shown by Qt.
 
 #include "tests/window/open_window_fixture.h"
 
@@ -10,6 +11,7 @@
 #include "bench/item_rows.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QScrollBar>
 #include <QSignalBlocker>
 
@@ -18,6 +20,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <string>
 #include <utility>
@@ -27,8 +30,8 @@ namespace {
 constexpr int row_count = 50000;
 
 // Items with a head row, a text of one to three paragraphs' worth of lines and a
-// deficode row, after the fixture's paragraph, text row and two items.
-void fill(xbase::table& t)
+// deficode row, after the fixture's paragraph, text row and two items, up to `rows`.
+void fill(xbase::table& t, int rows = row_count)
 {
     auto add = [&](const std::string& code, double regelnr, const std::string& text) {
         bench::append_item_row(t, code, regelnr, text);
@@ -36,7 +39,7 @@ void fill(xbase::table& t)
     const std::string words = "Ontgraven van grond voor de nieuwe riolering, tot de diepte "
                               "die de tekeningen aangeven, met het in depot zetten van de "
                               "vrijkomende grond ";
-    for (int i = 0; t.reccount() < row_count; ++i) {
+    for (int i = 0; t.reccount() < rows; ++i) {
         const std::string item = std::to_string(200000 + i);
         add(item + "00", 0, "Post " + item);
         std::string text = words;
@@ -61,15 +64,23 @@ public:
                       fs::copy_options::overwrite_existing);
         tarnok::load_view_components(*app_);
         if (!app_->viewlib() || !app_->global->zpedit) std::abort();
-        window = &open(fill);
-        window->window()->resize(1920, 1080);
-        window->resize(1920, 1080);
-        window->formresize();
-        QApplication::processEvents();
-        window->set_grid_input(nullptr);
+        window = &open([](xbase::table& t) { fill(t); });
+        compose(*window);
     }
     ~composed_window() override { TearDown(); }
     void TestBody() override {}
+
+    // A document of `rows` rows in a window of its own beside the first, made once.
+    tarnok::frmbestek& document_of(int rows)
+    {
+        if (rows == row_count) return *window;
+        tarnok::frmbestek*& w = others_[rows];
+        if (!w) {
+            w = &open([rows](xbase::table& t) { fill(t, rows); });
+            compose(*w);
+        }
+        return *w;
+    }
 
     tarnok::schermmanager& scm() { return *window->grid_scm(); }
     viewctl::zpwindow& control() { return *window->grid().view(); }
@@ -77,11 +88,16 @@ public:
     // it does after any input on the grid (else the bar's first step would be a jump).
     void show(const std::string& part, const std::string& code, double regelnr)
     {
-        go_row(*window, part, code, regelnr);
-        scm().wissen();
-        scm().afdrukken();
-        const tarnok::scroll_bar_state& state = window->grid().vscroll;
-        QScrollBar& bar = *window->vscrollbar();
+        show(*window, part, code, regelnr);
+    }
+    void show(tarnok::frmbestek& w, const std::string& part, const std::string& code,
+              double regelnr)
+    {
+        go_row(w, part, code, regelnr);
+        w.grid_scm()->wissen();
+        w.grid_scm()->afdrukken();
+        const tarnok::scroll_bar_state& state = w.grid().vscroll;
+        QScrollBar& bar = *w.vscrollbar();
         const QSignalBlocker quiet(bar);
         bar.setRange(state.min, std::max(state.min, state.max));
         bar.setPageStep(std::max(1, state.largechange));
@@ -89,10 +105,35 @@ public:
         QApplication::processEvents();
     }
     // The caret in the text column, as a click there puts it.
-    void in_text_column() { open_cell(*window, window->grid_sheet()->tekstkolom); }
-    void key(int code, const QString& text = {}) { press(*window, code, Qt::NoModifier, text); }
+    void in_text_column() { in_text_column(*window); }
+    void in_text_column(tarnok::frmbestek& w) { open_cell(w, w.grid_sheet()->tekstkolom); }
+    void key(int code, const QString& text = {}) { key(*window, code, text); }
+    void key(tarnok::frmbestek& w, int code, const QString& text = {})
+    {
+        press(w, code, Qt::NoModifier, text);
+    }
 
     tarnok::frmbestek* window = nullptr;
+
+    // The window at the full screen's size, its grid on its own input. A new size is a
+    // size drag to the window, which lays out again once the size has rested: waited for
+    // here, so that it does not fall into a benchmark's loop.
+    static void compose(tarnok::frmbestek& w)
+    {
+        w.window()->resize(1920, 1080);
+        w.resize(1920, 1080);
+        w.formresize();
+        QElapsedTimer clock;
+        clock.start();
+        do
+            QApplication::processEvents(QEventLoop::AllEvents, 10);
+        while (!w.vscrollbar()->isVisibleTo(&w) && clock.elapsed() < 3000);
+        QApplication::processEvents();
+        w.set_grid_input(nullptr);
+    }
+
+private:
+    std::map<int, tarnok::frmbestek*> others_;
 };
 
 composed_window* made = nullptr;
@@ -135,6 +176,37 @@ void scroll_one_line(benchmark::State& state)
     if (top() == first) state.SkipWithError("the screen did not scroll");
 }
 BENCHMARK(scroll_one_line)->Unit(benchmark::kMillisecond);
+
+// The Down key on the grid moves the caret one line down the screen and sets the vertical
+// bar to the new row; the Up key that takes it back is not timed. On a short document and
+// on the long one, which costs the same.
+void arrow_down(benchmark::State& state)
+{
+    composed_window& w = the_window();
+    const int rows = int(state.range(0));
+    tarnok::frmbestek& doc = w.document_of(rows);
+    if (!doc.Activate()) state.SkipWithError("the window did not activate");
+    w.compose(doc);
+    // The head row of an item in the middle of the document: one line.
+    w.show(doc, "23", std::to_string(200000 + rows / 12) + "00", 0);
+    w.in_text_column(doc);
+    tarnok::schermmanager& scm = *doc.grid_scm();
+    const int bar = doc.grid().vscroll.value;
+    for (auto _ : state) {
+        w.key(doc, Qt::Key_Down);
+        QApplication::processEvents();
+        state.PauseTiming();
+        if (scm.regelnummer() != 2 || doc.grid().vscroll.value != bar + 1) {
+            state.SkipWithError("the caret or the bar did not move down");
+            break;
+        }
+        w.key(doc, Qt::Key_Up);
+        QApplication::processEvents();
+        state.ResumeTiming();
+    }
+    state.counters["rows"] = double(doc.grid().document_table().reccount());
+}
+BENCHMARK(arrow_down)->Arg(row_count)->Arg(500)->Unit(benchmark::kMillisecond);
 
 // A letter typed into a text row and taken out again with Backspace; two keys an
 // iteration, each shown.

@@ -165,9 +165,7 @@ void set_view_filter(xbase::table& t, const std::string& scope)
         t.clear_filter();
         return;
     }
-    auto condition = std::make_shared<xbase::expression>(xbase::expression::compile(scope, t));
-    xbase::table* table = &t;
-    t.set_filter([condition, table] { return condition->evaluate_logical(*table); });
+    t.set_filter_condition(scope);
 }
 
 } // namespace tarnok::document

@@ -237,6 +237,8 @@ public:
     virtual QWidget* tooltip_container() { return nullptr; }
     // Another window is the output window and the active form is modal.
     virtual bool bars_blocked() const { return false; }
+    // The vertical bar's state was set (range or place): the bar on the screen follows.
+    virtual void bars_changed() {}
     // Asks an open in-place cell editor to close; false while one stays open.
     virtual bool close_cell_editor() { return true; }
     // The window's screen locked against repaints, or unlocked.

@@ -133,40 +133,27 @@ std::string form_line(const record_view& r)
     return {};
 }
 
-// The document's orders all sort by part first.
+// The document's orders all sort by part first; a tag read from the index file has its
+// name in capitals.
 bool ordered_by_part(const xbase::table& t)
 {
-    const std::string order = t.order();
+    const std::string order = text::lower(t.order());
     return order == "zp1" || order == "zp2" || order == "zp3" || order == "zp5";
-}
-
-// Moves by `step` rows while `fits` holds where it lands, halving the step when it does
-// not; returns the rows passed. Long strides skip without a key lookup per row.
-template <class Fits> long stride(xbase::table& t, int direction, Fits fits)
-{
-    long passed = 0;
-    for (long step = 1024; step >= 1;) {
-        const long here = t.recno();
-        t.skip(direction * step);
-        if (fits()) {
-            passed += step;
-            continue;
-        }
-        t.go(here);
-        step /= 2;
-    }
-    return passed;
 }
 
 } // namespace
 
 // Rows before the current one (of part "05" or later), which is itself of part "05" on.
+// In an order by part the rows from the first of part "05" on are one run: the table's
+// kept counts give the place without a walk.
 long scrollbarv::rows_before(xbase::table& t)
 {
     const long record = t.recno();
     long count = 0;
     if (ordered_by_part(t)) {
-        count = stride(t, -1, [&] { return !t.bof() && record_view(t).part() >= "05"; });
+        const long here = t.visible_before();
+        goto_first_05(t);
+        count = here - t.visible_before();
     } else {
         goto_first_05(t);
         for (; !t.eof() && t.recno() != record; t.skip(1))
@@ -180,7 +167,8 @@ long scrollbarv::rows_before(xbase::table& t)
 long scrollbarv::rows_from(xbase::table& t)
 {
     if (t.eof()) return 0;
-    if (ordered_by_part(t)) return 1 + stride(t, 1, [&] { return !t.eof(); });
+    // A current row the filter hides counts as one, as a walk from it would.
+    if (ordered_by_part(t)) return t.visible_count() - t.visible_before() + (t.visible() ? 0 : 1);
     long count = 0;
     for (; !t.eof(); t.skip(1))
         ++count;
@@ -252,6 +240,7 @@ void scrollbarv::zetpositie()
     }
     oldvalue = value();
     inchange = false;
+    window_.bars_changed();
 }
 
 void scrollbarv::hide_tooltip()

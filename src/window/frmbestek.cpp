@@ -52,6 +52,7 @@
 #include "window/journal/undo.h"
 #include "window/menu_protocol.h"
 #include "window/selection/line_selection.h"
+#include "window/steady_scroll_bar.h"
 
 #include <QCloseEvent>
 #include <QFontDatabase>
@@ -596,8 +597,8 @@ void frmbestek::make_members()
     make_bestek();
     make_admi();
     if (grid_->hdc) sheet_ = std::make_unique<tarnok::sheet>(*grid_);
-    vscroll_ = new QScrollBar(Qt::Vertical, this);
-    hscroll_ = new QScrollBar(Qt::Horizontal, this);
+    vscroll_ = new steady_scroll_bar(Qt::Vertical, this);
+    hscroll_ = new steady_scroll_bar(Qt::Horizontal, this);
     vscroll_->setVisible(true);
     hscroll_->setVisible(true);
     if (sheet_) {

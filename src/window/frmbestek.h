@@ -503,6 +503,8 @@ private:
     void onmousewheel(int delta);
     // The screen's scroll bars show the grid's bar states.
     void follow_bars();
+    // The same once the step that set them is done, however many times it did.
+    void bars_changed();
     // Steps of the key and mouse routing.
     bool editor_step(int& code, int& shift, std::string& choice);
     bool on_a_day_figure() const;
@@ -609,7 +611,8 @@ private:
     std::unique_ptr<bestekstructuurkelm> cntzoeken_;
     bool pane_input_ = false;
     QTimer* size_rests_ = nullptr; // the end of a size drag
-    int laid_out_rows_ = 0;        // rows of the line area at the last layout
+    bool bars_follow_posted_ = false;
+    int laid_out_rows_ = 0; // rows of the line area at the last layout
 };
 
 } // namespace tarnok

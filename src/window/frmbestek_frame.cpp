@@ -241,6 +241,16 @@ void frmbestek::follow_bars()
     if (hlink_) hlink_->follow();
 }
 
+void frmbestek::bars_changed()
+{
+    if (bars_follow_posted_) return;
+    bars_follow_posted_ = true;
+    QTimer::singleShot(0, this, [this] {
+        bars_follow_posted_ = false;
+        follow_bars();
+    });
+}
+
 bool frmbestek::Deactivate()
 {
     if (sheet_ && sheet_->invoerkolomnr > 0 && !noactivate) {

@@ -54,6 +54,7 @@ public:
     }
 
     viewctl::zpwindow* view() override { return control; }
+    void bars_changed() override { w_.bars_changed(); }
     void zoeken_bijwerken(int kind, const std::string& text) override
     {
         w_.cntzoeken_bijwerken(kind, &text);

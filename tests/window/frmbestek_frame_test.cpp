@@ -46,6 +46,25 @@ TEST_F(frmbestek_frame, the_line_area_is_a_whole_number_of_rows_below_the_two_he
     EXPECT_EQ(w.vscrollbar()->geometry().right(), 799);
 }
 
+// A move made in code, as a search or a jump does, and no input on the grid after it.
+TEST_F(frmbestek_frame, the_bar_on_the_screen_shows_a_place_set_in_code)
+{
+    tarnok::frmbestek& w = open();
+    xbase::table& t = table(w);
+    // The rows from the first of part 05 on, as the bar counts them.
+    std::vector<long> rows;
+    t.set_order(tarnok::document::tag_zp1);
+    for (t.go_top(); !t.eof(); t.skip())
+        if (text::alltrim(t.get("bestekdeel").as_string()) >= "05") rows.push_back(t.recno());
+    ASSERT_GE(rows.size(), 3u);
+    for (const std::size_t i : {rows.size() - 1, std::size_t(1), std::size_t(0)}) {
+        show_row(w, rows[i]);
+        QApplication::processEvents();
+        EXPECT_EQ(w.grid().vscroll.value, int(i)) << i;
+        EXPECT_EQ(w.vscrollbar()->value(), int(i)) << i;
+    }
+}
+
 TEST_F(frmbestek_frame, the_window_is_never_narrower_than_250_and_wide_windows_lose_the_bar)
 {
     tarnok::frmbestek& w = open();

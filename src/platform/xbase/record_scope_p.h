@@ -1,12 +1,13 @@
 #pragma once
 // Internal to the table store: the scope in which key and filter expressions of a tag
-// see the fields of one record.
+// see the fields of one record, and the scope that notes which fields an expression binds.
 
 #include "platform/text/cp1252.h"
 #include "platform/xbase/table_store.h"
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace xbase::detail {
 
@@ -46,6 +47,27 @@ public:
     const table_store& s_;
     const std::uint8_t* rec;
     long recno_;
+};
+
+// Notes the fields an expression binds while it is compiled.
+class field_recorder : public eval_scope
+{
+public:
+    explicit field_recorder(const eval_scope& inner) : inner_(inner) {}
+    int find_field(std::string_view alias, std::string_view name) const override
+    {
+        const int f = inner_.find_field(alias, name);
+        if (f >= 0) fields.push_back(f);
+        return f;
+    }
+    value field_value(int handle) const override { return inner_.field_value(handle); }
+    long recno(std::string_view alias) const override { return inner_.recno(alias); }
+    bool deleted(std::string_view alias) const override { return inner_.deleted(alias); }
+
+    mutable std::vector<int> fields;
+
+private:
+    const eval_scope& inner_;
 };
 
 } // namespace xbase::detail

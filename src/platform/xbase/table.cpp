@@ -3,6 +3,7 @@
 #include "platform/text/cp1252.h"
 #include "platform/xbase/dbf_layout.h"
 #include "platform/xbase/error.h"
+#include "platform/xbase/table_p.h"
 #include "platform/xbase/table_store.h"
 
 #include <algorithm>
@@ -11,14 +12,6 @@
 namespace xbase {
 
 using detail::tag;
-
-struct table::order_state
-{
-    std::shared_ptr<tag> t;
-    bool descending = false;
-    std::size_t pos = tag::npos; // entry of the current record, when `version` is current
-    std::uint64_t version = 0;
-};
 
 namespace {
 

@@ -159,8 +159,20 @@ public:
     bool has_filter() const noexcept { return static_cast<bool>(filter_); }
     // The installed hook (empty when none), so that it can be put back later.
     const std::function<bool()>& filter() const noexcept { return filter_; }
+    // A filter hook evaluating `condition`, an expression over this table's fields,
+    // compiled against it (throws what expression::compile throws). As its result depends
+    // on the candidate's fields alone, the counts below survive changes of other fields,
+    // also after the hook is put back through filter() and set_filter.
+    void set_filter_condition(std::string_view condition);
     // Whether the current record passes the filter hook and is not deleted.
     bool visible() const;
+    // The visible records before the current one in the current order (all of them at
+    // eof), and all visible records. The counts are kept, so that a call costs a lookup,
+    // while the order's entries, the filter and the fields it reads stay as they were;
+    // any change of those has them counted again once. Counted at every call under a hook
+    // of set_filter (its inputs are not known), with buffering on, or in shared use.
+    long visible_before();
+    long visible_count();
 
     // Field access. Character fields come blank-padded to their width in characters,
     // memos whole, numbers as double (blank is 0), dates (blank is empty), null only for
@@ -308,6 +320,7 @@ private:
     friend long append_from(table&, table&, const std::function<bool(const table&)>&);
 
     struct order_state;
+    struct visible_counts;
     const std::uint8_t* record() const; // current record bytes (blank at eof)
     void position(long n);              // current record without visibility tests
     void set_eof();
@@ -324,6 +337,8 @@ private:
     std::size_t current_entry(bool& exact);
     void writable_record(std::vector<std::uint8_t>& buf);
     void release_append_lock();
+    visible_counts& current_counts(); // counted again when stale
+    void count_visible(visible_counts& c);
 
     struct held_row
     {
@@ -344,6 +359,7 @@ private:
     bool found_ = false;
     std::function<bool()> filter_;
     std::unique_ptr<order_state> order_;
+    std::unique_ptr<visible_counts> counts_;
     mutable const std::uint8_t* rec_ = nullptr;
     mutable std::uint64_t rec_gen_ = ~0ull;
     std::uint64_t seen_structure_ = 0;

@@ -50,27 +50,6 @@ std::map<std::pair<dev_t, ino_t>, std::weak_ptr<table_store>>& registry()
 
 using text::upper_ascii;
 
-// Notes the fields an expression binds while it is compiled.
-class field_recorder : public eval_scope
-{
-public:
-    explicit field_recorder(const eval_scope& inner) : inner_(inner) {}
-    int find_field(std::string_view alias, std::string_view name) const override
-    {
-        const int f = inner_.find_field(alias, name);
-        if (f >= 0) fields.push_back(f);
-        return f;
-    }
-    value field_value(int handle) const override { return inner_.field_value(handle); }
-    long recno(std::string_view alias) const override { return inner_.recno(alias); }
-    bool deleted(std::string_view alias) const override { return inner_.deleted(alias); }
-
-    mutable std::vector<int> fields;
-
-private:
-    const eval_scope& inner_;
-};
-
 // Whether an expression may call RECNO() (a name of four letters or more abbreviates).
 bool reads_record_number(std::string_view source)
 {
