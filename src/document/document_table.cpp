@@ -113,7 +113,8 @@ std::string zp1_key(const xbase::table& t)
 
 bool seek_row(xbase::table& t, std::string_view key)
 {
-    if (t.order() != tag_zp1) t.set_order(tag_zp1);
+    // A tag read from the index file has its name in capitals.
+    if (text::lower(t.order()) != tag_zp1) t.set_order(tag_zp1);
     return t.seek(xbase::value(std::string(key)));
 }
 

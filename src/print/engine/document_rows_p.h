@@ -12,7 +12,7 @@ namespace tarnok {
 // The first row whose part and line code begin with `key`; true and positioned there.
 inline bool seek_document_row(xbase::table& t, std::string_view key)
 {
-    if (t.order() != "zp1") t.set_order("zp1");
+    if (text::lower(t.order()) != "zp1") t.set_order("zp1"); // capitals from the index file
     return t.seek(xbase::value(std::string(key)));
 }
 
