@@ -217,10 +217,23 @@ bool tooltip(Display* d, Window w)
 
 } // namespace
 
+// A display of our own for questions the tools cannot ask. A window may go between being
+// listed and being asked about: Xlib's own handler would end the whole test process for
+// that, so the failed request is answered as failed instead.
+static Display* open_display()
+{
+    static const bool handled = [] {
+        XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
+        return true;
+    }();
+    (void)handled;
+    return XOpenDisplay(nullptr);
+}
+
 int shown_windows()
 {
     // Asked of the server, not by title: a popup menu has none.
-    Display* d = XOpenDisplay(nullptr);
+    Display* d = open_display();
     if (!d) return 0;
     Window root = 0, parent = 0, *children = nullptr;
     unsigned int n = 0;
@@ -296,7 +309,7 @@ QRect geometry_of(unsigned long window)
 
 void close_box(unsigned long window)
 {
-    Display* d = XOpenDisplay(nullptr);
+    Display* d = open_display();
     if (!d) return;
     XEvent e{};
     e.xclient.type = ClientMessage;
