@@ -13,20 +13,26 @@
 #include "visi/forms/berichtmaken.h"
 #include "visi/forms/visi_choosers.h"
 #include "visi/forms/visischerm.h"
+#include "visi/koppelingen.h"
 #include "visi/visi.h"
 #include "visi/visikop.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
-#include <QListWidget>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <QTreeWidget>
 
 #include <fstream>
 #include <optional>
 #include <sstream>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -48,7 +54,8 @@ std::string store_xml(const std::string& document_base64)
     <transaction id="T1" name="Bestek Noord" type="trBestand">
       <message messnr="1" name="Eerste"><file name="noord.bst" base64=")" +
            document_base64 + R"("/></message>
-      <message messnr="3" name="Tweede"><file name="noord.bst" base64=")" + document_base64 +
+      <message messnr="3" name="Tweede"><file name="noord.bst" base64=")" +
+           document_base64 +
            R"("/></message>
     </transaction>
     <transaction id="T2" name="Vraag over de fundering" type="trBestand">
@@ -70,7 +77,6 @@ std::string store_xml(const std::string& document_base64)
 class visi_store_window : public window_test::open_window_test
 {
 protected:
-
     void SetUp() override
     {
         open_window_test::SetUp();
@@ -225,9 +231,8 @@ TEST_F(visi_store_window, the_f3_hint_shows_only_on_a_named_writable_element_wit
     {
         const char *name, *type;
         bool shown;
-    } cases[] = {{"Projectnummer", "projectnummer", true},
-                 {"Vast", "vast", false},
-                 {"", "zonder", false}};
+    } cases[] = {
+        {"Projectnummer", "projectnummer", true}, {"Vast", "vast", false}, {"", "zonder", false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.type);
         emit d.editor()->ElementFocus(c.type, c.name, c.type);
@@ -237,6 +242,78 @@ TEST_F(visi_store_window, the_f3_hint_shows_only_on_a_named_writable_element_wit
     tarnok::make_visikop(app_->session(), files::temp_folder());
     emit d.editor()->ElementFocus("projectnummer", "Projectnummer", "projectnummer");
     EXPECT_TRUE(d.hint()->isHidden()) << "an empty value table";
+}
+
+// Counts the paints a widget gets.
+struct paint_counter : QObject
+{
+    int paints = 0;
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        paints += e->type() == QEvent::Paint;
+        return false;
+    }
+};
+
+// Another process holds the link table past the five seconds F3 waits for it: during the
+// wait the window's timers run and it paints; then the refusal is said, and the element
+// keeps its value.
+TEST_F(visi_store_window, f3_while_another_user_holds_the_link_table_keeps_the_window_going)
+{
+    tarnok::frmbestek& w = open();
+    tarnok::visi_document doc = tarnok::visi_document_of(*app_, w);
+    prompts_.answer(ui::button::ok); // the sample has no start of work
+    doc.koppeltabel(files::temp_folder());
+    tarnok::berichtmaken_env env = editor_env();
+    env.koppelen = [](const std::string&, const std::string&, const std::string&) {
+        return std::string("Omschrijving");
+    };
+    tarnok::berichtmaken d(*client, doc, new_message("werk12.raw"), env);
+    d.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&d));
+    const std::string before = d.editor()->value("projectnummer");
+
+    int ready[2];
+    ASSERT_EQ(pipe(ready), 0);
+    const pid_t holder = fork();
+    if (holder == 0) {
+        auto t = xbase::table::open(tarnok::tarnokcom_file(data_));
+        const char held = t->lock_table() ? 'j' : 'n';
+        (void)!write(ready[1], &held, 1);
+        usleep(8'000'000);
+        _exit(0);
+    }
+    char held = 0;
+    ASSERT_EQ(read(ready[0], &held, 1), 1);
+    close(ready[0]);
+    close(ready[1]);
+    ASSERT_EQ(held, 'j');
+
+    paint_counter counter;
+    d.installEventFilter(&counter);
+    bool timer_ran = false;
+    QTimer::singleShot(1000, &d, [&] {
+        timer_ran = true;
+        d.update();
+    });
+    prompts_.questions.clear();
+    prompts_.answer(ui::button::ok); // the refusal
+    QElapsedTimer waited;
+    waited.start();
+    emit d.editor()->ElementKeyPush(Qt::Key_F3, "projectnummer", "Projectnummer", "projectnummer");
+    EXPECT_GE(waited.elapsed(), 5000);
+    EXPECT_TRUE(timer_ran);
+    EXPECT_GT(counter.paints, 0);
+    ASSERT_EQ(prompts_.questions.size(), 1u);
+    EXPECT_NE(prompts_.questions[0].text.find("De koppeltabel is in gebruik"), std::string::npos);
+    EXPECT_EQ(d.editor()->value("projectnummer"), before);
+    kill(holder, SIGTERM);
+    waitpid(holder, nullptr, 0);
+    // Let go, the same key takes the value.
+    emit d.editor()->ElementKeyPush(Qt::Key_F3, "projectnummer", "Projectnummer",
+                                    "projectnummer");
+    EXPECT_EQ(prompts_.questions.size(), 1u);
+    EXPECT_NE(d.editor()->value("projectnummer"), before);
 }
 
 TEST_F(visi_store_window, another_users_lock_refuses_the_save_and_nothing_is_sent)
@@ -306,13 +383,12 @@ TEST_F(visi_store_window, the_transaction_chooser_stays_after_a_cancel_and_close
 {
     int asked = 0;
     bool answer = false;
-    tarnok::transacties d(*client, "bestand",
-                          [&](bool reply, const std::string& transnr) {
-                              ++asked;
-                              EXPECT_TRUE(reply);
-                              EXPECT_EQ(transnr, "T1");
-                              return answer;
-                          });
+    tarnok::transacties d(*client, "bestand", [&](bool reply, const std::string& transnr) {
+        ++asked;
+        EXPECT_TRUE(reply);
+        EXPECT_EQ(transnr, "T1");
+        return answer;
+    });
     visi_component::transactions& c = *d.control();
     c.resize(600, 400);
     d.show();

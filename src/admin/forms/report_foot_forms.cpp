@@ -6,6 +6,7 @@
 #include "platform/rtf/reader.h"
 #include "platform/rtf/writer.h"
 #include "platform/text/strings.h"
+#include "platform/widgets/rich_text_view.h"
 
 #include <QAction>
 #include <QApplication>
@@ -25,8 +26,7 @@ namespace tarnok {
 namespace {
 
 // The dialog's toolbar; each button runs its operation.
-template <class Dialog>
-QToolBar* make_toolbar(Dialog& d)
+template <class Dialog> QToolBar* make_toolbar(Dialog& d)
 {
     auto* bar = new QToolBar("Toolbar", &d);
     bar->setMovable(false);
@@ -41,8 +41,7 @@ QToolBar* make_toolbar(Dialog& d)
     d.mnuSluiten = add("mnuSluiten", "Sluiten", "kelm_sluiten.bmp", &Dialog::sluiten);
     d.mnuOpslaan = add("mnuOpslaan", "Bewaren", "kelm_filesave.bmp", &Dialog::schrijven);
     bar->addSeparator();
-    d.mnuKopieren =
-        add("mnuKopieren", "Kopiëren", "kelm_editcopy.bmp", &Dialog::kopieren);
+    d.mnuKopieren = add("mnuKopieren", "Kopiëren", "kelm_editcopy.bmp", &Dialog::kopieren);
     d.mnuPlakken = add("mnuPlakken", "Plakken", "kelm_editpaste.bmp", &Dialog::plakken);
     return bar;
 }
@@ -214,12 +213,10 @@ void frmondertekeningadmi::zetdeel(const std::string& name)
     setWindowTitle(QString::fromStdString("Ondertekening - " + name));
     const signature_block b = read_signature(*admi_);
     if (rtf::is_rtf(b.text)) {
-        auto doc = rtf::to_qt_document(rtf::read(b.text));
-        txtOndertekening->setDocument(doc.release());
-        txtOndertekening->document()->setParent(txtOndertekening);
+        ui::show_document(*txtOndertekening, rtf::to_qt_document(rtf::read(b.text)));
     } else {
-        txtOndertekening->setPlainText(QString::fromStdString(text::strtran(
-            text::strtran(b.text, "\r\n", "\n"), "\r", "\n")));
+        txtOndertekening->setPlainText(QString::fromStdString(
+            text::strtran(text::strtran(b.text, "\r\n", "\n"), "\r", "\n")));
     }
     (b.option == 2 ? opt2 : opt1)->setChecked(true);
     if (b.option == 2) txtOndertekening->setFocus();

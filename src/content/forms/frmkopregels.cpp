@@ -9,6 +9,7 @@
 #include "platform/rtf/writer.h"
 #include "platform/text/strings.h"
 #include "platform/ui/clipboard/clipboard.h"
+#include "platform/widgets/rich_text_view.h"
 #include "platform/xbase/guard.h"
 #include "platform/xbase/session.h"
 #include "platform/xbase/table.h"
@@ -137,7 +138,7 @@ void frmkopregels::load(const std::string& text)
     loading_ = true;
     rtfkopregels->clear();
     if (rtf::is_rtf(text))
-        rtfkopregels->setHtml(rtf::to_qt_document(rtf::read(text))->toHtml());
+        ui::show_document(*rtfkopregels, rtf::to_qt_document(rtf::read(text)));
     else
         rtfkopregels->setPlainText(QString::fromStdString(text));
     loading_ = false;
@@ -185,7 +186,7 @@ void frmkopregels::plakken()
 {
     const std::string text = ui::clipboard::plain_text();
     if (rtf::is_rtf(text))
-        rtfkopregels->setHtml(rtf::to_qt_document(rtf::read(text))->toHtml());
+        ui::show_document(*rtfkopregels, rtf::to_qt_document(rtf::read(text)));
     else
         rtfkopregels->setPlainText(QString::fromStdString(text));
     changed_ = true;

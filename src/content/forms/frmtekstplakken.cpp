@@ -3,6 +3,7 @@
 #include "app/dialogs/dialog_setup.h"
 #include "platform/rtf/qt_document.h"
 #include "platform/rtf/reader.h"
+#include "platform/widgets/rich_text_view.h"
 
 #include <QEvent>
 #include <QGroupBox>
@@ -59,7 +60,7 @@ void frmtekstplakken::preview()
     rtfplakken->clear();
     rtfplakken->setCurrentFont(QFont("Arial", 9));
     if (optopgemaakt->isChecked()) {
-        rtfplakken->setHtml(rtf::to_qt_document(rtf::read(text_))->toHtml());
+        ui::show_document(*rtfplakken, rtf::to_qt_document(rtf::read(text_)));
     } else {
         rtfplakken->setPlainText(QString::fromStdString(rtf::rtf2tekst(text_)));
     }

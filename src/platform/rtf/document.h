@@ -6,6 +6,7 @@
 // program was written against.
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -71,6 +72,26 @@ struct tab_stop
     bool operator==(const tab_stop&) const = default;
 };
 
+// One side of a cell's border (\clbrdrt ...): its width in twips, 0 for none, and its
+// colour, empty for automatic (black).
+struct cell_border
+{
+    int width = 0;
+    std::optional<rgb> colour;
+
+    bool operator==(const cell_border&) const = default;
+};
+
+// A cell's borders and its shading (\clcbpat).
+struct cell_look
+{
+    enum side : std::uint8_t { top, left, bottom, right };
+    std::array<cell_border, 4> sides;
+    std::optional<rgb> shading;
+
+    bool operator==(const cell_look&) const = default;
+};
+
 // A table row (\trowd): the right edge of each cell (\cellx), in twips from the left
 // edge, where the row starts and the room each cell keeps on either side of its text.
 // The cells' texts are the paragraph's, each ended by a tab.
@@ -79,6 +100,8 @@ struct table_row
     std::vector<int> cell_edges; // ascending
     int left = 0;
     int gap = 0;
+    // One per edge, or none when no cell has a border or shading.
+    std::vector<cell_look> cells;
 
     bool operator==(const table_row&) const = default;
 };

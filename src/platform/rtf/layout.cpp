@@ -152,13 +152,7 @@ void text_layout::lay_out(const document& doc, int p, double wrap_width,
         first_x = indent + std::max(room, l.naturalTextWidth() + 1);
     }
 
-    // Whether a text after a tab holds a decimal separator, before the next tab or break.
-    bool has_separator = false;
-    for (qsizetype i = visible.indexOf(u'\t'); i >= 0 && !has_separator;
-         i = visible.indexOf(u'\t', i + 1))
-        for (qsizetype j = i + 1;
-             j < visible.size() && visible[j] != u'\t' && visible[j] != QChar(0x2028); ++j)
-            has_separator = has_separator || visible[j] == QChar(decimal_separator);
+    const QChar separator = decimal_separator_of(visible);
 
     // Lays out the visible text from `offset` with lines starting at x; only one line
     // when `one`. Returns the visible characters taken.
@@ -171,7 +165,7 @@ void text_layout::lay_out(const document& doc, int p, double wrap_width,
         QList<QTextOption::Tab> tabs;
         double last = 0;
         for (const tab_stop& t : pf.tabs) {
-            if (t.position / twips > x) tabs.append(qt_tab(t, x, has_separator));
+            if (t.position / twips > x) tabs.append(qt_tab(t, x, separator));
             last = std::max(last, t.position / twips);
         }
         // Default stops stay on the half inches of the left edge.
@@ -273,6 +267,8 @@ void text_layout::lay_out_row(paragraph_layout& pl, int p, const para_format& pf
         segment seg;
         seg.offset = from;
         seg.length = to - from;
+        seg.cell_left = left;
+        seg.cell_right = right;
         QList<QTextLayout::FormatRange> own;
         for (const auto& r : ranges) {
             const int a = std::max(r.start, from), b = std::min(r.start + r.length, to);
@@ -306,6 +302,7 @@ void text_layout::lay_out_row(paragraph_layout& pl, int p, const para_format& pf
     int count = 0;
     for (const segment& seg : pl.segments)
         count = std::max(count, seg.text->lineCount());
+    pl.look = {row.cells, pf.space_before / twips, pf.space_after / twips, std::max(count, 1)};
     double y = 0;
     for (int k = 0; k < std::max(count, 1); ++k) {
         double height = 0;
@@ -426,11 +423,13 @@ void text_layout::draw(QPainter& painter, int n, QPointF origin) const
     if (dl.qt_line < 0) return;
     const double top = origin.y() + dl.text_top;
     if (pl.row) {
+        draw_cells(painter, pl, dl, origin, false);
         for (const segment& seg : pl.segments)
             if (dl.qt_line < seg.text->lineCount()) {
                 const QTextLine line = seg.text->lineAt(dl.qt_line);
                 line.draw(&painter, QPointF(origin.x(), top - line.y()));
             }
+        draw_cells(painter, pl, dl, origin, true);
         return;
     }
     const QTextLine line = pl.segments[dl.segment].text->lineAt(dl.qt_line);
@@ -438,6 +437,40 @@ void text_layout::draw(QPainter& painter, int n, QPointF origin) const
     if (dl.segment == 0 && dl.qt_line == 0 && pl.label) {
         const QTextLine l = pl.label->lineAt(0);
         l.draw(&painter, QPointF(origin.x() + pl.label_x, top + line.ascent() - l.ascent()));
+    }
+}
+
+// The part of each cell's shading, or of its borders, on display line `dl` of a row: the
+// top border on its first line, the bottom one on its last, each inside the cell and at
+// least a pixel wide. Filled rectangles, which a print records as it records backgrounds.
+void text_layout::draw_cells(QPainter& painter, const paragraph_layout& pl, const display_line& dl,
+                             QPointF origin, bool borders) const
+{
+    const row_look& look = pl.look;
+    if (look.cells.empty()) return;
+    const bool first = dl.qt_line == 0, last = dl.qt_line == look.lines - 1;
+    const double top = origin.y() + (first ? look.before : 0);
+    const double bottom = origin.y() + dl.height - (last ? look.after : 0);
+    for (std::size_t c = 0; c < pl.segments.size() && c < look.cells.size(); ++c) {
+        const cell_look& cell = look.cells[c];
+        const QRectF box(QPointF(origin.x() + pl.segments[c].cell_left, top),
+                         QPointF(origin.x() + pl.segments[c].cell_right, bottom));
+        if (!borders) {
+            if (cell.shading) painter.fillRect(box, to_qcolor(*cell.shading));
+            continue;
+        }
+        for (std::size_t s = 0; s < cell.sides.size(); ++s) {
+            const cell_border& b = cell.sides[s];
+            if (b.width <= 0) continue;
+            if ((s == cell_look::top && !first) || (s == cell_look::bottom && !last)) continue;
+            const double w = std::max(1.0, b.width / twips);
+            QRectF edge = box;
+            if (s == cell_look::top) edge.setBottom(box.top() + w);
+            if (s == cell_look::bottom) edge.setTop(box.bottom() - w);
+            if (s == cell_look::left) edge.setRight(box.left() + w);
+            if (s == cell_look::right) edge.setLeft(box.right() - w);
+            painter.fillRect(edge, b.colour ? to_qcolor(*b.colour) : QColor(Qt::black));
+        }
     }
 }
 

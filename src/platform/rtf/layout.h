@@ -2,7 +2,8 @@
 // Display lines of a document at a wrap width in 96-dpi pixels: one QTextLayout per
 // paragraph, hidden characters left out of it (they keep their positions but take no
 // room). A table row lays each cell out in its own width, side by side; its display lines
-// are the cells' lines of the same number, the first holding the row's characters. Space
+// are the cells' lines of the same number, the first holding the row's characters; its
+// cells' shading is drawn under them and their borders over them. Space
 // before and after a paragraph belongs to its first and last line. Used by rich_edit.
 
 #include "platform/rtf/document.h"
@@ -59,6 +60,13 @@ private:
         int offset = 0; // first visible character
         int length = 0; // visible characters, for the cells of a row
         std::unique_ptr<QTextLayout> text;
+        double cell_left = 0, cell_right = 0; // of a row's cell
+    };
+    struct row_look
+    {
+        std::vector<cell_look> cells;
+        double before = 0, after = 0; // the paragraph's spacing, which the cells leave out
+        int lines = 0;
     };
     struct paragraph_layout
     {
@@ -69,12 +77,15 @@ private:
         double label_x = 0;
         bool row = false;           // the segments are the cells
         double left = 0, right = 0; // of a row's cells
+        row_look look;
     };
 
     void lay_out(const document& doc, int p, double wrap_width, const std::u32string& label);
     void lay_out_row(paragraph_layout& pl, int p, const para_format& pf, const QString& visible,
                      const QList<QTextLayout::FormatRange>& ranges, const QFont& base);
     void space_lines(const para_format& pf, std::size_t first_line);
+    void draw_cells(QPainter& painter, const paragraph_layout& pl, const display_line& dl,
+                    QPointF origin, bool borders) const;
 
     std::vector<paragraph_layout> paragraphs_;
     std::vector<display_line> lines_;

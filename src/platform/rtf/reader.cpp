@@ -28,7 +28,9 @@ struct state
     dest where = dest::text;
     bool in_table = false; // a \par is a line break inside the cell
     tab_stop::kind next_tab = tab_stop::kind::left;
-    table_row row; // the row a \row ends
+    table_row row;        // the row a \row ends
+    cell_look cell;       // the look of the cell the next \cellx ends
+    int border_side = -1; // the side a \clbrdr word chose, -1 for none
 };
 
 constexpr int max_depth = 256;
@@ -464,6 +466,7 @@ private:
 
     bool para_word(std::string_view w, bool has_param, int p)
     {
+        if (cell_word(w, has_param, p)) return true;
         para_format& f = cur_.para;
         const int twips = std::clamp(p, -31680, 31680); // 22 inches either way
         if (w == "pard") {
@@ -502,17 +505,26 @@ private:
             f.line_multiple = p != 0;
         else if (w == "intbl")
             cur_.in_table = true;
-        else if (w == "trowd")
+        else if (w == "trowd") {
             cur_.row = table_row{};
-        else if (w == "trgaph" && has_param)
+            cur_.cell = cell_look{};
+            cur_.border_side = -1;
+        } else if (w == "trgaph" && has_param)
             cur_.row.gap = std::clamp(p, 0, 31680);
         else if (w == "trleft" && has_param)
             cur_.row.left = twips;
         else if (w == "cellx" && has_param) {
             // Edges out of order would give a cell no room: they keep the order here.
             std::vector<int>& edges = cur_.row.cell_edges;
-            if (edges.size() < 64)
+            if (edges.size() < 64) {
                 edges.push_back(std::max(twips, edges.empty() ? cur_.row.left : edges.back()));
+                // A colour without a width draws nothing, and is not kept.
+                for (cell_border& b : cur_.cell.sides)
+                    if (b.width == 0) b = cell_border{};
+                cur_.row.cells.push_back(cur_.cell);
+            }
+            cur_.cell = cell_look{};
+            cur_.border_side = -1;
         } else if (w == "ql")
             f.align = alignment::left;
         else if (w == "qr")
@@ -523,6 +535,41 @@ private:
             f.align = alignment::justify;
         else
             return false;
+        return true;
+    }
+
+    // A cell's border and shading words, before the \cellx that ends the cell.
+    bool cell_word(std::string_view w, bool has_param, int p)
+    {
+        static constexpr std::pair<std::string_view, int> sides[] = {
+            {"clbrdrt", cell_look::top},
+            {"clbrdrl", cell_look::left},
+            {"clbrdrb", cell_look::bottom},
+            {"clbrdrr", cell_look::right}};
+        for (const auto& [word, side] : sides)
+            if (w == word) {
+                cur_.border_side = side;
+                return true;
+            }
+        if (w == "clcbpat" && has_param) {
+            cur_.cell.shading = colour_at(p);
+            return true;
+        }
+        if (w.substr(0, 4) != "brdr") return false;
+        if (w == "brdrt" || w == "brdrl" || w == "brdrb" || w == "brdrr" || w == "brdrbtw") {
+            cur_.border_side = -1; // a paragraph's border, not kept
+            return true;
+        }
+        if (cur_.border_side < 0) return true;
+        cell_border& b = cur_.cell.sides[std::size_t(cur_.border_side)];
+        if (w == "brdrw" && has_param)
+            b.width = std::clamp(p, 1, 255);
+        else if (w == "brdrcf" && has_param)
+            b.colour = colour_at(p);
+        else if (w == "brdrnone")
+            b = cell_border{};
+        else if (b.width == 0 && w != "brdrw" && w != "brdrcf")
+            b.width = 15; // a style without a width: a hairline of one pixel
         return true;
     }
 
@@ -667,7 +714,13 @@ private:
         begin_content();
         flush_text();
         para_format f = cur_para();
-        if (ends_row && !cur_.row.cell_edges.empty()) f.row = cur_.row;
+        if (ends_row && !cur_.row.cell_edges.empty()) {
+            f.row = cur_.row;
+            std::vector<cell_look>& cells = f.row->cells;
+            if (std::all_of(cells.begin(), cells.end(),
+                            [](const cell_look& c) { return c == cell_look{}; }))
+                cells.clear();
+        }
         if (ends_row) cur_.in_table = false;
         doc_.last_paragraph() = std::move(f);
         break_format_ = resolve(cur_);

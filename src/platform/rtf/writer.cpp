@@ -91,6 +91,13 @@ public:
             add_colour(f.colour);
             add_colour(f.background);
         }
+        for (int p = 0; p < doc.paragraph_count(); ++p)
+            if (const auto& row = doc.paragraph(p).row)
+                for (const cell_look& cell : row->cells) {
+                    for (const cell_border& side : cell.sides)
+                        add_colour(side.colour);
+                    add_colour(cell.shading);
+                }
         if (fonts_.empty()) add_font(base);
         base_ = base;
     }
@@ -220,13 +227,29 @@ private:
         return it == colours_.end() ? 0 : static_cast<long>(it - colours_.begin()) + 1;
     }
 
-    static void row_words(std::string& out, const table_row& row)
+    void row_words(std::string& out, const table_row& row) const
     {
         word(out, "trowd");
         word(out, "trgaph", row.gap);
         word(out, "trleft", row.left);
-        for (int edge : row.cell_edges)
-            word(out, "cellx", edge);
+        for (std::size_t i = 0; i < row.cell_edges.size(); ++i) {
+            if (i < row.cells.size()) cell_words(out, row.cells[i]);
+            word(out, "cellx", row.cell_edges[i]);
+        }
+    }
+
+    void cell_words(std::string& out, const cell_look& cell) const
+    {
+        static const char* const sides[] = {"clbrdrt", "clbrdrl", "clbrdrb", "clbrdrr"};
+        for (std::size_t s = 0; s < cell.sides.size(); ++s) {
+            const cell_border& b = cell.sides[s];
+            if (b.width <= 0) continue;
+            word(out, sides[s]);
+            word(out, "brdrs");
+            word(out, "brdrw", b.width);
+            if (b.colour) word(out, "brdrcf", colour_index(b.colour));
+        }
+        if (cell.shading) word(out, "clcbpat", colour_index(cell.shading));
     }
 
     void paragraph_words(std::string& out, const para_format& f)

@@ -38,7 +38,7 @@ std::string item_text()
     rtf::document d;
     d.append(U"Levering Gy\u0151r\tEUR 1.234,56\r\nCel een\tCel twee\t", f);
     d.paragraph(0).tabs = {rtf::tab_stop{amount_stop, rtf::tab_stop::kind::right}};
-    d.paragraph(1).row = rtf::table_row{{first_cell, 2 * first_cell}, 0, gap};
+    d.paragraph(1).row = rtf::table_row{{first_cell, 2 * first_cell}, 0, gap, {}};
     return rtf::write(d);
 }
 

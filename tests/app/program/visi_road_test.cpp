@@ -101,6 +101,24 @@ protected:
         x_keyboard::focus(x_screen::window_of(p.pid(), "Z&P Tarnok", 120000));
         return true;
     }
+    // The same with the sample document, copied into the working folder, opened by the start.
+    bool start_with_the_sample_document(real_program& p)
+    {
+        sample_document_in(work);
+        if (!p.start(TARNOK_PROGRAM,
+                     {"docs/voorbeeld.bst", QString::fromStdString("INI=" + ini.string())},
+                     work) ||
+            !p.document_shown("voorbeeld"))
+            return false;
+        x_keyboard::focus(x_screen::window_of(p.pid(), "Z&P Tarnok", 120000));
+        return true;
+    }
+    // The store's stand-in as the program's data holds it.
+    static std::string the_store()
+    {
+        std::ifstream in(VISI_DATA_DIR "/store.xml");
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
     void keep(const QImage& img, const char* name)
     {
         if (const char* folder = getenv("PROGRAM_ROAD_SHOTS"))
@@ -268,10 +286,7 @@ TEST_F(visi_road, the_settings_page_logs_in_and_after_a_restart_the_store_is_off
         EXPECT_EQ(p.end(), 0);
     }
 
-    visi_test::loopback_service store("visi_store.py", "store.xml", [] {
-        std::ifstream in(VISI_DATA_DIR "/store.xml");
-        return std::string(std::istreambuf_iterator<char>(in), {});
-    }());
+    visi_test::loopback_service store("visi_store.py", "store.xml", the_store());
     ASSERT_NO_FATAL_FAILURE(log_in_and_pick_a_project(store));
 
     real_program p(root / "run");
@@ -394,13 +409,8 @@ TEST_F(visi_road, a_document_from_the_store_opens_in_a_window_of_its_own_and_its
     EXPECT_EQ(p.end(), 0);
     // The recent list keeps the user's own documents (the sample opened afterwards) but not
     // the file fetched into the temp folder.
-    sample_document_in(work);
     real_program again(root / "run");
-    ASSERT_TRUE(again.start(TARNOK_PROGRAM,
-                            {"docs/voorbeeld.bst", QString::fromStdString("INI=" + ini.string())},
-                            work));
-    ASSERT_TRUE(again.document_shown("voorbeeld"));
-    x_keyboard::focus(x_screen::window_of(again.pid(), "Z&P Tarnok", 120000));
+    ASSERT_TRUE(start_with_the_sample_document(again));
     EXPECT_EQ(again.end(), 0);
     const std::string stored = stored_settings();
     EXPECT_NE(stored.find("voorbeeld"), std::string::npos) << stored;
@@ -839,6 +849,130 @@ TEST_F(library_road, the_ready_basket_becomes_the_items_build_up)
     for (t.go_top(); !t.eof() && !found; t.skip())
         found = text::rtrim(t.get("tekst").as_string()) == "Riool";
     EXPECT_TRUE(found) << "the basket's line \"Riool\" is not in the saved document";
+}
+
+} // namespace
+
+namespace {
+
+// F3 on an element of the store's message editor while another user of the program holds
+// the link table: the sample document's "Opslaan in TarnokProject..." opens the editor, F3
+// on "Aanneemsom" offers the document's values, and the one chosen waits for the table.
+class visi_link_road : public visi_road
+{
+protected:
+    // The element's box, where the editor `editor` shows it.
+    static QPoint element(const QRect& editor) { return editor.topLeft() + QPoint(300, 87); }
+    // F3 in the element, and in the list of values the `n`-th (from 0) after
+    // "<geen koppeling>" chosen; false when the list did not show.
+    static bool link(real_program& p, const QRect& editor, int n)
+    {
+        x_screen::click(element(editor).x(), element(editor).y());
+        x_screen::press({"F3"});
+        if (!p.keyboard_in("Aanneemsom koppelen")) return false;
+        QStringList keys{"Home"};
+        for (int i = 0; i <= n; ++i)
+            keys << "Down";
+        keys << "Return";
+        x_screen::press(keys);
+        return true;
+    }
+    // The item the link table links to the element type `type`; empty when none.
+    std::string linked_to(const std::string& type)
+    {
+        xbase::open_options o;
+        o.read_only = true;
+        auto t = xbase::table::open(data / "tarnokcom.dbf", o);
+        for (t->go_top(); !t->eof(); t->skip(1))
+            if (!t->deleted() && text::rtrim(t->get("element").as_string()) == type)
+                return text::rtrim(t->get("item").as_string());
+        return {};
+    }
+};
+
+// The value table's "Besteksnummer" and "Subtotaal", the first and third after
+// "<geen koppeling>".
+constexpr int besteksnummer = 0, subtotaal = 2;
+
+TEST_F(visi_link_road, f3_waits_for_another_users_hold_with_the_window_drawn_and_refuses)
+{
+    visi_test::loopback_service store("visi_store.py", "store.xml", the_store());
+    ASSERT_NO_FATAL_FAILURE(log_in_and_pick_a_project(store));
+    real_program p(root / "run");
+    ASSERT_TRUE(start_with_the_sample_document(p));
+    x_screen::press({"ctrl+s"}); // "Opslaan in TarnokProject..."
+    ASSERT_TRUE(p.keyboard_in("Bestek opslaan")) << "no message editor";
+    const QRect editor = x_screen::geometry_of(x_screen::window_titled(p.pid(), "Bestek opslaan"));
+    ASSERT_FALSE(editor.isEmpty());
+    keep(x_screen::settled(), "link-editor");
+
+    // Nobody holds the table: the element takes the value at once.
+    ASSERT_TRUE(link(p, editor, besteksnummer)) << "no values offered";
+    ASSERT_TRUE(eventually([&] { return linked_to("aanneemsom") == "Besteksnummer"; }, 60000))
+        << "the link was not stored";
+    EXPECT_FALSE(p.window_shown("Koppelen", 0)) << "a refusal without a hold";
+    const std::string taken = x_screen::box_text(element(editor));
+    EXPECT_FALSE(taken.empty()) << "the element shows no value";
+
+    // Another user of the program holds the link table past the editor's wait for it.
+    auto held = xbase::table::open(data / "tarnokcom.dbf");
+    ASSERT_TRUE(held->lock_table());
+    // The editor's top rows, where neither the list of values nor a message lies, hidden
+    // by a window of another program until the wait has begun.
+    const QRect top(editor.left() + 10, editor.top() + 8, editor.width() - 20, 40);
+    const QImage drawn = x_screen::settled();
+    keep(drawn, "link-before-hold");
+    x_screen::cover other(top);
+    ASSERT_GT(
+        screen_judge::changed_share(drawn, x_screen::changed_from(drawn, top, 0.9, 60000), top),
+        0.9)
+        << "the other window did not show";
+    ASSERT_TRUE(link(p, editor, subtotaal)) << "no values offered under the hold";
+    ASSERT_TRUE(eventually([&] { return !p.window_shown("Aanneemsom koppelen", 0); }, 60000))
+        << "the list of values stays";
+    // Gone, the editor draws what it hid while it still waits: the refusal not yet shown
+    // when the shot was taken.
+    other.remove();
+    QImage uncovered;
+    bool refused_before = true;
+    const bool redrawn = eventually(
+        [&] {
+            uncovered = x_screen::shot();
+            refused_before = p.window_shown("Koppelen", 0);
+            return screen_judge::changed_share(drawn, uncovered, top) < 0.01;
+        },
+        60000);
+    keep(uncovered, "link-uncovered");
+    EXPECT_TRUE(redrawn) << "the editor did not draw what the other window hid";
+    EXPECT_FALSE(refused_before) << "the editor was drawn only after the wait";
+
+    // The wait given up: the refusal is said, and the element keeps the value it had.
+    ASSERT_TRUE(p.keyboard_in("Koppelen")) << "no refusal: " << p.shown_titles();
+    const QRect message = x_screen::geometry_of(x_screen::window_titled(p.pid(), "Koppelen"));
+    const QImage refusal = x_screen::settled();
+    keep(refusal, "link-refused");
+    EXPECT_TRUE(shows(refusal, message, label_ink("De koppeltabel is in gebruik", root)))
+        << "the refusal does not say the link table is in use";
+    x_screen::press({"Return"});
+    ASSERT_TRUE(gone(p, "Koppelen")) << "the refusal stays";
+    EXPECT_EQ(x_screen::box_text(element(editor)), taken) << "the refused value was shown";
+    EXPECT_EQ(linked_to("aanneemsom"), "Besteksnummer") << "the refused link was stored";
+
+    // Let go, the same key takes the value.
+    held->unlock();
+    held.reset();
+    ASSERT_TRUE(link(p, editor, subtotaal)) << "no values offered after the hold";
+    ASSERT_TRUE(eventually([&] { return linked_to("aanneemsom") == "Subtotaal"; }, 60000))
+        << "the link was not stored after the hold";
+    EXPECT_FALSE(p.window_shown("Koppelen", 0)) << "a refusal after the hold";
+    const std::string subtotal = x_screen::box_text(element(editor));
+    keep(x_screen::settled(), "link-taken");
+    EXPECT_FALSE(subtotal.empty());
+    EXPECT_NE(subtotal, taken) << "the element kept the value of before the hold";
+
+    x_screen::press({"Escape"});
+    EXPECT_TRUE(gone(p, "Bestek opslaan")) << "Escape left the editor open";
+    EXPECT_EQ(p.end(), 0);
 }
 
 } // namespace

@@ -372,4 +372,36 @@ void type_into(const QPoint& at, const QString& text)
     QThread::msleep(800);
 }
 
+cover::cover(const QRect& area)
+{
+    Display* d = open_display();
+    if (!d) return;
+    display_ = d;
+    XSetWindowAttributes a{};
+    // Past any window manager, and in a colour no window of the program shows.
+    a.override_redirect = True;
+    a.background_pixel = 0xff00ff;
+    window_ = XCreateWindow(d, DefaultRootWindow(d), area.x(), area.y(),
+                            static_cast<unsigned>(area.width()),
+                            static_cast<unsigned>(area.height()), 0, CopyFromParent, InputOutput,
+                            CopyFromParent, CWOverrideRedirect | CWBackPixel, &a);
+    XMapRaised(d, window_);
+    XFlush(d);
+}
+
+void cover::remove()
+{
+    if (!display_ || !window_) return;
+    auto* d = static_cast<Display*>(display_);
+    XDestroyWindow(d, window_);
+    XFlush(d);
+    window_ = 0;
+}
+
+cover::~cover()
+{
+    remove();
+    if (display_) XCloseDisplay(static_cast<Display*>(display_));
+}
+
 } // namespace x_screen

@@ -86,4 +86,21 @@ void type_into(const QPoint& at, const QString& text);
 // What a window manager's close box does: asks the window to close (WM_DELETE_WINDOW).
 void close_box(unsigned long window);
 
+// A window of one colour over `area` of the screen, above the others, while it lives, as
+// another program's window lies over the program's: once it goes, what it hid shows only
+// when the program below draws it again.
+class cover
+{
+public:
+    explicit cover(const QRect& area);
+    ~cover();
+    cover(const cover&) = delete;
+    cover& operator=(const cover&) = delete;
+    void remove();
+
+private:
+    void* display_ = nullptr;
+    unsigned long window_ = 0;
+};
+
 } // namespace x_screen

@@ -12,6 +12,8 @@
 #include <QAction>
 #include <QMenu>
 #include <QTextEdit>
+#include <QTextFrame>
+#include <QTextTable>
 #include <QToolButton>
 #include <QTreeWidget>
 
@@ -229,3 +231,23 @@ TEST_F(kopregels, copy_and_paste_go_through_the_clipboard)
 }
 
 } // namespace
+
+// A header pasted as rich text with a table: the editor shows the row as a table and keeps
+// its measures, its cells' borders and shading and a Central European font when stored.
+TEST_F(kopregels, a_pasted_table_shows_as_a_table_and_is_stored_as_it_came)
+{
+    tarnok::frmkopregels e(f.session, f.host, *f.loc, *f.bestek);
+    const std::string pasted =
+        "{\\rtf1\\ansi\\ansicpg1252{\\fonttbl{\\f0\\fcharset238 Arial CE;}}"
+        "{\\colortbl;\\red192\\green192\\blue192;}\\f0\\fs20\\trowd\\trgaph108\\trleft-108"
+        "\\cellx2000\\clbrdrt\\brdrs\\brdrw30\\clcbpat1\\cellx4500\\pard\\intbl Gy\\'f5r\\cell "
+        "12,50\\cell\\row\\pard na\\par}";
+    ui::clipboard::set_text(pasted);
+    e.plakken();
+    const QList<QTextFrame*> frames = e.rtfkopregels->document()->rootFrame()->childFrames();
+    ASSERT_EQ(frames.size(), 1);
+    const auto* table = qobject_cast<QTextTable*>(frames[0]);
+    ASSERT_NE(table, nullptr);
+    EXPECT_EQ(table->columns(), 2);
+    EXPECT_EQ(rtf::read(e.rich_text()), rtf::read(pasted));
+}

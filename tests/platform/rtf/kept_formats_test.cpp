@@ -28,7 +28,17 @@ struct kept_case
     const char* written;    // what the writer must say for it
 };
 
-const rtf::table_row two_cells{{2000, 4500}, -108, 108};
+const rtf::table_row two_cells{{2000, 4500}, -108, 108, {}};
+
+// The second cell with a red top border, a black left one of a pixel and grey shading.
+const rtf::table_row looked_cells = [] {
+    rtf::table_row r = two_cells;
+    r.cells.resize(2);
+    r.cells[1].sides[rtf::cell_look::top] = {30, rtf::rgb{255, 0, 0}};
+    r.cells[1].sides[rtf::cell_look::left] = {15, std::nullopt};
+    r.cells[1].shading = rtf::rgb{192, 192, 192};
+    return r;
+}();
 
 template <class F> rtf::para_format para(F set)
 {
@@ -92,6 +102,20 @@ const kept_case kept_cases[] = {
      fonts + "\\trowd\\trgaph108\\trleft-108\\cellx2000\\cellx4500\\pard\\intbl a\\par "
              "b\\cell c\\cell\\row}",
      U"a\u000bb\tc\t", para([](auto& f) { f.row = two_cells; }), "a\\line b\\cell c\\cell \\row"},
+    {"cell_borders_and_shading",
+     fonts + "{\\colortbl;\\red255\\green0\\blue0;\\red192\\green192\\blue192;}"
+             "\\trowd\\trgaph108\\trleft-108\\cellx2000\\clbrdrt\\brdrs\\brdrw30\\brdrcf1"
+             "\\clbrdrl\\brdrdb\\clbrdrb\\brdrnone\\clcbpat2\\cellx4500\\pard\\intbl een\\cell "
+             "twee\\cell\\row}",
+     U"een\ttwee\t", para([](auto& f) { f.row = looked_cells; }),
+     "\\cellx2000\\clbrdrt\\brdrs\\brdrw30\\brdrcf1\\clbrdrl\\brdrs\\brdrw15\\clcbpat2\\cellx450"
+     "0"},
+    {"a_paragraph_border_is_no_cell_border",
+     fonts + "\\trowd\\cellx2000\\pard\\intbl\\brdrb\\brdrs\\brdrw10 een\\cell\\row}", U"een\t",
+     para([](auto& f) {
+         f.row = rtf::table_row{{2000}, 0, 0, {}};
+     }),
+     "\\cellx2000\\pard"},
 };
 
 class kept : public testing::TestWithParam<kept_case>
@@ -146,7 +170,7 @@ TEST(kept_formats, a_row_made_in_the_document_is_written_as_a_row)
 {
     rtf::document doc;
     doc.append(U"Post\t12,50\t\r\nverder", {});
-    doc.paragraph(0).row = rtf::table_row{{3000, 6000}, 0, 60};
+    doc.paragraph(0).row = rtf::table_row{{3000, 6000}, 0, 60, {}};
     const std::string out = rtf::write(doc);
     EXPECT_NE(out.find("Post\\cell 12,50\\cell \\row"), std::string::npos) << out;
     const rtf::document back = rtf::read(out);

@@ -363,6 +363,15 @@ const aligned_case aligned_cases[] = {
     {"decimal_tab_without_a_comma_ends_the_number_there",
      arial + "\\pard\\tqdec\\tx3000 a\\tab 125\\par}",
      [](const rtf::rich_edit& e) { return e.x_from_char(e.content().paragraph_end(0)); }, 200},
+    {"decimal_tab_puts_a_decimal_point_on_its_stop",
+     arial + "\\pard\\tqdec\\tx3000 a\\tab 1,234.25\\par}",
+     [](const rtf::rich_edit& e) { return e.x_from_char(position_of(e, ".")); }, 200},
+    {"decimal_tab_takes_a_point_of_one_or_two_decimals",
+     arial + "\\pard\\tqdec\\tx3000 a\\tab 12.5\\par}",
+     [](const rtf::rich_edit& e) { return e.x_from_char(position_of(e, ".")); }, 200},
+    {"decimal_tab_takes_a_thousands_point_for_no_separator",
+     arial + "\\pard\\tqdec\\tx3000 a\\tab 1.234\\par}",
+     [](const rtf::rich_edit& e) { return e.x_from_char(e.content().paragraph_end(0)); }, 200},
 };
 
 class aligned_tabs : public testing::TestWithParam<aligned_case>
@@ -415,6 +424,34 @@ TEST_F(layout, table_cells_stand_side_by_side_at_their_widths)
     EXPECT_TRUE(ink_between(second, 6, 114)); // the wrapped rest of the first cell
     EXPECT_FALSE(ink_between(second, 115, 400));
     EXPECT_NE(e.line_text(1).find("werk"), std::string::npos);
+}
+
+// The second cell (pixels 120 to 300) shaded grey under its text, a red top border of
+// two pixels and a black left one of one; the first cell, without either, stays white.
+TEST_F(layout, a_cell_s_shading_and_borders_are_drawn_where_the_cell_stands)
+{
+    rtf::rich_edit e;
+    e.set_rtf(arial + "{\\colortbl;\\red255\\green0\\blue0;\\red192\\green192\\blue192;}"
+                      "\\trowd\\trgaph90\\cellx1800\\clbrdrt\\brdrs\\brdrw30\\brdrcf1"
+                      "\\clbrdrl\\brdrs\\brdrw15\\clcbpat2\\cellx4500\\pard\\intbl een\\cell "
+                      "twee\\cell\\row}");
+    e.set_wrap_width(400);
+    const QImage row = draw(e, 0, {400, 30}, QRectF(0, 0, 400, 30));
+    const int height = static_cast<int>(e.line_height(0));
+    EXPECT_EQ(row.pixel(200, 0), qRgb(255, 0, 0));
+    EXPECT_EQ(row.pixel(200, 1), qRgb(255, 0, 0));
+    EXPECT_EQ(row.pixel(120, height / 2), qRgb(0, 0, 0));
+    EXPECT_EQ(row.pixel(290, height - 1), qRgb(192, 192, 192));
+    EXPECT_EQ(row.pixel(200, height + 1), qRgb(255, 255, 255)); // below the row
+    EXPECT_EQ(row.pixel(300, height / 2), qRgb(255, 255, 255)); // right of the cell
+    EXPECT_EQ(row.pixel(60, 0), qRgb(255, 255, 255));
+    EXPECT_EQ(row.pixel(60, height - 1), qRgb(255, 255, 255));
+    // The text stands over the shading: dark pixels in the second cell.
+    bool dark = false;
+    for (int y = 2; y < height; ++y)
+        for (int x = 130; x < 200; ++x)
+            dark = dark || qGray(row.pixel(x, y)) < 100;
+    EXPECT_TRUE(dark);
 }
 
 TEST_F(layout, paragraph_spacing_adds_to_the_lines_and_moves_the_text_down)

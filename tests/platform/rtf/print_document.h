@@ -23,6 +23,12 @@ inline void PrintTo(const document& d, std::ostream* os)
             *os << " row " << f.row->left << "/" << f.row->gap << " cells";
             for (int e : f.row->cell_edges)
                 *os << " " << e;
+            for (const cell_look& c : f.row->cells) {
+                *os << " [";
+                for (const cell_border& b : c.sides)
+                    *os << b.width << ":" << (b.colour ? int(b.colour->colorref()) : -1) << " ";
+                *os << "shade " << (c.shading ? int(c.shading->colorref()) : -1) << "]";
+            }
         }
     }
     for (long i = 0; i < d.size(); ++i) {

@@ -152,6 +152,49 @@ TEST_F(file_dialog_test, a_bare_name_saved_takes_the_extension_of_the_type_chose
     }
 }
 
+// The save dialogs of their own, each with the request its caller asks with: a name typed
+// with an extension of the entry in any case stays as typed, a bare name gets the entry's
+// extension in lower case.
+TEST_F(file_dialog_test, the_own_save_dialogs_keep_a_typed_extension_and_supply_lower_case)
+{
+    struct row
+    {
+        const char* dialog;
+        std::vector<std::pair<std::string, std::string>> filters;
+        const char* default_extension;
+        const char* typed;
+        const char* result;
+    };
+    const std::vector<std::pair<std::string, std::string>> profiles = {{"Excel-bestand", "*.xls"}};
+    const std::vector<std::pair<std::string, std::string>> lorvik = {
+        {"Bestekken (*.bst)", "*.BST"}};
+    const row rows[] = {
+        {"profielprijzen", profiles, ".xls", "profielen z&p", "profielen z&p.xls"},
+        {"profielprijzen", profiles, ".xls", "profielen.XLS", "profielen.XLS"},
+        {"profielprijzen", profiles, ".xls", "profielen.xls", "profielen.xls"},
+        {"implorvikcalc", lorvik, ".bst", "lorvik", "lorvik.bst"},
+        {"implorvikcalc", lorvik, ".bst", "lorvik.BST", "lorvik.BST"},
+        {"implorvikcalc", lorvik, ".bst", "lorvik.Bst", "lorvik.Bst"},
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(std::string(r.dialog) + " " + r.typed);
+        ui::file_request request;
+        request.mode = ui::file_request::kind::save;
+        request.filters = r.filters;
+        request.default_extension = r.default_extension;
+        request.folder = folder.path().toStdString();
+        ui::file_dialog fd(request);
+        QFileDialog& d = fd.dialog();
+        d.show();
+        auto* name_box = d.findChild<QLineEdit*>("fileNameEdit");
+        ASSERT_NE(name_box, nullptr);
+        name_box->setText(r.typed);
+        QMetaObject::invokeMethod(&d, "accept");
+        ASSERT_EQ(d.result(), QDialog::Accepted);
+        EXPECT_EQ(fd.choice().path, folder.filePath(r.result).toStdString());
+    }
+}
+
 TEST_F(file_dialog_test, a_folder_question_lists_folders_and_answers_the_one_chosen)
 {
     ASSERT_TRUE(QDir(folder.path()).mkdir("RAW 2010"));

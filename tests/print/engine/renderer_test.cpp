@@ -326,5 +326,46 @@ TEST(renderer, a_table_row_prints_its_cells_at_their_widths_and_spacing_adds_hei
     EXPECT_DOUBLE_EQ(lines[2].y - lines[1].y, f.job.raw.regelhoogte());
 }
 
+// A cell's shading prints under its text across the cell, its border over the cell's top
+// in the border's colour and width; the cell without either prints neither.
+TEST(renderer, a_cell_prints_its_shading_and_its_border)
+{
+    renderer_fixture f;
+    f.row(print_row{"21", "01010000", "", "", "", ""});
+    f.s.startdoc();
+    f.r.zetrtf(rtf("{\\colortbl;\\red255\\green0\\blue0;\\red192\\green192\\blue192;}"
+                   "\\trowd\\trgaph90\\cellx1800\\clbrdrt\\brdrs\\brdrw30\\brdrcf1\\clcbpat2"
+                   "\\cellx4500\\pard\\intbl Omschrijving\\cell 12,50\\cell\\row"),
+               "21", "01010000", 2);
+    f.r.afdrukken(0, f.s.marginleft());
+    const auto lines = f.rich_lines(1);
+    ASSERT_EQ(lines.size(), 1u);
+    const printsurface::colorref red = 0x0000FF, grey = 0xC0C0C0;
+    std::vector<QRectF> shading, border;
+    std::size_t text_at = 0;
+    for (std::size_t i = 0; i < lines[0].fragments.size(); ++i) {
+        const auto& fr = lines[0].fragments[i];
+        const QRectF box(fr.baseline, QSizeF(fr.width, fr.height));
+        if (fr.is_background && fr.colour == grey) shading.push_back(box);
+        if (fr.is_background && fr.colour == red) border.push_back(box);
+        if (!fr.is_background && fr.text.contains("12,50")) text_at = i;
+    }
+    ASSERT_EQ(shading.size(), 1u);
+    ASSERT_EQ(border.size(), 1u);
+    EXPECT_NEAR(shading[0].left(), 1800 / 15.0, 0.01);
+    EXPECT_NEAR(shading[0].right(), 4500 / 15.0, 0.01);
+    EXPECT_NEAR(border[0].left(), 1800 / 15.0, 0.01);
+    EXPECT_NEAR(border[0].height(), 2, 0.01);
+    EXPECT_DOUBLE_EQ(border[0].top(), shading[0].top());
+    // Drawn in order: the shading first, then the text, then the border.
+    const auto index_of = [&](printsurface::colorref c) {
+        for (std::size_t i = 0; i < lines[0].fragments.size(); ++i)
+            if (lines[0].fragments[i].is_background && lines[0].fragments[i].colour == c) return i;
+        return lines[0].fragments.size();
+    };
+    EXPECT_LT(index_of(grey), text_at);
+    EXPECT_GT(index_of(red), text_at);
+}
+
 } // namespace
 } // namespace tarnok
