@@ -463,7 +463,7 @@ TEST_F(imports_road, the_web_import_logs_in_asks_the_dots_question_and_fills_the
               (std::vector<std::string>{"22", "22.01", "22.01.01", "22.01.01 02201"}));
     // Once the set is written, no progress window of the import is left on the screen: the
     // empty main window's middle is its background alone.
-    EXPECT_TRUE(x_keyboard::wait_until(
+    const bool bare = x_keyboard::wait_until(
         [&] {
             const QImage shot = x_screen::settled();
             const QRect middle(shot.width() / 4, shot.height() / 4, shot.width() / 2,
@@ -474,9 +474,10 @@ TEST_F(imports_road, the_web_import_logs_in_asks_the_dots_question_and_fills_the
                     if (shot.pixel(x, y) != background) return false;
             return true;
         },
-        120000))
-        << "a window left over the main window";
-    keep_shot("web-written");
+        120000);
+    keep_shot(bare ? "web-written" : "web-left-over");
+    EXPECT_TRUE(bare) << "a window left over the main window; the program shows:"
+                      << p.shown_titles();
     EXPECT_NE(server.log().find("SOAP /soap getproduct jan"), std::string::npos) << server.log();
     EXPECT_EQ(p.end(), 0);
 }
