@@ -30,6 +30,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -481,27 +482,50 @@ TEST_F(plan_print_road,
     const std::string printed = pdf_of_preview(preview, "vgplan.pdf");
     ASSERT_FALSE(printed.empty()) << "no PDF written";
     // The generation took the sample's design-phase templates and risk library: one page
-    // for each of the notice, the plan and the file, each numbered from 1; the template's
-    // row kept out of documents is not there; the plan's risk table holds the design
-    // phase's risk under each item, the execution phase's risks are left out.
+    // for each of the notice, the plan and the file, each numbered from 1 and followed by
+    // its contents page (the dialog's "Inhoudsopgave afdrukken" is ticked) naming its
+    // paragraphs, unnumbered; the template's row kept out of documents is not there; the
+    // plan's risk table holds the design phase's risk under each item, the execution
+    // phase's risks are left out.
     const std::vector<std::string> page_texts = pages_of(printed);
     ASSERT_EQ(int(page_texts.size()), pages);
-    ASSERT_EQ(pages, 3) << printed;
+    ASSERT_EQ(pages, 6) << printed;
     const struct
     {
         const char *title, *text;
+        std::vector<std::string> entries;
     } sections[] = {
-        {"Kennisgevingsformulier", "Voorafgaande kennisgeving aan de Arbeidsinspectie"},
-        {"Veiligheids- en gezondheidsplan (Ontwerpfase)", "De coördinator bespreekt het plan"},
-        {"Dossier (Ontwerpfase)", "Het dossier bevat de tekeningen"}};
+        {"Kennisgevingsformulier",
+         "Voorafgaande kennisgeving aan de Arbeidsinspectie",
+         {"1 Melding vooraf"}},
+        {"Veiligheids- en gezondheidsplan (Ontwerpfase)",
+         "De coördinator bespreekt het plan",
+         {"1 Algemeen", "2.3.2 Overleg"}},
+        {"Dossier (Ontwerpfase)", "Het dossier bevat de tekeningen", {"2 Tekeningen"}}};
     for (int n = 0; n < 3; ++n) {
-        const std::string& body = page_texts[std::size_t(n)];
+        const std::string& body = page_texts[std::size_t(2 * n)];
+        const std::string& contents = page_texts[std::size_t(2 * n + 1)];
         EXPECT_NE(body.find(sections[n].title), std::string::npos) << n << "\n" << body;
         EXPECT_NE(body.find(sections[n].text), std::string::npos) << n << "\n" << body;
         EXPECT_NE(body.find("Bladnr. 1"), std::string::npos) << n << "\n" << body;
+        EXPECT_EQ(contents.find("Bladnr."), std::string::npos) << n << "\n" << contents;
+        for (const std::string& entry : sections[n].entries) {
+            const std::string words = entry.substr(entry.find(' ') + 1);
+            // The paragraph's own title stands in capitals over its text.
+            std::string heading = words;
+            for (char& c : heading)
+                c = char(std::toupper(static_cast<unsigned char>(c)));
+            EXPECT_NE(body.find(heading), std::string::npos) << entry << "\n" << body;
+            std::smatch line;
+            EXPECT_TRUE(std::regex_search(
+                contents, line,
+                std::regex(entry.substr(0, entry.find(' ')) + R"(\s+)" + words + R"(\s+1\n)")))
+                << entry << "\n"
+                << contents;
+        }
     }
     EXPECT_EQ(printed.find("alleen voor de stamgegevens"), std::string::npos) << printed;
-    const std::string& plan = page_texts[1];
+    const std::string& plan = page_texts[2];
     const std::size_t heading = plan.find("Bestekspost 010010");
     ASSERT_NE(heading, std::string::npos) << plan;
     EXPECT_NE(plan.find("Kabels en leidingen in het trac", heading), std::string::npos) << plan;
