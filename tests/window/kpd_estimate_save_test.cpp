@@ -10,13 +10,20 @@
 
 #include "calc/calc.h"
 #include "content/bestek_content.h"
+#include "document/forms/frminfobestek.h"
 #include "grid/kolom.h"
+#include "grid/schermmanager.h"
 #include "grid/sheet.h"
 #include "platform/access/jet4_tables.h"
 #include "platform/rtf/reader.h"
 #include "platform/text/strings.h"
 
 #include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTimer>
 
 #include <algorithm>
 #include <fstream>
@@ -91,6 +98,25 @@ protected:
         ASSERT_NE(active(), nullptr);
         active()->mychangefoldmode("CALC");
         ASSERT_EQ(active()->window_locals().fold_mode, "CALC");
+    }
+
+    // "Inschrijfprijzen wel aanpassen" chosen in the document's properties dialog.
+    void follow_the_build_up()
+    {
+        bool shown = false;
+        QTimer::singleShot(0, [&] {
+            auto* d = dynamic_cast<tarnok::frminfobestek*>(QApplication::activeModalWidget());
+            if (!d) return;
+            for (auto* r : d->findChildren<QRadioButton*>())
+                if (r->text() == "Inschrijfprijzen wel aanpassen") {
+                    r->click();
+                    shown = true;
+                }
+            d->ok_button()->click();
+        });
+        active()->eigenschappen();
+        ASSERT_TRUE(shown);
+        ASSERT_EQ(active()->window_locals().iscalcauto, 2);
     }
 
     // The part "23" rows of the active window, the named fields joined by "|", sorted;
@@ -198,9 +224,19 @@ protected:
         return t;
     }
     // `unit` typed in the unit column on the item's first text row.
+    // The sheet lays out the columns of the current line's part, so the row is made the
+    // window's current screen line first, as a click on it does.
     void type_unit(const std::string& number, const std::string& unit)
     {
-        item_row(number);
+        const long rec = item_row(number).recno();
+        tarnok::schermmanager& scm = *active()->grid_scm();
+        scm.startpagina();
+        app_->session().get(active()->name()).go(rec);
+        scm.startpagina();
+        scm.set_regelnummer(1);
+        ASSERT_EQ(scm.regels[1].recno, rec);
+        active()->grid().cursor.top = scm.regels[1].y;
+        active()->grid().cursor.zetcursor();
         tarnok::kolom* k = active()->grid_sheet()->getkolom("posteenheid");
         ASSERT_NE(k, nullptr);
         k->bewaar = k->afdruk;
@@ -364,16 +400,16 @@ TEST_F(kpd_estimate_save_test, an_estimate_written_in_the_packages_layout_and_re
 }
 
 // Units by their text, case counting; a currency unit in a guilder document; the tail item
-// 929990 with and without its percentage, on the template's row of a leading number.
+// 929990 with and without its percentage, on the template's row of a leading number. On
+// the shipped sample taken into the calculation module, its amounts set to follow the
+// build-up in the properties dialog (the sample keeps them as typed).
 TEST_F(kpd_estimate_save_test, units_and_tail_costs)
 {
     for (const double percentage : {5.0, 0.0}) {
         SCOPED_TRACE(percentage);
-        const fs::path in = docs_ / "begroting.gcb";
-        fs::remove(in);
-        gbb_jet_fixture::write_gbb(in, estimate());
-        app_->doform("bestek1", {in.string()});
-        ASSERT_NE(active(), nullptr);
+        open_sample();
+        if (HasFatalFailure()) return;
+        follow_the_build_up();
         active()->window_locals().valuta_short = "gld";
         // The items as the new-item command adds them from the catalogue (929990 a free
         // one), their units typed in the unit column, quantities typed in the calculation,
@@ -386,6 +422,7 @@ TEST_F(kpd_estimate_save_test, units_and_tail_costs)
             ASSERT_TRUE(content->insertbestekspost(n, "721010", ""));
         ASSERT_TRUE(content->insertbestekspost("929990", "711099", "Vrije hoofdcode Risico"));
         type_unit("300020", "M2");
+        if (HasFatalFailure()) return;
         type_unit("300030", "eur");
         // Two work packages of one item, as the calculation adds them from the master data,
         // each with an hour of T100 (45): 00001 and 00002 after its own row, each priced on
