@@ -347,9 +347,9 @@ private:
                            status, tabs});
         }
         tables_.insert(tn,
-               {"post", "postdeel", "hoofdcode", "romptekst", "eenheid", "hoeveelheid", "aard",
-                "release", "type", "status", "tab"},
-               out);
+                       {"post", "postdeel", "hoofdcode", "romptekst", "eenheid", "hoeveelheid",
+                        "aard", "release", "type", "status", "tab"},
+                       out);
     }
 
     struct run_state
@@ -541,9 +541,9 @@ private:
             out.push_back({r.post, r.postdeel, r.deficode, r.regelnr, r.tekst, r.selekt, r.type,
                            r.aanwijzing, r.release, r.vrij, r.bouwstof});
         tables_.insert(tn,
-               {"post", "postdeel", "deficode", "regelnr", "tekst", "selekt", "type", "aanwijzing",
-                "release", "vrij", "bouwstof"},
-               out);
+                       {"post", "postdeel", "deficode", "regelnr", "tekst", "selekt", "type",
+                        "aanwijzing", "release", "vrij", "bouwstof"},
+                       out);
     }
 
     void part3()
@@ -767,7 +767,8 @@ std::vector<doc_row> document_rows(xbase::table& t)
         r.hoofdcode = field_text(t, "hoofdcode");
         r.eenheid = field_text(t, "eenheid");
         r.hoeveelhd = field_number(t, "hoeveelhd");
-        r.defi_inh = text::alltrim(field_text(t, "defi_inh"));
+        // A blank content is the own text's "00", as the file's deficodes have four digits.
+        r.defi_inh = text::padl(text::alltrim(field_text(t, "defi_inh")), 2, U'0');
         r.code_hvh = field_text(t, "code_hvh");
         r.code_aanw = field_text(t, "code_aanw");
         r.aard_regel = field_text(t, "aard_regel");

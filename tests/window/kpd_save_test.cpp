@@ -81,12 +81,12 @@ protected:
             if (text::rtrim(t.get("bestekdeel").as_string()) != "23") continue;
             std::string tekst = text::rtrim(t.get("tekst").as_string());
             if (t.has_field("tekstrtf")) tekst += t.get("tekstrtf").as_string();
-            // A file keeps the unit on the item's head and its headings in capitals.
+            // A file keeps its headings in capitals.
             const std::string key = text::rtrim(t.get("indicatief").as_string());
             const double regelnr = t.get("regelnr").as_number();
             if (key.ends_with("   00")) tekst = text::upper(tekst);
             out.push_back(key + "|" + text::str(regelnr) + "|" + tekst + "|" +
-                          (regelnr == 0 ? text::rtrim(t.get("eenheid").as_string()) : "") + "|" +
+                          text::rtrim(t.get("eenheid").as_string()) + "|" +
                           text::str(t.get("hoeveelhd").as_number(), 12, 2));
         }
         return out;
