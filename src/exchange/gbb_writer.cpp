@@ -562,9 +562,12 @@ private:
                 first = &r;
                 continue;
             }
+            // The document keys a chapter "01  0000" as well as "01000000".
             std::string post = text::left(r.key, 2);
-            if (text::substr(r.key, 3, 2) != "00") post += text::substr(r.key, 3, 2);
-            if (text::substr(r.key, 5, 2) != "00") post += text::substr(r.key, 5, 2);
+            for (const long at : {3L, 5L}) {
+                const std::string level = text::alltrim(text::substr(r.key, at, 2));
+                if (!level.empty() && level != "00") post += level;
+            }
             articles.push_back(
                 {post, text::upper(text::rtrim(without_breaks(r.tekst))), tab_list(first->tekst)});
             first = nullptr;
