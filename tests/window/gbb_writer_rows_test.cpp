@@ -4,6 +4,7 @@
 // bestek database by the window's writer into the data folder's shipped template.
 
 #include "kpd_save_fixture.h"
+#include "typed_cell.h"
 
 #include "../exchange/gbb_written_rows.h"
 
@@ -68,6 +69,25 @@ protected:
         });
         active()->koptekst();
         ASSERT_TRUE(seen);
+    }
+
+    // The record of the active window's row of `key` and line `regelnr`.
+    long row_of(const std::string& key, double regelnr)
+    {
+        xbase::table& t = app_->session().get(active()->name());
+        for (long n = 1; n <= t.reccount(); ++n) {
+            t.go(n);
+            if (!t.deleted() && text::rtrim(t.get("bestekdeel").as_string()) == "23" &&
+                text::rtrim(t.get("indicatief").as_string()) == key &&
+                t.get("regelnr").as_number() == regelnr)
+                return n;
+        }
+        ADD_FAILURE() << key << " " << regelnr;
+        return 0;
+    }
+    void type(const std::string& key, double regelnr, const char* column, const std::string& typed)
+    {
+        type_in_cell(*active(), app_->session(), row_of(key, regelnr), column, typed);
     }
 
     static std::string bytes(const fs::path& p)
@@ -177,6 +197,63 @@ TEST_F(gbb_writer_rows_test, the_rows_of_the_writers_cases)
     // dropped.
     EXPECT_EQ(rows_of(target, "Kopregels", {"deel", "regel1", "regel2", "regel3"}),
               (std::vector<std::string>{"99|WerkPlaats||", "03|Kop a||"}));
+}
+
+// Quantities and units typed in the sheet: an item of 12,5 m3 with a catalogue content of
+// 25 m3 writes for that line an option of 25.00 and the formula of the item's quantity
+// times 2; amount items in the document's currency, the quantity only of a 95 item; an
+// information item without status and quantity.
+TEST_F(gbb_writer_rows_test, quantities_units_and_amount_items)
+{
+    open_sample("voorbeeld");
+    if (HasFatalFailure()) return;
+    auto* content = dynamic_cast<tarnok::bestek_content*>(active()->content());
+    ASSERT_NE(content, nullptr);
+    ASSERT_TRUE(content->insertbestekspost("010050", "711020", ""));
+    ASSERT_TRUE(content->addfromcatalogus("711020", "10", "01", "010050"));
+    type("01005000", 1, "posthoeveelheid", "12,5");
+    type("01005010", 1, "posthoeveelheid", "25");
+    for (const auto& [n, text] : std::vector<std::pair<std::string, std::string>>{
+             {"950010", "Stelpost"}, {"910010", "Eenmalig"}, {"918880", "Informatie"}})
+        ASSERT_TRUE(content->insertbestekspost(n, "711099", "Vrije hoofdcode " + text));
+    for (const char* n : {"95001000", "91001000"}) {
+        type(n, 1, "posteenheid", "eur");
+        type(n, 1, "posthoeveelheid", "500");
+    }
+    if (HasFatalFailure()) return;
+    const fs::path target = docs_ / "uit.gbb";
+    ASSERT_TRUE(save_as(target));
+    for (const auto& q : prompts_.questions)
+        ADD_FAILURE() << "unexpected message: " << q.text;
+    // The free items' text is the catalogue's free text, which the item's own line starts
+    // with a blank; an amount unit as the document's currency.
+    EXPECT_EQ(
+        rows_of(target, "22Inschr",
+                {"post", "hoofdcode", "romptekst", "eenheid", "hoeveelheid", "aard", "type",
+                 "status"}),
+        (std::vector<std::string>{
+            "010||GRONDWERK|||||", "010010|220010|Ontgraven|m3|1250.00|V||D",
+            "010020|220020|Aanvullen|m3|300.00|V||D", "010030|220030|Proefsleuven|m2|80.00|V||D",
+            "010050|711020|Aanvullen met zand|m3|12.50|V||D", "9||STAARTPOSTEN|||||",
+            "910010|711099| Eenmalig|EUR||N||D", "918880|711099| Informatie|||N|I|",
+            "950010|711099| Stelpost|EUR|500.00|N||D"}));
+    std::vector<std::string> texts;
+    for (const std::string& r :
+         rows_of(target, "22Result", {"post", "deficode", "regelnr", "tekst", "vrij", "bouwstof"}))
+        if (r.starts_with("010050") || r.starts_with("9")) texts.push_back(r);
+    // A free item's line is free text.
+    EXPECT_EQ(texts,
+              (std::vector<std::string>{
+                  "010050|1009|010|.....|0150|",
+                  "010050|1002|010|zand volgens  ..... |1519|",
+                  "010050|0000|010|Aanvullen van ontgravingen met zand, in lagen verdicht.|0000|",
+                  "010050|1001|010|zand 0/2 mm|0000|[|r=1|e=m3|h=25.00|a=L|]|f=<hr> * "
+                  "2.00000000|fa=2",
+                  "9|0000|010||0150|",
+                  "910010|0000|010| Eenmalig|0150|",
+                  "918880|0000|010| Informatie|0150|",
+                  "950010|0000|010| Stelpost|0150|",
+              }));
 }
 
 // The 2010 sample: part 0 from catalogue 2005 on; the tender form its template gives has

@@ -7,13 +7,11 @@
 #include "../exchange/gbb_fixture.h"
 #include "../exchange/gbb_jet_fixture.h"
 #include "kpd_writer_call.h"
+#include "typed_cell.h"
 
 #include "calc/calc.h"
 #include "content/bestek_content.h"
 #include "document/forms/frminfobestek.h"
-#include "grid/kolom.h"
-#include "grid/schermmanager.h"
-#include "grid/sheet.h"
 #include "platform/access/jet4_tables.h"
 #include "platform/rtf/reader.h"
 #include "platform/text/strings.h"
@@ -224,24 +222,10 @@ protected:
         return t;
     }
     // `unit` typed in the unit column on the item's first text row.
-    // The sheet lays out the columns of the current line's part, so the row is made the
-    // window's current screen line first, as a click on it does.
     void type_unit(const std::string& number, const std::string& unit)
     {
         const long rec = item_row(number).recno();
-        tarnok::schermmanager& scm = *active()->grid_scm();
-        scm.startpagina();
-        app_->session().get(active()->name()).go(rec);
-        scm.startpagina();
-        scm.set_regelnummer(1);
-        ASSERT_EQ(scm.regels[1].recno, rec);
-        active()->grid().cursor.top = scm.regels[1].y;
-        active()->grid().cursor.zetcursor();
-        tarnok::kolom* k = active()->grid_sheet()->getkolom("posteenheid");
-        ASSERT_NE(k, nullptr);
-        k->bewaar = k->afdruk;
-        k->afdruk = unit;
-        k->opslaan();
+        type_in_cell(*active(), app_->session(), rec, "posteenheid", unit);
     }
 
     // The first `n` fields of each line.
