@@ -257,7 +257,8 @@ TEST_F(gbb_writer_rows_test, quantities_units_and_amount_items)
 }
 
 // The 2010 sample: part 0 from catalogue 2005 on; the tender form its template gives has
-// no "Behoort bij" line, before which nothing is written.
+// no "Behoort bij" line, before which nothing is written. (Opened again it is a 2010 bestek:
+// kpd_save_box_test.)
 TEST_F(gbb_writer_rows_test, part_0_and_a_tender_form_of_the_template)
 {
     open_sample("Voorbeeldbestek");
@@ -271,6 +272,9 @@ TEST_F(gbb_writer_rows_test, part_0_and_a_tender_form_of_the_template)
     EXPECT_EQ(rows_of(target, "1Titel", {"post", "titel"}),
               (std::vector<std::string>{"01|BEGRIPPEN"}));
     EXPECT_TRUE(rows_of(target, "Inschrijvingsbiljet", {"regelnr"}).empty());
+    // The file says catalogue 2005, as far as the format's years go, with the release of
+    // the 2010 catalogue.
+    EXPECT_EQ(setting(target, "Jaarversie"), "200510");
     EXPECT_EQ(setting(target, "Releaseversie"), "201007");
 }
 
