@@ -476,36 +476,6 @@ TEST_F(gbb_writer_cases, the_rows_of_the_documents_cases)
 
 namespace {
 
-// A notice of information: nine-character keys give each item its `postdeel`, the kind
-// goes back as the notice's, and the parts it lacks are written empty.
-TEST_F(gbb_writer_test, a_notice_of_information_keeps_its_item_parts)
-{
-    gbb_tables source = full_bestek();
-    source["Ini"].rows[1][1] = "Nota van Inlichtingen";
-    for (auto& r : source["22Inschr"].rows)
-        r[1] = "2";
-    for (auto& r : source["22Result"].rows)
-        r[1] = "2";
-    document d(session_, root_, "WERK");
-    read(d, source, "nota");
-    const fs::path target = root_ / "uit.gbb";
-    ASSERT_TRUE(write(d, target));
-    EXPECT_EQ(setting(target, "Besteksvorm"), "nota van inlichtingen");
-    EXPECT_EQ(rows_of(target, "22Inschr", {"post", "postdeel", "romptekst"}),
-              (std::vector<std::string>{"22|2|GRONDWERK", "220010|2|Ontgraven", "220011|2|Deel",
-                                        "910010|2|Eenmalig", "950010|2|Stelpost"}));
-    for (const std::string& r : rows_of(target, "22Result", {"post", "postdeel"}))
-        EXPECT_EQ(r.substr(r.find('|')), "|2") << r;
-    EXPECT_TRUE(table(target, "Verklaring").rows.empty());
-    EXPECT_TRUE(table(target, "Inschrijvingsbiljet").rows.empty());
-    EXPECT_EQ(rows_of(target, "3Leden", {"post", "lid"}),
-              (std::vector<std::string>{"010203|01", "010203|02"}));
-}
-
-} // namespace
-
-namespace {
-
 // The source's driver named as unixODBC knows it, and a target in folders whose names hold
 // the characters a connection string braces: written and read back the same. The route
 // through a writing driver, so the SQLite stand-in of one behind the tests' switch, and a

@@ -1,7 +1,9 @@
-// The rows the GBB writer makes of a bestek the program made: the shipped sample opened in
-// the document window, header lines stored through the header-lines editor, an item taken
-// from the catalogue with its fill-in field and a chosen deficode, then saved as a KPD
-// bestek database by the window's writer into the data folder's shipped template.
+// The rows the GBB writer makes of a bestek the program made: the shipped samples (and a
+// notice of information made from the shipped template) opened in the document window, header
+// lines stored through the header-lines editor, items taken from the catalogue by the
+// new-item command with their fill-in fields and chosen deficodes, quantities and units typed
+// in the sheet, then saved as a KPD bestek database by the window's writer into the data
+// folder's shipped template; a broken or missing template leaves the earlier file.
 
 #include "kpd_save_fixture.h"
 #include "typed_cell.h"
@@ -276,6 +278,35 @@ TEST_F(gbb_writer_rows_test, part_0_and_a_tender_form_of_the_template)
     // the 2010 catalogue.
     EXPECT_EQ(setting(target, "Jaarversie"), "200510");
     EXPECT_EQ(setting(target, "Releaseversie"), "201007");
+}
+
+// A notice of information made from the shipped template, an item added from the
+// catalogue: its nine-character keys give the item its `postdeel`, the kind goes back as
+// the notice's.
+TEST_F(gbb_writer_rows_test, a_notice_of_information_keeps_its_item_parts)
+{
+    const fs::path notice = make_document("nota", {}, "dnota");
+    prompts_.answer(ui::button::ok); // the rows a notice may not hold, removed
+    open(notice);
+    ASSERT_NE(active(), nullptr);
+    prompts_.questions.clear();
+    auto* content = dynamic_cast<tarnok::bestek_content*>(active()->content());
+    ASSERT_NE(content, nullptr);
+    ASSERT_TRUE(content->insertbestekspost("0100032", "711010", ""));
+    const fs::path target = docs_ / "uit.gbb";
+    ASSERT_TRUE(save_as(target));
+    for (const auto& q : prompts_.questions)
+        ADD_FAILURE() << "unexpected message: " << q.text;
+    EXPECT_EQ(setting(target, "Besteksvorm"), "nota van inlichtingen");
+    EXPECT_EQ(rows_of(target, "22Inschr", {"post", "postdeel", "hoofdcode", "romptekst"}),
+              (std::vector<std::string>{"010003|2|711010|Ontgraven van proefgrond"}));
+    EXPECT_EQ(rows_of(target, "22Result", {"post", "postdeel", "deficode", "regelnr", "vrij"}),
+              (std::vector<std::string>{"010003|2|1009|010|0150", "010003|2|1001|010|0000",
+                                        "010003|2|1002|010|0000", "010003|2|2009|010|0150",
+                                        "010003|2|2001|010|0000", "010003|2|2002|010|0000",
+                                        "010003|2|0000|010|5357", "010003|2|0000|020|0000"}));
+    EXPECT_TRUE(rows_of(target, "Verklaring", {"par"}).empty());
+    EXPECT_TRUE(rows_of(target, "Inschrijvingsbiljet", {"regelnr"}).empty());
 }
 
 // A template whose item text table lacks a column fails after the title parts were
