@@ -357,4 +357,29 @@ TEST_F(gbb_writer_rows_test, without_the_template_nothing_is_written)
         << prompts_.questions[0].text;
 }
 
+// A file the writer made, opened in the window and written again: the item texts and their
+// fill-in fields come back as they went. Off while the writer leaves an uncut line of a rich
+// document longer than the reader's 50 characters: its field at 53-57 ("volgens tekening
+// .....") comes back as "0000" and the blank where the reader cut the line is lost.
+TEST_F(gbb_writer_rows_test, DISABLED_a_written_file_opened_and_written_again_is_the_same)
+{
+    open_sample("voorbeeld");
+    if (HasFatalFailure()) return;
+    auto* content = dynamic_cast<tarnok::bestek_content*>(active()->content());
+    ASSERT_NE(content, nullptr);
+    ASSERT_TRUE(content->insertbestekspost("010040", "711010", ""));
+    ASSERT_TRUE(content->addfromcatalogus("711010", "10", "02", "010040"));
+    const fs::path first = docs_ / "uit.gbb";
+    ASSERT_TRUE(save_as(first));
+    open(first);
+    ASSERT_NE(active(), nullptr);
+    prompts_.questions.clear();
+    const fs::path again = docs_ / "weer.gbb";
+    ASSERT_TRUE(save_as(again));
+    for (const char* column : {"tekst", "vrij"}) {
+        const std::vector<std::string> key = {"post", "postdeel", "deficode", "regelnr", column};
+        EXPECT_EQ(rows_of(again, "22Result", key), rows_of(first, "22Result", key)) << column;
+    }
+}
+
 } // namespace
