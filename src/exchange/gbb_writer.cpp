@@ -112,6 +112,9 @@ struct doc_row
     std::string hoofdcode, eenheid, defi_inh, code_hvh, code_aanw, aard_regel, versie_rb,
         excelname, jaarmaand, opmaakcode;
     double hoeveelhd = 0;
+    // `tekst` is the plain text of the rich field; the line goes on in the next row; it is
+    // a later line of such a row's paragraph.
+    bool rich = false, goes_on = false, later = false;
 };
 
 struct cat_row
@@ -139,11 +142,15 @@ std::string field_text(const xbase::table& t, const char* name)
     }
 }
 
+bool rich_line(const xbase::table& t)
+{
+    return text::rtrim(field_text(t, "tekst")).empty() && t.has_field("tekstrtf");
+}
+
 // The line layout of a row: `tekst`, else the plain text of the rich field.
 std::string line_text(const xbase::table& t)
 {
-    const std::string tekst = field_text(t, "tekst");
-    if (!text::rtrim(tekst).empty() || !t.has_field("tekstrtf")) return tekst;
+    if (!rich_line(t)) return field_text(t, "tekst");
     const std::string rtf = t.get("tekstrtf").as_string();
     return rtf.rfind("{\\rtf", 0) == 0 ? rtf::rtf2tekst(rtf) : rtf;
 }
@@ -469,6 +476,46 @@ private:
         return o + "|f=" + formula + "|fa=" + std::to_string(fa);
     }
 
+    // The item rows as the reader will cut them: a rich row's paragraph in lines of 50, the
+    // lines after the first going on in its run, or starting one of their own where they hold
+    // a fill-in field, whose positions then count in that line. Line numbers go on past the
+    // lines of the rows before, as the reader numbers them.
+    std::vector<doc_row> item_lines() const
+    {
+        std::vector<doc_row> out;
+        std::map<std::string, double> last;
+        for (const doc_row& r : rows_) {
+            if (r.part != "23") continue;
+            if (!r.rich || r.regelnr <= 0 || text::alltrim(r.code_aanw) == "A") {
+                out.push_back(r);
+                continue;
+            }
+            const std::string key =
+                r.number + "\x01" + r.postdeel + "\x01" + r.pos + text::left(r.defi_inh, 2);
+            const std::vector<std::string> pieces = format_memo(r.tekst, 50);
+            auto field = [&](std::size_t i) {
+                return pieces[i].find_first_of("{}") != std::string::npos;
+            };
+            for (std::size_t i = 0; i < std::max<std::size_t>(pieces.size(), 1); ++i) {
+                doc_row line = r;
+                line.tekst = pieces.empty() ? std::string() : pieces[i];
+                line.regelnr = std::max(r.regelnr, last[key] + 1);
+                last[key] = line.regelnr;
+                line.goes_on = i + 1 < pieces.size() && !field(i + 1);
+                if (i > 0) {
+                    line.later = true;
+                    line.eenheid.clear();
+                    line.hoeveelhd = 0;
+                    line.excelname.clear();
+                    line.aard_regel = field(i) ? "4" : "9";
+                    if (!field(i)) line.code_aanw.clear();
+                }
+                out.push_back(std::move(line));
+            }
+        }
+        return out;
+    }
+
     void item_texts()
     {
         const std::string tn = tables_.required("22Result");
@@ -476,11 +523,9 @@ private:
         run_state run;
         double item_quantity = 0;
         std::string last_item = "\x01";
-        for (const doc_row& r : rows_) {
-            if (r.part != "23" || r.regelnr <= 0 || text::alltrim(r.code_aanw) == "A" ||
-                skipped_item(r))
-                continue;
-            count();
+        for (const doc_row& r : item_lines()) {
+            if (r.regelnr <= 0 || text::alltrim(r.code_aanw) == "A" || skipped_item(r)) continue;
+            if (!r.later) count();
             const std::string& n = r.number;
             const bool main_item = text::substr(n, 6, 1) == "0";
             const bool own_first = r.regelnr == 1 && r.pos == "00" && main_item;
@@ -524,7 +569,8 @@ private:
                     if (text::alltrim(r.aard_regel) == "9") run.vrij = "0150";
                 }
             }
-            run.text += joined(line);
+            // A rich line keeps the blank where it was cut.
+            run.text += r.goes_on ? text::strtran(line, "\n", " ") : joined(line);
             if (r.regelnr == 1 && (text::len(n) < 6 || begins(n, "92") || begins(n, "93") ||
                                    begins(n, "94") || begins(n, "96")))
                 run.text.clear();
@@ -766,6 +812,7 @@ std::vector<doc_row> document_rows(xbase::table& t)
         r.postdeel = width >= 9 && text::len(r.key) >= 9 ? text::substr(r.key, 7, 1) : "1";
         r.regelnr = field_number(t, "regelnr");
         r.tekst = line_text(t);
+        r.rich = rich_line(t);
         r.inspring = static_cast<int>(field_number(t, "inspring"));
         r.hoofdcode = field_text(t, "hoofdcode");
         r.eenheid = field_text(t, "eenheid");

@@ -157,8 +157,8 @@ TEST_F(gbb_writer_rows_test, the_rows_of_the_writers_cases)
             "9||STAARTPOSTEN||||||"}));
     // Item texts: a heading's own line not repeated; the catalogue item's alternatives, each
     // position behind its free-text one, without the instruction of a content ending in "-";
-    // its fill-in field as a code of its positions; the chosen content replacing the
-    // catalogue's row of it.
+    // its fill-in field as a code of its positions in the line of 50 that holds it, which
+    // starts a row of its own; the chosen content replacing the catalogue's row of it.
     EXPECT_EQ(
         rows_of(target, "22Result",
                 {"post", "deficode", "regelnr", "tekst", "selekt", "type", "aanwijzing", "release",
@@ -180,9 +180,9 @@ TEST_F(gbb_writer_rows_test, the_rows_of_the_writers_cases)
             "010040|2001|010|ontgraven grond in depot zetten binnen het werk||S||201507|0000",
             "010040|2002|010|ontgraven grond afvoeren; de grond wordt eigendom van de "
             "aannemer||S||201507|0000",
-            "010040|0000|010|Ontgraven van grond in den droge, volgens tekening  ..... .||S||"
-            "201507|5357",
-            "010040|0000|020|Verrekening naar het profiel van ontgraving.||S||201507|0000",
+            "010040|0000|010|Ontgraven van grond in den droge, volgens||S||201507|0000",
+            "010040|0000|020|tekening  ..... .||S||201507|1115",
+            "010040|0000|030|Verrekening naar het profiel van ontgraving.||S||201507|0000",
             "010040|1002|010|grondsoort: zand|T|S||201507|0000",
             "9|0000|010|||S|98||0150",
         }));
@@ -301,10 +301,10 @@ TEST_F(gbb_writer_rows_test, a_notice_of_information_keeps_its_item_parts)
     EXPECT_EQ(rows_of(target, "22Inschr", {"post", "postdeel", "hoofdcode", "romptekst"}),
               (std::vector<std::string>{"010003|2|711010|Ontgraven van proefgrond"}));
     EXPECT_EQ(rows_of(target, "22Result", {"post", "postdeel", "deficode", "regelnr", "vrij"}),
-              (std::vector<std::string>{"010003|2|1009|010|0150", "010003|2|1001|010|0000",
-                                        "010003|2|1002|010|0000", "010003|2|2009|010|0150",
-                                        "010003|2|2001|010|0000", "010003|2|2002|010|0000",
-                                        "010003|2|0000|010|5357", "010003|2|0000|020|0000"}));
+              (std::vector<std::string>{
+                  "010003|2|1009|010|0150", "010003|2|1001|010|0000", "010003|2|1002|010|0000",
+                  "010003|2|2009|010|0150", "010003|2|2001|010|0000", "010003|2|2002|010|0000",
+                  "010003|2|0000|010|0000", "010003|2|0000|020|1115", "010003|2|0000|030|0000"}));
     EXPECT_TRUE(rows_of(target, "Verklaring", {"par"}).empty());
     EXPECT_TRUE(rows_of(target, "Inschrijvingsbiljet", {"regelnr"}).empty());
 }
@@ -357,11 +357,10 @@ TEST_F(gbb_writer_rows_test, without_the_template_nothing_is_written)
         << prompts_.questions[0].text;
 }
 
-// A file the writer made, opened in the window and written again: the item texts and their
-// fill-in fields come back as they went. Off while the writer leaves an uncut line of a rich
-// document longer than the reader's 50 characters: its field at 53-57 ("volgens tekening
-// .....") comes back as "0000" and the blank where the reader cut the line is lost.
-TEST_F(gbb_writer_rows_test, DISABLED_a_written_file_opened_and_written_again_is_the_same)
+// A file the writer made, opened in the window and written again: the item texts, their line
+// numbers and fill-in fields come back as they went, the blank where a line was cut among
+// them ("volgens tekening", whose field lies past the first 50 characters).
+TEST_F(gbb_writer_rows_test, a_written_file_opened_and_written_again_is_the_same)
 {
     open_sample("voorbeeld");
     if (HasFatalFailure()) return;
