@@ -297,6 +297,10 @@ private:
                 head = text::upper(text::rtrim(without_breaks(r.tekst)));
                 body.clear();
             } else {
+                // The window keeps each line of a declaration as a rich row of its own,
+                // without the line feed that stood for the blank where it was cut.
+                if (r.rich && !body.empty() && body.back() != ' ' && body.back() != '\r')
+                    body += ' ';
                 body += joined(r.tekst);
             }
         }

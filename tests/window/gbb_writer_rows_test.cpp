@@ -359,7 +359,8 @@ TEST_F(gbb_writer_rows_test, without_the_template_nothing_is_written)
 
 // A file the writer made, opened in the window and written again: the item texts, their line
 // numbers and fill-in fields come back as they went, the blank where a line was cut among
-// them ("volgens tekening", whose field lies past the first 50 characters).
+// them ("volgens tekening", whose field lies past the first 50 characters; "volgorde van
+// uitvoering" of the declaration, whose lines the window keeps as rows of their own).
 TEST_F(gbb_writer_rows_test, a_written_file_opened_and_written_again_is_the_same)
 {
     open_sample("voorbeeld");
@@ -379,6 +380,8 @@ TEST_F(gbb_writer_rows_test, a_written_file_opened_and_written_again_is_the_same
         const std::vector<std::string> key = {"post", "postdeel", "deficode", "regelnr", column};
         EXPECT_EQ(rows_of(again, "22Result", key), rows_of(first, "22Result", key)) << column;
     }
+    EXPECT_EQ(rows_of(again, "Verklaring", {"par", "titel", "tekst"}),
+              rows_of(first, "Verklaring", {"par", "titel", "tekst"}));
 }
 
 } // namespace
