@@ -112,6 +112,9 @@ struct doc_row
     std::string hoofdcode, eenheid, defi_inh, code_hvh, code_aanw, aard_regel, versie_rb,
         excelname, jaarmaand, opmaakcode;
     double hoeveelhd = 0;
+    // `tekst` is the plain text of the rich field; the line goes on in the next row; it is
+    // a later line of such a row's paragraph.
+    bool rich = false, goes_on = false, later = false;
 };
 
 struct cat_row
@@ -139,11 +142,15 @@ std::string field_text(const xbase::table& t, const char* name)
     }
 }
 
+bool rich_line(const xbase::table& t)
+{
+    return text::rtrim(field_text(t, "tekst")).empty() && t.has_field("tekstrtf");
+}
+
 // The line layout of a row: `tekst`, else the plain text of the rich field.
 std::string line_text(const xbase::table& t)
 {
-    const std::string tekst = field_text(t, "tekst");
-    if (!text::rtrim(tekst).empty() || !t.has_field("tekstrtf")) return tekst;
+    if (!rich_line(t)) return field_text(t, "tekst");
     const std::string rtf = t.get("tekstrtf").as_string();
     return rtf.rfind("{\\rtf", 0) == 0 ? rtf::rtf2tekst(rtf) : rtf;
 }
@@ -290,6 +297,10 @@ private:
                 head = text::upper(text::rtrim(without_breaks(r.tekst)));
                 body.clear();
             } else {
+                // The window keeps each line of a declaration as a rich row of its own,
+                // without the line feed that stood for the blank where it was cut.
+                if (r.rich && !body.empty() && body.back() != ' ' && body.back() != '\r')
+                    body += ' ';
                 body += joined(r.tekst);
             }
         }
@@ -347,9 +358,9 @@ private:
                            status, tabs});
         }
         tables_.insert(tn,
-               {"post", "postdeel", "hoofdcode", "romptekst", "eenheid", "hoeveelheid", "aard",
-                "release", "type", "status", "tab"},
-               out);
+                       {"post", "postdeel", "hoofdcode", "romptekst", "eenheid", "hoeveelheid",
+                        "aard", "release", "type", "status", "tab"},
+                       out);
     }
 
     struct run_state
@@ -469,6 +480,46 @@ private:
         return o + "|f=" + formula + "|fa=" + std::to_string(fa);
     }
 
+    // The item rows as the reader will cut them: a rich row's paragraph in lines of 50, the
+    // lines after the first going on in its run, or starting one of their own where they hold
+    // a fill-in field, whose positions then count in that line. Line numbers go on past the
+    // lines of the rows before, as the reader numbers them.
+    std::vector<doc_row> item_lines() const
+    {
+        std::vector<doc_row> out;
+        std::map<std::string, double> last;
+        for (const doc_row& r : rows_) {
+            if (r.part != "23") continue;
+            if (!r.rich || r.regelnr <= 0 || text::alltrim(r.code_aanw) == "A") {
+                out.push_back(r);
+                continue;
+            }
+            const std::string key =
+                r.number + "\x01" + r.postdeel + "\x01" + r.pos + text::left(r.defi_inh, 2);
+            const std::vector<std::string> pieces = format_memo(r.tekst, 50);
+            auto field = [&](std::size_t i) {
+                return pieces[i].find_first_of("{}") != std::string::npos;
+            };
+            for (std::size_t i = 0; i < std::max<std::size_t>(pieces.size(), 1); ++i) {
+                doc_row line = r;
+                line.tekst = pieces.empty() ? std::string() : pieces[i];
+                line.regelnr = std::max(r.regelnr, last[key] + 1);
+                last[key] = line.regelnr;
+                line.goes_on = i + 1 < pieces.size() && !field(i + 1);
+                if (i > 0) {
+                    line.later = true;
+                    line.eenheid.clear();
+                    line.hoeveelhd = 0;
+                    line.excelname.clear();
+                    line.aard_regel = field(i) ? "4" : "9";
+                    if (!field(i)) line.code_aanw.clear();
+                }
+                out.push_back(std::move(line));
+            }
+        }
+        return out;
+    }
+
     void item_texts()
     {
         const std::string tn = tables_.required("22Result");
@@ -476,11 +527,9 @@ private:
         run_state run;
         double item_quantity = 0;
         std::string last_item = "\x01";
-        for (const doc_row& r : rows_) {
-            if (r.part != "23" || r.regelnr <= 0 || text::alltrim(r.code_aanw) == "A" ||
-                skipped_item(r))
-                continue;
-            count();
+        for (const doc_row& r : item_lines()) {
+            if (r.regelnr <= 0 || text::alltrim(r.code_aanw) == "A" || skipped_item(r)) continue;
+            if (!r.later) count();
             const std::string& n = r.number;
             const bool main_item = text::substr(n, 6, 1) == "0";
             const bool own_first = r.regelnr == 1 && r.pos == "00" && main_item;
@@ -524,7 +573,8 @@ private:
                     if (text::alltrim(r.aard_regel) == "9") run.vrij = "0150";
                 }
             }
-            run.text += joined(line);
+            // A rich line keeps the blank where it was cut.
+            run.text += r.goes_on ? text::strtran(line, "\n", " ") : joined(line);
             if (r.regelnr == 1 && (text::len(n) < 6 || begins(n, "92") || begins(n, "93") ||
                                    begins(n, "94") || begins(n, "96")))
                 run.text.clear();
@@ -541,9 +591,9 @@ private:
             out.push_back({r.post, r.postdeel, r.deficode, r.regelnr, r.tekst, r.selekt, r.type,
                            r.aanwijzing, r.release, r.vrij, r.bouwstof});
         tables_.insert(tn,
-               {"post", "postdeel", "deficode", "regelnr", "tekst", "selekt", "type", "aanwijzing",
-                "release", "vrij", "bouwstof"},
-               out);
+                       {"post", "postdeel", "deficode", "regelnr", "tekst", "selekt", "type",
+                        "aanwijzing", "release", "vrij", "bouwstof"},
+                       out);
     }
 
     void part3()
@@ -562,9 +612,12 @@ private:
                 first = &r;
                 continue;
             }
+            // The document keys a chapter "01  0000" as well as "01000000".
             std::string post = text::left(r.key, 2);
-            if (text::substr(r.key, 3, 2) != "00") post += text::substr(r.key, 3, 2);
-            if (text::substr(r.key, 5, 2) != "00") post += text::substr(r.key, 5, 2);
+            for (const long at : {3L, 5L}) {
+                const std::string level = text::alltrim(text::substr(r.key, at, 2));
+                if (!level.empty() && level != "00") post += level;
+            }
             articles.push_back(
                 {post, text::upper(text::rtrim(without_breaks(r.tekst))), tab_list(first->tekst)});
             first = nullptr;
@@ -763,11 +816,13 @@ std::vector<doc_row> document_rows(xbase::table& t)
         r.postdeel = width >= 9 && text::len(r.key) >= 9 ? text::substr(r.key, 7, 1) : "1";
         r.regelnr = field_number(t, "regelnr");
         r.tekst = line_text(t);
+        r.rich = rich_line(t);
         r.inspring = static_cast<int>(field_number(t, "inspring"));
         r.hoofdcode = field_text(t, "hoofdcode");
         r.eenheid = field_text(t, "eenheid");
         r.hoeveelhd = field_number(t, "hoeveelhd");
-        r.defi_inh = text::alltrim(field_text(t, "defi_inh"));
+        // A blank content is the own text's "00", as the file's deficodes have four digits.
+        r.defi_inh = text::padl(text::alltrim(field_text(t, "defi_inh")), 2, U'0');
         r.code_hvh = field_text(t, "code_hvh");
         r.code_aanw = field_text(t, "code_aanw");
         r.aard_regel = field_text(t, "aard_regel");

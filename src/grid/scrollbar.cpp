@@ -88,12 +88,17 @@ std::string provision_line(xbase::table& t, const record_view& r)
             out += (i ? "." : "") + text::substr(key, i * 2 + 1, 2);
         return out;
     };
+    // The document keys a chapter "01  0000" as well as "01000000".
+    const auto absent = [&](long at) {
+        const std::string level = text::alltrim(text::substr(key, at, 2));
+        return level.empty() || level == "00";
+    };
     std::string number;
-    if (text::substr(key, 3, 2) == "00")
+    if (absent(3))
         number = text::left(key, 2);
-    else if (text::substr(key, 5, 2) == "00")
+    else if (absent(5))
         number = pairs(2);
-    else if (text::substr(key, 7, 2) == "00")
+    else if (absent(7))
         number = pairs(3);
     else
         number = pairs(4);

@@ -1,10 +1,12 @@
-// The GBB writer: a bestek written into a copy of the template through the SQLite driver
-// standing in for an Access driver that writes, read back by the GBB reader; the rows the
-// writer makes of the document's cases; a failure halfway and a machine without a writing
-// driver leave the earlier file as it was.
+// The GBB writer on documents read from a file: a bestek written into the shipped template
+// by the program's own writer (or through the SQLite driver standing in for an Access driver
+// that writes) and read back by the GBB reader; the rows the writer makes of the document's
+// cases. The rows of the documents the program makes, and the failures, in the window's
+// tests (gbb_writer_rows_test).
 
 #include "gbb_jet_fixture.h"
 #include "gbb_writer_fixture.h"
+#include "gbb_written_rows.h"
 
 #include "document/fixed_document_host.h"
 #include "document/locals.h"
@@ -21,14 +23,15 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
-#include <fstream>
-#include <sstream>
 #include <tuple>
 
 namespace {
 
 using namespace gbb_fixture;
 using namespace gbb_writer_fixture;
+using gbb_written::rows_of;
+using gbb_written::setting;
+using gbb_written::table;
 using tarnok::kpd::vrij_omzetten;
 
 struct doc_line
@@ -136,43 +139,6 @@ protected:
         return tarnok::kpd::exp_gwwbestek(context(), d.host, d.locals, target.string());
     }
 
-    // A table of a written file, in the order of its rows.
-    accessdb::table_data table(const fs::path& file, const std::string& name)
-    {
-        auto db = accessdb::open_mdb(file);
-        EXPECT_TRUE(db);
-        if (!db) return {};
-        auto t = db->read(name);
-        EXPECT_TRUE(t) << name;
-        return t ? *t : accessdb::table_data{};
-    }
-    // The rows of a table as texts "a|b|c" of the named columns.
-    std::vector<std::string> rows_of(const fs::path& file, const std::string& name,
-                                     const std::vector<std::string>& columns)
-    {
-        const accessdb::table_data t = table(file, name);
-        std::vector<std::string> out;
-        for (const auto& r : t.rows) {
-            std::string s;
-            for (std::size_t i = 0; i < columns.size(); ++i)
-                s += (i ? "|" : "") + accessdb::table_data::value(r, t.column_of(columns[i]));
-            out.push_back(text::strtran(s, "\r", "\\r"));
-        }
-        return out;
-    }
-    std::string setting(const fs::path& file, const std::string& keyword)
-    {
-        std::string out;
-        int found = 0;
-        for (const std::string& r : rows_of(file, "Ini", {"keyword", "setting"}))
-            if (text::lower(r.substr(0, r.find('|'))) == text::lower(keyword)) {
-                out = r.substr(r.find('|') + 1);
-                ++found;
-            }
-        EXPECT_LE(found, 1) << "one row per keyword: " << keyword;
-        return out;
-    }
-
     // Every line of `first` back in `again`: key, number, text, fill-in marks, options,
     // units and quantities, sub-items and header lines.
     void expect_same_lines(document& first, document& again)
@@ -195,14 +161,6 @@ protected:
         for (std::size_t i = 0; i < before.size(); ++i)
             EXPECT_EQ(after[i], before[i]) << "row " << i;
         EXPECT_GT(before.size(), 30u);
-    }
-
-    static std::string bytes(const fs::path& p)
-    {
-        std::ifstream in(p, std::ios::binary);
-        std::ostringstream s;
-        s << in.rdbuf();
-        return s.str();
     }
 
     QTemporaryDir dir_;
@@ -370,61 +328,6 @@ TEST(gbb_writer, fill_in_marks_become_a_code)
     }
 }
 
-// A template whose item text table lacks a column fails after the title parts were
-// filled: the earlier file stays byte for byte, the message names the table, no copy
-// is left.
-TEST_F(gbb_writer_test, a_failure_halfway_keeps_the_earlier_file)
-{
-    auto broken = accessdb::read_tables(root_ / "data" / "export.gbb");
-    ASSERT_TRUE(broken);
-    for (jet4::table& t : *broken)
-        if (t.name == "22Result") {
-            t.columns.pop_back();
-            for (auto& r : t.rows)
-                r.pop_back();
-        }
-    jet4::write(root_ / "data" / "export.gbb", *broken);
-    const fs::path target = root_ / "uit.gbb";
-    {
-        std::ofstream(target) << "het eerdere bestand";
-    }
-    const std::string earlier = bytes(target);
-
-    document d(session_, root_, "WERK");
-    read(d, full_bestek(), "bron");
-    prompts_.answer(ui::button::ok);
-    EXPECT_FALSE(write(d, target));
-    EXPECT_EQ(bytes(target), earlier);
-    ASSERT_EQ(prompts_.questions.size(), 1u);
-    EXPECT_NE(prompts_.questions[0].text.find("de tabel 22Result"), std::string::npos)
-        << prompts_.questions[0].text;
-    for (const auto& e : fs::directory_iterator(root_))
-        EXPECT_FALSE(e.path().filename().string().starts_with("~")) << e.path();
-}
-
-// A driver of another database, by file or by name, and the SQLite one without the switch
-// that lets a stand-in write: the message and no file. (MDB Tools' driver or none leave the
-// file to the program's own writer.)
-TEST_F(gbb_writer_test, a_driver_that_writes_no_access_files_writes_nothing)
-{
-    document d(session_, root_, "WERK");
-    read(d, full_bestek(), "bron");
-    for (const std::string& driver : {std::string("/usr/lib/x86_64-linux-gnu/odbc/psqlodbcw.so"),
-                                      std::string("SQLite3"), sqlite_driver}) {
-        SCOPED_TRACE(driver);
-        prompts_.questions.clear();
-        prompts_.answer(ui::button::ok);
-        tarnok::kpd::kpd_context c = context();
-        c.driver = driver;
-        c.any_driver = false;
-        const fs::path target = root_ / "uit.gbb";
-        EXPECT_FALSE(tarnok::kpd::exp_gwwbestek(c, d.host, d.locals, target.string()));
-        EXPECT_FALSE(fs::exists(target));
-        ASSERT_EQ(prompts_.questions.size(), 1u);
-        EXPECT_EQ(prompts_.questions[0].text, tarnok::kpd::no_writing_driver);
-    }
-}
-
 } // namespace
 
 namespace {
@@ -572,51 +475,6 @@ TEST_F(gbb_writer_cases, the_rows_of_the_documents_cases)
 } // namespace
 
 namespace {
-
-// A notice of information: nine-character keys give each item its `postdeel`, the kind
-// goes back as the notice's, and the parts it lacks are written empty.
-TEST_F(gbb_writer_test, a_notice_of_information_keeps_its_item_parts)
-{
-    gbb_tables source = full_bestek();
-    source["Ini"].rows[1][1] = "Nota van Inlichtingen";
-    for (auto& r : source["22Inschr"].rows)
-        r[1] = "2";
-    for (auto& r : source["22Result"].rows)
-        r[1] = "2";
-    document d(session_, root_, "WERK");
-    read(d, source, "nota");
-    const fs::path target = root_ / "uit.gbb";
-    ASSERT_TRUE(write(d, target));
-    EXPECT_EQ(setting(target, "Besteksvorm"), "nota van inlichtingen");
-    EXPECT_EQ(rows_of(target, "22Inschr", {"post", "postdeel", "romptekst"}),
-              (std::vector<std::string>{"22|2|GRONDWERK", "220010|2|Ontgraven", "220011|2|Deel",
-                                        "910010|2|Eenmalig", "950010|2|Stelpost"}));
-    for (const std::string& r : rows_of(target, "22Result", {"post", "postdeel"}))
-        EXPECT_EQ(r.substr(r.find('|')), "|2") << r;
-    EXPECT_TRUE(table(target, "Verklaring").rows.empty());
-    EXPECT_TRUE(table(target, "Inschrijvingsbiljet").rows.empty());
-    EXPECT_EQ(rows_of(target, "3Leden", {"post", "lid"}),
-              (std::vector<std::string>{"010203|01", "010203|02"}));
-}
-
-} // namespace
-
-namespace {
-
-// No template in the data folder: the message names it and nothing is written.
-TEST_F(gbb_writer_test, without_the_template_nothing_is_written)
-{
-    document d(session_, root_, "WERK");
-    read(d, full_bestek(), "bron");
-    fs::remove(root_ / "data" / "export.gbb");
-    const fs::path target = root_ / "uit.gbb";
-    prompts_.answer(ui::button::ok);
-    EXPECT_FALSE(write(d, target));
-    EXPECT_FALSE(fs::exists(target));
-    ASSERT_EQ(prompts_.questions.size(), 1u);
-    EXPECT_NE(prompts_.questions[0].text.find("export.gbb ontbreekt"), std::string::npos)
-        << prompts_.questions[0].text;
-}
 
 // The source's driver named as unixODBC knows it, and a target in folders whose names hold
 // the characters a connection string braces: written and read back the same. The route

@@ -198,6 +198,8 @@ TEST_F(tooltip_fixture, the_text_per_part)
     const long article = row("30", "01020300", "");
     row("30", "01020304", "Hekken");
     const long full = row("30", "01020304", "");
+    row("30", "02  0000", "Uitvoering");
+    const long blank_paragraph = row("30", "02  0000", "");
     const long form = row("60", "40", "");
     const long form_other = row("60", "99", "");
     const long claims = row("27", "0001", "");
@@ -223,6 +225,8 @@ TEST_F(tooltip_fixture, the_text_per_part)
         {"a paragraph", paragraph, "Deel 3. Bepalingen\r 01.02  Werkterrein"},
         {"an article", article, "Deel 3. Bepalingen\r 01.02.03  Toegang"},
         {"a sub-article", full, "Deel 3. Bepalingen\r 01.02.03.04  Hekken"},
+        {"a chapter keyed as documents key it", blank_paragraph,
+         "Deel 3. Bepalingen\r 02  Uitvoering"},
         {"a form", form, "Registratieformulieren\rProcesverbaal van oplevering"},
         {"a form of another code", form_other, "Registratieformulieren"},
         {"claims", claims, "Extra declaraties"},

@@ -7,16 +7,21 @@
 #include "../exchange/gbb_fixture.h"
 #include "../exchange/gbb_jet_fixture.h"
 #include "kpd_writer_call.h"
+#include "typed_cell.h"
 
 #include "calc/calc.h"
 #include "content/bestek_content.h"
-#include "grid/kolom.h"
-#include "grid/sheet.h"
+#include "document/forms/frminfobestek.h"
 #include "platform/access/jet4_tables.h"
 #include "platform/rtf/reader.h"
 #include "platform/text/strings.h"
 
 #include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTimer>
 
 #include <algorithm>
 #include <fstream>
@@ -91,6 +96,25 @@ protected:
         ASSERT_NE(active(), nullptr);
         active()->mychangefoldmode("CALC");
         ASSERT_EQ(active()->window_locals().fold_mode, "CALC");
+    }
+
+    // "Inschrijfprijzen wel aanpassen" chosen in the document's properties dialog.
+    void follow_the_build_up()
+    {
+        bool shown = false;
+        QTimer::singleShot(0, [&] {
+            auto* d = dynamic_cast<tarnok::frminfobestek*>(QApplication::activeModalWidget());
+            if (!d) return;
+            for (auto* r : d->findChildren<QRadioButton*>())
+                if (r->text() == "Inschrijfprijzen wel aanpassen") {
+                    r->click();
+                    shown = true;
+                }
+            d->ok_button()->click();
+        });
+        active()->eigenschappen();
+        ASSERT_TRUE(shown);
+        ASSERT_EQ(active()->window_locals().iscalcauto, 2);
     }
 
     // The part "23" rows of the active window, the named fields joined by "|", sorted;
@@ -200,12 +224,8 @@ protected:
     // `unit` typed in the unit column on the item's first text row.
     void type_unit(const std::string& number, const std::string& unit)
     {
-        item_row(number);
-        tarnok::kolom* k = active()->grid_sheet()->getkolom("posteenheid");
-        ASSERT_NE(k, nullptr);
-        k->bewaar = k->afdruk;
-        k->afdruk = unit;
-        k->opslaan();
+        const long rec = item_row(number).recno();
+        type_in_cell(*active(), app_->session(), rec, "posteenheid", unit);
     }
 
     // The first `n` fields of each line.
@@ -245,95 +265,95 @@ TEST_F(kpd_estimate_save_test, the_save_as_offers_and_writes_the_estimate)
 // Written in the other package's layout: the item's main code left empty and its head text
 // only; a package's link without production, number or type; every tariff use a rate "R"
 // with its production and number 1, a fixed quantity too. Read back, the reader keeps what
-// that layout carries and loses the rest, field by field below.
+// that layout carries and loses the rest, field by field below. On the shipped sample taken
+// into the calculation module, its amounts following the build-up: its item 010010 with
+// the sample's two lines of its own tariff list.
 TEST_F(kpd_estimate_save_test, an_estimate_written_in_the_packages_layout_and_read_back)
 {
-    // Beside the fixture's norm, fixed quantity and package: a rate with 3 per unit.
-    gbb_tables file = estimate();
-    file["Bestekpost"].rows.push_back(
-        {"02", "T3", "00000", "1", "0", "Vrachtwagen", "2", "", "", "", "", "", ""});
-    file["Tarief"].rows.push_back({"02", "T3", "00000", "1", "40"});
-    file["Koppeling"].rows.push_back(
-        {"01", "220010", "00000", "00000", "02", "T3", "00000", "1", "3", "2", "R"});
-    const fs::path in = docs_ / "begroting.gcb";
-    gbb_jet_fixture::write_gbb(in, file);
-    app_->doform("bestek1", {in.string()});
-    ASSERT_NE(active(), nullptr);
-    // A quantity kept as typed: the calculation's own line of 7 hours of the master data's
-    // tariff T100, a fixed quantity under the item.
+    open_sample();
+    if (HasFatalFailure()) return;
+    follow_the_build_up();
+    if (HasFatalFailure()) return;
+    // Beside the sample's lines: a work package as the calculation adds it from the master
+    // data, with 2 hours of the master data's tariff T100 (45) under it, and 7 hours of
+    // T100 as a fixed quantity under the item.
     auto* engine = dynamic_cast<tarnok::calc*>(&active()->calc_engine());
     ASSERT_NE(engine, nullptr);
-    engine->addfromtarieven("0", "00", "T100", "220010", {}, 7, 1, "", "L", 1, 1, 0);
+    engine->addfromelement(0, "01", "W100", "010010", 0, "");
+    engine->addfromtarieven("0", "00", "T100", "010010", {}, 2, 1, "W100", "L", 1, 1, 0);
+    engine->addfromtarieven("0", "00", "T100", "010010", {}, 7, 1, "", "L", 1, 1, 0);
     // A free item as the new-item command adds it, with two further text lines as the
     // explorer's deficode drop adds them from the catalogue, the second with the
     // catalogue's unit and so settled by line ("L").
     auto* content = dynamic_cast<tarnok::bestek_content*>(active()->content());
     ASSERT_NE(content, nullptr);
-    ASSERT_TRUE(content->insertbestekspost("220020", "711099", "Vrije hoofdcode Eigen werk"));
-    ASSERT_TRUE(content->addfromcatalogus("711010", "10", "01", "220020"));
-    ASSERT_TRUE(content->addfromcatalogus("711020", "10", "01", "220020"));
+    ASSERT_TRUE(content->insertbestekspost("010040", "711099", "Vrije hoofdcode Eigen werk"));
+    ASSERT_TRUE(content->addfromcatalogus("711010", "10", "01", "010040"));
+    ASSERT_TRUE(content->addfromcatalogus("711020", "10", "01", "010040"));
     const auto items = heads(), tariffs = tariff_lines(), lines_in = build_up(),
                texts = text_rows();
     const auto packages_in = package_of_lines();
-    ASSERT_EQ(lines_in.size(), 6u) << ::testing::PrintToString(lines_in);
-    ASSERT_EQ(texts.size(), 3u) << ::testing::PrintToString(texts);
-    EXPECT_EQ(texts.back(), "22002000|3.000|zand 0/2 mm|m3|0.000|L");
+    ASSERT_EQ(lines_in.size(), 5u) << ::testing::PrintToString(lines_in);
+    ASSERT_EQ(texts.size(), 2u) << ::testing::PrintToString(texts);
+    EXPECT_EQ(texts.back(), "01004000|2.000|zand 0/2 mm|m3|0.000|L");
+    // The item: 7 hours and the package's 2 of 45 on 1250 m3, 0,324 a unit, offered at
+    // 0,32.
+    EXPECT_EQ(lines({"indicatief", "prijs", "calcbedrag"},
+                    [](const std::string& k) { return k == "01001000"; }),
+              (std::vector<std::string>{"01001000|0.320|400.000"}));
     const fs::path out = docs_ / "uit.gcb";
     ASSERT_TRUE(call_kpd_writer(*app_->global, *active(), "exp_gwwcalc", data_, out));
     EXPECT_TRUE(prompts_.questions.empty()) << prompts_.questions.front().text;
 
     // The first package of an item 00001; a tariff used twice numbered 00000 and 00001 in
-    // both tables; 919990 nowhere; the template's rows of other tables kept, the row with
-    // an empty number untouched.
+    // both tables; the template's item emptied away, its rows of other tables kept, the row
+    // with an empty number untouched.
     EXPECT_EQ(query(out, "SELECT nivo, code, volgnr, hoofdcode, omschr, aantal, "
                          "inschrijfprijspeob, inschrijfprijspenp, kostprijspeob, kostprijspenp, "
-                         "onderbouwd, status FROM Bestekpost WHERE code IN ('220010', 'T1 1', "
-                         "'T2 1', '919990', 'oud') ORDER BY nivo, code, volgnr"),
+                         "onderbouwd, status FROM Bestekpost WHERE code IN ('010010', 'T100', "
+                         "'919990', 'oud') ORDER BY nivo, code, volgnr"),
               (std::vector<std::string>{
-                  "00|T1 1|00000|null|Graafmachine|400.0|null|null|null|null|0|0",
-                  "00|T1 1|00001|null|Graafmachine|1.0|null|null|null|null|0|0",
-                  "00|T2 1|00000|null|Vast|4.0|null|null|null|null|0|0",
-                  "01|220010|00000|null|Ontgraven|100.0|12.5|12.5|114.595|114.595|1|1",
-                  "01|220010|00001|null|Pakket|2.0|30.0|null|30.0|null|1|null"}));
-    // The package's link bears no production, number or type; each tariff, the norm of 4
-    // (0,25), the fixed 4, the rate of 2 with 3 per unit, the fixed 7 and the rate under
-    // the package, a rate "R" of number 1 on its production.
+                  "00|T100|00000|null|Grondwerker|7.0|null|null|null|null|0|0",
+                  "00|T100|00001|null|Grondwerker|2.0|null|null|null|null|0|0",
+                  "01|010010|00000|null|Ontgraven|1250.0|0.32|0.32|0.324|0.324|1|1",
+                  "01|010010|00001|null|Ontgraven en in depot zetten|1250.0|0.072|null|0.072|"
+                  "null|1|null"}));
+    // The package's link bears no production, number or type; each tariff use, the fixed 7
+    // and the sample's fixed lines without a production too, a rate "R" of number 1 on its
+    // production.
     EXPECT_EQ(query(out, "SELECT code, volgnr, lagernivo, lagercode, lagervolgnr, deelvolgnr, "
                          "produktieaantal, aantal, type FROM Koppeling ORDER BY volgnr, "
                          "lagercode, lagervolgnr"),
-              (std::vector<std::string>{"220010|00000|01|220010|00001|00001|null|null|null",
-                                        "220010|00000|00|T1 1|00000|00000|0.25|1.0|R",
-                                        "220010|00000|00|T100|00000|00000|1.0|1.0|R",
-                                        "220010|00000|00|T2 1|00000|00000|4.0|1.0|R",
-                                        "220010|00000|00|T3 1|00000|00000|2.0|1.0|R",
-                                        "220010|00001|00|T1 1|00001|00001|2.0|1.0|R"}));
-    EXPECT_EQ(
-        query(out, "SELECT code, volgnr, prijspereenheid, wf FROM Tarief ORDER BY code, "
-                   "volgnr"),
-        (std::vector<std::string>{"T1 1|00000|12.5|1", "T1 1|00001|12.5|1", "T100|00000|45.0|1",
-                                  "T2 1|00000|3.0|1", "T3 1|00000|40.0|1"}));
+              (std::vector<std::string>{"010010|00000|00|00010000T01|00000|00000|0.0|1.0|R",
+                                        "010010|00000|00|00020000T02|00000|00000|0.0|1.0|R",
+                                        "010010|00000|01|010010|00001|00001|null|null|null",
+                                        "010010|00000|00|T100|00000|00000|1.0|1.0|R",
+                                        "010010|00001|00|T100|00001|00001|1.0|1.0|R"}));
+    EXPECT_EQ(query(out, "SELECT code, volgnr, prijspereenheid, wf FROM Tarief ORDER BY code, "
+                         "volgnr"),
+              (std::vector<std::string>{"00010000T01|00000|0.0|1", "00020000T02|00000|0.0|1",
+                                        "T100|00000|45.0|1", "T100|00001|45.0|1"}));
     EXPECT_EQ(query(out, "SELECT nummer, parameter, invoertype, waarde FROM Staartkosten ORDER "
                          "BY nummer"),
-              (std::vector<std::string>{"null|leeg|0|0.0", "9299|Risico|0|0.0",
-                                        "960010|Bijdrage x|0|7.0"}));
-    prompts_.answer(ui::button::no); // the estimate, changed by its new line, not saved
+              (std::vector<std::string>{"null|leeg|0|0.0", "9299|Risico|0|0.0"}));
+    prompts_.answer(ui::button::no); // the estimate, changed by its new lines, not saved
     EXPECT_TRUE(active()->close());
-    // Read back, every tariff use is a line of kind "9", also the calculation's own line
-    // that carries no kind.
+    // Read back, every tariff use is a line of kind "9".
     std::vector<std::string> lines_back = lines_of_fields(lines_in, 5);
     for (std::string& l : lines_back)
-        if (l.starts_with("220010CC||")) l.insert(9, "9");
+        if (l.rfind("010010CC|W|", 0) != 0) l.replace(9, l.find('|', 9) - 9, "9");
     std::sort(lines_back.begin(), lines_back.end());
 
     app_->global->gcbgeenvolgnummer = true;
     app_->doform("bestek1", {out.string()});
     ASSERT_NE(active(), nullptr);
-    // Back as they were: the heads (quantity, unit, price, amount), the tariffs' prices
-    // and the lines' kinds, texts, codes and units.
-    auto upper_headings = items;
-    for (std::string& r : upper_headings)
-        if (r.rfind("99    00", 0) == 0) r = text::upper(r);
-    EXPECT_EQ(heads(), upper_headings) << "a heading of fewer than four characters in capitals";
+    // Back as they were: the heads (quantity, unit, price, amount), with the total of the
+    // one-off costs that the reader adds, the tariffs' prices and the lines' kinds, texts,
+    // codes and units.
+    auto items_back = items;
+    items_back.push_back("91999000|EUR|0.000|1.000|0.000");
+    std::sort(items_back.begin(), items_back.end());
+    EXPECT_EQ(heads(), items_back);
     EXPECT_EQ(tariff_lines(), tariffs);
     EXPECT_EQ(lines({"indicatief", "aard_regel", "tekstrtf", "hoofdcode", "eenheid"},
                     [](const std::string& k) { return k.ends_with("CC"); }),
@@ -342,38 +362,36 @@ TEST_F(kpd_estimate_save_test, an_estimate_written_in_the_packages_layout_and_re
     // Not back, each for its reason:
     // - the item's main code: the row carries none, and the reader gives "999999";
     EXPECT_EQ(
-        lines({"indicatief", "hoofdcode"}, [](const std::string& k) { return k == "22001000"; }),
-        (std::vector<std::string>{"22001000|999999"}));
+        lines({"indicatief", "hoofdcode"}, [](const std::string& k) { return k == "01001000"; }),
+        (std::vector<std::string>{"01001000|999999"}));
     // - the further text lines: the row's text is the head text only;
     EXPECT_TRUE(text_rows().empty()) << ::testing::PrintToString(text_rows());
     // - a package's quantity and amount, taken from its link, which has no number; so the
-    //   tariffs under it, counted on the package's quantity, come back without one;
-    // - a fixed quantity and a number per unit other than 1: the link is a rate of number
-    //   1, so the line comes back as a rate on its production, its quantity the item's
-    //   quantity over that production.
-    //   Here the fixed 4 and the fixed 7 on productions 4 and 1, and the rate of 2 with 3
-    //   per unit, on the item's quantity of 100.
-    EXPECT_EQ(build_up(), (std::vector<std::string>{
-                              "220010CC|9|Graafmachine|T1 1|st|0.000|     2.000|1.000|12.500",
-                              "220010CC|9|Graafmachine|T1 1|st|400.000|     0.250|1.000|12.500",
-                              "220010CC|9|Grondwerker|T100|uur|100.000|     1.000|1.000|45.000",
-                              "220010CC|9|Vast|T2 1|st|25.000|     4.000|1.000|3.000",
-                              "220010CC|9|Vrachtwagen|T3 1|st|50.000|     2.000|1.000|40.000",
-                              "220010CC|W|Pakket||st|0.000|     0.000|1.000|0.000"}))
+    //   tariff under it, counted on the package's quantity, comes back without one;
+    // - a fixed quantity: the link is a rate of number 1, so the line comes back as a rate
+    //   on its production, its quantity the item's quantity over that production: the
+    //   fixed 7 on production 1, the sample's fixed 40 hours on none.
+    EXPECT_EQ(build_up(),
+              (std::vector<std::string>{
+                  "010010CC|9|Graafmachine 20 ton|00010000T01|h|0.000|     0.000|1.000|0.000",
+                  "010010CC|9|Grondwerker|T100|uur|0.000|     1.000|1.000|45.000",
+                  "010010CC|9|Grondwerker|T100|uur|1250.000|     1.000|1.000|45.000",
+                  "010010CC|9|Vrachtwagen met kipper|00020000T02|h|0.000|     0.000|1.000|0.000",
+                  "010010CC|W|Ontgraven en in depot zetten||m3|0.000|     0.000|1.000|0.000"}))
         << ::testing::PrintToString(lines_in);
 }
 
 // Units by their text, case counting; a currency unit in a guilder document; the tail item
-// 929990 with and without its percentage, on the template's row of a leading number.
+// 929990 with and without its percentage, on the template's row of a leading number. On
+// the shipped sample taken into the calculation module, its amounts set to follow the
+// build-up in the properties dialog (the sample keeps them as typed).
 TEST_F(kpd_estimate_save_test, units_and_tail_costs)
 {
     for (const double percentage : {5.0, 0.0}) {
         SCOPED_TRACE(percentage);
-        const fs::path in = docs_ / "begroting.gcb";
-        fs::remove(in);
-        gbb_jet_fixture::write_gbb(in, estimate());
-        app_->doform("bestek1", {in.string()});
-        ASSERT_NE(active(), nullptr);
+        open_sample();
+        if (HasFatalFailure()) return;
+        follow_the_build_up();
         active()->window_locals().valuta_short = "gld";
         // The items as the new-item command adds them from the catalogue (929990 a free
         // one), their units typed in the unit column, quantities typed in the calculation,
@@ -386,6 +404,7 @@ TEST_F(kpd_estimate_save_test, units_and_tail_costs)
             ASSERT_TRUE(content->insertbestekspost(n, "721010", ""));
         ASSERT_TRUE(content->insertbestekspost("929990", "711099", "Vrije hoofdcode Risico"));
         type_unit("300020", "M2");
+        if (HasFatalFailure()) return;
         type_unit("300030", "eur");
         // Two work packages of one item, as the calculation adds them from the master data,
         // each with an hour of T100 (45): 00001 and 00002 after its own row, each priced on

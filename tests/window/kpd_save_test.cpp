@@ -3,10 +3,9 @@
 // template, the file opened again as a new document through libmdb; a driver of another
 // database in "oaccess" gets the message and no file.
 
-#include "window_fixture.h"
+#include "kpd_save_fixture.h"
 
 #include "../exchange/gbb_fixture.h"
-#include "kpd_writer_call.h"
 
 #include "document/file_formats.h"
 #include "exchange/gbb_writer.h"
@@ -23,54 +22,9 @@ namespace {
 
 using namespace window_test;
 
-class kpd_save_test : public window_fixture
+class kpd_save_test : public kpd_save_fixture
 {
 protected:
-    // The registry layer lies under the test's own configuration folder.
-    void SetUp() override
-    {
-        window_fixture::SetUp();
-        ::setenv("XDG_CONFIG_HOME", (root_ / "config").c_str(), 1);
-        data_ = root_ / "data";
-        fs::create_directories(data_);
-        shipped_template();
-    }
-    void TearDown() override
-    {
-        window_fixture::TearDown();
-        ::unsetenv("XDG_CONFIG_HOME");
-    }
-    // The data folder's template as the program ships it.
-    void shipped_template()
-    {
-        fs::copy_file(fs::path(SAMPLE_DATA_DIR) / "export.gbb", data_ / "export.gbb",
-                      fs::copy_options::overwrite_existing);
-    }
-    // `Driver` of the user's data source "oaccess".
-    static void oaccess_driver(const std::string& driver)
-    {
-        registry::store().write_string(registry::hive::current_user,
-                                       "Software\\ODBC\\ODBC.INI\\oaccess", "Driver", driver);
-    }
-
-    // A sample document of the data folder, copied into the documents folder.
-    fs::path sample(const std::string& stem, std::string as = {})
-    {
-        if (as.empty()) as = stem;
-        for (const char* ext : {".bst", ".fpt", ".cdx"})
-            if (fs::exists(fs::path(SAMPLE_DATA_DIR) / (stem + ext)))
-                fs::copy_file(fs::path(SAMPLE_DATA_DIR) / (stem + ext), docs_ / (as + ext),
-                              fs::copy_options::overwrite_existing);
-        return docs_ / (as + ".bst");
-    }
-
-    void open(const fs::path& p) { app_->doform("bestek1", {p.string()}); }
-
-    bool save_as(const fs::path& target)
-    {
-        return call_kpd_writer(*app_->global, *active(), "exp_gwwbestek", data_, target);
-    }
-
     // The item rows of the active window in its order: key, line, text, unit, quantity.
     std::vector<std::string> items()
     {
@@ -81,18 +35,16 @@ protected:
             if (text::rtrim(t.get("bestekdeel").as_string()) != "23") continue;
             std::string tekst = text::rtrim(t.get("tekst").as_string());
             if (t.has_field("tekstrtf")) tekst += t.get("tekstrtf").as_string();
-            // A file keeps the unit on the item's head and its headings in capitals.
+            // A file keeps its headings in capitals.
             const std::string key = text::rtrim(t.get("indicatief").as_string());
             const double regelnr = t.get("regelnr").as_number();
             if (key.ends_with("   00")) tekst = text::upper(tekst);
             out.push_back(key + "|" + text::str(regelnr) + "|" + tekst + "|" +
-                          (regelnr == 0 ? text::rtrim(t.get("eenheid").as_string()) : "") + "|" +
+                          text::rtrim(t.get("eenheid").as_string()) + "|" +
                           text::str(t.get("hoeveelhd").as_number(), 12, 2));
         }
         return out;
     }
-
-    fs::path data_;
 };
 
 TEST_F(kpd_save_test, a_bestek_saved_as_gbb_opens_again_with_its_items)
@@ -116,8 +68,9 @@ TEST_F(kpd_save_test, a_bestek_saved_as_gbb_opens_again_with_its_items)
     EXPECT_EQ(items(), before);
 }
 
-// A driver of another database (PostgreSQL's; the SQLite one without the INI switch that
-// lets the stand-in write): the message, and an earlier file stays as it was.
+// A driver of another database (PostgreSQL's by its file; the SQLite one by its file or its
+// name, without the INI switch that lets the stand-in write): the message, and an earlier
+// file stays as it was.
 TEST_F(kpd_save_test, without_a_writing_driver_the_save_as_writes_nothing)
 {
     open(sample("voorbeeld"));
@@ -127,7 +80,7 @@ TEST_F(kpd_save_test, without_a_writing_driver_the_save_as_writes_nothing)
         std::ofstream(target) << "eerder";
     }
     for (const std::string& driver : {std::string("/usr/lib/x86_64-linux-gnu/odbc/psqlodbcw.so"),
-                                      gbb_fixture::sqlite_driver}) {
+                                      std::string("SQLite3"), gbb_fixture::sqlite_driver}) {
         SCOPED_TRACE(driver);
         oaccess_driver(driver);
         prompts_.questions.clear();

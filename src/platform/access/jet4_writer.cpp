@@ -556,6 +556,12 @@ std::string make(const std::vector<table>& user_tables, const header& h)
     for (const table& t : user_tables) {
         if (t.columns.empty() || t.columns.size() > 255)
             throw refusal(t.name, {}, "De tabel " + t.name + " moet 1 tot 255 kolommen hebben.");
+        if (!t.indexes.empty()) {
+            const std::string key = t.indexes.front().empty() ? "" : t.indexes.front().front();
+            throw refusal(t.name, key,
+                          "De tabel " + t.name + " heeft een index op de kolom " + key +
+                              ": het programma schrijft geen indexen.");
+        }
         for (const column& c : t.columns)
             if (c.type == kind::text && (c.length < 1 || c.length > 255))
                 throw refusal(t.name, c.name,

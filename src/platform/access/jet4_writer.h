@@ -2,8 +2,9 @@
 // Jet 4 (Access 2000-2003) files written whole from tables held in memory: user tables of
 // text, memo, number, currency, date and yes/no columns, nulls, any number of rows, and the
 // catalogue MSysObjects that readers find the tables by. No indexes: every reader of the
-// files it writes reads tables whole. A file it cannot hold is refused before a byte is
-// written, with a Dutch message that names the table and the column. The first page
+// files it writes reads tables whole, and a table that declares one is refused rather
+// than written without it. A file it cannot hold is refused before a byte is written, with
+// a Dutch message that names the table and the column. The first page
 // carries a password and creation date where the caller gives them (jet4_header.h).
 
 #include "platform/access/jet4_header.h"
@@ -35,6 +36,8 @@ struct table
     std::string name;
     std::vector<column> columns;
     std::vector<std::vector<value>> rows;
+    // The key columns of each index the table declares (as read from a template).
+    std::vector<std::vector<std::string>> indexes{};
 };
 
 // What a file cannot hold: the message (Dutch) names the table and, where one is at
@@ -54,8 +57,8 @@ private:
 };
 
 // The file's bytes. Throws `refusal` for a table it cannot lay out (a row wider than a
-// page, a value its column cannot hold, too many columns or pages) or a password the
-// header cannot hold.
+// page, a value its column cannot hold, too many columns or pages, an index) or a
+// password the header cannot hold.
 std::string make(const std::vector<table>& tables, const header& h = {});
 // `make` written to `file`; throws std::runtime_error when the file cannot be written.
 void write(const std::filesystem::path& file, const std::vector<table>& tables,

@@ -165,6 +165,8 @@ TEST(jet4_writer, what_it_cannot_hold_is_refused_naming_table_and_column)
         {"a row wider than a page", {"T", wide, {widest}}, "e"},
         {"no columns", {"T", {}, {}}, ""},
         {"a text column of no length", {"T", {{"a", kind::text, 0}}, {}}, "a"},
+        // A file written without a template's index would be short of it.
+        {"an index", {"T", two, {{"x", "1"}}, {{"b", "a"}}}, "b"},
     };
     for (const refused& c : cases) {
         SCOPED_TRACE(c.why);

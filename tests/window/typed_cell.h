@@ -1,0 +1,37 @@
+#pragma once
+// A value typed into a column's cell of one row of the active document window, as the
+// grid stores what a user typed there.
+
+#include "grid/kolom.h"
+#include "grid/schermmanager.h"
+#include "grid/sheet.h"
+#include "platform/xbase/session.h"
+#include "window/frmbestek.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace window_test {
+
+// The sheet lays out the columns of the current line's part, so the row is made the
+// window's current screen line first, as a click on it does.
+inline void type_in_cell(tarnok::frmbestek& w, xbase::session& s, long rec,
+                         const std::string& column, const std::string& typed)
+{
+    tarnok::schermmanager& scm = *w.grid_scm();
+    scm.startpagina();
+    s.get(w.name()).go(rec);
+    scm.startpagina();
+    scm.set_regelnummer(1);
+    ASSERT_EQ(scm.regels[1].recno, rec);
+    w.grid().cursor.top = scm.regels[1].y;
+    w.grid().cursor.zetcursor();
+    tarnok::kolom* k = w.grid_sheet()->getkolom(column);
+    ASSERT_NE(k, nullptr) << column;
+    k->bewaar = k->afdruk;
+    k->afdruk = typed;
+    k->opslaan();
+}
+
+} // namespace window_test
