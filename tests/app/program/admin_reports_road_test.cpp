@@ -456,16 +456,16 @@ TEST_F(admin_reports_road, ctrl_s_saves_with_the_code_list_open)
         << "Ctrl+S saved nothing";
     EXPECT_TRUE(eventually([&] { return x_screen::shown_windows() <= without_list; }, 60000))
         << "the code list stays open after the save";
-    // The save lays the screen out again with 010030 on top; where the list's cell was,
-    // the grid draws the blank row below "Vrije gedeelte na bestek", as beside it.
+    // The save keeps the view: where the list's cell was, the grid draws the item's "V" as
+    // in the same column of 010020, the row above.
     const QImage saved = x_screen::settled();
     keep(saved, "code-list-saved");
     const QRect editor_place(884, 336, 36, 16);
-    const QImage blank = saved.copy(editor_place.translated(44, 0));
-    EXPECT_LT(screen_judge::changed_share(saved.copy(editor_place), blank,
-                                          QRect(QPoint(0, 0), blank.size())),
+    const QImage above = saved.copy(editor_place.translated(0, -60));
+    EXPECT_LT(screen_judge::changed_share(saved.copy(editor_place), above,
+                                          QRect(QPoint(0, 0), above.size())),
               0.01)
-        << "the closed list's cell is still drawn at its old place";
+        << "the closed list's cell is still drawn over the grid";
     EXPECT_EQ(p_.end(), 0);
     xbase::session s;
     xbase::table& t = s.open(table_of(document_), "doc", {});

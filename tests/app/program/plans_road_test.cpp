@@ -348,15 +348,20 @@ TEST_F(plans_road, a_plan_generated_from_the_insert_menu_is_extended_pruned_and_
     keep_shot(generated, "kp_generated");
     EXPECT_GT(screen_judge::changed_share(opened, generated, generated.rect()), 0.01)
         << "the document shows no plan";
+    // The view stays where it was: the structure pane's "Deel 2.2" brings the plan's part
+    // to the top, as a user goes there.
+    x_screen::click(140, 230);
+    const QImage part = x_screen::changed_from(generated, QRect(240, 110, 760, 480), 0.01);
+    keep_shot(part, "kp_part");
 
     // "Kopie maken van deze regel" (the context menu's last item) twice on the plan line of
     // "Ontgraven": the copies land below it, each line 15 pixels high.
-    const QRect below_line(240, 255, 600, 120);
+    const QRect below_line(240, 240, 600, 120);
     for (int copy = 0; copy < 2; ++copy) {
         x_keyboard::focus(main_window);
         const QImage line = x_screen::settled();
         const int shown = x_screen::shown_windows();
-        ASSERT_TRUE(x_screen::popup_after([] { x_screen::click(450, 254, 3); })) << "no line menu";
+        ASSERT_TRUE(x_screen::popup_after([] { x_screen::click(450, 239, 3); })) << "no line menu";
         if (copy == 0) keep_shot(x_screen::settled(), "kp_popup");
         x_screen::press({"Up"});
         x_screen::press({"Return"});
@@ -372,9 +377,9 @@ TEST_F(plans_road, a_plan_generated_from_the_insert_menu_is_extended_pruned_and_
     // the lines below it down; the number is typed once that shows.
     auto new_number = [&](const char* number, const char* shot) {
         const QImage item = x_screen::settled();
-        x_screen::click(395, 314);
+        x_screen::click(395, 299);
         x_screen::press({"ctrl+Insert"});
-        const QRect below_item(240, 320, 600, 60);
+        const QRect below_item(240, 305, 600, 60);
         ASSERT_GT(screen_judge::changed_share(
                       item, x_screen::changed_from(item, below_item, 0.01, 60000), below_item),
                   0.01)
@@ -396,7 +401,7 @@ TEST_F(plans_road, a_plan_generated_from_the_insert_menu_is_extended_pruned_and_
     x_screen::press({"Escape"});
     keep_shot(x_screen::settled(), "kp_taken_closed");
     // Ctrl+Delete on line 1.2.
-    x_screen::click(450, 179);
+    x_screen::click(450, 164);
     x_screen::press({"ctrl+Delete"});
     ASSERT_TRUE(p.keyboard_in("Verwijderen")) << "no question before removing";
     keep_shot(x_screen::settled(), "kp_delete_question");
