@@ -53,6 +53,12 @@ public:
     void report_date(text::date day);
 
     tarnok::locals& settings() { return *locals_; }
+    // The session holding the document as "doc" and its administration table, and the
+    // administration object a window opening it makes, for what runs on it in the test.
+    xbase::session& session() { return s_; }
+    tarnok::admi_object& administration() { return *admi_; }
+    // The questions asked so far; a question the test expects is answered here first.
+    ui::scripted_prompter& prompts() { return prompts_; }
 
 private:
     class quiet_view;
