@@ -51,6 +51,8 @@ public:
     void signature(const tarnok::signature_block& block);
     // The window left in the weekly-report view on `day`, as its save stores it.
     void report_date(text::date day);
+    // The window left in the cost-split view ("Beeld" › "Kostenverdeling") on `day`.
+    void cost_split_view(text::date day);
 
     tarnok::locals& settings() { return *locals_; }
     // The session holding the document as "doc" and its administration table, and the
