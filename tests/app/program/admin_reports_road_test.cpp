@@ -1,5 +1,6 @@
 // The cost allocation of the shipped program as a user meets it, judged from the X server's
-// pixels and the files it writes: on an administered document three items copied with
+// pixels and the files it writes: in the administration's cost-split view an item priced
+// and split over two cost centres dragged from the explorer; three items copied with
 // Ctrl+C in the bestek's view; in the administration "Bestand" › "Afdrukvoorbeeld" ›
 // "Kostenverdeling..." through the print dialog to the preview, whose "PDF" writes the
 // section titles and the centres' totals; the program's clipboard table is byte for byte as
@@ -41,50 +42,64 @@ void keep(const QImage& shot, const char* name)
         shot.save(QString("%1/admin-reports-%2.png").arg(folder, name));
 }
 
-// The sample document as an administration without bookings, and two cost-split rows
-// (centres 100 and 200) under its first item (a heading's sixth digit is blank). Stamped,
-// its items carry the month of the 2015 catalogue they came from, as an item inserted from
-// it does: the sample's own items carry none and codes the sample catalogue lacks, so a
-// paste refuses them.
-void administer(const fs::path& document, bool definitive, bool stamped)
+// The sample document as an administration without bookings, made through its properties
+// and not yet definitive: work started on 10 January 2024 in periods of four weeks, the
+// window left in the administration's cost-split view on 1 February; with `reported` the
+// day report of its first day. Stamped, its items carry the month of the 2015 catalogue
+// they came from, as an item inserted from it does: the sample's own items carry none and
+// codes the sample catalogue lacks, so a paste refuses them.
+void administer(const fs::path& document, bool reported, bool stamped)
 {
-    std::string item;
-    {
+    if (stamped) {
         xbase::session s;
         xbase::open_options o;
         o.mode = xbase::open_mode::exclusive;
         xbase::table& t = s.open(document, "doc", o);
         for (t.go_top(); !t.eof(); t.skip()) {
             const std::string key = text::rtrim(t.get("indicatief").as_string());
-            if (text::alltrim(t.get("bestekdeel").as_string()) != "23" || key.size() != 8 ||
-                key[5] == ' ' || text::right(key, 2) != "00")
-                continue;
-            if (item.empty()) item = text::left(key, 6);
-            if (stamped && t.get("regelnr").as_number() == 0)
+            if (text::alltrim(t.get("bestekdeel").as_string()) == "23" && key.size() == 8 &&
+                key[5] != ' ' && text::right(key, 2) == "00" && t.get("regelnr").as_number() == 0)
                 t.set("jaarmaand", xbase::value(std::string("201501")));
         }
-        for (const char* centre : {"100", "200"}) {
-            t.append_blank();
-            t.set("bestekdeel", xbase::value(std::string("23")));
-            t.set("indicatief", xbase::value(item + "FF"));
-            t.set("regelnr", xbase::value(1.0));
-            t.set("wpakket", xbase::value(std::string(centre)));
-            t.set("hoeveelhd", xbase::value(std::string(centre) == "100" ? 6000.0 : 4000.0));
-        }
     }
-    // Made an administration through its properties, definitive (the reports of every stage
-    // are offered, the bestek is locked) or not yet (the bestek can still be changed): work
-    // started on 10 January 2024 in periods of four weeks, in the administration module on
-    // 1 February; a definitive one has the day report of its first day.
     made_administration m(document, SAMPLE_DATA_DIR);
-    ASSERT_TRUE(m.properties(definitive ? 2 : 1, [](tarnok::admin_info& i) {
+    ASSERT_TRUE(m.properties(1, [](tarnok::admin_info& i) {
         i.aanvang = text::date::from_ymd(2024, 1, 10);
         i.weken = 4;
     }));
-    if (definitive) {
+    if (reported) {
         ASSERT_TRUE(m.day_report(text::date::from_ymd(2024, 1, 10), "Start van het werk"));
     }
-    m.report_date(text::date::from_ymd(2024, 2, 1));
+    m.cost_split_view(text::date::from_ymd(2024, 2, 1));
+}
+
+// A cost-split row of a saved document: the item it splits, its centre and text, the
+// share typed (percent) and the amount that follows from it.
+struct split_row
+{
+    std::string item, centre, text;
+    double share = 0, amount = 0;
+    bool operator==(const split_row&) const = default;
+};
+
+void PrintTo(const split_row& r, std::ostream* out)
+{
+    *out << r.item << " " << r.centre << " \"" << r.text << "\" " << r.share << "% " << r.amount;
+}
+
+std::vector<split_row> split_rows(const fs::path& document)
+{
+    xbase::session s;
+    xbase::table& t = s.open(table_of(document), "doc", {});
+    std::vector<split_row> out;
+    for (t.go_top(); !t.eof(); t.skip()) {
+        const std::string key = text::rtrim(t.get("indicatief").as_string());
+        if (t.deleted() || text::right(key, 2) != "FF") continue;
+        out.push_back({text::left(key, 6), text::alltrim(t.get("wpakket").as_string()),
+                       text::rtrim(t.get("tekst").as_string()), t.get("prijs").as_number(),
+                       t.get("hoeveelhd").as_number()});
+    }
+    return out;
 }
 
 // The items of part "23" of a saved document: number, main code and the texts of its
@@ -193,9 +208,8 @@ std::vector<unsigned long> windows_titled(qint64 pid, const QString& title)
 class admin_reports_road : public sample_document_road
 {
 protected:
-    // The program on the document, the three items 010010 to 010030 copied with Ctrl+C in
-    // the bestek's own view ("B" on the toolbar), where the grid copies rows.
-    void copy_three_items()
+    // The program on the document, its main window focused.
+    void start()
     {
         ASSERT_TRUE(p_.start(TARNOK_PROGRAM, {"docs/voorbeeld.bst"}, work_));
         ASSERT_TRUE(p_.document_shown("voorbeeld"));
@@ -203,6 +217,82 @@ protected:
         ASSERT_NE(main_, 0u);
         x_keyboard::focus(main_);
         keep(x_screen::settled(), "opened");
+    }
+
+    // In the cost-split view the document opens in: item 010010 (1250 m3) priced 8,00 the
+    // unit, 10.000,00; the centres 100 and 200 dragged from the explorer's
+    // "Kostenplaatsen" onto it, their shares typed as 60 and 40 percent.
+    void split_the_first_item()
+    {
+        const QRect rows(222, 500, 780, 60);
+        const QImage opened = x_screen::settled();
+        type_in_cell({940, 509}, "8", opened, rows);
+        const QImage priced = x_screen::settled();
+        keep(priced, "priced");
+        x_screen::press({"ctrl+F3"});
+        ASSERT_TRUE(p_.window_shown("Verkenner", 120000)) << "no explorer";
+        const QRect tree(0, 60, 320, 280);
+        const QImage explorer = x_screen::changed_from(priced, tree, 0.01, 60000);
+        // The source selector at its top: its list opened, "Kostenplaatsen" clicked.
+        x_screen::click(150, 12);
+        x_screen::changed_from(explorer, QRect(0, 24, 320, 60), 0.01, 60000);
+        x_screen::click(90, 121);
+        const QImage centres = x_screen::changed_from(explorer, tree, 0.01, 60000);
+        keep(centres, "centres");
+        const int first_row = 524; // the first cost-split row below the item
+        for (const auto& [node_y, share] : {std::pair{77, "60"}, std::pair{95, "40"}}) {
+            const QImage before = x_screen::settled();
+            x_screen::hand_drag(80, node_y, 600, 509);
+            const QImage dropped = x_screen::changed_from(before, rows, 0.002, 60000);
+            EXPECT_GT(screen_judge::changed_share(before, dropped, rows), 0.002)
+                << "no cost-split row for the centre at " << node_y;
+            type_in_cell({955, first_row + (node_y == 77 ? 0 : 15)}, share, dropped, rows);
+        }
+        // Enter went on to the row's amount and opened it: Escape leaves it as the share made it.
+        x_screen::press({"Escape"});
+        keep(x_screen::settled(), "split");
+        x_keyboard::focus(main_);
+        x_screen::press({"ctrl+F3"});
+        EXPECT_TRUE(eventually([&] { return !p_.window_shown("Verkenner", 0); }, 60000))
+            << "the explorer stays";
+    }
+    // The cell at `at` clicked and `typed` stored with Enter; waited for until `area` shows
+    // a change from `before`.
+    void type_in_cell(const QPoint& at, const char* typed, const QImage& before, const QRect& area)
+    {
+        x_screen::click(at.x(), at.y());
+        x_keyboard::type(typed);
+        x_screen::press({"Return"});
+        x_screen::changed_from(before, area, 0.001, 60000);
+    }
+
+    // "Bestand" › "Eigenschappen...": the contract sum typed as the priced item's
+    // 10.000,00, the version "definitief" picked, OK.
+    void declare_definitive()
+    {
+        p_.menu_item(0, 7);
+        const unsigned long dialog =
+            x_screen::window_of(p_.pid(), "Eigenschappen van de administratie", 120000);
+        ASSERT_NE(dialog, 0u) << "no properties";
+        const QRect g = x_screen::geometry_of(dialog);
+        x_screen::type_into({g.x() + 400, g.y() + 279}, "10000");
+        EXPECT_TRUE(x_screen::picked_from_list([&] { x_screen::click(g.x() + 195, g.y() + 196); },
+                                               {"Down", "Return"}))
+            << "the version list did not open and close";
+        keep(x_screen::settled(), "definitive");
+        x_screen::click(g.x() + 537, g.y() + 558); // OK
+        EXPECT_TRUE(gone(p_.pid(), "Eigenschappen van de administratie"))
+            << "the properties refused the definitive version";
+        x_keyboard::focus(main_);
+    }
+
+    // The program on the document unless it runs, the three items 010010 to 010030 copied
+    // with Ctrl+C in the bestek's own view ("B" on the toolbar), where the grid copies rows.
+    void copy_three_items()
+    {
+        if (!p_.running()) {
+            ASSERT_NO_FATAL_FAILURE(start());
+        }
         const QImage part = bestek_part_two_two();
         keep(part, "part");
         const QImage first = shift_click(part, 600, 178); // 010010
@@ -339,14 +429,18 @@ protected:
     unsigned long main_ = 0;
 };
 
-// On a definitive administration, which offers the settlement view with its sections but
-// takes no paste of its own, the copied items go into a second bestek, the sample as it is.
+// Once split, the administration declared definitive through its properties: it offers the
+// settlement view with its sections but takes no paste of its own, so the copied items go
+// into a second bestek, the sample as it is.
 TEST_F(admin_reports_road, printing_the_cost_allocation_keeps_the_copied_rows_for_the_paste)
 {
     administer(document_, true, true);
     const fs::path other = work_ / "docs" / "ander.bst";
     copy_sample_files("voorbeeld", work_ / "docs", "ander");
     const std::map<std::string, std::string> items_before = items_of(document_);
+    ASSERT_NO_FATAL_FAILURE(start());
+    ASSERT_NO_FATAL_FAILURE(split_the_first_item());
+    ASSERT_NO_FATAL_FAILURE(declare_definitive());
     ASSERT_NO_FATAL_FAILURE(copy_three_items());
     const std::string words = print_cost_allocation(true);
     for (const char* line :
@@ -374,6 +468,8 @@ TEST_F(admin_reports_road, the_copied_rows_paste_into_the_administered_bestek_af
 {
     administer(document_, false, true);
     const std::map<std::string, std::string> items_before = items_of(document_);
+    ASSERT_NO_FATAL_FAILURE(start());
+    ASSERT_NO_FATAL_FAILURE(split_the_first_item());
     ASSERT_NO_FATAL_FAILURE(copy_three_items());
     const std::string words = print_cost_allocation(false);
     for (const char* line : {"Kostenverdeling - Inschrijvingsstaat", "Totaal kostenplaats",
@@ -431,6 +527,20 @@ TEST_F(admin_reports_road, a_paste_the_catalogue_refuses_says_why_after_ok)
 } // namespace
 
 namespace {
+
+// A cost centre dragged from the explorer onto a priced item in the cost-split view becomes
+// a cost-split row of that centre under the item, with the centre's text; the share typed
+// in it is saved with the amount that follows from the item's.
+TEST_F(admin_reports_road, a_cost_centre_dragged_from_the_explorer_splits_the_item)
+{
+    administer(document_, false, false);
+    ASSERT_NO_FATAL_FAILURE(start());
+    ASSERT_NO_FATAL_FAILURE(split_the_first_item());
+    EXPECT_EQ(p_.end(), 0);
+    const std::vector<split_row> expected{{"010010", "100", "Uitvoering", 60, 6000},
+                                          {"010010", "200", "Werkvoorbereiding", 40, 4000}};
+    EXPECT_EQ(split_rows(document_), expected);
+}
 
 // In the bestek's view 81 typed in the quantity of item 010030 and Enter open its "V"
 // cell's list (Alt+Down); Ctrl+S with the list open saves the document with that quantity.

@@ -30,6 +30,7 @@
 #include "platform/text/strings.h"
 #include "platform/xbase/session.h"
 #include "platform/xbase/table.h"
+#include "settings_store/settings_store.h"
 #include "visi/loopback_service.h"
 
 #include <QByteArray>
@@ -1276,28 +1277,6 @@ std::map<std::string, std::string> stored_options(const fs::path& table, const s
     return out;
 }
 
-// The value of `key` of group "algemeen" for `user` written as the store writes it: short
-// texts in `waardekort`, longer ones in `waardelang`.
-void store_option(xbase::table& t, const std::string& user, const std::string& key,
-                  const std::string& value)
-{
-    for (t.go_top(); !t.eof(); t.skip())
-        if (text::rtrim(t.get("username").as_string()) == user &&
-            text::lower(text::rtrim(t.get("group").as_string())) == "algemeen" &&
-            text::rtrim(t.get("key").as_string()) == key)
-            break;
-    if (t.eof()) {
-        t.append_blank();
-        t.set("username", xbase::value(user));
-        t.set("group", xbase::value(std::string("algemeen")));
-        t.set("key", xbase::value(key));
-        t.set("type", xbase::value(std::string("C")));
-    }
-    const bool short_text = value.size() < 20;
-    t.set("waardekort", xbase::value(short_text ? value : std::string()));
-    t.set("waardelang", xbase::value(short_text ? std::string() : value));
-}
-
 // The customer mode of the firm Pelgrun: a user with a logo of their own, the document's
 // hours-registration project that of the sample registration (supplier "LEV001"), and the
 // program on a data folder and settings table of the test's own.
@@ -1322,12 +1301,17 @@ protected:
         ASSERT_TRUE(logo.save(QString::fromStdString(own_logo.string()), "BMP"));
         const char* login = std::getenv("USER");
         user = std::string("ZPT") + (login && *login ? login : "root");
+        // Stored by the program's settings store, as the print options store them.
         xbase::session s;
-        xbase::open_options o;
-        o.mode = xbase::open_mode::exclusive;
-        xbase::table& t = s.open(table, "settings", o);
-        store_option(t, user, "LogoBestandnaam", own_logo.string());
-        store_option(t, user, "PrintLogo", "1.0000");
+        tarnok::default_store_options where;
+        where.start_folder = run;
+        where.zoekpaden_default = settings;
+        tarnok::default_store store(s, where);
+        for (const auto& [key, value] :
+             {std::pair<std::string, std::string>{"LogoBestandnaam", own_logo.string()},
+              {"PrintLogo", "1.0000"}})
+            ASSERT_TRUE(store.setkey(user, "algemeen", key, xbase::value(value)))
+                << store.errmessage();
     }
     fs::path table, own_logo;
     std::string user;

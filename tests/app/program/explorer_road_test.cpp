@@ -17,7 +17,6 @@
 
 #include <QCoreApplication>
 #include <QTemporaryDir>
-#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -151,16 +150,7 @@ TEST(explorer_road, a_chapter_dragged_from_the_explorer_onto_the_document_become
 
     // The first chapter of the tree, dragged to the document's lines right of the explorer:
     // the drag starts at the first small move over the node, as a hand makes it.
-    x_screen::move_to(140, 77);
-    x_screen::run("xdotool", {"mousedown", "1"});
-    QThread::msleep(300);
-    x_screen::move_to(144, 79);
-    QThread::msleep(300);
-    for (int step = 1; step <= 8; ++step) {
-        x_screen::move_to(144 + (700 - 144) * step / 8, 79 + (400 - 79) * step / 8);
-        QThread::msleep(150);
-    }
-    x_screen::run("xdotool", {"mouseup", "1"});
+    x_screen::hand_drag(140, 77, 700, 400);
     const QRect lines(340, 100, 680, 480);
     const QImage dropped = x_screen::changed_from(shown, lines, 0.002);
     if (const char* keep = getenv("PROGRAM_ROAD_SHOTS"))

@@ -135,3 +135,9 @@ void made_administration::report_date(text::date day)
     l.fold_calc = 0;
     l.fold_datum = day;
 }
+
+void made_administration::cost_split_view(text::date day)
+{
+    report_date(day);
+    locals_->fold_romp = 6;
+}

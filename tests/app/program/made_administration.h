@@ -51,8 +51,16 @@ public:
     void signature(const tarnok::signature_block& block);
     // The window left in the weekly-report view on `day`, as its save stores it.
     void report_date(text::date day);
+    // The window left in the cost-split view ("Beeld" › "Kostenverdeling") on `day`.
+    void cost_split_view(text::date day);
 
     tarnok::locals& settings() { return *locals_; }
+    // The session holding the document as "doc" and its administration table, and the
+    // administration object a window opening it makes, for what runs on it in the test.
+    xbase::session& session() { return s_; }
+    tarnok::admi_object& administration() { return *admi_; }
+    // The questions asked so far; a question the test expects is answered here first.
+    ui::scripted_prompter& prompts() { return prompts_; }
 
 private:
     class quiet_view;

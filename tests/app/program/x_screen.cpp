@@ -60,6 +60,20 @@ void drag(int x1, int y1, int x2, int y2)
     run("xdotool", {"mouseup", "1"});
 }
 
+void hand_drag(int x1, int y1, int x2, int y2)
+{
+    move_to(x1, y1);
+    run("xdotool", {"mousedown", "1"});
+    QThread::msleep(300);
+    move_to(x1 + 4, y1 + 2);
+    QThread::msleep(300);
+    for (int step = 1; step <= 8; ++step) {
+        move_to(x1 + 4 + (x2 - x1 - 4) * step / 8, y1 + 2 + (y2 - y1 - 2) * step / 8);
+        QThread::msleep(150);
+    }
+    run("xdotool", {"mouseup", "1"});
+}
+
 QImage settled_when(const std::function<bool(const QImage&)>& holds, int max_ms,
                     std::source_location where)
 {

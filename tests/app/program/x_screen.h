@@ -23,6 +23,9 @@ QImage shot();
 void move_to(int x, int y);
 void click(int x, int y, int button = 1);
 void drag(int x1, int y1, int x2, int y2);
+// A drag as a hand makes it, for a tree whose drag starts at the first small move over the
+// node: pressed, a few pixels moved, then on to the drop point in slower steps.
+void hand_drag(int x1, int y1, int x2, int y2);
 // Waits until the screen shows what the last input caused (no change for a moment). Two
 // equal shots are all it asks: before a loaded program has taken the input they are equal
 // too, so where the input must change the screen, wait with `changed_from` instead.

@@ -1,41 +1,110 @@
 // The administration's prints that need its billing periods, opened before the first day
 // or week report: one information box under the kind's title, and the dialog stays shut.
+// The administration is the sample document's, made through its properties, and the
+// periods are checked by the administration object a window opening it makes.
 
-#include "statement_fixture.h"
+#include "dialog_doubles.h"
+#include "tests/app/program/made_administration.h"
+#include "tests/app/sample_data_lock.h"
 
+#include "app/datafolder/index_rebuild.h"
 #include "print/dialog/admin_kinds_print.h"
 #include "print/dialog/postcalc_print.h"
 #include "print/dialog/site_report_print.h"
+#include "print/dialog/statement_print.h"
+#include "print/engine/settings.h"
+
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
 
 namespace tarnok {
 
 namespace {
 
+namespace fs = std::filesystem;
+
 const std::string no_report =
     "64|Er is nog geen dag- of weekrapport ingevoerd.\nVul eerst een dag- of weekrapport in "
     "(menukeuze Bewerken - Dag- en/of weekrapport invullen...).";
 
-struct no_report_print : statement_fixture
+struct no_report_print : ::testing::Test
 {
+    QTemporaryDir dir;
+    memory_store store;
+    settings o;
+    statement_env env;
+    std::vector<std::string> boxes;
+    std::unique_ptr<made_administration> made;
+
+    fs::path folder() const { return dir.path().toStdString(); }
+
     void SetUp() override
     {
-        statement_fixture::SetUp();
-        a->reports_entered = false;
+        env.xakkoord = [this](const std::string& t, const std::string& title, int style) {
+            boxes.push_back(title + "|" + std::to_string(style) + "|" + t);
+            return std::string("J");
+        };
+        env.today = [] { return text::date::today(); };
+    }
+
+    // The sample document administered through its properties from `start` in periods of
+    // four weeks, with the day report of that day when `reported`; then the print copies
+    // as the window makes them before a print. The data folder lacks the price-index
+    // tables, so the properties store no risk shares: without the day report the
+    // administration table holds its header alone.
+    void administer(text::date start, bool reported)
+    {
+        const fs::path data = folder() / "data";
+        copy_sample_data(data);
+        for (const char* table : {"stanpl40", "stanpl50"})
+            fs::remove(data / (std::string(table) + ".dbf"));
+        copy_sample_files("voorbeeld", folder(), "voorbeeld");
+        made = std::make_unique<made_administration>(folder() / "voorbeeld.bst", data);
+        ASSERT_TRUE(made->properties(2, [&](admin_info& i) {
+            i.aanvang = start;
+            i.weken = 4;
+        }));
+        if (reported) {
+            ASSERT_TRUE(made->day_report(start, "Start van het werk"));
+        }
+        xbase::session& s = made->session();
+        xbase::open_options exclusive;
+        exclusive.mode = xbase::open_mode::exclusive;
+        xbase::copy_to(s.get("doc"), folder() / "voorbeeldtmp.tmp");
+        s.open(folder() / "voorbeeldtmp.tmp", "zp", exclusive);
+        s.select("zp");
+        indexbst(s, index_folders{data, {}});
+        xbase::table& companion = s.get(made->administration().admi_alias());
+        xbase::copy_to(companion, folder() / "voorbeeldadmitmp.tmp");
+        s.open(folder() / "voorbeeldadmitmp.tmp", "admi", exclusive)
+            .replace_tags(companion.tags());
+        s.select("doc");
     }
 
     bool open(const std::string& kind)
     {
-        if (kind == "termijnstaat") return make().open(kind);
-        if (kind == "weekrapport") return site_report_print(s, *a, store, o, {}, env).open(kind);
+        xbase::session& s = made->session();
+        admi& a = made->administration();
+        if (kind == "termijnstaat") {
+            statement_document d;
+            d.alias = "doc";
+            return statement_print(s, a, store, o, d, env).open(kind);
+        }
+        if (kind == "weekrapport") return site_report_print(s, a, store, o, {}, env).open(kind);
         if (kind == "nacalculatie") {
-            postcalc_print p(s, *a, store, o, [] { return text::date::from_ymd(2013, 2, 5); });
+            postcalc_print p(s, a, store, o, [] { return text::date::today(); });
             p.xakkoord = env.xakkoord;
             return p.open(kind);
         }
         admin_kinds_document d;
         d.alias = "doc";
         d.s_admin = true;
-        return admin_kinds_print(s, *a, store, o, d, env).open(kind);
+        return admin_kinds_print(s, a, store, o, d, env).open(kind);
     }
 };
 
@@ -43,6 +112,8 @@ struct no_report_print : statement_fixture
 
 TEST_F(no_report_print, each_kind_says_why_it_does_not_open)
 {
+    administer(text::date::today() - 30, false);
+    if (HasFatalFailure()) return;
     const struct
     {
         const char* kind;
@@ -61,18 +132,30 @@ TEST_F(no_report_print, each_kind_says_why_it_does_not_open)
 
 TEST_F(no_report_print, a_start_of_work_the_administration_refused_is_not_told_twice)
 {
-    // Monday 26 December 1949 is the first week of a start on Sunday 1 January 1950.
-    a->start_of_work = text::date::from_ymd(1950, 1, 1);
+    // Monday 26 December 1949 is the first week of a start on Sunday 1 January 1950: the
+    // administration says so itself, and the print adds nothing.
+    administer(text::date::from_ymd(1950, 1, 1), false);
+    if (HasFatalFailure()) return;
+    const std::size_t asked = made->prompts().questions.size();
+    made->prompts().answer(ui::button::ok);
     EXPECT_FALSE(open("termijnstaat"));
     EXPECT_TRUE(boxes.empty());
-    a->start_of_work = text::date::from_ymd(1950, 1, 2);
+    ASSERT_EQ(made->prompts().questions.size(), asked + 1);
+    EXPECT_EQ(made->prompts().questions.back().text, "Ongeldig jaar in datum aanvang werk");
+}
+
+TEST_F(no_report_print, a_start_on_the_first_monday_of_1950_is_told_once)
+{
+    administer(text::date::from_ymd(1950, 1, 2), false);
+    if (HasFatalFailure()) return;
     EXPECT_FALSE(open("termijnstaat"));
-    EXPECT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes, std::vector<std::string>{"Termijn|" + no_report});
 }
 
 TEST_F(no_report_print, with_a_report_the_statement_opens_in_silence)
 {
-    a->reports_entered = true;
+    administer(text::date::today() - 30, true);
+    if (HasFatalFailure()) return;
     EXPECT_TRUE(open("termijnstaat"));
     EXPECT_TRUE(boxes.empty());
 }

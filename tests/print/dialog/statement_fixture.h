@@ -3,8 +3,8 @@
 // window's tables in a session, and a recording administration that fills the print line
 // table `_rawtemp` and the run totals of each period from a small fixture.
 
-#include "tests/free_table.h"
 #include "dialog_doubles.h"
+#include "tests/free_table.h"
 
 #include "admin/statement.h"
 #include "platform/xbase/session.h"
@@ -70,12 +70,10 @@ struct recording_admi : admi
         return start_known;
     }
     bool setwekenpertermijn() override { return true; }
-    // As the administration: no billing periods before the first day or week report.
-    bool reports_entered = true;
     bool settermijnarray() override
     {
         atermijn = periods;
-        return reports_entered;
+        return true;
     }
     int getlaatstetermijn(const std::string&) override { return last; }
     text::date getstartdatumtermijn(int n, const std::string&) override
@@ -92,21 +90,19 @@ struct recording_admi : admi
         const auto file = folder / "_rawtemp.dbf";
         std::vector<std::vector<xbase::value>> values;
         for (const raw_line& l : rows)
-            values.push_back({xbase::value(l.part), xbase::value(l.indicatief),
-                              xbase::value(double(l.regelnr)), xbase::value(l.tekst),
-                              xbase::value(std::string("X")), xbase::value(l.versie_rb),
-                              xbase::value(std::string()), xbase::value(l.admihvh),
-                              xbase::value(l.admitot), xbase::value(l.gereed),
-                              xbase::value(l.dategereed), xbase::value(l.eh_prijs),
-                              xbase::value(l.bedrag), xbase::value(std::string()),
-                              xbase::value(l.tekst)});
+            values.push_back(
+                {xbase::value(l.part), xbase::value(l.indicatief), xbase::value(double(l.regelnr)),
+                 xbase::value(l.tekst), xbase::value(std::string("X")), xbase::value(l.versie_rb),
+                 xbase::value(std::string()), xbase::value(l.admihvh), xbase::value(l.admitot),
+                 xbase::value(l.gereed), xbase::value(l.dategereed), xbase::value(l.eh_prijs),
+                 xbase::value(l.bedrag), xbase::value(std::string()), xbase::value(l.tekst)});
         make_free_table(file, raw_fields, values);
         s.open(file, "_rawtemp");
     }
     void initreporttermijn(bool) override
     {
-        calls.push_back("initreporttermijn " + std::to_string(ntermijn) + " " +
-                        startdatum.dtos() + "-" + enddatum.dtos());
+        calls.push_back("initreporttermijn " + std::to_string(ntermijn) + " " + startdatum.dtos() +
+                        "-" + enddatum.dtos());
     }
     void initreporttermijn2(const std::string& period, statement_totals& t, bool split,
                             bool check) override
@@ -172,11 +168,11 @@ struct statement_fixture : ::testing::Test
     void SetUp() override
     {
         // The print copy of the document with its start of work and signature choice.
-        make_free_table(folder() / "zp.dbf", "bestekdeel C(2); indicatief C(8); regelnr N(4,0); tekst C(100)",
-                        {{xbase::value("03"), xbase::value("020005"), xbase::value(0.0),
-                          xbase::value(std::string(22, ' ') + "03-10-2012")},
-                         {xbase::value("03"), xbase::value("020015"), xbase::value(0.0),
-                          xbase::value("2")}});
+        make_free_table(
+            folder() / "zp.dbf", "bestekdeel C(2); indicatief C(8); regelnr N(4,0); tekst C(100)",
+            {{xbase::value("03"), xbase::value("020005"), xbase::value(0.0),
+              xbase::value(std::string(22, ' ') + "03-10-2012")},
+             {xbase::value("03"), xbase::value("020015"), xbase::value(0.0), xbase::value("2")}});
         const char* admi_fields =
             "datum D; post C(6); wijziging C(1); afspraken M; opmerking M; materieel M; "
             "bouwstof M; toezicht M; weer M; tekening M; gereed L; chverr L";
@@ -195,7 +191,9 @@ struct statement_fixture : ::testing::Test
         env.xmess = [this](const std::string& t) { statuses.push_back(t); };
         env.clipboard = [this](const std::string& t) { clipboard = t; };
         env.today = [] { return text::date::from_ymd(2013, 2, 5); };
-        env.now = [] { return text::datetime(text::date::from_ymd(2013, 2, 5), 9 * 3600 + 7 * 60 + 3); };
+        env.now = [] {
+            return text::datetime(text::date::from_ymd(2013, 2, 5), 9 * 3600 + 7 * 60 + 3);
+        };
         env.username = "usrjansen";
         env.user_prefix = "usr";
         a = std::make_unique<recording_admi>(s, folder());
