@@ -131,17 +131,31 @@ protected:
         return {{"dbf", bytes_of(data / "_element.dbf")},
                 {"fpt", bytes_of(data / "_element.fpt")}};
     }
+    // Read from a copy: a test that opened the master table itself would be another user
+    // holding it, and an import that starts meanwhile refuses "tables in use". A copy
+    // taken halfway through a write reads as nothing yet.
     std::vector<std::string> numbers_of_set(double set)
     {
-        xbase::open_options ro;
-        ro.read_only = true;
-        auto t = xbase::table::open(data / "_element.dbf", ro);
+        const fs::path peek = root / "peek";
+        fs::create_directories(peek);
         std::vector<std::string> out;
-        for (t->go_top(); !t->eof(); t->skip(1))
-            if (t->get("calcset").as_number() == set) {
-                std::string n = t->get("nummer").as_string();
-                out.push_back(n.substr(0, n.find_last_not_of(' ') + 1));
-            }
+        try {
+            for (const char* ext : {".dbf", ".fpt", ".cdx"})
+                if (fs::exists(data / (std::string("_element") + ext)))
+                    fs::copy_file(data / (std::string("_element") + ext),
+                                  peek / (std::string("_element") + ext),
+                                  fs::copy_options::overwrite_existing);
+            xbase::open_options ro;
+            ro.read_only = true;
+            auto t = xbase::table::open(peek / "_element.dbf", ro);
+            for (t->go_top(); !t->eof(); t->skip(1))
+                if (t->get("calcset").as_number() == set) {
+                    std::string n = t->get("nummer").as_string();
+                    out.push_back(n.substr(0, n.find_last_not_of(' ') + 1));
+                }
+        } catch (const std::exception&) {
+            return {};
+        }
         return out;
     }
 
