@@ -105,7 +105,8 @@ inline tool_run set_layout(const QString& layout, const QString& variant = {})
 // Gives the window the keyboard focus, and waits until the server says it has it.
 inline tool_run focus(unsigned long window)
 {
-    return run("xdotool", {"windowfocus", "--sync", QString::number(window)});
+    // The sync waits for the server's answer, which a loaded machine gives late.
+    return run("xdotool", {"windowfocus", "--sync", QString::number(window)}, 60000);
 }
 
 // The first visible window whose title matches `pattern` (a regular expression), waiting

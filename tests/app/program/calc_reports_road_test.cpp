@@ -167,6 +167,7 @@ protected:
     void close_preview(real_program& p, const shown_preview& v, unsigned long main)
     {
         x_keyboard::focus(v.window);
+        EXPECT_TRUE(x_screen::has_keyboard(v.window, 60000)) << "the preview took no keys";
         x_screen::press({"Escape"});
         EXPECT_TRUE(gone(p.pid(), "Afdrukvoorbeeld"));
         EXPECT_TRUE(gone(p.pid(), "Afdrukinstellingen"));
