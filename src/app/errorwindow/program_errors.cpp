@@ -43,7 +43,8 @@ ferror_env program_window_env()
         std::vector<std::string> s;
         if (oapp && oapp->global) {
             const rawglobals& g = *oapp->global;
-            s = {g.proxypassword, g.bolpassword, g.reedpassword, g.sap_ftpwachtwoord, g.kpd_wachtwoord};
+            s = {g.proxypassword,     g.bolpassword,    g.reedpassword,
+                 g.sap_ftpwachtwoord, g.kpd_wachtwoord, g.smtp.smtp_password};
         }
         if (oapp && oapp->visi) s.push_back(oapp->visi->password());
         return s;
@@ -61,6 +62,7 @@ ferror_env program_window_env()
         }
         return f;
     };
+    if (oapp && oapp->global) e.smtp = oapp->global->smtp;
     e.print_destination = QPrinterInfo::defaultPrinterName().toStdString();
     e.clear_status = [] { zetmessage(); };
 #ifndef NDEBUG

@@ -349,6 +349,10 @@ void rawglobals::read_ini_switches()
     sap_ftpwachtwoord_unreadable = !readable_password(ini("sap", "sap_ftpwachtwoord"));
     sap_ftpimport = ini("sap", "sap_ftpimport");
     sap_ftptls = text::alltrim(ini("sap", "sap_ftptls")) != "0";
+    smtp.smtp_relay = text::alltrim(ini("mail", "smtp_relay"));
+    smtp.smtp_user = text::alltrim(ini("mail", "smtp_gebruiker"));
+    smtp.smtp_password = plain_password(ini("mail", "smtp_wachtwoord"));
+    smtp.smtp_from = text::alltrim(ini("mail", "smtp_afzender"));
     kpd_wachtwoord = plain_password(ini("kpd", "wachtwoord"));
     kpd_elkstuurprogramma = text::alltrim(ini("kpd", "elkstuurprogramma")) == "1";
     sap_ftpdoel = ini("sap", "sap_ftpdoel");

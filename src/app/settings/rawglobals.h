@@ -3,6 +3,7 @@
 // colours, behaviour switches, INI switches, module, customer and component switches,
 // roles) and the run-time state that several subsystems share.
 
+#include "platform/mail/sender.h"
 #include "settings_store/file_question.h"
 #include "settings_store/settings_store.h"
 
@@ -106,6 +107,9 @@ public:
     bool sap_ftpwachtwoord_unreadable = false;
     // INI sap `sap_ftptls`: the FTP log-in only over TLS; "0" for a server without it.
     bool sap_ftptls = true;
+    // INI section `mail`: the SMTP relay for mail sent without a dialog (the error report),
+    // its log-in (the password protected as the FTP password is) and the sender.
+    mail::settings smtp;
 
     // Values fixed at start.
     bool tabbalk = false, verkennerontop = true, verkennerbuitenmain = false;

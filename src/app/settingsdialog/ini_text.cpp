@@ -24,7 +24,8 @@ struct password_key
     bool protect_typed;  // a value typed in the clear is written protected
 };
 constexpr password_key password_keys[] = {{"[REGISTRATIE]", "PROXYPASSWORD", false},
-                                          {"[SAP]", "SAP_FTPWACHTWOORD", true}};
+                                          {"[SAP]", "SAP_FTPWACHTWOORD", true},
+                                          {"[MAIL]", "SMTP_WACHTWOORD", true}};
 
 // The value of the password key in its section; nothing when there is none.
 std::optional<password_line> find_password(const std::string& text, const password_key& k)
@@ -41,8 +42,7 @@ std::optional<password_line> find_password(const std::string& text, const passwo
             in_section = text::upper(trimmed) == k.section;
         } else if (in_section) {
             const auto eq = line.find('=');
-            if (eq != std::string::npos &&
-                text::upper(text::alltrim(line.substr(0, eq))) == k.key)
+            if (eq != std::string::npos && text::upper(text::alltrim(line.substr(0, eq))) == k.key)
                 return password_line{at + eq + 1, line.size() - eq - 1};
         }
         if (end == text.size()) break;

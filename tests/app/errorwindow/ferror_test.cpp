@@ -12,6 +12,7 @@
 #include "../../platform/mail/fake_relay.h"
 #include "../../platform/net/loopback_server.h"
 #include "app/errorwindow/program_errors.h"
+#include "platform/crypto/protect.h"
 #include "platform/text/strings.h"
 
 #include <QTemporaryDir>
@@ -30,6 +31,7 @@
 
 #include <fstream>
 #include <iostream>
+#include <map>
 
 namespace {
 
@@ -532,6 +534,76 @@ TEST(error_window_program, the_entry_goes_to_the_web_service_only_with_consent)
         EXPECT_EQ(sent.str().find("Sleutel"), std::string::npos);
         EXPECT_EQ(app.tarnokservice->message, "") << "an error report is no usage line";
     }
+}
+
+// The relay of the INI's [mail] section sends the error report: the mail arrives with the
+// sender set there; a relay that asks the INI's log-in but offers no TLS gets no password.
+TEST(error_window_program, the_report_goes_through_the_relay_of_the_ini)
+{
+    test_application();
+    tarnok::main_window main;
+    QTemporaryDir dir;
+    QTemporaryDir config;
+    const char* before = std::getenv("XDG_CONFIG_HOME");
+    const std::string kept = before ? before : "";
+    ::setenv("XDG_CONFIG_HOME", config.path().toUtf8().constData(), 1);
+    tarnok::application app(main, dir.path().toStdString());
+    tarnok::default_store_options o;
+    o.start_folder = dir.path().toStdString();
+    app.default_ = std::make_unique<tarnok::default_store>(app.session(), o);
+    ui::scripted_prompter prompter;
+    ui::scoped_prompter installed(prompter);
+    for (const bool login : {false, true}) {
+        SCOPED_TRACE(login ? "with a log-in, no TLS" : "no log-in");
+        fake_relay relay(1);
+        relay.offer_auth = login;
+        std::map<std::string, std::string> ini = {
+            {"mail/smtp_relay", "127.0.0.1:" + std::to_string(relay.port)},
+            {"mail/smtp_afzender", "tarnok@example.nl"}};
+        if (login) {
+            ini["mail/smtp_gebruiker"] = "jan";
+            ini["mail/smtp_wachtwoord"] = crypto::protect("relaygeheim");
+        }
+        tarnok::rawglobals_env genv{app.default_.get(), {}, o.start_folder, {}};
+        genv.ini = [&ini](std::string_view section, std::string_view key) {
+            const auto at = ini.find(std::string(section) + "/" + std::string(key));
+            return at == ini.end() ? std::string() : at->second;
+        };
+        app.global = std::make_unique<tarnok::rawglobals>("ABCjan", genv);
+        tarnok::ferror_env env = tarnok::program_window_env();
+        env.support_address = "support@example.nl";
+        env.ini = {};
+        tarnok::_error h{tarnok::error_handler_env{}};
+        h.icurrenterror = 1105;
+        h.ccurrentmessage = "Error writing to file";
+        h.dtimelasterror = h.dtimeerror; // the first error of the run: mailen is open
+        prompter.questions.clear();
+        if (login) prompter.answer(ui::button::ok);
+        {
+            tarnok::_ferror w(h, env);
+            w.findChild<QPlainTextEdit*>("notes")->setPlainText("x");
+            ASSERT_TRUE(button(w, "Mailen")->isEnabled());
+            button(w, "Mailen")->click();
+        }
+        const std::string said = relay.finish();
+        EXPECT_EQ(h.lmailsend, !login);
+        EXPECT_EQ(said.find("relaygeheim"), std::string::npos) << said;
+        EXPECT_EQ(said.find("AUTH"), std::string::npos) << said;
+        if (!login) {
+            EXPECT_NE(said.find("MAIL FROM:<tarnok@example.nl>"), std::string::npos) << said;
+            EXPECT_NE(said.find("RCPT TO:<support@example.nl>"), std::string::npos) << said;
+            EXPECT_NE(bodies(said).find("Fout: 1105"), std::string::npos) << said;
+            EXPECT_TRUE(prompter.questions.empty());
+        } else {
+            EXPECT_EQ(said.find("MAIL FROM"), std::string::npos) << said;
+            ASSERT_EQ(prompter.questions.size(), 1u);
+            EXPECT_EQ(prompter.questions[0].text, "Actie \"mailen\" geannuleerd");
+        }
+    }
+    if (before)
+        ::setenv("XDG_CONFIG_HOME", kept.c_str(), 1);
+    else
+        ::unsetenv("XDG_CONFIG_HOME");
 }
 
 } // namespace

@@ -232,7 +232,8 @@ TEST_F(rawglobals_test, ini_switches_and_folders)
              EXPECT_FALSE(g.ispelgrun);
          },
          "the SSK cost-estimate module"},
-        {{{"module/ssk", "ja"}}, [](const rawglobals& g) { EXPECT_FALSE(g.isssk); },
+        {{{"module/ssk", "ja"}},
+         [](const rawglobals& g) { EXPECT_FALSE(g.isssk); },
          "the SSK module only with 1"},
         {{{"formulieren/stamgegevens", "1"}},
          [](const rawglobals& g) {
@@ -262,6 +263,17 @@ TEST_F(rawglobals_test, ini_switches_and_folders)
              EXPECT_FALSE(g.sap_ftpwachtwoord_unreadable);
          },
          "an FTP password still in the clear"},
+        {{{"mail/smtp_relay", " relay.example:587 "},
+          {"mail/smtp_gebruiker", "jan"},
+          {"mail/smtp_wachtwoord", crypto::protect("relaygeheim")},
+          {"mail/smtp_afzender", "tarnok@example.nl"}},
+         [](const rawglobals& g) {
+             EXPECT_EQ(g.smtp.smtp_relay, "relay.example:587");
+             EXPECT_EQ(g.smtp.smtp_user, "jan");
+             EXPECT_EQ(g.smtp.smtp_password, "relaygeheim");
+             EXPECT_EQ(g.smtp.smtp_from, "tarnok@example.nl");
+         },
+         "the mail relay with its log-in, the password protected in the INI"},
         {{{"calc/reedurl", "https://bibliotheek.example/"},
           {"calc/reedwebservice", "https://bibliotheek.example/mand?wsdl"}},
          [](const rawglobals& g) {

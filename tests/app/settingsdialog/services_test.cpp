@@ -216,25 +216,31 @@ TEST(ini_password, it_is_masked_in_its_section_only_and_comes_back_unless_edited
     EXPECT_EQ(tarnok::mask_ini_password("[diversen]\ndebug=1\n"), "[diversen]\ndebug=1\n");
 }
 
-TEST(ini_password, the_ftp_password_is_masked_too_and_a_typed_one_is_written_protected)
+TEST(ini_password, the_ftp_and_relay_passwords_are_masked_too_and_a_typed_one_is_written_protected)
 {
     QTemporaryDir config;
     const char* before = std::getenv("XDG_CONFIG_HOME");
     const std::string kept = before ? before : "";
     ::setenv("XDG_CONFIG_HOME", config.path().toUtf8().constData(), 1);
-    const std::string ini = "[registratie]\nproxypassword=s3cret\n[sap]\nsap_ftpadres=ftp.example\n"
-                            "sap_ftpwachtwoord=enc1:oud\n";
+    const std::string ini =
+        "[registratie]\nproxypassword=s3cret\n[sap]\nsap_ftpadres=ftp.example\n"
+        "sap_ftpwachtwoord=enc1:oud\n[Mail]\nsmtp_relay=relay.example\n"
+        "SMTP_wachtwoord=enc1:ook oud\n";
     const std::string masked = tarnok::mask_ini_password(ini);
     EXPECT_EQ(masked, "[registratie]\nproxypassword=********\n[sap]\nsap_ftpadres=ftp.example\n"
-                      "sap_ftpwachtwoord=********\n");
+                      "sap_ftpwachtwoord=********\n[Mail]\nsmtp_relay=relay.example\n"
+                      "SMTP_wachtwoord=********\n");
     EXPECT_EQ(tarnok::unmask_ini_password(masked, ini), ini);
 
-    const std::string typed = "[sap]\nsap_ftpwachtwoord=nieuw wachtwoord\n";
-    const std::string written = tarnok::unmask_ini_password(typed, ini);
-    EXPECT_EQ(written.find("nieuw wachtwoord"), std::string::npos) << written;
-    const std::string value = written.substr(written.find('=') + 1, written.rfind('\n') -
-                                                                        written.find('=') - 1);
-    EXPECT_EQ(crypto::unprotect(value).value_or(""), "nieuw wachtwoord");
+    for (const char* typed : {"[sap]\nsap_ftpwachtwoord=nieuw wachtwoord\n",
+                              "[mail]\nsmtp_wachtwoord=nieuw wachtwoord\n"}) {
+        SCOPED_TRACE(typed);
+        const std::string written = tarnok::unmask_ini_password(typed, ini);
+        EXPECT_EQ(written.find("nieuw wachtwoord"), std::string::npos) << written;
+        const std::string value =
+            written.substr(written.find('=') + 1, written.rfind('\n') - written.find('=') - 1);
+        EXPECT_EQ(crypto::unprotect(value).value_or(""), "nieuw wachtwoord");
+    }
     if (before)
         ::setenv("XDG_CONFIG_HOME", kept.c_str(), 1);
     else

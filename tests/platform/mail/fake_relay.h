@@ -8,6 +8,7 @@
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
+#include <sys/time.h>
 #include <unistd.h>
 
 class fake_relay
@@ -21,6 +22,9 @@ public:
         addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
         bind(listener_, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
         listen(listener_, 1);
+        // A client that never comes fails the test rather than hanging it.
+        timeval wait{60, 0};
+        setsockopt(listener_, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait);
         socklen_t len = sizeof addr;
         getsockname(listener_, reinterpret_cast<sockaddr*>(&addr), &len);
         port = ntohs(addr.sin_port);
