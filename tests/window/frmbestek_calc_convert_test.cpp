@@ -3,6 +3,7 @@
 // documents.
 
 #include "program_menus_fixture.h"
+#include "properties_choice.h"
 #include "temp_paths_fixture.h"
 
 #include "app/datafolder/master_layouts.h"
@@ -279,16 +280,7 @@ TEST_F(frmbestek_calc_convert, more_layers_keep_the_row_and_the_screen_after_a_d
     const std::string current = text::alltrim(t.get("indicatief").as_string());
     const std::vector<std::string> screen = screen_rows(w);
     bool chosen = false;
-    QTimer::singleShot(0, [&] {
-        auto* d = dynamic_cast<tarnok::frminfobestek*>(QApplication::activeModalWidget());
-        if (!d) return;
-        for (QRadioButton* r : d->findChildren<QRadioButton*>())
-            if (r->text() == "Meer dan twee lagen") {
-                r->setChecked(true);
-                chosen = true;
-            }
-        d->ok_button()->click();
-    });
+    window_test::choose_in_properties("Meer dan twee lagen", chosen);
     EXPECT_NO_THROW(app_->commands().run("gcStatehandler.execute2('eigenschappen')"));
     ASSERT_TRUE(chosen);
     xbase::table& after = table(w);

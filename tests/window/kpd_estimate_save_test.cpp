@@ -7,6 +7,7 @@
 #include "../exchange/gbb_fixture.h"
 #include "../exchange/gbb_jet_fixture.h"
 #include "kpd_writer_call.h"
+#include "properties_choice.h"
 #include "typed_cell.h"
 
 #include "calc/calc.h"
@@ -102,16 +103,7 @@ protected:
     void follow_the_build_up()
     {
         bool shown = false;
-        QTimer::singleShot(0, [&] {
-            auto* d = dynamic_cast<tarnok::frminfobestek*>(QApplication::activeModalWidget());
-            if (!d) return;
-            for (auto* r : d->findChildren<QRadioButton*>())
-                if (r->text() == "Inschrijfprijzen wel aanpassen") {
-                    r->click();
-                    shown = true;
-                }
-            d->ok_button()->click();
-        });
+        window_test::choose_in_properties("Inschrijfprijzen wel aanpassen", shown);
         active()->eigenschappen();
         ASSERT_TRUE(shown);
         ASSERT_EQ(active()->window_locals().iscalcauto, 2);
