@@ -118,12 +118,13 @@ std::vector<entry> sorted_entries(const table& t, const index& x,
             }
             if (!v) {
                 if (no_nulls)
-                    throw refusal(t.name, c.name,
-                                  "De kolom " + c.name + " van tabel " + t.name +
-                                      " is leeg in rij " + std::to_string(r + 1) + ", maar " +
-                                      (x.primary ? "hoort bij de primaire sleutel "
-                                                 : "de index die geen lege waarde toelaat, is ") +
-                                      x.name + ".");
+                    throw refusal(
+                        t.name, c.name,
+                        "De kolom " + c.name + " van tabel " + t.name + " is leeg in rij " +
+                            std::to_string(r + 1) +
+                            (x.primary
+                                 ? ", maar hoort bij de primaire sleutel " + x.name + "."
+                                 : ", en de index " + x.name + " laat geen lege waarde toe."));
                 e.data += static_cast<char>(up ? 0x00 : 0xff);
                 e.has_null = true;
                 continue;

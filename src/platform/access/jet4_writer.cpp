@@ -355,7 +355,8 @@ bytes definition_page(const table& t, bool system, std::size_t rows, std::uint32
     add16(p, 0xffff);
     if (p.size() > page_size)
         throw refusal(t.name, {},
-                      "De tabel " + t.name + " heeft te veel kolommen voor een pagina.");
+                      "De tabel " + t.name +
+                          " heeft te veel kolommen en indexen voor een pagina.");
     put16(p, 2, static_cast<std::uint32_t>(page_size - p.size()));
     put32(p, 8, static_cast<std::uint32_t>(p.size() - 8));
     p.resize(page_size, '\0');

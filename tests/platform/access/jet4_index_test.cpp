@@ -143,6 +143,8 @@ TEST(jet4_index, libmdb_walks_every_kind_of_key_in_order)
              if (i < 2) return std::to_string(i == 0 ? INT32_MIN : INT32_MAX);
              return nullable(r, std::to_string(pick(r, INT32_MIN, INT32_MAX)));
          }},
+        {"long, no rows: an empty leaf", kind::long_integer, 0, true,
+         [](std::mt19937&, int) -> jet4::value { return std::nullopt; }},
         {"long, three levels of pages", kind::long_integer, 120000, true,
          [&](std::mt19937& r, int) -> jet4::value {
              return std::to_string(pick(r, -100000, 100000));
