@@ -138,10 +138,7 @@ std::vector<entry> sorted_entries(const table& t, const index& x,
             e.data += b;
         }
         if (x.ignore_nulls && all_null) continue;
-        if (r < rows.size())
-            add_big_endian(e.data, (rows[r].page << 8) | rows[r].row, 4);
-        else
-            add_big_endian(e.data, 0, 4);
+        add_big_endian(e.data, (rows.at(r).page << 8) | rows.at(r).row, pointer_size);
         out.push_back(std::move(e));
     }
     std::sort(out.begin(), out.end(),
