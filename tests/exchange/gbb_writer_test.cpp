@@ -197,6 +197,36 @@ TEST_F(gbb_writer_test, a_bestek_written_reads_back_the_same)
     EXPECT_EQ(files, 0);
 }
 
+// The indexes of the template go into the file written from it: a primary key on a
+// number, with the rows of a table the writer does not fill.
+TEST_F(gbb_writer_test, the_templates_index_is_kept_in_the_file)
+{
+    document first(session_, root_, "EERST");
+    read(first, full_bestek(), "bron");
+    auto tables = accessdb::read_tables(root_ / "data" / "export.gbb");
+    ASSERT_TRUE(tables);
+    jet4::table numbered{
+        "Volgnummer", {{"nr", jet4::kind::long_integer}, {"naam", jet4::kind::text, 20}}, {}};
+    for (int i = 0; i < 600; ++i)
+        numbered.rows.push_back(
+            {std::to_string((i * 37) % 600 + 1), "regel " + std::to_string(i)});
+    numbered.indexes = {{"PrimaryKey", {{"nr"}}, true, true, false, true}};
+    tables->push_back(numbered);
+    jet4::write(root_ / "data" / "export.gbb", *tables);
+
+    const fs::path target = root_ / "uit.gbb";
+    ASSERT_TRUE(write(first, target));
+    for (const auto& q : prompts_.questions)
+        ADD_FAILURE() << "unexpected message: " << q.text;
+    const auto written = accessdb::read_tables(target);
+    ASSERT_TRUE(written);
+    const auto kept = std::find_if(written->begin(), written->end(),
+                                   [](const jet4::table& t) { return t.name == "Volgnummer"; });
+    ASSERT_NE(kept, written->end());
+    EXPECT_EQ(kept->indexes, numbered.indexes);
+    EXPECT_EQ(kept->rows, numbered.rows);
+}
+
 // A bestek of catalogue 2010, with the sample data's 2010 catalogue open: the file says
 // 2005, as far as the format's years go, with the release of that catalogue; read back it
 // is a 2010 bestek again, which keeps the bestek module, with every option and sub-item.

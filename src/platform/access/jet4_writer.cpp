@@ -1,6 +1,9 @@
 #include "platform/access/jet4_writer.h"
 
+#include "platform/access/jet4_bytes.h"
 #include "platform/access/jet4_header.h"
+#include "platform/access/jet4_index.h"
+#include "platform/access/jet4_values.h"
 
 #include <algorithm>
 #include <cctype>
@@ -15,57 +18,12 @@ namespace jet4 {
 
 namespace {
 
-constexpr std::size_t page_size = 4096;
+using namespace detail;
+
 constexpr std::size_t data_header = 14; // type, 1, free space, owner, stamp, row count
 constexpr std::size_t max_row = page_size - data_header - 2;
 constexpr std::size_t max_inline_memo = 1024;
 constexpr std::size_t usage_bitmap_min = 64;
-
-using bytes = std::string;
-
-void put16(bytes& b, std::size_t at, std::uint32_t v)
-{
-    b[at] = static_cast<char>(v & 0xff);
-    b[at + 1] = static_cast<char>((v >> 8) & 0xff);
-}
-void put32(bytes& b, std::size_t at, std::uint32_t v)
-{
-    put16(b, at, v & 0xffff);
-    put16(b, at + 2, v >> 16);
-}
-void add16(bytes& b, std::uint32_t v)
-{
-    b.resize(b.size() + 2);
-    put16(b, b.size() - 2, v);
-}
-void add32(bytes& b, std::uint32_t v)
-{
-    b.resize(b.size() + 4);
-    put32(b, b.size() - 4, v);
-}
-
-// UTF-8 to UCS-2 little endian; characters outside the first plane become "?".
-bytes ucs2(const std::string& s)
-{
-    bytes out;
-    for (std::size_t i = 0; i < s.size();) {
-        const auto c = static_cast<unsigned char>(s[i]);
-        std::uint32_t cp = c;
-        std::size_t n = 1;
-        if (c >= 0xf0)
-            cp = '?', n = 4;
-        else if (c >= 0xe0)
-            cp = c & 0x0f, n = 3;
-        else if (c >= 0xc0)
-            cp = c & 0x1f, n = 2;
-        if (n > 1 && n < 4)
-            for (std::size_t k = 1; k < n && i + k < s.size(); ++k)
-                cp = (cp << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3f);
-        add16(out, cp);
-        i += n;
-    }
-    return out;
-}
 
 // A page of rows stacked from its end, first row last.
 struct row_page
@@ -177,119 +135,6 @@ std::vector<column_place> places(const table& t, std::size_t& fixed_total, std::
             ++vars;
     }
     return out;
-}
-
-[[noreturn]] void refuse_value(const table& t, const column& c, const std::string& v,
-                               const char* what)
-{
-    throw refusal(t.name, c.name,
-                  "De waarde \"" + v + "\" in kolom " + c.name + " van tabel " + t.name + " is " +
-                      what + ".");
-}
-
-std::int64_t whole(const table& t, const column& c, const std::string& v, std::int64_t low,
-                   std::int64_t high)
-{
-    std::size_t used = 0;
-    long long n = 0;
-    try {
-        n = std::stoll(v, &used);
-    } catch (const std::exception&) {
-        used = 0;
-    }
-    if (used != v.size() || v.empty()) refuse_value(t, c, v, "geen geheel getal");
-    if (n < low || n > high)
-        refuse_value(t, c, v,
-                     ("groter dan de kolom houdt (" + std::to_string(low) + " tot " +
-                      std::to_string(high) + ")")
-                         .c_str());
-    return n;
-}
-
-double real(const table& t, const column& c, const std::string& v)
-{
-    std::size_t used = 0;
-    double d = 0;
-    try {
-        d = std::stod(v, &used);
-    } catch (const std::exception&) {
-        used = 0;
-    }
-    if (used != v.size() || v.empty() || !std::isfinite(d)) refuse_value(t, c, v, "geen getal");
-    return d;
-}
-
-// A currency keeps ten-thousandths in 64 bits; a decimal text is taken digit by digit
-// (a double would round the last of its 19 digits), beyond four decimals half away from
-// zero.
-std::int64_t money(const table& t, const column& c, const std::string& v)
-{
-    std::size_t i = v.size() > 0 && (v[0] == '-' || v[0] == '+') ? 1 : 0;
-    const bool negative = i == 1 && v[0] == '-';
-    std::uint64_t units = 0;
-    const std::uint64_t most = negative ? std::uint64_t(INT64_MAX) + 1 : INT64_MAX;
-    const auto times_ten_plus = [&](unsigned digit) {
-        if (units > (most - digit) / 10) refuse_value(t, c, v, "te groot voor een bedrag");
-        units = units * 10 + digit;
-    };
-    int decimals = -1, digits = 0;
-    bool up = false;
-    for (; i < v.size(); ++i) {
-        const char ch = v[i];
-        if (ch == '.' && decimals < 0) {
-            decimals = 0;
-            continue;
-        }
-        if (ch < '0' || ch > '9') {
-            // Exponents and the like: through a double.
-            const double d = real(t, c, v);
-            if (std::fabs(d) >= 9e14) refuse_value(t, c, v, "te groot voor een bedrag");
-            return std::llround(d * 10000);
-        }
-        ++digits;
-        if (decimals >= 4) {
-            if (decimals++ == 4) up = ch >= '5';
-            continue;
-        }
-        times_ten_plus(static_cast<unsigned>(ch - '0'));
-        if (decimals >= 0) ++decimals;
-    }
-    if (digits == 0) refuse_value(t, c, v, "geen getal");
-    for (int d = std::max(decimals, 0); d < 4; ++d)
-        times_ten_plus(0);
-    if (up && units == most) refuse_value(t, c, v, "te groot voor een bedrag");
-    if (up) ++units;
-    return negative ? static_cast<std::int64_t>(0 - units) : static_cast<std::int64_t>(units);
-}
-
-bool yes(const table& t, const column& c, const value& v)
-{
-    if (!v) return false;
-    std::string s;
-    for (char ch : *v)
-        s += static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
-    if (s == "1" || s == "-1" || s == "true" || s == "waar") return true;
-    if (s == "0" || s == "false" || s == "onwaar" || s.empty()) return false;
-    refuse_value(t, c, *v, "geen ja of nee");
-}
-
-// A date as Jet keeps it: days since 30 December 1899, the time as the day's fraction.
-double jet_date(const table& t, const column& c, const std::string& v)
-{
-    int y = 0, m = 0, d = 0, hh = 0, mi = 0, ss = 0;
-    char end = 0;
-    const int n =
-        std::sscanf(v.c_str(), "%4d-%2d-%2d %2d:%2d:%2d%c", &y, &m, &d, &hh, &mi, &ss, &end);
-    if ((n != 3 && n != 6) || m < 1 || m > 12 || d < 1 || d > 31 || hh > 23 || mi > 59 ||
-        ss > 59 || hh < 0 || mi < 0 || ss < 0)
-        refuse_value(t, c, v, "geen datum");
-    // Days from the civil calendar (proleptic Gregorian), 1899-12-30 being day 0.
-    const int a = (14 - m) / 12, yy = y + 4800 - a, mm = m + 12 * a - 3;
-    const long jdn = d + (153 * mm + 2) / 5 + 365L * yy + yy / 4 - yy / 100 + yy / 400 - 32045;
-    const double day = static_cast<double>(jdn - 2415019);
-    const double time = (hh * 3600 + mi * 60 + ss) / 86400.0;
-    // Before day 0 the fraction still counts forward from midnight.
-    return day < 0 ? day - time : day + time;
 }
 
 // Text as Jet 4 stores it: compressed (one byte a character after FF FE) when every
@@ -466,7 +311,7 @@ encoded_row encode_fitting(const table& t, const std::vector<value>& row, layout
 }
 
 bytes definition_page(const table& t, bool system, std::size_t rows, std::uint32_t used_map,
-                      std::uint32_t free_map)
+                      std::uint32_t free_map, const std::vector<index_place>& indexes)
 {
     std::size_t fixed_total = 0, vars = 0;
     const auto place = places(t, fixed_total, vars);
@@ -478,8 +323,11 @@ bytes definition_page(const table& t, bool system, std::size_t rows, std::uint32
     put16(p, 41, static_cast<std::uint32_t>(t.columns.size()));
     put16(p, 43, static_cast<std::uint32_t>(vars));
     put16(p, 45, static_cast<std::uint32_t>(t.columns.size()));
+    put32(p, 47, static_cast<std::uint32_t>(t.indexes.size()));
+    put32(p, 51, static_cast<std::uint32_t>(t.indexes.size()));
     put32(p, 55, used_map);
     put32(p, 59, free_map);
+    p += index_counts(t, indexes);
     for (std::size_t i = 0; i < t.columns.size(); ++i) {
         const column& c = t.columns[i];
         bytes b(25, '\0');
@@ -503,10 +351,12 @@ bytes definition_page(const table& t, bool system, std::size_t rows, std::uint32
         add16(p, static_cast<std::uint32_t>(n.size()));
         p += n;
     }
+    p += index_definitions(t, indexes);
     add16(p, 0xffff);
     if (p.size() > page_size)
         throw refusal(t.name, {},
-                      "De tabel " + t.name + " heeft te veel kolommen voor een pagina.");
+                      "De tabel " + t.name +
+                          " heeft te veel kolommen en indexen voor een pagina.");
     put16(p, 2, static_cast<std::uint32_t>(page_size - p.size()));
     put32(p, 8, static_cast<std::uint32_t>(p.size() - 8));
     p.resize(page_size, '\0');
@@ -556,24 +406,19 @@ std::string make(const std::vector<table>& user_tables, const header& h)
     for (const table& t : user_tables) {
         if (t.columns.empty() || t.columns.size() > 255)
             throw refusal(t.name, {}, "De tabel " + t.name + " moet 1 tot 255 kolommen hebben.");
-        if (!t.indexes.empty()) {
-            const std::string key = t.indexes.front().empty() ? "" : t.indexes.front().front();
-            throw refusal(t.name, key,
-                          "De tabel " + t.name + " heeft een index op de kolom " + key +
-                              ": het programma schrijft geen indexen.");
-        }
         for (const column& c : t.columns)
             if (c.type == kind::text && (c.length < 1 || c.length > 255))
                 throw refusal(t.name, c.name,
                               "Tekstkolom " + c.name + " van tabel " + t.name +
                                   " moet 1 tot 255 tekens lang zijn.");
+        check_indexes(t);
     }
     std::vector<table> all{catalogue(user_tables)};
     all.insert(all.end(), user_tables.begin(), user_tables.end());
 
     // Page 0 the header, page 1 the database's own usage map, then a definition page per
     // table (the catalogue on page 2, where readers look for it), the tables' data pages,
-    // the usage maps' page(s), and last the long values.
+    // their indexes' pages, the usage maps' page(s), and last the long values.
     layout l;
     std::vector<std::vector<row_page>> data(all.size());
     // Per table, page and row: where its pointers to long values sit.
@@ -604,24 +449,48 @@ std::string make(const std::vector<table>& user_tables, const header& h)
         first_data[t] = next;
         next += static_cast<std::uint32_t>(data[t].size());
     }
-    // Usage maps: two rows per table (its pages, and its pages with room: none).
+    // The indexes' pages follow the data pages, each index's leaves first and its root last.
+    std::vector<std::vector<index_tree>> trees(all.size());
+    std::vector<std::vector<std::uint32_t>> first_index(all.size());
+    for (std::size_t t = 0; t < all.size(); ++t) {
+        if (all[t].indexes.empty()) continue;
+        std::vector<row_address> rows;
+        for (std::size_t pg = 0; pg < data[t].size(); ++pg)
+            for (std::size_t row = 0; row < data[t][pg].rows.size(); ++row)
+                rows.push_back({first_data[t] + static_cast<std::uint32_t>(pg),
+                                static_cast<std::uint32_t>(row)});
+        for (const index& x : all[t].indexes) {
+            trees[t].push_back(build_index(all[t], x, rows));
+            first_index[t].push_back(next);
+            next += static_cast<std::uint32_t>(trees[t].back().page_count());
+        }
+    }
+    // Usage maps: two rows per table (its pages, and its pages with room: none), and one
+    // per index (its pages).
     row_page maps{0, {}, 0};
     std::vector<row_page> map_pages;
-    std::vector<std::pair<std::uint32_t, std::uint32_t>> map_rows;
-    for (std::size_t t = 0; t < all.size(); ++t) {
-        std::uint32_t ptr[2];
-        for (int k = 0; k < 2; ++k) {
-            const bytes m = usage_map(all[t].name, first_data[t], k == 0 ? data[t].size() : 0);
-            if (!maps.fits(m.size())) {
-                map_pages.push_back(maps);
-                maps = {0, {}, 0};
-            }
-            maps.rows.push_back(m);
-            maps.used += m.size();
-            ptr[k] = ((next + static_cast<std::uint32_t>(map_pages.size())) << 8) |
-                     static_cast<std::uint32_t>(maps.rows.size() - 1);
+    const auto add_map = [&](const std::string& owner, std::uint32_t first, std::size_t count) {
+        const bytes m = usage_map(owner, first, count);
+        if (!maps.fits(m.size())) {
+            map_pages.push_back(maps);
+            maps = {0, {}, 0};
         }
-        map_rows.emplace_back(ptr[0], ptr[1]);
+        maps.rows.push_back(m);
+        maps.used += m.size();
+        return ((next + static_cast<std::uint32_t>(map_pages.size())) << 8) |
+               static_cast<std::uint32_t>(maps.rows.size() - 1);
+    };
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> map_rows;
+    std::vector<std::vector<index_place>> index_places(all.size());
+    for (std::size_t t = 0; t < all.size(); ++t) {
+        const std::uint32_t used = add_map(all[t].name, first_data[t], data[t].size());
+        map_rows.emplace_back(used, add_map(all[t].name, first_data[t], 0));
+        for (std::size_t i = 0; i < trees[t].size(); ++i) {
+            const std::size_t count = trees[t][i].page_count();
+            index_places[t].push_back({add_map(all[t].name, first_index[t][i], count),
+                                       first_index[t][i] + static_cast<std::uint32_t>(count) - 1,
+                                       trees[t][i].entries});
+        }
     }
     map_pages.push_back(maps);
     l.first_lval = next + static_cast<std::uint32_t>(map_pages.size());
@@ -645,10 +514,15 @@ std::string make(const std::vector<table>& user_tables, const header& h)
     file += global.render();
     for (std::size_t t = 0; t < all.size(); ++t)
         file += definition_page(all[t], t == 0, all[t].rows.size(), map_rows[t].first,
-                                map_rows[t].second);
+                                map_rows[t].second, index_places[t]);
     for (const auto& pages : data)
         for (const row_page& p : pages)
             file += p.render();
+    for (std::size_t t = 0; t < all.size(); ++t)
+        for (std::size_t i = 0; i < trees[t].size(); ++i)
+            for (const bytes& p :
+                 render_index(trees[t][i], first_index[t][i], static_cast<std::uint32_t>(2 + t)))
+                file += p;
     for (const row_page& p : map_pages)
         file += p.render();
     for (const row_page& p : l.lval)

@@ -1,11 +1,12 @@
 #pragma once
 // Jet 4 (Access 2000-2003) files written whole from tables held in memory: user tables of
-// text, memo, number, currency, date and yes/no columns, nulls, any number of rows, and the
-// catalogue MSysObjects that readers find the tables by. No indexes: every reader of the
-// files it writes reads tables whole, and a table that declares one is refused rather
-// than written without it. A file it cannot hold is refused before a byte is written, with
-// a Dutch message that names the table and the column. The first page
-// carries a password and creation date where the caller gives them (jet4_header.h).
+// text, memo, number, currency, date and yes/no columns, nulls, any number of rows, the
+// indexes and primary keys a table declares on its number, date and yes/no columns, and the
+// catalogue MSysObjects that readers find the tables by. A file it cannot hold (an index on
+// text, whose sort order it does not write, or rows that break a unique index) is refused
+// before a byte is written, with a Dutch message that names the table and the column. The
+// first page carries a password and creation date where the caller gives them
+// (jet4_header.h).
 
 #include "platform/access/jet4_header.h"
 
@@ -31,13 +32,33 @@ struct column
 // a yes/no column holds as no.
 using value = std::optional<std::string>;
 
+struct index_key
+{
+    std::string column;
+    bool ascending = true;
+    friend bool operator==(const index_key&, const index_key&) = default;
+};
+
+// An index as a table declares it: its key columns (at most ten), and whether its keys are
+// unique, it is the primary key (whose keys are never null), rows whose key is wholly null
+// stay out of it, or a key may not be null.
+struct index
+{
+    std::string name;
+    std::vector<index_key> keys;
+    bool unique = false;
+    bool primary = false;
+    bool ignore_nulls = false;
+    bool required = false;
+    friend bool operator==(const index&, const index&) = default;
+};
+
 struct table
 {
     std::string name;
     std::vector<column> columns;
     std::vector<std::vector<value>> rows;
-    // The key columns of each index the table declares (as read from a template).
-    std::vector<std::vector<std::string>> indexes{};
+    std::vector<index> indexes{};
 };
 
 // What a file cannot hold: the message (Dutch) names the table and, where one is at
@@ -57,8 +78,8 @@ private:
 };
 
 // The file's bytes. Throws `refusal` for a table it cannot lay out (a row wider than a
-// page, a value its column cannot hold, too many columns or pages, an index) or a
-// password the header cannot hold.
+// page, a value its column cannot hold, too many columns or pages, an index it cannot
+// write or whose keys the rows break) or a password the header cannot hold.
 std::string make(const std::vector<table>& tables, const header& h = {});
 // `make` written to `file`; throws std::runtime_error when the file cannot be written.
 void write(const std::filesystem::path& file, const std::vector<table>& tables,

@@ -65,16 +65,24 @@ std::optional<jet4::table> read_table(MdbCatalogEntry* entry)
         out.columns.push_back({c->name, *k, std::min(length, 255)});
         mdb_bind_column(t.get(), static_cast<int>(i + 1), buffers[i].data(), &lens[i]);
     }
-    if (mdb_read_indices(t.get()))
-        for (unsigned i = 0; i < t->indices->len; ++i) {
-            auto* x = static_cast<MdbIndex*>(g_ptr_array_index(t->indices, i));
-            std::vector<std::string> keys;
-            for (unsigned k = 0; k < x->num_keys && k < MDB_MAX_IDX_COLS; ++k)
-                if (x->key_col_num[k] >= 1 && static_cast<unsigned>(x->key_col_num[k]) <= n)
-                    keys.push_back(
-                        out.columns[static_cast<std::size_t>(x->key_col_num[k] - 1)].name);
-            out.indexes.push_back(std::move(keys));
-        }
+    mdb_read_indices(t.get());
+    for (unsigned i = 0; t->indices && i < t->indices->len; ++i) {
+        auto* x = static_cast<MdbIndex*>(g_ptr_array_index(t->indices, i));
+        // A foreign key's index belongs to a relationship between tables, which is not
+        // carried over.
+        if (x->index_type == 2) continue;
+        jet4::index index{x->name, {}};
+        for (unsigned k = 0; k < x->num_keys && k < MDB_MAX_IDX_COLS; ++k)
+            if (x->key_col_num[k] >= 1 && static_cast<unsigned>(x->key_col_num[k]) <= n)
+                index.keys.push_back(
+                    {out.columns[static_cast<std::size_t>(x->key_col_num[k] - 1)].name,
+                     x->key_col_order[k] == MDB_ASC});
+        index.primary = x->index_type == 1;
+        index.unique = (x->flags & MDB_IDX_UNIQUE) != 0;
+        index.ignore_nulls = (x->flags & MDB_IDX_IGNORENULLS) != 0;
+        index.required = (x->flags & MDB_IDX_REQUIRED) != 0;
+        out.indexes.push_back(std::move(index));
+    }
     mdb_rewind_table(t.get());
     while (mdb_fetch_row(t.get())) {
         std::vector<jet4::value> row(n);

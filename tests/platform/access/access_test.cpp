@@ -1,8 +1,8 @@
 // Desktop-database files through both ways in: what libmdb refuses, and a database
 // reached through an ODBC driver (SQLite here), its tables and values found by any case.
 
-#include "platform/access/jet4_writer.h"
 #include "platform/access/database.h"
+#include "platform/access/jet4_writer.h"
 #include "platform/odbc/connection.h"
 #include "tests/bounded_child.h"
 

@@ -8,6 +8,8 @@
 #include "platform/access/jet4_tables.h"
 #include "platform/access/jet4_writer.h"
 
+#include "tests/platform/access/command_output.h"
+
 #include <gtest/gtest.h>
 
 #include <QTemporaryDir>
@@ -40,18 +42,6 @@ std::string repeated(const std::string& s, std::size_t n)
     std::string out;
     for (std::size_t i = 0; i < n; ++i)
         out += s;
-    return out;
-}
-
-std::string output_of(const std::string& command)
-{
-    std::string out;
-    if (FILE* p = popen(command.c_str(), "r")) {
-        char buf[4096];
-        for (std::size_t n; (n = fread(buf, 1, sizeof buf, p)) > 0;)
-            out.append(buf, n);
-        pclose(p);
-    }
     return out;
 }
 
@@ -135,6 +125,7 @@ TEST(jet4_writer, dates_read_back_in_full_through_libmdb)
 TEST(jet4_writer, what_it_cannot_hold_is_refused_naming_table_and_column)
 {
     const std::vector<jet4::column> two = {{"a", kind::text, 255}, {"b", kind::long_integer}};
+    const std::vector<jet4::column> numbers = {{"a", kind::long_integer}, {"b", kind::date_time}};
     const std::vector<jet4::column> wide = {
         {"a", kind::text, 255}, {"b", kind::text, 255}, {"c", kind::text, 255},
         {"d", kind::text, 255}, {"e", kind::text, 255}, {"f", kind::text, 255},
@@ -165,8 +156,28 @@ TEST(jet4_writer, what_it_cannot_hold_is_refused_naming_table_and_column)
         {"a row wider than a page", {"T", wide, {widest}}, "e"},
         {"no columns", {"T", {}, {}}, ""},
         {"a text column of no length", {"T", {{"a", kind::text, 0}}, {}}, "a"},
-        // A file written without a template's index would be short of it.
-        {"an index", {"T", two, {{"x", "1"}}, {{"b", "a"}}}, "b"},
+        // Text sorts in an index by a collation the writer does not write.
+        {"an index on text", {"T", two, {{"x", "1"}}, {{"i", {{"b"}, {"a"}}}}}, "a"},
+        {"an index on a memo", {"T", {{"m", kind::memo}}, {{"x"}}, {{"i", {{"m"}}}}}, "m"},
+        {"an index on no column", {"T", two, {{"x", "1"}}, {{"i", {{"z"}}}}}, "z"},
+        {"an index of eleven keys",
+         {"T", two, {{"x", "1"}}, {{"i", std::vector<jet4::index_key>(11, {"b"})}}},
+         ""},
+        {"a unique key twice",
+         {"T", two, {{"x", "5"}, {"y", "6"}, {"z", "5"}}, {{"u", {{"b"}}, true}}},
+         "b"},
+        {"a key of two columns twice",
+         {"T",
+          numbers,
+          {{"1", "2026-01-01"}, {"1", "2026-01-02"}, {"1", "2026-01-01"}},
+          {{"u", {{"a"}, {"b"}}, true}}},
+         "a"},
+        {"a null where the index requires a value",
+         {"T", two, {{"x", std::nullopt}}, {{"i", {{"b"}}, false, false, false, true}}},
+         "b"},
+        {"a null in the primary key",
+         {"T", two, {{"x", "1"}, {"y", std::nullopt}}, {{"PrimaryKey", {{"b"}}, true, true}}},
+         "b"},
     };
     for (const refused& c : cases) {
         SCOPED_TRACE(c.why);
@@ -191,13 +202,23 @@ TEST(jet4_writer, what_it_cannot_hold_is_refused_naming_table_and_column)
         memos.columns.push_back({"m" + std::to_string(i), kind::memo});
         memos.rows[0].push_back(lettered(1000));
     }
+    // Nulls do not break a unique key, and a key of two columns is unique as a pair.
+    jet4::table pairs{"P",
+                      numbers,
+                      {{"1", "2026-01-01"},
+                       {"1", "2026-01-02"},
+                       {"2", "2026-01-01"},
+                       {"1", std::nullopt},
+                       {"1", std::nullopt}}};
+    pairs.indexes = {{"u", {{"a"}, {"b"}}, true}};
     QTemporaryDir dir;
     const fs::path file = fs::path(dir.path().toStdString()) / "f.mdb";
-    jet4::write(file, {fits, memos});
+    jet4::write(file, {fits, memos, pairs});
     const auto back = accessdb::read_tables(file);
     ASSERT_TRUE(back);
     EXPECT_EQ(back->at(0).rows, fits.rows);
     EXPECT_EQ(back->at(1).rows, memos.rows);
+    EXPECT_EQ(back->at(2).indexes, pairs.indexes);
 }
 
 // Every kind of column and its limits, read back through the template reader with its
