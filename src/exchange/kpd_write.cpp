@@ -180,7 +180,9 @@ bool write_from_template(const kpd_context& c, const std::string& template_name,
     progress(1, 1);
     if (!failure.empty()) {
         fs::remove(scratch, ec);
-        xakkoord(target + "\rHet KPD-bestand is niet geschreven: " + failure + ".", title, 48);
+        // The writer's refusals are sentences of their own.
+        if (failure.back() != '.') failure += '.';
+        xakkoord(target + "\rHet KPD-bestand is niet geschreven: " + failure, title, 48);
         return false;
     }
     if (!notes.empty()) xakkoord(target + "\r" + notes, title, 64);

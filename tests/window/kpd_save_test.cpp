@@ -9,12 +9,15 @@
 
 #include "document/file_formats.h"
 #include "exchange/gbb_writer.h"
+#include "platform/access/jet4_tables.h"
+#include "platform/access/jet4_writer.h"
 #include "platform/files/folders.h"
 #include "platform/registry/registry.h"
 #include "platform/text/strings.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
@@ -93,6 +96,36 @@ TEST_F(kpd_save_test, without_a_writing_driver_the_save_as_writes_nothing)
         s << in.rdbuf();
         EXPECT_EQ(s.str(), "eerder");
     }
+}
+
+// A template put in the data folder whose column cannot hold what the document gives it:
+// the refusal names table and column in one sentence, and an earlier file stays as it was.
+TEST_F(kpd_save_test, a_template_it_cannot_fill_is_refused_and_the_file_stays)
+{
+    auto tables = accessdb::read_tables(data_ / "export.gbb");
+    ASSERT_TRUE(tables);
+    const auto ini = std::find_if(tables->begin(), tables->end(),
+                                  [](const jet4::table& t) { return t.name == "Ini"; });
+    ASSERT_NE(ini, tables->end());
+    for (jet4::column& c : ini->columns)
+        if (c.name == "setting") c.length = 2;
+    jet4::write(data_ / "export.gbb", *tables);
+    open(sample("voorbeeld"));
+    ASSERT_NE(active(), nullptr);
+    const fs::path target = docs_ / "uit.gbb";
+    std::ofstream(target) << "eerder";
+    prompts_.answer(ui::button::ok); // the message
+    EXPECT_FALSE(save_as(target));
+    ASSERT_EQ(prompts_.questions.size(), 1u);
+    const std::string& said = prompts_.questions[0].text;
+    EXPECT_NE(said.find("Het KPD-bestand is niet geschreven: "), std::string::npos) << said;
+    EXPECT_NE(said.find("kolom setting van tabel Ini"), std::string::npos) << said;
+    EXPECT_EQ(said.back(), '.') << said;
+    EXPECT_EQ(said.find(".."), std::string::npos) << said;
+    std::ifstream in(target);
+    std::stringstream s;
+    s << in.rdbuf();
+    EXPECT_EQ(s.str(), "eerder");
 }
 
 // A program folder without the common-dialog control: "Opslaan als..." asks through the
