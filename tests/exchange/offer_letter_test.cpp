@@ -2,6 +2,7 @@
 // write, the offer read back through the document layer and, where LibreOffice is there,
 // as LibreOffice shows it.
 
+#include "../needed_tool.h"
 #include "estimate_fixture.h"
 
 #include "document/properties_lists.h"
@@ -216,7 +217,7 @@ TEST_F(offer_letter, the_estimate_fills_placeholders_and_one_table_row_per_item)
     EXPECT_EQ(saved, temp / "Offerte Offerte weg (2).docx");
 
     if (office::soffice_program().empty()) {
-        GTEST_SKIP() << "LibreOffice is not installed";
+        SKIP_WITHOUT("LibreOffice");
     }
     std::string error;
     const auto shown = office::convert_document(saved, "txt:Text", temp / "txt", &error);
@@ -326,7 +327,7 @@ TEST_F(offer_letter, a_macro_template_gives_an_offer_without_macros)
 TEST_F(offer_letter, an_old_binary_template_needs_libreoffice_writer)
 {
     if (office::soffice_program().empty()) {
-        GTEST_SKIP() << "LibreOffice is not installed";
+        SKIP_WITHOUT("LibreOffice");
     }
     // The .dot made by LibreOffice from a template of the tests.
     const fs::path source =

@@ -2,6 +2,7 @@
 // columns of an XML spreadsheet, read back as a spreadsheet program reads it; and the file
 // written beside others, on the clipboard and opened.
 
+#include "../needed_tool.h"
 #include "exchange/report_workbook.h"
 
 #include "platform/office/spreadsheet_app.h"
@@ -215,7 +216,7 @@ TEST(report_workbook_in_calc, two_sheets_over_three_pages_read_as_their_cells)
     options.script = SPREADSHEET_SCRIPT;
     office::calc_spreadsheet_app app(options);
     if (!app.installed()) {
-        GTEST_SKIP() << "no LibreOffice Calc";
+        SKIP_WITHOUT("LibreOffice Calc");
     }
 
     const std::string odd = "A<&\"ë";

@@ -2,6 +2,7 @@
 // "OK" disabled where none is offered, and "OK" filling the model, storing it as "ssk",
 // giving the closing message and handing the workbook to the desktop.
 
+#include "../needed_tool.h"
 #include "exchange/forms/frmexportssk.h"
 #include "platform/ui/prompter.h"
 #include "ssk_model_fixture.h"
@@ -58,7 +59,7 @@ protected:
         o.script = SPREADSHEET_SCRIPT;
         auto calc = std::make_shared<office::calc_spreadsheet_app>(o);
         if (!calc->installed()) {
-            GTEST_SKIP() << "no LibreOffice Calc";
+            SKIP_WITHOUT("LibreOffice Calc");
         }
         app_ = calc;
     }
@@ -161,10 +162,10 @@ TEST_F(ssk_form, ok_fills_the_stored_model_and_hands_it_to_the_desktop)
         EXPECT_EQ(gone.cboBlad->count(), 0);
     }
     stored_ = model.string();
-    estimate_ = tarnok::ssk_estimate{
-        .items = {{"010010", "Ontgraven", "m3", 12.5, 4, 50}, {"020010", "Stelpost", "EUR", 1, 0, 300}},
-        .besteknummer = "2026-17",
-        .original_filename = {}};
+    estimate_ = tarnok::ssk_estimate{.items = {{"010010", "Ontgraven", "m3", 12.5, 4, 50},
+                                               {"020010", "Stelpost", "EUR", 1, 0, 300}},
+                                     .besteknummer = "2026-17",
+                                     .original_filename = {}};
     frmexportssk form(environment());
     form.show();
     EXPECT_EQ(form.lblXls->text().toStdString(), model.string());
@@ -181,9 +182,9 @@ TEST_F(ssk_form, ok_fills_the_stored_model_and_hands_it_to_the_desktop)
     EXPECT_EQ(stored_, model.string());
     EXPECT_EQ(opened_, std::vector<fs::path>{model});
     EXPECT_FALSE(form.isVisible()) << "the form closes";
-    EXPECT_NE(std::find(statuses_.begin(), statuses_.end(),
-                        "Bestekspost 020010 opnemen in SSK-model"),
-              statuses_.end());
+    EXPECT_NE(
+        std::find(statuses_.begin(), statuses_.end(), "Bestekspost 020010 opnemen in SSK-model"),
+        statuses_.end());
 
     office::spreadsheet_batch read(model, true);
     read.select_sheet("Raming");

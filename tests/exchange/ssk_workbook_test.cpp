@@ -1,6 +1,7 @@
 // The SSK model filled through LibreOffice Calc: a model the test writes as flat OpenDocument
 // (seven sheets, one hidden, one protected with and one without a password) and LibreOffice
 // turns into .xls, filled twice and read back. Skipped where LibreOffice is not installed.
+#include "../needed_tool.h"
 #include "exchange/ssk_workbook.h"
 #include "platform/office/workbook_names.h"
 #include "ssk_model_fixture.h"
@@ -140,7 +141,7 @@ protected:
         options_.script = SPREADSHEET_SCRIPT;
         fs::create_directories(temp_ / "office");
         if (!calc_spreadsheet_app(options_).installed()) {
-            GTEST_SKIP() << "no LibreOffice Calc";
+            SKIP_WITHOUT("LibreOffice Calc");
         }
         std::ofstream(root_ / "model.fods") << flat_model();
         spreadsheet_batch made(root_ / "model.fods", true);

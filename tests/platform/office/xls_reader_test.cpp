@@ -2,6 +2,7 @@
 // memory bound: a sheet that claims more cells than a sheet may have, or whose shared text
 // shown in every cell adds up past the bound, is refused with the reader's message; a sound
 // one reads as it was written.
+#include "../../needed_tool.h"
 #include "platform/office/document_converter.h"
 #include "platform/office/workbook_reader.h"
 
@@ -35,8 +36,7 @@ TEST(xls_reader, workbooks_saved_by_libreoffice_are_read_or_refused_within_bound
 {
     if (office::soffice_program().empty()) {
         // The fixtures are LibreOffice's own save: without it nothing here is shown.
-        if (std::getenv("CI")) FAIL() << "LibreOffice is not installed: the .xls cases cannot run";
-        GTEST_SKIP() << "LibreOffice is not installed: the .xls cases are not run";
+        SKIP_WITHOUT("LibreOffice");
     }
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());

@@ -4,6 +4,7 @@
 // the code page, dates and times as text), formulas by their stored values, sheets by name;
 // a workbook stream cut or damaged anywhere is refused with the reader's message, never read
 // past.
+#include "../../needed_tool.h"
 #include "platform/office/document_converter.h"
 #include "platform/office/workbook_reader.h"
 
@@ -256,8 +257,7 @@ protected:
     {
         if (office::soffice_program().empty()) {
             // The fixtures are LibreOffice's own save: without it nothing here is shown.
-            if (std::getenv("CI")) FAIL() << "LibreOffice is not installed";
-            GTEST_SKIP() << "LibreOffice is not installed: the .xls cases are not run";
+            SKIP_WITHOUT("LibreOffice");
         }
         ASSERT_FALSE(xls_.empty() || long_xls_.empty() || xls_1904_.empty())
             << "LibreOffice saved no .xls";
@@ -316,8 +316,7 @@ TEST_F(xls_sheet, every_cell_reads_as_freexl_reads_it)
 TEST_F(xls_sheet, an_excel_95_workbook_reads_as_freexl_reads_it)
 {
     if (xls95_.empty()) {
-        if (std::getenv("CI")) FAIL() << "Gnumeric (ssconvert) saved no Excel 95 workbook";
-        GTEST_SKIP() << "Gnumeric is not installed: the Excel 95 cases are not run";
+        SKIP_WITHOUT("Gnumeric (ssconvert)");
     }
     ASSERT_EQ(office_test::le16(office_test::workbook_stream_of(xls95_), 4), 0x0500)
         << "no Excel 95 workbook";

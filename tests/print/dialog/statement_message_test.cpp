@@ -1,3 +1,4 @@
+#include "../../needed_tool.h"
 #include "statement_fixture.h"
 
 #include "platform/xml/document.h"
@@ -168,7 +169,7 @@ TEST_F(statement_message, the_message_carries_the_period_and_its_figures)
     // The order and formats against a schema of our own.
     const std::string xmllint = QStandardPaths::findExecutable("xmllint").toStdString();
     if (xmllint.empty()) {
-        GTEST_SKIP() << "xmllint is not installed";
+        SKIP_WITHOUT("xmllint");
     }
     const auto xsd = folder() / "termijnstaat.xsd", xml = folder() / "termijnstaat.xml";
     std::ofstream(xsd) << schema();
