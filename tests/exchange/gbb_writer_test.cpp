@@ -73,6 +73,27 @@ struct document
         if (source != "dbstk.dbf") locals.Init();
     }
 
+    // The head rows of the items (not the headings) as "key|text|unit|quantity|code|kind";
+    // the text also of a row that keeps it only in the rich field.
+    std::vector<std::string> items()
+    {
+        std::vector<std::string> out;
+        xbase::table& t = session.get(host.alias);
+        t.set_order("");
+        auto f = [&t](const char* name) { return text::rtrim(t.get(name).as_string()); };
+        for (t.go_top(); !t.eof(); t.skip()) {
+            const std::string key = f("indicatief");
+            if (f("bestekdeel") != "23" || t.get("regelnr").as_number() != 0 || key.size() < 6 ||
+                key.substr(0, 6).find(' ') != std::string::npos)
+                continue;
+            const std::string tekst = f("tekst").empty() ? f("tekstrtf") : f("tekst");
+            out.push_back(key + "|" + tekst + "|" + f("eenheid") + "|" +
+                          text::str(t.get("hoeveelhd").as_number(), 12, 2) + "|" + f("hoofdcode") +
+                          "|" + f("code_hvh"));
+        }
+        return out;
+    }
+
     // The catalogue year of the type record, which the window takes for the document's.
     std::string catalogue_year()
     {
@@ -150,6 +171,10 @@ protected:
         ASSERT_TRUE(write(sample, file));
         read_file(d, file);
         d.locals.s_versie = static_cast<int>(text::val(d.catalogue_year()));
+        // The sample's items, which a fault of the writer that both writes share would
+        // otherwise carry through a read-back.
+        EXPECT_EQ(d.items(), sample.items());
+        EXPECT_GE(sample.items().size(), 2u);
         for (const auto& q : prompts_.questions)
             ADD_FAILURE() << "unexpected message: " << q.text;
     }
