@@ -338,6 +338,8 @@ TEST(gbb_writer, fill_in_marks_become_a_code)
         {"no marks", "gewone tekst", "gewone tekst", "0000", ""},
         {"a field inside the line", "aa{bbb}cc", "aa bbb cc", "0406", ""},
         {"two fields meeting at a #", "a{bb#cc}d", "a bb cc d", "03040607", ""},
+        {"two fields on one line", "Dikte {20} mm en {30} mm", "Dikte  20  mm en  30  mm",
+         "08091920", ""},
         {"a field from position 1 closed before any opening", "bbb}cc", "bbb cc", "0103", ""},
         {"a field to position 50 has no closing mark", "aa{bbb", "aa bbb", "0450", ""},
         {"a field of stars is blanked", "x{***}y", "x     y", "0305", ""},

@@ -425,10 +425,11 @@ TEST_F(gbb_writer_rows_test, a_written_file_opened_and_written_again_is_the_same
 }
 
 // The sample with an item from the catalogue (its fill-in field, alternatives and chosen
-// content), the content's quantity tied to the item's by a formula of the tie's dialog, and
-// amount items, written; that file read into the line layout the reader makes (texts cut
-// into lines of 50, the formula in `excelname`) and written again: the items and texts as
-// the first file has them, the option's formula and rounding written from `excelname`.
+// content), the content's quantity tied to the item's by a formula of the tie's dialog, a
+// sub-item of its own quantity, and amount items, written; that file read into the line layout the
+// reader makes (texts cut into lines of 50, the formula in `excelname`) and written again: the
+// items and texts as the first file has them, the option's formula and rounding written from
+// `excelname`.
 TEST_F(gbb_writer_rows_test, a_file_in_the_readers_line_layout_writes_the_same_items)
 {
     tarnok::bestek_content* content = sample_with_catalogue_item();
@@ -448,6 +449,8 @@ TEST_F(gbb_writer_rows_test, a_file_in_the_readers_line_layout_writes_the_same_i
     });
     active()->grid().getcalc().frmformule();
     ASSERT_TRUE(seen);
+    ASSERT_TRUE(content->insertbestekspost("010051", "711020", ""));
+    type("01005100", 1, "posthoeveelheid", "4");
     for (const auto& [n, text] : std::vector<std::pair<std::string, std::string>>{
              {"950010", "Stelpost"}, {"918880", "Informatie"}})
         ASSERT_TRUE(content->insertbestekspost(n, "711099", "Vrije hoofdcode " + text));
@@ -473,18 +476,25 @@ TEST_F(gbb_writer_rows_test, a_file_in_the_readers_line_layout_writes_the_same_i
          {"010050|1009|010||0150|.....", "010050|1002|010||1519|zand volgens  ..... ",
           "010050|0000|010||0000|Aanvullen van ontgravingen met zand, in lagen "
           "verdicht. ",
-          "010050|1001|010|T|0000|zand 0/2 mm ", "9|0000|010||0150|",
+          "010050|1001|010|T|0000|zand 0/2 mm ", "010051|1009|010||0150|.....",
+          "010051|1002|010||1519|zand volgens  ..... ",
+          "010051|0000|010||0000|Aanvullen van ontgravingen met zand, in lagen verdicht. ",
+          "010051|1001|010|T|0000|zand 0/2 mm ", "9|0000|010||0150|",
           "918880|0000|010||0150| Informatie", "950010|0000|010||0150| Stelpost "})
         texts.push_back(r);
     EXPECT_EQ(rows_of(again, "22Result", gbb_written::text_columns), texts);
-    // The option of the tie, its formula and rounding written from `excelname`.
+    // The option of the tie, its formula and rounding written from `excelname`; the
+    // sub-item's own line an option of its quantity as a part of its main item's.
     std::vector<std::string> options;
     for (const std::string& r :
          rows_of(again, "22Result", {"post", "deficode", "release", "bouwstof"}))
-        if (r.starts_with("010050")) options.push_back(r);
+        if (r.starts_with("01005")) options.push_back(r);
     EXPECT_EQ(options, (std::vector<std::string>{
                            "010050|1009||", "010050|1002|201507|", "010050|0000|201507|",
-                           "010050|1001|201507|[|r=1|e=m3|h=25.00|a=L|]|f=<hr>*2|fa=1"}));
+                           "010050|1001|201507|[|r=1|e=m3|h=25.00|a=L|]|f=<hr>*2|fa=1",
+                           "010051|1009||", "010051|1002|201507|",
+                           "010051|0000|201507|[|r=1|e=m3|h=4.00|a=I|]|f=<hr> * 0.32000000|fa=2",
+                           "010051|1001|201507|[|r=1|e=m3|h=0.00|a=L|]"}));
 }
 
 } // namespace
