@@ -22,8 +22,8 @@ inline bool write_names_workbook(const std::filesystem::path& file,
         if (const double* n = std::get_if<double>(&cells[i])) {
             row += "<c r=\"" + at + "\"><v>" + std::to_string(*n) + "</v></c>";
         } else if (const std::string* t = std::get_if<std::string>(&cells[i])) {
-            row +=
-                "<c r=\"" + at + "\" t=\"s\"><v>" + std::to_string(w.shared.size()) + "</v></c>";
+            row += "<c r=\"" + at + "\" t=\"s\"><v>" + std::to_string(w.shared.size()) +
+                   "</v></c>";
             w.shared.push_back(*t);
         }
     }
