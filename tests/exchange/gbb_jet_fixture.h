@@ -1,8 +1,8 @@
 #pragma once
 // The KPD databases of gbb_fixture.h as Jet 4 files made by the program's own Jet 4 writer, read
 // through libmdb: long texts as memos, quantities and prices as doubles, the rest text
-// columns. And the document table as text, to hold a read through libmdb against one
-// through the stand-in.
+// columns; Jet tables in the stand-in's format. And the document table as text, to hold a
+// read through libmdb against one through the stand-in.
 
 #include "gbb_fixture.h"
 #include "platform/access/jet4_writer.h"
@@ -44,6 +44,24 @@ inline std::vector<jet4::table> jet_tables(const gbb_fixture::gbb_tables& tables
             j.rows.push_back(std::move(values));
         }
         out.push_back(std::move(j));
+    }
+    return out;
+}
+
+// Jet tables as the stand-in keeps them: every column text, a null an empty text.
+inline gbb_fixture::gbb_tables text_tables(const std::vector<jet4::table>& tables)
+{
+    gbb_fixture::gbb_tables out;
+    for (const jet4::table& j : tables) {
+        gbb_fixture::gbb_table& t = out[j.name];
+        for (const jet4::column& c : j.columns)
+            t.columns.push_back(c.name);
+        for (const auto& row : j.rows) {
+            std::vector<std::string> values;
+            for (const jet4::value& v : row)
+                values.push_back(v.value_or(""));
+            t.rows.push_back(std::move(values));
+        }
     }
     return out;
 }

@@ -1,11 +1,10 @@
-// The GBB writer on documents read from a file: a bestek written into the shipped template
-// by the program's own writer (or through the SQLite driver standing in for an Access driver
-// that writes) and read back by the GBB reader; the rows the writer makes of the document's
-// cases. The rows of the documents the program makes, and the failures, in the window's
-// tests (gbb_writer_rows_test).
+// The GBB writer on documents in the line layout the GBB reader makes: a shipped sample
+// written by the program's own writer into the shipped template and read back by the GBB
+// reader, then written again (also through the SQLite driver standing in for an Access
+// driver that writes). The rows of the documents the program makes in the window, and the
+// failures, in the window's tests (gbb_writer_rows_test).
 
 #include "gbb_jet_fixture.h"
-#include "gbb_writer_fixture.h"
 #include "gbb_written_rows.h"
 
 #include "document/fixed_document_host.h"
@@ -28,7 +27,6 @@
 namespace {
 
 using namespace gbb_fixture;
-using namespace gbb_writer_fixture;
 using gbb_written::rows_of;
 using gbb_written::setting;
 using gbb_written::table;
@@ -52,18 +50,60 @@ std::ostream& operator<<(std::ostream& o, const doc_line& d)
              << "|" << d.hoeveelhd << "|" << d.inspring;
 }
 
-// One document window: its table a copy of the bestek template, its settings object.
+// One document window: its table a copy of a document of the data folder (the bestek
+// template, or a sample with its settings read as the window reads them), its settings
+// object.
 struct document
 {
-    document(xbase::session& s, const fs::path& root, const std::string& alias) : session(s)
+    document(xbase::session& s, const fs::path& root, const std::string& alias,
+             const std::string& source = "dbstk.dbf")
+        : session(s)
     {
-        for (const char* ext : {".dbf", ".fpt", ".cdx"})
-            fs::copy_file(fs::path(SAMPLE_DATA_DIR) / (std::string("dbstk") + ext),
-                          root / (alias + ext));
-        s.open(root / (alias + ".dbf"), alias, {.mode = xbase::open_mode::exclusive});
+        const fs::path from = fs::path(SAMPLE_DATA_DIR) / source;
+        const fs::path file = root / (alias + from.extension().string());
+        for (const char* ext : {".fpt", ".cdx"})
+            if (fs::exists(fs::path(from).replace_extension(ext)))
+                fs::copy_file(fs::path(from).replace_extension(ext),
+                              fs::path(file).replace_extension(ext));
+        fs::copy_file(from, file);
+        s.open(file, alias, {.mode = xbase::open_mode::exclusive});
         host.alias = alias;
         host.temporary = (root / alias).string();
         host.font = "Arial";
+        if (source != "dbstk.dbf") locals.Init();
+    }
+
+    // The head rows of the items (not the headings) as "key|text|unit|quantity|code|kind";
+    // the text also of a row that keeps it only in the rich field.
+    std::vector<std::string> items()
+    {
+        std::vector<std::string> out;
+        xbase::table& t = session.get(host.alias);
+        t.set_order("");
+        auto f = [&t](const char* name) { return text::rtrim(t.get(name).as_string()); };
+        for (t.go_top(); !t.eof(); t.skip()) {
+            const std::string key = f("indicatief");
+            if (f("bestekdeel") != "23" || t.get("regelnr").as_number() != 0 || key.size() < 6 ||
+                key.substr(0, 6).find(' ') != std::string::npos)
+                continue;
+            const std::string tekst = f("tekst").empty() ? f("tekstrtf") : f("tekst");
+            out.push_back(key + "|" + tekst + "|" + f("eenheid") + "|" +
+                          text::str(t.get("hoeveelhd").as_number(), 12, 2) + "|" + f("hoofdcode") +
+                          "|" + f("code_hvh"));
+        }
+        return out;
+    }
+
+    // The catalogue year of the type record, which the window takes for the document's.
+    std::string catalogue_year()
+    {
+        xbase::table& t = session.get(host.alias);
+        t.set_order("");
+        for (t.go_top(); !t.eof(); t.skip())
+            if (text::rtrim(t.get("bestekdeel").as_string()) == "00" &&
+                text::rtrim(t.get("indicatief").as_string()) == "10")
+                return text::rtrim(t.get("eenheid").as_string());
+        return {};
     }
 
     // The rows as the reader writes them, the header lines among them; notes ("OB") and
@@ -119,15 +159,24 @@ protected:
         return c;
     }
 
-    // A file read into `d` by the real reader, as the window's open does; the window then
-    // takes the catalogue year from the type record.
-    void read(document& d, const gbb_tables& tables, const std::string& stem)
+    // The shipped sample `source`, with the catalogue `catalogue` open as the window opens
+    // the one of its year, written by the program's own writer and read into `d` by the
+    // reader, as the window's open does; the window then takes the catalogue year from the
+    // type record.
+    void read_sample(document& d, const std::string& source, const std::string& catalogue)
     {
-        const fs::path file = root_ / (stem + ".gbb");
-        fs::remove(file);
-        gbb_jet_fixture::write_gbb(file, tables);
-        ASSERT_TRUE(tarnok::kpd::imp_gwwbestek(context(), d.host, d.locals, file.string()));
-        d.locals.s_versie = 2005;
+        document sample(session_, root_, "BRON", source);
+        session_.open(fs::path(SAMPLE_DATA_DIR) / catalogue, "cat", {.read_only = true});
+        const fs::path file = root_ / "bron.gbb";
+        ASSERT_TRUE(write(sample, file));
+        read_file(d, file);
+        d.locals.s_versie = static_cast<int>(text::val(d.catalogue_year()));
+        // The sample's items, which a fault of the writer that both writes share would
+        // otherwise carry through a read-back.
+        EXPECT_EQ(d.items(), sample.items());
+        EXPECT_GE(sample.items().size(), 2u);
+        for (const auto& q : prompts_.questions)
+            ADD_FAILURE() << "unexpected message: " << q.text;
     }
     void read_file(document& d, const fs::path& file)
     {
@@ -160,7 +209,7 @@ protected:
         ASSERT_EQ(after.size(), before.size());
         for (std::size_t i = 0; i < before.size(); ++i)
             EXPECT_EQ(after[i], before[i]) << "row " << i;
-        EXPECT_GT(before.size(), 30u);
+        EXPECT_GT(before.size(), 20u);
     }
 
     QTemporaryDir dir_;
@@ -171,11 +220,11 @@ protected:
 };
 
 // Read, written, read again: every line of every part the file carries comes back with
-// its key, number, text, fill-in marks, options, tab stops and header lines.
+// its key, number, text, fill-in marks, options and header lines.
 TEST_F(gbb_writer_test, a_bestek_written_reads_back_the_same)
 {
     document first(session_, root_, "EERST");
-    read(first, full_bestek(), "bron");
+    read_sample(first, "voorbeeld.bst", "cat2015.dbf");
     const fs::path target = root_ / "uit.gbb";
     ASSERT_TRUE(write(first, target));
     for (const auto& q : prompts_.questions)
@@ -186,9 +235,9 @@ TEST_F(gbb_writer_test, a_bestek_written_reads_back_the_same)
     expect_same_lines(first, again);
 
     EXPECT_EQ(again.locals.valuta_short, "EUR");
-    EXPECT_EQ(again.locals.besteknummer, "B-7");
-    EXPECT_EQ(again.locals.fontsize23, 8);
-    EXPECT_EQ(again.locals.fontsizeoverig, 10);
+    EXPECT_EQ(again.locals.besteknummer, "2026-014");
+    EXPECT_EQ(again.locals.fontsize23, first.locals.fontsize23);
+    EXPECT_EQ(again.locals.fontsizeoverig, first.locals.fontsizeoverig);
     EXPECT_EQ(again.host.font, "Arial");
     // Nothing of the scratch work is left beside the target.
     int files = 0;
@@ -202,7 +251,7 @@ TEST_F(gbb_writer_test, a_bestek_written_reads_back_the_same)
 TEST_F(gbb_writer_test, the_templates_index_is_kept_in_the_file)
 {
     document first(session_, root_, "EERST");
-    read(first, full_bestek(), "bron");
+    read_sample(first, "voorbeeld.bst", "cat2015.dbf");
     auto tables = accessdb::read_tables(root_ / "data" / "export.gbb");
     ASSERT_TRUE(tables);
     jet4::table numbered{
@@ -227,99 +276,83 @@ TEST_F(gbb_writer_test, the_templates_index_is_kept_in_the_file)
     EXPECT_EQ(kept->rows, numbered.rows);
 }
 
-// A bestek of catalogue 2010, with the sample data's 2010 catalogue open: the file says
-// 2005, as far as the format's years go, with the release of that catalogue; read back it
-// is a 2010 bestek again, which keeps the bestek module, with every option and sub-item.
+// The 2010 sample, with the sample data's 2010 catalogue open: the file says 2005, as far
+// as the format's years go, with the release of that catalogue; read back it is a 2010
+// bestek again, which keeps the bestek module, with every item and its text lines.
 TEST_F(gbb_writer_test, a_2010_bestek_reads_back_as_one)
 {
     document first(session_, root_, "EERST");
-    read(first, full_bestek(), "bron");
-    first.locals.s_versie = 2010;
-    session_.open(fs::path(SAMPLE_DATA_DIR) / "cat2010.dbf", "cat", {.read_only = true});
+    read_sample(first, "Voorbeeldbestek.bst", "cat2010.dbf");
+    EXPECT_EQ(first.locals.s_versie, 2010);
     const fs::path target = root_ / "uit.gbb";
     ASSERT_TRUE(write(first, target));
-    session_.close("cat");
     EXPECT_EQ(setting(target, "Jaarversie"), "200510");
     EXPECT_EQ(setting(target, "Releaseversie"), "201007");
 
     document again(session_, root_, "TERUG");
     read_file(again, target);
-    xbase::table& t = session_.get("TERUG");
-    t.set_order("");
-    std::string year;
-    for (t.go_top(); !t.eof() && year.empty(); t.skip())
-        if (text::rtrim(t.get("bestekdeel").as_string()) == "00" &&
-            text::rtrim(t.get("indicatief").as_string()) == "10")
-            year = text::rtrim(t.get("eenheid").as_string());
-    EXPECT_EQ(year, "2010") << "the type record's catalogue year";
+    EXPECT_EQ(again.catalogue_year(), "2010") << "the type record's catalogue year";
     expect_same_lines(first, again);
-    const auto lines = again.lines();
-    EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const doc_line& l) {
-        return l.key.starts_with("220011");
-    })) << "the sub-item";
-    EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const doc_line& l) {
-        return l.part == "23" && l.excelname.starts_with("<hr>*2");
-    })) << "a line's option with its formula";
 }
 
-// The rows the writer makes of the document's cases, as the file holds them.
+// The rows the writer makes of the reader's line layout, as the file holds them: texts
+// the reader cut into lines of 65 and 50 joined again into one text, settings.
 TEST_F(gbb_writer_test, the_rows_of_the_writers_cases)
 {
     document d(session_, root_, "WERK");
-    read(d, full_bestek(), "bron");
+    read_sample(d, "voorbeeld.bst", "cat2015.dbf");
     const fs::path target = root_ / "uit.gbb";
     ASSERT_TRUE(write(d, target));
 
     // Settings replaced one keyword at a time, in any case; others kept.
-    EXPECT_EQ(setting(target, "Extra"), "blijft");
-    EXPECT_EQ(setting(target, "EuroBestek"), "1");
-    EXPECT_EQ(setting(target, "Jaarversie"), "200510");
-    EXPECT_EQ(setting(target, "FontSizeOverig"), "        10");
-    EXPECT_EQ(setting(target, "Besteksvorm"), "Bestek");
-    EXPECT_EQ(setting(target, "Besteknummer"), "B-7");
-    EXPECT_EQ(setting(target, "Kolom_22"), "1,13,25,42,134,142,162,166,187,191");
-    EXPECT_EQ(setting(target, "RAWnummer"), "") << "only before catalogue 2005";
+    gbb_written::expect_sample_settings(target);
 
-    // Titles in capitals with their tabs; the body one text, the comment and dots gone.
-    EXPECT_EQ(rows_of(target, "1Titel", {"post", "titel", "tab"}),
-              (std::vector<std::string>{"01|OMSCHRIJVING|25"}));
-    EXPECT_EQ(rows_of(target, "1Paragraaf", {"post", "regelnr", "type", "tekst"}),
-              (std::vector<std::string>{"01|010|S|Het werk\\r "}));
-    EXPECT_EQ(rows_of(target, "0Titel", {"post", "titel"}),
-              (std::vector<std::string>{"01|ALGEMEEN"}));
-
-    // Items: headings without codes, a sub-item with its own line's unit, the amount unit
-    // in the document's currency and its quantity only on a 95 item.
-    EXPECT_EQ(
-        rows_of(target, "22Inschr",
-                {"post", "hoofdcode", "romptekst", "eenheid", "hoeveelheid", "status"}),
-        (std::vector<std::string>{"22||GRONDWERK|||", "220010|220101|Ontgraven|m3|40.00|D",
-                                  "220011|220101|Deel|m2|12.50|D", "910010|910101|Eenmalig|EUR||D",
-                                  "950010|950101|Stelpost|EUR|500.00|D"}));
-    // Item texts: runs of one deficode with their chosen mark, fill-in code and options;
-    // a line's quantity as a formula of the item's; the heading's own line not repeated.
-    const auto result =
-        rows_of(target, "22Result",
-                {"post", "deficode", "regelnr", "tekst", "selekt", "vrij", "bouwstof"});
-    EXPECT_EQ(result,
+    // Title parts: the chapter's title in capitals, the lines of 65 one text again; a line
+    // that the reader ended with a line feed closes with a blank.
+    EXPECT_EQ(rows_of(target, "Vrij1Titel", {"post", "titel", "tab"}),
+              (std::vector<std::string>{"01|INLEIDING|"}));
+    EXPECT_EQ(rows_of(target, "Vrij1Paragraaf", {"post", "regelnr", "type", "tekst"}),
               (std::vector<std::string>{
-                  "22|0000|010|||0150|",
-                  "220010|0000|010|" + std::string(60, 'x') + " ||0000|",
-                  "220010|0101|030|Keuze drie |T|0000|[|r=1|e=m2|h=9999999.99|a=V|]|f=<hr> * "
-                  "249999.99975000|fa=2",
-                  "220010|0101|040|Keuze vier |T|0000|",
-                  "220010|0201|010|Met formule |T|0000|[|r=1|e=m3|h=80.00|a=V|]|f=<hr>*2|fa=1",
-                  "220010|0301|010|Dikte 20 mm en 30 mm |T|07081617|",
-                  "220011|0000|010|Onderdeel ||0000|[|r=1|e=m2|h=12.50|a=V|]|f=<hr> * "
-                  "0.31250000|fa=2",
-              }));
+                  "01|010|S|Dit bestek beschrijft de reconstructie van de Dorpsstraat te "
+                  "Voorbeeld, met het vervangen van de riolering, de verharding en de openbare "
+                  "verlichting. "}));
+    EXPECT_EQ(rows_of(target, "1Titel", {"post", "titel", "tab"}),
+              (std::vector<std::string>{"01|BEGRIPPEN|"}));
+    EXPECT_EQ(rows_of(target, "1Paragraaf", {"post", "regelnr", "type", "tekst"}),
+              (std::vector<std::string>{
+                  "01|010|S|De dorpskern is het gebied binnen de bebouwde kom van Voorbeeld. "}));
+    EXPECT_EQ(rows_of(target, "21Paragraaf", {"post", "tekst"}),
+              (std::vector<std::string>{
+                  "01|Het werk omvat het vervangen van de riolering en de verharding van de "
+                  "Dorpsstraat tussen de Kerkweg en de Molenstraat. "}));
+    EXPECT_TRUE(rows_of(target, "0Titel", {"post"}).empty()) << "the sample has no part 0";
+    EXPECT_EQ(rows_of(target, "Verklaring", {"par", "titel", "tekst"}),
+              (std::vector<std::string>{"01|VERKLARING|De posten van deel 2.2 beschrijven het "
+                                        "werk in de volgorde van uitvoering. "}));
+
+    // Items: headings without codes.
+    EXPECT_EQ(rows_of(target, "22Inschr",
+                      {"post", "hoofdcode", "romptekst", "eenheid", "hoeveelheid", "aard", "type",
+                       "status", "tab"}),
+              (std::vector<std::string>{"010||GRONDWERK||||||",
+                                        "010010|220010|Ontgraven|m3|1250.00|V||D|",
+                                        "010020|220020|Aanvullen|m3|300.00|V||D|",
+                                        "010030|220030|Proefsleuven|m2|80.00|V||D|"}));
+    // Item texts, of the type of text rows; the instruction code the reader made of none.
+    EXPECT_EQ(rows_of(target, "22Result", gbb_written::text_columns),
+              gbb_written::sample_texts_again);
+    EXPECT_EQ(rows_of(target, "22Result", {"type", "aanwijzing", "release"}),
+              (std::vector<std::string>{"S|98|", "S|0|", "S|0|", "S|0|", "S|0|", "S|0|"}));
+    // Part 3: chapter, paragraph and article by their numbers; the member's lines one text.
     EXPECT_EQ(rows_of(target, "3Artikel", {"post", "tekst", "tab"}),
-              (std::vector<std::string>{"01|BEPALINGEN|30", "010203|ARTIKEL|"}));
-    EXPECT_EQ(rows_of(target, "3Leden", {"post", "lid", "tekst"}),
-              (std::vector<std::string>{"010203|01|Eerste lid\\rtweede alinea ",
-                                        "010203|02|Tweede lid "}));
-    EXPECT_EQ(rows_of(target, "Kopregels", {"deel", "regel1", "regel2", "regel3"}),
-              (std::vector<std::string>{"99|Werk|Plaats|Jaar", "03|Kop a|Kop b|"}));
+              (std::vector<std::string>{"01|ALGEMEEN|", "0102|WERKTERREIN|", "010203|TOEGANG|"}));
+    EXPECT_EQ(rows_of(target, "3Leden", {"post", "lid", "regelnr", "type", "tekst"}),
+              (std::vector<std::string>{
+                  "010203|01|010|S|Het werkterrein is toegankelijk van maandag tot en met "
+                  "vrijdag van zeven tot negentien uur; buiten die tijden alleen na toestemming "
+                  "van de directie. "}));
+    EXPECT_TRUE(rows_of(target, "Inschrijvingsbiljet", {"regelnr"}).empty());
+    EXPECT_TRUE(rows_of(target, "Kopregels", {"deel"}).empty());
 }
 
 // `VrijOmzetten`: marks to a fill-in code, remarks split off, at most five fields.
@@ -335,6 +368,8 @@ TEST(gbb_writer, fill_in_marks_become_a_code)
         {"no marks", "gewone tekst", "gewone tekst", "0000", ""},
         {"a field inside the line", "aa{bbb}cc", "aa bbb cc", "0406", ""},
         {"two fields meeting at a #", "a{bb#cc}d", "a bb cc d", "03040607", ""},
+        {"two fields on one line", "Dikte {20} mm en {30} mm", "Dikte  20  mm en  30  mm",
+         "08091920", ""},
         {"a field from position 1 closed before any opening", "bbb}cc", "bbb cc", "0103", ""},
         {"a field to position 50 has no closing mark", "aa{bbb", "aa bbb", "0450", ""},
         {"a field of stars is blanked", "x{***}y", "x     y", "0305", ""},
@@ -513,9 +548,12 @@ namespace {
 TEST_F(gbb_writer_test, a_named_driver_and_braced_folders_write_and_read_back)
 {
     document first(session_, root_, "EERST");
-    read(first, full_bestek(), "bron");
+    read_sample(first, "voorbeeld.bst", "cat2015.dbf");
+    // The shipped template's tables in the stand-in's own format.
+    auto shipped = accessdb::read_tables(root_ / "data" / "export.gbb");
+    ASSERT_TRUE(shipped);
     fs::remove(root_ / "data" / "export.gbb");
-    gbb_fixture::write_gbb(root_ / "data" / "export.gbb", template_tables());
+    gbb_fixture::write_gbb(root_ / "data" / "export.gbb", gbb_jet_fixture::text_tables(*shipped));
     struct target_case
     {
         std::string why, driver;
@@ -540,7 +578,7 @@ TEST_F(gbb_writer_test, a_named_driver_and_braced_folders_write_and_read_back)
         document again(session_, root_, "TERUG" + std::to_string(++n));
         ASSERT_TRUE(tarnok::kpd::imp_gwwbestek(c, again.host, again.locals, target.string()));
         EXPECT_EQ(again.lines().size(), first.lines().size());
-        EXPECT_EQ(again.locals.besteknummer, "B-7");
+        EXPECT_EQ(again.locals.besteknummer, "2026-014");
     }
 }
 

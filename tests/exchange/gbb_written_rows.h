@@ -1,6 +1,7 @@
 #pragma once
 // What a written KPD bestek database holds, as its tests compare it: a table's rows as texts
-// of the named columns, and the one setting of a keyword.
+// of the named columns, the one setting of a keyword, and the settings and item texts of the
+// 2015 sample.
 
 #include "platform/access/database.h"
 #include "platform/text/strings.h"
@@ -52,5 +53,40 @@ inline std::string setting(const std::filesystem::path& file, const std::string&
     EXPECT_LE(found, 1) << "one row per keyword: " << keyword;
     return out;
 }
+
+// The settings of the 2015 sample written into the shipped template whose `Ini` holds a
+// keyword of the other package's own, which stays, and "eurobestek", which the writer
+// replaces whatever the case of its keyword.
+inline void expect_sample_settings(const std::filesystem::path& file)
+{
+    EXPECT_EQ(setting(file, "Extra"), "blijft");
+    EXPECT_EQ(setting(file, "EuroBestek"), "1");
+    EXPECT_EQ(setting(file, "Jaarversie"), "200510");
+    EXPECT_EQ(setting(file, "Releaseversie"), "201507");
+    EXPECT_EQ(setting(file, "FontSizeOverig"), "         9");
+    EXPECT_EQ(setting(file, "Besteksvorm"), "Bestek");
+    EXPECT_EQ(setting(file, "Besteknummer"), "2026-014");
+    EXPECT_EQ(setting(file, "Kolom_22"), "1,13,25,42,134,142,162,166,187,191");
+    EXPECT_EQ(setting(file, "RAWnummer"), "") << "only before catalogue 2005";
+}
+
+// The item texts of the 2015 sample as the writer writes them from the reader's line layout,
+// as `text_columns`: a heading's own line not repeated; the lines of 50 of a text, which go
+// on in kind "9", one run again, closed with a blank for the line feed that ends the last;
+// each chosen content a run of its own.
+inline const std::vector<std::string> text_columns = {"post",   "deficode", "regelnr",
+                                                      "selekt", "vrij",     "tekst"};
+inline const std::vector<std::string> sample_texts_again = {
+    "010|0000|010||0150|",
+    "010010|0000|010||0000|Ontgraven van grond voor de nieuwe riolering in de Dorpsstraat, over "
+    "een lengte van circa vierhonderd meter, tot de diepte die de tekeningen aangeven, met het "
+    "in depot zetten van de vrijkomende grond. ",
+    "010010|0100|010|T|0000|Grondsoort: zand, klasse AW2000 ",
+    "010010|0200|010|T|0000|Afvoeren naar het depot van de opdrachtgever ",
+    "010020|0000|010||0000|Aanvullen van de sleuf met de in depot gezette grond, in lagen van ten "
+    "hoogste dertig centimeter, elke laag verdicht tot de dichtheid die de directie "
+    "voorschrijft. ",
+    "010030|0000|010||0000|Proefsleuven graven ",
+};
 
 } // namespace gbb_written

@@ -10,15 +10,24 @@
 
 #include "../exchange/gbb_written_rows.h"
 
+#include "calc/dialogs/frmformule.h"
 #include "content/bestek_content.h"
 #include "content/forms/frmkopregels.h"
+#include "document/fixed_document_host.h"
+#include "document/locals.h"
+#include "exchange/gbb_reader.h"
 #include "exchange/gbb_writer.h"
 #include "platform/access/jet4_tables.h"
+#include "platform/text/number.h"
 #include "platform/text/strings.h"
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QTextEdit>
 #include <QTimer>
 
@@ -92,6 +101,50 @@ protected:
         type_in_cell(*active(), app_->session(), row_of(key, regelnr), column, typed);
     }
 
+    // The 2015 sample with the catalogue's item 711020 of 12,5 m3 and its content "01",
+    // added by the new-item command.
+    tarnok::bestek_content* sample_with_catalogue_item()
+    {
+        open_sample("voorbeeld");
+        if (HasFatalFailure()) return nullptr;
+        auto* content = dynamic_cast<tarnok::bestek_content*>(active()->content());
+        EXPECT_NE(content, nullptr);
+        if (!content) return nullptr;
+        EXPECT_TRUE(content->insertbestekspost("010050", "711020", ""));
+        EXPECT_TRUE(content->addfromcatalogus("711020", "10", "01", "010050"));
+        type("01005000", 1, "posthoeveelheid", "12,5");
+        return content;
+    }
+
+    // `file` read by the reader into a document table of its own, outside the window, in the
+    // line layout the reader makes, and written again by the writer into `target`; the
+    // catalogue year from the type record, as the window takes it.
+    bool written_in_line_layout(const fs::path& file, const fs::path& target)
+    {
+        xbase::session& s = app_->session();
+        for (const char* ext : {".dbf", ".fpt", ".cdx"})
+            fs::copy_file(fs::path(SAMPLE_DATA_DIR) / (std::string("dbstk") + ext),
+                          docs_ / (std::string("lijn") + ext));
+        xbase::table& t =
+            s.open(docs_ / "lijn.dbf", "LIJN", {.mode = xbase::open_mode::exclusive});
+        tarnok::fixed_document_host host;
+        host.alias = "LIJN";
+        host.temporary = (docs_ / "lijn").string();
+        tarnok::locals l{s, host, tarnok::document_settings{}};
+        tarnok::kpd::kpd_context c{s};
+        c.temp_folder = temp_;
+        c.data_folder = data_;
+        if (!tarnok::kpd::imp_gwwbestek(c, host, l, file.string())) return false;
+        t.set_order("");
+        for (t.go_top(); !t.eof(); t.skip())
+            if (text::rtrim(t.get("bestekdeel").as_string()) == "00" &&
+                text::rtrim(t.get("indicatief").as_string()) == "10")
+                l.s_versie = static_cast<int>(text::val(t.get("eenheid").as_string()));
+        const bool written = tarnok::kpd::exp_gwwbestek(c, host, l, target.string());
+        s.close("LIJN");
+        return written;
+    }
+
     static std::string bytes(const fs::path& p)
     {
         std::ifstream in(p, std::ios::binary);
@@ -122,15 +175,7 @@ TEST_F(gbb_writer_rows_test, the_rows_of_the_writers_cases)
         ADD_FAILURE() << "unexpected message: " << q.text;
 
     // Settings replaced one keyword at a time, in any case; others kept.
-    EXPECT_EQ(setting(target, "Extra"), "blijft");
-    EXPECT_EQ(setting(target, "EuroBestek"), "1");
-    EXPECT_EQ(setting(target, "Jaarversie"), "200510");
-    EXPECT_EQ(setting(target, "Releaseversie"), "201507");
-    EXPECT_EQ(setting(target, "FontSizeOverig"), "         9");
-    EXPECT_EQ(setting(target, "Besteksvorm"), "Bestek");
-    EXPECT_EQ(setting(target, "Besteknummer"), "2026-014");
-    EXPECT_EQ(setting(target, "Kolom_22"), "1,13,25,42,134,142,162,166,187,191");
-    EXPECT_EQ(setting(target, "RAWnummer"), "") << "only before catalogue 2005";
+    gbb_written::expect_sample_settings(target);
 
     // Title parts: the chapter's title in capitals, its lines one text.
     EXPECT_EQ(rows_of(target, "Vrij1Titel", {"post", "titel", "tab"}),
@@ -207,13 +252,8 @@ TEST_F(gbb_writer_rows_test, the_rows_of_the_writers_cases)
 // information item without status and quantity.
 TEST_F(gbb_writer_rows_test, quantities_units_and_amount_items)
 {
-    open_sample("voorbeeld");
-    if (HasFatalFailure()) return;
-    auto* content = dynamic_cast<tarnok::bestek_content*>(active()->content());
-    ASSERT_NE(content, nullptr);
-    ASSERT_TRUE(content->insertbestekspost("010050", "711020", ""));
-    ASSERT_TRUE(content->addfromcatalogus("711020", "10", "01", "010050"));
-    type("01005000", 1, "posthoeveelheid", "12,5");
+    tarnok::bestek_content* content = sample_with_catalogue_item();
+    if (HasFatalFailure() || !content) return;
     type("01005010", 1, "posthoeveelheid", "25");
     for (const auto& [n, text] : std::vector<std::pair<std::string, std::string>>{
              {"950010", "Stelpost"}, {"910010", "Eenmalig"}, {"918880", "Informatie"}})
@@ -382,6 +422,79 @@ TEST_F(gbb_writer_rows_test, a_written_file_opened_and_written_again_is_the_same
     }
     EXPECT_EQ(rows_of(again, "Verklaring", {"par", "titel", "tekst"}),
               rows_of(first, "Verklaring", {"par", "titel", "tekst"}));
+}
+
+// The sample with an item from the catalogue (its fill-in field, alternatives and chosen
+// content), the content's quantity tied to the item's by a formula of the tie's dialog, a
+// sub-item of its own quantity, and amount items, written; that file read into the line layout the
+// reader makes (texts cut into lines of 50, the formula in `excelname`) and written again: the
+// items and texts as the first file has them, the option's formula and rounding written from
+// `excelname`.
+TEST_F(gbb_writer_rows_test, a_file_in_the_readers_line_layout_writes_the_same_items)
+{
+    tarnok::bestek_content* content = sample_with_catalogue_item();
+    if (HasFatalFailure() || !content) return;
+    // The content's quantity tied to the item's by a formula of the tie's dialog, rounded
+    // to one decimal.
+    app_->session().get(active()->name()).go(row_of("01005010", 1));
+    bool seen = false;
+    QTimer::singleShot(0, [&] {
+        auto* f = dynamic_cast<tarnok::frmformule*>(QApplication::activeModalWidget());
+        ASSERT_NE(f, nullptr);
+        seen = true;
+        f->optFormule->setChecked(true);
+        f->txtFormule->setText("<hr>*2");
+        f->cboAfronding->setCurrentIndex(1);
+        f->cmdOK->click();
+    });
+    active()->grid().getcalc().frmformule();
+    ASSERT_TRUE(seen);
+    ASSERT_TRUE(content->insertbestekspost("010051", "711020", ""));
+    type("01005100", 1, "posthoeveelheid", "4");
+    for (const auto& [n, text] : std::vector<std::pair<std::string, std::string>>{
+             {"950010", "Stelpost"}, {"918880", "Informatie"}})
+        ASSERT_TRUE(content->insertbestekspost(n, "711099", "Vrije hoofdcode " + text));
+    type("95001000", 1, "posteenheid", "eur");
+    type("95001000", 1, "posthoeveelheid", "500");
+    if (HasFatalFailure()) return;
+    const fs::path first = docs_ / "uit.gbb";
+    ASSERT_TRUE(save_as(first));
+    const fs::path again = docs_ / "weer.gbb";
+    ASSERT_TRUE(written_in_line_layout(first, again));
+    for (const auto& q : prompts_.questions)
+        ADD_FAILURE() << "unexpected message: " << q.text;
+
+    // The reader makes an amount item of 95 a quantity one ("V"); the rest as it went.
+    const std::vector<std::string> items = {"post",    "postdeel",    "hoofdcode", "romptekst",
+                                            "eenheid", "hoeveelheid", "release",   "type",
+                                            "status",  "tab"};
+    EXPECT_EQ(rows_of(again, "22Inschr", items), rows_of(first, "22Inschr", items));
+    // Texts with their deficodes, line numbers, fill-in fields and alternatives, the
+    // catalogue's alternatives the catalogue's own.
+    std::vector<std::string> texts = gbb_written::sample_texts_again;
+    for (const char* r :
+         {"010050|1009|010||0150|.....", "010050|1002|010||1519|zand volgens  ..... ",
+          "010050|0000|010||0000|Aanvullen van ontgravingen met zand, in lagen "
+          "verdicht. ",
+          "010050|1001|010|T|0000|zand 0/2 mm ", "010051|1009|010||0150|.....",
+          "010051|1002|010||1519|zand volgens  ..... ",
+          "010051|0000|010||0000|Aanvullen van ontgravingen met zand, in lagen verdicht. ",
+          "010051|1001|010|T|0000|zand 0/2 mm ", "9|0000|010||0150|",
+          "918880|0000|010||0150| Informatie", "950010|0000|010||0150| Stelpost "})
+        texts.push_back(r);
+    EXPECT_EQ(rows_of(again, "22Result", gbb_written::text_columns), texts);
+    // The option of the tie, its formula and rounding written from `excelname`; the
+    // sub-item's own line an option of its quantity as a part of its main item's.
+    std::vector<std::string> options;
+    for (const std::string& r :
+         rows_of(again, "22Result", {"post", "deficode", "release", "bouwstof"}))
+        if (r.starts_with("01005")) options.push_back(r);
+    EXPECT_EQ(options, (std::vector<std::string>{
+                           "010050|1009||", "010050|1002|201507|", "010050|0000|201507|",
+                           "010050|1001|201507|[|r=1|e=m3|h=25.00|a=L|]|f=<hr>*2|fa=1",
+                           "010051|1009||", "010051|1002|201507|",
+                           "010051|0000|201507|[|r=1|e=m3|h=4.00|a=I|]|f=<hr> * 0.32000000|fa=2",
+                           "010051|1001|201507|[|r=1|e=m3|h=0.00|a=L|]"}));
 }
 
 } // namespace
