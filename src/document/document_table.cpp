@@ -6,6 +6,7 @@
 #include "platform/xbase/error.h"
 #include "platform/xbase/expression.h"
 
+#include <algorithm>
 #include <memory>
 
 namespace tarnok::document {
@@ -132,6 +133,13 @@ void take_free_row(xbase::table& t)
 std::string field_text(const xbase::table& t, std::string_view field)
 {
     return text::rtrim(t.get(field).as_string());
+}
+
+std::string fill_in_value(std::string value)
+{
+    std::replace(value.begin(), value.end(), '{', '(');
+    std::replace(value.begin(), value.end(), '}', ')');
+    return value;
 }
 
 xbase::table& reopen_exclusively(xbase::session& s, const std::string& alias)

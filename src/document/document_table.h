@@ -64,4 +64,8 @@ void set_view_filter(xbase::table& t, const std::string& scope);
 // Text of a character field without trailing blanks.
 std::string field_text(const xbase::table& t, std::string_view field);
 
+// A value to stand between a fill-in field's braces: braces of its own would end the field
+// early, the rest of the value then standing as fixed text that every later fill keeps.
+std::string fill_in_value(std::string value);
+
 } // namespace tarnok::document

@@ -36,7 +36,7 @@ std::string fill_first_field(const std::string& txt, const std::string& open,
 {
     const long a = text::at(open, txt);
     if (a == 0) return txt;
-    std::string out = text::left(txt, a - 1) + open + name;
+    std::string out = text::left(txt, a - 1) + open + fill_in_value(name);
     const long b = text::at(close, txt);
     if (b > 0)
         out += close + text::alltrim(text::substr(txt, b + static_cast<long>(close.size())));

@@ -65,7 +65,7 @@ std::string fill_field(const std::string& s, const std::string& value, std::stri
 {
     const auto o = s.find(open);
     if (o == std::string::npos) return s;
-    std::string out = s.substr(0, o + open.size()) + value;
+    std::string out = s.substr(0, o + open.size()) + document::fill_in_value(value);
     const auto c = s.find(close, o + open.size());
     if (keep_tail && c != std::string::npos)
         out += std::string(close) + text::alltrim(s.substr(c + close.size()));
@@ -233,7 +233,9 @@ void write_tenderers(xbase::table& t, const locals& l, const general_properties&
                 const std::string s = t.get("tekstrtf").as_string();
                 if (rtf::is_rtf(s)) {
                     if (s.find("\\{") != std::string::npos)
-                        t.set("tekstrtf", fill_field(s, or_dots(*value), "\\{", "\\}", true));
+                        t.set("tekstrtf",
+                              fill_field(s, text::strtran(or_dots(*value), "\\", "\\\\"), "\\{",
+                                         "\\}", true));
                 } else if (s.find('{') != std::string::npos) {
                     t.set("tekstrtf", fill_field(s, or_dots(*value), "{", "}", true));
                 }

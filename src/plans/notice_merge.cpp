@@ -168,12 +168,25 @@ bool same_text(const table& a, const table& b)
     return read(a) == read(b);
 }
 
-// The quantity code a notice's item gets once opened: the document's items had theirs so,
-// and only a change beyond it is one.
-std::string opened_code_hvh(const table& t)
+// The quantity code and quantity a notice's item gets once opened, as the unit column
+// stores them: the document's items had theirs so, and only a change beyond it is one.
+struct opened_quantity
 {
-    if (text::substr(field_text(t, "indicatief"), 6, 1) != "0") return "I";
-    return field_text(t, "code_hvh");
+    std::string code;
+    double quantity;
+};
+
+opened_quantity opened(const table& t)
+{
+    opened_quantity o{field_text(t, "code_hvh"), t.get("hoeveelhd").as_number()};
+    // Provisional sums keep their amount as quantity, and their code, when opened.
+    const std::string key = field_text(t, "indicatief");
+    if (text::upper(field_text(t, "eenheid")) == "EUR" && !key.starts_with("95")) {
+        if (o.code != "N" && o.code != "A") o.code = "N";
+        o.quantity = 0;
+    }
+    if (text::substr(key, 6, 1) != "0") o.code = "I";
+    return o;
 }
 
 } // namespace
@@ -362,11 +375,12 @@ void plans::merge_item(merge_state& m, const std::string& item)
 
     scratch.go(first);
     if (document::seek_row(d, "23" + field_text(scratch, "indicatief"))) {
+        const opened_quantity notice = opened(scratch);
         const bool same = same_text(d, scratch) &&
-                          d.get("hoeveelhd").as_number() == scratch.get("hoeveelhd").as_number() &&
+                          d.get("hoeveelhd").as_number() == notice.quantity &&
                           field_text(d, "hoofdcode") == field_text(scratch, "hoofdcode") &&
                           field_text(d, "eenheid") == field_text(scratch, "eenheid") &&
-                          field_text(d, "code_hvh") == opened_code_hvh(scratch);
+                          field_text(d, "code_hvh") == notice.code;
         if (same) {
             for (const long r : rows()) {
                 scratch.go(r);

@@ -7,6 +7,7 @@
 
 #include "app/procedures/progress.h"
 #include "app/procedures/questions.h"
+#include "document/document_table.h"
 
 #include "platform/files/lookup.h"
 #include "platform/rtf/rich_edit.h"
@@ -304,8 +305,9 @@ std::pair<std::string_view, std::string_view> braces_of(const std::string& s)
 // The value put between the row's first opening brace and the closing brace after it.
 // In a row held as RTF the value is escaped, and a value without a field goes inside the
 // RTF's outer group: put there as it stands it would break the text.
-void put_value(std::string& s, const std::string& value)
+void put_value(std::string& s, const std::string& given)
 {
+    const std::string value = document::fill_in_value(given);
     const bool rtf = starts(s, "{\\rtf");
     std::string v = rtf ? std::string() : value;
     for (std::size_t at = 0; rtf && at < value.size();) {

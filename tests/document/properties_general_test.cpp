@@ -252,5 +252,26 @@ TEST_F(properties_test, tenderers_reach_their_rows_and_the_fields_of_newer_tende
     EXPECT_EQ(p.inschrijvers[1].functie, "directeur");
 }
 
+// A name typed with braces keeps its field whole, also when the dialog's OK fills it again;
+// the tenderer's own row keeps the name as typed.
+TEST_F(properties_test, a_tenderer_named_with_braces_stays_inside_the_field)
+{
+    xbase::table& t = document({
+        field("40", "00000001", "c", "Naam: {.....} (aannemer)", "a"),
+        field("40", "00000002", "c", "{\\rtf1\\ansi Naam: \\{.....\\} (aannemer)}", "a"),
+    });
+    l_->biljetversie = "1.71";
+    auto p = tarnok::read_general_properties(t, *l_, false);
+    p.inschrijvers[0] = {"Bouw {Noord} \\ Zn", "", "", "", ""};
+    for (int ok = 1; ok <= 2; ++ok) {
+        SCOPED_TRACE(ok);
+        tarnok::write_tenderers(t, *l_, p);
+        EXPECT_EQ(text_of("4000000001"), "Naam: {Bouw (Noord) \\ Zn}(aannemer)");
+        EXPECT_EQ(text_of("4000000002"),
+                  "{\\rtf1\\ansi Naam: \\{Bouw (Noord) \\\\ Zn\\}(aannemer)}");
+        EXPECT_EQ(text_of("02010001", "tekst"), "Bouw {Noord} \\ Zn");
+    }
+}
+
 } // namespace
 } // namespace document_test

@@ -78,6 +78,17 @@ TEST_F(sample_plans, the_registration_forms_feed_a_start_notice_workbook)
     const strings forms = part("60");
     ASSERT_GE(forms.size(), 3u);
     EXPECT_EQ(forms[2], "05000010/1/Naam werk\t: {Reconstructie Dorpsstraat}");
+    // Every label of the standard data stands before one tab and its colon, so that the
+    // colons line up on the screen.
+    for (const std::string& r : forms) {
+        const auto colon = r.find(':');
+        if (!r.starts_with("05") || colon == std::string::npos) continue;
+        const std::string label =
+            r.substr(r.rfind('/', colon) + 1, colon - r.rfind('/', colon) - 1);
+        EXPECT_TRUE(label.ends_with("\t") && text::rtrim(label.substr(0, label.size() - 1)) ==
+                                                 label.substr(0, label.size() - 1))
+            << r;
+    }
     for (const std::string& r : forms)
         EXPECT_TRUE(r.starts_with("/") || r.starts_with("05")) << r << ": workbook mode";
 

@@ -318,10 +318,11 @@ TEST(tekst40_2, ValuesIntoPlainAndRichRows)
     std::optional<std::string> regulation;
     tarnok::raw::tekst40_2("40", doc.root(), rows, regulation);
     auto text_of = [](const copied_row& r) { return r[2].second.as_string(); };
-    EXPECT_EQ(text_of(rows[0]), "Toelichting: {\xC3\xA9\xC3\xA9n {x}}");
-    EXPECT_EQ(text_of(rows[1]), "Zonder veld: \xC3\xA9\xC3\xA9n {x}");
-    EXPECT_EQ(plain_of(text_of(rows[2])), "Toelichting: {\xC3\xA9\xC3\xA9n {x}} verder");
-    EXPECT_EQ(plain_of(text_of(rows[3])), "Zonder veld:\xC3\xA9\xC3\xA9n {x}");
+    // The value's own braces would end the field early: they stand as parentheses.
+    EXPECT_EQ(text_of(rows[0]), "Toelichting: {\xC3\xA9\xC3\xA9n (x)}");
+    EXPECT_EQ(text_of(rows[1]), "Zonder veld: \xC3\xA9\xC3\xA9n (x)");
+    EXPECT_EQ(plain_of(text_of(rows[2])), "Toelichting: {\xC3\xA9\xC3\xA9n (x)} verder");
+    EXPECT_EQ(plain_of(text_of(rows[3])), "Zonder veld:\xC3\xA9\xC3\xA9n (x)");
     EXPECT_FALSE(regulation);
 }
 

@@ -82,42 +82,51 @@ void write_nsu(const fs::path& folder, const fs::path& target)
     s.close_all();
 }
 
-// The NSX of format 1.71: the same items, the version as it was marked as the change item.
-std::string nsx_text()
+// One item of an NSX notice of format 1.71, the version as it was marked as the change item.
+std::string nsx_item(const std::string& number, bool was, const std::string& head,
+                     const std::string& text, int quantity, const std::string& deficode = {},
+                     const std::string& unit = "m3", const std::string& mark = "V")
 {
-    auto item = [](const std::string& number, bool was, const std::string& head,
-                   const std::string& text, int quantity, const std::string& deficode = {}) {
-        return std::string("<dl22.bpost.6cijfer.0 wijzigingspost=\"") + (was ? "ja" : "nee") +
-               "\"><dl22.bpost.nr6.0>" + number +
-               "</dl22.bpost.nr6.0><dl22.hoofdcode><werkcategorie.nr>22</werkcategorie.nr>"
-               "<subwerkcategorie.nr>01</subwerkcategorie.nr><hoofdcode.volgnr>01"
-               "</hoofdcode.volgnr></dl22.hoofdcode><romptekst>" +
-               head +
-               "</romptekst><dl22.eenheid.res.verpl>m3</dl22.eenheid.res.verpl>"
-               "<dl22.hoev.res.verpl kenmerk=\"V\">" +
-               std::to_string(quantity) +
-               "</dl22.hoev.res.verpl><hoofdcode.hoofdtekst><alinea.hoofdcode>" + text +
-               "</alinea.hoofdcode></hoofdcode.hoofdtekst>" +
-               (deficode.empty()
-                    ? std::string()
-                    : "<deficode><positie.nr>1</positie.nr><inhoud.nr>1</inhoud.nr>"
-                      "<deficode.inhoud.tekst><alinea.hoofdcode>" +
-                          deficode + "</alinea.hoofdcode></deficode.inhoud.tekst></deficode>") +
-               "</dl22.bpost.6cijfer.0>";
-    };
+    return std::string("<dl22.bpost.6cijfer.0 wijzigingspost=\"") + (was ? "ja" : "nee") +
+           "\"><dl22.bpost.nr6.0>" + number +
+           "</dl22.bpost.nr6.0><dl22.hoofdcode><werkcategorie.nr>22</werkcategorie.nr>"
+           "<subwerkcategorie.nr>01</subwerkcategorie.nr><hoofdcode.volgnr>01"
+           "</hoofdcode.volgnr></dl22.hoofdcode><romptekst>" +
+           head + "</romptekst><dl22.eenheid.res.verpl>" + unit +
+           "</dl22.eenheid.res.verpl><dl22.hoev.res.verpl kenmerk=\"" + mark + "\">" +
+           std::to_string(quantity) +
+           "</dl22.hoev.res.verpl><hoofdcode.hoofdtekst><alinea.hoofdcode>" + text +
+           "</alinea.hoofdcode></hoofdcode.hoofdtekst>" +
+           (deficode.empty()
+                ? std::string()
+                : "<deficode><positie.nr>1</positie.nr><inhoud.nr>1</inhoud.nr>"
+                  "<deficode.inhoud.tekst><alinea.hoofdcode>" +
+                      deficode + "</alinea.hoofdcode></deficode.inhoud.tekst></deficode>") +
+           "</dl22.bpost.6cijfer.0>";
+}
+
+std::string nsx_of(const std::string& items)
+{
     return "<raw.nvi><raw.contractinfo.orig tabposities=\"\"><versie.jaarversie>2015-01"
            "</versie.jaarversie><raw.xml.versie>1.71</raw.xml.versie><raw.bestek.nr>B-1"
            "</raw.bestek.nr><raw.bestek.omschrijving>Kade</raw.bestek.omschrijving>"
            "</raw.contractinfo.orig><dlx.koptekst>Kop</dlx.koptekst><dl2.compleet.nvi>"
            "<dl22.compleet><dl22.vsub.compleet><dl22.resultaatsverpl>" +
-           item("010001", true, "Grondwerk", "Grondwerk", 0) +
-           item("010001", false, "Grondwerk", "Grondwerk nieuw", 12) +
-           item("010002", true, "Straatwerk", "Straatwerk", 0) +
-           item("010004", false, "Nieuwe post", "Nieuwe post", 3) +
-           item("010010", false, "Zand", "Zand", 4, "leem") +
-           item("010011", false, "Zand", "Zand", 4) + item("010020", false, "Kade", "Kade", 8) +
+           items +
            "</dl22.resultaatsverpl></dl22.vsub.compleet></dl22.compleet></dl2.compleet.nvi>"
            "</raw.nvi>";
+}
+
+// The same items as the NSU.
+std::string nsx_text()
+{
+    return nsx_of(nsx_item("010001", true, "Grondwerk", "Grondwerk", 0) +
+                  nsx_item("010001", false, "Grondwerk", "Grondwerk nieuw", 12) +
+                  nsx_item("010002", true, "Straatwerk", "Straatwerk", 0) +
+                  nsx_item("010004", false, "Nieuwe post", "Nieuwe post", 3) +
+                  nsx_item("010010", false, "Zand", "Zand", 4, "leem") +
+                  nsx_item("010011", false, "Zand", "Zand", 4) +
+                  nsx_item("010020", false, "Kade", "Kade", 8));
 }
 
 class frmbestek_notice_merge : public command_window_test
@@ -149,6 +158,30 @@ protected:
                           text::rtrim(t.get("tekstrtf").as_string()));
         }
         return out;
+    }
+
+    // The notice `file` merged through the Insert command, save-as declined: the log's
+    // memo window as "caption: text".
+    std::string merge(const fs::path& file)
+    {
+        prompts_.answer(ui::button::ok); // the explanation
+        ui::file_choice chosen;
+        chosen.path = file.string();
+        prompts_.answer_file(chosen);
+        prompts_.answer(ui::button::ok);    // done: save under another name
+        prompts_.answer_file(std::nullopt); // the save-as dialog cancelled
+        std::string memo;
+        QTimer reader;
+        QObject::connect(&reader, &QTimer::timeout, [&] {
+            auto* m = dynamic_cast<tarnok::frmmemo*>(QApplication::activeModalWidget());
+            if (!m) return;
+            memo = m->windowTitle().toStdString() + ": " + m->text();
+            m->sluiten();
+        });
+        reader.start(20);
+        run("gcStatehandler.execute2('bestek.invoegennota')");
+        reader.stop();
+        return memo;
     }
 };
 
@@ -203,23 +236,7 @@ TEST_F(frmbestek_notice_merge, a_notice_is_read_by_the_raw_reader_of_the_catalog
 
         prompts_.questions.clear();
         prompts_.file_requests.clear();
-        prompts_.answer(ui::button::ok); // the explanation
-        ui::file_choice chosen;
-        chosen.path = file.string();
-        prompts_.answer_file(chosen);
-        prompts_.answer(ui::button::ok);    // done: save under another name
-        prompts_.answer_file(std::nullopt); // the save-as dialog cancelled
-        std::string memo;
-        QTimer reader;
-        QObject::connect(&reader, &QTimer::timeout, [&] {
-            auto* m = dynamic_cast<tarnok::frmmemo*>(QApplication::activeModalWidget());
-            if (!m) return;
-            memo = m->windowTitle().toStdString() + ": " + m->text();
-            m->sluiten();
-        });
-        reader.start(20);
-        run("gcStatehandler.execute2('bestek.invoegennota')");
-        reader.stop();
+        const std::string memo = merge(file);
         EXPECT_EQ(prompts_.answers_left(), 0u);
 
         ASSERT_GE(prompts_.file_requests.size(), 1u);
@@ -324,3 +341,53 @@ TEST_F(frmbestek_notice_merge, a_refused_nsx_opens_nothing)
 }
 
 } // namespace
+
+// Amount items as the document holds them once opened and as a notice gives them: the
+// notice's code and quantity count as the unit column would have stored them, so an item
+// the notice leaves alone is no change.
+TEST_F(frmbestek_notice_merge, an_unchanged_amount_item_is_no_change)
+{
+    struct amount_case
+    {
+        const char* number;
+        const char* code; // in the document and in the notice's quantity mark
+        const char* notice_head;
+        bool changed;
+    };
+    const amount_case cases[] = {
+        {"010030", "V", "Stelpost", false}, // another code becomes "N", the quantity 0
+        {"010040", "A", "Stelpost", false}, // "A" stays
+        {"010050", "N", "Stelpost", false},
+        {"010061", "V", "Stelpost", false}, // a sub-item's code is "I"
+        {"010070", "V", "Andere stelpost", true},
+        {"950010", "V", "Stelpost", false}, // a provisional sum keeps both
+    };
+    std::string items;
+    for (const amount_case& c : cases)
+        items += nsx_item(c.number, false, c.notice_head, "Stelpost", 500, {}, "EUR", c.code);
+    const fs::path file = docs_ / "bedragen.nsx";
+    std::ofstream(file, std::ios::binary) << nsx_of(items);
+    tarnok::frmbestek& w = open(
+        [&](xbase::table& t) {
+            set_row(t, "00", "10", "eenheid", xbase::value(std::string("2015")));
+            for (const amount_case& c : cases)
+                for (const double line : {0.0, 1.0}) {
+                    add_text_row(t, "23", std::string(c.number) + "00", line, "Stelpost");
+                    t.set("hoofdcode", xbase::value(std::string("220101")));
+                    t.set("eenheid", xbase::value(std::string("EUR")));
+                    t.set("code_hvh", xbase::value(std::string(c.code)));
+                    t.set("hoeveelhd", xbase::value(500.0));
+                }
+        },
+        "dbstk2015", "bedragen");
+    ASSERT_EQ(w.window_locals().s_versie, 2015);
+    const std::string memo = merge(file);
+    ASSERT_FALSE(memo.empty());
+    for (const amount_case& c : cases) {
+        SCOPED_TRACE(c.number);
+        EXPECT_EQ(memo.find(std::string("postnr  ") + c.number + " andere romptekst") !=
+                      std::string::npos,
+                  c.changed)
+            << memo;
+    }
+}

@@ -687,6 +687,31 @@ TEST_F(registration_road, the_sample_start_notice_is_filled_and_prints_from_a_sc
     EXPECT_EQ(p.end(), 0);
 }
 
+// The sample's standard data as the screen shows it once the forms are inserted: each
+// label's colon at the same tab stop, so that the values stand in one column.
+TEST_F(registration_road, the_standard_data_s_colons_stand_in_one_column)
+{
+    start_on_sample();
+    const QImage sample = x_screen::settled();
+    p.menu_item(3, -1); // "Registratieformulieren"
+    x_screen::changed_from(sample, pane_end, 0.01, 60000);
+    const QImage forms = x_screen::settled();
+    keep_shot(forms, "standard_data");
+    // Above the tariffs: the forms' heading, "Standaardgegevens" and its four rows. A row's
+    // label is one run of ink, its colon and value the next, apart by more than a blank.
+    const QRect standard_data(240, 110, 760, 105);
+    std::vector<int> colons;
+    for (const screen_judge::band& b : screen_judge::text_bands(forms, standard_data)) {
+        const auto runs = screen_judge::ink_runs(forms, b.top, b.bottom, standard_data.left(),
+                                                 standard_data.right(), 20);
+        if (runs.size() >= 2) colons.push_back(runs[1].first);
+    }
+    ASSERT_EQ(colons.size(), 4u) << "a label run into its colon";
+    for (const int x : colons)
+        EXPECT_EQ(x, colons.front()) << "a colon out of line";
+    EXPECT_EQ(p.end(), 0);
+}
+
 // A document of the older forms: on the head row of form 10 the version box offers the
 // stored versions, newest first; picking one brings its entry back.
 TEST_F(registration_road, the_version_box_on_a_forms_head_row_lists_the_stored_versions)

@@ -1,6 +1,7 @@
 // The tender documents and the error report in the shipped program as a user meets them:
 // in the sample document's estimate, "Invoegen" › "Inschrijvingsbiljet" puts the shipped
 // tender form in, the properties' page "Inschrijvers" takes tenderer A "Bouw {Noord} \ Zn"
+// (in a fill-in field its braces stand as parentheses)
 // and an item priced 100 × 10,00 in the grid gives the sum; "Bestand" › "Afdrukvoorbeeld" ›
 // "Inschrijvingsstaat...", with "Inschrijvingsbiljet afdrukken" ticked, "Afdrukken"
 // previews a drawn page, whose "PDF" holds the filled form: A's name and place as typed,
@@ -28,6 +29,8 @@ namespace {
 namespace fs = std::filesystem;
 
 const char* const tenderer = "Bouw {Noord} \\ Zn";
+// The same name in a fill-in field, whose braces its own may not be.
+const char* const tenderer_in_field = "Bouw (Noord) \\ Zn";
 
 void keep(const QImage& shot, const char* name)
 {
@@ -396,17 +399,29 @@ TEST_F(new_bestek_tender_road, a_new_2015_bestek_priced_prints_its_filled_tender
     ASSERT_TRUE(item_from_catalogue(p, main, "010010", "711010"));
     ASSERT_TRUE(p.calculation_view());
     ASSERT_TRUE(typed_tenderer(p, main, tenderer, "Assen"));
+    // Confirmed once more as it stands: the fields are filled again.
+    ASSERT_TRUE(typed_tenderer(p, main, {}, {}));
     ASSERT_TRUE(typed_in_item_row(main, 0, {"Tab", "100", "Return", "10", "Return"}));
     keep(x_screen::settled(), "new-priced");
 
     const std::string tender = preview_and_save(p, main, 0, "nieuw-inschrijving", true);
     EXPECT_NE(tender.find("Inschrijvingsbiljet (2015)"), std::string::npos) << tender;
-    EXPECT_NE(tender.find(std::string("A) ") + tenderer), std::string::npos) << tender;
+    // The 2015 form names its tenderers from their fields.
+    EXPECT_NE(tender.find(std::string("A) ") + tenderer_in_field), std::string::npos) << tender;
     EXPECT_NE(tender.find("EUR 1.000,00"), std::string::npos) << "the sum: " << tender;
     EXPECT_NE(tender.find("(eenduizend euro)"), std::string::npos) << "in words: " << tender;
     EXPECT_NE(tender.find("EUR 210,00"), std::string::npos) << "the VAT: " << tender;
-    EXPECT_NE(tender.find(std::string("Naam van de inschrijver: ") + tenderer), std::string::npos)
-        << "the name's field, its braces gone and the typed ones kept: " << tender;
+    EXPECT_NE(tender.find(std::string("Naam van de inschrijver: ") + tenderer_in_field),
+              std::string::npos)
+        << "the name's field, its own braces gone: " << tender;
+    const std::size_t field =
+        tender.find(std::string("Naam van de inschrijver: ") + tenderer_in_field);
+    if (field != std::string::npos) {
+        const std::size_t after = field + std::string("Naam van de inschrijver: ").size() +
+                                  std::string(tenderer_in_field).size();
+        EXPECT_EQ(text::rtrim(tender.substr(after, tender.find('\n', after) - after)), "")
+            << "nothing of the name behind its field";
+    }
     ended_unsaved(p, main);
 }
 
