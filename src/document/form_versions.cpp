@@ -1,5 +1,7 @@
 #include "document/form_versions.h"
 
+#include "document/document_table.h"
+
 #include "platform/text/strings.h"
 #include "platform/xbase/error.h"
 #include "platform/xbase/guard.h"
@@ -179,6 +181,50 @@ std::optional<double> stored_number(std::string_view s)
     const auto r = std::from_chars(begin, t.data() + t.size(), v);
     if (r.ec != std::errc()) return std::nullopt;
     return v;
+}
+
+void create_form_versions(const std::filesystem::path& file)
+{
+    xbase::table::create(
+        file, std::vector<xbase::field_def>{{"bestekdeel", xbase::field_type::character, 2, 0},
+                                            {"indicatief", xbase::field_type::character, 8, 0},
+                                            {"versie", xbase::field_type::numeric, 3, 0},
+                                            {"datum", xbase::field_type::date, 8, 0},
+                                            {"inhoud", xbase::field_type::memo, 0, 0}});
+}
+
+void store_form_version(xbase::table& t, const std::vector<long>& rows, xbase::table& store,
+                        const std::string& group, int version)
+{
+    std::string content;
+    {
+        const xbase::position_guard keep(t);
+        for (const long n : rows) {
+            t.go(n);
+            if (t.get("regelnr").as_number() == 0) {
+                t.set("jaarmaand", xbase::value(std::to_string(version)));
+                t.flush();
+            }
+            content += form_content_row(t);
+        }
+    }
+    {
+        const xbase::position_guard keep(store);
+        store.clear_filter();
+        store.set_order("");
+        for (store.go_top(); !store.eof(); store.skip(1))
+            if (field_text(store, "bestekdeel") == "60" &&
+                field_text(store, "indicatief") == group &&
+                static_cast<int>(store.get("versie").as_number()) == version)
+                store.remove();
+    }
+    store.append_blank();
+    store.set("bestekdeel", xbase::value("60"));
+    store.set("indicatief", xbase::value(group));
+    store.set("versie", xbase::value(version));
+    store.set("datum", xbase::value(text::date::today()));
+    store.set("inhoud", xbase::value(content));
+    store.flush();
 }
 
 } // namespace tarnok::document

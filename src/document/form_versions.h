@@ -53,6 +53,17 @@ std::vector<std::map<std::string, std::string>> form_content_rows(std::string_vi
 // when the whole part needs the room); fields of other kinds are left out.
 std::string form_content_row(const xbase::table& t);
 
+// The file `file` made empty with the fields of the versions, in their order; its index is
+// the caller's to build.
+void create_form_versions(const std::filesystem::path& file);
+
+// The rows `rows` of the document table `t` (a group's, in key order) stored in `store` as
+// version `version` of `group`: the number written into `jaarmaand` of their head rows
+// (line number 0), an earlier record of that group and version replaced by one dated
+// today, on which `store` is left; `t` stays on its record.
+void store_form_version(xbase::table& t, const std::vector<long>& rows, xbase::table& store,
+                        const std::string& group, int version);
+
 // A stored number ("15-character numbers with 5 decimals"); nothing when it does not read
 // as one.
 std::optional<double> stored_number(std::string_view s);

@@ -6,7 +6,6 @@
 #include "app/datafolder/index_rebuild.h"
 #include "document/document_table.h"
 #include "document/form_versions.h"
-#include "platform/text/date.h"
 #include "platform/text/number.h"
 #include "platform/text/strings.h"
 #include "platform/xbase/guard.h"
@@ -77,12 +76,7 @@ table* plans::versions(bool create)
     const std::string selected = s_.selected_alias();
     if (!std::filesystem::exists(file, e)) {
         if (!create) return nullptr;
-        const std::vector<xbase::field_def> fields = {{"bestekdeel", field_type::character, 2, 0},
-                                                      {"indicatief", field_type::character, 8, 0},
-                                                      {"versie", field_type::numeric, 3, 0},
-                                                      {"datum", field_type::date, 8, 0},
-                                                      {"inhoud", field_type::memo, 0, 0}};
-        xbase::table::create(file, fields);
+        document::create_form_versions(file);
         xbase::open_options open;
         open.mode = xbase::open_mode::exclusive;
         s_.open(file, alias, open);
@@ -133,35 +127,7 @@ void plans::formuliervastleggen(const std::string& form, bool /*no_new_version*/
     table* store = versions(true);
     if (!store) return;
     const int version = formulierversie(group, false);
-    std::string content;
-    {
-        const xbase::position_guard keep(t);
-        for (const long n : form_rows(group)) {
-            t.go(n);
-            if (t.get("regelnr").as_number() == 0) {
-                t.set("jaarmaand", value(std::to_string(version)));
-                t.flush();
-            }
-            content += document::form_content_row(t);
-        }
-    }
-    {
-        const xbase::position_guard keep(*store);
-        store->clear_filter();
-        store->set_order("");
-        for (store->go_top(); !store->eof(); store->skip(1))
-            if (field_text(*store, "bestekdeel") == "60" &&
-                field_text(*store, "indicatief") == group &&
-                static_cast<int>(store->get("versie").as_number()) == version)
-                store->remove();
-    }
-    store->append_blank();
-    store->set("bestekdeel", value("60"));
-    store->set("indicatief", value(group));
-    store->set("versie", value(version));
-    store->set("datum", value(text::date::today()));
-    store->set("inhoud", value(content));
-    store->flush();
+    document::store_form_version(t, form_rows(group), *store, group, version);
     s_.select(host_.name());
 }
 

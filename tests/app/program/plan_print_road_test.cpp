@@ -17,6 +17,7 @@
 #include "x_screen.h"
 
 #include "../../platform/printsurface/pdf_tools.h"
+#include "document/form_versions.h"
 #include "document_rows.h"
 #include "free_table.h"
 #include "platform/text/strings.h"
@@ -100,8 +101,10 @@ void with_safety_plan(const fs::path& document)
              {"code_hvh", xbase::value(std::string("3"))}});
 }
 
-// The sample document with registration forms: the standard data, and form 10 of
-// version 1 with two entry rows and a text row of its text part.
+// The sample document with registration forms of the older kind (the rows an older
+// program wrote: this one makes its forms as workbooks): the standard data, and form 10
+// with two entry rows and a text row of its text part, stored as version 1 through the
+// program's own store of versions.
 void with_registration_forms(const fs::path& document)
 {
     xbase::session s;
@@ -111,13 +114,20 @@ void with_registration_forms(const fs::path& document)
     add_row(t, "60", "05", 0, "Standaardgegevens");
     add_row(t, "60", "05001", 1, "Projectomschrijving {Dijkverzwaring Lek");
     add_row(t, "60", "05002", 1, "Aannemer {Bouw BV");
-    add_row(t, "60", "10", 0, "Registratie meer- en minderwerk",
-            {{"jaarmaand", xbase::value(std::string("1"))}});
+    std::vector<long> form;
+    add_row(t, "60", "10", 0, "Registratie meer- en minderwerk");
+    form.push_back(t.recno());
     add_row(t, "60", "10001", 1, "Extra grondwerk bij de sleuf",
             {{"eenheid", xbase::value(std::string("m3"))}, {"hoeveelhd", xbase::value(12.5)}});
+    form.push_back(t.recno());
     add_row(t, "60", "10002", 1, "Minder bestrating",
             {{"eenheid", xbase::value(std::string("m2"))}, {"hoeveelhd", xbase::value(-4.0)}});
+    form.push_back(t.recno());
     add_row(t, "60", "12001", 1, "Afgesproken met [Aannemer]");
+    form.push_back(t.recno());
+    const fs::path store = document.parent_path() / (document.stem().string() + "versie.bwk");
+    tarnok::document::create_form_versions(store);
+    tarnok::document::store_form_version(t, form, s.open(store, "versies", o), "10", 1);
 }
 
 // Without a document the menu bar is Bestand, Stamgegevens, …

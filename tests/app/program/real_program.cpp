@@ -113,6 +113,13 @@ real_program::~real_program()
     }
 }
 
+fs::path real_program::own_data_folder(const QString& program)
+{
+    fs::create_directories(root_);
+    if (private_ini(fs::path(program.toStdString()).parent_path(), root_).empty()) return {};
+    return root_ / "data";
+}
+
 bool real_program::start(const QString& program, const QStringList& args,
                          const fs::path& working_folder)
 {

@@ -44,6 +44,11 @@ public:
     // the program keeps its settings wherever that user's start puts them.
     void as_user(uid_t uid) { uid_ = uid; }
 
+    // The data folder of its own that a start of `program` without arguments runs on (a
+    // copy of the installed one), made now when it is not there yet: a road takes out of
+    // it what an installation lacks before the program starts.
+    std::filesystem::path own_data_folder(const QString& program);
+
     // True once the main window has been drawn, so that the screen a test takes first is
     // the program's; false, with a failure saying what did not appear, when it was not
     // within 3 minutes: a machine shared by many builds and roads can take that long.

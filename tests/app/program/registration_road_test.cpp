@@ -10,7 +10,6 @@
 // (recording stand-ins). Judged from the X server's pixels, the saved file, the files
 // written and what the print command was given.
 
-#include "../../free_table.h"
 #include "../../platform/printsurface/pdf_tools.h"
 #include "platform/printsurface/print_stand_ins.h"
 #include "print_road.h"
@@ -24,8 +23,6 @@
 #include "document/form_versions.h"
 #include "platform/office/named_cells.h"
 #include "platform/office/workbook_reader.h"
-#include "platform/office/xls_writer.h"
-#include "platform/text/date.h"
 #include "platform/text/strings.h"
 #include "platform/xbase/session.h"
 
@@ -248,8 +245,6 @@ protected:
         EXPECT_TRUE(fs::exists(letter));
     }
 
-    // The standard-forms table and one workbook template in the data folder, so the
-    // program knows the forms and offers "startmelding" in the picker.
     // The sample's forms inserted and, from the picker's "gereedmelding" and "startmelding",
     // the second chosen by a key; fails unless the start notice's copy comes.
     void make_sample_start_notice()
@@ -275,26 +270,11 @@ protected:
         return documents / "Registratieformulieren" / "voorbeeld startmelding v001.xlsx";
     }
 
-    void registration_data()
-    {
-        make_free_table(data / "registratieformulieren.dbf",
-                        "bestekdeel C(2); indicatief C(8); regelnr N(6,2); tekst C(100)",
-                        {{"60", "", 0.0, "Registratieformulieren"},
-                         {"60", "05", 0.0, "Formulieren"},
-                         {"60", "10", 0.0, "Registratie meer- en minderwerk"},
-                         {"60", "15", 0.0, "Prijsvorming"},
-                         {"60", "20", 0.0, "Opdracht"}});
-        // The sample's own templates go: this road's one template is of the older kind.
-        fs::remove_all(data / "Registratieformulieren");
-        fs::create_directories(data / "Registratieformulieren");
-        office::xls_writer form;
-        form.text(0, 0, "Startmelding");
-        ASSERT_TRUE(form.save(data / "Registratieformulieren" / "Startmelding.xls"));
-    }
-
     // The sample as a document of the older forms leaves it: the forms' heading and the
-    // head of form 10 showing version 2 with one entry (quantity 7); beside it the stored
-    // versions, 1 with two entries (12,5 and 3) and 2, as the program stores a form's rows.
+    // head of form 10 with two entries (quantities 12,5 and 3). This program makes no forms
+    // of that kind any more (its forms are workbooks), so the rows are those an older one
+    // wrote. Then, through the program's own store of versions, version 1 of them; then
+    // the second entry gone and the first's quantity 7, stored as version 2 on screen.
     void older_forms_document()
     {
         xbase::session s;
@@ -314,43 +294,17 @@ protected:
         const long head = add("10", 0, 0);
         const long entry = add("10100000", 1, 12.5);
         const long second = add("10100010", 1, 3);
-        auto content = [&](int version, std::vector<long> rows) {
-            t.go(head);
-            t.set("jaarmaand", xbase::value(std::to_string(version)));
-            t.flush();
-            std::string out;
-            for (const long n : rows) {
-                t.go(n);
-                out += tarnok::document::form_content_row(t);
-            }
-            return out;
-        };
-        const std::string first = content(1, {head, entry, second});
+
+        const fs::path store = document.parent_path() / (document.stem().string() + "versie.bwk");
+        tarnok::document::create_form_versions(store);
+        xbase::table& v = s.open(store, "versies", exclusive);
+        tarnok::document::store_form_version(t, {head, entry, second}, v, "10", 1);
         t.go(second);
         t.remove();
         t.go(entry);
         t.set("hoeveelhd", xbase::value(7.0));
         t.flush();
-        const std::string now = content(2, {head, entry});
-
-        const fs::path store = document.parent_path() / (document.stem().string() + "versie.bwk");
-        xbase::table::create(store, std::vector<xbase::field_def>{
-                                        {"bestekdeel", xbase::field_type::character, 2, 0},
-                                        {"indicatief", xbase::field_type::character, 8, 0},
-                                        {"versie", xbase::field_type::numeric, 3, 0},
-                                        {"datum", xbase::field_type::date, 8, 0},
-                                        {"inhoud", xbase::field_type::memo, 0, 0}});
-        xbase::table& v = s.open(store, "versies", exclusive);
-        for (const auto& [version, stored] :
-             std::vector<std::pair<int, std::string>>{{1, first}, {2, now}}) {
-            v.append_blank();
-            v.set("bestekdeel", xbase::value("60"));
-            v.set("indicatief", xbase::value("10"));
-            v.set("versie", xbase::value(version));
-            v.set("datum", xbase::value(text::date::today()));
-            v.set("inhoud", xbase::value(stored));
-            v.flush();
-        }
+        tarnok::document::store_form_version(t, {head, entry}, v, "10", 2);
     }
 
     // Where the linked file's node shows below "Documenten" opened.
@@ -563,7 +517,6 @@ TEST_F(registration_road, openen_on_a_linked_rsx_opens_a_document_window)
 // on their node shows the picker, and the chosen form's first version shows as a node.
 TEST_F(registration_road, registratieformulier_invoegen_shows_the_picker_then_a_version_node)
 {
-    registration_data();
     recording_opener opener(root / "opener");
     start_on_sample();
     const QImage sample = x_screen::settled();
@@ -578,8 +531,9 @@ TEST_F(registration_road, registratieformulier_invoegen_shows_the_picker_then_a_
     ASSERT_TRUE(p.keyboard_in("Registratieformulier invoegen")) << "no picker";
     const QImage picker = x_screen::changed_from(forms, QRect(355, 142, 290, 12), 0.02, 60000);
     keep_shot(picker, "picker");
-    // The one template, "startmelding", chosen: its line clicked, then OK by Return.
+    // The second template, "startmelding", chosen: the list clicked, Down, then OK by Return.
     x_screen::click(420, 148);
+    x_screen::press({"Down"});
     x_screen::press({"Return"});
     EXPECT_TRUE(gone(p.pid(), "Registratieformulier invoegen")) << "the picker stays";
     const QImage copied = x_screen::settled();
@@ -587,12 +541,12 @@ TEST_F(registration_road, registratieformulier_invoegen_shows_the_picker_then_a_
     EXPECT_GT(screen_judge::changed_share(forms, picker, QRect(355, 142, 290, 12)), 0.02)
         << "the picker lists nothing";
     // The copy lies in the document folder and is handed to the desktop.
-    const fs::path copy = documents / "Registratieformulieren" / "voorbeeld startmelding v001.xls";
+    const fs::path copy = start_notice();
     EXPECT_TRUE(eventually([&] { return fs::exists(copy); }, 60000));
     EXPECT_FALSE(fs::exists(fs::path(TARNOK_PROGRAM).parent_path() / "rawdata" / "bestek" /
                             "Registratieformulieren" / copy.filename()));
     // Its named cells are looked for by LibreOffice first, where it is installed.
-    EXPECT_TRUE(eventually([&] { return opener.first().find("v001.xls") != std::string::npos; },
+    EXPECT_TRUE(eventually([&] { return opener.first().find("v001.xlsx") != std::string::npos; },
                            office_wait))
         << opener.first();
     // "Registratieformulieren" opened shows the form 05 line and "startmelding"; that
@@ -716,7 +670,6 @@ TEST_F(registration_road, the_standard_data_s_colons_stand_in_one_column)
 // stored versions, newest first; picking one brings its entry back.
 TEST_F(registration_road, the_version_box_on_a_forms_head_row_lists_the_stored_versions)
 {
-    registration_data();
     older_forms_document();
     start_on_sample();
     keep_shot(x_screen::settled(), "older_forms_started");

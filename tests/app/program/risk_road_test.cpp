@@ -5,8 +5,9 @@
 // a share of 10.000,00 for index product 01 typed on the page "Risicoregeling"; the whole
 // item booked on a day of period 1 and the period fixed from the progress statement's
 // preview. "Verrekening risicoregeling..." then prints the share's settlement: the
-// delivered index doubled from the tender month to the period's month, so the share is
-// paid in full, 10.000,00.
+// delivered index of product 01 stands at 100,0 in the tender month January and at 100,8
+// in February; the period, from the Monday of the start's week, has 3 days in January
+// (nothing to pay) and 25 of its 28 in February: 0,8 % of the share for 25/28, 71,43.
 
 #include "day_report_road.h"
 #include "print_road.h"
@@ -25,6 +26,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -36,31 +38,23 @@ void keep(const QImage& shot, const char* name)
         shot.save(QString("%1/risk-%2.png").arg(folder, name));
 }
 
-// The index publisher's delivery, in the layouts it delivers: the codes 01 to 04 with names
-// of the delivery's own, and the figures of product 01 for January and February 2021.
-void delivery(const fs::path& folder)
+// The index publisher's delivery as the program installs it in its data folder `data`
+// (the codes and the figures of January and February 2024) copied to `folder`; then the
+// figures taken out of `data`, as on an installation that has had none delivered yet, so
+// that the settlement has figures only when the import brings them.
+void delivery(const fs::path& data, const fs::path& folder)
 {
     fs::create_directories(folder);
-    xbase::table::create(folder / "stanpl40.dbf",
-                         xbase::parse_field_list("indexcode C(2); kort1 C(10); kort2 C(10); "
-                                                 "kort C(20); lang C(60)"));
-    xbase::table::create(folder / "stanpl41.dbf",
-                         xbase::parse_field_list("indexcode C(2); jaar C(4); maandnr N(2); "
-                                                 "waarde C(10)"));
-    auto codes = xbase::table::open(folder / "stanpl40.dbf");
-    for (const char* code : {"01", "02", "03", "04"}) {
-        codes->append_blank();
-        codes->set("indexcode", xbase::value(std::string(code)));
-        codes->set("lang", xbase::value("Geleverde index " + std::string(code)));
+    std::vector<fs::path> figures;
+    for (const auto& e : fs::directory_iterator(data)) {
+        const std::string name = text::lower(e.path().filename().string());
+        if (name.starts_with("stanpl40.") || name.starts_with("stanpl41."))
+            fs::copy_file(e.path(), folder / name);
+        if (name.starts_with("stanpl41.") || name.starts_with("stanpl51."))
+            figures.push_back(e.path());
     }
-    auto figures = xbase::table::open(folder / "stanpl41.dbf");
-    for (const auto& [month, figure] : {std::pair{1.0, "100,00"}, std::pair{2.0, "200,00"}}) {
-        figures->append_blank();
-        figures->set("indexcode", xbase::value(std::string("01")));
-        figures->set("jaar", xbase::value(std::string("2021")));
-        figures->set("maandnr", xbase::value(month));
-        figures->set("waarde", xbase::value(std::string(figure)));
-    }
+    for (const fs::path& f : figures)
+        fs::remove(f);
 }
 
 // The tender price of item 010030 (80 m2): 100.000,00, the whole contract sum.
@@ -86,7 +80,10 @@ protected:
         ASSERT_TRUE(dir_.isValid());
         document_ = sample_document_in(work_);
         priced(document_);
-        delivery(root_ / "levering");
+        const fs::path data = p_.own_data_folder(TARNOK_PROGRAM);
+        ASSERT_FALSE(data.empty()) << "no data folder installed";
+        delivery(data, root_ / "levering");
+        ASSERT_TRUE(fs::exists(root_ / "levering" / "stanpl41.dbf")) << "no figures installed";
     }
 
     // "Extra" › "Importeren" › "Risicoregeling-indexcijfers..." (the submenu's last entry)
@@ -118,6 +115,18 @@ protected:
                 keep(shown, (name + "-" + what).c_str());
             },
             fixing ? std::function<bool()>(fix) : std::function<bool()>());
+    }
+
+    // The long name the delivery gives index code `code`.
+    std::string delivered_name(const std::string& code)
+    {
+        xbase::open_options o;
+        o.read_only = true;
+        auto codes = xbase::table::open(root_ / "levering" / "stanpl40.dbf", o);
+        for (codes->go_top(); !codes->eof(); codes->skip())
+            if (text::alltrim(codes->get("indexcode").as_string()) == code)
+                return text::rtrim(codes->get("lang").as_string());
+        return "(no code " + code + ")";
     }
 
     QTemporaryDir dir_;
@@ -155,8 +164,8 @@ TEST_F(risk_road, a_share_typed_on_the_risk_page_is_settled_with_the_imported_fi
     const QRect g = x_screen::geometry_of(props);
     keep(x_screen::settled(), "properties");
     const int dx = g.x() - 165, dy = g.y();
-    x_screen::type_into(QPoint(dx + 560, dy + 112), "15012021"); // "Datum aanbesteding:"
-    x_screen::type_into(QPoint(dx + 560, dy + 140), "01022021"); // "Datum aanvang werk:"
+    x_screen::type_into(QPoint(dx + 560, dy + 112), "15012024"); // "Datum aanbesteding:"
+    x_screen::type_into(QPoint(dx + 560, dy + 140), "01022024"); // "Datum aanvang werk:"
     x_screen::click(dx + 299, dy + 23);                          // "Instellingen"
     ASSERT_TRUE(x_screen::picked_from_list([&] { x_screen::click(dx + 600, dy + 164); },
                                            {"Up", "Return"})) // "Risicoregeling:" "Ja"
@@ -177,8 +186,8 @@ TEST_F(risk_road, a_share_typed_on_the_risk_page_is_settled_with_the_imported_fi
         60000))
         << "OK left the properties open";
 
-    // The whole item 010030 booked on Monday 8 February 2021, in period 1.
-    ASSERT_TRUE(book_day_report(p_, "08022021")) << "no day report through Ctrl+Insert";
+    // The whole item 010030 booked on Monday 5 February 2024, in period 1.
+    ASSERT_TRUE(book_day_report(p_, "05022024")) << "no day report through Ctrl+Insert";
     const QImage weekly = x_screen::settled();
     keep(weekly, "weekly");
     x_screen::click(960, 569);
@@ -192,17 +201,20 @@ TEST_F(risk_road, a_share_typed_on_the_risk_page_is_settled_with_the_imported_fi
     // The settlement of risk period 1: the delivered product's name and figures, the share
     // of 10.000,00 over the contract sum of 100.000,00 (0,1000), the period's 100.000,00.
     const std::string settled = words_of(13, "risicoregeling", false);
-    EXPECT_NE(settled.find("01 Geleverde index 01"), std::string::npos) << settled;
-    EXPECT_NE(settled.find("200,0 - 100,0"), std::string::npos) << settled;
+    EXPECT_NE(settled.find("01 " + delivered_name("01")), std::string::npos) << settled;
+    EXPECT_NE(settled.find("100,8 - 100,0"), std::string::npos) << settled;
     const auto line_of = [&](const std::string& start) {
         const std::size_t at = settled.find(start);
         return at == std::string::npos ? std::string()
                                        : settled.substr(at, settled.find('\n', at) - at);
     };
-    const std::string month = line_of("01-02-2021 - 28-02-2021 :");
-    for (const char* word : {"0,1000", "100.000,00", "10.000,00"})
+    EXPECT_TRUE(text::rtrim(line_of("29-01-2024 - 31-01-2024 :")).ends_with(" 0,00")) << settled;
+    const std::string month = line_of("01-02-2024 - 25-02-2024 :");
+    for (const char* word : {"0,1000", "100.000,00", "71,43"})
         EXPECT_NE(month.find(word), std::string::npos) << word << " in\n" << settled;
-    EXPECT_NE(line_of("Totaal te verrekenen").find("EUR 10.000,00"), std::string::npos) << settled;
+    const std::string total = text::rtrim(line_of("Totaal te verrekenen"));
+    EXPECT_NE(total.find("EUR"), std::string::npos) << settled;
+    EXPECT_TRUE(total.ends_with(" 71,43")) << settled;
     EXPECT_EQ(p_.end(), 0);
 }
 

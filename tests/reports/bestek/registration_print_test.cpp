@@ -59,8 +59,7 @@ public:
     void store(const std::vector<std::pair<int, std::string>>& versions)
     {
         const fs::path file = doc_host_.temporary + "versie.bwk";
-        xbase::table::create(file, xbase::parse_field_list(
-                                       "bestekdeel C(2); indicatief C(8); versie N(3); datum D; inhoud M"));
+        document::create_form_versions(file);
         auto t = xbase::table::open(file);
         for (const auto& [n, inhoud] : versions) {
             t->append_blank();
@@ -99,8 +98,8 @@ TEST_F(registration_print, a_stored_version_prints_with_todays_standard_data_onc
 TEST_F(registration_print, a_damaged_or_missing_version_prints_what_it_can)
 {
     row("60", "10001", 1, "Huidige regel", {{"hoeveelhd", 3.0}});
-    const std::string whole = stored_row("10001", 1, "Eerste rij", 2) +
-                              stored_row("10002", 1, "Tweede rij", 4);
+    const std::string whole =
+        stored_row("10001", 1, "Eerste rij", 2) + stored_row("10002", 1, "Tweede rij", 4);
     // Cut inside the second row's quantity; a field without "=" and an unknown one.
     const std::string cut = whole.substr(0, whole.find("HOEVEELHD", whole.find("Tweede")) + 14) +
                             std::string(1, '\0') + "KAPOT" + field("ONBEKEND", "x");
@@ -125,10 +124,17 @@ TEST_F(registration_print, lone_rows_and_quantities_by_form)
         int pages;
         std::vector<std::string> shown, hidden;
     } cases[] = {
-        {"10", {{"10001", "Enkele regel", 0}}, 1, {"Enkele regel", "HOEVEELHEID"}, {"m3 +", "m3 -"}},
+        {"10",
+         {{"10001", "Enkele regel", 0}},
+         1,
+         {"Enkele regel", "HOEVEELHEID"},
+         {"m3 +", "m3 -"}},
         {"30", {{"30001", "Alleen tekst", 0}}, 0, {}, {"Alleen tekst", "STARTMELDING"}},
-        {"30", {{"30001", "Start", 0}, {"30002", "[Projectomschrijving] gestart", 0}}, 1,
-         {"Dijkverzwaring gestart", "STARTMELDING UITVOERING (SMU)"}, {"["}},
+        {"30",
+         {{"30001", "Start", 0}, {"30002", "[Projectomschrijving] gestart", 0}},
+         1,
+         {"Dijkverzwaring gestart", "STARTMELDING UITVOERING (SMU)"},
+         {"["}},
         {"15",
          {{"15001", ::text::padr("Grond", 50) + "125.00", 5}, {"15002", "Zonder hoeveelheid", 0}},
          1,
@@ -183,7 +189,8 @@ TEST_F(registration_print, handover_table_only_with_four_lines_left)
     row("60", "05002", 1, "Aannemer { Bouw BV");
     row("60", "45001", 1, "Overdracht aan [Aannemer]");
     for (int i = 2; i <= 55; ++i)
-        row("60", "45" + ::text::padl(std::to_string(i), 3, U'0'), 1, "regel " + std::to_string(i));
+        row("60", "45" + ::text::padl(std::to_string(i), 3, U'0'), 1,
+            "regel " + std::to_string(i));
     row("60", "47001", 1, "Gebrek", {{"regdatum1", "01-05-2024"}, {"jaarmaand", "A12"}});
     options.rf_onderdelen = "45";
     options.rf_volgnummer = "1";
