@@ -211,7 +211,7 @@ TEST_F(notes_road, a_double_click_on_a_provision_asks_the_new_provisions_number)
     x_screen::changed_from(part_2, QRect(240, 100, 760, 500), 0.02, 60000);
     x_screen::click(370, 208);
     QThread::msleep(300);
-    x_screen::run("xdotool", {"click", "--repeat", "2", "--delay", "80", "1"});
+    x_screen::double_click(370, 208);
     ASSERT_TRUE(p.keyboard_in("Nieuwe bepaling")) << "no number was asked";
     keep_shot(x_screen::settled(), "provision_asked");
     x_screen::press({"ctrl+a"});

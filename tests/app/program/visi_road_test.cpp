@@ -653,9 +653,7 @@ TEST_F(visi_road, the_visi_pad_opens_the_screen_where_a_project_is_worked_in)
 
     // A double click on the message's file opens it in a document window.
     const std::size_t before_open = store.log().size();
-    x_screen::click(message.x(), message.y());
-    QThread::msleep(100);
-    x_screen::click(message.x(), message.y());
+    x_screen::double_click(message.x(), message.y());
     ASSERT_TRUE(x_keyboard::wait_until(
         [&] { return store.log().find("bijlageophalen", before_open) != std::string::npos; },
         60000))

@@ -46,6 +46,12 @@ void click(int x, int y, int button)
     run("xdotool", {"click", QString::number(button)});
 }
 
+void double_click(int x, int y)
+{
+    move_to(x, y);
+    run("xdotool", {"click", "--repeat", "2", "--delay", "80", "1"});
+}
+
 void drag(int x1, int y1, int x2, int y2)
 {
     move_to(x1, y1);

@@ -22,6 +22,8 @@ using x_keyboard::type;
 QImage shot();
 void move_to(int x, int y);
 void click(int x, int y, int button = 1);
+// Two clicks in one go, so that a loaded server does not take them for two single ones.
+void double_click(int x, int y);
 void drag(int x1, int y1, int x2, int y2);
 // A drag as a hand makes it, for a tree whose drag starts at the first small move over the
 // node: pressed, a few pixels moved, then on to the drop point in slower steps.
