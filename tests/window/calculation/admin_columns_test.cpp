@@ -67,19 +67,25 @@ protected:
         w.grid_sheet()->zetbasiskolommen();
         w.scope();
     }
-    // The shipped sample as `stem`, administered with its tender prices taken over, and
-    // `quantity` typed in the day column of its first item, 100010, on `on`.
-    tarnok::frmbestek& booked_sample(const std::string& stem, text::date on,
-                                     const std::string& quantity)
+    // The shipped sample `sample` as `stem`, opened and administered with its tender prices
+    // taken over.
+    tarnok::frmbestek& administered_sample(const std::string& sample, const std::string& stem)
     {
         for (const char* ext : {".bst", ".fpt", ".cdx"})
-            fs::copy_file(fs::path(SAMPLE_DATA_DIR) / (std::string("Voorbeeldbestek") + ext),
-                          docs_ / (stem + ext));
+            fs::copy_file(fs::path(SAMPLE_DATA_DIR) / (sample + ext), docs_ / (stem + ext));
         tarnok::frmbestek& w = open_file(docs_ / (stem + ".bst"));
         w.resize(1400, 600);
         w.formresize();
         prompts_.answer(ui::button::yes);
         into_administration(w);
+        return w;
+    }
+    // The shipped sample as `stem`, administered, and `quantity` typed in the day column of
+    // its first item, 100010, on `on`.
+    tarnok::frmbestek& booked_sample(const std::string& stem, text::date on,
+                                     const std::string& quantity)
+    {
+        tarnok::frmbestek& w = administered_sample("Voorbeeldbestek", stem);
         weekly_report_on(w, on);
         stand_on(w, text_row(w, "100010"));
         enter(w, "postverwerkt", quantity);
@@ -359,15 +365,7 @@ TEST_F(admin_columns, a_text_typed_after_a_change_of_view_edits_the_text_that_vi
     int n = 0;
     for (const view_case& c : cases) {
         SCOPED_TRACE(c.name);
-        const std::string stem = "views" + std::to_string(++n);
-        for (const char* ext : {".bst", ".fpt", ".cdx"})
-            fs::copy_file(fs::path(SAMPLE_DATA_DIR) / (std::string("voorbeeld") + ext),
-                          docs_ / (stem + ext));
-        tarnok::frmbestek& w = open_file(docs_ / (stem + ".bst"));
-        w.resize(1400, 600);
-        w.formresize();
-        prompts_.answer(ui::button::yes);
-        into_administration(w);
+        tarnok::frmbestek& w = administered_sample("voorbeeld", "views" + std::to_string(++n));
         ASSERT_EQ(w.window_locals().fold_all, 3) << "the administration's compact view";
         const long line = text_row(w, "010030");
         const auto click_text = [&] {
