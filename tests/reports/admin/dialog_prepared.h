@@ -89,14 +89,8 @@ struct dialog_prepared : report_fixture
     void administered(const std::vector<row_t>& rows, text::date start)
     {
         document(rows);
+        work_from(start, 4);
         ds.data_folder = data;
-        {
-            locals written(session, window, ds);
-            written.Init();
-            written.admi_startdatum = start;
-            written.admi_wekenpertermijn = 4;
-            written.save();
-        }
         administratie.aanvang = start;
         view.clock = start + 60;
         env.today = [this] { return view.clock; };
