@@ -6,7 +6,6 @@
 
 #include "document/admi.h"
 #include "document/calc_interface.h"
-#include "document/fields_calc.h"
 #include "document/master_data.h"
 #include "document/spreadsheet_link.h"
 #include "document/undo_interface.h"
@@ -277,7 +276,7 @@ public:
 
 private:
     no_undo neutral_undo_;
-    fields_calc neutral_calc_;
+    no_calc neutral_calc_;
     neutral_admi neutral_admi_;
     neutral_master_data neutral_data_;
     no_spreadsheet_link neutral_link_;

@@ -23,6 +23,7 @@
 
 #include <deque>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -37,6 +38,19 @@ using row_t = std::map<std::string, value>;
 inline text::date day(int d, int m, int y)
 {
     return text::date::from_ymd(y, m, d);
+}
+
+// What a test sets on the window's settings object before its save writes them.
+using settings_edit = std::function<void(tarnok::locals&)>;
+
+// Work begun on `start` (dd-mm-yyyy; none when empty) in billing periods of `weeks`
+// weeks (none when 0), as the properties leave them in the settings object.
+inline settings_edit work_from(const std::string& start, int weeks = 0)
+{
+    return [=](tarnok::locals& l) {
+        if (!start.empty()) l.admi_startdatum = text::date::from_dmy(start);
+        l.admi_wekenpertermijn = weeks;
+    };
 }
 
 // The window as the administration sees it.
@@ -153,6 +167,13 @@ protected:
     // shared), its administration table made and the settings object read.
     tarnok::admi_object& administered(const std::vector<row_t>& rows, bool with_admi = true)
     {
+        return administered(rows, {}, with_admi);
+    }
+    // The same with the settings `edit` sets written by the settings object's save, as a
+    // window writes them before it saves, ahead of the administration table.
+    tarnok::admi_object& administered(const std::vector<row_t>& rows, const settings_edit& edit,
+                                      bool with_admi = true)
+    {
         auto fields = tarnok::document::document_fields();
         for (auto& f : fields)
             if (f.name == "hoeveelhd") f.decimals = quantity_decimals;
@@ -173,6 +194,12 @@ protected:
         session_.open(file, host_.alias, o);
         tarnok::indexbst(session_, tarnok::index_folders{data_, {}});
         session_.select(host_.alias).set_order(tarnok::document::tag_zp1);
+        if (edit) {
+            tarnok::locals written(session_, host_, settings_);
+            written.Init();
+            edit(written);
+            written.save();
+        }
         if (with_admi) tarnok::createadmitable(session_, host_, settings_);
         make_object();
         return *object_;

@@ -28,13 +28,11 @@ class claims : public admin_folder
 protected:
     tarnok::admi_object& document_with(std::vector<row_t> extra = {})
     {
-        std::vector<row_t> rows = {settings_row("020005", 23, "10-01-2024"),
-                                   settings_row("020007", 27, "4"),
-                                   {{"bestekdeel", std::string("23")},
+        std::vector<row_t> rows = {{{"bestekdeel", std::string("23")},
                                     {"indicatief", std::string("01001000")},
                                     {"regelnr", 0.0}}};
         rows.insert(rows.end(), extra.begin(), extra.end());
-        tarnok::admi_object& a = administered(rows);
+        tarnok::admi_object& a = administered(rows, work_from("10-01-2024", 4));
         admi_record({{"datum", value(day(9, 1, 2024))}});
         return a;
     }

@@ -14,12 +14,14 @@ protected:
     void SetUp() override
     {
         admin_folder::SetUp();
-        administered({settings_row("020005", 23, "10-01-2024"),
-                      settings_row("020007", 27, "4"),
-                      settings_row("000002", 1, "BESTEK 1"),
-                      {{"bestekdeel", std::string("23")},
+        const settings_edit from = work_from("10-01-2024", 4);
+        administered({{{"bestekdeel", std::string("23")},
                        {"indicatief", std::string("01001000")},
-                       {"regelnr", 0.0}}});
+                       {"regelnr", 0.0}}},
+                     [&](tarnok::locals& l) {
+                         from(l);
+                         l.besteknummer = "BESTEK 1";
+                     });
     }
 
     // Period n from 8 January in periods of four weeks, printed on `printed`, with the

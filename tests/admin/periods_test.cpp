@@ -14,12 +14,10 @@ protected:
     tarnok::admi_object& calendar(const std::string& start, int weeks)
     {
         std::vector<row_t> rows;
-        if (!start.empty()) rows.push_back(settings_row("020005", 23, start));
-        if (weeks > 0) rows.push_back(settings_row("020007", 27, std::to_string(weeks)));
         rows.push_back({{"bestekdeel", std::string("23")},
                         {"indicatief", std::string("01001000")},
                         {"regelnr", 0.0}});
-        tarnok::admi_object& a = administered(rows);
+        tarnok::admi_object& a = administered(rows, work_from(start, weeks));
         // Some administration data beyond the header record.
         admi_record({{"datum", value(day(9, 1, 2024))}});
         return a;
@@ -182,8 +180,7 @@ TEST_F(periods, missing_settings_and_data_give_no_table)
     fresh();
     {
         // Only the header record: no billing-period table, the old one kept.
-        tarnok::admi_object& a = administered(
-            {settings_row("020005", 23, "10-01-2024"), settings_row("020007", 27, "4")});
+        tarnok::admi_object& a = administered({}, work_from("10-01-2024", 4));
         a.atermijn = {tarnok::termijn{7, {}, {}, {}}};
         ASSERT_EQ(admi_rows().size(), 1u);
         EXPECT_FALSE(table_built(a));

@@ -320,9 +320,7 @@ protected:
     {
         properties::SetUp();
         std::vector<row_t> r = rows();
-        r.push_back(settings_row("020005", 23, "08-01-2024"));
-        r.push_back(settings_row("020007", 27, "4"));
-        administered(r);
+        administered(r, work_from("08-01-2024", 4));
         period(1, day(6, 2, 2024), day(8, 1, 2024), day(4, 2, 2024));
         period(2, day(5, 3, 2024), day(5, 2, 2024), day(3, 3, 2024));
         period(3, day(2, 4, 2024), day(4, 3, 2024), day(31, 3, 2024));

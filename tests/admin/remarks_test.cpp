@@ -14,7 +14,7 @@ protected:
     void SetUp() override
     {
         admin_folder::SetUp();
-        std::vector<row_t> rows = {settings_row("020005", 23, "10-01-2024")};
+        std::vector<row_t> rows;
         for (const char* mark : {" ", "*"})
             for (double line : {0.0, 1.0})
                 rows.push_back({{"bestekdeel", std::string("23")},
@@ -24,7 +24,7 @@ protected:
         rows.push_back({{"bestekdeel", std::string("23")},
                         {"indicatief", std::string("01001500")},
                         {"regelnr", 0.0}});
-        administered(rows);
+        administered(rows, work_from("10-01-2024"));
         view_.clock = day(15, 3, 2024);
     }
     void at_item(const char* mark, const char* code = "01001000")

@@ -86,11 +86,10 @@ protected:
 TEST_F(shared_use, a_period_is_fixed_once_and_claims_are_numbered_apart)
 {
     settings_.isdirectaccess = true;
-    administered({settings_row("020005", 23, "10-01-2024"),
-                  settings_row("020007", 27, "4"),
-                  {{"bestekdeel", std::string("23")},
+    administered({{{"bestekdeel", std::string("23")},
                    {"indicatief", std::string("01001000")},
-                   {"regelnr", 0.0}}});
+                   {"regelnr", 0.0}}},
+                 work_from("10-01-2024", 4));
     object_.reset();
     locals_.reset();
     session_.close_all();

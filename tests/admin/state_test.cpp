@@ -185,9 +185,7 @@ TEST_F(state, a_report_makes_the_administration_definitive_after_the_question)
 TEST_F(state, a_report_in_a_fixed_period_draws_the_day_it_leaves)
 {
     std::vector<row_t> with_periods = rows();
-    with_periods.push_back(settings_row("020005", 23, "08-01-2024"));
-    with_periods.push_back(settings_row("020007", 27, "4"));
-    tarnok::admi_object& a = administered(with_periods);
+    tarnok::admi_object& a = administered(with_periods, work_from("08-01-2024", 4));
     locals_->admi_startdatum = day(8, 1, 2024);
     view_.fixing_answers = {1};
     tarnok::termijn_vastleggen first;

@@ -65,9 +65,7 @@ protected:
     // The document of the rows, with start of work, 4 weeks per period and the header.
     tarnok::admi_object& document(std::vector<row_t> rows)
     {
-        rows.insert(rows.begin(),
-                    {settings_row("020005", 23, "08-01-2024"), settings_row("020007", 27, "4")});
-        tarnok::admi_object& a = administered(rows);
+        tarnok::admi_object& a = administered(rows, work_from("08-01-2024", 4));
         admi_record({{"datum", value(day(8, 1, 2024))}});
         return a;
     }

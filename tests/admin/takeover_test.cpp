@@ -99,11 +99,8 @@ protected:
 
     std::vector<row_t> own_rows(const std::string& weeks = "1")
     {
-        return {settings_row("020005", 23, "08-01-2024"),
-                settings_row("020007", 27, weeks),
-                item_row("01001000", 0, "Asfalt leggen", 10),
-                item_row("01001000", 1, "Asfalt leggen", 10),
-                item_row("01002000", 0, "Kolken", 4),
+        return {item_row("01001000", 0, "Asfalt leggen", 10),
+                item_row("01001000", 1, "Asfalt leggen", 10), item_row("01002000", 0, "Kolken", 4),
                 item_row("01002000", 1, "Kolken", 4)};
     }
 
@@ -207,7 +204,7 @@ protected:
 
 TEST_F(takeover, week_7_of_a_site_hut_container_takes_weeks_6_and_7_and_logs_the_rest)
 {
-    administered(own_rows());
+    administered(own_rows(), work_from("08-01-2024", 1));
     own_records(5);
     const fs::path copy = build("projectkeet", copy_rows(), copy_records(), true);
     const std::string before = file_bytes(copy);
@@ -246,7 +243,7 @@ TEST_F(takeover, week_7_of_a_site_hut_container_takes_weeks_6_and_7_and_logs_the
 
 TEST_F(takeover, a_record_in_a_fixed_period_is_not_taken_over)
 {
-    administered(own_rows());
+    administered(own_rows(), work_from("08-01-2024", 1));
     own_records(6);
     const fs::path copy = build("projectkeet", copy_rows(), copy_records(), false);
     const std::string before = file_bytes(copy),
@@ -268,7 +265,7 @@ TEST_F(takeover, a_record_in_a_fixed_period_is_not_taken_over)
 
 TEST_F(takeover, weeks_of_the_copy_before_this_administrations_weeks_stop_the_take_over)
 {
-    administered(own_rows());
+    administered(own_rows(), work_from("08-01-2024", 1));
     for (int w = 1; w <= 6; ++w)
         admi_record(day_record("010010", week(w), 1));
     const fs::path copy =
@@ -290,7 +287,7 @@ TEST_F(takeover, weeks_of_the_copy_before_this_administrations_weeks_stop_the_ta
 
 TEST_F(takeover, a_file_that_is_no_administration_is_refused_and_asked_again)
 {
-    administered(own_rows());
+    administered(own_rows(), work_from("08-01-2024", 1));
     build("bouwkeet", copy_rows(), {}, false);
     fs::remove(root_ / "bouwkeetadmi.bwk");
     std::ofstream(root_ / "kapot.bst") << "PK\x03\x04 niet heel";
@@ -311,7 +308,7 @@ class merge : public takeover
 
 TEST_F(merge, two_sources_add_up_and_the_administration_is_rebuilt_from_them)
 {
-    administered(own_rows());
+    administered(own_rows(), work_from("08-01-2024", 1));
     own_records(0);
     const fs::path one = build(
         "deel1",
@@ -373,7 +370,7 @@ TEST_F(merge, two_sources_add_up_and_the_administration_is_rebuilt_from_them)
 
 TEST_F(merge, refused_while_a_period_is_fixed_and_cancelled_by_the_question)
 {
-    administered(own_rows());
+    administered(own_rows(), work_from("08-01-2024", 1));
     own_records(1);
     tarnok::admi_object& a = with_view();
     const auto before = records();
@@ -386,7 +383,7 @@ TEST_F(merge, refused_while_a_period_is_fixed_and_cancelled_by_the_question)
     EXPECT_FALSE(doc().has_field("oldhvh"));
 
     fresh();
-    administered(own_rows());
+    administered(own_rows(), work_from("08-01-2024", 1));
     own_records(0);
     tarnok::admi_object& b = with_view();
     prompts_.answer(ui::button::cancel);

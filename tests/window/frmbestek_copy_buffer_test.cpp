@@ -3,7 +3,7 @@
 #include "open_window_fixture.h"
 
 #include "app/settings/rawglobals.h"
-#include "document/fields_calc.h"
+#include "document/calc_interface.h"
 #include "platform/xbase/guard.h"
 #include "platform/xbase/session.h"
 
@@ -17,7 +17,7 @@ using namespace window_test;
 
 // Prices say whether they were asked without surcharges (+100) or with them (+1000); the
 // quantities which look-up gave them.
-class recording_calc : public tarnok::fields_calc
+class recording_calc : public tarnok::no_calc
 {
 public:
     double gettariefbedrag(double, std::string_view, std::string_view, double price) override

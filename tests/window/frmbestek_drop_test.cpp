@@ -508,7 +508,7 @@ namespace {
 
 // The engine's insertions as "call set/level/number item line", and the explorer's tariff
 // choice it would read.
-class recording_calc : public tarnok::fields_calc
+class recording_calc : public tarnok::no_calc
 {
 public:
     explicit recording_calc(tarnok::rawglobals& g) : g_(g) {}

@@ -6,13 +6,13 @@
 #include "app/datafolder/temp_tables.h"
 #include "app/settings/rawglobals.h"
 #include "app/shell/main_window_services.h"
-#include "document/fields_calc.h"
+#include "document/calc_interface.h"
 #include "explorer/catalogus.h"
 #include "explorer/explorer_drag.h"
 #include "explorer/olelist.h"
 #include "explorer/oletree2.h"
-#include "program/parts/explorer.h"
 #include "platform/files/folders.h"
+#include "program/parts/explorer.h"
 #include "window/journal/undo.h"
 
 #include <QKeyEvent>
@@ -301,7 +301,7 @@ TEST_F(frmbestek_explorer_drop, the_look_up_button_moves_the_open_document_to_th
 }
 
 // The engine's tariff insertions with the explorer's choice they read.
-class tariff_engine : public tarnok::fields_calc
+class tariff_engine : public tarnok::no_calc
 {
 public:
     explicit tariff_engine(tarnok::rawglobals& g) : g_(g) {}

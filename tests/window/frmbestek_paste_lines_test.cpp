@@ -8,7 +8,7 @@
 
 #include "app/datafolder/temp_tables.h"
 #include "app/settings/rawglobals.h"
-#include "document/fields_calc.h"
+#include "document/calc_interface.h"
 #include "platform/ui/scripted_prompter.h"
 #include "window/journal/undo.h"
 
@@ -317,7 +317,7 @@ namespace {
 
 // The document's own amount for each tariff, and the tariffs whose tender prices were
 // refreshed.
-class priced_calc : public tarnok::fields_calc
+class priced_calc : public tarnok::no_calc
 {
 public:
     double gettariefbedrag(double, std::string_view number, std::string_view,

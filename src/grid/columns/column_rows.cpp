@@ -2,7 +2,7 @@
 
 #include "app/procedures/questions.h"
 #include "document/bestek.h"
-#include "document/fields_calc.h"
+#include "document/head_record.h"
 #include "document/locals.h"
 #include "grid/document_window.h"
 #include "grid/rtfedit.h"

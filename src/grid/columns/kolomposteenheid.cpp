@@ -1,6 +1,6 @@
 #include "app/procedures/questions.h"
 #include "document/bestek.h"
-#include "document/fields_calc.h"
+#include "document/head_record.h"
 #include "document/locals.h"
 #include "grid/columns/column_rows.h"
 #include "grid/columns/kolomposttekst.h"

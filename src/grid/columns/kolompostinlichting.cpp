@@ -1,5 +1,5 @@
 #include "document/calc_interface.h"
-#include "document/fields_calc.h"
+#include "document/head_record.h"
 #include "document/locals.h"
 #include "grid/columns/column_rows.h"
 #include "grid/columns/descriptive_columns.h"

@@ -3,7 +3,7 @@
 #include "document/admi.h"
 #include "document/bestek.h"
 #include "document/document_table.h"
-#include "document/fields_calc.h"
+#include "document/head_record.h"
 #include "document/locals.h"
 #include "grid/columns/column_rows.h"
 #include "grid/columns/item_columns.h"

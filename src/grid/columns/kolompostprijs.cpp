@@ -1,7 +1,7 @@
 #include "app/procedures/questions.h"
 #include "document/bestek.h"
 #include "document/document_table.h"
-#include "document/fields_calc.h"
+#include "document/head_record.h"
 #include "document/locals.h"
 #include "grid/columns/column_rows.h"
 #include "grid/columns/figure_columns.h"

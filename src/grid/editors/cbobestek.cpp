@@ -2,7 +2,6 @@
 
 #include "grid/editors/list_editors.h"
 
-#include "document/fields_calc.h"
 #include "document/locals.h"
 #include "grid/document_window.h"
 #include "grid/kolom.h"

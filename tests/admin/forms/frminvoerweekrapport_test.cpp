@@ -5,13 +5,13 @@
 #include "../admin_fixture.h"
 
 #include "admin/day_report.h"
-#include "document/document_table.h"
-#include "document/explorer_pickers.h"
 #include "admin/forms/frminvoerweekrapport.h"
 #include "admin/forms/frmmemoweekrapport.h"
 #include "admin/forms/frmtabname.h"
 #include "admin/forms/hours_pages.h"
 #include "admin/forms/wrap_page.h"
+#include "document/document_table.h"
+#include "document/explorer_pickers.h"
 
 #include "forms_app.h"
 
@@ -35,9 +35,9 @@
 #include <unistd.h>
 
 #include <deque>
-#include <map>
 #include <fstream>
 #include <iterator>
+#include <map>
 
 namespace admin_test {
 namespace {
@@ -57,7 +57,7 @@ protected:
     {
         forms_app();
         admin_folder::SetUp();
-        administered({settings_row("020005", 23, "08-01-2025")});
+        administered({}, work_from("08-01-2025"));
         locals_->admi_startdatum = day(8, 1, 2025);
         locals_->fold_mode = "ADMI";
     }
@@ -411,9 +411,9 @@ TEST_F(report_window, the_close_question_yes_no_cancel)
 
 TEST_F(report_window, the_period_message_names_the_next_period)
 {
-    doc().append_blank();
-    for (const auto& [k, v] : settings_row("020007", 27, "4"))
-        doc().set(k, v);
+    locals_->admi_wekenpertermijn = 4;
+    session_.select(host_.alias);
+    locals_->save();
     period(1, day(7, 2, 2025), day(6, 1, 2025), day(2, 2, 2025));
     auto w = window();
     prompts_.answer(ui::button::ok);
@@ -464,7 +464,7 @@ TEST_F(report_window, a_second_user_keeps_the_window_closed)
 {
     settings_.isdirectaccess = true;
     fresh();
-    administered({settings_row("020005", 23, "08-01-2025")});
+    administered({}, work_from("08-01-2025"));
     locals_->admi_startdatum = day(8, 1, 2025);
     locals_->fold_mode = "ADMI";
     const fs::path file = host_.temporary + "admi.bwk";
@@ -782,20 +782,30 @@ protected:
         master("_element.dbf",
                "calcset N(6); nummer C(22); opmerking C(50); eenheid_c C(4); bedrag N(10,2); "
                "leverancr C(8)",
-               {{{"calcset", 0.0}, {"nummer", std::string("GW")},
-                 {"opmerking", std::string("Grondwerker")}, {"eenheid_c", std::string("uur")},
-                 {"bedrag", 40.0}, {"leverancr", std::string("L1")}},
-                {{"calcset", 0.0}, {"nummer", std::string("KR")},
-                 {"opmerking", std::string("Kraan")}, {"eenheid_c", std::string("uur")},
-                 {"bedrag", 90.0}, {"leverancr", std::string("L2")}},
-                {{"calcset", 1.0}, {"nummer", std::string("VR")},
-                 {"opmerking", std::string("Vrachtwagen set 1")}, {"eenheid_c", std::string("uur")},
+               {{{"calcset", 0.0},
+                 {"nummer", std::string("GW")},
+                 {"opmerking", std::string("Grondwerker")},
+                 {"eenheid_c", std::string("uur")},
+                 {"bedrag", 40.0},
+                 {"leverancr", std::string("L1")}},
+                {{"calcset", 0.0},
+                 {"nummer", std::string("KR")},
+                 {"opmerking", std::string("Kraan")},
+                 {"eenheid_c", std::string("uur")},
+                 {"bedrag", 90.0},
+                 {"leverancr", std::string("L2")}},
+                {{"calcset", 1.0},
+                 {"nummer", std::string("VR")},
+                 {"opmerking", std::string("Vrachtwagen set 1")},
+                 {"eenheid_c", std::string("uur")},
                  {"bedrag", 70.0}}});
         master("medew.dbf", "nummer C(8); omschrijf C(35); tarief_gr C(12)",
-               {{{"nummer", std::string("JAN")}, {"omschrijf", std::string("Jan Jansen")},
+               {{{"nummer", std::string("JAN")},
+                 {"omschrijf", std::string("Jan Jansen")},
                  {"tarief_gr", std::string("GW")}}});
         master("machine.dbf", "nummer C(8); omschrijf C(35); tarief_gr C(12)",
-               {{{"nummer", std::string("123")}, {"omschrijf", std::string("Kraan 20t")},
+               {{{"nummer", std::string("123")},
+                 {"omschrijf", std::string("Kraan 20t")},
                  {"tarief_gr", std::string("KR")}}});
         master("reken.dbf", "nummer C(8); omschrijf C(35)",
                {{{"nummer", std::string("L1")}, {"omschrijf", std::string("Grondbedrijf")}},
@@ -804,12 +814,12 @@ protected:
                {{{"nummer", 5.0}, {"omschrijf", std::string("Grondwerk")}},
                 {{"nummer", 7.0}, {"omschrijf", std::string("Bestrating")}}});
         fresh();
-        administered({settings_row("020005", 23, "08-01-2025"),
-                      {{"bestekdeel", std::string("23")},
+        administered({{{"bestekdeel", std::string("23")},
                        {"indicatief", std::string("020010")},
                        {"regelnr", 0.0},
                        {"werksoort", 5.0},
-                       {"tekst", std::string("Ontgraven\r\nen afvoeren")}}});
+                       {"tekst", std::string("Ontgraven\r\nen afvoeren")}}},
+                     work_from("08-01-2025"));
         locals_->admi_startdatum = day(8, 1, 2025);
         locals_->fold_mode = "ADMI";
         locals_->ukrs_project = "P1";
@@ -862,14 +872,15 @@ TEST_F(hours_rules, a_day_row_takes_its_tariff_supplier_and_work_kind_from_the_m
     // The employee's tariff: priced by the master data, then the latest registered price,
     // with the master's supplier; the tariff is kept in the document's tariff list.
     typed(0, "JAN");
-    EXPECT_EQ(row(), (std::vector<std::string>{"JAN", "", "GW", "Grondwerker", "L1", "", "",
-                                               "uur", "45.00", ""}));
+    EXPECT_EQ(row(), (std::vector<std::string>{"JAN", "", "GW", "Grondwerker", "L1", "", "", "uur",
+                                               "45.00", ""}));
     EXPECT_EQ(p.labMedewerker->text(), "Jan Jansen");
     EXPECT_EQ(p.LabTarief->text(), "Grondwerker");
     EXPECT_EQ(p.labLeverancier->text(), "Grondbedrijf");
     EXPECT_EQ(p.labBestekspost->text(), "Bestekspost niet gevonden");
     EXPECT_EQ(g.foreground(0, 8), QColor(Qt::red)) << "45 is not the master's price";
-    EXPECT_EQ(calc.list, (std::vector<tariff_calc::kept>{{"GW", "Grondwerker", "uur", 40, false}}));
+    EXPECT_EQ(calc.list,
+              (std::vector<tariff_calc::kept>{{"GW", "Grondwerker", "uur", 40, false}}));
     EXPECT_TRUE(w->wijzig);
 
     typed(8, "40");
@@ -939,12 +950,11 @@ TEST_F(hours_rules, a_day_row_takes_its_tariff_supplier_and_work_kind_from_the_m
 TEST_F(hours_rules, f3_picks_into_the_cell_and_f8_opens_the_master_window)
 {
     std::vector<std::string> asked;
-    const std::map<std::string, std::string> answers = {
-        {"medew", "JAN     Jan Jansen"},
-        {"tari", "     0KR"},
-        {"aktieve bestek", "23020010  Ontgraven"},
-        {"werksrt", "7    Bestrating"},
-        {"reken", ""}};
+    const std::map<std::string, std::string> answers = {{"medew", "JAN     Jan Jansen"},
+                                                        {"tari", "     0KR"},
+                                                        {"aktieve bestek", "23020010  Ontgraven"},
+                                                        {"werksrt", "7    Bestrating"},
+                                                        {"reken", ""}};
     tarnok::set_explorer_pickers({}, [&](const std::vector<std::string>& p) {
         asked.push_back(p.at(1));
         const auto it = answers.find(p.at(1));
@@ -967,8 +977,8 @@ TEST_F(hours_rules, f3_picks_into_the_cell_and_f8_opens_the_master_window)
         key(p.col, Qt::Key_F3);
         EXPECT_EQ(g.cell_text(0, p.col), p.shown) << p.col;
     }
-    EXPECT_EQ(asked, (std::vector<std::string>{"medew", "tari", "werksrt", "aktieve bestek",
-                                               "reken"}));
+    EXPECT_EQ(asked,
+              (std::vector<std::string>{"medew", "tari", "werksrt", "aktieve bestek", "reken"}));
     EXPECT_EQ(g.cell_text(0, 3), "Kraan") << "the picked tariff goes through the tariff rule";
     EXPECT_EQ(g.cell_text(0, 4), "L2") << "the tariff's supplier; the cancelled pick keeps it";
     EXPECT_EQ(g.cell_text(0, 6), "5") << "the picked item's work kind";

@@ -176,9 +176,7 @@ TEST_F(forms, the_properties_dialog_shows_its_pages_as_the_document_asks)
 TEST_F(forms, framework_yes_and_manual_discount_are_shown_as_set_after_a_reopen)
 {
     std::vector<row_t> r = rows();
-    r.push_back(settings_row("020005", 23, "08-01-2024"));
-    r.push_back(settings_row("020007", 27, "4"));
-    administered(r);
+    administered(r, work_from("08-01-2024", 4));
     {
         tarnok::admin_properties& m = model();
         ASSERT_TRUE(m.open(view_));

@@ -1,15 +1,16 @@
 #pragma once
 // A document window for the column tests: the grid's recording window with a real undo
 // journal beside a working copy in a temporary folder, the content operations' equal
-// forms, a calculation stand-in that writes the fields and records its calls, an
+// forms, a calculation double that writes the fields it names and records its calls, an
 // administration that locks the dates it is given, and a driver that opens, types into and
 // leaves cells through the sheet's own editing.
 
 #include "../recording_window.h"
 #include "content/references.h"
 #include "document/bestek.h"
-#include "document/fields_calc.h"
+#include "document/calc_interface.h"
 #include "document/fixed_document_host.h"
+#include "document/head_record.h"
 #include "grid/columns/figure_columns.h"
 #include "grid/columns/kolomposttekst.h"
 #include "grid/rtfedit_record.h"
@@ -17,17 +18,49 @@
 #include "platform/text/number.h"
 #include "platform/text/strings.h"
 #include "platform/ui/scripted_prompter.h"
+#include "platform/xbase/guard.h"
 #include "window/journal/undo.h"
 
 #include <set>
 
-class recording_calc : public tarnok::fields_calc
+// The columns' stores as far as the grid decides them: each writes the fields it names on
+// the rows the engine would write, and nothing is recalculated. The engine's own effects
+// (rows carried along, prices rounded to the document's decimals) are the calculation
+// window tests' to show, where the window installs it.
+class recording_calc : public tarnok::no_calc
 {
 public:
     void sethoeveelheid(xbase::table& t, double old, double q, const std::string& typed) override
     {
         calls.push_back("sethoeveelheid " + text::str(old, 10, 2) + " " + text::str(q, 10, 2));
-        fields_calc::sethoeveelheid(t, old, q, typed);
+        t.set("hoeveelhd", q);
+        if (!is_item_text_line(t)) return;
+        xbase::position_guard keep(t);
+        if (tarnok::go_head_record(t)) t.set("hoeveelhd", q);
+    }
+    using no_calc::setinschrijfbedrag;
+    void setinschrijfbedrag(xbase::table& t, double amount, std::optional<double> price) override
+    {
+        t.set("calcbedrag", amount);
+        const double q = t.get("hoeveelhd").as_number();
+        t.set("prijs", price ? *price : q != 0 ? amount / q : 1.0);
+    }
+    void setinschrijfbedragadmi(xbase::table& t, double amount) override
+    {
+        t.set("admibedrag", amount);
+    }
+    void storepercentage(xbase::table& t, double percentage) override
+    {
+        xbase::position_guard keep(t);
+        tarnok::go_head_record(t);
+        t.set("calcperc", percentage);
+    }
+    void settariefbedrag(xbase::table& t, double price, bool) override { t.set("prijs", price); }
+    double retrievebedrag(xbase::table& t) override
+    {
+        xbase::position_guard keep(t);
+        tarnok::go_head_record(t);
+        return t.get("calcbedrag").as_number();
     }
     void prijsovernemenrvp(int, bool, bool, bool) override
     {
@@ -46,6 +79,14 @@ public:
     bool istariefonderbouwd() override { return onderbouwd; }
     bool onderbouwd = false;
     std::vector<std::string> calls;
+
+private:
+    static bool is_item_text_line(const xbase::table& t)
+    {
+        return text::rtrim(t.get("bestekdeel").as_string()) == "23" &&
+               text::right(text::rtrim(t.get("indicatief").as_string()), 2) == "00" &&
+               t.get("regelnr").as_number() == 1;
+    }
 };
 
 class locking_admi : public tarnok::admi

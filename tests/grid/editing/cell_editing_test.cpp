@@ -1,5 +1,6 @@
 // Opening, typing into, escaping and leaving cells through the sheet, with the real
 // quantity column.
+#include "document/calc_interface.h"
 #include "editing_fixture.h"
 #include "platform/text/strings.h"
 
@@ -72,16 +73,33 @@ TEST_F(cell_editing, a_number_cell_holds_its_shown_form_and_opens_no_typing_step
     EXPECT_TRUE(w.undo.calls.empty());
 }
 
+// The quantities the grid hands the calculation, which stores and carries them.
+class quantity_calc : public tarnok::no_calc
+{
+public:
+    void sethoeveelheid(xbase::table& t, double, double q, const std::string&) override
+    {
+        stored.push_back(q);
+        on_record.push_back(t.recno());
+    }
+    std::vector<double> stored;
+    std::vector<long> on_record;
+};
+
 TEST_F(cell_editing, a_typed_quantity_is_stored_when_the_cell_is_left)
 {
+    quantity_calc engine;
+    w.calc = &engine;
     tarnok::kolom& k = open("posthoeveelheid", text1);
     EXPECT_TRUE(sh->invoer('8'));
+    EXPECT_TRUE(engine.stored.empty()) << "nothing is stored while the cell is open";
     sh->startedit("xx");
     EXPECT_EQ(sh->invoerkolomnr, 0);
     EXPECT_FALSE(k.edit);
-    go(text1);
-    EXPECT_EQ(w.document_table().get("hoeveelhd").as_number(), 8);
+    EXPECT_EQ(engine.stored, std::vector<double>{8});
+    EXPECT_EQ(engine.on_record, std::vector<long>{text1});
     EXPECT_FALSE(w.getundo().disabled);
+    w.calc = nullptr;
 }
 
 TEST_F(cell_editing, next_column_past_either_end_reaches_the_text_column)
@@ -384,8 +402,9 @@ TEST_F(own_column_editing, f3_on_a_link_row_goes_to_the_spreadsheet_link)
         bool handled;
         bool asked;
     };
-    for (const step& s : {step{-2, text1, false, false, true}, step{-2, text1, true, true, true},
-                          step{96, text1, true, true, true}, step{-2, formula_row, true, true, false}}) {
+    for (const step& s :
+         {step{-2, text1, false, false, true}, step{-2, text1, true, true, true},
+          step{96, text1, true, true, true}, step{-2, formula_row, true, true, false}}) {
         link.asked.clear();
         link.chooses = s.chooses;
         go(s.record);

@@ -3,11 +3,9 @@
 // The administration is the sample document's, made through its properties, and the
 // periods are checked by the administration object a window opening it makes.
 
+#include "administered_sample.h"
 #include "dialog_doubles.h"
-#include "tests/app/program/made_administration.h"
-#include "tests/app/sample_data_lock.h"
 
-#include "app/datafolder/index_rebuild.h"
 #include "print/dialog/admin_kinds_print.h"
 #include "print/dialog/postcalc_print.h"
 #include "print/dialog/site_report_print.h"
@@ -54,36 +52,18 @@ struct no_report_print : ::testing::Test
 
     // The sample document administered through its properties from `start` in periods of
     // four weeks, with the day report of that day when `reported`; then the print copies
-    // as the window makes them before a print. The data folder lacks the price-index
-    // tables, so the properties store no risk shares: without the day report the
-    // administration table holds its header alone.
+    // as the window makes them before a print.
     void administer(text::date start, bool reported)
     {
-        const fs::path data = folder() / "data";
-        copy_sample_data(data);
-        for (const char* table : {"stanpl40", "stanpl50"})
-            fs::remove(data / (std::string(table) + ".dbf"));
-        copy_sample_files("voorbeeld", folder(), "voorbeeld");
-        made = std::make_unique<made_administration>(folder() / "voorbeeld.bst", data);
-        ASSERT_TRUE(made->properties(2, [&](admin_info& i) {
+        made = administered_sample(folder(), [&](admin_info& i) {
             i.aanvang = start;
             i.weken = 4;
-        }));
+        });
+        ASSERT_FALSE(HasFailure());
         if (reported) {
             ASSERT_TRUE(made->day_report(start, "Start van het werk"));
         }
-        xbase::session& s = made->session();
-        xbase::open_options exclusive;
-        exclusive.mode = xbase::open_mode::exclusive;
-        xbase::copy_to(s.get("doc"), folder() / "voorbeeldtmp.tmp");
-        s.open(folder() / "voorbeeldtmp.tmp", "zp", exclusive);
-        s.select("zp");
-        indexbst(s, index_folders{data, {}});
-        xbase::table& companion = s.get(made->administration().admi_alias());
-        xbase::copy_to(companion, folder() / "voorbeeldadmitmp.tmp");
-        s.open(folder() / "voorbeeldadmitmp.tmp", "admi", exclusive)
-            .replace_tags(companion.tags());
-        s.select("doc");
+        make_print_copies(*made, folder());
     }
 
     bool open(const std::string& kind)

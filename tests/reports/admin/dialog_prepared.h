@@ -23,15 +23,6 @@ namespace tarnok {
 // The window as the administration sees it while printing: nothing to redraw.
 using printing_view = quiet_admi_view;
 
-// The document's settings row of part "03" with `value` starting at column `start`.
-inline row_t setting_row(const std::string& key, long start, const std::string& value)
-{
-    return {{"bestekdeel", xbase::value(std::string("03"))},
-            {"indicatief", xbase::value(key)},
-            {"regelnr", xbase::value(1.0)},
-            {"tekst", xbase::value(text::padl(value, start - 1 + long(text::len(value))))}};
-}
-
 // An item of the document: its head with quantity, price and short text, and its text
 // line.
 inline std::vector<row_t> priced_item(const std::string& item, double q, double prijs,
@@ -93,16 +84,16 @@ struct dialog_prepared : report_fixture
     }
 
     // The document of the rows with work started on `start` and billing periods of four
-    // weeks, its administration table holding the header record.
-    void administered(std::vector<row_t> rows, text::date start)
+    // weeks (written by the settings object's save, as the window saves them), its
+    // administration table holding the header record.
+    void administered(const std::vector<row_t>& rows, text::date start)
     {
-        rows.insert(rows.begin(),
-                    {setting_row("020005", 23, start.dmy()), setting_row("020007", 27, "4")});
         document(rows);
+        work_from(start, 4);
+        ds.data_folder = data;
         administratie.aanvang = start;
         view.clock = start + 60;
         env.today = [this] { return view.clock; };
-        ds.data_folder = data;
         admi_record({});
         session.select(window.alias);
     }

@@ -39,13 +39,12 @@ struct overview : report_fixture
     ui::scripted_prompter prompts;
     ui::scoped_prompter scoped{prompts};
 
-    void contract(const std::string& aanvang, const std::string& weeks_digit)
+    // The contract begun on `aanvang` (dd-mm-yyyy; none when empty) in periods of `weeks`
+    // weeks (none when 0).
+    void contract(const std::string& aanvang, int weeks)
     {
-        row_t start = doc_row("03", "02000500", 1);
-        start["tekst"] = xbase::value(std::string(22, ' ') + aanvang);
-        row_t weeks = doc_row("03", "02000700", 1);
-        weeks["tekst"] = xbase::value(std::string(26, ' ') + weeks_digit);
-        document({start, weeks, doc_row("23", "11001000", 0)});
+        document({doc_row("23", "11001000", 0)});
+        work_from(text::date::from_dmy(aanvang), weeks);
         options.afdruk = "overzichttermijnen";
         options.a_kop = "Overzicht betalingen";
     }
@@ -54,7 +53,7 @@ struct overview : report_fixture
 TEST(admi_periods_overview, periods_of_two_years_in_both_record_layouts)
 {
     overview f;
-    f.contract("05-01-2011", "1");
+    f.contract("05-01-2011", 1);
     f.admi_record(period(1,
                          "20110201"
                          "20110103"
@@ -115,7 +114,7 @@ TEST(admi_periods_overview, periods_of_two_years_in_both_record_layouts)
 TEST(admi_periods_overview, the_settlement_lines_with_the_ten_percent_rule)
 {
     overview f;
-    f.contract("03-01-2011", "4");
+    f.contract("03-01-2011", 4);
     f.admi_record(period(1,
                          "20110201"
                          "20110103"
@@ -142,7 +141,7 @@ TEST(admi_periods_overview, the_settlement_lines_with_the_ten_percent_rule)
 TEST(admi_periods_overview, without_a_start_of_work_it_says_so_and_draws_nothing)
 {
     overview f;
-    f.contract("", "1");
+    f.contract("", 1);
     f.admi_record(period(1,
                          "20110201"
                          "20110103"
@@ -165,7 +164,7 @@ namespace {
 TEST(admi_periods_overview, a_short_or_damaged_record_reads_as_zero_and_running_dates)
 {
     overview f;
-    f.contract("03-01-2011", " ");
+    f.contract("03-01-2011", 0);
     f.admi_record(period(1, "2011020120110", "12.5x"));
     f.admi_record(period(2,
                          "20110301"

@@ -240,11 +240,7 @@ TEST(admi_progress_statement, its_overview_takes_this_period_from_the_statement)
     c.enddatum = text::date::from_ymd(2024, 4, 21);
     c.totsub = 6000;
     c.tmsub = 6777;
-    xbase::table& d = f.doc();
-    d.append_blank();
-    d.set("bestekdeel", xbase::value(std::string("03")));
-    d.set("indicatief", xbase::value(std::string("02000500")));
-    d.set("tekst", xbase::value(std::string(22, ' ') + "01-01-2024"));
+    f.work_from(text::date::from_ymd(2024, 1, 1), 0);
     for (int p = 1; p <= 4; ++p)
         f.admi_record({{"post", xbase::value(text::padl(std::to_string(p), 4, U'0'))},
                        {"afspraken", xbase::value(std::string("20240101"))},

@@ -10,6 +10,7 @@
 #include "document/document_settings.h"
 #include "document/document_table.h"
 #include "document/fixed_document_host.h"
+#include "document/locals.h"
 #include "platform/xbase/session.h"
 #include "platform/xbase/table.h"
 #include "reports/admin/admi_report.h"
@@ -121,6 +122,20 @@ struct report_fixture : layout_fixture
         session.select(window.alias);
     }
     xbase::table& doc() { return session.get(window.alias); }
+    // Work begun on `start` (none when empty) in billing periods of `weeks` weeks (none when
+    // 0), written into the document by the settings object's save, as the window saves
+    // what the properties left in it.
+    void work_from(text::date start, int weeks)
+    {
+        document_settings ds;
+        ds.data_folder = data;
+        session.select(window.alias);
+        locals written(session, window, ds);
+        written.Init();
+        written.admi_startdatum = start;
+        written.admi_wekenpertermijn = weeks;
+        written.save();
+    }
     // The print copies `zp` and `admi` of the window's print operation, here the window's
     // own files opened once more.
     void print_copies()
@@ -173,12 +188,11 @@ struct report_fixture : layout_fixture
 
 // The texts of a report drawn twice in the process's locale, then under "C" and
 // "nl_NL.UTF-8" (where installed); the locale is "C" again afterwards.
-template <class Draw>
-std::vector<std::string> texts_in_locales(Draw draw)
+template <class Draw> std::vector<std::string> texts_in_locales(Draw draw)
 {
     std::vector<std::string> out;
-    for (const char* locale : {static_cast<const char*>(nullptr), static_cast<const char*>(nullptr),
-                               "C", "nl_NL.UTF-8"}) {
+    for (const char* locale : {static_cast<const char*>(nullptr),
+                               static_cast<const char*>(nullptr), "C", "nl_NL.UTF-8"}) {
         if (locale) std::setlocale(LC_ALL, locale);
         out.push_back(draw());
         std::setlocale(LC_ALL, "C");

@@ -6,6 +6,7 @@
 #include "calculation_window.h"
 
 #include "document/save_document.h"
+#include "platform/rtf/reader.h"
 
 #include <gtest/gtest.h>
 
@@ -66,19 +67,25 @@ protected:
         w.grid_sheet()->zetbasiskolommen();
         w.scope();
     }
-    // The shipped sample as `stem`, administered with its tender prices taken over, and
-    // `quantity` typed in the day column of its first item, 100010, on `on`.
-    tarnok::frmbestek& booked_sample(const std::string& stem, text::date on,
-                                     const std::string& quantity)
+    // The shipped sample `sample` as `stem`, opened and administered with its tender prices
+    // taken over.
+    tarnok::frmbestek& administered_sample(const std::string& sample, const std::string& stem)
     {
         for (const char* ext : {".bst", ".fpt", ".cdx"})
-            fs::copy_file(fs::path(SAMPLE_DATA_DIR) / (std::string("Voorbeeldbestek") + ext),
-                          docs_ / (stem + ext));
+            fs::copy_file(fs::path(SAMPLE_DATA_DIR) / (sample + ext), docs_ / (stem + ext));
         tarnok::frmbestek& w = open_file(docs_ / (stem + ".bst"));
         w.resize(1400, 600);
         w.formresize();
         prompts_.answer(ui::button::yes);
         into_administration(w);
+        return w;
+    }
+    // The shipped sample as `stem`, administered, and `quantity` typed in the day column of
+    // its first item, 100010, on `on`.
+    tarnok::frmbestek& booked_sample(const std::string& stem, text::date on,
+                                     const std::string& quantity)
+    {
+        tarnok::frmbestek& w = administered_sample("Voorbeeldbestek", stem);
         weekly_report_on(w, on);
         stand_on(w, text_row(w, "100010"));
         enter(w, "postverwerkt", quantity);
@@ -139,6 +146,11 @@ protected:
     long text_row(tarnok::frmbestek& w, const std::string& item)
     {
         return row_of(w, item + "00", 1);
+    }
+    // The row's stored text without its formatting.
+    std::string plain_text(tarnok::frmbestek& w, long rec)
+    {
+        return text::rtrim(rtf::rtf2tekst(text_of(w, rec, "tekstrtf")));
     }
 };
 
@@ -334,6 +346,45 @@ TEST_F(admin_columns, cost_split_rows_show_their_cost_kind_and_take_the_overrun_
     EXPECT_EQ(number_of(w, rec, "perc1"), 12.5);
     stand_on(w, text_row(w, "010010"));
     EXPECT_FALSE(may_edit(w, "postadmikostenperc"));
+}
+
+// The compact view of the administration shows an item's head text on its text row and
+// takes what is typed there into the head; the bestek's view shows the text row's own
+// text. An item text clicked in the bestek's view and typed into once the administration
+// is chosen (clicked again or not) edits the head text, and the text row keeps its own.
+TEST_F(admin_columns, a_text_typed_after_a_change_of_view_edits_the_text_that_view_shows)
+{
+    const struct view_case
+    {
+        const char* name;
+        bool clicked_again;
+    } cases[] = {
+        {"clicked again in the administration", true},
+        {"typed on in the administration", false},
+    };
+    int n = 0;
+    for (const view_case& c : cases) {
+        SCOPED_TRACE(c.name);
+        tarnok::frmbestek& w = administered_sample("voorbeeld", "views" + std::to_string(++n));
+        ASSERT_EQ(w.window_locals().fold_all, 3) << "the administration's compact view";
+        const long line = text_row(w, "010030");
+        const auto click_text = [&] {
+            show_row(w, line);
+            click(w, left_of(w, column(w, "posttekst").kolomnr) + 20, y_of(w, line));
+        };
+        w.mychangefoldmode("BSTK");
+        click_text();
+        into_administration(w);
+        if (c.clicked_again) click_text();
+        press(w, Qt::Key_Home);
+        press(w, Qt::Key_X, Qt::NoModifier, "X");
+        ASSERT_TRUE(tarnok::savebestek(w));
+        // The save writes the rows anew, in their order.
+        EXPECT_EQ(plain_text(w, row_of(w, "01003000", 0)), "XProefsleuven");
+        EXPECT_EQ(plain_text(w, text_row(w, "010030")), "Proefsleuven graven");
+        ASSERT_TRUE(w.close());
+        QApplication::processEvents();
+    }
 }
 
 // Two administrations of the sample, each booked on the same day for its first item through its

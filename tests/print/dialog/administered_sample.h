@@ -1,0 +1,58 @@
+#pragma once
+// The sample document administered through its properties, and the print copies a
+// window makes of it before an administration print: the document as `zp`, its
+// administration table as `admi`, in the administration's own session.
+
+#include "tests/app/program/made_administration.h"
+#include "tests/app/sample_data_lock.h"
+
+#include "admin/properties.h"
+#include "app/datafolder/index_rebuild.h"
+#include "platform/xbase/session.h"
+#include "platform/xbase/table.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace tarnok {
+
+// The sample's data folder as `folder`/data and the sample document as
+// `folder`/voorbeeld.bst, administered through its properties with `edit` typed into them,
+// version "definitief". The data folder lacks the price-index tables, so the properties
+// store no risk shares: the administration table holds its header alone.
+inline std::unique_ptr<made_administration>
+administered_sample(const std::filesystem::path& folder,
+                    const std::function<void(admin_info&)>& edit)
+{
+    const std::filesystem::path data = folder / "data";
+    copy_sample_data(data);
+    for (const char* table : {"stanpl40", "stanpl50"})
+        std::filesystem::remove(data / (std::string(table) + ".dbf"));
+    copy_sample_files("voorbeeld", folder, "voorbeeld");
+    auto made = std::make_unique<made_administration>(folder / "voorbeeld.bst", data);
+    EXPECT_TRUE(made->properties(2, edit)) << "the properties refused their OK";
+    return made;
+}
+
+// The print copies `zp` and `admi` of the administered document, as the window makes them
+// before a print; the document selected again.
+inline void make_print_copies(made_administration& made, const std::filesystem::path& folder)
+{
+    xbase::session& s = made.session();
+    xbase::open_options exclusive;
+    exclusive.mode = xbase::open_mode::exclusive;
+    xbase::copy_to(s.get("doc"), folder / "voorbeeldtmp.tmp");
+    s.open(folder / "voorbeeldtmp.tmp", "zp", exclusive);
+    s.select("zp");
+    indexbst(s, index_folders{folder / "data", {}});
+    xbase::table& companion = s.get(made.administration().admi_alias());
+    xbase::copy_to(companion, folder / "voorbeeldadmitmp.tmp");
+    s.open(folder / "voorbeeldadmitmp.tmp", "admi", exclusive).replace_tags(companion.tags());
+    s.select("doc");
+}
+
+} // namespace tarnok
