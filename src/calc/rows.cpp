@@ -1,5 +1,6 @@
 #include "calc/rows_p.h"
 
+#include "platform/text/cp1252.h"
 #include "platform/text/strings.h"
 #include "platform/xbase/guard.h"
 
@@ -11,6 +12,15 @@ std::string trimmed_text(const xbase::table& t, std::string_view field)
 {
     const int i = t.field_index(field);
     if (i < 0 || t.is_null(i)) return {};
+    if (t.field(i).type == xbase::field_type::character) {
+        // The engine reads a field for every row it passes: the blanks are cut from the
+        // stored bytes, before the letters are converted (a blank converts to itself and
+        // no other byte to one).
+        const std::string_view stored = t.raw(i);
+        const auto last = stored.find_last_not_of(' ');
+        if (last == std::string_view::npos) return {};
+        return text::from_cp1252(stored.substr(0, last + 1));
+    }
     return text::rtrim(t.get(i).as_string());
 }
 

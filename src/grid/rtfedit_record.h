@@ -3,9 +3,11 @@
 // the table lacks reads as empty.
 
 #include "document/document_table.h"
+#include "platform/text/strings.h"
 #include "platform/xbase/table.h"
 
 #include <cstdlib>
+#include <optional>
 #include <string>
 
 namespace tarnok {
@@ -20,29 +22,34 @@ inline std::string field_memo(const xbase::table& t, std::string_view field)
 struct record_view
 {
     explicit record_view(const xbase::table& t) : t(t) {}
+    // The field's value, looked up once; nothing when the table lacks the field.
+    std::optional<xbase::value> get(std::string_view field) const
+    {
+        const int f = t.field_index(field);
+        if (f < 0) return std::nullopt;
+        return t.get(f);
+    }
     std::string text(std::string_view field) const
     {
-        if (!t.has_field(field) || t.get(field).kind() != xbase::value_kind::character) return {};
-        return document::field_text(t, field);
+        const auto v = get(field);
+        if (!v || v->kind() != xbase::value_kind::character) return {};
+        return text::rtrim(v->as_string());
     }
     // The character field without trimming (positions count).
     std::string raw(std::string_view field) const
     {
-        if (!t.has_field(field)) return {};
-        const xbase::value v = t.get(field);
-        return v.kind() == xbase::value_kind::character ? v.as_string() : std::string();
+        const auto v = get(field);
+        return v && v->kind() == xbase::value_kind::character ? v->as_string() : std::string();
     }
     double number(std::string_view field) const
     {
-        if (!t.has_field(field)) return 0;
-        const xbase::value v = t.get(field);
-        return v.kind() == xbase::value_kind::number ? v.as_number() : 0;
+        const auto v = get(field);
+        return v && v->kind() == xbase::value_kind::number ? v->as_number() : 0;
     }
     bool logical(std::string_view field) const
     {
-        if (!t.has_field(field)) return false;
-        const xbase::value v = t.get(field);
-        return v.kind() == xbase::value_kind::logical && v.as_logical();
+        const auto v = get(field);
+        return v && v->kind() == xbase::value_kind::logical && v->as_logical();
     }
     std::string part() const { return text("bestekdeel"); }
     std::string indicatief() const { return raw("indicatief"); }

@@ -222,6 +222,15 @@ private:
 
     document_window& window_;
     gdi::font_handle grid_font_;
+    // What grid_font_ was made of: a text drawn in the same face keeps the font made.
+    struct grid_font_key
+    {
+        std::string name;
+        int pixels = 0, weight = 0;
+        bool italic = false, underline = false;
+        bool operator==(const grid_font_key&) const = default;
+    };
+    grid_font_key grid_font_key_;
     bool drawing_line_ = false;
     std::optional<int> pending_title_;
 };

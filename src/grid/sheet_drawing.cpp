@@ -77,6 +77,11 @@ sheet::~sheet()
 void sheet::select_grid_font(int pixels, int weight, bool italic, bool underline)
 {
     if (!dc()) return;
+    grid_font_key key{window_.fontname, pixels, weight, italic, underline};
+    if (grid_font_ && key == grid_font_key_) {
+        if (dc()->selected_font() != grid_font_) dc()->select_font(grid_font_);
+        return;
+    }
     QFont f(gdi::family_for(window_.fontname));
     f.setPixelSize(std::max(1, pixels));
     f.setWeight(QFont::Weight(std::clamp(weight == 0 ? 400 : weight, 1, 1000)));
@@ -89,6 +94,7 @@ void sheet::select_grid_font(int pixels, int weight, bool italic, bool underline
     // The font replaced was either ours, dropped here, or someone else's, whose owner
     // keeps it.
     grid_font_ = std::move(made);
+    grid_font_key_ = std::move(key);
 }
 
 void sheet::sethfont(std::optional<double> lngrootte)

@@ -60,6 +60,12 @@ const price_case cases[] = {
          return t.add_line("101010", "T504", 1);
      },
      88, 88, 80, 10, "tarief T504", "st"},
+    {"a unit with a letter beyond ASCII comes back whole, without its blanks",
+     [](calc_fixture& t) {
+         t.add_element("T508", 10, 10, 0, 0, "m²");
+         return t.add_line("101010", "T508", 1);
+     },
+     10, 10, 10, 0, "element T508", "m²"},
     {"a list row without prijs supplies hoeveelhd",
      [](calc_fixture& t) {
          t.add_tariff("T505", 0, {{"hoeveelhd", 70.0}});

@@ -50,7 +50,7 @@ row::row(document_window& win) : w(win)
     part = r.part();
     ind = r.indicatief();
     item = text::left(ind, 6);
-    position = r.position();
+    position = document::position_code(ind);
     unit = r.text("eenheid");
     code_hvh = r.text("code_hvh");
     versie_rb = r.text("versie_rb");

@@ -66,6 +66,7 @@ void device_context::select_bitmap(const QImage& bitmap)
 font_handle device_context::select_font(font_handle f)
 {
     std::swap(font_, f);
+    if (font_ != f) drawing_.reset();
     return f;
 }
 
@@ -99,10 +100,15 @@ QColor device_context::select_brush(QColor c)
     return c;
 }
 
-QFont device_context::drawing_font() const
+const device_context::drawing_font_state& device_context::drawing_font() const
 {
-    // Before any font is selected the context has the system's stock font.
-    return aliased(font_ ? *font_ : font("MS Sans Serif", 8));
+    if (!drawing_) {
+        // Before any font is selected the context has the system's stock font.
+        QFont f = aliased(font_ ? *font_ : font("MS Sans Serif", 8));
+        QFontMetrics m(f, reference_device());
+        drawing_.emplace(drawing_font_state{std::move(f), std::move(m)});
+    }
+    return *drawing_;
 }
 
 void device_context::touched(const QRect& r)
@@ -113,8 +119,8 @@ void device_context::touched(const QRect& r)
 
 QSize device_context::text_extent(std::string_view utf8) const
 {
-    if (utf8.empty()) return {0, QFontMetrics(drawing_font(), reference_device()).height()};
-    const QFontMetrics m(drawing_font(), reference_device());
+    const QFontMetrics& m = drawing_font().metrics;
+    if (utf8.empty()) return {0, m.height()};
     return {m.horizontalAdvance(qt_text(utf8)), m.height()};
 }
 
@@ -126,8 +132,8 @@ void device_context::text_out(int x, int y, std::string_view utf8)
 void device_context::ext_text_out(int x, int y, unsigned options, const QRect& rect,
                                   std::string_view utf8)
 {
-    const QFont f = drawing_font();
-    const QFontMetrics m(f, reference_device());
+    const QFont& f = drawing_font().font;
+    const QFontMetrics& m = drawing_font().metrics;
     QPainter p(&image_);
     QRect dirty;
     if (options & eto_opaque && rect.isValid()) {
@@ -169,9 +175,9 @@ void device_context::move_to(int x, int y)
     position_ = {x, y};
 }
 
-void device_context::plot(int x, int y, QColor c)
+void device_context::plot(int x, int y, QRgb c)
 {
-    if (image_.rect().contains(x, y)) image_.setPixel(x, y, c.rgb());
+    if (image_.rect().contains(x, y)) image_.setPixel(x, y, c);
 }
 
 void device_context::line_to(int x, int y)
@@ -189,13 +195,34 @@ void device_context::line_to(int x, int y)
                     .adjusted(-pen_.width, -pen_.width, pen_.width, pen_.width));
         return;
     }
+    const QRgb colour = pen_.colour.rgb();
+    if (from.y() == y || from.x() == x) {
+        // The grid's rules are level or upright: their pixels written along the row or
+        // the column, the end point left out as below.
+        const int step_x = x > from.x() ? 1 : x < from.x() ? -1 : 0;
+        const int step_y = y > from.y() ? 1 : y < from.y() ? -1 : 0;
+        const QPoint last = position_ - QPoint(step_x, step_y);
+        const QRect line(QPoint(std::min(from.x(), last.x()), std::min(from.y(), last.y())),
+                         QPoint(std::max(from.x(), last.x()), std::max(from.y(), last.y())));
+        const QRect drawn = line.intersected(image_.rect());
+        if (!drawn.isEmpty()) {
+            uchar* bits = image_.bits();
+            const qsizetype stride = image_.bytesPerLine();
+            for (int row = drawn.top(); row <= drawn.bottom(); ++row) {
+                auto* pixels = reinterpret_cast<QRgb*>(bits + row * stride);
+                std::fill(pixels + drawn.left(), pixels + drawn.right() + 1, colour);
+            }
+        }
+        touched(QRect(from, position_).normalized());
+        return;
+    }
     // Bresenham, stopping before the end point as LineTo does.
     int x0 = from.x(), y0 = from.y();
     const int dx = std::abs(x - x0), sx = x0 < x ? 1 : -1;
     const int dy = -std::abs(y - y0), sy = y0 < y ? 1 : -1;
     int err = dx + dy;
     while (x0 != x || y0 != y) {
-        plot(x0, y0, pen_.colour);
+        plot(x0, y0, colour);
         const int e2 = 2 * err;
         if (e2 >= dy) {
             err += dy;

@@ -8,6 +8,7 @@
 
 #include <QColor>
 #include <QFont>
+#include <QFontMetrics>
 #include <QImage>
 #include <QPoint>
 #include <QRect>
@@ -100,9 +101,16 @@ public:
     std::function<void(const QRect&)> on_touched;
 
 private:
-    QFont drawing_font() const;
+    // The selected font as text is drawn and measured, made once per selected font: a
+    // font made afresh for every text would look its glyphs up again each time.
+    struct drawing_font_state
+    {
+        QFont font;
+        QFontMetrics metrics;
+    };
+    const drawing_font_state& drawing_font() const;
     void touched(const QRect& r);
-    void plot(int x, int y, QColor c);
+    void plot(int x, int y, QRgb c);
 
     QImage image_;
     font_handle font_;
@@ -111,6 +119,7 @@ private:
     pen pen_;
     QColor brush_ = Qt::white;
     QPoint position_;
+    mutable std::optional<drawing_font_state> drawing_;
 };
 
 // A Windows bitmap file read at its own size; nothing when it is missing or not a bitmap.

@@ -160,12 +160,29 @@ std::uint64_t lower_word(std::uint64_t w) noexcept
 bool fold_name(std::string_view name, table_layout::name_key& key) noexcept
 {
     if (name.size() > 16) return false;
-    unsigned char bytes[16] = {};
-    std::memcpy(bytes, name.data(), name.size());
-    std::memcpy(&key.lo, bytes, 8);
-    std::memcpy(&key.hi, bytes + 8, 8);
-    key.lo = lower_word(key.lo);
-    key.hi = lower_word(key.hi);
+    // Read straight from the name in overlapping loads (the overlap holds the same bytes
+    // twice): words read back from a buffer just copied into stall the processor, and
+    // every field read by name passes here.
+    const char* p = name.data();
+    const std::size_t n = name.size();
+    std::uint64_t lo = 0, hi = 0;
+    if (n >= 8) {
+        std::memcpy(&lo, p, 8);
+        if (n > 8) {
+            std::memcpy(&hi, p + n - 8, 8);
+            hi >>= (16 - n) * 8;
+        }
+    } else if (n >= 4) {
+        std::uint32_t a = 0, b = 0;
+        std::memcpy(&a, p, 4);
+        std::memcpy(&b, p + n - 4, 4);
+        lo = a | std::uint64_t(b) << ((n - 4) * 8);
+    } else {
+        for (std::size_t i = 0; i < n; ++i)
+            lo |= std::uint64_t(static_cast<unsigned char>(p[i])) << (i * 8);
+    }
+    key.lo = lower_word(lo);
+    key.hi = lower_word(hi);
     return true;
 }
 

@@ -98,6 +98,52 @@ TEST_F(device_context_test, a_line_leaves_out_its_end_point)
     EXPECT_EQ(touched, QRect(QPoint(10, 5), QPoint(40, 20)));
 }
 
+// Level and upright lines either way, running off the image too: exactly the pixels
+// from the start up to the end point, and a copy of the picture taken before keeps its own.
+TEST_F(device_context_test, level_and_upright_lines_draw_their_pixels_only)
+{
+    struct case_
+    {
+        QPoint from, to;
+    };
+    const case_ cases[] = {
+        {{20, 30}, {60, 30}}, {{60, 40}, {20, 40}},    {{70, 10}, {70, 50}},
+        {{80, 50}, {80, 10}}, {{-10, 60}, {15, 60}},   {{190, 70}, {230, 70}},
+        {{90, -20}, {90, 5}}, {{100, 90}, {100, 130}}, {{-30, 200}, {30, 200}},
+    };
+    for (const case_& c : cases) {
+        dc.fill_rect(QRect(0, 0, 200, 100), Qt::white);
+        const QImage before = dc.image();
+        dc.select_pen({QColor(0, 0, 255), 1});
+        dc.move_to(c.from.x(), c.from.y());
+        dc.line_to(c.to.x(), c.to.y());
+        const QPoint step((c.to.x() > c.from.x()) - (c.to.x() < c.from.x()),
+                          (c.to.y() > c.from.y()) - (c.to.y() < c.from.y()));
+        QImage expected = before;
+        for (QPoint p = c.from; p != c.to; p += step)
+            if (expected.rect().contains(p)) expected.setPixel(p, 0xFF0000FF);
+        EXPECT_EQ(dc.image(), expected)
+            << c.from.x() << "," << c.from.y() << " to " << c.to.x() << "," << c.to.y();
+        if (before.rect().contains(c.from)) {
+            EXPECT_EQ(before.pixel(c.from) & 0xFFFFFF, 0xFFFFFFu);
+        }
+    }
+}
+
+TEST_F(device_context_test, a_newly_selected_font_measures_and_draws_at_its_own_size)
+{
+    dc.select_font(gdi::make_font(QFont("Liberation Sans", 8)));
+    const QSize small = dc.text_extent("Grondwerk");
+    dc.text_out(0, 0, "Grondwerk");
+    dc.select_font(gdi::make_font(QFont("Liberation Sans", 20)));
+    const QSize large = dc.text_extent("Grondwerk");
+    EXPECT_GT(large.width(), small.width() * 2);
+    EXPECT_GT(large.height(), small.height() * 2);
+    touched = {};
+    dc.text_out(0, 40, "Grondwerk");
+    EXPECT_EQ(touched.size(), large);
+}
+
 TEST_F(device_context_test, pattern_invert_twice_restores_every_pixel)
 {
     dc.fill_rect(QRect(0, 0, 50, 50), QColor(12, 34, 56));
