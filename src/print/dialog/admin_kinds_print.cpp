@@ -20,7 +20,7 @@ namespace tarnok {
 
 namespace {
 
-// The tender date of the settings record 03020005, when the start of work is filled in.
+// The tender date of the settings record 03020005, when a start of work is filled in.
 text::date tender_date(xbase::session& s)
 {
     xbase::table* zp = s.find("zp");
@@ -32,7 +32,8 @@ text::date tender_date(xbase::session& s)
             text::alltrim(row_field(*zp, "indicatief")) != "020005")
             continue;
         const std::string tekst = row_field(*zp, "tekst");
-        if (text::alltrim(text::substr(tekst, 23, 10)).empty()) return {};
+        // A start left blank is stored as an empty date, "  -  -    ".
+        if (text::date::from_dmy(text::alltrim(text::substr(tekst, 23, 10))).empty()) return {};
         return text::date::from_dmy(text::alltrim(text::substr(tekst, 13, 10)));
     }
     return {};

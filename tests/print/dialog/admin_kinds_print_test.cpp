@@ -39,11 +39,13 @@ struct admin_kinds : statement_fixture
         kinds_doc.s_admin = true;
     }
     admin_kinds_print make_kinds() { return admin_kinds_print(s, *a, store, o, kinds_doc, env); }
-    void set_tender(const std::string& tekst)
+    // The tender date and the start of work typed into the properties.
+    void set_dates(date tender, date start)
     {
-        xbase::table& zp = *s.find("zp");
-        zp.go_top();
-        zp.set("tekst", xbase::value(tekst));
+        change_properties([&](admin_info& i) {
+            i.aanbesteding = tender;
+            i.aanvang = start;
+        });
     }
 };
 
@@ -77,7 +79,9 @@ TEST_F(admin_kinds, the_risk_settlement_groups_the_fixed_periods_by_three)
     EXPECT_EQ(risk_groups(3), (std::vector<std::string>{"  1     termijn:   1 -   3"}));
     EXPECT_TRUE(risk_groups(0).empty());
 
-    set_tender(std::string(12, ' ') + "01-09-2012" + "03-10-2012");
+    const date tender = date::from_ymd(2012, 9, 1), start = date::from_ymd(2012, 10, 3);
+    set_dates(tender, start);
+    if (HasFatalFailure()) return;
     a->last = 5;
     admin_kinds_print p = make_kinds();
     ASSERT_TRUE(p.open("risicoregeling"));
@@ -91,21 +95,27 @@ TEST_F(admin_kinds, the_risk_settlement_groups_the_fixed_periods_by_three)
     struct refusal
     {
         const char* name;
-        std::string tekst;
+        date tender, start;
         int last;
         const char* message;
     };
     for (const refusal& c :
-         {refusal{"no tender date", std::string(12, ' ') + std::string(10, ' ') + "03-10-2012", 5,
+         {refusal{"no tender date",
+                  {},
+                  start,
+                  5,
                   "De aanbestedingsdatum is niet ingevoerd in de eigenschappen van de "
                   "administratie."},
-          refusal{"tender date without start of work", std::string(12, ' ') + "01-09-2012", 5,
+          refusal{"tender date without start of work",
+                  tender,
+                  {},
+                  5,
                   "De aanbestedingsdatum is niet ingevoerd in de eigenschappen van de "
                   "administratie."},
-          refusal{"no fixed period", std::string(12, ' ') + "01-09-2012" + "03-10-2012", 0,
-                  "Er zijn nog geen termijnen."}}) {
+          refusal{"no fixed period", tender, start, 0, "Er zijn nog geen termijnen."}}) {
         boxes.clear();
-        set_tender(c.tekst);
+        set_dates(c.tender, c.start);
+        if (HasFatalFailure()) return;
         a->last = c.last;
         EXPECT_FALSE(make_kinds().open("risicoregeling")) << c.name;
         ASSERT_EQ(boxes.size(), 1u) << c.name;

@@ -1,8 +1,8 @@
 #include "statement_fixture.h"
 
-#include "print/dialog/cover_pages.h"
 #include "platform/text/strings.h"
 #include "platform/xbase/table.h"
+#include "print/dialog/cover_pages.h"
 
 namespace tarnok {
 
@@ -10,11 +10,22 @@ namespace {
 
 struct cover_pages : statement_fixture
 {
+    // The window's administration table; it holds the properties' header before any cover.
     xbase::table& own() { return s.get("docadmi"); }
+    const long header_only = own().reccount();
+
+    // The opmerking of the record of key `post`, or "no record".
+    std::string stored(const std::string& post)
+    {
+        xbase::table& t = own();
+        for (t.go_top(); !t.eof(); t.skip())
+            if (text::rtrim(t.get("post").as_string()) == post)
+                return text::rtrim(t.get("opmerking").as_string());
+        return "no record";
+    }
 
     // A day record of the print copy.
-    void day(text::date d, const std::string& field, const std::string& text,
-             bool morning = false)
+    void day(text::date d, const std::string& field, const std::string& text, bool morning = false)
     {
         xbase::table& t = s.get("admi");
         t.append_blank();
@@ -28,8 +39,8 @@ struct cover_pages : statement_fixture
         std::vector<std::string> out;
         for (const print_row& r : rows.rows)
             if (r.bestekdeel == "21" && r.indicatief == key)
-                out.push_back(std::to_string(int(r.regelnr)) + (r.opmaakcode == "V" ? " V " : " ") +
-                              text::rtrim(r.tekst));
+                out.push_back(std::to_string(int(r.regelnr)) +
+                              (r.opmaakcode == "V" ? " V " : " ") + text::rtrim(r.tekst));
         return out;
     }
 };
@@ -46,7 +57,7 @@ TEST_F(cover_pages, a_period_text_comes_back_for_its_period_only)
     EXPECT_EQ(leesvoorblad(&own(), "VBWEE", "3"), "") << "another kind's key";
     // Written again: the same record takes the new text.
     schrijfvoorblad(&own(), "VBTER", "3", "Anders", o, rows);
-    EXPECT_EQ(own().reccount(), 1);
+    EXPECT_EQ(own().reccount(), header_only + 1);
     EXPECT_EQ(leesvoorblad(&own(), "VBTER", "3"), "Anders");
     // A key without number: the overview of payments, whose table is made again first.
     rows.rows.assign(3, print_row{});
@@ -68,15 +79,15 @@ TEST_F(cover_pages, an_empty_box_is_stored_empty_and_gives_no_cover)
     schrijfvoorblad(&own(), "VBAFR", "0", "   ", o, rows);
     EXPECT_FALSE(o.a_voorblad);
     EXPECT_TRUE(rows.rows.empty());
-    own().go_top();
-    EXPECT_EQ(text::rtrim(own().get("opmerking").as_string()), "");
-    EXPECT_EQ(own().reccount(), 1);
+    EXPECT_EQ(stored("VBAFR"), "");
+    EXPECT_EQ(own().reccount(), header_only + 1);
 }
 
 TEST_F(cover_pages, long_lines_break_between_words_within_a_hundred_characters)
 {
     std::string text;
-    while (text.size() < 250) text += "woord" + std::to_string(text.size() % 7) + " ";
+    while (text.size() < 250)
+        text += "woord" + std::to_string(text.size() % 7) + " ";
     text.resize(250);
     const std::vector<std::string> lines = cover_lines(text);
     ASSERT_EQ(lines.size(), 3u);
@@ -111,15 +122,18 @@ TEST_F(cover_pages, weekly_sections_hold_the_days_texts)
     in.start = monday;
     in.end = monday + 6;
     in.ini = [](const std::string& key) {
-        return key == "materieel" ? std::string("Materieel|Materieel en hulpmiddelen") : std::string();
+        return key == "materieel" ? std::string("Materieel|Materieel en hulpmiddelen")
+                                  : std::string();
     };
     print_rows week;
     weekrapportvoorblad(s.get("admi"), in, week);
-    EXPECT_EQ(section(week, "06000000"),
-              (std::vector<std::string>{"0 Weersgesteldheid", "1 V 09-10-2012", "2 Regen", "3 Wind",
-                                        "4 ", "5 V 11-10-2012", "6 *** Onwerkbare morgen ***"}));
-    EXPECT_EQ(section(week, "01000000"),
-              (std::vector<std::string>{"0 Afspraken, opneming, goedkeuring en oplevering", "1 "}));
+    EXPECT_EQ(
+        section(week, "06000000"),
+        (std::vector<std::string>{"0 Weersgesteldheid", "1 V 09-10-2012", "2 Regen", "3 Wind",
+                                  "4 ", "5 V 11-10-2012", "6 *** Onwerkbare morgen ***"}));
+    EXPECT_EQ(
+        section(week, "01000000"),
+        (std::vector<std::string>{"0 Afspraken, opneming, goedkeuring en oplevering", "1 "}));
     EXPECT_EQ(section(week, "02000000").front(), "0 Materieel en hulpmiddelen")
         << "the heading after the bar";
 
@@ -135,12 +149,12 @@ TEST_F(cover_pages, weekly_sections_hold_the_days_texts)
 TEST_F(cover_pages, extra_columns_add_sections_also_for_a_work_administration)
 {
     s.close("admi");
-    make_free_table(folder() / "admi2.dbf", "datum D; post C(6); gereed L; chverr L; tab1 M; tab2 M",
-                    {{xbase::value(text::date{}), xbase::value(""), xbase::value(false),
-                      xbase::value(false), xbase::value("Kort\rLange naam"), xbase::value("Twee")},
-                     {xbase::value(text::date::from_ymd(2012, 10, 9)), xbase::value(""),
-                      xbase::value(false), xbase::value(false), xbase::value("Iets"),
-                      xbase::value("")}});
+    make_free_table(
+        folder() / "admi2.dbf", "datum D; post C(6); gereed L; chverr L; tab1 M; tab2 M",
+        {{xbase::value(text::date{}), xbase::value(""), xbase::value(false), xbase::value(false),
+          xbase::value("Kort\rLange naam"), xbase::value("Twee")},
+         {xbase::value(text::date::from_ymd(2012, 10, 9)), xbase::value(""), xbase::value(false),
+          xbase::value(false), xbase::value("Iets"), xbase::value("")}});
     xbase::table& t = s.open(folder() / "admi2.dbf", "admi");
     week_cover_inputs in;
     in.start = text::date::from_ymd(2012, 10, 8);
@@ -152,9 +166,11 @@ TEST_F(cover_pages, extra_columns_add_sections_also_for_a_work_administration)
     EXPECT_EQ(section(rows, "07100000"),
               (std::vector<std::string>{"0 Lange naam", "1 V 09-10-2012", "2 Iets"}));
     EXPECT_EQ(section(rows, "08200000"), (std::vector<std::string>{"0 Twee", "1 "}));
-    for (const auto& [column, key] :
-         {std::pair{1, "07100000"}, {10, "16100000"}, {93, "99930000"}, {94, "99990940"},
-          {100, "99991000"}})
+    for (const auto& [column, key] : {std::pair{1, "07100000"},
+                                      {10, "16100000"},
+                                      {93, "99930000"},
+                                      {94, "99990940"},
+                                      {100, "99991000"}})
         EXPECT_EQ(extra_section_key(column), key) << column;
     EXPECT_LT(extra_section_key(93), extra_section_key(94)) << "the column order kept";
 }

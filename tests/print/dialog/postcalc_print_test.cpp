@@ -1,6 +1,10 @@
 #include "statement_fixture.h"
 
+#include "platform/text/strings.h"
 #include "print/dialog/postcalc_print.h"
+
+#include <map>
+#include <utility>
 
 namespace tarnok {
 
@@ -222,16 +226,22 @@ TEST_F(postcalc_prep, the_second_kind_fills_its_work_table_for_the_chosen_week)
     report_context run;
     ASSERT_TRUE(p.prepare("nacalculatie2", run));
     EXPECT_EQ(run.ukraw, (folder() / "ukrawjansen.dbf").string());
-    xbase::table& t = s.get("ukraw");
-    ASSERT_EQ(t.reccount(), 1);
-    t.go_top();
-    EXPECT_EQ(t.get("nc_aantal").as_number(), 2) << "only the registration of week 2";
-    EXPECT_EQ(t.get("nc_bedrag").as_number(), 80);
+    // The sample's build-up lines have a row each, with nothing registered on them.
+    const auto registered = [this] {
+        std::map<std::string, std::pair<double, double>> out;
+        xbase::table& t = s.get("ukraw");
+        for (t.go_top(); !t.eof(); t.skip())
+            if (t.get("nc_aantal").as_number() != 0 || t.get("nc_bedrag").as_number() != 0)
+                out[text::rtrim(t.get("nummer").as_string())] = {t.get("nc_aantal").as_number(),
+                                                                 t.get("nc_bedrag").as_number()};
+        return out;
+    };
+    using sums = std::map<std::string, std::pair<double, double>>;
+    EXPECT_EQ(registered(), (sums{{"T100", {2, 80}}})) << "only the registration of week 2";
 
     o.nc_termijn = 3;
     ASSERT_TRUE(p.prepare("nacalculatie2", run));
-    s.get("ukraw").go_top();
-    EXPECT_EQ(s.get("ukraw").get("nc_aantal").as_number(), 3) << "the whole project";
+    EXPECT_EQ(registered(), (sums{{"T100", {3, 120}}})) << "the whole project";
 
     // An hours registration that cannot be read stops the print with a word to the user.
     std::vector<std::string> told;

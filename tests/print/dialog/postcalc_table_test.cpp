@@ -83,8 +83,8 @@ struct postcalc_table_prep : statement_fixture
         make_free_table(folder() / "tari.dbf",
                         "calcset N(6); nummer C(22); opmerking C(50); type N(1); bedrag N(12,2); "
                         "eenheid_c C(4)",
-                        {{value(1.0), value("T100"), value("Grondwerker"), value(1.0),
-                          value(45.0), value("uur")}});
+                        {{value(1.0), value("T100"), value("Grondwerker"), value(1.0), value(45.0),
+                          value("uur")}});
         s.open(folder() / "tari.dbf", "tari");
         own_master = std::make_unique<tari_master>(s);
         master = own_master.get();
@@ -113,9 +113,13 @@ struct postcalc_table_prep : statement_fixture
                                   const char* supplier = "", const char* item = "",
                                   double kind = 0, int day = 14, const char* project = "P26")
     {
-        return {value(project), value(text::datetime(jan(day), 8 * 3600)), value(employee),
-                value(1.0), value(tariff), value(quantity), value(remark), value("uur"),
-                value(supplier), value(own_price), value(double(id)), value(item), value(kind)};
+        return {value(project),    value(text::datetime(jan(day), 8 * 3600)),
+                value(employee),   value(1.0),
+                value(tariff),     value(quantity),
+                value(remark),     value("uur"),
+                value(supplier),   value(own_price),
+                value(double(id)), value(item),
+                value(kind)};
     }
 
     std::vector<work_row_seen> fill()
@@ -133,6 +137,16 @@ struct postcalc_table_prep : statement_fixture
         }
         return out;
     }
+
+    // The rows the registrations made: the print copy's own build-up lines bring rows of
+    // their own, with nothing registered on them.
+    std::vector<work_row_seen> registered()
+    {
+        std::vector<work_row_seen> rows = fill();
+        std::erase_if(rows,
+                      [](const work_row_seen& r) { return r.nc_aantal == 0 && r.nc_bedrag == 0; });
+        return rows;
+    }
 };
 
 } // namespace
@@ -146,7 +160,7 @@ TEST_F(postcalc_table_prep, registrations_of_a_tariff_gather_in_one_row_costed_a
                    reg("JAN", "T400", 1, "", 0, 16)});
     a->startdatum = jan(12);
     a->enddatum = jan(18);
-    const auto rows = fill();
+    const auto rows = registered();
     ASSERT_EQ(rows.size(), 4u);
     // The master element's text, unit and price; the first registration's own price 12,50
     // for the summed 5 units; the last registration's id.
@@ -177,13 +191,16 @@ TEST_F(postcalc_table_prep, the_estimates_own_tariff_describes_a_registration_wi
 {
     registrations({reg("JAN", "T400", 2, "", 0, 1), reg("JAN", "T500", 1, "", 0, 2)});
     src.tarieveninbestek = 2;
-    const auto rows = fill();
+    const auto rows = registered();
     ASSERT_EQ(rows.size(), 2u);
     EXPECT_EQ(rows[0].omschrijf, "Eigen tarief van het bestek");
     EXPECT_DOUBLE_EQ(rows[0].bedrag, 50);
     EXPECT_DOUBLE_EQ(rows[0].nc_bedrag, 100);
     EXPECT_EQ(rows[1].omschrijf, "");
-    EXPECT_EQ(calc.asked, (std::vector<std::string>{"T400", "T500"}));
+    // The registrations are asked first, the print copy's build-up lines after them.
+    ASSERT_GE(calc.asked.size(), 2u);
+    EXPECT_EQ(std::vector<std::string>(calc.asked.begin(), calc.asked.begin() + 2),
+              (std::vector<std::string>{"T400", "T500"}));
 }
 
 TEST_F(postcalc_table_prep, the_range_and_the_chosen_supplier_decide_which_registrations_count)
@@ -200,16 +217,17 @@ TEST_F(postcalc_table_prep, the_range_and_the_chosen_supplier_decide_which_regis
         const char* supplier;
         double quantity;
     };
-    for (const range_case& c : {range_case{"week", jan(12), jan(18), 0, "", 6},
-                                range_case{"whole project", {}, {}, 0, "", 15},
-                                range_case{"supplier L1", {}, {}, 1, "L1  ", 11},
-                                range_case{"supplier not ticked", {}, {}, 0, "L1", 15},
-                                range_case{"supplier in the week", jan(12), jan(18), 1, "L2", 4}}) {
+    for (const range_case& c :
+         {range_case{"week", jan(12), jan(18), 0, "", 6},
+          range_case{"whole project", {}, {}, 0, "", 15},
+          range_case{"supplier L1", {}, {}, 1, "L1  ", 11},
+          range_case{"supplier not ticked", {}, {}, 0, "L1", 15},
+          range_case{"supplier in the week", jan(12), jan(18), 1, "L2", 4}}) {
         a->startdatum = c.start;
         a->enddatum = c.end;
         o.nc_leverancierselectie = c.selectie;
         o.nc_leverancier = c.supplier;
-        const auto rows = fill();
+        const auto rows = registered();
         ASSERT_EQ(rows.size(), 1u) << c.name;
         EXPECT_DOUBLE_EQ(rows[0].nc_aantal, c.quantity) << c.name;
     }
@@ -231,19 +249,19 @@ TEST_F(postcalc_table_prep, the_key_follows_the_layout_and_the_grouping)
          {key_case{"tariffs", 1, 0, {"T100|Grondwerker", "T600|Eerste", "T600|Tweede"}},
           key_case{"tariffs on number", 1, 1, {"T100|Grondwerker", "T600|Eerste"}},
           key_case{"work kinds", 3, 0, {"T600|Tweede", "T100|Grondwerker", "T600|Eerste"}},
-          key_case{"work kinds on number", 3, 1,
-                   {"T600|Tweede", "T100|Grondwerker", "T600|Eerste"}}}) {
+          key_case{
+              "work kinds on number", 3, 1, {"T600|Tweede", "T100|Grondwerker", "T600|Eerste"}}}) {
         o.nc_afdruk = c.afdruk;
         o.nc_groeperenopnummer = c.group;
         std::vector<std::string> seen;
-        for (const auto& r : fill())
+        for (const auto& r : registered())
             seen.push_back(r.nummer + "|" + r.omschrijf);
         EXPECT_EQ(seen, c.order) << c.name;
         EXPECT_EQ(text::upper(s.get("ukraw").order()), "NUMMER") << c.name;
     }
     o.nc_afdruk = 1;
     o.nc_groeperenopnummer = 1;
-    EXPECT_DOUBLE_EQ(fill()[1].nc_aantal, 3);
+    EXPECT_DOUBLE_EQ(registered()[1].nc_aantal, 3);
 }
 
 TEST_F(postcalc_table_prep, items_gather_the_registered_cost_of_their_item_number)
@@ -257,7 +275,7 @@ TEST_F(postcalc_table_prep, items_gather_the_registered_cost_of_their_item_numbe
     // A chosen supplier plays no part in the item layout.
     o.nc_leverancierselectie = 1;
     o.nc_leverancier = "L9";
-    const auto rows = fill();
+    const auto rows = registered();
     ASSERT_EQ(rows.size(), 3u);
     EXPECT_EQ(rows[0].nummer, "");
     EXPECT_DOUBLE_EQ(rows[0].nc_bedrag, 25);
@@ -317,8 +335,8 @@ struct planned_prep : postcalc_table_prep
                           "hoofdcode+STR(regelnr,6,2)"});
         const std::string site_cost = std::string(50, ' ') + "    200.00";
         for (const estimate_line& l :
-             {estimate_line{"00001000", 0, text::padr("Ontgraven", 50) + "    450.00", "", 0, 10, 0,
-                            "m3"},
+             {estimate_line{"00001000", 0, text::padr("Ontgraven", 50) + "    450.00", "", 0, 10,
+                            0, "m3"},
               estimate_line{"000010CC", 1, "Grondwerker", "T100", 1, 4, 45, "uur"},
               estimate_line{"000010CC", 2, "Stelpost", "T800", 1, 2, 30, "uur"},
               estimate_line{"000010CC", 1, "Pakket", "T100", 1, 9, 45, "uur", "W"},
@@ -338,7 +356,8 @@ struct planned_prep : postcalc_table_prep
             t.set("eenheid", value(l.unit));
             t.set("aard_regel", value(l.kind));
         }
-        make_free_table(folder() / "pcadmi.dbf", "datum D; post C(6); wijziging C(1); hoeveelhd N(12,3)",
+        make_free_table(folder() / "pcadmi.dbf",
+                        "datum D; post C(6); wijziging C(1); hoeveelhd N(12,3)",
                         {{value(jan(13)), value("000010"), value(""), value(3.0)},
                          {value(jan(20)), value("000010"), value(""), value(5.0)},
                          {value(jan(13)), value("929990"), value(""), value(7.0)},

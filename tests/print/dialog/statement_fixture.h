@@ -1,8 +1,10 @@
 #pragma once
-// A print of a money statement without a window: the print copies `zp` and `admi` and the
-// window's tables in a session, and a recording administration that fills the print line
-// table `_rawtemp` and the run totals of each period from a small fixture.
+// A print of a money statement without a window: the sample document administered through
+// its properties, its print copies `zp` and `admi` as the window makes them, and a recording
+// administration that fills the print line table `_rawtemp` and the run totals of each
+// period from a small fixture.
 
+#include "administered_sample.h"
 #include "dialog_doubles.h"
 #include "tests/free_table.h"
 
@@ -15,6 +17,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -154,7 +157,10 @@ struct recording_admi : admi
 struct statement_fixture : ::testing::Test
 {
     QTemporaryDir dir;
-    xbase::session s;
+    // The sample document administered from Wednesday 3 October 2012 in periods of four
+    // weeks, the client signing, with the print copies the window makes before a print.
+    std::unique_ptr<made_administration> made = administer(dir.path().toStdString());
+    xbase::session& s = made->session();
     memory_store store;
     settings o;
     std::vector<std::string> boxes, statuses;
@@ -165,24 +171,20 @@ struct statement_fixture : ::testing::Test
 
     std::filesystem::path folder() const { return dir.path().toStdString(); }
 
+    static std::unique_ptr<made_administration> administer(const std::filesystem::path& folder)
+    {
+        auto made = administered_sample(folder, [](admin_info& i) {
+            i.aanvang = text::date::from_ymd(2012, 10, 3);
+            i.weken = 4;
+            i.client_signs = true;
+        });
+        make_print_copies(*made, folder);
+        return made;
+    }
+
     void SetUp() override
     {
-        // The print copy of the document with its start of work and signature choice.
-        make_free_table(
-            folder() / "zp.dbf", "bestekdeel C(2); indicatief C(8); regelnr N(4,0); tekst C(100)",
-            {{xbase::value("03"), xbase::value("020005"), xbase::value(0.0),
-              xbase::value(std::string(22, ' ') + "03-10-2012")},
-             {xbase::value("03"), xbase::value("020015"), xbase::value(0.0), xbase::value("2")}});
-        const char* admi_fields =
-            "datum D; post C(6); wijziging C(1); afspraken M; opmerking M; materieel M; "
-            "bouwstof M; toezicht M; weer M; tekening M; gereed L; chverr L";
-        make_free_table(folder() / "admi.dbf", admi_fields, {});
-        make_free_table(folder() / "doc.dbf", "bestekdeel C(2); indicatief C(8)", {});
-        make_free_table(folder() / "docadmi.dbf", admi_fields, {});
-        s.open(folder() / "zp.dbf", "zp");
-        s.open(folder() / "admi.dbf", "admi");
-        s.open(folder() / "docadmi.dbf", "docadmi");
-        s.open(folder() / "doc.dbf", "doc");
+        ASSERT_FALSE(HasFailure()) << "the sample was not administered";
         doc.alias = "doc";
         env.xakkoord = [this](const std::string& t, const std::string& title, int style) {
             boxes.push_back(title + "|" + std::to_string(style) + "|" + t);
@@ -203,6 +205,21 @@ struct statement_fixture : ::testing::Test
             a->periods.push_back({i + 1, start, start + 27, {}});
         }
         o.printdatum = text::date::from_ymd(2013, 2, 5);
+    }
+
+    // The print copies made anew, as the window makes them before the next print.
+    void copy_again()
+    {
+        for (const char* copy : {"zp", "admi"})
+            if (s.used(copy)) s.close(copy);
+        make_print_copies(*made, folder());
+    }
+
+    // The properties opened again with `edit` typed into them, OK, and the copies made anew.
+    void change_properties(const std::function<void(admin_info&)>& edit)
+    {
+        ASSERT_TRUE(made->properties(2, edit)) << "the properties refused their OK";
+        copy_again();
     }
 
     statement_print make() { return statement_print(s, *a, store, o, doc, env); }

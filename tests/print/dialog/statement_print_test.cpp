@@ -2,6 +2,7 @@
 
 #include "platform/text/number.h"
 #include "platform/text/strings.h"
+#include "platform/xbase/guard.h"
 #include "platform/xbase/table.h"
 #include "print/dialog/rawtemp_rows.h"
 
@@ -221,7 +222,7 @@ TEST_F(statement_prep, the_high_vat_rate_follows_the_period_table_and_retention_
         EXPECT_EQ(run.pninhoudingbedrag, c.retention) << c.name;
         EXPECT_DOUBLE_EQ(run.inbtwhoogecht, c.vat) << c.name;
         EXPECT_DOUBLE_EQ(run.pntotaal, 1000) << c.name;
-        EXPECT_EQ(run.pnsignopdrachtgever, 2) << c.name;
+        EXPECT_EQ(run.pnsignopdrachtgever, 1) << c.name << ": the client signs";
         EXPECT_DOUBLE_EQ(a->tsubtotaal, 1000) << c.name;
         EXPECT_EQ(a->talias, "doc");
     }
@@ -229,12 +230,25 @@ TEST_F(statement_prep, the_high_vat_rate_follows_the_period_table_and_retention_
 
 TEST_F(statement_prep, earlier_periods_fixed_without_vat_bases_count_as_high_rate)
 {
-    // The last fixed period's record in the window's administration table.
+    // Periods 1 and 2 fixed through "Definitief"; the document has no quantities booked, so
+    // their VAT bases are nought.
+    for (int n = 1; n <= 2; ++n) {
+        const termijn& p = a->periods[std::size_t(n - 1)];
+        ASSERT_EQ(made->fix_period(n, p.eind + 2, p.start, p.eind), 1) << "period " << n;
+    }
+    copy_again();
     xbase::table& own = s.get("docadmi");
-    own.append_blank();
-    own.set("post", xbase::value("0002"));
-    own.set("afspraken", xbase::value("201210282012100120121028"));
-    own.set("opmerking", xbase::value(std::string(135, ' ')));
+    auto base_of_period_2 = [&own] {
+        const xbase::position_guard keep(own);
+        own.set_filter(nullptr);
+        for (own.go_top(); !own.eof(); own.skip())
+            if (text::rtrim(own.get("post").as_string()) == "0002" &&
+                !text::alltrim(own.get("afspraken").as_string()).empty())
+                return text::padr(own.get("opmerking").as_string(), 135).substr(60, 15);
+        return std::string("no record");
+    };
+    const std::string as_fixed = base_of_period_2();
+    ASSERT_NE(as_fixed, "no record");
     a->last = 2;
     statement_totals t;
     t.totsub = 800;
@@ -251,9 +265,7 @@ TEST_F(statement_prep, earlier_periods_fixed_without_vat_bases_count_as_high_rat
         print_rows rows;
         ASSERT_TRUE(p.prepare("termijnstaat", print_view::preview, run, rows));
         EXPECT_DOUBLE_EQ(run.totbtwhoog, 1000);
-        own.go_top();
-        EXPECT_EQ(own.get("opmerking").as_string().substr(60, 15),
-                  readonly ? std::string(15, ' ') : "        1000.00")
+        EXPECT_EQ(base_of_period_2(), readonly ? as_fixed : "        1000.00")
             << (readonly ? "a read-only document writes nothing" : "written as stored");
     }
 }
@@ -344,9 +356,7 @@ TEST_F(statement_prep, a_sub_order_shows_all_items_and_stores_its_overruns_apart
 
 TEST_F(statement_prep, final_account_refused_without_start_of_work)
 {
-    xbase::table& zp = s.get("zp");
-    zp.go_top();
-    zp.set("tekst", xbase::value(""));
+    change_properties([](admin_info& i) { i.aanvang = {}; });
     EXPECT_FALSE(make().open("afrekenstaat"));
     ASSERT_EQ(statuses.size(), 1u);
     EXPECT_EQ(statuses[0],
