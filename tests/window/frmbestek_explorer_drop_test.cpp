@@ -6,7 +6,6 @@
 #include "app/datafolder/temp_tables.h"
 #include "app/settings/rawglobals.h"
 #include "app/shell/main_window_services.h"
-#include "document/calc_interface.h"
 #include "explorer/catalogus.h"
 #include "explorer/explorer_drag.h"
 #include "explorer/olelist.h"
@@ -19,6 +18,7 @@
 #include <QMimeData>
 #include <QToolButton>
 
+#include <algorithm>
 #include <map>
 #include <variant>
 
@@ -300,27 +300,9 @@ TEST_F(frmbestek_explorer_drop, the_look_up_button_moves_the_open_document_to_th
     EXPECT_EQ(table(w).recno(), recno_of(w, "23", "01000200", 1));
 }
 
-// The engine's tariff insertions with the explorer's choice they read.
-class tariff_engine : public tarnok::no_calc
-{
-public:
-    explicit tariff_engine(tarnok::rawglobals& g) : g_(g) {}
-    void addfromtarieven(const std::string& calcset, const std::string&, const std::string& number,
-                         const std::string& item, const std::string&, double, double,
-                         const std::string&, const std::string&, double, double, double) override
-    {
-        inserted.push_back(text::alltrim(calcset) + "/" + text::alltrim(number) + " " + item +
-                           " " + (g_.tarievenselectie ? g_.tarievengeselecteerd : "-"));
-    }
-    std::vector<std::string> inserted;
-
-private:
-    tarnok::rawglobals& g_;
-};
-
 // Two tariffs checked in the real explorer's element tree, one of them dragged onto the
-// document: the drop hands both to the engine, and the marks are gone.
-TEST_F(frmbestek_explorer_drop, two_checked_tariffs_dragged_onto_an_item_reach_the_engine)
+// document: the window's engine builds both into the item, and the marks are gone.
+TEST_F(frmbestek_explorer_drop, two_checked_tariffs_dragged_onto_an_item_build_it_up)
 {
     open_master_copies({{"_element", "tari"}, {"calcsets", "calcsets"}, {"nivo", "nivo"}});
     xbase::table& tari = app_->session().get("tari");
@@ -333,8 +315,6 @@ TEST_F(frmbestek_explorer_drop, two_checked_tariffs_dragged_onto_an_item_reach_t
     }
 
     tarnok::frmbestek& w = open();
-    tariff_engine engine(*app_->global);
-    w.set_calc(&engine);
     tarnok::catalogus& e = explorer();
     e.refresh_source_list();
     int row = 0;
@@ -375,12 +355,18 @@ TEST_F(frmbestek_explorer_drop, two_checked_tariffs_dragged_onto_an_item_reach_t
     tree.MouseMove(Qt::LeftButton, {}, r.center().x(), r.center().y());
     ASSERT_TRUE(dragged);
     drop(w, dragged.release(), recno_of(w, "23", "01000200", 1));
-    ASSERT_EQ(engine.inserted.size(), 1u);
-    const std::string& call = engine.inserted[0];
-    EXPECT_TRUE(call.starts_with("0/T321 010002 ")) << call;
-    EXPECT_NE(call.find("T321"), std::string::npos);
-    EXPECT_NE(call.find("T322"), std::string::npos) << call;
-    EXPECT_EQ(call.find("T323"), std::string::npos) << call;
+    std::vector<std::string> built;
+    {
+        xbase::table& doc = table(w);
+        const xbase::position_guard keep(doc);
+        doc.clear_filter();
+        for (doc.go_top(); !doc.eof(); doc.skip())
+            if (text::rtrim(doc.get("indicatief").as_string()).starts_with("010002CC"))
+                built.push_back(text::rtrim(doc.get("hoofdcode").as_string()) + " " +
+                                text::rtrim(doc.get("tekst").as_string()));
+    }
+    std::sort(built.begin(), built.end());
+    EXPECT_EQ(built, (std::vector<std::string>{"T321 Tarief T321", "T322 Tarief T322"}));
     for (const auto& [number, n] : tariffs)
         EXPECT_NE(tarnok::oletree2::image(n), "checked") << number;
     EXPECT_FALSE(app_->global->tarievenselectie);
@@ -394,7 +380,6 @@ TEST_F(frmbestek_explorer_drop, two_checked_tariffs_dragged_onto_an_item_reach_t
     e.setWindowModality(Qt::NonModal);
     tree.MouseDown(Qt::LeftButton, {}, px, py);
     EXPECT_EQ(tarnok::oletree2::image(third), "checked");
-    w.set_calc(nullptr);
 }
 
 } // namespace
