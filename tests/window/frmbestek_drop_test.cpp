@@ -1016,6 +1016,23 @@ TEST_F(frmbestek_drop, every_explorer_source_lands_as_its_case_says_in_both_cata
 
 namespace {
 
+// The build-up lines of `item` in the document: a work package as "W " and its code, a
+// line as its main code, "/" and its package.
+std::vector<std::string> built_up(xbase::table& t, const std::string& item)
+{
+    const xbase::position_guard keep(t);
+    t.clear_filter();
+    std::vector<std::string> out;
+    for (t.go_top(); !t.eof(); t.skip())
+        if (text::rtrim(t.get("bestekdeel").as_string()) == "23" &&
+            text::rtrim(t.get("indicatief").as_string()) == item + "CC")
+            out.push_back(text::rtrim(t.get("aard_regel").as_string()) == "W"
+                              ? "W " + text::rtrim(t.get("wpakket").as_string())
+                              : text::rtrim(t.get("hoofdcode").as_string()) + "/" +
+                                    text::rtrim(t.get("wpakket").as_string()));
+    return out;
+}
+
 // An element dropped while the explorer shows its info list brings only the components
 // checked there: the list holds the components that exist and have a production or a
 // quantity, in build-up order.
@@ -1057,19 +1074,23 @@ TEST_F(frmbestek_drop, an_element_takes_the_components_checked_in_the_info_list)
         const char* name;
         bool setting, shown;
         std::vector<bool> checked;
-        std::string chosen;
+        std::vector<std::string> built;
     };
+    // Without a choice the element brings every component the list would offer.
+    const std::vector<std::string> whole{"W E100", "T1/E100", "T3/E100", "T5/E100"};
     const info_case cases[] = {
-        {"the first and the third entry checked", true, true, {true, false, true}, "T1|T5|"},
-        {"none checked", true, true, {false, false, false}, ""},
-        {"the info list hidden", true, false, {true, true, true}, "(geen keuze)"},
-        {"the setting off", false, true, {true, true, true}, "(geen keuze)"},
+        {"the first and the third entry checked",
+         true,
+         true,
+         {true, false, true},
+         {"W E100", "T1/E100", "T5/E100"}},
+        {"none checked", true, true, {false, false, false}, {"W E100"}},
+        {"the info list hidden", true, false, {true, true, true}, whole},
+        {"the setting off", false, true, {true, true, true}, whole},
     };
     for (const info_case& c : cases) {
         SCOPED_TRACE(c.name);
         tarnok::frmbestek& w = open({}, "dbstk2010", "info" + std::to_string(++opened_));
-        recording_calc calc(*app_->global);
-        w.set_calc(&calc);
         app_->global->verkennerlistview = c.setting;
         tariff_tree source;
         source.alias = "TARI";
@@ -1081,10 +1102,8 @@ TEST_F(frmbestek_drop, an_element_takes_the_components_checked_in_the_info_list)
         source.info_checked = c.checked;
         go_row(w, "23", "01000200", 1);
         w.DragDrop(source, std::pair<int, int>{40, y_of(w, recno_of(w, "23", "01000200", 1))});
-        EXPECT_EQ(calc.calls, std::vector<std::string>{"element 0/02/E100 010002 1"});
-        EXPECT_EQ(calc.components, std::vector<std::string>{c.chosen});
+        EXPECT_EQ(built_up(table(w), "010002"), c.built);
         EXPECT_FALSE(app_->global->tarievenselectie);
-        w.set_calc(nullptr);
         close_all();
     }
     app_->global->verkennerlistview = false;
