@@ -333,7 +333,7 @@ void rich_edit::changed()
 
 const detail::text_layout& rich_edit::layout() const
 {
-    if (!layout_) layout_ = std::make_unique<detail::text_layout>(doc_, wrap_width_);
+    if (!layout_) layout_ = laid_out_.layout(doc_, wrap_width_);
     return *layout_;
 }
 

@@ -18,6 +18,7 @@
 // need neither.
 
 #include "platform/rtf/document.h"
+#include "platform/rtf/layout_cache.h"
 
 #include <QRectF>
 
@@ -30,10 +31,6 @@
 class QPainter;
 
 namespace rtf {
-
-namespace detail {
-class text_layout;
-}
 
 class rich_edit
 {
@@ -150,7 +147,8 @@ private:
     std::optional<char_format> insertion_;
     long max_length_ = 0;
     double wrap_width_ = 0;
-    mutable std::unique_ptr<detail::text_layout> layout_;
+    mutable std::shared_ptr<const detail::text_layout> layout_;
+    mutable detail::layout_cache laid_out_;
 };
 
 } // namespace rtf

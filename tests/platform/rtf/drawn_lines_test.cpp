@@ -103,6 +103,47 @@ TEST_P(drawn_lines, match_the_reference_image)
     EXPECT_EQ(differing, 0) << "first at " << first.x() << "," << first.y();
 }
 
+// One object shows text after text, as the grid does for the records of its screen: a text
+// that comes back draws as a fresh object draws it, and so does the same text with another
+// look or at another width, never the lines it had before.
+TEST(drawn_lines_again, follow_the_text_its_look_and_the_width)
+{
+    ensure_gui_app();
+    const std::string item = fixture("item_fillin.rtf"), numbered = fixture("numbered.rtf");
+    const auto fresh = [](const std::string& text, double width, bool bold) {
+        rtf::rich_edit e;
+        e.set_wrap_width(width);
+        e.set_rtf(text);
+        if (bold) {
+            e.select(0, 12);
+            e.set_sel_bold(true);
+        }
+        return draw_all(e, 96);
+    };
+    const QImage plain_item = fresh(item, column_width, false);
+    const QImage bold_item = fresh(item, column_width, true);
+    const QImage narrow_item = fresh(item, column_width / 2, false);
+    ASSERT_NE(plain_item, bold_item);
+    ASSERT_NE(plain_item.size(), narrow_item.size());
+
+    rtf::rich_edit e;
+    e.set_wrap_width(column_width);
+    e.set_rtf(item);
+    EXPECT_EQ(draw_all(e, 96), plain_item);
+    e.set_rtf(numbered);
+    EXPECT_EQ(draw_all(e, 96), fresh(numbered, column_width, false));
+    e.set_rtf(item);
+    EXPECT_EQ(draw_all(e, 96), plain_item);
+    e.select(0, 12);
+    e.set_sel_bold(true);
+    EXPECT_EQ(draw_all(e, 96), bold_item);
+    e.set_rtf(item);
+    e.set_wrap_width(column_width / 2);
+    EXPECT_EQ(draw_all(e, 96), narrow_item);
+    e.set_wrap_width(column_width);
+    EXPECT_EQ(draw_all(e, 96), plain_item);
+}
+
 INSTANTIATE_TEST_SUITE_P(fixtures, drawn_lines, testing::ValuesIn(cases),
                          [](const auto& info) { return std::string(info.param.name); });
 
