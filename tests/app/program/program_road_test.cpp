@@ -380,7 +380,7 @@ TEST_P(edit_road, a_new_document_saved_under_a_name_keeps_the_program_going)
     real_program p(root / "run");
     ASSERT_TRUE(p.start(program, {}, work));
     p.menu_item(0, 0); // "Nieuw..."
-    ASSERT_TRUE(p.dialog_shown()) << "no template chooser";
+    ASSERT_TRUE(p.keyboard_in("Nieuw bestek")) << "no template chooser";
     x_screen::press({"Return"}); // the chooser's OK on its first template
     ASSERT_GE(view().header.height(), 10) << "no new document shown";
     p.menu_item(0, 3); // "Opslaan": a new document asks for its name

@@ -241,7 +241,12 @@ bool real_program::dialog_shown(int max_ms)
         [&] {
             const x_keyboard::tool_run ids = x_screen::run(
                 "xdotool", {"search", "--onlyvisible", "--pid", QString::number(pid()), ""});
-            if (std::count(ids.output.begin(), ids.output.end(), '\n') >= 2) return true;
+            // The main window and one more that is no menu or list.
+            int shown = 0;
+            for (const QString& id :
+                 QString::fromStdString(ids.output).split('\n', Qt::SkipEmptyParts))
+                shown += !x_screen::is_popup(id.toULong());
+            if (shown >= 2) return true;
             QThread::msleep(200);
             return false;
         },
@@ -339,7 +344,8 @@ bool real_program::dialog_keyboard(int max_ms, unsigned long over)
             const x_keyboard::tool_run r = x_screen::run("xdotool", {"getwindowfocus"});
             if (!r.ok || r.output.empty()) return false;
             const unsigned long w = std::stoul(r.output);
-            if (w == main || w == over) return false;
+            // A menu still open from the keys that ask for the dialog is not it.
+            if (w == main || w == over || x_screen::is_popup(w)) return false;
             const x_keyboard::tool_run ids = x_screen::run(
                 "xdotool", {"search", "--onlyvisible", "--pid", QString::number(pid()), ""});
             return QString::fromStdString(ids.output)

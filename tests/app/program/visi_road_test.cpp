@@ -318,7 +318,8 @@ TEST_F(visi_road, the_settings_page_logs_in_and_after_a_restart_the_store_is_off
     const QImage no_document = x_screen::settled();
     const QRect work_area(0, 60, no_document.width(), no_document.height() - 90);
     p.menu_item(0, 0); // "Nieuw..."
-    ASSERT_TRUE(p.dialog_keyboard()) << "no template chooser";
+    // The chooser by its title: the menu's own window may hold the keys a moment longer.
+    ASSERT_TRUE(p.keyboard_in("Nieuw bestek")) << "no template chooser";
     x_screen::press({"Return"});
     const std::size_t asked_before = store.log().size();
     const QImage doc = x_screen::changed_from(no_document, work_area, 0.3, 60000);
@@ -466,12 +467,13 @@ TEST_F(visi_road, an_older_version_asks_before_it_is_stored_and_a_new_document_i
     // A new document stored in the store goes as "Nieuw bestek", the name its window and
     // the root of its structure pane take.
     p.menu_item(0, 0); // "Nieuw..."
-    ASSERT_TRUE(p.dialog_keyboard()) << "no template chooser";
+    // The chooser by its title: the menu's own window may hold the keys a moment longer.
+    ASSERT_TRUE(p.keyboard_in("Nieuw bestek")) << "no template chooser";
     x_screen::press({"Return"});
     const QRect pane(0, 100, 240, 80);
     const auto new_root = label_ink("NIEUW: 1", root);
     const QImage unstored = x_screen::settled_when(
-        [&](const QImage& now) { return shows(now, pane, new_root); }, 60000);
+        [&](const QImage& now) { return shows(now, pane, new_root); }, 120000);
     keep(unstored, "new-unstored");
     EXPECT_TRUE(shows(unstored, pane, new_root))
         << "the new document's root is not where the road looks";

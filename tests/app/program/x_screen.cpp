@@ -250,6 +250,16 @@ static Display* open_display()
     return XOpenDisplay(nullptr);
 }
 
+bool is_popup(unsigned long w)
+{
+    Display* d = open_display();
+    if (!d) return false;
+    XWindowAttributes a;
+    const bool popup = XGetWindowAttributes(d, w, &a) && a.override_redirect;
+    XCloseDisplay(d);
+    return popup;
+}
+
 int shown_windows()
 {
     // Asked of the server, not by title: a popup menu has none.

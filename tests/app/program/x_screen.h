@@ -67,6 +67,8 @@ QImage drawn(qint64 pid, const QString& title, int max_ms, window_paint& seen);
 int shown_windows();
 // Whether `act` opened a popup (the server shows more windows than before it) within
 // `max_ms`, so that the keys meant for the popup do not go to the window below.
+// Whether the window is placed by the program itself (a menu, a list, a tooltip): no dialog.
+bool is_popup(unsigned long w);
 bool popup_after(const std::function<void()>& act, int max_ms = 60000);
 // Whether the drop-down list that `open` opens took `keys` and closed again within `max_ms`
 // each, so that what follows meets the dialog, not the list.
