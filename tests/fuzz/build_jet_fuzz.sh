@@ -18,6 +18,7 @@ $cxx $flags -I"$root/src" $(pkg-config --cflags libmdb) \
     "$here/jet_fuzz.cpp" "$root/src/platform/access/mdb_database.cpp" \
     "$root/src/platform/access/database.cpp" "$root/src/platform/text/strings.cpp" \
     "$root/src/platform/access/jet4_writer.cpp" "$root/src/platform/access/jet4_header.cpp" \
+    "$root/src/platform/access/jet4_index.cpp" "$root/src/platform/access/jet4_values.cpp" \
     $(pkg-config --libs libmdb) -o "$out/fuzz"
 # 0 seconds: build only (CI builds every target so, and runs none).
 [ "$seconds" -eq 0 ] && exit 0

@@ -27,7 +27,8 @@ edit)
     # shellcheck disable=SC2086
     clang++ $flags -fPIC -I"$root/src" $(pkg-config --cflags Qt6Gui) \
         "$here/rtf_edit_fuzz.cpp" $core \
-        "$root/src/platform/rtf/layout.cpp" "$root/src/platform/rtf/rich_edit.cpp" \
+        "$root/src/platform/rtf/layout.cpp" "$root/src/platform/rtf/layout_cache.cpp" \
+        "$root/src/platform/rtf/rich_edit.cpp" \
         "$root/src/platform/gdi/fonts.cpp" \
         $(pkg-config --libs Qt6Gui) -o "$out/fuzz"
     # fontconfig keeps its configuration to the end of the process, and Qt's font and
