@@ -127,6 +127,33 @@ std::string key(const std::string& s, long width)
     return text::padr(s, width);
 }
 
+// The rows that `keep` takes, in the order of set, region number, the four display groups
+// and the number (and, with `by_link`, the linked article). Each key is padded to its width
+// in characters, so one joined key per row compares as the fields one after the other; it
+// is built once per row instead of at every comparison.
+template <class Keep>
+std::vector<const work_row*> in_key_order(const std::vector<work_row>& rows, Keep keep,
+                                          bool by_link)
+{
+    std::vector<std::pair<std::string, const work_row*>> keyed;
+    for (const work_row& r : rows) {
+        if (!keep(r)) continue;
+        std::string k = key(r.calcset, 30) + key(r.regnum, 15);
+        for (const std::string& d : r.disp)
+            k += key(d, 30);
+        k += key(r.nummer, 18);
+        if (by_link) k += key(r.koppel, 18);
+        keyed.emplace_back(std::move(k), &r);
+    }
+    std::stable_sort(keyed.begin(), keyed.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<const work_row*> order;
+    order.reserve(keyed.size());
+    for (const auto& [k, r] : keyed)
+        order.push_back(r);
+    return order;
+}
+
 int tariff_kind(const std::string& qual)
 {
     if (qual == "W") return 1;
@@ -258,17 +285,8 @@ private:
     void tariffs(const std::vector<work_row>& rows)
     {
         zetmessage("Inlezen tarieven");
-        std::vector<const work_row*> order;
-        for (const work_row& r : rows)
-            if (r.qual != "H" && r.koppel.empty()) order.push_back(&r);
-        std::stable_sort(order.begin(), order.end(), [](const work_row* a, const work_row* b) {
-            return std::tuple(key(a->calcset, 30), key(a->regnum, 15), key(a->disp[0], 30),
-                              key(a->disp[1], 30), key(a->disp[2], 30), key(a->disp[3], 30),
-                              key(a->nummer, 18)) <
-                   std::tuple(key(b->calcset, 30), key(b->regnum, 15), key(b->disp[0], 30),
-                              key(b->disp[1], 30), key(b->disp[2], 30), key(b->disp[3], 30),
-                              key(b->nummer, 18));
-        });
+        const std::vector<const work_row*> order = in_key_order(
+            rows, [](const work_row& r) { return r.qual != "H" && r.koppel.empty(); }, false);
         int set = 0;
         std::optional<heading_path> path;
         std::string last;
@@ -313,17 +331,8 @@ private:
     void packages(const std::vector<work_row>& rows)
     {
         zetmessage("Inlezen werkpakketten");
-        std::vector<const work_row*> order;
-        for (const work_row& r : rows)
-            if (r.qual == "H") order.push_back(&r);
-        std::stable_sort(order.begin(), order.end(), [](const work_row* a, const work_row* b) {
-            return std::tuple(key(a->calcset, 30), key(a->regnum, 15), key(a->disp[0], 30),
-                              key(a->disp[1], 30), key(a->disp[2], 30), key(a->disp[3], 30),
-                              key(a->nummer, 18), key(a->koppel, 18)) <
-                   std::tuple(key(b->calcset, 30), key(b->regnum, 15), key(b->disp[0], 30),
-                              key(b->disp[1], 30), key(b->disp[2], 30), key(b->disp[3], 30),
-                              key(b->nummer, 18), key(b->koppel, 18));
-        });
+        const std::vector<const work_row*> order = in_key_order(
+            rows, [](const work_row& r) { return r.qual == "H"; }, true);
         int set = 0;
         std::optional<heading_path> path;
         std::string last;
