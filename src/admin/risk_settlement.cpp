@@ -5,6 +5,7 @@
 #include "admin/admi_object.h"
 
 #include "admin/statement_p.h"
+#include "admin/tender_date.h"
 #include "app/datafolder/print_entry.h"
 #include "app/datafolder/temp_tables.h"
 #include "document/document_table.h"
@@ -182,9 +183,7 @@ double admi_object::initreportrisicoregeling(bool llraam, bool llalles, int lnpe
     {
         const xbase::position_guard keep(zp);
         zp.clear_filter();
-        if (document::find_settings_row(zp, "03020005") &&
-            !text::alltrim(document::settings_text(zp, 23, 10)).empty())
-            tender = text::date::from_dmy(document::settings_text(zp, 13, 10));
+        tender = tarnok::tender_date(zp);
     }
     const text::date reference_start = admi_object::eerstemaandagvanaanvangwerk(tender);
     const int last = getlaatstetermijn("admi");

@@ -1,6 +1,7 @@
 #include "print/dialog/admin_kinds_print.h"
 
 #include "admin/statement.h"
+#include "admin/tender_date.h"
 #include "app/procedures/weeks.h"
 #include "platform/text/strings.h"
 #include "platform/xbase/guard.h"
@@ -19,25 +20,6 @@
 namespace tarnok {
 
 namespace {
-
-// The tender date of the settings record 03020005, when a start of work is filled in.
-text::date tender_date(xbase::session& s)
-{
-    xbase::table* zp = s.find("zp");
-    if (!zp) return {};
-    const xbase::position_guard keep(*zp);
-    zp->set_filter(nullptr);
-    for (zp->go_top(); !zp->eof(); zp->skip()) {
-        if (text::alltrim(row_field(*zp, "bestekdeel")) != "03" ||
-            text::alltrim(row_field(*zp, "indicatief")) != "020005")
-            continue;
-        const std::string tekst = row_field(*zp, "tekst");
-        // A start left blank is stored as an empty date, "  -  -    ".
-        if (text::date::from_dmy(text::alltrim(text::substr(tekst, 23, 10))).empty()) return {};
-        return text::date::from_dmy(text::alltrim(text::substr(tekst, 13, 10)));
-    }
-    return {};
-}
 
 std::string cover_key(const std::string& kind)
 {
@@ -135,7 +117,14 @@ bool admin_kinds_print::open_risk()
         if (env_.xakkoord) env_.xakkoord(message, "Afdrukinstellingen", 64);
         return false;
     };
-    if (tender_date(s_).empty())
+    bool no_tender = false;
+    {
+        xbase::table& zp = s_.get("zp");
+        const xbase::position_guard keep(zp);
+        zp.set_filter(nullptr);
+        no_tender = tender_date(zp).empty();
+    }
+    if (no_tender)
         return refuse("De aanbestedingsdatum is niet ingevoerd in de eigenschappen van de "
                       "administratie.");
     const int n = a_.getlaatstetermijn("admi");
