@@ -192,10 +192,9 @@ protected:
     void own_records(int fixed_weeks)
     {
         for (int w = 1; w <= 5; ++w)
-            admi_record(day_record("010010", week(w), 1));
-        admi_record({{"post", std::string("010010")}, {"totaal", 5.0}});
+            booked("010010", week(w), 1);
         for (int n = 1; n <= fixed_weeks; ++n)
-            period(n, week(n) + 7, week(n), week(n) + 6);
+            fix_period(n, week(n) + 7, week(n), week(n) + 6);
     }
 
     scripted_view script_;
@@ -267,7 +266,7 @@ TEST_F(takeover, weeks_of_the_copy_before_this_administrations_weeks_stop_the_ta
 {
     administered(own_rows(), work_from("08-01-2024", 1));
     for (int w = 1; w <= 6; ++w)
-        admi_record(day_record("010010", week(w), 1));
+        booked("010010", week(w), 1);
     const fs::path copy =
         build("projectkeet", copy_rows(), {day_record("010010", week(4), 1)}, false);
     tarnok::admi_object& a = with_view();
