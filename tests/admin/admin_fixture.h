@@ -6,8 +6,11 @@
 // dialogs and saves from a script.
 
 #include "admin/admi_object.h"
+#include "admin/day_report.h"
+#include "admin/properties.h"
 #include "app/datafolder/index_rebuild.h"
 #include "document/admi_check.h"
+#include "document/admi_item_records.h"
 #include "document/document_table.h"
 #include "document/fixed_document_host.h"
 #include "document/locals.h"
@@ -218,7 +221,8 @@ protected:
     xbase::table& doc() { return session_.get(host_.alias); }
     xbase::table& admi() { return session_.get(host_.alias + "admi"); }
 
-    // Appends a record to the administration table.
+    // Appends a record to the administration table field by field: only for layouts that
+    // no writer of the program makes (those of older documents and other packages).
     void admi_record(const row_t& r)
     {
         xbase::table& a = admi();
@@ -227,13 +231,57 @@ protected:
             a.set(name, v);
         session_.select(host_.alias);
     }
-    // A fixed billing period: print date, start and end.
-    void period(int n, text::date printed, text::date start, text::date end)
+
+    // The administration's properties as the dialog leaves them after `edit` and OK.
+    void properties_ok(const std::function<void(tarnok::admin_info&)>& edit)
     {
-        const auto dtos = [](text::date d) { return d.empty() ? std::string(8, ' ') : d.dtos(); };
-        admi_record({{"post", text::padl(std::to_string(n), 4, U'0')},
-                     {"opmerking", std::string(135, ' ')},
-                     {"afspraken", dtos(printed) + dtos(start) + dtos(end)}});
+        tarnok::admin_properties p(session_, host_, *locals_, settings_, *object_, {});
+        ASSERT_TRUE(p.open(view_));
+        edit(p.info);
+        ASSERT_TRUE(p.save());
+        session_.select(host_.alias);
+    }
+
+    // The day report of `d` as the report window stores it when confirmed with nothing
+    // typed.
+    void day_report(text::date d)
+    {
+        EXPECT_TRUE(tarnok::store_dagrapport(admi(), d, {}, true));
+        session_.select(host_.alias);
+    }
+    // The quantity of an item typed in its day column on `d` ("*": of its variation).
+    void booked(const std::string& item, text::date d, double q, const std::string& mark = "")
+    {
+        tarnok::document::store_day_quantity(admi(), {item, mark}, d, q);
+        session_.select(host_.alias);
+    }
+    // Billing period `p.ntermijn` fixed as the print of its progress statement fixes it:
+    // "Definitief" answered, or no question when printed without a print date, and the
+    // document saved. What the fixing asked of the window is left out of its record.
+    void fix_period(tarnok::termijn_vastleggen p)
+    {
+        p.alias = host_.alias;
+        const std::size_t calls = view_.calls.size();
+        if (!p.printdatum.empty()) view_.fixing_answers.push_back(1);
+        EXPECT_EQ(object_->savetermijn(p), 1) << "period " << p.ntermijn;
+        view_.calls.resize(calls);
+        host_.changed = false;
+        session_.select(host_.alias);
+    }
+    void fix_period(int n, text::date printed, text::date start, text::date end)
+    {
+        fix_period(period_of(n, printed, start, end));
+    }
+    // Billing period `n` with its print date, start and end, its amounts 0.
+    static tarnok::termijn_vastleggen period_of(int n, text::date printed, text::date start,
+                                                text::date end)
+    {
+        tarnok::termijn_vastleggen p;
+        p.ntermijn = n;
+        p.printdatum = printed;
+        p.startdatum = start;
+        p.enddatum = end;
+        return p;
     }
 
     // The live records of the administration table, each as its fields' texts.

@@ -33,7 +33,7 @@ protected:
                                     {"regelnr", 0.0}}};
         rows.insert(rows.end(), extra.begin(), extra.end());
         tarnok::admi_object& a = administered(rows, work_from("10-01-2024", 4));
-        admi_record({{"datum", value(day(9, 1, 2024))}});
+        day_report(day(9, 1, 2024));
         return a;
     }
 
@@ -57,7 +57,7 @@ protected:
 TEST_F(claims, a_new_entry_is_dated_on_the_first_open_day_and_opened_for_typing)
 {
     tarnok::admi_object& a = document_with();
-    period(1, day(6, 2, 2024), day(8, 1, 2024), day(4, 2, 2024));
+    fix_period(1, day(6, 2, 2024), day(8, 1, 2024), day(4, 2, 2024));
     const struct
     {
         const char* why;
@@ -171,7 +171,7 @@ TEST_F(claims, a_delete_takes_the_entry_and_its_budget_lines_also_where_the_view
         entry_row("27", "24010900", "001", 0),
         entry_row("27", "24010900", "001", 1),
     });
-    period(1, day(6, 2, 2024), day(8, 1, 2024), day(4, 2, 2024));
+    fix_period(1, day(6, 2, 2024), day(8, 1, 2024), day(4, 2, 2024));
     xbase::table& t = doc();
     t.set_filter([&t] { return text::rtrim(t.get("wpakket").as_string()) != "001000020"; });
 

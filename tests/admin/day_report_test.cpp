@@ -167,11 +167,20 @@ TEST_F(day_report, an_untouched_date_appends_nothing_and_ok_appends_an_empty_rec
 
 TEST_F(day_report, texts_round_trip_and_item_records_of_a_date_show_nothing)
 {
-    // An item day record on the date, before and after the day record in the table.
-    admi_record({{"datum", day(6, 3, 2024)},
-                 {"post", std::string("010010")},
-                 {"afspraken", std::string("van de post")}});
+    // An item day record on the date, before and after the day record in the table: the
+    // quantity of an item declared finished that day, so that it carries the flag the
+    // morning's field reads.
+    fresh();
+    administered({{{"bestekdeel", std::string("23")},
+                   {"indicatief", std::string("01001000")},
+                   {"regelnr", 1.0}}});
+    at("23", "01001000", 1);
+    locals_->fold_datum = day(6, 3, 2024);
+    object_->setgereed();
+    booked("010010", day(6, 3, 2024), 4);
     xbase::table& a = admi();
+    ASSERT_TRUE(a.seek(xbase::value("202403060100100")));
+    ASSERT_TRUE(a.get("gereed").as_logical());
     EXPECT_TRUE(tarnok::load_dagrapport(a, day(6, 3, 2024)).blank()) << "only an item day record";
 
     tarnok::dagrapport r;
@@ -198,7 +207,7 @@ TEST_F(day_report, texts_round_trip_and_item_records_of_a_date_show_nothing)
 
 TEST_F(day_report, a_fixed_date_is_never_written)
 {
-    period(1, day(1, 2, 2024), day(8, 1, 2024), day(4, 2, 2024));
+    fix_period(1, day(1, 2, 2024), day(8, 1, 2024), day(4, 2, 2024));
     xbase::table& a = admi();
     a.flush();
     const std::string before = bytes_of(admi_file());
@@ -258,7 +267,7 @@ TEST_F(day_report, at_most_ninety_nine_pages)
 
 TEST_F(day_report, a_page_with_text_of_a_fixed_date_is_found)
 {
-    period(1, day(1, 2, 2024), day(8, 1, 2024), day(4, 2, 2024));
+    fix_period(1, day(1, 2, 2024), day(8, 1, 2024), day(4, 2, 2024));
     const std::string alias = host_.alias + "admi";
     tarnok::add_tab(session_, alias, "Extra\rExtra", data_);
     tarnok::dagrapport r = tarnok::load_dagrapport(admi(), day(4, 3, 2024));

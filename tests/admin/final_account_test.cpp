@@ -91,12 +91,10 @@ protected:
     // A fixed period with a subtotal and high base of `amount`, ending on `end`.
     void fixed(int n, text::date end, double amount)
     {
-        std::string opmerking;
-        for (double x : {amount, 0.0, 0.0, 0.0, amount, 0.0, 0.0, 0.0, 0.0})
-            opmerking += text::padl(text::alltrim(text::str(x, 20, 2)), 15);
-        admi_record({{"post", text::padl(std::to_string(n), 4, U'0')},
-                     {"opmerking", opmerking},
-                     {"afspraken", end.dtos() + (end - 27).dtos() + end.dtos()}});
+        tarnok::termijn_vastleggen p = period_of(n, end, end - 27, end);
+        p.subtotaal = amount;
+        p.btwhoog = amount;
+        fix_period(p);
     }
 };
 
@@ -218,7 +216,7 @@ TEST_F(final_account, every_case_settles_its_deviation)
             rows.push_back(r);
         document(rows);
         for (double q : c.days)
-            executed("010010", day(15, 1, 2024), q, c.mark);
+            booked("010010", day(15, 1, 2024), q, c.mark);
         locals_->s_totaaladmi = 1000;
         locals_->s_subtotadmi = 100;
         locals_->s_open = c.open;
@@ -282,7 +280,7 @@ TEST_F(final_account, the_rate_follows_the_fixed_periods_and_the_paid_amount_the
             fixed(++n, end, amount);
             paid += amount;
         }
-        executed("010010", day(15, 1, 2024), 100);
+        booked("010010", day(15, 1, 2024), 100);
         locals_->s_totaaladmi = 1000;
         tarnok::final_account_inputs in;
         in.afdruk = "afrekenstaat";
@@ -301,7 +299,7 @@ TEST_F(final_account, the_explanation_text_whole)
     for (auto r : tail())
         rows.push_back(r);
     document(rows);
-    executed("010010", day(15, 1, 2024), 115);
+    booked("010010", day(15, 1, 2024), 115);
     locals_->s_totaaladmi = 1000;
     const auto f = compute(0, {});
     EXPECT_EQ(f.lclogtext, "\r\n"
@@ -346,7 +344,7 @@ TEST_F(final_account, the_explanation_text_whole)
         rows.push_back(r);
     document(rows);
     fixed(1, day(30, 9, 2012), 1000);
-    executed("010010", day(15, 1, 2024), 115);
+    booked("010010", day(15, 1, 2024), 115);
     locals_->s_totaaladmi = 1000;
     locals_->admi_inhouding = true;
     locals_->admi_inhoudingbedrag = -100;

@@ -19,7 +19,7 @@ protected:
                         {"regelnr", 0.0}});
         tarnok::admi_object& a = administered(rows, work_from(start, weeks));
         // Some administration data beyond the header record.
-        admi_record({{"datum", value(day(9, 1, 2024))}});
+        day_report(day(9, 1, 2024));
         return a;
     }
     bool table_built(tarnok::admi_object& a)
@@ -78,7 +78,8 @@ TEST_F(periods, the_table_reaches_one_period_beyond_today_for_each_length)
 TEST_F(periods, a_fixed_period_of_its_own_length_shifts_the_later_ones)
 {
     tarnok::admi_object& a = calendar("10-01-2024", 4);
-    period(2, day(12, 3, 2024), day(5, 2, 2024), day(10, 3, 2024));
+    fix_period(1, day(6, 2, 2024), day(8, 1, 2024), day(4, 2, 2024));
+    fix_period(2, day(12, 3, 2024), day(5, 2, 2024), day(10, 3, 2024));
     view_.clock = day(1, 5, 2024);
     ASSERT_TRUE(table_built(a));
     ASSERT_EQ(a.atermijn.size(), 6u);
@@ -102,8 +103,8 @@ TEST_F(periods, a_fixed_period_of_its_own_length_shifts_the_later_ones)
 TEST_F(periods, a_period_recorded_without_start_begins_after_its_predecessor)
 {
     tarnok::admi_object& a = calendar("10-01-2024", 4);
-    period(1, {}, day(8, 1, 2024), day(4, 2, 2024));
-    period(2, {}, {}, day(3, 3, 2024));
+    fix_period(1, {}, day(8, 1, 2024), day(4, 2, 2024));
+    fix_period(2, {}, {}, day(3, 3, 2024));
     EXPECT_EQ(a.getstartdatumtermijn(2, a.admi_alias()), day(5, 2, 2024));
     EXPECT_EQ(a.getstartdatumtermijn(3, a.admi_alias()), text::date());
     EXPECT_EQ(a.getlaatstetermijn(a.admi_alias()), 2);
@@ -114,8 +115,8 @@ TEST_F(periods, every_date_up_to_the_end_of_the_last_fixed_period_is_locked)
     tarnok::admi_object& a = calendar("10-01-2024", 4);
     EXPECT_FALSE(a.istermijnlocked("20240108", "notalk")) << "nothing fixed yet";
     EXPECT_TRUE(a.istermijnlocked("", "notalk")) << "an empty date";
-    period(1, day(6, 2, 2024), day(8, 1, 2024), day(4, 2, 2024));
-    period(2, day(12, 3, 2024), day(5, 2, 2024), day(10, 3, 2024));
+    fix_period(1, day(6, 2, 2024), day(8, 1, 2024), day(4, 2, 2024));
+    fix_period(2, day(12, 3, 2024), day(5, 2, 2024), day(10, 3, 2024));
     const struct
     {
         const char* date;

@@ -14,9 +14,12 @@ namespace {
 
 row_t item(const std::string& number, double quantity, const std::string& unit, double amount)
 {
-    return {{"bestekdeel", std::string("23")}, {"indicatief", number + "00"},
-            {"regelnr", 0.0},                  {"hoeveelhd", quantity},
-            {"eenheid", unit},                 {"calcbedrag", amount}};
+    return {{"bestekdeel", std::string("23")},
+            {"indicatief", number + "00"},
+            {"regelnr", 0.0},
+            {"hoeveelhd", quantity},
+            {"eenheid", unit},
+            {"calcbedrag", amount}};
 }
 
 row_t build_up(const std::string& number, const std::string& tariff, const std::string& text,
@@ -59,10 +62,10 @@ struct work_line
 
 std::ostream& operator<<(std::ostream& o, const work_line& l)
 {
-    return o << l.calcset << " " << l.nummer << " '" << l.omschrijf << "' " << l.eenheid
-             << " q" << l.hoeveelhd << " p" << l.bedrag << " t" << l.totaal << " type" << l.type
-             << " id" << l.id << " vc" << l.vc_aantal << "/" << l.vc_bedrag << " nc"
-             << l.nc_aantal << "@" << l.nc_ehpr << "/" << l.nc_bedrag;
+    return o << l.calcset << " " << l.nummer << " '" << l.omschrijf << "' " << l.eenheid << " q"
+             << l.hoeveelhd << " p" << l.bedrag << " t" << l.totaal << " type" << l.type << " id"
+             << l.id << " vc" << l.vc_aantal << "/" << l.vc_bedrag << " nc" << l.nc_aantal << "@"
+             << l.nc_ehpr << "/" << l.nc_bedrag;
 }
 
 // The engine's price of some tariffs.
@@ -132,10 +135,11 @@ protected:
     void master_tariffs()
     {
         const fs::path file = data_ / "_element.dbf";
-        xbase::table::create(file,
-                             xbase::parse_field_list("calcset N(6); nummer C(22); opmerking C(50); "
-                                                     "type N(1); bedrag N(10,2); eenheid_c C(4)"),
-                             xbase::table_variant::visual_foxpro);
+        xbase::table::create(
+            file,
+            xbase::parse_field_list("calcset N(6); nummer C(22); opmerking C(50); "
+                                    "type N(1); bedrag N(10,2); eenheid_c C(4)"),
+            xbase::table_variant::visual_foxpro);
         auto t = xbase::table::open(file);
         t->append_blank();
         t->set("calcset", value(1.0));
@@ -151,7 +155,6 @@ protected:
     tarnok::admi_object& document()
     {
         administered({
-            settings_row("020015", 11, "PRJ1"),
             item("020010", 100, "m2", 5000),
             build_up("020010", "T1", "Graafmachine", 20, "u", 50),
             build_up("020010", "T1", "Graafmachine", 10, "u", 50),
@@ -164,17 +167,18 @@ protected:
             item("950010", 4, "st", 400),
             build_up("950010", "T6", "Stort", 8, "ton", 50),
         });
+        properties_ok([](tarnok::admin_info& i) { i.project = "PRJ1"; });
         locals_->valuta_short = "eur";
-        for (const auto& [post, quantity, when] :
-             {std::tuple{"020010", 25.0, day(10, 1, 2024)}, {"020010", 70.0, day(5, 1, 2024)},
-              {"020020", 500.0, day(12, 1, 2024)}, {"900010", 300.0, day(21, 1, 2024)},
-              {"950010", 2.0, day(8, 1, 2024)}, {"030030", 9.0, day(9, 1, 2024)}})
-            admi_record({{"datum", value(when)},
-                         {"post", std::string(post)},
-                         {"wijziging", std::string(" ")},
-                         {"hoeveelhd", quantity}});
-        object_ = std::make_unique<tarnok::admi_object>(session_, host_, *locals_, view_,
-                                                        settings_);
+        // 030030 was administered before it left the estimate.
+        for (const auto& [post, quantity, when] : {std::tuple{"020010", 25.0, day(10, 1, 2024)},
+                                                   {"020010", 70.0, day(5, 1, 2024)},
+                                                   {"020020", 500.0, day(12, 1, 2024)},
+                                                   {"900010", 300.0, day(21, 1, 2024)},
+                                                   {"950010", 2.0, day(8, 1, 2024)},
+                                                   {"030030", 9.0, day(9, 1, 2024)}})
+            booked(post, when, quantity);
+        object_ =
+            std::make_unique<tarnok::admi_object>(session_, host_, *locals_, view_, settings_);
         return *object_;
     }
 
@@ -187,9 +191,8 @@ protected:
             auto n = [&](const char* f) { return t.get(f).as_number(); };
             auto s = [&](const char* f) { return text::rtrim(t.get(f).as_string()); };
             out.push_back({n("calcset"), s("nummer"), s("omschrijf"), s("eenheid"), n("hoeveelhd"),
-                           n("bedrag"), n("totaal"), int(n("type")), long(n("id")),
-                           n("vc_aantal"), n("vc_bedrag"), n("nc_aantal"), n("nc_ehpr"),
-                           n("nc_bedrag")});
+                           n("bedrag"), n("totaal"), int(n("type")), long(n("id")), n("vc_aantal"),
+                           n("vc_bedrag"), n("nc_aantal"), n("nc_ehpr"), n("nc_bedrag")});
             EXPECT_EQ(n("nc_aantal2"), n("nc_aantal"));
         }
         return out;
@@ -266,8 +269,8 @@ TEST_F(postcalculation, the_engines_price_keys_the_rows_and_a_price_record_must_
     // The registered week row is priced by the engine too and finds its row; the price
     // record names 50 and so sets no actual price.
     ASSERT_EQ(t1.size(), 2u);
-    EXPECT_EQ(t1[0], (work_line{1, "T1", "Graafmachine", "u", 30, 55, 1650, 7, 7, 7.5, 412.5, 8,
-                                0, 440}));
+    EXPECT_EQ(t1[0], (work_line{1, "T1", "Graafmachine", "u", 30, 55, 1650, 7, 7, 7.5, 412.5, 8, 0,
+                                440}));
     EXPECT_EQ(t1[1].omschrijf, "Graafmachine groot");
     EXPECT_EQ(t1[1].bedrag, 55);
 }

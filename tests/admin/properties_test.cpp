@@ -165,6 +165,7 @@ TEST_F(properties, a_cell_editor_left_open_keeps_the_dialog_shut)
 TEST_F(properties, ok_writes_the_seven_records_at_their_positions_and_the_header_fields)
 {
     std::vector<row_t> r = rows();
+    // The second version number comes with the document: the program only reads it.
     r.push_back(settings_row("000002", 53, "  3  4"));
     administered(r);
     tarnok::admin_properties& p = props();
@@ -263,11 +264,17 @@ TEST_F(properties, the_framework_flag_and_the_discount_flag_both_survive_a_save_
 
 TEST_F(properties, the_state_list_follows_its_rules)
 {
-    std::vector<row_t> r = rows();
-    r.push_back(settings_row("000002", 53, "  5  0"));
-    administered(r);
+    administered(rows());
+    {
+        tarnok::admin_properties& before = props();
+        ASSERT_TRUE(before.open(view_));
+        before.info.versie = 5;
+        ASSERT_TRUE(before.save());
+    }
     tarnok::admin_properties& p = props();
     ASSERT_TRUE(p.open(view_));
+    ASSERT_EQ(p.info.versie, 5);
+    ASSERT_EQ(p.info.versie2, 0);
 
     // "definitief" with a sum that differs: refused, still "voorlopig".
     p.info.aanneemsom = 1000;
@@ -321,12 +328,11 @@ protected:
         properties::SetUp();
         std::vector<row_t> r = rows();
         administered(r, work_from("08-01-2024", 4));
-        period(1, day(6, 2, 2024), day(8, 1, 2024), day(4, 2, 2024));
-        period(2, day(5, 3, 2024), day(5, 2, 2024), day(3, 3, 2024));
-        period(3, day(2, 4, 2024), day(4, 3, 2024), day(31, 3, 2024));
-        // An item whose number begins like the period's record.
-        admi_record({{"post", std::string("000301")}});
-        admi_record({{"post", std::string("000301")}, {"datum", value(day(12, 3, 2024))}});
+        // An item whose number begins like the period's record, booked in period 3.
+        booked("000301", day(12, 3, 2024), 1);
+        fix_period(1, day(6, 2, 2024), day(8, 1, 2024), day(4, 2, 2024));
+        fix_period(2, day(5, 3, 2024), day(5, 2, 2024), day(3, 3, 2024));
+        fix_period(3, day(2, 4, 2024), day(4, 3, 2024), day(31, 3, 2024));
         object_->setadmidefinitief(true);
     }
 };
@@ -358,7 +364,7 @@ TEST_F(periods_page, removing_the_last_period_deletes_only_its_record_and_marks_
     std::vector<std::string> posts;
     for (const auto& r : admi_rows())
         posts.push_back(r.post);
-    EXPECT_EQ(posts, (std::vector<std::string>{"", "0001", "0002", "000301", "000301"}));
+    EXPECT_EQ(posts, (std::vector<std::string>{"", "000301", "000301", "0001", "0002"}));
     EXPECT_EQ(p.periods.size(), 2u);
     EXPECT_TRUE(host_.changed) << "the removal is saved with the document";
     tarnok::admi_object window_admi(session_, host_, *locals_, view_, settings_);
@@ -412,7 +418,8 @@ protected:
 TEST_F(risk_page, shares_read_in_any_width_and_stored_fifteen_wide_for_every_code)
 {
     administered(rows());
-    // As an import from another package writes it: 6 and 13 wide.
+    // As the administration import of the other package writes them: 6 and 13 wide (the
+    // program's own writers write 15).
     admi_record({{"post", std::string("ris_01")},
                  {"afspraken", std::string(" 12.50")},
                  {"bouwstof", std::string("     15625.00")}});

@@ -26,24 +26,30 @@ std::ostream& operator<<(std::ostream& o, const risk_row& r)
 class risk : public statement_run
 {
 protected:
-    // The document, with the tender date (empty: no settings record of dates).
-    void document_with(const std::string& tender, std::vector<row_t> rows = {})
+    // The document, its tender date and start of work on `tender` (empty: neither) and
+    // the general risk shares (code, amount) as the properties store them.
+    void document_with(text::date tender, std::vector<row_t> rows = {},
+                       const std::vector<std::pair<std::string, double>>& shares = {})
     {
-        if (!tender.empty())
-            rows.insert(rows.begin(), settings_row("020005", 13, tender + tender));
         administered(rows);
+        if (!tender.empty() || !shares.empty())
+            properties_ok([&](tarnok::admin_info& i) {
+                i.aanbesteding = tender;
+                i.aanvang = tender;
+                for (const auto& [code, amount] : shares)
+                    i.risks.push_back({code, {}, 0, amount});
+            });
         locals_->s_totaaladmi = 190000;
         locals_->s_subtotadmi = 10000;
     }
-    // A fixed period with its subtotal.
+    // A fixed period with its subtotal, printed on its first day.
     void fixed(int n, text::date start, text::date end, double subtotal)
     {
-        std::string opmerking = text::padl(text::alltrim(text::str(subtotal, 20, 2)), 15);
-        admi_record({{"post", text::padl(std::to_string(n), 4, U'0')},
-                     {"opmerking", text::padr(opmerking, 135)},
-                     {"afspraken", start.dtos() + start.dtos() +
-                                       (end.empty() ? std::string(8, ' ') : end.dtos())}});
+        tarnok::termijn_vastleggen p = period_of(n, start, start, end);
+        p.subtotaal = subtotal;
+        fix_period(p);
     }
+    // A general share in an older layout: amounts of other widths, or no product.
     void overall(const std::string& product, const std::string& bouwstof)
     {
         admi_record({{"post", "ris_" + product}, {"bouwstof", bouwstof}});
@@ -87,11 +93,9 @@ protected:
 
 TEST_F(risk, the_365_day_rule_and_a_period_split_at_the_month)
 {
-    document_with("15-03-2010");
+    document_with(day(15, 3, 2010), {}, {{"10", 10000}, {"01", 10000}});
     fixed(1, day(21, 2, 2011), day(20, 3, 2011), 50000);
     fixed(2, day(21, 3, 2011), day(17, 4, 2011), 30000);
-    overall("10", text::padl("10000.00", 15));
-    overall("01", text::padl("10000.00", 15));
     std::vector<std::tuple<int, int, std::string, std::string>> values;
     for (const char* code : {"01", "10"})
         for (auto [y, m, w] : {std::tuple{2010, 3, "100,00"},
@@ -128,13 +132,14 @@ TEST_F(risk, the_365_day_rule_and_a_period_split_at_the_month)
 
 TEST_F(risk, an_item_share_over_a_twelve_week_period_and_a_period_without_quantities)
 {
-    document_with("", item("010010", "V", 1, "EUR", 1, 100000));
+    document_with({}, item("010010", "V", 1, "EUR", 1, 100000));
     fixed(1, day(4, 1, 2010), day(28, 3, 2010), 0);
     fixed(2, day(29, 3, 2010), day(25, 4, 2010), 0);
-    admi_record({{"post", std::string("010010")},
-                 {"afspraken", std::string("02  ") + text::padl("20000.00", 15)}});
-    executed("010010", day(10, 1, 2010), 3000);
-    executed("010010", day(10, 3, 2010), 1000);
+    // The item's product and amount as its two risk cells store them.
+    tarnok::document::store_risk_product(admi(), {"010010", ""}, "02");
+    tarnok::document::store_risk_amount(admi(), {"010010", ""}, 20000);
+    booked("010010", day(10, 1, 2010), 3000);
+    booked("010010", day(10, 3, 2010), 1000);
     index({{2010, 1, "02", "100"}, {2010, 2, "02", "104"}, {2010, 3, "02", "0"}});
 
     const double total = settle();
@@ -149,7 +154,7 @@ TEST_F(risk, an_item_share_over_a_twelve_week_period_and_a_period_without_quanti
 
 TEST_F(risk, shares_read_as_written_and_the_faults_that_settle_nothing)
 {
-    document_with("04-01-2010");
+    document_with(day(4, 1, 2010));
     fixed(1, day(4, 1, 2010), day(31, 1, 2010), 10000);
     // Amounts written 6 and 13 wide in place of 15, and a share without product.
     overall("01", text::padl("400.00", 6));
@@ -173,11 +178,10 @@ TEST_F(risk, shares_read_as_written_and_the_faults_that_settle_nothing)
 
     // A period without end whose next period has no start either.
     fresh();
-    document_with("04-01-2010");
+    document_with(day(4, 1, 2010), {}, {{"01", 400}});
     fixed(1, day(4, 1, 2010), day(31, 1, 2010), 10000);
     fixed(2, day(1, 2, 2010), day(28, 2, 2010), 10000);
     fixed(3, day(1, 3, 2010), {}, 10000);
-    overall("01", text::padl("400.00", 15));
     EXPECT_EQ(settle(), 0);
     EXPECT_EQ(prompts_.notices, std::vector<std::string>{"! Einddatum termijn 3 is leeg"});
     EXPECT_EQ(session_.find("_rawtemp"), nullptr);

@@ -12,10 +12,15 @@ namespace {
 class state : public admin_folder
 {
 protected:
+    // The document's number as the window's save writes it; the state digit beside it
+    // stays blank until the administration is made definitive.
+    static settings_edit numbered()
+    {
+        return [](tarnok::locals& l) { l.besteknummer = "BESTEK 1"; };
+    }
     std::vector<row_t> rows()
     {
-        return {settings_row("000002", 1, "BESTEK 1" + std::string(51, ' ') + "1"),
-                {{"bestekdeel", std::string("23")},
+        return {{{"bestekdeel", std::string("23")},
                  {"indicatief", std::string("01001000")},
                  {"regelnr", 0.0}},
                 {{"bestekdeel", std::string("23")},
@@ -51,7 +56,7 @@ protected:
 
 TEST_F(state, the_settings_object_makes_one_header_record_and_only_one)
 {
-    administered(rows(), false);
+    administered(rows(), numbered(), false);
     tarnok::createadmitable(session_, host_, settings_);
     EXPECT_EQ(admi().reccount(), 0) << "a new table has no records";
     make_object();
@@ -62,8 +67,8 @@ TEST_F(state, the_settings_object_makes_one_header_record_and_only_one)
 
 TEST_F(state, definitive_and_closed_follow_the_state_table)
 {
-    tarnok::admi_object& a = administered(rows());
-    EXPECT_EQ(state_now(), "F F F F 1") << "not definitive";
+    tarnok::admi_object& a = administered(rows(), numbered());
+    EXPECT_EQ(state_now(), "F F F F  ") << "not definitive";
     const struct
     {
         const char* why;
@@ -72,7 +77,7 @@ TEST_F(state, definitive_and_closed_follow_the_state_table)
         const char* after;
     } steps[] = {
         {"made definitive: the digit stays", &tarnok::admi_object::setadmidefinitief, true,
-         "T F T F 1"},
+         "T F T F  "},
         {"closed", &tarnok::admi_object::setadmiafgesloten, true, "T T T T 3"},
         {"reopened: definitive", &tarnok::admi_object::setadmiafgesloten, false, "T F T F 2"},
         {"back to not definitive", &tarnok::admi_object::setadmidefinitief, false, "F F F F 2"},
@@ -112,7 +117,7 @@ TEST_F(state, the_basic_information_notes_come_in_order)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.why);
         fresh();
-        tarnok::admi_object& a = administered(rows());
+        tarnok::admi_object& a = administered(rows(), numbered());
         if (c.start) locals_->admi_startdatum = day(10, 1, 2024);
         locals_->s_admin = c.definitive;
         locals_->admi_aanneemsom = c.entered;
@@ -131,14 +136,14 @@ TEST_F(state, the_basic_information_notes_come_in_order)
         }
     }
     fresh();
-    tarnok::admi_object& bare = administered(rows(), false);
+    tarnok::admi_object& bare = administered(rows(), numbered(), false);
     EXPECT_FALSE(bare.isbasicinfocompleet(true)) << "no administration table";
     EXPECT_TRUE(prompts_.questions.empty());
 }
 
 TEST_F(state, a_report_makes_the_administration_definitive_after_the_question)
 {
-    tarnok::admi_object& a = administered(rows());
+    tarnok::admi_object& a = administered(rows(), numbered());
     locals_->admi_startdatum = day(10, 1, 2024);
     view_.clock = day(12, 2, 2024);
     prompts_.answer(ui::button::no);
@@ -146,13 +151,13 @@ TEST_F(state, a_report_makes_the_administration_definitive_after_the_question)
     ASSERT_EQ(prompts_.questions.size(), 1u);
     EXPECT_EQ(prompts_.questions[0].title, "BESTEK DEFINITIEF MAKEN!");
     EXPECT_EQ(prompts_.questions[0].code, 36);
-    EXPECT_EQ(state_now(), "F F F F 1");
+    EXPECT_EQ(state_now(), "F F F F  ");
     EXPECT_EQ(settings("03020001", 1, 8), "missing");
 
     prompts_.answer(ui::button::yes);
     EXPECT_FALSE(a.nieuwdagrapport("A")) << "the report window cancelled";
     EXPECT_EQ(view_.calls.back(), "frminvoerweekrapport A");
-    EXPECT_EQ(state_now(), "T F T F 1");
+    EXPECT_EQ(state_now(), "T F T F  ");
     EXPECT_EQ(settings("03020001", 1, 8), "20240212");
     EXPECT_EQ(doc().get("hoofdcode").as_string().substr(0, 6), "     1");
 
@@ -218,7 +223,7 @@ TEST_F(state, a_report_in_a_fixed_period_draws_the_day_it_leaves)
 
 TEST_F(state, the_save_answers_what_the_save_did)
 {
-    tarnok::admi_object& a = administered(rows());
+    tarnok::admi_object& a = administered(rows(), numbered());
     const struct
     {
         const char* original;
@@ -242,7 +247,7 @@ TEST_F(state, the_save_answers_what_the_save_did)
 
 TEST_F(state, a_variation_is_added_only_in_the_tender_schedule)
 {
-    tarnok::admi_object& a = administered(rows());
+    tarnok::admi_object& a = administered(rows(), numbered());
     at("23", "01001000", 1);
     locals_->fold_all = 1;
     prompts_.answer(ui::button::ok);

@@ -3,6 +3,8 @@
 
 #include "statement_fixture.h"
 
+#include <optional>
+
 namespace admin_test {
 namespace {
 
@@ -15,6 +17,14 @@ struct day_quantity
     double q;
 };
 
+// What the user entered on the item besides its day quantities, on the date `d`: the
+// item declared finished, or a changed unit price.
+struct item_entry
+{
+    text::date d;
+    std::optional<double> changed_price;
+};
+
 struct statement_case
 {
     const char* reason;
@@ -23,7 +33,7 @@ struct statement_case
     std::vector<line> expected;           // the lines of the item 010010 (or `item`)
     std::map<std::string, double> totals; // the others are 0
     std::function<void(tarnok::locals&)> setup = {};
-    std::vector<row_t> records = {}; // item records of the administration
+    std::vector<item_entry> entries = {};
     bool split = false;
     const char* mark = ""; // "*": the day quantities are of the variation
     const char* item = "010010";
@@ -50,9 +60,9 @@ std::vector<row_t> tail_items(bool with_uitvoering = false)
     return out;
 }
 
-row_t completion(text::date d)
+item_entry completion(text::date d)
 {
-    return {{"post", std::string("010010")}, {"gereed", true}, {"dategereed", value(d)}};
+    return {d, std::nullopt};
 }
 
 std::map<std::string, double> totals_of(const tarnok::statement_totals& t)
@@ -231,10 +241,7 @@ std::vector<statement_case> cases()
           L("010010", 2, 0, 2, 25, 50)},
          {{"tmwijziging", 300}, {"totwijziging", 100}},
          {},
-         {{{"post", std::string("010010")},
-           {"wijziging", std::string("*")},
-           {"hoeveelhd", 25.0},
-           {"afspraken", std::string("10-02-2024")}}},
+         {{day(10, 2, 2024), 25.0}},
          false,
          "*"},
         {"a variation's price changed before the span: the new price before it too",
@@ -244,10 +251,7 @@ std::vector<statement_case> cases()
           L("010010", 2, 0, 2, 25, 50)},
          {{"tmwijziging", 300}, {"totwijziging", 125}},
          {},
-         {{{"post", std::string("010010")},
-           {"wijziging", std::string("*")},
-           {"hoeveelhd", 25.0},
-           {"afspraken", std::string("10-01-2024")}}},
+         {{day(10, 1, 2024), 25.0}},
          false,
          "*"},
         {"framework status \"extra post\" (inraam 3): no raise of the settlement price",
@@ -401,9 +405,19 @@ TEST_F(statement, every_case_gives_its_lines_and_totals_to_the_cent)
             rows.push_back(r);
         document(rows);
         for (const day_quantity& d : c.days)
-            executed("010010", d.d, d.q, c.mark);
-        for (const row_t& r : c.records)
-            admi_record(r);
+            booked("010010", d.d, d.q, c.mark);
+        for (const item_entry& e : c.entries) {
+            if (e.changed_price) {
+                tarnok::document::store_changed_price(admi(), {c.item, c.mark}, e.d,
+                                                      *e.changed_price);
+                continue;
+            }
+            const text::date report = locals_->fold_datum;
+            at("23", std::string(c.item) + "00", 0);
+            locals_->fold_datum = e.d;
+            object_->setgereed();
+            locals_->fold_datum = report;
+        }
         locals_->s_totaaladmi = 1000;
         if (c.setup) c.setup(*locals_);
         const auto totals = run(feb1, feb29, "week", c.split);
@@ -446,12 +460,12 @@ protected:
             rows.push_back(r);
         document(rows);
         locals_->s_totaaladmi = 1200;
-        executed("010010", day(15, 1, 2024), 20);
-        executed("010010", day(10, 2, 2024), 30);
-        executed("010010", day(10, 3, 2024), 30);
-        executed("010010", day(10, 4, 2024), 40);
-        executed("010020", day(15, 1, 2024), 10);
-        executed("010020", day(10, 3, 2024), 20);
+        booked("010010", day(15, 1, 2024), 20);
+        booked("010010", day(10, 2, 2024), 30);
+        booked("010010", day(10, 3, 2024), 30);
+        booked("010010", day(10, 4, 2024), 40);
+        booked("010020", day(15, 1, 2024), 10);
+        booked("010020", day(10, 3, 2024), 20);
     }
 
     tarnok::statement_totals statement_of(int n)
@@ -582,12 +596,13 @@ TEST_F(statement, sums_of_fixed_periods_split_the_high_base_at_1_october_2012)
 {
     document(V());
     const auto record = [&](int n, text::date start, text::date end, double high) {
-        std::string opmerking;
-        for (double x : {100.0, 10.0, 0.0, 0.0, high, 5.0, 1.0, 0.0, 0.0})
-            opmerking += text::padl(text::alltrim(text::str(x, 20, 2)), 15);
-        admi_record({{"post", text::padl(std::to_string(n), 4, U'0')},
-                     {"opmerking", opmerking},
-                     {"afspraken", start.dtos() + start.dtos() + end.dtos()}});
+        tarnok::termijn_vastleggen p = period_of(n, start, start, end);
+        p.subtotaal = 100;
+        p.staart = 10;
+        p.btwhoog = high;
+        p.btwlaag = 5;
+        p.btwnul = 1;
+        fix_period(p);
     };
     record(1, day(3, 9, 2012), day(30, 9, 2012), 1000);
     record(2, day(1, 10, 2012), day(1, 10, 2012), 2000);

@@ -30,7 +30,8 @@ row_t item_row(const std::string& code, double line, const std::string& tekst, d
             {"hoeveelhd", q},
             {"eenheid", unit},
             {"versie_rb", mark},
-            {"admibedrag", line == 0 ? 10 * q : 0.0}};
+            {"admibedrag", line == 0 ? 10 * q : 0.0},
+            {"calcbedrag", line == 0 ? 10 * q : 0.0}}; // the administration takes it over
 }
 
 row_t day_record(const std::string& post, text::date d, double q, const std::string& mark = "")
@@ -112,32 +113,57 @@ protected:
         return *object_;
     }
 
-    // A document file with its administration beside it, from rows; packed into a
-    // container at `target` when asked, else plain files of that stem.
+    // A document file with its administration beside it, from rows, administered as the
+    // document opener and the day columns make it; packed into a container at `target`
+    // when asked, else plain files of that stem. Claim records keep the earlier layout
+    // that nothing writes any more.
     fs::path build(const std::string& name, const std::vector<row_t>& rows,
                    const std::vector<row_t>& records, bool container)
     {
         const fs::path work = root_ / ("_w" + name);
-        auto fields = tarnok::document::document_fields();
-        xbase::table::create(work.string() + ".bst", fields, xbase::table_variant::older);
-        xbase::table::create(work.string() + "admi.bwk", admi().fields(),
+        tarnok::fixed_document_host other;
+        other.alias = "_W" + text::upper(name);
+        other.original = (root_ / (name + ".bst")).string();
+        other.temporary = work.string();
+        xbase::table::create(work.string() + ".bst", tarnok::document::document_fields(),
                              xbase::table_variant::older);
-        xbase::open_options o;
-        o.mode = xbase::open_mode::exclusive;
         {
+            xbase::open_options o;
+            o.mode = xbase::open_mode::exclusive;
             auto t = xbase::table::open(work.string() + ".bst", o);
             for (const auto& r : rows) {
                 t->append_blank();
                 for (const auto& [f, v] : r)
                     t->set(f, v);
             }
-            auto a = xbase::table::open(work.string() + "admi.bwk", o);
-            a->append_blank(); // the header record
+        }
+        {
+            const std::string before = session_.selected_alias();
+            xbase::open_options o;
+            o.mode = xbase::open_mode::exclusive;
+            session_.open(work.string() + ".bst", other.alias, o);
+            tarnok::indexbst(session_, tarnok::index_folders{data_, {}});
+            session_.select(other.alias).set_order(tarnok::document::tag_zp1);
+            tarnok::createadmitable(session_, other, settings_);
+            tarnok::locals settings(session_, other, settings_);
+            settings.Init(); // the header record
+            xbase::table& a = session_.get(other.alias + "admi");
             for (const auto& r : records) {
-                a->append_blank();
-                for (const auto& [f, v] : r)
-                    a->set(f, v);
+                const std::string post = r.at("post").as_string();
+                const text::date d = r.at("datum").as_date();
+                const double q = r.at("hoeveelhd").as_number();
+                const std::string mark = r.at("wijziging").as_string();
+                if (post.starts_with("D")) {
+                    a.append_blank();
+                    for (const auto& [f, v] : r)
+                        a.set(f, v);
+                } else {
+                    tarnok::document::store_day_quantity(a, {post, mark}, d, q);
+                }
             }
+            session_.close(other.alias + "admi");
+            session_.close(other.alias);
+            if (!before.empty()) session_.select(before);
         }
         const fs::path target = root_ / (name + ".bst");
         if (container) {
@@ -192,10 +218,9 @@ protected:
     void own_records(int fixed_weeks)
     {
         for (int w = 1; w <= 5; ++w)
-            admi_record(day_record("010010", week(w), 1));
-        admi_record({{"post", std::string("010010")}, {"totaal", 5.0}});
+            booked("010010", week(w), 1);
         for (int n = 1; n <= fixed_weeks; ++n)
-            period(n, week(n) + 7, week(n), week(n) + 6);
+            fix_period(n, week(n) + 7, week(n), week(n) + 6);
     }
 
     scripted_view script_;
@@ -267,7 +292,7 @@ TEST_F(takeover, weeks_of_the_copy_before_this_administrations_weeks_stop_the_ta
 {
     administered(own_rows(), work_from("08-01-2024", 1));
     for (int w = 1; w <= 6; ++w)
-        admi_record(day_record("010010", week(w), 1));
+        booked("010010", week(w), 1);
     const fs::path copy =
         build("projectkeet", copy_rows(), {day_record("010010", week(4), 1)}, false);
     tarnok::admi_object& a = with_view();

@@ -202,7 +202,7 @@ TEST_F(work_report, storing_rewrites_the_whole_week)
 TEST_F(work_report, fixed_days_keep_their_rows)
 {
     // Period 1 ends on Wednesday 6 March: Monday to Wednesday are fixed.
-    period(1, day(7, 3, 2024), day(8, 1, 2024), day(6, 3, 2024));
+    fix_period(1, day(7, 3, 2024), day(8, 1, 2024), day(6, 3, 2024));
     const auto locked = [this](text::date d) {
         return object_->istermijnlocked(d.dtos(), "notalk");
     };

@@ -2,6 +2,7 @@
 
 #include "app/procedures/questions.h"
 #include "document/admi.h"
+#include "document/admi_item_records.h"
 #include "document/claim_rows.h"
 #include "document/locals.h"
 #include "document/master_data.h"
@@ -70,40 +71,9 @@ std::optional<std::string> index_name(document_window& w, const std::string& cod
     return std::nullopt;
 }
 
-bool dateless(const xbase::table& admi)
+document::admi_item item_of(const row& r)
 {
-    const xbase::value d = admi.get("datum");
-    return d.kind() != xbase::value_kind::date || d.as_date().empty();
-}
-
-// The item's record of the administration table (its number, its variation flag and no
-// date), the table standing on it; added when `add` and missing. False without one.
-bool go_item_record(document_window& w, const row& r, bool add)
-{
-    xbase::table* found = w.admi_table();
-    if (!found || !found->has_field("post")) return false;
-    xbase::table& admi = *found;
-    const std::string item = text::left(r.ind, 6);
-    const auto is_item = [&] {
-        const bool variation = text::alltrim(admi.get("wijziging").as_string()) == "*";
-        return text::rtrim(admi.get("post").as_string()) == item && variation == r.variation();
-    };
-    if (admi.has_tag("pd")) {
-        // Every drawn cell asks: the order finds the item's records without a walk.
-        admi.set_order("pd");
-        const std::string key = item + (r.variation() ? "1" : "0");
-        if (admi.seek(xbase::value(key)))
-            for (; !admi.eof() && is_item(); admi.skip())
-                if (dateless(admi)) return true;
-    } else {
-        for (admi.go_top(); !admi.eof(); admi.skip())
-            if (is_item() && dateless(admi)) return true;
-    }
-    if (!add) return false;
-    admi.append_blank();
-    admi.set("post", xbase::value(item));
-    admi.set("wijziging", xbase::value(r.versie_rb));
-    return true;
+    return {text::left(r.ind, 6), r.versie_rb};
 }
 
 std::string item_agreement(document_window& w, const row& r)
@@ -111,7 +81,8 @@ std::string item_agreement(document_window& w, const row& r)
     xbase::table* admi = w.admi_table();
     if (!admi) return {};
     const xbase::position_guard keep(*admi);
-    return go_item_record(w, r, false) ? admi->get("afspraken").as_string() : std::string();
+    return document::go_item_record(*admi, item_of(r), false) ? admi->get("afspraken").as_string()
+                                                              : std::string();
 }
 
 bool risk_cell_editable(kolom& k)
@@ -191,12 +162,7 @@ void kolomrrproductbedrag::opslaan()
         xbase::table& t = w.document_table();
         if (t.has_field("rrbedrag")) t.set("rrbedrag", xbase::value(amount));
     } else if (xbase::table* admi = w.admi_table()) {
-        const xbase::position_guard keep(*admi);
-        if (go_item_record(w, r, true)) {
-            const std::string agreed = text::padr(admi->get("afspraken").as_string(), 19);
-            admi->set("afspraken",
-                      xbase::value(text::stuff(agreed, 5, 15, text::str(amount, 15, 2))));
-        }
+        document::store_risk_amount(*admi, item_of(r), amount);
     }
     w.select_table();
     w.afdrukken_regel();

@@ -1,6 +1,7 @@
 #include "grid/editors/list_editors.h"
 
 #include "app/procedures/questions.h"
+#include "document/admi_item_records.h"
 #include "document/calc_interface.h"
 #include "document/locals.h"
 #include "document/master_data.h"
@@ -33,6 +34,11 @@ std::string field_text(const xbase::table& t, std::string_view field)
     const xbase::value v = t.get(field);
     return v.kind() == xbase::value_kind::number ? number_text(v.as_number())
                                                  : text::alltrim(v.as_string());
+}
+
+document::admi_item item_of(const record_view& r)
+{
+    return {r.item(), r.text("versie_rb")};
 }
 
 } // namespace
@@ -286,29 +292,6 @@ void cbokeuringsplan::paintform()
     window_.afdrukken_regel();
 }
 
-xbase::table* cboproductrisico::item_record(bool add)
-{
-    xbase::table* admi = window_.admi_table();
-    if (!admi || !admi->has_field("post")) return nullptr;
-    const record_view r(window_.document_table());
-    const std::string flag = r.text("versie_rb") == "*" ? "1" : "0";
-    for (admi->go_top(); !admi->eof(); admi->skip()) {
-        if (text::rtrim(admi->get("post").as_string()) != text::rtrim(r.item())) continue;
-        if (admi->has_field("pdflag") && text::rtrim(admi->get("pdflag").as_string()) != flag)
-            continue;
-        const bool dated = admi->has_field("datum") &&
-                           admi->get("datum").kind() == xbase::value_kind::date &&
-                           !admi->get("datum").as_date().empty();
-        if (!dated) return admi;
-    }
-    if (!add) return nullptr;
-    admi->append_blank();
-    admi->set("post", r.item());
-    if (admi->has_field("wijziging")) admi->set("wijziging", r.text("versie_rb"));
-    if (admi->has_field("pdflag")) admi->set("pdflag", flag);
-    return admi;
-}
-
 void cboproductrisico::setvalue()
 {
     clear();
@@ -337,9 +320,8 @@ void cboproductrisico::setvalue()
     xbase::table* admi = window_.admi_table();
     if (!admi) return show_value("");
     xbase::position_guard keep(*admi);
-    xbase::table* record = item_record(false);
-    show_value(record && record->has_field("afspraken")
-                   ? text::alltrim(text::left(record->get("afspraken").as_string(), 4))
+    show_value(document::go_item_record(*admi, item_of(r), false) && admi->has_field("afspraken")
+                   ? text::alltrim(text::left(admi->get("afspraken").as_string(), 4))
                    : "");
 }
 
@@ -350,15 +332,8 @@ void cboproductrisico::savefield()
         if (t.has_field("rrproduct")) t.set("rrproduct", currvalue);
         return;
     }
-    xbase::table* admi = window_.admi_table();
-    if (!admi) return;
-    xbase::position_guard keep(*admi);
-    xbase::table* record = item_record(true);
-    if (!record || !record->has_field("afspraken")) return;
-    const std::string agreed = record->get("afspraken").as_string();
-    // The amount after the code stays.
-    const std::string padded = text::padr(agreed, std::max<long>(4, text::len(agreed)));
-    record->set("afspraken", text::stuff(padded, 1, 4, text::padr(currvalue, 4)));
+    if (xbase::table* admi = window_.admi_table())
+        document::store_risk_product(*admi, item_of(record_view(t)), currvalue);
 }
 
 void cboproductrisico::paintform()

@@ -107,11 +107,6 @@ protected:
     void setvalue() override;
     void savefield() override;
     void paintform() override;
-
-private:
-    // The item's administration record without a date; nullptr when none (the table
-    // then stands on it).
-    xbase::table* item_record(bool add);
 };
 
 } // namespace tarnok

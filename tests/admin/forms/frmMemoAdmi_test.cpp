@@ -2,10 +2,11 @@
 // leaving a week, the arrows, OK and Annuleren store and answer.
 #include "admin/forms/frmMemoAdmi.h"
 
+#include "admin/week_remarks.h"
 #include "platform/text/strings.h"
-#include "platform/xbase/session.h"
 #include "platform/xbase/table.h"
 
+#include "../admin_fixture.h"
 #include "forms_app.h"
 
 #include <QApplication>
@@ -14,7 +15,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
-#include <QTemporaryDir>
 #include <QTimer>
 #include <QToolButton>
 
@@ -22,39 +22,32 @@
 
 namespace {
 
-text::date day(int d, int m, int y)
-{
-    return text::date::from_ymd(y, m, d);
-}
+using admin_test::day;
 
-class frmMemoAdmi_test : public ::testing::Test
+// Item 010010 of a document whose work starts on Wednesday 10 January 2024, administered.
+class frmMemoAdmi_test : public admin_test::admin_folder
 {
 protected:
     void SetUp() override
     {
         forms_app();
-        ASSERT_TRUE(dir_.isValid());
-        const auto file = std::filesystem::path(dir_.path().toStdString()) / "doc1admi.bwk";
-        xbase::table::create(file,
-                             xbase::parse_field_list(
-                                 "datum D; post C(6); wijziging C(1); totaal N(16,3); gereed L; "
-                                 "afgesloten L; dategereed D; chverr L; hoeveelhd N(16,3); "
-                                 "verwacht N(16,3); opmerking M; afspraken M; bouwstof M; "
-                                 "materieel M; toezicht M; weer M; tekening M"),
-                             xbase::table_variant::older);
-        xbase::open_options o;
-        o.mode = xbase::open_mode::exclusive;
-        admi_ = &session_.open(file, "doc1admi", o);
-        admi_->add_tag({"dp", "DTOS(datum)+post+IIF(wijziging=\"*\",\"1\",\"0\")"});
-        admi_->add_tag({"pd", "post+IIF(wijziging=\"*\",\"1\",\"0\")+DTOS(datum)"});
+        admin_folder::SetUp();
+        administered({{{"bestekdeel", std::string("23")},
+                       {"indicatief", std::string("01001000")},
+                       {"regelnr", 0.0}},
+                      {{"bestekdeel", std::string("23")},
+                       {"indicatief", std::string("01001000")},
+                       {"regelnr", 1.0}}},
+                     admin_test::work_from("10-01-2024"));
+        admi_ = &admi();
     }
-    void week_remark(text::date monday, const std::string& text, const char* mark = " ")
+    // The remark of the week beginning on `monday`, as the dialog stores it on leaving
+    // that week.
+    void week_remark(text::date monday, const std::string& text)
     {
-        admi_->append_blank();
-        admi_->set("datum", xbase::value(monday));
-        admi_->set("post", xbase::value(std::string("010010")));
-        admi_->set("wijziging", xbase::value(std::string(mark)));
-        admi_->set("opmerking", xbase::value(text));
+        tarnok::week_remarks w(*admi_, "010010", false, day(10, 1, 2024), monday,
+                               day(15, 3, 2024));
+        w.schrijfopmerking(text);
     }
     std::string remark_of(text::date monday)
     {
@@ -72,8 +65,6 @@ protected:
                                     day(15, 3, 2024));
     }
 
-    QTemporaryDir dir_;
-    xbase::session session_;
     xbase::table* admi_ = nullptr;
 };
 
@@ -104,10 +95,10 @@ TEST_F(frmMemoAdmi_test, it_opens_on_the_report_week_and_on_its_remark_when_ther
 // written as a week: what was typed on "Weken" went over the general remark's record.
 TEST_F(frmMemoAdmi_test, without_a_start_of_work_there_are_no_weeks)
 {
-    admi_->append_blank();
-    admi_->set("post", xbase::value(std::string("010010")));
-    admi_->set("wijziging", xbase::value(std::string(" ")));
-    admi_->set("opmerking", xbase::value(std::string("algemeen")));
+    // The general remark as the item's remark command stores it.
+    at("23", "01001000", 0);
+    view_.memo_answer = "algemeen";
+    object_->opmerking();
     const long records = admi_->reccount();
     tarnok::week_remarks w(*admi_, "010010", false, {}, {}, day(15, 3, 2024));
     tarnok::frmMemoAdmi d(w, "algemeen", "", QFont());

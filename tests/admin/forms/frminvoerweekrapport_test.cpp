@@ -146,7 +146,7 @@ TEST_F(report_window, it_opens_on_today_or_after_the_last_reported_week_or_not_a
     w.reset();
 
     // After the last reported week.
-    admi_record({{"datum", day(15, 1, 2025)}, {"post", std::string("010010")}});
+    booked("010010", day(15, 1, 2025), 1);
     auto e = env();
     e.laatste_week_plus_een = true;
     FRMINVOERWEEKRAPPORT after(e);
@@ -414,7 +414,7 @@ TEST_F(report_window, the_period_message_names_the_next_period)
     locals_->admi_wekenpertermijn = 4;
     session_.select(host_.alias);
     locals_->save();
-    period(1, day(7, 2, 2025), day(6, 1, 2025), day(2, 2, 2025));
+    fix_period(1, day(7, 2, 2025), day(6, 1, 2025), day(2, 2, 2025));
     auto w = window();
     prompts_.answer(ui::button::ok);
     w->ismeldingtermijnmaken();
@@ -428,8 +428,8 @@ TEST_F(report_window, the_period_message_names_the_next_period)
 
 TEST_F(report_window, a_fixed_date_is_read_only_and_ok_leaves_the_table_as_it_was)
 {
-    period(1, day(7, 2, 2025), day(6, 1, 2025), day(2, 2, 2025));
-    period(2, day(7, 3, 2025), day(3, 2, 2025), day(2, 3, 2025));
+    fix_period(1, day(7, 2, 2025), day(6, 1, 2025), day(2, 2, 2025));
+    fix_period(2, day(7, 3, 2025), day(3, 2, 2025), day(2, 3, 2025));
     locals_->fold_datum = day(12, 2, 2025);
     window("B").reset(); // its V&G-plan column made
     admi().flush();

@@ -1,5 +1,6 @@
 // The list editors over master tables and settings: what they list and what closing
 // them stores.
+#include "document/admi_item_records.h"
 #include "editor_fixture.h"
 #include "grid/editors/list_editors.h"
 
@@ -221,7 +222,6 @@ TEST(master_editors, the_risk_product_of_a_line_and_of_an_item)
     const std::string file = f.w.dir.filePath("admi.dbf").toStdString();
     const std::vector<xbase::field_def> fields{{"post", F::character, 6},
                                                {"wijziging", F::character, 1},
-                                               {"pdflag", F::character, 1},
                                                {"datum", F::date},
                                                {"afspraken", F::character, 20}};
     xbase::table::create(file, fields, xbase::table_variant::older);
@@ -237,14 +237,20 @@ TEST(master_editors, the_risk_product_of_a_line_and_of_an_item)
     f.t().go(line->currrecno);
     EXPECT_EQ(tarnok::record_view(f.t()).text("rrproduct"), "12");
 
+    // The variation of the same item has a record of its own, which the item's product
+    // leaves alone.
+    tarnok::document::store_risk_amount(*admi, {"010010", "*"}, 500);
     auto item = f.open("cboproductrisico", "deel22", "rrproduct", "2301001000", 1);
     EXPECT_EQ(f.items(*item), (std::vector<std::string>{"", "bit  Bitumen"}));
     item->setCurrentIndex(1);
     item->close_editor();
-    ASSERT_EQ(admi->reccount(), 1); // the item's record was added
-    admi->go(1);
+    ASSERT_EQ(admi->reccount(), 2); // the item's record was added
+    admi->go(2);
     EXPECT_EQ(text::rtrim(admi->get("post").as_string()), "010010");
+    EXPECT_EQ(text::alltrim(admi->get("wijziging").as_string()), "");
     EXPECT_EQ(text::left(admi->get("afspraken").as_string(), 4), "12  ");
+    admi->go(1);
+    EXPECT_EQ(text::rtrim(admi->get("afspraken").as_string()), "             500.00");
     f.w.admi = nullptr;
 }
 
