@@ -15,6 +15,24 @@ struct day_quantity
     double q;
 };
 
+// What a user does on the item besides the day quantities: "Gereed verklaren" on a day,
+// or a changed unit price typed on a day.
+struct booking
+{
+    text::date d;
+    double price = 0; // 0: the item declared completed
+};
+
+booking completion(text::date d)
+{
+    return {d};
+}
+
+booking price_change(text::date d, double price)
+{
+    return {d, price};
+}
+
 struct statement_case
 {
     const char* reason;
@@ -23,7 +41,7 @@ struct statement_case
     std::vector<line> expected;           // the lines of the item 010010 (or `item`)
     std::map<std::string, double> totals; // the others are 0
     std::function<void(tarnok::locals&)> setup = {};
-    std::vector<row_t> records = {}; // item records of the administration
+    std::vector<booking> bookings = {};
     bool split = false;
     const char* mark = ""; // "*": the day quantities are of the variation
     const char* item = "010010";
@@ -48,11 +66,6 @@ std::vector<row_t> tail_items(bool with_uitvoering = false)
     add("939990", 50, 4);
     add("949990", 50, 5);
     return out;
-}
-
-row_t completion(text::date d)
-{
-    return {{"post", std::string("010010")}, {"gereed", true}, {"dategereed", value(d)}};
 }
 
 std::map<std::string, double> totals_of(const tarnok::statement_totals& t)
@@ -231,10 +244,7 @@ std::vector<statement_case> cases()
           L("010010", 2, 0, 2, 25, 50)},
          {{"tmwijziging", 300}, {"totwijziging", 100}},
          {},
-         {{{"post", std::string("010010")},
-           {"wijziging", std::string("*")},
-           {"hoeveelhd", 25.0},
-           {"afspraken", std::string("10-02-2024")}}},
+         {price_change(day(10, 2, 2024), 25)},
          false,
          "*"},
         {"a variation's price changed before the span: the new price before it too",
@@ -244,10 +254,7 @@ std::vector<statement_case> cases()
           L("010010", 2, 0, 2, 25, 50)},
          {{"tmwijziging", 300}, {"totwijziging", 125}},
          {},
-         {{{"post", std::string("010010")},
-           {"wijziging", std::string("*")},
-           {"hoeveelhd", 25.0},
-           {"afspraken", std::string("10-01-2024")}}},
+         {price_change(day(10, 1, 2024), 25)},
          false,
          "*"},
         {"framework status \"extra post\" (inraam 3): no raise of the settlement price",
@@ -402,8 +409,11 @@ TEST_F(statement, every_case_gives_its_lines_and_totals_to_the_cent)
         document(rows);
         for (const day_quantity& d : c.days)
             executed("010010", d.d, d.q, c.mark);
-        for (const row_t& r : c.records)
-            admi_record(r);
+        for (const booking& b : c.bookings)
+            if (b.price == 0)
+                completed("010010", b.d);
+            else
+                price_changed("010010", b.d, b.price, c.mark);
         locals_->s_totaaladmi = 1000;
         if (c.setup) c.setup(*locals_);
         const auto totals = run(feb1, feb29, "week", c.split);
@@ -460,8 +470,8 @@ protected:
         return run(period_start(n), period_start(n + 1) - 1, "termijn", false, true);
     }
 
-    // Fixes period n from its statement as the print does; the amounts it wrote.
-    tarnok::fixed_period_amounts fix(int n)
+    // The fixing of period n from its statement, as the print hands it over.
+    tarnok::termijn_vastleggen fixing_of(int n)
     {
         const auto t = statement_of(n);
         const auto high = [](double sub, double staart, double meer, double wijz, double decl,
@@ -484,6 +494,12 @@ protected:
                     *t.totbtwhoog;
         p.btwlaag = *t.tmbtwlaag - *t.totbtwlaag;
         p.btwnul = *t.tmbtwnul - *t.totbtwnul;
+        return p;
+    }
+    // Fixes period n from its statement as the print does; the amounts it wrote.
+    tarnok::fixed_period_amounts fix(int n)
+    {
+        const tarnok::termijn_vastleggen p = fixing_of(n);
         EXPECT_EQ(object_->savetermijn(p), 1);
         return {p.subtotaal, p.staart,  p.meerwerk, p.wijziging, p.extradeclaraties,
                 p.kortingen, p.btwhoog, p.btwlaag,  p.btwnul};
@@ -547,19 +563,15 @@ TEST_F(periods_fixed, four_periods_fixed_in_turn_add_up_to_the_statement_without
 
 TEST_F(periods_fixed, a_record_a_cent_off_is_reported_and_a_converted_one_is_not)
 {
-    for (int n = 1; n <= 3; ++n)
-        fix(n);
+    // Period 3 as an imported administration brings it along: fixed elsewhere, its
+    // subtotal a cent above what this statement computes.
+    fix(1);
+    fix(2);
+    tarnok::termijn_vastleggen imported = fixing_of(3);
+    imported.subtotaal += 0.01;
+    imported.import = true;
+    ASSERT_EQ(object_->savetermijn(imported), 1);
     print_copies();
-    tarnok::fixed_period_amounts two;
-    ASSERT_TRUE(object_->getbedragenintermijn(2, two));
-    xbase::table& a = admi();
-    std::string opmerking;
-    for (a.go_top(); !a.eof(); a.skip())
-        if (text::rtrim(a.get("post").as_string()) == "0002")
-            opmerking = a.get("opmerking").as_string();
-    set_record(2, "opmerking",
-               text::padl(text::alltrim(text::str(two.tnsubtotaal + 0.01, 20, 2)), 15) +
-                   text::substr(opmerking, 16, 120));
 
     prompts_.answer(ui::button::ok);
     const auto t = statement_of(4);
@@ -573,6 +585,8 @@ TEST_F(periods_fixed, a_record_a_cent_off_is_reported_and_a_converted_one_is_not
     // The statement goes on with the fixed sums before the span.
     EXPECT_EQ(text::round(t.totsub, 2), 920.01);
 
+    // The guilder conversion keeps a converted period's old amounts in `bouwstof`; it runs
+    // on a whole window (question, progress, undo), so its mark is set as it leaves it.
     set_record(3, "bouwstof", "100.00");
     statement_of(4);
     EXPECT_EQ(prompts_.questions.size(), 1u);
@@ -581,13 +595,9 @@ TEST_F(periods_fixed, a_record_a_cent_off_is_reported_and_a_converted_one_is_not
 TEST_F(statement, sums_of_fixed_periods_split_the_high_base_at_1_october_2012)
 {
     document(V());
+    // Each printed on its first day and answered "Definitief".
     const auto record = [&](int n, text::date start, text::date end, double high) {
-        std::string opmerking;
-        for (double x : {100.0, 10.0, 0.0, 0.0, high, 5.0, 1.0, 0.0, 0.0})
-            opmerking += text::padl(text::alltrim(text::str(x, 20, 2)), 15);
-        admi_record({{"post", text::padl(std::to_string(n), 4, U'0')},
-                     {"opmerking", opmerking},
-                     {"afspraken", start.dtos() + start.dtos() + end.dtos()}});
+        fixed(n, start, start, end, {100, 10, 0, 0, high, 5, 1, 0, 0});
     };
     record(1, day(3, 9, 2012), day(30, 9, 2012), 1000);
     record(2, day(1, 10, 2012), day(1, 10, 2012), 2000);

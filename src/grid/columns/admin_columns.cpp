@@ -2,6 +2,7 @@
 
 #include "app/procedures/questions.h"
 #include "document/admi.h"
+#include "document/admi_bookings.h"
 #include "document/locals.h"
 #include "document/master_data.h"
 #include "grid/columns/column_rows.h"
@@ -121,25 +122,6 @@ double remaining_basis(document_window& w, const row& r)
     return record_view(w.document_table()).number("hoeveelhd");
 }
 
-bool dateless(const xbase::table& admi)
-{
-    const xbase::value d = admi.get("datum");
-    return d.kind() != xbase::value_kind::date || d.as_date().empty();
-}
-
-text::date date_of(const xbase::table& admi, const char* field)
-{
-    const xbase::value d = admi.get(field);
-    return d.kind() == xbase::value_kind::date ? d.as_date() : text::date{};
-}
-
-bool same_item(const xbase::table& admi, const std::string& item, const std::string& flag)
-{
-    const record_view v(admi);
-    return text::rtrim(v.raw("post")) == text::rtrim(item) &&
-           (text::alltrim(v.raw("wijziging")) == "*" ? "1" : "0") == flag;
-}
-
 bool overrun_refused(document_window& w, const row& r, double q, double t, double p, double n)
 {
     if (r.code_hvh != "N" || !w.global.ismeldingoverschrijdingnv) return false;
@@ -150,56 +132,16 @@ bool overrun_refused(document_window& w, const row& r, double q, double t, doubl
                     "Verwerkte hoeveelheid invoeren", 4 + 32) != "J";
 }
 
-// Writes the day's quantity into the day record and the item's summary record.
+// Writes the day's quantity unless the overrun question refuses it.
 void store_day(document_window& w, const row& r, double q, double previous, double now)
 {
-    xbase::table* found = w.admi_table();
-    if (!found) return;
-    xbase::table& admi = *found;
+    xbase::table* admi = w.admi_table();
+    if (!admi) return;
     const text::date day = w.getlocals().fold_datum;
-    const std::string item = text::left(r.ind, 6), flag = r.variation() ? "1" : "0";
-    admi.set_order("pd");
-    bool completed = false;
-    text::date completed_on;
-    double total = 0;
-    if (admi.seek(xbase::value(item + flag))) {
-        completed = record_view(admi).logical("gereed");
-        completed_on = date_of(admi, "dategereed");
-        for (; !admi.eof() && same_item(admi, item, flag); admi.skip())
-            if (!dateless(admi) && date_of(admi, "datum") <= day)
-                total += record_view(admi).number("hoeveelhd");
-    }
-    const bool keep = completed && !(completed_on > day);
-    if (overrun_refused(w, r, q, total, previous, now)) return;
-
-    admi.set_order("dp");
-    const bool has_day = admi.seek(xbase::value(day.dtos() + item + flag));
-    const double stored = has_day ? record_view(admi).number("hoeveelhd") : 0;
-    if (now == stored && keep == completed) return;
-    if (!has_day) {
-        admi.append_blank();
-        admi.set("datum", xbase::value(day));
-        admi.set("post", xbase::value(item));
-        admi.set("wijziging", xbase::value(r.versie_rb));
-    }
-    const long day_record = admi.recno();
-    const xbase::value done_on = keep ? xbase::value(day) : xbase::value(text::date{});
-    admi.set("hoeveelhd", xbase::value(now));
-    admi.set("gereed", xbase::value(keep));
-    admi.set("dategereed", done_on);
-    admi.set_order("pd");
-    if (admi.seek(xbase::value(item + flag)) && dateless(admi)) {
-        admi.set("totaal", xbase::value(total - stored + now));
-    } else {
-        admi.append_blank();
-        admi.set("post", xbase::value(item));
-        admi.set("wijziging", xbase::value(r.versie_rb));
-        admi.set("totaal", xbase::value(now));
-    }
-    admi.set("gereed", xbase::value(keep));
-    admi.set("dategereed", done_on);
-    admi.set_order("dp");
-    admi.go(day_record);
+    const std::string item = text::left(r.ind, 6);
+    const item_progress p = progress_until(*admi, item, r.variation() ? "1" : "0", day);
+    if (overrun_refused(w, r, q, p.total, previous, now)) return;
+    store_day_quantity(*admi, day, item, r.versie_rb, now);
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "app/procedures/questions.h"
 #include "document/admi.h"
+#include "document/admi_bookings.h"
 #include "document/locals.h"
 #include "document/master_data.h"
 #include "grid/columns/column_rows.h"
@@ -342,34 +343,8 @@ void kolompostgewijzigdeprijs::opslaan()
     xbase::table* admi = w.admi_table();
     if (!admi) return;
     const row r(w);
-    const double price = columns::buffer_value(afdruk);
-    const std::string item = text::left(r.ind, 6);
-    const std::string flag = r.variation() ? "1" : "0";
-    auto dateless = [&] {
-        const xbase::value d = admi->get("datum");
-        return d.kind() != xbase::value_kind::date || d.as_date().empty();
-    };
-    {
-        const xbase::position_guard keep(*admi);
-        admi->set_order("pd");
-        if (!admi->seek(xbase::value(item + flag)) || !dateless()) {
-            admi->append_blank();
-            admi->set("post", xbase::value(item));
-            admi->set("wijziging", xbase::value(r.versie_rb));
-        }
-        const record_view rec(*admi);
-        const bool own = dateless() && text::rtrim(rec.raw("post")) == text::rtrim(item) &&
-                         text::alltrim(rec.raw("wijziging")) == text::alltrim(r.versie_rb);
-        if (own && price != rec.number("hoeveelhd")) {
-            admi->set("hoeveelhd", xbase::value(price));
-            if (text::alltrim(rec.raw("afspraken")).empty()) {
-                const std::string day = w.getlocals().fold_datum.dmy();
-                admi->set("afspraken", xbase::value(day));
-                admi->set("opmerking", xbase::value("gewijzigde prijs ingevoerd d.d." + day +
-                                                    "\r\n" + admi->get("opmerking").as_string()));
-            }
-        }
-    }
+    store_changed_price(*admi, w.getlocals().fold_datum, text::left(r.ind, 6), r.versie_rb,
+                        columns::buffer_value(afdruk));
     w.select_table();
     w.afdrukken_regel();
 }

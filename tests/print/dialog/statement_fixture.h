@@ -9,6 +9,7 @@
 #include "tests/free_table.h"
 
 #include "admin/statement.h"
+#include "app/datafolder/temp_tables.h"
 #include "platform/xbase/session.h"
 #include "print/dialog/statement_print.h"
 #include "print/engine/print_rows.h"
@@ -185,6 +186,8 @@ struct statement_fixture : ::testing::Test
     void SetUp() override
     {
         ASSERT_FALSE(HasFailure()) << "the sample was not administered";
+        // The print line table of a real statement run lies in this test's own folder.
+        set_temp_table_paths(folder().string());
         doc.alias = "doc";
         env.xakkoord = [this](const std::string& t, const std::string& title, int style) {
             boxes.push_back(title + "|" + std::to_string(style) + "|" + t);

@@ -2,6 +2,7 @@
 
 #include "platform/text/number.h"
 #include "platform/text/strings.h"
+#include "platform/ui/scripted_prompter.h"
 #include "platform/xbase/guard.h"
 #include "platform/xbase/table.h"
 #include "print/dialog/rawtemp_rows.h"
@@ -40,29 +41,50 @@ using statement_prep = statement_fixture;
 
 TEST_F(statement_prep, the_first_period_not_fixed_is_chosen_and_its_dates_shown)
 {
-    struct row_case
+    // Four weeks a period from Monday 1 October 2012, the week work began.
+    const auto start_of = [](int n) { return text::date::from_ymd(2012, 10, 1) + (n - 1) * 28; };
+    admi_object& administration = made->administration();
+    const auto opened = [&] { return statement_print(s, administration, store, o, doc, env); };
+    // Statements print from the first day report on.
+    ASSERT_TRUE(made->day_report(text::date::from_ymd(2012, 10, 3), "Aanvang werk"));
+    copy_again();
+    struct fixed_case
     {
         const char* name;
-        int last, periods, chosen;
+        int fixed, chosen;
     };
-    for (const row_case& c : {row_case{"none fixed", 0, 5, 1}, row_case{"1 of 5 fixed", 1, 5, 2},
-                              row_case{"3 of 5 fixed", 3, 5, 4}, row_case{"all fixed", 5, 5, 5}}) {
-        a->last = c.last;
-        a->periods.resize(std::size_t(c.periods));
-        statement_print p = make();
+    // A later start typed into the properties is not yet in the print copies.
+    ASSERT_TRUE(
+        made->properties(2, [](admin_info& i) { i.aanvang = text::date::from_ymd(2013, 1, 9); }));
+    statement_print from_copy = opened();
+    ASSERT_TRUE(from_copy.open("termijnstaat"));
+    EXPECT_EQ(from_copy.page.startdatum, start_of(1)) << "read from the print copy";
+    change_properties([](admin_info& i) { i.aanvang = text::date::from_ymd(2012, 10, 3); });
+
+    int fixed = 0;
+    for (const fixed_case& c : {fixed_case{"none fixed", 0, 1}, fixed_case{"1 fixed", 1, 2},
+                                fixed_case{"3 fixed", 3, 4}}) {
+        for (; fixed < c.fixed; ++fixed)
+            ASSERT_EQ(made->fix_period(fixed + 1, start_of(fixed + 2), start_of(fixed + 1),
+                                       start_of(fixed + 2) - 1),
+                      1);
+        copy_again();
+        statement_print p = opened();
         ASSERT_TRUE(p.open("termijnstaat")) << c.name;
         EXPECT_EQ(p.page.termijn, c.chosen) << c.name;
-        EXPECT_EQ(a->startdatum, a->periods[std::size_t(c.chosen - 1)].start) << c.name;
-        EXPECT_EQ(p.page.einddatum, a->periods[std::size_t(c.chosen - 1)].eind) << c.name;
-        EXPECT_EQ(a->calls.front(), "setdatumaanvangwerk on zp") << "read from the print copy";
-        a->calls.clear();
+        EXPECT_EQ(administration.startdatum, start_of(c.chosen)) << c.name;
+        EXPECT_EQ(p.page.einddatum, start_of(c.chosen + 1) - 1) << c.name;
     }
-    a->start_known = false;
-    statement_print refused = make();
-    EXPECT_FALSE(refused.open("termijnstaat")) << "without a start of work it does not open";
+    change_properties([](admin_info& i) { i.aanvang = {}; });
+    made->prompts().answer(ui::button::ok);
+    EXPECT_FALSE(opened().open("termijnstaat")) << "without a start of work it does not open";
+    ASSERT_FALSE(made->prompts().questions.empty());
+    EXPECT_EQ(made->prompts().questions.back().text,
+              "Er is nog geen aanvangsdatum ingevoerd. (menukeuze Bestand - Eigenschappen)");
+    change_properties([](admin_info& i) { i.aanvang = text::date::from_ymd(2012, 10, 3); });
+    ASSERT_TRUE(opened().open("termijnstaat"));
     s.close("admi");
-    a->start_known = true;
-    EXPECT_FALSE(make().open("termijnstaat")) << "without the print copy admi";
+    EXPECT_FALSE(opened().open("termijnstaat")) << "without the print copy admi";
 }
 
 TEST_F(statement_prep, the_previous_period_pass_leaves_what_was_earned_in_the_period)
@@ -280,23 +302,32 @@ TEST_F(statement_prep, refusals_before_anything_is_worked_out)
         bool print_date;
         std::string box;
     };
+    const auto start_of = [](int n) { return text::date::from_ymd(2012, 10, 1) + (n - 1) * 28; };
+    admi_object& administration = made->administration();
+    ASSERT_TRUE(made->day_report(text::date::from_ymd(2012, 10, 3), "Aanvang werk"));
+    int fixed = 0;
+    // In the order of the periods fixed through "Definitief" before each.
     for (const refusal_case& c :
-         {refusal_case{"new period in a read-only document", true, 2, 3, true,
-                       "Termijn|48|Er kunnen geen nieuwe termijnen aangemaakt worden."},
-          refusal_case{"no print date in a read-only document", true, 3, 2, false,
-                       "Termijn|48|Er kunnen geen nieuwe termijnen aangemaakt worden."},
+         {refusal_case{"no print date prints any period", false, 0, 4, false, ""},
           refusal_case{
               "a period skipped", false, 1, 3, true,
               "Termijn|48|U heeft een termijn nog niet afgedrukt.\nPrint eerst termijn 2 en "
               "daarna deze termijn."},
-          refusal_case{"no print date prints any period", false, 0, 4, false, ""},
+          refusal_case{"new period in a read-only document", true, 2, 3, true,
+                       "Termijn|48|Er kunnen geen nieuwe termijnen aangemaakt worden."},
+          refusal_case{"no print date in a read-only document", true, 3, 2, false,
+                       "Termijn|48|Er kunnen geen nieuwe termijnen aangemaakt worden."},
           refusal_case{"a fixed period in a read-only document", true, 3, 2, true, ""}}) {
+        for (; fixed < c.last; ++fixed)
+            ASSERT_EQ(made->fix_period(fixed + 1, start_of(fixed + 2), start_of(fixed + 1),
+                                       start_of(fixed + 2) - 1),
+                      1);
+        copy_again();
+        if (s.used("_rawtemp")) s.close("_rawtemp");
         boxes.clear();
-        a->calls.clear();
         doc.isreadonly = c.readonly;
-        a->last = c.last;
         o.printdatum = c.print_date ? text::date::from_ymd(2013, 2, 5) : text::date{};
-        statement_print p = make();
+        statement_print p(s, administration, store, o, doc, env);
         ASSERT_TRUE(p.open("termijnstaat"));
         p.choose_period(c.chosen);
         report_context run;
@@ -304,35 +335,39 @@ TEST_F(statement_prep, refusals_before_anything_is_worked_out)
         const bool went_on = p.prepare("termijnstaat", print_view::preview, run, rows);
         EXPECT_EQ(went_on, c.box.empty()) << c.name;
         EXPECT_EQ(boxes.empty() ? std::string() : boxes.front(), c.box) << c.name;
-        if (!went_on) {
-            EXPECT_EQ(a->calls.size(), 1u) << c.name << ": nothing worked out";
-        }
+        EXPECT_EQ(s.used("_rawtemp"), went_on) << c.name << ": the lines gathered or not";
     }
 }
 
 TEST_F(statement_prep, printed_at_once_the_period_is_fixed_and_marked)
 {
+    admi_object& administration = made->administration();
+    ASSERT_TRUE(made->day_report(text::date::from_ymd(2012, 10, 3), "Aanvang werk"));
     struct mark_case
     {
+        const char* name;
         print_view view;
         int answer;
         const char* mark;
-        bool fixed;
+        int fixed;
     };
-    for (const mark_case& c : {mark_case{print_view::print, 1, "", true},
-                               mark_case{print_view::print, 0, "(KOPIE)", true},
-                               mark_case{print_view::print, -1, "(CONCEPT)", true},
-                               mark_case{print_view::preview, 0, "", false},
-                               mark_case{print_view::pdf, 0, "", false}}) {
-        a->calls.clear();
-        a->save_answer = c.answer;
-        statement_print p = make();
-        ASSERT_TRUE(p.open("termijnstaat"));
+    // In turn on period 1, as a user previews, refuses, fixes and prints it again.
+    for (const mark_case& c :
+         {mark_case{"previewed", print_view::preview, 1, "", 0},
+          mark_case{"to PDF", print_view::pdf, 1, "", 0},
+          mark_case{"printed, not answered \"Definitief\"", print_view::print, -1, "(CONCEPT)", 0},
+          mark_case{"printed and fixed", print_view::print, 1, "", 1},
+          mark_case{"printed again", print_view::print, 1, "(KOPIE)", 1}}) {
+        made->fixing_answer(c.answer);
+        copy_again();
+        statement_print p(s, administration, store, o, doc, env);
+        ASSERT_TRUE(p.open("termijnstaat")) << c.name;
+        p.choose_period(1);
         report_context run;
         print_rows rows;
-        ASSERT_TRUE(p.prepare("termijnstaat", c.view, run, rows));
-        EXPECT_EQ(o.a_kop, c.mark);
-        EXPECT_EQ(std::count(a->calls.begin(), a->calls.end(), "savetermijn 1"), c.fixed ? 1 : 0);
+        ASSERT_TRUE(p.prepare("termijnstaat", c.view, run, rows)) << c.name;
+        EXPECT_EQ(o.a_kop, c.mark) << c.name;
+        EXPECT_EQ(administration.getlaatstetermijn("docadmi"), c.fixed) << c.name;
     }
 }
 
