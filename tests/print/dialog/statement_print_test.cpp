@@ -252,13 +252,15 @@ TEST_F(statement_prep, the_high_vat_rate_follows_the_period_table_and_retention_
 
 TEST_F(statement_prep, earlier_periods_fixed_without_vat_bases_count_as_high_rate)
 {
-    // Periods 1 and 2 fixed through "Definitief"; the document has no quantities booked, so
-    // their VAT bases are nought.
-    for (int n = 1; n <= 2; ++n) {
-        const termijn& p = a->periods[std::size_t(n - 1)];
-        ASSERT_EQ(made->fix_period(n, p.eind + 2, p.start, p.eind), 1) << "period " << n;
-    }
-    copy_again();
+    // A claim of 2 x 100 added on 15 October 2012, then periods 1 and 2 fixed through
+    // "Definitief": their records hold the claim and no VAT bases.
+    const auto start_of = [](int n) { return text::date::from_ymd(2012, 10, 1) + (n - 1) * 28; };
+    ASSERT_TRUE(made->day_report(text::date::from_ymd(2012, 10, 3), "Aanvang werk"));
+    made->report_date(text::date::from_ymd(2012, 10, 15));
+    ASSERT_TRUE(made->add_claim("post", 2, 100, "Meerwerk oktober"));
+    for (int n = 1; n <= 2; ++n)
+        ASSERT_EQ(made->fix_period(n, start_of(n + 1) + 1, start_of(n), start_of(n + 1) - 1), 1)
+            << "period " << n;
     xbase::table& own = s.get("docadmi");
     auto base_of_period_2 = [&own] {
         const xbase::position_guard keep(own);
@@ -270,24 +272,19 @@ TEST_F(statement_prep, earlier_periods_fixed_without_vat_bases_count_as_high_rat
         return std::string("no record");
     };
     const std::string as_fixed = base_of_period_2();
-    ASSERT_NE(as_fixed, "no record");
-    a->last = 2;
-    statement_totals t;
-    t.totsub = 800;
-    t.totextradeclaraties = 200;
-    t.tmsub = 1500;
-    t.tmextradeclaraties = 200;
-    a->totals[2] = t;
+    ASSERT_EQ(text::val(as_fixed), 0) << "fixed without a high VAT base";
     for (const bool readonly : {true, false}) {
+        copy_again();
         doc.isreadonly = readonly;
-        statement_print p = make();
+        statement_print p(s, made->administration(), store, o, doc, env);
         ASSERT_TRUE(p.open("termijnstaat"));
         p.choose_period(2);
         report_context run;
         print_rows rows;
         ASSERT_TRUE(p.prepare("termijnstaat", print_view::preview, run, rows));
-        EXPECT_DOUBLE_EQ(run.totbtwhoog, 1000);
-        EXPECT_EQ(base_of_period_2(), readonly ? as_fixed : "        1000.00")
+        // What was earned before period 2 is the claim alone.
+        EXPECT_DOUBLE_EQ(run.totbtwhoog, 200);
+        EXPECT_EQ(base_of_period_2(), readonly ? as_fixed : "         200.00")
             << (readonly ? "a read-only document writes nothing" : "written as stored");
     }
 }
