@@ -211,42 +211,79 @@ TEST_F(statement_prep, only_the_back_page_keeps_the_parts_above_the_items_and_on
 
 TEST_F(statement_prep, the_high_vat_rate_follows_the_period_table_and_retention_only_period_one)
 {
+    using text::date;
     struct vat_case
     {
         const char* name;
+        date start_of_work;
+        // Claims of 1000 added on these days; the periods fixed before the print, each up to
+        // its end.
+        std::vector<date> claims;
+        std::vector<date> fixed_until;
         int period;
-        text::date end_of_period;
         double percentage, retention, vat;
     };
     doc.admi_inhouding = true;
     doc.admi_inhoudingbedrag = -250;
-    for (const vat_case& c :
-         {vat_case{"ends 30 September 2012", 1, text::date::from_ymd(2012, 9, 30), 19.0, 250,
-                   142.5},
-          vat_case{"ends 1 October 2012", 1, text::date::from_ymd(2012, 10, 1), 21.0, 250, 157.5},
-          vat_case{"period 2 keeps no retention", 2, text::date::from_ymd(2012, 11, 25), 21.0, 0,
-                   210}}) {
-        a->last = c.period - 1;
-        a->periods[std::size_t(c.period - 1)].eind = c.end_of_period;
-        statement_totals t;
-        t.tmsub = 1000 + (c.period - 1) * 500;
-        t.totsub = (c.period - 1) * 500;
-        t.totbtwhoog = (c.period - 1) * 500;
-        a->totals[c.period] = t;
-        statement_print p = make();
-        ASSERT_TRUE(p.open("termijnstaat")) << c.name;
+    int cases = 0;
+    for (const vat_case& c : {vat_case{"ends 30 September 2012",
+                                       date::from_ymd(2012, 9, 5),
+                                       {date::from_ymd(2012, 9, 10)},
+                                       {},
+                                       1,
+                                       19.0,
+                                       250,
+                                       142.5},
+                              vat_case{"fixed up to 1 October 2012",
+                                       date::from_ymd(2012, 9, 5),
+                                       {date::from_ymd(2012, 9, 10)},
+                                       {date::from_ymd(2012, 10, 1)},
+                                       1,
+                                       21.0,
+                                       250,
+                                       157.5},
+                              vat_case{"period 2 keeps no retention",
+                                       date::from_ymd(2012, 10, 3),
+                                       {date::from_ymd(2012, 10, 10), date::from_ymd(2012, 11, 5)},
+                                       {date::from_ymd(2012, 10, 28)},
+                                       2,
+                                       21.0,
+                                       0,
+                                       210}}) {
+        SCOPED_TRACE(c.name);
+        const std::filesystem::path own = folder() / ("case" + std::to_string(++cases));
+        std::filesystem::create_directories(own);
+        auto m = administered_sample(own, [&](admin_info& i) {
+            i.aanvang = c.start_of_work;
+            i.weken = 4;
+            i.client_signs = true;
+        });
+        ASSERT_TRUE(m->day_report(c.start_of_work, "Aanvang werk"));
+        for (const date d : c.claims) {
+            m->report_date(d);
+            ASSERT_TRUE(m->add_claim("post", 1, 1000, "Meerwerk"));
+        }
+        date start = admi_object::eerstemaandagvanaanvangwerk(c.start_of_work);
+        for (std::size_t n = 0; n < c.fixed_until.size(); ++n) {
+            ASSERT_EQ(m->fix_period(int(n) + 1, c.fixed_until[n] + 1, start, c.fixed_until[n]), 1);
+            start = c.fixed_until[n] + 1;
+        }
+        make_print_copies(*m, own);
+        statement_print p(m->session(), m->administration(), store, o, doc, env);
+        ASSERT_TRUE(p.open("termijnstaat"));
+        p.choose_period(c.period);
         // A later end date in the picker does not change the rate.
-        p.page.einddatum = text::date::from_ymd(2013, 1, 31);
+        p.page.einddatum = date::from_ymd(2013, 1, 31);
         report_context run;
         print_rows rows;
-        ASSERT_TRUE(p.prepare("termijnstaat", print_view::preview, run, rows)) << c.name;
-        EXPECT_EQ(run.btwhoogperc, c.percentage) << c.name;
-        EXPECT_EQ(run.pninhoudingbedrag, c.retention) << c.name;
-        EXPECT_DOUBLE_EQ(run.inbtwhoogecht, c.vat) << c.name;
-        EXPECT_DOUBLE_EQ(run.pntotaal, 1000) << c.name;
-        EXPECT_EQ(run.pnsignopdrachtgever, 1) << c.name << ": the client signs";
-        EXPECT_DOUBLE_EQ(a->tsubtotaal, 1000) << c.name;
-        EXPECT_EQ(a->talias, "doc");
+        ASSERT_TRUE(p.prepare("termijnstaat", print_view::preview, run, rows));
+        EXPECT_EQ(run.btwhoogperc, c.percentage);
+        EXPECT_EQ(run.pninhoudingbedrag, c.retention);
+        EXPECT_DOUBLE_EQ(run.inbtwhoogecht, c.vat);
+        EXPECT_DOUBLE_EQ(run.pntotaal, 1000);
+        EXPECT_EQ(run.pnsignopdrachtgever, 1) << "the client signs";
+        EXPECT_DOUBLE_EQ(m->administration().tdeclaraties, 1000) << "what a fixing takes";
+        EXPECT_EQ(m->administration().talias, "doc");
     }
 }
 
