@@ -2,7 +2,10 @@
 // A print of a money statement without a window: the sample document administered through
 // its properties, its print copies `zp` and `admi` as the window makes them, and a recording
 // administration that fills the print line table `_rawtemp` and the run totals of each
-// period from a small fixture.
+// period from a small fixture. The recording one serves the tests of the print lines alone:
+// the sample's items hold no prices until the calculation engine prices them, so the lines
+// a real statement gathers on it are nought. The period choice, the refusals, the marks, the
+// VAT and the bases of fixed periods run on the sample's own administration (`made`).
 
 #include "administered_sample.h"
 #include "dialog_doubles.h"
