@@ -434,27 +434,38 @@ TEST_F(statement_prep, final_account_refused_without_start_of_work)
 
 TEST_F(statement_prep, final_account_takes_the_typed_amounts_and_a_prognosis_is_never_fixed)
 {
-    for (const int prognosis : {0, 1}) {
-        a->calls.clear();
-        statement_print p = make();
+    admi_object& administration = made->administration();
+    ASSERT_TRUE(made->day_report(text::date::from_ymd(2012, 10, 3), "Aanvang werk"));
+    struct account_case
+    {
+        const char* name;
+        int prognosis;
+        const char* mark;
+        bool fixed;
+    };
+    // In turn, as a user prints a prognosis, the account itself and then a copy.
+    for (const account_case& c : {account_case{"a prognosis", 1, "", false},
+                                  account_case{"printed and fixed", 0, "", true},
+                                  account_case{"printed again", 0, "(KOPIE)", true}}) {
+        SCOPED_TRACE(c.name);
+        copy_again();
+        statement_print p(s, administration, store, o, doc, env);
         ASSERT_TRUE(p.open("afrekenstaat"));
-        EXPECT_EQ(a->enddatum, text::date::from_ymd(2013, 2, 5));
-        EXPECT_EQ(a->lntonen, 3);
+        EXPECT_EQ(administration.enddatum, text::date::from_ymd(2013, 2, 5));
+        EXPECT_EQ(administration.lntonen, 3);
         p.page.afgerekend = "12345.67";
         p.page.overig = "10.00";
-        o.a_verwachting = prognosis;
-        a->save_answer = 0;
+        o.a_verwachting = c.prognosis;
         report_context run;
         print_rows rows;
         ASSERT_TRUE(p.prepare("afrekenstaat", print_view::print, run, rows));
-        EXPECT_EQ(a->seen_inputs.afgerekendintermijnen, "12345.67");
-        EXPECT_EQ(a->seen_inputs.bedragoverige, "10.00");
-        EXPECT_EQ(a->seen_forecast, prognosis);
-        EXPECT_EQ(a->calls, prognosis ? std::vector<std::string>{}
-                                      : std::vector<std::string>{"saveafrekenstaat on doc"});
-        EXPECT_EQ(o.a_kop, prognosis ? "" : "(KOPIE)");
-        if (prognosis) {
-            EXPECT_EQ(a->enddatum, text::date::from_ymd(2999, 12, 31));
+        // The typed amounts replace what the periods paid, as paid out.
+        EXPECT_DOUBLE_EQ(run.nafrtermijnen, -12345.67);
+        EXPECT_DOUBLE_EQ(run.noverige, 10);
+        EXPECT_EQ(o.a_kop, c.mark);
+        EXPECT_EQ(!made->settings().a_afrekenstaat.empty(), c.fixed);
+        if (c.prognosis) {
+            EXPECT_EQ(administration.enddatum, text::date::from_ymd(2999, 12, 31));
         }
         EXPECT_EQ(o.afdruk, "afreken");
     }
