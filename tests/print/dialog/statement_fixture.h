@@ -5,7 +5,8 @@
 // period from a small fixture. The recording one serves the tests of the print lines alone:
 // the sample's items hold no prices until the calculation engine prices them, so the lines
 // a real statement gathers on it are nought. The period choice, the refusals, the marks, the
-// VAT and the bases of fixed periods run on the sample's own administration (`made`).
+// VAT, the bases of fixed periods and the final account run on the sample's own
+// administration (`made`).
 
 #include "administered_sample.h"
 #include "dialog_doubles.h"
