@@ -3,10 +3,14 @@
 // and `admi`, the span, the gathering and the pricing, and the lines and totals read back.
 
 #include "admin_fixture.h"
+#include "period_fixing.h"
 
+#include "admin/day_report.h"
 #include "app/datafolder/temp_tables.h"
+#include "document/admi_item_records.h"
 #include "platform/xbase/guard.h"
 
+#include <array>
 #include <functional>
 #include <tuple>
 
@@ -62,20 +66,48 @@ protected:
         tarnok::set_temp_table_paths(root_.string());
     }
 
-    // The document of the rows, with start of work, 4 weeks per period and the header.
+    // The document of the rows, with start of work, 4 weeks per period and the header,
+    // and the day report of the first day of work as its window's OK writes it.
     tarnok::admi_object& document(std::vector<row_t> rows)
     {
         tarnok::admi_object& a = administered(rows, work_from("08-01-2024", 4));
-        admi_record({{"datum", value(day(8, 1, 2024))}});
+        xbase::table& t = admi();
+        t.set_order("dp");
+        EXPECT_TRUE(tarnok::store_dagrapport(t, day(8, 1, 2024), {}, true));
+        session_.select(host_.alias);
         return a;
     }
-    // A day quantity of an item ("*" for a variation).
+    // A day quantity of an item ("*" for a variation), typed in the day column.
     void executed(const std::string& item, text::date d, double q, const char* mark = "")
     {
-        admi_record({{"datum", value(d)},
-                     {"post", item},
-                     {"wijziging", std::string(mark)},
-                     {"hoeveelhd", q}});
+        tarnok::document::store_day_quantity(admi(), {item, mark}, d, q);
+        session_.select(host_.alias);
+    }
+    // "Gereed verklaren" on the item's head row with the report date `d`.
+    void completed(const std::string& item, text::date d)
+    {
+        locals_->fold_datum = d;
+        at("23", item + "00", 0);
+        object_->setgereed();
+        session_.select(host_.alias);
+    }
+    // A changed unit price typed in the weekly-report view on `d`.
+    void price_changed(const std::string& item, text::date d, double price, const char* mark = "")
+    {
+        tarnok::document::store_changed_price(admi(), {item, mark}, d, price);
+        session_.select(host_.alias);
+    }
+
+    // Period n printed on `printed` and answered "Definitief", with the nine amounts the
+    // print hands over.
+    void fixed(int n, text::date printed, text::date start, text::date end,
+               const std::array<double, 9>& amounts)
+    {
+        view_.fixing_answers.push_back(1);
+        EXPECT_EQ(
+            object_->savetermijn(period_fixing(n, printed, start, end, host_.alias, amounts)), 1)
+            << "period " << n;
+        session_.select(host_.alias);
     }
 
     // The print copies the print path makes: `zp` with its tags, `admi` with dp and pd.

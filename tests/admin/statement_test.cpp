@@ -3,8 +3,6 @@
 
 #include "statement_fixture.h"
 
-#include <optional>
-
 namespace admin_test {
 namespace {
 
@@ -17,13 +15,23 @@ struct day_quantity
     double q;
 };
 
-// What the user entered on the item besides its day quantities, on the date `d`: the
-// item declared finished, or a changed unit price.
-struct item_entry
+// What a user does on the item besides the day quantities: "Gereed verklaren" on a day,
+// or a changed unit price typed on a day.
+struct booking
 {
     text::date d;
-    std::optional<double> changed_price;
+    double price = 0; // 0: the item declared completed
 };
+
+booking completion(text::date d)
+{
+    return {d};
+}
+
+booking price_change(text::date d, double price)
+{
+    return {d, price};
+}
 
 struct statement_case
 {
@@ -33,7 +41,7 @@ struct statement_case
     std::vector<line> expected;           // the lines of the item 010010 (or `item`)
     std::map<std::string, double> totals; // the others are 0
     std::function<void(tarnok::locals&)> setup = {};
-    std::vector<item_entry> entries = {};
+    std::vector<booking> bookings = {};
     bool split = false;
     const char* mark = ""; // "*": the day quantities are of the variation
     const char* item = "010010";
@@ -58,11 +66,6 @@ std::vector<row_t> tail_items(bool with_uitvoering = false)
     add("939990", 50, 4);
     add("949990", 50, 5);
     return out;
-}
-
-item_entry completion(text::date d)
-{
-    return {d, std::nullopt};
 }
 
 std::map<std::string, double> totals_of(const tarnok::statement_totals& t)
@@ -241,7 +244,7 @@ std::vector<statement_case> cases()
           L("010010", 2, 0, 2, 25, 50)},
          {{"tmwijziging", 300}, {"totwijziging", 100}},
          {},
-         {{day(10, 2, 2024), 25.0}},
+         {price_change(day(10, 2, 2024), 25)},
          false,
          "*"},
         {"a variation's price changed before the span: the new price before it too",
@@ -251,7 +254,7 @@ std::vector<statement_case> cases()
           L("010010", 2, 0, 2, 25, 50)},
          {{"tmwijziging", 300}, {"totwijziging", 125}},
          {},
-         {{day(10, 1, 2024), 25.0}},
+         {price_change(day(10, 1, 2024), 25)},
          false,
          "*"},
         {"framework status \"extra post\" (inraam 3): no raise of the settlement price",
@@ -405,19 +408,12 @@ TEST_F(statement, every_case_gives_its_lines_and_totals_to_the_cent)
             rows.push_back(r);
         document(rows);
         for (const day_quantity& d : c.days)
-            booked("010010", d.d, d.q, c.mark);
-        for (const item_entry& e : c.entries) {
-            if (e.changed_price) {
-                tarnok::document::store_changed_price(admi(), {c.item, c.mark}, e.d,
-                                                      *e.changed_price);
-                continue;
-            }
-            const text::date report = locals_->fold_datum;
-            at("23", std::string(c.item) + "00", 0);
-            locals_->fold_datum = e.d;
-            object_->setgereed();
-            locals_->fold_datum = report;
-        }
+            executed("010010", d.d, d.q, c.mark);
+        for (const booking& b : c.bookings)
+            if (b.price == 0)
+                completed("010010", b.d);
+            else
+                price_changed("010010", b.d, b.price, c.mark);
         locals_->s_totaaladmi = 1000;
         if (c.setup) c.setup(*locals_);
         const auto totals = run(feb1, feb29, "week", c.split);
@@ -460,12 +456,12 @@ protected:
             rows.push_back(r);
         document(rows);
         locals_->s_totaaladmi = 1200;
-        booked("010010", day(15, 1, 2024), 20);
-        booked("010010", day(10, 2, 2024), 30);
-        booked("010010", day(10, 3, 2024), 30);
-        booked("010010", day(10, 4, 2024), 40);
-        booked("010020", day(15, 1, 2024), 10);
-        booked("010020", day(10, 3, 2024), 20);
+        executed("010010", day(15, 1, 2024), 20);
+        executed("010010", day(10, 2, 2024), 30);
+        executed("010010", day(10, 3, 2024), 30);
+        executed("010010", day(10, 4, 2024), 40);
+        executed("010020", day(15, 1, 2024), 10);
+        executed("010020", day(10, 3, 2024), 20);
     }
 
     tarnok::statement_totals statement_of(int n)
@@ -474,8 +470,8 @@ protected:
         return run(period_start(n), period_start(n + 1) - 1, "termijn", false, true);
     }
 
-    // Fixes period n from its statement as the print does; the amounts it wrote.
-    tarnok::fixed_period_amounts fix(int n)
+    // The fixing of period n from its statement, as the print hands it over.
+    tarnok::termijn_vastleggen fixing_of(int n)
     {
         const auto t = statement_of(n);
         const auto high = [](double sub, double staart, double meer, double wijz, double decl,
@@ -498,6 +494,12 @@ protected:
                     *t.totbtwhoog;
         p.btwlaag = *t.tmbtwlaag - *t.totbtwlaag;
         p.btwnul = *t.tmbtwnul - *t.totbtwnul;
+        return p;
+    }
+    // Fixes period n from its statement as the print does; the amounts it wrote.
+    tarnok::fixed_period_amounts fix(int n)
+    {
+        const tarnok::termijn_vastleggen p = fixing_of(n);
         EXPECT_EQ(object_->savetermijn(p), 1);
         return {p.subtotaal, p.staart,  p.meerwerk, p.wijziging, p.extradeclaraties,
                 p.kortingen, p.btwhoog, p.btwlaag,  p.btwnul};
@@ -561,19 +563,15 @@ TEST_F(periods_fixed, four_periods_fixed_in_turn_add_up_to_the_statement_without
 
 TEST_F(periods_fixed, a_record_a_cent_off_is_reported_and_a_converted_one_is_not)
 {
-    for (int n = 1; n <= 3; ++n)
-        fix(n);
+    // Period 3 as an imported administration brings it along: fixed elsewhere, its
+    // subtotal a cent above what this statement computes.
+    fix(1);
+    fix(2);
+    tarnok::termijn_vastleggen imported = fixing_of(3);
+    imported.subtotaal += 0.01;
+    imported.import = true;
+    ASSERT_EQ(object_->savetermijn(imported), 1);
     print_copies();
-    tarnok::fixed_period_amounts two;
-    ASSERT_TRUE(object_->getbedragenintermijn(2, two));
-    xbase::table& a = admi();
-    std::string opmerking;
-    for (a.go_top(); !a.eof(); a.skip())
-        if (text::rtrim(a.get("post").as_string()) == "0002")
-            opmerking = a.get("opmerking").as_string();
-    set_record(2, "opmerking",
-               text::padl(text::alltrim(text::str(two.tnsubtotaal + 0.01, 20, 2)), 15) +
-                   text::substr(opmerking, 16, 120));
 
     prompts_.answer(ui::button::ok);
     const auto t = statement_of(4);
@@ -587,6 +585,8 @@ TEST_F(periods_fixed, a_record_a_cent_off_is_reported_and_a_converted_one_is_not
     // The statement goes on with the fixed sums before the span.
     EXPECT_EQ(text::round(t.totsub, 2), 920.01);
 
+    // The guilder conversion keeps a converted period's old amounts in `bouwstof`; it runs
+    // on a whole window (question, progress, undo), so its mark is set as it leaves it.
     set_record(3, "bouwstof", "100.00");
     statement_of(4);
     EXPECT_EQ(prompts_.questions.size(), 1u);
@@ -595,14 +595,9 @@ TEST_F(periods_fixed, a_record_a_cent_off_is_reported_and_a_converted_one_is_not
 TEST_F(statement, sums_of_fixed_periods_split_the_high_base_at_1_october_2012)
 {
     document(V());
+    // Each printed on its first day and answered "Definitief".
     const auto record = [&](int n, text::date start, text::date end, double high) {
-        tarnok::termijn_vastleggen p = period_of(n, start, start, end);
-        p.subtotaal = 100;
-        p.staart = 10;
-        p.btwhoog = high;
-        p.btwlaag = 5;
-        p.btwnul = 1;
-        fix_period(p);
+        fixed(n, start, start, end, {100, 10, 0, 0, high, 5, 1, 0, 0});
     };
     record(1, day(3, 9, 2012), day(30, 9, 2012), 1000);
     record(2, day(1, 10, 2012), day(1, 10, 2012), 2000);

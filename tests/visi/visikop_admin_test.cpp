@@ -4,6 +4,7 @@
 
 #include "../admin/statement_fixture.h"
 
+#include "admin/day_report.h"
 #include "document/calc_interface.h"
 #include "document/master_data.h"
 #include "visi/visikop.h"
@@ -19,20 +20,6 @@ using admin_test::row_t;
 class visikop_admin : public admin_test::statement_run
 {
 protected:
-    // A fixed period with its print date, days and the nine amounts as its record holds
-    // them (sub-total, tail, more work, changes, high, low and zero VAT base, extra claims,
-    // discounts).
-    void fixed(int n, text::date printed, text::date start, text::date end,
-               const std::array<double, 9>& amounts)
-    {
-        std::string opmerking;
-        for (double x : amounts)
-            opmerking += text::padl(text::alltrim(text::str(x, 20, 2)), 15);
-        admi_record({{"post", text::padl(std::to_string(n), 4, U'0')},
-                     {"opmerking", opmerking},
-                     {"afspraken", printed.dtos() + start.dtos() + end.dtos()}});
-    }
-
     // The single values of the value table by name, as `koppeltabel` of the window writes it.
     std::map<std::string, std::string> values(bool administration = true, bool korvel = false)
     {
@@ -64,7 +51,8 @@ protected:
         xbase::table& t = session_.get(tarnok::visikop_alias);
         for (t.go_top(); !t.eof(); t.skip(1))
             if (text::rtrim(t.get("soort").as_string()).empty())
-                out[text::rtrim(t.get("naam").as_string())] = text::rtrim(t.get("waarde").as_string());
+                out[text::rtrim(t.get("naam").as_string())] =
+                    text::rtrim(t.get("waarde").as_string());
         return out;
     }
 
@@ -118,11 +106,13 @@ protected:
 TEST_F(visikop_admin, the_last_fixed_period_and_the_final_account_fill_the_closing_values)
 {
     less_work_document();
+    // A quantity typed on 22 January and taken back to nought, before period 1 was fixed.
+    executed("010010", day(22, 1, 2024), 5);
+    executed("010010", day(22, 1, 2024), 0);
     fixed(1, day(5, 2, 2024), day(8, 1, 2024), day(4, 2, 2024),
           {400, 40, 10, 5, 455, 0, 0, 20, -15});
     fixed(2, day(4, 3, 2024), day(5, 2, 2024), day(3, 3, 2024),
           {300, 30, 0, -1234.5, 0, 0, 0, 0, 0});
-    executed("010010", day(22, 1, 2024), 0);
 
     const auto v = values();
     EXPECT_EQ(v.at("Termijnnummer"), "2");
@@ -143,7 +133,8 @@ TEST_F(visikop_admin, the_last_fixed_period_and_the_final_account_fill_the_closi
     EXPECT_FALSE(session_.used("admi"));
 }
 
-TEST_F(visikop_admin, without_a_fixed_period_or_administration_the_period_values_keep_their_defaults)
+TEST_F(visikop_admin,
+       without_a_fixed_period_or_administration_the_period_values_keep_their_defaults)
 {
     less_work_document();
     const auto v = values();
@@ -168,7 +159,11 @@ TEST_F(visikop_admin, only_item_registrations_date_the_last_entry)
     document(rows);
     executed("010010", day(15, 1, 2024), 10);
     // A day remark and a period record of later dates are no registrations of items.
-    admi_record({{"datum", xbase::value(day(1, 3, 2024))}, {"opmerking", std::string("regen")}});
+    xbase::table& a = admi();
+    a.set_order("dp");
+    tarnok::dagrapport remark;
+    remark.weer = "regen";
+    ASSERT_TRUE(tarnok::store_dagrapport(a, day(1, 3, 2024), remark, false));
     fixed(1, day(4, 3, 2024), day(8, 1, 2024), day(4, 2, 2024), {});
     EXPECT_EQ(values().at("Laatste invoerdatum"), "15-01-2024");
 }

@@ -6,6 +6,7 @@
 #include "print/dialog/cover_pages.h"
 #include "print/engine/print_rows.h"
 #include "print/engine/settings.h"
+#include "tests/admin/period_fixing.h"
 #include "tests/admin/quiet_admi_view.h"
 
 #include <stdexcept>
@@ -17,9 +18,11 @@ namespace fs = std::filesystem;
 class made_administration::quiet_view : public quiet_admi_view
 {
 public:
-    int frmtermijnvastleggen(int) override { return 1; }
+    int frmtermijnvastleggen(int) override { return answer; }
     // The tables here are the document's own files: what is written is saved.
     bool savebestek(const std::string&, bool) override { return true; }
+
+    int answer = 1;
 };
 
 made_administration::made_administration(const fs::path& document, const fs::path& data)
@@ -85,15 +88,15 @@ int made_administration::fix_period(int number, text::date printed, text::date s
     tarnok::claim_sums sums;
     admi_->initreportdeclaraties(false, sums, nullptr);
     admi_->initreportkortingen(false, sums, nullptr);
-    tarnok::termijn_vastleggen p;
-    p.ntermijn = number;
-    p.printdatum = printed;
-    p.startdatum = start;
-    p.enddatum = end;
-    p.alias = host_.alias;
-    p.extradeclaraties = sums.tmextradeclaraties - sums.totextradeclaraties;
-    p.kortingen = sums.tmkortingen - sums.totkortingen;
-    return admi_->savetermijn(p);
+    return admi_->savetermijn(
+        period_fixing(number, printed, start, end, host_.alias,
+                      {0, 0, 0, 0, 0, 0, 0, sums.tmextradeclaraties - sums.totextradeclaraties,
+                       sums.tmkortingen - sums.totkortingen}));
+}
+
+void made_administration::fixing_answer(int answer)
+{
+    view_->answer = answer;
 }
 
 bool made_administration::add_claim(const std::string& unit, double quantity, double price,

@@ -42,6 +42,9 @@ public:
     // documents made here have no quantities booked, so the other amounts are 0. The
     // answer of the fixing: 1 fixed, 0 fixed before, -1 refused.
     int fix_period(int number, text::date printed, text::date start, text::date end);
+    // The answer of the fixing window from now on: 1 "Definitief" (the first answer), else
+    // the statement stays a concept.
+    void fixing_answer(int answer);
     // "Extra declaratie toevoegen..." on the report date, then the claim's cells typed.
     bool add_claim(const std::string& unit, double quantity, double price,
                    const std::string& description);

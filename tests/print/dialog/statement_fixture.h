@@ -2,13 +2,18 @@
 // A print of a money statement without a window: the sample document administered through
 // its properties, its print copies `zp` and `admi` as the window makes them, and a recording
 // administration that fills the print line table `_rawtemp` and the run totals of each
-// period from a small fixture.
+// period from a small fixture. The recording one serves the tests of the print lines alone:
+// the sample's items hold no prices until the calculation engine prices them, so the lines
+// a real statement gathers on it are nought. The period choice, the refusals, the marks, the
+// VAT, the bases of fixed periods and the final account run on the sample's own
+// administration (`made`).
 
 #include "administered_sample.h"
 #include "dialog_doubles.h"
 #include "tests/free_table.h"
 
 #include "admin/statement.h"
+#include "app/datafolder/temp_tables.h"
 #include "platform/xbase/session.h"
 #include "print/dialog/statement_print.h"
 #include "print/engine/print_rows.h"
@@ -185,6 +190,8 @@ struct statement_fixture : ::testing::Test
     void SetUp() override
     {
         ASSERT_FALSE(HasFailure()) << "the sample was not administered";
+        // The print line table of a real statement run lies in this test's own folder.
+        set_temp_table_paths(folder().string());
         doc.alias = "doc";
         env.xakkoord = [this](const std::string& t, const std::string& title, int style) {
             boxes.push_back(title + "|" + std::to_string(style) + "|" + t);

@@ -2,6 +2,7 @@
 
 #include "platform/text/number.h"
 #include "platform/text/strings.h"
+#include "platform/ui/scripted_prompter.h"
 #include "platform/xbase/guard.h"
 #include "platform/xbase/table.h"
 #include "print/dialog/rawtemp_rows.h"
@@ -40,29 +41,50 @@ using statement_prep = statement_fixture;
 
 TEST_F(statement_prep, the_first_period_not_fixed_is_chosen_and_its_dates_shown)
 {
-    struct row_case
+    // Four weeks a period from Monday 1 October 2012, the week work began.
+    const auto start_of = [](int n) { return text::date::from_ymd(2012, 10, 1) + (n - 1) * 28; };
+    admi_object& administration = made->administration();
+    const auto opened = [&] { return statement_print(s, administration, store, o, doc, env); };
+    // Statements print from the first day report on.
+    ASSERT_TRUE(made->day_report(text::date::from_ymd(2012, 10, 3), "Aanvang werk"));
+    copy_again();
+    struct fixed_case
     {
         const char* name;
-        int last, periods, chosen;
+        int fixed, chosen;
     };
-    for (const row_case& c : {row_case{"none fixed", 0, 5, 1}, row_case{"1 of 5 fixed", 1, 5, 2},
-                              row_case{"3 of 5 fixed", 3, 5, 4}, row_case{"all fixed", 5, 5, 5}}) {
-        a->last = c.last;
-        a->periods.resize(std::size_t(c.periods));
-        statement_print p = make();
+    // A later start typed into the properties is not yet in the print copies.
+    ASSERT_TRUE(
+        made->properties(2, [](admin_info& i) { i.aanvang = text::date::from_ymd(2013, 1, 9); }));
+    statement_print from_copy = opened();
+    ASSERT_TRUE(from_copy.open("termijnstaat"));
+    EXPECT_EQ(from_copy.page.startdatum, start_of(1)) << "read from the print copy";
+    change_properties([](admin_info& i) { i.aanvang = text::date::from_ymd(2012, 10, 3); });
+
+    int fixed = 0;
+    for (const fixed_case& c : {fixed_case{"none fixed", 0, 1}, fixed_case{"1 fixed", 1, 2},
+                                fixed_case{"3 fixed", 3, 4}}) {
+        for (; fixed < c.fixed; ++fixed)
+            ASSERT_EQ(made->fix_period(fixed + 1, start_of(fixed + 2), start_of(fixed + 1),
+                                       start_of(fixed + 2) - 1),
+                      1);
+        copy_again();
+        statement_print p = opened();
         ASSERT_TRUE(p.open("termijnstaat")) << c.name;
         EXPECT_EQ(p.page.termijn, c.chosen) << c.name;
-        EXPECT_EQ(a->startdatum, a->periods[std::size_t(c.chosen - 1)].start) << c.name;
-        EXPECT_EQ(p.page.einddatum, a->periods[std::size_t(c.chosen - 1)].eind) << c.name;
-        EXPECT_EQ(a->calls.front(), "setdatumaanvangwerk on zp") << "read from the print copy";
-        a->calls.clear();
+        EXPECT_EQ(administration.startdatum, start_of(c.chosen)) << c.name;
+        EXPECT_EQ(p.page.einddatum, start_of(c.chosen + 1) - 1) << c.name;
     }
-    a->start_known = false;
-    statement_print refused = make();
-    EXPECT_FALSE(refused.open("termijnstaat")) << "without a start of work it does not open";
+    change_properties([](admin_info& i) { i.aanvang = {}; });
+    made->prompts().answer(ui::button::ok);
+    EXPECT_FALSE(opened().open("termijnstaat")) << "without a start of work it does not open";
+    ASSERT_FALSE(made->prompts().questions.empty());
+    EXPECT_EQ(made->prompts().questions.back().text,
+              "Er is nog geen aanvangsdatum ingevoerd. (menukeuze Bestand - Eigenschappen)");
+    change_properties([](admin_info& i) { i.aanvang = text::date::from_ymd(2012, 10, 3); });
+    ASSERT_TRUE(opened().open("termijnstaat"));
     s.close("admi");
-    a->start_known = true;
-    EXPECT_FALSE(make().open("termijnstaat")) << "without the print copy admi";
+    EXPECT_FALSE(opened().open("termijnstaat")) << "without the print copy admi";
 }
 
 TEST_F(statement_prep, the_previous_period_pass_leaves_what_was_earned_in_the_period)
@@ -189,54 +211,93 @@ TEST_F(statement_prep, only_the_back_page_keeps_the_parts_above_the_items_and_on
 
 TEST_F(statement_prep, the_high_vat_rate_follows_the_period_table_and_retention_only_period_one)
 {
+    using text::date;
     struct vat_case
     {
         const char* name;
+        date start_of_work;
+        // Claims of 1000 added on these days; the periods fixed before the print, each up to
+        // its end.
+        std::vector<date> claims;
+        std::vector<date> fixed_until;
         int period;
-        text::date end_of_period;
         double percentage, retention, vat;
     };
     doc.admi_inhouding = true;
     doc.admi_inhoudingbedrag = -250;
-    for (const vat_case& c :
-         {vat_case{"ends 30 September 2012", 1, text::date::from_ymd(2012, 9, 30), 19.0, 250,
-                   142.5},
-          vat_case{"ends 1 October 2012", 1, text::date::from_ymd(2012, 10, 1), 21.0, 250, 157.5},
-          vat_case{"period 2 keeps no retention", 2, text::date::from_ymd(2012, 11, 25), 21.0, 0,
-                   210}}) {
-        a->last = c.period - 1;
-        a->periods[std::size_t(c.period - 1)].eind = c.end_of_period;
-        statement_totals t;
-        t.tmsub = 1000 + (c.period - 1) * 500;
-        t.totsub = (c.period - 1) * 500;
-        t.totbtwhoog = (c.period - 1) * 500;
-        a->totals[c.period] = t;
-        statement_print p = make();
-        ASSERT_TRUE(p.open("termijnstaat")) << c.name;
+    int cases = 0;
+    for (const vat_case& c : {vat_case{"ends 30 September 2012",
+                                       date::from_ymd(2012, 9, 5),
+                                       {date::from_ymd(2012, 9, 10)},
+                                       {},
+                                       1,
+                                       19.0,
+                                       250,
+                                       142.5},
+                              vat_case{"fixed up to 1 October 2012",
+                                       date::from_ymd(2012, 9, 5),
+                                       {date::from_ymd(2012, 9, 10)},
+                                       {date::from_ymd(2012, 10, 1)},
+                                       1,
+                                       21.0,
+                                       250,
+                                       157.5},
+                              vat_case{"period 2 keeps no retention",
+                                       date::from_ymd(2012, 10, 3),
+                                       {date::from_ymd(2012, 10, 10), date::from_ymd(2012, 11, 5)},
+                                       {date::from_ymd(2012, 10, 28)},
+                                       2,
+                                       21.0,
+                                       0,
+                                       210}}) {
+        SCOPED_TRACE(c.name);
+        const std::filesystem::path own = folder() / ("case" + std::to_string(++cases));
+        std::filesystem::create_directories(own);
+        auto m = administered_sample(own, [&](admin_info& i) {
+            i.aanvang = c.start_of_work;
+            i.weken = 4;
+            i.client_signs = true;
+        });
+        ASSERT_TRUE(m->day_report(c.start_of_work, "Aanvang werk"));
+        for (const date d : c.claims) {
+            m->report_date(d);
+            ASSERT_TRUE(m->add_claim("post", 1, 1000, "Meerwerk"));
+        }
+        date start = admi_object::eerstemaandagvanaanvangwerk(c.start_of_work);
+        for (std::size_t n = 0; n < c.fixed_until.size(); ++n) {
+            ASSERT_EQ(m->fix_period(int(n) + 1, c.fixed_until[n] + 1, start, c.fixed_until[n]), 1);
+            start = c.fixed_until[n] + 1;
+        }
+        make_print_copies(*m, own);
+        statement_print p(m->session(), m->administration(), store, o, doc, env);
+        ASSERT_TRUE(p.open("termijnstaat"));
+        p.choose_period(c.period);
         // A later end date in the picker does not change the rate.
-        p.page.einddatum = text::date::from_ymd(2013, 1, 31);
+        p.page.einddatum = date::from_ymd(2013, 1, 31);
         report_context run;
         print_rows rows;
-        ASSERT_TRUE(p.prepare("termijnstaat", print_view::preview, run, rows)) << c.name;
-        EXPECT_EQ(run.btwhoogperc, c.percentage) << c.name;
-        EXPECT_EQ(run.pninhoudingbedrag, c.retention) << c.name;
-        EXPECT_DOUBLE_EQ(run.inbtwhoogecht, c.vat) << c.name;
-        EXPECT_DOUBLE_EQ(run.pntotaal, 1000) << c.name;
-        EXPECT_EQ(run.pnsignopdrachtgever, 1) << c.name << ": the client signs";
-        EXPECT_DOUBLE_EQ(a->tsubtotaal, 1000) << c.name;
-        EXPECT_EQ(a->talias, "doc");
+        ASSERT_TRUE(p.prepare("termijnstaat", print_view::preview, run, rows));
+        EXPECT_EQ(run.btwhoogperc, c.percentage);
+        EXPECT_EQ(run.pninhoudingbedrag, c.retention);
+        EXPECT_DOUBLE_EQ(run.inbtwhoogecht, c.vat);
+        EXPECT_DOUBLE_EQ(run.pntotaal, 1000);
+        EXPECT_EQ(run.pnsignopdrachtgever, 1) << "the client signs";
+        EXPECT_DOUBLE_EQ(m->administration().tdeclaraties, 1000) << "what a fixing takes";
+        EXPECT_EQ(m->administration().talias, "doc");
     }
 }
 
 TEST_F(statement_prep, earlier_periods_fixed_without_vat_bases_count_as_high_rate)
 {
-    // Periods 1 and 2 fixed through "Definitief"; the document has no quantities booked, so
-    // their VAT bases are nought.
-    for (int n = 1; n <= 2; ++n) {
-        const termijn& p = a->periods[std::size_t(n - 1)];
-        ASSERT_EQ(made->fix_period(n, p.eind + 2, p.start, p.eind), 1) << "period " << n;
-    }
-    copy_again();
+    // A claim of 2 x 100 added on 15 October 2012, then periods 1 and 2 fixed through
+    // "Definitief": their records hold the claim and no VAT bases.
+    const auto start_of = [](int n) { return text::date::from_ymd(2012, 10, 1) + (n - 1) * 28; };
+    ASSERT_TRUE(made->day_report(text::date::from_ymd(2012, 10, 3), "Aanvang werk"));
+    made->report_date(text::date::from_ymd(2012, 10, 15));
+    ASSERT_TRUE(made->add_claim("post", 2, 100, "Meerwerk oktober"));
+    for (int n = 1; n <= 2; ++n)
+        ASSERT_EQ(made->fix_period(n, start_of(n + 1) + 1, start_of(n), start_of(n + 1) - 1), 1)
+            << "period " << n;
     xbase::table& own = s.get("docadmi");
     auto base_of_period_2 = [&own] {
         const xbase::position_guard keep(own);
@@ -248,24 +309,19 @@ TEST_F(statement_prep, earlier_periods_fixed_without_vat_bases_count_as_high_rat
         return std::string("no record");
     };
     const std::string as_fixed = base_of_period_2();
-    ASSERT_NE(as_fixed, "no record");
-    a->last = 2;
-    statement_totals t;
-    t.totsub = 800;
-    t.totextradeclaraties = 200;
-    t.tmsub = 1500;
-    t.tmextradeclaraties = 200;
-    a->totals[2] = t;
+    ASSERT_EQ(text::val(as_fixed), 0) << "fixed without a high VAT base";
     for (const bool readonly : {true, false}) {
+        copy_again();
         doc.isreadonly = readonly;
-        statement_print p = make();
+        statement_print p(s, made->administration(), store, o, doc, env);
         ASSERT_TRUE(p.open("termijnstaat"));
         p.choose_period(2);
         report_context run;
         print_rows rows;
         ASSERT_TRUE(p.prepare("termijnstaat", print_view::preview, run, rows));
-        EXPECT_DOUBLE_EQ(run.totbtwhoog, 1000);
-        EXPECT_EQ(base_of_period_2(), readonly ? as_fixed : "        1000.00")
+        // What was earned before period 2 is the claim alone.
+        EXPECT_DOUBLE_EQ(run.totbtwhoog, 200);
+        EXPECT_EQ(base_of_period_2(), readonly ? as_fixed : "         200.00")
             << (readonly ? "a read-only document writes nothing" : "written as stored");
     }
 }
@@ -280,23 +336,32 @@ TEST_F(statement_prep, refusals_before_anything_is_worked_out)
         bool print_date;
         std::string box;
     };
+    const auto start_of = [](int n) { return text::date::from_ymd(2012, 10, 1) + (n - 1) * 28; };
+    admi_object& administration = made->administration();
+    ASSERT_TRUE(made->day_report(text::date::from_ymd(2012, 10, 3), "Aanvang werk"));
+    int fixed = 0;
+    // In the order of the periods fixed through "Definitief" before each.
     for (const refusal_case& c :
-         {refusal_case{"new period in a read-only document", true, 2, 3, true,
-                       "Termijn|48|Er kunnen geen nieuwe termijnen aangemaakt worden."},
-          refusal_case{"no print date in a read-only document", true, 3, 2, false,
-                       "Termijn|48|Er kunnen geen nieuwe termijnen aangemaakt worden."},
+         {refusal_case{"no print date prints any period", false, 0, 4, false, ""},
           refusal_case{
               "a period skipped", false, 1, 3, true,
               "Termijn|48|U heeft een termijn nog niet afgedrukt.\nPrint eerst termijn 2 en "
               "daarna deze termijn."},
-          refusal_case{"no print date prints any period", false, 0, 4, false, ""},
+          refusal_case{"new period in a read-only document", true, 2, 3, true,
+                       "Termijn|48|Er kunnen geen nieuwe termijnen aangemaakt worden."},
+          refusal_case{"no print date in a read-only document", true, 3, 2, false,
+                       "Termijn|48|Er kunnen geen nieuwe termijnen aangemaakt worden."},
           refusal_case{"a fixed period in a read-only document", true, 3, 2, true, ""}}) {
+        for (; fixed < c.last; ++fixed)
+            ASSERT_EQ(made->fix_period(fixed + 1, start_of(fixed + 2), start_of(fixed + 1),
+                                       start_of(fixed + 2) - 1),
+                      1);
+        copy_again();
+        if (s.used("_rawtemp")) s.close("_rawtemp");
         boxes.clear();
-        a->calls.clear();
         doc.isreadonly = c.readonly;
-        a->last = c.last;
         o.printdatum = c.print_date ? text::date::from_ymd(2013, 2, 5) : text::date{};
-        statement_print p = make();
+        statement_print p(s, administration, store, o, doc, env);
         ASSERT_TRUE(p.open("termijnstaat"));
         p.choose_period(c.chosen);
         report_context run;
@@ -304,35 +369,39 @@ TEST_F(statement_prep, refusals_before_anything_is_worked_out)
         const bool went_on = p.prepare("termijnstaat", print_view::preview, run, rows);
         EXPECT_EQ(went_on, c.box.empty()) << c.name;
         EXPECT_EQ(boxes.empty() ? std::string() : boxes.front(), c.box) << c.name;
-        if (!went_on) {
-            EXPECT_EQ(a->calls.size(), 1u) << c.name << ": nothing worked out";
-        }
+        EXPECT_EQ(s.used("_rawtemp"), went_on) << c.name << ": the lines gathered or not";
     }
 }
 
 TEST_F(statement_prep, printed_at_once_the_period_is_fixed_and_marked)
 {
+    admi_object& administration = made->administration();
+    ASSERT_TRUE(made->day_report(text::date::from_ymd(2012, 10, 3), "Aanvang werk"));
     struct mark_case
     {
+        const char* name;
         print_view view;
         int answer;
         const char* mark;
-        bool fixed;
+        int fixed;
     };
-    for (const mark_case& c : {mark_case{print_view::print, 1, "", true},
-                               mark_case{print_view::print, 0, "(KOPIE)", true},
-                               mark_case{print_view::print, -1, "(CONCEPT)", true},
-                               mark_case{print_view::preview, 0, "", false},
-                               mark_case{print_view::pdf, 0, "", false}}) {
-        a->calls.clear();
-        a->save_answer = c.answer;
-        statement_print p = make();
-        ASSERT_TRUE(p.open("termijnstaat"));
+    // In turn on period 1, as a user previews, refuses, fixes and prints it again.
+    for (const mark_case& c :
+         {mark_case{"previewed", print_view::preview, 1, "", 0},
+          mark_case{"to PDF", print_view::pdf, 1, "", 0},
+          mark_case{"printed, not answered \"Definitief\"", print_view::print, -1, "(CONCEPT)", 0},
+          mark_case{"printed and fixed", print_view::print, 1, "", 1},
+          mark_case{"printed again", print_view::print, 1, "(KOPIE)", 1}}) {
+        made->fixing_answer(c.answer);
+        copy_again();
+        statement_print p(s, administration, store, o, doc, env);
+        ASSERT_TRUE(p.open("termijnstaat")) << c.name;
+        p.choose_period(1);
         report_context run;
         print_rows rows;
-        ASSERT_TRUE(p.prepare("termijnstaat", c.view, run, rows));
-        EXPECT_EQ(o.a_kop, c.mark);
-        EXPECT_EQ(std::count(a->calls.begin(), a->calls.end(), "savetermijn 1"), c.fixed ? 1 : 0);
+        ASSERT_TRUE(p.prepare("termijnstaat", c.view, run, rows)) << c.name;
+        EXPECT_EQ(o.a_kop, c.mark) << c.name;
+        EXPECT_EQ(administration.getlaatstetermijn("docadmi"), c.fixed) << c.name;
     }
 }
 
@@ -365,27 +434,38 @@ TEST_F(statement_prep, final_account_refused_without_start_of_work)
 
 TEST_F(statement_prep, final_account_takes_the_typed_amounts_and_a_prognosis_is_never_fixed)
 {
-    for (const int prognosis : {0, 1}) {
-        a->calls.clear();
-        statement_print p = make();
+    admi_object& administration = made->administration();
+    ASSERT_TRUE(made->day_report(text::date::from_ymd(2012, 10, 3), "Aanvang werk"));
+    struct account_case
+    {
+        const char* name;
+        int prognosis;
+        const char* mark;
+        bool fixed;
+    };
+    // In turn, as a user prints a prognosis, the account itself and then a copy.
+    for (const account_case& c : {account_case{"a prognosis", 1, "", false},
+                                  account_case{"printed and fixed", 0, "", true},
+                                  account_case{"printed again", 0, "(KOPIE)", true}}) {
+        SCOPED_TRACE(c.name);
+        copy_again();
+        statement_print p(s, administration, store, o, doc, env);
         ASSERT_TRUE(p.open("afrekenstaat"));
-        EXPECT_EQ(a->enddatum, text::date::from_ymd(2013, 2, 5));
-        EXPECT_EQ(a->lntonen, 3);
+        EXPECT_EQ(administration.enddatum, text::date::from_ymd(2013, 2, 5));
+        EXPECT_EQ(administration.lntonen, 3);
         p.page.afgerekend = "12345.67";
         p.page.overig = "10.00";
-        o.a_verwachting = prognosis;
-        a->save_answer = 0;
+        o.a_verwachting = c.prognosis;
         report_context run;
         print_rows rows;
         ASSERT_TRUE(p.prepare("afrekenstaat", print_view::print, run, rows));
-        EXPECT_EQ(a->seen_inputs.afgerekendintermijnen, "12345.67");
-        EXPECT_EQ(a->seen_inputs.bedragoverige, "10.00");
-        EXPECT_EQ(a->seen_forecast, prognosis);
-        EXPECT_EQ(a->calls, prognosis ? std::vector<std::string>{}
-                                      : std::vector<std::string>{"saveafrekenstaat on doc"});
-        EXPECT_EQ(o.a_kop, prognosis ? "" : "(KOPIE)");
-        if (prognosis) {
-            EXPECT_EQ(a->enddatum, text::date::from_ymd(2999, 12, 31));
+        // The typed amounts replace what the periods paid, as paid out.
+        EXPECT_DOUBLE_EQ(run.nafrtermijnen, -12345.67);
+        EXPECT_DOUBLE_EQ(run.noverige, 10);
+        EXPECT_EQ(o.a_kop, c.mark);
+        EXPECT_EQ(!made->settings().a_afrekenstaat.empty(), c.fixed);
+        if (c.prognosis) {
+            EXPECT_EQ(administration.enddatum, text::date::from_ymd(2999, 12, 31));
         }
         EXPECT_EQ(o.afdruk, "afreken");
     }

@@ -84,8 +84,8 @@ struct dialog_prepared : report_fixture
     }
 
     // The document of the rows with work started on `start` and billing periods of four
-    // weeks (written by the settings object's save, as the window saves them), its
-    // administration table holding the header record.
+    // weeks (written by the settings object's save, as the window saves them), the header
+    // record made as the administration's properties open.
     void administered(const std::vector<row_t>& rows, text::date start)
     {
         document(rows);
@@ -94,8 +94,7 @@ struct dialog_prepared : report_fixture
         administratie.aanvang = start;
         view.clock = start + 60;
         env.today = [this] { return view.clock; };
-        admi_record({});
-        session.select(window.alias);
+        properties_opened();
     }
     // The day report of a date as its window stores it.
     void day(text::date d, const dagrapport& r)
@@ -111,15 +110,6 @@ struct dialog_prepared : report_fixture
         ASSERT_GT(add_tab(session, window.alias + "admi", name, data), 0);
         session.select(window.alias);
     }
-    // A quantity of an item processed on a day.
-    void processed(const std::string& item, text::date d, double q)
-    {
-        admi_record({{"datum", xbase::value(d)},
-                     {"post", xbase::value(item)},
-                     {"hoeveelhd", xbase::value(q)}});
-        session.select(window.alias);
-    }
-
     // A contract begun on Monday 8 January 2024 with four items at 50, 20, 5 and 1 per m3,
     // a claim of 100 in week 1, one of 2 x 150 on 23 January and a discount of 20 on the 24th:
     // a day record in week 2 and, in week 3, Tuesday 23 January with the six sections,
@@ -162,10 +152,11 @@ struct dialog_prepared : report_fixture
         processed("110010", date::from_ymd(2024, 1, 23), 10);
         processed("110020", date::from_ymd(2024, 1, 23), 2);
         processed("110030", date::from_ymd(2024, 1, 24), 1);
-        remark_record("110010", {}, "Let op kabels");
+        item_remark("110010", "Let op kabels");
         remark_record("110010", date::from_ymd(2024, 1, 23), "Dagopmerking 110010");
-        remark_record("110020", {}, "", true);
         remark_record("110020", date::from_ymd(2024, 1, 23), "Dagopmerking 110020");
+        // Its remark window closed with no general remark: only the day's marks it.
+        item_remark("110020", "");
         session.select(window.alias);
         store.set("a_opmerkingen", "algemeen", "1");
     }

@@ -47,16 +47,14 @@ struct book : report_fixture
         for (t.go_top(); !t.eof(); t.skip())
             if (t.get("indicatief").as_string() == "92999000" && t.get("regelnr").as_number() == 0)
                 t.set("admibedrag", xbase::value(4500.0));
-        admi_record({});
+        properties_opened();
     }
-    void booking(const std::string& post, int day, double quantity, const std::string& remark = {},
-                 bool variation = false)
+    // A quantity typed in the day column on `day` of March 2012.
+    void booking(const std::string& post, int day, double quantity, bool variation = false)
     {
-        admi_record({{"post", xbase::value(post)},
-                     {"wijziging", xbase::value(std::string(variation ? "*" : " "))},
-                     {"datum", xbase::value(text::date::from_ymd(2012, 3, day))},
-                     {"hoeveelhd", xbase::value(quantity)},
-                     {"opmerking", xbase::value(remark)}});
+        document::store_day_quantity(admi_table(), {post, variation ? "*" : ""},
+                                     text::date::from_ymd(2012, 3, day), quantity);
+        session.select(window.alias);
     }
     std::string everything()
     {
@@ -74,8 +72,9 @@ TEST(admi_item_book, bookings_by_week_with_their_total_and_the_variation_apart)
     f.booking("110010", 6, 12);
     f.booking("110010", 27, 5);
     f.booking("110010", 13, 8);
-    f.booking("110010", 20, 0); // a completion report only
-    f.booking("110010", 8, 3, "", true);
+    f.booking("110010", 20, 4); // typed and taken back: nothing produced that day
+    f.booking("110010", 20, 0);
+    f.booking("110010", 8, 3, true);
     f.run();
     const std::vector<std::string> lines = f.lines_down(1);
     const std::string all = f.all_lines(1);
@@ -98,14 +97,16 @@ TEST(admi_item_book, bookings_by_week_with_their_total_and_the_variation_apart)
         << "no bookings, no production lines";
     EXPECT_EQ(at("Aanvullen") + 1, at("929990")) << all;
     EXPECT_EQ(f.lines_with("GRONDWERK", 1).front(), "11 GRONDWERK") << "a heading has no quantity";
-    EXPECT_TRUE(f.has_line_with("929990 Uitvoering EUR 4.500,00 V", 1)) << all;
+    // The settings object read the document once and converted its tail items: code "N"
+    // from 919 on.
+    EXPECT_TRUE(f.has_line_with("929990 Uitvoering EUR 4.500,00 N", 1)) << all;
     for (const char* gone : {"Budget", "Staartkosten"})
         EXPECT_FALSE(f.has_line_with(gone, 1)) << gone;
     EXPECT_EQ(f.administratie.calls.front(), "setdatumaanvangwerk 0");
     // the quantity ends on the closing rule of its column
     const auto& words = f.words();
-    const auto w = std::find_if(words.begin(), words.end(),
-                                [](const auto& b) { return b.text == "25,00"; });
+    const auto w =
+        std::find_if(words.begin(), words.end(), [](const auto& b) { return b.text == "25,00"; });
     ASSERT_NE(w, words.end());
     EXPECT_NEAR(w->x_max, f.before_stop(9), 1.0);
 }
@@ -115,15 +116,15 @@ TEST(admi_item_book, remarks_beside_the_production_lines)
     book f;
     f.options.a_opmerkingen = 1;
     f.build();
-    f.admi_record({{"post", xbase::value(std::string("110010"))},
-                   {"wijziging", xbase::value(std::string(" "))},
-                   {"opmerking", xbase::value(std::string("Kabels"))}});
     f.booking("110010", 6, 12);
-    f.booking("110010", 20, 8, "Nat");
+    f.booking("110010", 20, 8);
+    f.booking("110020", 7, 3);
     f.booking("110020", 7, 0);
-    f.admi_record({{"post", xbase::value(std::string("110020"))},
-                   {"wijziging", xbase::value(std::string(" "))},
-                   {"opmerking", xbase::value(std::string("Nog niet begonnen"))}});
+    // Week remarks need the document's start of work; week 3 begins on Monday 19 March.
+    f.work_from(f.administratie.aanvang, 4);
+    f.item_remark("110010", "Kabels");
+    f.week_remark("110010", text::date::from_ymd(2012, 3, 19), "Nat");
+    f.item_remark("110020", "Nog niet begonnen");
     f.run();
     const std::string all = f.all_lines(1);
     const std::vector<std::string> lines = f.lines_down(1);
@@ -138,8 +139,8 @@ TEST(admi_item_book, remarks_beside_the_production_lines)
     ASSERT_NE(aanvullen, lines.end());
     EXPECT_EQ(*(aanvullen + 1), "Nog niet begonnen") << "below the item line: " << all;
     const auto& words = f.words();
-    const auto kabels = std::find_if(words.begin(), words.end(),
-                                     [](const auto& b) { return b.text == "Kabels"; });
+    const auto kabels =
+        std::find_if(words.begin(), words.end(), [](const auto& b) { return b.text == "Kabels"; });
     ASSERT_NE(kabels, words.end());
     EXPECT_NEAR(kabels->x_min, f.at_stop(2), 1.0);
     EXPECT_TRUE(std::any_of(f.fonts().begin(), f.fonts().end(), [](const auto& font) {

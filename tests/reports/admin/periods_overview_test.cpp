@@ -10,21 +10,27 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+
 namespace tarnok {
 namespace {
 
-std::string amounts(std::initializer_list<double> values)
+using text::date;
+
+// Items, tail items, overruns, variations, three VAT bases, claims and discounts, as the
+// print hands them to the fixing.
+std::array<double, 9> amounts(double sub, double staart, double meer, double wijz, double extra,
+                              double korting)
 {
-    std::string out;
-    for (double v : values)
-        out += text::str(v, 15, 2);
-    return out;
+    return {sub, staart, meer, wijz, 0, 0, 0, extra, korting};
 }
 
-// Items, tail items, overruns, variations, three VAT bases, claims and discounts.
 std::string memo(double sub, double staart, double meer, double wijz, double extra, double korting)
 {
-    return amounts({sub, staart, meer, wijz, 0, 0, 0, extra, korting});
+    std::string out;
+    for (double v : amounts(sub, staart, meer, wijz, extra, korting))
+        out += text::str(v, 15, 2);
+    return out;
 }
 
 row_t period(int n, const std::string& dates, const std::string& opmerking)
@@ -54,22 +60,15 @@ TEST(admi_periods_overview, periods_of_two_years_in_both_record_layouts)
 {
     overview f;
     f.contract("05-01-2011", 1);
-    f.admi_record(period(1,
-                         "20110201"
-                         "20110103"
-                         "20110130",
-                         memo(10000, 1000, 0, 500, 250, -100)));
-    f.admi_record(period(2,
-                         "20110301"
-                         "20110131"
-                         "        ",
-                         memo(2000, 0, 0, 0, 0, 0)));
-    f.admi_record(period(3, "20110401", memo(3000, 0, 0, 0, 0, 0)));
-    f.admi_record(period(4,
-                         "20120201"
-                         "20120102"
-                         "20120129",
-                         memo(4000, 0, 0, 0, 0, 0)));
+    f.fixed_period(1, date::from_ymd(2011, 2, 1), date::from_ymd(2011, 1, 3),
+                   date::from_ymd(2011, 1, 30), amounts(10000, 1000, 0, 500, 250, -100));
+    f.fixed_period(2, date::from_ymd(2011, 3, 1), date::from_ymd(2011, 1, 31), {},
+                   amounts(2000, 0, 0, 0, 0, 0));
+    f.fixed_period(3, date::from_ymd(2011, 4, 1), {}, {}, amounts(3000, 0, 0, 0, 0, 0));
+    f.fixed_period(4, date::from_ymd(2012, 2, 1), date::from_ymd(2012, 1, 2),
+                   date::from_ymd(2012, 1, 29), amounts(4000, 0, 0, 0, 0, 0));
+    // The layout of older versions: the amounts in `totaal`, `hoeveelhd` and `opmerking`.
+    // The program writes it no more; documents fixed by those versions still hold it.
     row_t older = period(5,
                          "20120301"
                          "20120130"
@@ -115,11 +114,8 @@ TEST(admi_periods_overview, the_settlement_lines_with_the_ten_percent_rule)
 {
     overview f;
     f.contract("03-01-2011", 4);
-    f.admi_record(period(1,
-                         "20110201"
-                         "20110103"
-                         "",
-                         memo(60000, 0, 0, 0, 0, 0)));
+    f.fixed_period(1, date::from_ymd(2011, 2, 1), date::from_ymd(2011, 1, 3), {},
+                   amounts(60000, 0, 0, 0, 0, 0));
     f.print_copies();
     f.options.a_overzichtafreken = 1;
     f.job.context.nmmtotaal = -10000;
@@ -142,11 +138,8 @@ TEST(admi_periods_overview, without_a_start_of_work_it_says_so_and_draws_nothing
 {
     overview f;
     f.contract("", 1);
-    f.admi_record(period(1,
-                         "20110201"
-                         "20110103"
-                         "20110130",
-                         memo(100, 0, 0, 0, 0, 0)));
+    f.fixed_period(1, date::from_ymd(2011, 2, 1), date::from_ymd(2011, 1, 3),
+                   date::from_ymd(2011, 1, 30), amounts(100, 0, 0, 0, 0, 0));
     f.print_copies();
     f.prompts.answer(ui::button::ok);
     f.run();
@@ -165,6 +158,8 @@ TEST(admi_periods_overview, a_short_or_damaged_record_reads_as_zero_and_running_
 {
     overview f;
     f.contract("03-01-2011", 0);
+    // Records cut short or damaged outside the program: its fixing always writes all three
+    // dates and nine amounts of fifteen characters.
     f.admi_record(period(1, "2011020120110", "12.5x"));
     f.admi_record(period(2,
                          "20110301"

@@ -44,7 +44,8 @@ struct progress : report_fixture
         c.totbtwhoog = 1100;
         host.v.admi_ondertekeningtermijnstaat = 1;
         document({doc_row("23", "1     00", 0, rtf("Algemeen")),
-                  doc_row("23", "11    00", 0, rtf("Grondwerk")),
+                  doc_row("23", "11    00", 0, rtf("Grondwerk")), doc_row("23", "11001000", 0),
+                  doc_row("23", "11001000", 1, rtf("Ontgraven")),
                   doc_row("23", "12    00", 0, rtf("Verhardingen"))});
         rows.open = true;
         print_row overrun = item("11001000", 2, "", 50);
@@ -184,14 +185,11 @@ TEST(admi_progress_statement, a_remark_gathers_its_week_remarks)
 {
     progress f;
     f.options.a_opmerkingen = 1;
-    auto record = [&](const std::string& post, text::date d, const std::string& remark) {
-        f.admi_record({{"post", xbase::value(post)},
-                       {"datum", xbase::value(d)},
-                       {"opmerking", xbase::value(remark)}});
-    };
-    record("110010", {}, "Let op kabels");
-    record("110010", text::date::from_ymd(2024, 2, 5), "Regen");
-    record("110010", text::date::from_ymd(2024, 1, 8), "Buiten de termijn");
+    // Work begun on Monday 1 January 2024: its weeks are the calendar's.
+    f.work_from(text::date::from_ymd(2024, 1, 1), 4);
+    f.item_remark("110010", "Let op kabels");
+    f.week_remark("110010", text::date::from_ymd(2024, 2, 5), "Regen");
+    f.week_remark("110010", text::date::from_ymd(2024, 1, 8), "Buiten de termijn");
     f.session.select(f.window.alias);
     f.run();
     EXPECT_TRUE(f.has_line_with("Let op kabels", 1)) << f.all_lines(1);
@@ -221,14 +219,6 @@ TEST(admi_progress_statement, the_summary_groups_by_the_first_digits)
 namespace tarnok {
 namespace {
 
-std::string period_memo(double sub)
-{
-    std::string out;
-    for (double v : {sub, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0})
-        out += text::str(v, 15, 2);
-    return out;
-}
-
 TEST(admi_progress_statement, its_overview_takes_this_period_from_the_statement)
 {
     progress f;
@@ -242,9 +232,8 @@ TEST(admi_progress_statement, its_overview_takes_this_period_from_the_statement)
     c.tmsub = 6777;
     f.work_from(text::date::from_ymd(2024, 1, 1), 0);
     for (int p = 1; p <= 4; ++p)
-        f.admi_record({{"post", xbase::value(text::padl(std::to_string(p), 4, U'0'))},
-                       {"afspraken", xbase::value(std::string("20240101"))},
-                       {"opmerking", xbase::value(period_memo(p == 4 ? 9999 : 2000))}});
+        f.fixed_period(p, text::date::from_ymd(2024, 1, 1), {}, {},
+                       {p == 4 ? 9999.0 : 2000.0, 0, 0, 0, 0, 0, 0, 0, 0});
     f.print_copies();
     f.run();
     const int page = f.page_of("Overzicht betalingen");

@@ -4,20 +4,28 @@
 // exclusively or shared) with its administration table, a print job on that window and
 // a recording `admi`; the report run through the frame and read back from its saved PDF.
 
+#include "admin/admi_object.h"
+#include "admin/properties.h"
+#include "admin/week_remarks.h"
 #include "app/datafolder/index_rebuild.h"
 #include "document/admi.h"
 #include "document/admi_check.h"
+#include "document/admi_item_records.h"
 #include "document/document_settings.h"
 #include "document/document_table.h"
 #include "document/fixed_document_host.h"
 #include "document/locals.h"
+#include "platform/text/strings.h"
 #include "platform/xbase/session.h"
 #include "platform/xbase/table.h"
 #include "reports/admin/admi_report.h"
+#include "tests/admin/period_fixing.h"
+#include "tests/admin/quiet_admi_view.h"
 #include "tests/print/layouts/layout_fixture.h"
 
 #include <QTemporaryDir>
 
+#include <array>
 #include <clocale>
 
 #include <filesystem>
@@ -61,6 +69,17 @@ public:
     std::vector<std::string> calls;
 };
 
+// The window as the administration's commands meet it: "Definitief" the answer of a
+// fixing, the document saved, and `memo` typed into the remark window.
+class writing_view : public quiet_admi_view
+{
+public:
+    int frmtermijnvastleggen(int) override { return 1; }
+    bool savebestek(const std::string&, bool) override { return true; }
+    std::string frmMemoAdmi(const std::string&, const std::string&) override { return memo; }
+    std::string memo;
+};
+
 struct report_fixture : layout_fixture
 {
     QTemporaryDir folder;
@@ -68,6 +87,7 @@ struct report_fixture : layout_fixture
     xbase::session session;
     fixed_document_host window;
     recording_admi administratie;
+    writing_view writer;
     int lntotalpages = 0;
     // Completes each run as the program does (the window's settings).
     std::function<void(admi_report_run&)> prepare;
@@ -145,6 +165,85 @@ struct report_fixture : layout_fixture
         session.open(window.temporary + ".bst", "zp", again);
         session.open(window.temporary + "admi.bwk", "admi", again);
         session.select(window.alias);
+    }
+    // `write` run on the administration object a window makes on the document, with the
+    // settings object it reads.
+    template <class Write> void administration(Write write)
+    {
+        document_settings ds;
+        ds.data_folder = data;
+        session.select(window.alias);
+        locals l(session, window, ds);
+        l.Init();
+        admi_object a(session, window, l, writer, ds);
+        write(a, l);
+        session.select(window.alias);
+    }
+    // "Eigenschappen van de administratie" opened and left: on an empty administration
+    // table it makes the header record from the client and supervision paragraphs.
+    void properties_opened()
+    {
+        administration([&](admi_object& a, locals& l) {
+            document_settings ds;
+            ds.data_folder = data;
+            admin_properties p(session, window, l, ds, a, {});
+            ASSERT_TRUE(p.open(writer));
+            p.cancel();
+        });
+    }
+    // "Eigenschappen van de administratie" with `edit` typed into it and OK.
+    void properties_ok(const std::function<void(admin_info&)>& edit)
+    {
+        administration([&](admi_object& a, locals& l) {
+            document_settings ds;
+            ds.data_folder = data;
+            admin_properties p(session, window, l, ds, a, {});
+            ASSERT_TRUE(p.open(writer));
+            edit(p.info);
+            ASSERT_TRUE(p.save());
+        });
+    }
+    // Billing period `n` printed on `printed` and answered "Definitief", with the nine
+    // amounts the print hands over.
+    void fixed_period(int n, text::date printed, text::date start, text::date end,
+                      const std::array<double, 9>& amounts = {})
+    {
+        administration([&](admi_object& a, locals&) {
+            EXPECT_EQ(a.savetermijn(period_fixing(n, printed, start, end, window.alias, amounts)),
+                      1)
+                << "period " << n;
+        });
+    }
+    // A quantity of an item typed in the day column on `d`.
+    void processed(const std::string& item, text::date d, double q)
+    {
+        document::store_day_quantity(admi_table(), {item, ""}, d, q);
+        session.select(window.alias);
+    }
+    // The general remark of an item typed in its remark window ("Opmerkingen bij post").
+    void item_remark(const std::string& item, const std::string& remark)
+    {
+        writer.memo = remark;
+        administration([&](admi_object& a, locals&) {
+            xbase::table& t = session.select(window.alias);
+            for (t.go_top(); !t.eof(); t.skip())
+                if (text::rtrim(t.get("indicatief").as_string()) == item + "00" &&
+                    t.get("regelnr").as_number() == 0)
+                    break;
+            ASSERT_FALSE(t.eof()) << "no item " << item;
+            a.opmerking();
+        });
+    }
+    // The remark of the administration week that begins on the Monday `monday`, typed in
+    // the item's remark window; the document needs its start of work.
+    void week_remark(const std::string& item, text::date monday, const std::string& remark)
+    {
+        administration([&](admi_object&, locals& l) {
+            week_remarks w(admi_table(), item, false, l.admi_startdatum, monday, monday);
+            ASSERT_TRUE(w.has_weeks()) << "no start of work";
+            ASSERT_EQ(w.datum, monday);
+            w.schrijfopmerking(remark);
+        });
     }
     // A record of the window's administration table.
     void admi_record(const row_t& fields)

@@ -61,7 +61,7 @@ struct base_data : report_fixture
             t.set("rrproduct", xbase::value(std::string("03")));
             t.set("rrbedrag", xbase::value(400.0));
         }
-        admi_record({});
+        properties_opened();
         share("ris_01", "2,50", text::padl("25000.00", 15));
         share("110010", "02  " + text::padl("1000.00", 15));
         share("110010", "05-03-2012"); // a variation's agreed-price date
@@ -89,7 +89,8 @@ TEST(admi_risk_base_data, grouped_by_product)
     const auto loon = at("01 Loonkosten"), general = at("- 1.000.000,00 25.000,00 2,50");
     ASSERT_LT(general, long(lines.size())) << all;
     EXPECT_EQ(general, loon + 1) << all;
-    const auto brandstof = at("02 Brandstof"), item = at("110010 Ontgraven 40.000,00 1.000,00 2,50");
+    const auto brandstof = at("02 Brandstof"),
+               item = at("110010 Ontgraven 40.000,00 1.000,00 2,50");
     ASSERT_LT(item, long(lines.size())) << all;
     EXPECT_EQ(item, brandstof + 1) << all;
     EXPECT_GT(brandstof, general);
@@ -169,8 +170,9 @@ TEST(admi_risk_settlement, lines_products_the_tail_surcharge_and_the_total)
         EXPECT_TRUE(f.has_line_with("112,4 - 104,0", 1)) << all;
         EXPECT_TRUE(f.has_line_with("= 0,00", 1)) << "equal indexes: " << all;
         EXPECT_EQ(f.lines_with("Toeslag", 1).size(), 1u) << "no surcharge from product 10 on";
-        EXPECT_TRUE(f.has_line_with(std::string(currency) == "GLD" ? "meer dan f. 1000,00 bedraagt."
-                                                                  : "meer dan EUR 500,00 bedraagt.",
+        EXPECT_TRUE(f.has_line_with(std::string(currency) == "GLD"
+                                        ? "meer dan f. 1000,00 bedraagt."
+                                        : "meer dan EUR 500,00 bedraagt.",
                                     1))
             << all;
     }

@@ -125,10 +125,10 @@ TEST(admi_settlement_statement, settleable_items_apart_and_the_last_saved_period
     {
         settlement f;
         f.options.a_vapart = 1;
-        f.admi_record({{"post", xbase::value(std::string("0001"))},
-                       {"afspraken", xbase::value(std::string("202401312024010120240128"))}});
-        f.admi_record({{"post", xbase::value(std::string("0002"))},
-                       {"afspraken", xbase::value(std::string("202402282024012920240225"))}});
+        f.fixed_period(1, text::date::from_ymd(2024, 1, 31), text::date::from_ymd(2024, 1, 1),
+                       text::date::from_ymd(2024, 1, 28));
+        f.fixed_period(2, text::date::from_ymd(2024, 2, 28), text::date::from_ymd(2024, 1, 29),
+                       text::date::from_ymd(2024, 2, 25));
         f.print_copies();
         f.run();
         EXPECT_TRUE(f.has_line_with("Verrekenbare posten", 1));
@@ -161,12 +161,9 @@ TEST(admi_settlement_statement, an_items_remark_follows_it_without_its_day_remar
 {
     settlement f;
     f.options.a_opmerkingen = 1;
-    f.admi_record({{"post", xbase::value(std::string("110010"))},
-                   {"opmerking", xbase::value(std::string("Let op\r\nkabels"))}});
-    f.admi_record({{"post", xbase::value(std::string("110010"))},
-                   {"datum", xbase::value(text::date::from_ymd(2024, 2, 5))},
-                   {"opmerking", xbase::value(std::string("Regen"))}});
-    f.session.select(f.window.alias);
+    f.work_from(text::date::from_ymd(2024, 1, 1), 4);
+    f.item_remark("110010", "Let op\r\nkabels");
+    f.week_remark("110010", text::date::from_ymd(2024, 2, 5), "Regen");
     f.run();
     const std::vector<std::string> lines = f.line_texts(1);
     const auto at = std::find(lines.begin(), lines.end(), "Let op");

@@ -22,9 +22,8 @@ row_t setting(const std::string& key, const std::string& tekst)
 }
 
 // An item's head row and first text line.
-void item(std::vector<row_t>& rows, const std::string& key, const std::string& text,
-          double amount, double quantity, const std::string& unit = "m3",
-          const std::string& code = "V")
+void item(std::vector<row_t>& rows, const std::string& key, const std::string& text, double amount,
+          double quantity, const std::string& unit = "m3", const std::string& code = "V")
 {
     for (double line : {0.0, 1.0}) {
         row_t r = doc_row("23", key, line, rtf(text));
@@ -66,8 +65,7 @@ struct tender : report_fixture
     {
         std::vector<row_t> all = {setting("000001", "Dijkverzwaring Noord"),
                                   setting("000002", text::padr("OBJ-77", 52) + "3"),
-                                  setting("020005", dates()),
-                                  setting("020007", security),
+                                  setting("020005", dates()), setting("020007", security),
                                   setting("020015", signature)};
         all[2]["code_aanw"] = xbase::value(std::string("1"));
         all.insert(all.end(), rows.begin(), rows.end());
@@ -87,9 +85,10 @@ struct tender : report_fixture
             doc().set(name, v);
         if (admi) admi();
     }
+    // The client typed into the administration's properties.
     void header(const std::string& client)
     {
-        admi_record({{"afspraken", xbase::value(client)}});
+        properties_ok([&](admin_info& i) { i.opdrachtgever = client; });
     }
     std::string everything()
     {
@@ -114,10 +113,10 @@ TEST(admi_tender_prices, the_surcharges_of_the_tail_items_on_the_direct_total)
     const std::string all = f.all_lines(1);
     for (const char* line :
          {"Verhoging i.v.m. verrekenprijs: 11.0%", "Uitvoeringskosten: 4.5%",
-          "Algemene kosten: 6.0%", "Winst en risico: 5.0%", "winst en risico voor termijnen: 15.5%",
-          "DATUM AANBESTEDING", "01-02-2012", "05-03-2012", "30-11-2012", "is van toepassing",
-          "Voorlopig versienr. 3", "5 % van de aannemingssom", "4 weken per termijn",
-          "Dijkverzwaring Noord", "OBJ-77"})
+          "Algemene kosten: 6.0%", "Winst en risico: 5.0%",
+          "winst en risico voor termijnen: 15.5%", "DATUM AANBESTEDING", "01-02-2012",
+          "05-03-2012", "30-11-2012", "is van toepassing", "Voorlopig versienr. 3",
+          "5.00 % van de aannemingssom", "4 weken per termijn", "Dijkverzwaring Noord", "OBJ-77"})
         EXPECT_TRUE(f.has_line_with(line, 1)) << line << "\n" << all;
     EXPECT_FALSE(f.has_line_with("binnen", 1));
     EXPECT_EQ(f.lines_with("OPDRACHTGEVER", 1).size(), 1u) << "captions in capitals";
@@ -228,8 +227,8 @@ TEST(admi_tender_prices, memo_lines_of_the_client)
         std::size_t printed = std::size_t(next - at - 1);
         if (memo.empty()) {
             EXPECT_EQ(printed, 0u);
-        }
-        else EXPECT_EQ(printed, values) << f.all_lines(1);
+        } else
+            EXPECT_EQ(printed, values) << f.all_lines(1);
     }
 }
 
@@ -265,9 +264,8 @@ TEST(admi_tender_prices, the_table_its_subtotal_contract_sum_and_vat)
     EXPECT_TRUE(f.has_line_with("21,0%")) << all;
     // the amount ends on the closing rule of its column
     const auto& words = f.words();
-    const auto w = std::find_if(words.begin(), words.end(), [](const auto& b) {
-        return b.text == "100.000,00";
-    });
+    const auto w = std::find_if(words.begin(), words.end(),
+                                [](const auto& b) { return b.text == "100.000,00"; });
     ASSERT_NE(w, words.end());
     EXPECT_NEAR(w->x_max, f.before_stop(f.r.ibedrag + 1), 1.0);
     EXPECT_EQ(f.r.iclose, 10);
@@ -291,7 +289,8 @@ TEST(admi_tender_prices, the_high_rate_on_the_engine_clock)
         int today;
         bool d831;
         const char* rate;
-    } cases[] = {{20120930, false, "19,0%"}, {20121001, false, "21,0%"}, {20121001, true, "16,0%"}};
+    } cases[] = {
+        {20120930, false, "19,0%"}, {20121001, false, "21,0%"}, {20121001, true, "16,0%"}};
     for (const auto& c : cases) {
         tender f;
         f.host.today = c.today;
@@ -332,15 +331,17 @@ TEST(admi_tender_prices, spreadsheet_cells_by_sheet_and_the_same_text_in_every_l
         EXPECT_GT(on("Algemene gegevens"), 0);
         EXPECT_GT(on("Inschrijfprijzen"), 0);
         EXPECT_EQ(on("Ondertekening"), 0);
-        const auto voor = std::find_if(f.cells.rows.begin(), f.cells.rows.end(),
-                                       [](const report_cell& c) {
-                                           return c.value.find("Voor akkoord") != std::string::npos;
-                                       });
+        const auto voor =
+            std::find_if(f.cells.rows.begin(), f.cells.rows.end(), [](const report_cell& c) {
+                return c.value.find("Voor akkoord") != std::string::npos;
+            });
         EXPECT_EQ(voor, f.cells.rows.end()) << "the signature page is no spreadsheet output";
         const std::string all = f.everything();
         std::setlocale(LC_ALL, "C");
-        if (n == 0) first = all;
-        else EXPECT_EQ(all, first) << (locales[n] ? locales[n] : "again");
+        if (n == 0)
+            first = all;
+        else
+            EXPECT_EQ(all, first) << (locales[n] ? locales[n] : "again");
     }
 }
 
