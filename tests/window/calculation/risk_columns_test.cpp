@@ -206,8 +206,9 @@ protected:
     {
         tarnok::frmbestek& w = open(claims);
         stand_on(w, claim_rec(w, "27", "12031500", "001", 1));
-        if (window_test::drop_cost_centre(w, "100 Uitvoering") < 0)
-            throw std::logic_error("the drop made no split row");
+        if (window_test::drop_cost_centre(w, "100 Uitvoering") < 0 ||
+            claim_rec(w, "27", "120315FF", "001", 1) < 0)
+            throw std::logic_error("the drop made no split row of claim 001");
         return w;
     }
     // The claim's cost-split row, -1 in a discount.
