@@ -17,6 +17,7 @@
 #include "platform/xbase/session.h"
 #include "platform/xbase/table.h"
 #include "tests/admin/quiet_admi_view.h"
+#include "tests/saved_settings.h"
 
 #include <QApplication>
 #include <QTemporaryDir>
@@ -63,16 +64,6 @@ public:
                              xbase::table_variant::older);
         {
             auto t = xbase::table::open(file);
-            auto settings = [&](const std::string& key, long at, const std::string& v) {
-                t->append_blank();
-                t->set("bestekdeel", value(std::string("03")));
-                t->set("indicatief", value(key));
-                t->set("regelnr", value(1.0));
-                t->set("tekst", value(text::padl(v, at - 1 + long(v.size()))));
-            };
-            settings("020005", 23, "06-01-2025");
-            settings("020007", 27, "4");
-            settings("020015", 11, "BENCH");
             for (int i = 0; i < items; ++i) {
                 const std::string n = number(i);
                 auto row = [&](const std::string& code, double line) {
@@ -107,6 +98,10 @@ public:
         s_.open(file, host_.alias, ex);
         tarnok::indexbst(s_, tarnok::index_folders{data_, {}});
         s_.select(host_.alias).set_order(tarnok::document::tag_zp1);
+        // Work begun on 6 January 2025 in periods of four weeks.
+        saved_settings::save_settings(
+            s_, host_.alias, saved_settings::work_from(text::date::from_ymd(2025, 1, 6), 4),
+            data_);
         tarnok::createadmitable(s_, host_, settings_);
         xbase::table& a = s_.get(host_.alias + "admi");
         const text::date start = text::date::from_ymd(2025, 1, 6);
@@ -120,6 +115,8 @@ public:
         s_.select(host_.alias);
         locals_ = std::make_unique<tarnok::locals>(s_, host_, settings_);
         locals_->Init();
+        // The hours project, as the properties' OK leaves it in the settings object.
+        locals_->ukrs_project = "BENCH";
         object_ = std::make_unique<tarnok::admi_object>(s_, host_, *locals_, view_, settings_);
         print_copies();
     }

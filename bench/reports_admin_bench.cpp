@@ -13,6 +13,7 @@
 #include "platform/xbase/table.h"
 #include "reports/admin/admi_report.h"
 #include "session_host.h"
+#include "tests/saved_settings.h"
 
 #include <QGuiApplication>
 #include <QTemporaryDir>
@@ -68,13 +69,14 @@ struct administration
             t.set("tekst", value(tekst));
             t.set("tekstrtf", value(tekst));
         };
-        add("03", "02000500", 1, std::string(22, ' ') + start.dmy());
         for (int i = 1; i <= 3000; ++i) {
             add("23", number(i) + "00", 0, "Ontgraven en afvoeren van grond " + std::to_string(i));
             add("23", number(i) + "00", 1, "Ontgraven en afvoeren van grond " + std::to_string(i));
         }
         tarnok::indexbst(session, tarnok::index_folders{data, {}});
         session.select(window.alias).set_order("zp1");
+        saved_settings::save_settings(session, window.alias, saved_settings::work_from(start),
+                                      data);
         tarnok::document_settings ds;
         ds.data_folder = data;
         tarnok::createadmitable(session, window, ds);

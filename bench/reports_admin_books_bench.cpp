@@ -5,6 +5,7 @@
 #include "app/datafolder/index_rebuild.h"
 #include "document/admi.h"
 #include "document/admi_check.h"
+#include "document/cost_split_row.h"
 #include "document/document_settings.h"
 #include "document/document_table.h"
 #include "document/fixed_document_host.h"
@@ -72,6 +73,7 @@ struct books
         o.mode = xbase::open_mode::exclusive;
         xbase::table& t = session.open(file, window.alias, o);
         const char* centres[] = {"100", "200", "300"};
+        const char* names[] = {"Uitvoering", "Werkvoorbereiding", "Onderhoud"};
         const char* kinds[] = {"L", "M", ""};
         for (int i = 1; i <= 3000; ++i) {
             const std::string n = item_number(i);
@@ -85,12 +87,11 @@ struct books
                 t.set("hoeveelhd", value(100.0));
                 t.set("calcbedrag", value(1000.0));
             }
+            // Three cost centres dropped on the item, their cost kind and share typed.
+            const long item = t.recno();
             for (int k = 0; k < 3; ++k) {
-                t.append_blank();
-                t.set("bestekdeel", value("23"));
-                t.set("indicatief", value(n + "FF"));
-                t.set("regelnr", value(1.0));
-                t.set("wpakket", value(centres[(i + k) % 3]));
+                t.go(item);
+                tarnok::document::add_cost_split_row(t, centres[(i + k) % 3], names[(i + k) % 3]);
                 t.set("hoofdcode", value(kinds[k]));
                 t.set("hoeveelhd", value(333.33));
                 t.set("prijs", value(33.333));

@@ -4,6 +4,7 @@
 #include "content/explorer_drop.h"
 #include "app/procedures/questions.h"
 #include "content/rows_p.h"
+#include "document/cost_split_row.h"
 #include "document/document_table.h"
 #include "document/risk_library.h"
 #include "platform/text/number.h"
@@ -519,36 +520,11 @@ void cost_centre(drop& d)
                  "Toevoegen", 64);
         return;
     }
-    xbase::table& t = d.doc;
-    const std::string part = part_of(t), key = key_of(t);
-    if ((part == "23" && !content::is_item(key)) || part == "29" ||
-        (part == "27" && text::alltrim(key).empty()))
-        return;
-    std::string variation;
-    if (part == "23" && t.has_field("versie_rb") && text::alltrim(field(t, "versie_rb")) == "*") {
-        const xbase::position_guard keep(t);
-        for (t.go_top(); !t.eof(); t.skip())
-            if (part_of(t) == "23" && text::left(key_of(t), 6) == text::left(key, 6) &&
-                text::alltrim(field(t, "versie_rb")).empty()) {
-                xakkoord("Aan deze bestekswijziging kunnen geen kostenverdelingsregels "
-                         "toegevoegd worden.",
-                         "Toevoegen", 64);
-                return;
-            }
-        variation = "*";
-    }
     const std::string node = d.src.nodx_text();
     const std::string number = front_number(node);
-    const std::string tekst = text::alltrim(text::substr(node, text::len(number) + 1));
-    const std::string wpakket =
-        part == "27" ? text::left(field(t, "wpakket"), 3) + number : number;
-    add_row(t, part == "27" ? "27" : "23", text::left(key, 6) + "FF",
-            {{"wpakket", xbase::value(wpakket)},
-             {"tekstrtf", xbase::value(tekst)},
-             {"tekst", xbase::value(tekst)},
-             {"aard_regel", xbase::value(std::string("9"))},
-             {"code_aanw", xbase::value(std::string("9"))},
-             {"versie_rb", xbase::value(variation)}});
+    if (!document::add_cost_split_row(d.doc, number,
+                                      text::alltrim(text::substr(node, text::len(number) + 1))))
+        return;
     d.w.redraw();
     d.cw.set_changed();
 }

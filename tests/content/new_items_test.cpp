@@ -2,6 +2,7 @@
 // variations and catalogue items, the renumber question, and the direct path.
 #include "app/procedures/questions.h"
 #include "content_fixture.h"
+#include "document/cost_split_row.h"
 #include "platform/ui/scripted_prompter.h"
 
 #include <gtest/gtest.h>
@@ -180,7 +181,9 @@ TEST_F(new_items, a_variation_is_refused_beside_a_cost_split)
     f.window_face.ask_number = true;
     f.window_face.administration.bestekswijziging = true;
     f.window_face.number = "220010";
-    f.add({{"bestekdeel", "23"}, {"indicatief", "220010FF"}, {"regelnr", 1.0}});
+    // Cost centre 100 dropped on the item in the cost-split view.
+    f.go("2322001000");
+    ASSERT_TRUE(tarnok::document::add_cost_split_row(*f.doc, "100", "Uitvoering"));
     const auto before = document_snapshot(*f.doc);
     prompts.answer(ui::button::ok);
     f.bestek->addbestekspost();

@@ -1,5 +1,8 @@
 #include "fixture.h"
 
+#include "document/cost_split_row.h"
+#include "document/document_table.h"
+
 #include "platform/text/cp1252.h"
 
 namespace {
@@ -137,12 +140,15 @@ TEST_F(written, ItemsFreeAndFromTheCatalogue)
     // A free item whose main code is not in the catalogue keeps its numbers and line 0.
     add_item(doc, "22003000", "Onbekende code", "999910", "m2", 9999999.99, "V",
              {{"aard_regel", "9"}});
-    // Special line kinds stay home.
-    for (const char* code : {"VG", "ZZ", "OA", "FF", "CC"})
+    // Special line kinds stay home, among them the cost split of a cost centre dropped on
+    // the item.
+    for (const char* code : {"VG", "ZZ", "OA", "CC"})
         add(doc, {{"bestekdeel", "23"},
                   {"indicatief", std::string("220010") + code},
                   {"regelnr", 1},
                   {"tekst", "niet mee"}});
+    ASSERT_TRUE(tarnok::document::seek_row(doc, "2322001000"));
+    ASSERT_TRUE(tarnok::document::add_cost_split_row(doc, "100", "niet mee"));
     const auto items = starting(write("dbstk", "rsu"), "23");
     std::vector<std::string> keys;
     for (const auto& l : items)

@@ -3,6 +3,7 @@
 // past what the view hides, the rows a delete takes, the period lock the grid asks, and
 // budget lines shared out from the tender amount.
 
+#include "cost_centre_drop.h"
 #include "open_window_fixture.h"
 
 #include "grid/document_window.h"
@@ -45,6 +46,28 @@ protected:
         const tarnok::command_table* member = w.member("admi");
         ASSERT_NE(member, nullptr);
         ASSERT_TRUE(member->run(command)) << command;
+    }
+
+    // The claim's row `line` with sequence `sequence` under `key`, made current.
+    void go_claim(tarnok::frmbestek& w, const std::string& key, const std::string& sequence,
+                  double line)
+    {
+        xbase::table& t = table(w);
+        for (long n = 1; n <= t.reccount(); ++n) {
+            t.go(n);
+            if (text::rtrim(t.get("indicatief").as_string()) == key &&
+                text::rtrim(t.get("wpakket").as_string()) == sequence &&
+                t.get("regelnr").as_number() == line)
+                return;
+        }
+        FAIL() << "no claim " << key << " " << sequence;
+    }
+    // Cost centre `node` dropped in the cost-split view on the claim's amount row.
+    void split_claim(tarnok::frmbestek& w, const std::string& key, const std::string& sequence,
+                     const std::string& node)
+    {
+        go_claim(w, key, sequence, 1);
+        ASSERT_GT(drop_cost_centre(w, node), 0) << key << " " << sequence << " " << node;
     }
 
     // The live rows of part 27: "indicatief wpakket regelnr", in zp1 order.
@@ -99,22 +122,11 @@ TEST_F(frmbestek_claims_test, a_delete_takes_the_claim_with_its_budget_lines_and
     tarnok::frmbestek& w = open_claims();
     run(w, "addextradeclaratie()");
     run(w, "addextradeclaratie()");
-    xbase::table& t = table(w);
-    for (const char* package : {"001000010", "001000020", "002000010"}) {
-        t.append_blank();
-        t.set("bestekdeel", xbase::value(std::string("27")));
-        t.set("indicatief", xbase::value(std::string("240205FF")));
-        t.set("regelnr", xbase::value(1.0));
-        t.set("wpakket", xbase::value(std::string(package)));
-    }
-    // On claim 001's amount row.
-    for (long n = 1; n <= t.reccount(); ++n) {
-        t.go(n);
-        if (text::rtrim(t.get("indicatief").as_string()) == "24020500" &&
-            text::rtrim(t.get("wpakket").as_string()) == "001" &&
-            t.get("regelnr").as_number() == 1)
-            break;
-    }
+    split_claim(w, "24020500", "001", "000010 Uitvoering");
+    split_claim(w, "24020500", "001", "000020 Onderhoud");
+    split_claim(w, "24020500", "002", "000010 Uitvoering");
+    ASSERT_EQ(claim_rows(w).size(), 7u);
+    go_claim(w, "24020500", "001", 1);
     prompts_.answer(ui::button::yes);
     w.grid().getadmi().delextradeclaratie();
     ASSERT_FALSE(prompts_.questions.empty());
@@ -138,17 +150,9 @@ TEST_F(frmbestek_claims_test, a_claim_whose_key_is_no_date_can_be_deleted)
                 t.set("indicatief", xbase::value(std::string("99999900")));
         }
     }
-    t.append_blank();
-    t.set("bestekdeel", xbase::value(std::string("27")));
-    t.set("indicatief", xbase::value(std::string("999999FF")));
-    t.set("regelnr", xbase::value(1.0));
-    t.set("wpakket", xbase::value(std::string("001000010")));
-    for (long n = 1; n <= t.reccount(); ++n) {
-        t.go(n);
-        if (text::rtrim(t.get("indicatief").as_string()) == "99999900" &&
-            t.get("regelnr").as_number() == 1)
-            break;
-    }
+    split_claim(w, "99999900", "001", "000010 Uitvoering");
+    ASSERT_EQ(claim_rows(w).back(), "999999FF 001000010 1");
+    go_claim(w, "99999900", "001", 1);
     prompts_.answer(ui::button::yes);
     w.grid().getadmi().delextradeclaratie();
     ASSERT_EQ(prompts_.questions.size(), 1u);
@@ -163,12 +167,11 @@ TEST_F(frmbestek_claims_test, budget_lines_share_out_the_tender_amount)
     go_row(w, "23", "01000100", 0);
     t.set("calcbedrag", xbase::value(1000.0));
     t.set("admibedrag", xbase::value(800.0));
-    for (const char* package : {"000010", "000020", "000030"}) {
-        t.append_blank();
-        t.set("bestekdeel", xbase::value(std::string("23")));
-        t.set("indicatief", xbase::value(std::string("010001FF")));
-        t.set("regelnr", xbase::value(1.0));
-        t.set("wpakket", xbase::value(std::string(package)));
+    for (const char* centre : {"000010 Uitvoering", "000020 Onderhoud", "000030 Beheer"}) {
+        go_row(w, "23", "01000100", 1);
+        const long split = drop_cost_centre(w, centre);
+        ASSERT_GT(split, 0) << centre;
+        t.go(split);
         t.set("prijs", xbase::value(33.333));
     }
     go_row(w, "23", "01000100", 0);

@@ -2,6 +2,7 @@
 // window's document, module and caret, and their commands reach the window.
 
 #include "program_menus_fixture.h"
+#include "tests/saved_settings.h"
 
 #include "grid/forms/frmkolommen.h"
 #include "grid/rtfedit.h"
@@ -205,19 +206,10 @@ namespace {
 
 TEST_F(frmbestek_menus_test, termijnstaat_in_the_preview_popup_prints_through_the_window_s_copy)
 {
-    tarnok::frmbestek& w = open([](xbase::table& t) {
-        // The administration's start date, which the print procedure asks for.
-        for (t.go_top(); !t.eof(); t.skip())
-            if (text::alltrim(t.get("bestekdeel").as_string()) == "03" &&
-                text::alltrim(t.get("indicatief").as_string()) == "020005")
-                break;
-        if (t.eof()) {
-            t.append_blank();
-            t.set("bestekdeel", xbase::value(std::string("03")));
-            t.set("indicatief", xbase::value(std::string("020005")));
-        }
-        t.set("tekst", xbase::value(std::string(22, ' ') + "01-03-2026"));
-    });
+    tarnok::frmbestek& w = open();
+    // The administration's start date, which the print procedure asks for.
+    saved_settings::save_settings(w.window_locals(), w.session(), w.name(),
+                                  saved_settings::work_from(text::date::from_ymd(2026, 3, 1)));
     std::vector<std::string> dialogs;
     app_->frmafdrukraw = [&](const std::string& view, const std::string& kind) {
         // The print copy is open while the dialog is.
@@ -486,8 +478,14 @@ TEST_F(frmbestek_menus_test, the_view_insert_format_and_print_menus_follow_the_d
     using state = std::function<void(tarnok::locals&)>;
     const fill plain = [](xbase::table&) {};
     const state as_built = [](tarnok::locals&) {};
-    const fill administration = [](xbase::table& t) {
-        set_row(t, "03", "020005", "tekst", xbase::value(std::string(22, ' ') + "01-03-2026"));
+    // An administration begun on 1 March 2026 with a risk settlement (of a framework
+    // agreement), as its properties leave the settings before the window saves them.
+    const auto administration = [](bool framework) -> state {
+        return [framework](tarnok::locals& l) {
+            saved_settings::work_from(text::date::from_ymd(2026, 3, 1))(l);
+            l.admi_isrisico = true;
+            l.admi_isrisicoraam = framework;
+        };
     };
     // What most documents share: every insertion allowed, spelling without the
     // administration's footers, the calculation's print popup of a bestek.
@@ -515,6 +513,7 @@ TEST_F(frmbestek_menus_test, the_view_insert_format_and_print_menus_follow_the_d
         const char* insert; // pad 4
         const char* format; // pad 11: spelling, footer lines
         const char* print;  // the print popup of the first view, in order
+        state saved{};      // settings the window's settings object saves once it is open
     };
     const kind_case cases[] = {
         {"a 2010 bestek in its own module", "dbstk2010", plain, "BSTK", as_built,
@@ -571,12 +570,8 @@ TEST_F(frmbestek_menus_test, the_view_insert_format_and_print_menus_follow_the_d
          "Eindafrekening...- | Extra declaraties...- | Overzicht termijnen...- | "
          "Postenboek...- | Tarievensamenvatting...- | Kostenverdeling... | Budgetten... | "
          "Bestek..."},
-        {"a definitive administration with a risk settlement", "dbstk2010",
-         [&](xbase::table& t) {
-             administration(t);
-             set_row(t, "03", "020005", "code_aanw", xbase::value("1"));
-         },
-         "ADMI", [](tarnok::locals& l) { l.s_admin = true; },
+        {"a definitive administration with a risk settlement", "dbstk2010", plain, "ADMI",
+         [](tarnok::locals& l) { l.s_admin = true; },
          "mnuB mnuC mnuA* mnuV- mnuK- (mnuWerkbeschrijvingen) (mnuInschrijvingsstaat) "
          "(mnuAanwijzingen) (mnuMaatregelen) (mnuDeficodesPost) mnuWeekrapport* mnuRR "
          "(mnuRRRaam) (mnuTarievenlijst)",
@@ -586,13 +581,9 @@ TEST_F(frmbestek_menus_test, the_view_insert_format_and_print_menus_follow_the_d
          "Dagrapport... | Weekrapport... | Termijnstaat... | Staat van afrekening... | "
          "Eindafrekening... | Extra declaraties... | Overzicht termijnen... | Postenboek... | "
          "Tarievensamenvatting... | Basisgegevens risicoregeling... | Verrekening "
-         "risicoregeling... | Kostenverdeling... | Budgetten... | Bestek..."},
-        {"a risk settlement of a framework agreement, not yet definitive", "dbstk2010",
-         [&](xbase::table& t) {
-             administration(t);
-             set_row(t, "03", "020005", "code_aanw", xbase::value("1"));
-             set_row(t, "03", "020005", "aard_regel", xbase::value("1"));
-         },
+         "risicoregeling... | Kostenverdeling... | Budgetten... | Bestek...",
+         administration(false)},
+        {"a risk settlement of a framework agreement, not yet definitive", "dbstk2010", plain,
          "ADMI", as_built,
          "mnuB mnuC mnuA* mnuV- mnuK- (mnuWerkbeschrijvingen) (mnuInschrijvingsstaat) "
          "(mnuAanwijzingen) (mnuMaatregelen) (mnuDeficodesPost) mnuWeekrapport* (mnuRR) "
@@ -603,7 +594,8 @@ TEST_F(frmbestek_menus_test, the_view_insert_format_and_print_menus_follow_the_d
          "Eindafrekening...- | Extra declaraties...- | Overzicht termijnen...- | "
          "Postenboek...- | Tarievensamenvatting...- | Basisgegevens risicoregeling...- | "
          "Verrekening risicoregeling raambestek...- | Kostenverdeling... | Budgetten... | "
-         "Bestek..."},
+         "Bestek...",
+         administration(true)},
         {"a read-only bestek: the Insert and Format pads are disabled", "dbstk2010", plain, "BSTK",
          [](tarnok::locals& l) { l.isreadonly = true; },
          "mnuB* mnuC mnuA mnuV- mnuK- mnuWerkbeschrijvingen* mnuInschrijvingsstaat "
@@ -646,6 +638,7 @@ TEST_F(frmbestek_menus_test, the_view_insert_format_and_print_menus_follow_the_d
             EXPECT_NE(prompts_.questions.back().text.find("verwijderd"), std::string::npos);
         }
         tarnok::locals& l = w.window_locals();
+        if (c.saved) saved_settings::save_settings(l, w.session(), w.name(), c.saved);
         go_row(w, "23", "01000100", 1);
         into_module(w, c.module);
         ASSERT_EQ(l.fold_mode, c.module);

@@ -11,6 +11,7 @@
 #include "rawexchange/forms/frmzsx.h"
 #include "tests/platform/printsurface/pdf_tools.h"
 #include "tests/print/dialog/page_builder.h"
+#include "tests/saved_settings.h"
 
 #include <QApplication>
 #include <QRadioButton>
@@ -122,20 +123,17 @@ TEST_F(frmbestek_send, the_print_copy_holds_the_printed_rows_and_the_row_comes_b
     EXPECT_EQ(text::alltrim(t.get("bestekdeel").as_string()), "05");
 }
 
-// The administration's start of work, 1 January 2024.
-void start_of_work(xbase::table& t)
+// The administration's start of work, 1 January 2024, saved into the window's document by
+// its settings object.
+void start_of_work(tarnok::frmbestek& w)
 {
-    t.append_blank();
-    t.set("bestekdeel", xbase::value(std::string("03")));
-    t.set("indicatief", xbase::value(std::string("020005")));
-    t.set("regelnr", xbase::value(1.0));
-    t.set("tekst", xbase::value(std::string(22, ' ') + "01-01-2024"));
+    saved_settings::save_settings(w.window_locals(), w.session(), w.name(),
+                                  saved_settings::work_from(text::date::from_ymd(2024, 1, 1)));
 }
 
 TEST_F(frmbestek_send, in_the_administration_the_copy_carries_the_weeks_and_the_administration)
 {
     tarnok::frmbestek& w = open([](xbase::table& t) {
-        start_of_work(t);
         t.append_blank();
         t.set("bestekdeel", xbase::value(std::string("23")));
         t.set("indicatief", xbase::value(std::string("01000100")));
@@ -143,6 +141,7 @@ TEST_F(frmbestek_send, in_the_administration_the_copy_carries_the_weeks_and_the_
         t.set("tekst", xbase::value(std::string("gewijzigd")));
         t.set("versie_rb", xbase::value(std::string("*")));
     });
+    start_of_work(w);
     tarnok::locals& l = w.window_locals();
     l.fold_mode = "ADMI";
     l.admi_wekenpertermijn = 4;
@@ -172,9 +171,8 @@ TEST_F(frmbestek_send, in_the_administration_the_copy_carries_the_weeks_and_the_
 // the window's administration since then is in the new copy, the document's rows too.
 TEST_F(frmbestek_send, copies_made_afresh_hold_what_was_fixed_meanwhile)
 {
-    tarnok::frmbestek& w = open([](xbase::table& t) {
-        start_of_work(t);
-    });
+    tarnok::frmbestek& w = open();
+    start_of_work(w);
     tarnok::locals& l = w.window_locals();
     l.fold_mode = "ADMI";
     l.admi_wekenpertermijn = 4;

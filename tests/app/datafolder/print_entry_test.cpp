@@ -1,10 +1,15 @@
 #include "../datafolder_fixture.h"
 #include "app/datafolder/print_entry.h"
+#include "document/document_table.h"
+#include "platform/text/date.h"
 #include "platform/ui/scripted_prompter.h"
+
+#include "tests/saved_settings.h"
 
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <tuple>
 
 namespace {
 
@@ -24,7 +29,7 @@ protected:
         xbase::open_options admi;
         admi.tags = {{"dp", "DTOS(datum)+post+IIF(wijziging=\"*\",\"1\",\"0\")"}};
         session_.open(data_ / "admi.dbf", "admi", admi);
-        make_zp("01-03-2026");
+        make_zp(text::date::from_ymd(2026, 3, 1));
         context_.session = &session_;
         context_.fold_mode = "ADMI";
         context_.frmafdrukraw = [this](const std::string& kind, const std::string& mode) {
@@ -33,24 +38,47 @@ protected:
         context_.delrawtemp = [this](xbase::session*) { events_.push_back("delrawtemp"); };
     }
 
-    void make_zp(const std::string& start_date)
+    // The print copy of a document with a part heading and an item, the item current, and
+    // the start of work `start` (none when empty) as its settings object saved it.
+    void make_zp(text::date start)
     {
         session_.close("zp");
-        std::vector<std::vector<value>> rows{
-            {"10", "01", "", "", "", 0.0, "Deel 1"},
-            {"03", "020005", "", "", "", 0.0, std::string(22, ' ') + start_date},
-            {"23", "000010", "", "", "", 0.0, "Post 10"}};
-        if (start_date == "none") rows[1][1] = "020004";
-        make("zp",
-             "bestekdeel C(2); indicatief C(8); versie_rb C(1); wpakket C(12); hoofdcode C(22); "
-             "regelnr N(6,2); tekst C(100)",
-             rows);
+        // A table made anew: the index of the one before goes with it.
+        const fs::path file = data_ / "zp.dbf";
+        for (const char* ext : {".dbf", ".cdx", ".fpt"})
+            fs::remove(fs::path(file).replace_extension(ext));
+        tarnok::document::create_document_table(file);
         xbase::open_options o;
+        o.mode = xbase::open_mode::exclusive;
         o.tags = {{"zp1", "bestekdeel+indicatief+IIF(versie_rb=\"*\",\"1\",\"0\")+wpakket+"
                           "hoofdcode+STR(regelnr,6,2)"}};
-        session_.open(data_ / "zp.dbf", "zp", o).go(3);
+        xbase::table& zp = session_.open(file, "zp", o);
+        for (const auto& [part, key, text] :
+             {std::tuple{"10", "01", "Deel 1"}, std::tuple{"23", "000010", "Post 10"}}) {
+            zp.append_blank();
+            zp.set("bestekdeel", value(std::string(part)));
+            zp.set("indicatief", value(std::string(key)));
+            zp.set("tekst", value(std::string(text)));
+        }
+        item_ = zp.recno();
+        if (!start.empty())
+            saved_settings::save_settings(session_, "zp", saved_settings::work_from(start));
+        zp.go(item_);
+    }
+    // A start of work as a document of another program may hold it, where the settings
+    // object's save never writes one: its text at the start date's place, whatever it is.
+    void foreign_start(const std::string& text)
+    {
+        make_zp({});
+        xbase::table& zp = session_.get("zp");
+        zp.append_blank();
+        zp.set("bestekdeel", value(std::string("03")));
+        zp.set("indicatief", value(std::string("020005")));
+        zp.set("tekst", value(std::string(22, ' ') + text));
+        zp.go(item_);
     }
 
+    long item_ = 0;
     tarnok::print_context context_;
     std::vector<std::string> events_;
     ui::scripted_prompter prompter_;
@@ -124,7 +152,7 @@ TEST_F(print_entry, the_print_copy_returns_to_its_row_in_order_zp1)
 {
     tarnok::print(context_, "postenboek", "print");
     const xbase::table& zp = session_.get("zp");
-    EXPECT_EQ(zp.recno(), 3);
+    EXPECT_EQ(zp.recno(), item_);
     EXPECT_EQ(zp.order(), "zp1");
     EXPECT_EQ(session_.selected_alias(), "zp");
     EXPECT_EQ(events_[1], "dialog postenboek print afdruk=postenboek");
@@ -134,7 +162,10 @@ TEST_F(print_entry, a_missing_start_date_stops_the_administration_print)
 {
     for (const char* date : {"none", "", "1-3-2026", "  -  -    "}) {
         SCOPED_TRACE(date);
-        make_zp(date);
+        if (date == std::string("none"))
+            make_zp({});
+        else
+            foreign_start(date);
         ui::scripted_prompter prompter;
         ui::scoped_prompter installed(prompter);
         prompter.answer(ui::button::ok);
@@ -145,7 +176,7 @@ TEST_F(print_entry, a_missing_start_date_stops_the_administration_print)
         EXPECT_EQ(prompter.questions[0].text,
                   "U heeft nog geen aanvangsdatum ingevoerd bij [Bestand: info]");
         EXPECT_EQ(prompter.questions[0].code, 48);
-        EXPECT_EQ(session_.get("zp").recno(), 3);
+        EXPECT_EQ(session_.get("zp").recno(), item_);
     }
     // Outside the administration module the start date is not asked for.
     context_.fold_mode = "BSTK";

@@ -3,6 +3,7 @@
 // leaves its cells.
 
 #include "column_window.h"
+#include "document/cost_split_row.h"
 #include "document/locals.h"
 #include "grid/columns/text_columns.h"
 #include "platform/text/number.h"
@@ -19,6 +20,9 @@ struct line
     std::string part, ind;
     long regelnr = 1;
     std::vector<std::pair<std::string, xbase::value>> fields{};
+    // Set: not a row of its own but the cost centre "<number> <name>" dropped on the row
+    // `ind`/`regelnr` in the cost-split view, `fields` then what was typed in its split row.
+    std::string centre{};
 };
 
 // Items, a heading, sub-items, deficode, calculation and cost-split rows, tail items,
@@ -34,15 +38,25 @@ inline std::vector<line> standard_rows()
         f.insert(f.end(), more.begin(), more.end());
         return std::vector<line>{{"23", ind, 0, f}, {"23", ind, 1, f}};
     };
+    const std::string centre = "100 Uitvoering";
     std::vector<line> rows{{"23", "0100  00", 0}, {"23", "0100  00", 1}};
     auto add = [&](std::vector<line> more) { rows.insert(rows.end(), more.begin(), more.end()); };
     add(item("01001000", 10, 10, 100, "m3", {{"admibedrag", 1000.0}}));
     add({{"23", "01001001", 1, {{"eenheid", "m3"}}},
          {"23", "010010CC", 1, {{"hoeveelhd", 5.0}, {"hoofdcode", "T100"}}},
          {"23", "010010CC", 1, {{"aard_regel", "O"}, {"hoofdcode", "OPSLAG"}}},
-         {"23", "010010FF", 1, {{"hoofdcode", "1"}, {"hoeveelhd", 600.0}, {"prijs", 60.0}}},
-         {"23", "010010FF", 1, {{"hoofdcode", "2"}, {"hoeveelhd", 300.0}, {"prijs", 30.0}}},
-         {"23", "010010FF", 1, {{"hoofdcode", "3"}}}});
+         // One cost centre split by cost kind ("hoofdcode"): a share typed in two of them.
+         {"23",
+          "01001000",
+          0,
+          {{"hoofdcode", "1"}, {"hoeveelhd", 600.0}, {"prijs", 60.0}},
+          centre},
+         {"23",
+          "01001000",
+          0,
+          {{"hoofdcode", "2"}, {"hoeveelhd", 300.0}, {"prijs", 30.0}},
+          centre},
+         {"23", "01001000", 0, {{"hoofdcode", "3"}}, centre}});
     add(item("01001100", 2, 5, 10, "m2"));
     add(item("01002000", 0, 10, 0, "st"));
     add(item("01003000", 0.3, 0, 0, "m"));
@@ -82,9 +96,30 @@ inline std::vector<line> standard_rows()
     return rows;
 }
 
+// The split row the program's cost-centre drop writes for `l`, with its typed fields.
+inline void split(recording_window& w, const line& l)
+{
+    xbase::table& t = w.document_table();
+    for (t.go_top(); !t.eof(); t.skip())
+        if (text::alltrim(t.get("bestekdeel").as_string()) == l.part &&
+            text::rtrim(t.get("indicatief").as_string()) == l.ind &&
+            t.get("regelnr").as_number() == l.regelnr)
+            break;
+    const std::size_t blank = l.centre.find(' ');
+    if (t.eof() || !tarnok::document::add_cost_split_row(t, l.centre.substr(0, blank),
+                                                         l.centre.substr(blank + 1)))
+        throw std::logic_error("no cost split on " + l.ind);
+    for (const auto& [field, v] : l.fields)
+        t.set(field, v);
+}
+
 inline void add_rows(recording_window& w, const std::vector<line>& rows)
 {
     for (const auto& l : rows) {
+        if (!l.centre.empty()) {
+            split(w, l);
+            continue;
+        }
         std::vector<std::pair<std::string, xbase::value>> f{
             {"bestekdeel", l.part}, {"indicatief", l.ind}, {"regelnr", int(l.regelnr)}};
         f.insert(f.end(), l.fields.begin(), l.fields.end());

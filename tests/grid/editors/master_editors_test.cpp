@@ -151,12 +151,8 @@ TEST(master_editors, list_the_tables_and_store_the_number)
 TEST(master_editors, a_cost_centre_takes_each_cost_kind_once)
 {
     master_fixture f;
-    // The cost-split rows of 010010 get the same cost centre; the second already has
-    // cost kind 100.
-    for (const char* kind : {"1", "2", "3"}) {
-        f.at("23010010FF", 1, kind);
-        f.t().set("wpakket", std::string("K1"));
-    }
+    // The cost-split rows of 010010 share one cost centre; the second already has cost
+    // kind 100.
     f.at("23010010FF", 1, "2");
     f.t().set("hoofdcode", std::string("100"));
     f.at("23010010FF", 1, "1");

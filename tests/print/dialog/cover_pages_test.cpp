@@ -4,6 +4,8 @@
 #include "platform/xbase/table.h"
 #include "print/dialog/cover_pages.h"
 
+#include "admin/day_report.h"
+
 namespace tarnok {
 
 namespace {
@@ -24,14 +26,22 @@ struct cover_pages : statement_fixture
         return "no record";
     }
 
-    // A day record of the print copy.
-    void day(text::date d, const std::string& field, const std::string& text, bool morning = false)
+    // The day report of `d` as the day report window's OK stores it in the window's
+    // administration table: `r` typed; the print copies made anew.
+    void day(text::date d, const dagrapport& r)
     {
-        xbase::table& t = s.get("admi");
-        t.append_blank();
-        t.set("datum", xbase::value(d));
-        if (!field.empty()) t.set(field, xbase::value(text));
-        t.set("gereed", xbase::value(morning));
+        xbase::table& t = own();
+        t.set_order("dp");
+        ASSERT_TRUE(store_dagrapport(t, d, r, true)) << d.dmy();
+        copy_again();
+    }
+    // The same with the weather typed and the morning marked unworkable or not.
+    void day(text::date d, const std::string& weather, bool morning = false)
+    {
+        dagrapport r;
+        r.weer = weather;
+        r.gereed1 = morning;
+        day(d, r);
     }
 
     std::vector<std::string> section(const print_rows& rows, const std::string& key)
@@ -115,9 +125,9 @@ TEST_F(cover_pages, long_lines_break_between_words_within_a_hundred_characters)
 TEST_F(cover_pages, weekly_sections_hold_the_days_texts)
 {
     const text::date monday = text::date::from_ymd(2012, 10, 8);
-    day(monday + 1, "weer", "Regen\nWind");
-    day(monday + 3, "", "", true);
-    day(monday + 9, "weer", "Volgende week");
+    day(monday + 1, "Regen\nWind");
+    day(monday + 3, "", true);
+    day(monday + 9, "Volgende week");
     week_cover_inputs in;
     in.start = monday;
     in.end = monday + 6;
@@ -148,14 +158,17 @@ TEST_F(cover_pages, weekly_sections_hold_the_days_texts)
 
 TEST_F(cover_pages, extra_columns_add_sections_also_for_a_work_administration)
 {
-    s.close("admi");
-    make_free_table(
-        folder() / "admi2.dbf", "datum D; post C(6); gereed L; chverr L; tab1 M; tab2 M",
-        {{xbase::value(text::date{}), xbase::value(""), xbase::value(false), xbase::value(false),
-          xbase::value("Kort\rLange naam"), xbase::value("Twee")},
-         {xbase::value(text::date::from_ymd(2012, 10, 9)), xbase::value(""), xbase::value(false),
-          xbase::value(false), xbase::value("Iets"), xbase::value("")}});
-    xbase::table& t = s.open(folder() / "admi2.dbf", "admi");
+    // Two extra pages added to the administration, the first one's text typed on 9 October.
+    const std::string alias = own().alias();
+    const int first = add_tab(s, alias, "Kort\rLange naam", folder() / "data");
+    const int second = add_tab(s, alias, "Twee", folder() / "data");
+    ASSERT_GT(first, 0);
+    ASSERT_EQ(second, first + 1);
+    dagrapport r;
+    r.tabs.assign(std::size_t(second), "");
+    r.tabs[std::size_t(first - 1)] = "Iets";
+    day(text::date::from_ymd(2012, 10, 9), r);
+    xbase::table& t = s.get("admi");
     week_cover_inputs in;
     in.start = text::date::from_ymd(2012, 10, 8);
     in.end = in.start + 6;
@@ -163,9 +176,10 @@ TEST_F(cover_pages, extra_columns_add_sections_also_for_a_work_administration)
     print_rows rows;
     weekrapportvoorblad(t, in, rows);
     EXPECT_EQ(section(rows, "06000000").size(), 0u) << "no fixed sections";
-    EXPECT_EQ(section(rows, "07100000"),
+    EXPECT_EQ(section(rows, extra_section_key(first)),
               (std::vector<std::string>{"0 Lange naam", "1 V 09-10-2012", "2 Iets"}));
-    EXPECT_EQ(section(rows, "08200000"), (std::vector<std::string>{"0 Twee", "1 "}));
+    EXPECT_EQ(section(rows, extra_section_key(second)),
+              (std::vector<std::string>{"0 Twee", "1 "}));
     for (const auto& [column, key] : {std::pair{1, "07100000"},
                                       {10, "16100000"},
                                       {93, "99930000"},

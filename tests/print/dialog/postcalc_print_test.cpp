@@ -1,3 +1,4 @@
+#include "registered_hours.h"
 #include "statement_fixture.h"
 
 #include "platform/text/strings.h"
@@ -205,18 +206,19 @@ TEST_F(postcalc_prep, the_pelgrun_mode_offers_every_supplier_in_order_of_number)
 
 TEST_F(postcalc_prep, the_second_kind_fills_its_work_table_for_the_chosen_week)
 {
+    // A ground worker's hours of project P26 on 9 and 13 January.
+    typed_hours h;
+    h.project = "P26";
+    h.employee = "JAN";
+    h.tariff = "T100";
+    h.remark = "Grondwerk~uur~40";
+    h.day = jan(9);
+    h.quantity = 1;
+    typed_hours later = h;
+    later.day = jan(13);
+    later.quantity = 2;
+    register_hours(folder(), {h, later});
     const auto ukrb = folder() / "ukrb.dbf";
-    make_free_table(ukrb,
-                    "project C(10); adatum T; medewerker C(8); calcset N(6); tarief C(22); "
-                    "aantal N(12,2); opmerking M; eenheid C(4); nc_ehpr N(10,2); id I",
-                    {{xbase::value("P26"), xbase::value(text::datetime(jan(9), 0)),
-                      xbase::value("JAN"), xbase::value(1.0), xbase::value("T100"),
-                      xbase::value(1.0), xbase::value("Grondwerk~uur~40"), xbase::value("uur"),
-                      xbase::value(0.0), xbase::value(1.0)},
-                     {xbase::value("P26"), xbase::value(text::datetime(jan(13), 0)),
-                      xbase::value("JAN"), xbase::value(1.0), xbase::value("T100"),
-                      xbase::value(2.0), xbase::value("Grondwerk~uur~40"), xbase::value("uur"),
-                      xbase::value(0.0), xbase::value(2.0)}});
     postcalc_print p = make_postcalc();
     p.sources.ukrb = ukrb;
     p.sources.ukrs_project = "P26";

@@ -1,3 +1,4 @@
+#include "registered_hours.h"
 #include "statement_fixture.h"
 
 #include "app/datafolder/temp_tables.h"
@@ -97,29 +98,38 @@ struct postcalc_table_prep : statement_fixture
         src.username = "jansen";
     }
 
-    // project, day, employee, set, tariff, quantity, remark, unit, supplier, own price, id,
-    // item, work kind
-    void registrations(const std::vector<std::vector<value>>& rows)
+    // The registrations stored by the day registration one after another in the order of
+    // `order`, so that the program numbers them in that order.
+    void registrations(std::vector<std::pair<int, typed_hours>> rows)
     {
-        make_free_table(src.ukrb,
-                        "project C(10); adatum T; medewerker C(8); calcset N(6); tarief C(22); "
-                        "aantal N(12,2); opmerking M; eenheid C(4); reken C(8); nc_ehpr N(10,2); "
-                        "id I; postnr C(6); werksoort N(6)",
-                        rows);
+        std::stable_sort(rows.begin(), rows.end(),
+                         [](const auto& a, const auto& b) { return a.first < b.first; });
+        std::vector<typed_hours> typed;
+        for (const auto& [order, h] : rows)
+            typed.push_back(h);
+        register_hours(folder(), typed);
     }
 
-    static std::vector<value> reg(const char* employee, const char* tariff, double quantity,
-                                  const char* remark, double own_price, int id,
-                                  const char* supplier = "", const char* item = "",
-                                  double kind = 0, int day = 14, const char* project = "P26")
+    // employee, tariff, quantity, remark, own price, order, supplier, item, work kind, day,
+    // project
+    static std::pair<int, typed_hours> reg(const char* employee, const char* tariff,
+                                           double quantity, const char* remark, double own_price,
+                                           int order, const char* supplier = "",
+                                           const char* item = "", double kind = 0, int day = 14,
+                                           const char* project = "P26")
     {
-        return {value(project),    value(text::datetime(jan(day), 8 * 3600)),
-                value(employee),   value(1.0),
-                value(tariff),     value(quantity),
-                value(remark),     value("uur"),
-                value(supplier),   value(own_price),
-                value(double(id)), value(item),
-                value(kind)};
+        typed_hours h;
+        h.project = project;
+        h.employee = employee;
+        h.tariff = tariff;
+        h.day = jan(day);
+        h.quantity = quantity;
+        h.remark = remark;
+        h.supplier = supplier;
+        h.own_price = own_price;
+        h.item = item;
+        h.kind = kind;
+        return {order, h};
     }
 
     std::vector<work_row_seen> fill()
@@ -163,7 +173,7 @@ TEST_F(postcalc_table_prep, registrations_of_a_tariff_gather_in_one_row_costed_a
     const auto rows = registered();
     ASSERT_EQ(rows.size(), 4u);
     // The master element's text, unit and price; the first registration's own price 12,50
-    // for the summed 5 units; the last registration's id.
+    // for the summed 5 units; the last registration's id (the second stored).
     EXPECT_EQ(rows[0].nummer, "T100");
     EXPECT_EQ(rows[0].omschrijf, "Grondwerker");
     EXPECT_EQ(rows[0].eenheid, "uur");
@@ -171,7 +181,7 @@ TEST_F(postcalc_table_prep, registrations_of_a_tariff_gather_in_one_row_costed_a
     EXPECT_DOUBLE_EQ(rows[0].nc_aantal, 5);
     EXPECT_DOUBLE_EQ(rows[0].nc_ehpr, 12.50);
     EXPECT_DOUBLE_EQ(rows[0].nc_bedrag, 62.50);
-    EXPECT_DOUBLE_EQ(rows[0].id, 12);
+    EXPECT_DOUBLE_EQ(rows[0].id, 2);
     // Not a master element: the remark's price, its whole text as the description, and
     // costed at the planned price without an own one.
     EXPECT_EQ(rows[1].omschrijf, "Kraan~uur~80,00");

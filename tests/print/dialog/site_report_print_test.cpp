@@ -1,5 +1,8 @@
 #include "statement_fixture.h"
 
+#include "document/document_table.h"
+#include "tests/saved_settings.h"
+
 #include "app/procedures/weeks.h"
 #include "platform/text/strings.h"
 #include "print/dialog/cover_pages.h"
@@ -92,25 +95,36 @@ struct site_reports : statement_fixture
         set_admi({{jan(7), "", 0}, {jan(8), "", 0}, {jan(14), "", 0}});
     }
 
+    // The print copy: a document table in order zp1 with the start of work, 7 January 2026,
+    // as the settings object saved it, and `lines` in part 23.
     void set_zp(const std::vector<zp_line>& lines)
     {
         s.close("zp");
-        std::vector<std::vector<xbase::value>> rows = {
-            {xbase::value("03"), xbase::value("020005"), xbase::value(""), xbase::value(0.0),
-             xbase::value(std::string(22, ' ') + "07-01-2026"), xbase::value(""),
-             xbase::value(0.0), xbase::value(0.0), xbase::value(""), xbase::value("")}};
-        for (const zp_line& l : lines)
-            rows.push_back({xbase::value("23"), xbase::value(l.indicatief),
-                            xbase::value(l.postext), xbase::value(double(l.regelnr)),
-                            xbase::value(l.tekst), xbase::value(l.tekst),
-                            xbase::value(l.admibedrag), xbase::value(10.0),
-                            xbase::value(l.eenheid), xbase::value("")});
-        make_free_table(folder() / "zp.dbf",
-                        "bestekdeel C(2); indicatief C(8); postext C(10); regelnr N(4,0); "
-                        "tekst C(100); tekstrtf M; admibedrag N(12,2); hoeveelhd N(12,3); "
-                        "eenheid C(4); versie_rb C(1)",
-                        rows);
-        s.open(folder() / "zp.dbf", "zp");
+        // A table made anew: the index of the one before goes with it.
+        const std::filesystem::path file = folder() / "zp.dbf";
+        for (const char* ext : {".dbf", ".cdx", ".fpt"})
+            std::filesystem::remove(std::filesystem::path(file).replace_extension(ext));
+        document::create_document_table(file);
+        xbase::open_options o;
+        o.mode = xbase::open_mode::exclusive;
+        o.tags = {{"zp1", "bestekdeel+indicatief+IIF(versie_rb=\"*\",\"1\",\"0\")+wpakket+"
+                          "hoofdcode+STR(regelnr,6,2)"}};
+        xbase::table& zp = s.open(file, "zp", o);
+        // Saved before the items were typed: the settings object's first reading gives tail
+        // items their catalogue unit, once.
+        saved_settings::save_settings(s, "zp", saved_settings::work_from(jan(7)));
+        for (const zp_line& l : lines) {
+            zp.append_blank();
+            zp.set("bestekdeel", xbase::value("23"));
+            zp.set("indicatief", xbase::value(l.indicatief));
+            zp.set("postext", xbase::value(l.postext));
+            zp.set("regelnr", xbase::value(double(l.regelnr)));
+            zp.set("tekst", xbase::value(l.tekst));
+            zp.set("tekstrtf", xbase::value(l.tekst));
+            zp.set("admibedrag", xbase::value(l.admibedrag));
+            zp.set("hoeveelhd", xbase::value(10.0));
+            zp.set("eenheid", xbase::value(l.eenheid));
+        }
     }
 
     void set_admi(const std::vector<entry>& entries)

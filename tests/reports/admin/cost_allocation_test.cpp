@@ -2,33 +2,37 @@
 // by cost centre and cost kind, the costs taken from the dialog's print lines in each
 // view, the sections with their totals page, and the program's clipboard left alone.
 
+#include "document/cost_split_row.h"
+#include "document/document_table.h"
 #include "platform/text/strings.h"
 #include "tests/reports/admin/report_fixture.h"
 
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <map>
 
 namespace tarnok {
 namespace {
 
-row_t split(const std::string& part, const std::string& number, const std::string& centre,
-            const std::string& kind, double budget, double share, double overrun,
-            const std::string& variation = "")
+// A cost centre dropped on an item or claim in the cost-split view, then what was typed in
+// its split row: the cost kind, the budget, the share and the overrun percentage.
+struct split_t
 {
-    row_t r = doc_row(part, number + "FF", 1);
-    r["wpakket"] = xbase::value(centre);
-    r["hoofdcode"] = xbase::value(kind);
-    r["hoeveelhd"] = xbase::value(budget);
-    r["prijs"] = xbase::value(share);
-    r["perc1"] = xbase::value(overrun);
-    r["versie_rb"] = xbase::value(variation);
-    return r;
+    std::string part, number, centre, kind;
+    double budget = 0, share = 0, overrun = 0;
+};
+
+split_t split(const std::string& part, const std::string& number, const std::string& centre,
+              const std::string& kind, double budget, double share, double overrun)
+{
+    return {part, number, centre, kind, budget, share, overrun};
 }
 
 struct allocation : report_fixture
 {
     std::vector<row_t> rows;
+    std::vector<split_t> splits;
     allocation(int view, bool detail, bool apart = false)
     {
         options.afdruk = "kostenverdeling";
@@ -41,8 +45,8 @@ struct allocation : report_fixture
                 fs::copy_file(fs::path(SAMPLE_DATA_DIR) / (std::string(f) + e),
                               data / (std::string(f) + e));
         item("11001000", "Ontgraven", 10000);
-        rows.push_back(split("23", "110010", "100", "", 6000, 60, 60));
-        rows.push_back(split("23", "110010", "200", "", 4000, 40, 40));
+        splits.push_back(split("23", "110010", "100", "", 6000, 60, 60));
+        splits.push_back(split("23", "110010", "200", "", 4000, 40, 40));
     }
     void item(const std::string& key, const std::string& text, double tender,
               const std::string& variation = "")
@@ -79,7 +83,25 @@ struct allocation : report_fixture
     void go()
     {
         document(rows);
+        for (const split_t& c : splits)
+            drop_centre(c);
         run();
+    }
+    // The split row as the drop of the centre writes it, on the item's or claim's head row.
+    void drop_centre(const split_t& c)
+    {
+        const std::map<std::string, std::string> names{{"100", "Uitvoering"},
+                                                       {"200", "Werkvoorbereiding"}};
+        xbase::table& t = doc();
+        ASSERT_TRUE(document::seek_row(t, c.part + c.number + "00")) << c.number;
+        const auto name = names.find(c.centre);
+        ASSERT_TRUE(
+            document::add_cost_split_row(t, c.centre, name == names.end() ? "" : name->second))
+            << c.number;
+        t.set("hoofdcode", xbase::value(c.kind));
+        t.set("hoeveelhd", xbase::value(c.budget));
+        t.set("prijs", xbase::value(c.share));
+        t.set("perc1", xbase::value(c.overrun));
     }
     std::vector<std::string> all()
     {
@@ -142,9 +164,9 @@ TEST(admi_cost_allocation, kinds_centres_and_a_summary)
         allocation f(1, detail);
         f.rows.clear();
         f.item("11001000", "Ontgraven", 10000);
-        f.rows.push_back(split("23", "110010", "1", "L", 100, 10, 0));
-        f.rows.push_back(split("23", "110010", "1", "M", 200, 20, 0));
-        f.rows.push_back(split("23", "110010", "10", "", 250, 25, 0));
+        f.splits = {split("23", "110010", "1", "L", 100, 10, 0),
+                    split("23", "110010", "1", "M", 200, 20, 0),
+                    split("23", "110010", "10", "", 250, 25, 0)};
         f.go();
         const std::string all = f.joined();
         EXPECT_TRUE(f.has("TOTAAL 550,00")) << all;
@@ -161,8 +183,8 @@ TEST(admi_cost_allocation, kinds_centres_and_a_summary)
         // centres 1 and 10 are two groups, the second without a kind total
         EXPECT_TRUE(f.has("1")) << all;
         EXPECT_TRUE(f.has("10")) << all;
-        const std::size_t first = all.find("Totaal kostenplaats 300,00"),
-                          ten = all.find("\n10\n"), second = all.find("Totaal kostenplaats 250,00");
+        const std::size_t first = all.find("Totaal kostenplaats 300,00"), ten = all.find("\n10\n"),
+                          second = all.find("Totaal kostenplaats 250,00");
         ASSERT_NE(second, std::string::npos) << all;
         EXPECT_LT(first, ten) << all;
         EXPECT_LT(ten, second) << all;
@@ -173,11 +195,11 @@ TEST(admi_cost_allocation, sections_of_items_variations_and_claims_with_a_totals
 {
     allocation f(3, true, true);
     f.item("12001000", "Extra laag", 2000, "*");
-    f.rows.push_back(split("23", "120010", "100", "", 999, 100, 0, "*"));
+    f.splits.push_back(split("23", "120010", "100", "", 999, 100, 0));
     f.claim("120305", "K01", "Extra werk");
     f.claim("120306", "K02", "Nog meer werk");
-    f.rows.push_back(split("27", "120305", "K01100", "", 700, 100, 0));
-    f.rows.push_back(split("27", "120306", "K02100", "", 50, 100, 0));
+    f.splits.push_back(split("27", "120305", "100", "", 700, 100, 0));
+    f.splits.push_back(split("27", "120306", "100", "", 50, 100, 0));
     f.settled("23", "11001000", 500);
     f.settled("27", "12030500", 800, "K01");
     f.go();

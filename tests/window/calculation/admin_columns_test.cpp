@@ -3,6 +3,7 @@
 // overrun question, the processed totals, the expected figure spread over the computed
 // tail items, and the cost-split columns.
 
+#include "../cost_centre_drop.h"
 #include "calculation_window.h"
 
 #include "document/save_document.h"
@@ -34,12 +35,9 @@ protected:
         for (const char* tail : {"919990", "929990", "939990", "949990", "918870"})
             add_item(t, tail, 1);
         add_item(t, "020010", 1);
-        add_row(t, {{"bestekdeel", txt("23")},
-                    {"indicatief", txt("010010FF")},
-                    {"regelnr", xbase::value(1.0)},
-                    {"hoofdcode", txt("M")}});
     }
-    // The window in the weekly-report view of a definitive administration on `day`.
+    // The window in the weekly-report view of a definitive administration on `day`, item
+    // 010010 split by the cost-centre drop to cost centre 100 and given cost kind "M".
     tarnok::frmbestek& open_admin(const std::function<void(xbase::table&)>& more = {})
     {
         tarnok::frmbestek& w = open([&more](xbase::table& t) {
@@ -50,6 +48,11 @@ protected:
         w.formresize();
         QApplication::processEvents();
         into_administration(w);
+        stand_on(w, row_of(w, "01001000", 1));
+        const long split = window_test::drop_cost_centre(w, "100 Uitvoering");
+        if (split < 0) throw std::logic_error("the drop made no split row");
+        table(w).go(split);
+        table(w).set("hoofdcode", txt("M"));
         weekly_report_on(w, day);
         return w;
     }

@@ -2,6 +2,7 @@
 // items and packages, the VAT code's rates and rules with its list editor, the index
 // columns, the alternative number and the administration's changed unit price.
 
+#include "../cost_centre_drop.h"
 #include "calculation_window.h"
 
 #include "document/explorer_pickers.h"
@@ -19,8 +20,8 @@ class attribute_columns : public calculation_window
 {
 protected:
     // Items 010010 (main) and 010011 (sub) under heading 01, each with a line, item 010010
-    // with an inspection point, a safety risk and a cost-split row, item 010020 with a work
-    // package of two lines.
+    // with an inspection point and a safety risk, item 010020 with a work package of two
+    // lines.
     static void items(xbase::table& t)
     {
         add_row(t, {{"bestekdeel", txt("23")},
@@ -29,7 +30,7 @@ protected:
                     {"tekst", txt("Hoofdstuk")}});
         add_item(t, "010010", 10);
         add_line(t, "010010", "T100", "", "");
-        for (const char* position : {"KP", "VG", "FF"})
+        for (const char* position : {"KP", "VG"})
             add_row(t, {{"bestekdeel", txt("23")},
                         {"indicatief", txt(std::string("010010") + position)},
                         {"regelnr", xbase::value(1.0)},
@@ -43,6 +44,17 @@ protected:
         add_line(t, "010020", "T100", "W100", "");
         add_line(t, "010020", "T300", "", "");
         add_item(t, "020010", 1);
+    }
+    // The window on `fill` (the items above and more) with item 010010 split to cost
+    // centre 1 by the cost-centre drop.
+    tarnok::frmbestek& open_items(const std::function<void(xbase::table&)>& fill,
+                                  const std::string& columns)
+    {
+        tarnok::frmbestek& w = open_calc(fill, columns);
+        stand_on(w, row_of(w, "01001000", 1));
+        if (window_test::drop_cost_centre(w, "1 rij FF") < 0)
+            throw std::logic_error("the drop made no split row");
+        return w;
     }
     void choose(QComboBox& list, int steps_down)
     {
@@ -59,7 +71,7 @@ TEST_F(attribute_columns, a_supplier_of_eight_characters_is_stored_and_its_name_
 {
     app_->global->levprijzen = true;
     tarnok::frmbestek& w =
-        open_calc(items, "postnr;posttekst;postleverancier;postnaamleverancier;");
+        open_items(items, "postnr;posttekst;postleverancier;postnaamleverancier;");
     const long line = row_of(w, "010010CC", 1);
     const struct
     {
@@ -95,7 +107,7 @@ TEST_F(attribute_columns, a_supplier_of_eight_characters_is_stored_and_its_name_
 // first five characters, a package's head line its lines, a plain line only itself.
 TEST_F(attribute_columns, a_work_kind_reaches_the_rows_its_row_stands_for)
 {
-    tarnok::frmbestek& w = open_calc(items, "postnr;posttekst;postwerksoort;");
+    tarnok::frmbestek& w = open_items(items, "postnr;posttekst;postwerksoort;");
     struct row_key
     {
         const char* key;
@@ -160,7 +172,7 @@ TEST_F(attribute_columns, the_vat_cell_shows_the_rate_of_the_day_and_the_documen
         {"the zero rate", true, text::date::from_ymd(2020, 1, 1), 3, "0,0"},
     };
     for (const auto& c : cases) {
-        tarnok::frmbestek& w = open_calc(
+        tarnok::frmbestek& w = open_items(
             [&c](xbase::table& t) {
                 if (c.d83) t.add_field({"d831", xbase::field_type::character, 1});
                 items(t);
@@ -177,7 +189,7 @@ TEST_F(attribute_columns, the_vat_cell_shows_the_rate_of_the_day_and_the_documen
 
 TEST_F(attribute_columns, the_vat_code_is_chosen_on_main_items_only_and_stored_on_both_rows)
 {
-    tarnok::frmbestek& w = open_calc(
+    tarnok::frmbestek& w = open_items(
         [](xbase::table& t) {
             items(t);
             for (const char* item : {"990010", "929990"})
@@ -223,7 +235,7 @@ TEST_F(attribute_columns, the_vat_code_is_chosen_on_main_items_only_and_stored_o
 // the opposite of the text row's flag, marks the document changed and records no step.
 TEST_F(attribute_columns, the_fixed_flag_gives_both_item_rows_the_opposite_of_the_text_row)
 {
-    tarnok::frmbestek& w = open_calc(items, "postnr;posttekst;postvast;");
+    tarnok::frmbestek& w = open_items(items, "postnr;posttekst;postvast;");
     const long head = row_of(w, "01001000", 0), text_row = row_of(w, "01001000", 1);
     const auto fixed = [&](long rec) {
         xbase::table& t = table(w);
@@ -273,7 +285,7 @@ TEST_F(attribute_columns, the_fixed_flag_gives_both_item_rows_the_opposite_of_th
 TEST_F(attribute_columns, index_columns_show_none_below_their_first_value_and_store_minus_one)
 {
     tarnok::frmbestek& w =
-        open_calc(items, "postnr;posttekst;postprijsindex;posttariefsoort;postkostentype;");
+        open_items(items, "postnr;posttekst;postprijsindex;posttariefsoort;postkostentype;");
     const long line = row_of(w, "010010CC", 1);
     const struct
     {
@@ -302,7 +314,7 @@ TEST_F(attribute_columns, index_columns_show_none_below_their_first_value_and_st
 // The set of a build-up line is chosen from the calculation sets.
 TEST_F(attribute_columns, a_lines_calculation_set_is_chosen_from_the_list)
 {
-    tarnok::frmbestek& w = open_calc(items, "postnr;postcalcset;posttekst;");
+    tarnok::frmbestek& w = open_items(items, "postnr;postcalcset;posttekst;");
     const long line = row_of(w, "010010CC", 1);
     stand_on(w, line);
     EXPECT_EQ(shown(w, "postcalcset"), "0");
@@ -317,7 +329,7 @@ TEST_F(attribute_columns, a_lines_calculation_set_is_chosen_from_the_list)
 
 TEST_F(attribute_columns, the_alternative_number_is_typed_on_item_and_heading_rows)
 {
-    tarnok::frmbestek& w = open_calc(items, "postnr;postext;posttekst;");
+    tarnok::frmbestek& w = open_items(items, "postnr;postext;posttekst;");
     for (const char* key : {"01001000", "01    00"}) {
         const long rec = row_of(w, key, 1);
         stand_on(w, rec);

@@ -2,6 +2,7 @@
 // through the engine, and the engine's hook shares the new amount out over the item's
 // budget lines by their percentages, to the cent.
 
+#include "../cost_centre_drop.h"
 #include "calculation_window.h"
 
 #include "platform/xbase/guard.h"
@@ -39,16 +40,17 @@ TEST_F(budget_lines, a_typed_production_reprices_the_item_and_shares_it_out)
                      {{"prod_norm", txt("0")},
                       {"aant_norm", xbase::value(1.0)},
                       {"calcset", xbase::value(0.0)}});
-            // Three cost centres at a third each: the last one takes the cent left over.
-            for (const char* centre : {"000010", "000020", "000030"})
-                add_row(t, {{"bestekdeel", txt("23")},
-                            {"indicatief", txt("010030FF")},
-                            {"regelnr", xbase::value(1.0)},
-                            {"wpakket", txt(centre)},
-                            {"prijs", xbase::value(33.333)}});
             add_tariff(t, "T100", "Grondwerker", 45);
         },
         "postnr;posttekst;postproductie;");
+    // Three cost centres at a third each: the last one takes the cent left over.
+    for (const char* centre : {"000010 Uitvoering", "000020 Onderhoud", "000030 Beheer"}) {
+        stand_on(w, row_of(w, "01003000", 1));
+        const long split = window_test::drop_cost_centre(w, centre);
+        ASSERT_GT(split, 0) << centre;
+        table(w).go(split);
+        table(w).set("prijs", xbase::value(33.333));
+    }
     tarnok::locals& l = w.window_locals();
     l.s_admin = false;
     l.iscalcauto = 2; // items follow their lines as they are typed

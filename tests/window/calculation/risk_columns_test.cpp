@@ -2,6 +2,7 @@
 // product and amount in the item record's `afspraken` or on calculation lines, a claim's
 // date re-keying all its rows, and the ERP link's activity, description and discipline.
 
+#include "../cost_centre_drop.h"
 #include "calculation_window.h"
 
 #include <gtest/gtest.h>
@@ -182,7 +183,7 @@ protected:
                     {"tekstrtf", txt(text)}});
     }
     // In both the extra claims and the discounts, with the same keys: an entry of 15 March
-    // 2012 with a cost-split row, and two entries of 16 March 2012.
+    // 2012 and two entries of 16 March 2012.
     static void claims(xbase::table& t)
     {
         if (!t.has_field("volgnr")) t.add_field({"volgnr", ftype::numeric, 5});
@@ -194,11 +195,26 @@ protected:
                         {"tekstrtf", txt("Titel " + std::string(part))}});
             for (double line : {0.0, 1.0})
                 claim(t, part, "12031500", "001", line, "meerwerk");
-            claim(t, part, "120315FF", "001", 1, "kostensplitsing");
             for (const char* sequence : {"001", "002"})
                 for (double line : {0.0, 1.0})
                     claim(t, part, "12031600", sequence, line, "andere");
         }
+    }
+    // The window on the claims, the extra claim of 15 March split to cost centre 100 by the
+    // cost-centre drop. A discount takes no cost split: the drop refuses it.
+    tarnok::frmbestek& open_claims()
+    {
+        tarnok::frmbestek& w = open(claims);
+        stand_on(w, claim_rec(w, "27", "12031500", "001", 1));
+        if (window_test::drop_cost_centre(w, "100 Uitvoering") < 0 ||
+            claim_rec(w, "27", "120315FF", "001", 1) < 0)
+            throw std::logic_error("the drop made no split row of claim 001");
+        return w;
+    }
+    // The claim's cost-split row, -1 in a discount.
+    long split_of(tarnok::frmbestek& w, const std::string& part)
+    {
+        return part == "27" ? claim_rec(w, part, "120315FF", "001", 1) : -1;
     }
     long claim_rec(tarnok::frmbestek& w, const std::string& part, const std::string& key,
                    const std::string& sequence, double line)
@@ -234,13 +250,15 @@ protected:
 // other part's rows of the same date keep their keys.
 TEST_F(claim_dates, a_new_date_rekeys_every_row_of_the_claim_with_the_next_sequence)
 {
-    tarnok::frmbestek& w = open(claims);
+    tarnok::frmbestek& w = open_claims();
     for (const auto& [part, id] : parts) {
         const std::string other = part == std::string("27") ? "29" : "27";
         const std::vector<std::string> other_keys = keys_of(w, other);
         const long text_row = claim_rec(w, part, "12031500", "001", 1);
         const long head_row = claim_rec(w, part, "12031500", "001", 0);
-        const long split_row = claim_rec(w, part, "120315FF", "001", 1);
+        const long split_row = split_of(w, part);
+        std::vector<long> rows{text_row, head_row};
+        if (split_row > 0) rows.push_back(split_row);
         stand_on(w, text_row);
         EXPECT_EQ(shown(w, id), "15-03-2012") << part;
         const struct
@@ -253,12 +271,17 @@ TEST_F(claim_dates, a_new_date_rekeys_every_row_of_the_claim_with_the_next_seque
             stand_on(w, text_row);
             ASSERT_TRUE(may_edit(w, id)) << part << " " << c.typed;
             enter(w, id, c.typed);
-            for (long rec : {text_row, head_row, split_row}) {
+            for (long rec : rows) {
+                // The split row keeps its cost centre behind the sequence.
+                const std::string package =
+                    std::string(c.sequence) + (rec == split_row ? "100" : "");
                 EXPECT_EQ(text_of(w, rec, "indicatief").substr(0, 6), c.key) << part;
-                EXPECT_EQ(text_of(w, rec, "wpakket"), c.sequence) << part << " " << c.typed;
+                EXPECT_EQ(text_of(w, rec, "wpakket"), package) << part << " " << c.typed;
                 EXPECT_EQ(number_of(w, rec, "volgnr"), std::atof(c.sequence)) << part;
             }
-            EXPECT_EQ(text_of(w, split_row, "indicatief"), std::string(c.key) + "FF") << part;
+            if (split_row > 0) {
+                EXPECT_EQ(text_of(w, split_row, "indicatief"), std::string(c.key) + "FF") << part;
+            }
             EXPECT_EQ(last_step(w), "Intypen") << part << " " << c.typed;
         }
         EXPECT_GT(claim_rec(w, part, "12031600", "001", 1), 0)
@@ -272,23 +295,27 @@ TEST_F(claim_dates, a_new_date_rekeys_every_row_of_the_claim_with_the_next_seque
 
 TEST_F(claim_dates, undoing_a_new_date_gives_the_claim_its_key_back)
 {
-    tarnok::frmbestek& w = open(claims);
+    tarnok::frmbestek& w = open_claims();
     for (const auto& [part, id] : parts) {
         const long text_row = claim_rec(w, part, "12031500", "001", 1);
-        const long split_row = claim_rec(w, part, "120315FF", "001", 1);
+        const long split_row = split_of(w, part);
         stand_on(w, text_row);
         enter(w, id, "16-03-2012");
-        ASSERT_EQ(text_of(w, split_row, "indicatief"), "120316FF") << part;
+        if (split_row > 0) {
+            ASSERT_EQ(text_of(w, split_row, "indicatief"), "120316FF") << part;
+        }
         run("gcStatehandler.execute2('undo.maakongedaan')");
         EXPECT_GT(claim_rec(w, part, "12031500", "001", 1), 0) << part;
-        EXPECT_GT(claim_rec(w, part, "120315FF", "001", 1), 0) << part;
+        if (split_row > 0) {
+            EXPECT_GT(claim_rec(w, part, "120315FF", "001", 1), 0) << part;
+        }
         EXPECT_EQ(claim_rec(w, part, "12031600", "003", 1), -1) << part;
     }
 }
 
 TEST_F(claim_dates, a_typed_text_that_is_no_date_changes_nothing)
 {
-    tarnok::frmbestek& w = open(claims);
+    tarnok::frmbestek& w = open_claims();
     for (const auto& [part, id] : parts) {
         const long text_row = claim_rec(w, part, "12031500", "001", 1);
         for (const char* typed : {"31-02-2012", "15-13-2012", "15-03-2"}) {
@@ -304,7 +331,8 @@ TEST_F(claim_dates, a_typed_text_that_is_no_date_changes_nothing)
         }
         stand_on(w, claim_rec(w, part, "12031500", "001", 0));
         EXPECT_FALSE(may_edit(w, id)) << part << ": the head row";
-        stand_on(w, claim_rec(w, part, "120315FF", "001", 1));
+        if (split_of(w, part) < 0) continue;
+        stand_on(w, split_of(w, part));
         EXPECT_FALSE(may_edit(w, id)) << part << ": a cost-split row";
     }
 }
@@ -312,7 +340,7 @@ TEST_F(claim_dates, a_typed_text_that_is_no_date_changes_nothing)
 // An extra claim's VAT code is chosen from the day's rates on its text row only.
 TEST_F(claim_dates, a_claims_vat_code_is_chosen_on_its_text_row)
 {
-    tarnok::frmbestek& w = open(claims);
+    tarnok::frmbestek& w = open_claims();
     // The VAT column, the layout's last, within the window.
     w.resize(1400, 600);
     w.formresize();

@@ -2,6 +2,8 @@
 
 #include "views_fixture.h"
 
+#include "document/cost_split_row.h"
+#include "document/document_table.h"
 #include "document/fixed_document_host.h"
 
 namespace {
@@ -85,10 +87,6 @@ const std::vector<row> every_kind = {
      {"regelnr", v(1)},
      {"tekst", v("oc")}},
     {{"bestekdeel", v("23")},
-     {"indicatief", v("230010FF")},
-     {"regelnr", v(1)},
-     {"tekst", v("ff")}},
-    {{"bestekdeel", v("23")},
      {"indicatief", v("230010QQ")},
      {"regelnr", v(99)},
      {"tekst", v("qq")}},
@@ -120,6 +118,16 @@ protected:
         l.fold_risico = risico;
         l.fold_vgplan = vgplan;
         return l;
+    }
+    // Every kind above, and item 230010's cost split as the drop of cost centre 1 ("ff")
+    // writes it.
+    xbase::table& make_every_kind()
+    {
+        xbase::table& t = make(every_kind);
+        EXPECT_TRUE(tarnok::document::seek_row(t, "2323001000"));
+        EXPECT_TRUE(tarnok::document::add_cost_split_row(t, "1", "ff"));
+        t.go_top();
+        return t;
     }
     tarnok::fixed_document_host host_;
     tarnok::document_settings settings_;
@@ -245,7 +253,7 @@ TEST_F(row_filter, each_module_and_view_shows_its_rows)
          {"p05.0", "p05", "p06", "p23leeg", "head.0", "head.1", "item.0", "item.1", "sub.1",
           "p80"}},
     };
-    xbase::table& t = make(every_kind);
+    xbase::table& t = make_every_kind();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         auto l = make_locals(c.mode, c.all, c.calc, c.romp, c.risico, c.vgplan);
@@ -316,7 +324,7 @@ TEST_F(row_filter, the_current_row_moves_to_the_nearest_visible_row_when_it_is_h
         {"p27", "BSTK", 1, 0, "p05"},         // nothing of the part: part 05, past its head
         {"p23leeg", "ADMI", 3, 0, "p23leeg"}, // an empty line code shows everywhere
     };
-    xbase::table& t = make(every_kind);
+    xbase::table& t = make_every_kind();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.from);
         t.clear_filter();
@@ -331,7 +339,7 @@ TEST_F(row_filter, the_current_row_moves_to_the_nearest_visible_row_when_it_is_h
 TEST_F(row_filter, scope_never_ends_past_the_last_row)
 {
     // The only visible row of part 05 is its head row, the last row of the table.
-    xbase::table& t = make({every_kind[0], every_kind[24]});
+    xbase::table& t = make({every_kind[0], every_kind[23]});
     go_to(t, "p27");
     auto l = make_locals("BSTK", 1, 0, 1, 0, 0);
     tarnok::views::apply_scope(t, l);

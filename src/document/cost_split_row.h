@@ -1,0 +1,21 @@
+#pragma once
+// The budget line a cost centre dropped on the administration's cost-split view adds: one
+// cost-split row ("FF") of the centre under the item or extra claim of the current row.
+// The drop decides the view and splits the explorer's node text; this is the rest of it,
+// and the one place such a row is written.
+
+#include "platform/xbase/table.h"
+
+#include <string>
+
+namespace tarnok::document {
+
+// Appends the cost-split row of centre `number` named `name` for the current row of the
+// document table `doc` and leaves it current: part and first six key characters of the
+// target followed by "FF", line 1; a claim's row (part "27") carries the claim's
+// three-digit sequence before the number, an item row of a contract variation is marked
+// as one. Answers false with nothing written on a heading, a discount, the empty row of
+// part "27", and (after telling the user) a variation item that also has unvaried rows.
+bool add_cost_split_row(xbase::table& doc, const std::string& number, const std::string& name);
+
+} // namespace tarnok::document
