@@ -131,7 +131,7 @@ std::string save_pdf(const document& doc, const fs::path& target, const pdf_info
         if (pdfs.size() == 1 && append_info(pdfs.front(), info)) {
             if (!write_file(result.path(), pdfs.front())) return failed + ".";
         } else {
-            join_parts(pdfs, result.path(), info);
+            join_parts(pdfs, doc.page_count(), result.path(), info);
         }
     } catch (const std::exception& e) {
         return failed + ": " + e.what();

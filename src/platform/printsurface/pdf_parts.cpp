@@ -15,6 +15,8 @@
 
 #include <algorithm>
 #include <memory>
+#include <set>
+#include <stdexcept>
 #include <thread>
 
 namespace printsurface {
@@ -29,6 +31,56 @@ constexpr int most_parts = 8;
 QPageLayout::Orientation orientation_of(const page& p)
 {
     return p.width > p.height ? QPageLayout::Landscape : QPageLayout::Portrait;
+}
+
+// The descriptors of the fonts that the pages of a part use.
+std::vector<QPDFObjectHandle> font_descriptors(QPDF& pdf)
+{
+    std::vector<QPDFObjectHandle> out;
+    std::set<QPDFObjGen> seen;
+    auto add = [&](QPDFObjectHandle font) {
+        QPDFObjectHandle d = font.getKey("/FontDescriptor");
+        if (d.isDictionary() && seen.insert(d.getObjGen()).second) out.push_back(d);
+    };
+    for (QPDFPageObjectHelper& p : QPDFPageDocumentHelper(pdf).getAllPages()) {
+        QPDFObjectHandle resources = p.getAttribute("/Resources", false);
+        QPDFObjectHandle fonts =
+            resources.isDictionary() ? resources.getKey("/Font") : QPDFObjectHandle();
+        if (!fonts.isDictionary()) continue;
+        for (const std::string& key : fonts.getKeys()) {
+            QPDFObjectHandle font = fonts.getKey(key);
+            if (!font.isDictionary()) continue;
+            add(font);
+            QPDFObjectHandle descendants = font.getKey("/DescendantFonts");
+            for (int i = 0; descendants.isArray() && i < descendants.getArrayNItems(); ++i)
+                add(descendants.getArrayItem(i));
+        }
+    }
+    return out;
+}
+
+// Qt's writer tags the subset it embeds from the number of its object, so that two parts
+// can give different subsets of a face the same tag, by which a reader may take one for
+// the other: a tag already taken in the file is replaced by a free one.
+void give_subsets_their_own_tags(QPDF& part, std::set<std::string>& taken)
+{
+    for (QPDFObjectHandle& d : font_descriptors(part)) {
+        QPDFObjectHandle name = d.getKey("/FontName");
+        if (!name.isName()) continue;
+        const std::string full = name.getName();
+        const std::size_t plus = full.find('+');
+        if (taken.insert(full).second || plus != 7) continue;
+        for (unsigned n = 0;; ++n) {
+            std::string tag = "/AAAAAA";
+            for (std::size_t i = 6, rest = n; rest > 0 && i > 0; --i, rest /= 26)
+                tag[i] = char('A' + rest % 26);
+            const std::string renamed = tag + full.substr(plus);
+            if (taken.insert(renamed).second) {
+                d.replaceKey("/FontName", QPDFObjectHandle::newName(renamed));
+                break;
+            }
+        }
+    }
 }
 
 } // namespace
@@ -109,7 +161,7 @@ std::vector<QByteArray> draw_parts(const document& doc, const std::vector<int>& 
     return parts;
 }
 
-void join_parts(const std::vector<QByteArray>& parts, const std::string& file,
+void join_parts(const std::vector<QByteArray>& parts, int page_count, const std::string& file,
                 const pdf_info& info)
 {
     // The first part is the file; the others lend it their pages, which stay read from
@@ -117,15 +169,24 @@ void join_parts(const std::vector<QByteArray>& parts, const std::string& file,
     std::vector<std::unique_ptr<QPDF>> read;
     for (std::size_t i = 0; i < parts.size(); ++i) {
         auto pdf = std::make_unique<QPDF>();
+        // A part that does not read as written is a failure, not a file to repair.
+        pdf->setAttemptRecovery(false);
         const std::string name = "deel " + std::to_string(i + 1);
         pdf->processMemoryFile(name.c_str(), parts[i].constData(), std::size_t(parts[i].size()));
         read.push_back(std::move(pdf));
     }
     QPDF& joined = *read.front();
     QPDFPageDocumentHelper pages(joined);
-    for (std::size_t i = 1; i < read.size(); ++i)
+    std::set<std::string> tags;
+    give_subsets_their_own_tags(joined, tags);
+    for (std::size_t i = 1; i < read.size(); ++i) {
+        give_subsets_their_own_tags(*read[i], tags);
         for (QPDFPageObjectHelper& p : QPDFPageDocumentHelper(*read[i]).getAllPages())
             pages.addPage(p, false);
+    }
+
+    if (int(pages.getAllPages().size()) != page_count)
+        throw std::runtime_error("de delen hebben niet alle pagina's");
 
     QPDFObjectHandle trailer = joined.getTrailer();
     QPDFObjectHandle dict = trailer.getKey("/Info");

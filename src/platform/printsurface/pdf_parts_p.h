@@ -49,9 +49,10 @@ std::vector<int> part_starts(const document& doc, int parts);
 std::vector<QByteArray> draw_parts(const document& doc, const std::vector<int>& starts,
                                    const pdf_split& split, const std::string& title);
 
-// The parts joined into `file` with `info` in its Info dictionary; throws what libqpdf
-// throws on a part it cannot read or a file it cannot write.
-void join_parts(const std::vector<QByteArray>& parts, const std::string& file,
+// The parts, of `page_count` pages together, joined into `file` with `info` in its Info
+// dictionary; throws what libqpdf throws on a part it cannot read as written or a file it
+// cannot write, and std::runtime_error when pages are missing.
+void join_parts(const std::vector<QByteArray>& parts, int page_count, const std::string& file,
                 const pdf_info& info);
 
 } // namespace printsurface

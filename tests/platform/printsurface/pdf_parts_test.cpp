@@ -7,13 +7,18 @@
 
 #include <gtest/gtest.h>
 
+#include <QBuffer>
 #include <QIODevice>
 #include <QImage>
 #include <QPainter>
 #include <QTemporaryDir>
 
+#include <qpdf/QPDF.hh>
+#include <qpdf/QPDFObjectHandle.hh>
+
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <thread>
 
 namespace fs = std::filesystem;
@@ -96,6 +101,18 @@ QImage pixels(const fs::path& file, int page)
     return image;
 }
 
+// The names of the embedded font subsets, one for each descriptor in the file.
+std::vector<std::string> subset_names(const fs::path& file)
+{
+    QPDF pdf;
+    pdf.processFile(file.c_str());
+    std::vector<std::string> names;
+    for (QPDFObjectHandle& o : pdf.getAllObjects())
+        if (o.isDictionary() && o.getKey("/Type").isNameAndEquals("/FontDescriptor"))
+            names.push_back(o.getKey("/FontName").getName());
+    return names;
+}
+
 } // namespace
 
 TEST(pdf_parts, drawn_side_by_side_give_the_pages_and_words_of_one_writer)
@@ -129,6 +146,11 @@ TEST(pdf_parts, drawn_side_by_side_give_the_pages_and_words_of_one_writer)
         }
         for (const auto& f : pdf_tools::fonts(file))
             EXPECT_TRUE(f.embedded) << parts << " " << f.name;
+        // Each part embeds subsets of its own; no two of them go by the same tag.
+        const std::vector<std::string> subsets = subset_names(file);
+        EXPECT_GT(subsets.size(), 4u) << parts;
+        EXPECT_EQ(std::set<std::string>(subsets.begin(), subsets.end()).size(), subsets.size())
+            << parts;
         // The same pixels: the first page, a landscape one and the last.
         for (int page : {1, 5, 23}) {
             const QImage a = pixels(folder / "een.pdf", page), b = pixels(file, page);
@@ -165,12 +187,25 @@ TEST(pdf_parts, a_part_that_fails_fails_the_file_and_leaves_the_old_one)
              if (first > 0) return out.write("%PDF-1.4\nafgebroken") > 0;
              return write_pdf_pages(d, first, end, out, "", &f);
          }},
+        {"a part is cut short",
+         [](const document& d, int first, int end, QIODevice& out, const resolved_fonts& f) {
+             QBuffer whole;
+             whole.open(QIODevice::WriteOnly);
+             if (!write_pdf_pages(d, first, end, whole, "", &f)) return false;
+             const QByteArray pdf = whole.data();
+             return out.write(first > 0 ? pdf.left(pdf.size() * 2 / 3) : pdf) > 0;
+         }},
+        {"a part has pages too few",
+         [](const document& d, int first, int end, QIODevice& out, const resolved_fonts& f) {
+             return write_pdf_pages(d, first, first > 0 ? end - 1 : end, out, "", &f);
+         }},
     };
     for (const row& r : rows) {
         std::ofstream(target) << "oud";
         const std::string error = save_pdf(doc, target, {}, {3, r.write});
         EXPECT_NE(error.find("kon niet worden gemaakt"), std::string::npos) << r.why << error;
-        EXPECT_EQ(pdf_tools::run("cat " + pdf_tools::quoted(target)), "oud") << r.why;
+        EXPECT_TRUE(pdf_tools::run("cat " + pdf_tools::quoted(target)) == "oud")
+            << r.why << ": the old file is replaced";
         EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1)
             << r.why << ": no part is left beside it";
     }
