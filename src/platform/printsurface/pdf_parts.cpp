@@ -152,7 +152,8 @@ std::vector<QByteArray> draw_parts(const document& doc, const std::vector<int>& 
                     drawn[i] = split.write_part
                                    ? split.write_part(doc, first, end, out, fonts)
                                    : write_pdf_pages(doc, first, end, out, title, &fonts);
-                } catch (const std::exception&) {
+                } catch (...) {
+                    // Whatever it was, it must not end the program from a thread.
                     drawn[i] = 0;
                 }
             });
