@@ -32,8 +32,7 @@ struct measured_font
 
     // Calls `step` with each character's width in turn; false where a character's width
     // depends on its place (a tab, a line separator) or is not plain.
-    template <class Step>
-    bool each_advance(std::string_view text, Step step) const
+    template <class Step> bool each_advance(std::string_view text, Step step) const
     {
         for (std::size_t i = 0; i < text.size(); ++i) {
             const auto c = static_cast<unsigned char>(text[i]);
@@ -43,8 +42,7 @@ struct measured_font
                 continue;
             }
             // Everything from the first character outside ASCII on, decoded.
-            const QString rest =
-                QString::fromUtf8(text.data() + i, qsizetype(text.size() - i));
+            const QString rest = QString::fromUtf8(text.data() + i, qsizetype(text.size() - i));
             for (QChar q : rest) {
                 const char16_t u = q.unicode();
                 if (u < 0x20 || u == 0x2028 || !gdi::is_plain_latin(u)) return false;
@@ -128,7 +126,12 @@ bool is_plain_text(std::string_view text)
 
 QFont print_font(const font_style& f, bool plain)
 {
-    QFont font(gdi::family_for(f.name));
+    return print_font(gdi::family_for(f.name), f, plain);
+}
+
+QFont print_font(const QString& family, const font_style& f, bool plain)
+{
+    QFont font(family);
     font.setPixelSize(std::max(1, int(std::lround(f.points * 20))));
     font.setBold(f.bold);
     font.setItalic(f.italic);

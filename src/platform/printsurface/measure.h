@@ -15,6 +15,9 @@ namespace printsurface {
 // characters without shaping (gdi::unshaped), which gives the same glyphs and widths
 // several times faster.
 QFont print_font(const font_style& f, bool plain = false);
+// The same for a family already mapped from the font's name: touches no cache, so any
+// thread may call it.
+QFont print_font(const QString& family, const font_style& f, bool plain = false);
 // Every character of the text is one for which gdi::is_plain_latin holds.
 bool is_plain_text(std::string_view text);
 

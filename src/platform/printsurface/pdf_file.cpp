@@ -1,18 +1,10 @@
 #include "platform/printsurface/pdf_file.h"
 
-#include "platform/printsurface/replay.h"
+#include "platform/printsurface/pdf_parts_p.h"
 
 #include <QBuffer>
 #include <QFile>
-#include <QPageLayout>
-#include <QPageSize>
-#include <QPainter>
-#include <QPdfWriter>
 #include <QTemporaryFile>
-
-#include <qpdf/QPDF.hh>
-#include <qpdf/QPDFObjectHandle.hh>
-#include <qpdf/QPDFWriter.hh>
 
 #include <system_error>
 
@@ -35,34 +27,6 @@ struct side_file
     bool open() { return file.open() && (file.close(), true); }
     std::string path() const { return file.fileName().toStdString(); }
 };
-
-QPageLayout::Orientation orientation_of(const page& p)
-{
-    return p.width > p.height ? QPageLayout::Landscape : QPageLayout::Portrait;
-}
-
-bool write_pages(const document& doc, QIODevice& out, const std::string& title)
-{
-    QPdfWriter writer(&out);
-    writer.setResolution(1440);
-    writer.setTitle(QString::fromStdString(title));
-    writer.setCreator(QStringLiteral("Z&P Tarnok"));
-    writer.setPageSize(QPageSize(QPageSize::A4));
-    writer.setPageMargins(QMarginsF(0, 0, 0, 0));
-    if (!doc.pages().empty()) writer.setPageOrientation(orientation_of(doc.pages().front()));
-    QPainter painter;
-    if (!painter.begin(&writer)) return false;
-    bool first = true;
-    for (const page& p : doc.pages()) {
-        if (!first) {
-            writer.setPageOrientation(orientation_of(p));
-            if (!writer.newPage()) return false;
-        }
-        first = false;
-        replay(p, painter);
-    }
-    return painter.end();
-}
 
 // A PDF text string: UTF-16 with its byte-order mark, in hexadecimal.
 QByteArray pdf_string(const std::string& text)
@@ -128,9 +92,8 @@ bool append_info(QByteArray& pdf, const pdf_info& info)
     pdf += "xref\n" + QByteArray::number(object) + " 1\n" +
            QByteArray::number(at).rightJustified(10, '0') + " 00000 n \n";
     pdf += "trailer\n<< /Size " + QByteArray::number(size) + " /Info " +
-           QByteArray::number(object) + " 0 R /Root " + QByteArray::number(root) +
-           " 0 R /Prev " + QByteArray::number(xref) + " >>\nstartxref\n" +
-           QByteArray::number(table) + "\n%%EOF\n";
+           QByteArray::number(object) + " 0 R /Root " + QByteArray::number(root) + " 0 R /Prev " +
+           QByteArray::number(xref) + " >>\nstartxref\n" + QByteArray::number(table) + "\n%%EOF\n";
     return true;
 }
 
@@ -141,49 +104,37 @@ bool write_file(const std::string& file, const QByteArray& bytes)
            out.write(bytes) == bytes.size() && out.flush() && (out.close(), out.error() == 0);
 }
 
-void set_info(const std::string& from, const std::string& to, const pdf_info& info)
-{
-    QPDF pdf;
-    pdf.processFile(from.c_str());
-    QPDFObjectHandle trailer = pdf.getTrailer();
-    QPDFObjectHandle dict = trailer.getKey("/Info");
-    if (!dict.isDictionary()) {
-        dict = pdf.makeIndirectObject(QPDFObjectHandle::newDictionary());
-        trailer.replaceKey("/Info", dict);
-    }
-    dict.replaceKey("/Author", QPDFObjectHandle::newUnicodeString(info.author));
-    dict.replaceKey("/Title", QPDFObjectHandle::newUnicodeString(info.title));
-    dict.replaceKey("/Subject", QPDFObjectHandle::newUnicodeString(info.subject));
-    QPDFWriter writer(pdf, to.c_str());
-    // Qt's streams are written as they are: decoding and compressing them again costs
-    // more than the whole drawing of a long report.
-    writer.setStreamDataMode(qpdf_s_preserve);
-    writer.write();
-}
-
 } // namespace
 
-std::string save_pdf(const document& doc, const fs::path& target, const pdf_info& info)
+// One writer draws the pages, the info is appended to its file; or the parts that
+// `split` asks for are drawn side by side and joined.
+std::string save_pdf(const document& doc, const fs::path& target, const pdf_info& info,
+                     const pdf_split& split)
 {
     const std::string failed = "Het PDF-bestand " + target.string() + " kon niet worden gemaakt";
     if (doc.pages().empty()) return failed + ": er zijn geen pagina's.";
-    side_file pages(target), result(target);
-    if (!pages.open() || !result.open()) return failed + ": de map is niet beschrijfbaar.";
-    QByteArray pdf;
-    {
-        QBuffer buffer(&pdf);
-        buffer.open(QIODevice::WriteOnly);
-        if (!write_pages(doc, buffer, info.title)) return failed + ".";
-    }
-    if (append_info(pdf, info)) {
-        if (!write_file(result.path(), pdf)) return failed + ".";
-    } else {
-        if (!write_file(pages.path(), pdf)) return failed + ".";
-        try {
-            set_info(pages.path(), result.path(), info);
-        } catch (const std::exception& e) {
-            return failed + ": " + e.what();
+    side_file result(target);
+    if (!result.open()) return failed + ": de map is niet beschrijfbaar.";
+    const int parts = split.parts > 0 ? split.parts : pdf_part_count(doc);
+    try {
+        std::vector<QByteArray> pdfs;
+        if (parts == 1 && !split.write_part) {
+            pdfs.emplace_back();
+            QBuffer buffer(&pdfs.front());
+            buffer.open(QIODevice::WriteOnly);
+            if (!write_pdf_pages(doc, 0, doc.page_count(), buffer, info.title, nullptr))
+                return failed + ".";
+        } else {
+            pdfs = draw_parts(doc, part_starts(doc, parts), split, info.title);
+            if (pdfs.empty()) return failed + ".";
         }
+        if (pdfs.size() == 1 && append_info(pdfs.front(), info)) {
+            if (!write_file(result.path(), pdfs.front())) return failed + ".";
+        } else {
+            join_parts(pdfs, doc.page_count(), result.path(), info);
+        }
+    } catch (const std::exception& e) {
+        return failed + ": " + e.what();
     }
     // A temporary file is private to its maker; the PDF is an ordinary file.
     QFile::setPermissions(QString::fromStdString(result.path()),
@@ -195,6 +146,11 @@ std::string save_pdf(const document& doc, const fs::path& target, const pdf_info
     // The renamed file is the target now; its old name no longer exists to be removed.
     result.file.setAutoRemove(false);
     return {};
+}
+
+std::string save_pdf(const document& doc, const fs::path& target, const pdf_info& info)
+{
+    return save_pdf(doc, target, info, pdf_split{});
 }
 
 } // namespace printsurface

@@ -1,5 +1,6 @@
 #include "platform/printsurface/replay.h"
 
+#include "platform/gdi/fonts.h"
 #include "platform/printsurface/measure.h"
 
 #include <QPaintDevice>
@@ -7,7 +8,9 @@
 #include <QPainter>
 #include <QTextItem>
 
+#include <algorithm>
 #include <optional>
+#include <stdexcept>
 
 namespace printsurface {
 
@@ -53,7 +56,9 @@ bool same_font(const font_style& a, const font_style& b)
 struct drawer
 {
     QPainter& painter;
+    const resolved_fonts* resolved = nullptr; // else measure.h's caches
     std::optional<font_style> font{};
+    double ascent = 0;
     const QFont* rich_font = nullptr;
     std::optional<QPen> pen{};
 
@@ -77,12 +82,19 @@ struct drawer
     {
         const bool plain_text = is_plain_text(t.text);
         if (!font || !same_font(*font, t.font) || plain != plain_text) {
-            set_font(print_font(t.font, plain_text));
+            if (resolved) {
+                const resolved_fonts::resolved& r = resolved->of(t.font);
+                set_font(print_font(r.family, t.font, plain_text));
+                ascent = r.ascent;
+            } else {
+                set_font(print_font(t.font, plain_text));
+                ascent = text_ascent(t.font);
+            }
             font = t.font;
             plain = plain_text;
         }
         set_text_colour(t.colour);
-        painter.drawText(QPointF(t.x, t.y + text_ascent(t.font)), QString::fromStdString(t.text));
+        painter.drawText(QPointF(t.x, t.y + ascent), QString::fromStdString(t.text));
     }
     void operator()(const line& l)
     {
@@ -224,6 +236,33 @@ void replay(const page& p, QPainter& painter)
 {
     painter.setRenderHint(QPainter::TextAntialiasing);
     drawer d{painter};
+    for (const operation& op : p.operations)
+        std::visit(d, op);
+}
+
+resolved_fonts::resolved_fonts(const std::vector<page>& pages)
+{
+    for (const page& p : pages)
+        for (const operation& op : p.operations) {
+            const auto* t = std::get_if<text_run>(&op);
+            if (!t || (!fonts_.empty() && same_font(fonts_.back().font, t->font))) continue;
+            if (std::none_of(fonts_.begin(), fonts_.end(),
+                             [&](const resolved& r) { return same_font(r.font, t->font); }))
+                fonts_.push_back({t->font, gdi::family_for(t->font.name), text_ascent(t->font)});
+        }
+}
+
+const resolved_fonts::resolved& resolved_fonts::of(const font_style& f) const
+{
+    for (const resolved& r : fonts_)
+        if (same_font(r.font, f)) return r;
+    throw std::out_of_range("font not resolved: " + f.name);
+}
+
+void replay(const page& p, QPainter& painter, const resolved_fonts& fonts)
+{
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    drawer d{painter, &fonts};
     for (const operation& op : p.operations)
         std::visit(d, op);
 }

@@ -14,8 +14,11 @@
 #include "reports/bestek/bestek_builder_p.h"
 #include "reports/bestek/vgplan_print.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
+#include <unordered_map>
+#include <vector>
 
 namespace tarnok {
 
@@ -46,8 +49,8 @@ public:
     scratch_table()
     {
         file_ = scratch_file("__tmp2__");
-        const auto fields =
-            xbase::parse_field_list("hoofdcode C(6); post C(6); nummer C(6); soort C(1); tekstrtf M");
+        const auto fields = xbase::parse_field_list(
+            "hoofdcode C(6); post C(6); nummer C(6); soort C(1); tekstrtf M");
         xbase::table::create(file_, fields);
         table_ = xbase::table::open(file_, exclusive());
         table_->add_tag({"vg", "hoofdcode+post+nummer+soort"});
@@ -141,6 +144,7 @@ private:
     void by_main_code()
     {
         scratch_table t;
+        stored_.clear();
         const int width = std::max(0, o_.vg_bundelen) * 2;
         std::string group;
         bool take = true, dated = true;
@@ -158,7 +162,7 @@ private:
             const std::string number = text::rtrim(text::left(r.wpakket, 6));
             const std::string item = text::left(r.indicatief, 6);
             if (kind == "1") {
-                take = !stored(*t, group, number, r.tekstrtf);
+                take = !stored(group, number, r.tekstrtf);
                 if (take) add(*t, group, item, number, kind, r.tekstrtf);
             } else if (take) {
                 add(*t, group, item, number, kind, r.tekstrtf);
@@ -181,18 +185,19 @@ private:
         }
     }
 
-    static bool stored(xbase::table& t, const std::string& group, const std::string& number,
-                       const std::string& text)
+    // Whether a risk of the first kind with this text begins one already stored under the
+    // group and number.
+    bool stored(const std::string& group, const std::string& number, const std::string& text) const
     {
-        const std::string key = text::padr(group, 6) + text::padr(number, 6) + "1";
-        for (bool hit = t.seek(xbase::value(key)); hit && !t.eof(); t.skip()) {
-            if (t.key_value("vgrisico").as_string() != key) break;
-            if (t.get("tekstrtf").as_string().starts_with(text)) return true;
-        }
-        return false;
+        const auto hit = stored_.find(text::padr(group, 6) + text::padr(number, 6) + "1");
+        return hit != stored_.end() &&
+               std::any_of(hit->second.begin(), hit->second.end(),
+                           [&](const std::string& s) { return s.starts_with(text); });
     }
-    static void add(xbase::table& t, const std::string& group, const std::string& item,
-                    const std::string& number, const std::string& kind, const std::string& text)
+    // The texts are kept as the table gives them back under their key, so that the check
+    // above reads no memo: a long plan repeats its risks thousands of times.
+    void add(xbase::table& t, const std::string& group, const std::string& item,
+             const std::string& number, const std::string& kind, const std::string& text)
     {
         t.append_blank();
         t.set("hoofdcode", xbase::value(group));
@@ -200,6 +205,7 @@ private:
         t.set("nummer", xbase::value(number));
         t.set("soort", xbase::value(kind));
         t.set("tekstrtf", xbase::value(text));
+        stored_[t.key_value("vgrisico").as_string()].push_back(t.get("tekstrtf").as_string());
     }
 
     std::string heading(const std::string& key) const
@@ -224,6 +230,7 @@ private:
     rawprint& r_;
     vsview& s_;
     bool window_ = false;
+    std::unordered_map<std::string, std::vector<std::string>> stored_;
 };
 
 } // namespace
