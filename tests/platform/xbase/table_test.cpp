@@ -6,6 +6,8 @@
 #include "platform/text/strings.h"
 
 #include <cctype>
+#include <charconv>
+#include <cmath>
 #include <cstring>
 #include <functional>
 
@@ -515,6 +517,54 @@ TEST_F(number_fields, stored_text_is_what_str_gives)
             EXPECT_EQ(e, 0) << v << " " << f.name;
             EXPECT_EQ(std::string(t->raw(t->field_index(f.name))), expected) << v << " " << f.name;
         }
+    }
+}
+
+// Stored texts read back as the double that correct rounding of the decimal text gives
+// (the whole text through from_chars); a sign alone or a number followed by other text
+// reads as before.
+TEST_F(number_fields, stored_text_reads_as_its_correctly_rounded_double)
+{
+    auto t = open_exclusive(make("n.dbf", "a N(20,5)"));
+    t->append_blank();
+    const char* forms[] = {"12.5",
+                           "-0.00",
+                           "0.1",
+                           "0.3",
+                           "-99.995",
+                           "123456789012345",
+                           ".5",
+                           "5.",
+                           "-.25",
+                           "9999999.9999",
+                           "1234567890.12345",
+                           "12345678901234567",
+                           "9007199254740993",
+                           "0.000000000000001",
+                           "-7",
+                           "+7.25",
+                           "1e3",
+                           "00000000000000000012"};
+    for (const char* form : forms) {
+        const std::string_view stored(form);
+        t->set_raw(0, text::padl(std::string(stored), 20));
+        const std::string_view digits = stored.front() == '+' ? stored.substr(1) : stored;
+        double expected = 0;
+        ASSERT_EQ(std::from_chars(digits.data(), digits.data() + digits.size(), expected).ec,
+                  std::errc())
+            << form;
+        const double got = t->get(0).as_number();
+        EXPECT_EQ(got, expected) << form;
+        EXPECT_EQ(std::signbit(got), std::signbit(expected)) << form;
+    }
+    const struct
+    {
+        const char* form;
+        double value;
+    } others[] = {{"-", 0.0}, {"", 0.0}, {"12abc", 12.0}};
+    for (const auto& o : others) {
+        t->set_raw(0, text::padl(o.form, 20));
+        EXPECT_EQ(t->get(0).as_number(), o.value) << o.form;
     }
 }
 
