@@ -200,7 +200,12 @@ private:
 
     // The index file (cdx_link.cpp).
     void open_index(const open_options& options);
-    std::shared_ptr<tag> load_index_tag(cdx_file& c, int i);
+    // The index file's tags, their pages walked side by side (cdx_file::visit_many):
+    // compiled and checked against the definitions (prepare), filled, then checked against
+    // the records (finish); what fails is reported for the first such tag in the file.
+    std::vector<std::shared_ptr<tag>> load_index_tags(cdx_file& c);
+    std::shared_ptr<tag> prepare_index_tag(cdx_file& c, int i);
+    void finish_index_tag(cdx_file& c, int i, tag& t);
     void write_index(const std::vector<std::shared_ptr<tag>>& tags, bool meanwhile = false);
     // Waits for the index file a worker writes; a failed write leaves the index stale
     // (written whole at the next flush) and its error for wait_for_index. Every use of
