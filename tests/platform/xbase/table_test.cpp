@@ -405,6 +405,27 @@ TEST_F(table_records, the_code_page_mark_is_set_and_cleared_in_exclusive_use)
     }
 }
 
+// A pack writes the kept rows over the file's old contents: what is left is byte for
+// byte the table that holds only those rows, nothing of the old tail after it.
+TEST_F(table_records, a_packed_file_is_the_table_of_its_kept_rows)
+{
+    const std::string fields = "n N(6); t C(120)";
+    std::vector<std::vector<value>> all, kept;
+    for (int i = 1; i <= 3000; ++i) {
+        all.push_back({value(i), value("regel " + std::to_string(i))});
+        if (i % 3 == 0) kept.push_back(all.back());
+    }
+    auto p = make("a.dbf", fields, all);
+    {
+        auto t = open_exclusive(p);
+        for (t->go_top(); !t->eof(); t->skip())
+            if (static_cast<int>(t->get("n").as_number()) % 3 != 0) t->remove();
+        t->pack();
+        EXPECT_EQ(t->reccount(), 1000);
+    }
+    EXPECT_EQ(bytes_of(p), bytes_of(make("b.dbf", fields, kept)));
+}
+
 TEST_F(table_records, pack_and_zap_need_exclusive_use)
 {
     auto p = make("a.dbf", "n N(3)", {{1}, {2}, {3}});
