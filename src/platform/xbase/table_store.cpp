@@ -279,7 +279,7 @@ void table_store::load_layout()
     ++gen_;
 }
 
-const std::uint8_t* table_store::record(long n)
+const std::uint8_t* table_store::record_elsewhere(long n)
 {
     const std::size_t rl = layout_.record_length;
     if (n > disk_count_)

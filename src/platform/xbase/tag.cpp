@@ -134,9 +134,6 @@ std::pair<std::size_t, std::size_t> tag::search_range(const std::uint8_t* probe,
         return std::pair{from == 0 ? 0 : (from - 1) * fence_stride + 1,
                          to < fence_.size() ? to * fence_stride : count_};
     };
-    // When the m bytes are the whole comparison, an equal head decides as well: one
-    // search of the fence. Otherwise the stretch runs from the fence entries below the
-    // probe to the first above it, found galloping from there (few heads are equal).
     // The first fence entry for which `is_below` is false, through its crown: the search
     // ends in one stretch of the fence.
     const auto search_fence = [&](auto is_below) {
@@ -147,6 +144,9 @@ std::pair<std::size_t, std::size_t> tag::search_range(const std::uint8_t* probe,
         return from +
                first_not_below(to - from, [&](std::size_t j) { return is_below(head(from + j)); });
     };
+    // When the m bytes are the whole comparison, an equal head decides as well: one
+    // search of the fence. Otherwise the stretch runs from the fence entries below the
+    // probe to the first above it, found galloping from there (few heads are equal).
     if (upper && m == n) {
         const std::size_t above = search_fence([&](std::uint64_t h) { return h <= p; });
         return stretch(above, above);
