@@ -33,10 +33,8 @@ std::string col(std::string_view line, long from, long width)
     // Most records are plain ASCII up to the field: then columns are bytes.
     const std::size_t start = static_cast<std::size_t>(from - 1);
     const std::size_t end = std::min(line.size(), start + static_cast<std::size_t>(width));
-    bool ascii = true;
-    for (std::size_t i = 0; i < end && ascii; ++i)
-        ascii = static_cast<unsigned char>(line[i]) < 0x80;
-    if (!ascii) return padr(substr(line, from, width), width);
+    if (text::ascii_prefix(line.substr(0, end)) < end)
+        return padr(substr(line, from, width), width);
     std::string out = start < line.size() ? std::string(line.substr(start, end - start)) : "";
     out.resize(static_cast<std::size_t>(width), ' ');
     return out;

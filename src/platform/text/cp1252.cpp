@@ -46,20 +46,6 @@ constexpr std::array<utf8_form, 128> make_forms()
 
 constexpr std::array<utf8_form, 128> forms = make_forms();
 
-// Length of the leading run of ASCII bytes.
-std::size_t ascii_prefix(std::string_view s)
-{
-    std::size_t i = 0;
-    for (; i + 8 <= s.size(); i += 8) {
-        std::uint64_t w;
-        std::memcpy(&w, s.data() + i, 8);
-        if (w & 0x8080808080808080ULL) break;
-    }
-    while (i < s.size() && static_cast<unsigned char>(s[i]) < 0x80)
-        ++i;
-    return i;
-}
-
 // cp1252 byte of a non-ASCII code point, 0 when there is none.
 unsigned char byte_of(char32_t c)
 {
@@ -135,6 +121,19 @@ unsigned char byte_of(char32_t c)
 }
 
 } // namespace
+
+std::size_t ascii_prefix(std::string_view s)
+{
+    std::size_t i = 0;
+    for (; i + 8 <= s.size(); i += 8) {
+        std::uint64_t w;
+        std::memcpy(&w, s.data() + i, 8);
+        if (w & 0x8080808080808080ULL) break;
+    }
+    while (i < s.size() && static_cast<unsigned char>(s[i]) < 0x80)
+        ++i;
+    return i;
+}
 
 void append_from_cp1252(std::string& out, std::string_view bytes)
 {

@@ -11,6 +11,8 @@
 #include <stdexcept>
 #include <sys/mman.h>
 #include <sys/stat.h>
+#include <system_error>
+#include <thread>
 #include <unistd.h>
 #include <unordered_set>
 
@@ -333,6 +335,59 @@ void cdx_file::visit(int tag, cdx_key_kind kind, const cdx_entry_run& each)
     if (d_->broken) cdx_damaged("a change failed halfway");
     const tag_state& t = d_->tags[tag];
     d_->walk(tag, t, d_->reccount, t.def.unique, each);
+}
+
+std::vector<std::exception_ptr> cdx_file::visit_many(const std::vector<int>& tags,
+                                                     const std::vector<cdx_key_kind>& kinds,
+                                                     const std::vector<cdx_entry_run>& each)
+{
+    std::vector<std::exception_ptr> failed(tags.size());
+    // Below this many records a thread costs more than the walk it takes over.
+    constexpr std::uint32_t side_by_side_from = 4096;
+    const bool apart = tags.size() > 1 && d_->reccount >= side_by_side_from &&
+                       d_->mapped_length >= d_->file_end && d_->cache.empty();
+    if (!apart) {
+        for (std::size_t i = 0; i < tags.size(); ++i) {
+            try {
+                visit(tags[i], kinds[i], each[i]);
+            } catch (...) {
+                failed[i] = std::current_exception();
+            }
+        }
+        return failed;
+    }
+    // The kinds are set first: a walk reads only the map and its own buffers.
+    std::vector<std::uint8_t> ready(tags.size(), 0);
+    for (std::size_t i = 0; i < tags.size(); ++i) {
+        try {
+            set_kind(tags[i], kinds[i]);
+            if (d_->broken) cdx_damaged("a change failed halfway");
+            ready[i] = 1;
+        } catch (...) {
+            failed[i] = std::current_exception();
+        }
+    }
+    const auto walk = [&](std::size_t i) {
+        if (!ready[i]) return;
+        try {
+            const tag_state& t = d_->tags[tags[i]];
+            d_->walk(tags[i], t, d_->reccount, t.def.unique, each[i]);
+        } catch (...) {
+            failed[i] = std::current_exception();
+        }
+    };
+    std::vector<std::thread> threads;
+    for (std::size_t i = 1; i < tags.size(); ++i) {
+        try {
+            threads.emplace_back(walk, i);
+        } catch (const std::system_error&) {
+            walk(i); // no thread to be had: on this one
+        }
+    }
+    walk(0);
+    for (auto& th : threads)
+        th.join();
+    return failed;
 }
 
 } // namespace xbase

@@ -9,6 +9,7 @@
 #include "platform/xbase/cdx_key.h"
 
 #include <cstdint>
+#include <exception>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -112,6 +113,12 @@ public:
     cdx_entries load(int tag, cdx_key_kind kind);
     // The same, handing the entries to `each` a page at a time instead of keeping them.
     void visit(int tag, cdx_key_kind kind, const cdx_entry_run& each);
+    // visit() of several tags (tags[i] of kinds[i], to each[i]), side by side on threads
+    // when the file is large and read through its map, where the walks share nothing.
+    // What the visit of tags[i] threw is failed[i] (null when it went well).
+    std::vector<std::exception_ptr> visit_many(const std::vector<int>& tags,
+                                               const std::vector<cdx_key_kind>& kinds,
+                                               const std::vector<cdx_entry_run>& each);
     void set_reccount(std::uint32_t reccount) noexcept;
 
     // Adds one entry (false when it is there already) or removes one (false when absent).

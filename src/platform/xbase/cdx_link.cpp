@@ -10,7 +10,9 @@
 #include <atomic>
 #include <chrono>
 #include <cstring>
+#include <exception>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <system_error>
 #include <utility>
@@ -56,7 +58,7 @@ std::filesystem::path index_path_for(const std::filesystem::path& p)
     return c;
 }
 
-std::shared_ptr<tag> table_store::load_index_tag(cdx_file& c, int i)
+std::shared_ptr<tag> table_store::prepare_index_tag(cdx_file& c, int i)
 {
     const cdx_tag_def& d = c.tags()[i];
     tag_def def(d.name, d.key_expression, d.filter_expression, d.unique, d.descending);
@@ -74,33 +76,67 @@ std::shared_ptr<tag> table_store::load_index_tag(cdx_file& c, int i)
         t = std::make_shared<tag>(t->resized(d.key_length));
     }
     t->persisted = true;
+    return t;
+}
+
+void table_store::finish_index_tag(cdx_file& c, int i, tag& t)
+{
+    const cdx_tag_def& d = c.tags()[i];
     if (d.unique) {
         // The file holds one record per key; the tag in memory holds them all, so that
         // the next record of a key takes over when the first is deleted. In shared use
         // the file's pages are changed in place, so they are checked as well.
         if (mode_ == open_mode::shared)
-            c.visit(i, index_file_kind(t->kind()),
+            c.visit(i, index_file_kind(t.kind()),
                     [](const std::uint8_t*, const std::uint32_t*, std::size_t) {});
-        build_tag(*t);
-        return t;
+        build_tag(t);
+        return;
     }
-    tag::sorted_filler fill(*t, static_cast<std::size_t>(count_));
-    c.visit(i, index_file_kind(t->kind()),
-            [&](const std::uint8_t* keys, const std::uint32_t* recnos, std::size_t count) {
-                fill.add(keys, recnos, count);
-            });
-    fill.finish();
-    if (!t->filter() && static_cast<long>(t->size()) != count_)
+    if (!t.filter() && static_cast<long>(t.size()) != count_)
         index_missing(c.path(), "tag " + d.name + " does not cover the table");
     std::string k;
     const long step = std::max(1L, count_ / sample_records);
     for (long n = 1; n <= count_; n += step) {
-        const bool in = key_for(*t, record(n), n, k);
-        if (in != (t->find(k, n) != tag::npos))
+        const bool in = key_for(t, record(n), n, k);
+        if (in != (t.find(k, n) != tag::npos))
             index_missing(c.path(),
                           "tag " + d.name + " does not match record " + std::to_string(n));
     }
-    return t;
+}
+
+std::vector<std::shared_ptr<tag>> table_store::load_index_tags(cdx_file& c)
+{
+    const std::size_t n = c.tags().size();
+    std::vector<std::shared_ptr<tag>> tags(n);
+    std::vector<std::exception_ptr> failed(n);
+    std::vector<std::optional<tag::sorted_filler>> fills(n);
+    std::vector<int> walked;
+    std::vector<cdx_key_kind> kinds;
+    std::vector<cdx_entry_run> runs;
+    for (std::size_t i = 0; i < n; ++i) {
+        try {
+            tags[i] = prepare_index_tag(c, static_cast<int>(i));
+        } catch (...) {
+            failed[i] = std::current_exception();
+            continue;
+        }
+        if (c.tags()[i].unique) continue;
+        auto& fill = fills[i].emplace(*tags[i], static_cast<std::size_t>(count_));
+        walked.push_back(static_cast<int>(i));
+        kinds.push_back(index_file_kind(tags[i]->kind()));
+        runs.emplace_back([&fill](const std::uint8_t* keys, const std::uint32_t* recnos,
+                                  std::size_t count) { fill.add(keys, recnos, count); });
+    }
+    const auto walks = c.visit_many(walked, kinds, runs);
+    for (std::size_t j = 0; j < walked.size(); ++j)
+        if (walks[j]) failed[static_cast<std::size_t>(walked[j])] = walks[j];
+    // Checked in the file's order, so that the first tag that fails is the one reported.
+    for (std::size_t i = 0; i < n; ++i) {
+        if (failed[i]) std::rethrow_exception(failed[i]);
+        if (fills[i]) fills[i]->finish();
+        finish_index_tag(c, static_cast<int>(i), *tags[i]);
+    }
+    return tags;
 }
 
 void table_store::open_index(const open_options& options)
@@ -116,10 +152,7 @@ void table_store::open_index(const open_options& options)
     }
     const bool mirror = mode_ == open_mode::exclusive && !read_only_;
     auto c = cdx_file::open(cdx_path_, static_cast<std::uint32_t>(count_), mirror);
-    std::vector<std::shared_ptr<tag>> loaded;
-    for (int i = 0; i < static_cast<int>(c->tags().size()); ++i)
-        loaded.push_back(load_index_tag(*c, i));
-    tags_ = std::move(loaded);
+    tags_ = load_index_tags(*c);
     if (mirror) cdx_ = std::move(c);
 }
 

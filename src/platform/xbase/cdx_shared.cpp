@@ -176,10 +176,7 @@ void table_store::open_shared_index()
     index_lock lock(*this, false);
     reread_count();
     auto c = open_index_file();
-    std::vector<std::shared_ptr<tag>> loaded;
-    for (int i = 0; i < static_cast<int>(c->tags().size()); ++i)
-        loaded.push_back(load_index_tag(*c, i));
-    tags_ = std::move(loaded);
+    tags_ = load_index_tags(*c);
     index_seen_ = c->version();
     cdx_ = std::move(c);
 }
@@ -225,8 +222,7 @@ void table_store::reload_index()
     std::vector<std::shared_ptr<tag>> next;
     try {
         c = open_index_file();
-        for (int i = 0; i < static_cast<int>(c->tags().size()); ++i)
-            next.push_back(load_index_tag(*c, i));
+        next = load_index_tags(*c);
     } catch (const error&) {
         // A damaged file: the tags come from the records, and the file is written whole
         // when this user flushes.

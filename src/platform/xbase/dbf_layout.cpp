@@ -67,6 +67,35 @@ bool older_type(char t)
     return std::string_view("CNFLDM").find(t) != std::string_view::npos;
 }
 
+// A field's usual form, "-123.45" of at most 15 digits: the digits as a whole number
+// and a power of ten are both exact doubles, so that their quotient is the correctly
+// rounded value, the same double from_chars gives, without its general parsing.
+bool plain_decimal(const char* b, const char* e, double& out)
+{
+    static constexpr double pow10[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                       1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    const bool negative = b < e && *b == '-';
+    if (negative) ++b;
+    std::uint64_t digits = 0;
+    int count = 0, decimals = -1;
+    for (; b < e; ++b) {
+        const unsigned d = static_cast<unsigned char>(*b) - '0';
+        if (d < 10) {
+            digits = digits * 10 + d;
+            ++count;
+            if (decimals >= 0) ++decimals;
+        } else if (*b == '.' && decimals < 0) {
+            decimals = 0;
+        } else {
+            return false;
+        }
+    }
+    if (count == 0 || count > 15) return false;
+    const double v = static_cast<double>(digits) / pow10[decimals < 0 ? 0 : decimals];
+    out = negative ? -v : v;
+    return true;
+}
+
 double parse_number(const std::uint8_t* p, int width)
 {
     const char* b = reinterpret_cast<const char*>(p);
@@ -77,6 +106,7 @@ double parse_number(const std::uint8_t* p, int width)
         --e;
     if (b == e) return 0.0;
     if (*b == '+') ++b;
+    if (double d; plain_decimal(b, e, d)) return d;
     double d = 0.0;
     auto r = std::from_chars(b, e, d);
     if (r.ec != std::errc()) {

@@ -2,6 +2,7 @@
 
 #include "platform/xbase/error.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -9,6 +10,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
+#include <vector>
 
 namespace xbase::detail {
 
@@ -232,6 +234,31 @@ void table_file::truncate(std::uint64_t size)
 {
     unmap();
     if (::ftruncate(fd_, static_cast<off_t>(size)) != 0) write_failed("ftruncate");
+}
+
+void table_file::copy_from(const table_file& source, std::uint64_t n)
+{
+    if (!writable_) throw error(err_read_only, "Cannot update the cursor: it is read-only.");
+    loff_t from = 0, to = 0;
+    while (static_cast<std::uint64_t>(to) < n) {
+        const ssize_t r =
+            ::copy_file_range(source.fd_, &from, fd_, &to, static_cast<std::size_t>(n - to), 0);
+        if (r > 0) continue;
+        if (r < 0 && errno == EINTR) continue;
+        if (r < 0 && errno != EXDEV && errno != ENOSYS && errno != EOPNOTSUPP && errno != EINVAL &&
+            errno != EBADF)
+            write_failed("copy_file_range");
+        break; // the rest through this process (also when the source ended early)
+    }
+    std::vector<std::uint8_t> buf(1 << 20);
+    while (static_cast<std::uint64_t>(to) < n) {
+        const std::size_t got =
+            source.read_at(static_cast<std::uint64_t>(to), buf.data(),
+                           static_cast<std::size_t>(std::min<std::uint64_t>(buf.size(), n - to)));
+        if (got == 0) break;
+        write_at(static_cast<std::uint64_t>(to), buf.data(), got);
+        to += static_cast<loff_t>(got);
+    }
 }
 
 void table_file::sync()

@@ -61,6 +61,9 @@ public:
     // Time of the last change, in nanoseconds.
     std::int64_t mtime_ns() const;
     void truncate(std::uint64_t size);
+    // Writes the first `n` bytes of `source` over the start of this file, copied by the
+    // system where it can (without passing through this process). Throws as write_at.
+    void copy_from(const table_file& source, std::uint64_t n);
     // Maps the file's first `length` bytes for reading (writable: and for stores into
     // the shared pages, which every other open sees at once as a write), replacing an
     // earlier map; null when the system cannot. Writes through write_at show in the map.

@@ -279,7 +279,7 @@ void table_store::load_layout()
     ++gen_;
 }
 
-const std::uint8_t* table_store::record(long n)
+const std::uint8_t* table_store::record_elsewhere(long n)
 {
     const std::size_t rl = layout_.record_length;
     if (n > disk_count_)
@@ -940,16 +940,12 @@ void table_store::replace_contents(const std::filesystem::path& temp_dbf)
     // The file is overwritten through the descriptor that holds the open-mode lock, so
     // no other process can slip in between; the temporary copy stays until this is done.
     table_file src(temp_dbf, false);
-    std::uint64_t size = src.size();
-    std::vector<std::uint8_t> buf(1 << 20);
+    const std::uint64_t size = src.size();
     unmap();
-    file_.truncate(0);
-    for (std::uint64_t off = 0; off < size;) {
-        std::size_t n = src.read_at(off, buf.data(), buf.size());
-        if (n == 0) break;
-        file_.write_at(off, buf.data(), n);
-        off += n;
-    }
+    // Over the old contents, then cut to length: the file's pages in the cache are
+    // written again instead of dropped and made anew.
+    file_.copy_from(src, size);
+    file_.truncate(size);
     file_.sync();
 }
 

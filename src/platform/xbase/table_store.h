@@ -69,7 +69,17 @@ public:
     std::uint64_t field_stamp(int f) const;
 
     // Record n (1..count): valid until the generation changes.
-    const std::uint8_t* record(long n);
+    const std::uint8_t* record(long n)
+    {
+        // Most reads are of records the map already holds.
+        const std::uint64_t offset =
+            layout_.header_length +
+            static_cast<std::uint64_t>(n - 1) * static_cast<std::uint64_t>(layout_.record_length);
+        if (n <= disk_count_ &&
+            offset + static_cast<std::uint64_t>(layout_.record_length) <= mapped_)
+            return map_ + offset;
+        return record_elsewhere(n);
+    }
     const std::uint8_t* blank() const noexcept { return blank_.data(); }
 
     // An appended record not yet written, to change in place and hand to write_record
@@ -192,6 +202,7 @@ private:
     bool build_keys_in_parallel(const keyer& key, std::size_t key_length, std::string& keys,
                                 std::vector<std::uint32_t>& recnos);
     void flush_appends();
+    const std::uint8_t* record_elsewhere(long n); // appended, past the map, or unmapped
     void replace_contents(const std::filesystem::path& temp_dbf);
     void require_exclusive(const char* what) const;
     void require_writable() const;
@@ -200,7 +211,12 @@ private:
 
     // The index file (cdx_link.cpp).
     void open_index(const open_options& options);
-    std::shared_ptr<tag> load_index_tag(cdx_file& c, int i);
+    // The index file's tags, their pages walked side by side (cdx_file::visit_many):
+    // compiled and checked against the definitions (prepare), filled, then checked against
+    // the records (finish); what fails is reported for the first such tag in the file.
+    std::vector<std::shared_ptr<tag>> load_index_tags(cdx_file& c);
+    std::shared_ptr<tag> prepare_index_tag(cdx_file& c, int i);
+    void finish_index_tag(cdx_file& c, int i, tag& t);
     void write_index(const std::vector<std::shared_ptr<tag>>& tags, bool meanwhile = false);
     // Waits for the index file a worker writes; a failed write leaves the index stale
     // (written whole at the next flush) and its error for wait_for_index. Every use of

@@ -83,26 +83,116 @@ private:
 
 } // namespace
 
-std::size_t tag::search(const std::uint8_t* e) const noexcept
+namespace {
+
+// Below this many entries a plain search stays in the cache.
+constexpr std::size_t fence_from = 4096;
+
+std::uint64_t leading_word(const std::uint8_t* p, std::size_t n) noexcept
 {
-    return first_not_below(
-        count_, [&](std::size_t i) { return std::memcmp(entry(i), e, entry_size_) < 0; });
+    std::uint64_t w = 0;
+    for (std::size_t i = 0; i < 8; ++i)
+        w = (w << 8) | (i < n ? p[i] : 0);
+    return w;
+}
+
+} // namespace
+
+bool tag::fence_current() const
+{
+    // Merging waiting changes moves the entries without a new version.
+    if (count_ < fence_from || pending_count_ != 0) return false;
+    if (fence_version_ == version_) return true;
+    if (unfenced_version_ != version_) {
+        unfenced_version_ = version_;
+        unfenced_searches_ = 0;
+    }
+    // Made once the searches since the last change would have paid for it: a tag that
+    // changes between searches never makes one.
+    if (++unfenced_searches_ < count_ / 256) return false;
+    const std::size_t head = std::min<std::size_t>(8, static_cast<std::size_t>(key_length_));
+    fence_.resize((count_ + fence_stride - 1) / fence_stride);
+    for (std::size_t j = 0; j < fence_.size(); ++j)
+        fence_[j] = leading_word(entry(j * fence_stride), head);
+    crown_.resize((fence_.size() + fence_stride - 1) / fence_stride);
+    for (std::size_t j = 0; j < crown_.size(); ++j)
+        crown_[j] = fence_[j * fence_stride];
+    fence_version_ = version_;
+    return true;
+}
+
+std::pair<std::size_t, std::size_t> tag::search_range(const std::uint8_t* probe, std::size_t n,
+                                                      bool upper) const
+{
+    if (!fence_current()) return {0, count_};
+    const std::size_t m = std::min<std::size_t>({n, 8, static_cast<std::size_t>(key_length_)});
+    if (m == 0) return {0, count_};
+    const std::uint64_t mask = ~std::uint64_t{0} << (64 - 8 * m);
+    const std::uint64_t p = leading_word(probe, m);
+    const auto head = [&](std::size_t j) { return fence_[j] & mask; };
+    const auto stretch = [&](std::size_t from, std::size_t to) {
+        return std::pair{from == 0 ? 0 : (from - 1) * fence_stride + 1,
+                         to < fence_.size() ? to * fence_stride : count_};
+    };
+    // The first fence entry for which `is_below` is false, through its crown: the search
+    // ends in one stretch of the fence.
+    const auto search_fence = [&](auto is_below) {
+        const std::size_t c = first_not_below(
+            crown_.size(), [&](std::size_t j) { return is_below(crown_[j] & mask); });
+        const std::size_t from = c == 0 ? 0 : (c - 1) * fence_stride + 1;
+        const std::size_t to = c < crown_.size() ? c * fence_stride : fence_.size();
+        return from +
+               first_not_below(to - from, [&](std::size_t j) { return is_below(head(from + j)); });
+    };
+    // When the m bytes are the whole comparison, an equal head decides as well: one
+    // search of the fence. Otherwise the stretch runs from the fence entries below the
+    // probe to the first above it, found galloping from there (few heads are equal).
+    if (upper && m == n) {
+        const std::size_t above = search_fence([&](std::uint64_t h) { return h <= p; });
+        return stretch(above, above);
+    }
+    const std::size_t below = search_fence([&](std::uint64_t h) { return h < p; });
+    if (!upper && m == n) return stretch(below, below);
+    std::size_t from = below, to = below, reach = 1;
+    while (to < fence_.size() && head(to) <= p) {
+        from = to + 1;
+        to = below + reach;
+        reach *= 2;
+    }
+    to = std::min(to, fence_.size());
+    const std::size_t above =
+        from + first_not_below(to - from, [&](std::size_t j) { return head(from + j) <= p; });
+    return stretch(below, above);
+}
+
+std::size_t tag::search(const std::uint8_t* e) const
+{
+    const auto [from, to] = search_range(e, static_cast<std::size_t>(entry_size_), false);
+    return from + first_not_below(to - from, [&](std::size_t i) {
+               return std::memcmp(entry(from + i), e, entry_size_) < 0;
+           });
 }
 
 std::size_t tag::lower_bound(std::string_view prefix) const
 {
     settle();
     const std::size_t n = std::min<std::size_t>(prefix.size(), key_length_);
-    return first_not_below(
-        count_, [&](std::size_t i) { return std::memcmp(entry(i), prefix.data(), n) < 0; });
+    const auto* p = reinterpret_cast<const std::uint8_t*>(prefix.data());
+    const auto [from, to] = search_range(p, n, false);
+    return from + first_not_below(to - from, [&](std::size_t i) {
+               return std::memcmp(entry(from + i), p, n) < 0;
+           });
 }
 
 std::size_t tag::upper_bound(std::string_view prefix) const
 {
     settle();
     const std::size_t n = std::min<std::size_t>(prefix.size(), key_length_);
-    return first_not_below(
-        count_, [&](std::size_t i) { return std::memcmp(entry(i), prefix.data(), n) <= 0; });
+    const auto* p = reinterpret_cast<const std::uint8_t*>(prefix.data());
+    const auto [from, to] = search_range(p, n, true);
+    return from + first_not_below(to - from, [&](std::size_t i) {
+               return std::memcmp(entry(from + i), p, n) <= 0;
+           });
 }
 
 std::size_t tag::find(std::string_view key, long recno) const
@@ -177,6 +267,7 @@ void tag::merge_pending()
     spare_ = std::move(merged);
     count_ = entries_.size() / es;
     drop_pending();
+    fence_version_ = ~std::uint64_t{0};
 }
 
 void tag::insert(std::string_view key, long recno)

@@ -143,7 +143,13 @@ private:
     {
         return entries_.data() + i * entry_size_;
     }
-    std::size_t search(const std::uint8_t* e) const noexcept; // first >= e
+    std::size_t search(const std::uint8_t* e) const; // first >= e
+    // The entries where the first entry whose first n bytes are not below (upper: are
+    // above) `probe` can be: all of them, or, through the fence, a stretch of about
+    // fence_stride entries when the first eight bytes decide.
+    std::pair<std::size_t, std::size_t> search_range(const std::uint8_t* probe, std::size_t n,
+                                                     bool upper) const;
+    bool fence_current() const;
     void make_entry(std::string_view key, long recno, std::uint8_t* out) const;
     // Indexes from..count of `keys` and `recnos` (as build takes them), in key order.
     std::vector<std::uint32_t> sorted_indexes(std::string_view keys,
@@ -181,6 +187,16 @@ private:
     std::vector<std::uint32_t> order_scratch_; // a merge's order of changes, kept for the next
     std::uint64_t version_ = 0;
     bool dropped_ = false;
+    // The first eight key bytes (big-endian) of every fence_stride-th entry, so that a
+    // search of a large tag runs in a small array that stays in the cache instead of
+    // missing it at every step over the entries. Made once enough searches met the
+    // entries unchanged to pay for it (fence_version_: the entries it was made of).
+    static constexpr std::size_t fence_stride = 16;
+    mutable std::vector<std::uint64_t> fence_;
+    mutable std::vector<std::uint64_t> crown_; // every fence_stride-th of the fence
+    mutable std::uint64_t fence_version_ = ~std::uint64_t{0};
+    mutable std::uint64_t unfenced_version_ = ~std::uint64_t{0};
+    mutable std::size_t unfenced_searches_ = 0;
 };
 
 } // namespace xbase::detail

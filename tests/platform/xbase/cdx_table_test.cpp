@@ -270,6 +270,42 @@ TEST_F(cdx_table, a_bad_index_file_is_index_missing_and_can_be_rebuilt)
     }
 }
 
+// A large table's tags are read side by side: in shared and exclusive use they are what
+// a rebuild gives, and damage in any of them is still an index missing.
+TEST_F(cdx_table, the_tags_of_a_large_index_file_read_side_by_side_are_those_of_a_rebuild)
+{
+    auto p = filled("t.dbf", 6000);
+    open_exclusive(p)->replace_tags(three_tags());
+    expect_tags_match_rebuild(p);
+    {
+        std::vector<std::vector<long>> shared, exclusive;
+        auto t = table::open(p);
+        for (const auto& d : t->tags()) {
+            t->set_order(d.name);
+            shared.push_back(walk(*t));
+        }
+        t.reset();
+        t = open_exclusive(p);
+        for (const auto& d : t->tags()) {
+            t->set_order(d.name);
+            exclusive.push_back(walk(*t));
+        }
+        EXPECT_EQ(shared, exclusive);
+    }
+    const std::string good = bytes_of(file("t.cdx"));
+    // Pages of the first tag only, then of the last only (the file lists tags by name).
+    for (const double from : {0.05, 0.8}) {
+        SCOPED_TRACE(from);
+        std::string flipped = good;
+        const auto start = static_cast<std::size_t>(static_cast<double>(good.size()) * from);
+        for (std::size_t i = start; i < start + 4096 && i < flipped.size(); i += 97)
+            flipped[i] = static_cast<char>(flipped[i] ^ 0x5A);
+        write_bytes(file("t.cdx"), flipped);
+        EXPECT_EQ(error_number([&] { table::open(p); }), err_index_missing);
+        EXPECT_EQ(error_number([&] { open_exclusive(p); }), err_index_missing);
+    }
+}
+
 TEST_F(cdx_table, a_failed_rebuild_leaves_the_old_tags)
 {
     auto p = filled("t.dbf", 100);

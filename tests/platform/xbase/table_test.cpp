@@ -6,6 +6,8 @@
 #include "platform/text/strings.h"
 
 #include <cctype>
+#include <charconv>
+#include <cmath>
 #include <cstring>
 #include <functional>
 
@@ -403,6 +405,27 @@ TEST_F(table_records, the_code_page_mark_is_set_and_cleared_in_exclusive_use)
     }
 }
 
+// A pack writes the kept rows over the file's old contents: what is left is byte for
+// byte the table that holds only those rows, nothing of the old tail after it.
+TEST_F(table_records, a_packed_file_is_the_table_of_its_kept_rows)
+{
+    const std::string fields = "n N(6); t C(120)";
+    std::vector<std::vector<value>> all, kept;
+    for (int i = 1; i <= 3000; ++i) {
+        all.push_back({value(i), value("regel " + std::to_string(i))});
+        if (i % 3 == 0) kept.push_back(all.back());
+    }
+    auto p = make("a.dbf", fields, all);
+    {
+        auto t = open_exclusive(p);
+        for (t->go_top(); !t->eof(); t->skip())
+            if (static_cast<int>(t->get("n").as_number()) % 3 != 0) t->remove();
+        t->pack();
+        EXPECT_EQ(t->reccount(), 1000);
+    }
+    EXPECT_EQ(bytes_of(p), bytes_of(make("b.dbf", fields, kept)));
+}
+
 TEST_F(table_records, pack_and_zap_need_exclusive_use)
 {
     auto p = make("a.dbf", "n N(3)", {{1}, {2}, {3}});
@@ -515,6 +538,54 @@ TEST_F(number_fields, stored_text_is_what_str_gives)
             EXPECT_EQ(e, 0) << v << " " << f.name;
             EXPECT_EQ(std::string(t->raw(t->field_index(f.name))), expected) << v << " " << f.name;
         }
+    }
+}
+
+// Stored texts read back as the double that correct rounding of the decimal text gives
+// (the whole text through from_chars); a sign alone or a number followed by other text
+// reads as before.
+TEST_F(number_fields, stored_text_reads_as_its_correctly_rounded_double)
+{
+    auto t = open_exclusive(make("n.dbf", "a N(20,5)"));
+    t->append_blank();
+    const char* forms[] = {"12.5",
+                           "-0.00",
+                           "0.1",
+                           "0.3",
+                           "-99.995",
+                           "123456789012345",
+                           ".5",
+                           "5.",
+                           "-.25",
+                           "9999999.9999",
+                           "1234567890.12345",
+                           "12345678901234567",
+                           "9007199254740993",
+                           "0.000000000000001",
+                           "-7",
+                           "+7.25",
+                           "1e3",
+                           "00000000000000000012"};
+    for (const char* form : forms) {
+        const std::string_view stored(form);
+        t->set_raw(0, text::padl(std::string(stored), 20));
+        const std::string_view digits = stored.front() == '+' ? stored.substr(1) : stored;
+        double expected = 0;
+        ASSERT_EQ(std::from_chars(digits.data(), digits.data() + digits.size(), expected).ec,
+                  std::errc())
+            << form;
+        const double got = t->get(0).as_number();
+        EXPECT_EQ(got, expected) << form;
+        EXPECT_EQ(std::signbit(got), std::signbit(expected)) << form;
+    }
+    const struct
+    {
+        const char* form;
+        double value;
+    } others[] = {{"-", 0.0}, {"", 0.0}, {"12abc", 12.0}};
+    for (const auto& o : others) {
+        t->set_raw(0, text::padl(o.form, 20));
+        EXPECT_EQ(t->get(0).as_number(), o.value) << o.form;
     }
 }
 

@@ -733,6 +733,81 @@ TEST_F(large_tags, a_large_tag_orders_every_record_and_honours_its_filter)
     EXPECT_EQ(t->recno(), 5);
 }
 
+// Many seeks on a large tag search a sample of its keys first: every kind of search value
+// (shorter than eight bytes, eight, longer, sharing the first eight with many keys) finds
+// what a search of all keys finds, ascending and descending, also after a change.
+TEST_F(large_tags, seeks_on_a_large_tag_find_what_a_search_of_every_key_finds)
+{
+    auto p = make("s.dbf", "code C(12)");
+    auto t = open_exclusive(p, {{"code", "code"}});
+    std::mt19937 rng(5);
+    const auto random_code = [&] {
+        // Forty heads of eight bytes, each shared by about 500 keys.
+        std::string code = "K" + std::to_string(1000000 + rng() % 40 * 7);
+        for (int i = 0; i < 4; ++i)
+            code += static_cast<char>('0' + rng() % 10);
+        return code;
+    };
+    std::vector<std::string> codes;
+    for (int i = 0; i < 20000; ++i) {
+        codes.push_back(random_code());
+        t->append_blank();
+        t->set("code", value(codes.back()));
+    }
+    t->set_order("code");
+    std::vector<std::pair<std::string, long>> sorted;
+    const auto check = [&](const std::string& probe, bool exact, bool descending) {
+        const std::string search = exact ? text::padr(probe, 12) : probe;
+        const auto head = [&](const std::string& k) { return k.substr(0, search.size()); };
+        long want = 0; // eof
+        bool found = false;
+        if (!descending) {
+            auto it = std::find_if(sorted.begin(), sorted.end(),
+                                   [&](const auto& e) { return head(e.first) >= search; });
+            if (it != sorted.end()) {
+                want = it->second;
+                found = head(it->first) == search;
+            }
+        } else {
+            auto it = std::find_if(sorted.rbegin(), sorted.rend(),
+                                   [&](const auto& e) { return head(e.first) <= search; });
+            if (it != sorted.rend()) {
+                want = it->second;
+                found = head(it->first) == search;
+            }
+        }
+        t->set_order("code", descending);
+        EXPECT_EQ(t->seek(value(probe), {exact, true}), found) << probe << exact << descending;
+        EXPECT_EQ(t->eof() ? 0 : t->recno(), want) << probe << exact << descending;
+    };
+    std::vector<std::string> probes = {"", "A", "K", "K1000", "K100002", "K1000021", "Z"};
+    for (int i = 0; i < 300; ++i) {
+        const std::string code = i % 3 == 0 ? codes[rng() % codes.size()] : random_code();
+        probes.push_back(code.substr(0, 1 + rng() % 12));
+    }
+    for (int round = 0; round < 2; ++round) {
+        sorted.clear();
+        for (std::size_t i = 0; i < codes.size(); ++i)
+            sorted.emplace_back(codes[i], static_cast<long>(i + 1));
+        std::sort(sorted.begin(), sorted.end());
+        for (const auto& probe : probes) {
+            check(probe, false, false);
+            check(probe, true, false);
+            check(probe, false, true);
+        }
+        // A changed key moves its entry under the sample made of the old ones.
+        t->set_order("");
+        t->go(1);
+        codes[0] = "K1000000" + std::string("0000");
+        t->set("code", value(codes[0]));
+        t->go(2);
+        codes[1] = "K1000273" + std::string("9999");
+        t->set("code", value(codes[1]));
+        probes.push_back(codes[0]);
+        probes.push_back(codes[1]);
+    }
+}
+
 } // namespace
 
 namespace {
