@@ -607,6 +607,16 @@ private:
     ledger administration_ledger();
     bool framework() const;
     static std::vector<head_row> main_heads(xbase::table& t, bool tail_only = false);
+    // The same of the document table without a filter; in exclusive use kept until a field
+    // that chooses them changes or rows come or go.
+    std::vector<head_row> document_heads(xbase::table& t, bool tail_only = false);
+    struct head_index
+    {
+        const xbase::table* table = nullptr;
+        std::vector<head_row> heads;
+        std::uint64_t stamp = 0;
+    };
+    head_index heads_;
     // Walks part 23 in item order from `key` on, visiting the rows that may be a main
     // item's head row and passing the rest of each item where its number allows. `visit`
     // gets whether the row is such a head and answers false to stop.
@@ -683,8 +693,10 @@ private:
                         std::vector<long>& sub_items);
     void administration_quantity_typed(xbase::table& t, double old, double q, bool no_paint);
 
+    // `texts`: the element's text and unit are read into `r` too.
     bool element_price(double set, const std::string& number, const std::string& level,
-                       const std::string& supplier, double& price, tariff_results& r);
+                       const std::string& supplier, double& price, tariff_results& r,
+                       bool texts = true);
     bool project_price(double set, const std::string& number, double& price);
     bool find_list_row(xbase::table& list, double set, const std::string& number,
                        const std::string& supplier, bool supplier_counts);

@@ -12,7 +12,8 @@
 #include "platform/xbase/session.h"
 
 #include <algorithm>
-#include <map>
+#include <array>
+#include <unordered_map>
 
 namespace tarnok {
 
@@ -376,32 +377,55 @@ void calc::recalcopslagelemententarief(const std::string& tariff)
     t.clear_filter();
     // A tariff's price is asked once per pass for the lines that share its set, level,
     // supplier and own price.
-    std::map<std::string, double> prices;
     const int f_set = t.field_index("calcset"), f_level = t.field_index("nivo");
     const int f_supplier = t.field_index("levnr"), f_price = t.field_index("prijs");
     const int f_quantity = t.field_index("hoeveelhd");
     const int f_p1 = t.field_index("perc1"), f_p2 = t.field_index("perc2");
     const auto num = [&t](int f) { return f < 0 || t.is_null(f) ? 0.0 : t.get(f).as_number(); };
     // A line's unit price with its own two surcharges, rounded, by tariff key and those two.
-    std::map<std::string, double> units;
-    std::string key;
+    // The lines come by tariff number, so that a key is mostly the one of the line before:
+    // the bytes are compared as stored, and a key is only made for another one.
+    std::unordered_map<std::string, double> prices, units;
+    const int key_fields[] = {f_set, f_level, f_supplier, f_price, f_p1, f_p2};
+    std::array<std::string, 6> last_bytes;
+    std::string last_code, key;
+    double price = 0, unit = 0;
+    bool have_last = false;
+    const auto make_key = [&](const std::string& code, std::size_t fields) {
+        key = code;
+        for (std::size_t i = 0; i < fields; ++i)
+            if (key_fields[i] >= 0) key.append(last_bytes[i]).push_back('|');
+    };
     const auto add_line = [&](const tariff_line& line, range& r) {
         t.go(line.recno);
-        key = line.code;
-        for (int f : {f_set, f_level, f_supplier, f_price})
-            if (f >= 0) key.append(t.raw(f)).push_back('|');
-        auto price = prices.find(key);
-        if (price == prices.end()) price = prices.emplace(key, gettariefbedrag2()).first;
-        for (int f : {f_p1, f_p2})
-            if (f >= 0) key.append(t.raw(f)).push_back('|');
-        auto unit = units.find(key);
-        if (unit == units.end())
-            unit = units
-                       .emplace(key, text::round(price->second * (1 + num(f_p1) / 100) *
-                                                     (1 + num(f_p2) / 100),
-                                                 price_decimals()))
-                       .first;
-        const double share = unit->second * num(f_quantity);
+        // The first of the six fields that differs from the line before (6: none).
+        std::size_t changed = have_last && line.code == last_code ? 6 : 0;
+        for (std::size_t i = 0; i < 6; ++i) {
+            if (key_fields[i] < 0) continue;
+            const std::string_view bytes = t.raw(key_fields[i]);
+            if (changed == 6 && bytes != last_bytes[i]) changed = i;
+            if (changed <= i) last_bytes[i].assign(bytes);
+        }
+        if (changed == 0) last_code = line.code;
+        have_last = true;
+        if (changed < 4) {
+            make_key(line.code, 4);
+            auto known = prices.find(key);
+            if (known == prices.end()) known = prices.emplace(key, gettariefbedrag2()).first;
+            price = known->second;
+        }
+        if (changed < 6) {
+            make_key(line.code, 6);
+            auto known = units.find(key);
+            if (known == units.end())
+                known = units
+                            .emplace(key, text::round(price * (1 + num(f_p1) / 100) *
+                                                          (1 + num(f_p2) / 100),
+                                                      price_decimals()))
+                            .first;
+            unit = known->second;
+        }
+        const double share = unit * num(f_quantity);
         r.sum += mills(text::round(share / 100 * r.e.percentage, 2));
     };
     for (range& r : ranges) {

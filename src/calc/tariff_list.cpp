@@ -284,7 +284,8 @@ void calc::settariefbedrag(table& line_table, double price, bool as_surcharge)
                     tariff_results r;
                     double p = base;
                     if (settings_.levprijzen &&
-                        element_price(row_set, number, row_level, trimmed_text(t, "levnr"), p, r))
+                        element_price(row_set, number, row_level, trimmed_text(t, "levnr"), p, r,
+                                      false))
                         base = p;
                 }
             }

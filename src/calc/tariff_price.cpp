@@ -50,7 +50,7 @@ int calc::price_decimals() const
 }
 
 bool calc::element_price(double set, const std::string& number, const std::string& level,
-                         const std::string& supplier, double& price, tariff_results& r)
+                         const std::string& supplier, double& price, tariff_results& r, bool texts)
 {
     if (!l_.s_tari_aut || l_.s_admin) return false;
     if (!data_.zoekelement(set, level, number, settings_.extelementnr)) return false;
@@ -59,8 +59,10 @@ bool calc::element_price(double set, const std::string& number, const std::strin
     price = numeric(*tari, "bedrag");
     r.bedragex = numeric(*tari, "bedragex");
     r.opslag = numeric(*tari, "opslag");
-    r.tekst = element_text(*tari);
-    r.eenheid = trimmed_text(*tari, "eenheid_c");
+    if (texts) {
+        r.tekst = element_text(*tari);
+        r.eenheid = trimmed_text(*tari, "eenheid_c");
+    }
     if (settings_.levprijzen && !supplier.empty()) {
         if (table* lev = s_.find("levprijs"); lev && lev->has_tag("nummer")) {
             xbase::position_guard keep(*lev);
@@ -128,6 +130,8 @@ double calc::gettariefbedrag2(const tariff_query* query, tariff_results* results
 {
     tariff_results own;
     tariff_results& r = results ? *results : own;
+    // Only a caller that takes the results gets the texts, which cost a memo and rich-text read.
+    const bool texts = results != nullptr;
     table& sel = s_.current();
     if (sel.has_field("aard_regel") && !sel.eof() && trimmed_text(sel, "aard_regel") == "O")
         return 1;
@@ -163,7 +167,7 @@ double calc::gettariefbedrag2(const tariff_query* query, tariff_results* results
         r.bedragex = price;
         r.opslag = 0;
     } else {
-        found = element_price(set, number, level, supplier, price, r);
+        found = element_price(set, number, level, supplier, price, r, texts);
         if (!found) {
             if (line_row && !nieuwtarief)
                 price = numeric(sel, "prijs");
@@ -186,10 +190,12 @@ double calc::gettariefbedrag2(const tariff_query* query, tariff_results* results
                 if (price == 0) price = numeric(*list, "hoeveelhd");
                 r.bedragex = price;
                 r.opslag = numeric(*list, "perc1");
-                r.tekst = list->has_field("tekstrtf")
-                              ? rtf::read(list->get("tekstrtf").as_string()).plain_text()
-                              : trimmed_text(*list, "tekst");
-                r.eenheid = trimmed_text(*list, "eenheid");
+                if (texts) {
+                    r.tekst = list->has_field("tekstrtf")
+                                  ? rtf::read(list->get("tekstrtf").as_string()).plain_text()
+                                  : trimmed_text(*list, "tekst");
+                    r.eenheid = trimmed_text(*list, "eenheid");
+                }
             }
             if (!geentoeslagen)
                 price = compound(price, numeric(*list, "perc1"), numeric(*list, "perc2"),
