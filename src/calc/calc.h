@@ -746,6 +746,7 @@ private:
     {
         std::string code; // padded to 22
         long recno;
+        bool same_code = false; // as the line before it, in a sorted index
     };
     struct tariff_line_index
     {

@@ -133,6 +133,21 @@ void set_if(xbase::table& t, std::string_view field, const xbase::value& v)
     if (t.has_field(field)) t.set(field, v);
 }
 
+void set_number(xbase::table& t, std::string_view field, double v)
+{
+    const int i = t.require_field(field);
+    if (!t.is_null(i)) {
+        const xbase::value stored = t.get(i);
+        if (stored.kind() == xbase::value_kind::number && stored.as_number() == v) return;
+    }
+    t.set(i, v);
+}
+
+void set_number_if(xbase::table& t, std::string_view field, double v)
+{
+    if (t.has_field(field)) set_number(t, field, v);
+}
+
 long long mills(double amount)
 {
     return std::llround(amount * 1000.0);

@@ -155,8 +155,8 @@ long long calc::amount_of(const table& t, const ledger& L) const
 
 void calc::set_amount(table& t, const ledger& L, long long amount)
 {
-    t.set(L.amount, from_mills(amount));
-    if (!L.admin) set_if(t, "insbedrag", from_mills(amount));
+    set_number(t, L.amount, from_mills(amount));
+    if (!L.admin) set_number_if(t, "insbedrag", from_mills(amount));
 }
 
 calc::framework_split calc::split_work(table& t, const std::vector<head_row>& heads,
