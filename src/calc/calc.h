@@ -15,6 +15,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace xbase {
@@ -697,6 +698,40 @@ private:
     bool element_price(double set, const std::string& number, const std::string& level,
                        const std::string& supplier, double& price, tariff_results& r,
                        bool texts = true);
+    // The master prices one pass asked for, by set, level, number and supplier, kept while
+    // this process writes none of the master tables: a pass sees the master data as they
+    // were when it first asked.
+    struct element_memo
+    {
+        struct entry
+        {
+            bool found;
+            double price, bedragex, opslag;
+        };
+        std::unordered_map<std::string, entry> entries;
+        std::uint64_t stamp = 0;
+    };
+    element_memo* element_memo_ = nullptr;
+    // Keeps the master prices from here to the end of the scope, unless an outer scope does.
+    struct element_memo_scope
+    {
+        explicit element_memo_scope(calc& c) : c(c), outer(c.element_memo_ == nullptr)
+        {
+            if (outer) c.element_memo_ = &memo;
+        }
+        ~element_memo_scope()
+        {
+            if (outer) c.element_memo_ = nullptr;
+        }
+        element_memo_scope(const element_memo_scope&) = delete;
+        element_memo_scope& operator=(const element_memo_scope&) = delete;
+        calc& c;
+        bool outer;
+        element_memo memo;
+    };
+    std::uint64_t master_stamp();
+    bool master_price(double set, const std::string& number, const std::string& level,
+                      const std::string& supplier, double& price, tariff_results& r, bool texts);
     bool project_price(double set, const std::string& number, double& price);
     bool find_list_row(xbase::table& list, double set, const std::string& number,
                        const std::string& supplier, bool supplier_counts);

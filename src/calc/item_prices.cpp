@@ -194,6 +194,7 @@ bool calc::refresh_items(const std::string& first, const std::string& last, bool
                          const std::string& tariff, bool after_delete, bool everything)
 {
     if (l_.admi_isrisicoraam) return false;
+    const element_memo_scope master_prices(*this);
     window_->set_busy(true);
     const struct idle_after
     {

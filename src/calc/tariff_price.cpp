@@ -11,6 +11,8 @@
 #include "platform/xbase/guard.h"
 #include "platform/xbase/session.h"
 
+#include <algorithm>
+
 namespace tarnok {
 
 using namespace calc_rows;
@@ -53,6 +55,31 @@ bool calc::element_price(double set, const std::string& number, const std::strin
                          const std::string& supplier, double& price, tariff_results& r, bool texts)
 {
     if (!l_.s_tari_aut || l_.s_admin) return false;
+    element_memo* memo = texts ? nullptr : element_memo_;
+    if (!memo) return master_price(set, number, level, supplier, price, r, texts);
+    if (const std::uint64_t stamp = master_stamp(); stamp != memo->stamp) {
+        memo->entries.clear();
+        memo->stamp = stamp;
+    }
+    std::string key(reinterpret_cast<const char*>(&set), sizeof set);
+    key.append(level).push_back('\0');
+    key.append(number);
+    if (settings_.levprijzen && !supplier.empty()) key.append(1, '\0').append(supplier);
+    if (const auto it = memo->entries.find(key); it != memo->entries.end()) {
+        if (!it->second.found) return false;
+        price = it->second.price;
+        r.bedragex = it->second.bedragex;
+        r.opslag = it->second.opslag;
+        return true;
+    }
+    const bool found = master_price(set, number, level, supplier, price, r, false);
+    memo->entries.emplace(std::move(key), element_memo::entry{found, price, r.bedragex, r.opslag});
+    return found;
+}
+
+bool calc::master_price(double set, const std::string& number, const std::string& level,
+                        const std::string& supplier, double& price, tariff_results& r, bool texts)
+{
     if (!data_.zoekelement(set, level, number, settings_.extelementnr)) return false;
     table* tari = data_.master_table("tari");
     if (!tari || trimmed_text(*tari, "nummer") != text::rtrim(number)) return false;
@@ -74,6 +101,14 @@ bool calc::element_price(double set, const std::string& number, const std::strin
         }
     }
     return true;
+}
+
+std::uint64_t calc::master_stamp()
+{
+    std::uint64_t stamp = 0;
+    for (const char* alias : {"tari", "calcsets", "levprijs"})
+        if (const table* t = s_.find(alias)) stamp = std::max(stamp, t->own_write_stamp());
+    return stamp;
 }
 
 bool calc::project_price(double set, const std::string& number, double& price)

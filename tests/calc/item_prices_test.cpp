@@ -115,6 +115,32 @@ TEST_F(item_prices, a_refresh_that_changes_nothing_writes_no_amount)
     EXPECT_DOUBLE_EQ(number(head, "calcbedrag"), 20.0);
 }
 
+// A pass asks the master data for a tariff once; a master price this program changes while
+// the pass runs counts from there on, as it does when every line asks again.
+TEST_F(item_prices, a_master_price_changed_during_a_refresh_counts_for_the_items_after_it)
+{
+    struct changing_window : tarnok::calc_window
+    {
+        std::function<void(const std::string&)> on_status;
+        void status(const std::string& message) override
+        {
+            if (on_status) on_status(message);
+        }
+    } window;
+    make_engine(&window);
+    const long first = add_item("101010", 1);
+    add_line("101010", "T100", 1);
+    const long second = add_item("101020", 1);
+    add_line("101020", "T100", 1);
+    add_line("101020", "T100", 2);
+    window.on_status = [&](const std::string& message) {
+        if (message == "Post 101020 doorrekenen") set_element_price("T100", 50);
+    };
+    calc().inschrijfprijzenrefresh("", "", true, "", false);
+    EXPECT_DOUBLE_EQ(number(first, "calcbedrag"), 45);
+    EXPECT_DOUBLE_EQ(number(second, "calcbedrag"), 150);
+}
+
 TEST_F(item_prices, fixed_items_provisional_sums_and_empty_build_ups_keep_their_amounts)
 {
     const long fixed =
