@@ -15,6 +15,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace xbase {
@@ -607,6 +608,16 @@ private:
     ledger administration_ledger();
     bool framework() const;
     static std::vector<head_row> main_heads(xbase::table& t, bool tail_only = false);
+    // The same of the document table without a filter; in exclusive use kept until a field
+    // that chooses them changes or rows come or go.
+    std::vector<head_row> document_heads(xbase::table& t, bool tail_only = false);
+    struct head_index
+    {
+        const xbase::table* table = nullptr;
+        std::vector<head_row> heads;
+        std::uint64_t stamp = 0;
+    };
+    head_index heads_;
     // Walks part 23 in item order from `key` on, visiting the rows that may be a main
     // item's head row and passing the rest of each item where its number allows. `visit`
     // gets whether the row is such a head and answers false to stop.
@@ -683,8 +694,44 @@ private:
                         std::vector<long>& sub_items);
     void administration_quantity_typed(xbase::table& t, double old, double q, bool no_paint);
 
+    // `texts`: the element's text and unit are read into `r` too.
     bool element_price(double set, const std::string& number, const std::string& level,
-                       const std::string& supplier, double& price, tariff_results& r);
+                       const std::string& supplier, double& price, tariff_results& r,
+                       bool texts = true);
+    // The master prices one pass asked for, by set, level, number and supplier, kept while
+    // this process writes none of the master tables: a pass sees the master data as they
+    // were when it first asked.
+    struct element_memo
+    {
+        struct entry
+        {
+            bool found;
+            double price, bedragex, opslag;
+        };
+        std::unordered_map<std::string, entry> entries;
+        std::uint64_t stamp = 0;
+    };
+    element_memo* element_memo_ = nullptr;
+    // Keeps the master prices from here to the end of the scope, unless an outer scope does.
+    struct element_memo_scope
+    {
+        explicit element_memo_scope(calc& c) : c(c), outer(c.element_memo_ == nullptr)
+        {
+            if (outer) c.element_memo_ = &memo;
+        }
+        ~element_memo_scope()
+        {
+            if (outer) c.element_memo_ = nullptr;
+        }
+        element_memo_scope(const element_memo_scope&) = delete;
+        element_memo_scope& operator=(const element_memo_scope&) = delete;
+        calc& c;
+        bool outer;
+        element_memo memo;
+    };
+    std::uint64_t master_stamp();
+    bool master_price(double set, const std::string& number, const std::string& level,
+                      const std::string& supplier, double& price, tariff_results& r, bool texts);
     bool project_price(double set, const std::string& number, double& price);
     bool find_list_row(xbase::table& list, double set, const std::string& number,
                        const std::string& supplier, bool supplier_counts);
@@ -734,6 +781,7 @@ private:
     {
         std::string code; // padded to 22
         long recno;
+        bool same_code = false; // as the line before it, in a sorted index
     };
     struct tariff_line_index
     {

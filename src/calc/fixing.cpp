@@ -62,6 +62,7 @@ void calc::freeze_prices()
         // Each stored price would recompute the tariff-range surcharges over the whole
         // document; once afterwards gives the same figures.
         flag_scope deferred(geenrecalcopslagelementen, true);
+        const element_memo_scope master_prices(*this);
         for (const long recno : lines) {
             s_.select(alias_);
             t.go(recno);

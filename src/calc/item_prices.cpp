@@ -108,9 +108,9 @@ void calc::write_amount(table& t, double amount, double unit_price)
             }
         }
         if (is_main_item(item) && starts_with_any(item, {"91", "92", "93", "94", "95", "96"}))
-            t.set("hoeveelhd", numeric(t, "calcbedrag"));
+            set_number(t, "hoeveelhd", numeric(t, "calcbedrag"));
     }
-    t.set("prijs", unit_price);
+    set_number(t, "prijs", unit_price);
 }
 
 double calc::retrievebedrag(table& t)
@@ -194,6 +194,7 @@ bool calc::refresh_items(const std::string& first, const std::string& last, bool
                          const std::string& tariff, bool after_delete, bool everything)
 {
     if (l_.admi_isrisicoraam) return false;
+    const element_memo_scope master_prices(*this);
     window_->set_busy(true);
     const struct idle_after
     {
@@ -330,7 +331,7 @@ bool calc::close_package(table& t, const std::string& item, const std::string& p
         return false;
     if (trimmed_text(t, "aard_regel") != "W" || trimmed_text(t, "wpakket") != package)
         return false;
-    t.set("calcbedrag", from_mills(total));
+    set_number(t, "calcbedrag", from_mills(total));
     return true;
 }
 
@@ -341,8 +342,8 @@ void calc::store_sub_item(table& t, const std::string& sub, long long total)
     const double amount = q != 0 ? text::round(text::round(sum / q, 2) * q, 2) : sum;
     xbase::position_guard keep(t);
     if (!t.seek(value(head_key(t, sub)))) return;
-    t.set("calcbedrag", amount);
-    set_if(t, "insbedrag", amount);
+    set_number(t, "calcbedrag", amount);
+    set_number_if(t, "insbedrag", amount);
 }
 
 bool calc::refresh_by_item(table& t, const std::vector<priced_row>& rows, bool record,

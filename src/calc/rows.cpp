@@ -5,6 +5,7 @@
 #include "platform/xbase/guard.h"
 
 #include <cmath>
+#include <optional>
 
 namespace tarnok::calc_rows {
 
@@ -72,9 +73,37 @@ bool is_tabs(const xbase::table& t)
     return text::left(t.get("tekst").as_string(), 4) == "TABS";
 }
 
+namespace {
+
+// The stored bytes of a character field without trailing blanks; nothing for another kind
+// of field, which is read as text instead.
+std::optional<std::string_view> stored_text(const xbase::table& t, int f)
+{
+    if (f < 0 || t.field(f).type != xbase::field_type::character || t.is_null(f)) return {};
+    std::string_view v = t.raw(f);
+    while (!v.empty() && v.back() == ' ')
+        v.remove_suffix(1);
+    return v;
+}
+
+// Part and position of a row compared as stored: a code of plain letters and digits reads
+// the same in bytes as in characters, as every byte is one character.
+bool is_row_of(const xbase::table& t, std::string_view part_code, std::string_view pos, int line)
+{
+    const auto stored_part = stored_text(t, t.field_index("bestekdeel"));
+    const auto stored_code = stored_text(t, t.field_index("indicatief"));
+    if (stored_part && *stored_part != part_code) return false;
+    if (stored_code && !stored_code->ends_with(pos)) return false;
+    if (!stored_part && part(t) != part_code) return false;
+    if (!stored_code && position(t) != pos) return false;
+    return regelnr(t) == line;
+}
+
+} // namespace
+
 bool is_build_up_line(const xbase::table& t)
 {
-    return part(t) == "23" && position(t) == "CC" && regelnr(t) == 1;
+    return is_row_of(t, "23", "CC", 1);
 }
 
 bool is_package_head(const xbase::table& t)
@@ -84,7 +113,7 @@ bool is_package_head(const xbase::table& t)
 
 bool is_head_row(const xbase::table& t)
 {
-    return part(t) == "23" && position(t) == "00" && regelnr(t) == 0;
+    return is_row_of(t, "23", "00", 0);
 }
 
 bool is_variation(const xbase::table& t)
@@ -131,6 +160,21 @@ int price_decimals(int stored)
 void set_if(xbase::table& t, std::string_view field, const xbase::value& v)
 {
     if (t.has_field(field)) t.set(field, v);
+}
+
+void set_number(xbase::table& t, std::string_view field, double v)
+{
+    const int i = t.require_field(field);
+    if (!t.is_null(i)) {
+        const xbase::value stored = t.get(i);
+        if (stored.kind() == xbase::value_kind::number && stored.as_number() == v) return;
+    }
+    t.set(i, v);
+}
+
+void set_number_if(xbase::table& t, std::string_view field, double v)
+{
+    if (t.has_field(field)) set_number(t, field, v);
 }
 
 long long mills(double amount)

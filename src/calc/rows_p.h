@@ -57,6 +57,10 @@ std::string item_text(xbase::table& t, const std::string& key);
 
 // Sets a field only when the table has it.
 void set_if(xbase::table& t, std::string_view field, const xbase::value& v);
+// Writes a number unless the field holds it already: a pass that finds the amounts as they
+// were writes nothing. `set_number_if` only when the table has the field.
+void set_number(xbase::table& t, std::string_view field, double v);
+void set_number_if(xbase::table& t, std::string_view field, double v);
 
 // Money in whole thousandths, so that sums are exact to the last stored decimal.
 long long mills(double amount);

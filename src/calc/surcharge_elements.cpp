@@ -12,7 +12,10 @@
 #include "platform/xbase/session.h"
 
 #include <algorithm>
-#include <map>
+#include <array>
+#include <cstdint>
+#include <cstring>
+#include <unordered_map>
 
 namespace tarnok {
 
@@ -40,6 +43,22 @@ std::string percentage_text(double p)
 bool between(const std::string& x, const std::string& lower, const std::string& upper)
 {
     return x >= lower && x <= upper;
+}
+
+// Short fields compared without a call for each: eight bytes at a time.
+bool same_bytes(std::string_view a, std::string_view b)
+{
+    if (a.size() != b.size()) return false;
+    std::size_t i = 0;
+    for (; i + 8 <= a.size(); i += 8) {
+        std::uint64_t x, y;
+        std::memcpy(&x, a.data() + i, 8);
+        std::memcpy(&y, b.data() + i, 8);
+        if (x != y) return false;
+    }
+    for (; i < a.size(); ++i)
+        if (a[i] != b[i]) return false;
+    return true;
 }
 
 // Counts the nesting of recomputations, so that one change visits each element once.
@@ -327,7 +346,7 @@ const calc::tariff_line_index& calc::tariff_lines(table& t)
         } else {
             code = text::padr(t.get(f_code).as_string(), 22);
         }
-        tariff_lines_.lines.push_back({code, t.recno()});
+        tariff_lines_.lines.push_back({code, t.recno(), false});
     }
     t.set_filter(filter);
     if (t.mode() == xbase::open_mode::exclusive) {
@@ -335,6 +354,9 @@ const calc::tariff_line_index& calc::tariff_lines(table& t)
                   [](const tariff_line& a, const tariff_line& b) {
                       return a.code != b.code ? a.code < b.code : a.recno < b.recno;
                   });
+        for (std::size_t i = 1; i < tariff_lines_.lines.size(); ++i)
+            tariff_lines_.lines[i].same_code =
+                tariff_lines_.lines[i].code == tariff_lines_.lines[i - 1].code;
         tariff_lines_.sorted = true;
         tariff_lines_.stamp = stamp;
     }
@@ -376,45 +398,73 @@ void calc::recalcopslagelemententarief(const std::string& tariff)
     t.clear_filter();
     // A tariff's price is asked once per pass for the lines that share its set, level,
     // supplier and own price.
-    std::map<std::string, double> prices;
     const int f_set = t.field_index("calcset"), f_level = t.field_index("nivo");
     const int f_supplier = t.field_index("levnr"), f_price = t.field_index("prijs");
     const int f_quantity = t.field_index("hoeveelhd");
     const int f_p1 = t.field_index("perc1"), f_p2 = t.field_index("perc2");
     const auto num = [&t](int f) { return f < 0 || t.is_null(f) ? 0.0 : t.get(f).as_number(); };
     // A line's unit price with its own two surcharges, rounded, by tariff key and those two.
-    std::map<std::string, double> units;
-    std::string key;
+    // The lines come by tariff number, so that a key is mostly the one of the line before:
+    // the bytes are compared as stored, and a key is only made for another one.
+    std::unordered_map<std::string, double> prices, units;
+    const int key_fields[] = {f_set, f_level, f_supplier, f_price, f_p1, f_p2};
+    std::array<std::string, 6> last_bytes;
+    std::string last_code, key;
+    double price = 0, unit = 0;
+    const auto make_key = [&](const std::string& code, std::size_t fields) {
+        key = code;
+        for (std::size_t i = 0; i < fields; ++i)
+            if (key_fields[i] >= 0) key.append(last_bytes[i]).push_back('|');
+    };
+    const tariff_line* previous = nullptr;
     const auto add_line = [&](const tariff_line& line, range& r) {
         t.go(line.recno);
-        key = line.code;
-        for (int f : {f_set, f_level, f_supplier, f_price})
-            if (f >= 0) key.append(t.raw(f)).push_back('|');
-        auto price = prices.find(key);
-        if (price == prices.end()) price = prices.emplace(key, gettariefbedrag2()).first;
-        for (int f : {f_p1, f_p2})
-            if (f >= 0) key.append(t.raw(f)).push_back('|');
-        auto unit = units.find(key);
-        if (unit == units.end())
-            unit = units
-                       .emplace(key, text::round(price->second * (1 + num(f_p1) / 100) *
-                                                     (1 + num(f_p2) / 100),
-                                                 price_decimals()))
-                       .first;
-        const double share = unit->second * num(f_quantity);
+        const bool same_code =
+            previous && ((previous + 1 == &line && line.same_code) || line.code == last_code);
+        previous = &line;
+        // The first of the six fields that differs from the line before (6: none).
+        std::size_t changed = same_code ? 6 : 0;
+        for (std::size_t i = 0; i < 6; ++i) {
+            if (key_fields[i] < 0) continue;
+            const std::string_view bytes = t.raw(key_fields[i]);
+            if (changed == 6 && !same_bytes(bytes, last_bytes[i])) changed = i;
+            if (changed <= i) last_bytes[i].assign(bytes);
+        }
+        if (changed == 0) last_code = line.code;
+        if (changed < 4) {
+            make_key(line.code, 4);
+            auto known = prices.find(key);
+            if (known == prices.end()) known = prices.emplace(key, gettariefbedrag2()).first;
+            price = known->second;
+        }
+        if (changed < 6) {
+            make_key(line.code, 6);
+            auto known = units.find(key);
+            if (known == units.end())
+                known = units
+                            .emplace(key, text::round(price * (1 + num(f_p1) / 100) *
+                                                          (1 + num(f_p2) / 100),
+                                                      price_decimals()))
+                            .first;
+            unit = known->second;
+        }
+        const double share = unit * num(f_quantity);
         r.sum += mills(text::round(share / 100 * r.e.percentage, 2));
     };
     for (range& r : ranges) {
-        auto line = index.sorted
-                        ? std::lower_bound(index.lines.begin(), index.lines.end(), r.lower,
-                                           [](const tariff_line& l, const std::string& v) {
-                                               return l.code < v;
-                                           })
-                        : index.lines.begin();
-        for (; line != index.lines.end(); ++line) {
-            if (index.sorted && line->code > r.upper) break;
-            if (between(line->code, r.lower, r.upper)) add_line(*line, r);
+        if (!index.sorted) {
+            for (const tariff_line& line : index.lines)
+                if (between(line.code, r.lower, r.upper)) add_line(line, r);
+            continue;
         }
+        const auto first = std::lower_bound(
+            index.lines.begin(), index.lines.end(), r.lower,
+            [](const tariff_line& l, const std::string& v) { return l.code < v; });
+        const auto last = std::upper_bound(
+            first, index.lines.end(), r.upper,
+            [](const std::string& v, const tariff_line& l) { return v < l.code; });
+        for (auto line = first; line != last; ++line)
+            add_line(*line, r);
     }
     hide_tabs(t);
     geenrecalcopslagelementen = true;

@@ -58,8 +58,8 @@ double calc_rows::document_price(const table& t)
 
 void calc_rows::set_document_price(table& t, double price)
 {
-    t.set("prijs", price);
-    t.set("hoeveelhd", price);
+    set_number(t, "prijs", price);
+    set_number(t, "hoeveelhd", price);
 }
 
 std::string calc_rows::plain_text_of(const table& t)
@@ -245,7 +245,7 @@ void calc::settariefbedrag(table& line_table, double price, bool as_surcharge)
 {
     xbase::position_guard keep(s_, {line_table.alias()});
     table& line = s_.select(line_table.alias());
-    line.set("prijs", price);
+    set_number(line, "prijs", price);
     const std::string number = trimmed_text(line, "hoofdcode");
     const double set = numeric(line, "calcset");
     const std::string level = level_of(line), supplier = trimmed_text(line, "levnr");
@@ -284,7 +284,8 @@ void calc::settariefbedrag(table& line_table, double price, bool as_surcharge)
                     tariff_results r;
                     double p = base;
                     if (settings_.levprijzen &&
-                        element_price(row_set, number, row_level, trimmed_text(t, "levnr"), p, r))
+                        element_price(row_set, number, row_level, trimmed_text(t, "levnr"), p, r,
+                                      false))
                         base = p;
                 }
             }
@@ -298,7 +299,7 @@ void calc::settariefbedrag(table& line_table, double price, bool as_surcharge)
                 set_document_price(t, price);
             } else {
                 set_document_price(t, price);
-                t.set("code_aanw", "1");
+                if (trimmed_text(t, "code_aanw") != "1") t.set("code_aanw", "1");
             }
         }
     }

@@ -11,6 +11,8 @@
 #include "platform/xbase/guard.h"
 #include "platform/xbase/session.h"
 
+#include <algorithm>
+
 namespace tarnok {
 
 using namespace calc_rows;
@@ -50,17 +52,44 @@ int calc::price_decimals() const
 }
 
 bool calc::element_price(double set, const std::string& number, const std::string& level,
-                         const std::string& supplier, double& price, tariff_results& r)
+                         const std::string& supplier, double& price, tariff_results& r, bool texts)
 {
     if (!l_.s_tari_aut || l_.s_admin) return false;
+    element_memo* memo = texts ? nullptr : element_memo_;
+    if (!memo) return master_price(set, number, level, supplier, price, r, texts);
+    if (const std::uint64_t stamp = master_stamp(); stamp != memo->stamp) {
+        memo->entries.clear();
+        memo->stamp = stamp;
+    }
+    std::string key(reinterpret_cast<const char*>(&set), sizeof set);
+    key.append(level).push_back('\0');
+    key.append(number);
+    if (settings_.levprijzen && !supplier.empty()) key.append(1, '\0').append(supplier);
+    if (const auto it = memo->entries.find(key); it != memo->entries.end()) {
+        if (!it->second.found) return false;
+        price = it->second.price;
+        r.bedragex = it->second.bedragex;
+        r.opslag = it->second.opslag;
+        return true;
+    }
+    const bool found = master_price(set, number, level, supplier, price, r, false);
+    memo->entries.emplace(std::move(key), element_memo::entry{found, price, r.bedragex, r.opslag});
+    return found;
+}
+
+bool calc::master_price(double set, const std::string& number, const std::string& level,
+                        const std::string& supplier, double& price, tariff_results& r, bool texts)
+{
     if (!data_.zoekelement(set, level, number, settings_.extelementnr)) return false;
     table* tari = data_.master_table("tari");
     if (!tari || trimmed_text(*tari, "nummer") != text::rtrim(number)) return false;
     price = numeric(*tari, "bedrag");
     r.bedragex = numeric(*tari, "bedragex");
     r.opslag = numeric(*tari, "opslag");
-    r.tekst = element_text(*tari);
-    r.eenheid = trimmed_text(*tari, "eenheid_c");
+    if (texts) {
+        r.tekst = element_text(*tari);
+        r.eenheid = trimmed_text(*tari, "eenheid_c");
+    }
     if (settings_.levprijzen && !supplier.empty()) {
         if (table* lev = s_.find("levprijs"); lev && lev->has_tag("nummer")) {
             xbase::position_guard keep(*lev);
@@ -72,6 +101,14 @@ bool calc::element_price(double set, const std::string& number, const std::strin
         }
     }
     return true;
+}
+
+std::uint64_t calc::master_stamp()
+{
+    std::uint64_t stamp = 0;
+    for (const char* alias : {"tari", "calcsets", "levprijs"})
+        if (const table* t = s_.find(alias)) stamp = std::max(stamp, t->own_write_stamp());
+    return stamp;
 }
 
 bool calc::project_price(double set, const std::string& number, double& price)
@@ -128,6 +165,8 @@ double calc::gettariefbedrag2(const tariff_query* query, tariff_results* results
 {
     tariff_results own;
     tariff_results& r = results ? *results : own;
+    // Only a caller that takes the results gets the texts, which cost a memo and rich-text read.
+    const bool texts = results != nullptr;
     table& sel = s_.current();
     if (sel.has_field("aard_regel") && !sel.eof() && trimmed_text(sel, "aard_regel") == "O")
         return 1;
@@ -163,7 +202,7 @@ double calc::gettariefbedrag2(const tariff_query* query, tariff_results* results
         r.bedragex = price;
         r.opslag = 0;
     } else {
-        found = element_price(set, number, level, supplier, price, r);
+        found = element_price(set, number, level, supplier, price, r, texts);
         if (!found) {
             if (line_row && !nieuwtarief)
                 price = numeric(sel, "prijs");
@@ -186,10 +225,12 @@ double calc::gettariefbedrag2(const tariff_query* query, tariff_results* results
                 if (price == 0) price = numeric(*list, "hoeveelhd");
                 r.bedragex = price;
                 r.opslag = numeric(*list, "perc1");
-                r.tekst = list->has_field("tekstrtf")
-                              ? rtf::read(list->get("tekstrtf").as_string()).plain_text()
-                              : trimmed_text(*list, "tekst");
-                r.eenheid = trimmed_text(*list, "eenheid");
+                if (texts) {
+                    r.tekst = list->has_field("tekstrtf")
+                                  ? rtf::read(list->get("tekstrtf").as_string()).plain_text()
+                                  : trimmed_text(*list, "tekst");
+                    r.eenheid = trimmed_text(*list, "eenheid");
+                }
             }
             if (!geentoeslagen)
                 price = compound(price, numeric(*list, "perc1"), numeric(*list, "perc2"),

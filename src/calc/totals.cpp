@@ -127,6 +127,23 @@ std::vector<calc::head_row> calc::main_heads(table& t, bool tail_only)
     return heads;
 }
 
+std::vector<calc::head_row> calc::document_heads(table& t, bool tail_only)
+{
+    if (t.has_filter() || !t.has_tag("zp1")) return main_heads(t, tail_only);
+    std::uint64_t stamp = t.field_stamp(-1);
+    for (const char* name : {"bestekdeel", "indicatief", "regelnr", "versie_rb", "tekst"})
+        if (const int f = t.field_index(name); f >= 0) stamp = std::max(stamp, t.field_stamp(f));
+    // In shared use the stamp never repeats: the walk is made every time.
+    if (heads_.table != &t || heads_.stamp != stamp) {
+        heads_ = {&t, main_heads(t), stamp};
+    }
+    if (!tail_only) return heads_.heads;
+    // The walk from the tail's key finds the heads the whole walk finds there.
+    const auto tail = std::find_if(heads_.heads.begin(), heads_.heads.end(),
+                                   [](const head_row& h) { return h.item >= "9"; });
+    return {tail, heads_.heads.end()};
+}
+
 // An item's amount in the totals: two decimals, a provisional sum its quantity; in the
 // administration the amount as stored.
 long long calc::amount_of(const table& t, const ledger& L) const
@@ -138,8 +155,8 @@ long long calc::amount_of(const table& t, const ledger& L) const
 
 void calc::set_amount(table& t, const ledger& L, long long amount)
 {
-    t.set(L.amount, from_mills(amount));
-    if (!L.admin) set_if(t, "insbedrag", from_mills(amount));
+    set_number(t, L.amount, from_mills(amount));
+    if (!L.admin) set_number_if(t, "insbedrag", from_mills(amount));
 }
 
 calc::framework_split calc::split_work(table& t, const std::vector<head_row>& heads,
@@ -243,7 +260,7 @@ void calc::administration_pass(bool refresh, std::vector<head_row>& heads)
 void calc::recompute(table& t, const ledger& L, std::vector<head_row>& heads)
 {
     t.clear_filter();
-    if (heads.empty()) heads = main_heads(t);
+    if (heads.empty()) heads = document_heads(t);
     const long rows = t.reccount();
     long long work = 0;
     for (const head_row& h : heads) {
@@ -255,7 +272,7 @@ void calc::recompute(table& t, const ledger& L, std::vector<head_row>& heads)
     const framework_split within = split ? split_work(t, heads, L) : framework_split{};
     berekenkramelopslagen();
     if (!L.admin && !geenrecalcopslagelementen) recalcopslagelemententarief("");
-    if (t.reccount() != rows) heads = main_heads(t);
+    if (t.reccount() != rows) heads = document_heads(t);
 
     long long base = work, one_off = 0, tail = 0;
     for (const head_row& h : heads) {
@@ -353,7 +370,7 @@ void calc::follow_change(table& t, const ledger& L, const std::string& item, lon
     const long long d = fresh - old;
     t.clear_filter();
     // Only the tail follows one changed amount, unless the framework split needs the work.
-    const std::vector<head_row> heads = main_heads(t, !framework());
+    const std::vector<head_row> heads = document_heads(t, !framework());
     if (!item.starts_with("9")) {
         work += d;
     } else {

@@ -89,6 +89,58 @@ TEST_F(item_prices, packages_and_sub_items_take_their_own_totals)
     EXPECT_DOUBLE_EQ(number(next, "calcbedrag"), 5.0);
 }
 
+// A refresh that finds every amount as it left it writes none of them again, so that what
+// is kept of the fields (the tariff-range lines, the main items) stays valid.
+TEST_F(item_prices, a_refresh_that_changes_nothing_writes_no_amount)
+{
+    const long head = add_item("101010", 2);
+    add_line("101010", "", 1, {{"aard_regel", "W"}, {"wpakket", "P1"}});
+    add_line("101010", "X1", 1, {{"prijs", 10.0}, {"wpakket", "P1"}});
+    add_item("101011", 3);
+    add_line("101011", "X3", 1, {{"prijs", 10.0}});
+    add_item("929990", 0, {{"calcperc", 8.0}});
+    calc().inschrijfprijzenrefresh("", "", true, "", false);
+    calc().recalcall();
+    ASSERT_DOUBLE_EQ(number(head, "calcbedrag"), 20.0);
+    xbase::table& t = doc();
+    std::vector<std::uint64_t> before;
+    for (const char* f : {"calcbedrag", "insbedrag", "prijs", "hoeveelhd"})
+        before.push_back(t.field_stamp(t.field_index(f)));
+    calc().inschrijfprijzenrefresh("", "", true, "", false);
+    calc().recalcall();
+    std::vector<std::uint64_t> after;
+    for (const char* f : {"calcbedrag", "insbedrag", "prijs", "hoeveelhd"})
+        after.push_back(t.field_stamp(t.field_index(f)));
+    EXPECT_EQ(after, before);
+    EXPECT_DOUBLE_EQ(number(head, "calcbedrag"), 20.0);
+}
+
+// A pass asks the master data for a tariff once; a master price this program changes while
+// the pass runs counts from there on, as it does when every line asks again.
+TEST_F(item_prices, a_master_price_changed_during_a_refresh_counts_for_the_items_after_it)
+{
+    struct changing_window : tarnok::calc_window
+    {
+        std::function<void(const std::string&)> on_status;
+        void status(const std::string& message) override
+        {
+            if (on_status) on_status(message);
+        }
+    } window;
+    make_engine(&window);
+    const long first = add_item("101010", 1);
+    add_line("101010", "T100", 1);
+    const long second = add_item("101020", 1);
+    add_line("101020", "T100", 1);
+    add_line("101020", "T100", 2);
+    window.on_status = [&](const std::string& message) {
+        if (message == "Post 101020 doorrekenen") set_element_price("T100", 50);
+    };
+    calc().inschrijfprijzenrefresh("", "", true, "", false);
+    EXPECT_DOUBLE_EQ(number(first, "calcbedrag"), 45);
+    EXPECT_DOUBLE_EQ(number(second, "calcbedrag"), 150);
+}
+
 TEST_F(item_prices, fixed_items_provisional_sums_and_empty_build_ups_keep_their_amounts)
 {
     const long fixed =

@@ -164,6 +164,28 @@ TEST_F(surcharge_elements, a_tariff_range_sees_every_change_of_its_lines)
     EXPECT_EQ(step(d, [&] { t.blank(); }), 13.5) << "a line blanked as a whole";
 }
 
+// A price asked for one line serves the next lines of the tariff only while their own price
+// and surcharges are the same: each line keeps its own.
+TEST_F(surcharge_elements, lines_of_one_tariff_are_priced_each_by_their_own_fields)
+{
+    const long holder = item_with_amount("100100", 0);
+    add_item("220100", 1);
+    // A tariff the master data lacks: each line's own price counts.
+    add_line("220100", "T777", 1, {{"prijs", 10.0}});
+    add_line("220100", "T777", 1, {{"prijs", 20.0}});
+    add_line("220100", "T777", 1, {{"prijs", 20.0}, {"perc1", 50.0}});
+    add_line("220100", "T777", 1, {{"prijs", 20.0}, {"perc2", 100.0}});
+    add_line("220100", "T777", 1, {{"prijs", 10.0}});
+    const long e = add_through_dialog(holder, "2", "T700", "T800", 10);
+    // (10 + 20 + 30 + 40 + 10) x 10 %
+    ASSERT_EQ(number(e, "hoeveelhd"), 11);
+    xbase::table& t = doc();
+    t.go(e);
+    t.set("hoeveelhd", 0.0);
+    calc().recalcopslagelemententarief("T777");
+    EXPECT_EQ(number(e, "hoeveelhd"), 11);
+}
+
 TEST_F(surcharge_elements, marks_zero_percentages_and_editing)
 {
     const long holder = item_with_amount("100100", 0);

@@ -4,6 +4,7 @@
 #include "calc_fixture.h"
 
 #include <cmath>
+#include <functional>
 #include <random>
 
 namespace calc_test {
@@ -363,6 +364,40 @@ TEST_F(totals, ten_thousand_items_sum_to_the_cent)
     EXPECT_EQ(mills(locals().s_totaal), cents * 10);
     EXPECT_EQ(mills(locals().s_btwhoog), vat * 10);
     EXPECT_EQ(mills(locals().s_totaalincl), (cents + vat) * 10);
+}
+
+// The main items found by one recomputation are kept for the next: every change that makes
+// a row a main item's head or takes that away is seen by the next recomputation.
+TEST_F(totals, a_recomputation_sees_every_change_of_the_heads_since_the_last)
+{
+    struct change
+    {
+        const char* what;
+        std::function<void(xbase::table&, long head)> make;
+        double total;
+    };
+    const change changes[] = {
+        {"a variation", [](xbase::table& t, long) { t.set("versie_rb", "*"); }, 100},
+        {"a text of tabs", [](xbase::table& t, long) { t.set("tekst", "TABS 1 2"); }, 100},
+        {"another line number", [](xbase::table& t, long) { t.set("regelnr", 2); }, 100},
+        {"another part", [](xbase::table& t, long) { t.set("bestekdeel", "24"); }, 100},
+        {"a sub-item's number", [](xbase::table& t, long) { t.set("indicatief", "10102100"); },
+         100},
+        {"deleted", [](xbase::table& t, long) { t.remove(); }, 100},
+        {"a new item besides", [this](xbase::table&, long) { work("101030", 50); }, 350},
+    };
+    for (const change& c : changes) {
+        doc().zap();
+        work("101010", 100);
+        const long head = work("101020", 200);
+        calc().recalcall();
+        ASSERT_DOUBLE_EQ(locals().s_totaal, 300) << c.what;
+        xbase::table& t = doc();
+        t.go(head);
+        c.make(t, head);
+        calc().recalcall();
+        EXPECT_DOUBLE_EQ(locals().s_totaal, c.total) << c.what;
+    }
 }
 
 } // namespace

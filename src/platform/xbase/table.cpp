@@ -808,6 +808,11 @@ std::uint64_t table::field_stamp(int field) const
     return store_->field_stamp(field);
 }
 
+std::uint64_t table::own_write_stamp() const noexcept
+{
+    return store_->own_write_stamp();
+}
+
 std::vector<tag_def> table::tags() const
 {
     std::vector<tag_def> r;

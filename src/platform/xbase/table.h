@@ -132,6 +132,9 @@ public:
     // from the fields stays valid while their stamps are those it was made with. In shared
     // use other users' writes go unseen, so it changes on every call.
     std::uint64_t field_stamp(int field) const;
+    // Changes whenever this process wrote any record of the file or records came or went,
+    // in shared use too, where what other users write is not counted.
+    std::uint64_t own_write_stamp() const noexcept;
     bool has_field(std::string_view name) const noexcept { return field_index(name) >= 0; }
     const field_def& field(int index) const;
     // Throws `err_field_not_found` (12) naming the field.

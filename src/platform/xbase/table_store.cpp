@@ -190,6 +190,7 @@ std::uint64_t table_store::field_stamp(int f) const
 void table_store::stamp_all()
 {
     all_stamp_ = next_stamp();
+    own_stamp_ = all_stamp_;
 }
 
 // Marks the fields a write of record n changes. Without a named field the bytes are
@@ -200,6 +201,7 @@ void table_store::stamp_fields(long n, const std::uint8_t* bytes, int changed_fi
     if (field_stamps_.size() != layout_.fields.size() + 1)
         field_stamps_.assign(layout_.fields.size() + 1, 0);
     const std::uint64_t now = next_stamp();
+    own_stamp_ = now;
     if (changed_field >= 0) {
         if (static_cast<std::size_t>(changed_field) < layout_.fields.size())
             field_stamps_[static_cast<std::size_t>(changed_field) + 1] = now;
@@ -521,6 +523,7 @@ long table_store::append(const std::uint8_t* bytes, bool keep_locked)
     require_writable();
     if (mode_ == open_mode::shared) {
         append_shared(bytes, keep_locked);
+        own_stamp_ = next_stamp();
         return count_;
     }
     const long n = count_ + 1;

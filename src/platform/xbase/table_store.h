@@ -67,6 +67,9 @@ public:
     // stores too. In shared use another user's write goes unseen, so there it changes on
     // every call.
     std::uint64_t field_stamp(int f) const;
+    // Changes whenever this process wrote a record or records came or went; what other users
+    // write is not counted, in shared use neither.
+    std::uint64_t own_write_stamp() const noexcept { return own_stamp_; }
 
     // Record n (1..count): valid until the generation changes.
     const std::uint8_t* record(long n)
@@ -311,6 +314,7 @@ private:
     // By field, the deleted flag first; all_stamp_ counts for every field.
     std::vector<std::uint64_t> field_stamps_;
     std::uint64_t all_stamp_ = 0;
+    std::uint64_t own_stamp_ = 0;
     void stamp_all();
     void stamp_fields(long n, const std::uint8_t* bytes, int changed_field);
     std::vector<std::shared_ptr<tag>> tags_;

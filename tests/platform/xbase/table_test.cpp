@@ -704,6 +704,17 @@ TEST_F(table_records, a_field_s_stamp_moves_with_every_change_of_that_field)
     t.reset();
     auto shared = table::open(p);
     EXPECT_NE(shared->field_stamp(0), shared->field_stamp(0));
+
+    // This process's own writes are counted in shared use too, and nothing else moves them.
+    const std::uint64_t own = shared->own_write_stamp();
+    shared->go(1);
+    (void)shared->get(0);
+    EXPECT_EQ(shared->own_write_stamp(), own);
+    shared->set(0, value("w"));
+    EXPECT_NE(shared->own_write_stamp(), own);
+    const std::uint64_t written = shared->own_write_stamp();
+    shared->append_blank();
+    EXPECT_NE(shared->own_write_stamp(), written);
 }
 
 // Names are found without regard to case among many fields of like names, and only whole
