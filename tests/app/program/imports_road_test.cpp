@@ -406,21 +406,11 @@ void imports_road::type_own_index_code()
     const std::vector<QPoint> boxes =
         boxes_in_column(shown, w.left() + w.width() * 85 / 100, w.top() + 58, w.bottom());
     ASSERT_GE(boxes.size(), 3u) << "Indexcode, Korte omschrijving, Lange omschrijving";
-    const auto shows = [&](const QPoint& at, const std::string& expected) {
-        std::string seen;
-        x_keyboard::wait_until(
-            [&] {
-                seen = x_screen::box_text(at);
-                return seen == expected;
-            },
-            60000);
-        return seen;
-    };
     x_screen::click(nieuw.x(), nieuw.y());
-    ASSERT_EQ(shows(boxes[0], free), free);
+    ASSERT_EQ(box_shows(boxes[0], free), free);
     x_screen::type_into(boxes[0], "55");
     x_screen::type_into(boxes[2], "index 55");
-    EXPECT_EQ(shows(boxes[0], "55"), "55");
+    EXPECT_EQ(box_shows(boxes[0], "55"), "55");
     // "Lijst", the page tab beside "Details": the code chosen in the first selector, where
     // it comes last.
     x_screen::click(w.left() + 86, w.top() + 42);

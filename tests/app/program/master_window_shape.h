@@ -1,6 +1,9 @@
 #pragma once
 // The shape of a master-data window as the X server shows it: its toolbar's buttons and
-// group lines, and the text boxes and choices of a page, found from their pixels.
+// group lines, and the text boxes and choices of a page, found from their pixels, and
+// what a box shows.
+
+#include "x_screen.h"
 
 #include <QImage>
 #include <QPoint>
@@ -81,6 +84,20 @@ inline std::vector<QPoint> boxes_in_column(const QImage& img, int x, int from_y,
         y = bottom;
     }
     return out;
+}
+
+// What the box shows once it shows `expected`, or after a minute: a loaded program may
+// still be taking the last click.
+inline std::string box_shows(const QPoint& at, const std::string& expected)
+{
+    std::string seen;
+    x_keyboard::wait_until(
+        [&] {
+            seen = x_screen::box_text(at);
+            return seen == expected;
+        },
+        60000);
+    return seen;
 }
 
 } // namespace master_window

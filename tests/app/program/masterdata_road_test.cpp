@@ -97,20 +97,6 @@ protected:
         return w;
     }
 
-    // What the box shows once it shows `expected`, or after 5 s: a loaded program may
-    // still be taking the last click.
-    std::string box_shows(const QPoint& at, const std::string& expected)
-    {
-        std::string seen;
-        x_keyboard::wait_until(
-            [&] {
-                seen = x_screen::box_text(at);
-                return seen == expected;
-            },
-            60000);
-        return seen;
-    }
-
     void keep_shot(const QImage& img, const char* name)
     {
         if (const char* keep = getenv("PROGRAM_ROAD_SHOTS"))
