@@ -2,11 +2,14 @@
 // The open document window with the program's command handler bound, so that a test runs
 // the Edit menu's commands (undo, redo) as the menus do.
 
+#include "../app/sample_data_lock.h"
 #include "open_window_fixture.h"
 
 #include "app/commands/state.h"
+#include "app/datafolder/tabellenopenen.h"
 #include "app/shell/qt_form_host.h"
 #include "masterdata/data.h"
+#include "program/parts/masterdata.h"
 
 #include <gtest/gtest.h>
 
@@ -59,6 +62,33 @@ protected:
     {
         if (!replaced_data_) kept_data_ = app_->data;
         app_->data = master_copies(app_->session(), temp_ / "stam", tables);
+        replaced_data_ = true;
+    }
+
+    // The master tables as the program's start opens them, on copies of the sample's (a
+    // case may change them), and `oapp.data` made over them as the program makes it, so
+    // that a window opened afterwards gets the calculation engine a user's window gets.
+    // Restored at TearDown.
+    void open_program_master_data()
+    {
+        const fs::path folder = temp_ / "stam";
+        fs::create_directories(folder);
+        {
+            const sample_data_lock copying;
+            for (const char* stem :
+                 {"_element", "_koppeling", "calcsets", "subsets", "prijsidx", "ptari"})
+                for (const char* ext : {".dbf", ".fpt", ".cdx"})
+                    if (fs::exists(fs::path(SAMPLE_DATA_DIR) / (std::string(stem) + ext)))
+                        fs::copy_file(fs::path(SAMPLE_DATA_DIR) / (std::string(stem) + ext),
+                                      folder / (std::string(stem) + ext),
+                                      fs::copy_options::overwrite_existing);
+        }
+        tarnok::tabellen_context c;
+        c.data_folder = folder;
+        c.temp_folder = temp_;
+        tarnok::tabellenopenen(app_->session(), c);
+        if (!replaced_data_) kept_data_ = app_->data;
+        tarnok::register_masterdata(*app_);
         replaced_data_ = true;
     }
 

@@ -1,196 +1,232 @@
 // The copy buffer completed for a paste from a document window: the figures its build-up
-// lines take from the source, its running number, catalogue year and item months.
-#include "open_window_fixture.h"
+// lines take from the source, its running number, catalogue year and item months, worked
+// out by the window's own engine on the sample's master data: T100 45.00 an hour, T200
+// 95.00 with 5 % (99.75), W100 a package of 0.05 hour of each.
+#include "clipboard_window_fixture.h"
+#include "explorer_entry_double.h"
 
 #include "app/settings/rawglobals.h"
-#include "document/calc_interface.h"
 #include "platform/xbase/guard.h"
 #include "platform/xbase/session.h"
+#include "window/selection/line_selection.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <functional>
 #include <map>
+#include <string>
+#include <vector>
 
 namespace {
 
 using namespace window_test;
 
-// Prices say whether they were asked without surcharges (+100) or with them (+1000); the
-// quantities which look-up gave them.
-class recording_calc : public tarnok::no_calc
+std::string cents(double v)
 {
-public:
-    double gettariefbedrag(double, std::string_view, std::string_view, double price) override
-    {
-        return price + (geentoeslagen ? 100 : 1000);
-    }
-    double getpakkhvh(xbase::table& document) override
-    {
-        return 10 * document.get("hoeveelhd").as_number();
-    }
-    double gethoeveelhd(std::string_view, bool) override { return 6; }
-    void controlekopiebuffer(bool seek, const std::string& source) override
-    {
-        checks.push_back((seek ? "seek " : "scan ") + source);
-    }
-    std::vector<std::string> checks;
-};
-
-struct copied_row
-{
-    const char* code;
-    double regelnr;
-    const char* hoofdcode;
-    const char* wpakket = "P1";
-    const char* aard = "E";
-    double hvrtarief = 0;
-    double prijs = 1;
-    double hoeveelhd = 0;
-};
-
-// Appends the row to part 23 of `t`.
-void append_row(xbase::table& t, const copied_row& r)
-{
-    t.append_blank();
-    t.set("bestekdeel", xbase::value(std::string("23")));
-    t.set("indicatief", xbase::value(std::string(r.code)));
-    t.set("regelnr", xbase::value(r.regelnr));
-    t.set("hoofdcode", xbase::value(std::string(r.hoofdcode)));
-    t.set("wpakket", xbase::value(std::string(r.wpakket)));
-    t.set("aard_regel", xbase::value(std::string(r.aard)));
-    t.set("hvrtarief", xbase::value(r.hvrtarief));
-    t.set("prijs", xbase::value(r.prijs));
-    t.set("hoeveelhd", xbase::value(r.hoeveelhd));
+    char b[32];
+    std::snprintf(b, sizeof b, "%.2f", v);
+    return b;
 }
 
-// The source's build-up lines of item 010001 (whose head has quantity 8).
-void add_build_up(xbase::table& t)
-{
-    for (t.go_top(); !t.eof(); t.skip())
-        if (text::alltrim(t.get("indicatief").as_string()) == "01000100" &&
-            t.get("regelnr").as_number() == 0)
-            t.set("hoeveelhd", xbase::value(8.0));
-    const copied_row lines[] = {
-        {"010001CC", 1, "A1", "P1", "W", 0, 10, 2}, {"010001CC", 1, "B2", "P1", "E", 0, 4, 3},
-        {"010001CC", 1, "C99", "P1", "E", 0, 7, 4}, {"010001CC", 1, "H1", "P2", "E", 2, 6, 1},
-        {"010001CC", 2, "A1", "P1", "W", 0, 10, 2},
-    };
-    for (const copied_row& r : lines)
-        append_row(t, r);
-}
-
-class frmbestek_copy_buffer : public open_window_test
+class frmbestek_copy_buffer : public clipboard_window_test
 {
 protected:
-    // `_rawcopytemp` with the document table's fields and these rows, the first current.
-    void make_buffer(tarnok::frmbestek& w, const std::vector<copied_row>& rows,
-                     const char* jaarmaand = "")
+    void SetUp() override
     {
-        xbase::session& s = app_->session();
-        if (s.used("_rawcopytemp")) s.close("_rawcopytemp");
-        const fs::path file = temp_ / "_rawcopytemp.dbf";
-        xbase::table::create(file, table(w).fields());
-        xbase::open_options ex;
-        ex.mode = xbase::open_mode::exclusive;
-        xbase::table& b = s.open(file, "_rawcopytemp", ex);
-        for (const copied_row& r : rows) {
-            append_row(b, r);
-            b.set("jaarmaand", xbase::value(std::string(jaarmaand)));
-        }
-        b.go_top();
-        s.select(w.name());
+        clipboard_window_test::SetUp();
+        open_program_master_data();
+        // The document's tariff list keeps a tariff's price without its surcharge and the
+        // surcharge beside it; the window's engine takes the setting when it is made.
+        app_->global->tariefovernemenmetopslag = true;
     }
-    // Each buffer row as "hoofdcode/regelnr price hvrvp", keyed by its `dummynr`.
+    void TearDown() override
+    {
+        app_->global->tariefovernemenmetopslag = false;
+        clipboard_window_test::TearDown();
+    }
+
+    // The source: item 010001 of 8 cubic metres.
+    tarnok::frmbestek& open_source(const std::function<void(xbase::table&)>& more = {})
+    {
+        return open(
+            [&more](xbase::table& t) {
+                for (t.go_top(); !t.eof(); t.skip())
+                    if (text::rtrim(t.get("indicatief").as_string()) == "01000100") {
+                        t.set("eenheid", xbase::value(std::string("m3")));
+                        t.set("hoeveelhd", xbase::value(8.0));
+                    }
+                if (more) more(t);
+            },
+            "dbstk2010", "bron" + std::to_string(++opened_));
+    }
+    // An element (level "01") or a tariff (level "00") of the sample's set 0 dropped from
+    // the explorer's tree on the item's text row.
+    void drop_entry(tarnok::frmbestek& w, const std::string& number, const std::string& level)
+    {
+        tariff_tree source;
+        source.globals = app_->global.get();
+        source.alias = "TARI";
+        source.caption_ = "Elementen";
+        source.level = level;
+        source.tag = "     0" + number;
+        source.text = number;
+        source.checked.clear();
+        go_row(w, "23", "01000100", 1);
+        w.DragDrop(source, std::pair<int, int>{40, y_of(w, recno_of(w, "23", "01000100", 1))});
+    }
+    // The record of the item's build-up line of this main code and package; 0 without one.
+    long line_of(tarnok::frmbestek& w, const std::string& main, const std::string& package)
+    {
+        xbase::table& t = table(w);
+        const xbase::position_guard keep(t);
+        t.clear_filter();
+        for (t.go_top(); !t.eof(); t.skip())
+            if (text::rtrim(t.get("indicatief").as_string()) == "010001CC" &&
+                text::alltrim(t.get("hoofdcode").as_string()) == main &&
+                text::alltrim(t.get("wpakket").as_string()) == package)
+                return t.recno();
+        return 0;
+    }
+    // The group at the record selected, as a click in the margin does.
+    void select_at(tarnok::frmbestek& w, long rec)
+    {
+        ASSERT_GT(rec, 0);
+        w.window_locals().fold_calc = 1;
+        w.scope(0);
+        show_row(w, rec);
+        w.selection().myselect(table(w), w.window_locals(), {}, false, false);
+    }
+    // The group at the record selected too, and the selection copied.
+    void copy_at(tarnok::frmbestek& w, long rec)
+    {
+        select_at(w, rec);
+        w.copy("C");
+        ASSERT_TRUE(app_->session().used("_rawcopytemp"));
+    }
+    // The line's tariff quantity typed in the calculation sheet's column.
+    void hourly_rate(tarnok::frmbestek& w, long rec, const std::string& typed)
+    {
+        ASSERT_GT(rec, 0);
+        w.mychangefoldmode("CALC");
+        tarnok::locals& l = w.window_locals();
+        l.fold_calc = 1;
+        l.kolommencalc = "postnr;posttekst;posthvrtarief;";
+        l.breedtetekstkolom = 3;
+        w.grid_sheet()->zetbasiskolommen();
+        w.scope();
+        w.grid_sheet()->bestekdeel = "xx";
+        show_row(w, rec);
+        enter(w, "posthvrtarief", typed);
+        w.mychangefoldmode("BSTK");
+    }
+    double table_price(tarnok::frmbestek& w, long rec)
+    {
+        xbase::table& t = table(w);
+        const xbase::position_guard keep(t);
+        t.go(rec);
+        return t.get("prijs").as_number();
+    }
+    // Each buffer row as "main/package price quantity-from-the-source", keyed by its
+    // `dummynr`; a work package's main code is its package. A tariff taken along, which
+    // comes after the numbering, as "80 number price surcharge", keyed from 100 on.
     std::map<int, std::string> buffer_rows()
     {
         xbase::table& b = app_->session().select("_rawcopytemp");
         std::map<int, std::string> out;
+        int along = 100;
         for (b.go_top(); !b.eof(); b.skip()) {
+            if (text::alltrim(b.get("bestekdeel").as_string()) == "80") {
+                out[along++] = "80 " + text::alltrim(b.get("indicatief").as_string()) + " " +
+                               cents(b.get("prijs").as_number()) + " " +
+                               cents(b.get("perc1").as_number());
+                continue;
+            }
             std::string row = text::alltrim(b.get("hoofdcode").as_string()) + "/" +
-                              std::to_string(int(b.get("regelnr").as_number())) + " " +
-                              std::to_string(int(b.get("prijs").as_number()));
-            if (b.has_field("hvrvp")) row += " " + std::to_string(int(b.get("hvrvp").as_number()));
+                              text::alltrim(b.get("wpakket").as_string()) + " " +
+                              cents(b.get("prijs").as_number());
+            if (b.has_field("hvrvp")) row += " " + cents(b.get("hvrvp").as_number());
             out[int(b.get("dummynr").as_number())] = row;
         }
         return out;
     }
-
-    // The build-up lines the source's filter lets through; it hides them in this view.
-    static int hidden_lines_shown(xbase::table& source)
-    {
-        const xbase::position_guard keep(source);
-        int shown = 0;
-        for (source.go_top(); !source.eof(); source.skip())
-            shown += text::alltrim(source.get("indicatief").as_string()) == "010001CC";
-        return shown;
-    }
-
-    recording_calc calc_;
 };
 
+// Item 010001 of 8 m3 built up from the explorer: package W100 (T100 and T200 at 0.05
+// hour a cubic metre: 0.40 hour each), and T200 alone as an hourly-rate line (2 hours
+// typed in the sheet). Copied, the package and its lines take the item's quantity, the
+// hourly-rate line its quantity look-up; every line the source's price without the
+// surcharge its tariff list keeps: T200 95.00, not the 99.75 of its lines.
 TEST_F(frmbestek_copy_buffer,
        build_up_lines_take_bare_prices_and_parent_quantities_from_the_source)
 {
-    tarnok::frmbestek& w = open(add_build_up);
-    w.set_calc(&calc_);
-    // In the buffer's order after its tags. A1: a work package takes the item head's
-    // quantity; B2 and C99 their package's; C99 keeps its own price; H1, an hourly-rate
-    // line, its quantity look-up; X1 is not in the source.
-    const std::map<int, std::string> plain = {{1, "A1/1 110 8"},  {2, "A1/2 1 0"},
-                                              {3, "B2/1 104 30"}, {4, "C99/1 1 40"},
-                                              {5, "X1/1 1 0"},    {6, "H1/1 106 6"}};
     struct buffer_case
     {
         const char* name;
         bool hvrtariefvast;
-        bool levels;
-        std::map<int, std::string> differs; // the rows that differ from `plain`
+        bool kopierenmetopslag;              // the tariffs come along with their surcharges
+        std::map<int, std::string> expected; // in the buffer's order after its tags
     };
     const buffer_case cases[] = {
-        {"no levels", false, false, {}},
-        {"hourly rates fixed", true, false, {{6, "H1/1 1 0"}}},
-        {"layered estimate", false, true, {{1, "A1/1 110 20"}}},
+        {"hourly rates follow",
+         false,
+         false,
+         {{1, "T200/ 95.00 8.00"},
+          {2, "/W100 0.00 8.00"},
+          {3, "T100/W100 45.00 8.00"},
+          {4, "T200/W100 95.00 8.00"}}},
+        // The hourly-rate line keeps no quantity of the source.
+        {"hourly rates fixed",
+         true,
+         false,
+         {{1, "T200/ 95.00 0.00"},
+          {2, "/W100 0.00 8.00"},
+          {3, "T100/W100 45.00 8.00"},
+          {4, "T200/W100 95.00 8.00"}}},
+        // The source's tariffs come along with their surcharge instead of setting the
+        // lines' prices; the lines keep the price without it.
+        {"tariffs along",
+         false,
+         true,
+         {{1, "T200/ 95.00 8.00"},
+          {2, "/W100 0.00 8.00"},
+          {3, "T100/W100 45.00 8.00"},
+          {4, "T200/W100 95.00 8.00"},
+          {100, "80 T100 45.00 0.00"},
+          {101, "80 T200 95.00 5.00"}}},
     };
-    xbase::table& source = table(w);
     for (const buffer_case& c : cases) {
         SCOPED_TRACE(c.name);
-        app_->global->hvrtariefvast = c.hvrtariefvast;
-        w.window_locals().level = c.levels;
-        make_buffer(w, {{"010001CC", 1, "A1", "P1", "W"},
-                        {"010001CC", 1, "B2"},
-                        {"010001CC", 1, "C99"},
-                        {"010001CC", 1, "H1", "P2", "E", 2},
-                        {"010001CC", 1, "X1"},
-                        {"010001CC", 2, "A1", "P1", "W"}});
-        // The view without the calculation lines.
-        w.window_locals().fold_calc = 0;
-        w.scope(0);
-        go_row(w, "21", "01", 1);
-        ASSERT_EQ(hidden_lines_shown(source), 0);
+        // A setting the window's engine takes when it is made.
+        app_->global->kopierenmetopslag = c.kopierenmetopslag;
+        tarnok::frmbestek& w = open_source();
+        drop_entry(w, "W100", "01");
+        drop_entry(w, "T200", "00");
+        hourly_rate(w, line_of(w, "T200", ""), "2");
+        xbase::table& source = table(w);
         const long here = source.recno();
-        calc_.checks.clear();
-
-        w.checkkopiebuffer(w.name(), 2010);
-        std::map<int, std::string> expected = plain;
-        for (const auto& [n, row] : c.differs)
-            expected[n] = row;
-        EXPECT_EQ(buffer_rows(), expected);
-        EXPECT_EQ(calc_.checks, std::vector<std::string>{"scan " + w.name()});
-        EXPECT_EQ(app_->session().selected_alias(), "_rawcopytemp");
+        app_->global->hvrtariefvast = c.hvrtariefvast;
+        select_at(w, line_of(w, "", "W100"));
+        copy_at(w, line_of(w, "T200", ""));
+        EXPECT_EQ(buffer_rows(), c.expected);
         xbase::table& b = app_->session().select("_rawcopytemp");
-        for (b.go_top(); !b.eof(); b.skip())
-            EXPECT_EQ(b.get("catversie").as_number(), 2010);
+        for (b.go_top(); !b.eof(); b.skip()) {
+            if (text::alltrim(b.get("bestekdeel").as_string()) == "23") {
+                EXPECT_EQ(b.get("catversie").as_number(), 2010);
+            }
+        }
         EXPECT_EQ(source.recno(), here) << "the source's row stays";
-        EXPECT_EQ(hidden_lines_shown(source), 0) << "its filter stays";
+        app_->global->hvrtariefvast = false;
+        app_->global->kopierenmetopslag = false;
+        close_all();
     }
-    app_->global->hvrtariefvast = false;
-    w.set_calc(nullptr);
 }
 
+// A copied item keeps its rows; its head takes the catalogue's month when it has none of
+// its own, and its build-up lines (not the package) the source's prices without
+// surcharges.
 TEST_F(frmbestek_copy_buffer, copied_items_keep_their_rows_and_take_the_catalogues_month)
 {
-    tarnok::frmbestek& w = open(add_build_up);
-    w.set_calc(&calc_);
     struct month_case
     {
         const char* name;
@@ -203,70 +239,64 @@ TEST_F(frmbestek_copy_buffer, copied_items_keep_their_rows_and_take_the_catalogu
     };
     for (const month_case& c : cases) {
         SCOPED_TRACE(c.name);
-        make_buffer(w,
-                    {{"01000100", 0, "711010"},
-                     {"01000100", 1, "711010"},
-                     {"010001CC", 1, "B2", "P1", "E", 0, 5},
-                     {"010001CC", 1, "C99", "P1", "E", 0, 5},
-                     {"010001CC", 1, "A1", "P1", "W", 0, 5}},
-                    c.jaarmaand);
-        w.checkkopiebuffer(w.name(), 2015);
+        // Of the catalogue's main code 711010, its head of its own month.
+        tarnok::frmbestek& w = open_source([&c](xbase::table& t) {
+            for (t.go_top(); !t.eof(); t.skip())
+                if (text::rtrim(t.get("indicatief").as_string()) == "01000100") {
+                    t.set("hoofdcode", xbase::value(std::string("711010")));
+                    if (t.get("regelnr").as_number() == 0)
+                        t.set("jaarmaand", xbase::value(std::string(c.jaarmaand)));
+                }
+        });
+        drop_entry(w, "W100", "01");
+        drop_entry(w, "T200", "00");
+        copy_at(w, recno_of(w, "23", "01000100", 0));
         xbase::table& b = app_->session().select("_rawcopytemp");
         EXPECT_FALSE(b.has_field("hvrvp")) << "only a copy of build-up lines gets it";
-        // Only the build-up line of its own price and no package: its bare tariff price.
         std::vector<std::string> rows;
         for (b.go_top(); !b.eof(); b.skip())
             rows.push_back(std::to_string(int(b.get("dummynr").as_number())) + " " +
-                           text::alltrim(b.get("hoofdcode").as_string()) + " " +
-                           std::to_string(int(b.get("prijs").as_number())) + " " +
+                           text::alltrim(b.get("hoofdcode").as_string()) + "/" +
+                           text::alltrim(b.get("wpakket").as_string()) + " " +
+                           cents(b.get("prijs").as_number()) + " " +
                            std::to_string(int(b.get("catversie").as_number())));
         // Numbered in the order copied, read in the document order of the rebuilt tags.
-        EXPECT_EQ(rows,
-                  (std::vector<std::string>{"1 711010 1 2015", "2 711010 1 2015", "5 A1 5 2015",
-                                            "3 B2 105 2015", "4 C99 5 2015"}));
+        EXPECT_EQ(rows, (std::vector<std::string>{
+                            "1 711010/ 0.00 2010", "2 711010/ 0.00 2010", "3 711010/ 0.00 2010",
+                            "7 T200/ 95.00 2010", "4 /W100 0.00 2010", "5 T100/W100 45.00 2010",
+                            "6 T200/W100 95.00 2010", "8 ZZZZZZ/ 0.00 2010"}));
         b.go_top();
         EXPECT_EQ(text::alltrim(b.get("jaarmaand").as_string()), c.expected);
         b.skip();
-        EXPECT_EQ(text::alltrim(b.get("jaarmaand").as_string()), c.jaarmaand)
-            << "only the item's head row";
+        EXPECT_EQ(text::alltrim(b.get("jaarmaand").as_string()), "") << "only the item's head row";
+        close_all();
     }
-    w.set_calc(nullptr);
 }
 
 TEST_F(frmbestek_copy_buffer, without_a_buffer_nothing_changes)
 {
-    tarnok::frmbestek& w = open();
-    w.set_calc(&calc_);
+    tarnok::frmbestek& w = open_source();
+    drop_entry(w, "T200", "00");
     go_row(w, "21", "01", 1);
     const long here = table(w).recno();
+    const std::string before = cents(table_price(w, line_of(w, "T200", "")));
     w.checkkopiebuffer(w.name(), 2010);
     EXPECT_FALSE(app_->session().used("_rawcopytemp"));
-    EXPECT_TRUE(calc_.checks.empty());
     EXPECT_EQ(table(w).recno(), here);
-    w.set_calc(nullptr);
+    EXPECT_EQ(cents(table_price(w, line_of(w, "T200", ""))), before);
 }
 
-// With the window's own engine a copied line takes its source's document price without
-// the list's surcharges, not its own price.
+// A lone tariff line copied takes its source's tariff price without the surcharges of the
+// document's tariff list, whatever price the line itself carries.
 TEST_F(frmbestek_copy_buffer, the_engine_gives_the_source_tariff_price_without_surcharges)
 {
-    tarnok::frmbestek& w = open([](xbase::table& t) {
-        add_build_up(t);
-        t.append_blank();
-        t.set("bestekdeel", xbase::value(std::string("80")));
-        t.set("indicatief", xbase::value(std::string("B2")));
-        t.set("versie_rb", xbase::value(std::string("0")));
-        t.set("regelnr", xbase::value(1.0));
-        t.set("prijs", xbase::value(12.0));
-        t.set("hoeveelhd", xbase::value(12.0));
-        t.set("perc1", xbase::value(10.0));
-        t.set("code_aanw", xbase::value(std::string("1")));
-    });
-    make_buffer(w, {{"010001CC", 1, "B2", "P1", "E", 0, 4, 3}});
-    w.checkkopiebuffer(w.name(), 2010);
+    tarnok::frmbestek& w = open_source();
+    drop_entry(w, "T200", "00");
+    EXPECT_EQ(cents(table_price(w, line_of(w, "T200", ""))), "99.75");
+    copy_at(w, line_of(w, "T200", ""));
     const auto rows = buffer_rows();
     ASSERT_EQ(rows.size(), 1u);
-    EXPECT_EQ(rows.begin()->second.rfind("B2/1 12 ", 0), 0u) << rows.begin()->second;
+    EXPECT_EQ(rows.begin()->second.rfind("T200/ 95.00 ", 0), 0u) << rows.begin()->second;
 }
 
 } // namespace

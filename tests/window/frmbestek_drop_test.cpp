@@ -3,6 +3,7 @@
 // type, the settings and the source come back as they were, and the explorer's entries
 // (catalogue main codes, deficodes, work packages, cost centres) land in the document.
 #include "command_window_fixture.h"
+#include "explorer_entry_double.h"
 
 #include "app/datafolder/temp_tables.h"
 #include "app/settings/rawglobals.h"
@@ -11,6 +12,8 @@
 #include "window/selection/line_selection.h"
 
 #include <QMimeData>
+
+#include <cstdio>
 
 #include <gtest/gtest.h>
 
@@ -50,35 +53,6 @@ const std::vector<extra_row>& source_rows()
     };
     return rows;
 }
-
-// A stand-in explorer: the values the drop reads, set by each test.
-class explorer_double : public tarnok::explorer_source
-{
-public:
-    std::string control() const override { return control_; }
-    std::string currentalias() const override { return alias; }
-    std::string nodx_key() const override { return key; }
-    std::string nodx_text() const override { return text; }
-    std::string nodx_tag() const override { return tag; }
-    bool nodx_expanded() const override { return false; }
-    std::string getparentnivo() const override { return "00"; }
-    std::string hoofdcode() const override { return main; }
-    std::string defipos() const override { return pos; }
-    std::string defiinh() const override { return inh; }
-    int button() const override { return button_; }
-    void set_button(int b) override { button_ = b; }
-    void set_dragok(bool ok) override { dragok = ok; }
-    void getselection() override {}
-    std::string form_name() const override { return form; }
-    std::string caption() const override { return caption_; }
-    std::string deficode_item() const override { return item; }
-    std::string lvinfo_tag() const override { return info_tag; }
-
-    std::string control_ = "tree", alias, key, text, tag, main, pos, inh, caption_, item;
-    std::string form = "_catalogus", info_tag;
-    int button_ = 1;
-    bool dragok = false;
-};
 
 class frmbestek_drop : public command_window_test
 {
@@ -506,157 +480,160 @@ TEST_F(frmbestek_drop, a_dropped_tender_form_comes_from_the_template_with_the_ru
 
 namespace {
 
-// The engine's insertions as "call set/level/number item line", and the explorer's tariff
-// choice it would read.
-class recording_calc : public tarnok::no_calc
+// The build-up lines of `item` in the document's order as "main/package unit quantity
+// price", the price to the cent; a work package as "W package".
+std::vector<std::string> priced_lines(xbase::table& t, const std::string& item)
 {
-public:
-    explicit recording_calc(tarnok::rawglobals& g) : g_(g) {}
-    void addfromtarieven(const std::string& calcset, const std::string& level,
-                         const std::string& number, const std::string& item,
-                         const std::string& description, double, double regelnr,
-                         const std::string&, const std::string&, double, double, double) override
-    {
-        calls.push_back("tarief " + text::alltrim(calcset) + "/" + level + "/" + number + " " +
-                        item + " " + std::to_string(int(regelnr)) + " " + g_.tarievengeselecteerd);
-        descriptions.push_back(description);
+    const xbase::position_guard keep(t);
+    t.clear_filter();
+    t.set_order("zp1");
+    std::vector<std::string> out;
+    for (t.go_top(); !t.eof(); t.skip()) {
+        if (text::rtrim(t.get("bestekdeel").as_string()) != "23" ||
+            text::rtrim(t.get("indicatief").as_string()) != item + "CC")
+            continue;
+        char price[32];
+        std::snprintf(price, sizeof price, "%.2f", t.get("prijs").as_number());
+        out.push_back(text::rtrim(t.get("aard_regel").as_string()) == "W"
+                          ? "W " + text::rtrim(t.get("wpakket").as_string())
+                          : text::rtrim(t.get("hoofdcode").as_string()) + "/" +
+                                text::rtrim(t.get("wpakket").as_string()) + " " +
+                                text::rtrim(t.get("eenheid").as_string()) + " " +
+                                text::alltrim(text::str(t.get("hoeveelhd").as_number(), 12, 2)) +
+                                " " + price);
     }
-    void addfromelement(int calcset, std::string_view level, std::string_view element,
-                        std::string_view item, double line, std::string_view) override
-    {
-        calls.push_back("element " + std::to_string(calcset) + "/" + std::string(level) + "/" +
-                        std::string(element) + " " + std::string(item) + " " +
-                        std::to_string(int(line)));
-        components.push_back(g_.tarievenselectie ? g_.tarievengeselecteerd : "(geen keuze)");
-    }
-    void setimagtijdnorm(const std::string& number) override
-    {
-        calls.push_back("tijdnorm " + number);
-    }
-    std::vector<std::string> calls;
-    // The description handed with each tariff; the element's chosen components.
-    std::vector<std::string> descriptions, components;
+    return out;
+}
 
-private:
-    tarnok::rawglobals& g_;
-};
-
-// A tariff tree whose two checked tariffs the selection collects.
-class tariff_tree : public explorer_double
-{
-public:
-    void getselection() override
-    {
-        selection_ = "321|322|";
-        if (globals) globals->tarievengeselecteerd = selection_;
-    }
-    std::vector<std::vector<std::string>> results; // cells 1..5 per row
-    std::vector<bool> selected;
-    int current = -1;
-    int list_count() const override { return int(results.size()); }
-    int list_index() const override { return current; }
-    bool list_selected(int r) const override { return selected.at(std::size_t(r)); }
-    std::string list_cell(int r, int c) const override
-    {
-        return results.at(std::size_t(r)).at(std::size_t(c - 1));
-    }
-    std::string getparentnivo() const override { return level; }
-    bool lvinfo_visible() const override { return info_shown; }
-    bool lvinfo_checked(int entry) const override
-    {
-        return entry < int(info_checked.size()) && info_checked[std::size_t(entry)];
-    }
-    std::string level = "00";
-    tarnok::rawglobals* globals = nullptr;
-    std::string selection_;
-    bool info_shown = false;
-    std::vector<bool> info_checked;
-};
-
+// The window's own engine on the sample's master data: T100 is 45.00 an hour, T200 95.00
+// with a surcharge of 5 % (99.75), W100 a work package of 0.05 of each.
 TEST_F(frmbestek_drop, tariffs_elements_and_time_norms_reach_the_engine)
 {
+    open_program_master_data();
+    // The time norms are a publisher's file that the program only reads and the sample
+    // lacks, open as the explorer opens it: a norm of 12 minutes a piece gives a
+    // production of 5 an hour.
+    const fs::path norms = temp_ / "stam" / "imag.dbf";
+    const std::vector<xbase::field_def> norm_fields{
+        {"nummer", xbase::field_type::character, 10},
+        {"eenheid_c", xbase::field_type::character, 8},
+        {"tijdnorm", xbase::field_type::numeric, 8, 2}};
+    xbase::table::create(norms, norm_fields);
+    xbase::table& imag = app_->session().open(norms, "imag");
+    imag.append_blank();
+    imag.set("nummer", xbase::value(std::string("4711")));
+    imag.set("eenheid_c", xbase::value(std::string("STUK")));
+    imag.set("tijdnorm", xbase::value(12.0));
     struct engine_case
     {
         const char* name;
         const char* alias;
         const char* control;
         const char* level;
+        const char* tag;
         const char* target; // the row dropped on: "text", "head" or "line"
         bool as_item = false;
-        std::vector<std::string> calls{};
+        std::vector<std::string> lines{}; // the item's build-up lines after the drop
+        // The items after the first as "number text price".
+        std::vector<std::string> items{"010002 Straatwerk 0.00"};
     };
+    // The line dropped on, itself dropped first: T300, sand at 17.95 a cubic metre; a time
+    // norm of 5 an hour makes its quantity 40 / 5 = 8.
+    const std::string sand = "T300/ m3 0.00 17.95";
+    // The package takes the item's 40 pieces, its lines 0.05 hour of each: 2 hours.
+    const std::vector<std::string> package{"W W100", "T100/W100 uur 2.00 45.00",
+                                           "T200/W100 uur 2.00 99.75"};
     const engine_case cases[] = {
         {"a tariff on an item's text row with the two checked ones",
          "TARI",
          "tree",
          "00",
+         "     0T100",
          "text",
          false,
-         {"tarief 5/00/321 010002 1 321|322|"}},
+         {"T100/ uur 0.00 45.00", "T200/ uur 0.00 99.75"}},
         {"a tariff on a calculation line",
          "TARI",
          "tree",
          "00",
+         "     0T100",
          "line",
          false,
-         {"tarief 5/00/321 010002 1 321|322|"}},
-        {"a tariff on an item's head row without the setting", "TARI", "tree", "00", "head"},
+         {"T100/ uur 0.00 45.00", "T200/ uur 0.00 99.75", sand}},
+        {"a tariff on an item's head row without the setting", "TARI", "tree", "00", "     0T100",
+         "head"},
         // The proposed number is the head's own: the item there moves up to make room.
         {"a tariff on a head row becomes a new item",
          "TARI",
          "tree",
          "00",
+         "     0T100",
          "head",
          true,
-         {"tarief 5/00/321 010002 0 321|322|"}},
-        {"an element of a level",
-         "TARI",
-         "tree",
-         "02",
-         "text",
-         false,
-         {"element 5/02/321 010002 1"}},
+         {},
+         {"010002 Grondwerker 45.00", "010012 Straatwerk 0.00"}},
+        {"an element of a level", "TARI", "tree", "01", "     0W100", "text", false, package},
         {"two selected search results, one after the other",
          "TARI",
          "list",
-         "02",
+         "01",
+         "",
          "text",
          false,
-         {"element 5/02/E1 010002 1", "element 5/02/E3 010002 1"}},
+         {"W W100", "T100/W100 uur 2.00 45.00", "T200/W100 uur 2.00 99.75",
+          // The caret stands on the package the first one made.
+          "T200/W100 uur 0.00 99.75"}},
         {"a time norm on a calculation line",
          "IMAG",
          "tree",
          "00",
+         "",
          "line",
          false,
-         {"tijdnorm 4711"}},
-        {"a time norm elsewhere", "IMAG", "tree", "00", "text"},
+         {"T300/ m3 8.00 17.95"}},
+        {"a time norm elsewhere", "IMAG", "tree", "00", "", "text"},
     };
     for (const engine_case& c : cases) {
         SCOPED_TRACE(c.name);
         const std::string n = std::to_string(++opened_);
+        // A setting the engine takes when the window makes it.
+        app_->global->iscopytariefaspost = c.as_item;
         tarnok::frmbestek& w = open(
             [](xbase::table& t) {
-                add_text_row(t, "23", "010002CC", 1, "Tarief");
-                t.set("hoofdcode", xbase::value(std::string("100")));
+                // Straatwerk, 40 pieces.
+                for (t.go_top(); !t.eof(); t.skip())
+                    if (text::rtrim(t.get("indicatief").as_string()) == "01000200") {
+                        t.set("eenheid", xbase::value(std::string("st")));
+                        t.set("hoeveelhd", xbase::value(40.0));
+                    }
             },
             "dbstk2010", "calc" + n);
-        recording_calc calc(*app_->global);
-        w.set_calc(&calc);
-        app_->global->iscopytariefaspost = c.as_item;
         tariff_tree source;
         source.globals = app_->global.get();
+        const std::string target = c.target;
+        if (target == "line") {
+            source.alias = "TARI";
+            source.caption_ = "Elementen";
+            source.tag = "     0T300";
+            source.text = "T300    Zand 0/2 mm, geleverd";
+            source.checked.clear();
+            go_row(w, "23", "01000200", 1);
+            w.DragDrop(source, std::pair<int, int>{40, y_of(w, recno_of(w, "23", "01000200", 1))});
+            ASSERT_EQ(priced_lines(table(w), "010002"), std::vector<std::string>{sand});
+        }
         source.alias = c.alias;
         source.control_ = c.control;
         source.level = c.level;
         source.caption_ = std::string(c.alias) == "IMAG" ? "IMAG-tijdnormen" : "Elementen";
-        source.tag = "     5321";
-        source.text = "4711 Sleuf graven";
-        source.results = {{"", "Een", "E1", "5", "02"},
-                          {"", "Twee", "E2", "5", "02"},
-                          {"", "Drie", "E3", "5", "02"}};
+        // The search results come without checked tariffs in the tree; a new item of each
+        // checked one would take the number the item moved out of the way took.
+        source.checked = std::string(c.control) == "list" || c.as_item ? "" : "T100|T200|";
+        source.tag = c.tag;
+        source.text = std::string(c.alias) == "IMAG" ? "4711 Sleuf graven" : "";
+        source.results = {{"", "Ontgraven en in depot zetten", "W100", "0", "01"},
+                          {"", "Grondwerker", "T100", "0", "00"},
+                          {"", "Hydraulische kraan 20 ton", "T200", "0", "00"}};
         source.selected = {true, false, true};
-        const std::string target = c.target;
         go_row(w, "23", "01000200", 0);
         if (target == "line") {
             // The view hides the calculation lines: the explorer's OK inserts at the caret's
@@ -672,12 +649,41 @@ TEST_F(frmbestek_drop, tariffs_elements_and_time_norms_reach_the_engine)
                                               : recno_of(w, "23", "01000200", 1);
             w.DragDrop(source, std::pair<int, int>{40, y_of(w, row)});
         }
-        EXPECT_EQ(calc.calls, c.calls);
+        EXPECT_EQ(priced_lines(table(w), "010002"), c.lines);
+        std::vector<std::string> items;
+        {
+            xbase::table& t = table(w);
+            const xbase::position_guard keep(t);
+            t.clear_filter();
+            t.set_order("zp1");
+            for (t.go_top(); !t.eof(); t.skip()) {
+                const std::string key = text::rtrim(t.get("indicatief").as_string());
+                if (text::alltrim(t.get("bestekdeel").as_string()) != "23" || key.size() != 8 ||
+                    !key.ends_with("00") || key.starts_with("010001") || key.starts_with("9") ||
+                    t.get("regelnr").as_number() != 0)
+                    continue;
+                char price[32];
+                std::snprintf(price, sizeof price, "%.2f", t.get("prijs").as_number());
+                items.push_back(text::left(key, 6) + " " +
+                                text::alltrim(t.get("tekst").as_string()) + " " + price);
+            }
+        }
+        EXPECT_EQ(items, c.items);
+        if (std::string(c.name) == "a time norm on a calculation line") {
+            xbase::table& t = table(w);
+            const xbase::position_guard keep(t);
+            t.clear_filter();
+            for (t.go_top(); !t.eof(); t.skip())
+                if (text::rtrim(t.get("indicatief").as_string()) == "010002CC") break;
+            ASSERT_FALSE(t.eof());
+            EXPECT_EQ(text::rtrim(t.get("prod_norm").as_string()), "   5.000");
+        }
         EXPECT_FALSE(app_->global->tarievenselectie);
         EXPECT_TRUE(app_->global->tarievengeselecteerd.empty());
-        w.set_calc(nullptr);
         close_all();
     }
+    app_->global->iscopytariefaspost = false;
+    app_->session().close("imag");
 }
 
 TEST_F(frmbestek_drop, an_item_arrives_without_the_build_up_lines_unchecked_in_the_pane)
@@ -718,11 +724,11 @@ TEST_F(frmbestek_drop, an_item_arrives_without_the_build_up_lines_unchecked_in_t
 
 namespace {
 
-// What one explorer case leaves: the document's rows, the last undo caption, the engine's
-// calls and the messages.
+// What one explorer case leaves: the document's rows, the last undo caption, the priced
+// build-up lines of the window's engine (of an element source) and the messages.
 struct explorer_outcome
 {
-    std::vector<std::string> added{}, calls{}, messages{};
+    std::vector<std::string> added{}, lines{}, messages{};
     std::string caption{};
 };
 
@@ -820,14 +826,24 @@ TEST_F(frmbestek_drop, every_explorer_source_lands_as_its_case_says_in_both_cata
          "TARI",
          "Elementen",
          "23 01000200/1",
-         [](tariff_tree& s, tarnok::locals&) { s.text = "321    Sleuf graven"; },
-         {{}, {"tarief 5/00/321 010002 1 321|322|"}}},
+         [](tariff_tree& s, tarnok::locals&) { s.text = "T100    Grondwerker"; },
+         {{"010002CC/1 Grondwerker", "010002CC/1 Hydraulische kraan 20 ton"},
+          {"T100/ uur 0.00 45.00", "T200/ uur 0.00 99.75"},
+          {},
+          "Tarieven toevoegen"}},
         {"H: an element of a level",
          "TARI",
          "Elementen",
          "23 01000200/1",
-         [](tariff_tree& s, tarnok::locals&) { s.level = "02"; },
-         {{}, {"element 5/02/321 010002 1"}}},
+         [](tariff_tree& s, tarnok::locals&) {
+             s.level = "01";
+             s.tag = "     0W100";
+             s.text = "W100    Ontgraven en in depot zetten";
+         },
+         {{"010002CC/1 "},
+          {"W W100", "T100/W100 uur 0.00 45.00", "T200/W100 uur 0.00 99.75"},
+          {},
+          "Element W100 toevoegen"}},
         {"I: a risk outside a safety-and-health plan",
          "VGPLAN",
          "",
@@ -905,6 +921,7 @@ TEST_F(frmbestek_drop, every_explorer_source_lands_as_its_case_says_in_both_cata
         {"frequentie", xbase::field_type::character, 10},
         {"verslag", xbase::field_type::character, 10}};
     xbase::table::create(plan, plan_fields);
+    open_program_master_data();
     for (const char* templ : {"dbstk2010", "dbstk2015"}) {
         for (const explorer_case& c : cases) {
             SCOPED_TRACE(std::string(templ) + ": " + c.name);
@@ -934,8 +951,6 @@ TEST_F(frmbestek_drop, every_explorer_source_lands_as_its_case_says_in_both_cata
             points.set("volgnummer", xbase::value(std::string("101")));
             points.set("opmerking", xbase::value(std::string("Zand keuren")));
             s.select(w.name());
-            recording_calc calc(*app_->global);
-            w.set_calc(&calc);
             tariff_tree source;
             source.globals = app_->global.get();
             source.alias = c.alias;
@@ -944,7 +959,7 @@ TEST_F(frmbestek_drop, every_explorer_source_lands_as_its_case_says_in_both_cata
                                   ? (std::string(templ) == "dbstk2015" ? "RAW-Catalogus 2015"
                                                                        : "RAW-Catalogus 2010")
                                   : "";
-            source.tag = "     5321";
+            source.tag = "     0T100";
             if (c.arrange) c.arrange(source, w.window_locals());
             const std::string target = c.target;
             const std::string part = target.substr(0, 2);
@@ -960,7 +975,7 @@ TEST_F(frmbestek_drop, every_explorer_source_lands_as_its_case_says_in_both_cata
             explorer_outcome got;
             for (const std::string& r : rows_of(w, "23"))
                 if (!has(before, r)) got.added.push_back(r);
-            got.calls = calc.calls;
+            if (std::string(c.alias) == "TARI") got.lines = priced_lines(table(w), "010002");
             for (const auto& q : prompts_.questions)
                 got.messages.push_back(q.title.empty() ? q.text : q.title + ": " + q.text);
             if (steps(w) != journal) got.caption = w.journal()->caption(steps(w));
@@ -970,7 +985,7 @@ TEST_F(frmbestek_drop, every_explorer_source_lands_as_its_case_says_in_both_cata
                     << r << " in " << ::testing::PrintToString(got.added);
             EXPECT_EQ(got.added.empty(), c.expected.added.empty())
                 << ::testing::PrintToString(got.added);
-            EXPECT_EQ(got.calls, c.expected.calls);
+            EXPECT_EQ(got.lines, c.expected.lines);
             EXPECT_EQ(got.messages, c.expected.messages);
             EXPECT_EQ(got.caption, c.expected.caption);
             EXPECT_FALSE(app_->noactivatecat);
@@ -986,10 +1001,6 @@ TEST_F(frmbestek_drop, every_explorer_source_lands_as_its_case_says_in_both_cata
                 EXPECT_EQ(value_at(w, "23010002KP", 1, "hoofdcode"), "101");
                 EXPECT_EQ(value_at(w, "23010002KP", 1, "tekstrtf"), "Zand keuren");
             }
-            if (std::string(c.alias) == "TARI" && c.expected.calls.size() == 1 &&
-                c.expected.calls[0].starts_with("tarief")) {
-                EXPECT_EQ(calc.descriptions, std::vector<std::string>{"Sleuf graven"});
-            }
             if (std::string(c.name) == "B: a deficode of the item's main code") {
                 // The caret stands on the new deficode's first line, hidden.
                 const tarnok::schermmanager& scm = *w.grid_scm();
@@ -1004,7 +1015,6 @@ TEST_F(frmbestek_drop, every_explorer_source_lands_as_its_case_says_in_both_cata
                 EXPECT_EQ(under, "01000110");
                 EXPECT_TRUE(source.dragok);
             }
-            w.set_calc(nullptr);
             s.close("planopz");
             s.close("BESTEK2");
             close_all();

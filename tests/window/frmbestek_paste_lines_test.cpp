@@ -8,7 +8,6 @@
 
 #include "app/datafolder/temp_tables.h"
 #include "app/settings/rawglobals.h"
-#include "document/calc_interface.h"
 #include "platform/ui/scripted_prompter.h"
 #include "window/journal/undo.h"
 
@@ -16,6 +15,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <map>
 
 namespace {
@@ -315,59 +315,51 @@ TEST_F(frmbestek_paste_lines, lines_in_a_layered_estimate_go_below_the_line_at_t
 
 namespace {
 
-// The document's own amount for each tariff, and the tariffs whose tender prices were
-// refreshed.
-class priced_calc : public tarnok::no_calc
-{
-public:
-    double gettariefbedrag(double, std::string_view number, std::string_view,
-                           double price) override
-    {
-        const auto it = amounts.find(std::string(number));
-        return it == amounts.end() ? price : it->second;
-    }
-    void inschrijfprijzenrefresh(const std::string&, const std::string&, bool,
-                                 const std::string& tariff, bool) override
-    {
-        refreshed.push_back(tariff);
-    }
-    std::map<std::string, double> amounts;
-    std::vector<std::string> refreshed;
-};
-
-// A tariff that comes along with pasted lines at another price than the document's own
-// amount refreshes the tender prices of the items that use it.
+// A tariff that comes along with pasted lines at another price than the window's engine
+// gives for it (the sample's T100: 45.00 an hour) refreshes the tender prices of the items
+// that use it: in the shipped sample, item 010020 of 300 m3 with the 3 hours pasted gets
+// 3 x 45.00 = 135.00, a price of 0.45.
 TEST_F(frmbestek_paste_lines, a_tariff_come_along_at_another_price_refreshes_the_tender_prices)
 {
     struct closing_case
     {
         const char* name;
-        double amount; // what the document's tariffs give for T2
+        double amount; // the price of T100 that comes along
         bool with_surcharge;
         int tarieveninbestek;
-        std::vector<std::string> refreshed;
+        const char* item; // the item's tender price and amount after the paste
     };
     const closing_case cases[] = {
-        {"another amount", 10, true, 0, {"T2"}},
-        {"the same amount", 12, true, 0, {}},
-        {"without the surcharges copied", 10, false, 0, {}},
-        {"tariffs linked to a project", 10, true, 3, {}},
+        {"another amount", 10, true, 0, "0.45 135.00"},
+        {"the same amount", 45, true, 0, "0.00 0.00"},
+        {"without the surcharges copied", 10, false, 0, "0.00 0.00"},
+        {"tariffs linked to a project", 10, true, 3, "0.00 0.00"},
     };
+    open_program_master_data();
     for (const closing_case& c : cases) {
         SCOPED_TRACE(c.name);
-        tarnok::frmbestek& w = open_with({});
-        priced_calc calc;
-        calc.amounts["T2"] = c.amount;
-        w.set_calc(&calc);
+        const std::string n = std::to_string(++opened_);
+        for (const char* ext : {".bst", ".fpt", ".cdx"})
+            if (fs::exists(fs::path(SAMPLE_DATA_DIR) / (std::string("voorbeeld") + ext)))
+                fs::copy_file(fs::path(SAMPLE_DATA_DIR) / (std::string("voorbeeld") + ext),
+                              docs_ / ("voorbeeld" + n + ext));
+        tarnok::frmbestek& w = open_file(docs_ / ("voorbeeld" + n + ".bst"));
         w.window_locals().tarieveninbestek = c.tarieveninbestek;
         app_->global->kopierenmetopslag = c.with_surcharge;
-        go_row(w, "23", "01000100", 1);
-        ASSERT_TRUE(
-            paste(w, {{"23", "010009CC", 1, "T2", "", "", 3}, {"80", "T2", 1, "", "", "", 12}}));
-        EXPECT_EQ(calc.refreshed, c.refreshed);
+        go_row(w, "23", "01002000", 1);
+        ASSERT_TRUE(paste(w, {{"23", "010009CC", 1, "T100", "", "", 3},
+                              {"80", "T100", 1, "", "", "", c.amount}}));
+        {
+            xbase::table& t = table(w);
+            const xbase::position_guard keep(t);
+            t.go(record_at(w, "2301002000", 0));
+            char item[64];
+            std::snprintf(item, sizeof item, "%.2f %.2f", t.get("prijs").as_number(),
+                          t.get("calcbedrag").as_number());
+            EXPECT_EQ(std::string(item), c.item);
+        }
         // The lines arrived whatever the check found.
-        EXPECT_EQ(rows_of(w, "23010001CC").size(), 1u);
-        w.set_calc(nullptr);
+        EXPECT_EQ(rows_of(w, "23010020CC").size(), 1u);
         app_->global->kopierenmetopslag = false;
         close_all();
     }

@@ -7,6 +7,7 @@
 #include "window_fixture.h"
 
 #include "document/document_table.h"
+#include "grid/kolom.h"
 #include "grid/schermmanager.h"
 #include "grid/sheet.h"
 #include "menus/kelm.h"
@@ -25,7 +26,9 @@
 #include <QMouseEvent>
 #include <QTimer>
 
+#include <cctype>
 #include <functional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -332,6 +335,40 @@ protected:
         QApplication::sendEvent(w.view_widget(), &e);
     }
 
+    // The shown column of that id; throws when the sheet does not show it.
+    tarnok::kolom& column(tarnok::frmbestek& w, const std::string& id)
+    {
+        tarnok::kolom* k = w.grid_sheet()->getkolom(id);
+        if (!k || k->kolomnr < 1) throw std::logic_error("column " + id + " is not shown");
+        return *k;
+    }
+    // Keys of a text, as the keyboard sends them.
+    void type(tarnok::frmbestek& w, const std::string& s)
+    {
+        for (char c : s) {
+            const char u = char(std::toupper(static_cast<unsigned char>(c)));
+            int key = Qt::Key_Space;
+            if (u >= '0' && u <= '9') key = Qt::Key_0 + (u - '0');
+            if (u >= 'A' && u <= 'Z') key = Qt::Key_A + (u - 'A');
+            if (u == ',') key = Qt::Key_Comma;
+            if (u == '.') key = Qt::Key_Period;
+            if (u == '-') key = Qt::Key_Minus;
+            press(w, key, Qt::NoModifier, QString(QChar(c)));
+        }
+    }
+    // Opens the cell on the current line as a click does, types over its text and leaves
+    // it with Enter.
+    void enter(tarnok::frmbestek& w, const std::string& id, const std::string& typed)
+    {
+        tarnok::kolom& k = column(w, id);
+        open_cell(w, k.kolomnr);
+        tarnok::tekstcursor& c = w.grid().cursor;
+        c.xpos = 1;
+        c.selleft = 1;
+        c.selright = int(text::len(k.afdruk)) + 1;
+        type(w, typed);
+        press(w, Qt::Key_Return);
+    }
     // The screen left edge of column i.
     static int left_of(tarnok::frmbestek& w, int i)
     {

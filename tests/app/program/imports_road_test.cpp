@@ -4,6 +4,7 @@
 // is judged from the X server's pixels and from the tables of the data folder afterwards.
 
 #include "label_ink.h"
+#include "master_window_shape.h"
 #include "real_program.h"
 #include "screen_judge.h"
 #include "x_screen.h"
@@ -69,12 +70,14 @@ protected:
                             root / "work"));
     }
 
-    // Extra › Importeren › the n-th item, through the keyboard.
+    void type_own_index_code();
+    // Extra › Importeren › the n-th item, through the keyboard; with the master-data right
+    // "Stamgegevens" stands before "Extra".
     void import_item(int n)
     {
         x_keyboard::focus(window_titled(p.pid(), "Z&P Tarnok", 120000));
         QStringList keys{"alt"};
-        for (int i = 0; i < extra_pad; ++i)
+        for (int i = 0; i < extra_pad + (master_data_right ? 1 : 0); ++i)
             keys << "Right";
         keys << ">Down";
         for (int i = 0; i < item_importeren; ++i)
@@ -163,6 +166,7 @@ protected:
     const fs::path root = dir_.path().toStdString();
     const fs::path data = root / "data";
     const fs::path ini = root / "tarnok.ini";
+    bool master_data_right = false;
     real_program p{root / "run"};
 };
 
@@ -364,10 +368,91 @@ std::vector<std::string> index_rows(const fs::path& file)
     return out;
 }
 
+// The user's own index code as a user makes it beside the codes the data folder ships:
+// with the master-data right, "Stamgegevens" › "Indexcijfers risicoregeling"; on its
+// Details page "Nieuw" gives the first free code, typed over as 55; on the page "Lijst"
+// the code chosen, the last, and "Nieuw" gives it a figure of this year. The program runs
+// on with the right.
+void imports_road::type_own_index_code()
+{
+    using namespace master_window;
+    std::vector<std::string> codes = index_rows(data / "stanpl50.dbf");
+    std::vector<std::string> figures = index_rows(data / "stanpl51.dbf");
+    std::string free;
+    for (int n = 1; n <= 99 && free.empty(); ++n) {
+        const std::string code = (n < 10 ? "0" : "") + std::to_string(n);
+        if (std::find(codes.begin(), codes.end(), code) == codes.end()) free = code;
+    }
+    ASSERT_TRUE(std::find(codes.begin(), codes.end(), "55") == codes.end());
+    ASSERT_EQ(p.end(), 0);
+    std::ofstream(ini) << "[zoekpaden]\ndata=" << data.string()
+                       << "\n[formulieren]\nstamgegevens=1\n";
+    ASSERT_TRUE(
+        p.start(TARNOK_PROGRAM, {QString::fromStdString("INI=" + ini.string())}, root / "work"));
+    master_data_right = true;
+    x_keyboard::focus(window_titled(p.pid(), "Z&P Tarnok", 120000));
+    const QImage before = x_screen::settled();
+    // "Stamgegevens" stands second; the risk scheme's figures follow the six code tables.
+    ASSERT_TRUE(p.menu_item(1, 6));
+    const unsigned long window =
+        window_titled(p.pid(), "Stamgegevens indexcijfers risicoregeling", 60000);
+    ASSERT_NE(window, 0u) << "the menu item opened no window";
+    x_keyboard::focus(window);
+    x_screen::drawn_over(before, window);
+    const QRect w = geometry_of(window);
+    const QImage shown = x_screen::settled();
+    keep_shot("index-window");
+    const QPoint nieuw = toolbar_button(shown, w, 1);
+    const std::vector<QPoint> boxes =
+        boxes_in_column(shown, w.left() + w.width() * 85 / 100, w.top() + 58, w.bottom());
+    ASSERT_GE(boxes.size(), 3u) << "Indexcode, Korte omschrijving, Lange omschrijving";
+    x_screen::click(nieuw.x(), nieuw.y());
+    ASSERT_EQ(box_shows(boxes[0], free), free);
+    x_screen::type_into(boxes[0], "55");
+    x_screen::type_into(boxes[2], "index 55");
+    EXPECT_EQ(box_shows(boxes[0], "55"), "55");
+    // "Lijst", the page tab beside "Details": the code chosen in the first selector, where
+    // it comes last.
+    x_screen::click(w.left() + 86, w.top() + 42);
+    QThread::msleep(800);
+    keep_shot("index-list");
+    const QImage list = x_screen::settled();
+    const std::vector<QPoint> selectors =
+        boxes_in_column(list, w.left() + w.width() / 8, w.top() + 58, w.top() + 120);
+    ASSERT_FALSE(selectors.empty()) << "no code selector on the list page";
+    x_screen::click(selectors[0].x(), selectors[0].y());
+    QThread::msleep(500);
+    x_screen::press({"End", "Return"});
+    QThread::msleep(500);
+    x_screen::click(nieuw.x(), nieuw.y());
+    QThread::msleep(800);
+    keep_shot("index-figure");
+    x_screen::click(toolbar_button(shown, w, 0).x(), toolbar_button(shown, w, 0).y());
+    EXPECT_TRUE(x_keyboard::wait_until(
+        [&] { return window_titled(p.pid(), "Stamgegevens indexcijfers risicoregeling", 0) == 0; },
+        60000))
+        << "Sluiten left the window open";
+    codes.push_back("55");
+    figures.push_back("55");
+    std::sort(codes.begin(), codes.end());
+    std::sort(figures.begin(), figures.end());
+    ASSERT_EQ(index_rows(data / "stanpl50.dbf"), codes);
+    ASSERT_EQ(index_rows(data / "stanpl51.dbf"), figures) << "no figure of 55";
+}
+
+// The codes each once, in order.
+std::vector<std::string> each_once(std::vector<std::string> codes)
+{
+    std::sort(codes.begin(), codes.end());
+    codes.erase(std::unique(codes.begin(), codes.end()), codes.end());
+    return codes;
+}
+
 TEST_F(imports_road, the_index_import_keeps_the_users_code_and_a_damaged_delivery_changes_nothing)
 {
-    // The data folder of the running program: the user's code "55" beside an old "01".
-    index_tables(data, "stanpl50.dbf", "stanpl51.dbf", {"01", "55"}, "99,00");
+    // The user's code "55" beside the publisher's shipped ones (below "50"), typed in the
+    // program's own window.
+    ASSERT_NO_FATAL_FAILURE(type_own_index_code());
     const fs::path delivery = root / "levering";
     fs::create_directories(delivery);
     index_tables(delivery, "stanpl40.dbf", "stanpl41.dbf", {"01", "02", "03", "09"}, "123,45");
@@ -377,10 +462,11 @@ TEST_F(imports_road, the_index_import_keeps_the_users_code_and_a_damaged_deliver
     ASSERT_NE(window_titled(p.pid(), "Tarnok", 60000), 0u) << "no done message";
     keep_shot("index-done");
     x_screen::press({"Return"});
-    EXPECT_EQ(index_rows(data / "stanpl50.dbf"),
-              (std::vector<std::string>{"01", "02", "03", "09", "55"}));
-    EXPECT_EQ(index_rows(data / "stanpl51.dbf"),
-              (std::vector<std::string>{"01", "02", "03", "09", "55"}));
+    // The publisher's codes are the delivery's now; the user's stays, with its figure.
+    const std::vector<std::string> kept{"01", "02", "03", "09", "55"};
+    EXPECT_EQ(index_rows(data / "stanpl50.dbf"), kept);
+    // The figures' codes, each once: a shipped code has a figure for each month.
+    EXPECT_EQ(each_once(index_rows(data / "stanpl51.dbf")), kept);
 
     // A damaged stanpl41: said, and both tables stay byte for byte.
     const std::string codes = bytes_of(data / "stanpl50.dbf");

@@ -11,8 +11,8 @@
 #include "app/shell/application.h"
 #include "document/locals.h"
 #include "grid/kolom.h"
-#include "program/parts/masterdata.h"
 #include "platform/xbase/guard.h"
+#include "program/parts/masterdata.h"
 #include "window/journal/undo.h"
 
 #include <QComboBox>
@@ -63,9 +63,12 @@ inline void add_line(xbase::table& t, const std::string& item, const std::string
 inline void add_tariff(xbase::table& t, const std::string& number, const std::string& text,
                        double price, field_values more = {})
 {
-    field_values f{{"bestekdeel", txt("80")},       {"indicatief", txt(number)},
-                   {"regelnr", xbase::value(1.0)},  {"nivo", txt("00")},
-                   {"tekst", txt(text)},            {"prijs", xbase::value(price)},
+    field_values f{{"bestekdeel", txt("80")},
+                   {"indicatief", txt(number)},
+                   {"regelnr", xbase::value(1.0)},
+                   {"nivo", txt("00")},
+                   {"tekst", txt(text)},
+                   {"prijs", xbase::value(price)},
                    {"hoeveelhd", xbase::value(price)}};
     for (auto& [name, v] : more)
         f[name] = v;
@@ -179,12 +182,6 @@ protected:
         w.grid_sheet()->bestekdeel = "xx";
         show_row(w, rec);
     }
-    tarnok::kolom& column(tarnok::frmbestek& w, const std::string& id)
-    {
-        tarnok::kolom* k = w.grid_sheet()->getkolom(id);
-        if (!k || k->kolomnr < 1) throw std::logic_error("column " + id + " is not shown");
-        return *k;
-    }
     // What the cell of the current record shows, computed as the sheet draws it.
     std::string shown(tarnok::frmbestek& w, const std::string& id)
     {
@@ -203,33 +200,6 @@ protected:
     bool may_edit(tarnok::frmbestek& w, const std::string& id)
     {
         return w.grid_sheet()->wijzigbaar(column(w, id));
-    }
-    // Keys of a text, as the keyboard sends them.
-    void type(tarnok::frmbestek& w, const std::string& s)
-    {
-        for (char c : s) {
-            const char u = char(std::toupper(static_cast<unsigned char>(c)));
-            int key = Qt::Key_Space;
-            if (u >= '0' && u <= '9') key = Qt::Key_0 + (u - '0');
-            if (u >= 'A' && u <= 'Z') key = Qt::Key_A + (u - 'A');
-            if (u == ',') key = Qt::Key_Comma;
-            if (u == '.') key = Qt::Key_Period;
-            if (u == '-') key = Qt::Key_Minus;
-            press(w, key, Qt::NoModifier, QString(QChar(c)));
-        }
-    }
-    // Opens the cell on the current line as a click does, types over its text and leaves
-    // it with Enter.
-    void enter(tarnok::frmbestek& w, const std::string& id, const std::string& typed)
-    {
-        tarnok::kolom& k = column(w, id);
-        open_cell(w, k.kolomnr);
-        tarnok::tekstcursor& c = w.grid().cursor;
-        c.xpos = 1;
-        c.selleft = 1;
-        c.selright = int(text::len(k.afdruk)) + 1;
-        type(w, typed);
-        press(w, Qt::Key_Return);
     }
     std::string text_of(tarnok::frmbestek& w, long rec, const char* field)
     {
