@@ -142,6 +142,16 @@ std::string next_item(const std::string& item)
     return text::padl(text::alltrim(text::str(text::val(item) + 10, 10, 0)), 6, U'0');
 }
 
+// Whether an item of the document bears `item`, whatever the view shows.
+bool item_taken(table& t, const std::string& item)
+{
+    const xbase::position_guard keep(t);
+    t.clear_filter();
+    if (!t.has_tag("zp1")) return false;
+    t.set_order("zp1");
+    return t.seek(value("23" + text::padr(item, 6)));
+}
+
 } // namespace
 
 bool calc::framework_refuses(const std::string& item)
@@ -245,6 +255,10 @@ void calc::addfromtarieven(const tariff_insertion& d)
         if (quantity == 0 && gethoeveelhd("hoeveelhd", false) != 0)
             quantity = berekenhvhtarief(std::nullopt, {}, std::nullopt);
         if (as_item) {
+            // Ten higher for each further tariff, past the numbers items bear already: the
+            // item moved out of the way of the first one may stand there.
+            while (item_taken(t, item))
+                item = next_item(item);
             if (undo) undo->nieuweactie("NIEUWPOST", "23", item);
             const std::string main = main_code_of(number);
             const std::string title = text::left(d.text.empty() ? e.description : d.text, 50);

@@ -562,8 +562,9 @@ TEST_F(frmbestek_drop, tariffs_elements_and_time_norms_reach_the_engine)
          {"T100/ uur 0.00 45.00", "T200/ uur 0.00 99.75", sand}},
         {"a tariff on an item's head row without the setting", "TARI", "tree", "00", "     0T100",
          "head"},
-        // The proposed number is the head's own: the item there moves up to make room.
-        {"a tariff on a head row becomes a new item",
+        // The proposed number is the head's own: the item there moves up to make room, and
+        // each further checked tariff takes the next free number past it.
+        {"checked tariffs on a head row become new items",
          "TARI",
          "tree",
          "00",
@@ -571,7 +572,8 @@ TEST_F(frmbestek_drop, tariffs_elements_and_time_norms_reach_the_engine)
          "head",
          true,
          {},
-         {"010002 Grondwerker 45.00", "010012 Straatwerk 0.00"}},
+         {"010002 Grondwerker 45.00", "010012 Straatwerk 0.00",
+          "010022 Hydraulische kraan 20 ton 99.75"}},
         {"an element of a level", "TARI", "tree", "01", "     0W100", "text", false, package},
         {"two selected search results, one after the other",
          "TARI",
@@ -625,9 +627,8 @@ TEST_F(frmbestek_drop, tariffs_elements_and_time_norms_reach_the_engine)
         source.control_ = c.control;
         source.level = c.level;
         source.caption_ = std::string(c.alias) == "IMAG" ? "IMAG-tijdnormen" : "Elementen";
-        // The search results come without checked tariffs in the tree; a new item of each
-        // checked one would take the number the item moved out of the way took.
-        source.checked = std::string(c.control) == "list" || c.as_item ? "" : "T100|T200|";
+        // The search results come without checked tariffs in the tree.
+        source.checked = std::string(c.control) == "list" ? "" : "T100|T200|";
         source.tag = c.tag;
         source.text = std::string(c.alias) == "IMAG" ? "4711 Sleuf graven" : "";
         source.results = {{"", "Ontgraven en in depot zetten", "W100", "0", "01"},
