@@ -30,16 +30,27 @@ std::string lower(std::string s)
 std::string row_set::str(std::size_t r, const std::string& name) const
 {
     const auto it = index.find(name);
-    if (it == index.end()) return {};
-    const xbase::value& v = rows[r][std::size_t(it->second)];
-    return v.kind() == xbase::value_kind::character ? v.as_string() : std::string();
+    return str_at(r, it == index.end() ? -1 : it->second);
 }
 
 double row_set::num(std::size_t r, const std::string& name) const
 {
     const auto it = index.find(name);
-    if (it == index.end()) return 0;
-    const xbase::value& v = rows[r][std::size_t(it->second)];
+    return num_at(r, it == index.end() ? -1 : it->second);
+}
+
+const std::string& row_set::text_at(std::size_t r, int column) const
+{
+    static const std::string none;
+    if (column < 0) return none;
+    const xbase::value& v = rows[r][std::size_t(column)];
+    return v.kind() == xbase::value_kind::character ? v.as_string() : none;
+}
+
+double row_set::num_at(std::size_t r, int column) const
+{
+    if (column < 0) return 0;
+    const xbase::value& v = rows[r][std::size_t(column)];
     return v.kind() == xbase::value_kind::number ? v.as_number() : 0;
 }
 
@@ -61,13 +72,32 @@ row_set read_rows(xbase::table& t)
     out.fields = t.fields();
     for (std::size_t i = 0; i < out.fields.size(); ++i)
         out.index[lower(out.fields[i].name)] = int(i);
+    auto column = [&out](const char* name) {
+        const auto it = out.index.find(name);
+        return it == out.index.end() ? -1 : it->second;
+    };
+    out.part_column = column("bestekdeel");
+    out.key_column = column("indicatief");
+    out.line_column = column("regelnr");
     const xbase::position_guard keep(t);
     t.clear_filter();
     t.set_order("");
+    std::vector<bool> plain_text(out.fields.size());
+    for (std::size_t i = 0; i < out.fields.size(); ++i)
+        plain_text[i] =
+            out.fields[i].type == xbase::field_type::character && !out.fields[i].nullable;
+    std::string trimmed;
     for (t.go_top(); !t.eof(); t.skip()) {
         std::vector<xbase::value> row;
         row.reserve(out.fields.size());
         for (int i = 0; i < int(out.fields.size()); ++i) {
+            if (plain_text[std::size_t(i)]) {
+                // Trimmed on the way in: one string per value, not two.
+                t.get_text(i, trimmed);
+                trimmed.erase(trimmed.find_last_not_of(' ') + 1);
+                row.emplace_back(trimmed);
+                continue;
+            }
             xbase::value v = t.get(i);
             if (v.kind() == xbase::value_kind::character) v = text::rtrim(v.as_string());
             row.push_back(std::move(v));
@@ -173,28 +203,6 @@ bool has_document_rows(const xbase::table& t)
     return t.has_field("bestekdeel") && t.has_field("indicatief") && t.has_field("regelnr");
 }
 
-// The catalogue years of the buffer and the document agree, or the conversion ran.
-bool years_agree(context& c, xbase::table& buffer)
-{
-    if (!buffer.has_field("catversie") || c.calculation_only()) return true;
-    const xbase::position_guard keep(buffer);
-    buffer.clear_filter();
-    buffer.go_top();
-    if (buffer.eof() || document::field_text(buffer, "bestekdeel") != "23" ||
-        document::position_code(document::field_text(buffer, "indicatief")) != "00")
-        return true;
-    const int from = int(buffer.get("catversie").as_number());
-    const int to = c.l.s_versie;
-    if ((from < 2000 || to < 2000) && from != to) {
-        xakkoord("De bestekken zijn met verschillende catalogi gemaakt.\rKopiëren tussen "
-                 "verschillende jaarversies mag niet.",
-                 "Kopiëren", 64);
-        return false;
-    }
-    if (from >= 2000 && to >= 2000 && (from >= 2005 || to >= 2005)) return c.w.conversion2015(to);
-    return true;
-}
-
 // The buffer as it was, for the conversion may rewrite it.
 void back_up_buffer(xbase::session& s, xbase::table& buffer)
 {
@@ -219,13 +227,39 @@ void restore_buffer(xbase::session& s)
     s.open(_rawcopytemp + ".dbf", "_rawcopytemp", exclusive);
 }
 
+// The catalogue years of the buffer and the document agree, or the conversion ran.
+bool years_agree(context& c, xbase::table& buffer)
+{
+    if (!buffer.has_field("catversie") || c.calculation_only()) return true;
+    const xbase::position_guard keep(buffer);
+    buffer.clear_filter();
+    buffer.go_top();
+    if (buffer.eof() || document::field_text(buffer, "bestekdeel") != "23" ||
+        document::position_code(document::field_text(buffer, "indicatief")) != "00")
+        return true;
+    const int from = int(buffer.get("catversie").as_number());
+    const int to = c.l.s_versie;
+    if ((from < 2000 || to < 2000) && from != to) {
+        xakkoord("De bestekken zijn met verschillende catalogi gemaakt.\rKopiëren tussen "
+                 "verschillende jaarversies mag niet.",
+                 "Kopiëren", 64);
+        return false;
+    }
+    if (from >= 2000 && to >= 2000 && (from >= 2005 || to >= 2005)) {
+        // The conversion may rewrite the buffer: it is kept as it was, to be put back. No
+        // other step of the paste changes it.
+        back_up_buffer(c.w.session(), buffer);
+        c.buffer_saved = true;
+        return c.w.conversion2015(to);
+    }
+    return true;
+}
+
 bool rows_from_buffer(context& c, row_set& rows)
 {
     xbase::session& s = c.w.session();
     xbase::table* buffer = s.find("_rawcopytemp");
     if (!buffer || !has_document_rows(*buffer)) return false;
-    back_up_buffer(s, *buffer);
-    c.buffer_saved = true;
     if (!years_agree(c, *buffer)) return false;
     buffer = s.find("_rawcopytemp");
     if (!buffer) return false;
@@ -298,6 +332,9 @@ row_set take_group(row_set& queue)
     row_set g;
     g.fields = queue.fields;
     g.index = queue.index;
+    g.part_column = queue.part_column;
+    g.key_column = queue.key_column;
+    g.line_column = queue.line_column;
     const std::string p = part(queue, 0), k = key(queue, 0);
     const std::string pos = position(queue, 0);
     std::function<bool(std::size_t)> member;
@@ -362,20 +399,15 @@ void remove_same_keys(context& c, const row_set& g)
     }
 }
 
-// Sets `v` into field `i` of the document row, converting between kinds where they differ.
-void put(xbase::table& d, int i, const xbase::value& v)
+// Whether `v` goes into field `i` of the document row: a null and a text field's value of
+// another kind leave the field blank.
+bool takes(const xbase::table& d, int i, const xbase::value& v)
 {
     const xbase::field_def& f = d.field(i);
-    try {
-        if (v.is_null()) return;
-        const bool text_field =
-            f.type == xbase::field_type::character || f.type == xbase::field_type::memo;
-        if (text_field && v.kind() != xbase::value_kind::character) return;
-        d.set(i, v);
-    } catch (const std::exception&) {
-        // A value of another kind, or a number too wide for the target: the field stays
-        // blank rather than the paste failing halfway.
-    }
+    if (v.is_null()) return false;
+    const bool text_field =
+        f.type == xbase::field_type::character || f.type == xbase::field_type::memo;
+    return !text_field || v.kind() == xbase::value_kind::character;
 }
 
 void append_group(context& c, const row_set& g)
@@ -398,15 +430,24 @@ void append_group(context& c, const row_set& g)
             free_rows.push_back(d.recno());
     }
     std::size_t next_free = 0;
+    const int selected = d.field_index("selected");
+    std::vector<std::pair<int, xbase::value>> values;
     for (const auto& row : g.rows) {
         if (next_free < free_rows.size())
             d.go(free_rows[next_free++]);
         else
             d.append_blank();
         d.blank();
-        for (int i = 0; i < d.field_count(); ++i)
-            if (source[std::size_t(i)] >= 0) put(d, i, row[std::size_t(source[std::size_t(i)])]);
-        if (d.has_field("selected")) d.set("selected", xbase::value(false));
+        values.clear();
+        for (int i = 0; i < d.field_count(); ++i) {
+            const int from = source[std::size_t(i)];
+            if (from >= 0 && takes(d, i, row[std::size_t(from)]))
+                values.emplace_back(i, row[std::size_t(from)]);
+        }
+        if (selected >= 0) values.emplace_back(selected, xbase::value(false));
+        // A value of another kind, or a number too wide for the target: the field stays
+        // blank rather than the paste failing halfway.
+        d.set_fields(values, true);
     }
 }
 
@@ -440,11 +481,12 @@ void part80_titles(context& c)
     xbase::table& d = c.doc;
     if (c.l.fold_mode == "ADMI") return;
     {
+        // The rows of part 80 stand together in the main order.
         const xbase::position_guard keep(d);
         d.clear_filter();
         bool any = false, title = false;
-        for (d.go_top(); !d.eof(); d.skip()) {
-            if (document::field_text(d, "bestekdeel") != "80") continue;
+        for (bool at = document::seek_row(d, "80");
+             at && !d.eof() && document::field_text(d, "bestekdeel") == "80"; d.skip()) {
             any = true;
             if (document::field_text(d, "indicatief").empty()) title = true;
         }

@@ -114,10 +114,11 @@ void number_run(context& c, row_set& g)
     // The old numbers are mapped all at once, so a row that took its new number is never
     // matched again.
     std::vector<std::string> heads;
+    std::set<std::string> listed;
     for (std::size_t r = 0; r < g.rows.size(); ++r)
         if (part(g, r) == "23" && line(g, r) == 0 && !regelsoort.count(position(g, r))) {
             const std::string old = text::left(key(g, r), 6);
-            if (std::find(heads.begin(), heads.end(), old) == heads.end()) heads.push_back(old);
+            if (listed.insert(old).second) heads.push_back(old);
         }
     std::map<std::string, std::string> renumber;
     std::vector<std::pair<std::string, int>> places;

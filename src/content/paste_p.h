@@ -20,8 +20,16 @@ struct row_set
     std::map<std::string, int> index; // lower-case names
     std::vector<std::vector<xbase::value>> rows;
 
+    // Where part, key and line number stand (-1: absent), made with `index` by read_rows:
+    // every rule reads them for every row.
+    int part_column = -1, key_column = -1, line_column = -1;
+
     bool has(const std::string& name) const { return index.count(name) > 0; }
     std::string str(std::size_t r, const std::string& name) const;
+    std::string str_at(std::size_t r, int column) const { return text_at(r, column); }
+    // The same without a copy, valid while the row's value stays.
+    const std::string& text_at(std::size_t r, int column) const;
+    double num_at(std::size_t r, int column) const;
     double num(std::size_t r, const std::string& name) const;
     void set(std::size_t r, const std::string& name, const xbase::value& v);
     int width(const std::string& name) const;
@@ -33,17 +41,17 @@ row_set read_rows(xbase::table& t);
 void sort_rows(row_set& rows);
 
 // A row's fields of interest.
-inline std::string part(const row_set& g, std::size_t r)
+inline const std::string& part(const row_set& g, std::size_t r)
 {
-    return g.str(r, "bestekdeel");
+    return g.text_at(r, g.part_column);
 }
-inline std::string key(const row_set& g, std::size_t r)
+inline const std::string& key(const row_set& g, std::size_t r)
 {
-    return g.str(r, "indicatief");
+    return g.text_at(r, g.key_column);
 }
 inline double line(const row_set& g, std::size_t r)
 {
-    return g.num(r, "regelnr");
+    return g.num_at(r, g.line_column);
 }
 // The position: the last two characters of the key at the set's key width.
 std::string position(const row_set& g, std::size_t r);

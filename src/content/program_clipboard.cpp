@@ -234,6 +234,8 @@ void copy_rows(clipboard_window& w, const std::string& type)
         {
             const xbase::position_guard keep(doc);
             doc.clear_filter();
+            // A count: the physical order is the quick one.
+            doc.set_order("");
             for (doc.go_top(); !doc.eof(); doc.skip())
                 count += selected(doc);
         }

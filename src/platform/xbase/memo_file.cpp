@@ -42,7 +42,7 @@ bool memo_block_kind(const unsigned char* block)
 
 } // namespace
 
-memo_file::memo_file(const std::filesystem::path& path, bool writable, bool shared, bool sole_user)
+memo_file::memo_file(const std::filesystem::path& path, bool writable, bool shared)
     : path_(path), file_([&] {
           try {
               return table_file(path, writable);
@@ -50,7 +50,7 @@ memo_file::memo_file(const std::filesystem::path& path, bool writable, bool shar
               memo_invalid(path);
           }
       }()),
-      shared_(shared), window_(sole_user && !shared ? std::make_unique<read_window>() : nullptr)
+      shared_(shared), window_(std::make_unique<read_window>())
 {
     unsigned char h[8];
     if (file_.read_at(0, h, 8) != 8) memo_invalid(path);
@@ -201,6 +201,40 @@ std::uint32_t memo_file::write(std::string_view bytes)
         buf.push_back(0x1A);
         buf.resize((buf.size() + block_size_ - 1) / block_size_ * block_size_, 0);
         return append_blocks(buf);
+    }
+    if (!shared_ && bytes.size() >= pending_limit) {
+        // A long memo goes to the file as it is, after the blocks gathered before it.
+        flush();
+        const std::uint32_t block = next_free_;
+        const std::uint32_t blocks = blocks_for(bytes.size());
+        const std::uint64_t offset = static_cast<std::uint64_t>(block) * block_size_;
+        unsigned char head[8];
+        put_be32(head, 1);
+        put_be32(head + 4, static_cast<std::uint32_t>(bytes.size()));
+        file_.write_at(offset, head, sizeof head);
+        file_.write_at(offset + 8, bytes.data(), bytes.size());
+        // Whole blocks, so that the file length stays a multiple of the block size.
+        const std::size_t tail = static_cast<std::size_t>(blocks) * block_size_ - 8 - bytes.size();
+        const std::vector<unsigned char> zeros(tail, 0);
+        if (tail) file_.write_at(offset + 8 + bytes.size(), zeros.data(), tail);
+        next_free_ += blocks;
+        write_next_free();
+        return block;
+    }
+    if (!shared_) {
+        // Straight into the gathered blocks, as append_blocks would put them: a memo is
+        // not copied twice on the way.
+        if (pending_.empty()) pending_start_ = next_free_;
+        const std::uint32_t block = next_free_;
+        const std::uint32_t blocks = blocks_for(bytes.size());
+        const std::size_t at = pending_.size();
+        pending_.resize(at + static_cast<std::size_t>(blocks) * block_size_, 0);
+        put_be32(pending_.data() + at, 1);
+        put_be32(pending_.data() + at + 4, static_cast<std::uint32_t>(bytes.size()));
+        std::memcpy(pending_.data() + at + 8, bytes.data(), bytes.size());
+        next_free_ += blocks;
+        if (pending_.size() >= pending_limit) flush();
+        return block;
     }
     buf.resize(8 + bytes.size());
     put_be32(buf.data(), 1);

@@ -29,10 +29,11 @@ public:
     // Opens; throws `err_memo_damaged` (41) when it is missing or its header is unreadable
     // or damaged (a block size below the least, a next free block past the end of the
     // file: a wrong block size or a file cut short).
-    // `sole_user`: no other process can change the file while it is open (exclusive use),
-    // so that reads may be served from bytes read ahead.
-    memo_file(const std::filesystem::path& path, bool writable, bool shared = false,
-              bool sole_user = false);
+    // Reads are served from bytes read ahead, in shared use too: every writer puts a memo
+    // in new blocks past the end of the file, never over blocks that were there (pack and
+    // zap need the file alone), so bytes once read stay what they were; a block past what
+    // was read is read anew.
+    memo_file(const std::filesystem::path& path, bool writable, bool shared = false);
     // Creates (truncates) an empty memo file; a block size below the least is stored as that.
     static void create(const std::filesystem::path& path, int block_size = default_block_size);
     ~memo_file();
@@ -75,8 +76,8 @@ private:
     // Blocks from `pending_start_` on, not yet in the file.
     std::vector<unsigned char> pending_;
     std::uint32_t pending_start_ = 0;
-    // A sole user reads memos in one read of the bytes from the first one asked on:
-    // memos written one after another are read with one call, not one each.
+    // Memos are read in one read of the bytes from the first one asked on: memos written
+    // one after another are read with one call, not one each.
     struct read_window
     {
         std::mutex guard; // tags are built over threads

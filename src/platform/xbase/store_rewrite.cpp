@@ -7,6 +7,7 @@
 #include "platform/text/strings.h"
 #include "platform/xbase/error.h"
 
+#include <algorithm>
 #include <cstring>
 #include <system_error>
 
@@ -152,10 +153,14 @@ void table_store::put_field(int field, std::uint8_t* rec, const value& v, bool l
     if (f.def.type == field_type::general)
         throw error(err_read_only, "Field " + f.def.name + " is read-only.");
     if (f.def.type == field_type::memo) {
-        std::string bytes = text::to_cp1252(v.as_string());
+        // ASCII is its own cp1252: a long text is not copied for nothing.
+        const std::string& s = v.as_string();
+        const bool ascii = std::all_of(
+            s.begin(), s.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+        const std::string converted = ascii ? std::string() : text::to_cp1252(s);
         // New blocks, the old text left whole: a tag reading the memo still finds its old
         // key, and a write cut short leaves the record pointing at the old text.
-        put_memo_block(f, rec, write_memo(bytes));
+        put_memo_block(f, rec, write_memo(ascii ? std::string_view(s) : converted));
     } else {
         try {
             encode(f, rec, v);

@@ -528,6 +528,17 @@ std::string_view table::raw(int field) const
     return std::string_view(reinterpret_cast<const char*>(record() + f.offset), f.def.width);
 }
 
+std::string_view table::blank_raw(int field) const
+{
+    const auto& l = store_->layout();
+    if (field < 0 || field >= field_count())
+        throw error(err_field_not_found,
+                    "Field number " + std::to_string(field + 1) + " is not found.");
+    const auto& f = l.fields[field];
+    return std::string_view(reinterpret_cast<const char*>(store_->blank() + f.offset),
+                            f.def.width);
+}
+
 void table::writable_record(std::vector<std::uint8_t>& buf)
 {
     check_structure();
@@ -568,6 +579,58 @@ void table::set(int field, const value& v)
     writable_record(scratch_);
     store_->put_field(field, scratch_.data(), v);
     store_->write_record(recno_, scratch_.data(), field);
+}
+
+void table::set_fields(std::span<const std::pair<int, value>> values, bool lenient)
+{
+    for (const auto& [field, v] : values)
+        if (field < 0 || field >= field_count())
+            throw error(err_field_not_found,
+                        "Field number " + std::to_string(field + 1) + " is not found.");
+    check_structure();
+    const auto& layout = store_->layout();
+    auto put_all = [&](std::uint8_t* rec) {
+        for (const auto& [field, v] : values) {
+            if (!lenient) {
+                store_->put_field(field, rec, v);
+                continue;
+            }
+            const auto& f = layout.fields[static_cast<std::size_t>(field)];
+            // A refused value leaves the field's bytes and the null flags as they were.
+            field_scratch_.assign(rec + f.offset, rec + f.offset + f.def.width);
+            if (layout.nullflags_offset >= 0)
+                field_scratch_.insert(field_scratch_.end(), rec + layout.nullflags_offset,
+                                      rec + layout.nullflags_offset + layout.nullflags_width);
+            try {
+                store_->put_field(field, rec, v);
+            } catch (const error&) {
+                std::memcpy(rec + f.offset, field_scratch_.data(), f.def.width);
+                if (layout.nullflags_offset >= 0)
+                    std::memcpy(rec + layout.nullflags_offset, field_scratch_.data() + f.def.width,
+                                layout.nullflags_width);
+            }
+        }
+    };
+    if (buffered_) {
+        std::uint8_t* rec = held_record();
+        for (const auto& [field, v] : values) {
+            const auto& f = layout.fields[static_cast<std::size_t>(field)];
+            // As set(): a held memo gets a block of its own.
+            if (f.def.type == field_type::memo && recno_ <= store_->count()) {
+                const std::uint8_t* stored = store_->record(recno_) + f.offset;
+                if (std::memcmp(rec + f.offset, stored, f.def.width) == 0)
+                    std::memcpy(rec + f.offset, store_->blank() + f.offset, f.def.width);
+            }
+        }
+        // Into a copy first, so that a refusal leaves the held row as it was.
+        scratch_.assign(rec, rec + layout.record_length);
+        put_all(scratch_.data());
+        std::memcpy(rec, scratch_.data(), layout.record_length);
+        return;
+    }
+    writable_record(scratch_);
+    put_all(scratch_.data());
+    store_->write_record(recno_, scratch_.data(), values.size() == 1 ? values[0].first : -1);
 }
 
 void table::set_raw(int field, std::string_view bytes)
@@ -878,6 +941,9 @@ bool table::seek(const value& key, const seek_options& options)
     if (!order_->descending) {
         std::size_t i = beyond ? t->upper_bound(k) : t->lower_bound(k);
         for (; i < t->size(); ++i) {
+            // Past the last matching key no visible entry can be found: without `near` a
+            // run of deleted entries after it need not be walked.
+            if (!options.near && !matches(i)) break;
             if (!entry_visible(i)) continue;
             order_->pos = i;
             order_->version = t->version();
@@ -893,6 +959,7 @@ bool table::seek(const value& key, const seek_options& options)
         // key in descending order, the highest one below.
         std::size_t i = t->upper_bound(k);
         while (i-- > 0) {
+            if (!options.near && !matches(i)) break;
             if (!entry_visible(i)) continue;
             order_->pos = i;
             order_->version = t->version();

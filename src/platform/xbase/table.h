@@ -27,6 +27,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace xbase {
@@ -192,8 +193,15 @@ public:
     void get_text(int field, std::string& out) const;
     // The field's bytes as stored in the record (not converted).
     std::string_view raw(int field) const;
+    // The bytes a blank record holds in the field (as append_blank and blank write them).
+    std::string_view blank_raw(int field) const;
     void set(int field, const value& v);
     void set(std::string_view name, const value& v) { set(require_field(name), v); }
+    // Several fields of the current record set as set() sets each, in one write of the
+    // record (its keys computed once). `lenient`: a value set() would refuse leaves its
+    // field as it was and the others are written; else the first refusal throws what
+    // set() throws, with nothing written.
+    void set_fields(std::span<const std::pair<int, value>> values, bool lenient = false);
     // Puts back bytes that raw() gave, such as a blank number that no value writes. Not for
     // memo and general fields, whose bytes point into the memo file (`err_type_mismatch`,
     // 9, as for bytes of another width); a null flag stays as it is.
@@ -369,6 +377,7 @@ private:
     mutable std::vector<field_def> fields_;
     mutable std::uint64_t fields_gen_ = 0;
     std::vector<std::uint8_t> scratch_;
+    std::vector<std::uint8_t> field_scratch_;
 };
 
 // Copies between tables. Records are taken in the source's current order, visible

@@ -276,8 +276,7 @@ void table_store::load_layout()
     memo_.reset();
     memo_path_ = memo_path_for(path_);
     if (layout_.has_memo)
-        memo_.emplace(memo_path_, !read_only_, mode_ == open_mode::shared && !read_only_,
-                      mode_ == open_mode::exclusive);
+        memo_.emplace(memo_path_, !read_only_, mode_ == open_mode::shared && !read_only_);
     ++gen_;
 }
 
@@ -916,7 +915,7 @@ void table_store::zap()
         int bs = memo_ ? memo_->block_size() : memo_file::default_block_size;
         memo_.reset();
         memo_file::create(memo_path_, bs);
-        memo_.emplace(memo_path_, true, false, mode_ == open_mode::exclusive);
+        memo_.emplace(memo_path_, true, false);
     }
     bool persisted = false;
     for (auto& t : tags_) {

@@ -116,6 +116,7 @@ std::string before_image(xbase::table& doc, std::string_view kind, std::string_v
     const int part_field = doc.require_field("bestekdeel");
     const int ind_field = doc.require_field("indicatief");
     std::string image, row_key, ind;
+    row_imager imager(doc);
     auto take = [&]() {
         doc.get_text(part_field, row_key);
         doc.get_text(ind_field, ind);
@@ -123,7 +124,7 @@ std::string before_image(xbase::table& doc, std::string_view kind, std::string_v
         row_key += ind;
         if (!row_key.starts_with(rule.prefix)) return;
         if (rule.also && !rule.also(doc, ind)) return;
-        append_row_image(doc, image);
+        imager.append(doc, image);
     };
     const bool by_order = !rule.whole_table && doc.has_tag(document::tag_zp1);
     if (!by_order) {

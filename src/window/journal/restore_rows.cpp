@@ -81,16 +81,28 @@ long replace_rows(xbase::table& doc, xbase::table& work)
     }
 
     std::vector<std::pair<int, int>> pairs; // work field, document field
+    std::vector<bool> blank_stays;          // per pair: a blank field stays blank
     for (int f = 0; f < work.field_count(); ++f) {
         const int d = doc.field_index(work.field(f).name);
-        if (d >= 0 && doc.field(d).type == work.field(f).type) pairs.emplace_back(f, d);
+        if (d < 0 || doc.field(d).type != work.field(f).type) continue;
+        pairs.emplace_back(f, d);
+        blank_stays.push_back(!work.field(f).nullable);
     }
     long first = 0, appended = 0;
     xbase::position_guard keep(work);
+    std::vector<std::pair<int, xbase::value>> values;
     for (work.go_top(); !work.eof(); work.skip()) {
+        values.clear();
+        // What the work row holds blank the appended row holds already, byte for byte: a
+        // number never set stays blank, not zero.
+        for (std::size_t i = 0; i < pairs.size(); ++i) {
+            const auto [f, d] = pairs[i];
+            if (blank_stays[i] && work.raw(f) == work.blank_raw(f)) continue;
+            values.emplace_back(d, work.get(f));
+        }
         doc.append_blank();
-        for (const auto& [f, d] : pairs)
-            doc.set(d, work.get(f));
+        // One write of the row, not one per field.
+        doc.set_fields(values);
         if (first == 0) first = doc.recno();
         ++appended;
     }

@@ -84,16 +84,62 @@ xbase::value value_from_text(xbase::field_type type, const std::string& s)
     }
 }
 
+// The image's name of a field: its name in capitals.
+bool is_upper_of(std::string_view image_name, std::string_view name)
+{
+    if (image_name.size() != name.size()) return false;
+    for (std::size_t i = 0; i < name.size(); ++i)
+        if (image_name[i] != text::upper_ascii(name[i])) return false;
+    return true;
+}
+
 } // namespace
 
 void append_row_image(const xbase::table& t, std::string& out)
 {
+    row_imager(t).append(t, out);
+}
+
+row_imager::row_imager(const xbase::table& t)
+{
     for (int f = 0; f < t.field_count(); ++f) {
-        if (t.field(f).type == xbase::field_type::general) continue;
-        out += field_mark;
-        out += text::upper_ascii(t.field(f).name);
-        out += '=';
-        append_escaped(out, field_value_text(t, f));
+        const xbase::field_def& def = t.field(f);
+        if (def.type == xbase::field_type::general) continue;
+        std::string head(1, field_mark);
+        head += text::upper_ascii(def.name);
+        head += '=';
+        std::string blank = def.nullable ? std::string() : std::string(t.blank_raw(f));
+        fields_.push_back({f,
+                           def.type == xbase::field_type::memo,
+                           std::move(head),
+                           std::move(blank),
+                           {},
+                           false,
+                           false,
+                           {}});
+    }
+}
+
+void row_imager::append(const xbase::table& t, std::string& out)
+{
+    for (field& f : fields_) {
+        const std::string_view raw = t.raw(f.index);
+        out += f.head;
+        if (!f.blank.empty() && raw == f.blank) continue;
+        // A memo's bytes are its block number: its text is read each time.
+        if (f.memo) {
+            append_escaped(out, field_value_text(t, f.index));
+            continue;
+        }
+        const bool null = t.is_null(f.index);
+        if (!f.known || null != f.null || raw != f.raw) {
+            f.raw.assign(raw);
+            f.null = null;
+            f.known = true;
+            f.text.clear();
+            append_escaped(f.text, field_value_text(t, f.index));
+        }
+        out += f.text;
     }
     out += row_end;
 }
@@ -125,8 +171,7 @@ std::optional<std::string> row_field(std::string_view row, std::string_view name
 
 void restore_row(xbase::table& t, std::string_view row)
 {
-    // The row's fields, read once: images are written in the table's field order, so
-    // each look-up starts where the last one ended.
+    // The row's fields, read once.
     std::vector<std::pair<std::string_view, std::string_view>> fields;
     for (std::size_t at = row.find(field_mark); at != std::string_view::npos;) {
         const std::size_t equals = row.find('=', at + 1);
@@ -137,20 +182,30 @@ void restore_row(xbase::table& t, std::string_view row)
                             row.substr(equals + 1, end - equals - 1));
         at = next;
     }
-    t.blank();
-    std::size_t cursor = 0;
-    for (int f = 0; f < t.field_count(); ++f) {
-        const xbase::field_def& def = t.field(f);
-        if (def.type == xbase::field_type::general) continue;
-        const std::string name = text::upper_ascii(def.name);
-        for (std::size_t i = 0; i < fields.size(); ++i) {
-            const std::size_t k = (cursor + i) % fields.size();
-            if (fields[k].first != name) continue;
-            t.set(f, value_from_text(def.type, unescaped(fields[k].second)));
-            cursor = k + 1;
+    // Each image field finds its table field from where the last one was found: images
+    // are written in the table's field order, so this is mostly the next one.
+    const std::vector<xbase::field_def>& defs = t.fields();
+    const std::size_t count = defs.size();
+    std::vector<std::pair<int, xbase::value>> values;
+    values.reserve(fields.size());
+    std::vector<bool> taken(count);
+    std::size_t next = 0;
+    for (const auto& [name, text] : fields) {
+        for (std::size_t n = 0; n < count; ++n) {
+            const std::size_t f = (next + n) % count;
+            if (taken[f] || defs[f].type == xbase::field_type::general ||
+                !is_upper_of(name, defs[f].name))
+                continue;
+            // An empty value is a blank field: it keeps the bytes blank() gave it.
+            if (!text.empty())
+                values.emplace_back(int(f), value_from_text(defs[f].type, unescaped(text)));
+            taken[f] = true;
+            next = f + 1;
             break;
         }
     }
+    t.blank();
+    t.set_fields(values);
 }
 
 } // namespace tarnok::journal

@@ -172,6 +172,7 @@ void undo::reset()
     xbase::position_guard keep(s_);
     steps().zap();
     actions().zap();
+    counted_ = {};
     undonummer = 0;
     undolaatste = 0;
     nieuwafsluiten();
@@ -201,6 +202,7 @@ undo_menu_items undo::menu_items()
 
 void undo::delete_steps_from(int number)
 {
+    counted_ = {};
     xbase::table& st = steps();
     xbase::position_guard keep_steps(st);
     st.seek(xbase::value(number_key(number)), {.exact = false, .near = true});
@@ -237,16 +239,20 @@ int undo::action_count(int number)
     return int(ac.get("volgnummer").as_number());
 }
 
-void undo::append_action(std::string_view kind, const std::string& inhoud)
+void undo::append_action(std::string_view kind, std::string inhoud)
 {
-    const int order = action_count(undonummer) + 1;
+    // The step's count read once: a step of a thousand actions seeks once, not each time.
+    if (counted_.step != undonummer) counted_ = {undonummer, action_count(undonummer)};
+    const int order = ++counted_.actions;
     xbase::table& ac = actions();
     ac.append_blank();
     ac.set("nummer", undonummer);
     ac.set("volgnummer", order);
     ac.set("actie", std::string(kind));
-    ac.set("inhoud", inhoud);
-    ac.flush();
+    // An image can be many megabytes: moved, not copied. The row reaches the file when the
+    // table next moves (the next action's count does), as a header written for every
+    // action of a long step would cost more than the step.
+    ac.set("inhoud", xbase::value(std::move(inhoud)));
 }
 
 void undo::remove_files()

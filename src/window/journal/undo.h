@@ -184,7 +184,7 @@ private:
     void delete_steps_from(int number);
     int highest_step();
     int action_count(int number);
-    void append_action(std::string_view kind, const std::string& inhoud);
+    void append_action(std::string_view kind, std::string inhoud);
     void remove_files();
 
     xbase::session& s_;
@@ -193,6 +193,12 @@ private:
     journal_window& window_;
     std::string base_;          // working-copy path without extension
     std::vector<long> blanked_; // rows blanked by the running undo or redo
+    // How many actions step `step` holds, as append_action last left it (-1: not known).
+    struct action_tally
+    {
+        int step = -1;
+        int actions = 0;
+    } counted_;
 };
 
 } // namespace tarnok

@@ -86,9 +86,10 @@ int key_width(const xbase::table& doc)
 
 void image_rows_with(xbase::table& doc, const std::string& prefix, std::string& out)
 {
+    journal::row_imager imager(doc);
     for (long r : journal::rows_with(doc, prefix)) {
         doc.go(r);
-        journal::append_row_image(doc, out);
+        imager.append(doc, out);
     }
 }
 
@@ -547,6 +548,8 @@ bool undo::reinsert(const std::string& image, bool undoing)
     xbase::open_options o;
     o.mode = xbase::open_mode::exclusive;
     xbase::table& work = s_.open(path + ".dbf", work_alias, o);
+    // Deleted once the paste took its rows: the disk need not have it.
+    work.skip_sync_at_close();
     const bool has_selected = work.has_field("selected");
     for (std::string_view row : journal::image_rows(image)) {
         work.append_blank();
@@ -571,9 +574,10 @@ bool undo::reinsert(const std::string& image, bool undoing)
 void undo::blank_rows(const std::vector<long>& records, std::string* image)
 {
     xbase::table& doc = s_.get(host_.name());
+    journal::row_imager imager(doc);
     for (long r : records) {
         doc.go(r);
-        if (image) journal::append_row_image(doc, *image);
+        if (image) imager.append(doc, *image);
         doc.blank();
         blanked_.push_back(r);
     }

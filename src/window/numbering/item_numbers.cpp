@@ -125,16 +125,33 @@ class number_model
 public:
     explicit number_model(xbase::table& t)
     {
-        xbase::position_guard keep(t);
-        t.clear_filter();
-        std::map<std::string, bool> numbers;
-        for (long r : rows_where(t, "23", [](const std::string&) { return true; })) {
-            t.go(r);
-            bool& head = numbers[text::left(key_of(t), 6)];
-            head = head || line_of(t) == 0;
+        // One pass in physical order, the numbers sorted once.
+        std::vector<std::pair<std::string, bool>> rows;
+        {
+            xbase::position_guard keep(t);
+            t.clear_filter();
+            t.set_order("");
+            const int part_field = t.require_field("bestekdeel");
+            const int key_field = t.require_field("indicatief");
+            const int line_field = t.require_field("regelnr");
+            std::string p, k;
+            for (t.go_top(); !t.eof(); t.skip()) {
+                t.get_text(part_field, p);
+                if (text::alltrim(p) != "23") continue;
+                t.get_text(key_field, k);
+                rows.emplace_back(text::left(k, 6), t.get(line_field).as_number() == 0);
+            }
         }
-        for (const auto& [number, head] : numbers)
-            entries_.push_back({count_of(number), !is_item(number), head, number});
+        std::sort(rows.begin(), rows.end());
+        for (std::size_t i = 0; i < rows.size();) {
+            bool head = false;
+            std::size_t j = i;
+            for (; j < rows.size() && rows[j].first == rows[i].first; ++j)
+                head = head || rows[j].second;
+            entries_.push_back(
+                {count_of(rows[i].first), !is_item(rows[i].first), head, rows[i].first});
+            i = j;
+        }
         std::sort(entries_.begin(), entries_.end(), before);
     }
     bool used(const std::string& item) const { return find(count_of(item)) != entries_.end(); }

@@ -15,6 +15,7 @@
 #include <cctype>
 #include <map>
 #include <set>
+#include <unordered_map>
 
 namespace tarnok {
 
@@ -231,16 +232,16 @@ bool renumbering_list::apply(numbering_context& c)
     c.journal.nieuweactie("HERNUMMER23", part_, "");
     {
         xbase::position_guard keep(t);
-        // Every row of an entry gets its new prefix; the others stay.
-        std::map<std::string, std::string> prefixes;
+        // Every row of an entry gets its new prefix; the others stay. Hashed: every row
+        // looks up each of its key's prefixes.
+        std::unordered_map<std::string, std::string> prefixes;
         for (const auto& e : entries)
             if (e.nieuw != e.origineel)
                 prefixes[key_prefix(part_, e.origineel)] = key_prefix(part_, e.nieuw);
         const bool chapters = part_ == "30";
         std::vector<std::pair<long, std::string>> keys;
-        // The first entry in the map's order whose prefix the key has is the shortest one,
-        // so the key's own prefixes are looked up from the shortest (a chapter's row of
-        // zeros, which sorts before them, first).
+        // The entry of a key is the one of its shortest prefix, so the key's own prefixes
+        // are looked up from the shortest (a chapter's row of zeros first).
         auto entry_of = [&](const std::string& key) -> const std::string* {
             if (chapters && text::substr(key, 3, 4) == "0000") {
                 const auto it = prefixes.find(text::left(key, 2) + "  00");

@@ -1,6 +1,7 @@
 // Shared use by two processes (fork): appends at once lose no row, record and table
 // locks keep the other writer out until released, an appended record stays locked until
-// the pointer moves (the next append included), and open conflicts give their errors.
+// the pointer moves (the next append included), open conflicts give their errors, and
+// memos read ahead show what the other user wrote since.
 
 #include "child_process.h"
 #include "table_fixture.h"
@@ -66,6 +67,41 @@ TEST_F(shared_use, appends_at_once_lose_no_row)
     again->set_order("code");
     EXPECT_EQ(walk(*again).size(), 2u * each);
     EXPECT_TRUE(again->seek(value("P399")));
+}
+
+TEST_F(shared_use, memos_read_ahead_show_what_the_other_user_wrote_since)
+{
+    auto p = file("m.dbf");
+    table::create(p, parse_field_list("code C(10); m M"));
+    {
+        auto t = open_exclusive(p);
+        for (const char* text : {"een", "twee", "drie"}) {
+            t->append_blank();
+            t->set("m", value(std::string(text)));
+        }
+    }
+    child_process child([&](child_process& c) {
+        auto t = table::open(p);
+        c.wait_for_parent();
+        t->go(2);
+        t->set("m", value(std::string("twee, herschreven")));
+        t->append_blank();
+        t->set("m", value(std::string("vier")));
+        t->flush();
+        c.tell_parent();
+    });
+    auto t = table::open(p);
+    // Every memo read once, so that the bytes read ahead hold them all.
+    for (t->go_top(); !t->eof(); t->skip())
+        EXPECT_FALSE(t->get("m").as_string().empty());
+    child.tell_child();
+    child.wait_for_child();
+    t->refresh();
+    std::vector<std::string> texts;
+    for (t->go_top(); !t->eof(); t->skip())
+        texts.push_back(t->get("m").as_string());
+    EXPECT_EQ(texts, (std::vector<std::string>{"een", "twee, herschreven", "drie", "vier"}));
+    ASSERT_EQ(child.wait(), 0);
 }
 
 TEST_F(shared_use, a_record_lock_keeps_the_other_writer_out_until_released)

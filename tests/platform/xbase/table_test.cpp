@@ -156,6 +156,97 @@ TEST_F(table_records, set_rejects_what_the_field_cannot_hold)
     EXPECT_FALSE(u->is_null(0));
 }
 
+TEST_F(table_records, set_fields_writes_a_row_at_once_and_a_refused_value_leaves_its_field)
+{
+    auto p = make("a.dbf", "c C(4); n N(5,2); m M", {{value("x"), value(1.0)}});
+    auto t = open_exclusive(p, {{"cn", "c+STR(n,5,2)"}});
+    t->set_order("cn");
+    t->go(1);
+    const std::vector<std::pair<int, value>> row = {
+        {0, value("yz")}, {1, value(100000.0)}, {2, value("tekst")}};
+    // Not lenient: the refusal is set's, and nothing is written.
+    EXPECT_EQ(error_number([&] { t->set_fields(row); }), 39);
+    EXPECT_EQ(t->get("c").as_string(), "x   ");
+    EXPECT_DOUBLE_EQ(t->get("n").as_number(), 1.0);
+    EXPECT_EQ(t->get("m").as_string(), "");
+    // Lenient: the number keeps its bytes, the others are written and the key follows.
+    t->set_fields(row, true);
+    EXPECT_EQ(t->get("c").as_string(), "yz  ");
+    EXPECT_EQ(t->raw(1), " 1.00");
+    EXPECT_EQ(t->get("m").as_string(), "tekst");
+    EXPECT_TRUE(t->seek(value("yz   1.00")));
+    EXPECT_FALSE(t->seek(value("x")));
+    // A later value of a field wins, as a later set() would.
+    t->go(1);
+    t->set_fields(std::vector<std::pair<int, value>>{{1, value(2.0)}, {1, value(3.0)}});
+    EXPECT_DOUBLE_EQ(t->get("n").as_number(), 3.0);
+}
+
+TEST_F(table_records, a_seek_walks_past_deleted_entries_only_as_far_as_they_match)
+{
+    std::vector<std::vector<value>> rows;
+    for (int i = 0; i < 50; ++i)
+        rows.push_back({value("B")});
+    rows.push_back({value("B")}); // record 51: the one live B
+    for (int i = 0; i < 50; ++i)
+        rows.push_back({value("C")});
+    rows.push_back({value("D")});
+    auto p = make("a.dbf", "c C(1)", rows);
+    auto t = open_exclusive(p, {{"c", "c"}});
+    for (long r = 1; r <= 101; ++r)
+        if (r != 51) {
+            t->go(r);
+            t->remove();
+        }
+    for (const bool descending : {false, true}) {
+        t->set_order("c", descending);
+        SCOPED_TRACE(descending ? "descending" : "ascending");
+        ASSERT_TRUE(t->seek(value("B")));
+        EXPECT_EQ(t->recno(), 51);
+        // Only deleted entries hold C: a miss, at eof, or the next key with near.
+        EXPECT_FALSE(t->seek(value("C")));
+        EXPECT_TRUE(t->eof());
+        EXPECT_FALSE(t->seek(value("C"), {.near = true}));
+        EXPECT_EQ(t->get("c").as_string(), descending ? "B" : "D");
+        EXPECT_FALSE(t->seek(value("A")));
+        EXPECT_TRUE(t->eof());
+    }
+}
+
+TEST_F(table_records, a_memo_longer_than_a_megabyte_keeps_its_place_among_the_others)
+{
+    const std::string long_text(3 * 1024 * 1024 + 17, 'x');
+    auto p = make("a.dbf", "m M");
+    {
+        auto t = open_exclusive(p);
+        for (const std::string& text : {std::string("kort"), long_text, std::string("na")}) {
+            t->append_blank();
+            t->set("m", value(text));
+        }
+        for (long r : {1, 2, 3}) {
+            t->go(r);
+            EXPECT_EQ(t->get("m").as_string().size(), r == 2   ? long_text.size()
+                                                      : r == 1 ? 4u
+                                                               : 2u);
+        }
+        t->go(3);
+        t->set("m", value(std::string("daarna")));
+    }
+    auto t = open_exclusive(p);
+    const std::vector<std::string> want = {"kort", long_text, "daarna"};
+    for (long r : {1, 2, 3}) {
+        t->go(r);
+        EXPECT_EQ(t->get("m").as_string(), want[std::size_t(r - 1)]) << r;
+    }
+    // Whole blocks: the file ends on a block boundary (the block size in header bytes 6-7).
+    std::ifstream fpt(file("a.fpt"), std::ios::binary);
+    unsigned char header[8] = {};
+    fpt.read(reinterpret_cast<char*>(header), sizeof header);
+    const unsigned block = (header[6] << 8) | header[7];
+    ASSERT_GT(block, 0u);
+    EXPECT_EQ(std::filesystem::file_size(file("a.fpt")) % block, 0u);
+}
+
 TEST_F(table_records, navigation_skips_deleted_records_but_go_reaches_them)
 {
     auto p = make("a.dbf", "n N(3)", {{1}, {2}, {3}, {4}, {5}});

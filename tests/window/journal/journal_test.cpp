@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <optional>
 
 namespace {
 
@@ -430,6 +431,53 @@ TEST_F(row_image_test, every_value_comes_back_as_it_was)
     EXPECT_EQ(t->get("dag").as_date(), text::date::from_ymd(2012, 10, 1));
     EXPECT_EQ(t->get("moment").as_datetime().ttos(), "20261228010203");
     EXPECT_DOUBLE_EQ(t->get("prijs").as_number(), 0.00002); // five decimals
+}
+
+TEST_F(row_image_test, rows_come_back_byte_for_byte_and_a_blank_field_has_an_empty_value)
+{
+    // Row 1 has a zero written, row 3 a number never set; row 2 repeats row 1's name, so
+    // its text is the one made for row 1; row 4 has its name back after row 3's.
+    const std::vector<std::vector<std::pair<const char*, xbase::value>>> rows = {
+        {{"naam", xbase::value("gelijk")}, {"bedrag", xbase::value(0.0)}},
+        {{"naam", xbase::value("gelijk")}, {"bedrag", xbase::value(12.5)}, {"ok", true}},
+        {{"naam", xbase::value("anders")}, {"memo", xbase::value("tekst")}},
+        {{"naam", xbase::value("gelijk")}, {"ok", false}, {"teller", 0}},
+    };
+    for (const auto& row : rows) {
+        t->append_blank();
+        for (const auto& [name, v] : row)
+            t->set(name, v);
+    }
+    std::string image, one_by_one;
+    tarnok::journal::row_imager imager(*t);
+    for (long r = 1; r <= 4; ++r) {
+        t->go(r);
+        imager.append(*t, image);
+        tarnok::journal::append_row_image(*t, one_by_one);
+    }
+    EXPECT_EQ(image, one_by_one);
+    const auto images = image_rows(image);
+    ASSERT_EQ(images.size(), 4u);
+    EXPECT_EQ(row_field(images[0], "bedrag"), std::optional<std::string>("        0.00000"));
+    EXPECT_EQ(row_field(images[2], "bedrag"), std::optional<std::string>(""));
+    EXPECT_EQ(row_field(images[1], "naam"), std::optional<std::string>("gelijk"));
+    EXPECT_EQ(row_field(images[3], "naam"), std::optional<std::string>("gelijk"));
+    for (long r = 1; r <= 4; ++r) {
+        t->append_blank();
+        tarnok::journal::restore_row(*t, images[std::size_t(r - 1)]);
+        const long copy = t->recno();
+        for (int f = 0; f < t->field_count(); ++f) {
+            t->go(r);
+            const std::string was = t->field(f).type == xbase::field_type::memo
+                                        ? t->get(f).as_string()
+                                        : std::string(t->raw(f));
+            t->go(copy);
+            const std::string is = t->field(f).type == xbase::field_type::memo
+                                       ? t->get(f).as_string()
+                                       : std::string(t->raw(f));
+            EXPECT_EQ(is, was) << "row " << r << ", " << t->field(f).name;
+        }
+    }
 }
 
 TEST_F(row_image_test, an_image_without_escapes_reads_and_missing_fields_stay_blank)
