@@ -167,7 +167,9 @@ std::pair<std::size_t, std::size_t> tag::search_range(const std::uint8_t* probe,
 
 std::size_t tag::search(const std::uint8_t* e) const
 {
-    const auto [from, to] = search_range(e, static_cast<std::size_t>(entry_size_), false);
+    // Not a structured binding: clang before 16 takes none into a lambda.
+    const auto range = search_range(e, static_cast<std::size_t>(entry_size_), false);
+    const std::size_t from = range.first, to = range.second;
     return from + first_not_below(to - from, [&](std::size_t i) {
                return std::memcmp(entry(from + i), e, entry_size_) < 0;
            });
@@ -178,7 +180,8 @@ std::size_t tag::lower_bound(std::string_view prefix) const
     settle();
     const std::size_t n = std::min<std::size_t>(prefix.size(), key_length_);
     const auto* p = reinterpret_cast<const std::uint8_t*>(prefix.data());
-    const auto [from, to] = search_range(p, n, false);
+    const auto range = search_range(p, n, false);
+    const std::size_t from = range.first, to = range.second;
     return from + first_not_below(to - from, [&](std::size_t i) {
                return std::memcmp(entry(from + i), p, n) < 0;
            });
@@ -189,7 +192,8 @@ std::size_t tag::upper_bound(std::string_view prefix) const
     settle();
     const std::size_t n = std::min<std::size_t>(prefix.size(), key_length_);
     const auto* p = reinterpret_cast<const std::uint8_t*>(prefix.data());
-    const auto [from, to] = search_range(p, n, true);
+    const auto range = search_range(p, n, true);
+    const std::size_t from = range.first, to = range.second;
     return from + first_not_below(to - from, [&](std::size_t i) {
                return std::memcmp(entry(from + i), p, n) <= 0;
            });
