@@ -1,5 +1,7 @@
 #include "platform/registry/registry.h"
 
+#include "../../other_user.h"
+
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -309,20 +311,39 @@ TEST_F(registry_test, failed_write_leaves_old_file_intact)
     EXPECT_EQ(registry::store(file_).read_string(hive::current_user, oaccess, "DBQ"), "old.mdb");
 }
 
+// Root writes into any folder, so as root the writes are tried by another user who owns
+// the registry's folder.
 TEST_F(registry_test, write_into_read_only_folder_fails_cleanly)
 {
-    if (::geteuid() == 0) {
-        GTEST_SKIP() << "root writes into read-only folders";
-    }
     registry::store reg(file_);
     ASSERT_TRUE(reg.write_string(hive::current_user, oaccess, "DBQ", "old.mdb"));
     const std::string before = contents(file_);
-    fs::permissions(file_.parent_path(), fs::perms::owner_read | fs::perms::owner_exec);
-    EXPECT_FALSE(reg.write_string(hive::current_user, oaccess, "DBQ", "new.mdb"));
-    EXPECT_FALSE(reg.delete_key(hive::current_user, oaccess));
-    fs::permissions(file_.parent_path(), fs::perms::owner_all);
+    const fs::path folder = file_.parent_path();
+    const auto write_refused = [&] {
+        fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec);
+        registry::store user(file_);
+        const bool written = user.write_string(hive::current_user, oaccess, "DBQ", "new.mdb");
+        const bool deleted = user.delete_key(hive::current_user, oaccess);
+        fs::permissions(folder, fs::perms::owner_all);
+        return std::string(written ? "geschreven" : "geweigerd") + " " +
+               (deleted ? "gewist" : "geweigerd") + " " +
+               user.read_string(hive::current_user, oaccess, "DBQ").value_or("(geen)");
+    };
+    std::string answer;
+    if (::geteuid() == 0) {
+        const uid_t nobody = 65534;
+        ASSERT_EQ(::chown(root_.c_str(), nobody, nobody), 0);
+        ASSERT_EQ(::chown(folder.c_str(), nobody, nobody), 0);
+        ASSERT_EQ(::chown(file_.c_str(), nobody, nobody), 0);
+        const auto seen = other_user::run_as(nobody, write_refused);
+        ASSERT_TRUE(seen.has_value()) << "the user id cannot be changed here";
+        answer = *seen;
+    } else {
+        answer = write_refused();
+    }
+    EXPECT_EQ(answer, "geweigerd geweigerd old.mdb");
     EXPECT_EQ(contents(file_), before);
-    EXPECT_EQ(reg.read_string(hive::current_user, oaccess, "DBQ"), "old.mdb");
+    EXPECT_EQ(registry::store(file_).read_string(hive::current_user, oaccess, "DBQ"), "old.mdb");
 }
 
 TEST_F(registry_test, file_is_owner_only_and_made_with_its_folder)
