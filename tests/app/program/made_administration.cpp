@@ -2,6 +2,7 @@
 
 #include "admin/day_report.h"
 #include "document/admi_check.h"
+#include "document/admi_item_records.h"
 #include "document/document_table.h"
 #include "print/dialog/cover_pages.h"
 #include "print/engine/print_rows.h"
@@ -53,13 +54,17 @@ made_administration::~made_administration()
 }
 
 bool made_administration::properties(int state,
-                                     const std::function<void(tarnok::admin_info&)>& edit)
+                                     const std::function<void(tarnok::admin_info&)>& edit,
+                                     bool take_over_prices)
 {
     if (!fs::exists(host_.temporary + "admi.bwk")) prompts_.answer(ui::button::no);
     tarnok::admi_object own(s_, host_, *locals_, *view_, settings_);
-    tarnok::admin_properties p(s_, host_, *locals_, settings_, own, {});
+    tarnok::properties_env env;
+    env.calc = calc_;
+    tarnok::admin_properties p(s_, host_, *locals_, settings_, own, env);
     if (!p.open(*view_)) return false;
     if (edit) edit(p.info);
+    if (take_over_prices) p.take_over_tender_prices();
     // The version list steps as a user picks it: a closed administration was definitive.
     for (int step = p.info.state + 1; step <= state; ++step)
         if (!p.choose_state(step)) return false;
@@ -77,6 +82,12 @@ bool made_administration::day_report(text::date day, const std::string& remark)
         a, day, r, true, [&](text::date d) { return admi_->istermijnlocked(d.dtos(), "notalk"); });
     s_.select(host_.alias);
     return stored;
+}
+
+void made_administration::booked(const std::string& item, text::date day, double quantity)
+{
+    tarnok::document::store_day_quantity(s_.get(admi_->admi_alias()), {item, ""}, day, quantity);
+    s_.select(host_.alias);
 }
 
 int made_administration::fix_period(int number, text::date printed, text::date start,

@@ -11,6 +11,7 @@
 #include "admin/admi_object.h"
 #include "admin/properties.h"
 #include "admin/report_foot.h"
+#include "document/calc_interface.h"
 #include "document/fixed_document_host.h"
 #include "document/locals.h"
 #include "platform/text/date.h"
@@ -34,7 +35,13 @@ public:
     // The properties opened (the first time: the administration made, the tender prices
     // not taken over), `edit` typed into their controls, the version list set to `state`
     // (1 "voorlopig", 2 "definitief", 3 "afgesloten") and OK; false when OK refused.
-    bool properties(int state, const std::function<void(tarnok::admin_info&)>& edit = {});
+    // With `take_over_prices`, "Calculatie overnemen" pressed after the typing.
+    bool properties(int state, const std::function<void(tarnok::admin_info&)>& edit = {},
+                    bool take_over_prices = false);
+    // The calculation engine the window hands its dialogs from now on (none at first).
+    void use_calculation(tarnok::calc_interface& engine) { calc_ = &engine; }
+    // `quantity` of item `item` executed on `day`, as the day column writes it.
+    void booked(const std::string& item, text::date day, double quantity);
     // OK of the day report window on `day` with `remark` typed as its agreements.
     bool day_report(text::date day, const std::string& remark);
     // Billing period `number`, running from `start` to `end`, printed on `printed` and
@@ -77,4 +84,5 @@ private:
     tarnok::document_settings settings_;
     std::unique_ptr<tarnok::locals> locals_;
     std::unique_ptr<tarnok::admi_object> admi_;
+    tarnok::calc_interface* calc_ = nullptr;
 };

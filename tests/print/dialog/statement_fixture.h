@@ -10,6 +10,7 @@
 
 #include "administered_sample.h"
 #include "dialog_doubles.h"
+#include "priced_sample.h"
 #include "tests/free_table.h"
 
 #include "admin/statement.h"
@@ -162,9 +163,11 @@ struct recording_admi : admi
 struct statement_fixture : ::testing::Test
 {
     QTemporaryDir dir;
-    // The sample document administered from Wednesday 3 October 2012 in periods of four
-    // weeks, the client signing, with the print copies the window makes before a print.
-    std::unique_ptr<made_administration> made = administer(dir.path().toStdString());
+    // The sample document priced in its calculation, administered from Wednesday 3
+    // October 2012 in periods of four weeks, the client signing, with the print copies the
+    // window makes before a print.
+    priced_administration priced = administer(dir.path().toStdString());
+    std::unique_ptr<made_administration>& made = priced.made;
     xbase::session& s = made->session();
     memory_store store;
     settings o;
@@ -176,15 +179,21 @@ struct statement_fixture : ::testing::Test
 
     std::filesystem::path folder() const { return dir.path().toStdString(); }
 
-    static std::unique_ptr<made_administration> administer(const std::filesystem::path& folder)
+    // The unit prices of the sample's items: 1250 m3, 300 m3 and 80 m2.
+    static std::vector<unit_price> sample_prices()
     {
-        auto made = administered_sample(folder, [](admin_info& i) {
+        return {{"010010", 10.00}, {"010020", 2.50}, {"010030", 12.75}};
+    }
+
+    static priced_administration administer(const std::filesystem::path& folder)
+    {
+        priced_administration out = priced_sample(folder, sample_prices(), [](admin_info& i) {
             i.aanvang = text::date::from_ymd(2012, 10, 3);
             i.weken = 4;
             i.client_signs = true;
         });
-        make_print_copies(*made, folder);
-        return made;
+        make_print_copies(*out.made, folder);
+        return out;
     }
 
     void SetUp() override

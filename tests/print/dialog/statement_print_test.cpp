@@ -89,51 +89,93 @@ TEST_F(statement_prep, the_first_period_not_fixed_is_chosen_and_its_dates_shown)
 
 TEST_F(statement_prep, the_previous_period_pass_leaves_what_was_earned_in_the_period)
 {
-    a->last = 1;
-    // Period 1: two items; period 2: the first grew, the second is gone, an overrun.
-    a->lines[1] = {head("010010", 10, 1000), with(head("010010", 10, 1000), 1),
-                   head("010020", 3, 300)};
-    raw_line over = head("010010", 5, 999, 10);
-    over.part = "25";
-    a->lines[2] = {head("010010", 5, 1500), with(head("010010", 5, 1500), 1), over};
-    statement_print p = make();
-    ASSERT_TRUE(p.open("termijnstaat"));
-    p.page.lntonen = 3;
-    report_context run;
-    print_rows rows;
-    ASSERT_TRUE(p.prepare("termijnstaat", print_view::preview, run, rows));
-    EXPECT_EQ(items(rows), (std::vector<shown>{{"23", "010010", 0, 500},
-                                               {"23", "010010", 1, 500},
-                                               {"23", "010020", 0, -300},
-                                               {"25", "010010", 0, 50}}));
-    std::vector<std::string> passes;
-    std::copy_if(a->calls.begin(), a->calls.end(), std::back_inserter(passes),
-                 [](const std::string& c) { return c.starts_with("initreport"); });
-    EXPECT_EQ(passes, (std::vector<std::string>{
-                          "initreporttermijn 1 20121001-20121028",
-                          "initreporttermijn2 termijn split",
-                          "initreporttermijn 2 20121029-20121125",
-                          "initreporttermijn2 termijn split check",
-                      }))
-        << "the period before on its fixed dates, unchecked; then the period itself";
-    EXPECT_EQ(run.ntermijn, 2);
-    EXPECT_EQ(run.startdatum, text::date::from_ymd(2012, 10, 29)) << "dates restored";
-    EXPECT_EQ(run.startweek, " (Week 5 2012-44)");
-    for (const print_row& r : rows.rows)
-        EXPECT_EQ(r.opmaakcode, "") << "format codes emptied";
-
-    // Period 1 has no pass of its own: its amounts are those up to the end.
-    a->last = 0;
-    a->calls.clear();
-    statement_print first = make();
-    ASSERT_TRUE(first.open("termijnstaat"));
-    first.page.lntonen = 3;
-    ASSERT_TRUE(first.prepare("termijnstaat", print_view::preview, run, rows));
-    EXPECT_EQ(items(rows)[0].bedrag, 1000);
-    EXPECT_EQ(
-        std::count_if(a->calls.begin(), a->calls.end(),
-                      [](const std::string& c) { return c.starts_with("initreporttermijn2"); }),
-        1);
+    using text::date;
+    admi_object& administration = made->administration();
+    ASSERT_TRUE(made->day_report(date::from_ymd(2012, 10, 3), "Aanvang werk"));
+    // Period 1 (1-28 October): 10 of 1250 m3 at 10.00, 310 of 300 m3 at 2.50 (10 over),
+    // 60 of 80 m2 at 12.75; printed and fixed.
+    made->booked("010010", date::from_ymd(2012, 10, 10), 10);
+    made->booked("010020", date::from_ymd(2012, 10, 10), 310);
+    made->booked("010030", date::from_ymd(2012, 10, 10), 60);
+    copy_again();
+    {
+        statement_print first(s, administration, store, o, doc, env);
+        ASSERT_TRUE(first.open("termijnstaat"));
+        first.page.lntonen = 3;
+        report_context run;
+        print_rows rows;
+        ASSERT_TRUE(first.prepare("termijnstaat", print_view::print, run, rows));
+        // Period 1 has no pass before it: its amounts are those up to its end.
+        EXPECT_EQ(items(rows), (std::vector<shown>{{"23", "010010", 0, 100},
+                                                   {"23", "010010", 1, 0},
+                                                   {"23", "010020", 0, 750},
+                                                   {"23", "010020", 1, 0},
+                                                   {"23", "010030", 0, 765},
+                                                   {"23", "010030", 1, 0},
+                                                   {"24", "949990", 0, 0},
+                                                   {"24", "949990", 1, 0},
+                                                   {"25", "010020", 0, 25},
+                                                   {"25", "010020", 1, 25}}));
+        EXPECT_DOUBLE_EQ(run.pntotaal, 1640);
+        ASSERT_EQ(administration.getlaatstetermijn("docadmi"), 1) << "fixed";
+    }
+    // Period 2 (29 October-25 November): 5 more m3, 20 m3 taken back, 30 more m2 (10 over).
+    made->booked("010010", date::from_ymd(2012, 11, 5), 5);
+    made->booked("010020", date::from_ymd(2012, 11, 5), -20);
+    made->booked("010030", date::from_ymd(2012, 11, 5), 30);
+    struct split_case
+    {
+        bool split;
+        std::vector<shown> expected;
+    };
+    for (const split_case& c :
+         {split_case{true,
+                     {{"23", "010010", 0, 50},
+                      {"23", "010010", 1, 0},
+                      {"23", "010020", 0, -25},
+                      {"23", "010020", 1, 0},
+                      {"23", "010030", 0, 255},
+                      {"23", "010030", 1, 0},
+                      {"24", "949990", 0, 0},
+                      {"24", "949990", 1, 0},
+                      {"25", "010030", 0, 127.5},
+                      {"25", "010030", 1, 127.5}}},
+          // The overrun stays among the items; the one gone since period 1 is taken back.
+          split_case{false,
+                     {{"23", "010010", 0, 50},
+                      {"23", "010010", 1, 0},
+                      {"23", "010020", 0, -25},
+                      {"23", "010020", 1, 0},
+                      {"23", "010020", 2, -25},
+                      {"23", "010030", 0, 255},
+                      {"23", "010030", 1, 0},
+                      {"23", "010030", 2, 127.5},
+                      {"24", "949990", 0, 0},
+                      {"24", "949990", 1, 0}}}}) {
+        SCOPED_TRACE(c.split ? "overruns apart" : "overruns among the items");
+        copy_again();
+        statement_print p(s, administration, store, o, doc, env);
+        ASSERT_TRUE(p.open("termijnstaat"));
+        ASSERT_EQ(p.page.termijn, 2);
+        p.page.lntonen = 3;
+        p.page.splitsen = c.split;
+        report_context run;
+        print_rows rows;
+        ASSERT_TRUE(p.prepare("termijnstaat", print_view::preview, run, rows));
+        EXPECT_EQ(items(rows), c.expected);
+        // What was earned before the period and up to its end, the overruns apart.
+        EXPECT_DOUBLE_EQ(run.totsub, 100 + 750 + 765);
+        EXPECT_DOUBLE_EQ(run.tmsub, 150 + 725 + 1020);
+        EXPECT_DOUBLE_EQ(run.totmeerwerk, 25);
+        EXPECT_DOUBLE_EQ(run.tmmeerwerk, 127.5);
+        EXPECT_DOUBLE_EQ(run.pntotaal, 50 - 25 + 255 - 25 + 127.5);
+        EXPECT_EQ(run.ntermijn, 2);
+        EXPECT_EQ(run.startdatum, date::from_ymd(2012, 10, 29)) << "dates restored";
+        EXPECT_EQ(run.enddatum, date::from_ymd(2012, 11, 25));
+        EXPECT_EQ(run.startweek, " (Week 5 2012-44)");
+        for (const print_row& r : rows.rows)
+            EXPECT_EQ(r.opmaakcode, "") << "format codes emptied";
+    }
 }
 
 TEST_F(statement_prep, thinning_keeps_only_what_moved_in_the_period)
