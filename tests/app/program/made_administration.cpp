@@ -90,6 +90,15 @@ void made_administration::booked(const std::string& item, text::date day, double
     s_.select(host_.alias);
 }
 
+void made_administration::declare_complete(const std::string& item, text::date day)
+{
+    report_date(day);
+    if (!tarnok::document::seek_row(s_.select(host_.alias), "23" + item + "00"))
+        throw std::logic_error("no item " + item);
+    admi_->setgereed();
+    s_.select(host_.alias);
+}
+
 int made_administration::fix_period(int number, text::date printed, text::date start,
                                     text::date end)
 {
@@ -121,6 +130,20 @@ bool made_administration::add_claim(const std::string& unit, double quantity, do
     t.set("eenheid", xbase::value(unit));
     t.set("hoeveelhd", xbase::value(quantity));
     t.set("prijs", xbase::value(price));
+    t.set("tekstrtf", xbase::value(description));
+    return true;
+}
+
+bool made_administration::add_discount(text::date day, double amount,
+                                       const std::string& description)
+{
+    s_.select(host_.alias);
+    view_->clock = day;
+    admi_->addkorting();
+    view_->clock = {};
+    xbase::table& t = s_.get(host_.alias);
+    if (t.eof() || t.get("regelnr").as_number() != 1) return false;
+    t.set("hoeveelhd", xbase::value(amount));
     t.set("tekstrtf", xbase::value(description));
     return true;
 }

@@ -42,6 +42,8 @@ public:
     void use_calculation(tarnok::calc_interface& engine) { calc_ = &engine; }
     // `quantity` of item `item` executed on `day`, as the day column writes it.
     void booked(const std::string& item, text::date day, double quantity);
+    // "Gereed" on item `item` (six characters) with the report date `day`.
+    void declare_complete(const std::string& item, text::date day);
     // OK of the day report window on `day` with `remark` typed as its agreements.
     bool day_report(text::date day, const std::string& remark);
     // Billing period `number`, running from `start` to `end`, printed on `printed` and
@@ -55,6 +57,9 @@ public:
     // "Extra declaratie toevoegen..." on the report date, then the claim's cells typed.
     bool add_claim(const std::string& unit, double quantity, double price,
                    const std::string& description);
+    // "Korting toevoegen..." on `day` (a discount takes the day it is added), then the
+    // discount's cells typed.
+    bool add_discount(text::date day, double amount, const std::string& description);
     // The cover text of period `number`'s progress statement, as its print stores it.
     void period_cover(int number, const std::string& text);
     // "Ondertekening" of the report foot set to `block`, OK.

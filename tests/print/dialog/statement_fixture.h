@@ -239,6 +239,26 @@ struct statement_fixture : ::testing::Test
     }
 
     statement_print make() { return statement_print(s, *a, store, o, doc, env); }
+
+    // A print of the sample's own administration, as the window hands it the document.
+    statement_print opened()
+    {
+        doc.admi_korting = made->settings().admi_korting;
+        return statement_print(s, made->administration(), store, o, doc, env);
+    }
+
+    // The progress statement of period `n` printed and answered "Definitief".
+    void print_and_fix(int n)
+    {
+        copy_again();
+        statement_print p = opened();
+        ASSERT_TRUE(p.open("termijnstaat"));
+        p.choose_period(n);
+        report_context run;
+        print_rows rows;
+        ASSERT_TRUE(p.prepare("termijnstaat", print_view::print, run, rows));
+        ASSERT_EQ(made->administration().getlaatstetermijn(doc.alias + "admi"), n) << "fixed";
+    }
 };
 
 inline raw_line head(const std::string& item, double hvh, double bedrag, double prijs = 10)

@@ -180,55 +180,63 @@ TEST_F(statement_prep, the_previous_period_pass_leaves_what_was_earned_in_the_pe
 
 TEST_F(statement_prep, thinning_keeps_only_what_moved_in_the_period)
 {
-    const text::date in_period = text::date::from_ymd(2012, 10, 10);
-    raw_line worked = head("010010", 2, 20), idle = head("010020", 0, 0);
-    raw_line over_worked = with(worked, 2), over_idle = with(idle, 2);
-    over_worked.tekst = over_idle.tekst = "*** Overschrijding ***";
-    raw_line done = head("010030", 0, 0), done_before = head("010040", 0, 0);
-    done.gereed = done_before.gereed = true;
-    done.dategereed = in_period;
-    done_before.dategereed = text::date::from_ymd(2012, 9, 1);
-    raw_line surcharge = head("949990", 0, 0), discount = head("918870", 0, 0);
-    raw_line split_worked = with(worked, 0, "25"), split_idle = with(idle, 0, "25");
-    raw_line claim = with(idle, 0, "27"), rebate = with(idle, 0, "29");
-    raw_line varied = head("020010", 0, 0), varied_late = head("020020", 0, 0);
-    varied.versie_rb = varied_late.versie_rb = "*";
-    varied.admitot = varied_late.admitot = 4;
-    a->lines[1] = {worked,      over_worked, idle,     over_idle,    done,
-                   done_before, surcharge,   discount, split_worked, split_idle,
-                   claim,       rebate,      varied,   varied_late};
-    // The variation agreements of the window's administration table.
-    xbase::table& own = s.get("docadmi");
-    for (const auto& [item, day] :
-         {std::pair<const char*, const char*>{"020010", "10-10-2012"}, {"020020", "10-12-2012"}}) {
-        own.append_blank();
-        own.set("post", xbase::value(std::string(item)));
-        own.set("wijziging", xbase::value("*"));
-        own.set("afspraken", xbase::value(std::string(day)));
-    }
-    struct korting_case
+    using text::date;
+    // The discount over the items worked out by the administration itself.
+    change_properties([](admin_info& i) { i.korting = 1; });
+    ASSERT_TRUE(made->day_report(date::from_ymd(2012, 10, 3), "Aanvang werk"));
+    // Period 1: all three items worked, two of them over their quantity; the second
+    // declared complete.
+    made->booked("010010", date::from_ymd(2012, 10, 10), 10);
+    made->booked("010020", date::from_ymd(2012, 10, 10), 310);
+    made->booked("010030", date::from_ymd(2012, 10, 10), 90);
+    made->declare_complete("010020", date::from_ymd(2012, 10, 20));
+    print_and_fix(1);
+    // Period 2: only the third worked; the first declared complete; a claim and a discount.
+    made->booked("010030", date::from_ymd(2012, 11, 5), 5);
+    made->declare_complete("010010", date::from_ymd(2012, 11, 12));
+    made->report_date(date::from_ymd(2012, 11, 6));
+    ASSERT_TRUE(made->add_claim("post", 1, 80, "Meerwerk november"));
+    ASSERT_TRUE(made->add_discount(date::from_ymd(2012, 11, 7), -30, "Korting november"));
+    struct split_case
     {
-        int korting;
+        bool split;
         std::vector<shown> expected;
     };
-    const std::vector<shown> common = {
-        {"23", "010010", 0, 20}, {"23", "010010", 2, 20}, {"23", "010030", 0, 0}};
-    for (const korting_case& c :
-         {korting_case{0, {{"24", "949990", 0, 0}}},
-          korting_case{1, {{"24", "949990", 0, 0}, {"24", "918870", 0, 0}}}}) {
-        doc.admi_korting = c.korting;
-        statement_print p = make();
+    for (const split_case& c : {split_case{true,
+                                           {{"23", "010010", 0, 0},
+                                            {"23", "010010", 1, 0},
+                                            {"23", "010030", 0, 0},
+                                            {"23", "010030", 1, 0},
+                                            {"24", "918870", 0, 0},
+                                            {"24", "918870", 1, 0},
+                                            {"24", "949990", 0, 0},
+                                            {"24", "949990", 1, 0},
+                                            {"25", "010030", 0, 63.75},
+                                            {"25", "010030", 1, 63.75},
+                                            {"27", "121106", 0, 80}}},
+                                // The idle item's overrun goes, the worked one's stays.
+                                split_case{false,
+                                           {{"23", "010010", 0, 0},
+                                            {"23", "010010", 1, 0},
+                                            {"23", "010030", 0, 0},
+                                            {"23", "010030", 1, 0},
+                                            {"23", "010030", 2, 63.75},
+                                            {"24", "918870", 0, 0},
+                                            {"24", "918870", 1, 0},
+                                            {"24", "949990", 0, 0},
+                                            {"24", "949990", 1, 0},
+                                            {"27", "121106", 0, 80}}}}) {
+        SCOPED_TRACE(c.split ? "overruns apart" : "overruns among the items");
+        copy_again();
+        statement_print p = opened();
         ASSERT_TRUE(p.open("termijnstaat"));
+        ASSERT_EQ(p.page.termijn, 2);
         p.page.lntonen = 3;
+        p.page.splitsen = c.split;
         report_context run;
         print_rows rows;
         ASSERT_TRUE(p.prepare("termijnstaat", print_view::preview, run, rows));
-        std::vector<shown> expected = common;
-        expected.insert(expected.end(), c.expected.begin(), c.expected.end());
-        for (const shown& s : {shown{"25", "010010", 0, 20}, shown{"26", "020010", 0, 0},
-                               shown{"27", "010020", 0, 0}})
-            expected.push_back(s);
-        EXPECT_EQ(items(rows), expected) << "discount item " << c.korting;
+        EXPECT_EQ(items(rows), c.expected);
     }
 }
 
