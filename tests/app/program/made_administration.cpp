@@ -53,6 +53,11 @@ made_administration::~made_administration()
     s_.close_all();
 }
 
+std::unique_ptr<tarnok::admi_object> made_administration::new_administration()
+{
+    return std::make_unique<tarnok::admi_object>(s_, host_, *locals_, *view_, settings_);
+}
+
 bool made_administration::properties(int state,
                                      const std::function<void(tarnok::admin_info&)>& edit,
                                      bool take_over_prices)
@@ -87,6 +92,15 @@ bool made_administration::day_report(text::date day, const std::string& remark)
 void made_administration::booked(const std::string& item, text::date day, double quantity)
 {
     tarnok::document::store_day_quantity(s_.get(admi_->admi_alias()), {item, ""}, day, quantity);
+    s_.select(host_.alias);
+}
+
+void made_administration::risk_share(const std::string& item, const std::string& product,
+                                     double amount)
+{
+    xbase::table& a = s_.get(admi_->admi_alias());
+    tarnok::document::store_risk_product(a, {item, ""}, product);
+    tarnok::document::store_risk_amount(a, {item, ""}, amount);
     s_.select(host_.alias);
 }
 

@@ -42,6 +42,8 @@ public:
     void use_calculation(tarnok::calc_interface& engine) { calc_ = &engine; }
     // `quantity` of item `item` executed on `day`, as the day column writes it.
     void booked(const std::string& item, text::date day, double quantity);
+    // The risk cells of item `item` typed: its price-index product and its risk amount.
+    void risk_share(const std::string& item, const std::string& product, double amount);
     // "Gereed" on item `item` (six characters) with the report date `day`.
     void declare_complete(const std::string& item, text::date day);
     // OK of the day report window on `day` with `remark` typed as its agreements.
@@ -74,6 +76,8 @@ public:
     // administration object a window opening it makes, for what runs on it in the test.
     xbase::session& session() { return s_; }
     tarnok::admi_object& administration() { return *admi_; }
+    // One more administration object on the same document, as a print dialog makes its own.
+    std::unique_ptr<tarnok::admi_object> new_administration();
     // The questions asked so far; a question the test expects is answered here first.
     ui::scripted_prompter& prompts() { return prompts_; }
 

@@ -62,7 +62,7 @@ struct unit_price
 };
 
 // The sample administered from its calculation: the document and data folder as
-// `administered_sample` lays them out, `prices` typed in the calculation, then the
+// `sample_document` lays them out, `prices` typed in the calculation, then the
 // properties with `edit` typed, the prices taken over, "definitief".
 struct priced_administration
 {
@@ -72,10 +72,11 @@ struct priced_administration
 
 inline priced_administration priced_sample(const std::filesystem::path& folder,
                                            const std::vector<unit_price>& prices,
-                                           const std::function<void(admin_info&)>& edit)
+                                           const std::function<void(admin_info&)>& edit,
+                                           bool price_indices = false)
 {
     priced_administration out;
-    out.made = sample_document(folder);
+    out.made = sample_document(folder, price_indices);
     out.calculation = std::make_unique<sample_calculation>(*out.made, folder / "data");
     for (const unit_price& p : prices)
         out.calculation->type_unit_price(p.item, p.price);

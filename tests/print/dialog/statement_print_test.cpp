@@ -242,19 +242,27 @@ TEST_F(statement_prep, thinning_keeps_only_what_moved_in_the_period)
 
 TEST_F(statement_prep, only_the_back_page_keeps_the_parts_above_the_items_and_one_empty_row)
 {
-    raw_line over = with(head("010010", 1, 10), 0, "25"), claim = with(head("", 0, 7), 0, "27");
-    raw_line rebate = with(head("", 0, -3), 0, "29");
-    a->lines[1] = {head("010010", 1, 10), with(head("010010", 1, 10), 1), over, claim, rebate};
-    statement_print p = make();
+    using text::date;
+    ASSERT_TRUE(made->day_report(date::from_ymd(2012, 10, 3), "Aanvang werk"));
+    // 90 of 80 m2 at 12.75, a claim and a discount, all in period 1.
+    made->booked("010030", date::from_ymd(2012, 10, 10), 90);
+    made->report_date(date::from_ymd(2012, 10, 10));
+    ASSERT_TRUE(made->add_claim("post", 1, 80, "Meerwerk oktober"));
+    ASSERT_TRUE(made->add_discount(date::from_ymd(2012, 10, 11), -30, "Korting oktober"));
+    copy_again();
+    statement_print p = opened();
     ASSERT_TRUE(p.open("termijnstaat"));
     p.page.lntonen = 4;
     report_context run;
     print_rows rows;
     ASSERT_TRUE(p.prepare("termijnstaat", print_view::preview, run, rows));
-    EXPECT_EQ(
-        items(rows),
-        (std::vector<shown>{
-            {"", "", 0, 0}, {"25", "010010", 0, 10}, {"27", "00", 0, 7}, {"29", "00", 0, -3}}));
+    EXPECT_EQ(items(rows), (std::vector<shown>{{"", "", 0, 0},
+                                               {"25", "010030", 0, 127.5},
+                                               {"25", "010030", 1, 127.5},
+                                               {"27", "121010", 0, 80},
+                                               {"29", "121011", 0, -30}}));
+    // The back page leaves the figures whole.
+    EXPECT_DOUBLE_EQ(run.pntotaal, 1020 + 127.5 + 80 - 30);
     EXPECT_EQ(o.a_tonen, 4);
     EXPECT_EQ(o.afdruk, "termijn");
 }
@@ -457,12 +465,15 @@ TEST_F(statement_prep, printed_at_once_the_period_is_fixed_and_marked)
 
 TEST_F(statement_prep, a_sub_order_shows_all_items_and_stores_its_overruns_apart)
 {
+    ASSERT_TRUE(made->day_report(text::date::from_ymd(2012, 10, 3), "Aanvang werk"));
+    copy_again();
     doc.s_deelopdracht = true;
     store.set("a_lntonen", "algemeen", "3.0000");
-    statement_print p = make();
+    statement_print p = opened();
     ASSERT_TRUE(p.open("termijnstaat"));
     EXPECT_EQ(p.page.lntonen, 1);
     EXPECT_FALSE(p.page.lntonen_choices);
+    EXPECT_FALSE(p.page.splitsen) << "the box shows no split";
     EXPECT_FALSE(p.page.splitsen_enabled);
     EXPECT_EQ(o.a_termijnapartover, 0);
     EXPECT_EQ(o.a_overdik, 0);
@@ -470,7 +481,7 @@ TEST_F(statement_prep, a_sub_order_shows_all_items_and_stores_its_overruns_apart
     print_rows rows;
     ASSERT_TRUE(p.prepare("termijnstaat", print_view::preview, run, rows));
     EXPECT_EQ(store.at("a_termijnapartover"), "1.0000");
-    EXPECT_EQ(a->calls.back().find("split"), std::string::npos) << "the box shows no split";
+    EXPECT_EQ(o.a_tonen, 1) << "every item shown";
 }
 
 TEST_F(statement_prep, final_account_refused_without_start_of_work)
@@ -523,21 +534,61 @@ TEST_F(statement_prep, final_account_takes_the_typed_amounts_and_a_prognosis_is_
 
 TEST_F(statement_prep, the_closing_account_adds_a_risk_settlement_of_500_or_more)
 {
-    doc.admi_isrisico = true;
-    a->figures.tmbtwhoog = 10000;
-    for (const auto& [risk, added] : {std::pair{499.99, 0.0}, {-800.0, 0.0}, {500.0, 500.0}}) {
-        a->risk = risk;
-        a->calls.clear();
-        statement_print p = make();
-        ASSERT_TRUE(p.open("eindafrekening"));
-        report_context run;
-        print_rows rows;
-        ASSERT_TRUE(p.prepare("eindafrekening", print_view::print, run, rows));
-        EXPECT_DOUBLE_EQ(run.nrisico, added) << risk;
-        EXPECT_DOUBLE_EQ(run.tmbtwhoog, 10000 + added) << risk;
-        EXPECT_EQ(a->calls, std::vector<std::string>{"initreportrisicoregeling 010"})
-            << "whole contract, never fixed";
+    using text::date;
+    // Tendered in January 2024, work from Thursday 1 February, so period 1 runs from Monday
+    // 29 January to 25 February; the item of 1250 m3 at 10.00 all at the risk of one
+    // price index. The sample's indices: wages 100.0 in January, 100.8 in February; gas
+    // oil 100.0 and 97.5. A settlement is the index's rise times the work of each month
+    // of the period: 0.008 x 25/28 of what was executed in it.
+    struct risk_case
+    {
+        const char* name;
+        const char* product;
+        double cubic_metres, settled;
+    };
+    int cases = 0;
+    for (const risk_case& c : {risk_case{"below 500", "01", 6000, 0},
+                               risk_case{"a fall settles nothing", "02", 7700, 0},
+                               risk_case{"500 or more", "01", 7700, 550}}) {
+        SCOPED_TRACE(c.name);
+        const std::filesystem::path own = folder() / ("case" + std::to_string(++cases));
+        std::filesystem::create_directories(own);
+        priced_administration m = priced_sample(
+            own, sample_prices(),
+            [](admin_info& i) {
+                i.aanbesteding = date::from_ymd(2024, 1, 15);
+                i.aanvang = date::from_ymd(2024, 2, 1);
+                i.weken = 4;
+                i.risico = true;
+            },
+            true);
+        ASSERT_TRUE(m.made->day_report(date::from_ymd(2024, 2, 1), "Aanvang werk"));
+        m.made->risk_share("010010", c.product, 12500);
+        m.made->booked("010010", date::from_ymd(2024, 2, 10), c.cubic_metres);
+        statement_document own_doc = doc;
+        own_doc.admi_isrisico = m.made->settings().admi_isrisico;
+        ASSERT_TRUE(own_doc.admi_isrisico) << "risk settled by the properties";
+        const auto printed = [&](const char* kind, print_view view, bool risk) {
+            make_print_copies(*m.made, own);
+            statement_document d = own_doc;
+            d.admi_isrisico = risk;
+            statement_print p(m.made->session(), m.made->administration(), store, o, d, env);
+            report_context run;
+            print_rows rows;
+            EXPECT_TRUE(p.open(kind));
+            EXPECT_TRUE(p.prepare(kind, view, run, rows));
+            for (const char* copy : {"zp", "admi"})
+                m.made->session().close(copy);
+            return run;
+        };
+        printed("termijnstaat", print_view::print, false);
+        ASSERT_EQ(m.made->administration().getlaatstetermijn("docadmi"), 1) << "fixed";
+        const report_context without = printed("eindafrekening", print_view::print, false);
+        const report_context with = printed("eindafrekening", print_view::print, true);
+        EXPECT_NEAR(with.nrisico, c.settled, 1e-6);
+        EXPECT_NEAR(with.tmbtwhoog, without.tmbtwhoog + c.settled, 1e-6);
         EXPECT_EQ(o.a_kop, "Eindafrekening");
+        EXPECT_TRUE(m.made->settings().a_afrekenstaat.empty()) << "never fixed";
     }
 }
 
@@ -554,6 +605,8 @@ namespace tarnok {
 TEST_F(statement_fixture, the_alternative_item_number_box_follows_the_items)
 {
     ensure_gui_app();
+    ASSERT_TRUE(made->day_report(text::date::from_ymd(2012, 10, 3), "Aanvang werk"));
+    copy_again();
     struct postext_case
     {
         const char* name;
@@ -577,9 +630,7 @@ TEST_F(statement_fixture, the_alternative_item_number_box_follows_the_items)
             e.document = &document;
             e.store = &store;
             e.session = &s;
-            e.make_admi = [this]() -> std::unique_ptr<admi> {
-                return std::make_unique<recording_admi>(s, folder());
-            };
+            e.make_admi = [this]() -> std::unique_ptr<admi> { return made->new_administration(); };
             e.statement_doc = doc;
             e.statement = env;
             print_dialog d(e, "preview", kind);
