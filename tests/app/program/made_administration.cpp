@@ -53,9 +53,14 @@ made_administration::~made_administration()
     s_.close_all();
 }
 
+tarnok::admi_view& made_administration::view()
+{
+    return *view_;
+}
+
 std::unique_ptr<tarnok::admi_object> made_administration::new_administration()
 {
-    return std::make_unique<tarnok::admi_object>(s_, host_, *locals_, *view_, settings_);
+    return new_administration_as<tarnok::admi_object>();
 }
 
 bool made_administration::properties(int state,
@@ -134,7 +139,7 @@ void made_administration::fixing_answer(int answer)
 }
 
 bool made_administration::add_claim(const std::string& unit, double quantity, double price,
-                                    const std::string& description)
+                                    const std::string& description, int btw)
 {
     s_.select(host_.alias);
     admi_->addextradeclaratie();
@@ -145,6 +150,7 @@ bool made_administration::add_claim(const std::string& unit, double quantity, do
     t.set("hoeveelhd", xbase::value(quantity));
     t.set("prijs", xbase::value(price));
     t.set("tekstrtf", xbase::value(description));
+    t.set("btw", xbase::value(double(btw)));
     return true;
 }
 

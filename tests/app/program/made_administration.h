@@ -57,8 +57,9 @@ public:
     // the statement stays a concept.
     void fixing_answer(int answer);
     // "Extra declaratie toevoegen..." on the report date, then the claim's cells typed.
+    // `btw`: the VAT cell (1 high, 2 low, 3 none).
     bool add_claim(const std::string& unit, double quantity, double price,
-                   const std::string& description);
+                   const std::string& description, int btw = 1);
     // "Korting toevoegen..." on `day` (a discount takes the day it is added), then the
     // discount's cells typed.
     bool add_discount(text::date day, double amount, const std::string& description);
@@ -76,13 +77,19 @@ public:
     // administration object a window opening it makes, for what runs on it in the test.
     xbase::session& session() { return s_; }
     tarnok::admi_object& administration() { return *admi_; }
-    // One more administration object on the same document, as a print dialog makes its own.
+    // One more administration object on the same document, as a print dialog makes its own;
+    // or one of a test's own kind `T`, made as an administration object is.
     std::unique_ptr<tarnok::admi_object> new_administration();
+    template <class T> std::unique_ptr<T> new_administration_as()
+    {
+        return std::make_unique<T>(s_, host_, *locals_, view(), settings_);
+    }
     // The questions asked so far; a question the test expects is answered here first.
     ui::scripted_prompter& prompts() { return prompts_; }
 
 private:
     class quiet_view;
+    tarnok::admi_view& view();
 
     std::unique_ptr<quiet_view> view_;
     // A question nobody expected fails the test (std::logic_error).

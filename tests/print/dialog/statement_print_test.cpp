@@ -487,7 +487,7 @@ TEST_F(statement_prep, a_sub_order_shows_all_items_and_stores_its_overruns_apart
 TEST_F(statement_prep, final_account_refused_without_start_of_work)
 {
     change_properties([](admin_info& i) { i.aanvang = {}; });
-    EXPECT_FALSE(make().open("afrekenstaat"));
+    EXPECT_FALSE(opened().open("afrekenstaat"));
     ASSERT_EQ(statuses.size(), 1u);
     EXPECT_EQ(statuses[0],
               "Fout: Er is nog geen aanvangsdatum ingevoerd bij [Bestand - Eigenschappen]");
