@@ -46,7 +46,8 @@ struct preview_record
 // A preview that records every job it is handed and ends at once.
 inline auto recording_viewpro(std::vector<preview_record>& seen)
 {
-    return [&seen](int action, settings& o, const std::string& title, report_cells&, print_rows&) {
+    return [&seen](int action, settings& o, const std::string& title, report_cells&,
+                   print_rows&) {
         seen.push_back({action, title, o});
         return true;
     };

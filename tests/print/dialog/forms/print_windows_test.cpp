@@ -865,10 +865,11 @@ struct statement_preview : scripted_statement_fixture, with_application
     shown_page rendered(const fs::path& pdf, int page, const QRect& like)
     {
         const fs::path png = folder() / ("pagina" + std::to_string(page));
-        pdf_tools::run("pdftoppm -png -f " + std::to_string(page) + " -l " + std::to_string(page) +
-                       " -singlefile -scale-to-x " + std::to_string(like.width()) +
-                       " -scale-to-y " + std::to_string(like.height()) + " " +
-                       pdf_tools::quoted(pdf.string()) + " " + pdf_tools::quoted(png.string()));
+        pdf_tools::run("pdftoppm -png -f " + std::to_string(page) + " -l " +
+                       std::to_string(page) + " -singlefile -scale-to-x " +
+                       std::to_string(like.width()) + " -scale-to-y " +
+                       std::to_string(like.height()) + " " + pdf_tools::quoted(pdf.string()) +
+                       " " + pdf_tools::quoted(png.string()));
         const QImage img(QString::fromStdString(png.string() + ".png"));
         return {img, img.rect()};
     }
@@ -904,8 +905,7 @@ struct statement_preview : scripted_statement_fixture, with_application
 } // namespace
 
 // The real builder draws the item page, the amount page and the signature page.
-TEST_F(statement_preview,
-       a_concept_then_the_definitive_print_leave_a_white_box_where_the_mark_stood)
+TEST_F(statement_preview, a_concept_then_the_definitive_print_leave_a_white_box_where_the_mark_stood)
 {
     answers = {-1, 1};
     std::vector<shown_page> as_concept, as_fixed;
