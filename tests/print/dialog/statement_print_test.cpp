@@ -197,6 +197,8 @@ TEST_F(statement_prep, thinning_keeps_only_what_moved_in_the_period)
     made->report_date(date::from_ymd(2012, 11, 6));
     ASSERT_TRUE(made->add_claim("post", 1, 80, "Meerwerk november"));
     ASSERT_TRUE(made->add_discount(date::from_ymd(2012, 11, 7), -30, "Korting november"));
+    // Kept: the item finished in the period, the worked one, the surcharge and discount
+    // items and the claim; gone: the item finished in period 1 and the discount entry.
     struct split_case
     {
         bool split;
