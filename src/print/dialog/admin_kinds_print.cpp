@@ -210,18 +210,24 @@ void admin_kinds_print::prepare_kostenverdeling(report_context& run, print_rows&
     std::vector<print_row> r;
     const int n = page.period.termijn;
     if (print == 2) {
+        // The days of a period as the period list holds them: the period still open has no
+        // fixed dates yet.
+        const auto days_of = [this](int k) {
+            return k >= 1 && k <= int(a_.atermijn.size()) ? a_.atermijn[std::size_t(k - 1)]
+                                                          : termijn{};
+        };
         std::map<std::string, print_row> before;
         if (n > 1) {
             a_.ntermijn = n - 1;
-            a_.startdatum = a_.getstartdatumtermijn(n - 1);
-            a_.enddatum = a_.geteinddatumtermijn(n - 1);
+            a_.startdatum = days_of(n - 1).start;
+            a_.enddatum = days_of(n - 1).eind;
             zero_statement(run);
             for (print_row& x : priced_pass(a_, s_, "termijn", false, false, nullptr))
                 if (x.bestekdeel == "23") before.emplace(row_key(x), std::move(x));
         }
         a_.ntermijn = n;
-        a_.startdatum = a_.getstartdatumtermijn(n);
-        a_.enddatum = a_.geteinddatumtermijn(n);
+        a_.startdatum = days_of(n).start;
+        a_.enddatum = days_of(n).eind;
         zero_statement(run);
         r = priced_pass(a_, s_, "termijn", false, false, &run);
         for (print_row& x : r)

@@ -2,6 +2,7 @@
 
 #include "admin/day_report.h"
 #include "document/admi_check.h"
+#include "document/admi_item_records.h"
 #include "document/document_table.h"
 #include "print/dialog/cover_pages.h"
 #include "print/engine/print_rows.h"
@@ -52,14 +53,28 @@ made_administration::~made_administration()
     s_.close_all();
 }
 
+tarnok::admi_view& made_administration::view()
+{
+    return *view_;
+}
+
+std::unique_ptr<tarnok::admi_object> made_administration::new_administration()
+{
+    return new_administration_as<tarnok::admi_object>();
+}
+
 bool made_administration::properties(int state,
-                                     const std::function<void(tarnok::admin_info&)>& edit)
+                                     const std::function<void(tarnok::admin_info&)>& edit,
+                                     bool take_over_prices)
 {
     if (!fs::exists(host_.temporary + "admi.bwk")) prompts_.answer(ui::button::no);
     tarnok::admi_object own(s_, host_, *locals_, *view_, settings_);
-    tarnok::admin_properties p(s_, host_, *locals_, settings_, own, {});
+    tarnok::properties_env env;
+    env.calc = calc_;
+    tarnok::admin_properties p(s_, host_, *locals_, settings_, own, env);
     if (!p.open(*view_)) return false;
     if (edit) edit(p.info);
+    if (take_over_prices) p.take_over_tender_prices();
     // The version list steps as a user picks it: a closed administration was definitive.
     for (int step = p.info.state + 1; step <= state; ++step)
         if (!p.choose_state(step)) return false;
@@ -77,6 +92,30 @@ bool made_administration::day_report(text::date day, const std::string& remark)
         a, day, r, true, [&](text::date d) { return admi_->istermijnlocked(d.dtos(), "notalk"); });
     s_.select(host_.alias);
     return stored;
+}
+
+void made_administration::booked(const std::string& item, text::date day, double quantity)
+{
+    tarnok::document::store_day_quantity(s_.get(admi_->admi_alias()), {item, ""}, day, quantity);
+    s_.select(host_.alias);
+}
+
+void made_administration::risk_share(const std::string& item, const std::string& product,
+                                     double amount)
+{
+    xbase::table& a = s_.get(admi_->admi_alias());
+    tarnok::document::store_risk_product(a, {item, ""}, product);
+    tarnok::document::store_risk_amount(a, {item, ""}, amount);
+    s_.select(host_.alias);
+}
+
+void made_administration::declare_complete(const std::string& item, text::date day)
+{
+    report_date(day);
+    if (!tarnok::document::seek_row(s_.select(host_.alias), "23" + item + "00"))
+        throw std::logic_error("no item " + item);
+    admi_->setgereed();
+    s_.select(host_.alias);
 }
 
 int made_administration::fix_period(int number, text::date printed, text::date start,
@@ -100,7 +139,7 @@ void made_administration::fixing_answer(int answer)
 }
 
 bool made_administration::add_claim(const std::string& unit, double quantity, double price,
-                                    const std::string& description)
+                                    const std::string& description, int btw)
 {
     s_.select(host_.alias);
     admi_->addextradeclaratie();
@@ -110,6 +149,21 @@ bool made_administration::add_claim(const std::string& unit, double quantity, do
     t.set("eenheid", xbase::value(unit));
     t.set("hoeveelhd", xbase::value(quantity));
     t.set("prijs", xbase::value(price));
+    t.set("tekstrtf", xbase::value(description));
+    t.set("btw", xbase::value(double(btw)));
+    return true;
+}
+
+bool made_administration::add_discount(text::date day, double amount,
+                                       const std::string& description)
+{
+    s_.select(host_.alias);
+    view_->clock = day;
+    admi_->addkorting();
+    view_->clock = {};
+    xbase::table& t = s_.get(host_.alias);
+    if (t.eof() || t.get("regelnr").as_number() != 1) return false;
+    t.set("hoeveelhd", xbase::value(amount));
     t.set("tekstrtf", xbase::value(description));
     return true;
 }

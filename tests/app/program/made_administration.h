@@ -11,6 +11,7 @@
 #include "admin/admi_object.h"
 #include "admin/properties.h"
 #include "admin/report_foot.h"
+#include "document/calc_interface.h"
 #include "document/fixed_document_host.h"
 #include "document/locals.h"
 #include "platform/text/date.h"
@@ -34,7 +35,17 @@ public:
     // The properties opened (the first time: the administration made, the tender prices
     // not taken over), `edit` typed into their controls, the version list set to `state`
     // (1 "voorlopig", 2 "definitief", 3 "afgesloten") and OK; false when OK refused.
-    bool properties(int state, const std::function<void(tarnok::admin_info&)>& edit = {});
+    // With `take_over_prices`, "Calculatie overnemen" pressed after the typing.
+    bool properties(int state, const std::function<void(tarnok::admin_info&)>& edit = {},
+                    bool take_over_prices = false);
+    // The calculation engine the window hands its dialogs from now on (none at first).
+    void use_calculation(tarnok::calc_interface& engine) { calc_ = &engine; }
+    // `quantity` of item `item` executed on `day`, as the day column writes it.
+    void booked(const std::string& item, text::date day, double quantity);
+    // The risk cells of item `item` typed: its price-index product and its risk amount.
+    void risk_share(const std::string& item, const std::string& product, double amount);
+    // "Gereed" on item `item` (six characters) with the report date `day`.
+    void declare_complete(const std::string& item, text::date day);
     // OK of the day report window on `day` with `remark` typed as its agreements.
     bool day_report(text::date day, const std::string& remark);
     // Billing period `number`, running from `start` to `end`, printed on `printed` and
@@ -46,8 +57,12 @@ public:
     // the statement stays a concept.
     void fixing_answer(int answer);
     // "Extra declaratie toevoegen..." on the report date, then the claim's cells typed.
+    // `btw`: the VAT cell (1 high, 2 low, 3 none).
     bool add_claim(const std::string& unit, double quantity, double price,
-                   const std::string& description);
+                   const std::string& description, int btw = 1);
+    // "Korting toevoegen..." on `day` (a discount takes the day it is added), then the
+    // discount's cells typed.
+    bool add_discount(text::date day, double amount, const std::string& description);
     // The cover text of period `number`'s progress statement, as its print stores it.
     void period_cover(int number, const std::string& text);
     // "Ondertekening" of the report foot set to `block`, OK.
@@ -62,11 +77,19 @@ public:
     // administration object a window opening it makes, for what runs on it in the test.
     xbase::session& session() { return s_; }
     tarnok::admi_object& administration() { return *admi_; }
+    // One more administration object on the same document, as a print dialog makes its own;
+    // or one of a test's own kind `T`, made as an administration object is.
+    std::unique_ptr<tarnok::admi_object> new_administration();
+    template <class T> std::unique_ptr<T> new_administration_as()
+    {
+        return std::make_unique<T>(s_, host_, *locals_, view(), settings_);
+    }
     // The questions asked so far; a question the test expects is answered here first.
     ui::scripted_prompter& prompts() { return prompts_; }
 
 private:
     class quiet_view;
+    tarnok::admi_view& view();
 
     std::unique_ptr<quiet_view> view_;
     // A question nobody expected fails the test (std::logic_error).
@@ -77,4 +100,5 @@ private:
     tarnok::document_settings settings_;
     std::unique_ptr<tarnok::locals> locals_;
     std::unique_ptr<tarnok::admi_object> admi_;
+    tarnok::calc_interface* calc_ = nullptr;
 };

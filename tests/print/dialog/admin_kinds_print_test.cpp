@@ -14,31 +14,22 @@ namespace {
 
 using text::date;
 
-// The claims are recorded with the span the administration was given.
-struct claims_admi : recording_admi
-{
-    using recording_admi::recording_admi;
-    void initreportdeclaraties(bool all) override
-    {
-        calls.push_back(std::string("initreportdeclaraties ") + (all ? "1 " : "0 ") +
-                        startdatum.dtos() + "-" + enddatum.dtos());
-    }
-};
-
 struct admin_kinds : statement_fixture
 {
     admin_kinds_document kinds_doc;
+    std::unique_ptr<recording_admi> a = made->new_administration_as<recording_admi>();
 
     void SetUp() override
     {
         statement_fixture::SetUp();
-        auto own = std::make_unique<claims_admi>(s, folder());
-        own->periods = a->periods;
-        a = std::move(own);
         kinds_doc.alias = "doc";
         kinds_doc.s_admin = true;
     }
-    admin_kinds_print make_kinds() { return admin_kinds_print(s, *a, store, o, kinds_doc, env); }
+    admin_kinds_print make_kinds()
+    {
+        copy_again();
+        return admin_kinds_print(s, *a, store, o, kinds_doc, env);
+    }
     // The tender date and the start of work typed into the properties.
     void set_dates(date tender, date start)
     {
@@ -46,6 +37,14 @@ struct admin_kinds : statement_fixture
             i.aanbesteding = tender;
             i.aanvang = start;
         });
+    }
+    // Periods 1 to `n` of four weeks from Monday 1 October 2012 fixed through
+    // "Definitief".
+    void fix_periods(int n)
+    {
+        const auto start_of = [](int k) { return date::from_ymd(2012, 10, 1) + (k - 1) * 28; };
+        for (int k = a->getlaatstetermijn("docadmi") + 1; k <= n; ++k)
+            ASSERT_EQ(made->fix_period(k, start_of(k + 1), start_of(k), start_of(k + 1) - 1), 1);
     }
 };
 
@@ -61,11 +60,12 @@ std::ostream& operator<<(std::ostream& os, const shown& x)
     return os << x.part << " " << x.item << " " << x.bedrag;
 }
 
+// The lines of part 23 that carry an amount.
 std::vector<shown> items(const print_rows& rows)
 {
     std::vector<shown> out;
     for (const print_row& r : rows.rows)
-        if (r.bestekdeel == "23")
+        if (r.bestekdeel == "23" && r.bedrag != 0)
             out.push_back({r.bestekdeel, text::rtrim(text::left(r.indicatief, 6)), r.bedrag});
     return out;
 }
@@ -82,7 +82,13 @@ TEST_F(admin_kinds, the_risk_settlement_groups_the_fixed_periods_by_three)
     const date tender = date::from_ymd(2012, 9, 1), start = date::from_ymd(2012, 10, 3);
     set_dates(tender, start);
     if (HasFatalFailure()) return;
-    a->last = 5;
+    boxes.clear();
+    EXPECT_FALSE(make_kinds().open("risicoregeling")) << "no fixed period";
+    EXPECT_EQ(boxes,
+              std::vector<std::string>{"Afdrukinstellingen|64|Er zijn nog geen termijnen."});
+
+    fix_periods(5);
+    if (HasFatalFailure()) return;
     admin_kinds_print p = make_kinds();
     ASSERT_TRUE(p.open("risicoregeling"));
     EXPECT_EQ(p.page.group, 2) << "the last group is chosen";
@@ -96,38 +102,32 @@ TEST_F(admin_kinds, the_risk_settlement_groups_the_fixed_periods_by_three)
     {
         const char* name;
         date tender, start;
-        int last;
-        const char* message;
     };
-    for (const refusal& c :
-         {refusal{"no tender date",
-                  {},
-                  start,
-                  5,
-                  "De aanbestedingsdatum is niet ingevoerd in de eigenschappen van de "
-                  "administratie."},
-          refusal{"tender date without start of work",
-                  tender,
-                  {},
-                  5,
-                  "De aanbestedingsdatum is niet ingevoerd in de eigenschappen van de "
-                  "administratie."},
-          refusal{"no fixed period", tender, start, 0, "Er zijn nog geen termijnen."}}) {
+    for (const refusal& c : {refusal{"no tender date", {}, start},
+                             refusal{"tender date without start of work", tender, {}}}) {
         boxes.clear();
         set_dates(c.tender, c.start);
         if (HasFatalFailure()) return;
-        a->last = c.last;
         EXPECT_FALSE(make_kinds().open("risicoregeling")) << c.name;
         ASSERT_EQ(boxes.size(), 1u) << c.name;
-        EXPECT_EQ(boxes[0], std::string("Afdrukinstellingen|64|") + c.message) << c.name;
+        EXPECT_EQ(boxes[0], "Afdrukinstellingen|64|De aanbestedingsdatum is niet ingevoerd in de "
+                            "eigenschappen van de administratie.")
+            << c.name;
     }
 }
 
 TEST_F(admin_kinds, the_cost_split_of_a_period_shows_that_period_alone)
 {
-    a->last = 2;
-    a->lines[2] = {head("010010", 10, 1000), head("010020", 8, 800)};
-    a->lines[3] = {head("010010", 15, 1500)};
+    ASSERT_TRUE(made->day_report(date::from_ymd(2012, 10, 3), "Aanvang werk"));
+    // 1250 m3 at 10.00: 4 in period 1, 6 in period 2, 5 in period 3; 300 m3 at 2.50: 8 in
+    // period 2, taken back in period 3.
+    made->booked("010010", date::from_ymd(2012, 10, 10), 4);
+    made->booked("010010", date::from_ymd(2012, 11, 5), 6);
+    made->booked("010020", date::from_ymd(2012, 11, 5), 8);
+    made->booked("010010", date::from_ymd(2012, 12, 3), 5);
+    made->booked("010020", date::from_ymd(2012, 12, 3), -8);
+    fix_periods(2);
+    if (HasFatalFailure()) return;
     admin_kinds_print p = make_kinds();
     ASSERT_TRUE(p.open("kostenverdeling"));
     EXPECT_EQ(p.page.period.termijn, 3) << "the default period";
@@ -135,13 +135,12 @@ TEST_F(admin_kinds, the_cost_split_of_a_period_shows_that_period_alone)
     report_context run;
     print_rows rows;
     ASSERT_TRUE(p.prepare("kostenverdeling", run, rows));
-    EXPECT_EQ(items(rows), (std::vector<shown>{{"23", "010010", 500}, {"23", "010020", -800}}));
+    EXPECT_EQ(items(rows), (std::vector<shown>{{"23", "010010", 50}, {"23", "010020", -20}}));
     EXPECT_EQ(o.a_kop, "Kostenverdeling - Termijnstaat 3");
 
-    a->lines[1] = {head("010010", 4, 400)};
     p.choose_period(1);
     ASSERT_TRUE(p.prepare("kostenverdeling", run, rows));
-    EXPECT_EQ(items(rows), (std::vector<shown>{{"23", "010010", 400}})) << "period 1 unchanged";
+    EXPECT_EQ(items(rows), (std::vector<shown>{{"23", "010010", 40}})) << "period 1 alone";
 
     kinds_doc.s_admin = false;
     admin_kinds_print open = make_kinds();
@@ -156,6 +155,7 @@ TEST_F(admin_kinds, the_cost_split_of_a_period_shows_that_period_alone)
 
 TEST_F(admin_kinds, claims_and_budgets_of_the_whole_project)
 {
+    ASSERT_TRUE(made->day_report(date::from_ymd(2012, 10, 3), "Aanvang werk"));
     env.today = [] { return date::from_ymd(2013, 2, 5); };
     admin_kinds_print p = make_kinds();
     ASSERT_TRUE(p.open("extradeclaraties"));
@@ -193,6 +193,7 @@ TEST_F(admin_kinds, the_tender_prices_keep_their_box_and_title_and_the_variance_
         ASSERT_TRUE(p.prepare("inschrijfprijzen", run, rows));
     }
     settings again;
+    copy_again();
     admin_kinds_print p(s, *a, store, again, kinds_doc, env);
     ASSERT_TRUE(p.open("inschrijfprijzen"));
     EXPECT_EQ(again.a_inschralleenvoorblad, 1);
@@ -203,9 +204,7 @@ TEST_F(admin_kinds, the_tender_prices_keep_their_box_and_title_and_the_variance_
     print_dialog_env e;
     e.store = &store;
     e.session = &s;
-    e.make_admi = [this]() -> std::unique_ptr<admi> {
-        return std::make_unique<recording_admi>(s, folder());
-    };
+    e.make_admi = [this]() -> std::unique_ptr<admi> { return made->new_administration(); };
     e.statement_doc.alias = "doc";
     int printed = -1;
     e.viewpro = [&](int, settings& opts, const std::string&, report_cells&, print_rows&) {

@@ -21,19 +21,28 @@
 namespace tarnok {
 
 // The sample's data folder as `folder`/data and the sample document as
-// `folder`/voorbeeld.bst, administered through its properties with `edit` typed into them,
-// version "definitief". The data folder lacks the price-index tables, so the properties
-// store no risk shares: the administration table holds its header alone.
+// `folder`/voorbeeld.bst, not yet administered. Unless `price_indices`, the data folder
+// lacks the price-index tables, so the properties store no risk shares: the
+// administration table holds its header alone.
+inline std::unique_ptr<made_administration> sample_document(const std::filesystem::path& folder,
+                                                            bool price_indices = false)
+{
+    const std::filesystem::path data = folder / "data";
+    copy_sample_data(data);
+    if (!price_indices)
+        for (const char* table : {"stanpl40", "stanpl50"})
+            std::filesystem::remove(data / (std::string(table) + ".dbf"));
+    copy_sample_files("voorbeeld", folder, "voorbeeld");
+    return std::make_unique<made_administration>(folder / "voorbeeld.bst", data);
+}
+
+// The sample document administered through its properties with `edit` typed into them,
+// version "definitief".
 inline std::unique_ptr<made_administration>
 administered_sample(const std::filesystem::path& folder,
                     const std::function<void(admin_info&)>& edit)
 {
-    const std::filesystem::path data = folder / "data";
-    copy_sample_data(data);
-    for (const char* table : {"stanpl40", "stanpl50"})
-        std::filesystem::remove(data / (std::string(table) + ".dbf"));
-    copy_sample_files("voorbeeld", folder, "voorbeeld");
-    auto made = std::make_unique<made_administration>(folder / "voorbeeld.bst", data);
+    auto made = sample_document(folder);
     EXPECT_TRUE(made->properties(2, edit)) << "the properties refused their OK";
     return made;
 }

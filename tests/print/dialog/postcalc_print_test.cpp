@@ -1,5 +1,5 @@
 #include "registered_hours.h"
-#include "statement_fixture.h"
+#include "scripted_lines_admi.h"
 
 #include "platform/text/strings.h"
 #include "print/dialog/postcalc_print.h"
@@ -19,9 +19,9 @@ date jan(int day)
 }
 
 // The administration's post-calculation recorded with its range.
-struct postcalc_admi : recording_admi
+struct postcalc_admi : scripted_lines_admi
 {
-    using recording_admi::recording_admi;
+    using scripted_lines_admi::scripted_lines_admi;
     int week = 1;
     int getweeknr(date) const override { return week; }
     void berekeningnacalculatiexcalc(date start, date end) override
@@ -30,14 +30,14 @@ struct postcalc_admi : recording_admi
     }
 };
 
-struct postcalc_prep : statement_fixture
+struct postcalc_prep : scripted_statement_fixture
 {
     postcalc_admi* pa = nullptr;
     date today = jan(12);
 
     void SetUp() override
     {
-        statement_fixture::SetUp();
+        scripted_statement_fixture::SetUp();
         auto own = std::make_unique<postcalc_admi>(s, folder());
         pa = own.get();
         a = std::move(own);

@@ -1,5 +1,5 @@
 #include "registered_hours.h"
-#include "statement_fixture.h"
+#include "scripted_lines_admi.h"
 
 #include "app/datafolder/temp_tables.h"
 #include "document/calc_interface.h"
@@ -70,7 +70,7 @@ struct work_row_seen
     double bedrag, werksoort, nc_aantal, nc_ehpr, nc_bedrag, id;
 };
 
-struct postcalc_table_prep : statement_fixture
+struct postcalc_table_prep : scripted_statement_fixture
 {
     postcalc_sources src;
     tari_master* master = nullptr;
@@ -80,7 +80,7 @@ struct postcalc_table_prep : statement_fixture
 
     void SetUp() override
     {
-        statement_fixture::SetUp();
+        scripted_statement_fixture::SetUp();
         make_free_table(folder() / "tari.dbf",
                         "calcset N(6); nummer C(22); opmerking C(50); type N(1); bedrag N(12,2); "
                         "eenheid_c C(4)",

@@ -1,4 +1,4 @@
-#include "statement_fixture.h"
+#include "scripted_lines_admi.h"
 
 #include "document/document_table.h"
 #include "tests/saved_settings.h"
@@ -23,9 +23,9 @@ date jan(int day)
 }
 
 // The administration's week of a date, counted as the real object counts it.
-struct site_admi : recording_admi
+struct site_admi : scripted_lines_admi
 {
-    using recording_admi::recording_admi;
+    using scripted_lines_admi::scripted_lines_admi;
     int getweeknr(date d) const override
     {
         return d.empty() ? 1 : woyadmi(d, tdstart(daanvangwerk));
@@ -78,13 +78,13 @@ template <class F> std::vector<shown> items(const print_rows& rows, F figure)
 
 // A contract whose work started on Wednesday 7 January 2026, with day records and the
 // extra columns tab1 and tab2.
-struct site_reports : statement_fixture
+struct site_reports : scripted_statement_fixture
 {
     site_report_document site;
 
     void SetUp() override
     {
-        statement_fixture::SetUp();
+        scripted_statement_fixture::SetUp();
         a = std::make_unique<site_admi>(s, folder());
         a->start_of_work = jan(7);
         a->periods.clear();

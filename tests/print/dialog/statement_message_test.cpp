@@ -122,19 +122,21 @@ TEST(statement_message_amounts, two_decimals_a_comma_and_whole_when_long)
 
 TEST_F(statement_message, the_message_carries_the_period_and_its_figures)
 {
-    a->periods[0].eind = text::date::from_ymd(2012, 10, 28);
+    using text::date;
+    ASSERT_TRUE(made->day_report(date::from_ymd(2012, 10, 3), "Aanvang werk"));
+    // Period 1 (1-28 October): 100 m3 at 10.00, a claim of 100 at the low rate and one of
+    // 100 at the high rate, a discount of 75.
+    made->booked("010010", date::from_ymd(2012, 10, 10), 100);
+    made->report_date(date::from_ymd(2012, 10, 11));
+    ASSERT_TRUE(made->add_claim("post", 1, 100, "Meerwerk laag", 2));
+    ASSERT_TRUE(made->add_claim("post", 1, 100, "Meerwerk hoog"));
+    ASSERT_TRUE(made->add_discount(date::from_ymd(2012, 10, 12), -75, "Korting"));
+    copy_again();
     doc.admi_inhouding = true;
     doc.admi_inhoudingbedrag = 100;
     doc.besteknummer = "R&D 12/3" + std::string(30, ' ');
     env.visi = true;
-    statement_totals t;
-    t.tmsub = 1000;
-    t.tmstaart = 50;
-    t.tmextradeclaraties = 200;
-    t.tmkortingen = -75;
-    t.tmbtwlaag = 100;
-    a->totals[1] = t;
-    statement_print p = make();
+    statement_print p = opened();
     ASSERT_TRUE(p.open("termijnstaat"));
     report_context run;
     print_rows rows;
@@ -159,12 +161,12 @@ TEST_F(statement_message, the_message_carries_the_period_and_its_figures)
     EXPECT_EQ(f["tot_weeknummer"], "43");
     EXPECT_EQ(f["tot_weekdatum"], "2012-10-28");
     // Period 1 with retention: the high base less the retention, its VAT at 21 %.
-    EXPECT_EQ(f["btwhoog_over_bedrag"], "975,00") << "1175 less 100 low, less 100 retention";
-    EXPECT_EQ(f["btwhoog_bedrag"], "204,75");
+    EXPECT_EQ(f["btwhoog_over_bedrag"], "925,00") << "1125 less 100 low, less 100 retention";
+    EXPECT_EQ(f["btwhoog_bedrag"], "194,25");
     EXPECT_EQ(f["btwlaag_bedrag"], "6,00");
     // Discounts are in no total; the period's amount on the statement holds them.
-    EXPECT_EQ(f["totaal_in_termijn"], "1250,00");
-    EXPECT_DOUBLE_EQ(run.pntotaal, 1175);
+    EXPECT_EQ(f["totaal_in_termijn"], "1200,00");
+    EXPECT_DOUBLE_EQ(run.pntotaal, 1125);
 
     // The order and formats against a schema of our own.
     const std::string xmllint = QStandardPaths::findExecutable("xmllint").toStdString();
@@ -196,7 +198,9 @@ TEST_F(statement_message, the_message_carries_the_period_and_its_figures)
 TEST_F(statement_message, without_visi_no_message_is_built)
 {
     o.domdocument = "<raveRovoduda/>"; // of an earlier print
-    statement_print p = make();
+    ASSERT_TRUE(made->day_report(text::date::from_ymd(2012, 10, 3), "Aanvang werk"));
+    copy_again();
+    statement_print p = opened();
     ASSERT_TRUE(p.open("termijnstaat"));
     report_context run;
     print_rows rows;

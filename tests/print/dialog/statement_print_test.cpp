@@ -89,122 +89,182 @@ TEST_F(statement_prep, the_first_period_not_fixed_is_chosen_and_its_dates_shown)
 
 TEST_F(statement_prep, the_previous_period_pass_leaves_what_was_earned_in_the_period)
 {
-    a->last = 1;
-    // Period 1: two items; period 2: the first grew, the second is gone, an overrun.
-    a->lines[1] = {head("010010", 10, 1000), with(head("010010", 10, 1000), 1),
-                   head("010020", 3, 300)};
-    raw_line over = head("010010", 5, 999, 10);
-    over.part = "25";
-    a->lines[2] = {head("010010", 5, 1500), with(head("010010", 5, 1500), 1), over};
-    statement_print p = make();
-    ASSERT_TRUE(p.open("termijnstaat"));
-    p.page.lntonen = 3;
-    report_context run;
-    print_rows rows;
-    ASSERT_TRUE(p.prepare("termijnstaat", print_view::preview, run, rows));
-    EXPECT_EQ(items(rows), (std::vector<shown>{{"23", "010010", 0, 500},
-                                               {"23", "010010", 1, 500},
-                                               {"23", "010020", 0, -300},
-                                               {"25", "010010", 0, 50}}));
-    std::vector<std::string> passes;
-    std::copy_if(a->calls.begin(), a->calls.end(), std::back_inserter(passes),
-                 [](const std::string& c) { return c.starts_with("initreport"); });
-    EXPECT_EQ(passes, (std::vector<std::string>{
-                          "initreporttermijn 1 20121001-20121028",
-                          "initreporttermijn2 termijn split",
-                          "initreporttermijn 2 20121029-20121125",
-                          "initreporttermijn2 termijn split check",
-                      }))
-        << "the period before on its fixed dates, unchecked; then the period itself";
-    EXPECT_EQ(run.ntermijn, 2);
-    EXPECT_EQ(run.startdatum, text::date::from_ymd(2012, 10, 29)) << "dates restored";
-    EXPECT_EQ(run.startweek, " (Week 5 2012-44)");
-    for (const print_row& r : rows.rows)
-        EXPECT_EQ(r.opmaakcode, "") << "format codes emptied";
-
-    // Period 1 has no pass of its own: its amounts are those up to the end.
-    a->last = 0;
-    a->calls.clear();
-    statement_print first = make();
-    ASSERT_TRUE(first.open("termijnstaat"));
-    first.page.lntonen = 3;
-    ASSERT_TRUE(first.prepare("termijnstaat", print_view::preview, run, rows));
-    EXPECT_EQ(items(rows)[0].bedrag, 1000);
-    EXPECT_EQ(
-        std::count_if(a->calls.begin(), a->calls.end(),
-                      [](const std::string& c) { return c.starts_with("initreporttermijn2"); }),
-        1);
+    using text::date;
+    admi_object& administration = made->administration();
+    ASSERT_TRUE(made->day_report(date::from_ymd(2012, 10, 3), "Aanvang werk"));
+    // Period 1 (1-28 October): 10 of 1250 m3 at 10.00, 310 of 300 m3 at 2.50 (10 over),
+    // 60 of 80 m2 at 12.75; printed and fixed.
+    made->booked("010010", date::from_ymd(2012, 10, 10), 10);
+    made->booked("010020", date::from_ymd(2012, 10, 10), 310);
+    made->booked("010030", date::from_ymd(2012, 10, 10), 60);
+    copy_again();
+    {
+        statement_print first(s, administration, store, o, doc, env);
+        ASSERT_TRUE(first.open("termijnstaat"));
+        first.page.lntonen = 3;
+        report_context run;
+        print_rows rows;
+        ASSERT_TRUE(first.prepare("termijnstaat", print_view::print, run, rows));
+        // Period 1 has no pass before it: its amounts are those up to its end.
+        EXPECT_EQ(items(rows), (std::vector<shown>{{"23", "010010", 0, 100},
+                                                   {"23", "010010", 1, 0},
+                                                   {"23", "010020", 0, 750},
+                                                   {"23", "010020", 1, 0},
+                                                   {"23", "010030", 0, 765},
+                                                   {"23", "010030", 1, 0},
+                                                   {"24", "949990", 0, 0},
+                                                   {"24", "949990", 1, 0},
+                                                   {"25", "010020", 0, 25},
+                                                   {"25", "010020", 1, 25}}));
+        EXPECT_DOUBLE_EQ(run.pntotaal, 1640);
+        ASSERT_EQ(administration.getlaatstetermijn("docadmi"), 1) << "fixed";
+    }
+    // Period 2 (29 October-25 November): 5 more m3, 20 m3 taken back, 30 more m2 (10 over).
+    made->booked("010010", date::from_ymd(2012, 11, 5), 5);
+    made->booked("010020", date::from_ymd(2012, 11, 5), -20);
+    made->booked("010030", date::from_ymd(2012, 11, 5), 30);
+    struct split_case
+    {
+        bool split;
+        std::vector<shown> expected;
+    };
+    for (const split_case& c :
+         {split_case{true,
+                     {{"23", "010010", 0, 50},
+                      {"23", "010010", 1, 0},
+                      {"23", "010020", 0, -25},
+                      {"23", "010020", 1, 0},
+                      {"23", "010030", 0, 255},
+                      {"23", "010030", 1, 0},
+                      {"24", "949990", 0, 0},
+                      {"24", "949990", 1, 0},
+                      {"25", "010030", 0, 127.5},
+                      {"25", "010030", 1, 127.5}}},
+          // The overrun stays among the items; the one gone since period 1 is taken back.
+          split_case{false,
+                     {{"23", "010010", 0, 50},
+                      {"23", "010010", 1, 0},
+                      {"23", "010020", 0, -25},
+                      {"23", "010020", 1, 0},
+                      {"23", "010020", 2, -25},
+                      {"23", "010030", 0, 255},
+                      {"23", "010030", 1, 0},
+                      {"23", "010030", 2, 127.5},
+                      {"24", "949990", 0, 0},
+                      {"24", "949990", 1, 0}}}}) {
+        SCOPED_TRACE(c.split ? "overruns apart" : "overruns among the items");
+        copy_again();
+        statement_print p(s, administration, store, o, doc, env);
+        ASSERT_TRUE(p.open("termijnstaat"));
+        ASSERT_EQ(p.page.termijn, 2);
+        p.page.lntonen = 3;
+        p.page.splitsen = c.split;
+        report_context run;
+        print_rows rows;
+        ASSERT_TRUE(p.prepare("termijnstaat", print_view::preview, run, rows));
+        EXPECT_EQ(items(rows), c.expected);
+        // What was earned before the period and up to its end, the overruns apart.
+        EXPECT_DOUBLE_EQ(run.totsub, 100 + 750 + 765);
+        EXPECT_DOUBLE_EQ(run.tmsub, 150 + 725 + 1020);
+        EXPECT_DOUBLE_EQ(run.totmeerwerk, 25);
+        EXPECT_DOUBLE_EQ(run.tmmeerwerk, 127.5);
+        EXPECT_DOUBLE_EQ(run.pntotaal, 50 - 25 + 255 - 25 + 127.5);
+        EXPECT_EQ(run.ntermijn, 2);
+        EXPECT_EQ(run.startdatum, date::from_ymd(2012, 10, 29)) << "dates restored";
+        EXPECT_EQ(run.enddatum, date::from_ymd(2012, 11, 25));
+        EXPECT_EQ(run.startweek, " (Week 5 2012-44)");
+        for (const print_row& r : rows.rows)
+            EXPECT_EQ(r.opmaakcode, "") << "format codes emptied";
+    }
 }
 
 TEST_F(statement_prep, thinning_keeps_only_what_moved_in_the_period)
 {
-    const text::date in_period = text::date::from_ymd(2012, 10, 10);
-    raw_line worked = head("010010", 2, 20), idle = head("010020", 0, 0);
-    raw_line over_worked = with(worked, 2), over_idle = with(idle, 2);
-    over_worked.tekst = over_idle.tekst = "*** Overschrijding ***";
-    raw_line done = head("010030", 0, 0), done_before = head("010040", 0, 0);
-    done.gereed = done_before.gereed = true;
-    done.dategereed = in_period;
-    done_before.dategereed = text::date::from_ymd(2012, 9, 1);
-    raw_line surcharge = head("949990", 0, 0), discount = head("918870", 0, 0);
-    raw_line split_worked = with(worked, 0, "25"), split_idle = with(idle, 0, "25");
-    raw_line claim = with(idle, 0, "27"), rebate = with(idle, 0, "29");
-    raw_line varied = head("020010", 0, 0), varied_late = head("020020", 0, 0);
-    varied.versie_rb = varied_late.versie_rb = "*";
-    varied.admitot = varied_late.admitot = 4;
-    a->lines[1] = {worked,      over_worked, idle,     over_idle,    done,
-                   done_before, surcharge,   discount, split_worked, split_idle,
-                   claim,       rebate,      varied,   varied_late};
-    // The variation agreements of the window's administration table.
-    xbase::table& own = s.get("docadmi");
-    for (const auto& [item, day] :
-         {std::pair<const char*, const char*>{"020010", "10-10-2012"}, {"020020", "10-12-2012"}}) {
-        own.append_blank();
-        own.set("post", xbase::value(std::string(item)));
-        own.set("wijziging", xbase::value("*"));
-        own.set("afspraken", xbase::value(std::string(day)));
-    }
-    struct korting_case
+    using text::date;
+    // The discount over the items worked out by the administration itself.
+    change_properties([](admin_info& i) { i.korting = 1; });
+    ASSERT_TRUE(made->day_report(date::from_ymd(2012, 10, 3), "Aanvang werk"));
+    // Period 1: all three items worked, two of them over their quantity; the second
+    // declared complete.
+    made->booked("010010", date::from_ymd(2012, 10, 10), 10);
+    made->booked("010020", date::from_ymd(2012, 10, 10), 310);
+    made->booked("010030", date::from_ymd(2012, 10, 10), 90);
+    made->declare_complete("010020", date::from_ymd(2012, 10, 20));
+    print_and_fix(1);
+    // Period 2: only the third worked; the first declared complete; a claim and a discount.
+    made->booked("010030", date::from_ymd(2012, 11, 5), 5);
+    made->declare_complete("010010", date::from_ymd(2012, 11, 12));
+    made->report_date(date::from_ymd(2012, 11, 6));
+    ASSERT_TRUE(made->add_claim("post", 1, 80, "Meerwerk november"));
+    ASSERT_TRUE(made->add_discount(date::from_ymd(2012, 11, 7), -30, "Korting november"));
+    // Kept: the item finished in the period, the worked one, the surcharge and discount
+    // items and the claim; gone: the item finished in period 1 and the discount entry.
+    struct split_case
     {
-        int korting;
+        bool split;
         std::vector<shown> expected;
     };
-    const std::vector<shown> common = {
-        {"23", "010010", 0, 20}, {"23", "010010", 2, 20}, {"23", "010030", 0, 0}};
-    for (const korting_case& c :
-         {korting_case{0, {{"24", "949990", 0, 0}}},
-          korting_case{1, {{"24", "949990", 0, 0}, {"24", "918870", 0, 0}}}}) {
-        doc.admi_korting = c.korting;
-        statement_print p = make();
+    for (const split_case& c : {split_case{true,
+                                           {{"23", "010010", 0, 0},
+                                            {"23", "010010", 1, 0},
+                                            {"23", "010030", 0, 0},
+                                            {"23", "010030", 1, 0},
+                                            {"24", "918870", 0, 0},
+                                            {"24", "918870", 1, 0},
+                                            {"24", "949990", 0, 0},
+                                            {"24", "949990", 1, 0},
+                                            {"25", "010030", 0, 63.75},
+                                            {"25", "010030", 1, 63.75},
+                                            {"27", "121106", 0, 80}}},
+                                // The idle item's overrun goes, the worked one's stays.
+                                split_case{false,
+                                           {{"23", "010010", 0, 0},
+                                            {"23", "010010", 1, 0},
+                                            {"23", "010030", 0, 0},
+                                            {"23", "010030", 1, 0},
+                                            {"23", "010030", 2, 63.75},
+                                            {"24", "918870", 0, 0},
+                                            {"24", "918870", 1, 0},
+                                            {"24", "949990", 0, 0},
+                                            {"24", "949990", 1, 0},
+                                            {"27", "121106", 0, 80}}}}) {
+        SCOPED_TRACE(c.split ? "overruns apart" : "overruns among the items");
+        copy_again();
+        statement_print p = opened();
         ASSERT_TRUE(p.open("termijnstaat"));
+        ASSERT_EQ(p.page.termijn, 2);
         p.page.lntonen = 3;
+        p.page.splitsen = c.split;
         report_context run;
         print_rows rows;
         ASSERT_TRUE(p.prepare("termijnstaat", print_view::preview, run, rows));
-        std::vector<shown> expected = common;
-        expected.insert(expected.end(), c.expected.begin(), c.expected.end());
-        for (const shown& s : {shown{"25", "010010", 0, 20}, shown{"26", "020010", 0, 0},
-                               shown{"27", "010020", 0, 0}})
-            expected.push_back(s);
-        EXPECT_EQ(items(rows), expected) << "discount item " << c.korting;
+        EXPECT_EQ(items(rows), c.expected);
     }
 }
 
 TEST_F(statement_prep, only_the_back_page_keeps_the_parts_above_the_items_and_one_empty_row)
 {
-    raw_line over = with(head("010010", 1, 10), 0, "25"), claim = with(head("", 0, 7), 0, "27");
-    raw_line rebate = with(head("", 0, -3), 0, "29");
-    a->lines[1] = {head("010010", 1, 10), with(head("010010", 1, 10), 1), over, claim, rebate};
-    statement_print p = make();
+    using text::date;
+    ASSERT_TRUE(made->day_report(date::from_ymd(2012, 10, 3), "Aanvang werk"));
+    // 90 of 80 m2 at 12.75, a claim and a discount, all in period 1.
+    made->booked("010030", date::from_ymd(2012, 10, 10), 90);
+    made->report_date(date::from_ymd(2012, 10, 10));
+    ASSERT_TRUE(made->add_claim("post", 1, 80, "Meerwerk oktober"));
+    ASSERT_TRUE(made->add_discount(date::from_ymd(2012, 10, 11), -30, "Korting oktober"));
+    copy_again();
+    statement_print p = opened();
     ASSERT_TRUE(p.open("termijnstaat"));
     p.page.lntonen = 4;
     report_context run;
     print_rows rows;
     ASSERT_TRUE(p.prepare("termijnstaat", print_view::preview, run, rows));
-    EXPECT_EQ(
-        items(rows),
-        (std::vector<shown>{
-            {"", "", 0, 0}, {"25", "010010", 0, 10}, {"27", "00", 0, 7}, {"29", "00", 0, -3}}));
+    EXPECT_EQ(items(rows), (std::vector<shown>{{"", "", 0, 0},
+                                               {"25", "010030", 0, 127.5},
+                                               {"25", "010030", 1, 127.5},
+                                               {"27", "121010", 0, 80},
+                                               {"29", "121011", 0, -30}}));
+    // The back page leaves the figures whole.
+    EXPECT_DOUBLE_EQ(run.pntotaal, 1020 + 127.5 + 80 - 30);
     EXPECT_EQ(o.a_tonen, 4);
     EXPECT_EQ(o.afdruk, "termijn");
 }
@@ -407,12 +467,15 @@ TEST_F(statement_prep, printed_at_once_the_period_is_fixed_and_marked)
 
 TEST_F(statement_prep, a_sub_order_shows_all_items_and_stores_its_overruns_apart)
 {
+    ASSERT_TRUE(made->day_report(text::date::from_ymd(2012, 10, 3), "Aanvang werk"));
+    copy_again();
     doc.s_deelopdracht = true;
     store.set("a_lntonen", "algemeen", "3.0000");
-    statement_print p = make();
+    statement_print p = opened();
     ASSERT_TRUE(p.open("termijnstaat"));
     EXPECT_EQ(p.page.lntonen, 1);
     EXPECT_FALSE(p.page.lntonen_choices);
+    EXPECT_FALSE(p.page.splitsen) << "the box shows no split";
     EXPECT_FALSE(p.page.splitsen_enabled);
     EXPECT_EQ(o.a_termijnapartover, 0);
     EXPECT_EQ(o.a_overdik, 0);
@@ -420,13 +483,13 @@ TEST_F(statement_prep, a_sub_order_shows_all_items_and_stores_its_overruns_apart
     print_rows rows;
     ASSERT_TRUE(p.prepare("termijnstaat", print_view::preview, run, rows));
     EXPECT_EQ(store.at("a_termijnapartover"), "1.0000");
-    EXPECT_EQ(a->calls.back().find("split"), std::string::npos) << "the box shows no split";
+    EXPECT_EQ(o.a_tonen, 1) << "every item shown";
 }
 
 TEST_F(statement_prep, final_account_refused_without_start_of_work)
 {
     change_properties([](admin_info& i) { i.aanvang = {}; });
-    EXPECT_FALSE(make().open("afrekenstaat"));
+    EXPECT_FALSE(opened().open("afrekenstaat"));
     ASSERT_EQ(statuses.size(), 1u);
     EXPECT_EQ(statuses[0],
               "Fout: Er is nog geen aanvangsdatum ingevoerd bij [Bestand - Eigenschappen]");
@@ -473,21 +536,61 @@ TEST_F(statement_prep, final_account_takes_the_typed_amounts_and_a_prognosis_is_
 
 TEST_F(statement_prep, the_closing_account_adds_a_risk_settlement_of_500_or_more)
 {
-    doc.admi_isrisico = true;
-    a->figures.tmbtwhoog = 10000;
-    for (const auto& [risk, added] : {std::pair{499.99, 0.0}, {-800.0, 0.0}, {500.0, 500.0}}) {
-        a->risk = risk;
-        a->calls.clear();
-        statement_print p = make();
-        ASSERT_TRUE(p.open("eindafrekening"));
-        report_context run;
-        print_rows rows;
-        ASSERT_TRUE(p.prepare("eindafrekening", print_view::print, run, rows));
-        EXPECT_DOUBLE_EQ(run.nrisico, added) << risk;
-        EXPECT_DOUBLE_EQ(run.tmbtwhoog, 10000 + added) << risk;
-        EXPECT_EQ(a->calls, std::vector<std::string>{"initreportrisicoregeling 010"})
-            << "whole contract, never fixed";
+    using text::date;
+    // Tendered in January 2024, work from Thursday 1 February, so period 1 runs from Monday
+    // 29 January to 25 February; the item of 1250 m3 at 10.00 all at the risk of one
+    // price index. The sample's indices: wages 100.0 in January, 100.8 in February; gas
+    // oil 100.0 and 97.5. A settlement is the index's rise times the work of each month
+    // of the period: 0.008 x 25/28 of what was executed in it.
+    struct risk_case
+    {
+        const char* name;
+        const char* product;
+        double cubic_metres, settled;
+    };
+    int cases = 0;
+    for (const risk_case& c : {risk_case{"below 500", "01", 6000, 0},
+                               risk_case{"a fall settles nothing", "02", 7700, 0},
+                               risk_case{"500 or more", "01", 7700, 550}}) {
+        SCOPED_TRACE(c.name);
+        const std::filesystem::path own = folder() / ("case" + std::to_string(++cases));
+        std::filesystem::create_directories(own);
+        priced_administration m = priced_sample(
+            own, sample_prices(),
+            [](admin_info& i) {
+                i.aanbesteding = date::from_ymd(2024, 1, 15);
+                i.aanvang = date::from_ymd(2024, 2, 1);
+                i.weken = 4;
+                i.risico = true;
+            },
+            true);
+        ASSERT_TRUE(m.made->day_report(date::from_ymd(2024, 2, 1), "Aanvang werk"));
+        m.made->risk_share("010010", c.product, 12500);
+        m.made->booked("010010", date::from_ymd(2024, 2, 10), c.cubic_metres);
+        statement_document own_doc = doc;
+        own_doc.admi_isrisico = m.made->settings().admi_isrisico;
+        ASSERT_TRUE(own_doc.admi_isrisico) << "risk settled by the properties";
+        const auto printed = [&](const char* kind, print_view view, bool risk) {
+            make_print_copies(*m.made, own);
+            statement_document d = own_doc;
+            d.admi_isrisico = risk;
+            statement_print p(m.made->session(), m.made->administration(), store, o, d, env);
+            report_context run;
+            print_rows rows;
+            EXPECT_TRUE(p.open(kind));
+            EXPECT_TRUE(p.prepare(kind, view, run, rows));
+            for (const char* copy : {"zp", "admi"})
+                m.made->session().close(copy);
+            return run;
+        };
+        printed("termijnstaat", print_view::print, false);
+        ASSERT_EQ(m.made->administration().getlaatstetermijn("docadmi"), 1) << "fixed";
+        const report_context without = printed("eindafrekening", print_view::print, false);
+        const report_context with = printed("eindafrekening", print_view::print, true);
+        EXPECT_NEAR(with.nrisico, c.settled, 1e-6);
+        EXPECT_NEAR(with.tmbtwhoog, without.tmbtwhoog + c.settled, 1e-6);
         EXPECT_EQ(o.a_kop, "Eindafrekening");
+        EXPECT_TRUE(m.made->settings().a_afrekenstaat.empty()) << "never fixed";
     }
 }
 
@@ -504,6 +607,8 @@ namespace tarnok {
 TEST_F(statement_fixture, the_alternative_item_number_box_follows_the_items)
 {
     ensure_gui_app();
+    ASSERT_TRUE(made->day_report(text::date::from_ymd(2012, 10, 3), "Aanvang werk"));
+    copy_again();
     struct postext_case
     {
         const char* name;
@@ -527,9 +632,7 @@ TEST_F(statement_fixture, the_alternative_item_number_box_follows_the_items)
             e.document = &document;
             e.store = &store;
             e.session = &s;
-            e.make_admi = [this]() -> std::unique_ptr<admi> {
-                return std::make_unique<recording_admi>(s, folder());
-            };
+            e.make_admi = [this]() -> std::unique_ptr<admi> { return made->new_administration(); };
             e.statement_doc = doc;
             e.statement = env;
             print_dialog d(e, "preview", kind);

@@ -641,15 +641,15 @@ TEST_F(print_windows, the_tariff_digits_and_the_summarys_vat_boxes_follow_the_cl
 } // namespace
 } // namespace tarnok
 
-#include "tests/print/dialog/statement_fixture.h"
+#include "tests/print/dialog/scripted_lines_admi.h"
 
 namespace tarnok {
 namespace {
 
 // The periods fixed so far paid 1.234,50 in all.
-struct paid_admi : recording_admi
+struct paid_admi : scripted_lines_admi
 {
-    using recording_admi::recording_admi;
+    using scripted_lines_admi::scripted_lines_admi;
     bool getbedragentottermijn(int, fixed_period_sums& sums) override
     {
         sums.tnsubtotaal = 1000;
@@ -658,7 +658,7 @@ struct paid_admi : recording_admi
     }
 };
 
-struct statement_window : statement_fixture, with_application
+struct statement_window : scripted_statement_fixture, with_application
 {
 };
 
@@ -674,7 +674,7 @@ TEST_F(statement_window, the_amount_boxes_show_and_take_a_decimal_comma)
     e.statement_doc = doc;
     e.statement = env;
     int previews = 0;
-    recording_admi* prepared = nullptr;
+    scripted_lines_admi* prepared = nullptr;
     final_account_inputs seen;
     e.viewpro = [&](int, settings&, const std::string&, report_cells&, print_rows&) {
         ++previews;
@@ -737,9 +737,9 @@ namespace tarnok {
 namespace {
 
 // The dialog's administration answering each fixing in turn (-1 concept, 0 a copy, 1 fixed).
-struct fixing_in_turn : recording_admi
+struct fixing_in_turn : scripted_lines_admi
 {
-    using recording_admi::recording_admi;
+    using scripted_lines_admi::scripted_lines_admi;
     std::deque<int> answers;
     std::vector<std::string>* fixings = nullptr; // outlives the dialog's object
     int savetermijn() override
@@ -779,7 +779,7 @@ int ink_in(const QImage& img, const QRect& page, double width_points, const pdf_
     return n;
 }
 
-struct statement_preview : statement_fixture, with_application
+struct statement_preview : scripted_statement_fixture, with_application
 {
     QMainWindow main;
     kelm menus{main, menus_env()};
@@ -794,7 +794,7 @@ struct statement_preview : statement_fixture, with_application
 
     void SetUp() override
     {
-        statement_fixture::SetUp();
+        scripted_statement_fixture::SetUp();
         // The window's document table in its main order, as the page header reads it.
         s.close(doc.alias);
         const fs::path file = folder() / "venster.dbf";
