@@ -2,6 +2,7 @@
 // the window's renumbering, and the tariff number.
 #include "admin/admi_object.h"
 #include "admin/week_remarks.h"
+#include "content/bestek_content.h"
 #include "document/admi_check.h"
 #include "figure_columns_fixture.h"
 #include "grid/columns/descriptive_columns.h"
@@ -58,39 +59,27 @@ public:
     std::vector<std::string> renumbered, questions, drops, commands;
 };
 
-// Content operations that add a heading and set an item's settlement code.
-class heading_bestek : public forms_bestek
+// The document window as the program's content operations see it.
+class content_view : public tarnok::content_window
 {
 public:
-    explicit heading_bestek(recording_window& w) : forms_bestek(w), w_(w) {}
-    bool addtussenhoofd(const std::string& number) override
-    {
-        for (long line : {0L, 1L})
-            w_.add_row({{"bestekdeel", "23"},
-                        {"indicatief", text::padr(number, 6) + "00"},
-                        {"regelnr", double(line)}});
-        return true;
-    }
-    bool setcodehvh(const std::string& item, const std::string& code) override
-    {
-        xbase::table& t = w_.document_table();
-        xbase::position_guard keep(t);
-        for (t.go_top(); !t.eof(); t.skip())
-            if (tarnok::record_view(t).item() == text::left(item, 6) &&
-                tarnok::record_view(t).position() == "00")
-                t.set("code_hvh", code);
-        return true;
-    }
+    explicit content_view(column_window& w) : w_(w) {}
+    tarnok::undo_interface& getundo() override { return w_.getundo(); }
+    tarnok::admi& getadmi() override { return w_.getadmi(); }
+    std::string& deficodesgeselecteerd() override { return deficodes_; }
 
 private:
-    recording_window& w_;
+    column_window& w_;
+    std::string deficodes_;
 };
 
+// Headings and settlement codes through the program's content operations.
 class number_window : public numbering_window
 {
 public:
-    tarnok::bestek* getbestek() override { return &headings; }
-    heading_bestek headings{*this};
+    tarnok::bestek* getbestek() override { return &content_operations; }
+    content_view view{*this};
+    tarnok::bestek_content content_operations{session(), host, getlocals(), view};
 };
 
 class number_fixture : public cell_fixture<number_window>
