@@ -214,7 +214,12 @@ TEST_F(currency_conversion, the_rounding_difference_goes_into_the_first_free_91_
 TEST_F(currency_conversion, back_to_guilders_the_difference_is_named_the_other_way)
 {
     locals().valuta_short = "EUR";
-    const long item = priced_item("010010", 3, 453.78);
+    // A euro document's amount as the amount column stores it: the engine gives the unit
+    // price in cents and the amount from it.
+    const long item = add_item("010010", 3, {{"eenheid", "m3"}});
+    doc().go(item);
+    calc().setinschrijfbedrag(doc(), 453.78);
+    ASSERT_DOUBLE_EQ(number(item, "prijs"), 151.26);
     ASSERT_TRUE(convert(false));
     EXPECT_DOUBLE_EQ(number(item, "calcbedrag"), 999.99);
     EXPECT_EQ(locals().valuta_short, "gld");
