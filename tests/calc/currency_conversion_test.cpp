@@ -1,10 +1,18 @@
 // Converting a whole estimate, and its administration table, between guilders and euros.
+//
+// The documents counting in guilders are what versions before the euro wrote: their item
+// rows, amounts in guilders, are set here as such a document holds them.
 
 #include "calc_fixture.h"
 #include "recording_window.h"
 
+#include "admin/admi_object.h"
+#include "admin/properties.h"
+#include "document/admi_item_records.h"
 #include "document/locals.h"
 #include "platform/text/number.h"
+#include "platform/ui/scripted_prompter.h"
+#include "tests/admin/quiet_admi_view.h"
 
 #include <stdexcept>
 
@@ -21,6 +29,14 @@ public:
         if (++calls == fail_at) throw std::runtime_error("schijf vol");
     }
     int calls = 0, fail_at = 0;
+};
+
+// The document window as the administration asks it: a period fixed "Definitief", saved.
+class fixing_view : public quiet_admi_view
+{
+public:
+    int frmtermijnvastleggen(int) override { return 1; }
+    bool savebestek(const std::string&, bool) override { return true; }
 };
 
 class currency_conversion : public calc_fixture
@@ -62,29 +78,52 @@ public:
         t.go(recno);
         return text::rtrim(t.get(field).as_string());
     }
-    // The administration table under the window's name + "admi".
+    // The administration as its properties open it: the table made, the tender prices
+    // taken over and the header record holding the contract sum.
     xbase::table& open_administration()
     {
-        const fs::path file = data_ / "_testdoc1admi.bwk";
-        xbase::table::create(file, xbase::parse_field_list("datum D; post C(6); wijziging C(1); "
-                                                           "totaal N(16,3); hoeveelhd N(16,3); "
-                                                           "opmerking M; bouwstof M"));
-        xbase::open_options o;
-        o.mode = xbase::open_mode::exclusive;
-        xbase::table& a = s_.open(file, host_.alias + "admi", o);
+        document_settings_.data_folder = data_;
+        administration_ =
+            std::make_unique<tarnok::admi_object>(s_, host_, locals(), view_, document_settings_);
+        ui::scripted_prompter prompts;
+        prompts.answer(ui::button::yes);
+        ui::prompter* previous = ui::set_current(&prompts);
+        tarnok::properties_env env;
+        env.calc = &calc();
+        tarnok::admin_properties properties(s_, host_, locals(), document_settings_,
+                                            *administration_, env);
+        const bool opened = properties.open(view_);
+        ui::set_current(previous);
+        EXPECT_TRUE(opened);
         s_.select(host_.alias);
-        return a;
+        return s_.get(host_.alias + "admi");
     }
-    void admi_row(const std::string& post, double totaal, double hoeveelhd, bool dated = false,
-                  const std::string& opmerking = {})
+    static tarnok::document::admi_item item(const std::string& number) { return {number, ""}; }
+    // Billing period 1 fixed "Definitief" with these amounts of the period.
+    void fix_period(double subtotaal, double staart)
+    {
+        tarnok::termijn_vastleggen p;
+        p.ntermijn = 1;
+        p.alias = host_.alias;
+        p.printdatum = p.enddatum = day + 13;
+        p.startdatum = day;
+        p.subtotaal = subtotaal;
+        p.staart = staart;
+        EXPECT_EQ(administration_->savetermijn(p), 1);
+        s_.select(host_.alias);
+    }
+    // A record of the layout that only versions before the euro wrote: the day's amount of
+    // a money item in `totaal`, or an extra claim (post "D" + number) that nothing writes
+    // any more.
+    void old_record(const std::string& post, double totaal, double hoeveelhd, bool dated)
     {
         xbase::table& a = s_.get(host_.alias + "admi");
         a.append_blank();
         a.set("post", post);
         a.set("totaal", totaal);
         a.set("hoeveelhd", hoeveelhd);
-        if (dated) a.set("datum", text::date::from_ymd(2001, 5, 14));
-        if (!opmerking.empty()) a.set("opmerking", opmerking);
+        if (dated) a.set("datum", day + 7);
+        s_.select(host_.alias);
     }
     std::vector<std::string> image(xbase::table& t)
     {
@@ -107,6 +146,10 @@ public:
     bool convert(bool to_euro = true) { return calc().euroconversie(to_euro); }
 
     recording_window window;
+    const text::date day = text::date::from_ymd(2001, 5, 14);
+    tarnok::document_settings document_settings_;
+    fixing_view view_;
+    std::unique_ptr<tarnok::admi_object> administration_;
 };
 
 // 1 000,00 guilders on a quantity of 3 become 3 x 151,26 = 453,78 euros: a unit price in
@@ -171,7 +214,12 @@ TEST_F(currency_conversion, the_rounding_difference_goes_into_the_first_free_91_
 TEST_F(currency_conversion, back_to_guilders_the_difference_is_named_the_other_way)
 {
     locals().valuta_short = "EUR";
-    const long item = priced_item("010010", 3, 453.78);
+    // A euro document's amount as the amount column stores it: the engine gives the unit
+    // price in cents and the amount from it.
+    const long item = add_item("010010", 3, {{"eenheid", "m3"}});
+    doc().go(item);
+    calc().setinschrijfbedrag(doc(), 453.78);
+    ASSERT_DOUBLE_EQ(number(item, "prijs"), 151.26);
     ASSERT_TRUE(convert(false));
     EXPECT_DOUBLE_EQ(number(item, "calcbedrag"), 999.99);
     EXPECT_EQ(locals().valuta_short, "gld");
@@ -233,16 +281,16 @@ TEST_F(currency_conversion, build_up_prices_and_the_tariff_list_are_converted)
 // and its amount columns take five decimals without losing a position.
 TEST_F(currency_conversion, with_an_administration_table_both_tables_are_converted)
 {
-    xbase::table& a = open_administration();
     const long item = priced_item("010010", 3, 1000);
     priced_item("020010", 1000, 1000, "gld");
-    admi_row("", 2000, 0);               // header: the contract sum
-    admi_row("010010", 0, 220.371);      // item record
-    admi_row("020010", 1000, 100);       // money item record
-    admi_row("020010", 220.37, 0, true); // a day of the money item
-    admi_row("010010", 0, 2, true);      // a day of another item: a quantity
-    admi_row("0001", 0, 0, false, "         220.37          44.07");
-    admi_row("D001", 110.19, 1);
+    xbase::table& a = open_administration(); // 1: header, 2 000
+    tarnok::document::store_changed_price(a, this->item("010010"), day, 220.371); // 2
+    tarnok::document::store_day_quantity(a, this->item("020010"), day, 220.37);   // 3 and 4
+    tarnok::document::store_changed_price(a, this->item("020010"), day, 100);     // 4
+    old_record("020010", 220.37, 0, true);                                        // 5
+    tarnok::document::store_day_quantity(a, this->item("010010"), day, 2);        // 6, and 2
+    fix_period(220.37, 44.07);                                                    // 7
+    old_record("D001", 110.19, 1, false);                                         // 8
     ASSERT_TRUE(convert());
     EXPECT_EQ(locals().prijs_decimals, 5);
     ASSERT_TRUE(doc().has_field("insbedrag"));
@@ -261,16 +309,32 @@ TEST_F(currency_conversion, with_an_administration_table_both_tables_are_convert
         return a.get(f).as_number();
     };
     EXPECT_NEAR(at(1, "totaal"), 907.56043, 1e-9);
-    EXPECT_NEAR(at(2, "hoeveelhd"), 100.0, 1e-9);
-    EXPECT_DOUBLE_EQ(at(2, "totaal"), 0);
-    EXPECT_DOUBLE_EQ(at(3, "totaal"), 453.78);
-    EXPECT_NEAR(at(3, "hoeveelhd"), 45.37802, 1e-9);
-    EXPECT_DOUBLE_EQ(at(4, "totaal"), 100.00);
-    EXPECT_DOUBLE_EQ(at(5, "hoeveelhd"), 2) << "a quantity of a day of no money item stays";
-    a.go(6);
-    EXPECT_EQ(a.get("opmerking").as_string(), "         100.00          20.00");
-    EXPECT_EQ(a.get("bouwstof").as_string(), "         220.37          44.07");
-    EXPECT_NEAR(at(7, "totaal"), 50.00204, 1e-9);
+    EXPECT_NEAR(at(2, "hoeveelhd"), 100.0, 1e-9) << "the changed price";
+    EXPECT_DOUBLE_EQ(at(2, "totaal"), 2) << "the quantity executed of no money item stays";
+    EXPECT_DOUBLE_EQ(at(3, "hoeveelhd"), 100.00) << "a money item's day";
+    EXPECT_DOUBLE_EQ(at(4, "totaal"), 100.00) << "a money item's amount executed";
+    EXPECT_NEAR(at(4, "hoeveelhd"), 45.37802, 1e-9);
+    EXPECT_DOUBLE_EQ(at(5, "totaal"), 100.00) << "a day's amount where older versions kept it";
+    EXPECT_DOUBLE_EQ(at(5, "hoeveelhd"), 0);
+    EXPECT_DOUBLE_EQ(at(6, "hoeveelhd"), 2) << "a quantity of a day of no money item stays";
+    a.go(7);
+    ASSERT_EQ(text::rtrim(a.get("post").as_string()), "0001");
+    std::string old_amounts, new_amounts;
+    for (const auto& [before, after] : std::vector<std::pair<double, double>>{{220.37, 100.00},
+                                                                              {44.07, 20.00},
+                                                                              {0, 0},
+                                                                              {0, 0},
+                                                                              {0, 0},
+                                                                              {0, 0},
+                                                                              {0, 0},
+                                                                              {0, 0},
+                                                                              {0, 0}}) {
+        old_amounts += text::str(before, 15, 2);
+        new_amounts += text::str(after, 15, 2);
+    }
+    EXPECT_EQ(a.get("opmerking").as_string(), new_amounts);
+    EXPECT_EQ(a.get("bouwstof").as_string(), old_amounts);
+    EXPECT_NEAR(at(8, "totaal"), 50.00204, 1e-9);
 }
 
 // A step that fails half-way puts the document, its administration and the settings back
@@ -280,13 +344,12 @@ TEST_F(currency_conversion, a_failure_half_way_leaves_both_tables_as_they_were)
     failing_window failing;
     failing.answers = {true};
     make_engine(&failing);
-    xbase::table& a = open_administration();
     priced_item("010010", 3, 1000);
     priced_item("020010", 7, 100);
     add_line("010010", "T1", 2, {{"prijs", 12.50}});
-    admi_row("", 1100, 0);
-    admi_row("010010", 0, 3);
-    admi_row("010010", 0, 1, true);
+    xbase::table& a = open_administration();
+    tarnok::document::store_changed_price(a, item("010010"), day, 3);
+    tarnok::document::store_day_quantity(a, item("010010"), day, 1);
     for (int fail_at : {3, 7}) { // in the document's rows, in the administration's
         SCOPED_TRACE(fail_at);
         failing.calls = 0;

@@ -1,8 +1,13 @@
+#include "admin/admi_object.h"
+#include "document/admi_check.h"
 #include "document/database_store.h"
 #include "document/lock_file.h"
 #include "document/open_document.h"
 #include "document/save_document.h"
 #include "open_save_fixture.h"
+#include "platform/text/strings.h"
+#include "platform/xbase/guard.h"
+#include "tests/admin/quiet_admi_view.h"
 #include "tests/platform/odbc/private_odbc.h"
 
 #include <algorithm>
@@ -13,7 +18,8 @@ namespace doc_test {
 namespace {
 
 // The store "sqlRAW" of a private odbc.ini on the real SQLite driver, with documents
-// entered as the store's owner enters them: a bstnames row and its rows under the code.
+// entered as the store's owner enters them: the shipped sample document, opened as the user
+// opens it, saved under the code, and a bstnames row naming it.
 class database_store : public open_save
 {
 public:
@@ -52,30 +58,56 @@ public:
         }
     }
 
-    // A working set of `rows` item rows (texts "regel 1" …) stored for `owner` as `name`.
-    void store(const std::string& owner, const std::string& name, long code, int rows = 3,
-               const std::string& set_stem = {})
+    // The sample document saved into the store for `owner` as `name`.
+    void store(const std::string& owner, const std::string& name, long code)
     {
-        const std::string set =
-            make_rows(set_stem.empty() ? "_ST" + std::to_string(code) : set_stem, rows);
-        put_in_store(set, code);
+        auto w = window();
+        open_sample(w, "_ST" + std::to_string(code));
+        ASSERT_TRUE(tarnok::saveindatabase(w, *db, code));
+        close_sample(w);
         db->execute("insert into bstnames (owner, name, bestekcode) values (?, ?, ?)",
                     {owner, name, std::int64_t{code}});
     }
 
-    std::string make_rows(const std::string& stem, int rows)
+    // A copy of the shipped sample document, `stem` in the document folder, opened by the
+    // document opener into a working copy with its tags.
+    void open_sample(window_double& w, const std::string& stem)
     {
-        const std::string set = (build / stem).string();
-        tarnok::document::create_document_table(set + ".bst");
-        auto t = xbase::table::open(set + ".bst");
-        for (int i = 1; i <= rows; ++i) {
-            t->append_blank();
-            t->set("bestekdeel", xbase::value(std::string("23")));
-            t->set("indicatief", xbase::value(std::string("220010") + "00"));
-            t->set("regelnr", xbase::value(static_cast<double>(i)));
-            t->set("tekstrtf", xbase::value("regel " + std::to_string(i)));
-        }
-        return set;
+        const fs::path document = docs / (stem + ".bst");
+        for (const char* ext : {".bst", ".fpt", ".cdx"})
+            fs::copy_file(fs::path(SAMPLE_DATA_DIR) / (std::string("voorbeeld") + ext),
+                          fs::path(document).replace_extension(ext));
+        ASSERT_TRUE(tarnok::openbestek(w, document.string()));
+        start(w);
+    }
+    // The sample's working copy, closed, and its lock gone.
+    void close_sample(window_double& w)
+    {
+        w.s.close_all();
+        tarnok::remove_working_set(w.working);
+        tarnok::remove_lock(w.original);
+    }
+
+    // The texts of a document's live rows, sorted: the store keeps no order of rows.
+    static std::vector<std::string> texts_of(xbase::table& t)
+    {
+        std::vector<std::string> texts;
+        const xbase::position_guard keep(t);
+        t.clear_filter();
+        for (t.go_top(); !t.eof(); t.skip())
+            texts.push_back(t.get("tekstrtf").as_string());
+        std::sort(texts.begin(), texts.end());
+        return texts;
+    }
+    // Makes the row of part "23" with this text current.
+    static void go_text(xbase::table& t, const std::string& text)
+    {
+        t.clear_filter();
+        for (t.go_top(); !t.eof(); t.skip())
+            if (text::rtrim(t.get("bestekdeel").as_string()) == "23" &&
+                t.get("tekstrtf").as_string() == text)
+                return;
+        FAIL() << "no row " << text;
     }
 
     // The save rule on a window of its own over the working set `set`.
@@ -91,14 +123,17 @@ public:
         return tarnok::saveindatabase(w, *db, code);
     }
 
+    // The texts of every row stored under `code`, sorted.
     std::vector<std::string> stored_texts(long code)
     {
         std::vector<std::string> texts;
-        for (const auto& row : db->query("select tekstrtf from bestekken where bestekcode=? "
-                                         "and bestekdeel='23' order by regelnr",
-                                         {std::int64_t{code}})
-                                   .rows)
-            texts.push_back(std::get<std::string>(row[0]));
+        for (const auto& row :
+             db->query("select tekstrtf from bestekken where bestekcode=?", {std::int64_t{code}})
+                 .rows)
+            texts.push_back(std::holds_alternative<std::string>(row[0])
+                                ? std::get<std::string>(row[0])
+                                : std::string());
+        std::sort(texts.begin(), texts.end());
         return texts;
     }
 
@@ -145,15 +180,18 @@ TEST_F(database_store, a_document_saved_twice_leaves_exactly_its_working_rows)
     EXPECT_EQ(lock->tempfile, fs::path(w.working).filename().string());
 
     auto& t = w.s.select(w.alias);
-    t.go_top();
-    t.remove(); // "regel 1" goes
-    t.go_bottom();
+    go_text(t, "Grondsoort: zand, klasse AW2000");
+    t.remove();
+    go_text(t, "Proefsleuven graven");
     t.set("tekstrtf", xbase::value(std::string("gewijzigd")));
     w.changed = true;
     for (int save = 1; save <= 2; ++save) {
         SCOPED_TRACE(save);
         ASSERT_TRUE(tarnok::savebestek(w));
-        EXPECT_EQ(stored_texts(12), (std::vector<std::string>{"regel 2", "gewijzigd"}));
+        const auto stored = stored_texts(12);
+        EXPECT_EQ(stored, texts_of(w.s.get(w.alias)));
+        EXPECT_EQ(std::count(stored.begin(), stored.end(), "gewijzigd"), 1);
+        EXPECT_EQ(std::count(stored.begin(), stored.end(), "Grondsoort: zand, klasse AW2000"), 0);
         EXPECT_EQ(count("bestekken", -12), 0);
         EXPECT_EQ(count("bststructuur", 12), 1);
     }
@@ -170,11 +208,14 @@ TEST_F(database_store, the_backup_lies_beside_the_lock_and_the_open_offers_it)
     store("anna", "Weg", 12);
     const fs::path lock = tarnok::stored_document_path(data, "Weg");
     const fs::path backup = data / "Weg (Reservekopie).zpr";
+    std::string last_text;
     {
         auto w = window();
         ASSERT_TRUE(open_stored(w, "Weg"));
         auto& t = w.s.select(w.alias);
         t.go_bottom();
+        last_text = t.get("tekstrtf").as_string();
+        ASSERT_NE(last_text, "na de reservekopie");
         t.set("tekstrtf", xbase::value(std::string("na de reservekopie")));
         ASSERT_TRUE(tarnok::reservekopie(w));
         EXPECT_TRUE(fs::exists(backup));
@@ -194,7 +235,7 @@ TEST_F(database_store, the_backup_lies_beside_the_lock_and_the_open_offers_it)
         EXPECT_EQ(w.original, "Weg");
         auto& t = w.s.select(w.alias);
         t.go_bottom();
-        EXPECT_EQ(t.get("tekstrtf").as_string(), answer == 2 ? "na de reservekopie" : "regel 3");
+        EXPECT_EQ(t.get("tekstrtf").as_string(), answer == 2 ? "na de reservekopie" : last_text);
         if (answer == 2) {
             // Saved, the backup has done its work.
             ASSERT_TRUE(tarnok::savebestek(w));
@@ -219,8 +260,13 @@ TEST_F(database_store, a_notice_and_an_estimate_only_document_come_back_whole)
     long code = 20;
     for (const auto& k : kinds) {
         SCOPED_TRACE(k.why);
-        const std::string set = make_rows("_KIND" + std::to_string(code), 2);
+        auto w = window();
+        open_sample(w, "_KIND" + std::to_string(code));
+        w.s.close_all();
+        const std::string set = w.working;
         {
+            // The layout of such a document as the packages that make it write it: nothing
+            // here widens these fields.
             xbase::open_options ex;
             ex.mode = xbase::open_mode::exclusive;
             auto t = xbase::table::open(set + ".bst", ex);
@@ -229,8 +275,6 @@ TEST_F(database_store, a_notice_and_an_estimate_only_document_come_back_whole)
             t->alter_field(k.field, wide);
             t->go_top();
             t->set(k.field, xbase::value(std::string(k.width, '7')));
-            t->set("hoeveelhd", xbase::value(12.345));
-            t->set("selected", xbase::value(true));
         }
         ASSERT_TRUE(put_in_store(set, code));
         const std::string back = (build / ("_BACK" + std::to_string(code))).string();
@@ -246,28 +290,46 @@ TEST_F(database_store, a_notice_and_an_estimate_only_document_come_back_whole)
                 EXPECT_EQ(after->get(f), before->get(f)) << before->field(f).name;
         }
         EXPECT_FALSE(fs::exists(back + "admi.bwk")) << "no administration rows, no companion";
+        before.reset();
+        after.reset();
+        tarnok::remove_working_set(set);
+        tarnok::remove_lock(w.original);
         ++code;
     }
 }
 
 TEST_F(database_store, administration_rows_keep_flags_and_an_empty_date)
 {
-    const std::string set = make_rows("_ADMI", 1);
-    const std::string companion = set + "admi.bwk";
-    xbase::table::create(companion, xbase::parse_field_list("bestekcode N(10); datum D; post "
-                                                            "C(8); wijziging N(3); gereed L; "
-                                                            "chverr L; totaal N(16,2)"));
+    // The sample's administration as the program makes it: item 010010 declared finished
+    // on the report date, a remark on 010020.
+    auto w = window();
+    open_sample(w, "_ADMI");
+    w.s.get(w.alias).set_order("zp1");
+    tarnok::createadmitable(w.s, w, w.settings);
+    quiet_admi_view view;
+    tarnok::locals& l = w.window_locals();
+    l.fold_datum = text::date::from_ymd(2024, 5, 1);
     {
-        auto a = xbase::table::open(companion);
-        for (bool finished : {true, false}) {
-            a->append_blank();
-            a->set("post", xbase::value(std::string(finished ? "220010" : "220020")));
-            a->set("gereed", xbase::value(finished));
-            a->set("chverr", xbase::value(!finished));
-            if (finished) a->set("datum", xbase::value(text::date::from_ymd(2024, 5, 1)));
-        }
+        tarnok::admi_object administration(w.s, w, l, view, w.settings);
+        xbase::table& t = w.s.select(w.alias);
+        go_text(t, "Ontgraven");
+        administration.setgereed();
+        struct remark_view : quiet_admi_view
+        {
+            std::string frmMemoAdmi(const std::string&, const std::string&) override
+            {
+                return "nagaan";
+            }
+        } remarking;
+        tarnok::admi_object remarks(w.s, w, l, remarking, w.settings);
+        go_text(t, "Aanvullen");
+        remarks.opmerking();
     }
+    const std::string set = w.working;
+    const std::string companion = set + "admi.bwk";
+    w.s.close_all();
     ASSERT_TRUE(put_in_store(set, 7));
+    tarnok::remove_lock(w.original);
     {
         // The working companion keeps its kinds and values: the store's forms are the store's.
         auto working = xbase::table::open(companion);
@@ -303,6 +365,7 @@ TEST_F(database_store, administration_rows_keep_flags_and_an_empty_date)
 TEST_F(database_store, a_failing_insert_rolls_back_with_the_message)
 {
     store("anna", "Weg", 12);
+    const auto stored = stored_texts(12);
     refuse("insert", "tekstrtf = 'fout'");
     auto w = window();
     ASSERT_TRUE(open_stored(w, "Weg"));
@@ -315,7 +378,7 @@ TEST_F(database_store, a_failing_insert_rolls_back_with_the_message)
     EXPECT_EQ(prompts.questions[0].text, "Het bestek is niet bewaard in de database\r\nBewaar "
                                          "het bestek onder een andere naam of op de harde schijf");
     EXPECT_EQ(prompts.questions[0].code, 48);
-    EXPECT_EQ(stored_texts(12), (std::vector<std::string>{"regel 1", "regel 2", "regel 3"}));
+    EXPECT_EQ(stored_texts(12), stored);
     EXPECT_EQ(count("bestekken", -12), 0);
     EXPECT_EQ(count("bststructuur", 12), 1);
     auto& kept = w.s.select(w.alias);
@@ -335,7 +398,7 @@ TEST_F(database_store, names_with_quotes_and_statements_harm_nothing)
         ASSERT_TRUE(open_stored(w, name));
         EXPECT_EQ(w.code, code);
         ASSERT_TRUE(tarnok::savebestek(w));
-        EXPECT_EQ(stored_texts(code).size(), 3u);
+        EXPECT_EQ(stored_texts(code), texts_of(w.s.get(w.alias)));
         const fs::path lock = tarnok::stored_document_path(data, name);
         EXPECT_EQ(lock.parent_path(), data);
         EXPECT_TRUE(tarnok::read_lock(lock));
@@ -408,11 +471,13 @@ TEST_F(database_store, the_picker_lists_and_deletes_only_the_users_own_documents
     store(" jan ", "Tunnels", 5);
     EXPECT_EQ(tarnok::stored_names(*db, "jan"),
               (std::vector<std::string>{"Bruggen", "Tunnels", "Wegen"}));
+    const long rows = count("bestekken", 4);
+    ASSERT_GT(rows, 0);
 
     EXPECT_TRUE(tarnok::delete_stored(*db, "jan", "Wegen"));
     EXPECT_EQ(count("bestekken", 1), 0);
     EXPECT_EQ(count("bststructuur", 1), 0);
-    EXPECT_EQ(count("bestekken", 4), 3) << "janssen's Wegen stays";
+    EXPECT_EQ(count("bestekken", 4), rows) << "janssen's Wegen stays";
     EXPECT_EQ(tarnok::stored_names(*db, "janssen"), (std::vector<std::string>{"Dijken", "Wegen"}));
     EXPECT_FALSE(tarnok::delete_stored(*db, "jan", "Wegen")) << "gone already";
 }

@@ -1,8 +1,13 @@
 // The display figures of calculation lines, tariff-list rows and administration items,
 // with a calculation engine that answers from the row.
+#include "admin/admi_object.h"
+#include "document/admi_check.h"
+#include "document/admi_item_records.h"
+#include "document/fixed_document_host.h"
 #include "document/locals.h"
 #include "grid/sheet.h"
 #include "recording_window.h"
+#include "tests/admin/quiet_admi_view.h"
 
 namespace {
 
@@ -182,42 +187,39 @@ TEST_F(sheet_figures, a_tariff_list_row_adds_up_its_build_up_lines)
 
 TEST_F(sheet_figures, executed_quantities_up_to_and_on_the_report_date)
 {
+    // The window's administration as the program writes it: the item's days, its changed
+    // price and its declaration as finished, and a day of its contract variation.
     QTemporaryDir dir;
-    const std::string file = dir.filePath("admi.dbf").toStdString();
-    const std::vector<xbase::field_def> fields = {{"post", xbase::field_type::character, 6},
-                                                  {"wijziging", xbase::field_type::character, 1},
-                                                  {"pdflag", xbase::field_type::character, 1},
-                                                  {"datum", xbase::field_type::date},
-                                                  {"hoeveelhd", xbase::field_type::numeric, 12, 3},
-                                                  {"gereed", xbase::field_type::logical}};
-    xbase::table::create(file, fields, xbase::table_variant::older);
-    xbase::open_options o;
-    o.mode = xbase::open_mode::exclusive;
-    auto admi = xbase::table::open(file, o);
-    auto report = [&](const char* post, bool variation, text::date d, double q,
-                      bool ready = false) {
-        admi->append_blank();
-        admi->set("post", post);
-        admi->set("wijziging", variation ? "*" : " ");
-        admi->set("pdflag", variation ? "1" : "0");
-        if (!d.empty()) admi->set("datum", d);
-        admi->set("hoeveelhd", q);
-        admi->set("gereed", ready);
-    };
+    tarnok::fixed_document_host host;
+    host.alias = "_GRIDDOC1";
+    host.temporary = dir.filePath("_griddoc1").toStdString();
+    window.document_table().add_tag({"zp1", "bestekdeel+indicatief+IIF(versie_rb=\"*\",\"1\","
+                                            "\"0\")+wpakket+hoofdcode+STR(regelnr,6,2)"});
+    window.document_table().set_order("zp1");
+    tarnok::document_settings settings;
+    settings.data_folder = SAMPLE_DATA_DIR;
+    tarnok::createadmitable(window.session(), host, settings);
+    xbase::table* admi = &window.session().get(host.alias + "admi");
     const text::date d1 = text::date::from_dmy("04-03-2024"),
                      d2 = text::date::from_dmy("11-03-2024"),
                      d3 = text::date::from_dmy("18-03-2024");
-    report("010010", false, {}, 12.5, true);
-    report("010010", false, d1, 3);
-    report("010010", false, d2, 4);
-    report("010010", false, d3, 5);
-    report("010010", true, {}, 0);
-    report("010010", true, d1, 100);
-    ASSERT_NO_THROW(admi->add_tag({"pd", "post+pdflag+dtos(datum)"}));
-    window.admi = admi.get();
+    const tarnok::document::admi_item item{"010010", ""}, variation{"010010", "*"};
+    tarnok::document::store_day_quantity(*admi, item, d1, 3);
+    tarnok::document::store_day_quantity(*admi, item, d2, 4);
+    tarnok::document::store_day_quantity(*admi, item, d3, 5);
+    tarnok::document::store_changed_price(*admi, item, d1, 12.5);
+    tarnok::document::store_day_quantity(*admi, variation, d1, 100);
+    row({{"bestekdeel", "23"}, {"indicatief", "01001000"}, {"regelnr", 1}});
+    {
+        quiet_admi_view view;
+        window.getlocals().fold_datum = d1;
+        tarnok::admi_object administration(window.session(), host, window.getlocals(), view,
+                                           settings);
+        administration.setgereed();
+    }
+    window.admi = admi;
     window.getlocals().fold_datum = d2;
 
-    row({{"bestekdeel", "23"}, {"indicatief", "01001000"}, {"regelnr", 1}});
     sh->berekenverwerkt();
     EXPECT_EQ(sh->verwerktdag, 4);
     EXPECT_EQ(sh->verwerkttotaaltot, 3);

@@ -194,23 +194,15 @@ bool without_production(document_window& w, const row& r)
 bool admin_remark(document_window& w, const row& r)
 {
     xbase::table* admi = w.admi_table();
-    if (!admi || !admi->has_field("post")) return false;
-    xbase::position_guard keep(*admi);
-    const bool variation = r.variation();
-    for (admi->go_top(); !admi->eof(); admi->skip()) {
-        if (text::rtrim(admi->get("post").as_string()) != text::rtrim(r.item)) continue;
-        if (admi->has_field("pdflag") &&
-            (text::rtrim(admi->get("pdflag").as_string()) == "1") != variation)
-            continue;
-        const bool check =
-            admi->has_field("chverr") && (admi->get("chverr").kind() == xbase::value_kind::logical
-                                              ? admi->get("chverr").as_logical()
-                                              : admi->get("chverr").as_number() != 0);
-        const bool remark = admi->has_field("opmerking") &&
-                            !text::alltrim(admi->get("opmerking").as_string()).empty();
-        return remark || check;
-    }
-    return false;
+    if (!admi || !admi->has_tag("pd")) return false;
+    const xbase::position_guard keep(*admi);
+    admi->set_order("pd");
+    // The variation's records are keyed apart: its remark is not the item's.
+    if (!admi->seek(xbase::value(text::padr(r.item, 6) + (r.variation() ? "1" : "0"))))
+        return false;
+    const record_view found(*admi);
+    const bool check = found.logical("chverr") || found.number("chverr") != 0;
+    return check || !text::alltrim(found.text("opmerking")).empty();
 }
 
 double head_number(document_window& w, std::string_view field)

@@ -81,8 +81,8 @@ bool date_locked(document_window& w, const row& r);
 // A variation item without production: no dateless administration record for it, or
 // one whose `totaal` is 0.
 bool without_production(document_window& w, const row& r);
-// The item's administration record (its number and variation flag) has a remark or its
-// check flag set.
+// The item's administration record (order `pd`: its number and variation flag) has a remark
+// or its check flag set.
 bool admin_remark(document_window& w, const row& r);
 // A field of the item's head record (the row itself on a head record).
 double head_number(document_window& w, std::string_view field);

@@ -149,7 +149,12 @@ void kolompostinlichting::opslaan()
         if (now != 0) {
             t.set("code_hvh", std::string("I"));
             xbase::position_guard keep(t);
-            if (go_head_record(t)) t.set("hoeveelhd", unknown ? 0.0 : now);
+            // The head row holds the item's code as its text row does: the renumbering
+            // reads it there.
+            if (go_head_record(t)) {
+                t.set("hoeveelhd", unknown ? 0.0 : now);
+                t.set("code_hvh", std::string("I"));
+            }
         } else {
             t.set("code_hvh", std::string());
         }

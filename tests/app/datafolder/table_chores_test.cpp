@@ -2,6 +2,10 @@
 #include "app/datafolder/table_chores.h"
 
 #include "app/datafolder/index_rebuild.h"
+#include "document/admi_check.h"
+#include "document/admi_item_records.h"
+#include "document/document_table.h"
+#include "document/fixed_document_host.h"
 #include "platform/files/folders.h"
 #include "platform/text/strings.h"
 #include "platform/xbase/dbf_format.h"
@@ -228,20 +232,39 @@ TEST_F(errnoindex_test, other_errors_are_passed_over)
 class copytooud_test : public table_chores
 {
 protected:
-    // A companion table in the temp folder, Visual FoxPro variant, with a memo, a field
-    // the older variant has no kind for, and a deleted row; an older backup is there.
+    // The administration companion of a document in the temp folder, as the program makes
+    // and writes it: changed prices, whose notes go into the memo, and a day quantity whose
+    // day record is removed again. Another xBase program has given it an integer column,
+    // which the older variant has no kind for, so it is in Visual FoxPro's variant now. An
+    // older backup lies beside it.
     void SetUp() override
     {
         table_chores::SetUp();
-        file_ = make_in(temp_, "_abc12345admi.bwk", "post C(6); n I; m M",
-                        {{"000010", 1, "eerste memo"},
-                         {"000020", 2, "weg"},
-                         {"000030", 3, "derde memo"},
-                         {"000005", 4, ""}});
-        auto t = xbase::table::open(file_, exclusive());
-        t->go(2);
-        t->remove();
-        t->add_tag({"post", "post"});
+        tarnok::fixed_document_host host;
+        host.alias = "_ABC12345";
+        host.temporary = (temp_ / "_abc12345").string();
+        const fs::path document = temp_ / "_abc12345.bst";
+        tarnok::document::create_document_table(document);
+        session_.open(document, host.alias, exclusive());
+        tarnok::indexbst(session_, {SAMPLE_DATA_DIR, {}});
+        session_.get(host.alias).set_order("zp1");
+        tarnok::document_settings settings;
+        settings.data_folder = SAMPLE_DATA_DIR;
+        tarnok::createadmitable(session_, host, settings);
+        xbase::table& a = session_.get(host.alias + "admi");
+        using tarnok::document::store_changed_price;
+        store_changed_price(a, {"010010", ""}, day, 12.5);               // 1
+        tarnok::document::store_day_quantity(a, {"010020", ""}, day, 3); // 2, and 3
+        store_changed_price(a, {"010030", ""}, day, 7);                  // 4
+        a.go(2);
+        a.remove();
+        a.add_field({"n", xbase::field_type::integer});
+        for (long n : {1L, 3L, 4L}) {
+            a.go(n);
+            a.set("n", double(n));
+        }
+        file_ = a.path();
+        session_.close_all();
         std::ofstream(temp_ / "_ABC12345ADMI.!01") << "oudste";
     }
     static xbase::open_options exclusive()
@@ -251,6 +274,7 @@ protected:
         return o;
     }
 
+    const text::date day = text::date::from_ymd(2024, 3, 14);
     fs::path file_;
 };
 
@@ -258,7 +282,7 @@ TEST_F(copytooud_test, rewrites_in_the_older_variant_and_keeps_the_previous_file
 {
     const auto before = fs::file_size(file_);
     xbase::table& open_table = session_.open(file_, "_ABC12345ADMI", exclusive());
-    open_table.set_order("post");
+    open_table.set_order("pd");
     open_table.set_filter([&open_table] { return open_table.get("n").as_number() > 2; });
 
     tarnok::copytooud(session_, "_ABC12345ADMI");
@@ -288,22 +312,24 @@ TEST_F(copytooud_test, rewrites_in_the_older_variant_and_keeps_the_previous_file
     for (long n = 1; n <= t.reccount(); ++n) {
         t.go(n);
         rows.push_back(trimmed(t.get("post")) + "|" + std::to_string(int(t.get("n").as_number())) +
-                       "|" + t.get("m").as_string());
+                       "|" + t.get("opmerking").as_string());
     }
-    EXPECT_EQ(rows, (std::vector<std::string>{"000010|1|eerste memo", "000030|3|derde memo",
-                                              "000005|4|"}));
+    const std::string note = "gewijzigde prijs ingevoerd d.d.14-03-2024\r\n";
+    EXPECT_EQ(rows,
+              (std::vector<std::string>{"010010|1|" + note, "010020|3|", "010030|4|" + note}));
 }
 
 TEST_F(copytooud_test, opens_a_table_that_is_not_open_by_its_name)
 {
+    // Any table of the current folder, by its name.
     fs::remove(temp_ / "_ABC12345ADMI.!01");
-    const fs::path plain = make_in(temp_, "admi.dbf", "post C(6); m M", {{"000010", "tekst"}});
+    const fs::path plain = make_in(temp_, "tabel.dbf", "code C(6); m M", {{"000010", "tekst"}});
 
-    tarnok::copytooud(session_, "admi");
+    tarnok::copytooud(session_, "tabel");
 
-    EXPECT_TRUE(fs::exists(temp_ / "admi.!01"));
-    EXPECT_TRUE(fs::exists(temp_ / "_admi.dbf"));
-    xbase::table& t = session_.get("admi");
+    EXPECT_TRUE(fs::exists(temp_ / "tabel.!01"));
+    EXPECT_TRUE(fs::exists(temp_ / "_tabel.dbf"));
+    xbase::table& t = session_.get("tabel");
     EXPECT_EQ(t.path(), plain);
     EXPECT_EQ(t.mode(), xbase::open_mode::shared);
     t.go_top();

@@ -1,8 +1,14 @@
 // The item number column: refused numbers, new items and headings, renumbering through
 // the window's renumbering, and the tariff number.
+#include "admin/admi_object.h"
+#include "admin/week_remarks.h"
+#include "content/bestek_content.h"
+#include "document/admi_check.h"
 #include "figure_columns_fixture.h"
+#include "grid/columns/descriptive_columns.h"
 #include "grid/columns/item_columns.h"
 #include "platform/xbase/guard.h"
+#include "tests/admin/quiet_admi_view.h"
 
 #include <gtest/gtest.h>
 
@@ -53,39 +59,27 @@ public:
     std::vector<std::string> renumbered, questions, drops, commands;
 };
 
-// Content operations that add a heading and set an item's settlement code.
-class heading_bestek : public forms_bestek
+// The document window as the program's content operations see it.
+class content_view : public tarnok::content_window
 {
 public:
-    explicit heading_bestek(recording_window& w) : forms_bestek(w), w_(w) {}
-    bool addtussenhoofd(const std::string& number) override
-    {
-        for (long line : {0L, 1L})
-            w_.add_row({{"bestekdeel", "23"},
-                        {"indicatief", text::padr(number, 6) + "00"},
-                        {"regelnr", double(line)}});
-        return true;
-    }
-    bool setcodehvh(const std::string& item, const std::string& code) override
-    {
-        xbase::table& t = w_.document_table();
-        xbase::position_guard keep(t);
-        for (t.go_top(); !t.eof(); t.skip())
-            if (tarnok::record_view(t).item() == text::left(item, 6) &&
-                tarnok::record_view(t).position() == "00")
-                t.set("code_hvh", code);
-        return true;
-    }
+    explicit content_view(column_window& w) : w_(w) {}
+    tarnok::undo_interface& getundo() override { return w_.getundo(); }
+    tarnok::admi& getadmi() override { return w_.getadmi(); }
+    std::string& deficodesgeselecteerd() override { return deficodes_; }
 
 private:
-    recording_window& w_;
+    column_window& w_;
+    std::string deficodes_;
 };
 
+// Headings and settlement codes through the program's content operations.
 class number_window : public numbering_window
 {
 public:
-    tarnok::bestek* getbestek() override { return &headings; }
-    heading_bestek headings{*this};
+    tarnok::bestek* getbestek() override { return &content_operations; }
+    content_view view{*this};
+    tarnok::bestek_content content_operations{session(), host, getlocals(), view};
 };
 
 class number_fixture : public cell_fixture<number_window>
@@ -96,19 +90,18 @@ public:
         tarnok::register_grid_columns();
         tarnok::register_figure_columns();
         tarnok::register_item_columns();
+        tarnok::register_descriptive_columns();
         add_rows(w, standard_rows());
         w.getlocals().s_isbstk = true;
         make_sheet();
     }
     tarnok::locals& l() { return w.getlocals(); }
     kolom& number() { return cells->column("deel22", "postnr"); }
-    void add_item(const std::string& ind, const std::string& unit = {})
+    // An item entered as the user types its number on a new entry.
+    void add_item(const std::string& number)
     {
-        for (long line : {0L, 1L})
-            w.add_row({{"bestekdeel", "23"},
-                       {"indicatief", ind},
-                       {"regelnr", double(line)},
-                       {"eenheid", unit}});
+        enter_new(number);
+        if (!has_row(number + "00", 1)) throw std::logic_error("not entered: " + number);
     }
     // Rows whose item number begins so become free rows.
     void remove_items(const std::string& prefix)
@@ -232,9 +225,9 @@ TEST(item_number, refuses_numbers_the_rules_forbid_and_changes_nothing)
          "920020",
          false,
          "Dit bestekspostnummer is niet toegestaan."},
-        {"an existing 918 number", [](auto& f) { f.add_item("91801000"); }, true, "", "918010",
+        {"an existing 918 number", [](auto& f) { f.add_item("918010"); }, true, "", "918010",
          false, "Dit bestekspostnummer kan niet worden toegevoegd."},
-        {"a second 919 item", [](auto& f) { f.add_item("91999000"); }, true, "", "919010", false,
+        {"a second 919 item", [](auto& f) { f.add_item("919990"); }, true, "", "919010", false,
          "Dit bestekspostnummer is niet toegestaan."},
         {"the heading 99", {}, true, "", "99", false, "Dit bestekspostnummer is niet toegestaan."},
         {"five digits",
@@ -277,8 +270,8 @@ TEST(item_number, refuses_numbers_the_rules_forbid_and_changes_nothing)
          "U moet eerst een bestekspost eindigend op '0' aanmaken."},
         {"no free number above a taken one",
          [](auto& f) {
-             f.add_item("01998000");
-             f.add_item("01999000");
+             f.add_item("019980");
+             f.add_item("019990");
          },
          true, "", "019980", false,
          "Bestekspost is al gebruikt en er zijn geen vrije nummers meer."},
@@ -308,6 +301,7 @@ TEST(item_number, refuses_numbers_the_rules_forbid_and_changes_nothing)
         number_fixture f;
         if (c.setup) c.setup(f);
         const auto before = f.rows();
+        const auto steps_before = f.steps();
         if (c.new_entry && c.buffer)
             f.enter_new("", c.typed);
         else if (c.new_entry)
@@ -318,7 +312,7 @@ TEST(item_number, refuses_numbers_the_rules_forbid_and_changes_nothing)
             EXPECT_TRUE(f.store("deel22", "postnr", c.key, 1, c.typed)) << c.reason;
         EXPECT_EQ(f.asked(), c.message) << c.reason;
         EXPECT_EQ(f.rows(), before) << c.reason;
-        EXPECT_TRUE(f.steps().empty()) << c.reason;
+        EXPECT_EQ(f.steps(), steps_before) << c.reason;
         EXPECT_FALSE(dynamic_cast<tarnok::kolompostnr&>(f.number()).result) << c.reason;
         EXPECT_FALSE(f.w.administration.bestekswijziging) << c.reason;
     }
@@ -345,8 +339,12 @@ TEST(item_number, a_new_entry_adds_the_item_heading_or_variation)
          "",
          "",
          "Bestekspost 010012 toevoegen: NIEUWPOST"},
-        {"a sub-item with the item three lower", [](auto& f) { f.add_item("01006900"); }, "010072",
-         "01007200", "", "", "Bestekspost 010072 toevoegen: NIEUWPOST"},
+        {"a sub-item with the item three lower",
+         [](auto& f) {
+             f.add_item("010060");
+             f.add_item("010069");
+         },
+         "010072", "01007200", "", "", "Bestekspost 010072 toevoegen: NIEUWPOST"},
         {"a contribution",
          {},
          "960020",
@@ -375,6 +373,7 @@ TEST(item_number, a_new_entry_adds_the_item_heading_or_variation)
     for (const auto& c : cases) {
         number_fixture f;
         if (c.setup) c.setup(f);
+        auto steps = f.steps();
         f.enter_new(c.typed);
         EXPECT_EQ(f.asked(), "") << c.reason;
         ASSERT_TRUE(f.has_row(c.ind, 0) && f.has_row(c.ind, 1)) << c.reason;
@@ -385,7 +384,8 @@ TEST(item_number, a_new_entry_adds_the_item_heading_or_variation)
             EXPECT_EQ(r.text("eenheid"), c.unit) << c.reason;
             EXPECT_EQ(r.text("aard_regel"), "9") << c.reason;
         }
-        EXPECT_EQ(f.steps(), std::vector<std::string>{c.caption}) << c.reason;
+        steps.push_back(c.caption);
+        EXPECT_EQ(f.steps(), steps) << c.reason;
         EXPECT_TRUE(dynamic_cast<tarnok::kolompostnr&>(f.number()).result) << c.reason;
     }
 }
@@ -494,13 +494,12 @@ TEST(item_number, renumbering_moves_copies_or_leaves_the_item)
         EXPECT_TRUE(f.has_row(c.item_after, 1)) << c.reason;
         EXPECT_EQ(f.asked(), "") << c.reason;
     }
-    // A sub-item moved to a main number loses its code "I".
+    // A sub-item moved to a main number loses its code "I", which its information quantity
+    // gave it.
     number_fixture f;
     f.w.omnummer_answer = 1;
-    for (long line : {0L, 1L}) {
-        f.at("2301001100", line);
-        f.t().set("code_hvh", std::string("I"));
-    }
+    ASSERT_TRUE(f.store("deel22", "postinlichting", "2301001100", 1, "20"));
+    ASSERT_EQ(tarnok::record_view(f.t()).text("code_hvh"), "I");
     ASSERT_TRUE(f.store("deel22", "postnr", "2301001100", 1, "010070"));
     f.at("2301007000", 1);
     EXPECT_EQ(tarnok::record_view(f.t()).text("code_hvh"), "V");
@@ -539,39 +538,61 @@ TEST(item_number, editable_cells_and_what_they_show)
     }
 }
 
+// The remark dialog's answers: the general remark it keeps, and a week remark stored as the
+// dialog stores one.
+class remark_view : public quiet_admi_view
+{
+public:
+    std::string frmMemoAdmi(const std::string&, const std::string&) override
+    {
+        if (!week_remark.empty()) {
+            tarnok::week_remarks weeks(*admi, item, false, start, start, start + 14);
+            weeks.schrijfopmerking(week_remark);
+        }
+        return general_remark;
+    }
+
+    xbase::table* admi = nullptr;
+    std::string item, general_remark, week_remark;
+    text::date start = text::date::from_ymd(2024, 3, 4);
+};
+
 TEST(item_number, a_definitive_administration_opens_the_number_of_a_remarked_item)
 {
     number_fixture f;
-    using F = xbase::field_type;
-    const std::string file = f.w.dir.filePath("admi.dbf").toStdString();
-    const std::vector<xbase::field_def> fields{{"post", F::character, 6},
-                                               {"pdflag", F::character, 1},
-                                               {"opmerking", F::character, 50},
-                                               {"chverr", F::logical}};
-    xbase::table::create(file, fields, xbase::table_variant::older);
-    xbase::open_options o;
-    o.mode = xbase::open_mode::exclusive;
-    auto admi = xbase::table::open(file, o);
-    struct remark
-    {
-        const char* post;
-        const char* flag;
-        const char* opmerking;
-        bool chverr;
-    };
-    for (const remark& r : std::vector<remark>{{"010010", "0", "nagaan", false},
-                                               {"010020", "0", "", true},
-                                               {"010030", "1", "wijziging", false},
-                                               {"010040", "0", "", false}}) {
-        admi->append_blank();
-        admi->set("post", std::string(r.post));
-        admi->set("pdflag", std::string(r.flag));
-        admi->set("opmerking", std::string(r.opmerking));
-        admi->set("chverr", r.chverr);
-    }
-    f.w.admi = admi.get();
     f.l().s_admin = true;
     f.l().fold_mode = "ADMI";
+    f.w.administration.bestekswijziging = true;
+    f.enter_new("010030"); // a contract variation of 010030
+    ASSERT_EQ(f.asked(), "");
+
+    tarnok::document_settings settings;
+    settings.data_folder = SAMPLE_DATA_DIR;
+    tarnok::createadmitable(f.w.session(), f.w.host, settings);
+    f.w.admi = &f.w.session().get(f.w.host.alias + "admi");
+    remark_view view;
+    view.admi = f.w.admi;
+    f.l().admi_startdatum = view.start;
+    tarnok::admi_object administration(f.w.session(), f.w.host, f.l(), view, settings);
+    auto remark = [&](const std::string& key, bool variation, const std::string& general,
+                      const std::string& week = {}) {
+        xbase::table& t = f.t();
+        for (t.go_top(); !t.eof(); t.skip()) {
+            const tarnok::record_view r(t);
+            if (r.part() + r.indicatief() == key && r.regelnr() == 1 &&
+                (r.text("versie_rb") == "*") == variation)
+                break;
+        }
+        ASSERT_FALSE(t.eof()) << key;
+        view.item = key.substr(2, 6);
+        view.general_remark = general;
+        view.week_remark = week;
+        administration.opmerking();
+    };
+    remark("2301001000", false, "nagaan");
+    remark("2301002000", false, "", "meerwerk"); // a week remark: the check flag
+    remark("2301003000", true, "wijziging");
+
     const std::vector<std::pair<const char*, bool>> cases{
         {"2301001000", true},  // a remark
         {"2301002000", true},  // the check flag

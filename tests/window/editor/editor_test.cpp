@@ -2,6 +2,8 @@
 
 #include "../views/views_fixture.h"
 
+#include "document/admi_check.h"
+#include "document/admi_item_records.h"
 #include "document/fixed_document_host.h"
 #include "platform/xbase/dbf_format.h"
 
@@ -152,37 +154,40 @@ TEST_F(editor_test, the_administration_and_the_master_data_decide_through_their_
     // A variation item in the administration: production booked on it keeps its text.
     l.fold_mode = "ADMI";
     l.s_admin = true;
+    // Production as the day column books it: a quantity on a report date, or one booked and
+    // cleared again.
     QTemporaryDir admi_dir;
-    const auto admi_file = std::filesystem::path(admi_dir.path().toStdString()) / "admi.bwk";
-    xbase::table::create(admi_file, xbase::parse_field_list("post C(8); totaal N(12,2)"));
+    tarnok::fixed_document_host admi_host;
+    admi_host.alias = "_BESTEK1";
+    admi_host.temporary = admi_dir.filePath("_bestek1").toStdString();
+    tarnok::document_settings admi_settings;
+    admi_settings.data_folder = SAMPLE_DATA_DIR;
+    const text::date day = text::date::from_ymd(2024, 3, 14);
     struct booking
     {
         const char* why;
-        const char* post;
-        double totaal;
+        const char* versie_rb; // of the item booked on; none: no administration table
+        std::vector<double> quantities;
         bool taken;
     };
     const booking bookings[] = {
-        {"production booked on the variation", "2300101", 12.5, false},
-        {"the variation without production", "2300101", 0, true},
-        {"production on the item, not its variation", "2300100", 12.5, true},
-        {"no administration table", "", 0, true},
+        {"production booked on the variation", "*", {12.5}, false},
+        {"the variation without production", "*", {12.5, 0}, true},
+        {"production on the item, not its variation", "", {12.5}, true},
+        {"no administration table", nullptr, {}, true},
     };
     for (const auto& b : bookings) {
         SCOPED_TRACE(b.why);
-        const bool taken = type(at("23", "23001000", 1, "t", {{"versie_rb", v("*")}}), 'a',
-                                [&](recording_host& h) {
-                                    if (!*b.post) return;
-                                    xbase::open_options ex;
-                                    ex.mode = xbase::open_mode::exclusive;
-                                    xbase::table& a = session_.open(admi_file, "_BESTEK1admi", ex);
-                                    a.zap();
-                                    a.append_blank();
-                                    a.set("post", v(b.post));
-                                    a.set("totaal", v(b.totaal));
-                                    a.add_tag({"pd", "post"});
-                                    h.admi_rows = &a;
-                                });
+        const bool taken = type(
+            at("23", "23001000", 1, "t", {{"versie_rb", v("*")}}), 'a', [&](recording_host& h) {
+                if (!b.versie_rb) return;
+                tarnok::createadmitable(session_, admi_host, admi_settings);
+                xbase::table& a = session_.get("_BESTEK1admi");
+                for (double q : b.quantities)
+                    tarnok::document::store_day_quantity(a, {"230010", b.versie_rb}, day, q);
+                session_.select("_BESTEK1");
+                h.admi_rows = &a;
+            });
         EXPECT_EQ(taken, b.taken);
     }
 }
