@@ -11,17 +11,22 @@
 namespace tarnok {
 namespace {
 
+// The price-index products of the data folder: the codes (`stanpl40`) whose shares the
+// properties' risk page lists, below 10, and their long names (`stanpl50`).
 void index_products(const fs::path& data)
 {
-    const fs::path file = data / "stanpl50.dbf";
-    xbase::table::create(file, xbase::parse_field_list("indexcode C(4); lang C(40)"));
-    xbase::open_options o;
-    auto t = xbase::table::open(file, o);
-    for (const auto& [code, name] : {std::pair{"01", "Loonkosten"}, std::pair{"02", "Brandstof"},
-                                     std::pair{"03", "Staal"}, std::pair{"12", "Asfalt"}}) {
-        t->append_blank();
-        t->set("indexcode", xbase::value(std::string(code)));
-        t->set("lang", xbase::value(std::string(name)));
+    for (const char* stem : {"stanpl40", "stanpl50"}) {
+        const fs::path file = data / (std::string(stem) + ".dbf");
+        xbase::table::create(file, xbase::parse_field_list("indexcode C(4); lang C(40)"));
+        xbase::open_options o;
+        auto t = xbase::table::open(file, o);
+        for (const auto& [code, name] :
+             {std::pair{"01", "Loonkosten"}, std::pair{"02", "Brandstof"},
+              std::pair{"03", "Staal"}, std::pair{"12", "Asfalt"}}) {
+            t->append_blank();
+            t->set("indexcode", xbase::value(std::string(code)));
+            t->set("lang", xbase::value(std::string(name)));
+        }
     }
 }
 
@@ -44,36 +49,50 @@ struct base_data : report_fixture
                 r["calcbedrag"] = xbase::value(40000.0);
                 rows.push_back(r);
             }
+        if (framework) rows.push_back(doc_row("23", "110020CC", 2));
         document(rows);
+        // The general share of wages typed on the risk page; a framework document gets its
+        // risk columns from the same OK.
+        properties_ok([&](admin_info& i) {
+            i.risico = true;
+            i.raam = framework;
+            ASSERT_EQ(i.risks.size(), 3u) << "the codes below 10";
+            ASSERT_EQ(i.risks[0].indexcode, "01");
+            i.risks[0].percentage = 2.5;
+            i.risks[0].bedrag = 25000;
+        });
         if (framework) {
-            xbase::table& t = doc();
-            t.add_field({"rrproduct", xbase::field_type::character, 4});
-            t.add_field({"rrbedrag", xbase::field_type::numeric, 15, 2});
-            t.add_field({"rrdatum", xbase::field_type::character, 10});
-            for (t.go_top(); !t.eof(); t.skip())
-                if (t.get("indicatief").as_string() == "11001000" &&
-                    t.get("regelnr").as_number() == 1)
-                    t.set("rrdatum", xbase::value(std::string("01-06-2011")));
-            t.append_blank();
-            t.set("bestekdeel", xbase::value(std::string("23")));
-            t.set("indicatief", xbase::value(std::string("110020CC")));
-            t.set("regelnr", xbase::value(2.0));
-            t.set("rrproduct", xbase::value(std::string("03")));
-            t.set("rrbedrag", xbase::value(400.0));
+            if (!doc().has_field("rrproduct")) {
+                ADD_FAILURE() << "the properties added no risk columns";
+                return;
+            }
+            // The item's own date and a calculation row's product and amount, as their
+            // columns write them into the row.
+            row_at("11001000", 1).set("rrdatum", xbase::value(std::string("01-06-2011")));
+            row_at("110020CC", 2).set("rrproduct", xbase::value(std::string("03")));
+            row_at("110020CC", 2).set("rrbedrag", xbase::value(400.0));
         }
-        properties_opened();
-        share("ris_01", "2,50", text::padl("25000.00", 15));
-        share("110010", "02  " + text::padl("1000.00", 15));
-        share("110010", "05-03-2012"); // a variation's agreed-price date
-        share("110020", "03  geen getal");
-        share("110020", "77  " + text::padl("50.00", 15)); // no index product
+        // The items' risk cells.
+        xbase::table& a = admi_table();
+        document::store_risk_product(a, {"110010", ""}, "02");
+        document::store_risk_amount(a, {"110010", ""}, 1000);
+        // A variation's changed price: its agreed-price date where a share would stand.
+        document::store_changed_price(a, {"110010", "*"}, text::date::from_ymd(2012, 3, 5), 12.5);
+        // A product without an amount, and an amount of a product that is no index product.
+        document::store_risk_product(a, {"110020", ""}, "03");
+        document::store_risk_product(a, {"110020", "*"}, "77");
+        document::store_risk_amount(a, {"110020", "*"}, 50);
+        session.select(window.alias);
     }
-    void share(const std::string& post, const std::string& afspraken,
-               const std::string& bouwstof = {})
+    xbase::table& row_at(const std::string& key, double line)
     {
-        admi_record({{"post", xbase::value(post)},
-                     {"afspraken", xbase::value(afspraken)},
-                     {"bouwstof", xbase::value(bouwstof)}});
+        xbase::table& t = doc();
+        for (t.go_top(); !t.eof(); t.skip())
+            if (text::rtrim(t.get("indicatief").as_string()) == key &&
+                t.get("regelnr").as_number() == line)
+                return t;
+        ADD_FAILURE() << "no row " << key << " " << line;
+        return t;
     }
 };
 
