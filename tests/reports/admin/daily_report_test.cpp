@@ -22,8 +22,8 @@ print_row day_item(const std::string& key, double regelnr, const std::string& te
 
 print_row section_head(int n, const std::string& caption)
 {
-    print_row r = print_line("21", (n < 10 ? "0" : "") + std::to_string(n) + "000000", 0,
-                             rtf(caption));
+    print_row r =
+        print_line("21", (n < 10 ? "0" : "") + std::to_string(n) + "000000", 0, rtf(caption));
     r.tekst = caption;
     return r;
 }
@@ -176,7 +176,7 @@ TEST(admi_daily_report, the_texts_are_the_same_on_every_run_and_in_every_locale)
     }
 }
 
-// The day report of Tuesday 23 January 2024 and the empty fill-in list of the site
+// The day report of Monday 22 January 2024 and the empty fill-in list of the site
 // records, each prepared by the dialog over the real administration: the day's sections
 // with the unworkable morning and the extra tab, the items processed that day with their
 // totals up to it, and a remark only where the item's own record holds one (its flag does
@@ -189,11 +189,10 @@ TEST(admi_daily_report, the_dialogs_day_and_fill_in_list_through_the_frame)
         std::vector<std::string> present, absent;
     } cases[] = {
         {"dagrapport",
-         {"Dagrapport 23-01-2024", "01 AFSPRAKEN, OPNEMING, GOEDKEURING EN OPLEVERING",
+         {"Dagrapport 22-01-2024", "01 AFSPRAKEN, OPNEMING, GOEDKEURING EN OPLEVERING",
           "Bespreking met de directie", "06 WEERSGESTELDHEID", "*** Onwerkbare morgen ***",
-          "Regen", "VEILIGHEID EN GEZONDHEID", "Toolbox gehouden", "Post 110010",
-          "V 10,00 15,00", "Let op kabels", "Dagopmerking 110010", "Post 110020",
-          "V 2,00 2,00", "Bladnr. 1 van"},
+          "Regen", "VEILIGHEID EN GEZONDHEID", "Toolbox gehouden", "Post 110010", "V 10,00 15,00",
+          "Let op kabels", "Dagopmerking 110010", "Post 110020", "V 2,00 2,00", "Bladnr. 1 van"},
          {"Vorige week bespreking", "Dagopmerking 110020", "Post 110030", "Post 110040",
           "24-01-2024", "*** Onwerkbare middag ***", "Extra grondwerk"}},
         {"invullijst",
@@ -207,7 +206,7 @@ TEST(admi_daily_report, the_dialogs_day_and_fill_in_list_through_the_frame)
         f.store.set("a_dagvoorblad", "algemeen", "1");
         f.store.set("a_invulvoorblad", "algemeen", "0");
         f.print(c.kind,
-                [](site_report_print& d) { d.choose_day(text::date::from_ymd(2024, 1, 23)); });
+                [](site_report_print& d) { d.choose_day(text::date::from_ymd(2024, 1, 22)); });
         if (::testing::Test::HasFatalFailure()) return;
         SCOPED_TRACE(std::string(c.kind) + ": " + f.all_lines(0));
         for (const std::string& t : c.present)
