@@ -1,5 +1,5 @@
-#include "registered_hours.h"
 #include "statement_fixture.h"
+#include "tests/registered_hours.h"
 
 #include "app/datafolder/index_rebuild.h"
 #include "app/datafolder/temp_tables.h"
