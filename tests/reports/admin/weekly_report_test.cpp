@@ -240,15 +240,7 @@ TEST(admi_weekly_report, the_text_is_the_same_on_every_run_and_in_every_locale)
     const auto texts = texts_in_locales([] {
         weekly f;
         f.prepare = [](admi_report_run& run) { run.admi_nacalc3 = true; };
-        createwraptable(f.session, f.window.alias, f.window.temporary, true, f.data);
-        xbase::table& t = f.session.get(f.window.alias + "wrap");
-        t.append_blank();
-        t.set("datum", xbase::value(text::date::from_ymd(2024, 1, 16)));
-        t.set("type", xbase::value("PE"));
-        t.set("naam", xbase::value("Jan"));
-        t.set("hoeveelhd", xbase::value(7.5));
-        t.set("prijs", xbase::value(1234.5));
-        f.session.select(f.window.alias);
+        f.work_report({{text::date::from_ymd(2024, 1, 16), "PE", "Jan", "", 7.5, 1234.5}});
         f.run();
         return f.all_lines(0);
     });
@@ -327,19 +319,8 @@ TEST(admi_weekly_report, the_dialogs_week_through_the_frame)
         if (c.work) {
             f.work_administration = true;
             f.prepare = [](admi_report_run& run) { run.admi_nacalc3 = true; };
-            ASSERT_TRUE(
-                createwraptable(f.session, f.window.alias, f.window.temporary, true, f.data));
-            xbase::table& t = f.session.get(f.window.alias + "wrap");
-            for (const auto& [d, hours] : {std::pair{text::date::from_ymd(2024, 1, 10), 8.0},
-                                           std::pair{text::date::from_ymd(2024, 1, 23), 7.5}}) {
-                t.append_blank();
-                t.set("datum", xbase::value(d));
-                t.set("type", xbase::value("PE"));
-                t.set("naam", xbase::value("Jan"));
-                t.set("hoeveelhd", xbase::value(hours));
-                t.set("prijs", xbase::value(40.0));
-            }
-            f.session.select(f.window.alias);
+            f.work_report({{text::date::from_ymd(2024, 1, 10), "PE", "Jan", "", 8, 40},
+                           {text::date::from_ymd(2024, 1, 23), "PE", "Jan", "", 7.5, 40}});
         }
         f.store.set("a_lntonen", "algemeen", std::to_string(c.tonen));
         f.print("weekrapport", [](site_report_print& d) { d.choose_week(3); });
