@@ -1,4 +1,5 @@
 #include "statement_fixture.h"
+#include "tari_master.h"
 #include "tests/registered_hours.h"
 
 #include "app/datafolder/index_rebuild.h"
@@ -28,32 +29,6 @@ date jan(int day)
 {
     return date::from_ymd(2026, 1, day);
 }
-
-// The master data: the element table `tari` of the session stands on the element found.
-struct tari_master : master_data
-{
-    xbase::session& s;
-    std::vector<std::string> calls;
-    explicit tari_master(xbase::session& session) : s(session) {}
-    bool zoekelement(calcset_argument set, std::string_view level, std::string_view number,
-                     std::optional<bool>) override
-    {
-        calls.push_back(text::str(set.number(), 1, 0) + "|" + std::string(level) + "|" +
-                        text::rtrim(number));
-        xbase::table& t = s.get("tari");
-        for (long n = 1; n <= t.reccount(); ++n) {
-            t.go(n);
-            if (t.get("calcset").as_number() == set.number() &&
-                text::rtrim(t.get("nummer").as_string()) == text::rtrim(number))
-                return true;
-        }
-        return false;
-    }
-    bool zoekkoppeling(calcset_argument, std::string_view, std::string_view) override
-    {
-        return false;
-    }
-};
 
 // The estimate's own tariff list: one tariff with a text and a price.
 struct tariff_calc : no_calc
