@@ -34,7 +34,7 @@ struct site_report : report_fixture
     {
         options.afdruk = code;
         job.context.startdatum = job.context.enddatum = text::date::from_ymd(2024, 1, 16);
-        document({doc_row("03", "2001", 0, rtf("Kop"))});
+        document({doc_row("03", "2001", 0, rtf("Kop")), doc_row("23", "11001000", 0)});
         rows.open = true;
         rows.rows = {day_item("11    00", 0, "Grondwerk"), day_item("11001000", 0, "Ontgraven"),
                      day_item("11001000", 1, "Ontgraven"), day_item("91001000", 0, "Bouwplaats"),
@@ -77,27 +77,29 @@ TEST(admi_daily_report, bold_captions_over_plain_lines_and_every_page_numbered)
 
 TEST(admi_daily_report, only_the_items_own_remark_opens_the_block)
 {
+    // Typed in the item's remark window on the day report of Monday 15 January, the first
+    // day of week 2: its own remark or none, and the week's remark, which marks the item
+    // remarked either way.
     const struct
     {
         const char* code;
         const char* own;
-        bool flag;
         bool own_printed, day_printed;
     } cases[] = {
-        {"dagrapport", "", true, false, false},
-        {"dagrapport", "Let op kabels", false, true, true},
-        {"invullijst", "", true, false, false},
-        {"invullijst", "Let op kabels", false, true, false}, // its own remark alone
+        {"dagrapport", "", false, false},
+        {"dagrapport", "Let op kabels", true, true},
+        {"invullijst", "", false, false},
+        {"invullijst", "Let op kabels", true, false}, // its own remark alone
     };
+    const text::date monday = text::date::from_ymd(2024, 1, 15);
     for (const auto& c : cases) {
         site_report f(c.code);
+        f.job.context.startdatum = f.job.context.enddatum = monday;
         f.options.a_opmerkingen = 1;
         f.options.a_invulvoorblad = 0;
-        auto record = [&](text::date d, const std::string& remark, bool flag) {
-            f.remark_record("110010", d, remark, flag);
-        };
-        record({}, c.own, c.flag);
-        record(f.job.context.startdatum, "Regen", false);
+        f.work_from(text::date::from_ymd(2024, 1, 8), 4);
+        f.week_remark("110010", monday, "Regen");
+        f.item_remark("110010", c.own);
         f.session.select(f.window.alias);
         f.run();
         SCOPED_TRACE(std::string(c.code) + " '" + c.own + "': " + f.all_lines(0));

@@ -316,7 +316,9 @@ struct report_fixture : layout_fixture
             a.set(name, v);
     }
     xbase::table& admi_table() { return session.get(window.alias + "admi"); }
-    // An item record (no date) or a day record of the item with its remark and flag.
+    // An item record (no date) or a day record of the item with its remark and flag, as
+    // versions before the remark flag left them: the program's remark window writes the
+    // flag with every remark.
     void remark_record(const std::string& post, text::date d, const std::string& remark,
                        bool flag = false)
     {

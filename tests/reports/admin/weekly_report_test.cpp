@@ -48,7 +48,7 @@ struct weekly : report_fixture
         c.tmextradeclaraties = 300;
         c.pntotaal = 1450;
         host.v.admi_ondertekeningweekrapport = 1;
-        document({doc_row("03", "2001", 0, rtf("Kop"))});
+        document({doc_row("03", "2001", 0, rtf("Kop")), doc_row("23", "11001000", 0)});
         rows.open = true;
         print_row overrun = item("23", "11001000", 2, "", 50);
         overrun.tekstrtf = "*** Overschrijding ***";
@@ -209,30 +209,34 @@ TEST(admi_weekly_report, with_the_work_administration_the_site_hut_comes_first)
 
 TEST(admi_weekly_report, a_remark_with_the_day_remarks_of_the_week)
 {
-    const struct
-    {
-        const char* own;
-        bool flag;
-        bool printed;
-    } cases[] = {{"Let op kabels", false, true}, {"", true, true}, {"", false, false}};
-    for (const auto& c : cases) {
+    using text::date;
+    // Typed in the item's remark window: its own remark or none, the remark of the week
+    // (on its Monday) and of the week before; the window marks the item remarked.
+    for (const char* own : {"Let op kabels", ""}) {
         weekly f;
         f.options.a_opmerkingen = 1;
-        auto record = [&](text::date d, const std::string& remark, bool flag) {
-            f.remark_record("110010", d, remark, flag);
-        };
-        record({}, c.own, c.flag);
-        record(text::date::from_ymd(2024, 1, 16), "Regen", false);
-        record(text::date::from_ymd(2024, 1, 8), "Vorige week", false);
+        f.work_from(date::from_ymd(2024, 1, 8), 4);
+        f.week_remark("110010", date::from_ymd(2024, 1, 15), "Regen");
+        f.week_remark("110010", date::from_ymd(2024, 1, 8), "Vorige week");
+        f.item_remark("110010", own);
         f.session.select(f.window.alias);
         f.run();
-        SCOPED_TRACE(std::string(c.own) + " " + std::to_string(c.flag) + ": " + f.all_lines(2));
-        EXPECT_EQ(f.has_line_with("Regen", 2), c.printed);
-        if (*c.own) {
-            EXPECT_TRUE(f.has_line_with(c.own, 2));
+        SCOPED_TRACE(std::string(own) + ": " + f.all_lines(2));
+        EXPECT_TRUE(f.has_line_with("Regen", 2)) << "the mark opens the block";
+        if (*own) {
+            EXPECT_TRUE(f.has_line_with(own, 2));
         }
         EXPECT_FALSE(f.has_line_with("Vorige week"));
     }
+    // Older versions left a week's remark without marking the item: without a remark of
+    // its own the block stays shut.
+    weekly f;
+    f.options.a_opmerkingen = 1;
+    f.remark_record("110010", {}, "", false);
+    f.remark_record("110010", date::from_ymd(2024, 1, 15), "Regen", false);
+    f.session.select(f.window.alias);
+    f.run();
+    EXPECT_FALSE(f.has_line_with("Regen", 2)) << f.all_lines(2);
 }
 
 TEST(admi_weekly_report, the_text_is_the_same_on_every_run_and_in_every_locale)
