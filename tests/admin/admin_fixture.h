@@ -333,13 +333,6 @@ protected:
     int quantity_decimals = 2;
 };
 
-// The hours table `ukrb` as the data-folder upgrade leaves it.
-inline const char* const ukrb_layout =
-    "week N(2); dag N(1); code N(1); aantal N(12,2); adatum T; mdatum T; "
-    "username C(25); reken C(8); project C(10); medewerker C(8); tarief C(22); "
-    "werksoort N(6); machine C(8); postnr C(6); hoofdcode C(12); uitv N(6); id I; "
-    "opmerking M; calcset N(6); jaar N(4); nc_ehpr N(10,2); eenheid C(4)";
-
 // A settings row of part "03" with `tekst` holding `value` at `start`.
 inline row_t settings_row(const std::string& key, long start, const std::string& value)
 {

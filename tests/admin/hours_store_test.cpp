@@ -5,6 +5,7 @@
 
 #include "admin_fixture.h"
 #include "app/datafolder/temp_tables.h"
+#include "tests/registered_hours.h"
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -20,8 +21,7 @@ protected:
     void SetUp() override
     {
         admin_folder::SetUp();
-        xbase::table::create(data_ / "ukrb.dbf", xbase::parse_field_list(ukrb_layout),
-                             xbase::table_variant::visual_foxpro);
+        tarnok::make_hours_table(data_);
         xbase::open_options o;
         session_.open(data_ / "ukrb.dbf", "ukrb", o);
         work_ = &tarnok::create_ukraw(session_, root_, "tester");

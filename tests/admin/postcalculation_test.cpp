@@ -2,6 +2,7 @@
 // and the hours and costs registered for the project, in the work table `ukraw`.
 
 #include "admin_fixture.h"
+#include "tests/registered_hours.h"
 
 #include "app/datafolder/temp_tables.h"
 #include "platform/files/folders.h"
@@ -37,17 +38,6 @@ row_t build_up(const std::string& number, const std::string& tariff, const std::
             {"calcset", 1.0},
             {"aard_regel", kind}};
 }
-
-// A registered row of the hours table: tariff, year, week, quantity, remark.
-struct registered
-{
-    std::string project, tariff;
-    int jaar, week;
-    double aantal;
-    std::string opmerking;
-    long id = 0;
-    double code = 0;
-};
 
 struct work_line
 {
@@ -105,31 +95,30 @@ protected:
         ::unsetenv("XDG_CACHE_HOME");
     }
 
-    void hours(const std::vector<registered>& rows)
+    // The project's hours: the day rows of the day registration, then the lines of the
+    // week registration; the ids follow that order.
+    void hours()
     {
-        const fs::path file = data_ / "ukrb.dbf";
-        xbase::table::create(
-            file,
-            xbase::parse_field_list(
-                "week N(2); dag N(1); code N(1); aantal N(12,2); adatum T; mdatum T; "
-                "username C(25); reken C(8); project C(10); medewerker C(8); tarief C(22); "
-                "werksoort N(6); machine C(8); postnr C(6); hoofdcode C(12); uitv N(6); id I; "
-                "opmerking M; calcset N(6); jaar N(4); nc_ehpr N(10,2); eenheid C(4)"),
-            xbase::table_variant::visual_foxpro);
-        auto t = xbase::table::open(file);
-        for (const auto& r : rows) {
-            t->append_blank();
-            t->set("project", value(r.project));
-            t->set("tarief", value(r.tariff));
-            t->set("jaar", value(double(r.jaar)));
-            t->set("week", value(double(r.week)));
-            t->set("aantal", value(r.aantal));
-            t->set("opmerking", value(r.opmerking));
-            t->set("calcset", value(1.0));
-            t->set("id", value(double(r.id)));
-            t->set("code", value(r.code));
-            t->set("username", value(std::string("ukraw")));
-        }
+        tarnok::register_hours(data_, {day_row("PRJ1", "T4", day(16, 1, 2024), 3, "Uitzetwerk"),
+                                       day_row("PRJ1", "T7", day(9, 1, 2024), 5, "")});
+        tarnok::register_week_hours(data_,
+                                    {{"PRJ1", "2024 2", "T1", "Graafmachine", "u", 50, 8, 60, 30},
+                                     {"PRJ1", "2024 3", "T9", "Kraan", "dag", 300, 2},
+                                     {"PRJ1", "2023 40", "T5", "Boren", "m", 10, 6},
+                                     {"PRJ1", "2023 41", "T5", "Boren", "m", 10, 1},
+                                     {"ANDER", "2024 2", "T1", "Graafmachine", "u", 50, 99}},
+                                    text::datetime(day(22, 1, 2024), 3600));
+    }
+    static tarnok::typed_hours day_row(const char* project, const char* tariff, text::date d,
+                                       double quantity, const char* remark)
+    {
+        tarnok::typed_hours h;
+        h.project = project;
+        h.tariff = tariff;
+        h.day = d;
+        h.quantity = quantity;
+        h.remark = remark;
+        return h;
     }
 
     void master_tariffs()
@@ -201,21 +190,10 @@ protected:
     priced_view view_;
 };
 
-const std::vector<registered> project_hours = {
-    {"PRJ1", "T1", 2024, 2, 8, "Graafmachine~u   ~     50.00", 7},
-    {"PRJ1", "T1", 0, 0, 0, "Graafmachine~u   ~     50.00~     60.00~     30.00"},
-    {"PRJ1", "T9", 2024, 3, 2, "Kraan~dag ~    300.00", 8},
-    {"PRJ1", "T4", 2024, 3, 3, "Uitzetwerk", 9, 1},
-    {"PRJ1", "T7", 2024, 2, 5, "", 10},
-    {"PRJ1", "T5", 2023, 40, 6, "Boren~m   ~     10.00", 11},
-    {"PRJ1", "T5", 2023, 41, 1, "Boren~m   ~     10.00", 12},
-    {"ANDER", "T1", 2024, 2, 99, "Graafmachine~u   ~     50.00", 13},
-};
-
 TEST_F(postcalculation, the_estimate_meets_the_administered_days_and_the_registered_hours)
 {
     master_tariffs();
-    hours(project_hours);
+    hours();
     tarnok::admi_object& a = document();
     // Where the caller stands comes back; a view filter that hides the build-up lines
     // hides them from the screen only.
@@ -234,19 +212,19 @@ TEST_F(postcalculation, the_estimate_meets_the_administered_days_and_the_registe
         {0, "T5", "Boren", "m", 0, 10, 0, 0, 0, 0, 0, 0, 0, 0},
         // Two lines of one tariff, text and price merge; a quarter of the item administered;
         // registered 8 at the actual price of the price record.
-        {1, "T1", "Graafmachine", "u", 30, 50, 1500, 7, 7, 7.5, 375, 8, 60, 480},
+        {1, "T1", "Graafmachine", "u", 30, 50, 1500, 7, 3, 7.5, 375, 8, 60, 480},
         {1, "T1", "Graafmachine groot", "u", 5, 50, 250, 7, 0, 1.25, 62.5, 0, 0, 0},
         // The lump sum's base is its amount: half of it gives half of each line.
         {1, "T2", "Arbeider", "u", 40, 25, 1000, 7, 0, 20, 500, 0, 0, 0},
         // A tail item counts by its amount, one of 95 by its quantity.
         {1, "T3", "Afvoer", "ton", 12, 50, 600, 7, 0, 6, 300, 0, 0, 0},
         // A day row's remark is a plain description; no engine price.
-        {1, "T4", "Uitzetwerk", "", 0, 0, 0, 0, 9, 0, 0, 3, 0, 0},
+        {1, "T4", "Uitzetwerk", "", 0, 0, 0, 0, 1, 0, 0, 3, 0, 0},
         {1, "T6", "Stort", "ton", 8, 50, 400, 7, 0, 4, 200, 0, 0, 0},
         // Without a remark the master tariff describes it.
-        {1, "T7", "Vrachtwagen", "uur", 0, 70, 0, 2, 10, 0, 0, 5, 0, 350},
+        {1, "T7", "Vrachtwagen", "uur", 0, 70, 0, 2, 2, 0, 0, 5, 0, 350},
         // A tariff the estimate lacks, with registered figures only.
-        {1, "T9", "Kraan", "dag", 0, 300, 0, 0, 8, 0, 0, 2, 0, 600},
+        {1, "T9", "Kraan", "dag", 0, 300, 0, 0, 4, 0, 0, 2, 0, 600},
     };
     EXPECT_EQ(work(), expected);
     EXPECT_TRUE(fs::exists(files::temp_folder() / "ukrawjjansen.dbf"));
@@ -258,7 +236,7 @@ TEST_F(postcalculation, the_estimate_meets_the_administered_days_and_the_registe
 
 TEST_F(postcalculation, the_engines_price_keys_the_rows_and_a_price_record_must_match_it)
 {
-    hours(project_hours);
+    hours();
     priced_calc engine;
     engine.prices["T1"] = 55;
     view_.engine = &engine;
@@ -269,7 +247,7 @@ TEST_F(postcalculation, the_engines_price_keys_the_rows_and_a_price_record_must_
     // The registered week row is priced by the engine too and finds its row; the price
     // record names 50 and so sets no actual price.
     ASSERT_EQ(t1.size(), 2u);
-    EXPECT_EQ(t1[0], (work_line{1, "T1", "Graafmachine", "u", 30, 55, 1650, 7, 7, 7.5, 412.5, 8, 0,
+    EXPECT_EQ(t1[0], (work_line{1, "T1", "Graafmachine", "u", 30, 55, 1650, 7, 3, 7.5, 412.5, 8, 0,
                                 440}));
     EXPECT_EQ(t1[1].omschrijf, "Graafmachine groot");
     EXPECT_EQ(t1[1].bedrag, 55);

@@ -1,6 +1,7 @@
 // The risk settlement: which periods a share settles, the rows per calendar month, the
 // period amounts of overall and item shares, and the total.
 
+#include "price_index_values.h"
 #include "statement_fixture.h"
 
 namespace admin_test {
@@ -55,19 +56,9 @@ protected:
         admi_record({{"post", "ris_" + product}, {"bouwstof", bouwstof}});
     }
     // Index values: (year, month, code, value).
-    void index(const std::vector<std::tuple<int, int, std::string, std::string>>& values)
+    void index(const std::vector<price_index_value>& values)
     {
-        const fs::path file = root_ / "stanpl51.dbf";
-        xbase::table::create(file, xbase::parse_field_list(
-                                       "indexcode C(2); jaar C(4); maandnr C(2); waarde C(10)"));
-        xbase::table& t = session_.open(file, "stanpl51");
-        for (const auto& [y, m, code, w] : values) {
-            t.append_blank();
-            t.set("indexcode", xbase::value(code));
-            t.set("jaar", xbase::value(std::to_string(y)));
-            t.set("maandnr", xbase::value(text::padl(std::to_string(m), 2)));
-            t.set("waarde", xbase::value(w));
-        }
+        write_price_index(session_, root_ / "stanpl51.dbf", values);
         session_.select(host_.alias);
     }
     double settle(bool all = true, int period = 0)

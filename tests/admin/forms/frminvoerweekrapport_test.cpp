@@ -3,6 +3,7 @@
 // colours, the close question, the period message, fixed periods and a second user.
 
 #include "../admin_fixture.h"
+#include "tests/registered_hours.h"
 
 #include "admin/day_report.h"
 #include "admin/forms/frminvoerweekrapport.h"
@@ -84,8 +85,7 @@ protected:
     // With the hours table and a project code: the two "Nacalculatie" pages.
     tarnok::weekrapport_env hours_window_env()
     {
-        xbase::table::create(data_ / "ukrb.dbf", xbase::parse_field_list(ukrb_layout),
-                             xbase::table_variant::visual_foxpro);
+        tarnok::make_hours_table(data_);
         locals_->ukrs_project = "P1";
         auto e = env();
         e.temp_folder = root_;
@@ -672,20 +672,11 @@ TEST_F(report_window, the_delete_button_removes_a_row_and_an_emptied_grid_gets_a
 
 TEST_F(report_window, the_hours_per_tariff_store_what_is_typed_for_the_shown_week)
 {
-    xbase::table::create(data_ / "ukrb.dbf", xbase::parse_field_list(ukrb_layout),
-                         xbase::table_variant::visual_foxpro);
-    {
-        auto u = xbase::table::open(data_ / "ukrb.dbf");
-        u->append_blank();
-        u->set("project", std::string("P1"));
-        u->set("tarief", std::string("GW"));
-        u->set("jaar", 2025.0);
-        u->set("week", 10.0);
-        u->set("aantal", 6.0);
-        u->set("id", 1.0);
-        u->set("username", std::string("ukraw"));
-        u->set("opmerking", std::string("Grondwerker~uur ~     40.00"));
-    }
+    // Six hours of GW registered for week 10 on its week page.
+    tarnok::make_hours_table(data_);
+    tarnok::typed_week_hours gw{"P1", "2025 10", "GW", "Grondwerker", "uur", 40, 6};
+    gw.calcset = 0;
+    tarnok::register_week_hours(data_, {gw}, text::datetime(day(7, 3, 2025), 0));
     locals_->ukrs_project = "P1";
     auto e = env();
     e.temp_folder = root_;
@@ -753,19 +744,16 @@ protected:
     void SetUp() override
     {
         report_window::SetUp();
-        xbase::table::create(data_ / "ukrb.dbf", xbase::parse_field_list(ukrb_layout),
-                             xbase::table_variant::visual_foxpro);
-        {
-            // An earlier day's price of GW: the latest price rule takes it.
-            auto u = xbase::table::open(data_ / "ukrb.dbf");
-            u->append_blank();
-            u->set("id", 1.0);
-            u->set("project", std::string("P1"));
-            u->set("tarief", std::string("GW"));
-            u->set("medewerker", std::string("JAN"));
-            u->set("adatum", text::datetime(day(3, 3, 2025), 0));
-            u->set("nc_ehpr", 45.0);
-        }
+        // An earlier day's price of GW, typed in its day registration: the latest price
+        // rule takes it.
+        tarnok::typed_hours earlier;
+        earlier.project = "P1";
+        earlier.employee = "JAN";
+        earlier.tariff = "GW";
+        earlier.day = day(3, 3, 2025);
+        earlier.own_price = 45;
+        earlier.calcset = 0;
+        tarnok::register_hours(data_, {earlier});
         const auto master = [&](const char* stem, const char* fields,
                                 const std::vector<row_t>& rows) {
             xbase::table::create(data_ / stem, xbase::parse_field_list(fields),

@@ -1,5 +1,5 @@
-#include "registered_hours.h"
 #include "scripted_lines_admi.h"
+#include "tests/registered_hours.h"
 
 #include "platform/text/strings.h"
 #include "print/dialog/postcalc_print.h"

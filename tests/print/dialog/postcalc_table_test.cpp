@@ -1,9 +1,15 @@
-#include "registered_hours.h"
 #include "scripted_lines_admi.h"
+#include "tari_master.h"
+#include "tests/registered_hours.h"
 
+#include "app/datafolder/index_rebuild.h"
 #include "app/datafolder/temp_tables.h"
+#include "document/admi_check.h"
+#include "document/admi_item_records.h"
 #include "document/calc_interface.h"
+#include "document/document_settings.h"
 #include "document/document_table.h"
+#include "document/fixed_document_host.h"
 #include "document/master_data.h"
 #include "platform/text/strings.h"
 #include "print/dialog/postcalc_print.h"
@@ -23,32 +29,6 @@ date jan(int day)
 {
     return date::from_ymd(2026, 1, day);
 }
-
-// The master data: the element table `tari` of the session stands on the element found.
-struct tari_master : master_data
-{
-    xbase::session& s;
-    std::vector<std::string> calls;
-    explicit tari_master(xbase::session& session) : s(session) {}
-    bool zoekelement(calcset_argument set, std::string_view level, std::string_view number,
-                     std::optional<bool>) override
-    {
-        calls.push_back(text::str(set.number(), 1, 0) + "|" + std::string(level) + "|" +
-                        text::rtrim(number));
-        xbase::table& t = s.get("tari");
-        for (long n = 1; n <= t.reccount(); ++n) {
-            t.go(n);
-            if (t.get("calcset").as_number() == set.number() &&
-                text::rtrim(t.get("nummer").as_string()) == text::rtrim(number))
-                return true;
-        }
-        return false;
-    }
-    bool zoekkoppeling(calcset_argument, std::string_view, std::string_view) override
-    {
-        return false;
-    }
-};
 
 // The estimate's own tariff list: one tariff with a text and a price.
 struct tariff_calc : no_calc
@@ -338,11 +318,16 @@ struct planned_prep : postcalc_table_prep
         src.admi_alias = "pcadmi";
         src.valuta_short = "EUR";
         src.tarieveninbestek = 2;
-        const auto file = folder() / "pczp.dbf";
-        document::create_document_table(file);
-        xbase::table& t = s.open(file, "pczp");
-        t.add_tag({"zp1", "bestekdeel+indicatief+IIF(versie_rb=\"*\",\"1\",\"0\")+wpakket+"
-                          "hoofdcode+STR(regelnr,6,2)"});
+        // The estimate as its window holds it, with the administration table the window
+        // makes beside it.
+        fixed_document_host window;
+        window.alias = "raming";
+        window.temporary = (folder() / "raming").string();
+        window.original = (folder() / "raming.bst").string();
+        document::create_document_table(window.temporary + ".bst");
+        xbase::open_options exclusive;
+        exclusive.mode = xbase::open_mode::exclusive;
+        xbase::table& t = s.open(window.temporary + ".bst", window.alias, exclusive);
         const std::string site_cost = std::string(50, ' ') + "    200.00";
         for (const estimate_line& l :
              {estimate_line{"00001000", 0, text::padr("Ontgraven", 50) + "    450.00", "", 0, 10,
@@ -366,13 +351,26 @@ struct planned_prep : postcalc_table_prep
             t.set("eenheid", value(l.unit));
             t.set("aard_regel", value(l.kind));
         }
-        make_free_table(folder() / "pcadmi.dbf",
-                        "datum D; post C(6); wijziging C(1); hoeveelhd N(12,3)",
-                        {{value(jan(13)), value("000010"), value(""), value(3.0)},
-                         {value(jan(20)), value("000010"), value(""), value(5.0)},
-                         {value(jan(13)), value("929990"), value(""), value(7.0)},
-                         {value(jan(13)), value("000099"), value(""), value(7.0)}});
-        s.open(folder() / "pcadmi.dbf", "pcadmi");
+        const index_folders data{folder() / "data", {}};
+        s.select(window.alias);
+        indexbst(s, data);
+        document_settings ds;
+        ds.data_folder = data.data;
+        createadmitable(s, window, ds);
+        // The quantities typed in the items' day columns; 000099 has no row.
+        xbase::table& admi = s.get(window.alias + "admi");
+        for (const auto& [item, day, quantity] : {std::tuple{"000010", 13, 3.0},
+                                                  {"000010", 20, 5.0},
+                                                  {"929990", 13, 7.0},
+                                                  {"000099", 13, 7.0}})
+            document::store_day_quantity(admi, {item, ""}, jan(day), quantity);
+        // The print copies, as the window makes them before a print.
+        xbase::copy_to(t, folder() / "ramingtmp.tmp");
+        s.open(folder() / "ramingtmp.tmp", "pczp", exclusive);
+        s.select("pczp");
+        indexbst(s, data);
+        xbase::copy_to(admi, folder() / "ramingadmitmp.tmp");
+        s.open(folder() / "ramingadmitmp.tmp", "pcadmi", exclusive).replace_tags(admi.tags());
         registrations({reg("JAN", "T100", 2, "", 0, 1), reg("JAN", "T800", 1, "", 0, 2)});
     }
 

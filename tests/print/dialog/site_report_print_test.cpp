@@ -1,5 +1,7 @@
 #include "scripted_lines_admi.h"
 
+#include "admin/day_report.h"
+#include "document/admi_item_records.h"
 #include "document/document_table.h"
 #include "tests/saved_settings.h"
 
@@ -76,8 +78,7 @@ template <class F> std::vector<shown> items(const print_rows& rows, F figure)
     return out;
 }
 
-// A contract whose work started on Wednesday 7 January 2026, with day records and the
-// extra columns tab1 and tab2.
+// A contract whose work started on Wednesday 7 January 2026, with day records.
 struct site_reports : scripted_statement_fixture
 {
     site_report_document site;
@@ -127,23 +128,32 @@ struct site_reports : scripted_statement_fixture
         }
     }
 
+    // The print copy `admi` of the administration table with the day reports (an empty
+    // item) and the items' day quantities of `entries`, written by the day report window's
+    // and the day column's writers into a copy of the window's own table.
     void set_admi(const std::vector<entry>& entries)
     {
         s.close("admi");
-        std::vector<std::vector<xbase::value>> rows;
-        for (const entry& e : entries)
-            rows.push_back({xbase::value(e.datum), xbase::value(e.post), xbase::value(""),
-                            xbase::value(e.hoeveelhd), xbase::value(false), xbase::value(false),
-                            xbase::value(e.post.empty() ? "afspraak van de dag" : ""),
-                            xbase::value(""), xbase::value(""), xbase::value(""), xbase::value(""),
-                            xbase::value(""), xbase::value(""), xbase::value(""),
-                            xbase::value("")});
-        make_free_table(folder() / "admi.dbf",
-                        "datum D; post C(6); wijziging C(1); hoeveelhd N(16,3); gereed L; "
-                        "chverr L; afspraken M; opmerking M; materieel M; bouwstof M; "
-                        "toezicht M; weer M; tekening M; tab1 M; tab2 M",
-                        rows);
-        s.open(folder() / "admi.dbf", "admi");
+        xbase::table& own = s.get(made->administration().admi_alias());
+        const std::filesystem::path file = folder() / "admi.dbf";
+        for (const char* ext : {".dbf", ".cdx", ".fpt"})
+            std::filesystem::remove(std::filesystem::path(file).replace_extension(ext));
+        xbase::copy_to(own, file);
+        xbase::open_options exclusive;
+        exclusive.mode = xbase::open_mode::exclusive;
+        xbase::table& admi = s.open(file, "admi", exclusive);
+        admi.replace_tags(own.tags());
+        for (const entry& e : entries) {
+            if (!e.post.empty()) {
+                document::store_day_quantity(admi, {e.post, ""}, e.datum, e.hoeveelhd);
+                continue;
+            }
+            dagrapport day;
+            day.afspraken = "afspraak van de dag";
+            day.tabs.resize(std::size_t(tab_count(admi)));
+            ASSERT_TRUE(store_dagrapport(admi, e.datum, day, true));
+        }
+        s.select("doc");
     }
 
     site_report_print make_site() { return site_report_print(s, *a, store, o, site, env); }

@@ -22,8 +22,8 @@ print_row day_item(const std::string& key, double regelnr, const std::string& te
 
 print_row section_head(int n, const std::string& caption)
 {
-    print_row r = print_line("21", (n < 10 ? "0" : "") + std::to_string(n) + "000000", 0,
-                             rtf(caption));
+    print_row r =
+        print_line("21", (n < 10 ? "0" : "") + std::to_string(n) + "000000", 0, rtf(caption));
     r.tekst = caption;
     return r;
 }
@@ -34,7 +34,7 @@ struct site_report : report_fixture
     {
         options.afdruk = code;
         job.context.startdatum = job.context.enddatum = text::date::from_ymd(2024, 1, 16);
-        document({doc_row("03", "2001", 0, rtf("Kop"))});
+        document({doc_row("03", "2001", 0, rtf("Kop")), doc_row("23", "11001000", 0)});
         rows.open = true;
         rows.rows = {day_item("11    00", 0, "Grondwerk"), day_item("11001000", 0, "Ontgraven"),
                      day_item("11001000", 1, "Ontgraven"), day_item("91001000", 0, "Bouwplaats"),
@@ -77,27 +77,29 @@ TEST(admi_daily_report, bold_captions_over_plain_lines_and_every_page_numbered)
 
 TEST(admi_daily_report, only_the_items_own_remark_opens_the_block)
 {
+    // Typed in the item's remark window on the day report of Monday 15 January, the first
+    // day of week 2: its own remark or none, and the week's remark, which marks the item
+    // remarked either way.
     const struct
     {
         const char* code;
         const char* own;
-        bool flag;
         bool own_printed, day_printed;
     } cases[] = {
-        {"dagrapport", "", true, false, false},
-        {"dagrapport", "Let op kabels", false, true, true},
-        {"invullijst", "", true, false, false},
-        {"invullijst", "Let op kabels", false, true, false}, // its own remark alone
+        {"dagrapport", "", false, false},
+        {"dagrapport", "Let op kabels", true, true},
+        {"invullijst", "", false, false},
+        {"invullijst", "Let op kabels", true, false}, // its own remark alone
     };
+    const text::date monday = text::date::from_ymd(2024, 1, 15);
     for (const auto& c : cases) {
         site_report f(c.code);
+        f.job.context.startdatum = f.job.context.enddatum = monday;
         f.options.a_opmerkingen = 1;
         f.options.a_invulvoorblad = 0;
-        auto record = [&](text::date d, const std::string& remark, bool flag) {
-            f.remark_record("110010", d, remark, flag);
-        };
-        record({}, c.own, c.flag);
-        record(f.job.context.startdatum, "Regen", false);
+        f.work_from(text::date::from_ymd(2024, 1, 8), 4);
+        f.week_remark("110010", monday, "Regen");
+        f.item_remark("110010", c.own);
         f.session.select(f.window.alias);
         f.run();
         SCOPED_TRACE(std::string(c.code) + " '" + c.own + "': " + f.all_lines(0));
@@ -176,7 +178,7 @@ TEST(admi_daily_report, the_texts_are_the_same_on_every_run_and_in_every_locale)
     }
 }
 
-// The day report of Tuesday 23 January 2024 and the empty fill-in list of the site
+// The day report of Monday 22 January 2024 and the empty fill-in list of the site
 // records, each prepared by the dialog over the real administration: the day's sections
 // with the unworkable morning and the extra tab, the items processed that day with their
 // totals up to it, and a remark only where the item's own record holds one (its flag does
@@ -189,11 +191,10 @@ TEST(admi_daily_report, the_dialogs_day_and_fill_in_list_through_the_frame)
         std::vector<std::string> present, absent;
     } cases[] = {
         {"dagrapport",
-         {"Dagrapport 23-01-2024", "01 AFSPRAKEN, OPNEMING, GOEDKEURING EN OPLEVERING",
+         {"Dagrapport 22-01-2024", "01 AFSPRAKEN, OPNEMING, GOEDKEURING EN OPLEVERING",
           "Bespreking met de directie", "06 WEERSGESTELDHEID", "*** Onwerkbare morgen ***",
-          "Regen", "VEILIGHEID EN GEZONDHEID", "Toolbox gehouden", "Post 110010",
-          "V 10,00 15,00", "Let op kabels", "Dagopmerking 110010", "Post 110020",
-          "V 2,00 2,00", "Bladnr. 1 van"},
+          "Regen", "VEILIGHEID EN GEZONDHEID", "Toolbox gehouden", "Post 110010", "V 10,00 15,00",
+          "Let op kabels", "Dagopmerking 110010", "Post 110020", "V 2,00 2,00", "Bladnr. 1 van"},
          {"Vorige week bespreking", "Dagopmerking 110020", "Post 110030", "Post 110040",
           "24-01-2024", "*** Onwerkbare middag ***", "Extra grondwerk"}},
         {"invullijst",
@@ -207,7 +208,7 @@ TEST(admi_daily_report, the_dialogs_day_and_fill_in_list_through_the_frame)
         f.store.set("a_dagvoorblad", "algemeen", "1");
         f.store.set("a_invulvoorblad", "algemeen", "0");
         f.print(c.kind,
-                [](site_report_print& d) { d.choose_day(text::date::from_ymd(2024, 1, 23)); });
+                [](site_report_print& d) { d.choose_day(text::date::from_ymd(2024, 1, 22)); });
         if (::testing::Test::HasFatalFailure()) return;
         SCOPED_TRACE(std::string(c.kind) + ": " + f.all_lines(0));
         for (const std::string& t : c.present)

@@ -1,8 +1,9 @@
 #pragma once
-// The site and claims reports as the print dialog leaves them for the frame: the report fixture's
-// document and admi.bwk (day records written as the day report window writes them, extra
-// report tabs added as it adds them), the window's real administration object on them,
-// and the dialog's own preparation of the kind making the print rows and run values.
+// The site and claims reports as the print dialog leaves them for the frame: the report
+// fixture's document and admi.bwk (day records written as the day report window writes them,
+// extra report tabs added as it adds them, week remarks as the remark window writes them),
+// the window's real administration object on them, and the dialog's own preparation of the
+// kind making the print rows and run values.
 
 #include "admin/admi_object.h"
 #include "admin/day_report.h"
@@ -111,12 +112,12 @@ struct dialog_prepared : report_fixture
         session.select(window.alias);
     }
     // A contract begun on Monday 8 January 2024 with four items at 50, 20, 5 and 1 per m3,
-    // a claim of 100 in week 1, one of 2 x 150 on 23 January and a discount of 20 on the 24th:
-    // a day record in week 2 and, in week 3, Tuesday 23 January with the six sections,
+    // a claim of 100 in week 1, one of 2 x 150 on 22 January and a discount of 20 on the 24th:
+    // a day record in week 2 and, in week 3, Monday 22 January with the six sections,
     // the unworkable morning and the extra tab "V&G", Wednesday with the unworkable
-    // afternoon. 110010 processed 5 in week 1 and 10 on the 23rd, 110020 2 on the 23rd,
-    // 110030 1 on the 24th, 110040 never. 110010 has its own remark and a day remark,
-    // 110020 only a day remark under its flag.
+    // afternoon. 110010 processed 5 in week 1 and 10 on the 22nd, 110020 2 on the 22nd,
+    // 110030 1 on the 24th, 110040 never. 110010 has its own remark and a remark of week 3,
+    // 110020 only a remark of week 3 under its flag: a week's remark lies on its Monday.
     void site_records()
     {
         using text::date;
@@ -127,7 +128,7 @@ struct dialog_prepared : report_fixture
                                  priced_item("110040", 1, 1, "Post 110040")})
             rows.insert(rows.end(), item.begin(), item.end());
         for (const auto& entry : {dated_entry("27", "240110", 1, 100, "Eerdere declaratie"),
-                                  dated_entry("27", "240123", 2, 150, "Extra grondwerk"),
+                                  dated_entry("27", "240122", 2, 150, "Extra grondwerk"),
                                   dated_entry("29", "240124", -20, 0, "Korting herstraten")})
             rows.insert(rows.end(), entry.begin(), entry.end());
         administered(rows, date::from_ymd(2024, 1, 8));
@@ -135,27 +136,28 @@ struct dialog_prepared : report_fixture
         dagrapport earlier;
         earlier.afspraken = "Vorige week bespreking";
         day(date::from_ymd(2024, 1, 16), earlier);
-        dagrapport tuesday;
-        tuesday.afspraken = "Bespreking met de directie";
-        tuesday.materieel = "Kraan afgevoerd";
-        tuesday.bouwstof = "Zand geleverd";
-        tuesday.tekening = "Tekening 12 ontvangen";
-        tuesday.toezicht = "Stelpost verrekend";
-        tuesday.weer = "Regen";
-        tuesday.gereed1 = true;
-        tuesday.tabs = {"Toolbox gehouden"};
-        day(date::from_ymd(2024, 1, 23), tuesday);
+        const date monday = date::from_ymd(2024, 1, 22);
+        dagrapport first;
+        first.afspraken = "Bespreking met de directie";
+        first.materieel = "Kraan afgevoerd";
+        first.bouwstof = "Zand geleverd";
+        first.tekening = "Tekening 12 ontvangen";
+        first.toezicht = "Stelpost verrekend";
+        first.weer = "Regen";
+        first.gereed1 = true;
+        first.tabs = {"Toolbox gehouden"};
+        day(monday, first);
         dagrapport wednesday;
         wednesday.gereed2 = true;
         day(date::from_ymd(2024, 1, 24), wednesday);
         processed("110010", date::from_ymd(2024, 1, 10), 5);
-        processed("110010", date::from_ymd(2024, 1, 23), 10);
-        processed("110020", date::from_ymd(2024, 1, 23), 2);
+        processed("110010", monday, 10);
+        processed("110020", monday, 2);
         processed("110030", date::from_ymd(2024, 1, 24), 1);
         item_remark("110010", "Let op kabels");
-        remark_record("110010", date::from_ymd(2024, 1, 23), "Dagopmerking 110010");
-        remark_record("110020", date::from_ymd(2024, 1, 23), "Dagopmerking 110020");
-        // Its remark window closed with no general remark: only the day's marks it.
+        week_remark("110010", monday, "Dagopmerking 110010");
+        week_remark("110020", monday, "Dagopmerking 110020");
+        // Its remark window closed with no general remark: only the week's marks it.
         item_remark("110020", "");
         session.select(window.alias);
         store.set("a_opmerkingen", "algemeen", "1");

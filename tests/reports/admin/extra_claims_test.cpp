@@ -40,12 +40,15 @@ TEST(admi_extra_claims, the_claims_of_the_range_and_their_total)
         int range, samenvatting;
         std::vector<std::string> present, absent;
     } cases[] = {
-        {1, 0,
+        {1,
+         0,
          {"Extra declaraties termijn 2", "Van 29-01-2024", "15-02-2024 Extra grondwerk st",
           "Stelposten Euro", "Extra declaraties 420,00"},
          {"Ontgraven", "tweede regel 300,00", "Stelposten EUR"}},
         // everything: no period line; the summary layout
-        {3, 1, {"Extra declaraties", "Stelposten 120,00", "Extra declaraties 420,00"},
+        {3,
+         1,
+         {"Extra declaraties", "Stelposten 120,00", "Extra declaraties 420,00"},
          {"Van 29-01-2024", "termijn", "Euro"}},
     };
     for (const auto& c : cases) {
@@ -60,8 +63,8 @@ TEST(admi_extra_claims, the_claims_of_the_range_and_their_total)
                                                     units.push_back(r.eenheid);
                                             }}};
         f.run(table);
-        EXPECT_EQ(units, (std::vector<std::string>{"st", "st", "st",
-                                                   c.samenvatting ? "EUR" : "Euro"}));
+        EXPECT_EQ(units,
+                  (std::vector<std::string>{"st", "st", "st", c.samenvatting ? "EUR" : "Euro"}));
         SCOPED_TRACE(f.all_lines(0));
         EXPECT_EQ(f.pages(), 1);
         for (const std::string& t : c.present)
@@ -97,7 +100,7 @@ TEST(admi_extra_claims, the_text_is_the_same_on_every_run_and_in_every_locale)
 }
 
 // The claims of the site records, prepared by the dialog's claims page over the real
-// administration: week 3 holds the claim of 23 January alone, "Alles" every claim up to
+// administration: week 3 holds the claim of 22 January alone, "Alles" every claim up to
 // 31-12-2099 without a period line; never the items nor the discount.
 TEST(admi_extra_claims, the_dialogs_claims_through_the_frame)
 {
@@ -111,12 +114,12 @@ TEST(admi_extra_claims, the_dialogs_claims_through_the_frame)
          2,
          {"Extra declaraties week 3",
           "Van 22-01-2024 (Week 3 2024-4) t/m 28-01-2024 (Week 3 2024-4)",
-          "23-01-2024 Extra grondwerk st 2,00 150,00 300,00", "Extra declaraties 300,00"},
+          "22-01-2024 Extra grondwerk st 2,00 150,00 300,00", "Extra declaraties 300,00"},
          {"Eerdere declaratie"}},
         {"everything",
          3,
          {"10-01-2024 Eerdere declaratie st 1,00 100,00 100,00",
-          "23-01-2024 Extra grondwerk st 2,00 150,00 300,00", "Extra declaraties 400,00"},
+          "22-01-2024 Extra grondwerk st 2,00 150,00 300,00", "Extra declaraties 400,00"},
          {"Van ", "2099"}},
     };
     for (const auto& c : cases) {

@@ -4,16 +4,22 @@
 // supplier's voucher under its letterhead without page numbers.
 
 #include "app/datafolder/temp_tables.h"
+#include "print/dialog/postcalc_table.h"
 #include "print/layouts/nacalculatie_lines.h"
+#include "tests/print/dialog/tari_master.h"
+#include "tests/registered_hours.h"
 #include "tests/reports/admin/report_fixture.h"
 
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <memory>
 
 namespace tarnok {
 namespace {
 
+// A tariff as the work table shows it: its number, master text, work kind and type, what
+// the estimate plans of it and what was registered on it.
 struct tariff
 {
     std::string nummer, omschrijf;
@@ -23,6 +29,7 @@ struct tariff
 struct post_calculation : report_fixture
 {
     fs::path temp;
+    std::unique_ptr<tari_master> master;
     explicit post_calculation(int layout, const std::string& code = "nacalculatie2")
     {
         temp = fs::path(folder.path().toStdString()) / "tmp";
@@ -30,26 +37,68 @@ struct post_calculation : report_fixture
         options.afdruk = code;
         options.nc_afdruk = layout;
         options.nc_resume = 1;
-        document({doc_row("03", "2001", 0, rtf("Kop"))});
     }
-    // The work table as the dialog leaves it: open as "ukraw", its path in the run values.
+    // The work table as the dialog's post-calculation fills it, open as "ukraw" with its
+    // path in the run values. Each tariff is a master element priced at what it plans, the
+    // one build-up line of an item of its own, the item administered in full, and one hour
+    // registered at the cost as its own price, by supplier "L001" on the item.
     void work(const std::vector<tariff>& rows)
     {
-        const auto layout = options.nc_afdruk == 2   ? ukraw_layout_kind::items
-                            : options.nc_afdruk == 3 ? ukraw_layout_kind::work_kinds
-                                                     : ukraw_layout_kind::tariffs;
-        xbase::table& t = create_ukraw(session, temp, "jan.de vries", layout, false);
+        std::vector<row_t> lines{doc_row("03", "2001", 0, rtf("Kop"))};
+        const fs::path tari = data / "tari.dbf";
+        xbase::table::create(tari, xbase::parse_field_list(
+                                       "calcset N(6); nummer C(22); opmerking C(50); type N(1); "
+                                       "bedrag N(12,2); eenheid_c C(4)"));
+        xbase::table& elements = session.open(tari, "tari");
+        std::vector<typed_hours> hours;
+        std::vector<std::string> items;
         for (const tariff& r : rows) {
-            t.append_blank();
-            t.set("nummer", xbase::value(r.nummer));
-            t.set("omschrijf", xbase::value(r.omschrijf));
-            t.set("werksoort", xbase::value(r.werksoort));
-            t.set("type", xbase::value(r.type));
-            t.set("vc_bedrag", xbase::value(r.vc_bedrag));
-            t.set("nc_bedrag", xbase::value(r.nc_bedrag));
+            elements.append_blank();
+            elements.set("calcset", xbase::value(1.0));
+            elements.set("nummer", xbase::value(r.nummer));
+            elements.set("opmerking", xbase::value(r.omschrijf));
+            elements.set("type", xbase::value(r.type));
+            elements.set("bedrag", xbase::value(r.vc_bedrag));
+            elements.set("eenheid_c", xbase::value(std::string("uur")));
+            const std::string item = text::padl(std::to_string(10 * (items.size() + 1)), 6, U'0');
+            items.push_back(item);
+            row_t head = doc_row("23", item + "00", 0);
+            head["hoeveelhd"] = xbase::value(1.0);
+            head["eenheid"] = xbase::value(std::string("st"));
+            row_t line = doc_row("23", item + "CC", 1);
+            line["hoofdcode"] = xbase::value(r.nummer);
+            line["calcset"] = xbase::value(1.0);
+            line["hoeveelhd"] = xbase::value(1.0);
+            line["prijs"] = xbase::value(r.vc_bedrag);
+            line["werksoort"] = xbase::value(r.werksoort);
+            lines.push_back(head);
+            lines.push_back(line);
+            typed_hours h;
+            h.project = "P1";
+            h.employee = "JAN";
+            h.tariff = r.nummer;
+            h.day = text::date::from_ymd(2024, 3, 12);
+            h.quantity = 1;
+            h.own_price = r.nc_bedrag;
+            h.supplier = "L001";
+            h.item = item;
+            h.kind = r.werksoort;
+            hours.push_back(h);
         }
-        t.go_top();
-        job.context.ukraw = ukraw_file(temp, "jan.de vries").string();
+        document(lines);
+        for (const std::string& item : items)
+            processed(item, text::date::from_ymd(2024, 3, 11), 1);
+        register_hours(data, hours);
+        print_copies();
+        master = std::make_unique<tari_master>(session);
+        postcalc_sources src;
+        src.ukrs_project = "P1";
+        src.tarieveninbestek = 3;
+        src.ukrb = data / "ukrb.dbf";
+        src.data = master.get();
+        src.temp_folder = temp;
+        src.username = "jan.de vries";
+        fill_postcalc_table(session, src, options, administratie, job.context);
         session.select(window.alias);
     }
     void work_kinds(const std::vector<std::pair<double, std::string>>& kinds)
@@ -77,10 +126,10 @@ struct post_calculation : report_fixture
 TEST(admi_post_calculation, work_kinds_each_close_before_the_next_and_the_total)
 {
     post_calculation f(3);
-    f.work_kinds({{10, "Grondwerk"}});
     f.work({{"0101", "Grondwerker", 10, 1, 400, 450},
             {"0102", "Machinist", 10, 1, 100, 80},
             {"0300", "Vrachtwagen", 20, 2, 200, 250}});
+    f.work_kinds({{10, "Grondwerk"}});
     f.run();
     const std::string all = f.all_lines(1);
     const int first = f.line_of("10 Grondwerk"), a = f.line_of("Grondwerker"),
@@ -111,9 +160,9 @@ TEST(admi_post_calculation, the_resume_by_code_and_layout)
         bool shown, outside;
     } cases[] = {
         {"nacalculatie2", 1, 1, true, true},
-        {"nacalculatie2", 2, 1, true, false},   // by item: revenue, costs, result only
+        {"nacalculatie2", 2, 1, true, false}, // by item: revenue, costs, result only
         {"nacalculatie2", 1, 0, false, false},
-        {"nacalculatie", 1, 1, false, false},   // never on the first kind
+        {"nacalculatie", 1, 1, false, false}, // never on the first kind
     };
     for (const auto& c : cases) {
         post_calculation f(c.layout, c.code);
@@ -178,6 +227,7 @@ TEST(admi_post_calculation, the_sample_work_table_without_work_kinds_prints_in_e
 {
     for (const int layout : {1, 2, 3}) {
         post_calculation f(layout);
+        f.document({doc_row("03", "2001", 0, rtf("Kop"))});
         // the sample data's table, left as a file of the dialog's
         const fs::path table = f.temp / "ukrawjan.dbf";
         fs::copy_file(fs::path(SAMPLE_DATA_DIR) / "ukraw.dbf", table);
@@ -199,9 +249,10 @@ TEST(admi_post_calculation, a_suppliers_voucher_carries_the_letterhead_and_no_pa
 {
     for (const bool voucher : {false, true}) {
         post_calculation f(1);
-        nacalculatie_printers printers(f.job, f.temp, [](const std::string&, const std::string& k) {
-            return k == "bonfirma" ? std::string("Pelgrun Infra") : std::string();
-        });
+        nacalculatie_printers printers(
+            f.job, f.temp, [](const std::string&, const std::string& k) {
+                return k == "bonfirma" ? std::string("Pelgrun Infra") : std::string();
+            });
         f.job.regelprinters = &printers;
         if (voucher) {
             f.options.nc_leverancierselectie = 1;
@@ -227,8 +278,8 @@ TEST(admi_post_calculation, the_text_is_the_same_on_every_run_and_in_every_local
 {
     const auto texts = texts_in_locales([] {
         post_calculation f(3);
-        f.work_kinds({{10, "Grondwerk"}});
         f.work({{"0101", "Grondwerker", 10, 1, 1234.5, 450}});
+        f.work_kinds({{10, "Grondwerk"}});
         f.job.context.afrekenstaat = 2000.5;
         f.run();
         return f.all_lines(0);

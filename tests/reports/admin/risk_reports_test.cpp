@@ -3,7 +3,9 @@
 // by index product or by item; and the settlement of a risk period from the rows its
 // preparation left, with product totals, the tail-cost surcharge and the grand total.
 
+#include "app/datafolder/temp_tables.h"
 #include "platform/text/strings.h"
+#include "tests/admin/price_index_values.h"
 #include "tests/reports/admin/report_fixture.h"
 
 #include <gtest/gtest.h>
@@ -11,17 +13,22 @@
 namespace tarnok {
 namespace {
 
+// The price-index products of the data folder: the codes (`stanpl40`) whose shares the
+// properties' risk page lists, below 10, and their long names (`stanpl50`).
 void index_products(const fs::path& data)
 {
-    const fs::path file = data / "stanpl50.dbf";
-    xbase::table::create(file, xbase::parse_field_list("indexcode C(4); lang C(40)"));
-    xbase::open_options o;
-    auto t = xbase::table::open(file, o);
-    for (const auto& [code, name] : {std::pair{"01", "Loonkosten"}, std::pair{"02", "Brandstof"},
-                                     std::pair{"03", "Staal"}, std::pair{"12", "Asfalt"}}) {
-        t->append_blank();
-        t->set("indexcode", xbase::value(std::string(code)));
-        t->set("lang", xbase::value(std::string(name)));
+    for (const char* stem : {"stanpl40", "stanpl50"}) {
+        const fs::path file = data / (std::string(stem) + ".dbf");
+        xbase::table::create(file, xbase::parse_field_list("indexcode C(4); lang C(40)"));
+        xbase::open_options o;
+        auto t = xbase::table::open(file, o);
+        for (const auto& [code, name] :
+             {std::pair{"01", "Loonkosten"}, std::pair{"02", "Brandstof"},
+              std::pair{"03", "Staal"}, std::pair{"12", "Asfalt"}}) {
+            t->append_blank();
+            t->set("indexcode", xbase::value(std::string(code)));
+            t->set("lang", xbase::value(std::string(name)));
+        }
     }
 }
 
@@ -44,36 +51,50 @@ struct base_data : report_fixture
                 r["calcbedrag"] = xbase::value(40000.0);
                 rows.push_back(r);
             }
+        if (framework) rows.push_back(doc_row("23", "110020CC", 2));
         document(rows);
+        // The general share of wages typed on the risk page; a framework document gets its
+        // risk columns from the same OK.
+        properties_ok([&](admin_info& i) {
+            i.risico = true;
+            i.raam = framework;
+            ASSERT_EQ(i.risks.size(), 3u) << "the codes below 10";
+            ASSERT_EQ(i.risks[0].indexcode, "01");
+            i.risks[0].percentage = 2.5;
+            i.risks[0].bedrag = 25000;
+        });
         if (framework) {
-            xbase::table& t = doc();
-            t.add_field({"rrproduct", xbase::field_type::character, 4});
-            t.add_field({"rrbedrag", xbase::field_type::numeric, 15, 2});
-            t.add_field({"rrdatum", xbase::field_type::character, 10});
-            for (t.go_top(); !t.eof(); t.skip())
-                if (t.get("indicatief").as_string() == "11001000" &&
-                    t.get("regelnr").as_number() == 1)
-                    t.set("rrdatum", xbase::value(std::string("01-06-2011")));
-            t.append_blank();
-            t.set("bestekdeel", xbase::value(std::string("23")));
-            t.set("indicatief", xbase::value(std::string("110020CC")));
-            t.set("regelnr", xbase::value(2.0));
-            t.set("rrproduct", xbase::value(std::string("03")));
-            t.set("rrbedrag", xbase::value(400.0));
+            if (!doc().has_field("rrproduct")) {
+                ADD_FAILURE() << "the properties added no risk columns";
+                return;
+            }
+            // The item's own date and a calculation row's product and amount, as their
+            // columns write them into the row.
+            row_at("11001000", 1).set("rrdatum", xbase::value(std::string("01-06-2011")));
+            row_at("110020CC", 2).set("rrproduct", xbase::value(std::string("03")));
+            row_at("110020CC", 2).set("rrbedrag", xbase::value(400.0));
         }
-        properties_opened();
-        share("ris_01", "2,50", text::padl("25000.00", 15));
-        share("110010", "02  " + text::padl("1000.00", 15));
-        share("110010", "05-03-2012"); // a variation's agreed-price date
-        share("110020", "03  geen getal");
-        share("110020", "77  " + text::padl("50.00", 15)); // no index product
+        // The items' risk cells.
+        xbase::table& a = admi_table();
+        document::store_risk_product(a, {"110010", ""}, "02");
+        document::store_risk_amount(a, {"110010", ""}, 1000);
+        // A variation's changed price: its agreed-price date where a share would stand.
+        document::store_changed_price(a, {"110010", "*"}, text::date::from_ymd(2012, 3, 5), 12.5);
+        // A product without an amount, and an amount of a product that is no index product.
+        document::store_risk_product(a, {"110020", ""}, "03");
+        document::store_risk_product(a, {"110020", "*"}, "77");
+        document::store_risk_amount(a, {"110020", "*"}, 50);
+        session.select(window.alias);
     }
-    void share(const std::string& post, const std::string& afspraken,
-               const std::string& bouwstof = {})
+    xbase::table& row_at(const std::string& key, double line)
     {
-        admi_record({{"post", xbase::value(post)},
-                     {"afspraken", xbase::value(afspraken)},
-                     {"bouwstof", xbase::value(bouwstof)}});
+        xbase::table& t = doc();
+        for (t.go_top(); !t.eof(); t.skip())
+            if (text::rtrim(t.get("indicatief").as_string()) == key &&
+                t.get("regelnr").as_number() == line)
+                return t;
+        ADD_FAILURE() << "no row " << key << " " << line;
+        return t;
     }
 };
 
@@ -114,40 +135,58 @@ TEST(admi_risk_base_data, grouped_by_item_and_a_framework_documents_own_rows)
     EXPECT_TRUE(f.has_line_with("03 Staal 40.000,00 400,00 1,00", 1)) << all;
 }
 
+// A risk period settled from the rows its preparation leaves: a contract tendered on
+// 1 February 2011 for 160.000,00 of items and 20.000,00 of tail costs (12,5 %), its
+// general share of wages of 9.000,00 on their 180.000,00 (5 %) typed on the properties'
+// risk page, item 310010 (100 m3 at 400,00) with its asphalt share of
+// 1.000,00 (2,5 %) in its risk cells and all of it processed on 1 March 2012, and billing
+// period 1 from 15 February to 13 March 2012 fixed with a sub-total of 20.000,00. Wages
+// stand at 100 in the tender month and at 110 in both months of the period, asphalt at
+// 104 and then at 104 and 112,4.
 struct settlement : report_fixture
 {
-    xbase::table* raw = nullptr;
-    settlement()
+    double prepared = 0;
+    explicit settlement(bool with_period = true)
     {
+        using text::date;
         options.afdruk = "risicoregeling";
+        set_temp_table_paths(folder.path().toStdString());
         index_products(data);
+        write_price_index(session, data / "stanpl51.dbf",
+                          {{2011, 2, "01", "100"},
+                           {2012, 2, "01", "110"},
+                           {2012, 3, "01", "110"},
+                           {2011, 2, "12", "104"},
+                           {2012, 2, "12", "104"},
+                           {2012, 3, "12", "112,4"}});
+        row_t head = doc_row("23", "31001000", 0, rtf("Asfalt leggen"));
+        head["hoeveelhd"] = xbase::value(100.0);
+        head["eenheid"] = xbase::value(std::string("m3"));
+        head["calcbedrag"] = xbase::value(40000.0);
+        document({head, doc_row("23", "31001000", 1, rtf("Asfalt leggen"))});
+        properties_ok([&](admin_info& i) {
+            i.aanbesteding = i.aanvang = date::from_ymd(2011, 2, 1);
+            i.risico = true;
+            ASSERT_EQ(i.risks.size(), 3u);
+            i.risks[0].bedrag = 9000;
+        });
+        document::store_risk_product(admi_table(), {"310010", ""}, "12");
+        document::store_risk_amount(admi_table(), {"310010", ""}, 1000);
+        processed("310010", date::from_ymd(2012, 3, 1), 100);
+        if (with_period)
+            fixed_period(1, date::from_ymd(2012, 3, 13), date::from_ymd(2012, 2, 15),
+                         date::from_ymd(2012, 3, 13), {20000});
+        print_copies();
+        // The window's totals, as its print hands them to the preparation and to the report.
+        administration([&](admi_object& a, locals& l) {
+            l.s_totaaladmi = 160000;
+            l.s_subtotadmi = 20000;
+            prepared = a.initreportrisicoregeling(false, true, 0);
+        });
         prepare = [](admi_report_run& run) {
-            run.s_totaaladmi = 200000;
-            run.s_subtotadmi = 25000;
+            run.s_totaaladmi = 160000;
+            run.s_subtotadmi = 20000;
         };
-        const fs::path file = fs::path(folder.path().toStdString()) / "_rawtemp.dbf";
-        xbase::table::create(
-            file, xbase::parse_field_list(
-                      "termijn N(4); postnr C(6); postext C(15); dbegin D; deind D; "
-                      "dagen_mnd N(4); dagen_term N(4); product C(4); i_start N(7,2); "
-                      "i_nu N(7,2); percentage N(6,2); termbedrag N(10,2); tekst C(50)"));
-        raw = &session.open(file, "_rawtemp", {});
-    }
-    void slice(const std::string& product, const std::string& item, double start, double now,
-               double percentage, double days, double period_days, double amount)
-    {
-        raw->append_blank();
-        raw->set("product", xbase::value(product));
-        raw->set("postnr", xbase::value(item));
-        raw->set("tekst", xbase::value(item.empty() ? std::string() : "Asfalt leggen"));
-        raw->set("dbegin", xbase::value(text::date::from_ymd(2012, 3, 1)));
-        raw->set("deind", xbase::value(text::date::from_ymd(2012, 3, 17)));
-        raw->set("dagen_mnd", xbase::value(days));
-        raw->set("dagen_term", xbase::value(period_days));
-        raw->set("i_start", xbase::value(start));
-        raw->set("i_nu", xbase::value(now));
-        raw->set("percentage", xbase::value(percentage));
-        raw->set("termbedrag", xbase::value(amount));
     }
 };
 
@@ -156,19 +195,21 @@ TEST(admi_risk_settlement, lines_products_the_tail_surcharge_and_the_total)
     for (const char* currency : {"EUR", "GLD"}) {
         settlement f;
         f.host.v.valuta_short = currency;
-        f.slice("01", "", 100, 110, 100, 28, 28, 10000);
-        f.slice("12", "310010", 104, 112.4, 2.5, 17, 28, 40000);
-        f.slice("12", "310010", 104, 104, 2.5, 11, 28, 40000);
+        // Wages 10 % up over 15 and 13 of the period's 28 days of 20.000,00 at 5 %: 100,00;
+        // asphalt unchanged in February and 8,4 / 104 up in March, 13 days of 40.000,00 at
+        // 2,5 %: 37,50.
+        EXPECT_NEAR(f.prepared, 137.50, 1e-6);
         f.run();
         const std::string all = f.all_lines(1);
         for (const char* line :
-             {"01 Loonkosten", "Totaal 1.000,00", "Toeslag staartkosten 12,5% 125,00",
-              "Totaal Loonkosten EUR 1.125,00", "12 Asfalt", "310010 Asfalt leggen",
-              "01-03-2012 - 17-03-2012 : * 0,0250 * * 40.000,00 = 49,04",
-              "Totaal Asfalt EUR 49,04", "Totaal te verrekenen EUR 1.174,04"})
+             {"01 Loonkosten", "Totaal 100,00", "Toeslag staartkosten 12,5% 12,50",
+              "Totaal Loonkosten EUR 112,50", "12 Asfalt", "310010 Asfalt leggen",
+              "01-03-2012 - 13-03-2012 : * 0,0250 * * 40.000,00 = 37,50",
+              "Totaal Asfalt EUR 37,50", "Totaal te verrekenen EUR 150,00"})
             EXPECT_TRUE(f.has_line_with(line, 1)) << line << "\n" << all;
         EXPECT_TRUE(f.has_line_with("112,4 - 104,0", 1)) << all;
-        EXPECT_TRUE(f.has_line_with("= 0,00", 1)) << "equal indexes: " << all;
+        EXPECT_TRUE(f.has_line_with("15-02-2012 - 29-02-2012 : * 0,0250 * * 40.000,00 = 0,00", 1))
+            << "equal indexes: " << all;
         EXPECT_EQ(f.lines_with("Toeslag", 1).size(), 1u) << "no surcharge from product 10 on";
         EXPECT_TRUE(f.has_line_with(std::string(currency) == "GLD"
                                         ? "meer dan f. 1000,00 bedraagt."
@@ -180,7 +221,8 @@ TEST(admi_risk_settlement, lines_products_the_tail_surcharge_and_the_total)
 
 TEST(admi_risk_settlement, without_rows_the_heading_only)
 {
-    settlement f;
+    settlement f(false); // no fixed period: nothing to settle
+    EXPECT_EQ(f.prepared, 0);
     f.run();
     EXPECT_FALSE(f.has_line_with("Totaal", 1));
     EXPECT_TRUE(f.has_line_with("Verrekening risicoregeling periode", 1)) << f.all_lines(1);

@@ -18,13 +18,6 @@ text::date day(int m, int d)
     return text::date::from_ymd(2024, m, d);
 }
 
-struct wrap_entry
-{
-    text::date datum;
-    std::string type, naam, omschrijf;
-    double hoeveelhd = 0, prijs = 0;
-};
-
 struct site_hut_report : report_fixture
 {
     site_hut_report()
@@ -35,22 +28,6 @@ struct site_hut_report : report_fixture
         job.context.enddatum = day(3, 17);
         job.context.ntermijn = 11;
         document({doc_row("03", "2001", 0, rtf("Kop"))});
-    }
-    // The window's work-report table, as `createwraptable` opens it.
-    void wrap(const std::vector<wrap_entry>& rows)
-    {
-        ASSERT_TRUE(createwraptable(session, window.alias, window.temporary, true, data));
-        xbase::table& t = session.get(window.alias + "wrap");
-        for (const wrap_entry& e : rows) {
-            t.append_blank();
-            t.set("datum", xbase::value(e.datum));
-            t.set("type", xbase::value(e.type));
-            t.set("naam", xbase::value(e.naam));
-            t.set("omschrijf", xbase::value(e.omschrijf));
-            t.set("hoeveelhd", xbase::value(e.hoeveelhd));
-            t.set("prijs", xbase::value(e.prijs));
-        }
-        session.select(window.alias);
     }
     void run_site_hut()
     {
@@ -97,19 +74,33 @@ TEST(admi_site_hut, a_week_of_every_section)
         std::vector<std::string> lines, absent;
     } cases[] = {
         {1,
-         {"Totaal vorige week 1,5 0,5", "Maandag 1,0 Goed weer", "Dinsdag Regen verwacht",
-          "Woensdag 0,5 0,5", "Totaal t/m deze week 3,0 1,0",
+         {"Totaal vorige week 1,5 0,5",
+          "Maandag 1,0 Goed weer",
+          "Dinsdag Regen verwacht",
+          "Woensdag 0,5 0,5",
+          "Totaal t/m deze week 3,0 1,0",
           "Jan 4,00 8,00 8,00 12,00 12,500 100,00 150,00",
           "Jansen 0,00 12,50 12,50 12,50 50,000 625,00 625,00",
-          "Piet 12,00 0,00 12,00 30,000 0,00 360,00", "Totaal 725,00 1135,00",
-          "Kraan 0,00 2,00 2,00 2,00 617,280 1234,56 1234,56", "Stort A Grond 100,00",
-          "Stort B Puin 50,00 75,00", "Totaal 50,00 175,00", "Kosten personeel 725,00 1.135,00",
-          "Kosten materieel 1.234,56 1.234,56", "Stortkosten 50,00 175,00",
-          "Zand Levering zand 80,00 80,00", "Totaal 80,00 80,00", "Keet Huur keet 40,00 80,00",
-          "Totaal 40,00 80,00", "Kosten leveranties 80,00 80,00",
-          "Kosten diversen 40,00 80,00", "Totaal 2.129,56 2.704,56",
-          "Woensdag Opmerking aannemer", "Donderdag Mededeling werk",
-          "Vrijdag Opmerking directie", "Zaterdag Veiligheid"},
+          "Piet 12,00 0,00 12,00 30,000 0,00 360,00",
+          "Totaal 725,00 1135,00",
+          "Kraan 0,00 2,00 2,00 2,00 617,280 1234,56 1234,56",
+          "Stort A Grond 100,00",
+          "Stort B Puin 50,00 75,00",
+          "Totaal 50,00 175,00",
+          "Kosten personeel 725,00 1.135,00",
+          "Kosten materieel 1.234,56 1.234,56",
+          "Stortkosten 50,00 175,00",
+          "Zand Levering zand 80,00 80,00",
+          "Totaal 80,00 80,00",
+          "Keet Huur keet 40,00 80,00",
+          "Totaal 40,00 80,00",
+          "Kosten leveranties 80,00 80,00",
+          "Kosten diversen 40,00 80,00",
+          "Totaal 2.129,56 2.704,56",
+          "Woensdag Opmerking aannemer",
+          "Donderdag Mededeling werk",
+          "Vrijdag Opmerking directie",
+          "Zaterdag Veiligheid"},
          {"99,00", "Afspraak vorige week"}},
         {0,
          {"Jan 4,00 8,00 8,00 12,00", "Jansen 0,00 12,50 12,50 12,50", "Piet 12,00 0,00 12,00",
@@ -120,7 +111,7 @@ TEST(admi_site_hut, a_week_of_every_section)
     for (const auto& c : cases) {
         site_hut_report f;
         f.options.a_keetkosten = c.costs;
-        f.wrap(weeks);
+        f.work_report(weeks);
         f.run_site_hut();
         const std::string all = f.all_lines(0);
         SCOPED_TRACE("costs " + std::to_string(c.costs) + ": " + all);
@@ -137,7 +128,7 @@ TEST(admi_site_hut, a_week_of_every_section)
 TEST(admi_site_hut, the_seven_days_in_order_and_the_persons_by_name)
 {
     site_hut_report f;
-    f.wrap(weeks);
+    f.work_report(weeks);
     f.run_site_hut();
     const auto lines = f.line_texts(0);
     auto at = [&](const std::string& begin) {
@@ -145,7 +136,7 @@ TEST(admi_site_hut, the_seven_days_in_order_and_the_persons_by_name)
             if (lines[i].rfind(begin, 0) == 0) return int(i);
         return -1;
     };
-    const char* days[] = {"Maandag", "Dinsdag", "Woensdag", "Donderdag",
+    const char* days[] = {"Maandag", "Dinsdag",  "Woensdag", "Donderdag",
                           "Vrijdag", "Zaterdag", "Zondag"};
     for (int i = 1; i < 7; ++i)
         EXPECT_LT(at(days[i - 1]), at(days[i])) << days[i];
@@ -163,14 +154,14 @@ TEST(admi_site_hut, a_week_without_rows_prints_its_days_and_a_summary_of_zeros)
     for (const bool table : {true, false}) {
         site_hut_report f;
         // without the work administration's table the week is one without rows
-        if (table) f.wrap({});
+        if (table) f.work_report({});
         f.run_site_hut();
         const std::string all = f.all_lines(0);
         SCOPED_TRACE(all);
         EXPECT_TRUE(f.has_line_with("Totaal vorige week 0,0 0,0"));
         EXPECT_TRUE(f.has_line_with("Totaal t/m deze week 0,0 0,0"));
-        for (const char* d : {"Maandag", "Dinsdag", "Woensdag", "Donderdag", "Vrijdag",
-                              "Zaterdag", "Zondag"})
+        for (const char* d :
+             {"Maandag", "Dinsdag", "Woensdag", "Donderdag", "Vrijdag", "Zaterdag", "Zondag"})
             EXPECT_EQ(f.lines_with(d).size(), 1u) << d;
         EXPECT_TRUE(f.has_line_with("Kosten personeel 0,00 0,00"));
         EXPECT_TRUE(f.has_line_with("Totaal 0,00 0,00"));
@@ -183,7 +174,7 @@ TEST(admi_site_hut, a_name_wider_than_its_column_without_a_blank_ends_in_pieces)
 {
     const std::string name = "Qxgrondverzetmachinecombinatieqx";
     site_hut_report f;
-    f.wrap({{day(3, 12), "MA", name, "", 3, 10}});
+    f.work_report({{day(3, 12), "MA", name, "", 3, 10}});
     f.run_site_hut();
     std::string joined;
     int pieces = 0;

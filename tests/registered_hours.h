@@ -1,0 +1,122 @@
+#pragma once
+// Hours registered as the report window's two "Nacalculatie" pages store them in the hours
+// table `ukrb`, made by the data folder's own layout and column rules: the day
+// registration (per day) with its work table loaded for the day and the typed row marked
+// changed, and the registration per week with the typed line of the week's work table.
+// The program numbers the rows in the order they are stored.
+
+#include "admin/hours_store.h"
+#include "app/datafolder/master_layouts.h"
+#include "app/datafolder/temp_tables.h"
+#include "app/procedures/weeks.h"
+#include "platform/text/date.h"
+#include "platform/text/strings.h"
+#include "platform/xbase/session.h"
+#include "platform/xbase/table.h"
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace tarnok {
+
+// What is typed in a row of the day registration.
+struct typed_hours
+{
+    std::string project, employee, tariff;
+    text::date day;
+    double quantity = 0;
+    std::string remark, unit = "uur", supplier;
+    double own_price = 0;
+    std::string item;
+    double kind = 0, calcset = 1;
+};
+
+// What is typed in a line of the week registration, the week as the window shows it
+// ("2024 2"), the line's description, unit and planned price as the page lists them.
+struct typed_week_hours
+{
+    std::string project, week, tariff, description, unit;
+    double price = 0, quantity = 0, own_price = 0, calculated = 0, calcset = 1;
+};
+
+// `ukrb.dbf` in `folder` made anew, empty.
+inline void make_hours_table(const std::filesystem::path& folder)
+{
+    const std::filesystem::path file = folder / "ukrb.dbf";
+    for (const char* ext : {".dbf", ".cdx", ".fpt"})
+        std::filesystem::remove(std::filesystem::path(file).replace_extension(ext));
+    create_master_table(folder, "ukrb");
+    xbase::session s;
+    xbase::open_options ex;
+    ex.mode = xbase::open_mode::exclusive;
+    rules_ukrb(s.open(file, "ukrb", ex));
+}
+
+// `rows` registered one after another by the day registration into `folder`'s `ukrb.dbf`.
+inline void register_day_hours(const std::filesystem::path& folder,
+                               const std::vector<typed_hours>& rows)
+{
+    xbase::session s;
+    xbase::open_options ex;
+    ex.mode = xbase::open_mode::exclusive;
+    xbase::table& ukrb = s.open(folder / "ukrb.dbf", "ukrb", ex);
+    for (const typed_hours& h : rows) {
+        const projuren_day day{h.project, h.day, text::padl(std::to_string(woy(h.day)), 2, U'0'),
+                               h.day, "registratie"};
+        xbase::table& work = create_ukraw(s, folder, day.username);
+        load_projuren(ukrb, work, day);
+        work.go_bottom();
+        if (!text::alltrim(work.get("nummer").as_string()).empty() ||
+            !text::alltrim(work.get("medewerker").as_string()).empty())
+            work.append_blank();
+        work.set("nummer", xbase::value(h.tariff));
+        work.set("omschrijf", xbase::value(h.remark));
+        work.set("medewerker", xbase::value(h.employee));
+        work.set("calcset", xbase::value(h.calcset));
+        work.set("nc_aantal", xbase::value(h.quantity));
+        work.set("eenheid", xbase::value(h.unit));
+        work.set("reken", xbase::value(h.supplier));
+        work.set("nc_ehpr", xbase::value(h.own_price));
+        work.set("postnr", xbase::value(h.item));
+        work.set("werksoort", xbase::value(h.kind));
+        work.set("ischanged", xbase::value(true));
+        store_projuren(ukrb, work, day);
+    }
+    s.close_all();
+}
+
+// `ukrb.dbf` in `folder`, made anew with `rows` registered one after another.
+inline void register_hours(const std::filesystem::path& folder,
+                           const std::vector<typed_hours>& rows)
+{
+    make_hours_table(folder);
+    register_day_hours(folder, rows);
+}
+
+// `rows` registered one after another by the week registration, each a line of its
+// week's work table with nothing registered before, stored on `now`.
+inline void register_week_hours(const std::filesystem::path& folder,
+                                const std::vector<typed_week_hours>& rows, text::datetime now)
+{
+    xbase::session s;
+    xbase::open_options ex;
+    ex.mode = xbase::open_mode::exclusive;
+    xbase::table& ukrb = s.open(folder / "ukrb.dbf", "ukrb", ex);
+    for (const typed_week_hours& h : rows) {
+        xbase::table& work = create_ukraw(s, folder, "weekregistratie");
+        work.append_blank();
+        work.set("nummer", xbase::value(h.tariff));
+        work.set("omschrijf", xbase::value(h.description));
+        work.set("eenheid", xbase::value(h.unit));
+        work.set("bedrag", xbase::value(h.price));
+        work.set("calcset", xbase::value(h.calcset));
+        work.set("vc_aantal", xbase::value(h.calculated));
+        work.set("nc_aantal", xbase::value(h.quantity));
+        work.set("nc_ehpr", xbase::value(h.own_price));
+        store_uren(ukrb, work, h.project, h.week, now);
+    }
+    s.close_all();
+}
+
+} // namespace tarnok
