@@ -43,17 +43,6 @@ private:
 class plan_master : public master_window
 {
 protected:
-    // The supervisor's tables as the sample ships them again.
-    void restore_sample()
-    {
-        for (const char* stem : {"plandir", "plandirh"})
-            for (const char* ext : {".dbf", ".cdx", ".fpt"}) {
-                const fs::path from = fs::path(SAMPLE_DATA_DIR) / (std::string(stem) + ext);
-                if (fs::exists(from))
-                    fs::copy_file(from, data_ / from.filename(),
-                                  fs::copy_options::overwrite_existing);
-            }
-    }
     // The stored link rows of a table as "number:code:text".
     strings stored_links(const std::string& stem)
     {
@@ -160,7 +149,7 @@ TEST_F(plan_master, a_number_is_refused_when_taken_and_moves_its_main_codes_when
     };
     for (const renumber_case c : {renumber_case{"Details", false}, {"Lijst", true}}) {
         SCOPED_TRACE(c.page);
-        restore_sample();
+        restore_sample({"plandir", "plandirh"});
         {
             frmkeuringsplandirectie w(menus, env());
             ASSERT_TRUE(w.Init());

@@ -79,17 +79,6 @@ protected:
         tarnok::create_master_table(data_, "vgplan31");
         tarnok::create_master_table(data_, "vgplan32");
     }
-    // The own library as the sample ships it again.
-    void sample_library()
-    {
-        for (const char* stem : {"vgplan31", "vgplan32"})
-            for (const char* ext : {".dbf", ".fpt", ".cdx"}) {
-                const fs::path from = fs::path(SAMPLE_DATA_DIR) / (std::string(stem) + ext);
-                if (fs::exists(from))
-                    fs::copy_file(from, data_ / from.filename(),
-                                  fs::copy_options::overwrite_existing);
-            }
-    }
     // A risk entered on the list: "Nieuw", its number typed in its cell and its phase
     // chosen in its box.
     static void add_risk(frmVGPlan& w, const std::string& number, const std::string& phase)
@@ -278,7 +267,7 @@ TEST_F(risk_library, deleting_a_row_takes_all_links_of_its_number_and_renumberin
                            "1.3|2200|Grondwerk", "1.10|72|Voorbeeldwerken in verharding"}));
         w->close();
     }
-    sample_library();
+    restore_sample({"vgplan31", "vgplan32"});
     auto w = open();
     add_risk(*w, "1.1", "O");
     enter(*w, row_of(*w, "1.1", "O"));
