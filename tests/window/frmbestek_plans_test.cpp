@@ -1,9 +1,7 @@
 // The inspection plan on a real document window (offscreen): the Insert menu's command
-// generates it from the master tables of the data folder and shows the plan module.
+// generates it from the sample's master tables and shows the plan module.
 
 #include "command_window_fixture.h"
-
-#include "tests/free_table.h"
 
 #include <gtest/gtest.h>
 
@@ -19,20 +17,6 @@ protected:
         command_window_test::SetUp();
         data_ = root_ / "stam";
         fs::copy(SAMPLE_DATA_DIR, data_, fs::copy_options::recursive);
-        make_free_table(data_ / "plandir.dbf",
-                        "volgnummer C(6); omschr C(100); actie C(1); tijdstip C(50); "
-                        "opmerking C(100); bron C(100)",
-                        {{"1.1", "Controle van de uitzetting", "D", "Vooraf"},
-                         {"1.2", "Keuring van de fundering", "D", "Tijdens"}});
-        make_free_table(data_ / "plandirh.dbf", "volgnummer C(6); hoofdcode C(6); tekst C(60)",
-                        {});
-        make_free_table(data_ / "planopz.dbf",
-                        "volgnummer C(6); omschr C(100); actie C(3); tijdstip C(50); "
-                        "opmerking M; bron C(100); frequentie C(25); verslag C(25)",
-                        {{"2.1", "Controle van de aangevoerde materialen", "A", "Bij aanvoer"}});
-        // A line without a main code goes under every item.
-        make_free_table(data_ / "planopzh.dbf", "volgnummer C(6); hoofdcode C(6); tekst C(60)",
-                        {{"2.1", "", ""}});
         app_->global->datadirectory = data_.string();
     }
     // The plan lines as "key:number:package" in main order.
@@ -62,8 +46,10 @@ TEST_F(frmbestek_plans_test, the_menu_generates_the_plan_and_shows_the_plan_modu
     EXPECT_EQ(w.window_locals().fold_mode, "KEUR");
     EXPECT_TRUE(w.window_locals().iskeuringsplan);
     EXPECT_TRUE(w.ischanged());
+    // The sample's heading and its point without main codes; no item here is in group 22
+    // or 3130, so neither 1.2 nor 1.3 nor any of the inspector's points comes.
     EXPECT_EQ(plan(w),
-              (std::vector<std::string>{"0     KP:0:", "000000KP:1.1:1.1", "000000KP:1.2:1.2"}));
+              (std::vector<std::string>{"0     KP:0:", "000000KP:1:1", "000000KP:1.1:1.1"}));
     EXPECT_TRUE(table(w).has_field("kphandel"));
 }
 
@@ -102,7 +88,8 @@ TEST_F(frmbestek_plans_test, the_safety_plan_from_the_menu_leaves_the_document_o
 // row is asked about as a heading, answered No here).
 TEST_F(frmbestek_plans_test, ctrl_delete_on_a_plan_line_removes_that_inspection_point)
 {
-    // The second item has a main code, so the inspector's line goes under it.
+    // The second item is in group 22, so the supervisor's 1.2 comes among the general
+    // lines and the inspector's 2.1 and 2.2 go under it.
     tarnok::frmbestek& w = open([](xbase::table& t) {
         for (t.go_top(); !t.eof(); t.skip())
             if (text::rtrim(t.get("indicatief").as_string()) == "01000200")
@@ -120,12 +107,17 @@ TEST_F(frmbestek_plans_test, ctrl_delete_on_a_plan_line_removes_that_inspection_
         {"0     KP",
          "0",
          "Tussenpost 0 verwijderen?",
-         {"0     KP:0:", "000000KP:1.1:1.1", "000000KP:1.2:1.2", "010002KP:2.1:2.1"}},
+         {"0     KP:0:", "000000KP:1:1", "000000KP:1.1:1.1", "000000KP:1.2:1.2",
+          "010002KP:2.1:2.1", "010002KP:2.2:2.2"}},
         {"000000KP",
          "1.2",
          "Keuringspunt 1.2 verwijderen?",
-         {"0     KP:0:", "000000KP:1.1:1.1", "010002KP:2.1:2.1"}},
-        {"010002KP", "2.1", "Keuringspunt 2.1 verwijderen?", {"0     KP:0:", "000000KP:1.1:1.1"}},
+         {"0     KP:0:", "000000KP:1:1", "000000KP:1.1:1.1", "010002KP:2.1:2.1",
+          "010002KP:2.2:2.2"}},
+        {"010002KP",
+         "2.1",
+         "Keuringspunt 2.1 verwijderen?",
+         {"0     KP:0:", "000000KP:1:1", "000000KP:1.1:1.1", "010002KP:2.2:2.2"}},
     };
     for (const delete_case& c : cases) {
         SCOPED_TRACE(c.key);

@@ -9,7 +9,6 @@
 #include "plans/forms/frmregistratiedocumenten.h"
 
 #include "document/save_document.h"
-#include "tests/free_table.h"
 #include "tests/platform/printsurface/print_stand_ins.h"
 #include <QListWidget>
 #include <QPushButton>
@@ -32,12 +31,6 @@ protected:
         command_window_test::SetUp();
         data_ = root_ / "stam";
         fs::copy(SAMPLE_DATA_DIR, data_, fs::copy_options::recursive);
-        make_free_table(data_ / "registratieformulieren.dbf",
-                        "bestekdeel C(2); indicatief C(8); regelnr N(6,2); tekst C(100)",
-                        {{"60", "", 0.0, "Registratieformulieren"},
-                         {"60", "10", 0.0, "Registratie meer- en minderwerk"},
-                         {"60", "15", 0.0, "Prijsvorming"},
-                         {"60", "20", 0.0, "Opdracht"}});
         app_->global->datadirectory = data_.string();
     }
     // Part 60 as "key/line" in main order.
@@ -69,12 +62,24 @@ protected:
     fs::path data_;
 };
 
+// Part 60 of the sample's registration forms: the heading and the standard data, then
+// `forms` (the forms 10, 15 and 20 with their entries).
+strings with_standard_data(const strings& forms)
+{
+    strings out{"/0", "05/0", "05000010/1", "05000020/1", "05000030/1", "05000040/1"};
+    out.insert(out.end(), forms.begin(), forms.end());
+    return out;
+}
+
+// The sample's forms each hold the entry 100010.
 TEST_F(frmbestek_registration_test, forms_come_in_and_their_entries_follow_the_keys)
 {
     tarnok::frmbestek& w = open();
     w.set_ischanged(false);
     run("gcStatehandler.execute2('bestek.invoegenregistratieformulieren')");
-    EXPECT_EQ(part60(w), (strings{"/0", "10/0", "15/0", "20/0"}));
+    const strings shipped =
+        with_standard_data({"10/0", "10100010/1", "15/0", "15100010/1", "20/0", "20100010/1"});
+    EXPECT_EQ(part60(w), shipped);
     EXPECT_TRUE(w.window_locals().isregistratie);
     EXPECT_TRUE(w.ischanged());
     EXPECT_TRUE(table(w).has_field("regtekst"));
@@ -82,14 +87,17 @@ TEST_F(frmbestek_registration_test, forms_come_in_and_their_entries_follow_the_k
     // Ctrl+Insert on the form's head row adds a new entry; the other two forms copy it.
     show_row(w, row_of(w, "60", "10"));
     press(w, Qt::Key_Insert, Qt::ControlModifier);
-    EXPECT_EQ(part60(w), (strings{"/0", "10/0", "10100000/1", "15/0", "20/0"}));
+    EXPECT_EQ(part60(w), with_standard_data({"10/0", "10100000/1", "10100010/1", "15/0",
+                                             "15100010/1", "20/0", "20100010/1"}));
     press(w, Qt::Key_Escape);
     tarnok::bestek* b = w.content();
     ASSERT_NE(b, nullptr);
     table(w).go(row_of(w, "60", "10100000"));
     b->gelijk60();
-    EXPECT_EQ(part60(w),
-              (strings{"/0", "10/0", "10100000/1", "15/0", "15100000/1", "20/0", "20100000/1"}));
+    const strings copied =
+        with_standard_data({"10/0", "10100000/1", "10100010/1", "15/0", "15100000/1", "15100010/1",
+                            "20/0", "20100000/1", "20100010/1"});
+    EXPECT_EQ(part60(w), copied);
 
     // Versions: stored from the window's content, the entry gone, then brought back.
     show_row(w, row_of(w, "60", "15"));
@@ -106,11 +114,10 @@ TEST_F(frmbestek_registration_test, forms_come_in_and_their_entries_follow_the_k
     }
     ASSERT_EQ(script.questions.size(), 1u);
     EXPECT_EQ(script.questions[0].text, "Post 100000 verwijderen?");
-    EXPECT_EQ(part60(w), (strings{"/0", "10/0", "15/0", "20/0"}));
+    EXPECT_EQ(part60(w), shipped);
 
     b->formulierophalen("10", 1);
-    EXPECT_EQ(part60(w),
-              (strings{"/0", "10/0", "10100000/1", "15/0", "15100000/1", "20/0", "20100000/1"}));
+    EXPECT_EQ(part60(w), copied);
 }
 
 // The version box on a form's head row lists the stored versions, newest first, and a
@@ -121,19 +128,12 @@ TEST_F(frmbestek_registration_test, the_version_box_lists_the_stored_versions_an
     run("gcStatehandler.execute2('bestek.invoegenregistratieformulieren')");
     tarnok::bestek* b = w.content();
     ASSERT_NE(b, nullptr);
-    {
-        xbase::table& t = table(w);
-        t.append_blank();
-        t.set("bestekdeel", xbase::value("60"));
-        t.set("indicatief", xbase::value("10100000"));
-        t.set("regelnr", xbase::value(1.0));
-        t.flush();
-    }
+    // The sample's entry 100010 of form 10 stored in three versions.
     for (int v = 1; v <= 3; ++v) {
         xbase::table& t = table(w);
         t.go(row_of(w, "60", "10"));
         t.set("jaarmaand", xbase::value(std::to_string(v)));
-        t.go(row_of(w, "60", "10100000"));
+        t.go(row_of(w, "60", "10100010"));
         t.set("tekst", xbase::value("Versie " + std::to_string(v)));
         t.flush();
         b->formuliervastleggen("xx", true);
@@ -156,7 +156,7 @@ TEST_F(frmbestek_registration_test, the_version_box_lists_the_stored_versions_an
     emit box.activated(2);
     QApplication::processEvents();
     xbase::table& t = table(w);
-    t.go(row_of(w, "60", "10100000"));
+    t.go(row_of(w, "60", "10100010"));
     EXPECT_EQ(text::rtrim(t.get("tekst").as_string()), "Versie 2");
     t.go(row_of(w, "60", "10"));
     EXPECT_EQ(text::rtrim(t.get("jaarmaand").as_string()), "2");
@@ -209,20 +209,13 @@ TEST_F(frmbestek_registration_test, a_version_survives_saving_closing_and_openin
         t.set(field, xbase::value(v));
         t.flush();
     };
-    {
-        xbase::table& t = table(w);
-        t.append_blank();
-        t.set("bestekdeel", xbase::value("60"));
-        t.set("indicatief", xbase::value("10100000"));
-        t.set("regelnr", xbase::value(1.0));
-        t.set("tekst", xbase::value("Eerste"));
-        t.flush();
-    }
+    // The sample's entry 100010 of form 10, edited between the versions.
+    set_field("10100010", "tekst", "Eerste");
     w.content()->formuliervastleggen("xx", true);
     set_field("10", "jaarmaand", "2");
-    set_field("10100000", "tekst", "Tweede");
+    set_field("10100010", "tekst", "Tweede");
     w.content()->formuliervastleggen("xx", true);
-    set_field("10100000", "tekst", "Derde");
+    set_field("10100010", "tekst", "Derde");
     const std::string file = w.originalfilename();
     ASSERT_TRUE(tarnok::savebestek(w));
     ASSERT_TRUE(w.close());
@@ -235,11 +228,11 @@ TEST_F(frmbestek_registration_test, a_version_survives_saving_closing_and_openin
     EXPECT_EQ(again->content()->formulierversie("10", true), 2);
     table(*again).go(row_of(*again, "60", "10"));
     again->content()->formulierophalen("xx", 1);
-    table(*again).go(row_of(*again, "60", "10100000"));
+    table(*again).go(row_of(*again, "60", "10100010"));
     EXPECT_EQ(text::rtrim(table(*again).get("tekst").as_string()), "Eerste");
     table(*again).go(row_of(*again, "60", "10"));
     again->content()->formulierophalen("xx", 2);
-    table(*again).go(row_of(*again, "60", "10100000"));
+    table(*again).go(row_of(*again, "60", "10100010"));
     EXPECT_EQ(text::rtrim(table(*again).get("tekst").as_string()), "Tweede");
 }
 
@@ -286,7 +279,8 @@ TEST_F(frmbestek_registration_test, a_linked_file_is_printed_through_the_print_c
         QByteArray value;
         ~path_back() { qputenv("PATH", value); }
     } restore{path};
-    qputenv("PATH", QByteArray::fromStdString((root_ / "afdrukken" / "bin").string()) + ":" + path);
+    qputenv("PATH",
+            QByteArray::fromStdString((root_ / "afdrukken" / "bin").string()) + ":" + path);
     const fs::path letter = root_ / "brief.pdf";
     std::ofstream(letter) << "%PDF";
     const std::string command =

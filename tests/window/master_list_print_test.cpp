@@ -5,7 +5,6 @@
 
 #include "window_fixture.h"
 
-#include "../free_table.h"
 #include "../platform/printsurface/pdf_tools.h"
 #include "menus/kelm.h"
 #include "plans/forms/frmkeuringsplan.h"
@@ -42,12 +41,6 @@ protected:
         window_fixture::SetUp();
         data_ = root_ / "data";
         fs::copy(SAMPLE_DATA_DIR, data_, fs::copy_options::recursive);
-        make_free_table(data_ / "plandir.dbf",
-                        "volgnummer C(6); omschr C(100); actie C(1); tijdstip C(50); "
-                        "opmerking C(100); bron C(100)",
-                        {{"12", "Grondwerk"}, {"12.1", "Controle van de uitzetting", "D", "Vooraf"}});
-        make_free_table(data_ / "plandirh.dbf", "volgnummer C(6); hoofdcode C(6); tekst C(60)",
-                        {{"12.1", "2201", "Ontgraven"}});
         app_->global->datadirectory = data_.string();
         app_->global->vsview = true;
         files::set_data_folder(data_);
@@ -91,8 +84,8 @@ protected:
             seen.pages = surface.totalpages();
             const fs::path pdf = root_ / "list.pdf";
             if (surface.savepdf(pdf.string(), "", "").empty())
-                seen.text = pdf_tools::run("pdftotext -layout " + pdf_tools::quoted(pdf.string()) +
-                                           " -");
+                seen.text =
+                    pdf_tools::run("pdftotext -layout " + pdf_tools::quoted(pdf.string()) + " -");
             v->run_command("sluiten");
         });
         watch->start();
@@ -112,7 +105,8 @@ protected:
     std::unique_ptr<tarnok::kelm> menus_;
 };
 
-TEST_F(master_list_print, the_inspection_window_prints_its_points_in_a_new_hidden_preview_each_time)
+TEST_F(master_list_print,
+       the_inspection_window_prints_its_points_in_a_new_hidden_preview_each_time)
 {
     auto* w = opened<tarnok::frmkeuringsplandirectie>("frmkeuringsplandirectie");
     ASSERT_NE(w, nullptr);
@@ -123,7 +117,8 @@ TEST_F(master_list_print, the_inspection_window_prints_its_points_in_a_new_hidde
     EXPECT_EQ(first.pages, 1);
     EXPECT_NE(first.text.find("Bladnr. 1 van 1"), std::string::npos) << first.text;
     EXPECT_NE(first.text.find("Controle van de uitzetting"), std::string::npos) << first.text;
-    EXPECT_NE(first.text.find("2201"), std::string::npos) << first.text;
+    EXPECT_NE(first.text.find("Keuring van de asfaltverharding"), std::string::npos) << first.text;
+    EXPECT_NE(first.text.find("3130"), std::string::npos) << first.text;
     // Closed: released, and no window of that name is left to stop the next one.
     EXPECT_EQ(app_->frmafdrukken.data(), nullptr);
     EXPECT_FALSE(frmafdrukken_open());

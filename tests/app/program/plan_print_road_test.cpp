@@ -19,7 +19,6 @@
 #include "../../platform/printsurface/pdf_tools.h"
 #include "document/form_versions.h"
 #include "document_rows.h"
-#include "free_table.h"
 #include "platform/text/strings.h"
 #include "platform/xbase/session.h"
 #include "platform/xbase/table.h"
@@ -185,14 +184,6 @@ protected:
     {
         ASSERT_TRUE(dir_.isValid());
         copy_sample_folders(data, settings);
-        make_free_table(data / "plandir.dbf",
-                        "volgnummer C(6); omschr C(100); actie C(1); tijdstip C(50); "
-                        "opmerking C(100); bron C(100)",
-                        {{"12", "Grondwerk"},
-                         {"12.1", "Controle van de uitzetting", "D", "Vooraf"},
-                         {"12.2", "Keuring van de fundering", "A", "Tijdens"}});
-        make_free_table(data / "plandirh.dbf", "volgnummer C(6); hoofdcode C(6); tekst C(60)",
-                        {{"12.1", "2201", "Ontgraven"}});
         std::ofstream(ini) << "[zoekpaden]\ndata=" << data.string()
                            << "\ndefault=" << settings.string()
                            << "\n[formulieren]\nstamgegevens=1\n";
@@ -338,9 +329,10 @@ TEST_F(plan_print_road, the_inspection_points_print_from_their_window_into_a_new
     ASSERT_FALSE(page.empty()) << "no PDF written";
     EXPECT_EQ(pages, 1);
     EXPECT_NE(page.find("Bladnr. 1 van 1"), std::string::npos) << page;
+    // The sample's own points, with the main code of the last.
     EXPECT_NE(page.find("Controle van de uitzetting"), std::string::npos) << page;
-    EXPECT_NE(page.find("Keuring van de fundering"), std::string::npos) << page;
-    EXPECT_NE(page.find("2201"), std::string::npos) << page;
+    EXPECT_NE(page.find("Keuring van de asfaltverharding"), std::string::npos) << page;
+    EXPECT_NE(page.find("3130"), std::string::npos) << page;
 
     ASSERT_TRUE(preview_closed(preview));
     // The closed preview is released: the next print makes a new one.

@@ -47,19 +47,6 @@ protected:
     {
         ASSERT_TRUE(dir_.isValid());
         copy_sample_folders(data, settings);
-        make_free_table(data / "plandir.dbf",
-                        "volgnummer C(6); omschr C(100); actie C(1); tijdstip C(50); "
-                        "opmerking C(100); bron C(100)",
-                        {{"1.1", "Controle van de uitzetting", "D", "Vooraf"},
-                         {"1.2", "Keuring van de fundering", "D", "Tijdens"}});
-        make_free_table(data / "plandirh.dbf", "volgnummer C(6); hoofdcode C(6); tekst C(60)", {});
-        make_free_table(data / "planopz.dbf",
-                        "volgnummer C(6); omschr C(100); actie C(3); tijdstip C(50); "
-                        "opmerking M; bron C(100); frequentie C(25); verslag C(25)",
-                        {{"2.1", "Controle van de aangevoerde materialen", "A", "Bij aanvoer", "",
-                          "", "10", "foto"}});
-        make_free_table(data / "planopzh.dbf", "volgnummer C(6); hoofdcode C(6); tekst C(60)",
-                        {{"2.1", "", ""}});
         std::ofstream(ini) << "[zoekpaden]\ndata=" << data.string()
                            << "\ndefault=" << settings.string()
                            << "\n[formulieren]\nstamgegevens=1\n";
@@ -195,7 +182,8 @@ TEST_F(plans_road, a_catalogue_code_dragged_onto_the_main_codes_is_kept_with_the
     x_keyboard::focus(main_window);
     EXPECT_EQ(p.end(), 0);
 
-    // The code of the chapter, with its text, is the first line's.
+    // The code of the chapter, with its text, is the first line's (the sample's heading
+    // "1"), after the sample's own codes of 1.2 and 1.3.
     xbase::open_options ro;
     ro.read_only = true;
     auto links = xbase::table::open(data / "plandirh.dbf", ro);
@@ -203,14 +191,18 @@ TEST_F(plans_road, a_catalogue_code_dragged_onto_the_main_codes_is_kept_with_the
     for (links->go_top(); !links->eof(); links->skip())
         rows.push_back(text::rtrim(links->get("volgnummer").as_string()) + ":" +
                        text::rtrim(links->get("hoofdcode").as_string()));
-    ASSERT_EQ(rows.size(), 1u) << "no main code kept";
-    EXPECT_EQ(rows[0].substr(0, 4), "1.1:");
-    EXPECT_EQ(rows[0].size(), 6u) << rows[0] << ": not a chapter's code";
+    ASSERT_EQ(rows.size(), 3u) << "no main code kept";
+    EXPECT_EQ(rows[0], "1.2:22");
+    EXPECT_EQ(rows[1], "1.3:3130");
+    EXPECT_EQ(rows[2].substr(0, 2), "1:");
+    EXPECT_EQ(rows[2].size(), 4u) << rows[2] << ": not a chapter's code";
 }
 
 TEST_F(plans_road, the_risk_library_opens_own_or_aboma_and_a_second_request_brings_it_forward)
 {
-    // With the outside library present the menu item is a choice of the two.
+    // With the outside library present the menu item is a choice of the two. The Aboma
+    // library is another party's file, which this program only reads: it stands here as
+    // that party delivers it.
     make_free_table(data / "vgaboma31.dbf",
                     "nummer C(16); knelpunt M; verantw M; maatregel M; overleggen M; "
                     "opmerking M; fase C(1); kop N(1)",
@@ -258,13 +250,6 @@ TEST_F(plans_road, the_risk_library_opens_own_or_aboma_and_a_second_request_brin
 
 TEST_F(plans_road, the_insert_menu_makes_the_plan_and_its_keys_add_and_ask_before_removing)
 {
-    make_free_table(data / "vgplan31.dbf",
-                    "nummer C(16); knelpunt M; verantw M; maatregel M; overleggen M; "
-                    "opmerking M; fase C(1); kop N(1)",
-                    {{"1", "Instorten van de sleuf", "Aannemer", "Talud onder veilige helling",
-                      "Directie", "", "O", 0.0}});
-    make_free_table(data / "vgplan32.dbf", "nummer C(16); hoofdcode C(22); tekst C(50)",
-                    {{"1", "22", "Grondwerk"}});
     const fs::path document = sample_document_in(work);
     ASSERT_TRUE(start("docs/voorbeeld.bst"));
     ASSERT_TRUE(p.document_shown("voorbeeld"));
@@ -315,13 +300,13 @@ TEST_F(plans_road, the_insert_menu_makes_the_plan_and_its_keys_add_and_ask_befor
                             text::rtrim(t->get("tekstrtf").as_string()));
     }
     EXPECT_TRUE(marked) << "the document is not marked as carrying a plan";
-    // Each of the three items of group 22 has the library's risk; one of them (the one the
-    // caret went to) the empty risk "2" too.
+    // Each of the three items of group 22 has the sample library's risk 1.2, of the design
+    // phase; one of them (the one the caret went to) the empty risk "2" too.
     std::sort(risks.begin(), risks.end());
     ASSERT_EQ(risks.size(), 4u);
     for (const char* item : {"010010", "010020", "010030"})
         EXPECT_NE(std::find(risks.begin(), risks.end(),
-                            std::string(item) + "VG:1:Instorten van de sleuf"),
+                            std::string(item) + "VG:1.2:Kabels en leidingen in het tracé"),
                   risks.end())
             << item;
     EXPECT_EQ(std::count_if(risks.begin(), risks.end(),
@@ -329,8 +314,10 @@ TEST_F(plans_road, the_insert_menu_makes_the_plan_and_its_keys_add_and_ask_befor
               1);
 }
 
-// The sample's three items each get the inspector's line 2.1; the screen positions are
-// those of the sample in the plan module on a 1024 by 640 screen.
+// The sample's plan tables give the general lines 1, 1.1 and 1.2 (on group 22), the first
+// item the inspector's 2.1 (once only) and 2.2, the other two 2.2; the screen positions
+// are those of the sample in the plan module on a 1024 by 640 screen, the texts of 1.1,
+// 1.2 and 2.1 taking two screen lines of 15 pixels each.
 TEST_F(plans_road, a_plan_generated_from_the_insert_menu_is_extended_pruned_and_copied)
 {
     const fs::path document = sample_document_in(work);
@@ -354,14 +341,14 @@ TEST_F(plans_road, a_plan_generated_from_the_insert_menu_is_extended_pruned_and_
     const QImage part = x_screen::changed_from(generated, QRect(240, 110, 760, 480), 0.01);
     keep_shot(part, "kp_part");
 
-    // "Kopie maken van deze regel" (the context menu's last item) twice on the plan line of
-    // "Ontgraven": the copies land below it, each line 15 pixels high.
-    const QRect below_line(240, 240, 600, 120);
+    // "Kopie maken van deze regel" (the context menu's last item) twice on the plan line
+    // 2.1 of "Ontgraven": the copies land below it.
+    const QRect below_line(240, 285, 600, 120);
     for (int copy = 0; copy < 2; ++copy) {
         x_keyboard::focus(main_window);
         const QImage line = x_screen::settled();
         const int shown = x_screen::shown_windows();
-        ASSERT_TRUE(x_screen::popup_after([] { x_screen::click(450, 239, 3); })) << "no line menu";
+        ASSERT_TRUE(x_screen::popup_after([] { x_screen::click(450, 284, 3); })) << "no line menu";
         if (copy == 0) keep_shot(x_screen::settled(), "kp_popup");
         x_screen::press({"Up"});
         x_screen::press({"Return"});
@@ -373,13 +360,13 @@ TEST_F(plans_road, a_plan_generated_from_the_insert_menu_is_extended_pruned_and_
     keep_shot(copied, "kp_copied");
     EXPECT_GT(screen_judge::changed_share(generated, copied, below_line), 0.01)
         << "no copy shows below the line";
-    // Ctrl+Insert on the item "Aanvullen" opens a number below its plan line, which moves
-    // the lines below it down; the number is typed once that shows.
+    // Ctrl+Insert on the item "Aanvullen" (below the two copies) opens a number below its
+    // plan line, which moves the lines below it down; the number is typed once that shows.
     auto new_number = [&](const char* number, const char* shot) {
         const QImage item = x_screen::settled();
-        x_screen::click(395, 299);
+        x_screen::click(395, 404);
         x_screen::press({"ctrl+Insert"});
-        const QRect below_item(240, 305, 600, 60);
+        const QRect below_item(240, 410, 600, 60);
         ASSERT_GT(screen_judge::changed_share(
                       item, x_screen::changed_from(item, below_item, 0.01, 60000), below_item),
                   0.01)
@@ -390,7 +377,7 @@ TEST_F(plans_road, a_plan_generated_from_the_insert_menu_is_extended_pruned_and_
     };
     new_number("1.5", "kp_added");
     // A number the item has already.
-    new_number("2.1", "kp_taken");
+    new_number("2.2", "kp_taken");
     ASSERT_TRUE(p.dialog_keyboard()) << "a number the item has is not refused";
     const x_keyboard::tool_run refusal = x_screen::run("xdotool", {"getwindowfocus"});
     ASSERT_TRUE(refusal.ok);
@@ -401,7 +388,7 @@ TEST_F(plans_road, a_plan_generated_from_the_insert_menu_is_extended_pruned_and_
     x_screen::press({"Escape"});
     keep_shot(x_screen::settled(), "kp_taken_closed");
     // Ctrl+Delete on line 1.2.
-    x_screen::click(450, 164);
+    x_screen::click(450, 194);
     x_screen::press({"ctrl+Delete"});
     ASSERT_TRUE(p.keyboard_in("Verwijderen")) << "no question before removing";
     keep_shot(x_screen::settled(), "kp_delete_question");
@@ -410,12 +397,13 @@ TEST_F(plans_road, a_plan_generated_from_the_insert_menu_is_extended_pruned_and_
     keep_shot(x_screen::settled(), "kp_deleted");
     x_keyboard::focus(main_window);
     EXPECT_EQ(p.end(), 0);
-    // 1.2 removed, 1.5 added once and 2.1 not twice under "Aanvullen", and the copies of
+    // 1.2 removed, 1.5 added once and 2.2 not twice under "Aanvullen", and the copies of
     // 2.1 under "Ontgraven" with their counters.
-    EXPECT_EQ(plan_lines(document),
-              (std::vector<std::string>{"0      0/", "000000 1.1/1.1", "010010 2.1/2.1",
-                                        "010010 2.1/2.1   1", "010010 2.1/2.1   2",
-                                        "010020 1.5/1.5", "010020 2.1/2.1", "010030 2.1/2.1"}));
+    EXPECT_EQ(
+        plan_lines(document),
+        (std::vector<std::string>{"0      0/", "000000 1/1", "000000 1.1/1.1", "010010 2.1/2.1",
+                                  "010010 2.1/2.1   1", "010010 2.1/2.1   2", "010010 2.2/2.2",
+                                  "010020 1.5/1.5", "010020 2.2/2.2", "010030 2.2/2.2"}));
 }
 
 } // namespace

@@ -1,36 +1,24 @@
 #include "master_window_fixture.h"
 
-#include "../../free_table.h"
-
 #include "masterdata/forms/frmstanpl.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QDate>
 #include <QTableWidget>
+
+#include <algorithm>
 
 namespace masterdata_test {
 namespace {
 
 using tarnok::frmstanpl;
 
+// On the sample's price-index codes 01 to 04 and 10, each with the figures of January
+// and February 2024.
 class risk_figures : public master_window
 {
 protected:
-    void SetUp() override
-    {
-        make("stanpl50", "indexcode C(2); kort C(12); lang C(60)",
-             {{"01", "loon", "Loonkosten"}, {"02", "olie", "Brandstof"}, {"04", "zand", "Zand"}});
-        make("stanpl51", "jaar C(4); maandnr N(2); waarde C(5); indexcode C(2)",
-             {{"2025", 1, "101.0", "01"},
-              {"2025", 2, "102.5", "01"},
-              {"2026", 1, "104.0", "01"},
-              {"2025", 1, "200.0", "02"}});
-    }
-    void make(const std::string& stem, const std::string& fields,
-              const std::vector<std::vector<xbase::value>>& rows)
-    {
-        make_free_table(data_ / (stem + ".dbf"), fields, rows);
-    }
     static void choose(QComboBox* c, int index)
     {
         c->setCurrentIndex(index);
@@ -53,22 +41,23 @@ TEST_F(risk_figures, the_list_shows_the_figures_of_the_chosen_code_year_and_mont
     ASSERT_TRUE(w.Init());
     w.PageFrame1->setCurrentWidget(w.PgLijst);
     EXPECT_TRUE(figures(w).empty()); // no code chosen
-    ASSERT_EQ(w.cboIndexcode->count(), 4);
+    ASSERT_EQ(w.cboIndexcode->count(), 6);
     choose(w.cboIndexcode, 1); // Loonkosten
+    EXPECT_EQ(figures(w), (std::vector<std::string>{"2024/1=100,0", "2024/2=100,8"}));
+    // A new figure of the code, in this year.
+    w.cmdNew();
+    EXPECT_EQ(w.selected().reccount(), 11);
+    const std::string year = QDate::currentDate().toString("yyyy").toStdString();
     EXPECT_EQ(figures(w),
-              (std::vector<std::string>{"2025/1=101.0", "2025/2=102.5", "2026/1=104.0"}));
-    choose(w.cboJaar, w.cboJaar->findText("2025"));
-    EXPECT_EQ(figures(w), (std::vector<std::string>{"2025/1=101.0", "2025/2=102.5"}));
+              (std::vector<std::string>{"2024/1=100,0", "2024/2=100,8", year + "/0="}));
+    choose(w.cboJaar, w.cboJaar->findText("2024"));
+    EXPECT_EQ(figures(w), (std::vector<std::string>{"2024/1=100,0", "2024/2=100,8"}));
     choose(w.cboMaand, 2); // februari
-    EXPECT_EQ(figures(w), (std::vector<std::string>{"2025/2=102.5"}));
+    EXPECT_EQ(figures(w), (std::vector<std::string>{"2024/2=100,8"}));
     w.clear_selectors(); // "*"
     EXPECT_TRUE(figures(w).empty());
     w.cmdNew(); // no code chosen: nothing
-    EXPECT_EQ(w.selected().reccount(), 4);
-    choose(w.cboIndexcode, 2);
-    w.cmdNew();
-    EXPECT_EQ(w.selected().reccount(), 5);
-    EXPECT_EQ(figures(w).size(), 2u);
+    EXPECT_EQ(w.selected().reccount(), 11);
 }
 
 TEST_F(risk_figures, new_takes_the_lowest_free_code_and_wissen_asks_when_figures_exist)
@@ -76,10 +65,10 @@ TEST_F(risk_figures, new_takes_the_lowest_free_code_and_wissen_asks_when_figures
     frmstanpl w(menus, env());
     ASSERT_TRUE(w.Init());
     w.cmdNew();
-    EXPECT_EQ(shown(w.findChild<QLineEdit*>("txtNummer")), "03");
+    EXPECT_EQ(shown(w.findChild<QLineEdit*>("txtNummer")), "05");
     w.cmdDelete(); // no figures: no question; the next code shows
     EXPECT_TRUE(prompts.questions.empty());
-    EXPECT_EQ(shown(w.findChild<QLineEdit*>("txtNummer")), "04");
+    EXPECT_EQ(shown(w.findChild<QLineEdit*>("txtNummer")), "10");
 
     ASSERT_TRUE(w.Init("01"));
     prompts.answer(ui::button::cancel);
@@ -94,10 +83,11 @@ TEST_F(risk_figures, new_takes_the_lowest_free_code_and_wissen_asks_when_figures
     xbase::open_options ro;
     ro.read_only = true;
     auto t = xbase::table::open(data_ / "stanpl51.dbf", ro);
-    int left = 0;
+    std::vector<std::string> left;
     for (t->go_top(); !t->eof(); t->skip(1))
-        ++left;
-    EXPECT_EQ(left, 1); // code 02's figure
+        left.push_back(t->get("indexcode").as_string());
+    EXPECT_EQ(left.size(), 8u); // the other codes' figures
+    EXPECT_EQ(std::count(left.begin(), left.end(), "01"), 0);
     EXPECT_EQ(shown(w.findChild<QLineEdit*>("txtNummer")), "02");
 }
 
@@ -106,7 +96,7 @@ TEST_F(risk_figures, figures_are_typed_in_the_list_and_written_at_once_within_th
     frmstanpl w(menus, env());
     ASSERT_TRUE(w.Init());
     w.PageFrame1->setCurrentWidget(w.PgLijst);
-    choose(w.cboIndexcode, 1); // Loonkosten: 2025/1, 2025/2, 2026/1
+    choose(w.cboIndexcode, 1); // Loonkosten: 2024/1, 2024/2
     struct typed_case
     {
         int column;
@@ -115,14 +105,14 @@ TEST_F(risk_figures, figures_are_typed_in_the_list_and_written_at_once_within_th
         const char* why;
     };
     const typed_case cases[] = {
-        {0, "1994", "2025", "a year before 1995"},
-        {0, "2036", "2025", "a year after 2035"},
-        {0, "20a5", "2025", "not a year"},
+        {0, "1994", "2024", "a year before 1995"},
+        {0, "2036", "2024", "a year after 2035"},
+        {0, "20a5", "2024", "not a year"},
         {1, "13", "1", "no month 13"},
         {1, "0", "1", "no month 0"},
-        {2, "1000.0", "101.0", "four digits"},
-        {2, "99.25", "101.0", "two decimals"},
-        {2, "12,5", "101.0", "a comma"},
+        {2, "1000.0", "100,0", "four digits"},
+        {2, "99.25", "100,0", "two decimals"},
+        {2, "12,5", "100,0", "a comma"},
         {2, "103.7", "103.7", "as the mask has it"},
     };
     const auto type_in = [&](int row, int column, const char* text) {
@@ -137,8 +127,8 @@ TEST_F(risk_figures, figures_are_typed_in_the_list_and_written_at_once_within_th
     EXPECT_EQ(stored("stanpl51", 1, "waarde"), "103.7"); // unbuffered: in the file at once
     type_in(0, 0, "2035");
     EXPECT_EQ(stored("stanpl51", 1, "jaar"), "2035");
-    EXPECT_EQ(figures(w), (std::vector<std::string>{"2025/2=102.5", "2026/1=104.0",
-                                                    "2035/1=103.7"})); // in the list's order
+    EXPECT_EQ(figures(w),
+              (std::vector<std::string>{"2024/2=100,8", "2035/1=103.7"})); // in the list's order
 }
 
 // The sample ships both tables; each one taken away is named, the codes first.

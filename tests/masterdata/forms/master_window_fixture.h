@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <initializer_list>
 #include <string>
 
 namespace masterdata_test {
@@ -52,6 +53,17 @@ protected:
         auto t = xbase::table::open(data_ / (stem + ".dbf"), ro);
         t->go(n);
         return text::rtrim(t->get(field).as_string());
+    }
+    // The tables `stems` as the sample ships them again.
+    void restore_sample(std::initializer_list<const char*> stems) const
+    {
+        for (const char* stem : stems)
+            for (const char* ext : {".dbf", ".cdx", ".fpt"}) {
+                const fs::path from = fs::path(SAMPLE_DATA_DIR) / (std::string(stem) + ext);
+                if (fs::exists(from))
+                    fs::copy_file(from, data_ / from.filename(),
+                                  fs::copy_options::overwrite_existing);
+            }
     }
     static void type_into(QLineEdit* box, const std::string& text)
     {

@@ -1,6 +1,7 @@
 // The inspection-plan master-data windows: their lines, numbers and main codes, the
-// catalogue drop and the site inspector's code lists, on tables the tests make.
-#include "../../free_table.h"
+// catalogue drop and the site inspector's code lists, on the sample's plan tables: the
+// supervisor's heading 1 and points 1.1 (no code), 1.2 (22) and 1.3 (3130), the
+// inspector's heading 2 and points 2.1 and 2.2 (both 2200).
 #include "../../masterdata/forms/master_window_fixture.h"
 
 #include "masterdata/explorer_drag_source.h"
@@ -42,28 +43,6 @@ private:
 class plan_master : public master_window
 {
 protected:
-    void SetUp() override
-    {
-        make("plandir",
-             "volgnummer C(6); omschr C(100); actie C(1); tijdstip C(50); opmerking C(100); "
-             "bron C(100)",
-             {{"12", "Grondwerk"}, {"1.1", "Ontgraven", "A"}, {"1.2", "Aanvullen", "D"}});
-        make("plandirh", "volgnummer C(6); hoofdcode C(6); tekst C(60)",
-             {{"1.1", "2201", "Ontgraven"}, {"1.1", "2202", "Aanvullen"}, {"1.2", "22", "Grond"}});
-        make("planopz",
-             "volgnummer C(6); omschr C(100); actie C(3); tijdstip C(50); opmerking M; "
-             "bron C(100); frequentie C(25); verslag C(25)",
-             {{"1", "Algemeen"}, {"1.1", "Keuren", "D/A", "", "", "", "1", "foto"}});
-        make("planopzh", "volgnummer C(6); hoofdcode C(6); tekst C(60)",
-             {{"1.1", "31", "Verhardingen"}, {"1.1", "22", "Grondwerk"}});
-        make("planfreq", "code C(10); omschr C(30)", {{"1", "eenmalig"}, {"W", "wekelijks"}});
-        make("planvers", "code C(10); omschr C(30)", {{"F", "foto"}});
-    }
-    void make(const std::string& stem, const std::string& fields,
-              const std::vector<std::vector<xbase::value>>& rows)
-    {
-        make_free_table(data_ / (stem + ".dbf"), fields, rows);
-    }
     // The stored link rows of a table as "number:code:text".
     strings stored_links(const std::string& stem)
     {
@@ -126,7 +105,7 @@ TEST_F(plan_master, headings_and_points_and_a_new_line_that_counts_as_a_heading)
         const char* number;
         bool heading;
     };
-    for (const line_case c : {line_case{"12", true}, {"1.2", false}}) {
+    for (const line_case c : {line_case{"1", true}, {"1.2", false}}) {
         SCOPED_TRACE(c.number);
         go_to(w, c.number);
         EXPECT_EQ(shown(w.txtNummer), c.number);
@@ -139,7 +118,7 @@ TEST_F(plan_master, headings_and_points_and_a_new_line_that_counts_as_a_heading)
 
     // On the list the headings are bold and their action cannot be entered.
     w.PageFrame1->setCurrentWidget(w.PgLijst);
-    const int heading = list_row(w, "12"), point = list_row(w, "1.1");
+    const int heading = list_row(w, "1"), point = list_row(w, "1.1");
     ASSERT_GE(heading, 0);
     EXPECT_TRUE(w.grid1->item(heading, 0)->font().bold());
     EXPECT_TRUE(w.grid1->item(heading, 1)->font().bold());
@@ -151,14 +130,14 @@ TEST_F(plan_master, headings_and_points_and_a_new_line_that_counts_as_a_heading)
     // "Nieuw" on Details writes an empty line at once: a heading until it is numbered.
     w.PageFrame1->setCurrentWidget(w.pgEdit);
     w.run("cmdnew");
-    EXPECT_EQ(w.lines().reccount(), 4);
-    EXPECT_EQ(stored("plandir", 4, "volgnummer"), "");
+    EXPECT_EQ(w.lines().reccount(), 5);
+    EXPECT_EQ(stored("plandir", 5, "volgnummer"), "");
     EXPECT_TRUE(w.heading());
     EXPECT_FALSE(w.cboActie->isEnabled());
-    type_into(w.txtNummer, "1.3");
+    type_into(w.txtNummer, "1.4");
     EXPECT_FALSE(w.heading());
     EXPECT_TRUE(w.cboActie->isEnabled());
-    EXPECT_EQ(stored("plandir", 4, "volgnummer"), "1.3");
+    EXPECT_EQ(stored("plandir", 5, "volgnummer"), "1.4");
 }
 
 TEST_F(plan_master, a_number_is_refused_when_taken_and_moves_its_main_codes_when_free)
@@ -170,23 +149,23 @@ TEST_F(plan_master, a_number_is_refused_when_taken_and_moves_its_main_codes_when
     };
     for (const renumber_case c : {renumber_case{"Details", false}, {"Lijst", true}}) {
         SCOPED_TRACE(c.page);
-        SetUp();
+        restore_sample({"plandir", "plandirh"});
         {
             frmkeuringsplandirectie w(menus, env());
             ASSERT_TRUE(w.Init());
             show(w);
-            go_to(w, "1.1");
+            go_to(w, "1.2");
             auto renumber = [&](const std::string& number) {
                 if (c.list) {
                     w.PageFrame1->setCurrentWidget(w.PgLijst);
-                    type_cell(w, list_row(w, "1.1"), 0, number);
+                    type_cell(w, list_row(w, "1.2"), 0, number);
                 } else {
                     w.txtNummer->setFocus();
                     type_into(w.txtNummer, number);
                 }
             };
             prompts.answer(button::ok);
-            renumber("1.2");
+            renumber("1.3");
             ASSERT_EQ(prompts.questions.size(), 1u);
             EXPECT_EQ(prompts.questions[0].text,
                       "Dit nummer komt al een keer voor in het bestand.");
@@ -194,11 +173,11 @@ TEST_F(plan_master, a_number_is_refused_when_taken_and_moves_its_main_codes_when
             if (!c.list) {
                 EXPECT_TRUE(w.txtNummer->hasFocus());
             }
-            EXPECT_EQ(stored("plandir", 2, "volgnummer"), "1.1");
+            EXPECT_EQ(stored("plandir", 3, "volgnummer"), "1.2");
             renumber("1.5");
-            EXPECT_EQ(stored("plandir", 2, "volgnummer"), "1.5");
+            EXPECT_EQ(stored("plandir", 3, "volgnummer"), "1.5");
             EXPECT_EQ(stored_links("plandirh"),
-                      (strings{"1.5:2201:Ontgraven", "1.5:2202:Aanvullen", "1.2:22:Grond"}));
+                      (strings{"1.5:22:Grondwerk", "1.3:3130:Asfaltverhardingen"}));
             w.close();
         }
         prompts.questions.clear();
@@ -212,8 +191,8 @@ TEST_F(plan_master, catalogue_codes_dropped_on_the_main_codes_keep_their_text_wi
     go_to(w, "1.2");
     w.PageFrame1->setCurrentWidget(w.pgHoofdcodes);
     EXPECT_EQ(w.lblVolgnummer->text().toStdString(), "1.2");
-    EXPECT_EQ(w.lblOmschrijving->text().toStdString(), "Aanvullen");
-    EXPECT_EQ(codes_shown(w), (strings{"22:Grond"}));
+    EXPECT_EQ(w.lblOmschrijving->text().toStdString(), "Keuring van het grondwerk");
+    EXPECT_EQ(codes_shown(w), (strings{"22:Grondwerk"}));
     struct drop_case
     {
         const char* reason;
@@ -229,7 +208,7 @@ TEST_F(plan_master, catalogue_codes_dropped_on_the_main_codes_keep_their_text_wi
         {"a chapter", "CAT", "31  VERHARDINGEN", "31:VERHARDINGEN"},
         {"another source", "PLANDIR", "1.1  Ontgraven", ""},
     };
-    strings expected = {"22:Grond"};
+    strings expected = {"22:Grondwerk"};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.reason);
         const dragged_node node(c.alias, c.node);
@@ -248,22 +227,21 @@ TEST_F(plan_master, new_and_delete_on_the_main_codes_touch_only_the_current_line
 {
     frmkeuringsplandirectie w(menus, env());
     ASSERT_TRUE(w.Init());
-    go_to(w, "1.1");
+    go_to(w, "1.2");
     w.PageFrame1->setCurrentWidget(w.pgHoofdcodes);
-    EXPECT_EQ(codes_shown(w), (strings{"2201:Ontgraven", "2202:Aanvullen"}));
+    EXPECT_EQ(codes_shown(w), (strings{"22:Grondwerk"}));
     w.run("cmdnew");
-    EXPECT_EQ(codes_shown(w), (strings{"2201:Ontgraven", "2202:Aanvullen", "nieuw:"}));
-    EXPECT_EQ(w.lines().reccount(), 3);
+    EXPECT_EQ(codes_shown(w), (strings{"22:Grondwerk", "nieuw:"}));
+    EXPECT_EQ(w.lines().reccount(), 4);
     w.grdHoofdcodes->selectRow(0);
     w.run("cmddelete");
-    EXPECT_EQ(codes_shown(w), (strings{"2202:Aanvullen", "nieuw:"}));
-    EXPECT_EQ(stored_links("plandirh"),
-              (strings{"1.1:2202:Aanvullen", "1.2:22:Grond", "1.1:nieuw:"}));
-    EXPECT_EQ(w.lines().reccount(), 3);
+    EXPECT_EQ(codes_shown(w), (strings{"nieuw:"}));
+    EXPECT_EQ(stored_links("plandirh"), (strings{"1.3:3130:Asfaltverhardingen", "1.2:nieuw:"}));
+    EXPECT_EQ(w.lines().reccount(), 4);
     // Next shows the next line's codes on the same page.
     w.run("cmdnext");
-    EXPECT_EQ(w.lblVolgnummer->text().toStdString(), "1.2");
-    EXPECT_EQ(codes_shown(w), (strings{"22:Grond"}));
+    EXPECT_EQ(w.lblVolgnummer->text().toStdString(), "1.3");
+    EXPECT_EQ(codes_shown(w), (strings{"3130:Asfaltverhardingen"}));
 }
 
 TEST_F(plan_master, closing_stores_an_edited_description_and_a_dropped_code)
@@ -272,14 +250,14 @@ TEST_F(plan_master, closing_stores_an_edited_description_and_a_dropped_code)
         frmkeuringsplandirectie w(menus, env());
         ASSERT_TRUE(w.Init());
         go_to(w, "1.2");
-        type_into(w.txtOmschr, "Aanvullen en verdichten");
-        EXPECT_EQ(stored("plandir", 3, "omschr"), "Aanvullen"); // held until written
+        type_into(w.txtOmschr, "Keuring van grondwerk en verdichting");
+        EXPECT_EQ(stored("plandir", 3, "omschr"), "Keuring van het grondwerk"); // held
         w.PageFrame1->setCurrentWidget(w.pgHoofdcodes);
         const dragged_node node("CAT", "220301  Verdichten  (m2)");
         ASSERT_TRUE(w.drop_code(&node));
         EXPECT_TRUE(w.cmdClose());
     }
-    EXPECT_EQ(stored("plandir", 3, "omschr"), "Aanvullen en verdichten");
+    EXPECT_EQ(stored("plandir", 3, "omschr"), "Keuring van grondwerk en verdichting");
     EXPECT_EQ(stored_links("plandirh").back(), "1.2:220301:Verdichten");
 }
 
@@ -289,12 +267,12 @@ TEST_F(plan_master, the_site_inspectors_lists_and_a_free_frequency)
     ASSERT_TRUE(w.Init());
     EXPECT_EQ(w.windowTitle().toStdString(), "Stamgegevens keuringsplan opzichter");
     EXPECT_EQ(w.cboActie->count(), 4);
-    ASSERT_EQ(w.cboFrequentie->count(), 2);
-    EXPECT_EQ(w.cboFrequentie->model()->index(1, 1).data().toString().toStdString(), "wekelijks");
+    ASSERT_EQ(w.cboFrequentie->count(), 4);
+    EXPECT_EQ(w.cboFrequentie->model()->index(1, 1).data().toString().toStdString(), "Dagelijks");
     EXPECT_EQ(w.cmdVerklaringFrequentie->focusPolicy(), Qt::NoFocus);
-    go_to(w, "1");
+    go_to(w, "2");
     EXPECT_FALSE(w.cboFrequentie->isEnabled());
-    go_to(w, "1.1");
+    go_to(w, "2.1");
     EXPECT_EQ(w.cboFrequentie->currentText().toStdString(), "1");
     EXPECT_TRUE(w.cboFrequentie->isEnabled());
     const std::string free = "elke tweede week, bij rege"; // 26 characters
@@ -312,11 +290,16 @@ TEST_F(plan_master, the_site_inspectors_lists_and_a_free_frequency)
     };
     w.verklaring("Frequentie");
     EXPECT_EQ(asked, "Frequentie");
-    EXPECT_EQ(w.cboFrequentie->count(), 3);
+    EXPECT_EQ(w.cboFrequentie->count(), 5);
 
-    // The main codes in code order.
+    // The main codes in code order: a chapter dropped after the line's item group shows
+    // before it once the line is shown again.
     w.PageFrame1->setCurrentWidget(w.pgHoofdcodes);
-    EXPECT_EQ(codes_shown(w), (strings{"22:Grondwerk", "31:Verhardingen"}));
+    const dragged_node chapter("CAT", "22  GRONDWERK");
+    ASSERT_TRUE(w.drop_code(&chapter));
+    go_to(w, "2.2");
+    go_to(w, "2.1");
+    EXPECT_EQ(codes_shown(w), (strings{"22:GRONDWERK", "2200:Grondwerk"}));
 }
 
 TEST_F(plan_master, the_code_list_form_writes_at_once_and_deletes_as_a_list_does)
@@ -325,15 +308,20 @@ TEST_F(plan_master, the_code_list_form_writes_at_once_and_deletes_as_a_list_does
     {
         tarnok::frmkeuringsplanverklaring f(s, data_, "Verslaglegging");
         EXPECT_EQ(f.windowTitle().toStdString(), "Verklaring Verslaglegging");
-        EXPECT_EQ(f.entries(), (strings{"F|foto"}));
+        const strings shipped = {"M|Mondeling", "R|Rapport", "W|Weekrapport"};
+        EXPECT_EQ(f.entries(), shipped);
         EXPECT_EQ(f.current(), 0);
         f.nieuw();
-        EXPECT_EQ(f.entries(), (strings{"F|foto", "Nieuw|"}));
-        EXPECT_EQ(f.current(), 1);
+        EXPECT_EQ(f.entries(), (strings{"M|Mondeling", "R|Rapport", "W|Weekrapport", "Nieuw|"}));
+        EXPECT_EQ(f.current(), 3);
         type_into(f.txtOmschr, "schriftelijk");
-        EXPECT_EQ(stored("planvers", 2, "omschr"), "schriftelijk");
+        EXPECT_EQ(stored("planvers", 4, "omschr"), "schriftelijk");
         f.verwijder(); // the last: the new last becomes current
-        EXPECT_EQ(f.entries(), (strings{"F|foto"}));
+        EXPECT_EQ(f.entries(), shipped);
+        EXPECT_EQ(f.current(), 2);
+        f.verwijder();
+        f.verwijder();
+        EXPECT_EQ(f.entries(), (strings{"M|Mondeling"}));
         EXPECT_EQ(f.current(), 0);
         f.verwijder(); // the only one: an empty list
         EXPECT_TRUE(f.entries().empty());
@@ -344,8 +332,8 @@ TEST_F(plan_master, the_code_list_form_writes_at_once_and_deletes_as_a_list_does
     EXPECT_EQ(f.windowTitle().toStdString(), "Verklaring Frequentie");
     f.lstCodes->setCurrentCell(0, 0);
     f.verwijder(); // the first: the entry at its place becomes current
-    EXPECT_EQ(f.entries(), (strings{"W|wekelijks"}));
-    EXPECT_EQ(shown(f.txtCode), "W");
+    EXPECT_EQ(f.entries(), (strings{"D|Dagelijks", "W|Wekelijks", "P|Per partij"}));
+    EXPECT_EQ(shown(f.txtCode), "D");
 }
 
 } // namespace

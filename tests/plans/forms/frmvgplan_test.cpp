@@ -1,8 +1,12 @@
 // The safety-and-health risk library screen and the plan dialog, on the real forms
 // offscreen: risks, phases, numbers, links, drops, the main-code tree, the read-only
-// outside library; the dialog's answers.
+// outside library; the dialog's answers. The own library is the sample's: the heading 1
+// and the risks 1.1 (execution, on 711010), 1.2 (design, on 22) and 1.3 (execution, on
+// 2200); what a case needs beyond them it enters through the screen itself.
 #include "../../free_table.h"
 #include "../../masterdata/forms/master_window_fixture.h"
+
+#include "app/datafolder/master_layouts.h"
 
 #include "explorer/oletree2.h"
 #include "masterdata/explorer_drag_source.h"
@@ -58,24 +62,49 @@ constexpr const char* link_fields = "nummer C(16); hoofdcode C(22); tekst C(50)"
 class risk_library : public master_window
 {
 protected:
-    void SetUp() override
+    // The outside party's library as that party delivers it: this program has no writer
+    // of its own for it.
+    void make_outside_library(const std::vector<std::vector<xbase::value>>& risks,
+                              const std::vector<std::vector<xbase::value>>& links)
     {
-        make_library("vgplan",
-                     {{"1", "Grondwerk", "", "", "", "", "U", 1.0},
-                      {"1.1", "Instorten van de ontgraving", "Aannemer",
-                       "Talud onder veilige helling", "Directie", "", "O", 0.0},
-                      {"1.1", "Instorten bij de uitvoering", "", "", "", "", "U", 0.0},
-                      {"2", "Vallen in de sleuf", "", "Afzetten", "", "", "B", 0.0}},
-                     {{"1.1", "71", "Voorbeeldwerken in grond"},
-                      {"2", "7110", "Ontgraven"},
-                      {"1", "72", "Voorbeeldwerken in verharding"}});
+        make_free_table(data_ / "vgaboma31.dbf", risk_fields, risks);
+        make_free_table(data_ / "vgaboma32.dbf", link_fields, links);
     }
-    void make_library(const std::string& prefix,
-                      const std::vector<std::vector<xbase::value>>& risks,
-                      const std::vector<std::vector<xbase::value>>& links)
+    // The own library as the data-folder upgrade makes it when missing: empty.
+    void empty_own_library()
     {
-        make_free_table(data_ / (prefix + "31.dbf"), risk_fields, risks);
-        make_free_table(data_ / (prefix + "32.dbf"), link_fields, links);
+        for (const char* stem : {"vgplan31", "vgplan32"})
+            for (const char* ext : {".dbf", ".fpt", ".cdx"})
+                fs::remove(data_ / (std::string(stem) + ext));
+        tarnok::create_master_table(data_, "vgplan31");
+        tarnok::create_master_table(data_, "vgplan32");
+    }
+    // A risk entered on the list: "Nieuw", its number typed in its cell and its phase
+    // chosen in its box.
+    static void add_risk(frmVGPlan& w, const std::string& number, const std::string& phase)
+    {
+        w.PageFrame1->setCurrentWidget(w.pgRisicos);
+        w.run("cmdnew");
+        const int row = w.grdRisicos->currentRow();
+        ASSERT_GE(row, 0);
+        w.grdRisicos->item(row, 1)->setText(QString::fromStdString(number));
+        auto* box = qobject_cast<QComboBox*>(w.grdRisicos->cellWidget(row, 2));
+        ASSERT_NE(box, nullptr);
+        const int index = static_cast<int>(std::string("OUB").find(phase));
+        box->setCurrentIndex(index);
+        emit box->activated(index);
+        ASSERT_GE(row_of(w, number, phase), 0) << number << " " << phase << " not entered";
+    }
+    // A catalogue code dropped on the links of a risk.
+    static void link(frmVGPlan& w, const std::string& number, const std::string& phase,
+                     const std::string& node)
+    {
+        w.PageFrame1->setCurrentWidget(w.pgRisicos);
+        enter(w, row_of(w, number, phase));
+        w.PageFrame1->setCurrentWidget(w.pgKoppelingen);
+        const dragged code("CAT", node);
+        ASSERT_TRUE(w.drop_code(&code));
+        w.PageFrame1->setCurrentWidget(w.pgRisicos);
     }
     std::unique_ptr<frmVGPlan> open(bool outside = false)
     {
@@ -141,7 +170,7 @@ protected:
 
 TEST_F(risk_library, an_empty_library_keeps_details_and_links_off_until_a_risk_is_entered)
 {
-    make_library("vgplan", {}, {});
+    empty_own_library();
     auto w = open();
     EXPECT_EQ(w->windowTitle().toStdString(), "Stamgegevens veiligheids- en gezondheidsplan");
     EXPECT_EQ(w->PageFrame1->count(), 4);
@@ -170,30 +199,36 @@ TEST_F(risk_library, an_empty_library_keeps_details_and_links_off_until_a_risk_i
 TEST_F(risk_library, a_phase_another_row_of_the_number_has_is_refused_in_the_list_and_on_details)
 {
     auto w = open();
-    EXPECT_EQ(list(w->grdRisicos, 2), (strings{"|1", "|1.1", "|1.1", "|2"}));
+    EXPECT_EQ(list(w->grdRisicos, 2), (strings{"|1", "|1.1", "|1.2", "|1.3"}));
     EXPECT_EQ(w->grdRisicos->item(0, 0)->checkState(), Qt::Checked) << "the heading risk";
     EXPECT_FALSE(w->grdRisicos->item(0, 0)->flags() & Qt::ItemIsEditable);
+    // The design phase of the sample's 1.1 beside its execution phase.
+    add_risk(*w, "1.1", "O");
     const int design = row_of(*w, "1.1", "O"), execution = row_of(*w, "1.1", "U");
     ASSERT_GE(design, 0);
     ASSERT_GE(execution, 0);
 
     // Details: each row's choice disables the phase of the other.
-    enter(*w, design);
+    enter(*w, execution);
     w->PageFrame1->setCurrentWidget(w->pgDetails);
     EXPECT_EQ(w->lblKnelpunt->text().toStdString(),
               "Knelpunt:     1.1  Instorten van de ontgraving");
+    EXPECT_TRUE(w->optUitvoering->isChecked());
+    EXPECT_FALSE(w->optOntwerp->isEnabled());
+    EXPECT_TRUE(w->optBeheer->isEnabled());
+    EXPECT_EQ(w->edtTeksten[1]->toPlainText().toStdString(),
+              "Talud onder veilige helling aanleggen");
+    w->PageFrame1->setCurrentWidget(w->pgRisicos);
+    enter(*w, row_of(*w, "1.1", "O"));
+    w->PageFrame1->setCurrentWidget(w->pgDetails);
     EXPECT_TRUE(w->optOntwerp->isChecked());
     EXPECT_FALSE(w->optUitvoering->isEnabled());
-    EXPECT_TRUE(w->optBeheer->isEnabled());
-    EXPECT_EQ(w->edtTeksten[1]->toPlainText().toStdString(), "Talud onder veilige helling");
+    // A choice on details writes its letter.
     w->PageFrame1->setCurrentWidget(w->pgRisicos);
     enter(*w, row_of(*w, "1.1", "U"));
     w->PageFrame1->setCurrentWidget(w->pgDetails);
-    EXPECT_TRUE(w->optUitvoering->isChecked());
-    EXPECT_FALSE(w->optOntwerp->isEnabled());
-    // A choice on details writes its letter.
     w->optBeheer->click();
-    EXPECT_EQ(risks_stored(), (strings{"1|U", "1.1|O", "1.1|B", "2|B"}));
+    EXPECT_EQ(risks_stored(), (strings{"1|", "1.1|B", "1.2|O", "1.3|U", "1.1|O"}));
 
     // The list: the design row cannot take "B" now; the old phase comes back.
     w->PageFrame1->setCurrentWidget(w->pgRisicos);
@@ -205,9 +240,9 @@ TEST_F(risk_library, a_phase_another_row_of_the_number_has_is_refused_in_the_lis
     EXPECT_EQ(prompts.questions[0].code, 48);
     EXPECT_GE(row_of(*w, "1.1", "O"), 0) << "the old phase shown again";
     EXPECT_TRUE(w->change_phase(row_of(*w, "1.1", "O"), "U"));
-    EXPECT_EQ(risks_stored(), (strings{"1|U", "1.1|U", "1.1|B", "2|B"}));
+    EXPECT_EQ(risks_stored(), (strings{"1|", "1.1|B", "1.2|O", "1.3|U", "1.1|U"}));
     // Texts typed on details are written when the list is shown again.
-    enter(*w, row_of(*w, "2", "B"));
+    enter(*w, row_of(*w, "1.3", "U"));
     w->PageFrame1->setCurrentWidget(w->pgDetails);
     w->edtTeksten[4]->setPlainText("Met hekken");
     w->edtTeksten[4]->document()->setModified(true);
@@ -217,38 +252,36 @@ TEST_F(risk_library, a_phase_another_row_of_the_number_has_is_refused_in_the_lis
 
 TEST_F(risk_library, deleting_a_row_takes_all_links_of_its_number_and_renumbering_moves_them)
 {
-    make_library(
-        "vgplan",
-        {{"1.1", "Instorten", "", "", "", "", "O", 0.0},
-         {"1.1", "Instorten bij de uitvoering", "", "", "", "", "U", 0.0},
-         {"2", "Vallen", "", "", "", "", "U", 0.0}},
-        {{"1.1", "71", "a"}, {"1.1", "7110", "b"}, {"2", "72", "c"}, {"1.10", "72", "d"}});
     {
         auto w = open();
+        // The design phase of 1.1, and a risk 1.10 on 72.
+        add_risk(*w, "1.1", "O");
+        add_risk(*w, "1.10", "U");
+        link(*w, "1.10", "U", "72  Voorbeeldwerken in verharding");
         // Renumbering the design row moves every link of "1.1", not those of "1.10";
         // the execution row keeps the old number.
         ASSERT_TRUE(w->change_number(row_of(*w, "1.1", "O"), "3"));
-        EXPECT_EQ(risks_stored(), (strings{"3|O", "1.1|U", "2|U"}));
-        EXPECT_EQ(links_stored(), (strings{"3|71|a", "3|7110|b", "2|72|c", "1.10|72|d"}));
+        EXPECT_EQ(risks_stored(), (strings{"1|", "1.1|U", "1.2|O", "1.3|U", "3|O", "1.10|U"}));
+        EXPECT_EQ(links_stored(),
+                  (strings{"3|711010|Ontgraven van voorbeeldgrond", "1.2|22|Grondwerk",
+                           "1.3|2200|Grondwerk", "1.10|72|Voorbeeldwerken in verharding"}));
         w->close();
     }
-    make_library("vgplan",
-                 {{"1.1", "Instorten", "", "", "", "", "O", 0.0},
-                  {"1.1", "Instorten bij de uitvoering", "", "", "", "", "U", 0.0},
-                  {"2", "Vallen", "", "", "", "", "U", 0.0}},
-                 {{"1.1", "71", "a"}, {"1.1", "7110", "b"}, {"2", "72", "c"}});
+    restore_sample({"vgplan31", "vgplan32"});
     auto w = open();
+    add_risk(*w, "1.1", "O");
     enter(*w, row_of(*w, "1.1", "O"));
     prompts.answer(button::no);
     w->run("cmddelete");
     EXPECT_EQ(prompts.questions.back().text, "Knelpunt 1.1 verwijderen?");
     EXPECT_EQ(prompts.questions.back().title, "Verwijderen");
     EXPECT_EQ(prompts.questions.back().code, 36);
-    EXPECT_EQ(risks_stored().size(), 3u) << "No keeps everything";
+    EXPECT_EQ(risks_stored().size(), 5u) << "No keeps everything";
     prompts.answer(button::yes);
     w->run("cmddelete");
-    EXPECT_EQ(risks_stored(), (strings{"1.1|U", "2|U"}));
-    EXPECT_EQ(links_stored(), (strings{"2|72|c"})) << "the execution row's links go too";
+    EXPECT_EQ(risks_stored(), (strings{"1|", "1.1|U", "1.2|O", "1.3|U"}));
+    EXPECT_EQ(links_stored(), (strings{"1.2|22|Grondwerk", "1.3|2200|Grondwerk"}))
+        << "the execution row's links go too";
 }
 
 TEST_F(risk_library, catalogue_codes_dropped_on_the_links_are_refused_under_a_longer_code)
@@ -264,16 +297,18 @@ TEST_F(risk_library, catalogue_codes_dropped_on_the_links_are_refused_under_a_lo
         bool refused; // the warning shown
     };
     const drop_case cases[] = {
-        {"a four-character code beginning with the dropped one", "2", "B",
-         dragged("CAT", "71  Voorbeeldwerken in grond"), false, true},
-        {"the same code", "2", "B", dragged("CAT", "7110  Ontgraven"), false, true},
-        {"a longer code under the two-character one", "1.1", "O",
-         dragged("CAT", "7110  Ontgraven"), true, false},
-        {"a main code with its unit, the code taken out of its text", "1", "U",
-         dragged("CAT", "711010  Ontgraven van proefgrond 711010  (m3)"), true, false},
-        {"not a catalogue in the source list", "1", "U",
+        {"a four-character code beginning with the dropped one", "1.3", "U",
+         dragged("CAT", "22  Grondwerk"), false, true},
+        {"the same code", "1.3", "U", dragged("CAT", "2200  Grondwerk"), false, true},
+        {"a longer code under the two-character one", "1.2", "O",
+         dragged("CAT", "2200  Grondwerk"), true, false},
+        {"a main code with its unit, the code taken out of its text", "1", "",
+         dragged("CAT", "220010  Ontgraven 220010  (m3)"), true, false},
+        {"another chapter", "1", "", dragged("CAT", "72  Voorbeeldwerken in verharding"), true,
+         false},
+        {"not a catalogue in the source list", "1", "",
          dragged("CAT", "721010  Bestraten", "Veiligheid- en gezondheidsplan"), false, false},
-        {"another source", "1", "U", dragged("PLANDIR", "7210  Bestraten"), false, false},
+        {"another source", "1", "", dragged("PLANDIR", "7210  Bestraten"), false, false},
     };
     for (const drop_case& c : cases) {
         SCOPED_TRACE(c.reason);
@@ -292,33 +327,38 @@ TEST_F(risk_library, catalogue_codes_dropped_on_the_links_are_refused_under_a_lo
             EXPECT_EQ(links_stored(), before);
         }
     }
-    EXPECT_EQ(links_stored(), (strings{"1.1|71|Voorbeeldwerken in grond", "2|7110|Ontgraven",
-                                       "1|72|Voorbeeldwerken in verharding", "1.1|7110|Ontgraven",
-                                       "1|711010|Ontgraven van proefgrond   (m3)"}));
+    EXPECT_EQ(links_stored(),
+              (strings{"1.1|711010|Ontgraven van voorbeeldgrond", "1.2|22|Grondwerk",
+                       "1.3|2200|Grondwerk", "1.2|2200|Grondwerk", "1|220010|Ontgraven   (m3)",
+                       "1|72|Voorbeeldwerken in verharding"}));
     // The page shows the current risk's links by main code.
     w->PageFrame1->setCurrentWidget(w->pgRisicos);
-    enter(*w, row_of(*w, "1", "U"));
+    enter(*w, row_of(*w, "1", ""));
     w->PageFrame1->setCurrentWidget(w->pgKoppelingen);
-    EXPECT_EQ(list(w->grdKoppelingen, 1), (strings{"711010", "72"}));
+    EXPECT_EQ(list(w->grdKoppelingen, 1), (strings{"220010", "72"}));
     EXPECT_EQ(w->lblKoppelingKnelpunt->text().toStdString(), "1  Grondwerk");
     // A typed code the risk has already is refused; another is written.
     prompts.answer(button::ok);
-    EXPECT_FALSE(w->change_link_code(1, "711010"));
-    EXPECT_EQ(list(w->grdKoppelingen, 1), (strings{"711010", "72"}));
+    EXPECT_FALSE(w->change_link_code(1, "220010"));
+    EXPECT_EQ(list(w->grdKoppelingen, 1), (strings{"220010", "72"}));
     EXPECT_TRUE(w->change_link_code(1, "7210"));
     prompts.answer(button::yes);
     w->grdKoppelingen->setCurrentCell(0, 0);
     w->run("cmddelete");
-    EXPECT_EQ(prompts.questions.back().text, "Hoofdcode 711010 verwijderen uit knelpunt 1?");
+    EXPECT_EQ(prompts.questions.back().text, "Hoofdcode 220010 verwijderen uit knelpunt 1?");
     w->PageFrame1->setCurrentWidget(w->pgRisicos);
     EXPECT_EQ(links_stored(),
-              (strings{"1.1|71|Voorbeeldwerken in grond", "2|7110|Ontgraven",
-                       "1|7210|Voorbeeldwerken in verharding", "1.1|7110|Ontgraven"}));
+              (strings{"1.1|711010|Ontgraven van voorbeeldgrond", "1.2|22|Grondwerk",
+                       "1.3|2200|Grondwerk", "1.2|2200|Grondwerk",
+                       "1|7210|Voorbeeldwerken in verharding"}));
 }
 
 TEST_F(risk_library, the_tree_page_lists_exact_links_only_and_takes_own_risks)
 {
     auto w = open();
+    // The design phase of 1.1 (on 711010) beside its execution phase, and 1.3 on 7110.
+    add_risk(*w, "1.1", "O");
+    link(*w, "1.3", "U", "7110  Ontgraven");
     w->PageFrame1->setCurrentWidget(w->pgHoofdcodes);
     ASSERT_NE(w->oletree, nullptr);
     EXPECT_GT(w->oletree->topLevelItemCount(), 0) << "the catalogue's tree";
@@ -326,12 +366,12 @@ TEST_F(risk_library, the_tree_page_lists_exact_links_only_and_takes_own_risks)
     ASSERT_NE(w->oletree->find("7110_"), nullptr);
     EXPECT_FALSE(w->btnnieuw->enabled());
     EXPECT_FALSE(w->btnvorige->enabled());
-    w->select_node("71_");
-    EXPECT_EQ(w->selected_code(), "71");
-    EXPECT_EQ(list(w->grdBoom, 2), (strings{"1.1|O", "1.1|U"})) << "both phases";
-    w->select_node("7110_");
-    EXPECT_EQ(list(w->grdBoom, 2), (strings{"2|B"})) << "not the risks of group 71";
     w->select_node("711010_");
+    EXPECT_EQ(w->selected_code(), "711010");
+    EXPECT_EQ(list(w->grdBoom, 2), (strings{"1.1|U", "1.1|O"})) << "both phases";
+    w->select_node("7110_");
+    EXPECT_EQ(list(w->grdBoom, 2), (strings{"1.3|U"})) << "not the risks of its item 711010";
+    w->select_node("71_");
     EXPECT_EQ(w->grdBoom->rowCount(), 0);
 
     // A risk of the own library dropped on the list is linked to the selected code.
@@ -340,7 +380,7 @@ TEST_F(risk_library, the_tree_page_lists_exact_links_only_and_takes_own_risks)
     EXPECT_FALSE(w->drop_risk(&outside));
     dragged own("VGPLAN", "1  Grondwerk");
     EXPECT_TRUE(w->drop_risk(&own));
-    EXPECT_EQ(list(w->grdBoom, 1), (strings{"1", "2"}));
+    EXPECT_EQ(list(w->grdBoom, 1), (strings{"1", "1.3"}));
     EXPECT_EQ(links_stored().back(), "1|7110|Ontgraven");
     prompts.answer(button::ok);
     EXPECT_FALSE(w->drop_risk(&own));
@@ -350,12 +390,12 @@ TEST_F(risk_library, the_tree_page_lists_exact_links_only_and_takes_own_risks)
     prompts.answer(button::yes);
     w->run("cmddelete");
     EXPECT_EQ(prompts.questions.back().text, "Hoofdcode 7110 verwijderen uit knelpunt 1?");
-    EXPECT_EQ(list(w->grdBoom, 1), (strings{"2"}));
-    EXPECT_EQ(links_stored().size(), 3u);
+    EXPECT_EQ(list(w->grdBoom, 1), (strings{"1.3"}));
+    EXPECT_EQ(links_stored().size(), 4u);
     // The row entered there is the current risk for the list page.
     w->grdBoom->setCurrentCell(0, 0);
     w->PageFrame1->setCurrentWidget(w->pgRisicos);
-    EXPECT_EQ(w->grdRisicos->currentRow(), row_of(*w, "2", "B"));
+    EXPECT_EQ(w->grdRisicos->currentRow(), row_of(*w, "1.3", "U"));
     // Without a selected code nothing is dropped.
     w->PageFrame1->setCurrentWidget(w->pgHoofdcodes);
     w->select_node("");
@@ -369,15 +409,14 @@ TEST_F(risk_library, next_and_previous_walk_the_risks_and_stay_at_the_ends)
     w->PageFrame1->setCurrentWidget(w->pgDetails);
     w->run("cmdprev");
     EXPECT_NE(w->lblKnelpunt->text().toStdString().find("Grondwerk"), std::string::npos);
-    w->run("cmdnext");
-    w->run("cmdnext");
-    w->run("cmdnext");
-    w->run("cmdnext");
-    EXPECT_NE(w->lblKnelpunt->text().toStdString().find("Vallen in de sleuf"), std::string::npos);
+    for (int i = 0; i < 4; ++i) // one past the last
+        w->run("cmdnext");
+    EXPECT_NE(w->lblKnelpunt->text().toStdString().find("Instorten van de sleuf"),
+              std::string::npos);
     w->PageFrame1->setCurrentWidget(w->pgKoppelingen);
-    EXPECT_EQ(list(w->grdKoppelingen, 1), (strings{"7110"}));
+    EXPECT_EQ(list(w->grdKoppelingen, 1), (strings{"2200"}));
     w->run("cmdprev");
-    EXPECT_EQ(list(w->grdKoppelingen, 1), (strings{"71"})) << "the links follow the risk";
+    EXPECT_EQ(list(w->grdKoppelingen, 1), (strings{"22"})) << "the links follow the risk";
 }
 
 // Every file of the outside library, byte for byte.
@@ -394,10 +433,9 @@ std::map<std::string, std::string> library_files(const fs::path& folder)
 
 TEST_F(risk_library, the_outside_library_is_shown_read_only_and_never_written)
 {
-    make_library("vgaboma",
-                 {{"5", "Aboma-risico", "", "", "", "", "U", 0.0},
-                  {"6", "Tweede", "", "", "", "", "O", 0.0}},
-                 {{"5", "71", "Grond"}});
+    make_outside_library({{"5", "Aboma-risico", "", "", "", "", "U", 0.0},
+                          {"6", "Tweede", "", "", "", "", "O", 0.0}},
+                         {{"5", "71", "Grond"}});
     const auto before = library_files(data_);
     {
         auto w = open(true);

@@ -47,6 +47,19 @@ administered_sample(const std::filesystem::path& folder,
     return made;
 }
 
+// The print copy `admi` of the administered document's administration table, as the
+// window makes it before a print; the document selected again.
+inline void make_admi_print_copy(made_administration& made, const std::filesystem::path& folder)
+{
+    xbase::session& s = made.session();
+    xbase::open_options exclusive;
+    exclusive.mode = xbase::open_mode::exclusive;
+    xbase::table& companion = s.get(made.administration().admi_alias());
+    xbase::copy_to(companion, folder / "voorbeeldadmitmp.tmp");
+    s.open(folder / "voorbeeldadmitmp.tmp", "admi", exclusive).replace_tags(companion.tags());
+    s.select("doc");
+}
+
 // The print copies `zp` and `admi` of the administered document, as the window makes them
 // before a print; the document selected again.
 inline void make_print_copies(made_administration& made, const std::filesystem::path& folder)
@@ -58,10 +71,7 @@ inline void make_print_copies(made_administration& made, const std::filesystem::
     s.open(folder / "voorbeeldtmp.tmp", "zp", exclusive);
     s.select("zp");
     indexbst(s, index_folders{folder / "data", {}});
-    xbase::table& companion = s.get(made.administration().admi_alias());
-    xbase::copy_to(companion, folder / "voorbeeldadmitmp.tmp");
-    s.open(folder / "voorbeeldadmitmp.tmp", "admi", exclusive).replace_tags(companion.tags());
-    s.select("doc");
+    make_admi_print_copy(made, folder);
 }
 
 } // namespace tarnok

@@ -168,10 +168,8 @@ TEST_F(postcalc_prep, the_revenue_of_a_period_or_of_the_whole_project)
 
 TEST_F(postcalc_prep, the_pelgrun_mode_offers_every_supplier_in_order_of_number)
 {
-    const auto reken = folder() / "reken.dbf";
-    make_free_table(reken, "nummer C(8); omschrijf C(40)",
-                    {{xbase::value("20"), xbase::value("Grondverzet Oost")},
-                     {xbase::value("10"), xbase::value("Kraanverhuur West")}});
+    // The sample's suppliers LEV001 and LEV002.
+    const auto reken = folder() / "data" / "reken.dbf";
     struct mode_case
     {
         const char* name;
@@ -190,16 +188,14 @@ TEST_F(postcalc_prep, the_pelgrun_mode_offers_every_supplier_in_order_of_number)
         EXPECT_EQ(o.nc_leverancierselectie, 0) << c.name;
         if (!c.shown) continue;
         EXPECT_EQ(p.page.leveranciers.front(),
-                  (std::pair<std::string, std::string>{"10", "Kraanverhuur West"}));
-        p.choose_supplier("20");
+                  (std::pair<std::string, std::string>{"LEV001", "Zandhandel De Voorbeeldput"}));
+        p.choose_supplier("LEV002");
         EXPECT_EQ(o.nc_leverancierselectie, 1) << "choosing a supplier ticks the box";
-        EXPECT_EQ(o.nc_leverancier, "20");
+        EXPECT_EQ(o.nc_leverancier, "LEV002");
     }
-    // The table the program keeps open wins over the file.
-    make_free_table(folder() / "reken2.dbf", "nummer C(8); omschrijf C(40)",
-                    {{xbase::value("30"), xbase::value("Open tabel")}});
-    s.open(folder() / "reken2.dbf", "reken");
-    EXPECT_EQ(supplier_rows(s, reken).size(), 1u);
+    // The table the program keeps open wins over the file named.
+    s.open(reken, "reken");
+    EXPECT_EQ(supplier_rows(s, folder() / "geen.dbf").size(), 2u);
     s.close("reken");
     EXPECT_TRUE(supplier_rows(s, folder() / "geen.dbf").empty());
 }

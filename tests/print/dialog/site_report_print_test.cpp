@@ -1,6 +1,5 @@
 #include "scripted_lines_admi.h"
 
-#include "admin/day_report.h"
 #include "document/admi_item_records.h"
 #include "document/document_table.h"
 #include "tests/saved_settings.h"
@@ -47,10 +46,11 @@ struct zp_line
     double admibedrag = 0;
 };
 
-struct entry
+// A day quantity of an item typed in its day column.
+struct booking
 {
+    std::string item;
     date datum;
-    std::string post;
     double hoeveelhd = 0;
 };
 
@@ -78,7 +78,8 @@ template <class F> std::vector<shown> items(const print_rows& rows, F figure)
     return out;
 }
 
-// A contract whose work started on Wednesday 7 January 2026, with day records.
+// A contract whose work started on Wednesday 7 January 2026, with the day reports of 7, 8
+// and 14 January stored through the day report window's OK.
 struct site_reports : scripted_statement_fixture
 {
     site_report_document site;
@@ -93,7 +94,9 @@ struct site_reports : scripted_statement_fixture
         site.alias = "doc";
         site.fold_datum = jan(8);
         set_zp({});
-        set_admi({{jan(7), "", 0}, {jan(8), "", 0}, {jan(14), "", 0}});
+        for (const date d : {jan(7), jan(8), jan(14)})
+            ASSERT_TRUE(made->day_report(d, "afspraak van de dag"));
+        book({});
     }
 
     // The print copy: a document table in order zp1 with the start of work, 7 January 2026,
@@ -128,32 +131,15 @@ struct site_reports : scripted_statement_fixture
         }
     }
 
-    // The print copy `admi` of the administration table with the day reports (an empty
-    // item) and the items' day quantities of `entries`, written by the day report window's
-    // and the day column's writers into a copy of the window's own table.
-    void set_admi(const std::vector<entry>& entries)
+    // `entries` typed in the items' day columns, written by the columns' writer into the
+    // administration, and its print copy made anew.
+    void book(const std::vector<booking>& entries)
     {
         s.close("admi");
-        xbase::table& own = s.get(made->administration().admi_alias());
-        const std::filesystem::path file = folder() / "admi.dbf";
-        for (const char* ext : {".dbf", ".cdx", ".fpt"})
-            std::filesystem::remove(std::filesystem::path(file).replace_extension(ext));
-        xbase::copy_to(own, file);
-        xbase::open_options exclusive;
-        exclusive.mode = xbase::open_mode::exclusive;
-        xbase::table& admi = s.open(file, "admi", exclusive);
-        admi.replace_tags(own.tags());
-        for (const entry& e : entries) {
-            if (!e.post.empty()) {
-                document::store_day_quantity(admi, {e.post, ""}, e.datum, e.hoeveelhd);
-                continue;
-            }
-            dagrapport day;
-            day.afspraken = "afspraak van de dag";
-            day.tabs.resize(std::size_t(tab_count(admi)));
-            ASSERT_TRUE(store_dagrapport(admi, e.datum, day, true));
-        }
-        s.select("doc");
+        xbase::table& companion = s.get(made->administration().admi_alias());
+        for (const booking& b : entries)
+            document::store_day_quantity(companion, {b.item, ""}, b.datum, b.hoeveelhd);
+        make_admi_print_copy(*made, folder());
     }
 
     site_report_print make_site() { return site_report_print(s, *a, store, o, site, env); }
@@ -352,13 +338,11 @@ TEST_F(site_reports, the_day_report_lists_the_items_entered_on_the_day)
             {"01003000", 0, text::padr("Stelpost zonder getal", 50) + "abc", "EUR"},
             {"01004000", 0, "Niet gewerkt", "m2"},
             {"01001100", 0, "Onderdeel", "m3"}});
-    set_admi({{jan(7), "", 0},
-              {jan(7), "010010", 2},
-              {jan(8), "010010", 3},
-              {jan(9), "010010", 5},
-              {jan(8), "010020", 1},
-              {jan(8), "010030", 1},
-              {jan(14), "", 0}});
+    book({{"010010", jan(7), 2},
+          {"010010", jan(8), 3},
+          {"010010", jan(9), 5},
+          {"010020", jan(8), 1},
+          {"010030", jan(8), 1}});
     site_report_print p = make_site();
     ASSERT_TRUE(p.open("dagrapport"));
     EXPECT_EQ(p.page.dag, jan(8));
