@@ -3,10 +3,12 @@
 // date, the caption with the status line, and the view kept when the properties write the
 // document table anew.
 
+#include "fixed_period.h"
 #include "program_menus_fixture.h"
 
 #include "admin/forms/frmInfoAdmi.h"
 #include "admin/forms/frminvoerweekrapport.h"
+#include "document/admi_item_records.h"
 #include "document/save_document.h"
 #include "grid/lineaal.h"
 #include "print/engine/print_job.h"
@@ -56,12 +58,10 @@ protected:
 
     xbase::table& admi(tarnok::frmbestek& w) { return app_->session().get(w.name() + "admi"); }
 
+    // A quantity of the item on `d`, as its day column stores what is typed there.
     void dated_row(tarnok::frmbestek& w, const std::string& item, text::date d)
     {
-        xbase::table& a = admi(w);
-        a.append_blank();
-        a.set("post", xbase::value(item));
-        a.set("datum", xbase::value(d));
+        tarnok::document::store_day_quantity(admi(w), {item, ""}, d, 1);
         app_->session().select(w.name());
     }
 
@@ -392,11 +392,9 @@ TEST_F(frmbestek_admi_test, a_new_day_report_lands_in_the_weekly_report_view)
         EXPECT_EQ(asked, c.messages);
         EXPECT_EQ(text::alltrim(table(w).get("bestekdeel").as_string()), "23");
         // Period 1 (8 January to 4 February 2024) fixed for the next case.
-        xbase::table& a = admi(w);
-        a.append_blank();
-        a.set("post", xbase::value(std::string("0001")));
-        a.set("afspraken", xbase::value(std::string("202402062024010820240204")));
-        app_->session().select(w.name());
+        if (&c == &cases[0]) {
+            ASSERT_EQ(fix_period(w, 1, day(6, 2, 2024), day(8, 1, 2024), day(4, 2, 2024)), 1);
+        }
     }
 }
 

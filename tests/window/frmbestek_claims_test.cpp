@@ -140,7 +140,8 @@ TEST_F(frmbestek_claims_test, a_claim_whose_key_is_no_date_can_be_deleted)
     tarnok::frmbestek& w = open_claims();
     run(w, "addextradeclaratie()");
     xbase::table& t = table(w);
-    // A claim brought in from another program under a key that is no date.
+    // A claim brought in from another program under a key that is no date: no writer of
+    // this program makes such a key, so it is set here as the other program leaves it.
     {
         const xbase::position_guard keep(t);
         t.clear_filter();
