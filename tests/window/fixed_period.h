@@ -1,7 +1,8 @@
 #pragma once
 // A billing period of a document window fixed as the print of its progress statement fixes
 // it: the window's own administration is handed the period, its question is answered
-// "Definitief" and the window saves the document.
+// "Definitief", the window saves the document and is activated again, as the desktop does
+// once the question has closed (which takes away the copy the window was painted from).
 
 #include "admin/forms/frmtermijnvastleggen.h"
 #include "document/admi.h"
@@ -31,7 +32,11 @@ inline int fix_period(tarnok::frmbestek& w, int n, text::date printed, text::dat
                 dynamic_cast<tarnok::frmtermijnvastleggen*>(QApplication::activeModalWidget()))
             d->cmddefinitief->click();
     });
-    return a->savetermijn();
+    const int fixed = a->savetermijn();
+    w.window()->activateWindow();
+    QApplication::processEvents();
+    w.Activate();
+    return fixed;
 }
 
 } // namespace window_test

@@ -4,6 +4,7 @@
 // budget lines shared out from the tender amount.
 
 #include "cost_centre_drop.h"
+#include "fixed_period.h"
 #include "open_window_fixture.h"
 
 #include "grid/document_window.h"
@@ -33,10 +34,7 @@ protected:
         l.admi_startdatum = day(10, 1, 2024);
         l.fold_datum = day(1, 2, 2024);
         w.set_today(20240301);
-        xbase::table& a = app_->session().get(w.name() + "admi");
-        a.append_blank();
-        a.set("post", xbase::value(std::string("0001")));
-        a.set("afspraken", xbase::value(std::string("202402062024010820240204")));
+        EXPECT_EQ(fix_period(w, 1, day(6, 2, 2024), day(8, 1, 2024), day(4, 2, 2024)), 1);
         table(w);
         return w;
     }
