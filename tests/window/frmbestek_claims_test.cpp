@@ -68,6 +68,14 @@ protected:
         ASSERT_GT(drop_cost_centre(w, node), 0) << key << " " << sequence << " " << node;
     }
 
+    // `typed` in the cell of column `id` on the record, as the user leaves it with Enter.
+    void type_in(tarnok::frmbestek& w, long rec, const std::string& id, const std::string& typed)
+    {
+        w.grid_sheet()->bestekdeel = "xx";
+        show_row(w, rec);
+        enter(w, id, typed);
+    }
+
     // The live rows of part 27: "indicatief wpakket regelnr", in zp1 order.
     std::vector<std::string> claim_rows(tarnok::frmbestek& w)
     {
@@ -163,15 +171,25 @@ TEST_F(frmbestek_claims_test, budget_lines_share_out_the_tender_amount)
 {
     tarnok::frmbestek& w = open_claims();
     xbase::table& t = table(w);
+    tarnok::locals& l = w.window_locals();
     go_row(w, "23", "01000100", 0);
     t.set("calcbedrag", xbase::value(1000.0));
     t.set("admibedrag", xbase::value(800.0));
+    // The budget lines' percentages typed in the cost-split view.
+    const int all = l.fold_all, romp = l.fold_romp;
     for (const char* centre : {"000010 Uitvoering", "000020 Onderhoud", "000030 Beheer"}) {
         go_row(w, "23", "01000100", 1);
         const long split = drop_cost_centre(w, centre);
         ASSERT_GT(split, 0) << centre;
-        t.go(split);
-        t.set("prijs", xbase::value(33.333));
+        l.fold_all = 3;
+        l.fold_romp = 6;
+        w.scope();
+        type_in(w, split, "postadmiprijs", "33,333");
+        EXPECT_EQ(t.recno(), split);
+        EXPECT_EQ(t.get("prijs").as_number(), 33.333) << centre;
+        l.fold_all = all;
+        l.fold_romp = romp;
+        w.scope();
     }
     go_row(w, "23", "01000100", 0);
     w.grid().getadmi().recalcbudget();
