@@ -3,15 +3,18 @@
 // date, the caption with the status line, and the view kept when the properties write the
 // document table anew.
 
+#include "fixed_period.h"
 #include "program_menus_fixture.h"
 
 #include "admin/forms/frmInfoAdmi.h"
 #include "admin/forms/frminvoerweekrapport.h"
+#include "document/admi_item_records.h"
 #include "document/save_document.h"
 #include "grid/lineaal.h"
 #include "print/engine/print_job.h"
 #include "program/parts/print_dialog.h"
 #include "reports/admin/admi_report.h"
+#include "window/forms/frmpostnummer.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -35,13 +38,8 @@ protected:
     tarnok::frmbestek& open_admi()
     {
         tarnok::frmbestek& w = open();
-        // The fixture's second item as a variation, and the tail item 919990.
+        // The tail item 919990.
         xbase::table& t = table(w);
-        for (long n = 1; n <= t.reccount(); ++n) {
-            t.go(n);
-            if (text::alltrim(t.get("indicatief").as_string()) == "01000200")
-                t.set("versie_rb", xbase::value(std::string("*")));
-        }
         for (double r : {0.0, 1.0}) {
             t.append_blank();
             t.set("bestekdeel", xbase::value(std::string("23")));
@@ -56,12 +54,30 @@ protected:
 
     xbase::table& admi(tarnok::frmbestek& w) { return app_->session().get(w.name() + "admi"); }
 
+    // A contract variation numbered `number`, added by the administration's command in the
+    // weekly-report view, its number typed in the number dialog.
+    void add_variation(tarnok::frmbestek& w, const std::string& number)
+    {
+        tarnok::locals& l = w.window_locals();
+        const int all = l.fold_all;
+        go_row(w, "23", "01000200", 1);
+        l.fold_all = 3;
+        app_->global->ispostnummervragen = true;
+        QTimer::singleShot(0, [number] {
+            auto* d = dynamic_cast<tarnok::frmpostnummer*>(QApplication::activeModalWidget());
+            if (!d) return;
+            d->txtnummer->setText(QString::fromStdString(number));
+            d->cmdok->click();
+        });
+        run(w, "addbestekswijziging()");
+        l.fold_all = all;
+        w.scope();
+    }
+
+    // A quantity of the item on `d`, as its day column stores what is typed there.
     void dated_row(tarnok::frmbestek& w, const std::string& item, text::date d)
     {
-        xbase::table& a = admi(w);
-        a.append_blank();
-        a.set("post", xbase::value(item));
-        a.set("datum", xbase::value(d));
+        tarnok::document::store_day_quantity(admi(w), {item, ""}, d, 1);
         app_->session().select(w.name());
     }
 
@@ -123,6 +139,7 @@ protected:
 TEST_F(frmbestek_admi_test, gereed_sets_lifts_and_refuses_by_the_report_date)
 {
     tarnok::frmbestek& w = open_admi();
+    add_variation(w, "010010");
     struct gereed_case
     {
         const char* why;
@@ -159,24 +176,24 @@ TEST_F(frmbestek_admi_test, gereed_sets_lifts_and_refuses_by_the_report_date)
          taken_on,
          false},
         {"a variation item gets its own marked row",
-         "01000200",
+         "01001000",
          1,
          day(12, 3, 2024),
-         {"010001   T 12-03-2024", "010002 * T 12-03-2024"},
+         {"010001   T 12-03-2024", "010010 * T 12-03-2024"},
          "",
          true},
         {"the variation item lifted",
-         "01000200",
+         "01001000",
          0,
          day(12, 3, 2024),
-         {"010001   T 12-03-2024", "010002 * F"},
+         {"010001   T 12-03-2024", "010010 * F"},
          "",
          true},
         {"a tail item may not",
          "91999000",
          1,
          day(12, 3, 2024),
-         {"010001   T 12-03-2024", "010002 * F"},
+         {"010001   T 12-03-2024", "010010 * F"},
          "Deze bestekspost mag niet gereed verklaard worden.",
          false},
     };
@@ -392,11 +409,9 @@ TEST_F(frmbestek_admi_test, a_new_day_report_lands_in_the_weekly_report_view)
         EXPECT_EQ(asked, c.messages);
         EXPECT_EQ(text::alltrim(table(w).get("bestekdeel").as_string()), "23");
         // Period 1 (8 January to 4 February 2024) fixed for the next case.
-        xbase::table& a = admi(w);
-        a.append_blank();
-        a.set("post", xbase::value(std::string("0001")));
-        a.set("afspraken", xbase::value(std::string("202402062024010820240204")));
-        app_->session().select(w.name());
+        if (&c == &cases[0]) {
+            ASSERT_EQ(fix_period(w, 1, day(6, 2, 2024), day(8, 1, 2024), day(4, 2, 2024)), 1);
+        }
     }
 }
 

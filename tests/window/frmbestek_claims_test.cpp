@@ -4,6 +4,7 @@
 // budget lines shared out from the tender amount.
 
 #include "cost_centre_drop.h"
+#include "fixed_period.h"
 #include "open_window_fixture.h"
 
 #include "grid/document_window.h"
@@ -33,10 +34,7 @@ protected:
         l.admi_startdatum = day(10, 1, 2024);
         l.fold_datum = day(1, 2, 2024);
         w.set_today(20240301);
-        xbase::table& a = app_->session().get(w.name() + "admi");
-        a.append_blank();
-        a.set("post", xbase::value(std::string("0001")));
-        a.set("afspraken", xbase::value(std::string("202402062024010820240204")));
+        EXPECT_EQ(fix_period(w, 1, day(6, 2, 2024), day(8, 1, 2024), day(4, 2, 2024)), 1);
         table(w);
         return w;
     }
@@ -68,6 +66,14 @@ protected:
     {
         go_claim(w, key, sequence, 1);
         ASSERT_GT(drop_cost_centre(w, node), 0) << key << " " << sequence << " " << node;
+    }
+
+    // `typed` in the cell of column `id` on the record, as the user leaves it with Enter.
+    void type_in(tarnok::frmbestek& w, long rec, const std::string& id, const std::string& typed)
+    {
+        w.grid_sheet()->bestekdeel = "xx";
+        show_row(w, rec);
+        enter(w, id, typed);
     }
 
     // The live rows of part 27: "indicatief wpakket regelnr", in zp1 order.
@@ -140,7 +146,8 @@ TEST_F(frmbestek_claims_test, a_claim_whose_key_is_no_date_can_be_deleted)
     tarnok::frmbestek& w = open_claims();
     run(w, "addextradeclaratie()");
     xbase::table& t = table(w);
-    // A claim brought in from another program under a key that is no date.
+    // A claim brought in from another program under a key that is no date: no writer of
+    // this program makes such a key, so it is set here as the other program leaves it.
     {
         const xbase::position_guard keep(t);
         t.clear_filter();
@@ -164,15 +171,25 @@ TEST_F(frmbestek_claims_test, budget_lines_share_out_the_tender_amount)
 {
     tarnok::frmbestek& w = open_claims();
     xbase::table& t = table(w);
+    tarnok::locals& l = w.window_locals();
     go_row(w, "23", "01000100", 0);
     t.set("calcbedrag", xbase::value(1000.0));
     t.set("admibedrag", xbase::value(800.0));
+    // The budget lines' percentages typed in the cost-split view.
+    const int all = l.fold_all, romp = l.fold_romp;
     for (const char* centre : {"000010 Uitvoering", "000020 Onderhoud", "000030 Beheer"}) {
         go_row(w, "23", "01000100", 1);
         const long split = drop_cost_centre(w, centre);
         ASSERT_GT(split, 0) << centre;
-        t.go(split);
-        t.set("prijs", xbase::value(33.333));
+        l.fold_all = 3;
+        l.fold_romp = 6;
+        w.scope();
+        type_in(w, split, "postadmiprijs", "33,333");
+        EXPECT_EQ(t.recno(), split);
+        EXPECT_EQ(t.get("prijs").as_number(), 33.333) << centre;
+        l.fold_all = all;
+        l.fold_romp = romp;
+        w.scope();
     }
     go_row(w, "23", "01000100", 0);
     w.grid().getadmi().recalcbudget();

@@ -108,11 +108,15 @@ TEST_F(frmbestek_menus_test, the_total_follows_the_caret_and_the_module_button_s
     EXPECT_FALSE(menus_->otoolbarfont->find("mnuWerkbeschrijvingen")->enabled());
     EXPECT_TRUE(menus_->otoolbarfont->find("mnuStructuur")->enabled());
 
-    // In the weekly report the completed button shows its item's flag.
-    t.go(item);
+    // In the weekly report the completed button shows its item's flag, which the button's
+    // command turns on and off again.
     const commandbar::item& done = *menus_->otoolbaradministratie->find("mnuAfgerond");
+    const tarnok::command_table* administration = w.member("admi");
+    ASSERT_NE(administration, nullptr);
     for (double afgerond : {1.0, 0.0}) {
-        t.set("afgerond", xbase::value(afgerond));
+        t.go(item);
+        ASSERT_TRUE(administration->run("setafgerond()"));
+        ASSERT_EQ(t.get("afgerond").as_number(), afgerond);
         for (int romp : {3, 2}) {
             l.fold_romp = romp;
             w.grid().knopaanpassen("mnuAfgerond");

@@ -3,6 +3,7 @@
 // the attachments and subject the mail program gets, with no file left in the temp folder.
 
 #include "command_window_fixture.h"
+#include "fixed_period.h"
 #include "mail_program.h"
 
 #include "document/document_table.h"
@@ -188,10 +189,9 @@ TEST_F(frmbestek_send, copies_made_afresh_hold_what_was_fixed_meanwhile)
     app_->frmafdrukraw = [&](const std::string&, const std::string&) {
         before = periods("admi");
         rows_before = app_->session().select("zp").reccount();
-        xbase::table& own = app_->session().select(w.name() + "admi");
-        own.append_blank();
-        own.set("post", xbase::value(std::string("0001")));
-        own.set("afspraken", xbase::value(std::string("202402062024010120240128")));
+        EXPECT_EQ(fix_period(w, 1, text::date::from_ymd(2024, 2, 6),
+                             text::date::from_ymd(2024, 1, 1), text::date::from_ymd(2024, 1, 28)),
+                  1);
         w.make_print_copies();
         after = periods("admi");
         rows_after = app_->session().select("zp").reccount();

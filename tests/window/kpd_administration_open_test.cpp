@@ -34,6 +34,8 @@ namespace {
 using namespace window_test;
 using namespace gbb_fixture;
 
+// An administration database as the other package writes it: only that package makes the
+// files this reader takes in, so its tables are laid out here as it lays them out.
 gbb_tables administration()
 {
     gbb_tables t;
@@ -615,7 +617,7 @@ protected:
     fs::path data_;
 };
 
-// The fixture with the writer's cases: Monday and Wednesday of week 3, a third period
+// The other package's file with the writer's cases: Monday and Wednesday of week 3, a third period
 // reaching to week 5 beyond the last day record, a 95 item holding its amount.
 gbb_tables administration_to_write()
 {

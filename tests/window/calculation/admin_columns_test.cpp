@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <QDialog>
+#include <QKeyEvent>
 #include <QTimer>
 
 #include <algorithm>
@@ -37,24 +38,77 @@ protected:
         add_item(t, "020010", 1);
     }
     // The window in the weekly-report view of a definitive administration on `day`, item
-    // 010010 split by the cost-centre drop to cost centre 100 and given cost kind "M".
-    tarnok::frmbestek& open_admin(const std::function<void(xbase::table&)>& more = {})
+    // 010010 split by the cost-centre drop to cost centre 100 and given cost kind "M" from
+    // the cost-split view's list; `calculated` is done in the calculation module first.
+    tarnok::frmbestek& open_admin(const std::function<void(tarnok::frmbestek&)>& calculated = {})
     {
-        tarnok::frmbestek& w = open([&more](xbase::table& t) {
-            items(t);
-            if (more) more(t);
-        });
+        if (!app_->session().used("kostsoort")) {
+            xbase::open_options ro;
+            ro.read_only = true;
+            app_->session()
+                .open(std::filesystem::path(SAMPLE_DATA_DIR) / "kostsoort.dbf", "kostsoort", ro)
+                .set_order("nummer");
+        }
+        tarnok::frmbestek& w = open(items);
         w.resize(1400, 600);
         w.formresize();
         QApplication::processEvents();
+        if (calculated) {
+            w.mychangefoldmode("CALC");
+            calculated(w);
+        }
         into_administration(w);
         stand_on(w, row_of(w, "01001000", 1));
         const long split = window_test::drop_cost_centre(w, "100 Uitvoering");
         if (split < 0) throw std::logic_error("the drop made no split row");
-        table(w).go(split);
-        table(w).set("hoofdcode", txt("M"));
+        tarnok::locals& l = w.window_locals();
+        l.fold_romp = 6;
+        w.scope();
+        stand_on(w, split);
+        if (QComboBox* kinds = list_over(w, "postadmikostensoort", split))
+            choose(*kinds, "Materiaal");
+        else
+            throw std::logic_error("no list of cost kinds on the split row");
         weekly_report_on(w, day);
         return w;
+    }
+    // The entry of the list editor whose label holds `label`, taken with Enter.
+    static void choose(QComboBox& list, const std::string& label)
+    {
+        const int at = list.findText(QString::fromStdString(label), Qt::MatchContains);
+        if (at < 0) throw std::logic_error("no entry " + label);
+        list.setCurrentIndex(at);
+        QKeyEvent e(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QApplication::sendEvent(&list, &e);
+    }
+    // A command of the window's administration, as its menu runs it.
+    void run_admi(tarnok::frmbestek& w, const std::string& command)
+    {
+        const tarnok::command_table* member = w.member("admi");
+        if (!member || !member->run(command)) throw std::logic_error("no command " + command);
+    }
+    // `typed` in the day column of the item's text row on `on`; the view goes back to `day`.
+    void booked(tarnok::frmbestek& w, const std::string& item, text::date on,
+                const std::string& typed)
+    {
+        weekly_report_on(w, on);
+        stand_on(w, text_row(w, item));
+        enter(w, "postverwerkt", typed);
+        weekly_report_on(w, day);
+    }
+    // The item declared completed on `on` ("Gereed verklaren" on its text row).
+    void completed(tarnok::frmbestek& w, const std::string& item, text::date on)
+    {
+        weekly_report_on(w, on);
+        stand_on(w, text_row(w, item));
+        run_admi(w, "setgereed()");
+        weekly_report_on(w, day);
+    }
+    // The item marked done ("Bestekspost voltooid" on its text row).
+    void done(tarnok::frmbestek& w, const std::string& item)
+    {
+        stand_on(w, text_row(w, item));
+        run_admi(w, "setafgerond()");
     }
     // The weekly-report view of a definitive administration on `on`, with its day columns.
     static void weekly_report_on(tarnok::frmbestek& w, text::date on)
@@ -112,20 +166,6 @@ protected:
         return out;
     }
     xbase::table& admi(tarnok::frmbestek& w) { return app_->session().get(w.name() + "admi"); }
-    // An administration record of the item: a day record, or the summary without a day.
-    void record(tarnok::frmbestek& w, const std::string& item, text::date on, double quantity,
-                double total = 0, bool done = false, text::date done_on = {})
-    {
-        xbase::table& a = admi(w);
-        a.append_blank();
-        a.set("post", txt(item));
-        if (!on.empty()) a.set("datum", xbase::value(on));
-        a.set("hoeveelhd", xbase::value(quantity));
-        a.set("totaal", xbase::value(total));
-        a.set("gereed", xbase::value(done));
-        if (!done_on.empty()) a.set("dategereed", xbase::value(done_on));
-        a.flush();
-    }
     // The record of the item on that day (empty: its summary record); false without one.
     bool find(tarnok::frmbestek& w, const std::string& item, text::date on)
     {
@@ -162,13 +202,21 @@ protected:
 TEST_F(admin_columns, the_day_quantity_asks_before_an_overrun_of_more_than_a_tenth)
 {
     app_->global->ismeldingoverschrijdingnv = true;
-    tarnok::frmbestek& w = open_admin([](xbase::table& t) {
-        for (t.go_top(); !t.eof(); t.skip())
-            if (text::alltrim(t.get("indicatief").as_string()) == "01001000")
-                t.set("code_hvh", txt("N"));
+    tarnok::frmbestek& w = open_admin([this](tarnok::frmbestek& calc) {
+        // The item's code chosen from the list of its code column.
+        tarnok::locals& l = calc.window_locals();
+        l.fold_calc = 1;
+        l.kolommencalc = "postnr;posttekst;postcodehoeveelheid;";
+        calc.grid_sheet()->zetbasiskolommen();
+        calc.scope();
+        const long item = text_row(calc, "010010");
+        stand_on(calc, item);
+        QComboBox* codes = list_over(calc, "postcodehoeveelheid", item);
+        if (!codes) throw std::logic_error("no list of codes on the item");
+        choose(*codes, "N");
     });
-    record(w, "010010", {}, 0, 150);
-    record(w, "010010", text::date::from_ymd(2026, 3, 1), 150);
+    ASSERT_EQ(text_of(w, text_row(w, "010010"), "code_hvh"), "N");
+    booked(w, "010010", text::date::from_ymd(2026, 3, 1), "150");
     const long rec = text_row(w, "010010");
     const struct
     {
@@ -240,7 +288,7 @@ TEST_F(admin_columns, a_store_carries_the_completion_or_clears_it)
     } cases[] = {{"010020", text::date::from_ymd(2026, 3, 5), false},
                  {"020010", text::date::from_ymd(2026, 3, 1), true}};
     for (const auto& c : cases) {
-        record(w, c.item, {}, 0, 0, true, c.completed_on);
+        completed(w, c.item, c.completed_on);
         stand_on(w, text_row(w, c.item));
         enter(w, "postverwerkt", "1");
         for (text::date on : {day, text::date{}}) {
@@ -255,11 +303,8 @@ TEST_F(admin_columns, a_store_carries_the_completion_or_clears_it)
 
 TEST_F(admin_columns, the_day_columns_open_only_on_items_that_take_progress)
 {
-    tarnok::frmbestek& w = open_admin([](xbase::table& t) {
-        for (t.go_top(); !t.eof(); t.skip())
-            if (text::alltrim(t.get("indicatief").as_string()) == "02001000")
-                t.set("afgerond", xbase::value(1.0));
-    });
+    tarnok::frmbestek& w = open_admin();
+    done(w, "020010");
     tarnok::locals& l = w.window_locals();
     const struct
     {
@@ -291,7 +336,7 @@ TEST_F(admin_columns, the_day_columns_open_only_on_items_that_take_progress)
 TEST_F(admin_columns, tab_in_the_day_quantity_goes_to_the_next_item_taking_progress)
 {
     tarnok::frmbestek& w = open_admin();
-    set_rows(w, "01002000", "afgerond", xbase::value(1.0));
+    done(w, "010020");
     w.window_locals().fold_all = 3;
     w.scope();
     stand_on(w, text_row(w, "010010"));
@@ -332,11 +377,6 @@ TEST_F(admin_columns, the_expected_figure_spreads_over_the_computed_tail_items)
 
 TEST_F(admin_columns, cost_split_rows_show_their_cost_kind_and_take_the_overrun_share)
 {
-    xbase::open_options ro;
-    ro.read_only = true;
-    app_->session()
-        .open(std::filesystem::path(SAMPLE_DATA_DIR) / "kostsoort.dbf", "kostsoort", ro)
-        .set_order("nummer");
     tarnok::frmbestek& w = open_admin();
     tarnok::locals& l = w.window_locals();
     l.fold_romp = 6;

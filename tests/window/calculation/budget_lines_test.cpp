@@ -43,15 +43,27 @@ TEST_F(budget_lines, a_typed_production_reprices_the_item_and_shares_it_out)
             add_tariff(t, "T100", "Grondwerker", 45);
         },
         "postnr;posttekst;postproductie;");
-    // Three cost centres at a third each: the last one takes the cent left over.
+    // Three cost centres at a third each, typed in the cost-split view: the last one takes
+    // the cent left over.
+    tarnok::locals& l = w.window_locals();
     for (const char* centre : {"000010 Uitvoering", "000020 Onderhoud", "000030 Beheer"}) {
         stand_on(w, row_of(w, "01003000", 1));
         const long split = window_test::drop_cost_centre(w, centre);
         ASSERT_GT(split, 0) << centre;
-        table(w).go(split);
-        table(w).set("prijs", xbase::value(33.333));
+        const std::string mode = l.fold_mode;
+        const int all = l.fold_all, romp = l.fold_romp;
+        l.fold_mode = "ADMI";
+        l.fold_all = 3;
+        l.fold_romp = 6;
+        w.scope();
+        stand_on(w, split);
+        enter(w, "postadmiprijs", "33,333");
+        ASSERT_EQ(number_of(w, split, "prijs"), 33.333) << centre;
+        l.fold_mode = mode;
+        l.fold_all = all;
+        l.fold_romp = romp;
+        w.scope();
     }
-    tarnok::locals& l = w.window_locals();
     l.s_admin = false;
     l.iscalcauto = 2; // items follow their lines as they are typed
     ASSERT_EQ(l.fold_mode, "CALC");

@@ -5,6 +5,8 @@
 #include "../cost_centre_drop.h"
 #include "calculation_window.h"
 
+#include "document/admi_item_records.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -107,13 +109,10 @@ TEST_F(risk_columns, per_item_product_and_amount_live_in_the_item_record)
     stand_on(w, item);
     EXPECT_EQ(shown(w, "rrproduct"), "asfalt");
     EXPECT_EQ(shown(w, "rrproductbedrag"), "1234,50");
-    // A code the scheme does not hold stays stored but is not drawn.
-    {
-        xbase::table& a = admi(w);
-        for (a.go_top(); !a.eof(); a.skip())
-            if (text::rtrim(a.get("post").as_string()) == "010010")
-                a.set("afspraken", txt("99  " + std::string(8, ' ') + "1234.50"));
-    }
+    // A code the scheme does not hold (one of another scheme, stored by the column's writer)
+    // stays stored but is not drawn.
+    tarnok::document::store_risk_product(admi(w), {"010010", ""}, "99");
+    ASSERT_EQ(*agreement(w, "010010"), "99  " + std::string(8, ' ') + "1234.50");
     stand_on(w, item);
     EXPECT_EQ(shown(w, "rrproduct"), "");
     const struct
