@@ -3,7 +3,7 @@
 // out by the window's own engine on the sample's master data: T100 45.00 an hour, T200
 // 95.00 with 5 % (99.75), W100 a package of 0.05 hour of each.
 #include "clipboard_window_fixture.h"
-#include "explorer_entry_double.h"
+#include "tree_entry_drop.h"
 
 #include "app/settings/rawglobals.h"
 #include "platform/xbase/guard.h"
@@ -64,16 +64,9 @@ protected:
     // the explorer's tree on the item's text row.
     void drop_entry(tarnok::frmbestek& w, const std::string& number, const std::string& level)
     {
-        tariff_tree source;
-        source.globals = app_->global.get();
-        source.alias = "TARI";
-        source.caption_ = "Elementen";
-        source.level = level;
-        source.tag = "     0" + number;
-        source.text = number;
-        source.checked.clear();
         go_row(w, "23", "01000100", 1);
-        w.DragDrop(source, std::pair<int, int>{40, y_of(w, recno_of(w, "23", "01000100", 1))});
+        drop_tree_entry(w, app_->global.get(), number, level,
+                        y_of(w, recno_of(w, "23", "01000100", 1)));
     }
     // The record of the item's build-up line of this main code and package; 0 without one.
     long line_of(tarnok::frmbestek& w, const std::string& main, const std::string& package)
@@ -108,13 +101,8 @@ protected:
     void hourly_rate(tarnok::frmbestek& w, long rec, const std::string& typed)
     {
         ASSERT_GT(rec, 0);
-        w.mychangefoldmode("CALC");
-        tarnok::locals& l = w.window_locals();
-        l.fold_calc = 1;
-        l.kolommencalc = "postnr;posttekst;posthvrtarief;";
-        l.breedtetekstkolom = 3;
-        w.grid_sheet()->zetbasiskolommen();
-        w.scope();
+        into_estimate(w, "postnr;posttekst;posthvrtarief;");
+        // The next line lays its columns out afresh.
         w.grid_sheet()->bestekdeel = "xx";
         show_row(w, rec);
         enter(w, "posthvrtarief", typed);
