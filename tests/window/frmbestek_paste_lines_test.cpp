@@ -25,39 +25,11 @@ namespace {
 
 using namespace window_test;
 
-// A prepared row of the document: part, key, line, main code, work package, kind,
-// quantity, tariff quantity.
-struct line_row
-{
-    const char* part;
-    const char* key;
-    double line;
-    const char* code = "";
-    const char* package = "";
-    const char* kind = "";
-    double quantity = 0;
-    double tariff_quantity = 0;
-};
-
-void add_lines(xbase::table& t, const std::vector<line_row>& rows)
-{
-    for (const line_row& r : rows) {
-        t.append_blank();
-        t.set("bestekdeel", xbase::value(std::string(r.part)));
-        t.set("indicatief", xbase::value(std::string(r.key)));
-        t.set("regelnr", xbase::value(r.line));
-        t.set("hoofdcode", xbase::value(std::string(r.code)));
-        t.set("wpakket", xbase::value(std::string(r.package)));
-        t.set("aard_regel", xbase::value(std::string(r.kind)));
-        t.set("hoeveelhd", xbase::value(r.quantity));
-        t.set("hvrtarief", xbase::value(r.tariff_quantity));
-    }
-}
-
 // The clipboard of each case is what the program's copy command puts there from a source
 // window whose lines were made as a user makes them: free packages added with Ctrl+M,
 // tariffs dragged from the explorer onto the sample's master data (T100 45.00 an hour,
-// T200 95.00), and figures typed in the estimate's cells.
+// T200 95.00) or typed with Ctrl+T, figures typed in the estimate's cells, and the
+// inspection plan the menu generates.
 class frmbestek_paste_lines : public clipboard_window_test
 {
 protected:
@@ -65,16 +37,6 @@ protected:
     {
         clipboard_window_test::SetUp();
         open_program_master_data();
-    }
-    // Item 010001 of quantity 25 with the rows given.
-    tarnok::frmbestek& open_with(const std::vector<line_row>& rows)
-    {
-        return open([&rows](xbase::table& t) {
-            for (t.go_top(); !t.eof(); t.skip())
-                if (text::rtrim(t.get("indicatief").as_string()) == "01000100")
-                    t.set("hoeveelhd", xbase::value(25.0));
-            add_lines(t, rows);
-        });
     }
     // A window of its own on the fixture document, in the estimate with its build-up lines
     // and the columns typed in below shown.
@@ -109,6 +71,20 @@ protected:
     {
         show_row(w, rec);
         drop_tree_entry(w, app_->global.get(), number, "00", y_of(w, rec));
+    }
+    // The estimate put into layers while open, and `child` typed with Ctrl+T below the line
+    // of `parent`, a level below it.
+    void layered_with_child(tarnok::frmbestek& w, const std::string& parent,
+                            const std::string& child)
+    {
+        w.grid().getcalc().converteernaarlagen(false);
+        ASSERT_TRUE(w.window_locals().level);
+        // The conversion reopened the table: the view's filter is set on it anew.
+        w.scope();
+        show_row(w, line_of(w, "010001", parent, ""));
+        press(w, Qt::Key_T, Qt::ControlModifier);
+        type(w, child);
+        press(w, Qt::Key_Return);
     }
     // The record of the item's build-up line of this main code and package; 0 without one.
     long line_of(tarnok::frmbestek& w, const std::string& item, const std::string& main,
@@ -147,21 +123,6 @@ protected:
         }
         w.copy("C");
         ASSERT_TRUE(app_->session().used("_rawcopytemp"));
-    }
-    // The rows put in the program's clipboard table as a caller prepares them, and pasted:
-    // the plan rows' case only, whose rows no drop or generation here makes yet.
-    bool paste_prepared(tarnok::frmbestek& w, const std::vector<line_row>& rows)
-    {
-        xbase::session& s = app_->session();
-        tarnok::delrawcopytemp(&s);
-        std::vector<xbase::field_def> fields = table(w).fields();
-        xbase::table::create(tarnok::_rawcopytemp + ".dbf", fields);
-        add_lines(s.open(tarnok::_rawcopytemp + ".dbf", "_rawcopytemp"), rows);
-        s.select(w.name());
-        w.ispostenkopieren = true;
-        const bool pasted = w.paste();
-        w.ispostenkopieren = false;
-        return pasted;
     }
     // The paste command on the window.
     bool paste(tarnok::frmbestek& w)
@@ -284,22 +245,39 @@ TEST_F(frmbestek_paste_lines, lines_on_a_row_that_is_no_item_are_not_taken)
     EXPECT_EQ(w.journal()->undolaatste, 0);
 }
 
+// The plan's general lines 1 and 1.1, as the menu generates them from the sample's plan
+// master, copied into item 010001: the item gets 1.1 twice first, without a number and
+// with 1; pasted again, 1.1 takes number 2 and 1, new to the item, none.
 TEST_F(frmbestek_paste_lines, a_plan_row_takes_the_next_number_of_its_code_in_the_item)
 {
-    // The item holds plan code KP1234A twice: without a number and with 1.
-    tarnok::frmbestek& w = open_with(
-        {{"23", "010001KP", 1, "KP1234A", "KP1234"}, {"23", "010001KP", 1, "KP1234A", "KP12341"}});
+    tarnok::frmbestek& source = open({}, "dbstk2010", "bron");
+    run("gcStatehandler.execute2('bestek.invoegenkeuringsplan(1)')");
+    const long general = record_at(source, "23000000KP", 1);
+    ASSERT_GT(general, 0);
+    auto point = [&](const std::string& number) {
+        xbase::table& t = table(source);
+        const xbase::position_guard keep(t);
+        for (t.go(general); !t.eof(); t.skip())
+            if (text::rtrim(t.get("hoofdcode").as_string()) == number) return t.recno();
+        return 0L;
+    };
+    tarnok::frmbestek& w = open({}, "dbstk2010", "werk");
+    copy_groups(source, {point("1.1")});
+    for (int n = 0; n < 2; ++n) {
+        go_row(w, "23", "01000100", 1);
+        ASSERT_TRUE(paste(w));
+    }
+    ASSERT_EQ(rows_of(w, "23010001KP"),
+              (std::vector<std::string>{"010001KP/1 1.1 1.1 0 0", "010001KP/1 1.1 1.1   1 0 0"}));
+    copy_groups(source, {point("1.1"), point("1")});
     xbase::table& t = table(w);
     const auto before = document_snapshot(t);
     go_row(w, "23", "01000100", 1);
-    ASSERT_TRUE(paste_prepared(w, {{"23", "010005KP", 1, "KP1234A", "KP1234"},
-                                   {"23", "010005KP", 2, "KP1234A", "KP1234"},
-                                   {"23", "010005KP", 1, "KP9999B", "KP9999"}}));
-    EXPECT_EQ(rows_of(w, "23010001KP"),
-              (std::vector<std::string>{
-                  "010001KP/1 KP1234A KP1234 0 0", "010001KP/1 KP1234A KP12341 0 0",
-                  "010001KP/1 KP1234A KP12342 0 0", "010001KP/2 KP1234A KP12342 0 0",
-                  "010001KP/1 KP9999B KP9999 0 0"}));
+    ASSERT_TRUE(paste(w));
+    EXPECT_EQ(
+        rows_of(w, "23010001KP"),
+        (std::vector<std::string>{"010001KP/1 1 1 0 0", "010001KP/1 1.1 1.1 0 0",
+                                  "010001KP/1 1.1 1.1   1 0 0", "010001KP/1 1.1 1.1   2 0 0"}));
     undo();
     EXPECT_TRUE(document_snapshot(t) == before);
 }
@@ -355,49 +333,17 @@ TEST_F(frmbestek_paste_lines, lines_in_a_layered_estimate_go_below_the_line_at_t
     // with Ctrl+T, as its child.
     tarnok::frmbestek& source = open_estimate("bron");
     drop_tariff(source, recno_of(source, "23", "01000100", 1), "T100");
-    source.grid().getcalc().converteernaarlagen(false);
-    ASSERT_TRUE(source.window_locals().level);
-    source.scope();
-    show_row(source, line_of(source, "010001", "T100", ""));
-    press(source, Qt::Key_T, Qt::ControlModifier);
-    type(source, "T200");
-    press(source, Qt::Key_Return);
+    layered_with_child(source, "T100", "T200");
     copy_groups(source, {line_of(source, "010001", "T100", "")});
-
-    tarnok::frmbestek& w = open_with({});
-    // The document put into layers while open: the window's view filter is set anew on
-    // the table the conversion reopened.
-    w.grid().getcalc().converteernaarlagen(false);
-    ASSERT_TRUE(w.window_locals().level);
+    // Pasted into one where T100 and T300 were dragged and T200 typed below T100; the
+    // caret on T200.
+    tarnok::frmbestek& w = open_estimate("werk");
+    drop_tariff(w, recno_of(w, "23", "01000100", 1), "T100");
+    drop_tariff(w, recno_of(w, "23", "01000100", 1), "T300");
+    layered_with_child(w, "T100", "T200");
     xbase::table& t = table(w);
-    t.clear_filter();
-    w.scope(0);
-    ASSERT_TRUE(t.has_field("volgnr"));
-    auto layered = [](xbase::table& to, const char* code, double level, double volgnr) {
-        to.append_blank();
-        to.set("bestekdeel", xbase::value(std::string("23")));
-        to.set("indicatief", xbase::value(std::string("010001CC")));
-        to.set("regelnr", xbase::value(1.0));
-        to.set("hoofdcode", xbase::value(std::string(code)));
-        to.set("hoeveelhd", xbase::value(1.0));
-        to.set("level", xbase::value(level));
-        to.set("volgnr", xbase::value(volgnr));
-    };
-    layered(t, "A", 0, 1);
-    layered(t, "B", 1, 2);
-    layered(t, "D", 0, 3);
-    t.flush();
     const auto before = document_snapshot(t);
-    // The caret on line B.
-    go_row(w, "23", "01000200", 1);
-    const auto filter = t.filter();
-    t.clear_filter();
-    for (t.go_top(); !t.eof(); t.skip())
-        if (text::rtrim(t.get("hoofdcode").as_string()) == "B") break;
-    const long b = t.recno();
-    t.set_filter(filter);
-    t.go(b);
-
+    show_row(w, line_of(w, "010001", "T200", ""));
     EXPECT_TRUE(paste(w));
 
     struct line
@@ -414,8 +360,10 @@ TEST_F(frmbestek_paste_lines, lines_in_a_layered_estimate_go_below_the_line_at_t
                              t.get("level").as_number(), t.get("volgnr").as_number()});
     std::sort(lines.begin(), lines.end(),
               [](const line& x, const line& y) { return x.volgnr < y.volgnr; });
-    EXPECT_EQ(lines, (std::vector<line>{
-                         {"A", 0, 1}, {"B", 1, 2}, {"T100", 2, 3}, {"T200", 3, 4}, {"D", 0, 5}}));
+    EXPECT_EQ(
+        lines,
+        (std::vector<line>{
+            {"T100", 0, 1}, {"T200", 1, 2}, {"T100", 2, 3}, {"T200", 3, 4}, {"T300", 0, 5}}));
     undo();
     EXPECT_TRUE(document_snapshot(t) == before);
 }
