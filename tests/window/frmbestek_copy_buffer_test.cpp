@@ -4,6 +4,7 @@
 // 95.00 with 5 % (99.75), W100 a package of 0.05 hour of each.
 #include "clipboard_window_fixture.h"
 #include "tree_entry_drop.h"
+#include "typed_cell.h"
 
 #include "app/settings/rawglobals.h"
 #include "platform/xbase/guard.h"
@@ -46,19 +47,14 @@ protected:
         clipboard_window_test::TearDown();
     }
 
-    // The source: item 010001 of 8 cubic metres.
+    // The source: item 010001 of 8 cubic metres, its unit and quantity typed in its cells.
     tarnok::frmbestek& open_source(const std::function<void(xbase::table&)>& more = {})
     {
-        return open(
-            [&more](xbase::table& t) {
-                for (t.go_top(); !t.eof(); t.skip())
-                    if (text::rtrim(t.get("indicatief").as_string()) == "01000100") {
-                        t.set("eenheid", xbase::value(std::string("m3")));
-                        t.set("hoeveelhd", xbase::value(8.0));
-                    }
-                if (more) more(t);
-            },
-            "dbstk2010", "bron" + std::to_string(++opened_));
+        tarnok::frmbestek& w = open(more, "dbstk2010", "bron" + std::to_string(++opened_));
+        const long item = recno_of(w, "23", "01000100", 1);
+        type_in_cell(w, app_->session(), item, "posteenheid", "m3");
+        type_in_cell(w, app_->session(), item, "posthoeveelheid", "8");
+        return w;
     }
     // An element (level "01") or a tariff (level "00") of the sample's set 0 dropped from
     // the explorer's tree on the item's text row.
