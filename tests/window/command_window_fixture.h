@@ -8,6 +8,8 @@
 #include "app/commands/state.h"
 #include "app/datafolder/tabellenopenen.h"
 #include "app/shell/qt_form_host.h"
+#include "document/locals.h"
+#include "grid/sheet.h"
 #include "masterdata/data.h"
 #include "program/parts/masterdata.h"
 
@@ -56,6 +58,18 @@ protected:
         state_.reset();
     }
     void run(const char* command) { ASSERT_TRUE(app_->commands().run(command)) << command; }
+    // The window in the estimate with its build-up lines shown and the columns `columns`
+    // ("id;id;") in the sheet, as the column choice leaves them.
+    void into_estimate(tarnok::frmbestek& w, const std::string& columns)
+    {
+        w.mychangefoldmode("CALC");
+        tarnok::locals& l = w.window_locals();
+        l.fold_calc = 1;
+        l.kolommencalc = columns;
+        l.breedtetekstkolom = 3;
+        w.grid_sheet()->zetbasiskolommen();
+        w.scope();
+    }
     // Copies of sample master tables, each opened in the program's session under its alias
     // (one open before is closed), and the element look-up over them; restored at TearDown.
     void open_master_copies(const std::vector<std::pair<std::string, std::string>>& tables)

@@ -3,7 +3,8 @@
 // out by the window's own engine on the sample's master data: T100 45.00 an hour, T200
 // 95.00 with 5 % (99.75), W100 a package of 0.05 hour of each.
 #include "clipboard_window_fixture.h"
-#include "explorer_entry_double.h"
+#include "tree_entry_drop.h"
+#include "typed_cell.h"
 
 #include "app/settings/rawglobals.h"
 #include "platform/xbase/guard.h"
@@ -46,34 +47,22 @@ protected:
         clipboard_window_test::TearDown();
     }
 
-    // The source: item 010001 of 8 cubic metres.
+    // The source: item 010001 of 8 cubic metres, its unit and quantity typed in its cells.
     tarnok::frmbestek& open_source(const std::function<void(xbase::table&)>& more = {})
     {
-        return open(
-            [&more](xbase::table& t) {
-                for (t.go_top(); !t.eof(); t.skip())
-                    if (text::rtrim(t.get("indicatief").as_string()) == "01000100") {
-                        t.set("eenheid", xbase::value(std::string("m3")));
-                        t.set("hoeveelhd", xbase::value(8.0));
-                    }
-                if (more) more(t);
-            },
-            "dbstk2010", "bron" + std::to_string(++opened_));
+        tarnok::frmbestek& w = open(more, "dbstk2010", "bron" + std::to_string(++opened_));
+        const long item = recno_of(w, "23", "01000100", 1);
+        type_in_cell(w, app_->session(), item, "posteenheid", "m3");
+        type_in_cell(w, app_->session(), item, "posthoeveelheid", "8");
+        return w;
     }
     // An element (level "01") or a tariff (level "00") of the sample's set 0 dropped from
     // the explorer's tree on the item's text row.
     void drop_entry(tarnok::frmbestek& w, const std::string& number, const std::string& level)
     {
-        tariff_tree source;
-        source.globals = app_->global.get();
-        source.alias = "TARI";
-        source.caption_ = "Elementen";
-        source.level = level;
-        source.tag = "     0" + number;
-        source.text = number;
-        source.checked.clear();
         go_row(w, "23", "01000100", 1);
-        w.DragDrop(source, std::pair<int, int>{40, y_of(w, recno_of(w, "23", "01000100", 1))});
+        drop_tree_entry(w, app_->global.get(), number, level,
+                        y_of(w, recno_of(w, "23", "01000100", 1)));
     }
     // The record of the item's build-up line of this main code and package; 0 without one.
     long line_of(tarnok::frmbestek& w, const std::string& main, const std::string& package)
@@ -108,13 +97,8 @@ protected:
     void hourly_rate(tarnok::frmbestek& w, long rec, const std::string& typed)
     {
         ASSERT_GT(rec, 0);
-        w.mychangefoldmode("CALC");
-        tarnok::locals& l = w.window_locals();
-        l.fold_calc = 1;
-        l.kolommencalc = "postnr;posttekst;posthvrtarief;";
-        l.breedtetekstkolom = 3;
-        w.grid_sheet()->zetbasiskolommen();
-        w.scope();
+        into_estimate(w, "postnr;posttekst;posthvrtarief;");
+        // The next line lays its columns out afresh.
         w.grid_sheet()->bestekdeel = "xx";
         show_row(w, rec);
         enter(w, "posthvrtarief", typed);

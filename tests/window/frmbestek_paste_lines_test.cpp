@@ -1,15 +1,18 @@
-// Build-up lines, inspection-plan rows and tariffs pasted into a real document window
-// from rows a caller prepared in the program's clipboard table: the item at the caret
-// takes them, numbered work packages make room, quantities follow the receiving item,
-// plan rows take the next number of their code, a tariff in the list is overwritten
-// only after Yes, and one undo restores the document.
+// Build-up lines, inspection-plan rows and tariffs pasted into a real document window from
+// the program's clipboard table, which the copy command of another window filled: the item
+// at the caret takes them, numbered work packages make room, quantities follow the
+// receiving item, plan rows take the next number of their code, a tariff in the list is
+// overwritten only after Yes, and one undo restores the document.
 #include "clipboard_window_fixture.h"
 #include "tests/window/journal/journal_fixture.h"
+#include "tree_entry_drop.h"
+#include "typed_cell.h"
 
 #include "app/datafolder/temp_tables.h"
 #include "app/settings/rawglobals.h"
 #include "platform/ui/scripted_prompter.h"
 #include "window/journal/undo.h"
+#include "window/selection/line_selection.h"
 
 #include <gtest/gtest.h>
 
@@ -22,65 +25,110 @@ namespace {
 
 using namespace window_test;
 
-// A prepared row: part, key, line, main code, work package, kind, quantity, tariff
-// quantity, the quantity of the item it came from.
-struct line_row
-{
-    const char* part;
-    const char* key;
-    double line;
-    const char* code = "";
-    const char* package = "";
-    const char* kind = "";
-    double quantity = 0;
-    double tariff_quantity = 0;
-    double from_quantity = 0;
-};
-
-void add_lines(xbase::table& t, const std::vector<line_row>& rows)
-{
-    for (const line_row& r : rows) {
-        t.append_blank();
-        t.set("bestekdeel", xbase::value(std::string(r.part)));
-        t.set("indicatief", xbase::value(std::string(r.key)));
-        t.set("regelnr", xbase::value(r.line));
-        t.set("hoofdcode", xbase::value(std::string(r.code)));
-        t.set("wpakket", xbase::value(std::string(r.package)));
-        t.set("aard_regel", xbase::value(std::string(r.kind)));
-        t.set("hoeveelhd", xbase::value(r.quantity));
-        t.set("hvrtarief", xbase::value(r.tariff_quantity));
-        if (t.has_field("hvrvp")) t.set("hvrvp", xbase::value(r.from_quantity));
-    }
-}
-
+// The clipboard of each case is what the program's copy command puts there from a source
+// window whose lines were made as a user makes them: free packages added with Ctrl+M,
+// tariffs dragged from the explorer onto the sample's master data (T100 45.00 an hour,
+// T200 95.00) or typed with Ctrl+T, figures typed in the estimate's cells, and the
+// inspection plan the menu generates.
 class frmbestek_paste_lines : public clipboard_window_test
 {
 protected:
-    // Item 010001 of quantity 25 with the rows given.
-    tarnok::frmbestek& open_with(const std::vector<line_row>& rows)
+    void SetUp() override
     {
-        return open([&rows](xbase::table& t) {
-            for (t.go_top(); !t.eof(); t.skip())
-                if (text::rtrim(t.get("indicatief").as_string()) == "01000100")
-                    t.set("hoeveelhd", xbase::value(25.0));
-            add_lines(t, rows);
-        });
+        clipboard_window_test::SetUp();
+        open_program_master_data();
     }
-    // The rows put in the program's clipboard table as a caller prepares them, with the
-    // quantity of the item they came from, and pasted.
-    bool paste(tarnok::frmbestek& w, const std::vector<line_row>& rows)
+    // A window of its own on the fixture document, in the estimate with its build-up lines
+    // and the columns typed in below shown.
+    tarnok::frmbestek& open_estimate(const std::string& name)
     {
-        xbase::session& s = app_->session();
-        tarnok::delrawcopytemp(&s);
-        std::vector<xbase::field_def> fields = table(w).fields();
-        fields.push_back({"hvrvp", xbase::field_type::numeric, 12, 3});
-        xbase::table::create(tarnok::_rawcopytemp + ".dbf", fields);
-        add_lines(s.open(tarnok::_rawcopytemp + ".dbf", "_rawcopytemp"), rows);
-        s.select(w.name());
-        w.ispostenkopieren = true;
-        const bool pasted = w.paste();
-        w.ispostenkopieren = false;
-        return pasted;
+        tarnok::frmbestek& w = open({}, "dbstk2010", name + std::to_string(++opened_));
+        into_estimate(w, "postnr;posttekst;posthoeveelheid;posthvrtarief;");
+        // The next line lays its columns out afresh.
+        w.grid_sheet()->bestekdeel = "xx";
+        return w;
+    }
+    void type_at(tarnok::frmbestek& w, long rec, const char* column, const std::string& typed)
+    {
+        ASSERT_GT(rec, 0) << column;
+        type_in_cell(w, app_->session(), rec, column, typed);
+    }
+    // A free package added with Ctrl+M on the row (an item's or a package's line) and its
+    // quantity typed; the record of its line.
+    long add_package(tarnok::frmbestek& w, long rec, const std::string& quantity)
+    {
+        show_row(w, rec);
+        press(w, Qt::Key_M, Qt::ControlModifier);
+        // Ctrl+M opened the package's text; it stays empty.
+        w.grid_sheet()->startedit("xx");
+        const long added = table(w).recno();
+        EXPECT_NE(added, rec);
+        type_at(w, added, "posthoeveelheid", quantity);
+        return added;
+    }
+    // A tariff of the sample's set 0 dragged from the explorer's tree onto the row.
+    void drop_tariff(tarnok::frmbestek& w, long rec, const std::string& number)
+    {
+        show_row(w, rec);
+        drop_tree_entry(w, app_->global.get(), number, "00", y_of(w, rec));
+    }
+    // The estimate put into layers while open, and `child` typed with Ctrl+T below the line
+    // of `parent`, a level below it.
+    void layered_with_child(tarnok::frmbestek& w, const std::string& parent,
+                            const std::string& child)
+    {
+        w.grid().getcalc().converteernaarlagen(false);
+        ASSERT_TRUE(w.window_locals().level);
+        // The conversion reopened the table: the view's filter is set on it anew.
+        w.scope();
+        show_row(w, line_of(w, "010001", parent, ""));
+        press(w, Qt::Key_T, Qt::ControlModifier);
+        type(w, child);
+        press(w, Qt::Key_Return);
+    }
+    // The record of the item's build-up line of this main code and package; 0 without one.
+    long line_of(tarnok::frmbestek& w, const std::string& item, const std::string& main,
+                 const std::string& package)
+    {
+        xbase::table& t = table(w);
+        const xbase::position_guard keep(t);
+        t.clear_filter();
+        for (t.go_top(); !t.eof(); t.skip())
+            if (text::rtrim(t.get("indicatief").as_string()) == item + "CC" &&
+                text::alltrim(t.get("hoofdcode").as_string()) == main &&
+                text::alltrim(t.get("wpakket").as_string()) == package)
+                return t.recno();
+        return 0;
+    }
+    // The record of the tariff list's row of the tariff; 0 without one.
+    long tariff_row(tarnok::frmbestek& w, const std::string& number)
+    {
+        return record_at(w, "80" + number, 1);
+    }
+    double quantity_at(tarnok::frmbestek& w, long rec)
+    {
+        xbase::table& t = table(w);
+        const xbase::position_guard keep(t);
+        t.go(rec);
+        return t.get("hoeveelhd").as_number();
+    }
+    // The groups at the records selected, as clicks in the margin do, and copied with the
+    // copy command.
+    void copy_groups(tarnok::frmbestek& w, const std::vector<long>& records)
+    {
+        for (long rec : records) {
+            ASSERT_GT(rec, 0);
+            show_row(w, rec);
+            w.selection().myselect(table(w), w.window_locals(), {}, false, false);
+        }
+        w.copy("C");
+        ASSERT_TRUE(app_->session().used("_rawcopytemp"));
+    }
+    // The paste command on the window.
+    bool paste(tarnok::frmbestek& w)
+    {
+        app_->session().select(w.name());
+        return w.paste();
     }
     // The live rows of the item's build-up (or of part 80) as "key/line code package
     // quantity tariff-quantity".
@@ -131,18 +179,21 @@ protected:
 
 TEST_F(frmbestek_paste_lines, lines_take_the_item_and_numbered_packages_make_room)
 {
-    // Packages 1 to 4 of item 010002; the caret on package 2.
-    tarnok::frmbestek& w = open_with({
-        {"23", "010002CC", 1, "", "000000001", "W", 1},
-        {"23", "010002CC", 1, "", "000000002", "W", 2},
-        {"23", "010002CC", 1, "", "000000003", "W", 3},
-        {"23", "010002CC", 1, "", "000000004", "W", 4},
-    });
+    // Copied: packages 1 and 2 of item 010001 of another document, of 7 and 8.
+    tarnok::frmbestek& source = open_estimate("bron");
+    const long seven = add_package(source, recno_of(source, "23", "01000100", 1), "7");
+    const long eight = add_package(source, seven, "8");
+    copy_groups(source, {seven, eight});
+    // Packages 1 to 4 of item 010002, of 1 to 4; the caret on package 2 in the bestek.
+    tarnok::frmbestek& w = open_estimate("werk");
+    long package = recno_of(w, "23", "01000200", 1);
+    for (const char* quantity : {"1", "2", "3", "4"})
+        package = add_package(w, package, quantity);
+    w.mychangefoldmode("BSTK");
     xbase::table& t = table(w);
     const auto before = document_snapshot(t);
     go_package(w, "010002CC", "000000002");
-    ASSERT_TRUE(paste(w, {{"23", "010007CC", 1, "", "000000001", "W", 7},
-                          {"23", "010007CC", 1, "", "000000002", "W", 8}}));
+    ASSERT_TRUE(paste(w));
     EXPECT_EQ(
         rows_of(w, "23010002CC"),
         (std::vector<std::string>{"010002CC/1  000000001 1 0", "010002CC/1  000000002 2 0",
@@ -155,17 +206,24 @@ TEST_F(frmbestek_paste_lines, lines_take_the_item_and_numbered_packages_make_roo
 
 TEST_F(frmbestek_paste_lines, quantities_follow_the_receiving_item)
 {
-    tarnok::frmbestek& w = open_with({});
+    // Copied from an item of 10: a package of 4 and in it T100 at a tariff quantity of 2.
+    tarnok::frmbestek& source = open_estimate("bron");
+    type_at(source, recno_of(source, "23", "01000100", 1), "posthoeveelheid", "10");
+    const long package = add_package(source, recno_of(source, "23", "01000100", 1), "4");
+    drop_tariff(source, package, "T100");
+    type_at(source, line_of(source, "010001", "T100", "000000001"), "posthvrtarief", "2");
+    copy_groups(source, {package});
+    // Pasted on item 010001 of 25.
+    tarnok::frmbestek& w = open_estimate("werk");
+    type_at(w, recno_of(w, "23", "01000100", 1), "posthoeveelheid", "25");
     xbase::table& t = table(w);
     const auto before = document_snapshot(t);
-    go_row(w, "23", "01000100", 1);
-    // Copied from an item of quantity 10: a package of 4 and a line of tariff quantity 2.
-    ASSERT_TRUE(paste(w, {{"23", "010009CC", 1, "", "000000001", "W", 4, 0, 10},
-                          {"23", "010009CC", 1, "T1", "000000001", "", 0, 2, 10}}));
+    show_row(w, recno_of(w, "23", "01000100", 1));
+    ASSERT_TRUE(paste(w));
     const auto rows = rows_of(w, "23010001CC");
     ASSERT_EQ(rows.size(), 2u);
     EXPECT_EQ(rows[0], "010001CC/1  000000001 10 0");
-    EXPECT_TRUE(rows[1].starts_with("010001CC/1 T1 000000001 ")) << rows[1];
+    EXPECT_TRUE(rows[1].starts_with("010001CC/1 T100 000000001 ")) << rows[1];
     EXPECT_TRUE(rows[1].ends_with(" 5")) << rows[1];
     undo();
     EXPECT_TRUE(document_snapshot(t) == before);
@@ -173,35 +231,59 @@ TEST_F(frmbestek_paste_lines, quantities_follow_the_receiving_item)
 
 TEST_F(frmbestek_paste_lines, lines_on_a_row_that_is_no_item_are_not_taken)
 {
-    tarnok::frmbestek& w = open_with({});
+    tarnok::frmbestek& source = open_estimate("bron");
+    drop_tariff(source, recno_of(source, "23", "01000100", 1), "T100");
+    const long line = line_of(source, "010001", "T100", "");
+    type_at(source, line, "posthvrtarief", "2");
+    copy_groups(source, {line});
+    tarnok::frmbestek& w = open_estimate("werk");
     xbase::table& t = table(w);
     const auto before = document_snapshot(t);
     go_row(w, "21", "01", 1);
-    EXPECT_FALSE(paste(w, {{"23", "010009CC", 1, "T1", "", "", 0, 2, 10}}));
+    EXPECT_FALSE(paste(w));
     EXPECT_TRUE(document_snapshot(t) == before);
     EXPECT_EQ(w.journal()->undolaatste, 0);
 }
 
+// The plan's general lines 1 and 1.1, as the menu generates them from the sample's plan
+// master, copied into item 010001: the item gets 1.1 twice first, without a number and
+// with 1; pasted again, 1.1 takes number 2 and 1, new to the item, none.
 TEST_F(frmbestek_paste_lines, a_plan_row_takes_the_next_number_of_its_code_in_the_item)
 {
-    // The item holds plan code KP1234A twice: without a number and with 1.
-    tarnok::frmbestek& w = open_with(
-        {{"23", "010001KP", 1, "KP1234A", "KP1234"}, {"23", "010001KP", 1, "KP1234A", "KP12341"}});
+    tarnok::frmbestek& source = open({}, "dbstk2010", "bron");
+    run("gcStatehandler.execute2('bestek.invoegenkeuringsplan(1)')");
+    const long general = record_at(source, "23000000KP", 1);
+    ASSERT_GT(general, 0);
+    auto point = [&](const std::string& number) {
+        xbase::table& t = table(source);
+        const xbase::position_guard keep(t);
+        for (t.go(general); !t.eof(); t.skip())
+            if (text::rtrim(t.get("hoofdcode").as_string()) == number) return t.recno();
+        return 0L;
+    };
+    tarnok::frmbestek& w = open({}, "dbstk2010", "werk");
+    copy_groups(source, {point("1.1")});
+    for (int n = 0; n < 2; ++n) {
+        go_row(w, "23", "01000100", 1);
+        ASSERT_TRUE(paste(w));
+    }
+    ASSERT_EQ(rows_of(w, "23010001KP"),
+              (std::vector<std::string>{"010001KP/1 1.1 1.1 0 0", "010001KP/1 1.1 1.1   1 0 0"}));
+    copy_groups(source, {point("1.1"), point("1")});
     xbase::table& t = table(w);
     const auto before = document_snapshot(t);
     go_row(w, "23", "01000100", 1);
-    ASSERT_TRUE(paste(w, {{"23", "010005KP", 1, "KP1234A", "KP1234"},
-                          {"23", "010005KP", 2, "KP1234A", "KP1234"},
-                          {"23", "010005KP", 1, "KP9999B", "KP9999"}}));
-    EXPECT_EQ(rows_of(w, "23010001KP"),
-              (std::vector<std::string>{
-                  "010001KP/1 KP1234A KP1234 0 0", "010001KP/1 KP1234A KP12341 0 0",
-                  "010001KP/1 KP1234A KP12342 0 0", "010001KP/2 KP1234A KP12342 0 0",
-                  "010001KP/1 KP9999B KP9999 0 0"}));
+    ASSERT_TRUE(paste(w));
+    EXPECT_EQ(
+        rows_of(w, "23010001KP"),
+        (std::vector<std::string>{"010001KP/1 1 1 0 0", "010001KP/1 1.1 1.1 0 0",
+                                  "010001KP/1 1.1 1.1   1 0 0", "010001KP/1 1.1 1.1   2 0 0"}));
     undo();
     EXPECT_TRUE(document_snapshot(t) == before);
 }
 
+// T200 in the tariff lists of both documents, at 12 in the one copied from and at 10 in
+// the one pasted into, as typed in the price cell of each list's row.
 TEST_F(frmbestek_paste_lines, a_tariff_at_another_price_is_overwritten_only_after_yes)
 {
     struct tariff_case
@@ -213,27 +295,28 @@ TEST_F(frmbestek_paste_lines, a_tariff_at_another_price_is_overwritten_only_afte
     for (const tariff_case c : {tariff_case{"No keeps the document's price", ui::button::no, 10},
                                 tariff_case{"Yes takes the pasted price", ui::button::yes, 12}}) {
         SCOPED_TRACE(c.name);
-        tarnok::frmbestek& w = open_with({{"80", "T1", 1, "", "", "", 10}});
+        tarnok::frmbestek& source = open_estimate("bron");
+        drop_tariff(source, recno_of(source, "23", "01000100", 1), "T200");
+        type_at(source, tariff_row(source, "T200"), "tariefprijs", "12");
+        copy_groups(source, {tariff_row(source, "T200")});
+        tarnok::frmbestek& w = open_estimate("werk");
+        drop_tariff(w, recno_of(w, "23", "01000100", 1), "T200");
+        type_at(w, tariff_row(w, "T200"), "tariefprijs", "10");
         xbase::table& t = table(w);
         const auto before = document_snapshot(t);
-        go_row(w, "23", "01000100", 1);
+        show_row(w, recno_of(w, "23", "01000100", 1));
         ui::scripted_prompter script;
         script.answer(c.answer);
         const ui::scoped_prompter installed(script);
-        paste(w, {{"80", "T1", 1, "", "", "", 12}});
+        paste(w);
         ASSERT_EQ(script.questions.size(), 1u);
         EXPECT_EQ(script.questions[0].text,
-                  "Tarief T1 staat al in het bestek.\rMoet dit tarief overschreven worden?");
+                  "Tarief T200 staat al in het bestek.\rMoet dit tarief overschreven worden?");
         EXPECT_EQ(script.questions[0].title, "Kopiëren");
-        const auto tariffs = rows_of(w, "80T1");
-        ASSERT_EQ(tariffs.size(), 1u);
-        EXPECT_EQ(tariffs[0], "T1/1   " + std::to_string(int(c.price_after)) + " 0");
-        if (c.answer == ui::button::yes) {
-            undo();
-            EXPECT_TRUE(document_snapshot(t) == before);
-        } else {
-            EXPECT_TRUE(document_snapshot(t) == before);
-        }
+        ASSERT_EQ(rows_of(w, "80T200").size(), 1u);
+        EXPECT_EQ(quantity_at(w, tariff_row(w, "T200")), c.price_after);
+        if (c.answer == ui::button::yes) undo();
+        EXPECT_TRUE(document_snapshot(t) == before);
         close_all();
     }
 }
@@ -246,50 +329,22 @@ namespace {
 // the caret: after that line's own lines, a level below it, the later lines moved on.
 TEST_F(frmbestek_paste_lines, lines_in_a_layered_estimate_go_below_the_line_at_the_caret)
 {
-    tarnok::frmbestek& w = open_with({});
-    // The document put into layers while open: the window's view filter is set anew on
-    // the table the conversion reopened.
-    w.grid().getcalc().converteernaarlagen(false);
-    ASSERT_TRUE(w.window_locals().level);
+    // Copied from a layered estimate: T100 dragged onto its item and T200 typed below it
+    // with Ctrl+T, as its child.
+    tarnok::frmbestek& source = open_estimate("bron");
+    drop_tariff(source, recno_of(source, "23", "01000100", 1), "T100");
+    layered_with_child(source, "T100", "T200");
+    copy_groups(source, {line_of(source, "010001", "T100", "")});
+    // Pasted into one where T100 and T300 were dragged and T200 typed below T100; the
+    // caret on T200.
+    tarnok::frmbestek& w = open_estimate("werk");
+    drop_tariff(w, recno_of(w, "23", "01000100", 1), "T100");
+    drop_tariff(w, recno_of(w, "23", "01000100", 1), "T300");
+    layered_with_child(w, "T100", "T200");
     xbase::table& t = table(w);
-    t.clear_filter();
-    w.scope(0);
-    ASSERT_TRUE(t.has_field("volgnr"));
-    auto layered = [](xbase::table& to, const char* code, double level, double volgnr) {
-        to.append_blank();
-        to.set("bestekdeel", xbase::value(std::string("23")));
-        to.set("indicatief", xbase::value(std::string("010001CC")));
-        to.set("regelnr", xbase::value(1.0));
-        to.set("hoofdcode", xbase::value(std::string(code)));
-        to.set("hoeveelhd", xbase::value(1.0));
-        to.set("level", xbase::value(level));
-        to.set("volgnr", xbase::value(volgnr));
-    };
-    layered(t, "A", 0, 1);
-    layered(t, "B", 1, 2);
-    layered(t, "D", 0, 3);
-    t.flush();
     const auto before = document_snapshot(t);
-    // The caret on line B.
-    go_row(w, "23", "01000200", 1);
-    const auto filter = t.filter();
-    t.clear_filter();
-    for (t.go_top(); !t.eof(); t.skip())
-        if (text::rtrim(t.get("hoofdcode").as_string()) == "B") break;
-    const long b = t.recno();
-    t.set_filter(filter);
-    t.go(b);
-
-    xbase::session& s = app_->session();
-    tarnok::delrawcopytemp(&s);
-    xbase::table::create(tarnok::_rawcopytemp + ".dbf", t.fields());
-    xbase::table& buffer = s.open(tarnok::_rawcopytemp + ".dbf", "_rawcopytemp");
-    layered(buffer, "X", 4, 1);
-    layered(buffer, "Y", 5, 2);
-    s.select(w.name());
-    w.ispostenkopieren = true;
-    EXPECT_TRUE(w.paste());
-    w.ispostenkopieren = false;
+    show_row(w, line_of(w, "010001", "T200", ""));
+    EXPECT_TRUE(paste(w));
 
     struct line
     {
@@ -305,8 +360,10 @@ TEST_F(frmbestek_paste_lines, lines_in_a_layered_estimate_go_below_the_line_at_t
                              t.get("level").as_number(), t.get("volgnr").as_number()});
     std::sort(lines.begin(), lines.end(),
               [](const line& x, const line& y) { return x.volgnr < y.volgnr; });
-    EXPECT_EQ(lines, (std::vector<line>{
-                         {"A", 0, 1}, {"B", 1, 2}, {"X", 2, 3}, {"Y", 3, 4}, {"D", 0, 5}}));
+    EXPECT_EQ(
+        lines,
+        (std::vector<line>{
+            {"T100", 0, 1}, {"T200", 1, 2}, {"T100", 2, 3}, {"T200", 3, 4}, {"T300", 0, 5}}));
     undo();
     EXPECT_TRUE(document_snapshot(t) == before);
 }
@@ -318,26 +375,38 @@ namespace {
 // A tariff that comes along with pasted lines at another price than the window's engine
 // gives for it (the sample's T100: 45.00 an hour) refreshes the tender prices of the items
 // that use it: in the shipped sample, item 010020 of 300 m3 with the 3 hours pasted gets
-// 3 x 45.00 = 135.00, a price of 0.45.
+// 3 x 45.00 = 135.00, a price of 0.45. The line is copied from a document whose tariffs
+// are linked to a project, where a price typed in the tariff list changes the tariff's
+// amount only: T100 comes along at that amount and the price the drop gave it.
 TEST_F(frmbestek_paste_lines, a_tariff_come_along_at_another_price_refreshes_the_tender_prices)
 {
     struct closing_case
     {
         const char* name;
-        double amount; // the price of T100 that comes along
-        bool with_surcharge;
+        const char* amount;  // the price of T100 typed in the source's list; none: 45.00
+        bool with_surcharge; // the tariffs come along with the copy
         int tarieveninbestek;
         const char* item; // the item's tender price and amount after the paste
     };
     const closing_case cases[] = {
-        {"another amount", 10, true, 0, "0.45 135.00"},
-        {"the same amount", 45, true, 0, "0.00 0.00"},
-        {"without the surcharges copied", 10, false, 0, "0.00 0.00"},
-        {"tariffs linked to a project", 10, true, 3, "0.00 0.00"},
+        {"another amount", "10", true, 0, "0.45 135.00"},
+        {"the same amount", "", true, 0, "0.00 0.00"},
+        {"without the surcharges copied", "10", false, 0, "0.00 0.00"},
+        {"tariffs linked to a project", "10", true, 3, "0.00 0.00"},
     };
-    open_program_master_data();
     for (const closing_case& c : cases) {
         SCOPED_TRACE(c.name);
+        // A setting the window's engine takes when it is made.
+        app_->global->kopierenmetopslag = c.with_surcharge;
+        tarnok::frmbestek& source = open_estimate("bron");
+        drop_tariff(source, recno_of(source, "23", "01000100", 1), "T100");
+        const long hours = line_of(source, "010001", "T100", "");
+        type_at(source, hours, "posthoeveelheid", "3");
+        if (*c.amount) {
+            source.window_locals().tarieveninbestek = 3;
+            type_at(source, tariff_row(source, "T100"), "tariefprijs", c.amount);
+        }
+        copy_groups(source, {hours});
         const std::string n = std::to_string(++opened_);
         for (const char* ext : {".bst", ".fpt", ".cdx"})
             if (fs::exists(fs::path(SAMPLE_DATA_DIR) / (std::string("voorbeeld") + ext)))
@@ -345,10 +414,8 @@ TEST_F(frmbestek_paste_lines, a_tariff_come_along_at_another_price_refreshes_the
                               docs_ / ("voorbeeld" + n + ext));
         tarnok::frmbestek& w = open_file(docs_ / ("voorbeeld" + n + ".bst"));
         w.window_locals().tarieveninbestek = c.tarieveninbestek;
-        app_->global->kopierenmetopslag = c.with_surcharge;
         go_row(w, "23", "01002000", 1);
-        ASSERT_TRUE(paste(w, {{"23", "010009CC", 1, "T100", "", "", 3},
-                              {"80", "T100", 1, "", "", "", c.amount}}));
+        ASSERT_TRUE(paste(w));
         {
             xbase::table& t = table(w);
             const xbase::position_guard keep(t);

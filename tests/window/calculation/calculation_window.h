@@ -150,13 +150,7 @@ protected:
                                  const std::string& columns)
     {
         tarnok::frmbestek& w = open(more);
-        w.mychangefoldmode("CALC");
-        tarnok::locals& l = w.window_locals();
-        l.fold_calc = 1;
-        l.kolommencalc = columns;
-        l.breedtetekstkolom = 3;
-        w.grid_sheet()->zetbasiskolommen();
-        w.scope();
+        into_estimate(w, columns);
         return w;
     }
 

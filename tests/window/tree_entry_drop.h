@@ -1,0 +1,30 @@
+#pragma once
+// An entry of the explorer's tree of elements dragged onto a document window, as the
+// user lets it go over a screen line: the window's own drop builds it in.
+
+#include "app/settings/rawglobals.h"
+#include "tests/window/explorer_entry_double.h"
+#include "window/frmbestek.h"
+
+#include <string>
+#include <utility>
+
+namespace window_test {
+
+// An element (level "01") or a tariff (level "00") of the sample's set 0, let go at the
+// pixel row `y` of the view; nothing is checked in the tree.
+inline void drop_tree_entry(tarnok::frmbestek& w, tarnok::rawglobals* globals,
+                            const std::string& number, const std::string& level, int y)
+{
+    tariff_tree source;
+    source.globals = globals;
+    source.alias = "TARI";
+    source.caption_ = "Elementen";
+    source.level = level;
+    source.tag = "     0" + number;
+    source.text = number;
+    source.checked.clear();
+    w.DragDrop(source, std::pair<int, int>{40, y});
+}
+
+} // namespace window_test
