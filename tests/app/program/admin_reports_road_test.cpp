@@ -1,14 +1,15 @@
 // The cost allocation of the shipped program as a user meets it, judged from the X server's
 // pixels and the files it writes: in the administration's cost-split view an item priced
-// and split over two cost centres dragged from the explorer; three items copied with
-// Ctrl+C in the bestek's view; in the administration "Bestand" › "Afdrukvoorbeeld" ›
-// "Kostenverdeling..." through the print dialog to the preview, whose "PDF" writes the
-// section titles and the centres' totals; the program's clipboard table is byte for byte as
-// the copy left it, and Ctrl+V on an item of the administered bestek, or of another one when
-// the administration is definitive, pastes the three copied items.
-// A paste whose items the catalogue refuses lists why once OK is pressed. Ctrl+S with the
-// code list of a cell open saves the document.
+// and split over two cost centres dragged from the explorer; three items inserted from the
+// catalogue copied with Ctrl+C in the bestek's view; in the administration "Bestand" ›
+// "Afdrukvoorbeeld" › "Kostenverdeling..." through the print dialog to the preview, whose "PDF"
+// writes the section titles and the centres' totals; the program's clipboard table is byte for
+// byte as the copy left it, and Ctrl+V on an item of the administered bestek, or of another one
+// when the administration is definitive, pastes the three copied items. A paste whose items the
+// catalogue refuses lists why once OK is pressed. Ctrl+S with the code list of a cell open saves
+// the document.
 
+#include "catalogue_items.h"
 #include "made_administration.h"
 #include "print_road.h"
 #include "real_program.h"
@@ -42,25 +43,21 @@ void keep(const QImage& shot, const char* name)
         shot.save(QString("%1/admin-reports-%2.png").arg(folder, name));
 }
 
+// Three items inserted after 010030 from the sample's 2015 catalogue, as the new-item
+// command makes them: each carries the stamp of the catalogue row it came from.
+const std::vector<catalogue_item> inserted_items{
+    {"010040", "711010"}, {"010050", "711020"}, {"010060", "721010"}};
+
 // The sample document as an administration without bookings, made through its properties
 // and not yet definitive: work started on 10 January 2024 in periods of four weeks, the
 // window left in the administration's cost-split view on 1 February; with `reported` the
-// day report of its first day. Stamped, its items carry the month of the 2015 catalogue
-// they came from, as an item inserted from it does: the sample's own items carry none and
-// codes the sample catalogue lacks, so a paste refuses them.
-void administer(const fs::path& document, bool reported, bool stamped)
+// day report of its first day. With `inserted` the bestek first takes the inserted items;
+// the sample's own items carry no stamp and codes the sample catalogue lacks, so a paste
+// refuses them.
+void administer(const fs::path& document, bool reported, bool inserted)
 {
-    if (stamped) {
-        xbase::session s;
-        xbase::open_options o;
-        o.mode = xbase::open_mode::exclusive;
-        xbase::table& t = s.open(document, "doc", o);
-        for (t.go_top(); !t.eof(); t.skip()) {
-            const std::string key = text::rtrim(t.get("indicatief").as_string());
-            if (text::alltrim(t.get("bestekdeel").as_string()) == "23" && key.size() == 8 &&
-                key[5] != ' ' && text::right(key, 2) == "00" && t.get("regelnr").as_number() == 0)
-                t.set("jaarmaand", xbase::value(std::string("201501")));
-        }
+    if (inserted) {
+        ASSERT_TRUE(insert_from_catalogue(document, SAMPLE_DATA_DIR, inserted_items));
     }
     made_administration m(document, SAMPLE_DATA_DIR);
     ASSERT_TRUE(m.properties(1, [](tarnok::admin_info& i) {
@@ -160,6 +157,37 @@ std::vector<std::string> clipboard_items(const fs::path& temp, const fs::path& s
 
 // The bestek's grid, where a click on the toolbar or the structure pane shows its change.
 const QRect grid(222, 84, 780, 520);
+
+// Three items in the bestek's view of "Deel 2.2. Nadere beschrijving": their numbers, the
+// wheel steps down from the part's top that show them with room below for a paste, the
+// heights of the first and the last at which a click picks them, where their main codes
+// and texts are drawn, and how far a paste after the last draws its rows below them.
+struct item_block
+{
+    std::vector<std::string> numbers;
+    int wheel_steps;
+    int first_y, last_y;
+    QRect drawn;
+    int paste_below;
+};
+
+// The sample's own items 010010 to 010030, at the part's top.
+const item_block sample_items{{"010010", "010020", "010030"}, 0,  178, 343,
+                              QRect(297, 170, 470, 180),      195};
+// The inserted items 010040 to 010060, below them: two wheel steps of five lines each.
+const item_block catalogue_items{{"010040", "010050", "010060"}, 2,  223, 343,
+                                 QRect(297, 215, 470, 150),      165};
+
+// The grid moved down `steps` wheel steps; the screen once it shows each step.
+QImage wheeled_down(int steps)
+{
+    QImage shown = x_screen::settled();
+    for (int i = 0; i < steps; ++i) {
+        x_screen::run("xdotool", {"mousemove", "600", "400", "click", "5"});
+        shown = x_screen::changed_from(shown, grid, 0.002, 60000);
+    }
+    return shown;
+}
 
 // A click with Shift held, which selects an item or extends the selection to it; the screen
 // once the grid shows the selection changed.
@@ -286,17 +314,19 @@ protected:
         x_keyboard::focus(main_);
     }
 
-    // The program on the document unless it runs, the three items 010010 to 010030 copied
-    // with Ctrl+C in the bestek's own view ("B" on the toolbar), where the grid copies rows.
-    void copy_three_items()
+    // The program on the document unless it runs, the three items of `block` copied with
+    // Ctrl+C in the bestek's own view ("B" on the toolbar), where the grid copies rows.
+    void copy_three_items(const item_block& block)
     {
         if (!p_.running()) {
             ASSERT_NO_FATAL_FAILURE(start());
         }
-        const QImage part = bestek_part_two_two();
-        keep(part, "part");
-        const QImage first = shift_click(part, 600, 178); // 010010
-        keep(shift_click(first, 600, 343), "selected");   // to 010030
+        copied_ = block;
+        keep(bestek_part_two_two(), "part");
+        const QImage part = wheeled_down(block.wheel_steps);
+        keep(part, "items");
+        const QImage first = shift_click(part, 600, block.first_y);
+        keep(shift_click(first, 600, block.last_y), "selected");
         x_screen::press({"ctrl+c"});
         ASSERT_TRUE(
             eventually([] { return x_screen::clipboard_text() == "9999999999999"; }, 60000))
@@ -304,15 +334,16 @@ protected:
         keep(x_screen::settled(), "copied");
         ASSERT_TRUE(eventually([&] { return !clipboard_files(p_.temp_folder()).empty(); }, 60000))
             << "no clipboard table";
-        EXPECT_EQ(clipboard_items(p_.temp_folder(), root_ / "clip"), copied_items);
+        EXPECT_EQ(clipboard_items(p_.temp_folder(), root_ / "clip"), block.numbers);
     }
-    // The caret on item 010030's text in the bestek's view, the selection let go (a click
-    // on the heading above; a click on a selected row would drag it).
+    // The caret on the text of the last copied item in the bestek's view, the selection let
+    // go (a click on the heading at the part's top; a click on a selected row would drag it).
     void on_the_last_item()
     {
         x_screen::click(121, 230);
         x_screen::click(600, 148);
-        x_screen::click(600, 343);
+        wheeled_down(copied_.wheel_steps);
+        x_screen::click(600, copied_.last_y);
     }
 
     // From the administration ("A" on the toolbar), "Bestand" › "Afdrukvoorbeeld" ›
@@ -373,9 +404,9 @@ protected:
             << "the print changed the program's clipboard table";
         return words;
     }
-    // Ctrl+V on item 010030 of the bestek's view: the three copied items follow it, drawn
-    // as the copied ones (195 pixels further down: their main codes and texts; the caret
-    // may blink in the first), with no question asked. From the administration's view, the
+    // Ctrl+V on the last copied item of the bestek's view: the three copied items follow
+    // it, drawn as the copied ones (further down: their main codes and texts; the caret may
+    // blink in the first), with no question asked. From the administration's view, the
     // bestek's is chosen first ("B" on the toolbar).
     void paste_after_the_last_item(bool from_the_administration)
     {
@@ -394,54 +425,58 @@ protected:
         const QImage ready = x_screen::settled();
         keep(ready, "ready");
         x_screen::press({"ctrl+v"});
-        const QRect originals(297, 170, 470, 180);
-        const QImage pasted = x_screen::changed_from(ready, originals.translated(0, 195), 0.05);
+        const QRect originals = copied_.drawn;
+        const QRect below = originals.translated(0, copied_.paste_below);
+        const QImage pasted = x_screen::changed_from(ready, below, 0.05);
         keep(pasted, "pasted");
         EXPECT_EQ(x_screen::window_of(p_.pid(), "Besteksposten plakken", 0), 0u)
             << "items of the bestek's own catalogue year were questioned";
         EXPECT_LT(screen_judge::changed_share(ready, pasted, originals), 0.01);
-        EXPECT_GT(screen_judge::changed_share(ready, pasted, originals.translated(0, 195)), 0.05)
+        EXPECT_GT(screen_judge::changed_share(ready, pasted, below), 0.05)
             << "the paste shows no new rows";
         const QImage first = ready.copy(originals);
-        EXPECT_LT(screen_judge::changed_share(first, pasted.copy(originals.translated(0, 195)),
+        EXPECT_LT(screen_judge::changed_share(first, pasted.copy(below),
                                               QRect(QPoint(0, 0), first.size())),
                   0.01)
             << "the pasted rows do not look like the copied ones";
-        EXPECT_EQ(clipboard_items(p_.temp_folder(), root_ / "clip"), copied_items);
+        EXPECT_EQ(clipboard_items(p_.temp_folder(), root_ / "clip"), copied_.numbers);
     }
     // The saved bestek `after` holds the items of `before` unchanged and, beside them,
-    // three new ones with the copied items' codes and texts.
-    void holds_the_copied_items(const std::map<std::string, std::string>& before,
+    // three new ones with the codes and texts of the items copied from `source`.
+    void holds_the_copied_items(const std::map<std::string, std::string>& source,
+                                const std::map<std::string, std::string>& before,
                                 std::map<std::string, std::string> after)
     {
         std::vector<std::string> pasted, copied;
         for (const auto& [number, line] : after)
             if (!before.contains(number)) pasted.push_back(line);
-        for (const std::string& number : copied_items)
-            copied.push_back(before.at(number));
+        for (const std::string& number : copied_.numbers)
+            copied.push_back(source.at(number));
         EXPECT_EQ(pasted, copied);
         for (const auto& [number, line] : before)
             EXPECT_EQ(after[number], line) << number;
     }
 
-    const std::vector<std::string> copied_items{"010010", "010020", "010030"};
+    item_block copied_ = sample_items;
     real_program p_{root_ / "run"};
     unsigned long main_ = 0;
 };
 
 // Once split, the administration declared definitive through its properties: it offers the
 // settlement view with its sections but takes no paste of its own, so the copied items go
-// into a second bestek, the sample as it is.
+// into a second bestek, the sample with the same items inserted.
 TEST_F(admin_reports_road, printing_the_cost_allocation_keeps_the_copied_rows_for_the_paste)
 {
     administer(document_, true, true);
     const fs::path other = work_ / "docs" / "ander.bst";
     copy_sample_files("voorbeeld", work_ / "docs", "ander");
+    ASSERT_TRUE(insert_from_catalogue(other, SAMPLE_DATA_DIR, inserted_items));
     const std::map<std::string, std::string> items_before = items_of(document_);
+    const std::map<std::string, std::string> other_before = items_of(other);
     ASSERT_NO_FATAL_FAILURE(start());
     ASSERT_NO_FATAL_FAILURE(split_the_first_item());
     ASSERT_NO_FATAL_FAILURE(declare_definitive());
-    ASSERT_NO_FATAL_FAILURE(copy_three_items());
+    ASSERT_NO_FATAL_FAILURE(copy_three_items(catalogue_items));
     const std::string words = print_cost_allocation(true);
     for (const char* line :
          {"Kostenverdeling - Afrekenstaat", "Besteksposten", "Totalen", "Totaal Besteksposten",
@@ -458,7 +493,7 @@ TEST_F(admin_reports_road, printing_the_cost_allocation_keeps_the_copied_rows_fo
     paste_after_the_last_item(false);
     // Saved on closing; the administered bestek is unchanged.
     EXPECT_EQ(p_.end(), 0);
-    holds_the_copied_items(items_before, items_of(other));
+    holds_the_copied_items(items_before, other_before, items_of(other));
     EXPECT_EQ(items_of(document_), items_before);
 }
 
@@ -470,14 +505,14 @@ TEST_F(admin_reports_road, the_copied_rows_paste_into_the_administered_bestek_af
     const std::map<std::string, std::string> items_before = items_of(document_);
     ASSERT_NO_FATAL_FAILURE(start());
     ASSERT_NO_FATAL_FAILURE(split_the_first_item());
-    ASSERT_NO_FATAL_FAILURE(copy_three_items());
+    ASSERT_NO_FATAL_FAILURE(copy_three_items(catalogue_items));
     const std::string words = print_cost_allocation(false);
     for (const char* line : {"Kostenverdeling - Inschrijvingsstaat", "Totaal kostenplaats",
                              "6.000,00", "4.000,00", "10.000,00", "TOTAAL"})
         EXPECT_NE(words.find(line), std::string::npos) << line << " in\n" << words;
     paste_after_the_last_item(true);
     EXPECT_EQ(p_.end(), 0);
-    holds_the_copied_items(items_before, items_of(document_));
+    holds_the_copied_items(items_before, items_before, items_of(document_));
 }
 
 // The sample's items as they are: the paste's catalogue check lists them as refused
@@ -487,7 +522,7 @@ TEST_F(admin_reports_road, a_paste_the_catalogue_refuses_says_why_after_ok)
 {
     administer(document_, false, false);
     const std::map<std::string, std::string> items_before = items_of(document_);
-    ASSERT_NO_FATAL_FAILURE(copy_three_items());
+    ASSERT_NO_FATAL_FAILURE(copy_three_items(sample_items));
     on_the_last_item();
     const QImage ready = x_screen::settled();
     x_screen::press({"ctrl+v"});
@@ -518,7 +553,7 @@ TEST_F(admin_reports_road, a_paste_the_catalogue_refuses_says_why_after_ok)
     }
     EXPECT_TRUE(gone(p_.pid(), "Besteksposten plakken")) << "the list stayed after its log";
     x_keyboard::focus(main_);
-    EXPECT_EQ(clipboard_items(p_.temp_folder(), root_ / "clip"), copied_items)
+    EXPECT_EQ(clipboard_items(p_.temp_folder(), root_ / "clip"), sample_items.numbers)
         << "the refusal emptied the clipboard";
     EXPECT_EQ(p_.end(), 0);
     EXPECT_EQ(items_of(document_), items_before);

@@ -1,0 +1,60 @@
+#include "catalogue_items.h"
+
+#include "content/bestek_content.h"
+#include "document/document_settings.h"
+#include "document/document_table.h"
+#include "document/fixed_document_host.h"
+#include "document/locals.h"
+#include "platform/xbase/session.h"
+
+namespace {
+
+// The window around the content object before the program runs: nothing to draw and no
+// undo journal, the deficode choice of a window where the explorer chose none.
+class quiet_content_window : public tarnok::content_window
+{
+public:
+    tarnok::undo_interface& getundo() override { return journal_; }
+    tarnok::admi& getadmi() override { return administration_; }
+    std::string& deficodesgeselecteerd() override { return chosen_; }
+
+private:
+    tarnok::no_undo journal_;
+    tarnok::neutral_admi administration_;
+    std::string chosen_ = "XX";
+};
+
+} // namespace
+
+bool insert_from_catalogue(const std::filesystem::path& document,
+                           const std::filesystem::path& data,
+                           const std::vector<catalogue_item>& items)
+{
+    xbase::session s;
+    tarnok::fixed_document_host host;
+    host.alias = "doc";
+    host.original = document.string();
+    host.temporary = (document.parent_path() / document.stem()).string();
+    tarnok::document_settings settings;
+    settings.data_folder = data;
+    xbase::open_options o;
+    o.mode = xbase::open_mode::exclusive;
+    xbase::table& doc = s.open(document, host.alias, o);
+    doc.set_order(tarnok::document::tag_zp1);
+    tarnok::locals l(s, host, settings);
+    l.Init();
+    // The catalogue a document window opens for its year.
+    s.open(data / ("cat" + std::to_string(l.s_versie) + ".dbf"), "cat");
+    s.select(host.alias);
+    quiet_content_window window;
+    tarnok::bestek_content content(s, host, l, window);
+    bool all = true;
+    for (const catalogue_item& item : items) {
+        content.insertbestekspost(item.number, item.code, {});
+        s.select(host.alias);
+        all = all && tarnok::document::seek_row(doc, "23" + item.number + "00") &&
+              doc.get("hoofdcode").as_string().starts_with(item.code);
+    }
+    s.close_all();
+    return all;
+}

@@ -1,0 +1,22 @@
+#pragma once
+// Items inserted into a document before the program opens it, as the new-item command and
+// the explorer's drop of a catalogue code insert them: the document window's content
+// object on the catalogue of the document's year gives each item its texts, settlement
+// code, default deficodes, filler row and the catalogue row's stamp. The document table
+// is its own file: what is inserted is saved.
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+// An item number and the catalogue main code it is made of.
+struct catalogue_item
+{
+    std::string number, code;
+};
+
+// The items inserted into the document `document` from the catalogue in the data folder
+// `data`, in order; false when one of them did not come to stand in the document.
+bool insert_from_catalogue(const std::filesystem::path& document,
+                           const std::filesystem::path& data,
+                           const std::vector<catalogue_item>& items);
