@@ -10,6 +10,7 @@
 #include "admin/forms/frmtabname.h"
 #include "admin/forms/hours_pages.h"
 #include "admin/forms/wrap_page.h"
+#include "app/datafolder/master_layouts.h"
 #include "document/document_table.h"
 #include "document/explorer_pickers.h"
 
@@ -81,11 +82,33 @@ protected:
         };
         return e;
     }
+    // The hours table of the data folder as the data-folder upgrade makes it.
+    void hours_table()
+    {
+        tarnok::create_master_table(data_, "ukrb");
+        xbase::open_options ex;
+        ex.mode = xbase::open_mode::exclusive;
+        tarnok::rules_ukrb(*xbase::table::open(data_ / "ukrb.dbf", ex));
+    }
+    // The shown week's hours per tariff: a row added below the last one by the down
+    // arrow, its tariff, actual price and hours typed, stored by OK.
+    static void type_week_hours(FRMINVOERWEEKRAPPORT& w, const char* tariff, const char* price,
+                                const char* hours)
+    {
+        w.pgfRapport->setCurrentWidget(w.pgUren);
+        sheetgrid::grid& g = *w.pgUren->grdUkraw;
+        g.set_active(g.rows() - 1, 7);
+        QKeyEvent down(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
+        QApplication::sendEvent(&g, &down);
+        g.set_cell_text(g.active_row(), 0, tariff);
+        const int r = g.active_row();
+        g.set_cell_text(r, 6, price);
+        g.set_cell_text(r, 7, hours);
+    }
     // With the hours table and a project code: the two "Nacalculatie" pages.
     tarnok::weekrapport_env hours_window_env()
     {
-        xbase::table::create(data_ / "ukrb.dbf", xbase::parse_field_list(ukrb_layout),
-                             xbase::table_variant::visual_foxpro);
+        hours_table();
         locals_->ukrs_project = "P1";
         auto e = env();
         e.temp_folder = root_;
@@ -672,23 +695,16 @@ TEST_F(report_window, the_delete_button_removes_a_row_and_an_emptied_grid_gets_a
 
 TEST_F(report_window, the_hours_per_tariff_store_what_is_typed_for_the_shown_week)
 {
-    xbase::table::create(data_ / "ukrb.dbf", xbase::parse_field_list(ukrb_layout),
-                         xbase::table_variant::visual_foxpro);
-    {
-        auto u = xbase::table::open(data_ / "ukrb.dbf");
-        u->append_blank();
-        u->set("project", std::string("P1"));
-        u->set("tarief", std::string("GW"));
-        u->set("jaar", 2025.0);
-        u->set("week", 10.0);
-        u->set("aantal", 6.0);
-        u->set("id", 1.0);
-        u->set("username", std::string("ukraw"));
-        u->set("opmerking", std::string("Grondwerker~uur ~     40.00"));
-    }
+    hours_table();
     locals_->ukrs_project = "P1";
     auto e = env();
     e.temp_folder = root_;
+    {
+        FRMINVOERWEEKRAPPORT typed(e);
+        ASSERT_TRUE(typed.prepare("A"));
+        type_week_hours(typed, "GW", "40", "6");
+        typed.cmdOK->click();
+    }
     FRMINVOERWEEKRAPPORT w(e);
     ASSERT_TRUE(w.prepare("A"));
     w.pgfRapport->setCurrentWidget(w.pgUren);
@@ -699,7 +715,7 @@ TEST_F(report_window, the_hours_per_tariff_store_what_is_typed_for_the_shown_wee
     EXPECT_TRUE(w.cmdKopie->isHidden());
     g.set_cell_text(0, 7, "9");
     EXPECT_TRUE(w.wijzig);
-    EXPECT_EQ(g.cell_text(0, 8), "360.00") << "9 hours at the calculated 40";
+    EXPECT_EQ(g.cell_text(0, 8), "360.00") << "9 hours at the actual 40";
     w.cmdPrev->click(); // nothing on a Nacalculatie page
     EXPECT_EQ(w.datum, today);
     w.cmdOK->click();
@@ -753,19 +769,6 @@ protected:
     void SetUp() override
     {
         report_window::SetUp();
-        xbase::table::create(data_ / "ukrb.dbf", xbase::parse_field_list(ukrb_layout),
-                             xbase::table_variant::visual_foxpro);
-        {
-            // An earlier day's price of GW: the latest price rule takes it.
-            auto u = xbase::table::open(data_ / "ukrb.dbf");
-            u->append_blank();
-            u->set("id", 1.0);
-            u->set("project", std::string("P1"));
-            u->set("tarief", std::string("GW"));
-            u->set("medewerker", std::string("JAN"));
-            u->set("adatum", text::datetime(day(3, 3, 2025), 0));
-            u->set("nc_ehpr", 45.0);
-        }
         const auto master = [&](const char* stem, const char* fields,
                                 const std::vector<row_t>& rows) {
             xbase::table::create(data_ / stem, xbase::parse_field_list(fields),
@@ -824,6 +827,22 @@ protected:
         locals_->fold_mode = "ADMI";
         locals_->ukrs_project = "P1";
         calc.prices["CALC"] = 77;
+        hours_table();
+        // An earlier day of JAN at 45 (the latest price rule takes it), registered on the
+        // day page on Friday of week 9.
+        today = day(28, 2, 2025);
+        {
+            auto w = hours_window();
+            w->pgfRapport->setCurrentWidget(w->pgProjUren);
+            sheetgrid::grid& g = *w->pgProjUren->grdUkraw2;
+            for (const auto& [col, typed] : {std::pair{0, "JAN"}, {8, "45"}, {9, "8"}}) {
+                g.set_active(0, col);
+                g.set_cell_text(0, col, typed);
+            }
+            w->cmdOK->click();
+        }
+        today = day(5, 3, 2025);
+        calc.list.clear();
     }
     std::unique_ptr<FRMINVOERWEEKRAPPORT> hours_window()
     {
@@ -1018,24 +1037,11 @@ TEST_F(hours_rules, a_machine_brings_its_tariff_price_and_supplier)
 TEST_F(hours_rules, the_hours_per_tariff_price_a_typed_tariff_and_colour_what_exceeds)
 {
     {
-        // A week row of GW, and a price record of VR in set 1 without quantity.
-        auto u = xbase::table::open(data_ / "ukrb.dbf");
-        u->append_blank();
-        u->set("id", 2.0);
-        u->set("project", std::string("P1"));
-        u->set("tarief", std::string("GW"));
-        u->set("jaar", 2025.0);
-        u->set("week", 10.0);
-        u->set("aantal", 6.0);
-        u->set("username", std::string("ukraw"));
-        u->set("opmerking", std::string("Grondwerker~uur ~     40.00"));
-        u->append_blank();
-        u->set("id", 3.0);
-        u->set("project", std::string("P1"));
-        u->set("tarief", std::string("VR"));
-        u->set("calcset", 1.0);
-        u->set("username", std::string("ukraw"));
-        u->set("opmerking", std::string("Vrachtwagen~uur ~     70.00~     75.00~      0.00"));
+        // This week's hours of GW, and an actual price of VR without hours.
+        auto typed = hours_window();
+        type_week_hours(*typed, "GW", "", "6");
+        type_week_hours(*typed, "VR", "75", "");
+        typed->cmdOK->click();
     }
     auto w = hours_window();
     w->pgfRapport->setCurrentWidget(w->pgUren);
@@ -1080,7 +1086,8 @@ TEST_F(hours_rules, the_hours_per_tariff_price_a_typed_tariff_and_colour_what_ex
     }
     g.set_active(vr, 7);
     g.set_cell_text(vr, 7, "2");
-    EXPECT_EQ(g.cell_text(vr, 8), "140.00") << "2 at the calculated 70 when no actual price";
+    EXPECT_EQ(g.cell_text(vr, 8), "")
+        << "no actual price, and a typed tariff has no calculated one";
     g.set_cell_text(vr, 6, "80");
     EXPECT_EQ(g.cell_text(vr, 8), "160.00");
 
