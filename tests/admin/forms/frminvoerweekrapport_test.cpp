@@ -1037,10 +1037,13 @@ TEST_F(hours_rules, a_machine_brings_its_tariff_price_and_supplier)
 TEST_F(hours_rules, the_hours_per_tariff_price_a_typed_tariff_and_colour_what_exceeds)
 {
     {
-        // This week's hours of GW, and an actual price of VR without hours.
+        // Today machine 123 on the day page, no hours yet; this week's hours of GW.
         auto typed = hours_window();
+        typed->pgfRapport->setCurrentWidget(typed->pgProjUren);
+        sheetgrid::grid& day_rows = *typed->pgProjUren->grdUkraw2;
+        day_rows.set_active(0, 1);
+        day_rows.set_cell_text(0, 1, "123");
         type_week_hours(*typed, "GW", "", "6");
-        type_week_hours(*typed, "VR", "75", "");
         typed->cmdOK->click();
     }
     auto w = hours_window();
@@ -1056,11 +1059,13 @@ TEST_F(hours_rules, the_hours_per_tariff_price_a_typed_tariff_and_colour_what_ex
     EXPECT_EQ(g.foreground(gw, 7), QColor(Qt::red)) << "6 registered against 0 calculated";
     EXPECT_EQ(g.foreground(gw, 8), QColor(Qt::red));
 
-    int vr = -1;
+    // The machine's row: its tariff and the master's price as the calculated one.
+    int machine = -1;
     for (int r = 0; r < g.rows(); ++r)
-        if (g.cell_text(r, 0) == "VR") vr = r;
-    ASSERT_GE(vr, 0);
-    EXPECT_FALSE(g.locked(vr, 0)) << "without quantities the tariff may change";
+        if (g.cell_text(r, 0) == "KR") machine = r;
+    ASSERT_GE(machine, 0);
+    EXPECT_EQ(g.cell_text(machine, 3), "90.00");
+    EXPECT_FALSE(g.locked(machine, 0)) << "without quantities the tariff may change";
 
     // The tariff rule in the row's set (0): the engine's price, else the master's, else
     // a free tariff whose description and unit may be typed (VR is a master of set 1).
@@ -1075,21 +1080,20 @@ TEST_F(hours_rules, the_hours_per_tariff_price_a_typed_tariff_and_colour_what_ex
                    {"KR", "Kraan", "uur", "90.00", false},
                    {"VR", "", "", "", true}};
     for (const auto& t : tariffs) {
-        g.set_active(vr, 0);
-        g.set_cell_text(vr, 0, t.typed);
-        vr = g.active_row();
-        ASSERT_EQ(g.cell_text(vr, 0), t.typed) << "the edited row stays current";
-        EXPECT_EQ(g.cell_text(vr, 1), t.description) << t.typed;
-        EXPECT_EQ(g.cell_text(vr, 2), t.unit) << t.typed;
-        EXPECT_EQ(g.cell_text(vr, 6), t.price) << t.typed;
-        EXPECT_EQ(g.locked(vr, 1), !t.open) << t.typed;
+        g.set_active(machine, 0);
+        g.set_cell_text(machine, 0, t.typed);
+        machine = g.active_row();
+        ASSERT_EQ(g.cell_text(machine, 0), t.typed) << "the edited row stays current";
+        EXPECT_EQ(g.cell_text(machine, 1), t.description) << t.typed;
+        EXPECT_EQ(g.cell_text(machine, 2), t.unit) << t.typed;
+        EXPECT_EQ(g.cell_text(machine, 6), t.price) << t.typed;
+        EXPECT_EQ(g.locked(machine, 1), !t.open) << t.typed;
     }
-    g.set_active(vr, 7);
-    g.set_cell_text(vr, 7, "2");
-    EXPECT_EQ(g.cell_text(vr, 8), "")
-        << "no actual price, and a typed tariff has no calculated one";
-    g.set_cell_text(vr, 6, "80");
-    EXPECT_EQ(g.cell_text(vr, 8), "160.00");
+    g.set_active(machine, 7);
+    g.set_cell_text(machine, 7, "2");
+    EXPECT_EQ(g.cell_text(machine, 8), "180.00") << "2 at the calculated 90 when no actual price";
+    g.set_cell_text(machine, 6, "80");
+    EXPECT_EQ(g.cell_text(machine, 8), "160.00");
 
     // F3 in an open tariff cell picks a master tariff; a tariff with hours is kept.
     tarnok::set_explorer_pickers({}, [](const std::vector<std::string>& p) {
@@ -1100,13 +1104,13 @@ TEST_F(hours_rules, the_hours_per_tariff_price_a_typed_tariff_and_colour_what_ex
         QKeyEvent e(QEvent::KeyPress, Qt::Key_F3, Qt::NoModifier);
         QApplication::sendEvent(&g, &e);
     };
-    f3(vr);
-    EXPECT_EQ(g.cell_text(vr, 0), "VR") << "2 hours registered";
-    g.set_cell_text(vr, 7, "");
-    f3(vr);
-    vr = g.active_row();
-    EXPECT_EQ(g.cell_text(vr, 0), "KR");
-    EXPECT_EQ(g.cell_text(vr, 1), "Kraan");
+    f3(machine);
+    EXPECT_EQ(g.cell_text(machine, 0), "VR") << "2 hours registered";
+    g.set_cell_text(machine, 7, "");
+    f3(machine);
+    machine = g.active_row();
+    EXPECT_EQ(g.cell_text(machine, 0), "KR");
+    EXPECT_EQ(g.cell_text(machine, 1), "Kraan");
 
     // Down on the last row adds a row; its tariff and hours are stored for the week.
     const int rows = g.rows();
