@@ -2,7 +2,10 @@
 // The IMAG time norms as their publisher delivers them into a data folder: imag.dbf in
 // the publisher's layout (a file from outside, so written here), then brought to the
 // program's layout and indexed as the data-folder check does it: its column rules, and its
-// tag built by the index rebuild from the folder's index definitions (index.dbf).
+// tag built by the index rebuild from the folder's index definitions (index.dbf, the
+// sample's when the folder has none).
+
+#include "app/sample_data_lock.h"
 
 #include "app/datafolder/index_rebuild.h"
 #include "app/datafolder/master_layouts.h"
@@ -18,16 +21,28 @@ namespace delivered_time_norms {
 
 struct time_norm
 {
-    std::string nummer, omschrijf, eenheid;
+    std::string nummer, omschrijf;
+    std::string eenheid = {};
     double minutes = 0;
 };
 
+// Replaces the folder's imag.dbf, which no session may hold open.
 inline void deliver(const std::filesystem::path& folder, const std::vector<time_norm>& norms)
 {
-    const std::filesystem::path file = folder / "imag.dbf";
+    namespace fs = std::filesystem;
+    if (!fs::exists(folder / "index.dbf")) {
+        const sample_data_lock copying;
+        for (const char* f : {"index.dbf", "index.cdx", "index.fpt"})
+            if (fs::exists(fs::path(SAMPLE_DATA_DIR) / f))
+                fs::copy_file(fs::path(SAMPLE_DATA_DIR) / f, folder / f);
+    }
+    for (const char* f : {"imag.dbf", "imag.cdx", "imag.fpt"})
+        fs::remove(folder / f);
+    const fs::path file = folder / "imag.dbf";
     xbase::table::create(
         file,
-        xbase::parse_field_list("nummer C(10); omschrijf C(60); eenheid_c C(8); tijdnorm N(8,2)"));
+        xbase::parse_field_list("nummer C(10); omschrijf C(60); eenheid_c C(5); tijdnorm N(8,2)"),
+        xbase::table_variant::visual_foxpro);
     xbase::open_options ex;
     ex.mode = xbase::open_mode::exclusive;
     {

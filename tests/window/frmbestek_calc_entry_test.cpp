@@ -235,12 +235,6 @@ TEST_F(frmbestek_calc_entry, an_imag_norm_through_the_window_prices_the_line_or_
     // explorer leaves it once it has shown the norms.
     const fs::path folder = temp_ / "stam";
     fs::create_directories(folder);
-    {
-        const sample_data_lock copying;
-        for (const char* f : {"index.dbf", "index.cdx", "index.fpt"})
-            if (fs::exists(fs::path(SAMPLE_DATA_DIR) / f))
-                fs::copy_file(fs::path(SAMPLE_DATA_DIR) / f, folder / f);
-    }
     delivered_time_norms::deliver(folder, {{"12345AB", "Graafwerk", "STUK", 12}});
     tarnok::frmbestek& w = open_calc([](xbase::table& t) {
         for (auto [item, unit] : {std::pair{"010001", "st"}, std::pair{"010002", "m2"}}) {
