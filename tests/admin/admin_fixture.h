@@ -9,6 +9,7 @@
 #include "admin/day_report.h"
 #include "admin/properties.h"
 #include "app/datafolder/index_rebuild.h"
+#include "app/datafolder/master_layouts.h"
 #include "document/admi_check.h"
 #include "document/admi_item_records.h"
 #include "document/document_table.h"
@@ -255,6 +256,14 @@ protected:
         tarnok::document::store_day_quantity(admi(), {item, mark}, d, q);
         session_.select(host_.alias);
     }
+    // The hours table `ukrb` of the data folder as the data-folder upgrade makes it.
+    void hours_table()
+    {
+        tarnok::create_master_table(data_, "ukrb");
+        xbase::open_options ex;
+        ex.mode = xbase::open_mode::exclusive;
+        tarnok::rules_ukrb(*xbase::table::open(data_ / "ukrb.dbf", ex));
+    }
     // Billing period `p.ntermijn` fixed as the print of its progress statement fixes it:
     // "Definitief" answered, or no question when printed without a print date, and the
     // document saved. What the fixing asked of the window is left out of its record.
@@ -332,13 +341,6 @@ protected:
     // The document's quantities: 2 decimals, or 3 with the three-decimal setting.
     int quantity_decimals = 2;
 };
-
-// The hours table `ukrb` as the data-folder upgrade leaves it.
-inline const char* const ukrb_layout =
-    "week N(2); dag N(1); code N(1); aantal N(12,2); adatum T; mdatum T; "
-    "username C(25); reken C(8); project C(10); medewerker C(8); tarief C(22); "
-    "werksoort N(6); machine C(8); postnr C(6); hoofdcode C(12); uitv N(6); id I; "
-    "opmerking M; calcset N(6); jaar N(4); nc_ehpr N(10,2); eenheid C(4)";
 
 // A settings row of part "03" with `tekst` holding `value` at `start`.
 inline row_t settings_row(const std::string& key, long start, const std::string& value)

@@ -20,8 +20,7 @@ protected:
     void SetUp() override
     {
         admin_folder::SetUp();
-        xbase::table::create(data_ / "ukrb.dbf", xbase::parse_field_list(ukrb_layout),
-                             xbase::table_variant::visual_foxpro);
+        hours_table();
         xbase::open_options o;
         session_.open(data_ / "ukrb.dbf", "ukrb", o);
         work_ = &tarnok::create_ukraw(session_, root_, "tester");

@@ -10,7 +10,6 @@
 #include "admin/forms/frmtabname.h"
 #include "admin/forms/hours_pages.h"
 #include "admin/forms/wrap_page.h"
-#include "app/datafolder/master_layouts.h"
 #include "document/document_table.h"
 #include "document/explorer_pickers.h"
 
@@ -81,14 +80,6 @@ protected:
             return n;
         };
         return e;
-    }
-    // The hours table of the data folder as the data-folder upgrade makes it.
-    void hours_table()
-    {
-        tarnok::create_master_table(data_, "ukrb");
-        xbase::open_options ex;
-        ex.mode = xbase::open_mode::exclusive;
-        tarnok::rules_ukrb(*xbase::table::open(data_ / "ukrb.dbf", ex));
     }
     // The shown week's hours per tariff: a row added below the last one by the down
     // arrow, its tariff, actual price and hours typed, stored by OK.
