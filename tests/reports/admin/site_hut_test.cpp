@@ -7,6 +7,7 @@
 #include "admin/work_report.h"
 #include "reports/admin/admi_builders.h"
 #include "tests/reports/admin/report_fixture.h"
+#include "tests/typed_work_report.h"
 
 #include <gtest/gtest.h>
 
@@ -18,12 +19,7 @@ text::date day(int m, int d)
     return text::date::from_ymd(2024, m, d);
 }
 
-struct wrap_entry
-{
-    text::date datum;
-    std::string type, naam, omschrijf;
-    double hoeveelhd = 0, prijs = 0;
-};
+using typed_work_report::work_entry;
 
 struct site_hut_report : report_fixture
 {
@@ -36,20 +32,12 @@ struct site_hut_report : report_fixture
         job.context.ntermijn = 11;
         document({doc_row("03", "2001", 0, rtf("Kop"))});
     }
-    // The window's work-report table, as `createwraptable` opens it.
-    void wrap(const std::vector<wrap_entry>& rows)
+    // The window's work-report table, as `createwraptable` opens it, with the weeks typed
+    // in the report window.
+    void wrap(const std::vector<work_entry>& rows)
     {
         ASSERT_TRUE(createwraptable(session, window.alias, window.temporary, true, data));
-        xbase::table& t = session.get(window.alias + "wrap");
-        for (const wrap_entry& e : rows) {
-            t.append_blank();
-            t.set("datum", xbase::value(e.datum));
-            t.set("type", xbase::value(e.type));
-            t.set("naam", xbase::value(e.naam));
-            t.set("omschrijf", xbase::value(e.omschrijf));
-            t.set("hoeveelhd", xbase::value(e.hoeveelhd));
-            t.set("prijs", xbase::value(e.prijs));
-        }
+        typed_work_report::type_weeks(session.get(window.alias + "wrap"), rows);
         session.select(window.alias);
     }
     void run_site_hut()
@@ -59,7 +47,7 @@ struct site_hut_report : report_fixture
     }
 };
 
-const std::vector<wrap_entry> weeks = {
+const std::vector<work_entry> weeks = {
     // workable days: two earlier weeks, then the week itself
     {day(2, 26), "WD", "", "", 0.5, 0.5},
     {day(3, 4), "WD", "", "", 1, 0},
@@ -97,19 +85,33 @@ TEST(admi_site_hut, a_week_of_every_section)
         std::vector<std::string> lines, absent;
     } cases[] = {
         {1,
-         {"Totaal vorige week 1,5 0,5", "Maandag 1,0 Goed weer", "Dinsdag Regen verwacht",
-          "Woensdag 0,5 0,5", "Totaal t/m deze week 3,0 1,0",
+         {"Totaal vorige week 1,5 0,5",
+          "Maandag 1,0 Goed weer",
+          "Dinsdag Regen verwacht",
+          "Woensdag 0,5 0,5",
+          "Totaal t/m deze week 3,0 1,0",
           "Jan 4,00 8,00 8,00 12,00 12,500 100,00 150,00",
           "Jansen 0,00 12,50 12,50 12,50 50,000 625,00 625,00",
-          "Piet 12,00 0,00 12,00 30,000 0,00 360,00", "Totaal 725,00 1135,00",
-          "Kraan 0,00 2,00 2,00 2,00 617,280 1234,56 1234,56", "Stort A Grond 100,00",
-          "Stort B Puin 50,00 75,00", "Totaal 50,00 175,00", "Kosten personeel 725,00 1.135,00",
-          "Kosten materieel 1.234,56 1.234,56", "Stortkosten 50,00 175,00",
-          "Zand Levering zand 80,00 80,00", "Totaal 80,00 80,00", "Keet Huur keet 40,00 80,00",
-          "Totaal 40,00 80,00", "Kosten leveranties 80,00 80,00",
-          "Kosten diversen 40,00 80,00", "Totaal 2.129,56 2.704,56",
-          "Woensdag Opmerking aannemer", "Donderdag Mededeling werk",
-          "Vrijdag Opmerking directie", "Zaterdag Veiligheid"},
+          "Piet 12,00 0,00 12,00 30,000 0,00 360,00",
+          "Totaal 725,00 1135,00",
+          "Kraan 0,00 2,00 2,00 2,00 617,280 1234,56 1234,56",
+          "Stort A Grond 100,00",
+          "Stort B Puin 50,00 75,00",
+          "Totaal 50,00 175,00",
+          "Kosten personeel 725,00 1.135,00",
+          "Kosten materieel 1.234,56 1.234,56",
+          "Stortkosten 50,00 175,00",
+          "Zand Levering zand 80,00 80,00",
+          "Totaal 80,00 80,00",
+          "Keet Huur keet 40,00 80,00",
+          "Totaal 40,00 80,00",
+          "Kosten leveranties 80,00 80,00",
+          "Kosten diversen 40,00 80,00",
+          "Totaal 2.129,56 2.704,56",
+          "Woensdag Opmerking aannemer",
+          "Donderdag Mededeling werk",
+          "Vrijdag Opmerking directie",
+          "Zaterdag Veiligheid"},
          {"99,00", "Afspraak vorige week"}},
         {0,
          {"Jan 4,00 8,00 8,00 12,00", "Jansen 0,00 12,50 12,50 12,50", "Piet 12,00 0,00 12,00",
@@ -145,7 +147,7 @@ TEST(admi_site_hut, the_seven_days_in_order_and_the_persons_by_name)
             if (lines[i].rfind(begin, 0) == 0) return int(i);
         return -1;
     };
-    const char* days[] = {"Maandag", "Dinsdag", "Woensdag", "Donderdag",
+    const char* days[] = {"Maandag", "Dinsdag",  "Woensdag", "Donderdag",
                           "Vrijdag", "Zaterdag", "Zondag"};
     for (int i = 1; i < 7; ++i)
         EXPECT_LT(at(days[i - 1]), at(days[i])) << days[i];
@@ -169,8 +171,8 @@ TEST(admi_site_hut, a_week_without_rows_prints_its_days_and_a_summary_of_zeros)
         SCOPED_TRACE(all);
         EXPECT_TRUE(f.has_line_with("Totaal vorige week 0,0 0,0"));
         EXPECT_TRUE(f.has_line_with("Totaal t/m deze week 0,0 0,0"));
-        for (const char* d : {"Maandag", "Dinsdag", "Woensdag", "Donderdag", "Vrijdag",
-                              "Zaterdag", "Zondag"})
+        for (const char* d :
+             {"Maandag", "Dinsdag", "Woensdag", "Donderdag", "Vrijdag", "Zaterdag", "Zondag"})
             EXPECT_EQ(f.lines_with(d).size(), 1u) << d;
         EXPECT_TRUE(f.has_line_with("Kosten personeel 0,00 0,00"));
         EXPECT_TRUE(f.has_line_with("Totaal 0,00 0,00"));

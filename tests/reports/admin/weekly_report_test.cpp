@@ -6,6 +6,7 @@
 #include "admin/work_report.h"
 #include "tests/reports/admin/dialog_prepared.h"
 #include "tests/reports/admin/report_fixture.h"
+#include "tests/typed_work_report.h"
 
 #include <gtest/gtest.h>
 
@@ -84,7 +85,11 @@ TEST(admi_weekly_report, the_sheets_in_each_mode)
         std::vector<std::string> absent;
     } cases[] = {
         {"everything",
-         0, 1, false, 0, 5,
+         0,
+         1,
+         false,
+         0,
+         5,
          {{"01 AFSPRAKEN", 1},
           {"Bespreking op het werk", 1},
           {"Verwerkt van de besteksposten 1.050,00", 2},
@@ -97,18 +102,31 @@ TEST(admi_weekly_report, the_sheets_in_each_mode)
           {"VOOR AKKOORD NAMENS DE DIRECTIE:", 5},
           {"Week 3 (2024-3)", 1}},
          {"Kortingen", "tweede regel 300,00"}},
-        {"front sheet only", 1, 1, false, 0, 2,
+        {"front sheet only",
+         1,
+         1,
+         false,
+         0,
+         2,
          {{"01 AFSPRAKEN", 1}, {"VOOR AKKOORD NAMENS DE DIRECTIE:", 2}},
          {"Verwerkt", "Weekbedrag"}},
-        {"back sheet only", 0, 4, false, 0, 3,
+        {"back sheet only",
+         0,
+         4,
+         false,
+         0,
+         3,
          {{"Weekbedrag", 2}, {"Totaal 1.110,00 1.450,00 2.560,00", 2}},
          {"Ontgraven", "Extra grondwerk"}},
-        {"a sub-order", 0, 1, true, 0, 5,
+        {"a sub-order",
+         0,
+         1,
+         true,
+         0,
+         5,
          {{"Totaal 1.110,00 1.450,00 2.560,00", 4}},
          {"Overschrijdingen"}},
-        {"discounts", 0, 1, false, -20, 5,
-         {{"Kortingen 0,00 -20,00 -20,00", 4}},
-         {}},
+        {"discounts", 0, 1, false, -20, 5, {{"Kortingen 0,00 -20,00 -20,00", 4}}, {}},
     };
     for (const auto& c : cases) {
         weekly f;
@@ -224,13 +242,9 @@ TEST(admi_weekly_report, the_text_is_the_same_on_every_run_and_in_every_locale)
         weekly f;
         f.prepare = [](admi_report_run& run) { run.admi_nacalc3 = true; };
         createwraptable(f.session, f.window.alias, f.window.temporary, true, f.data);
-        xbase::table& t = f.session.get(f.window.alias + "wrap");
-        t.append_blank();
-        t.set("datum", xbase::value(text::date::from_ymd(2024, 1, 16)));
-        t.set("type", xbase::value("PE"));
-        t.set("naam", xbase::value("Jan"));
-        t.set("hoeveelhd", xbase::value(7.5));
-        t.set("prijs", xbase::value(1234.5));
+        typed_work_report::type_weeks(
+            f.session.get(f.window.alias + "wrap"),
+            {{text::date::from_ymd(2024, 1, 16), "PE", "Jan", "", 7.5, 1234.5}});
         f.session.select(f.window.alias);
         f.run();
         return f.all_lines(0);
@@ -258,16 +272,34 @@ TEST(admi_weekly_report, the_dialogs_week_through_the_frame)
         {"all items",
          1,
          false,
-         {"Week 3 (2024-4)", "AFSPRAKEN, OPNEMING, GOEDKEURING EN OPLEVERING",
-          "Bespreking met de directie", "23-01-2024", "Kraan afgevoerd", "Zand geleverd",
-          "Tekening 12 ontvangen", "Stelpost verrekend", "*** Onwerkbare morgen ***",
-          "*** Onwerkbare middag ***", "Regen", "VEILIGHEID EN GEZONDHEID", "Toolbox gehouden",
-          "Post 110010", "V 10,00 15,00 50,00 750,00", "Let op kabels", "Dagopmerking 110010",
-          "V 2,00 2,00 20,00 40,00", "Dagopmerking 110020", "V 1,00 1,00 5,00 5,00",
-          "Post 110040", "Weekbedrag", "Verwerkt van het subtotaal 250,00 545,00 795,00",
+         {"Week 3 (2024-4)",
+          "AFSPRAKEN, OPNEMING, GOEDKEURING EN OPLEVERING",
+          "Bespreking met de directie",
+          "23-01-2024",
+          "Kraan afgevoerd",
+          "Zand geleverd",
+          "Tekening 12 ontvangen",
+          "Stelpost verrekend",
+          "*** Onwerkbare morgen ***",
+          "*** Onwerkbare middag ***",
+          "Regen",
+          "VEILIGHEID EN GEZONDHEID",
+          "Toolbox gehouden",
+          "Post 110010",
+          "V 10,00 15,00 50,00 750,00",
+          "Let op kabels",
+          "Dagopmerking 110010",
+          "V 2,00 2,00 20,00 40,00",
+          "Dagopmerking 110020",
+          "V 1,00 1,00 5,00 5,00",
+          "Post 110040",
+          "Weekbedrag",
+          "Verwerkt van het subtotaal 250,00 545,00 795,00",
           "23-01-2024 Extra grondwerk st 2,00 150,00 300,00",
-          "Extra declaraties 100,00 300,00 400,00", "24-01-2024 Korting herstraten -20,00",
-          "Kortingen 0,00 -20,00 -20,00", "Totaal 350,00 825,00 1.175,00",
+          "Extra declaraties 100,00 300,00 400,00",
+          "24-01-2024 Korting herstraten -20,00",
+          "Kortingen 0,00 -20,00 -20,00",
+          "Totaal 350,00 825,00 1.175,00",
           "VOOR AKKOORD NAMENS DE DIRECTIE:"},
          {"Vorige week bespreking", "Week 2 (2024-3)", "Eerdere declaratie"}},
         {"only items processed in the week",
@@ -280,9 +312,9 @@ TEST(admi_weekly_report, the_dialogs_week_through_the_frame)
         {"with the work administration",
          1,
          true,
-         {"Week 3 (2024-4)", "Totaal vorige week", "Jan 8,00 7,50 7,50 15,50 40,000 300,00 620,00", "Kosten personeel 300,00 620,00",
-          "VEILIGHEID EN GEZONDHEID", "Toolbox gehouden", "V 10,00 15,00 50,00 750,00",
-          "Weekbedrag"},
+         {"Week 3 (2024-4)", "Totaal vorige week", "Jan 8,00 7,50 7,50 15,50 40,000 300,00 620,00",
+          "Kosten personeel 300,00 620,00", "VEILIGHEID EN GEZONDHEID", "Toolbox gehouden",
+          "V 10,00 15,00 50,00 750,00", "Weekbedrag"},
          {"AFSPRAKEN", "Bespreking met de directie"}},
     };
     for (const auto& c : cases) {
@@ -294,16 +326,10 @@ TEST(admi_weekly_report, the_dialogs_week_through_the_frame)
             f.prepare = [](admi_report_run& run) { run.admi_nacalc3 = true; };
             ASSERT_TRUE(
                 createwraptable(f.session, f.window.alias, f.window.temporary, true, f.data));
-            xbase::table& t = f.session.get(f.window.alias + "wrap");
-            for (const auto& [d, hours] : {std::pair{text::date::from_ymd(2024, 1, 10), 8.0},
-                                           std::pair{text::date::from_ymd(2024, 1, 23), 7.5}}) {
-                t.append_blank();
-                t.set("datum", xbase::value(d));
-                t.set("type", xbase::value("PE"));
-                t.set("naam", xbase::value("Jan"));
-                t.set("hoeveelhd", xbase::value(hours));
-                t.set("prijs", xbase::value(40.0));
-            }
+            typed_work_report::type_weeks(
+                f.session.get(f.window.alias + "wrap"),
+                {{text::date::from_ymd(2024, 1, 10), "PE", "Jan", "", 8, 40},
+                 {text::date::from_ymd(2024, 1, 23), "PE", "Jan", "", 7.5, 40}});
             f.session.select(f.window.alias);
         }
         f.store.set("a_lntonen", "algemeen", std::to_string(c.tonen));
