@@ -82,7 +82,7 @@ protected:
         return e;
     }
     // The shown week's hours per tariff: a row added below the last one by the down
-    // arrow, its tariff, actual price and hours typed, stored by OK.
+    // arrow, its tariff, actual price and hours typed (OK stores them).
     static void type_week_hours(FRMINVOERWEEKRAPPORT& w, const char* tariff, const char* price,
                                 const char* hours)
     {

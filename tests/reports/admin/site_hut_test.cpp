@@ -85,33 +85,19 @@ TEST(admi_site_hut, a_week_of_every_section)
         std::vector<std::string> lines, absent;
     } cases[] = {
         {1,
-         {"Totaal vorige week 1,5 0,5",
-          "Maandag 1,0 Goed weer",
-          "Dinsdag Regen verwacht",
-          "Woensdag 0,5 0,5",
-          "Totaal t/m deze week 3,0 1,0",
+         {"Totaal vorige week 1,5 0,5", "Maandag 1,0 Goed weer", "Dinsdag Regen verwacht",
+          "Woensdag 0,5 0,5", "Totaal t/m deze week 3,0 1,0",
           "Jan 4,00 8,00 8,00 12,00 12,500 100,00 150,00",
           "Jansen 0,00 12,50 12,50 12,50 50,000 625,00 625,00",
-          "Piet 12,00 0,00 12,00 30,000 0,00 360,00",
-          "Totaal 725,00 1135,00",
-          "Kraan 0,00 2,00 2,00 2,00 617,280 1234,56 1234,56",
-          "Stort A Grond 100,00",
-          "Stort B Puin 50,00 75,00",
-          "Totaal 50,00 175,00",
-          "Kosten personeel 725,00 1.135,00",
-          "Kosten materieel 1.234,56 1.234,56",
-          "Stortkosten 50,00 175,00",
-          "Zand Levering zand 80,00 80,00",
-          "Totaal 80,00 80,00",
-          "Keet Huur keet 40,00 80,00",
-          "Totaal 40,00 80,00",
-          "Kosten leveranties 80,00 80,00",
-          "Kosten diversen 40,00 80,00",
-          "Totaal 2.129,56 2.704,56",
-          "Woensdag Opmerking aannemer",
-          "Donderdag Mededeling werk",
-          "Vrijdag Opmerking directie",
-          "Zaterdag Veiligheid"},
+          "Piet 12,00 0,00 12,00 30,000 0,00 360,00", "Totaal 725,00 1135,00",
+          "Kraan 0,00 2,00 2,00 2,00 617,280 1234,56 1234,56", "Stort A Grond 100,00",
+          "Stort B Puin 50,00 75,00", "Totaal 50,00 175,00", "Kosten personeel 725,00 1.135,00",
+          "Kosten materieel 1.234,56 1.234,56", "Stortkosten 50,00 175,00",
+          "Zand Levering zand 80,00 80,00", "Totaal 80,00 80,00", "Keet Huur keet 40,00 80,00",
+          "Totaal 40,00 80,00", "Kosten leveranties 80,00 80,00",
+          "Kosten diversen 40,00 80,00", "Totaal 2.129,56 2.704,56",
+          "Woensdag Opmerking aannemer", "Donderdag Mededeling werk",
+          "Vrijdag Opmerking directie", "Zaterdag Veiligheid"},
          {"99,00", "Afspraak vorige week"}},
         {0,
          {"Jan 4,00 8,00 8,00 12,00", "Jansen 0,00 12,50 12,50 12,50", "Piet 12,00 0,00 12,00",
@@ -147,7 +133,7 @@ TEST(admi_site_hut, the_seven_days_in_order_and_the_persons_by_name)
             if (lines[i].rfind(begin, 0) == 0) return int(i);
         return -1;
     };
-    const char* days[] = {"Maandag", "Dinsdag",  "Woensdag", "Donderdag",
+    const char* days[] = {"Maandag", "Dinsdag", "Woensdag", "Donderdag",
                           "Vrijdag", "Zaterdag", "Zondag"};
     for (int i = 1; i < 7; ++i)
         EXPECT_LT(at(days[i - 1]), at(days[i])) << days[i];
@@ -171,8 +157,8 @@ TEST(admi_site_hut, a_week_without_rows_prints_its_days_and_a_summary_of_zeros)
         SCOPED_TRACE(all);
         EXPECT_TRUE(f.has_line_with("Totaal vorige week 0,0 0,0"));
         EXPECT_TRUE(f.has_line_with("Totaal t/m deze week 0,0 0,0"));
-        for (const char* d :
-             {"Maandag", "Dinsdag", "Woensdag", "Donderdag", "Vrijdag", "Zaterdag", "Zondag"})
+        for (const char* d : {"Maandag", "Dinsdag", "Woensdag", "Donderdag", "Vrijdag",
+                              "Zaterdag", "Zondag"})
             EXPECT_EQ(f.lines_with(d).size(), 1u) << d;
         EXPECT_TRUE(f.has_line_with("Kosten personeel 0,00 0,00"));
         EXPECT_TRUE(f.has_line_with("Totaal 0,00 0,00"));
