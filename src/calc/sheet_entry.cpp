@@ -231,11 +231,14 @@ void calc::setimagtijdnorm(const std::string& number)
 {
     table* imag = s_.find("imag");
     if (!imag) {
+        // Opening selects the norms; the line's work is on the document, selected again.
+        const std::string selected = s_.selected_alias();
         try {
             imag = &s_.open(settings_.data_folder / "imag.dbf", "imag");
         } catch (const xbase::error&) {
             return;
         }
+        if (!selected.empty()) s_.select(selected);
     }
     double minutes = 0;
     std::string norm_unit;

@@ -55,9 +55,11 @@ std::string suffixes(const xbase::table& t)
     return out;
 }
 
+// The data-folder check adds `kop` to the time norms empty: an empty one is no heading.
 bool heading(const xbase::table& t)
 {
-    return t.get("kop").as_number() == 1;
+    const int kop = t.require_field("kop");
+    return !t.is_null(kop) && t.get(kop).as_number() == 1;
 }
 
 } // namespace

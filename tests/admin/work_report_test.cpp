@@ -23,18 +23,55 @@ protected:
         object_->createwraptable();
     }
     xbase::table& wrap() { return session_.get(host_.alias + "wrap"); }
-    void row(text::date d, const std::string& type, const std::string& naam, double q, double p,
-             const std::string& oms = {})
+    // The week of `monday` as the report window stores it: the grid built for the week,
+    // `edit` typing into its cells, the grid stored back.
+    void typed(text::date monday, const std::function<void(std::vector<wrap_section>&)>& edit,
+               const std::function<bool(text::date)>& locked = {})
     {
-        xbase::table& w = wrap();
-        w.append_blank();
-        w.set("datum", d);
-        w.set("type", type);
-        w.set("naam", naam);
-        w.set("hoeveelhd", q);
-        w.set("prijs", p);
-        w.set("omschrijf", oms);
-        w.flush();
+        std::vector<wrap_section> w = tarnok::getwrap(wrap(), monday);
+        edit(w);
+        tarnok::setwrap(wrap(), monday, w, locked);
+    }
+    // The data row of a person or machine in a built week; a new row when the week has
+    // none of that name.
+    static wrap_cells& person(std::vector<wrap_section>& w, const char* type,
+                              const std::string& name)
+    {
+        wrap_section& s = section(w, type);
+        for (auto& r : s.rows)
+            if (r[2] == name) return r;
+        s.rows.emplace_back()[2] = name;
+        return s.rows.back();
+    }
+    static const wrap_cells& person(const std::vector<wrap_section>& w, const char* type,
+                                    const std::string& name)
+    {
+        for (const auto& r : section(w, type).rows)
+            if (r[2] == name) return r;
+        throw std::logic_error(name);
+    }
+    // Hours typed for a person or machine on days of the week (0 Monday) at `price`.
+    void worked(text::date monday, const char* type, const std::string& name, double price,
+                const std::vector<std::pair<int, double>>& hours)
+    {
+        typed(monday, [&](auto& w) { enter(person(w, type, name), price, hours); });
+    }
+    static void enter(wrap_cells& r, double price,
+                      const std::vector<std::pair<int, double>>& hours)
+    {
+        for (const auto& [d, q] : hours)
+            r[std::size_t(5 + d)] = tarnok::wrap_number(q, 2);
+        r[12] = tarnok::wrap_number(price, 3);
+    }
+    // A cost row added to the week.
+    static void cost(std::vector<wrap_section>& w, const char* type, const std::string& name,
+                     const std::string& what, double amount)
+    {
+        wrap_cells c;
+        c[2] = name;
+        c[3] = what;
+        c[8] = tarnok::wrap_number(amount, 2);
+        section(w, type).rows.push_back(c);
     }
     static const wrap_section& section(const std::vector<wrap_section>& w, const char* type)
     {
@@ -84,20 +121,21 @@ TEST_F(work_report, the_table_opens_only_with_the_work_administration_on)
 TEST_F(work_report, a_week_is_built_from_its_rows)
 {
     // Earlier weeks, this week, a later week.
-    for (int d = 0; d < 7; ++d)
-        row(monday - 7 + d, "PE", "Jansen", d < 5 ? 8 : 0, 45.5);
-    row(monday - 14, "PE", "Jansen", 4, 40);
-    row(monday, "PE", "Jansen", 7.5, 47.125);
-    row(monday + 2, "PE", "Jansen", 6, 47.125);
-    row(monday + 7, "PE", "Jansen", 9, 50); // later: not counted
-    row(monday + 1, "PE", "Alders", 2, 30);
-    row(monday + 1, "MA", "Kraan", 3, 99);
-    row(monday - 7, "ST", "Grond", 0, 100, "eerder");
-    row(monday, "ST", "Grond", 0, 250.5, "deze week");
-    row(monday, "ST", "Grond", 0, 20, "tweede regel");
-    row(monday + 1, "WD", "", 1, 0, "goed weer");
-    row(monday + 2, "WD", "", 0, 0.5, "");
-    row(monday + 3, "AA", "", 0, 0, "regel 1\r\nregel 2  ");
+    worked(monday - 7, "PE", "Jansen", 45.5, {{0, 8}, {1, 8}, {2, 8}, {3, 8}, {4, 8}});
+    worked(monday - 14, "PE", "Jansen", 40, {{0, 4}});
+    worked(monday + 7, "PE", "Jansen", 50, {{0, 9}}); // later: not counted
+    typed(monday - 7, [](auto& w) { cost(w, "ST", "Grond", "eerder", 100); });
+    typed(monday, [](auto& w) {
+        enter(person(w, "PE", "Jansen"), 47.125, {{0, 7.5}, {2, 6}});
+        enter(person(w, "PE", "Alders"), 30, {{1, 2}});
+        enter(person(w, "MA", "Kraan"), 99, {{1, 3}});
+        cost(w, "ST", "Grond", "deze week", 250.5);
+        cost(w, "ST", "Grond", "tweede regel", 20);
+        section(w, "WD").rows[1][3] = "1";
+        section(w, "WD").rows[1][5] = "goed weer";
+        section(w, "WD").rows[2][4] = "0,5";
+        section(w, "AA").rows[3][3] = "regel 1\r\nregel 2  ";
+    });
 
     const std::vector<wrap_section> w = tarnok::getwrap(wrap(), monday);
     ASSERT_EQ(w.size(), 11u);
@@ -111,9 +149,9 @@ TEST_F(work_report, a_week_is_built_from_its_rows)
     const wrap_cells& jansen = pe.rows[1];
     EXPECT_EQ(jansen[4], "44,00") << "40 of last week and 4 before: not this week's or later";
     EXPECT_EQ(jansen[5], "7,50");
-    EXPECT_EQ(jansen[6], "") << "no row for Tuesday";
+    EXPECT_EQ(jansen[6], "0,00") << "Tuesday stored as 0";
     EXPECT_EQ(jansen[7], "6,00");
-    EXPECT_EQ(jansen[12], "47,125") << "the price of the week's first row";
+    EXPECT_EQ(jansen[12], "47,125") << "this week's price, not an earlier or later one";
 
     const wrap_section& st = section(w, "ST");
     ASSERT_EQ(st.rows.size(), 2u) << "rows of one name are not joined";
@@ -135,9 +173,11 @@ TEST_F(work_report, a_week_is_built_from_its_rows)
 
 TEST_F(work_report, storing_rewrites_the_whole_week)
 {
-    row(monday, "PE", "Jansen", 8, 45);
-    row(monday + 3, "AA", "", 0, 0, "oud");
-    row(monday + 7, "PE", "Jansen", 9, 45); // next week stays
+    typed(monday, [](auto& w) {
+        enter(person(w, "PE", "Jansen"), 45, {{0, 8}});
+        section(w, "AA").rows[3][3] = "oud";
+    });
+    worked(monday + 7, "PE", "Jansen", 45, {{0, 9}}); // next week stays
     std::vector<wrap_section> w = tarnok::getwrap(wrap(), monday);
 
     const struct
@@ -192,51 +232,63 @@ TEST_F(work_report, storing_rewrites_the_whole_week)
         w = tarnok::getwrap(wrap(), monday);
         c.check(w);
     }
-    // An empty grid leaves the week without rows; the next week keeps its row.
+    // An empty grid leaves the week without rows; the next week keeps its seven.
     std::vector<wrap_section> empty = tarnok::getwrap(wrap(), monday + 14);
     tarnok::setwrap(wrap(), monday, empty);
-    EXPECT_EQ(live_rows(), 1);
+    EXPECT_EQ(live_rows(), 7);
     EXPECT_EQ(tarnok::getwrap(wrap(), monday + 7)[1].rows.size(), 1u);
 }
 
 TEST_F(work_report, fixed_days_keep_their_rows)
 {
+    typed(monday, [](auto& w) {
+        enter(person(w, "PE", "Jansen"), 45,
+              {{0, 8}, {1, 8}, {2, 8}, {3, 8}, {4, 8}, {5, 8}, {6, 8}});
+        cost(w, "ST", "Grond", "vast", 100);
+        section(w, "AA").rows[5][3] = "zaterdag";
+    });
     // Period 1 ends on Wednesday 6 March: Monday to Wednesday are fixed.
     fix_period(1, day(7, 3, 2024), day(8, 1, 2024), day(6, 3, 2024));
     const auto locked = [this](text::date d) {
         return object_->istermijnlocked(d.dtos(), "notalk");
     };
-    for (int d = 0; d < 7; ++d)
-        row(monday + d, "PE", "Jansen", 8, 45);
-    row(monday, "ST", "Grond", 0, 100, "vast");
-    row(monday + 5, "AA", "", 0, 0, "zaterdag");
-    std::vector<wrap_section> w = tarnok::getwrap(wrap(), monday);
-    for (int d = 5; d <= 11; ++d)
-        section(w, "PE").rows[0][std::size_t(d)] = "1";
-    section(w, "ST").rows[0][8] = "999";
-    section(w, "AA").rows[5][3] = "nieuw";
-    section(w, "AA").rows[0][3] = "maandag vast";
-    tarnok::setwrap(wrap(), monday, w, locked);
+    typed(
+        monday,
+        [](auto& w) {
+            for (int d = 5; d <= 11; ++d)
+                person(w, "PE", "Jansen")[std::size_t(d)] = "1";
+            section(w, "ST").rows[0][8] = "999";
+            section(w, "AA").rows[5][3] = "nieuw";
+            section(w, "AA").rows[0][3] = "maandag vast";
+            // New in the week: no rows are written for its fixed days.
+            enter(person(w, "PE", "Alders"), 30, {{0, 2}, {3, 3}});
+        },
+        locked);
 
     const std::vector<wrap_section> back = tarnok::getwrap(wrap(), monday);
-    const wrap_cells& r = section(back, "PE").rows[0];
+    const wrap_cells& r = person(back, "PE", "Jansen");
     EXPECT_EQ(r[5], "8,00");
     EXPECT_EQ(r[7], "8,00") << "Wednesday fixed";
     EXPECT_EQ(r[8], "1,00") << "Thursday rewritten";
+    const wrap_cells& alders = person(back, "PE", "Alders");
+    EXPECT_EQ(alders[5], "") << "a day without a row is an empty cell";
+    EXPECT_EQ(alders[8], "3,00");
     EXPECT_EQ(section(back, "ST").rows[0][8], "100,00") << "a cost row counts as of Monday";
     EXPECT_EQ(section(back, "AA").rows[0][3], "");
     EXPECT_EQ(section(back, "AA").rows[5][3], "nieuw");
-    EXPECT_EQ(live_rows(), 7 + 1 + 1);
+    EXPECT_EQ(live_rows(), 7 + 1 + 1 + 4);
 }
 
 TEST_F(work_report, a_picked_name_takes_its_total_and_latest_price)
 {
-    row(monday - 14, "PE", "Jansen", 8, 40);
-    row(monday - 7, "PE", "Jansen", 8, 42.5);
-    row(monday + 7, "PE", "Jansen", 8, 50);
-    row(monday - 7, "DI", "Huur", 0, 75, "keet");
-    row(monday - 7, "PE", "Jansen ", 1, 1);  // trailing blank: the same name
-    row(monday - 7, "PE", "jansen", 100, 1); // case counts
+    worked(monday - 14, "PE", "Jansen", 40, {{0, 8}});
+    worked(monday + 7, "PE", "Jansen", 50, {{0, 8}});
+    typed(monday - 7, [](auto& w) {
+        enter(person(w, "PE", "Jansen"), 42.5, {{0, 8}});
+        enter(person(w, "PE", "Jansen "), 1, {{0, 1}});  // trailing blank: the same name
+        enter(person(w, "PE", "jansen"), 1, {{0, 100}}); // case counts
+        cost(w, "DI", "Huur", "keet", 75);
+    });
 
     tarnok::wrap_totals t = tarnok::wraptotalen(wrap(), "PE", "Jansen", monday);
     EXPECT_TRUE(t.known);

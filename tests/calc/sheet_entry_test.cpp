@@ -1,18 +1,15 @@
 // Lines added in the sheet: free work packages numbered among the item's others, IMAG time
 // norms applied to a tariff line, and the element behind a line.
 
+#include "../delivered_time_norms.h"
 #include "calc_fixture.h"
 #include "recording_window.h"
-
-#include "platform/xbase/dbf_format.h"
 
 #include <vector>
 
 namespace {
 
 using namespace calc_test;
-using xbase::field_def;
-using xbase::field_type;
 
 class sheet_entry : public calc_fixture
 {
@@ -55,26 +52,6 @@ protected:
                         {"aard_regel", "W"},
                         {"wpakket", number}});
     }
-    void make_imag()
-    {
-        const std::vector<field_def> f{{"nummer", field_type::character, 10},
-                                       {"eenheid_c", field_type::character, 8},
-                                       {"tijdnorm", field_type::numeric, 8, 2}};
-        xbase::table::create(data_ / "imag.dbf", f);
-        xbase::table& t = s_.open(data_ / "imag.dbf", "imag");
-        t.add_tag(xbase::tag_def("imag", "nummer"));
-        const auto norm = [&t](const char* n, const char* unit, double minutes) {
-            t.append_blank();
-            t.set("nummer", std::string(n));
-            t.set("eenheid_c", std::string(unit));
-            t.set("tijdnorm", minutes);
-        };
-        norm("12345AB", "STUK", 12);
-        norm("22222CD", "100M2", 15);
-        norm("33333EF", "STUK", 0);
-        s_.select(host_.alias);
-    }
-
     recording_window window_;
 };
 
@@ -265,7 +242,10 @@ TEST_F(sheet_entry, a_layered_tariff_entry_becomes_a_child_after_the_lines_below
 
 TEST_F(sheet_entry, an_imag_norm_sets_production_and_quantity_when_the_units_agree)
 {
-    make_imag();
+    // Delivered into the data folder; the engine opens it on its first norm.
+    delivered_time_norms::deliver(data_, {{"12345AB", "Graafwerk", "STUK", 12},
+                                          {"22222CD", "Maaien", "100M2", 15},
+                                          {"33333EF", "Zonder norm", "STUK", 0}});
     struct norm_case
     {
         const char* why;

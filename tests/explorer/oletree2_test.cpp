@@ -156,8 +156,7 @@ TEST_F(tree_fixture, extended_numbers_hide_their_prefix)
     make("tari", "calcset N(6); nummer C(22); opmerking M; kop N(1); nivo C(2)",
          {{"tari_n", "STR(calcset,6)+nivo+nummer"}},
          {{5.0, std::string("KR01-A01"), std::string("Kraan"), 0, std::string("00")}});
-    make("imag", "nummer C(10); omschrijf C(40); kop N(1)", {{"imag", "nummer"}},
-         {{"1", "Grondwerk", 1}, {"IMAG-12", "Lang", 1}, {"IMAG-121", "Norm", 0}});
+    make_imag({{"1", "Grondwerk"}, {"IMAG-12", "Lang"}, {"IMAG-121", "Norm"}});
     globals_.extelementnr = true;
     tree_->Init("TARI", 2);
     expand(top(0));
@@ -191,12 +190,13 @@ TEST_F(tree_fixture, imag_chapters_expand_to_their_norms_with_productions)
     EXPECT_EQ(oletree2::tag(top(0)), "     01");
     expand(top(0));
     EXPECT_EQ(child_texts(top(0)),
-              (strings{"101    Ontgraven,      5.000 m3  per uur", "102    Aanvullen"}));
-    EXPECT_EQ(oletree2::tag(child(top(0), 0)), "     0101       ");
+              (strings{"10101AB    Ontgraven,      5.000 m3   per uur", "10102AB    Aanvullen"}));
+    EXPECT_EQ(oletree2::tag(child(top(0), 0)), "     010101AB   ");
     expand(top(1));
     ASSERT_EQ(child_texts(top(1)), (strings{"21    Klinkers"}));
     expand(child(top(1), 0));
-    EXPECT_EQ(child_texts(child(top(1), 0)), (strings{"2101    Straten,     15.000 m2  per uur"}));
+    EXPECT_EQ(child_texts(child(top(1), 0)),
+              (strings{"21010AB    Straten,     15.000 m2   per uur"}));
 }
 
 TEST_F(tree_fixture, flat_tables_list_their_rows)

@@ -1,6 +1,7 @@
 #include "explorer/explorer_search.h"
 #include "explorer/search_match.h"
 
+#include "../delivered_time_norms.h"
 #include "tables.h"
 
 #include <chrono>
@@ -200,8 +201,9 @@ TEST_F(explorer_search, master_tables_risks_and_time_norms)
     EXPECT_EQ(column(both, 0), (strings{"1.1", "1.2"}));
     EXPECT_EQ(both.rows[0][1], "Instorten van de sleuf");
     EXPECT_TRUE(s.used("vgplan"));
-    make("imag", "nummer C(10); omschrijf C(40)", {},
-         {{"102", "Straten van klinkers"}, {"101", "Ontgraven klinkerbed"}, {"9", "Graven"}});
+    delivered_time_norms::deliver(
+        folder,
+        {{"102", "Straten van klinkers"}, {"101", "Ontgraven klinkerbed"}, {"9", "Graven"}});
     // The description even under "Nummer"; by number or by description.
     const auto norms = run({.code = "IMAG", .text = "KLINKER", .zoeken_in = "Nummer"});
     EXPECT_EQ(column(norms, 0), (strings{"101", "102"}));

@@ -13,6 +13,7 @@
 #include "platform/xbase/session.h"
 #include "platform/xbase/table.h"
 
+#include "../delivered_time_norms.h"
 #include "tables.h"
 #include "test_app.h"
 
@@ -143,16 +144,18 @@ protected:
         // B2 and B3 follow B1 at the same length: B1 and B2 show as leaves.
     }
 
-    void make_imag()
+    // The norms delivered into the data folder, open as the explorer opens them.
+    void make_imag(const std::vector<delivered_time_norms::time_norm>& norms = {
+                       {"1", "Grondwerk"},
+                       {"10101AB", "Ontgraven", "m3", 12},
+                       {"10102AB", "Aanvullen", "m3", 0},
+                       {"2", "Bestrating"},
+                       {"21", "Klinkers"},
+                       {"21010AB", "Straten", "m2", 4}})
     {
-        make("imag", "nummer C(10); omschrijf C(40); kop N(1); eenheid_c C(4); tijdnorm N(8,2)",
-             {{"imag", "nummer"}},
-             {{"1", "Grondwerk", 1},
-              {"101", "Ontgraven", 0, "m3", 12.0},
-              {"102", "Aanvullen", 0, "m3", 0.0},
-              {"2", "Bestrating", 1},
-              {"21", "Klinkers", 1},
-              {"2101", "Straten", 0, "m2", 4.0}});
+        if (s_.used("imag")) s_.close("imag");
+        delivered_time_norms::deliver(folder_, norms);
+        s_.open(folder_ / "imag.dbf", "imag");
     }
 
     std::vector<std::string> child_texts(treeview::node* n) const

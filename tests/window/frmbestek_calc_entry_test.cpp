@@ -2,6 +2,7 @@
 // package, Ctrl+T's entry line in the number column with a typed tariff number (single
 // layer and layered), Escape on the entry, and "Open element".
 
+#include "../delivered_time_norms.h"
 #include "command_window_fixture.h"
 
 #include "app/shell/application.h"
@@ -230,11 +231,11 @@ TEST_F(frmbestek_calc_entry, ctrl_t_in_a_layered_item_adds_a_child_after_the_lin
 // the message and no change for an item in another unit.
 TEST_F(frmbestek_calc_entry, an_imag_norm_through_the_window_prices_the_line_or_refuses_the_unit)
 {
-    const fs::path file = temp_ / "imag.dbf";
-    const std::vector<xbase::field_def> f{{"nummer", xbase::field_type::character, 10},
-                                          {"eenheid_c", xbase::field_type::character, 8},
-                                          {"tijdnorm", xbase::field_type::numeric, 8, 2}};
-    xbase::table::create(file, f);
+    // Delivered into a data folder of its own (the sample's stays as it is) and open as the
+    // explorer leaves it once it has shown the norms.
+    const fs::path folder = temp_ / "stam";
+    fs::create_directories(folder);
+    delivered_time_norms::deliver(folder, {{"12345AB", "Graafwerk", "STUK", 12}});
     tarnok::frmbestek& w = open_calc([](xbase::table& t) {
         for (auto [item, unit] : {std::pair{"010001", "st"}, std::pair{"010002", "m2"}}) {
             for (t.go_top(); !t.eof(); t.skip())
@@ -246,11 +247,7 @@ TEST_F(frmbestek_calc_entry, an_imag_norm_through_the_window_prices_the_line_or_
             line(t, item, "T1", "", "");
         }
     });
-    xbase::table& imag = app_->session().open(file, "imag");
-    imag.append_blank();
-    imag.set("nummer", xbase::value(std::string("12345AB")));
-    imag.set("eenheid_c", xbase::value(std::string("STUK")));
-    imag.set("tijdnorm", xbase::value(12.0));
+    app_->session().open(folder / "imag.dbf", "imag").set_order("imag");
     app_->session().select(w.name());
 
     ui::scripted_prompter script;

@@ -2,6 +2,7 @@
 // the drag of lines, the other window's view control takes the drop of the program's drag
 // type, the settings and the source come back as they were, and the explorer's entries
 // (catalogue main codes, deficodes, work packages, cost centres) land in the document.
+#include "../delivered_time_norms.h"
 #include "command_window_fixture.h"
 #include "explorer_entry_double.h"
 
@@ -511,19 +512,10 @@ TEST_F(frmbestek_drop, tariffs_elements_and_time_norms_reach_the_engine)
 {
     open_program_master_data();
     // The time norms are a publisher's file that the program only reads and the sample
-    // lacks, open as the explorer opens it: a norm of 12 minutes a piece gives a
-    // production of 5 an hour.
-    const fs::path norms = temp_ / "stam" / "imag.dbf";
-    const std::vector<xbase::field_def> norm_fields{
-        {"nummer", xbase::field_type::character, 10},
-        {"eenheid_c", xbase::field_type::character, 8},
-        {"tijdnorm", xbase::field_type::numeric, 8, 2}};
-    xbase::table::create(norms, norm_fields);
-    xbase::table& imag = app_->session().open(norms, "imag");
-    imag.append_blank();
-    imag.set("nummer", xbase::value(std::string("4711")));
-    imag.set("eenheid_c", xbase::value(std::string("STUK")));
-    imag.set("tijdnorm", xbase::value(12.0));
+    // lacks, delivered into the master folder and open as the explorer opens it: a norm
+    // of 12 minutes a piece gives a production of 5 an hour.
+    delivered_time_norms::deliver(temp_ / "stam", {{"4711", "Sleuf graven", "STUK", 12}});
+    app_->session().open(temp_ / "stam" / "imag.dbf", "imag");
     struct engine_case
     {
         const char* name;

@@ -82,6 +82,21 @@ protected:
         };
         return e;
     }
+    // The shown week's hours per tariff: a row added below the last one by the down
+    // arrow, its tariff, actual price and hours typed (OK stores them).
+    static void type_week_hours(FRMINVOERWEEKRAPPORT& w, const char* tariff, const char* price,
+                                const char* hours)
+    {
+        w.pgfRapport->setCurrentWidget(w.pgUren);
+        sheetgrid::grid& g = *w.pgUren->grdUkraw;
+        g.set_active(g.rows() - 1, 7);
+        QKeyEvent down(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
+        QApplication::sendEvent(&g, &down);
+        g.set_cell_text(g.active_row(), 0, tariff);
+        const int r = g.active_row();
+        g.set_cell_text(r, 6, price);
+        g.set_cell_text(r, 7, hours);
+    }
     // With the hours table and a project code: the two "Nacalculatie" pages.
     tarnok::weekrapport_env hours_window_env()
     {
@@ -672,14 +687,16 @@ TEST_F(report_window, the_delete_button_removes_a_row_and_an_emptied_grid_gets_a
 
 TEST_F(report_window, the_hours_per_tariff_store_what_is_typed_for_the_shown_week)
 {
-    // Six hours of GW registered for week 10 on its week page.
     tarnok::make_hours_table(data_);
-    tarnok::typed_week_hours gw{"P1", "2025 10", "GW", "Grondwerker", "uur", 40, 6};
-    gw.calcset = 0;
-    tarnok::register_week_hours(data_, {gw}, text::datetime(day(7, 3, 2025), 0));
     locals_->ukrs_project = "P1";
     auto e = env();
     e.temp_folder = root_;
+    {
+        FRMINVOERWEEKRAPPORT typed(e);
+        ASSERT_TRUE(typed.prepare("A"));
+        type_week_hours(typed, "GW", "40", "6");
+        typed.cmdOK->click();
+    }
     FRMINVOERWEEKRAPPORT w(e);
     ASSERT_TRUE(w.prepare("A"));
     w.pgfRapport->setCurrentWidget(w.pgUren);
@@ -690,7 +707,7 @@ TEST_F(report_window, the_hours_per_tariff_store_what_is_typed_for_the_shown_wee
     EXPECT_TRUE(w.cmdKopie->isHidden());
     g.set_cell_text(0, 7, "9");
     EXPECT_TRUE(w.wijzig);
-    EXPECT_EQ(g.cell_text(0, 8), "360.00") << "9 hours at the calculated 40";
+    EXPECT_EQ(g.cell_text(0, 8), "360.00") << "9 hours at the actual 40";
     w.cmdPrev->click(); // nothing on a Nacalculatie page
     EXPECT_EQ(w.datum, today);
     w.cmdOK->click();
@@ -744,16 +761,6 @@ protected:
     void SetUp() override
     {
         report_window::SetUp();
-        // An earlier day's price of GW, typed in its day registration: the latest price
-        // rule takes it.
-        tarnok::typed_hours earlier;
-        earlier.project = "P1";
-        earlier.employee = "JAN";
-        earlier.tariff = "GW";
-        earlier.day = day(3, 3, 2025);
-        earlier.own_price = 45;
-        earlier.calcset = 0;
-        tarnok::register_hours(data_, {earlier});
         const auto master = [&](const char* stem, const char* fields,
                                 const std::vector<row_t>& rows) {
             xbase::table::create(data_ / stem, xbase::parse_field_list(fields),
@@ -812,6 +819,22 @@ protected:
         locals_->fold_mode = "ADMI";
         locals_->ukrs_project = "P1";
         calc.prices["CALC"] = 77;
+        tarnok::make_hours_table(data_);
+        // An earlier day of JAN at 45 (the latest price rule takes it), registered on the
+        // day page on Friday of week 9.
+        today = day(28, 2, 2025);
+        {
+            auto w = hours_window();
+            w->pgfRapport->setCurrentWidget(w->pgProjUren);
+            sheetgrid::grid& g = *w->pgProjUren->grdUkraw2;
+            for (const auto& [col, typed] : {std::pair{0, "JAN"}, {8, "45"}, {9, "8"}}) {
+                g.set_active(0, col);
+                g.set_cell_text(0, col, typed);
+            }
+            w->cmdOK->click();
+        }
+        today = day(5, 3, 2025);
+        calc.list.clear();
     }
     std::unique_ptr<FRMINVOERWEEKRAPPORT> hours_window()
     {
@@ -1006,24 +1029,14 @@ TEST_F(hours_rules, a_machine_brings_its_tariff_price_and_supplier)
 TEST_F(hours_rules, the_hours_per_tariff_price_a_typed_tariff_and_colour_what_exceeds)
 {
     {
-        // A week row of GW, and a price record of VR in set 1 without quantity.
-        auto u = xbase::table::open(data_ / "ukrb.dbf");
-        u->append_blank();
-        u->set("id", 2.0);
-        u->set("project", std::string("P1"));
-        u->set("tarief", std::string("GW"));
-        u->set("jaar", 2025.0);
-        u->set("week", 10.0);
-        u->set("aantal", 6.0);
-        u->set("username", std::string("ukraw"));
-        u->set("opmerking", std::string("Grondwerker~uur ~     40.00"));
-        u->append_blank();
-        u->set("id", 3.0);
-        u->set("project", std::string("P1"));
-        u->set("tarief", std::string("VR"));
-        u->set("calcset", 1.0);
-        u->set("username", std::string("ukraw"));
-        u->set("opmerking", std::string("Vrachtwagen~uur ~     70.00~     75.00~      0.00"));
+        // Today machine 123 on the day page, no hours yet; this week's hours of GW.
+        auto typed = hours_window();
+        typed->pgfRapport->setCurrentWidget(typed->pgProjUren);
+        sheetgrid::grid& day_rows = *typed->pgProjUren->grdUkraw2;
+        day_rows.set_active(0, 1);
+        day_rows.set_cell_text(0, 1, "123");
+        type_week_hours(*typed, "GW", "", "6");
+        typed->cmdOK->click();
     }
     auto w = hours_window();
     w->pgfRapport->setCurrentWidget(w->pgUren);
@@ -1038,11 +1051,13 @@ TEST_F(hours_rules, the_hours_per_tariff_price_a_typed_tariff_and_colour_what_ex
     EXPECT_EQ(g.foreground(gw, 7), QColor(Qt::red)) << "6 registered against 0 calculated";
     EXPECT_EQ(g.foreground(gw, 8), QColor(Qt::red));
 
-    int vr = -1;
+    // The machine's row: its tariff and the master's price as the calculated one.
+    int machine = -1;
     for (int r = 0; r < g.rows(); ++r)
-        if (g.cell_text(r, 0) == "VR") vr = r;
-    ASSERT_GE(vr, 0);
-    EXPECT_FALSE(g.locked(vr, 0)) << "without quantities the tariff may change";
+        if (g.cell_text(r, 0) == "KR") machine = r;
+    ASSERT_GE(machine, 0);
+    EXPECT_EQ(g.cell_text(machine, 3), "90.00");
+    EXPECT_FALSE(g.locked(machine, 0)) << "without quantities the tariff may change";
 
     // The tariff rule in the row's set (0): the engine's price, else the master's, else
     // a free tariff whose description and unit may be typed (VR is a master of set 1).
@@ -1057,20 +1072,20 @@ TEST_F(hours_rules, the_hours_per_tariff_price_a_typed_tariff_and_colour_what_ex
                    {"KR", "Kraan", "uur", "90.00", false},
                    {"VR", "", "", "", true}};
     for (const auto& t : tariffs) {
-        g.set_active(vr, 0);
-        g.set_cell_text(vr, 0, t.typed);
-        vr = g.active_row();
-        ASSERT_EQ(g.cell_text(vr, 0), t.typed) << "the edited row stays current";
-        EXPECT_EQ(g.cell_text(vr, 1), t.description) << t.typed;
-        EXPECT_EQ(g.cell_text(vr, 2), t.unit) << t.typed;
-        EXPECT_EQ(g.cell_text(vr, 6), t.price) << t.typed;
-        EXPECT_EQ(g.locked(vr, 1), !t.open) << t.typed;
+        g.set_active(machine, 0);
+        g.set_cell_text(machine, 0, t.typed);
+        machine = g.active_row();
+        ASSERT_EQ(g.cell_text(machine, 0), t.typed) << "the edited row stays current";
+        EXPECT_EQ(g.cell_text(machine, 1), t.description) << t.typed;
+        EXPECT_EQ(g.cell_text(machine, 2), t.unit) << t.typed;
+        EXPECT_EQ(g.cell_text(machine, 6), t.price) << t.typed;
+        EXPECT_EQ(g.locked(machine, 1), !t.open) << t.typed;
     }
-    g.set_active(vr, 7);
-    g.set_cell_text(vr, 7, "2");
-    EXPECT_EQ(g.cell_text(vr, 8), "140.00") << "2 at the calculated 70 when no actual price";
-    g.set_cell_text(vr, 6, "80");
-    EXPECT_EQ(g.cell_text(vr, 8), "160.00");
+    g.set_active(machine, 7);
+    g.set_cell_text(machine, 7, "2");
+    EXPECT_EQ(g.cell_text(machine, 8), "180.00") << "2 at the calculated 90 when no actual price";
+    g.set_cell_text(machine, 6, "80");
+    EXPECT_EQ(g.cell_text(machine, 8), "160.00");
 
     // F3 in an open tariff cell picks a master tariff; a tariff with hours is kept.
     tarnok::set_explorer_pickers({}, [](const std::vector<std::string>& p) {
@@ -1081,13 +1096,13 @@ TEST_F(hours_rules, the_hours_per_tariff_price_a_typed_tariff_and_colour_what_ex
         QKeyEvent e(QEvent::KeyPress, Qt::Key_F3, Qt::NoModifier);
         QApplication::sendEvent(&g, &e);
     };
-    f3(vr);
-    EXPECT_EQ(g.cell_text(vr, 0), "VR") << "2 hours registered";
-    g.set_cell_text(vr, 7, "");
-    f3(vr);
-    vr = g.active_row();
-    EXPECT_EQ(g.cell_text(vr, 0), "KR");
-    EXPECT_EQ(g.cell_text(vr, 1), "Kraan");
+    f3(machine);
+    EXPECT_EQ(g.cell_text(machine, 0), "VR") << "2 hours registered";
+    g.set_cell_text(machine, 7, "");
+    f3(machine);
+    machine = g.active_row();
+    EXPECT_EQ(g.cell_text(machine, 0), "KR");
+    EXPECT_EQ(g.cell_text(machine, 1), "Kraan");
 
     // Down on the last row adds a row; its tariff and hours are stored for the week.
     const int rows = g.rows();

@@ -30,16 +30,9 @@ protected:
         administered({});
         locals_->admi_nacalc3 = true;
         object_->createwraptable();
-        xbase::table& w = session_.get(host_.alias + "wrap");
-        for (int d = 0; d < 7; ++d) {
-            w.append_blank();
-            w.set("datum", monday - 7 + d);
-            w.set("type", std::string("PE"));
-            w.set("naam", std::string("Jansen"));
-            w.set("hoeveelhd", 8.0);
-            w.set("prijs", 45.0);
-        }
-        w.flush();
+        page->getwrap(wrap(), monday - 7);
+        type_person("PE", "Jansen", "8", "45"); // every day of the week before
+        page->setwrap({});
         page->memo = [this](const std::string& text, const std::string& caption, int, int key) {
             memo_calls.push_back(caption + " [" + text + "] " + std::to_string(key));
             return text + "!";
@@ -47,6 +40,19 @@ protected:
         page->getwrap(wrap(), monday);
     }
     xbase::table& wrap() { return session_.get(host_.alias + "wrap"); }
+    // A person or machine added to the grid's section with the same hours on each day.
+    void type_person(const std::string& type, const std::string& name, const std::string& hours,
+                     const std::string& price)
+    {
+        sheetgrid::grid& g = *page->fcWrap;
+        g.set_active(title_row(type), 2);
+        page->toevoegen();
+        const int r = g.active_row();
+        g.set_cell_text(r, 2, name);
+        for (int c = 5; c <= 11; ++c)
+            g.set_cell_text(r, c, hours);
+        g.set_cell_text(r, 12, price);
+    }
     int title_row(const std::string& type)
     {
         for (int r = 1; r < page->fcWrap->rows(); ++r)
