@@ -78,6 +78,7 @@ protected:
     fs::path companion() const { return fs::path(host_.temporary + "admi.bwk"); }
 
     // A companion of an older layout: no `wijziging`, no `afgesloten`, narrow numbers.
+    // Only older versions write it, field by field here; the check converts it.
     void old_companion(const std::vector<std::vector<value>>& rows)
     {
         fill_table(companion(),
@@ -187,7 +188,9 @@ TEST_F(admi_check, declarations_become_extra_claims_numbered_per_date)
     doc.remove();
     const text::date d5 = text::date::from_ymd(2024, 3, 5), d6 = text::date::from_ymd(2024, 3, 6);
     const std::string long_text(120, 'x');
-    // A companion of the current layout: the VAT code lies in `wijziging`.
+    // Declarations kept in the companion, the VAT code in `wijziging`: only older
+    // versions wrote them there (claims now live in part 27), so they are laid down
+    // field by field; the check turns them into claims.
     fill_table(companion(),
                xbase::parse_field_list("datum D; post C(6); wijziging C(1); totaal N(16,3); "
                                        "gereed L; afgesloten L; dategereed D; chverr L; "

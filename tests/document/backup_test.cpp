@@ -1,6 +1,7 @@
 #include "document/backup.h"
 
 #include "app/datafolder/index_rebuild.h"
+#include "document/admi_check.h"
 #include "document/container.h"
 #include "document/document_table.h"
 #include "document/locals.h"
@@ -24,8 +25,6 @@ public:
         : original_(std::move(original)), working_(std::move(working)), with_zip_(with_zip)
     {
         tarnok::document::create_document_table(working_ + ".bst");
-        xbase::table::create(working_ + "admi.bwk",
-                             xbase::parse_field_list("post C(6); opmerking M"));
         xbase::open_options ex;
         ex.mode = xbase::open_mode::exclusive;
         auto& doc = s.open(working_ + ".bst", alias(), ex);
@@ -38,12 +37,14 @@ public:
         doc.go(2);
         doc.remove(); // left out of the snapshot
         tarnok::indexbst(s, tarnok::index_folders{SAMPLE_DATA_DIR, {}});
-        auto& admi = s.open(working_ + "admi.bwk", alias() + "admi", ex);
-        admi.append_blank();
-        admi.set("opmerking", xbase::value(std::string("afspraak")));
-        s.select(alias());
+        s.select(alias()).set_order(tarnok::document::tag_zp1);
         settings.data_folder = SAMPLE_DATA_DIR;
+        // The companion as the administration makes it, its header written by the
+        // settings object when the window starts.
+        tarnok::createadmitable(s, *this, settings);
         l = std::make_unique<tarnok::locals>(s, *this, settings);
+        l->Init();
+        s.select(alias());
     }
 
     std::string alias() const { return fs::path(working_).filename().string(); }

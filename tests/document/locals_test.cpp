@@ -1,8 +1,13 @@
 #include "document_fixture.h"
 
+#include "admin/admi_object.h"
+#include "admin/properties.h"
 #include "app/datafolder/index_rebuild.h"
+#include "document/admi_check.h"
+#include "document/admi_item_records.h"
 #include "document/locals.h"
 #include "platform/text/strings.h"
+#include "tests/admin/quiet_admi_view.h"
 
 #include <functional>
 
@@ -449,35 +454,44 @@ TEST_F(locals_test, the_administration_companion_gets_its_header_record)
     struct companion_case
     {
         const char* reason;
-        text::date first_date;
-        double total;
-        bool finished;
+        std::function<void()> write;
         long records_after;
         double aanneemsom;
+        bool finished;
     };
+    const text::date report = text::date::from_ymd(2024, 3, 1);
     const std::vector<companion_case> cases{
-        {"a dated first record: a blank header is appended", text::date::from_ymd(2024, 3, 1), 500,
-         true, 2, 0},
-        {"the header record is taken", text::date(), 12345.67, true, 1, 12345.67},
+        {"a quantity booked before any header: a blank header is appended",
+         [&] {
+             tarnok::document::store_day_quantity(session_.get(host_.alias + "admi"),
+                                                  {"010010", ""}, report, 5);
+         },
+         3, 0, false},
+        {"the header the properties wrote and the fixing declared is taken",
+         [&] {
+             auto l = init();
+             quiet_admi_view view;
+             tarnok::admi_object own(session_, host_, *l, view, settings_);
+             tarnok::admin_properties p(session_, host_, *l, settings_, own, {});
+             ASSERT_TRUE(p.open(view));
+             p.info.aanneemsom = 12345.67;
+             ASSERT_TRUE(p.save());
+             own.setadmidefinitief(true);
+         },
+         1, 12345.67, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.reason);
         session_.close_all();
-        const fs::path admi = fs::path(host_.temporary + "admi.bwk");
-        fill_table(admi,
-                   xbase::parse_field_list(
-                       "datum D; post C(8); wijziging C(1); totaal N(16,3); gereed L"),
-                   {{c.first_date.empty() ? value() : value(c.first_date), value(""), value(""),
-                     value(c.total), value(c.finished)}});
+        fs::remove(fs::path(host_.temporary + "admi.bwk"));
         document({type_2010});
-        xbase::open_options o;
-        o.mode = xbase::open_mode::exclusive;
-        session_.open(admi, host_.alias + "admi", o);
+        tarnok::createadmitable(session_, host_, settings_);
+        c.write();
         session_.select(host_.alias);
         auto l = init();
         EXPECT_EQ(session_.get(host_.alias + "admi").reccount(), c.records_after);
         EXPECT_EQ(l->admi_aanneemsom, c.aanneemsom);
-        EXPECT_EQ(l->s_admin, c.records_after == 1 && c.finished);
+        EXPECT_EQ(l->s_admin, c.finished);
         EXPECT_EQ(session_.selected_alias(), host_.alias);
     }
 }
