@@ -50,7 +50,9 @@ protected:
         p.subtotaal = subtotal;
         fix_period(p);
     }
-    // A general share in an older layout: amounts of other widths, or no product.
+    // A general share in an older layout: amounts of other widths, or no product. Only
+    // older versions and the other package's import write these; the properties write
+    // every share 15 wide with its product, so this one is laid down field by field.
     void overall(const std::string& product, const std::string& bouwstof)
     {
         admi_record({{"post", "ris_" + product}, {"bouwstof", bouwstof}});

@@ -1,6 +1,8 @@
 #include "tree_fixture.h"
 
+#include "document/admi_check.h"
 #include "document/container.h"
+#include "document/fixed_document_host.h"
 #include "explorer/document_copy.h"
 #include "platform/files/folders.h"
 #include "platform/zip/archive.h"
@@ -237,8 +239,18 @@ TEST_F(document_tree, an_unreadable_source_gives_an_empty_tree_and_writes_nothin
 TEST_F(document_tree, a_container_source_leaves_nothing_in_the_temp_folder)
 {
     const fs::path table = write_document("_werkset.bst", {{"23", "10", 0, "Grondwerk"}});
-    xbase::table::create(folder_ / "_werksetadmi.bwk", xbase::parse_field_list("post C(6)"),
-                         xbase::table_variant::visual_foxpro);
+    {
+        // Its companion as the administration makes it.
+        xbase::session window;
+        tarnok::fixed_document_host host;
+        host.alias = "_WERKSET";
+        host.temporary = (folder_ / "_werkset").string();
+        window.open(table, host.alias);
+        tarnok::document_settings settings;
+        settings.data_folder = SAMPLE_DATA_DIR;
+        tarnok::createadmitable(window, host, settings);
+        window.close_all();
+    }
     tarnok::zipfll zip;
     ASSERT_TRUE(zip.inpakken((folder_ / "_werkset").string(), (folder_ / "bak").string()));
     // A temp folder of the test's own, so that no other test's files count.

@@ -1,6 +1,8 @@
 #include "../datafolder_fixture.h"
 #include "app/datafolder/print_entry.h"
+#include "document/admi_check.h"
 #include "document/document_table.h"
+#include "document/fixed_document_host.h"
 #include "platform/text/date.h"
 #include "platform/ui/scripted_prompter.h"
 
@@ -25,11 +27,8 @@ protected:
     void SetUp() override
     {
         datafolder::SetUp();
-        make("admi", "datum D; post C(8); wijziging C(1)");
-        xbase::open_options admi;
-        admi.tags = {{"dp", "DTOS(datum)+post+IIF(wijziging=\"*\",\"1\",\"0\")"}};
-        session_.open(data_ / "admi.dbf", "admi", admi);
         make_zp(text::date::from_ymd(2026, 3, 1));
+        make_admi_copy();
         context_.session = &session_;
         context_.fold_mode = "ADMI";
         context_.frmafdrukraw = [this](const std::string& kind, const std::string& mode) {
@@ -64,6 +63,25 @@ protected:
         if (!start.empty())
             saved_settings::save_settings(session_, "zp", saved_settings::work_from(start));
         zp.go(item_);
+    }
+    // The administration's print copy as the window makes it: the companion the
+    // administration makes, copied with its tags.
+    void make_admi_copy()
+    {
+        tarnok::fixed_document_host window;
+        window.alias = "zp";
+        window.temporary = (data_ / "werk").string();
+        tarnok::document_settings settings;
+        settings.data_folder = SAMPLE_DATA_DIR;
+        tarnok::createadmitable(session_, window, settings);
+        xbase::table& companion = session_.get("zpadmi");
+        const fs::path copy = data_ / "admi.dbf";
+        xbase::copy_to(companion, copy);
+        xbase::open_options ex;
+        ex.mode = xbase::open_mode::exclusive;
+        session_.open(copy, "admi", ex).replace_tags(companion.tags());
+        session_.close("zpadmi");
+        session_.select("zp").go(item_);
     }
     // A start of work as a document of another program may hold it, where the settings
     // object's save never writes one: its text at the start date's place, whatever it is.
