@@ -2,14 +2,17 @@
 
 #include "app/datafolder/library_list.h"
 #include "app/settingsdialog/pages.h"
+#include "document/admi_check.h"
 #include "document/container.h"
 #include "document/document_table.h"
+#include "document/fixed_document_host.h"
 #include "document/library_update.h"
 #include "platform/base/runtime_error.h"
 #include "platform/files/folders.h"
 #include "platform/files/lookup.h"
 #include "platform/text/strings.h"
 #include "platform/xbase/dbf_format.h"
+#include "platform/xbase/session.h"
 #include "platform/xbase/table.h"
 
 #include <QPushButton>
@@ -104,9 +107,19 @@ protected:
                                    {"23", "9000000A", 0, "", 5, "Staart"}});
         const fs::path stem = tarnok::new_working_stem(files::temp_folder());
         fill(stem.string() + ".bst", {{"23", "04010000", 0, "", 20, "Bestrating"}});
-        // An administered document: its companion goes into the container as well.
-        xbase::table::create(stem.string() + "admi.bwk", xbase::parse_field_list("post C(6)"),
-                             xbase::table_variant::visual_foxpro);
+        // An administered document: its companion, as the administration makes it, goes
+        // into the container as well.
+        {
+            xbase::session window;
+            tarnok::fixed_document_host host;
+            host.alias = "_CONT";
+            host.temporary = stem.string();
+            window.open(stem.string() + ".bst", host.alias);
+            tarnok::document_settings settings;
+            settings.data_folder = data_;
+            tarnok::createadmitable(window, host, settings);
+            window.close_all();
+        }
         ASSERT_TRUE(tarnok::zipfll().inpakken(stem.string(), (docs_ / "cont").string()));
         for (const fs::path& f : tarnok::working_set_files(stem.string()))
             fs::remove(f);
