@@ -1,6 +1,10 @@
 // The inspection plan of a document: generated from the master tables, its documents
-// taken from plandoc or another document, one line deleted.
+// taken from plandoc or another document, one line deleted. The master tables are the
+// sample's: the supervisor's heading 1 and points 1.1 (no code), 1.2 (22) and 1.3
+// (3130); the inspector's heading 2 and points 2.1 (once, "1") and 2.2 (weekly), both on
+// 2200. Further lines are entered through the master-data windows.
 #include "plan_fixture.h"
+#include "plan_master_entry.h"
 
 #include "../platform/xbase/child_process.h"
 #include "app/datafolder/index_rebuild.h"
@@ -11,15 +15,13 @@ namespace {
 
 using button = ui::button;
 using strings = std::vector<std::string>;
+using plan_master_entry::enter_plan_lines;
+using entered = std::vector<plan_master_entry::line>;
+constexpr bool supervisor = false, inspector = true;
 
 class inspection_plan : public ::testing::Test, public plan_fixture
 {
 protected:
-    void SetUp() override
-    {
-        directie({}, {});
-        opzichter({}, {});
-    }
     // The plan rows' rich text of line `number` under `item`, CR LF shown as "|".
     std::string rich(const std::string& item, const std::string& number)
     {
@@ -64,72 +66,71 @@ TEST_F(inspection_plan, the_lines_that_apply_go_under_the_general_points_and_the
     struct generation_case
     {
         const char* reason;
-        std::vector<values> dir_lines, dir_codes, opz_lines, opz_codes;
+        entered inspector_lines;
+        strings deleted; // inspector lines deleted in the window afterwards
         std::function<void(plan_fixture&)> document;
         strings lines;
     };
-    auto opz = [](const char* n, const char* freq) {
-        return values{n, std::string("Punt ") + n, "A", "", "", "", freq, "foto"};
+    auto opz = [](const char* n, const char* freq, strings codes) {
+        return plan_master_entry::line{n, std::string("Punt ") + n, "A", "", "", freq, codes};
+    };
+    const strings general = {"0:0", "000000:1", "000000:1.1", "000000:1.2"};
+    auto with = [&](strings more) {
+        strings all = general;
+        all.insert(all.end(), more.begin(), more.end());
+        return all;
     };
     const generation_case cases[] = {
-        {"a line without codes always, one coded 22 only with a 22 item",
-         {{"1", "Algemeen"}, {"1.1", "Altijd"}, {"1.2", "Grond"}, {"1.3", "Verharding"}},
-         {{"1.2", "22"}, {"1.3", "31"}},
+        {"lines without codes always, one coded 22 with a 22 item, 3130 not with a 3101 one",
          {},
          {},
-         [](plan_fixture& f) { f.item("100010", "220101"); },
-         {"0:0", "000000:1", "000000:1.1", "000000:1.2"}},
-        {"a heading's code counts as an item's; no head rows, no coded line",
-         {{"1.2", "Grond"}},
-         {{"1.2", "22"}},
-         {},
-         {},
-         [](plan_fixture& f) { f.item("22    ", "22"); },
-         {"0:0", "000000:1.2"}},
-        {"a work package of 2201 gives a line linked to 2201 once, one linked to 22 and "
-         "2201 once",
-         {},
-         {},
-         {opz("2.1", ""), opz("2.2", "")},
-         {{"2.1", "2201"}, {"2.2", "22"}, {"2.2", "2201"}},
-         [](plan_fixture& f) {
-             f.item("100010", "220101", {"220102W1", "220101W2"});
-         },
-         {"0:0", "100010:2.1", "100010:2.2"}},
-        {"frequency 1 under the first item only, 1.1 not stopped by 1.10, 10 under all",
-         {},
-         {},
-         {opz("1.1", "1"), opz("1.10", ""), opz("3", "10"), opz("3.1", "1")},
-         {{"1.1", "31"}, {"1.10", "22"}, {"3", "22"}, {"3.1", ""}},
          [](plan_fixture& f) {
              f.item("100010", "220101");
              f.item("100020", "310101");
-             f.item("100030", "310102");
          },
-         {"0:0", "100010:1.10", "100010:3", "100010:3.1", "100020:1.1"}},
+         general},
+        {"a heading's code counts as an item's",
+         {},
+         {},
+         [](plan_fixture& f) { f.item("22    ", "22"); },
+         general},
+        {"work packages of 2201 give a line linked to 2201 once, one linked to 22 and 2201 "
+         "once",
+         {opz("2.3", "", {"2201"}), opz("2.4", "", {"22", "2201"})},
+         {},
+         [](plan_fixture& f) {
+             f.item("100010", "220101", {"220102W1", "220101W2"});
+         },
+         with({"100010:2.3", "100010:2.4"})},
+        {"frequency 1 under the first item only, 2.1 not stopped by 2.10, 10 under all",
+         {opz("2.10", "1", {"22"}), opz("2.5", "10", {"22"})},
+         {},
+         [](plan_fixture& f) {
+             f.item("100010", "220101");
+             f.item("100020", "220001");
+             f.item("100030", "220002");
+         },
+         with({"100010:2.10", "100010:2.5", "100020:2.1", "100020:2.2", "100020:2.5", "100030:2.2",
+               "100030:2.5"})},
         {"000000, a short code and no packages: no site inspector's line",
+         {opz("2.3", "", {"22", "000000"})},
          {},
-         {},
-         {opz("4", "")},
-         {{"4", ""}},
          [](plan_fixture& f) {
              f.item("100010", "000000");
              f.item("100020", "2201");
          },
-         {"0:0"}},
-        {"a missing line of a code row is passed over",
-         {},
-         {},
-         {opz("5", "")},
-         {{"9.9", "22"}, {"5", "22"}},
+         general},
+        {"the codes of a line deleted in the window are passed over",
+         {opz("2.9", "", {"22"}), opz("2.5", "", {"22"})},
+         {"2.9"},
          [](plan_fixture& f) { f.item("100010", "220101"); },
-         {"0:0", "100010:5"}},
+         with({"100010:2.5"})},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.reason);
         plan_fixture f;
-        f.directie(c.dir_lines, c.dir_codes);
-        f.opzichter(c.opz_lines, c.opz_codes);
+        if (!c.inspector_lines.empty())
+            enter_plan_lines(f.data, inspector, c.inspector_lines, c.deleted);
         c.document(f);
         EXPECT_TRUE(f.plan->invoegenkeuringsplan(1));
         EXPECT_EQ(f.plan_lines(), c.lines);
@@ -142,35 +143,34 @@ TEST_F(inspection_plan, texts_are_written_in_rows_and_joined_into_one_rich_text)
     for (int i = 0; i < 24; ++i)
         words += "abcd ";
     words = text::rtrim(words);
-    opzichter({{"1.1", "Kort", "", "", words}}, {{"1.1", "22"}});
-    directie({{"1.2", std::string(50, 'x')},
-              {"1.3", std::string(70, 'y')},
-              {"1.4", "Kort", "D", "Vooraf", "Lange omschrijving"}},
-             {});
+    enter_plan_lines(data, inspector, {{"2.3", "Kort", "", "", words, "", {"22"}}});
+    enter_plan_lines(data, supervisor,
+                     {{"1.5", std::string(50, 'x')},
+                      {"1.6", std::string(70, 'y')},
+                      {"1.7", "Kort", "D", "Vooraf", "Lange omschrijving"}});
     item("100010", "220101");
     ASSERT_TRUE(plan->invoegenkeuringsplan(1));
-    EXPECT_EQ(rich("100010", "1.1"), words);
-    EXPECT_EQ(rich("000000", "1.2"), std::string(50, 'x'));
-    EXPECT_EQ(rich("000000", "1.3"), std::string(50, 'y') + "|" + std::string(20, 'y'));
-    EXPECT_EQ(rich("000000", "1.4"), "Lange omschrijving");
+    EXPECT_EQ(rich("100010", "2.3"), words);
+    EXPECT_EQ(rich("000000", "1.5"), std::string(50, 'x'));
+    EXPECT_EQ(rich("000000", "1.6"), std::string(50, 'y') + "|" + std::string(20, 'y'));
+    EXPECT_EQ(rich("000000", "1.7"), "Lange omschrijving");
     EXPECT_EQ(rich("0     ", "0"), "Algemene aandachtspunten");
-    EXPECT_EQ(text::rtrim(plan_field("000000", "1.4", "kpactie")), "D");
-    EXPECT_EQ(text::rtrim(plan_field("000000", "1.4", "kptijdstip")), "Vooraf");
-    EXPECT_EQ(plan_field("000000", "1.4", "aard_regel"), "4");
-    EXPECT_EQ(plan_field("000000", "1.4", "code_aanw"), "9");
-    EXPECT_EQ(text::rtrim(plan_field("000000", "1.4", "wpakket")), "1.4");
-    // The continuation rows are gone.
+    EXPECT_EQ(text::rtrim(plan_field("000000", "1.7", "kpactie")), "D");
+    EXPECT_EQ(text::rtrim(plan_field("000000", "1.7", "kptijdstip")), "Vooraf");
+    EXPECT_EQ(plan_field("000000", "1.7", "aard_regel"), "4");
+    EXPECT_EQ(plan_field("000000", "1.7", "code_aanw"), "9");
+    EXPECT_EQ(text::rtrim(plan_field("000000", "1.7", "wpakket")), "1.7");
+    // The continuation rows are gone: the title, the sample's 1, 1.1 and 1.2, the three
+    // entered and the inspector's one under the item.
     long rows = 0;
     for (table().go_top(); !table().eof(); table().skip())
         rows += text::rtrim(table().get("indicatief").as_string()).ends_with("KP");
-    EXPECT_EQ(rows, 5);
+    EXPECT_EQ(rows, 8);
 }
 
 TEST_F(inspection_plan, afterwards_the_plan_is_set_the_journal_empty_and_the_columns_added_once)
 {
-    directie({{"1.1", "Altijd", "A"}}, {});
-    opzichter({{"2", "Punt", "D/A", "Bij start", "", "", "1", "foto"}}, {{"2", "22"}});
-    item("100010", "220101");
+    item("100010", "220001");
     const long there = add_row({{"bestekdeel", "30"}, {"indicatief", "010101"}});
     table().go(there);
     ASSERT_TRUE(plan->invoegenkeuringsplan(1));
@@ -179,9 +179,10 @@ TEST_F(inspection_plan, afterwards_the_plan_is_set_the_journal_empty_and_the_col
     EXPECT_EQ(plan_face.resets, 1);
     EXPECT_EQ(plan_face.shown, 1);
     EXPECT_EQ(table().get("bestekdeel").as_string(), "30"); // the current row stays
-    EXPECT_EQ(text::rtrim(plan_field("100010", "2", "kpfreq")), "1");
-    EXPECT_EQ(text::rtrim(plan_field("100010", "2", "kpverslag")), "foto");
-    EXPECT_EQ(text::rtrim(plan_field("100010", "2", "kpactie")), "D/A");
+    EXPECT_EQ(text::rtrim(plan_field("100010", "2.1", "kpfreq")), "1");
+    EXPECT_EQ(text::rtrim(plan_field("100010", "2.1", "kpverslag")), "R");
+    EXPECT_EQ(text::rtrim(plan_field("100010", "2.2", "kpactie")), "D/A");
+    EXPECT_EQ(text::rtrim(plan_field("100010", "2.2", "kptijdstip")), "Per laag");
     auto plan_columns = [this] {
         long n = 0;
         for (const auto& f : table().fields())
@@ -201,12 +202,13 @@ TEST_F(inspection_plan, afterwards_the_plan_is_set_the_journal_empty_and_the_col
     EXPECT_EQ(prompts.questions.back().text,
               "Dit bestek bevat al een keuringsplan.\rMoeten de keuringsplanpunten overschreven "
               "worden?");
-    EXPECT_TRUE(plan_value("100010", "2", "kpklaar").as_logical());
+    EXPECT_TRUE(plan_value("100010", "2.1", "kpklaar").as_logical());
     prompts.answer(button::yes);
     EXPECT_TRUE(plan->invoegenkeuringsplan(2));
-    EXPECT_FALSE(plan_value("100010", "2", "kpklaar").as_logical());
+    EXPECT_FALSE(plan_value("100010", "2.1", "kpklaar").as_logical());
     EXPECT_EQ(plan_columns(), 12);
-    EXPECT_EQ(plan_lines(), (strings{"0:0", "000000:1.1", "100010:2"}));
+    EXPECT_EQ(plan_lines(), (strings{"0:0", "000000:1", "000000:1.1", "000000:1.2", "100010:2.1",
+                                     "100010:2.2"}));
 }
 
 } // namespace
@@ -306,13 +308,13 @@ TEST_F(plan_documents, another_document_gives_its_documents_and_stays_as_it_was)
     auto memo = [&] { return bytes(std::filesystem::path(source).replace_extension(".fpt")); };
     const std::string before = bytes(source), memo_before = memo();
     own_documents(1);
-    directie({{"1.1", "Altijd"}}, {});
     plan_face.chosen = source.string();
     prompts.answer(button::yes); // three rows: take the documents
     ASSERT_TRUE(plan->invoegenkeuringsplan(3));
     EXPECT_EQ(part68(),
               (strings{" 0 ", " 1 Keuringsplandocumenten", "6801 1 Uit bron", "6802 1 Tweede"}));
-    EXPECT_EQ(plan_lines(), (strings{"0:0", "000000:1.1"})); // no plan yet: generated too
+    // No plan yet: generated too, without items only the lines without codes.
+    EXPECT_EQ(plan_lines(), (strings{"0:0", "000000:1", "000000:1.1"}));
     EXPECT_EQ(bytes(source), before);
     EXPECT_EQ(memo(), memo_before);
     EXPECT_FALSE(session.used("__kpbron__"));
@@ -359,7 +361,6 @@ TEST_F(plan_documents, another_user_holding_the_document_stops_the_generation_un
     session.close(host.alias);
     session.open(file, host.alias).set_order("zp1");
     make_plans(true);
-    directie({{"1.1", "Altijd"}}, {});
     const std::vector<std::string> files = table_files(file);
     ASSERT_FALSE(files[2].empty()) << "the index file";
     while_held_elsewhere(file, [&] {
@@ -376,12 +377,14 @@ TEST_F(plan_documents, another_user_holding_the_document_stops_the_generation_un
     // Alone again, the generation goes through and the table stays shared.
     ASSERT_TRUE(plan->invoegenkeuringsplan(1));
     EXPECT_EQ(table().mode(), xbase::open_mode::shared);
-    EXPECT_EQ(plan_lines(), (strings{"0:0", "000000:1.1"}));
+    EXPECT_EQ(plan_lines(), (strings{"0:0", "000000:1", "000000:1.1", "000000:1.2"}));
 }
 
 TEST_F(inspection_plan, deleting_a_point_asks_and_removes_its_rows_and_every_free_row)
 {
-    opzichter({{"1.1", "Eerste"}, {"1.2", "Tweede"}}, {{"1.1", "22"}, {"1.2", "22"}});
+    enter_plan_lines(
+        data, inspector,
+        {{"2.3", "Eerste", "", "", "", "", {"22"}}, {"2.4", "Tweede", "", "", "", "", {"22"}}});
     item("100010", "220101", {"220101W1"});
     ASSERT_TRUE(plan->invoegenkeuringsplan(1));
     add_row({{"bestekdeel", ""}}); // a free row elsewhere
@@ -392,30 +395,37 @@ TEST_F(inspection_plan, deleting_a_point_asks_and_removes_its_rows_and_every_fre
                 text::rtrim(t.get("hoofdcode").as_string()) == number)
                 return;
     };
-    const long rows_before = t.reccount();
-    go_line("1.2");
+    // Live rows: the sample's long texts leave their continuation rows deleted.
+    auto live_rows = [&] {
+        long n = 0;
+        for (t.go_top(); !t.eof(); t.skip())
+            ++n;
+        return n;
+    };
+    const long rows_before = live_rows();
+    go_line("2.4");
     prompts.answer(button::no);
     plan->delkeuringspunt();
-    EXPECT_EQ(prompts.questions[0].text, "Keuringspunt 1.2 verwijderen?");
+    EXPECT_EQ(prompts.questions[0].text, "Keuringspunt 2.4 verwijderen?");
     EXPECT_EQ(prompts.questions[0].title, "Verwijderen");
     EXPECT_EQ(prompts.questions[0].code, 36);
-    EXPECT_EQ(plan_lines(), (strings{"0:0", "100010:1.1", "100010:1.2"}));
+    EXPECT_EQ(plan_lines(), (strings{"0:0", "000000:1", "000000:1.1", "000000:1.2", "100010:2.3",
+                                     "100010:2.4"}));
 
     host.changed = false;
-    go_line("1.2");
+    go_line("2.4");
     prompts.answer(button::yes);
     plan->delkeuringspunt();
-    EXPECT_EQ(plan_lines(), (strings{"0:0", "100010:1.1"}));
-    EXPECT_EQ(text::rtrim(t.get("hoofdcode").as_string()), "1.1"); // the row before
+    EXPECT_EQ(plan_lines(),
+              (strings{"0:0", "000000:1", "000000:1.1", "000000:1.2", "100010:2.3"}));
+    EXPECT_EQ(text::rtrim(t.get("hoofdcode").as_string()), "2.3"); // the row before
     EXPECT_TRUE(host.changed);
     EXPECT_EQ(plan_face.refreshes, 1);
-    long live = 0, free = 0;
-    for (t.go_top(); !t.eof(); t.skip()) {
-        ++live;
+    long free = 0;
+    for (t.go_top(); !t.eof(); t.skip())
         free += tarnok::document::is_free_row(t);
-    }
     EXPECT_EQ(free, 0);
-    EXPECT_EQ(live, rows_before - 2);
+    EXPECT_EQ(live_rows(), rows_before - 2);
     // The item's own rows are untouched.
     EXPECT_TRUE(tarnok::document::seek_row(t, "23100010CC"));
 

@@ -1,7 +1,7 @@
 #pragma once
 // A document table with its journal and the content object's recording window (the
-// content fixture's), a data folder of its own with index.dbf and the plan master
-// tables a test makes, and the plan operations over them on a recording plan window.
+// content fixture's), a data folder of its own with index.dbf and the sample's plan
+// master tables, and the plan operations over them on a recording plan window.
 
 #include "../content/content_fixture.h"
 #include "../free_table.h"
@@ -147,10 +147,12 @@ public:
     {
         namespace fs = std::filesystem;
         fs::create_directories(data);
-        for (const char* ext : {".dbf", ".cdx", ".fpt"}) {
-            const fs::path from = fs::path(SAMPLE_DATA_DIR) / (std::string("index") + ext);
-            if (fs::exists(from)) fs::copy_file(from, data / from.filename());
-        }
+        for (const char* stem :
+             {"index", "plandir", "plandirh", "planopz", "planopzh", "planfreq", "planvers"})
+            for (const char* ext : {".dbf", ".cdx", ".fpt"}) {
+                const fs::path from = fs::path(SAMPLE_DATA_DIR) / (std::string(stem) + ext);
+                if (fs::exists(from)) fs::copy_file(from, data / from.filename());
+            }
         loc->s_versie = 2015;
         session.open(fs::path(SAMPLE_DATA_DIR) / "cat2015.dbf", "cat");
         session.select(host.alias);
@@ -174,26 +176,6 @@ public:
     {
         make_free_table((folder.empty() ? data : folder) / (stem + ".dbf"), fields, rows);
     }
-    // The supervising authority's lines (number, short text, action, moment) and codes.
-    void directie(const std::vector<values>& lines, const std::vector<values>& codes)
-    {
-        make_table("plandir",
-                   "volgnummer C(6); omschr C(100); actie C(1); tijdstip C(50); "
-                   "opmerking C(100); bron C(100)",
-                   lines);
-        make_table("plandirh", "volgnummer C(6); hoofdcode C(6); tekst C(60)", codes);
-    }
-    // The site inspector's lines (number, short text, action, moment, long text, source,
-    // frequency, reporting) and codes.
-    void opzichter(const std::vector<values>& lines, const std::vector<values>& codes)
-    {
-        make_table("planopz",
-                   "volgnummer C(6); omschr C(100); actie C(3); tijdstip C(50); opmerking M; "
-                   "bron C(100); frequentie C(25); verslag C(25)",
-                   lines);
-        make_table("planopzh", "volgnummer C(6); hoofdcode C(6); tekst C(60)", codes);
-    }
-
     xbase::table& table() { return session.get(host.alias); }
     // The rows of a part in main order as "key/line/text".
     std::vector<std::string> part(const char* code)

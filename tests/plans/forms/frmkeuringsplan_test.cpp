@@ -2,9 +2,9 @@
 // catalogue drop and the site inspector's code lists, on the sample's plan tables: the
 // supervisor's heading 1 and points 1.1 (no code), 1.2 (22) and 1.3 (3130), the
 // inspector's heading 2 and points 2.1 and 2.2 (both 2200).
+#include "../../masterdata/dragged_explorer_node.h"
 #include "../../masterdata/forms/master_window_fixture.h"
 
-#include "masterdata/explorer_drag_source.h"
 #include "plans/forms/frmkeuringsplan.h"
 #include "plans/forms/frmkeuringsplanverklaring.h"
 
@@ -23,22 +23,7 @@ using tarnok::frmkeuringsplanopzichter;
 using button = ui::button;
 using strings = std::vector<std::string>;
 
-class dragged_node : public tarnok::explorer_drag_source
-{
-public:
-    dragged_node(std::string alias, std::string text) : alias_(alias), text_(text) {}
-    std::string source_alias() const override { return alias_; }
-    bool dragging_node() const override { return true; }
-    std::string node_tag() const override { return {}; }
-    std::string dragged_text() const override { return text_; }
-    std::string node_level() const override { return {}; }
-    std::string result_number() const override { return {}; }
-    double result_set() const override { return 0; }
-    std::string result_level() const override { return {}; }
-
-private:
-    std::string alias_, text_;
-};
+using dragged_node = dragged_explorer_node;
 
 class plan_master : public master_window
 {
