@@ -138,6 +138,11 @@ void made_administration::fixing_answer(int answer)
     view_->answer = answer;
 }
 
+void made_administration::today_is(text::date day)
+{
+    view_->clock = day;
+}
+
 bool made_administration::add_claim(const std::string& unit, double quantity, double price,
                                     const std::string& description, int btw)
 {
@@ -158,9 +163,10 @@ bool made_administration::add_discount(text::date day, double amount,
                                        const std::string& description)
 {
     s_.select(host_.alias);
+    const text::date before = view_->clock;
     view_->clock = day;
     admi_->addkorting();
-    view_->clock = {};
+    view_->clock = before;
     xbase::table& t = s_.get(host_.alias);
     if (t.eof() || t.get("regelnr").as_number() != 1) return false;
     t.set("hoeveelhd", xbase::value(amount));

@@ -56,6 +56,9 @@ public:
     // The answer of the fixing window from now on: 1 "Definitief" (the first answer), else
     // the statement stays a concept.
     void fixing_answer(int answer);
+    // The administration's clock at `day` from now on (today when empty): the period
+    // table runs up to the clock.
+    void today_is(text::date day);
     // "Extra declaratie toevoegen..." on the report date, then the claim's cells typed.
     // `btw`: the VAT cell (1 high, 2 low, 3 none).
     bool add_claim(const std::string& unit, double quantity, double price,

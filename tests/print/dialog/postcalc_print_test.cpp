@@ -1,7 +1,8 @@
-#include "scripted_lines_admi.h"
+#include "statement_fixture.h"
 #include "tests/registered_hours.h"
 
 #include "platform/text/strings.h"
+#include "platform/ui/scripted_prompter.h"
 #include "print/dialog/postcalc_print.h"
 
 #include <map>
@@ -18,37 +19,62 @@ date jan(int day)
     return date::from_ymd(2026, 1, day);
 }
 
-// The administration's post-calculation recorded with its range.
-struct postcalc_admi : scripted_lines_admi
+// Period `n` of four weeks from Monday 5 January 2026, the week work began.
+date period_start(int n)
 {
-    using scripted_lines_admi::scripted_lines_admi;
-    int week = 1;
-    int getweeknr(date) const override { return week; }
+    return jan(5) + (n - 1) * 28;
+}
+
+// The sample's administration recording its post-calculation with its range and the
+// statement passes a revenue runs; each runs as the administration's own.
+struct postcalc_admi : recording_admi
+{
+    using recording_admi::recording_admi;
     void berekeningnacalculatiexcalc(date start, date end) override
     {
         calls.push_back("berekeningnacalculatiexcalc " + start.dtos() + "-" + end.dtos());
+        recording_admi::berekeningnacalculatiexcalc(start, end);
+    }
+    void initreporttermijn2(const std::string& period, statement_totals& t, bool split,
+                            bool check) override
+    {
+        calls.push_back("initreporttermijn2 " + period + (split ? " split" : "") +
+                        (check ? " check" : ""));
+        recording_admi::initreporttermijn2(period, t, split, check);
     }
 };
 
-struct postcalc_prep : scripted_statement_fixture
+// The sample administered from Wednesday 7 January 2026 in periods of four weeks, work
+// begun that day, the administration's clock on 1 April 2026: five periods.
+struct postcalc_prep : statement_fixture
 {
-    postcalc_admi* pa = nullptr;
+    std::unique_ptr<postcalc_admi> a;
     date today = jan(12);
 
     void SetUp() override
     {
-        scripted_statement_fixture::SetUp();
-        auto own = std::make_unique<postcalc_admi>(s, folder());
-        pa = own.get();
-        a = std::move(own);
-        a->start_of_work = jan(7);
-        // Five periods of four weeks from Monday 5 January 2026.
-        for (int i = 0; i < 5; ++i)
-            a->periods.push_back({i + 1, jan(5) + i * 28, jan(5) + i * 28 + 27, {}});
+        statement_fixture::SetUp();
+        made->today_is(date::from_ymd(2026, 4, 1));
+        change_properties([](admin_info& i) { i.aanvang = jan(7); });
+        ASSERT_TRUE(made->day_report(jan(7), "Aanvang werk"));
     }
 
+    // Periods 1 to `n` printed at the end of each and answered "Definitief".
+    void fix_up_to(int n)
+    {
+        for (int p = made->administration().getlaatstetermijn(doc.alias + "admi") + 1; p <= n; ++p)
+            ASSERT_EQ(
+                made->fix_period(p, period_start(p + 1), period_start(p), period_start(p + 1) - 1),
+                1)
+                << p;
+    }
+
+    // The print on the print copies made anew, with an administration of its own, as the
+    // window makes them before a print.
     postcalc_print make_postcalc()
     {
+        copy_again();
+        a = made->new_administration_as<postcalc_admi>();
         postcalc_print p(s, *a, store, o, [this] { return today; });
         p.sources.temp_folder = folder();
         p.sources.username = "jansen";
@@ -63,15 +89,17 @@ TEST_F(postcalc_prep, the_first_open_period_and_the_weeks_up_to_today_are_offere
     struct row_case
     {
         const char* name;
-        int last, chosen;
+        int fixed, chosen;
     };
     for (const row_case& c : {row_case{"none fixed", 0, 1}, row_case{"1 to 3 of 5 fixed", 3, 4},
                               row_case{"1 to 5 of 5 fixed", 5, 5}}) {
-        a->last = c.last;
+        fix_up_to(c.fixed);
         postcalc_print p = make_postcalc();
         ASSERT_TRUE(p.open("nacalculatie")) << c.name;
+        EXPECT_EQ(a->atermijn.size(), 5u) << c.name;
         EXPECT_EQ(p.page.termijn, c.chosen) << c.name;
-        EXPECT_EQ(p.page.startdatum, a->periods[std::size_t(c.chosen - 1)].start) << c.name;
+        EXPECT_EQ(p.page.startdatum, period_start(c.chosen)) << c.name;
+        EXPECT_EQ(p.page.einddatum, period_start(c.chosen + 1) - 1) << c.name;
     }
     struct week_case
     {
@@ -85,14 +113,19 @@ TEST_F(postcalc_prep, the_first_open_period_and_the_weeks_up_to_today_are_offere
         ASSERT_TRUE(p.open("nacalculatie"));
         EXPECT_EQ(p.page.aweek, c.weeks) << c.today.dmy();
     }
-    pa->week = 2;
+    // The week of the report date the window was left on.
+    made->report_date(jan(14));
     postcalc_print p = make_postcalc();
     ASSERT_TRUE(p.open("nacalculatie"));
     EXPECT_EQ(p.page.week, 2);
     EXPECT_EQ(p.page.weekstart, jan(12)) << "week 2 from Monday 12 January";
     EXPECT_EQ(p.page.weekeind, jan(18));
-    a->start_known = false;
+    change_properties([](admin_info& i) { i.aanvang = {}; });
+    made->prompts().answer(ui::button::ok);
     EXPECT_FALSE(make_postcalc().open("nacalculatie")) << "the administration refuses";
+    ASSERT_FALSE(made->prompts().questions.empty());
+    EXPECT_EQ(made->prompts().questions.back().text,
+              "Er is nog geen aanvangsdatum ingevoerd. (menukeuze Bestand - Eigenschappen)");
 }
 
 TEST_F(postcalc_prep, the_first_kind_works_out_the_range_through_the_administration)
@@ -115,41 +148,34 @@ TEST_F(postcalc_prep, the_first_kind_works_out_the_range_through_the_administrat
     EXPECT_TRUE(store.values.empty()) << "the first kind stores none of its options";
 }
 
-TEST_F(postcalc_prep, the_revenue_of_a_period_or_of_the_whole_project)
+TEST_F(postcalc_prep, the_revenue_of_a_period_is_what_was_earned_in_it)
 {
-    a->last = 1;
-    a->totals[2].totsub = 1000;
-    a->totals[2].tmsub = 1600;
-    a->totals[2].totstaart = 100;
-    a->totals[2].tmstaart = 150;
+    // Period 1 (5 January-1 February): 10 m3 at 10.00; fixed. Period 2 (2 February-1
+    // March): 50 m3 more and 4 of 80 m2 at 12.75.
+    made->booked("010010", jan(20), 10);
+    fix_up_to(1);
+    made->booked("010010", date::from_ymd(2026, 2, 10), 50);
+    made->booked("010030", date::from_ymd(2026, 2, 10), 4);
     store.set("nc_termijn", "algemeen", "1");
     postcalc_print p = make_postcalc();
     ASSERT_TRUE(p.open("nacalculatie2"));
+    ASSERT_EQ(p.page.termijn, 2);
     report_context run;
     run.totsub = 77;
     ASSERT_TRUE(p.prepare("nacalculatie2", run));
-    EXPECT_EQ(run.afrekenstaat, 650) << "earned in period 2 alone";
+    EXPECT_DOUBLE_EQ(run.afrekenstaat, 551) << "earned in period 2 alone: 50 x 10 + 4 x 12.75";
     EXPECT_EQ(run.totsub, 0) << "the run totals start at 0";
-    EXPECT_EQ(std::vector<std::string>(a->calls.end() - 2, a->calls.end()),
-              (std::vector<std::string>{"initreporttermijn 2 20260202-20260301",
-                                        "initreporttermijn2 termijn"}))
+    const auto passes = [this] {
+        std::vector<std::string> out;
+        for (const std::string& c : a->calls)
+            if (c.starts_with("initreporttermijn")) out.push_back(c);
+        return out;
+    };
+    EXPECT_EQ(passes(), (std::vector<std::string>{"initreporttermijn 2 20260202-20260301",
+                                                  "initreporttermijn2 termijn"}))
         << "priced without splitting and without the check";
     EXPECT_EQ(o.voetregel,
               "* aantal begroot is gerelateerd aan de opgevoerde hoeveelheden in het weekrapport");
-
-    struct row_case
-    {
-        double net, revenue;
-    };
-    o.nc_termijn = 3;
-    for (const row_case& c : {row_case{-1000, 9100}, row_case{500, 10500}, row_case{0, 10000}}) {
-        a->figures.naanneemsom = 10000;
-        a->figures.nmmtotaal = c.net;
-        ASSERT_TRUE(p.prepare("nacalculatie2", run));
-        EXPECT_EQ(run.afrekenstaat, c.revenue) << c.net;
-        EXPECT_EQ(a->seen_forecast, 0) << "no expected quantities";
-        EXPECT_TRUE(run.startdatum.empty()) << "the whole project has no range";
-    }
 
     o.nc_resume = 0;
     ASSERT_TRUE(p.prepare("nacalculatie2", run));
@@ -164,6 +190,36 @@ TEST_F(postcalc_prep, the_revenue_of_a_period_or_of_the_whole_project)
     ASSERT_TRUE(p.prepare("nacalculatie2", run));
     EXPECT_EQ(o.voetregel, "") << "a supplier's voucher has no footnote";
     EXPECT_EQ(run.afrekenstaat, 0) << "nor a résumé";
+}
+
+TEST_F(postcalc_prep, the_revenue_of_the_whole_project_is_the_contract_sum_with_its_net_change)
+{
+    // The contract: 1250 m3 at 10.00, 300 m3 at 2.50 and 80 m2 at 12.75, 14270.00, each a
+    // settled item ("V") whose every difference with its contract quantity counts; a net
+    // of less work counts for nine tenths.
+    struct row_case
+    {
+        const char* name;
+        std::string item;
+        double booked, revenue;
+    };
+    made->booked("010010", jan(20), 1250);
+    made->booked("010020", jan(20), 300);
+    made->booked("010030", jan(20), 80);
+    for (const row_case& c :
+         {row_case{"every quantity as tendered", "010010", 0, 14270},
+          row_case{"8 m2 less: 102.00 less, nine tenths of it", "010030", -8, 14178.20},
+          row_case{"and no m3 at 2.50: 852.00 less in all", "010020", -300, 13503.20},
+          row_case{"and 200 m3 more at 10.00: a net 1148.00 more", "010010", 200, 15418}}) {
+        if (c.booked != 0) made->booked(c.item, jan(21), c.booked);
+        postcalc_print p = make_postcalc();
+        ASSERT_TRUE(p.open("nacalculatie2")) << c.name;
+        o.nc_termijn = 3;
+        report_context run;
+        ASSERT_TRUE(p.prepare("nacalculatie2", run)) << c.name;
+        EXPECT_DOUBLE_EQ(run.afrekenstaat, c.revenue) << c.name;
+        EXPECT_TRUE(run.startdatum.empty()) << "the whole project has no range";
+    }
 }
 
 TEST_F(postcalc_prep, the_pelgrun_mode_offers_every_supplier_in_order_of_number)
