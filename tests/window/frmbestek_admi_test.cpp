@@ -3,6 +3,7 @@
 // date, the caption with the status line, and the view kept when the properties write the
 // document table anew.
 
+#include "contract_variation.h"
 #include "fixed_period.h"
 #include "program_menus_fixture.h"
 
@@ -14,7 +15,6 @@
 #include "print/engine/print_job.h"
 #include "program/parts/print_dialog.h"
 #include "reports/admin/admi_report.h"
-#include "window/forms/frmpostnummer.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -37,16 +37,11 @@ class frmbestek_admi_test : public program_menus_test
 protected:
     tarnok::frmbestek& open_admi()
     {
-        tarnok::frmbestek& w = open();
-        // The tail item 919990.
-        xbase::table& t = table(w);
-        for (double r : {0.0, 1.0}) {
-            t.append_blank();
-            t.set("bestekdeel", xbase::value(std::string("23")));
-            t.set("indicatief", xbase::value(std::string("91999000")));
-            t.set("regelnr", xbase::value(r));
-            t.set("tekstrtf", xbase::value(std::string("Post")));
-        }
+        // An item of the one-off costs, for which the opening adds their total 919990.
+        tarnok::frmbestek& w = open([](xbase::table& t) {
+            for (double r : {0.0, 1.0})
+                add_text_row(t, "23", "91001000", r, "Bouwplaats inrichten");
+        });
         w.window_locals().fold_mode = "ADMI";
         w.window_locals().s_admin = true;
         return w;
@@ -54,24 +49,11 @@ protected:
 
     xbase::table& admi(tarnok::frmbestek& w) { return app_->session().get(w.name() + "admi"); }
 
-    // A contract variation numbered `number`, added by the administration's command in the
-    // weekly-report view, its number typed in the number dialog.
+    // A contract variation numbered `number` on item 010002.
     void add_variation(tarnok::frmbestek& w, const std::string& number)
     {
-        tarnok::locals& l = w.window_locals();
-        const int all = l.fold_all;
         go_row(w, "23", "01000200", 1);
-        l.fold_all = 3;
-        app_->global->ispostnummervragen = true;
-        QTimer::singleShot(0, [number] {
-            auto* d = dynamic_cast<tarnok::frmpostnummer*>(QApplication::activeModalWidget());
-            if (!d) return;
-            d->txtnummer->setText(QString::fromStdString(number));
-            d->cmdok->click();
-        });
-        run(w, "addbestekswijziging()");
-        l.fold_all = all;
-        w.scope();
+        window_test::add_variation(w, *app_->global, number);
     }
 
     // A quantity of the item on `d`, as its day column stores what is typed there.

@@ -3,13 +3,17 @@
 // past what the view hides, the rows a delete takes, the period lock the grid asks, and
 // budget lines shared out from the tender amount.
 
+#include "command_window_fixture.h"
 #include "cost_centre_drop.h"
 #include "fixed_period.h"
-#include "open_window_fixture.h"
+#include "tender_price_takeover.h"
 
 #include "grid/document_window.h"
+#include "tests/saved_settings.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace {
 
@@ -20,14 +24,16 @@ text::date day(int d, int m, int y)
     return text::date::from_ymd(y, m, d);
 }
 
-class frmbestek_claims_test : public open_window_test
+class frmbestek_claims_test : public command_window_test
 {
 protected:
     // An administered document in the administration module, definitive, with period 1
-    // (8 January to 4 February 2024) fixed and the report date in it.
-    tarnok::frmbestek& open_claims()
+    // (8 January to 4 February 2024) fixed and the report date in it; `priced` is done
+    // before it is made definitive.
+    tarnok::frmbestek& open_claims(const std::function<void(tarnok::frmbestek&)>& priced = {})
     {
         tarnok::frmbestek& w = open();
+        if (priced) priced(w);
         tarnok::locals& l = w.window_locals();
         l.fold_mode = "ADMI";
         l.s_admin = true;
@@ -66,6 +72,25 @@ protected:
     {
         go_claim(w, key, sequence, 1);
         ASSERT_GT(drop_cost_centre(w, node), 0) << key << " " << sequence << " " << node;
+    }
+
+    // The amount of sub-item 010001 (a quantity of 1) typed in the calculation module,
+    // where the document's properties let sub-items be priced.
+    void priced_in_estimate(tarnok::frmbestek& w, const std::string& amount)
+    {
+        saved_settings::save_settings(w.window_locals(), w.session(), w.name(),
+                                      [](tarnok::locals& s) { s.subpostafprijzen = true; });
+        w.mychangefoldmode("CALC");
+        tarnok::locals& l = w.window_locals();
+        l.fold_calc = 1;
+        l.kolommencalc = "postnr;posttekst;posthoeveelheid;postbedrag;";
+        l.breedtetekstkolom = 3;
+        w.grid_sheet()->zetbasiskolommen();
+        w.scope();
+        go_row(w, "23", "01000100", 1);
+        const long item = table(w).recno();
+        type_in(w, item, "posthoeveelheid", "1");
+        type_in(w, item, "postbedrag", amount);
     }
 
     // `typed` in the cell of column `id` on the record, as the user leaves it with Enter.
@@ -169,12 +194,20 @@ TEST_F(frmbestek_claims_test, a_claim_whose_key_is_no_date_can_be_deleted)
 
 TEST_F(frmbestek_claims_test, budget_lines_share_out_the_tender_amount)
 {
-    tarnok::frmbestek& w = open_claims();
+    // The administration took over 800; the calculation has 1000 since.
+    open_program_master_data();
+    tarnok::frmbestek& w = open_claims([this](tarnok::frmbestek& priced) {
+        priced_in_estimate(priced, "800");
+        into_administration(priced);
+        take_over_tender_prices(priced, properties_watch_);
+        priced_in_estimate(priced, "1000");
+        into_module(priced, "BSTK");
+    });
     xbase::table& t = table(w);
     tarnok::locals& l = w.window_locals();
     go_row(w, "23", "01000100", 0);
-    t.set("calcbedrag", xbase::value(1000.0));
-    t.set("admibedrag", xbase::value(800.0));
+    ASSERT_EQ(t.get("calcbedrag").as_number(), 1000);
+    ASSERT_EQ(t.get("admibedrag").as_number(), 800);
     // The budget lines' percentages typed in the cost-split view.
     const int all = l.fold_all, romp = l.fold_romp;
     for (const char* centre : {"000010 Uitvoering", "000020 Onderhoud", "000030 Beheer"}) {

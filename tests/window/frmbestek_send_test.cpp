@@ -3,6 +3,7 @@
 // the attachments and subject the mail program gets, with no file left in the temp folder.
 
 #include "command_window_fixture.h"
+#include "contract_variation.h"
 #include "fixed_period.h"
 #include "mail_program.h"
 
@@ -56,22 +57,27 @@ protected:
 TEST_F(frmbestek_send, the_print_copy_holds_the_printed_rows_and_the_row_comes_back_by_key)
 {
     tarnok::frmbestek& w = open([](xbase::table& t) {
-        auto add = [&t](const char* key, double line, const char* tekst, const char* aanw,
-                        const char* versie) {
+        auto add = [&t](const char* key, double line, const char* tekst, const char* aanw) {
             t.append_blank();
             t.set("bestekdeel", xbase::value(std::string("23")));
             t.set("indicatief", xbase::value(std::string(key)));
             t.set("regelnr", xbase::value(line));
             t.set("tekst", xbase::value(std::string(tekst)));
             t.set("code_aanw", xbase::value(std::string(aanw)));
-            t.set("versie_rb", xbase::value(std::string(versie)));
         };
-        add("01000100", 3, "{", " ", " ");
-        add("01000100", 4, "{meer}", " ", " ");
-        add("01000100", 100, "aanwijzing", "A", " ");
-        add("01000100", 5, "gewijzigd", " ", "*");
-        add("01000100", 6, "weg", " ", " ");
+        add("01000100", 3, "{", " ");
+        add("01000100", 4, "{meer}", " ");
+        add("01000100", 100, "aanwijzing", "A");
+        add("01000100", 6, "weg", " ");
     });
+    // A contract variation, added in the administration, is no part of the bestek's print.
+    tarnok::locals& l = w.window_locals();
+    l.fold_mode = "ADMI";
+    go_row(w, "23", "01000100", 1);
+    add_variation(w, *app_->global, "010010");
+    ASSERT_GT(recno_of(w, "23", "01001000", 1), 0) << "the variation's rows";
+    l.fold_mode = "BSTK";
+    w.scope();
     xbase::table& t = table(w);
     const long gone = recno_of(w, "23", "01000100", 6);
     t.go(gone);
@@ -134,18 +140,14 @@ void start_of_work(tarnok::frmbestek& w)
 
 TEST_F(frmbestek_send, in_the_administration_the_copy_carries_the_weeks_and_the_administration)
 {
-    tarnok::frmbestek& w = open([](xbase::table& t) {
-        t.append_blank();
-        t.set("bestekdeel", xbase::value(std::string("23")));
-        t.set("indicatief", xbase::value(std::string("01000100")));
-        t.set("regelnr", xbase::value(5.0));
-        t.set("tekst", xbase::value(std::string("gewijzigd")));
-        t.set("versie_rb", xbase::value(std::string("*")));
-    });
+    tarnok::frmbestek& w = open();
     start_of_work(w);
     tarnok::locals& l = w.window_locals();
     l.fold_mode = "ADMI";
     l.admi_wekenpertermijn = 4;
+    go_row(w, "23", "01000100", 1);
+    add_variation(w, *app_->global, "010010");
+    ASSERT_GT(recno_of(w, "23", "01001000", 1), 0) << "the variation's rows";
     go_row(w, "23", "01000100", 1);
     std::string weeks;
     bool admi_copy = false, changed_version = false, content = false;

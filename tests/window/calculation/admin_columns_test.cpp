@@ -4,6 +4,7 @@
 // tail items, and the cost-split columns.
 
 #include "../cost_centre_drop.h"
+#include "../tender_price_takeover.h"
 #include "calculation_window.h"
 
 #include "document/save_document.h"
@@ -39,8 +40,11 @@ protected:
     }
     // The window in the weekly-report view of a definitive administration on `day`, item
     // 010010 split by the cost-centre drop to cost centre 100 and given cost kind "M" from
-    // the cost-split view's list; `calculated` is done in the calculation module first.
-    tarnok::frmbestek& open_admin(const std::function<void(tarnok::frmbestek&)>& calculated = {})
+    // the cost-split view's list; `calculated` is done in the calculation module first and
+    // its tender prices are taken over by the properties, `recalculated` in the calculation
+    // module after that.
+    tarnok::frmbestek& open_admin(const std::function<void(tarnok::frmbestek&)>& calculated = {},
+                                  const std::function<void(tarnok::frmbestek&)>& recalculated = {})
     {
         if (!app_->session().used("kostsoort")) {
             xbase::open_options ro;
@@ -58,6 +62,12 @@ protected:
             calculated(w);
         }
         into_administration(w);
+        if (calculated) window_test::take_over_tender_prices(w, properties_watch_);
+        if (recalculated) {
+            w.mychangefoldmode("CALC");
+            recalculated(w);
+            into_administration(w);
+        }
         stand_on(w, row_of(w, "01001000", 1));
         const long split = window_test::drop_cost_centre(w, "100 Uitvoering");
         if (split < 0) throw std::logic_error("the drop made no split row");
@@ -71,6 +81,16 @@ protected:
             throw std::logic_error("no list of cost kinds on the split row");
         weekly_report_on(w, day);
         return w;
+    }
+    // Cells of the item's text row typed in the calculation module, in order.
+    void typed_in_estimate(tarnok::frmbestek& calc, const std::string& item,
+                           const std::vector<std::pair<std::string, std::string>>& cells)
+    {
+        into_estimate(calc, "postnr;posttekst;posteenheid;posthoeveelheid;postbedrag;");
+        for (const auto& [id, typed] : cells) {
+            stand_on(calc, text_row(calc, item));
+            enter(calc, id, typed);
+        }
     }
     // The entry of the list editor whose label holds `label`, taken with Enter.
     static void choose(QComboBox& list, const std::string& label)
@@ -177,15 +197,6 @@ protected:
         }
         return false;
     }
-    // A field of the item's rows (head and text row).
-    void set_rows(tarnok::frmbestek& w, const std::string& key, const char* field,
-                  const xbase::value& v)
-    {
-        xbase::table& t = table(w);
-        const xbase::position_guard keep(t);
-        for (t.go_top(); !t.eof(); t.skip())
-            if (text::alltrim(t.get("indicatief").as_string()) == key) t.set(field, v);
-    }
     long text_row(tarnok::frmbestek& w, const std::string& item)
     {
         return row_of(w, item + "00", 1);
@@ -254,10 +265,13 @@ TEST_F(admin_columns, the_day_quantity_asks_before_an_overrun_of_more_than_a_ten
 
 TEST_F(admin_columns, a_day_percentage_is_a_share_of_the_quantity_or_the_amount)
 {
-    tarnok::frmbestek& w = open_admin();
-    // Opening the administration gives items their calculation amounts first.
-    set_rows(w, "01003000", "eenheid", txt("EUR"));
-    set_rows(w, "01003000", "admibedrag", xbase::value(1000.0));
+    // Item 010030 an amount of 1000, typed over 600 in the calculation (its quantity stays
+    // 600), and taken over.
+    tarnok::frmbestek& w = open_admin([this](tarnok::frmbestek& calc) {
+        typed_in_estimate(calc, "010030",
+                          {{"posteenheid", "EUR"}, {"postbedrag", "600"}, {"postbedrag", "1000"}});
+    });
+    ASSERT_EQ(number_of(w, row_of(w, "01003000", 0), "admibedrag"), 1000);
     const struct
     {
         const char* item;
@@ -352,9 +366,17 @@ TEST_F(admin_columns, tab_in_the_day_quantity_goes_to_the_next_item_taking_progr
 // and an amount of 500 on "929990" give that item 20.
 TEST_F(admin_columns, the_expected_figure_spreads_over_the_computed_tail_items)
 {
-    tarnok::frmbestek& w = open_admin();
-    set_rows(w, "92999000", "admibedrag", xbase::value(500.0));
-    w.window_locals().s_totaaladmi = 10000;
+    // The calculation has 800 on "929990" since the take-over: the administration's 500
+    // counts.
+    tarnok::frmbestek& w = open_admin(
+        [this](tarnok::frmbestek& calc) {
+            typed_in_estimate(calc, "010010", {{"postbedrag", "10000"}});
+            typed_in_estimate(calc, "929990", {{"postbedrag", "500"}});
+        },
+        [this](tarnok::frmbestek& calc) {
+            typed_in_estimate(calc, "929990", {{"postbedrag", "800"}});
+        });
+    ASSERT_EQ(w.window_locals().s_totaaladmi, 10000);
     const struct
     {
         const char* item;
