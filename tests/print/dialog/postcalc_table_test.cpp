@@ -1,5 +1,4 @@
 #include "scripted_lines_admi.h"
-#include "tari_master.h"
 #include "tests/registered_hours.h"
 
 #include "app/datafolder/index_rebuild.h"
@@ -11,6 +10,7 @@
 #include "document/document_table.h"
 #include "document/fixed_document_host.h"
 #include "document/master_data.h"
+#include "masterdata/data.h"
 #include "platform/text/strings.h"
 #include "print/dialog/postcalc_print.h"
 #include "print/dialog/postcalc_table.h"
@@ -44,6 +44,21 @@ struct tariff_calc : no_calc
     }
 };
 
+// The program's master data on the sample's shipped element table, noting each element
+// asked.
+struct recording_master : data
+{
+    using data::data;
+    std::vector<std::string> calls;
+    bool zoekelement(calcset_argument set, std::string_view level, std::string_view number,
+                     std::optional<bool> external) override
+    {
+        calls.push_back(text::str(set.number(), 1, 0) + "|" + std::string(level) + "|" +
+                        text::rtrim(number));
+        return data::zoekelement(set, level, number, external);
+    }
+};
+
 struct work_row_seen
 {
     std::string nummer, omschrijf, eenheid;
@@ -53,26 +68,22 @@ struct work_row_seen
 struct postcalc_table_prep : scripted_statement_fixture
 {
     postcalc_sources src;
-    tari_master* master = nullptr;
-    std::unique_ptr<tari_master> own_master;
+    std::unique_ptr<recording_master> master;
     tariff_calc calc;
     report_context run;
 
     void SetUp() override
     {
         scripted_statement_fixture::SetUp();
-        make_free_table(folder() / "tari.dbf",
-                        "calcset N(6); nummer C(22); opmerking C(50); type N(1); bedrag N(12,2); "
-                        "eenheid_c C(4)",
-                        {{value(1.0), value("T100"), value("Grondwerker"), value(1.0), value(45.0),
-                          value("uur")}});
-        s.open(folder() / "tari.dbf", "tari");
-        own_master = std::make_unique<tari_master>(s);
-        master = own_master.get();
+        // The sample's element table as the program opens it: T100 "Grondwerker" at 45,00
+        // an hour in the standard set 0, the only active one.
+        if (!s.used("tari")) s.open(folder() / "data" / "_element.dbf", "tari");
+        s.get("tari").set_order("tari_n");
+        master = std::make_unique<recording_master>(s, folder() / "data");
         src.ukrs_project = "P26";
         src.tarieveninbestek = 3;
         src.ukrb = folder() / "ukrb.dbf";
-        src.data = master;
+        src.data = master.get();
         src.calc = &calc;
         src.temp_folder = folder();
         src.username = "jansen";
@@ -109,6 +120,7 @@ struct postcalc_table_prep : scripted_statement_fixture
         h.own_price = own_price;
         h.item = item;
         h.kind = kind;
+        h.calcset = 0;
         return {order, h};
     }
 
@@ -145,8 +157,8 @@ TEST_F(postcalc_table_prep, registrations_of_a_tariff_gather_in_one_row_costed_a
 {
     registrations({reg("PIET", "T100", 2, "", 14.00, 12), reg("JAN", "T100", 3, "", 12.50, 11),
                    reg("KEES", "T100", 1, "", 0, 13, "", "", 0, 14, "P99"),
-                   reg("JAN", "T200", 2, "Kraan~uur~80,00", 0, 14),
-                   reg("JAN", "T300", 4, "Schop~st~geen getal", 0, 15),
+                   reg("JAN", "T210", 2, "Kraan~uur~80,00", 0, 14),
+                   reg("JAN", "T310", 4, "Schop~st~geen getal", 0, 15),
                    reg("JAN", "T400", 1, "", 0, 16)});
     a->startdatum = jan(12);
     a->enddatum = jan(18);
@@ -174,7 +186,7 @@ TEST_F(postcalc_table_prep, registrations_of_a_tariff_gather_in_one_row_costed_a
     // tariffs from the master data.
     EXPECT_EQ(rows[3].omschrijf, "");
     EXPECT_TRUE(calc.asked.empty());
-    EXPECT_EQ(master->calls.front(), "1|00|T100");
+    EXPECT_EQ(master->calls.front(), "0|00|T100");
 }
 
 TEST_F(postcalc_table_prep, the_estimates_own_tariff_describes_a_registration_without_a_remark)
@@ -258,9 +270,9 @@ TEST_F(postcalc_table_prep, items_gather_the_registered_cost_of_their_item_numbe
 {
     registrations({reg("JAN", "T100", 3, "", 12.50, 1, "", "000020"),
                    reg("JAN", "T100", 2, "", 0, 2, "", "000020"),
-                   reg("JAN", "T200", 1, "", 7.333, 3, "", "000010"),
-                   reg("JAN", "T200", 2, "", 10, 4, "", ""),
-                   reg("JAN", "T200", 1, "", 5, 5, "", "")});
+                   reg("JAN", "T210", 1, "", 7.333, 3, "", "000010"),
+                   reg("JAN", "T210", 2, "", 10, 4, "", ""),
+                   reg("JAN", "T210", 1, "", 5, 5, "", "")});
     o.nc_afdruk = 2;
     // A chosen supplier plays no part in the item layout.
     o.nc_leverancierselectie = 1;
@@ -332,13 +344,13 @@ struct planned_prep : postcalc_table_prep
         for (const estimate_line& l :
              {estimate_line{"00001000", 0, text::padr("Ontgraven", 50) + "    450.00", "", 0, 10,
                             0, "m3"},
-              estimate_line{"000010CC", 1, "Grondwerker", "T100", 1, 4, 45, "uur"},
-              estimate_line{"000010CC", 2, "Stelpost", "T800", 1, 2, 30, "uur"},
-              estimate_line{"000010CC", 1, "Pakket", "T100", 1, 9, 45, "uur", "W"},
+              estimate_line{"000010CC", 1, "Grondwerker", "T100", 0, 4, 45, "uur"},
+              estimate_line{"000010CC", 2, "Stelpost", "T800", 0, 2, 30, "uur"},
+              estimate_line{"000010CC", 1, "Pakket", "T100", 0, 9, 45, "uur", "W"},
               estimate_line{"00002000", 0, "Aanvullen", "", 0, 5, 0, "m3"},
-              estimate_line{"000020CC", 1, "Stelpost", "T800", 1, 1, 30, "uur"},
+              estimate_line{"000020CC", 1, "Stelpost", "T800", 0, 1, 30, "uur"},
               estimate_line{"92999000", 0, site_cost, "", 0, 0, 0, "EUR"},
-              estimate_line{"929990CC", 1, "Keet", "T900", 1, 50, 1, "EUR"}}) {
+              estimate_line{"929990CC", 1, "Keet", "T900", 0, 50, 1, "EUR"}}) {
             t.append_blank();
             t.set("bestekdeel", value("23"));
             t.set("indicatief", value(l.code));
