@@ -1,4 +1,5 @@
 #include "scripted_lines_admi.h"
+#include "statement_fixture.h"
 #include "tests/registered_hours.h"
 
 #include "app/datafolder/index_rebuild.h"
@@ -65,21 +66,24 @@ struct work_row_seen
     double bedrag, werksoort, nc_aantal, nc_ehpr, nc_bedrag, id;
 };
 
-struct postcalc_table_prep : scripted_statement_fixture
+struct postcalc_table_prep : statement_fixture
 {
     postcalc_sources src;
+    // The sample's own administration, its range set as the print sets it.
+    admi_object* a = nullptr;
     std::unique_ptr<recording_master> master;
     tariff_calc calc;
     report_context run;
 
     void SetUp() override
     {
-        scripted_statement_fixture::SetUp();
+        statement_fixture::SetUp();
         // The sample's element table as the program opens it: T100 "Grondwerker" at 45,00
         // an hour in the standard set 0, the only active one.
         if (!s.used("tari")) s.open(folder() / "data" / "_element.dbf", "tari");
         s.get("tari").set_order("tari_n");
         master = std::make_unique<recording_master>(s, folder() / "data");
+        a = &made->administration();
         src.ukrs_project = "P26";
         src.tarieveninbestek = 3;
         src.ukrb = folder() / "ukrb.dbf";
@@ -88,6 +92,9 @@ struct postcalc_table_prep : scripted_statement_fixture
         src.temp_folder = folder();
         src.username = "jansen";
     }
+
+    // The range the print works on: from `start` to `end`, none for the whole project.
+    void range(date start, date end) { set_period_range(*a, {}, 0, start, end); }
 
     // The registrations stored by the day registration one after another in the order of
     // `order`, so that the program numbers them in that order.
@@ -160,8 +167,7 @@ TEST_F(postcalc_table_prep, registrations_of_a_tariff_gather_in_one_row_costed_a
                    reg("JAN", "T210", 2, "Kraan~uur~80,00", 0, 14),
                    reg("JAN", "T310", 4, "Schop~st~geen getal", 0, 15),
                    reg("JAN", "T400", 1, "", 0, 16)});
-    a->startdatum = jan(12);
-    a->enddatum = jan(18);
+    range(jan(12), jan(18));
     const auto rows = registered();
     ASSERT_EQ(rows.size(), 4u);
     // The master element's text, unit and price; the first registration's own price 12,50
@@ -225,8 +231,7 @@ TEST_F(postcalc_table_prep, the_range_and_the_chosen_supplier_decide_which_regis
           range_case{"supplier L1", {}, {}, 1, "L1  ", 11},
           range_case{"supplier not ticked", {}, {}, 0, "L1", 15},
           range_case{"supplier in the week", jan(12), jan(18), 1, "L2", 4}}) {
-        a->startdatum = c.start;
-        a->enddatum = c.end;
+        range(c.start, c.end);
         o.nc_leverancierselectie = c.selectie;
         o.nc_leverancier = c.supplier;
         const auto rows = registered();
@@ -403,8 +408,7 @@ struct planned_prep : postcalc_table_prep
 
 TEST_F(planned_prep, the_administered_quantities_plan_the_tariffs_of_the_items_build_up)
 {
-    a->startdatum = jan(12);
-    a->enddatum = jan(18);
+    range(jan(12), jan(18));
     const auto rows = fill();
     // T100 registered and planned alike: one row, 1,20 planned from 3 of 10 units and 4
     // hours; the work-package line plans nothing. T800's planned price 30 differs from the
@@ -421,7 +425,7 @@ TEST_F(planned_prep, the_administered_quantities_plan_the_tariffs_of_the_items_b
     EXPECT_DOUBLE_EQ(planned(rows, "T900", "Keet"), 25);
 
     // The whole project: every dated record, and the site-cost lines' own quantity.
-    a->startdatum = a->enddatum = {};
+    range({}, {});
     fill();
     EXPECT_DOUBLE_EQ(planned(rows, "T100", "Grondwerker"), 3.20);
     EXPECT_DOUBLE_EQ(planned(rows, "T900", "Keet"), 50);
@@ -439,11 +443,17 @@ TEST_F(planned_prep, the_administered_quantities_plan_the_tariffs_of_the_items_b
 
 TEST_F(planned_prep, the_revenue_of_a_period_gives_the_site_cost_lines_their_part)
 {
-    // Period 1 earned 1.000,00 of items at 10 % site costs: a part of 100,00.
-    a->totals[1].tmsub = 1400;
-    a->totals[1].totsub = 400;
-    a->totals[1].percuitvoering = 10;
-    postcalc_print p(s, *a, store, o, [] { return date::from_ymd(2012, 10, 20); });
+    // Period 1 earned 1.000,00 of items at 10 % site costs: a part of 100,00. The sample
+    // has no site-cost item to give a percentage, so the period's totals come from a double.
+    scripted_lines_admi scripted(s, folder());
+    for (int i = 0; i < 5; ++i) {
+        const date start = date::from_ymd(2012, 10, 1) + i * 28;
+        scripted.periods.push_back({i + 1, start, start + 27, {}});
+    }
+    scripted.totals[1].tmsub = 1400;
+    scripted.totals[1].totsub = 400;
+    scripted.totals[1].percuitvoering = 10;
+    postcalc_print p(s, scripted, store, o, [] { return date::from_ymd(2012, 10, 20); });
     p.sources = src;
     ASSERT_TRUE(p.open("nacalculatie2"));
     o.nc_termijn = 1;
@@ -460,8 +470,7 @@ TEST_F(planned_prep, items_plan_their_administered_quantity_at_their_unit_price)
     o.nc_afdruk = 2;
     registrations({reg("JAN", "T100", 2, "", 40, 1, "", "000010"),
                    reg("JAN", "T100", 1, "", 40, 2, "", "000020")});
-    a->startdatum = jan(12);
-    a->enddatum = jan(18);
+    range(jan(12), jan(18));
     struct item_seen
     {
         std::string nummer, omschrijf, eenheid;
@@ -501,7 +510,7 @@ TEST_F(planned_prep, items_plan_their_administered_quantity_at_their_unit_price)
     EXPECT_DOUBLE_EQ(rows[2].vc_aantal, 100);
     EXPECT_DOUBLE_EQ(rows[2].vc_bedrag, 100);
 
-    a->startdatum = a->enddatum = {};
+    range({}, {});
     fill();
     rows = items();
     EXPECT_DOUBLE_EQ(rows[2].vc_bedrag, 200) << "the whole project: its estimated amount";
