@@ -10,6 +10,7 @@
 #include "print/dialog/forms/frmafdrukraw.h"
 #include "print/dialog/forms/plan_pages.h"
 #include "print/dialog/forms/report_pages.h"
+#include "print/dialog/forms/statement_pages.h"
 #include "print/dialog/forms/viewpro.h"
 #include "tests/platform/printsurface/pdf_tools.h"
 #include "tests/print/dialog/dialog_doubles.h"
@@ -641,24 +642,25 @@ TEST_F(print_windows, the_tariff_digits_and_the_summarys_vat_boxes_follow_the_cl
 } // namespace
 } // namespace tarnok
 
-#include "tests/print/dialog/scripted_lines_admi.h"
+#include "tests/print/dialog/statement_fixture.h"
 
 namespace tarnok {
 namespace {
 
-// The periods fixed so far paid 1.234,50 in all.
-struct paid_admi : scripted_lines_admi
+// The sample's own administration, keeping what the final account is prepared with.
+struct account_inputs_admi : admi_object
 {
-    using scripted_lines_admi::scripted_lines_admi;
-    bool getbedragentottermijn(int, fixed_period_sums& sums) override
+    using admi_object::admi_object;
+    final_account_inputs* seen = nullptr; // outlives the dialog's object
+    void initreportafrekenstaat(int forecast, final_account_figures& figures,
+                                const final_account_inputs& inputs) override
     {
-        sums.tnsubtotaal = 1000;
-        sums.tnmeerwerk = 234.5;
-        return true;
+        *seen = inputs;
+        admi_object::initreportafrekenstaat(forecast, figures, inputs);
     }
 };
 
-struct statement_window : scripted_statement_fixture, with_application
+struct statement_window : statement_fixture, with_application
 {
 };
 
@@ -668,23 +670,30 @@ struct statement_window : scripted_statement_fixture, with_application
 // typed comma and refuse a point, and the statement is prepared with the amounts typed.
 TEST_F(statement_window, the_amount_boxes_show_and_take_a_decimal_comma)
 {
+    using text::date;
+    ASSERT_TRUE(made->day_report(date::from_ymd(2012, 10, 3), "Aanvang werk"));
+    // Period 1 earns 100 of 1250 m3 at 10.00 and 93.8 of 300 m3 at 2.50: 1234.50 paid
+    // once it is fixed.
+    made->booked("010010", date::from_ymd(2012, 10, 10), 100);
+    made->booked("010020", date::from_ymd(2012, 10, 10), 93.8);
+    print_and_fix(1);
+    copy_again();
+    doc.admi_korting = made->settings().admi_korting;
     print_dialog_env e;
     e.store = &store;
     e.session = &s;
     e.statement_doc = doc;
     e.statement = env;
     int previews = 0;
-    scripted_lines_admi* prepared = nullptr;
     final_account_inputs seen;
     e.viewpro = [&](int, settings&, const std::string&, report_cells&, print_rows&) {
         ++previews;
-        if (prepared) seen = prepared->seen_inputs; // the object goes with the dialog
         return false;
     };
-    e.make_admi = [this, &prepared]() -> std::unique_ptr<admi> {
-        auto made = std::make_unique<paid_admi>(s, folder());
-        prepared = made.get();
-        return made;
+    e.make_admi = [this, &seen]() -> std::unique_ptr<admi> {
+        auto made_here = made->new_administration_as<account_inputs_admi>();
+        made_here->seen = &seen;
+        return made_here;
     };
     QMainWindow main;
     main.show();
@@ -724,10 +733,10 @@ TEST_F(statement_window, the_amount_boxes_show_and_take_a_decimal_comma)
 
 } // namespace tarnok
 
-// A progress statement through the real dialog, the real progress-statement builder and
-// the real preview window: a concept and then the definitive print in one preview, and a
-// copy on a double-sided job, judged from the window's pixels and the printed pages.
-#include "document/document_table.h"
+// A progress statement of the sample's own administration through the real dialog, the real
+// progress-statement builder and the real preview window: a concept and then the definitive print
+// in one preview, and a copy on a double-sided job, judged from the window's pixels and the
+// printed pages.
 #include "reports/admin/admi_report.h"
 
 #include <cmath>
@@ -736,19 +745,20 @@ TEST_F(statement_window, the_amount_boxes_show_and_take_a_decimal_comma)
 namespace tarnok {
 namespace {
 
-// The dialog's administration answering each fixing in turn (-1 concept, 0 a copy, 1 fixed).
-struct fixing_in_turn : scripted_lines_admi
+// The sample's own administration, the fixing window answering each fixing in turn (1
+// "Definitief", else the statement stays a concept); each fixing recorded.
+struct fixing_in_turn : admi_object
 {
-    using scripted_lines_admi::scripted_lines_admi;
+    using admi_object::admi_object;
+    made_administration* made = nullptr;
     std::deque<int> answers;
     std::vector<std::string>* fixings = nullptr; // outlives the dialog's object
     int savetermijn() override
     {
         fixings->push_back("savetermijn " + std::to_string(ntermijn));
-        if (answers.empty()) return -9;
-        const int a = answers.front();
-        answers.pop_front();
-        return a;
+        made->fixing_answer(answers.empty() ? -1 : answers.front());
+        if (!answers.empty()) answers.pop_front();
+        return admi_object::savetermijn();
     }
 };
 
@@ -779,7 +789,7 @@ int ink_in(const QImage& img, const QRect& page, double width_points, const pdf_
     return n;
 }
 
-struct statement_preview : scripted_statement_fixture, with_application
+struct statement_preview : statement_fixture, with_application
 {
     QMainWindow main;
     kelm menus{main, menus_env()};
@@ -794,21 +804,12 @@ struct statement_preview : scripted_statement_fixture, with_application
 
     void SetUp() override
     {
-        scripted_statement_fixture::SetUp();
-        // The window's document table in its main order, as the page header reads it.
-        s.close(doc.alias);
-        const fs::path file = folder() / "venster.dbf";
-        document::create_document_table(file);
-        xbase::table& t = s.open(file, doc.alias);
-        t.add_tag({std::string(document::tag_zp1),
-                   "bestekdeel+indicatief+IIF(versie_rb=\"*\",\"1\",\"0\")+wpakket+hoofdcode+"
-                   "STR(regelnr,6,2)"});
-        for (const char* item : {"010010", "010020", "010030"}) {
-            t.append_blank();
-            t.set("bestekdeel", xbase::value(std::string("23")));
-            t.set("indicatief", xbase::value(std::string(item) + "00"));
-            t.set("tekst", xbase::value("Post " + std::string(item)));
-        }
+        statement_fixture::SetUp();
+        // Period 1 (1-28 October 2012) works all three items.
+        ASSERT_TRUE(made->day_report(text::date::from_ymd(2012, 10, 3), "Aanvang werk"));
+        for (const char* item : {"010010", "010020", "010030"})
+            made->booked(item, text::date::from_ymd(2012, 10, 10), 2);
+        copy_again();
         host.v.besteknummer = "B-2026-07";
         host.session = &s;
         host.alias = doc.alias;
@@ -826,16 +827,11 @@ struct statement_preview : scripted_statement_fixture, with_application
         e.statement = env;
         e.share = share;
         e.make_admi = [this]() -> std::unique_ptr<admi> {
-            auto made = std::make_unique<fixing_in_turn>(s, folder());
-            made->periods = a->periods;
-            // Period 1: three items of the contract.
-            made->lines[1] = {head("010010", 10, 1000), with(head("010010", 10, 1000), 1),
-                              head("010020", 3, 300), head("010030", 2, 40)};
-            made->totals[1].totsub = 1340;
-            made->totals[1].tmsub = 1340;
-            made->answers = answers;
-            made->fixings = &fixings;
-            return made;
+            auto in_turn = made->new_administration_as<fixing_in_turn>();
+            in_turn->made = made.get();
+            in_turn->answers = answers;
+            in_turn->fixings = &fixings;
+            return in_turn;
         };
         // As the program opens the preview of a statement.
         e.viewpro = [this](int action, settings& o, const std::string& title, report_cells& c,
@@ -865,11 +861,10 @@ struct statement_preview : scripted_statement_fixture, with_application
     shown_page rendered(const fs::path& pdf, int page, const QRect& like)
     {
         const fs::path png = folder() / ("pagina" + std::to_string(page));
-        pdf_tools::run("pdftoppm -png -f " + std::to_string(page) + " -l " +
-                       std::to_string(page) + " -singlefile -scale-to-x " +
-                       std::to_string(like.width()) + " -scale-to-y " +
-                       std::to_string(like.height()) + " " + pdf_tools::quoted(pdf.string()) +
-                       " " + pdf_tools::quoted(png.string()));
+        pdf_tools::run("pdftoppm -png -f " + std::to_string(page) + " -l " + std::to_string(page) +
+                       " -singlefile -scale-to-x " + std::to_string(like.width()) +
+                       " -scale-to-y " + std::to_string(like.height()) + " " +
+                       pdf_tools::quoted(pdf.string()) + " " + pdf_tools::quoted(png.string()));
         const QImage img(QString::fromStdString(png.string() + ".png"));
         return {img, img.rect()};
     }
@@ -905,7 +900,8 @@ struct statement_preview : scripted_statement_fixture, with_application
 } // namespace
 
 // The real builder draws the item page, the amount page and the signature page.
-TEST_F(statement_preview, a_concept_then_the_definitive_print_leave_a_white_box_where_the_mark_stood)
+TEST_F(statement_preview,
+       a_concept_then_the_definitive_print_leave_a_white_box_where_the_mark_stood)
 {
     answers = {-1, 1};
     std::vector<shown_page> as_concept, as_fixed;
@@ -939,10 +935,12 @@ TEST_F(statement_preview, a_concept_then_the_definitive_print_leave_a_white_box_
         d.cmdAkkoord->click();
     });
     frmafdrukraw::open(dialog_env(), "preview", "termijnstaat", {}, &main);
-    ASSERT_EQ(pages, 3) << "items, amounts, signature";
+    ASSERT_EQ(pages, 4) << "items, tail costs, amounts, signature";
     EXPECT_EQ(fixings, (std::vector<std::string>{"savetermijn 1", "savetermijn 1"}))
         << "each print fixes through the dialog's administration";
     EXPECT_TRUE(fixed);
+    EXPECT_EQ(made->administration().getlaatstetermijn("docadmi"), 1)
+        << "fixed in the administration";
     EXPECT_EQ(white_boxes, pages) << "one box on each page";
     ASSERT_EQ(as_concept.size(), std::size_t(pages));
     ASSERT_EQ(as_fixed.size(), std::size_t(pages));
@@ -981,10 +979,20 @@ TEST_F(statement_preview, a_concept_then_the_definitive_print_leave_a_white_box_
 
 TEST_F(statement_preview, a_copy_stands_beside_the_heading_at_the_width_of_period_99)
 {
-    answers = {0};
+    // Period 1 fixed before; printed again from the dialog, it is a copy.
+    print_and_fix(1);
+    copy_again();
     int pages = 0;
     double wide = 0, digit = 0;
     when_shown<frmafdrukraw>([&](frmafdrukraw& d) {
+        QComboBox* periods = d.pgStatement ? d.pgStatement->cmbTermijn : nullptr;
+        if (!periods || periods->count() < 1) {
+            ADD_FAILURE() << "no period list";
+            d.reject();
+            return;
+        }
+        periods->setCurrentIndex(0);
+        emit periods->activated(0);
         d.chkDubbelzijdig->setChecked(true);
         d.Text1->setValue(2.5);
         d.Text2->setValue(1.0);
@@ -1001,9 +1009,10 @@ TEST_F(statement_preview, a_copy_stands_beside_the_heading_at_the_width_of_perio
         d.cmdAkkoord->click();
     });
     frmafdrukraw::open(dialog_env(), "preview", "termijnstaat", {}, &main);
-    ASSERT_EQ(pages, 3) << pdf_tools::run("pdftotext -layout " +
+    ASSERT_EQ(pages, 4) << pdf_tools::run("pdftotext -layout " +
                                           pdf_tools::quoted(printed.string()) + " -");
     EXPECT_EQ(fixings, std::vector<std::string>{"savetermijn 1"});
+    EXPECT_EQ(made->administration().getlaatstetermijn("docadmi"), 1) << "nothing more fixed";
     const auto words = pdf_tools::words(printed.string());
     const double width = page_width_points(printed.string());
     const double cm = 72 / 2.54;
