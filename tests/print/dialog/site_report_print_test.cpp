@@ -88,7 +88,8 @@ template <class F> std::vector<shown> items(const print_rows& rows, F figure)
 }
 
 // A contract whose work started on Wednesday 7 January 2026, with the day reports of 7, 8
-// and 14 January stored through the day report window's OK.
+// and 14 January stored through the day report window's OK, and a print copy `zp` the test
+// writes with the kinds of item the sample lacks.
 struct site_reports : scripted_statement_fixture
 {
     site_report_document site;
@@ -152,15 +153,13 @@ struct site_reports : scripted_statement_fixture
     }
 
     site_report_print make_site() { return site_report_print(s, *a, store, o, site, env); }
-
-    std::vector<std::string> passes() const { return report_passes(a->calls); }
 };
 
 // The sample administered from Wednesday 7 January 2026, week 1 so running from Monday 5
 // January, the administration's clock on 4 February 2026, with the day reports of 7, 8 and
 // 14 January stored through the day report window's OK; the window's administration date
 // 8 January.
-struct weekly_reports : statement_fixture
+struct sample_site_reports : statement_fixture
 {
     site_report_document site;
     std::unique_ptr<pricing_recording_admi> a;
@@ -208,7 +207,7 @@ double amount(const print_row& r)
 
 } // namespace
 
-TEST_F(weekly_reports, the_weekly_report_opens_on_the_current_week_and_day)
+TEST_F(sample_site_reports, the_weekly_report_opens_on_the_current_week_and_day)
 {
     site.fold_datum = jan(14);
     site_report_print p = make_site();
@@ -250,7 +249,7 @@ TEST_F(weekly_reports, the_weekly_report_opens_on_the_current_week_and_day)
     EXPECT_FALSE(without.open("weekrapport")) << "without the print copy admi";
 }
 
-TEST_F(weekly_reports, a_week_with_the_third_choice_shows_what_was_earned_in_the_week_alone)
+TEST_F(sample_site_reports, a_week_with_the_third_choice_shows_what_was_earned_in_the_week_alone)
 {
     // Week 1 (5-11 January): 10 of 1250 m3 at 10.00 and 3 of 300 m3 at 2.50. Week 2
     // (12-18 January): 5 m3 more and 90 of 80 m2 at 12.75, 10 over. Week 3: 7 m3 more.
@@ -309,7 +308,7 @@ TEST_F(weekly_reports, a_week_with_the_third_choice_shows_what_was_earned_in_the
                                                        {"23", "949990", 1, 0}}));
 }
 
-TEST_F(weekly_reports, a_day_of_the_weekly_report_counts_by_its_place_in_the_day_list)
+TEST_F(sample_site_reports, a_day_of_the_weekly_report_counts_by_its_place_in_the_day_list)
 {
     // 2 m3 on 7 January, 3 on the 8th, 4 on the 14th, at 10.00.
     made->booked("010010", jan(7), 2);
@@ -350,7 +349,7 @@ TEST_F(weekly_reports, a_day_of_the_weekly_report_counts_by_its_place_in_the_day
     EXPECT_EQ(items(rows, amount).front(), (shown{"23", "010010", 0, 20}));
 }
 
-TEST_F(weekly_reports, thinning_keeps_what_was_processed_in_the_week)
+TEST_F(sample_site_reports, thinning_keeps_what_was_processed_in_the_week)
 {
     // Week 1: 1260 of 1250 m3 and 310 of 300 m3, each 10 over, the second declared
     // complete on 9 January; 10 of 80 m2. Week 2: 5 m3 more of the first, the third
@@ -412,19 +411,14 @@ TEST_F(weekly_reports, thinning_keeps_what_was_processed_in_the_week)
     }
 }
 
-TEST_F(site_reports, the_day_report_lists_the_items_entered_on_the_day)
+TEST_F(sample_site_reports, the_day_report_lists_the_items_entered_on_the_day)
 {
-    set_zp({{"01001000", 0, "Grond ontgraven", "m3"},
-            {"01001000", 1, "tekstregel", "", "A1"},
-            {"01002000", 0, text::padr("Stelpost", 50) + "   1234.50", "EUR"},
-            {"01003000", 0, text::padr("Stelpost zonder getal", 50) + "abc", "EUR"},
-            {"01004000", 0, "Niet gewerkt", "m2"},
-            {"01001100", 0, "Onderdeel", "m3"}});
-    book({{"010010", jan(7), 2},
-          {"010010", jan(8), 3},
-          {"010010", jan(9), 5},
-          {"010020", jan(8), 1},
-          {"010030", jan(8), 1}});
+    // Entries on 7, 8 and 9 January; the third item only on the 7th.
+    made->booked("010010", jan(7), 2);
+    made->booked("010010", jan(8), 3);
+    made->booked("010010", jan(9), 5);
+    made->booked("010020", jan(8), 1);
+    made->booked("010030", jan(7), 4);
     site_report_print p = make_site();
     ASSERT_TRUE(p.open("dagrapport"));
     EXPECT_EQ(p.page.dag, jan(8));
@@ -435,20 +429,24 @@ TEST_F(site_reports, the_day_report_lists_the_items_entered_on_the_day)
               (std::vector<shown>{{"23", "010010", 0, 5},
                                   {"23", "010010", 1, 5},
                                   {"23", "010020", 0, 1},
-                                  {"23", "010030", 0, 1}}))
-        << "the entries up to the day, not the day after";
+                                  {"23", "010020", 1, 1}}))
+        << "the entries up to the day, not the day after; no item without an entry on the day";
+    EXPECT_EQ(items(rows, [](const print_row& r) { return r.admihvh; }),
+              (std::vector<shown>{{"23", "010010", 0, 3},
+                                  {"23", "010010", 1, 3},
+                                  {"23", "010020", 0, 1},
+                                  {"23", "010020", 1, 1}}))
+        << "the entries of the day";
     EXPECT_EQ(items(rows, [](const print_row& r) { return r.hoeveelhd; }),
-              (std::vector<shown>{{"23", "010010", 0, 10},
-                                  {"23", "010010", 1, 10},
-                                  {"23", "010020", 0, 1234.5},
-                                  {"23", "010030", 0, 0}}))
-        << "an amount item shows the amount in its text; no number there reads as 0";
+              (std::vector<shown>{{"23", "010010", 0, 1250},
+                                  {"23", "010010", 1, 1250},
+                                  {"23", "010020", 0, 300},
+                                  {"23", "010020", 1, 300}}))
+        << "the contract quantities";
     EXPECT_EQ(rows.rows.front().bestekdeel, "21");
-    const auto head_row = std::find_if(rows.rows.begin(), rows.rows.end(),
-                                       [](const print_row& r) { return r.bestekdeel == "23"; });
-    EXPECT_EQ(text::rtrim(head_row->postext), "A1") << "from its text line";
-    EXPECT_EQ(head_row->admihvh, 3);
     EXPECT_EQ(run.startdatum, jan(8));
+    EXPECT_EQ(run.enddatum, jan(8));
+    EXPECT_TRUE(passes().empty()) << "made from the print copies";
 
     p.choose_day(jan(14));
     ASSERT_TRUE(p.prepare("dagrapport", run, rows));
@@ -456,7 +454,99 @@ TEST_F(site_reports, the_day_report_lists_the_items_entered_on_the_day)
     EXPECT_EQ(o.afdruk, "dagrapport");
 }
 
-TEST_F(site_reports, the_fill_in_list_empty_or_up_to_a_week)
+TEST_F(sample_site_reports, the_fill_in_list_empty_or_up_to_a_week)
+{
+    // 4 m3 on 7 January, 6 on the 14th; 2 m2 on the 20th, in week 3.
+    made->booked("010010", jan(7), 4);
+    made->booked("010010", jan(14), 6);
+    made->booked("010030", jan(20), 2);
+    site_report_print p = make_site();
+    ASSERT_TRUE(p.open("invullijst"));
+    EXPECT_EQ(p.page.invul_week, 3) << "the week of the latest entry, 20 January";
+    report_context run;
+    print_rows rows;
+    ASSERT_TRUE(p.prepare("invullijst", run, rows));
+    const auto quantities = [](const print_row& r) { return r.hoeveelhd; };
+    EXPECT_EQ(items(rows, quantities), (std::vector<shown>{{"23", "010", 0, 0},
+                                                           {"23", "010", 1, 0},
+                                                           {"23", "010010", 0, 1250},
+                                                           {"23", "010010", 1, 1250},
+                                                           {"23", "010020", 0, 300},
+                                                           {"23", "010020", 1, 300},
+                                                           {"23", "010030", 0, 80},
+                                                           {"23", "010030", 1, 80},
+                                                           {"23", "99", 0, 0}}))
+        << "the heading and every item, with the closing row";
+    EXPECT_EQ(items(rows, [](const print_row& r) { return r.admitot; })[2].value, 0)
+        << "an empty list";
+    EXPECT_EQ(o.dubbelzijdig, 0);
+    EXPECT_TRUE(passes().empty());
+
+    // Up to week 2: the quantities of week 2 and up to its end, through the administration.
+    p.page.invul_tonen = 2;
+    p.page.invul_week = 2;
+    ASSERT_TRUE(p.prepare("invullijst", run, rows));
+    EXPECT_EQ(passes(), (std::vector<std::string>{"initreporttermijn 2 20260112-20260118"}));
+    EXPECT_EQ(run.ntermijn, 2);
+    EXPECT_EQ(run.startdatum, jan(12));
+    EXPECT_EQ(run.enddatum, jan(18));
+    EXPECT_EQ(items(rows, [](const print_row& r) { return r.admihvh; }),
+              (std::vector<shown>{{"23", "010", 0, 0},
+                                  {"23", "010", 1, 0},
+                                  {"23", "010010", 0, 6},
+                                  {"23", "010010", 1, 6},
+                                  {"23", "010020", 0, 0},
+                                  {"23", "010020", 1, 0},
+                                  {"23", "010030", 0, 0},
+                                  {"23", "010030", 1, 0},
+                                  {"23", "99", 0, 0}}));
+    EXPECT_EQ(items(rows, [](const print_row& r) { return r.admitot; }),
+              (std::vector<shown>{{"23", "010", 0, 0},
+                                  {"23", "010", 1, 0},
+                                  {"23", "010010", 0, 10},
+                                  {"23", "010010", 1, 10},
+                                  {"23", "010020", 0, 0},
+                                  {"23", "010020", 1, 0},
+                                  {"23", "010030", 0, 0},
+                                  {"23", "010030", 1, 0},
+                                  {"23", "99", 0, 0}}))
+        << "not the entry of week 3";
+
+    env.isbudget = true;
+    site_report_print budget = make_site();
+    ASSERT_TRUE(budget.open("invullijst"));
+    ASSERT_TRUE(budget.prepare("invullijst", run, rows));
+    EXPECT_EQ(items(rows, amount).size(), 8u) << "no closing row with the budget module";
+}
+
+// The kinds of item the sample lacks: amount items, an alternative item number, the tail
+// items left out of the fill-in list and budgets.
+TEST_F(site_reports, an_amount_item_on_the_day_report_shows_the_amount_in_its_text)
+{
+    set_zp({{"01001000", 0, "Grond ontgraven", "m3"},
+            {"01001000", 1, "tekstregel", "", "A1"},
+            {"01002000", 0, text::padr("Stelpost", 50) + "   1234.50", "EUR"},
+            {"01003000", 0, text::padr("Stelpost zonder getal", 50) + "abc", "EUR"},
+            {"01004000", 0, "Niet gewerkt", "m2"},
+            {"01001100", 0, "Onderdeel", "m3"}});
+    book({{"010010", jan(8), 3}, {"010020", jan(8), 1}, {"010030", jan(8), 1}});
+    site_report_print p = make_site();
+    ASSERT_TRUE(p.open("dagrapport"));
+    report_context run;
+    print_rows rows;
+    ASSERT_TRUE(p.prepare("dagrapport", run, rows));
+    EXPECT_EQ(items(rows, [](const print_row& r) { return r.hoeveelhd; }),
+              (std::vector<shown>{{"23", "010010", 0, 10},
+                                  {"23", "010010", 1, 10},
+                                  {"23", "010020", 0, 1234.5},
+                                  {"23", "010030", 0, 0}}))
+        << "an amount item shows the amount in its text; no number there reads as 0";
+    const auto head_row = std::find_if(rows.rows.begin(), rows.rows.end(),
+                                       [](const print_row& r) { return r.bestekdeel == "23"; });
+    EXPECT_EQ(text::rtrim(head_row->postext), "A1") << "from its text line";
+}
+
+TEST_F(site_reports, the_fill_in_list_leaves_out_the_surcharges_and_shows_amounts)
 {
     set_zp({{"01001000", 0, "Grond", "m3"},
             {"01002000", 0, "Stelpost", "EUR", "", 700},
@@ -468,7 +558,6 @@ TEST_F(site_reports, the_fill_in_list_empty_or_up_to_a_week)
             {"99001000", 0, "Budget", "st"}});
     site_report_print p = make_site();
     ASSERT_TRUE(p.open("invullijst"));
-    EXPECT_EQ(p.page.invul_week, 2) << "the week of the latest entry, 14 January";
     report_context run;
     print_rows rows;
     ASSERT_TRUE(p.prepare("invullijst", run, rows));
@@ -479,22 +568,12 @@ TEST_F(site_reports, the_fill_in_list_empty_or_up_to_a_week)
                                   {"23", "990010", 0, 10},
                                   {"23", "99", 0, 0}}))
         << "no items 92 to 94 nor 919990; amount items but 95 show their amount; closing row";
-    EXPECT_EQ(o.dubbelzijdig, 0);
-    EXPECT_TRUE(passes().empty());
 
     env.isbudget = true;
     site_report_print budget = make_site();
     ASSERT_TRUE(budget.open("invullijst"));
     ASSERT_TRUE(budget.prepare("invullijst", run, rows));
     EXPECT_EQ(items(rows, amount).size(), 3u) << "no budgets and no closing row";
-
-    a->lines[2] = {head("010010", 4, 0)};
-    budget.page.invul_tonen = 2;
-    budget.page.invul_week = 2;
-    ASSERT_TRUE(budget.prepare("invullijst", run, rows));
-    EXPECT_EQ(passes(), (std::vector<std::string>{"initreporttermijn 2 20260112-20260118"}));
-    EXPECT_EQ(run.ntermijn, 2);
-    EXPECT_EQ(run.enddatum, jan(18));
 }
 
 } // namespace tarnok
