@@ -27,20 +27,13 @@ date period_start(int n)
 
 // The sample's administration recording its post-calculation with its range and the
 // statement passes a revenue runs; each runs as the administration's own.
-struct postcalc_admi : recording_admi
+struct postcalc_admi : pricing_recording_admi
 {
-    using recording_admi::recording_admi;
+    using pricing_recording_admi::pricing_recording_admi;
     void berekeningnacalculatiexcalc(date start, date end) override
     {
         calls.push_back("berekeningnacalculatiexcalc " + start.dtos() + "-" + end.dtos());
-        recording_admi::berekeningnacalculatiexcalc(start, end);
-    }
-    void initreporttermijn2(const std::string& period, statement_totals& t, bool split,
-                            bool check) override
-    {
-        calls.push_back("initreporttermijn2 " + period + (split ? " split" : "") +
-                        (check ? " check" : ""));
-        recording_admi::initreporttermijn2(period, t, split, check);
+        pricing_recording_admi::berekeningnacalculatiexcalc(start, end);
     }
 };
 

@@ -67,6 +67,15 @@ std::ostream& operator<<(std::ostream& os, const shown& s)
     return os << s.part << " " << s.item << " " << s.regelnr << " " << s.value;
 }
 
+// The calls that made and priced the print line table.
+std::vector<std::string> report_passes(const std::vector<std::string>& calls)
+{
+    std::vector<std::string> out;
+    std::copy_if(calls.begin(), calls.end(), std::back_inserter(out),
+                 [](const std::string& c) { return c.starts_with("initreporttermijn"); });
+    return out;
+}
+
 // The item rows (parts 23 and up) with the figure a case looks at.
 template <class F> std::vector<shown> items(const print_rows& rows, F figure)
 {
@@ -79,7 +88,8 @@ template <class F> std::vector<shown> items(const print_rows& rows, F figure)
 }
 
 // A contract whose work started on Wednesday 7 January 2026, with the day reports of 7, 8
-// and 14 January stored through the day report window's OK.
+// and 14 January stored through the day report window's OK, and a print copy `zp` the test
+// writes with the kinds of item the sample lacks.
 struct site_reports : scripted_statement_fixture
 {
     site_report_document site;
@@ -143,13 +153,50 @@ struct site_reports : scripted_statement_fixture
     }
 
     site_report_print make_site() { return site_report_print(s, *a, store, o, site, env); }
+};
 
-    std::vector<std::string> passes() const
+// The sample administered from Wednesday 7 January 2026, week 1 so running from Monday 5
+// January, the administration's clock on 4 February 2026, with the day reports of 7, 8 and
+// 14 January stored through the day report window's OK; the window's administration date
+// 8 January.
+struct sample_site_reports : statement_fixture
+{
+    site_report_document site;
+    std::unique_ptr<pricing_recording_admi> a;
+
+    void SetUp() override
     {
-        std::vector<std::string> out;
-        std::copy_if(a->calls.begin(), a->calls.end(), std::back_inserter(out),
-                     [](const std::string& c) { return c.starts_with("initreport"); });
-        return out;
+        statement_fixture::SetUp();
+        made->today_is(date::from_ymd(2026, 2, 4));
+        env.today = [] { return date::from_ymd(2026, 2, 4); };
+        change_properties([](admin_info& i) { i.aanvang = jan(7); });
+        site.alias = "doc";
+        site.fold_datum = jan(8);
+        for (const date d : {jan(7), jan(8), jan(14)})
+            ASSERT_TRUE(made->day_report(d, "afspraak van de dag"));
+    }
+
+    // The print on the print copies made anew, with an administration of its own, as the
+    // window makes them before a print.
+    site_report_print make_site()
+    {
+        copy_again();
+        a = made->new_administration_as<pricing_recording_admi>();
+        site.admi_korting = made->settings().admi_korting;
+        return site_report_print(s, *a, store, o, site, env);
+    }
+
+    std::vector<std::string> passes() const { return report_passes(a->calls); }
+
+    // The weekly report of week `week` (or of day `day` when set) with the third choice.
+    print_rows third_choice(site_report_print& p, report_context& run, int week, date day = {})
+    {
+        print_rows rows;
+        p.choose_week(week);
+        if (!day.empty()) p.choose_day(day);
+        p.page.lntonen = 3;
+        EXPECT_TRUE(p.prepare("weekrapport", run, rows));
+        return rows;
     }
 };
 
@@ -160,7 +207,7 @@ double amount(const print_row& r)
 
 } // namespace
 
-TEST_F(site_reports, the_weekly_report_opens_on_the_current_week_and_day)
+TEST_F(sample_site_reports, the_weekly_report_opens_on_the_current_week_and_day)
 {
     site.fold_datum = jan(14);
     site_report_print p = make_site();
@@ -198,38 +245,47 @@ TEST_F(site_reports, the_weekly_report_opens_on_the_current_week_and_day)
     EXPECT_EQ(o.a_overdik, 0);
 
     s.close("admi");
-    EXPECT_FALSE(make_site().open("weekrapport")) << "without the print copy admi";
+    site_report_print without(s, *a, store, o, site, env);
+    EXPECT_FALSE(without.open("weekrapport")) << "without the print copy admi";
 }
 
-TEST_F(site_reports, a_week_with_the_third_choice_shows_what_was_earned_in_the_week_alone)
+TEST_F(sample_site_reports, a_week_with_the_third_choice_shows_what_was_earned_in_the_week_alone)
 {
-    a->lines[1] = {head("010010", 10, 1000), head("010020", 3, 300)};
-    raw_line over = head("010010", 5, 999, 10);
-    over.part = "25";
-    a->lines[2] = {head("010010", 5, 1500), over};
-    a->totals[2].totsub = 1000;
-    a->totals[2].tmsub = 1500;
+    // Week 1 (5-11 January): 10 of 1250 m3 at 10.00 and 3 of 300 m3 at 2.50. Week 2
+    // (12-18 January): 5 m3 more and 90 of 80 m2 at 12.75, 10 over. Week 3: 7 m3 more.
+    made->booked("010010", jan(7), 10);
+    made->booked("010020", jan(8), 3);
+    made->booked("010010", jan(14), 5);
+    made->booked("010030", jan(14), 90);
+    made->booked("010010", jan(20), 7);
+    store.set("a_weekapartover", "algemeen", "1");
     site_report_print p = make_site();
     ASSERT_TRUE(p.open("weekrapport"));
-    p.choose_week(2);
-    p.page.lntonen = 3;
     report_context run;
-    print_rows rows;
-    ASSERT_TRUE(p.prepare("weekrapport", run, rows));
+    print_rows rows = third_choice(p, run, 2);
     EXPECT_EQ(passes(), (std::vector<std::string>{
                             "initreporttermijn 1 20260105-20260111",
-                            "initreporttermijn2 week",
+                            "initreporttermijn2 week split",
                             "initreporttermijn 2 20260112-20260118",
-                            "initreporttermijn2 week check",
+                            "initreporttermijn2 week split check",
                         }))
         << "week 2 runs from Monday 12 January; the week before is priced unchecked";
-    EXPECT_EQ(items(rows, amount),
-              (std::vector<shown>{
-                  {"23", "010010", 0, 500}, {"23", "010020", 0, -300}, {"25", "010010", 0, 50}}));
+    // The idle item goes; the overrun on its own page is what was over in the week.
+    EXPECT_EQ(items(rows, amount), (std::vector<shown>{{"23", "010010", 0, 50},
+                                                       {"23", "010010", 1, 0},
+                                                       {"23", "010030", 0, 1020},
+                                                       {"23", "010030", 1, 0},
+                                                       {"23", "949990", 0, 0},
+                                                       {"23", "949990", 1, 0},
+                                                       {"25", "010030", 0, 127.5},
+                                                       {"25", "010030", 1, 127.5}}));
     EXPECT_EQ(run.ntermijn, 2);
     EXPECT_EQ(run.startdatum, jan(12));
     EXPECT_EQ(run.enddatum, jan(18));
-    EXPECT_EQ(run.pntotaal, 500);
+    EXPECT_DOUBLE_EQ(run.totsub, 100 + 7.5) << "earned before the week";
+    EXPECT_DOUBLE_EQ(run.tmsub, 150 + 7.5 + 1020) << "earned up to its end, not in week 3";
+    EXPECT_DOUBLE_EQ(run.tmmeerwerk, 127.5);
+    EXPECT_DOUBLE_EQ(run.pntotaal, 50 + 1020 + 127.5);
     EXPECT_EQ(run.startweek, "");
     EXPECT_EQ(o.a_btw, 0) << "a weekly report has no VAT lines";
     EXPECT_EQ(o.a_tonen, 3);
@@ -240,22 +296,28 @@ TEST_F(site_reports, a_week_with_the_third_choice_shows_what_was_earned_in_the_w
                                           [](const print_row& r) { return r.bestekdeel == "21"; });
     EXPECT_TRUE(has_sections) << "the cover sections of the week";
 
-    // Week 1 has no pass of its own.
+    // Week 1 has no pass of its own: its amounts are those up to its end.
     a->calls.clear();
-    p.choose_week(1);
-    ASSERT_TRUE(p.prepare("weekrapport", run, rows));
+    rows = third_choice(p, run, 1);
     EXPECT_EQ(passes().size(), 2u);
-    EXPECT_EQ(items(rows, amount)[0].value, 1000);
+    EXPECT_EQ(items(rows, amount), (std::vector<shown>{{"23", "010010", 0, 100},
+                                                       {"23", "010010", 1, 0},
+                                                       {"23", "010020", 0, 7.5},
+                                                       {"23", "010020", 1, 0},
+                                                       {"23", "949990", 0, 0},
+                                                       {"23", "949990", 1, 0}}));
 }
 
-TEST_F(site_reports, a_day_of_the_weekly_report_counts_by_its_place_in_the_day_list)
+TEST_F(sample_site_reports, a_day_of_the_weekly_report_counts_by_its_place_in_the_day_list)
 {
-    a->lines[1] = {head("010010", 2, 200)};
-    a->lines[2] = {head("010010", 5, 500)};
+    // 2 m3 on 7 January, 3 on the 8th, 4 on the 14th, at 10.00.
+    made->booked("010010", jan(7), 2);
+    made->booked("010010", jan(8), 3);
+    made->booked("010010", jan(14), 4);
     site_report_print p = make_site();
     ASSERT_TRUE(p.open("weekrapport"));
-    p.page.lntonen = 3;
     p.choose_day(jan(8));
+    p.page.lntonen = 3;
     p.page.voorblad = "Dag in het midden";
     report_context run;
     print_rows rows;
@@ -267,82 +329,96 @@ TEST_F(site_reports, a_day_of_the_weekly_report_counts_by_its_place_in_the_day_l
                             "initreporttermijn2 week check",
                         }))
         << "the day before is the span of the seven days before it";
-    EXPECT_EQ(items(rows, amount), (std::vector<shown>{{"23", "010010", 0, 300}}));
+    EXPECT_EQ(items(rows, amount), (std::vector<shown>{{"23", "010010", 0, 30},
+                                                       {"23", "010010", 1, 0},
+                                                       {"23", "949990", 0, 0},
+                                                       {"23", "949990", 1, 0}}))
+        << "earned on the day alone";
+    EXPECT_DOUBLE_EQ(run.pntotaal, 30);
     EXPECT_EQ(run.ntermijn, 2) << "the second day of the list";
+    EXPECT_EQ(run.startdatum, jan(8));
+    EXPECT_EQ(run.enddatum, jan(8));
     EXPECT_TRUE(o.a_weekrapportdag);
     EXPECT_EQ(kind_title(*find_print_kind("weekrapport"), o), "Dagrapport");
     EXPECT_EQ(leesvoorblad(s.find("docadmi"), "VBWEE", "2"), "Dag in het midden")
         << "stored under the day's place, not under its week";
 
     a->calls.clear();
-    p.choose_day(jan(7));
-    ASSERT_TRUE(p.prepare("weekrapport", run, rows));
+    rows = third_choice(p, run, 1, jan(7));
     EXPECT_EQ(passes().size(), 2u) << "the first day has no pass before it";
+    EXPECT_EQ(items(rows, amount).front(), (shown{"23", "010010", 0, 20}));
 }
 
-TEST_F(site_reports, thinning_keeps_what_was_processed_in_the_week)
+TEST_F(sample_site_reports, thinning_keeps_what_was_processed_in_the_week)
 {
-    raw_line worked = head("010010", 2, 20), idle = head("010020", 0, 0);
-    raw_line over_worked = with(worked, 2), over_idle = with(idle, 2);
-    over_worked.tekst = over_idle.tekst = "*** Overschrijding ***";
-    raw_line done = head("010030", 0, 0), done_before = head("010040", 0, 0);
-    done.gereed = done_before.gereed = true;
-    done.dategereed = jan(6);
-    done_before.dategereed = date::from_ymd(2025, 12, 30);
-    raw_line surcharge = head("949990", 0, 0), discount = head("918870", 0, 0);
-    raw_line worked_25 = with(worked, 0, "25"), idle_25 = with(idle, 0, "25");
-    raw_line claim = with(head("D00001", 0, 0), 0, "27");
-    raw_line change = head("010050", 0, 0);
-    change.versie_rb = "*";
-    a->lines[1] = {worked,    over_worked, idle,   over_idle, done,    done_before,
-                   surcharge, discount,    change, worked_25, idle_25, claim};
+    // Week 1: 1260 of 1250 m3 and 310 of 300 m3, each 10 over, the second declared
+    // complete on 9 January; 10 of 80 m2. Week 2: 5 m3 more of the first, the third
+    // declared complete on the 15th, a claim on the 14th and a discount on the 15th.
+    made->booked("010010", jan(7), 1260);
+    made->booked("010020", jan(8), 310);
+    made->booked("010030", jan(8), 10);
+    made->declare_complete("010020", jan(9));
+    made->booked("010010", jan(14), 5);
+    made->declare_complete("010030", jan(15));
+    made->report_date(jan(14));
+    ASSERT_TRUE(made->add_claim("post", 1, 80, "Meerwerk januari"));
+    ASSERT_TRUE(made->add_discount(jan(15), -30, "Korting januari"));
     struct row_case
     {
         const char* name;
-        int korting, apartwijziging;
-        std::vector<std::string> kept;
+        int korting;
+        const char* split;
+        std::vector<shown> kept;
     };
     for (const row_case& c : {
-             row_case{"no discount item",
+             // The idle item's overrun row follows another item's: it goes with its item.
+             row_case{"no discount item, overruns among the items",
                       0,
-                      0,
-                      {"23 010010 0", "23 010010 2", "23 010030 0", "23 949990 0", "25 010010 0",
-                       "27 D00001 0"}},
-             row_case{"with a discount item, variations apart",
+                      "0",
+                      {{"23", "010010", 0, 0},
+                       {"23", "010010", 1, 0},
+                       {"23", "010010", 2, 50},
+                       {"23", "010030", 0, 0},
+                       {"23", "010030", 1, 0},
+                       {"23", "949990", 0, 0},
+                       {"23", "949990", 1, 0},
+                       {"27", "260114", 0, 80},
+                       {"29", "260115", 0, -30}}},
+             // The idle item's overrun page goes, the worked one's stays.
+             row_case{"with a discount item, overruns apart",
                       1,
-                      1,
-                      {"23 010010 0", "23 010010 2", "23 010030 0", "23 949990 0", "23 918870 0",
-                       "25 010010 0", "27 D00001 0"}},
+                      "1",
+                      {{"23", "010010", 0, 0},
+                       {"23", "010010", 1, 0},
+                       {"23", "010030", 0, 0},
+                       {"23", "010030", 1, 0},
+                       {"23", "918870", 0, 0},
+                       {"23", "918870", 1, 0},
+                       {"23", "949990", 0, 0},
+                       {"23", "949990", 1, 0},
+                       {"25", "010010", 0, 50},
+                       {"25", "010010", 1, 50},
+                       {"27", "260114", 0, 80},
+                       {"29", "260115", 0, -30}}},
          }) {
-        site.admi_korting = c.korting;
+        SCOPED_TRACE(c.name);
+        change_properties([&](admin_info& i) { i.korting = c.korting; });
+        store.set("a_weekapartover", "algemeen", c.split);
         site_report_print p = make_site();
         ASSERT_TRUE(p.open("weekrapport"));
-        p.choose_week(1);
-        p.page.lntonen = 3;
-        o.a_weekapartwijziging = c.apartwijziging;
         report_context run;
-        print_rows rows;
-        ASSERT_TRUE(p.prepare("weekrapport", run, rows));
-        std::vector<std::string> kept;
-        for (const shown& x : items(rows, amount))
-            kept.push_back(x.part + " " + x.item + " " + std::to_string(x.regelnr));
-        EXPECT_EQ(kept, c.kept) << c.name;
+        EXPECT_EQ(items(third_choice(p, run, 2), amount), c.kept);
     }
 }
 
-TEST_F(site_reports, the_day_report_lists_the_items_entered_on_the_day)
+TEST_F(sample_site_reports, the_day_report_lists_the_items_entered_on_the_day)
 {
-    set_zp({{"01001000", 0, "Grond ontgraven", "m3"},
-            {"01001000", 1, "tekstregel", "", "A1"},
-            {"01002000", 0, text::padr("Stelpost", 50) + "   1234.50", "EUR"},
-            {"01003000", 0, text::padr("Stelpost zonder getal", 50) + "abc", "EUR"},
-            {"01004000", 0, "Niet gewerkt", "m2"},
-            {"01001100", 0, "Onderdeel", "m3"}});
-    book({{"010010", jan(7), 2},
-          {"010010", jan(8), 3},
-          {"010010", jan(9), 5},
-          {"010020", jan(8), 1},
-          {"010030", jan(8), 1}});
+    // Entries on 7, 8 and 9 January; the third item only on the 7th.
+    made->booked("010010", jan(7), 2);
+    made->booked("010010", jan(8), 3);
+    made->booked("010010", jan(9), 5);
+    made->booked("010020", jan(8), 1);
+    made->booked("010030", jan(7), 4);
     site_report_print p = make_site();
     ASSERT_TRUE(p.open("dagrapport"));
     EXPECT_EQ(p.page.dag, jan(8));
@@ -353,20 +429,24 @@ TEST_F(site_reports, the_day_report_lists_the_items_entered_on_the_day)
               (std::vector<shown>{{"23", "010010", 0, 5},
                                   {"23", "010010", 1, 5},
                                   {"23", "010020", 0, 1},
-                                  {"23", "010030", 0, 1}}))
-        << "the entries up to the day, not the day after";
+                                  {"23", "010020", 1, 1}}))
+        << "the entries up to the day, not the day after; no item without an entry on the day";
+    EXPECT_EQ(items(rows, [](const print_row& r) { return r.admihvh; }),
+              (std::vector<shown>{{"23", "010010", 0, 3},
+                                  {"23", "010010", 1, 3},
+                                  {"23", "010020", 0, 1},
+                                  {"23", "010020", 1, 1}}))
+        << "the entries of the day";
     EXPECT_EQ(items(rows, [](const print_row& r) { return r.hoeveelhd; }),
-              (std::vector<shown>{{"23", "010010", 0, 10},
-                                  {"23", "010010", 1, 10},
-                                  {"23", "010020", 0, 1234.5},
-                                  {"23", "010030", 0, 0}}))
-        << "an amount item shows the amount in its text; no number there reads as 0";
+              (std::vector<shown>{{"23", "010010", 0, 1250},
+                                  {"23", "010010", 1, 1250},
+                                  {"23", "010020", 0, 300},
+                                  {"23", "010020", 1, 300}}))
+        << "the contract quantities";
     EXPECT_EQ(rows.rows.front().bestekdeel, "21");
-    const auto head_row = std::find_if(rows.rows.begin(), rows.rows.end(),
-                                       [](const print_row& r) { return r.bestekdeel == "23"; });
-    EXPECT_EQ(text::rtrim(head_row->postext), "A1") << "from its text line";
-    EXPECT_EQ(head_row->admihvh, 3);
     EXPECT_EQ(run.startdatum, jan(8));
+    EXPECT_EQ(run.enddatum, jan(8));
+    EXPECT_TRUE(passes().empty()) << "made from the print copies";
 
     p.choose_day(jan(14));
     ASSERT_TRUE(p.prepare("dagrapport", run, rows));
@@ -374,7 +454,99 @@ TEST_F(site_reports, the_day_report_lists_the_items_entered_on_the_day)
     EXPECT_EQ(o.afdruk, "dagrapport");
 }
 
-TEST_F(site_reports, the_fill_in_list_empty_or_up_to_a_week)
+TEST_F(sample_site_reports, the_fill_in_list_empty_or_up_to_a_week)
+{
+    // 4 m3 on 7 January, 6 on the 14th; 2 m2 on the 20th, in week 3.
+    made->booked("010010", jan(7), 4);
+    made->booked("010010", jan(14), 6);
+    made->booked("010030", jan(20), 2);
+    site_report_print p = make_site();
+    ASSERT_TRUE(p.open("invullijst"));
+    EXPECT_EQ(p.page.invul_week, 3) << "the week of the latest entry, 20 January";
+    report_context run;
+    print_rows rows;
+    ASSERT_TRUE(p.prepare("invullijst", run, rows));
+    const auto quantities = [](const print_row& r) { return r.hoeveelhd; };
+    EXPECT_EQ(items(rows, quantities), (std::vector<shown>{{"23", "010", 0, 0},
+                                                           {"23", "010", 1, 0},
+                                                           {"23", "010010", 0, 1250},
+                                                           {"23", "010010", 1, 1250},
+                                                           {"23", "010020", 0, 300},
+                                                           {"23", "010020", 1, 300},
+                                                           {"23", "010030", 0, 80},
+                                                           {"23", "010030", 1, 80},
+                                                           {"23", "99", 0, 0}}))
+        << "the heading and every item, with the closing row";
+    EXPECT_EQ(items(rows, [](const print_row& r) { return r.admitot; })[2].value, 0)
+        << "an empty list";
+    EXPECT_EQ(o.dubbelzijdig, 0);
+    EXPECT_TRUE(passes().empty());
+
+    // Up to week 2: the quantities of week 2 and up to its end, through the administration.
+    p.page.invul_tonen = 2;
+    p.page.invul_week = 2;
+    ASSERT_TRUE(p.prepare("invullijst", run, rows));
+    EXPECT_EQ(passes(), (std::vector<std::string>{"initreporttermijn 2 20260112-20260118"}));
+    EXPECT_EQ(run.ntermijn, 2);
+    EXPECT_EQ(run.startdatum, jan(12));
+    EXPECT_EQ(run.enddatum, jan(18));
+    EXPECT_EQ(items(rows, [](const print_row& r) { return r.admihvh; }),
+              (std::vector<shown>{{"23", "010", 0, 0},
+                                  {"23", "010", 1, 0},
+                                  {"23", "010010", 0, 6},
+                                  {"23", "010010", 1, 6},
+                                  {"23", "010020", 0, 0},
+                                  {"23", "010020", 1, 0},
+                                  {"23", "010030", 0, 0},
+                                  {"23", "010030", 1, 0},
+                                  {"23", "99", 0, 0}}));
+    EXPECT_EQ(items(rows, [](const print_row& r) { return r.admitot; }),
+              (std::vector<shown>{{"23", "010", 0, 0},
+                                  {"23", "010", 1, 0},
+                                  {"23", "010010", 0, 10},
+                                  {"23", "010010", 1, 10},
+                                  {"23", "010020", 0, 0},
+                                  {"23", "010020", 1, 0},
+                                  {"23", "010030", 0, 0},
+                                  {"23", "010030", 1, 0},
+                                  {"23", "99", 0, 0}}))
+        << "not the entry of week 3";
+
+    env.isbudget = true;
+    site_report_print budget = make_site();
+    ASSERT_TRUE(budget.open("invullijst"));
+    ASSERT_TRUE(budget.prepare("invullijst", run, rows));
+    EXPECT_EQ(items(rows, amount).size(), 8u) << "no closing row with the budget module";
+}
+
+// The kinds of item the sample lacks: amount items, an alternative item number, the tail
+// items left out of the fill-in list and budgets.
+TEST_F(site_reports, an_amount_item_on_the_day_report_shows_the_amount_in_its_text)
+{
+    set_zp({{"01001000", 0, "Grond ontgraven", "m3"},
+            {"01001000", 1, "tekstregel", "", "A1"},
+            {"01002000", 0, text::padr("Stelpost", 50) + "   1234.50", "EUR"},
+            {"01003000", 0, text::padr("Stelpost zonder getal", 50) + "abc", "EUR"},
+            {"01004000", 0, "Niet gewerkt", "m2"},
+            {"01001100", 0, "Onderdeel", "m3"}});
+    book({{"010010", jan(8), 3}, {"010020", jan(8), 1}, {"010030", jan(8), 1}});
+    site_report_print p = make_site();
+    ASSERT_TRUE(p.open("dagrapport"));
+    report_context run;
+    print_rows rows;
+    ASSERT_TRUE(p.prepare("dagrapport", run, rows));
+    EXPECT_EQ(items(rows, [](const print_row& r) { return r.hoeveelhd; }),
+              (std::vector<shown>{{"23", "010010", 0, 10},
+                                  {"23", "010010", 1, 10},
+                                  {"23", "010020", 0, 1234.5},
+                                  {"23", "010030", 0, 0}}))
+        << "an amount item shows the amount in its text; no number there reads as 0";
+    const auto head_row = std::find_if(rows.rows.begin(), rows.rows.end(),
+                                       [](const print_row& r) { return r.bestekdeel == "23"; });
+    EXPECT_EQ(text::rtrim(head_row->postext), "A1") << "from its text line";
+}
+
+TEST_F(site_reports, the_fill_in_list_leaves_out_the_surcharges_and_shows_amounts)
 {
     set_zp({{"01001000", 0, "Grond", "m3"},
             {"01002000", 0, "Stelpost", "EUR", "", 700},
@@ -386,7 +558,6 @@ TEST_F(site_reports, the_fill_in_list_empty_or_up_to_a_week)
             {"99001000", 0, "Budget", "st"}});
     site_report_print p = make_site();
     ASSERT_TRUE(p.open("invullijst"));
-    EXPECT_EQ(p.page.invul_week, 2) << "the week of the latest entry, 14 January";
     report_context run;
     print_rows rows;
     ASSERT_TRUE(p.prepare("invullijst", run, rows));
@@ -397,22 +568,12 @@ TEST_F(site_reports, the_fill_in_list_empty_or_up_to_a_week)
                                   {"23", "990010", 0, 10},
                                   {"23", "99", 0, 0}}))
         << "no items 92 to 94 nor 919990; amount items but 95 show their amount; closing row";
-    EXPECT_EQ(o.dubbelzijdig, 0);
-    EXPECT_TRUE(passes().empty());
 
     env.isbudget = true;
     site_report_print budget = make_site();
     ASSERT_TRUE(budget.open("invullijst"));
     ASSERT_TRUE(budget.prepare("invullijst", run, rows));
     EXPECT_EQ(items(rows, amount).size(), 3u) << "no budgets and no closing row";
-
-    a->lines[2] = {head("010010", 4, 0)};
-    budget.page.invul_tonen = 2;
-    budget.page.invul_week = 2;
-    ASSERT_TRUE(budget.prepare("invullijst", run, rows));
-    EXPECT_EQ(passes(), (std::vector<std::string>{"initreporttermijn 2 20260112-20260118"}));
-    EXPECT_EQ(run.ntermijn, 2);
-    EXPECT_EQ(run.enddatum, jan(18));
 }
 
 } // namespace tarnok

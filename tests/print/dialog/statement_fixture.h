@@ -51,6 +51,20 @@ struct recording_admi : admi_object
     }
 };
 
+// The same, recording also each pricing pass with its period word and flags.
+struct pricing_recording_admi : recording_admi
+{
+    using recording_admi::recording_admi;
+
+    void initreporttermijn2(const std::string& period, statement_totals& t, bool split,
+                            bool check) override
+    {
+        calls.push_back("initreporttermijn2 " + period + (split ? " split" : "") +
+                        (check ? " check" : ""));
+        recording_admi::initreporttermijn2(period, t, split, check);
+    }
+};
+
 struct statement_fixture : ::testing::Test
 {
     QTemporaryDir dir;
