@@ -8,6 +8,7 @@
 #include "platform/office/xlsx_writer.h"
 #include "tests/platform/office/named_workbook.h"
 
+#include <QScopeGuard>
 #include <QThread>
 
 #include <gtest/gtest.h>
@@ -111,6 +112,11 @@ TEST_F(workbook_bills_road, a_hostile_workbook_is_refused_within_bounded_memory)
              return office_test::write_workbook(f, w);
          }},
     };
+    // The sanitizers hold freed memory back (256 MB by default) for as long as the timing
+    // of the threads decides, so the peak would measure that and not the open: held small.
+    const QByteArray asan = qgetenv("ASAN_OPTIONS");
+    qputenv("ASAN_OPTIONS", asan + (asan.isEmpty() ? "" : ":") + "quarantine_size_mb=16");
+    const auto restore = qScopeGuard([&] { qputenv("ASAN_OPTIONS", asan); });
     for (const hostile& c : cases) {
         SCOPED_TRACE(c.why);
         const fs::path bill = work_ / (c.stem + ".xlsx");
