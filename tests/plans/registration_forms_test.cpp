@@ -19,14 +19,7 @@ class registration_forms : public ::testing::Test, public plan_fixture
 {
 protected:
     // The standard forms the sample data folder ships.
-    void standard_forms()
-    {
-        for (const char* ext : {".dbf", ".fpt", ".cdx"}) {
-            const std::string name = std::string("registratieformulieren") + ext;
-            std::filesystem::copy_file(std::filesystem::path(SAMPLE_DATA_DIR) / name, data / name,
-                                       std::filesystem::copy_options::overwrite_existing);
-        }
-    }
+    void standard_forms() { sample_tables({"registratieformulieren"}); }
     // Part 60 of the shipped master as it comes into a document: the blanks before a
     // label's colon become a tab.
     static strings shipped_forms()

@@ -100,6 +100,9 @@ public:
                  {"5", "71"},
                  {"6", "71"}});
     }
+    // The own library the sample data folder ships: the heading 1, the risks 1.1
+    // (execution, on 711010), 1.2 (design, on 22) and 1.3 (execution, on 2200).
+    void sample_library() { sample_tables({"vgplan31", "vgplan32"}); }
     void outside_library()
     {
         library("vgaboma", {{"1", "Aboma grond", "O"}, {"7", "Aboma verharding", "O"}},
@@ -383,10 +386,10 @@ class safety_plan : public ::testing::Test, public safety_fixture
 protected:
     void SetUp() override
     {
-        own_library();
+        sample_library();
         template_with(false);
         item("100010", "711010");
-        item("100020", "721010");
+        item("100020", "220010");
         add_row({{"bestekdeel", "23"},
                  {"indicatief", "10    00"},
                  {"regelnr", 0.0},
@@ -403,8 +406,8 @@ TEST_F(safety_plan, a_first_plan_brings_the_template_documents_and_the_design_ri
     EXPECT_EQ(part("44"), (strings{"010000/1/Plan", "020302/1/Blijft"}));
     EXPECT_EQ(part("46"), (strings{"010000/0/", "020000/1/Dossier"})) << "the head row added";
     EXPECT_EQ(part("48"), (strings{"/0/"})) << "only its title rows";
-    EXPECT_EQ(risks_of("100010"), (strings{"1:Eigen grond", "2:Eigen sleuf"}));
-    EXPECT_EQ(risks_of("100020"), (strings{"3:Eigen bestrating"}));
+    EXPECT_TRUE(risks_of("100010").empty()) << "its risk is of the execution";
+    EXPECT_EQ(risks_of("100020"), (strings{"1.2:Kabels en leidingen in het tracé"}));
     EXPECT_TRUE(risks_of("10    ").empty());
     EXPECT_EQ(loc->print_vgfase, 1);
     EXPECT_TRUE(loc->isvgplan);
@@ -457,7 +460,7 @@ TEST_F(safety_plan, renewing_asks_twice_and_no_keeps_the_documents_but_prunes_pa
               "gezondheidsdossier ook overschrijven?");
     EXPECT_EQ(part("44"), (strings{"010000/1/Eigen plan", "020302/1/Blijft"}));
     EXPECT_EQ(part("48"), (strings{"/0/"}));
-    EXPECT_EQ(risks_of("100010"), (strings{"1:Eigen grond", "2:Eigen sleuf"})) << "renewed";
+    EXPECT_EQ(risks_of("100020"), (strings{"1.2:Kabels en leidingen in het tracé"})) << "renewed";
 
     // Yes to both: the documents come from the template again.
     prompts.answer(button::yes);
@@ -473,8 +476,8 @@ TEST_F(safety_plan, the_execution_phase_after_the_design_leaves_execution_risks_
     prompts.answer(button::yes);
     prompts.answer(button::no);
     ASSERT_TRUE(plan->invoegenvgplan(2));
-    EXPECT_EQ(risks_of("100010"), (strings{"4:Eigen uitvoering"}))
-        << "not the design risks, not the old letter \"V\", not a risk without phase";
+    EXPECT_EQ(risks_of("100010"), (strings{"1.1:Instorten van de ontgraving"}));
+    EXPECT_EQ(risks_of("100020"), (strings{"1.3:Instorten van de sleuf"})) << "not the design's";
     for (const std::string& r : vg_rows())
         EXPECT_EQ(split(r)[3], "2");
     EXPECT_EQ(loc->print_vgfase, 2);
@@ -487,7 +490,7 @@ TEST_F(safety_plan, a_missing_template_still_gives_the_risks)
     ASSERT_TRUE(plan->invoegenvgplan(1));
     EXPECT_TRUE(prompts.questions.empty());
     EXPECT_TRUE(part("42").empty());
-    EXPECT_EQ(risks_of("100010"), (strings{"1:Eigen grond", "2:Eigen sleuf"}));
+    EXPECT_EQ(risks_of("100020"), (strings{"1.2:Kabels en leidingen in het tracé"}));
     EXPECT_TRUE(loc->isvgplan);
 }
 
@@ -509,7 +512,9 @@ TEST_F(safety_plan, a_chosen_container_whose_table_cannot_be_opened_leaves_no_co
 
 TEST_F(safety_plan, the_outside_library_asks_its_dialog_first)
 {
-    outside_library();
+    // The outside party's library as that party delivers it, with the number of a sample
+    // risk on the same code.
+    library("vgaboma", {{"1.2", "Aboma kabels", "O"}}, {{"1.2", "22"}});
     // Cancelled (or OK without a source ticked): nothing.
     const auto before = document_snapshot(table());
     for (const char* answer : {"  ", " 1"}) {
@@ -520,8 +525,9 @@ TEST_F(safety_plan, the_outside_library_asks_its_dialog_first)
     }
     plan_face.dialog_answer = "3 ";
     ASSERT_TRUE(plan->invoegenvgplan(1));
-    EXPECT_EQ(risks_of("100010"), (strings{"1:Aboma grond", "11:Eigen grond", "2:Eigen sleuf"}))
-        << "a blank precedence is \"1\"";
+    EXPECT_EQ(risks_of("100020"),
+              (strings{"1.2:Aboma kabels", "1.21:Kabels en leidingen in het tracé"}))
+        << "a blank precedence is \"1\": the outside first, the own renumbered";
     // Fetching the documents only never shows it.
     plan_face.chosen = dir.filePath("ander.bst").toStdString();
     plan_documents(plan_face.chosen, {{"42", "010000", 1.0, "Anders"}});
@@ -612,7 +618,7 @@ TEST_F(safety_plan, a_table_without_the_columns_gets_them_and_another_holder_sto
     EXPECT_TRUE(table().has_field("vgmaat"));
     EXPECT_TRUE(table().has_field("vgselect"));
     EXPECT_EQ(table().mode(), xbase::open_mode::shared);
-    EXPECT_EQ(risks_of("100010"), (strings{"1:Eigen grond", "2:Eigen sleuf"}));
+    EXPECT_TRUE(risks_of("100010").empty()) << "its risk is of the execution";
     EXPECT_EQ(part("42"), (strings{"/0/", "010000/1/Kennisgeving"}));
 }
 
