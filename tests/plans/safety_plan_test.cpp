@@ -83,31 +83,9 @@ public:
         out.push_back(part);
         return out;
     }
-    void own_library()
-    {
-        library("vgplan",
-                {{"1", "Eigen grond", "O"},
-                 {"2", "Eigen sleuf", "O"},
-                 {"3", "Eigen bestrating", "O"},
-                 {"4", "Eigen uitvoering", "U"},
-                 {"5", "Oude letter", "V"},
-                 {"6", "Zonder fase", ""}},
-                {{"1", "71"},
-                 {"2", "7110"},
-                 {"3", "72"},
-                 {"2", "73"},
-                 {"4", "71"},
-                 {"5", "71"},
-                 {"6", "71"}});
-    }
     // The own library the sample data folder ships: the heading 1, the risks 1.1
     // (execution, on 711010), 1.2 (design, on 22) and 1.3 (execution, on 2200).
     void sample_library() { sample_tables({"vgplan31", "vgplan32"}); }
-    void outside_library()
-    {
-        library("vgaboma", {{"1", "Aboma grond", "O"}, {"7", "Aboma verharding", "O"}},
-                {{"1", "7110"}, {"7", "72"}});
-    }
     // A document table file of the plan documents' layout holding the rows given as
     // (part, key, line, text).
     void plan_documents(const std::filesystem::path& file, const std::vector<values>& rows)
@@ -143,8 +121,12 @@ class safety_rows : public ::testing::Test, public safety_fixture
 
 TEST_F(safety_rows, sources_and_precedence_choose_the_libraries_of_an_item)
 {
-    own_library();
-    outside_library();
+    sample_library();
+    // The outside party's library as that party delivers it: one number the sample's own
+    // library has too, on the same code.
+    library("vgaboma", {{"1.1", "Aboma ontgraving", "U"}, {"7", "Aboma verharding", "U"}},
+            {{"1.1", "7110"}, {"7", "72"}});
+    loc->print_vgfase = 2; // the sample's risks on these codes are of the execution
     struct source_case
     {
         const char* reason;
@@ -153,23 +135,28 @@ TEST_F(safety_rows, sources_and_precedence_choose_the_libraries_of_an_item)
         const char* precedence;
         strings risks;
     };
+    const std::string own = "1.1:Instorten van de ontgraving";
     const source_case cases[] = {
         {"both, both linked, precedence both: outside first, the own renumbered",
          "711010",
          "3",
          "1",
-         {"1:Aboma grond", "11:Eigen grond", "2:Eigen sleuf"}},
-        {"both linked, precedence outside", "711010", "3", "2", {"1:Aboma grond"}},
-        {"both linked, precedence own", "711010", "3", "3", {"1:Eigen grond", "2:Eigen sleuf"}},
-        {"only the own links, precedence outside", "731010", "3", "2", {"2:Eigen sleuf"}},
-        {"the outside library alone", "711010", "1", "", {"1:Aboma grond"}},
+         {"1.1:Aboma ontgraving", "1.11:Instorten van de ontgraving"}},
+        {"both linked, precedence outside", "711010", "3", "2", {"1.1:Aboma ontgraving"}},
+        {"both linked, precedence own", "711010", "3", "3", {own}},
+        {"only the own links, precedence outside",
+         "220010",
+         "3",
+         "2",
+         {"1.3:Instorten van de sleuf"}},
+        {"the outside library alone", "711010", "1", "", {"1.1:Aboma ontgraving"}},
         {"an unknown source is the outside library", "721010", "9", "", {"7:Aboma verharding"}},
-        {"the own library alone", "721010", "2", "", {"3:Eigen bestrating"}},
+        {"the own library alone", "220010", "2", "", {"1.3:Instorten van de sleuf"}},
         {"defaults with the outside library: both, both taken",
-         "721010",
+         "711010",
          "",
          "",
-         {"3:Eigen bestrating", "7:Aboma verharding"}},
+         {"1.1:Aboma ontgraving", "1.11:Instorten van de ontgraving"}},
         {"no link at all", "991010", "3", "1", {}},
     };
     int n = 0;
@@ -336,13 +323,14 @@ TEST_F(safety_rows, adding_and_deleting_by_hand_are_undone_exactly)
 
 TEST_F(safety_rows, a_new_catalogue_item_in_a_plan_document_gets_its_risks)
 {
-    own_library();
+    sample_library();
+    loc->print_vgfase = 2;
     loc->isvgplan = false;
     ASSERT_TRUE(plan->addfromcatalogus("711010", "00", "00", "100010"));
     EXPECT_TRUE(risks_of("100010").empty()) << "no plan, no risks";
     loc->isvgplan = true;
     ASSERT_TRUE(plan->addfromcatalogus("711010", "00", "00", "100020"));
-    EXPECT_EQ(risks_of("100020"), (strings{"1:Eigen grond", "2:Eigen sleuf"}));
+    EXPECT_EQ(risks_of("100020"), (strings{"1.1:Instorten van de ontgraving"}));
     EXPECT_EQ(session.selected_alias(), host.alias);
 }
 
