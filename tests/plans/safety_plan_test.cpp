@@ -25,7 +25,8 @@ class safety_fixture : public plan_fixture
 public:
     explicit safety_fixture(bool notice = false) : plan_fixture(notice) {}
 
-    // A library: risks as (number, risk text, phase), links as (number, main code).
+    // A library as a party outside this program delivers it, or an own library of an
+    // older data folder: risks as (number, risk text, phase), links as (number, main code).
     void library(const std::string& prefix, const std::vector<values>& risks,
                  const std::vector<values>& links)
     {
@@ -182,6 +183,8 @@ TEST_F(safety_rows, sources_and_precedence_choose_the_libraries_of_an_item)
 
 TEST_F(safety_rows, a_library_risk_takes_five_sorted_rows_and_a_free_suffixed_number)
 {
+    // Stands for the own library of an older data folder: the old phase letter "V" and a
+    // risk without a phase, which the risk library window no longer enters.
     library("vgplan",
             {{"1", "Een", "O"},
              {"12", "Twaalf", "O"},
@@ -280,12 +283,17 @@ TEST_F(safety_rows, a_risk_by_hand_is_numbered_after_the_highest_and_refused_at_
 
 TEST_F(safety_rows, adding_and_deleting_by_hand_are_undone_exactly)
 {
-    library("vgplan", {{"1", "Een", "O"}, {"2", "Twee", "O"}, {"3", "Drie", "O"}},
-            {{"1", "71"}, {"2", "71"}, {"3", "71"}});
-    item("100010", "711010");
+    sample_library();
+    loc->print_vgfase = 2;
+    item("100010", "220010");
     item("100020", "721010");
-    plan->addvgplan("711010", "100010");
-    EXPECT_EQ(risks_of("100010"), (strings{"1:Een", "2:Twee", "3:Drie"}));
+    plan->addvgplan("220010", "100010");
+    tarnok::document::open_risk_library(session, data, false);
+    for (const char* risk : {"1.1", "1.3"})
+        plan->addvgplanknelpunt(risk, "100010", {}, {}, 500);
+    EXPECT_EQ(risks_of("100010"),
+              (strings{"1.1:Instorten van de ontgraving", "1.3:Instorten van de sleuf",
+                       "1.31:Instorten van de sleuf"}));
     const auto start = document_snapshot(table());
 
     go("23100010");
@@ -303,18 +311,19 @@ TEST_F(safety_rows, adding_and_deleting_by_hand_are_undone_exactly)
                 text::rtrim(t.get("hoofdcode").as_string()) == "3")
                 return;
     };
-    go_risk("2");
+    go_risk("1.3");
     prompts.answer(button::no);
     plan->delvgplanregel();
     EXPECT_EQ(prompts.questions.back().text, "Moet deze V&G-planregel verwijderd worden?");
     EXPECT_EQ(prompts.questions.back().title, "Verwijderen");
     EXPECT_EQ(prompts.questions.back().code, 36);
     EXPECT_EQ(document_snapshot(table()), start);
-    go_risk("2");
+    go_risk("1.3");
     prompts.answer(button::yes);
     plan->delvgplanregel();
-    EXPECT_EQ(risks_of("100010"), (strings{"1:Een", "3:Drie"}));
-    EXPECT_EQ(text::rtrim(t.get("wpakket").as_string()), "1");
+    EXPECT_EQ(risks_of("100010"),
+              (strings{"1.1:Instorten van de ontgraving", "1.31:Instorten van de sleuf"}));
+    EXPECT_EQ(text::rtrim(t.get("wpakket").as_string()), "1.1");
     EXPECT_EQ(text::rtrim(t.get("hoofdcode").as_string()), "5") << "the remark of the risk before";
     EXPECT_EQ(steps().back(), "V&G-planregel verwijderen: DIVERSE");
     journal->maakongedaan();
@@ -342,7 +351,8 @@ protected:
 
 TEST_F(notice_rows, nine_character_keys_end_in_vg_whoever_adds_the_risk)
 {
-    library("vgplan", {{"1", "Een", "O"}}, {{"1", "71"}});
+    sample_library();
+    loc->print_vgfase = 2;
     add_row({{"bestekdeel", "23"},
              {"indicatief", "100010100"},
              {"regelnr", 0.0},
@@ -356,7 +366,7 @@ TEST_F(notice_rows, nine_character_keys_end_in_vg_whoever_adds_the_risk)
     // The explorer's drop: six characters, the key character from the current row.
     go("23100010100");
     tarnok::document::open_risk_library(session, data, false);
-    plan->addvgplanknelpunt("1", "100010", {}, {}, 500);
+    plan->addvgplanknelpunt("1.1", "100010", {}, {}, 500);
     // By hand.
     go("23100010100");
     plan->addvgplanregel();
@@ -366,7 +376,7 @@ TEST_F(notice_rows, nine_character_keys_end_in_vg_whoever_adds_the_risk)
         if (split(r)[2] == "1") numbers.push_back(split(r)[1]);
     }
     EXPECT_EQ(keys, strings(15, "1000101VG"));
-    EXPECT_EQ(numbers, (strings{"1", "11", "12"}));
+    EXPECT_EQ(numbers, (strings{"1.1", "1.11", "2"}));
 }
 
 class safety_plan : public ::testing::Test, public safety_fixture
