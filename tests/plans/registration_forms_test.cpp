@@ -80,6 +80,17 @@ protected:
     {
         add_row({{"bestekdeel", "60"}, {"indicatief", key}, {"regelnr", 1.0}, {"tekstrtf", text}});
     }
+    // An entry deleted as the user does, yes to the question; the question not kept.
+    void remove_entry(const std::string& key)
+    {
+        on(key, 1);
+        const auto asked = static_cast<std::ptrdiff_t>(prompts.questions.size());
+        prompts.answer(button::yes);
+        plan->delregistratieregel();
+        const strings left = entries(key.substr(0, 2));
+        EXPECT_EQ(std::count(left.begin(), left.end(), key.substr(2)), 0) << key;
+        prompts.questions.erase(prompts.questions.begin() + asked, prompts.questions.end());
+    }
     void inserted()
     {
         standard_forms();
@@ -280,12 +291,17 @@ TEST_F(registration_forms, serials_follow_the_highest_in_use_within_their_width)
     on("47", 0);
     plan->addregistratieoverdracht();
     EXPECT_EQ(entries("47"), strings{"000001"});
-    for (const char* key : {"47000007", "47000003"})
-        entry(key);
+    EXPECT_EQ(plan_face.edited, strings{""}) << "the first cell opened, no number";
+    // Seven entries, of which all but 1, 3 and 7 deleted again.
+    for (int i = 0; i < 6; ++i) {
+        on("47", 0);
+        plan->addregistratieoverdracht();
+    }
+    for (const char* key : {"47000002", "47000004", "47000005", "47000006"})
+        remove_entry(key);
     on("47", 0);
     plan->addregistratieoverdracht();
     EXPECT_EQ(entries("47"), (strings{"000001", "000003", "000007", "000008"}));
-    EXPECT_EQ(plan_face.edited, (strings{"", ""})) << "the first cell opened, no number";
 
     for (int i = 0; i < 3; ++i) {
         on("62", 0);
@@ -299,7 +315,12 @@ TEST_F(registration_forms, serials_follow_the_highest_in_use_within_their_width)
     on("70", 0);
     plan->addregistratietekening();
     EXPECT_EQ(entries("70"), strings{" 001"});
-    entry("70 009");
+    for (int i = 0; i < 8; ++i) {
+        on("70", 0);
+        plan->addregistratietekening();
+    }
+    for (int n = 2; n <= 8; ++n)
+        remove_entry("70 00" + std::to_string(n));
     on("70", 0);
     plan->addregistratietekening();
     EXPECT_EQ(entries("70"), (strings{" 001", " 009", " 010"}));
