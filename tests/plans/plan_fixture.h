@@ -16,6 +16,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <initializer_list>
 #include <iterator>
 #include <map>
 
@@ -147,12 +148,8 @@ public:
     {
         namespace fs = std::filesystem;
         fs::create_directories(data);
-        for (const char* stem :
-             {"index", "plandir", "plandirh", "planopz", "planopzh", "planfreq", "planvers"})
-            for (const char* ext : {".dbf", ".cdx", ".fpt"}) {
-                const fs::path from = fs::path(SAMPLE_DATA_DIR) / (std::string(stem) + ext);
-                if (fs::exists(from)) fs::copy_file(from, data / from.filename());
-            }
+        sample_tables(
+            {"index", "plandir", "plandirh", "planopz", "planopzh", "planfreq", "planvers"});
         loc->s_versie = 2015;
         session.open(fs::path(SAMPLE_DATA_DIR) / "cat2015.dbf", "cat");
         session.select(host.alias);
@@ -170,6 +167,18 @@ public:
         plan = std::make_unique<tarnok::plans>(session, host, *loc, window_face, plan_face, s);
     }
 
+    // Tables of the sample data folder copied into the test's own, over any there.
+    void sample_tables(std::initializer_list<const char*> stems)
+    {
+        namespace fs = std::filesystem;
+        for (const char* stem : stems)
+            for (const char* ext : {".dbf", ".cdx", ".fpt"}) {
+                const fs::path from = fs::path(SAMPLE_DATA_DIR) / (std::string(stem) + ext);
+                if (fs::exists(from))
+                    fs::copy_file(from, data / from.filename(),
+                                  fs::copy_options::overwrite_existing);
+            }
+    }
     // A free table of the data folder with the rows given field by field.
     void make_table(const std::string& stem, const std::string& fields,
                     const std::vector<values>& rows, const std::filesystem::path& folder = {})

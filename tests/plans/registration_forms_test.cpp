@@ -3,6 +3,7 @@
 #include "plan_fixture.h"
 
 #include "app/datafolder/index_rebuild.h"
+#include "content/references.h"
 #include "document/document_table.h"
 #include "document/form_versions.h"
 #include "platform/text/date.h"
@@ -17,26 +18,27 @@ using ui::button;
 class registration_forms : public ::testing::Test, public plan_fixture
 {
 protected:
-    // The standard forms of the data folder: a heading, the standard data with a line
-    // laid out by blanks, and the head rows of the list forms.
-    void standard_forms()
+    // The standard forms the sample data folder ships.
+    void standard_forms() { sample_tables({"registratieformulieren"}); }
+    // Part 60 of the shipped master as it comes into a document: the blanks before a
+    // label's colon become a tab.
+    static strings shipped_forms()
     {
-        make_table("registratieformulieren",
-                   "bestekdeel C(2); indicatief C(8); regelnr N(6,2); inspring N(1); "
-                   "aard_regel C(1); tekst C(100); regdatum1 C(10); regdatum2 C(10); "
-                   "regtekst C(100)",
-                   {
-                       {"23", "100010", 0.0, 0.0, "", "Geen formulier", "", "", ""},
-                       {"60", "", 0.0, 0.0, "", "Registratieformulieren", "", "", "onthouden"},
-                       {"60", "05", 0.0, 0.0, "", "Standaardgegevens", "", "", ""},
-                       {"60", "05", 1.0, 1.0, "T", "Naam        :{Naam}", "", "", "x"},
-                       {"60", "10", 0.0, 0.0, "", "Registratie meer- en minderwerk", "", "", ""},
-                       {"60", "15", 0.0, 0.0, "", "Prijsvorming", "", "", ""},
-                       {"60", "20", 0.0, 0.0, "", "Opdracht", "", "", ""},
-                       {"60", "47", 0.0, 0.0, "", "Lijst", "", "", ""},
-                       {"60", "62", 0.0, 0.0, "", "Grondwater", "", "", ""},
-                       {"60", "70", 0.0, 0.0, "", "Tekeningenlijst", "", "", ""},
-                   });
+        return {"/0/Registratieformulieren",
+                "05/0/Standaardgegevens",
+                "05000010/1/Naam werk\t: {Reconstructie Dorpsstraat}",
+                "05000020/1/Bestekno.\t: {2026-014}",
+                "05000030/1/Opdrachtgever\t: {Gemeente Voorbeeld}",
+                "05000040/1/Aannemer\t: {\u2026}",
+                "10/0/Registratie meer- en minderwerk",
+                "10100010/1/Extra ontgraven bij de kruising",
+                "15/0/Prijsvorming meer- en minderwerk",
+                "15100010/1/Extra ontgraven bij de kruising",
+                "20/0/Opdracht meer- en minderwerk",
+                "20100010/1/Extra ontgraven bij de kruising",
+                "47/0/Lijst procesverbaal van overdracht",
+                "62/0/Grondwaterbelasting",
+                "70/0/Tekeningenlijst"};
     }
     // Part 60 in main order as "key/line/text".
     strings part60()
@@ -73,9 +75,21 @@ protected:
                 return;
         FAIL() << "no row " << key;
     }
+    // An entry under a number the user typed in the grid (its renumbering is the grid's).
     void entry(const std::string& key, const std::string& text = {})
     {
         add_row({{"bestekdeel", "60"}, {"indicatief", key}, {"regelnr", 1.0}, {"tekstrtf", text}});
+    }
+    // An entry deleted as the user does, yes to the question; the question not kept.
+    void remove_entry(const std::string& key)
+    {
+        on(key, 1);
+        const auto asked = static_cast<std::ptrdiff_t>(prompts.questions.size());
+        prompts.answer(button::yes);
+        plan->delregistratieregel();
+        const strings left = entries(key.substr(0, 2));
+        EXPECT_EQ(std::count(left.begin(), left.end(), key.substr(2)), 0) << key;
+        prompts.questions.erase(prompts.questions.begin() + asked, prompts.questions.end());
     }
     void inserted()
     {
@@ -91,18 +105,10 @@ TEST_F(registration_forms, the_standard_forms_come_in_with_their_columns_and_no_
     ASSERT_FALSE(table().has_field("regdatum1"));
     ASSERT_TRUE(plan->invoegenregistratieformulieren());
     EXPECT_TRUE(prompts.questions.empty()) << "no forms yet: nothing asked";
-    EXPECT_EQ(part60(),
-              (strings{"/0/Registratieformulieren", "05/0/Standaardgegevens", "05/1/Naam\t:{Naam}",
-                       "10/0/Registratie meer- en minderwerk", "15/0/Prijsvorming",
-                       "20/0/Opdracht", "47/0/Lijst", "62/0/Grondwater", "70/0/Tekeningenlijst"}));
+    EXPECT_EQ(part60(), shipped_forms());
     EXPECT_TRUE(table().has_field("regdatum1"));
     EXPECT_TRUE(table().has_field("regdatum2"));
     EXPECT_EQ(table().field(table().require_field("regtekst")).width, 100);
-    on("05", 1);
-    EXPECT_EQ(text::rtrim(table().get("regtekst").as_string()), "x");
-    EXPECT_EQ(table().get("inspring").as_number(), 1.0);
-    on("", 0);
-    EXPECT_EQ(text::rtrim(table().get("regtekst").as_string()), "") << "the heading's is blank";
     EXPECT_EQ(plan_face.resets, 1);
     EXPECT_TRUE(host.changed);
     EXPECT_TRUE(loc->isregistratie);
@@ -112,7 +118,8 @@ TEST_F(registration_forms, the_standard_forms_come_in_with_their_columns_and_no_
 
     // Once there are forms, the question comes first; no keeps them as they are.
     on("10", 0);
-    entry("10100000", "Eigen post");
+    plan->addregistratiemeerminder();
+    ASSERT_EQ(entries("10"), (strings{"100000", "100010"}));
     const strings kept = part60();
     prompts.answer(button::no);
     EXPECT_FALSE(plan->invoegenregistratieformulieren());
@@ -125,8 +132,29 @@ TEST_F(registration_forms, the_standard_forms_come_in_with_their_columns_and_no_
     EXPECT_EQ(part60(), kept);
     prompts.answer(button::yes);
     ASSERT_TRUE(plan->invoegenregistratieformulieren());
-    EXPECT_EQ(entries("10"), strings{}) << "replaced by the master forms";
-    EXPECT_EQ(part60().size(), 9u);
+    EXPECT_EQ(part60(), shipped_forms()) << "replaced by the master forms";
+}
+
+// Stands for a master whose rows carry the columns the insertion adds (one the forms were
+// once inserted into): the entries keep theirs, the heading gets none.
+TEST_F(registration_forms, a_master_with_the_added_columns_gives_them_to_its_entries)
+{
+    make_table("registratieformulieren",
+               "bestekdeel C(2); indicatief C(8); regelnr N(6,2); inspring N(1); "
+               "aard_regel C(1); tekst C(100); regdatum1 C(10); regdatum2 C(10); "
+               "regtekst C(100)",
+               {
+                   {"60", "", 0.0, 0.0, "", "Registratieformulieren", "", "", "onthouden"},
+                   {"60", "05", 1.0, 1.0, "T", "Naam        :{Naam}", "", "", "x"},
+               });
+    ASSERT_TRUE(plan->invoegenregistratieformulieren());
+    EXPECT_EQ(part60(), (strings{"/0/Registratieformulieren", "05/1/Naam\t:{Naam}"}));
+    on("05", 1);
+    EXPECT_EQ(text::rtrim(table().get("regtekst").as_string()), "x");
+    EXPECT_EQ(table().get("inspring").as_number(), 1.0);
+    EXPECT_EQ(text::rtrim(table().get("aard_regel").as_string()), "T");
+    on("", 0);
+    EXPECT_EQ(text::rtrim(table().get("regtekst").as_string()), "") << "the heading's is blank";
 }
 
 TEST_F(registration_forms, a_master_missing_or_unreadable_changes_nothing_and_leaves_no_copy)
@@ -176,8 +204,8 @@ TEST_F(registration_forms, workbook_mode_keeps_the_heading_and_the_standard_data
     settings.isregistratie2 = true;
     make_plans();
     inserted();
-    EXPECT_EQ(part60(), (strings{"/0/Registratieformulieren", "05/0/Standaardgegevens",
-                                 "05/1/Naam\t:{Naam}"}));
+    const strings all = shipped_forms();
+    EXPECT_EQ(part60(), strings(all.begin(), all.begin() + 6));
     EXPECT_TRUE(loc->isregistratie2);
 }
 
@@ -215,7 +243,7 @@ TEST_F(registration_forms, another_holder_of_a_shared_table_stops_the_new_column
     EXPECT_FALSE(host.changed);
     ASSERT_TRUE(plan->invoegenregistratieformulieren());
     EXPECT_EQ(table().mode(), xbase::open_mode::shared);
-    EXPECT_EQ(part60().size(), 9u);
+    EXPECT_EQ(part60(), shipped_forms());
 }
 
 TEST_F(registration_forms, variation_entries_take_the_first_free_number_in_steps_of_ten)
@@ -223,23 +251,24 @@ TEST_F(registration_forms, variation_entries_take_the_first_free_number_in_steps
     inserted();
     on("10", 0);
     plan->addregistratiemeerminder();
-    EXPECT_EQ(entries("10"), strings{"100000"});
+    EXPECT_EQ(entries("10"), (strings{"100000", "100010"})) << "below the shipped entry";
     ASSERT_EQ(plan_face.edited.size(), 1u);
     EXPECT_EQ(plan_face.edited[0], "100000") << "the number offered as a new entry";
     EXPECT_TRUE(host.changed);
     on("10", 0);
     plan->addregistratiemeerminder();
-    EXPECT_EQ(entries("10"), (strings{"100000", "100010"}));
-    entry("10100020");
+    EXPECT_EQ(entries("10"), (strings{"100000", "100010", "100020"})) << "past the shipped entry";
     on("10100010", 1);
     table().set("jaarmaand", xbase::value("JM"));
     plan->addregistratiemeerminder();
     EXPECT_EQ(entries("10"), (strings{"100000", "100010", "100020", "100030"}));
     on("10100030", 1);
     EXPECT_EQ(text::rtrim(table().get("jaarmaand").as_string()), "JM") << "copied from the row";
-    EXPECT_TRUE(entries("15").empty()) << "the other forms follow when the number is stored";
+    EXPECT_EQ(entries("15"), strings{"100010"})
+        << "the other forms follow when the number is stored";
 
-    // Past the last six-digit number nothing is added and it says so.
+    // Past the last six-digit number nothing is added and it says so (the entry numbered
+    // as a user types it in the grid).
     entry("10999990");
     on("10999990", 1);
     prompts.answer(button::ok);
@@ -262,12 +291,17 @@ TEST_F(registration_forms, serials_follow_the_highest_in_use_within_their_width)
     on("47", 0);
     plan->addregistratieoverdracht();
     EXPECT_EQ(entries("47"), strings{"000001"});
-    for (const char* key : {"47000007", "47000003"})
-        entry(key);
+    EXPECT_EQ(plan_face.edited, strings{""}) << "the first cell opened, no number";
+    // Seven entries, of which all but 1, 3 and 7 deleted again.
+    for (int i = 0; i < 6; ++i) {
+        on("47", 0);
+        plan->addregistratieoverdracht();
+    }
+    for (const char* key : {"47000002", "47000004", "47000005", "47000006"})
+        remove_entry(key);
     on("47", 0);
     plan->addregistratieoverdracht();
     EXPECT_EQ(entries("47"), (strings{"000001", "000003", "000007", "000008"}));
-    EXPECT_EQ(plan_face.edited, (strings{"", ""})) << "the first cell opened, no number";
 
     for (int i = 0; i < 3; ++i) {
         on("62", 0);
@@ -281,7 +315,12 @@ TEST_F(registration_forms, serials_follow_the_highest_in_use_within_their_width)
     on("70", 0);
     plan->addregistratietekening();
     EXPECT_EQ(entries("70"), strings{" 001"});
-    entry("70 009");
+    for (int i = 0; i < 8; ++i) {
+        on("70", 0);
+        plan->addregistratietekening();
+    }
+    for (int n = 2; n <= 8; ++n)
+        remove_entry("70 00" + std::to_string(n));
     on("70", 0);
     plan->addregistratietekening();
     EXPECT_EQ(entries("70"), (strings{" 001", " 009", " 010"}));
@@ -304,9 +343,12 @@ TEST_F(registration_forms, serials_follow_the_highest_in_use_within_their_width)
 TEST_F(registration_forms, a_deleted_entry_leaves_all_three_variation_forms)
 {
     inserted();
+    on("10", 0);
+    plan->addregistratiemeerminder();
+    on("10100000", 1);
+    tarnok::gelijk60(table(), *journal);
     for (const char* form : {"10", "15", "20"})
-        for (const char* n : {"100000", "100010"})
-            entry(std::string(form) + n, std::string("Post ") + n);
+        ASSERT_EQ(entries(form), (strings{"100000", "100010"})) << form;
     on("15100010", 1);
     prompts.answer(button::no);
     plan->delregistratieregel();
@@ -322,13 +364,15 @@ TEST_F(registration_forms, a_deleted_entry_leaves_all_three_variation_forms)
         << "the row before the deleted one";
 
     // The drawing's question names its key and main code; the lists ask plainly.
-    entry("70 001");
+    on("70", 0);
+    plan->addregistratietekening();
     on("70 001", 1);
     prompts.answer(button::yes);
     plan->delregistratieregel();
     EXPECT_EQ(prompts.questions.back().text, "Tekening  001 verwijderen?");
     EXPECT_TRUE(entries("70").empty());
-    entry("62000001");
+    on("62", 0);
+    plan->addregistratieoverdracht();
     on("62000001", 1);
     prompts.answer(button::yes);
     plan->delregistratieregel();
@@ -343,8 +387,6 @@ protected:
     {
         standard_forms();
         ASSERT_TRUE(plan->invoegenregistratieformulieren());
-        entry("10100000", "Eerste");
-        entry("15100000", "Eerste");
     }
     std::string head_version(const std::string& form)
     {
@@ -382,7 +424,7 @@ TEST_F(registration_versions, a_new_group_is_version_one_and_storing_marks_its_h
 {
     EXPECT_EQ(plan->formulierversie("10", false), 1);
     EXPECT_EQ(plan->formulierversie("10", true), 1);
-    on("15100000", 1);
+    on("15100010", 1);
     plan->formuliervastleggen("xx", true);
     for (const char* form : {"10", "15", "20"})
         EXPECT_EQ(head_version(form), "1") << form;
@@ -410,7 +452,7 @@ TEST_F(registration_versions, picking_a_stored_version_brings_back_every_field_b
     for (int v = 1; v <= 3; ++v) {
         on("10", 0);
         table().set("jaarmaand", xbase::value(std::to_string(v)));
-        on("10100000", 1);
+        on("10100010", 1);
         table().set("tekst", xbase::value("Versie " + std::to_string(v)));
         plan->formuliervastleggen("xx", true);
     }
@@ -419,8 +461,7 @@ TEST_F(registration_versions, picking_a_stored_version_brings_back_every_field_b
     EXPECT_EQ(plan->formulierversie("10", false), 4);
     EXPECT_EQ(plan->formulierversie("10", true), 4);
 
-    entry("10100000", "Op scherm");
-    on("10100000", 1);
+    on("10100010", 1);
     table().set("tekst", xbase::value("Op scherm   "));
     table().set("hoeveelhd", xbase::value(12.5));
     table().set("regdatum1", xbase::value("01-02-2026"));
@@ -441,14 +482,14 @@ TEST_F(registration_versions, picking_a_stored_version_brings_back_every_field_b
     EXPECT_EQ(plan_face.forms_shown, 1);
     EXPECT_EQ(head_version("10"), "2");
     EXPECT_EQ(head_version("15"), "2");
-    on("10100000", 1);
+    on("10100010", 1);
     EXPECT_EQ(text::rtrim(table().get("tekst").as_string()), "Versie 2");
     EXPECT_EQ(table().get("tekstrtf").as_string(), "") << "the rich text is not kept";
 
     on("10", 0);
     plan->formulierophalen("xx", 4);
     EXPECT_EQ(group10(), four);
-    on("10100000", 1);
+    on("10100010", 1);
     EXPECT_EQ(table().get("hoeveelhd").as_number(), 12.5);
     EXPECT_EQ(text::rtrim(table().get("tekst").as_string()), "Op scherm");
     EXPECT_EQ(text::rtrim(table().get("versie_rb").as_string()), "*");

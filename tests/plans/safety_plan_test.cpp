@@ -25,7 +25,8 @@ class safety_fixture : public plan_fixture
 public:
     explicit safety_fixture(bool notice = false) : plan_fixture(notice) {}
 
-    // A library: risks as (number, risk text, phase), links as (number, main code).
+    // A library as a party outside this program delivers it, or an own library of an
+    // older data folder: risks as (number, risk text, phase), links as (number, main code).
     void library(const std::string& prefix, const std::vector<values>& risks,
                  const std::vector<values>& links)
     {
@@ -83,28 +84,9 @@ public:
         out.push_back(part);
         return out;
     }
-    void own_library()
-    {
-        library("vgplan",
-                {{"1", "Eigen grond", "O"},
-                 {"2", "Eigen sleuf", "O"},
-                 {"3", "Eigen bestrating", "O"},
-                 {"4", "Eigen uitvoering", "U"},
-                 {"5", "Oude letter", "V"},
-                 {"6", "Zonder fase", ""}},
-                {{"1", "71"},
-                 {"2", "7110"},
-                 {"3", "72"},
-                 {"2", "73"},
-                 {"4", "71"},
-                 {"5", "71"},
-                 {"6", "71"}});
-    }
-    void outside_library()
-    {
-        library("vgaboma", {{"1", "Aboma grond", "O"}, {"7", "Aboma verharding", "O"}},
-                {{"1", "7110"}, {"7", "72"}});
-    }
+    // The own library the sample data folder ships: the heading 1, the risks 1.1
+    // (execution, on 711010), 1.2 (design, on 22) and 1.3 (execution, on 2200).
+    void sample_library() { sample_tables({"vgplan31", "vgplan32"}); }
     // A document table file of the plan documents' layout holding the rows given as
     // (part, key, line, text).
     void plan_documents(const std::filesystem::path& file, const std::vector<values>& rows)
@@ -140,8 +122,12 @@ class safety_rows : public ::testing::Test, public safety_fixture
 
 TEST_F(safety_rows, sources_and_precedence_choose_the_libraries_of_an_item)
 {
-    own_library();
-    outside_library();
+    sample_library();
+    // The outside party's library as that party delivers it: one number the sample's own
+    // library has too, on the same code.
+    library("vgaboma", {{"1.1", "Aboma ontgraving", "U"}, {"7", "Aboma verharding", "U"}},
+            {{"1.1", "7110"}, {"7", "72"}});
+    loc->print_vgfase = 2; // the sample's risks on these codes are of the execution
     struct source_case
     {
         const char* reason;
@@ -150,23 +136,28 @@ TEST_F(safety_rows, sources_and_precedence_choose_the_libraries_of_an_item)
         const char* precedence;
         strings risks;
     };
+    const std::string own = "1.1:Instorten van de ontgraving";
     const source_case cases[] = {
         {"both, both linked, precedence both: outside first, the own renumbered",
          "711010",
          "3",
          "1",
-         {"1:Aboma grond", "11:Eigen grond", "2:Eigen sleuf"}},
-        {"both linked, precedence outside", "711010", "3", "2", {"1:Aboma grond"}},
-        {"both linked, precedence own", "711010", "3", "3", {"1:Eigen grond", "2:Eigen sleuf"}},
-        {"only the own links, precedence outside", "731010", "3", "2", {"2:Eigen sleuf"}},
-        {"the outside library alone", "711010", "1", "", {"1:Aboma grond"}},
+         {"1.1:Aboma ontgraving", "1.11:Instorten van de ontgraving"}},
+        {"both linked, precedence outside", "711010", "3", "2", {"1.1:Aboma ontgraving"}},
+        {"both linked, precedence own", "711010", "3", "3", {own}},
+        {"only the own links, precedence outside",
+         "220010",
+         "3",
+         "2",
+         {"1.3:Instorten van de sleuf"}},
+        {"the outside library alone", "711010", "1", "", {"1.1:Aboma ontgraving"}},
         {"an unknown source is the outside library", "721010", "9", "", {"7:Aboma verharding"}},
-        {"the own library alone", "721010", "2", "", {"3:Eigen bestrating"}},
+        {"the own library alone", "220010", "2", "", {"1.3:Instorten van de sleuf"}},
         {"defaults with the outside library: both, both taken",
-         "721010",
+         "711010",
          "",
          "",
-         {"3:Eigen bestrating", "7:Aboma verharding"}},
+         {"1.1:Aboma ontgraving", "1.11:Instorten van de ontgraving"}},
         {"no link at all", "991010", "3", "1", {}},
     };
     int n = 0;
@@ -192,6 +183,8 @@ TEST_F(safety_rows, sources_and_precedence_choose_the_libraries_of_an_item)
 
 TEST_F(safety_rows, a_library_risk_takes_five_sorted_rows_and_a_free_suffixed_number)
 {
+    // Stands for the own library of an older data folder: the old phase letter "V" and a
+    // risk without a phase, which the risk library window no longer enters.
     library("vgplan",
             {{"1", "Een", "O"},
              {"12", "Twaalf", "O"},
@@ -290,12 +283,17 @@ TEST_F(safety_rows, a_risk_by_hand_is_numbered_after_the_highest_and_refused_at_
 
 TEST_F(safety_rows, adding_and_deleting_by_hand_are_undone_exactly)
 {
-    library("vgplan", {{"1", "Een", "O"}, {"2", "Twee", "O"}, {"3", "Drie", "O"}},
-            {{"1", "71"}, {"2", "71"}, {"3", "71"}});
-    item("100010", "711010");
+    sample_library();
+    loc->print_vgfase = 2;
+    item("100010", "220010");
     item("100020", "721010");
-    plan->addvgplan("711010", "100010");
-    EXPECT_EQ(risks_of("100010"), (strings{"1:Een", "2:Twee", "3:Drie"}));
+    plan->addvgplan("220010", "100010");
+    tarnok::document::open_risk_library(session, data, false);
+    for (const char* risk : {"1.1", "1.3"})
+        plan->addvgplanknelpunt(risk, "100010", {}, {}, 500);
+    EXPECT_EQ(risks_of("100010"),
+              (strings{"1.1:Instorten van de ontgraving", "1.3:Instorten van de sleuf",
+                       "1.31:Instorten van de sleuf"}));
     const auto start = document_snapshot(table());
 
     go("23100010");
@@ -313,18 +311,19 @@ TEST_F(safety_rows, adding_and_deleting_by_hand_are_undone_exactly)
                 text::rtrim(t.get("hoofdcode").as_string()) == "3")
                 return;
     };
-    go_risk("2");
+    go_risk("1.3");
     prompts.answer(button::no);
     plan->delvgplanregel();
     EXPECT_EQ(prompts.questions.back().text, "Moet deze V&G-planregel verwijderd worden?");
     EXPECT_EQ(prompts.questions.back().title, "Verwijderen");
     EXPECT_EQ(prompts.questions.back().code, 36);
     EXPECT_EQ(document_snapshot(table()), start);
-    go_risk("2");
+    go_risk("1.3");
     prompts.answer(button::yes);
     plan->delvgplanregel();
-    EXPECT_EQ(risks_of("100010"), (strings{"1:Een", "3:Drie"}));
-    EXPECT_EQ(text::rtrim(t.get("wpakket").as_string()), "1");
+    EXPECT_EQ(risks_of("100010"),
+              (strings{"1.1:Instorten van de ontgraving", "1.31:Instorten van de sleuf"}));
+    EXPECT_EQ(text::rtrim(t.get("wpakket").as_string()), "1.1");
     EXPECT_EQ(text::rtrim(t.get("hoofdcode").as_string()), "5") << "the remark of the risk before";
     EXPECT_EQ(steps().back(), "V&G-planregel verwijderen: DIVERSE");
     journal->maakongedaan();
@@ -333,13 +332,14 @@ TEST_F(safety_rows, adding_and_deleting_by_hand_are_undone_exactly)
 
 TEST_F(safety_rows, a_new_catalogue_item_in_a_plan_document_gets_its_risks)
 {
-    own_library();
+    sample_library();
+    loc->print_vgfase = 2;
     loc->isvgplan = false;
     ASSERT_TRUE(plan->addfromcatalogus("711010", "00", "00", "100010"));
     EXPECT_TRUE(risks_of("100010").empty()) << "no plan, no risks";
     loc->isvgplan = true;
     ASSERT_TRUE(plan->addfromcatalogus("711010", "00", "00", "100020"));
-    EXPECT_EQ(risks_of("100020"), (strings{"1:Eigen grond", "2:Eigen sleuf"}));
+    EXPECT_EQ(risks_of("100020"), (strings{"1.1:Instorten van de ontgraving"}));
     EXPECT_EQ(session.selected_alias(), host.alias);
 }
 
@@ -351,7 +351,8 @@ protected:
 
 TEST_F(notice_rows, nine_character_keys_end_in_vg_whoever_adds_the_risk)
 {
-    library("vgplan", {{"1", "Een", "O"}}, {{"1", "71"}});
+    sample_library();
+    loc->print_vgfase = 2;
     add_row({{"bestekdeel", "23"},
              {"indicatief", "100010100"},
              {"regelnr", 0.0},
@@ -365,7 +366,7 @@ TEST_F(notice_rows, nine_character_keys_end_in_vg_whoever_adds_the_risk)
     // The explorer's drop: six characters, the key character from the current row.
     go("23100010100");
     tarnok::document::open_risk_library(session, data, false);
-    plan->addvgplanknelpunt("1", "100010", {}, {}, 500);
+    plan->addvgplanknelpunt("1.1", "100010", {}, {}, 500);
     // By hand.
     go("23100010100");
     plan->addvgplanregel();
@@ -375,7 +376,7 @@ TEST_F(notice_rows, nine_character_keys_end_in_vg_whoever_adds_the_risk)
         if (split(r)[2] == "1") numbers.push_back(split(r)[1]);
     }
     EXPECT_EQ(keys, strings(15, "1000101VG"));
-    EXPECT_EQ(numbers, (strings{"1", "11", "12"}));
+    EXPECT_EQ(numbers, (strings{"1.1", "1.11", "2"}));
 }
 
 class safety_plan : public ::testing::Test, public safety_fixture
@@ -383,10 +384,10 @@ class safety_plan : public ::testing::Test, public safety_fixture
 protected:
     void SetUp() override
     {
-        own_library();
+        sample_library();
         template_with(false);
         item("100010", "711010");
-        item("100020", "721010");
+        item("100020", "220010");
         add_row({{"bestekdeel", "23"},
                  {"indicatief", "10    00"},
                  {"regelnr", 0.0},
@@ -403,8 +404,8 @@ TEST_F(safety_plan, a_first_plan_brings_the_template_documents_and_the_design_ri
     EXPECT_EQ(part("44"), (strings{"010000/1/Plan", "020302/1/Blijft"}));
     EXPECT_EQ(part("46"), (strings{"010000/0/", "020000/1/Dossier"})) << "the head row added";
     EXPECT_EQ(part("48"), (strings{"/0/"})) << "only its title rows";
-    EXPECT_EQ(risks_of("100010"), (strings{"1:Eigen grond", "2:Eigen sleuf"}));
-    EXPECT_EQ(risks_of("100020"), (strings{"3:Eigen bestrating"}));
+    EXPECT_TRUE(risks_of("100010").empty()) << "its risk is of the execution";
+    EXPECT_EQ(risks_of("100020"), (strings{"1.2:Kabels en leidingen in het tracé"}));
     EXPECT_TRUE(risks_of("10    ").empty());
     EXPECT_EQ(loc->print_vgfase, 1);
     EXPECT_TRUE(loc->isvgplan);
@@ -457,7 +458,7 @@ TEST_F(safety_plan, renewing_asks_twice_and_no_keeps_the_documents_but_prunes_pa
               "gezondheidsdossier ook overschrijven?");
     EXPECT_EQ(part("44"), (strings{"010000/1/Eigen plan", "020302/1/Blijft"}));
     EXPECT_EQ(part("48"), (strings{"/0/"}));
-    EXPECT_EQ(risks_of("100010"), (strings{"1:Eigen grond", "2:Eigen sleuf"})) << "renewed";
+    EXPECT_EQ(risks_of("100020"), (strings{"1.2:Kabels en leidingen in het tracé"})) << "renewed";
 
     // Yes to both: the documents come from the template again.
     prompts.answer(button::yes);
@@ -473,8 +474,8 @@ TEST_F(safety_plan, the_execution_phase_after_the_design_leaves_execution_risks_
     prompts.answer(button::yes);
     prompts.answer(button::no);
     ASSERT_TRUE(plan->invoegenvgplan(2));
-    EXPECT_EQ(risks_of("100010"), (strings{"4:Eigen uitvoering"}))
-        << "not the design risks, not the old letter \"V\", not a risk without phase";
+    EXPECT_EQ(risks_of("100010"), (strings{"1.1:Instorten van de ontgraving"}));
+    EXPECT_EQ(risks_of("100020"), (strings{"1.3:Instorten van de sleuf"})) << "not the design's";
     for (const std::string& r : vg_rows())
         EXPECT_EQ(split(r)[3], "2");
     EXPECT_EQ(loc->print_vgfase, 2);
@@ -487,7 +488,7 @@ TEST_F(safety_plan, a_missing_template_still_gives_the_risks)
     ASSERT_TRUE(plan->invoegenvgplan(1));
     EXPECT_TRUE(prompts.questions.empty());
     EXPECT_TRUE(part("42").empty());
-    EXPECT_EQ(risks_of("100010"), (strings{"1:Eigen grond", "2:Eigen sleuf"}));
+    EXPECT_EQ(risks_of("100020"), (strings{"1.2:Kabels en leidingen in het tracé"}));
     EXPECT_TRUE(loc->isvgplan);
 }
 
@@ -509,7 +510,9 @@ TEST_F(safety_plan, a_chosen_container_whose_table_cannot_be_opened_leaves_no_co
 
 TEST_F(safety_plan, the_outside_library_asks_its_dialog_first)
 {
-    outside_library();
+    // The outside party's library as that party delivers it, with the number of a sample
+    // risk on the same code.
+    library("vgaboma", {{"1.2", "Aboma kabels", "O"}}, {{"1.2", "22"}});
     // Cancelled (or OK without a source ticked): nothing.
     const auto before = document_snapshot(table());
     for (const char* answer : {"  ", " 1"}) {
@@ -520,8 +523,9 @@ TEST_F(safety_plan, the_outside_library_asks_its_dialog_first)
     }
     plan_face.dialog_answer = "3 ";
     ASSERT_TRUE(plan->invoegenvgplan(1));
-    EXPECT_EQ(risks_of("100010"), (strings{"1:Aboma grond", "11:Eigen grond", "2:Eigen sleuf"}))
-        << "a blank precedence is \"1\"";
+    EXPECT_EQ(risks_of("100020"),
+              (strings{"1.2:Aboma kabels", "1.21:Kabels en leidingen in het tracé"}))
+        << "a blank precedence is \"1\": the outside first, the own renumbered";
     // Fetching the documents only never shows it.
     plan_face.chosen = dir.filePath("ander.bst").toStdString();
     plan_documents(plan_face.chosen, {{"42", "010000", 1.0, "Anders"}});
@@ -612,7 +616,7 @@ TEST_F(safety_plan, a_table_without_the_columns_gets_them_and_another_holder_sto
     EXPECT_TRUE(table().has_field("vgmaat"));
     EXPECT_TRUE(table().has_field("vgselect"));
     EXPECT_EQ(table().mode(), xbase::open_mode::shared);
-    EXPECT_EQ(risks_of("100010"), (strings{"1:Eigen grond", "2:Eigen sleuf"}));
+    EXPECT_TRUE(risks_of("100010").empty()) << "its risk is of the execution";
     EXPECT_EQ(part("42"), (strings{"/0/", "010000/1/Kennisgeving"}));
 }
 

@@ -63,11 +63,12 @@ protected:
 };
 
 // Part 60 of the sample's registration forms: the heading and the standard data, then
-// `forms` (the forms 10, 15 and 20 with their entries).
+// `forms` (the forms 10, 15 and 20 with their entries), then the empty lists.
 strings with_standard_data(const strings& forms)
 {
     strings out{"/0", "05/0", "05000010/1", "05000020/1", "05000030/1", "05000040/1"};
     out.insert(out.end(), forms.begin(), forms.end());
+    out.insert(out.end(), {"47/0", "62/0", "70/0"});
     return out;
 }
 
