@@ -40,7 +40,8 @@ using namespace window_test;
 class frmbestek_calc_convert : public program_menus_test
 {
 protected:
-    // Item 020010: 1 000,00 guilders for 3 m3.
+    // Item 020010: 1 000,00 guilders for 3 m3. The stored amount stands for a document of
+    // the guilder years, which no longer can be priced in guilders.
     tarnok::frmbestek& open_guilders()
     {
         tarnok::frmbestek& w = open([](xbase::table& t) {
@@ -166,6 +167,7 @@ TEST_F(frmbestek_calc_convert, matching_takes_a_reference_build_up_over_through_
     app_->global->datadirectory = data.string();
     const fs::path reference = docs_ / "Referentie.bst";
     {
+        // The reference document as a library holds it, stored earlier with its amounts.
         tarnok::document::create_document_table(reference);
         auto t = xbase::table::open(reference);
         const auto row = [&t](const char* code, double line) {

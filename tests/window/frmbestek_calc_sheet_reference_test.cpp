@@ -43,18 +43,17 @@ protected:
         tarnok::_rawreport = report_;
         program_menus_test::TearDown();
     }
-    // An item's head and text row: quantity, unit, main code and amount.
-    static void item(xbase::table& t, const std::string& number, double quantity,
-                     double amount = 0)
+    // An item's head and text row: quantity, unit and main code.
+    static void item(xbase::table& t, const std::string& number, double quantity)
     {
         for (double line : {0.0, 1.0}) {
             add_text_row(t, "23", number + "00", line, "post " + number, "0");
             t.set("eenheid", xbase::value(std::string("m3")));
             t.set("hoofdcode", xbase::value(std::string("711010")));
             t.set("hoeveelhd", xbase::value(quantity));
-            t.set("calcbedrag", xbase::value(amount));
         }
     }
+    // A build-up line; its price stands for a reference budget as it was stored earlier.
     static void line(xbase::table& t, const std::string& number, const std::string& tariff,
                      double quantity, double price)
     {
@@ -65,13 +64,31 @@ protected:
         t.set("prijs", xbase::value(price));
         t.set("eenheid", xbase::value(std::string("uur")));
     }
-    tarnok::frmbestek& open_calculation(const std::function<void(xbase::table&)>& rows)
+    // A value typed in the cell of an item's text row or of its first build-up line, as
+    // a user prices them: "postbedrag" the item's amount, "postprijs" the line's price.
+    struct typed_cell
+    {
+        std::string key, id, typed;
+    };
+    tarnok::frmbestek& open_calculation(const std::function<void(xbase::table&)>& rows,
+                                        const std::vector<typed_cell>& typed = {})
     {
         tarnok::frmbestek& w = open(rows);
         tarnok::locals& l = w.window_locals();
         l.iscalcauto = 2;
         w.mychangefoldmode("CALC");
         l.fold_calc = 1;
+        const std::string columns = l.kolommencalc;
+        l.kolommencalc = "postnr;posttekst;posthoeveelheid;postprijs;postbedrag;";
+        w.grid_sheet()->zetbasiskolommen();
+        w.scope();
+        for (const typed_cell& c : typed) {
+            w.grid_sheet()->bestekdeel = "xx";
+            show_row(w, record_at(w, "23" + c.key, 1));
+            enter(w, c.id, c.typed);
+        }
+        l.kolommencalc = columns;
+        w.grid_sheet()->zetbasiskolommen();
         w.scope();
         return w;
     }
@@ -94,10 +111,12 @@ protected:
 
 TEST_F(frmbestek_calc_sheet_reference, fixing_freezes_the_prices_and_releasing_keeps_them)
 {
-    tarnok::frmbestek& w = open_calculation([](xbase::table& t) {
-        item(t, "020010", 10);
-        line(t, "020010", "T1", 2, 12.5);
-    });
+    tarnok::frmbestek& w = open_calculation(
+        [](xbase::table& t) {
+            item(t, "020010", 10);
+            line(t, "020010", "T1", 2, 0);
+        },
+        {{"020010CC", "postprijs", "12,50"}});
     prompts_.answer(ui::button::yes);
     ASSERT_TRUE(run("fixeren"));
     ASSERT_FALSE(prompts_.questions.empty());
@@ -130,11 +149,13 @@ TEST_F(frmbestek_calc_sheet_reference, fixing_freezes_the_prices_and_releasing_k
 // the text window names the item that was priced already.
 TEST_F(frmbestek_calc_sheet_reference, a_reference_budget_pastes_each_item_s_build_up_scaled)
 {
-    tarnok::frmbestek& w = open_calculation([](xbase::table& t) {
-        item(t, "020010", 20);
-        item(t, "020020", 1, 100);
-        item(t, "020030", 3);
-    });
+    tarnok::frmbestek& w = open_calculation(
+        [](xbase::table& t) {
+            item(t, "020010", 20);
+            item(t, "020020", 1);
+            item(t, "020030", 3);
+        },
+        {{"02002000", "postbedrag", "100"}});
     const fs::path reference = make_document("referentie", [](xbase::table& t) {
         item(t, "020010", 10);
         line(t, "020010", "T100", 4, 45);
@@ -189,10 +210,13 @@ TEST_F(frmbestek_calc_sheet_reference, a_cost_build_up_from_the_library_lands_un
 
 TEST_F(frmbestek_calc_sheet_reference, tender_prices_from_xml_are_one_undo_step)
 {
-    tarnok::frmbestek& w = open_calculation([](xbase::table& t) {
-        item(t, "020010", 3, 5);
-        item(t, "020020", 4, 5);
-    });
+    tarnok::frmbestek& w = open_calculation(
+        [](xbase::table& t) {
+            item(t, "020010", 3);
+            item(t, "020020", 4);
+        },
+        // Amounts that the quantities divide into whole cents, so that they stand as typed.
+        {{"02001000", "postbedrag", "6"}, {"02002000", "postbedrag", "5"}});
     const fs::path file = fs::path(files::temp_folder()) / "prijzen.xml";
     std::ofstream(file) << "<Begroting><bestekpost><nummer>020010</nummer><bedrag>1000.00"
                            "</bedrag></bestekpost><bestekpost><nummer>020020</nummer><prijs>"
@@ -207,7 +231,7 @@ TEST_F(frmbestek_calc_sheet_reference, tender_prices_from_xml_are_one_undo_step)
     EXPECT_EQ(w.journal()->undonummer, steps + 1);
     EXPECT_EQ(w.journal()->caption(w.journal()->undonummer), "Invoegen inschrijvingsstaat");
     ASSERT_TRUE(app_->commands().run("gcStatehandler.execute2('undo.maakongedaan')"));
-    EXPECT_DOUBLE_EQ(field(w, "02001000", 0, "calcbedrag"), 5);
+    EXPECT_DOUBLE_EQ(field(w, "02001000", 0, "calcbedrag"), 6);
     EXPECT_DOUBLE_EQ(field(w, "02002000", 0, "calcbedrag"), 5);
     fs::remove(file);
 }
@@ -218,8 +242,8 @@ TEST_F(frmbestek_calc_sheet_reference, tender_prices_from_xml_are_one_undo_step)
 TEST_F(frmbestek_calc_sheet_reference, a_schedule_written_as_zsu_and_as_zsx_brings_its_amounts)
 {
     const auto priced = [](xbase::table& t) {
-        item(t, "020010", 10, 1000);
-        item(t, "020020", 5, 60);
+        item(t, "020010", 10);
+        item(t, "020020", 5);
         for (t.go_top(); !t.eof(); t.skip())
             if (text::rtrim(t.get("indicatief").as_string()) == "02002000") {
                 t.set("hoofdcode", xbase::value(std::string("722020")));
@@ -230,12 +254,12 @@ TEST_F(frmbestek_calc_sheet_reference, a_schedule_written_as_zsu_and_as_zsx_brin
         add_text_row(t, "23", "91001000", 0, "Bouwplaats", "0");
         t.set("eenheid", xbase::value(std::string("EUR")));
         t.set("hoeveelhd", xbase::value(1.0));
-        t.set("calcbedrag", xbase::value(250.0));
-        t.set("prijs", xbase::value(1.0));
         add_text_row(t, "23", "91001000", 1, "Bouwplaats", "0");
     };
     fs::copy(RSX_SOURCE_DIR, root_ / "RSX", fs::copy_options::recursive);
-    tarnok::frmbestek& source = open_calculation(priced);
+    tarnok::frmbestek& source = open_calculation(priced, {{"02001000", "postbedrag", "1000"},
+                                                          {"02002000", "postbedrag", "60"},
+                                                          {"91001000", "postbedrag", "250"}});
     // Both writers ask whether the amounts go along: yes.
     QTimer with_amounts;
     QObject::connect(&with_amounts, &QTimer::timeout, [] {

@@ -32,6 +32,8 @@
 
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 namespace {
 
 using namespace window_test;
@@ -39,38 +41,59 @@ using namespace window_test;
 class frmbestek_calc_sheet : public program_menus_test
 {
 protected:
-    // Item 020010 priced by its build-up (2 x 12.50, stored as 25.00, or `stored` when the
-    // test wants a stale amount), item 020020 with a typed amount of 100.00 and no build-up.
+    // Item 020010 priced by its build-up (2 x 12.50, 25.00, or `stored` typed over it when
+    // the test wants an amount the build-up does not give), item 020020 with a typed
+    // amount of 100.00 and no build-up: prices and amounts typed in their cells.
     tarnok::frmbestek& open_priced(double stored = 25.00)
     {
-        tarnok::frmbestek& w = open([stored](xbase::table& t) {
-            const auto item = [&t](const std::string& key, double line, double quantity,
-                                   double amount) {
+        tarnok::frmbestek& w = open([](xbase::table& t) {
+            const auto item = [&t](const std::string& key, double line, double quantity) {
                 add_text_row(t, "23", key, line, "post " + key, "0");
                 t.set("eenheid", xbase::value(std::string("m3")));
                 t.set("hoeveelhd", xbase::value(quantity));
-                t.set("calcbedrag", xbase::value(amount));
             };
-            item("02001000", 0, 10, stored);
-            item("02001000", 1, 10, stored);
+            item("02001000", 0, 10);
+            item("02001000", 1, 10);
             add_text_row(t, "23", "020010CC", 1, "Graafmachine", "");
             t.set("hoofdcode", xbase::value(std::string("T1")));
             t.set("hoeveelhd", xbase::value(2.0));
-            t.set("prijs", xbase::value(12.50));
             t.set("eenheid", xbase::value(std::string("uur")));
             // A second line without quantity, in the same (empty) work package.
             add_text_row(t, "23", "020010CC", 1, "Vrachtwagen", "");
             t.set("hoofdcode", xbase::value(std::string("T2")));
-            t.set("prijs", xbase::value(40.0));
-            item("02002000", 0, 1, 100);
-            item("02002000", 1, 1, 100);
+            item("02002000", 0, 1);
+            item("02002000", 1, 1);
         });
         tarnok::locals& l = w.window_locals();
         l.iscalcauto = 2;
         w.mychangefoldmode("CALC");
         l.fold_calc = 1;
+        const std::string columns = l.kolommencalc;
+        l.kolommencalc = "postnr;posttekst;posthoeveelheid;postprijs;postbedrag;";
+        w.grid_sheet()->zetbasiskolommen();
+        w.scope();
+        const long lines[] = {recno_of(w, "23", "020010CC", 1),
+                              recno_of(w, "23", "020010CC", 1) + 1};
+        for (const auto& [rec, id, typed] :
+             {std::tuple{lines[0], "postprijs", "12,50"}, std::tuple{lines[1], "postprijs", "40"},
+              std::tuple{recno_of(w, "23", "02002000", 1), "postbedrag", "100"}}) {
+            on_row(w, rec);
+            enter(w, id, typed);
+        }
+        if (stored != 25.00) {
+            on_row(w, recno_of(w, "23", "02001000", 1));
+            enter(w, "postbedrag", text::alltrim(text::str(stored, 10, 2)));
+        }
+        l.kolommencalc = columns;
+        w.grid_sheet()->zetbasiskolommen();
         w.scope();
         return w;
+    }
+    // The record made the caret's line, with the columns of its part laid out anew.
+    void on_row(tarnok::frmbestek& w, long rec)
+    {
+        w.grid_sheet()->bestekdeel = "xx";
+        show_row(w, rec);
     }
     double amount(tarnok::frmbestek& w, const std::string& key)
     {

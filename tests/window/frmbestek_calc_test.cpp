@@ -18,6 +18,8 @@ class frmbestek_calc : public open_window_test
 {
 };
 
+// An item as a document saved by an older version stores it, with its amount: what the
+// open has to recompute from.
 void item(xbase::table& t, const std::string& code, double amount, double quantity)
 {
     for (int line : {0, 1}) {

@@ -23,7 +23,7 @@ protected:
         double amount = 0, price = 0;
     };
     // A main item and its sub-item that use T100 (the sub-item only through T1001), and an
-    // item of another tariff; each with an entered amount that the build-up does not give.
+    // item of another tariff.
     static void items(xbase::table& t)
     {
         add_item(t, "010010", 2);
@@ -33,15 +33,22 @@ protected:
         add_item(t, "010020", 1);
         add_line(t, "010020", "T200", "", "", {{"hoeveelhd", xbase::value(1.0)}});
         add_tariff(t, "T100", "tarief T100", 3, {{"code_aanw", txt("1")}});
-        for (t.go_top(); !t.eof(); t.skip()) {
-            if (text::alltrim(t.get("bestekdeel").as_string()) != "23") continue;
-            if (t.get("regelnr").as_number() == 0) {
-                t.set("calcbedrag", xbase::value(40.0));
-                t.set("prijs", xbase::value(20.0));
-            } else if (text::rtrim(t.get("indicatief").as_string()).ends_with("CC")) {
-                t.set("prijs", xbase::value(3.0));
-            }
+    }
+    // The window in the estimate, each line priced at 3 and each main item given an
+    // amount of 40 that its build-up does not give, typed in their cells; the sub-item is
+    // not priced on its own here.
+    tarnok::frmbestek& open_typed()
+    {
+        tarnok::frmbestek& w = open_calc(items, "postbedrag;postprijs;");
+        for (const char* item : {"010010", "010011", "010020"}) {
+            stand_on(w, row_of(w, std::string(item) + "CC", 1));
+            enter(w, "postprijs", "3");
         }
+        for (const char* item : {"010010", "010020"}) {
+            stand_on(w, row_of(w, std::string(item) + "00", 1));
+            enter(w, "postbedrag", "40");
+        }
+        return w;
     }
     std::vector<item_row> heads(tarnok::frmbestek& w)
     {
@@ -78,8 +85,14 @@ protected:
 
 TEST_F(tariff_refresh, the_command_for_a_tariff_is_undone_with_every_amount_and_price)
 {
-    tarnok::frmbestek& w = open_calc(items, "postbedrag;");
+    tarnok::frmbestek& w = open_typed();
     const std::vector<item_row> before = heads(w);
+    // A typed amount over the item's quantity is its unit price.
+    const double typed[][2] = {{40.0, 20.0}, {0.0, 0.0}, {40.0, 40.0}};
+    for (std::size_t i = 0; i < before.size(); ++i) {
+        ASSERT_DOUBLE_EQ(before[i].amount, typed[i][0]) << before[i].item;
+        ASSERT_DOUBLE_EQ(before[i].price, typed[i][1]) << before[i].item;
+    }
     const int steps = w.journal()->undonummer;
     refresh_t100(w);
     EXPECT_EQ(last_step(w), "Inschrijfprijzen aanpassen");
@@ -97,8 +110,7 @@ TEST_F(tariff_refresh, the_command_for_a_tariff_is_undone_with_every_amount_and_
 // is a step of its own after the switch's, and undoing it puts the amounts back.
 TEST_F(tariff_refresh, the_master_price_switch_re_prices_in_a_step_that_undo_reverses)
 {
-    tarnok::frmbestek& w = open(items);
-    w.mychangefoldmode("CALC");
+    tarnok::frmbestek& w = open_typed();
     w.window_locals().kolommen80 = "tariefnr;posttekst;";
     w.scope();
     w.window_locals().iscalcauto = 2;
@@ -139,7 +151,7 @@ TEST_F(tariff_refresh, ctrl_z_typed_in_the_window_brings_the_old_amounts_back)
     tarnok::goKelm = menus_.get();
     tarnok::add_document_menus(*app_, *menus_);
     menus_->initmenu();
-    tarnok::frmbestek& w = open_calc(items, "postbedrag;");
+    tarnok::frmbestek& w = open_typed();
     const std::vector<item_row> before = heads(w);
     const int steps = w.journal()->undonummer;
     refresh_t100(w);
