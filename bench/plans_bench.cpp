@@ -17,6 +17,20 @@ namespace {
 class plan_bench : public plan_fixture
 {
 public:
+    // A plan master of a large office: the sample's own table holding `rows` instead,
+    // each given field by field in the table's order.
+    void master(const std::string& stem, const std::vector<values>& rows)
+    {
+        xbase::open_options exclusive;
+        exclusive.mode = xbase::open_mode::exclusive;
+        const auto t = xbase::table::open(data / (stem + ".dbf"), exclusive);
+        t->zap();
+        for (const values& r : rows) {
+            t->append_blank();
+            for (std::size_t i = 0; i < r.size(); ++i)
+                t->set(t->fields()[i].name, r[i]);
+        }
+    }
     plan_bench()
     {
         std::vector<values> dir_lines, dir_codes, opz_lines, opz_codes;
@@ -41,8 +55,10 @@ public:
             opz_codes.push_back(
                 {std::to_string(line / 10) + "." + std::to_string(line % 10 + 1), code});
         }
-        directie(dir_lines, dir_codes);
-        opzichter(opz_lines, opz_codes);
+        master("plandir", dir_lines);
+        master("plandirh", dir_codes);
+        master("planopz", opz_lines);
+        master("planopzh", opz_codes);
         for (int i = 0; i < 2000; ++i) {
             char number[8];
             std::snprintf(number, sizeof number, "%06d", 10 + i * 10);
