@@ -8,8 +8,8 @@
 
 #include "app/datafolder/master_layouts.h"
 
+#include "../../masterdata/dragged_explorer_node.h"
 #include "explorer/oletree2.h"
-#include "masterdata/explorer_drag_source.h"
 #include "plans/forms/frmvgplan.h"
 #include "plans/forms/frmvgplaninvoegen.h"
 
@@ -34,25 +34,13 @@ using tarnok::frmVGPlan;
 using button = ui::button;
 using strings = std::vector<std::string>;
 
-class dragged : public tarnok::explorer_drag_source
+// Risk codes come from the catalogue's list.
+struct dragged : dragged_explorer_node
 {
-public:
     dragged(std::string alias, std::string text, std::string list = "RAW-Catalogus 2015")
-        : alias_(std::move(alias)), text_(std::move(text)), list_(std::move(list))
+        : dragged_explorer_node(std::move(alias), std::move(text), std::move(list))
     {
     }
-    std::string source_alias() const override { return alias_; }
-    bool dragging_node() const override { return true; }
-    std::string node_tag() const override { return {}; }
-    std::string dragged_text() const override { return text_; }
-    std::string source_list_text() const override { return list_; }
-    std::string node_level() const override { return {}; }
-    std::string result_number() const override { return {}; }
-    double result_set() const override { return 0; }
-    std::string result_level() const override { return {}; }
-
-private:
-    std::string alias_, text_, list_;
 };
 
 constexpr const char* risk_fields = "nummer C(16); knelpunt M; verantw M; maatregel M; "
