@@ -13,6 +13,7 @@
 #include "print/dialog/admin_kinds_print.h"
 #include "print/dialog/site_report_print.h"
 #include "tests/admin/quiet_admi_view.h"
+#include "tests/calc/typed_item_figures.h"
 #include "tests/print/dialog/dialog_doubles.h"
 #include "tests/reports/admin/report_fixture.h"
 
@@ -24,28 +25,32 @@ namespace tarnok {
 // The window as the administration sees it while printing: nothing to redraw.
 using printing_view = quiet_admi_view;
 
-// An item of the document: its head with quantity, price and short text, and its text
-// line.
-inline std::vector<row_t> priced_item(const std::string& item, double q, double prijs,
-                                      const std::string& text)
+// An item of the document with its quantity and unit price, as typed in the calculation.
+struct priced_item
 {
-    const std::string key = item + "00";
-    return {{{"bestekdeel", xbase::value(std::string("23"))},
-             {"indicatief", xbase::value(key)},
-             {"regelnr", xbase::value(0.0)},
-             {"hoeveelhd", xbase::value(q)},
-             {"eenheid", xbase::value(std::string("m3"))},
-             {"code_hvh", xbase::value(std::string("V"))},
-             {"prijs", xbase::value(prijs)},
-             {"admibedrag", xbase::value(q * prijs)},
-             {"calcbedrag", xbase::value(q * prijs)},
-             {"tekstrtf", xbase::value(rtf(text))}},
-            {{"bestekdeel", xbase::value(std::string("23"))},
-             {"indicatief", xbase::value(key)},
-             {"regelnr", xbase::value(1.0)},
-             {"tekst", xbase::value(text)},
-             {"tekstrtf", xbase::value(rtf(text))}}};
-}
+    std::string item;
+    double q, prijs;
+    std::string text;
+
+    // Its head and text line, the figures still to be typed.
+    std::vector<row_t> rows() const
+    {
+        const std::string key = item + "00";
+        return {{{"bestekdeel", xbase::value(std::string("23"))},
+                 {"indicatief", xbase::value(key)},
+                 {"regelnr", xbase::value(0.0)},
+                 {"eenheid", xbase::value(std::string("m3"))},
+                 {"code_hvh", xbase::value(std::string("V"))},
+                 {"tekstrtf", xbase::value(rtf(text))}},
+                {{"bestekdeel", xbase::value(std::string("23"))},
+                 {"indicatief", xbase::value(key)},
+                 {"regelnr", xbase::value(1.0)},
+                 {"eenheid", xbase::value(std::string("m3"))},
+                 {"code_hvh", xbase::value(std::string("V"))},
+                 {"tekst", xbase::value(text)},
+                 {"tekstrtf", xbase::value(rtf(text))}}};
+    }
+};
 
 // An extra claim (part "27") or a discount ("29") of the day yymmdd as the administration
 // adds it: its head and its line with quantity and price (a discount's amount is its
@@ -84,18 +89,31 @@ struct dialog_prepared : report_fixture
         window_locals.reset();
     }
 
-    // The document of the rows with work started on `start` and billing periods of four
-    // weeks (written by the settings object's save, as the window saves them), the header
-    // record made as the administration's properties open.
-    void administered(const std::vector<row_t>& rows, text::date start)
+    // The document of the rows and `items` with work started on `start` and billing
+    // periods of four weeks (written by the settings object's save, as the window saves
+    // them); the items' quantities and prices typed in the calculation module, then taken
+    // over by the administration's properties, which make the header record.
+    void administered(const std::vector<row_t>& rows, const std::vector<priced_item>& items,
+                      text::date start)
     {
-        document(rows);
+        std::vector<row_t> all;
+        for (const priced_item& i : items) {
+            const std::vector<row_t> own = i.rows();
+            all.insert(all.end(), own.begin(), own.end());
+        }
+        all.insert(all.end(), rows.begin(), rows.end());
+        document(all);
         work_from(start, 4);
         ds.data_folder = data;
         administratie.aanvang = start;
         view.clock = start + 60;
         env.today = [this] { return view.clock; };
-        properties_opened();
+        typed_item_figures typed(session, window, data);
+        for (const priced_item& i : items) {
+            typed.type_quantity(i.item, i.q);
+            typed.type_unit_price(i.item, i.prijs);
+        }
+        prices_taken_over(typed.engine());
     }
     // The day report of a date as its window stores it.
     void day(text::date d, const dagrapport& r)
@@ -122,16 +140,16 @@ struct dialog_prepared : report_fixture
     {
         using text::date;
         std::vector<row_t> rows;
-        for (const auto& item : {priced_item("110010", 100, 50, "Post 110010"),
-                                 priced_item("110020", 10, 20, "Post 110020"),
-                                 priced_item("110030", 1, 5, "Post 110030"),
-                                 priced_item("110040", 1, 1, "Post 110040")})
-            rows.insert(rows.end(), item.begin(), item.end());
         for (const auto& entry : {dated_entry("27", "240110", 1, 100, "Eerdere declaratie"),
                                   dated_entry("27", "240122", 2, 150, "Extra grondwerk"),
                                   dated_entry("29", "240124", -20, 0, "Korting herstraten")})
             rows.insert(rows.end(), entry.begin(), entry.end());
-        administered(rows, date::from_ymd(2024, 1, 8));
+        administered(rows,
+                     {{"110010", 100, 50, "Post 110010"},
+                      {"110020", 10, 20, "Post 110020"},
+                      {"110030", 1, 5, "Post 110030"},
+                      {"110040", 1, 1, "Post 110040"}},
+                     date::from_ymd(2024, 1, 8));
         tab("V&G\r\nVeiligheid en gezondheid");
         dagrapport earlier;
         earlier.afspraken = "Vorige week bespreking";
