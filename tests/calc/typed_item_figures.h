@@ -27,14 +27,23 @@ class typed_item_figures
 {
 public:
     typed_item_figures(xbase::session& s, const std::string& alias, locals& l,
-                       const std::filesystem::path& data)
-        : s_(s), alias_(alias), l_(l), master_(s, data), engine_(s, alias, l, master_, {})
+                       const std::filesystem::path& folder)
+        : s_(s), alias_(alias), l_(l), master_(std::make_unique<data>(s, folder)),
+          own_engine_(std::make_unique<calc>(s, alias, l, *master_, calc_settings{})),
+          engine_(*own_engine_)
     {
     }
     // With the settings a window opening the document `host` reads from it.
-    typed_item_figures(xbase::session& s, document_host& host, const std::filesystem::path& data)
-        : own_(opened_settings(s, host, data)), s_(s), alias_(host.name()), l_(*own_),
-          master_(s, data), engine_(s, alias_, l_, master_, {})
+    typed_item_figures(xbase::session& s, document_host& host, const std::filesystem::path& folder)
+        : own_(opened_settings(s, host, folder)), s_(s), alias_(host.name()), l_(*own_),
+          master_(std::make_unique<data>(s, folder)),
+          own_engine_(std::make_unique<calc>(s, alias_, l_, *master_, calc_settings{})),
+          engine_(*own_engine_)
+    {
+    }
+    // Through the engine `engine` of a window already open on the document.
+    typed_item_figures(xbase::session& s, const std::string& alias, locals& l, calc& engine)
+        : s_(s), alias_(alias), l_(l), engine_(engine)
     {
     }
 
@@ -91,10 +100,10 @@ public:
 
 private:
     static std::unique_ptr<locals> opened_settings(xbase::session& s, document_host& host,
-                                                   const std::filesystem::path& data)
+                                                   const std::filesystem::path& folder)
     {
         document_settings ds;
-        ds.data_folder = data;
+        ds.data_folder = folder;
         auto l = std::make_unique<locals>(s, host, ds);
         l->Init();
         return l;
@@ -118,8 +127,9 @@ private:
     xbase::session& s_;
     std::string alias_;
     locals& l_;
-    data master_;
-    calc engine_;
+    std::unique_ptr<data> master_;
+    std::unique_ptr<calc> own_engine_;
+    calc& engine_;
 };
 
 } // namespace tarnok
