@@ -61,8 +61,8 @@ protected:
         t100 = tariff_row("Q100    ", "", 0);
         t2 = tariff_row("Q2000000", "AB", 0);
         heading = list_heading();
-        // A line whose tariff is not in the list (taken out in the tariff view): the price
-        // column would enter it, so its price is laid in the row.
+        // A line whose tariff is not in the list, as a paste without the tariffs brings
+        // it: its price laid in the row, since typing it would enter the tariff.
         new_line = add_line("102010", "Q300", 0, {{"prijs", 6}, {"eenheid", "m2"}});
         calc().sethoeveelheid(at(new_line), 0, 1, {});
         log().clear();
