@@ -1,6 +1,7 @@
 // Adjusting a whole estimate through its dialogs, with the real engine over a document the
-// tests build: raising tariff surcharges, rounding unit prices after the rounding step
-// changed, and moving the estimate to another calculation set.
+// tests build, its quantities and prices typed through that engine: raising tariff
+// surcharges, rounding unit prices after the rounding step changed, and moving the
+// estimate to another calculation set.
 
 #include "tests/app/qt_app.h"
 #include "tests/calc/calc_fixture.h"

@@ -1,7 +1,8 @@
 // The difference analysis of tender prices through the frame: its rows taken from the
 // document table (no variations, sub-items or budget items), headings in capitals without
 // amounts, the percentage only against an estimate that is not 0, and totals without the
-// item 919990.
+// item 919990. The figures are typed in the calculation, taken over by the
+// administration's properties and changed there.
 
 #include "platform/text/strings.h"
 #include "tests/calc/typed_item_figures.h"
