@@ -1,7 +1,9 @@
 #pragma once
 // The site and claims reports as the print dialog leaves them for the frame: the report
-// fixture's document and admi.bwk (day records written as the day report window writes them,
-// extra report tabs added as it adds them, week remarks as the remark window writes them),
+// fixture's document and admi.bwk (items priced in the calculation and taken over by the
+// properties, claims and discounts added by their commands, day records written as the day
+// report window writes them, extra report tabs added as it adds them, week remarks as the
+// remark window writes them),
 // the window's real administration object on them, and the dialog's own preparation of the
 // kind making the print rows and run values.
 
@@ -52,26 +54,6 @@ struct priced_item
     }
 };
 
-// An extra claim (part "27") or a discount ("29") of the day yymmdd as the administration
-// adds it: its head and its line with quantity and price (a discount's amount is its
-// quantity).
-inline std::vector<row_t> dated_entry(const std::string& part, const std::string& yymmdd, double q,
-                                      double prijs, const std::string& text)
-{
-    auto line = [&](double regelnr) {
-        return row_t{{"bestekdeel", xbase::value(part)},
-                     {"indicatief", xbase::value(yymmdd + "00")},
-                     {"wpakket", xbase::value(std::string("001"))},
-                     {"regelnr", xbase::value(regelnr)},
-                     {"hoeveelhd", xbase::value(regelnr == 1 ? q : 0.0)},
-                     {"prijs", xbase::value(regelnr == 1 ? prijs : 0.0)},
-                     {"btw", xbase::value(1.0)},
-                     {"eenheid", xbase::value(std::string(regelnr == 1 ? "st" : ""))},
-                     {"tekstrtf", xbase::value(regelnr == 1 ? rtf(text) : std::string())}};
-    };
-    return {line(0), line(1)};
-}
-
 struct dialog_prepared : report_fixture
 {
     document_settings ds;
@@ -89,20 +71,18 @@ struct dialog_prepared : report_fixture
         window_locals.reset();
     }
 
-    // The document of the rows and `items` with work started on `start` and billing
+    // The document of `items` with work started on `start` and billing
     // periods of four weeks (written by the settings object's save, as the window saves
     // them); the items' quantities and prices typed in the calculation module, then taken
     // over by the administration's properties, which make the header record.
-    void administered(const std::vector<row_t>& rows, const std::vector<priced_item>& items,
-                      text::date start)
+    void administered(const std::vector<priced_item>& items, text::date start)
     {
-        std::vector<row_t> all;
+        std::vector<row_t> rows;
         for (const priced_item& i : items) {
             const std::vector<row_t> own = i.rows();
-            all.insert(all.end(), own.begin(), own.end());
+            rows.insert(rows.end(), own.begin(), own.end());
         }
-        all.insert(all.end(), rows.begin(), rows.end());
-        document(all);
+        document(rows);
         work_from(start, 4);
         ds.data_folder = data;
         administratie.aanvang = start;
@@ -114,6 +94,27 @@ struct dialog_prepared : report_fixture
             typed.type_unit_price(i.item, i.prijs);
         }
         prices_taken_over(typed.engine());
+    }
+    // "Extra declaratie toevoegen..." (or "Korting toevoegen...") on `day`, then the new
+    // entry's cells typed as its columns store them: unit, quantity and price of a claim;
+    // a discount's amount (its quantity, at price 1).
+    void entry(bool claim, text::date day, double q, double prijs, const std::string& text)
+    {
+        writer.clock = day;
+        administration([&](admi_object& a, locals&) {
+            if (claim)
+                a.addextradeclaratie();
+            else
+                a.addkorting();
+            xbase::table& t = doc();
+            ASSERT_FALSE(t.eof());
+            ASSERT_EQ(t.get("regelnr").as_number(), 1) << "the new entry's line is current";
+            if (claim) t.set("eenheid", xbase::value(std::string("st")));
+            t.set("hoeveelhd", xbase::value(q));
+            t.set("prijs", xbase::value(claim ? prijs : 1.0));
+            t.set("tekstrtf", xbase::value(rtf(text)));
+        });
+        writer.clock = {};
     }
     // The day report of a date as its window stores it.
     void day(text::date d, const dagrapport& r)
@@ -139,17 +140,14 @@ struct dialog_prepared : report_fixture
     void site_records()
     {
         using text::date;
-        std::vector<row_t> rows;
-        for (const auto& entry : {dated_entry("27", "240110", 1, 100, "Eerdere declaratie"),
-                                  dated_entry("27", "240122", 2, 150, "Extra grondwerk"),
-                                  dated_entry("29", "240124", -20, 0, "Korting herstraten")})
-            rows.insert(rows.end(), entry.begin(), entry.end());
-        administered(rows,
-                     {{"110010", 100, 50, "Post 110010"},
+        administered({{"110010", 100, 50, "Post 110010"},
                       {"110020", 10, 20, "Post 110020"},
                       {"110030", 1, 5, "Post 110030"},
                       {"110040", 1, 1, "Post 110040"}},
                      date::from_ymd(2024, 1, 8));
+        entry(true, date::from_ymd(2024, 1, 10), 1, 100, "Eerdere declaratie");
+        entry(true, date::from_ymd(2024, 1, 22), 2, 150, "Extra grondwerk");
+        entry(false, date::from_ymd(2024, 1, 24), -20, 0, "Korting herstraten");
         tab("V&G\r\nVeiligheid en gezondheid");
         dagrapport earlier;
         earlier.afspraken = "Vorige week bespreking";
