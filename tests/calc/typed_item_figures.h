@@ -2,7 +2,7 @@
 // An item's figures typed into the estimate as a calculator types them: the quantity,
 // price and amount columns' stores on the item's rows, carried out by the real
 // calculation engine over the document's session and the data folder's master tables;
-// and, once the tender prices are taken over, the administration's price and amount.
+// and, once the tender prices are taken over, the administration's amount.
 
 #include "calc/calc.h"
 #include "document/calc_interface.h"

@@ -40,7 +40,8 @@ TEST(admi_difference_analysis, items_against_the_estimate_with_their_totals)
                                      item("11002000", "Aanvullen"), item("11002100", "Deelpost"),
                                      item("91001000", "Eenmalige kosten"), item("91999000", "Som"),
                                      item("99001000", "Budget")});
-    // A contract variation: the window's "Bestekswijziging toevoegen" writes its rows.
+    // A contract variation, its rows laid here: their writer, "Bestekswijziging
+    // toevoegen", needs the document window.
     for (row_t r : item("11003000", "Wijziging")) {
         r["versie_rb"] = xbase::value(std::string("*"));
         rows.push_back(r);
