@@ -1,10 +1,12 @@
 // Adjusting a whole estimate through its dialogs, with the real engine over a document the
-// tests build: raising tariff surcharges, rounding unit prices after the rounding step
-// changed, and moving the estimate to another calculation set.
+// tests build, its quantities and prices typed through that engine: raising tariff
+// surcharges, rounding unit prices after the rounding step changed, and moving the
+// estimate to another calculation set.
 
 #include "tests/app/qt_app.h"
 #include "tests/calc/calc_fixture.h"
 #include "tests/calc/recording_window.h"
+#include "tests/calc/typed_item_figures.h"
 
 #include "calc/dialogs/frmaanpassencalcset.h"
 #include "calc/dialogs/frmafronding.h"
@@ -45,20 +47,77 @@ protected:
         test_application();
         calc_fixture::SetUp();
         make_engine(&window);
-        heading = add_row({{"bestekdeel", "80"}, {"indicatief", ""}, {"regelnr", 0}});
-        t100 = add_tariff("Q100", 10);
-        t2 = add_tariff("Q2000000AB", 4);
-        item = add_item("101010", 1);
-        line = add_line("101010", "Q100", 2, {{"prijs", 10}});
-        long_line = add_line("101010", "Q2000000AB", 1, {{"prijs", 4}});
-        free_line = add_line("101010", "X99", 1, {{"prijs", 3}, {"perc1", 5}});
-        other = add_item("102010", 1);
-        new_line = add_line("102010", "Q300", 1, {{"prijs", 6}, {"eenheid", "m2"}});
+        item = add_item("101010", 0);
+        line = add_line("101010", "Q100", 0);
+        long_line = add_line("101010", "Q2000000AB", 0);
+        // Its own first surcharge, as the surcharge column stores it.
+        free_line = add_line("101010", "X99", 0, {{"perc1", 5}});
+        other = add_item("102010", 0);
+        typed().type_quantity("101010", 1);
+        typed().type_quantity("102010", 1);
+        // The prices typed on the lines enter their tariffs in the document's list.
+        type_line(line, 2, 10);
+        type_line(long_line, 1, 4);
+        type_line(free_line, 1, 3);
+        t100 = tariff_row("Q100    ", "", 0);
+        t2 = tariff_row("Q2000000", "AB", 0);
+        heading = list_heading();
+        // A line whose tariff is not in the list, as a paste without the tariffs brings
+        // it: its price laid in the row, since typing it would enter the tariff.
+        new_line = add_line("102010", "Q300", 0, {{"prijs", 6}, {"eenheid", "m2"}});
+        calc().sethoeveelheid(at(new_line), 0, 1, {});
+        log().clear();
+    }
+    tarnok::typed_item_figures& typed()
+    {
+        if (!typing)
+            typing =
+                std::make_unique<tarnok::typed_item_figures>(s_, host_.alias, locals(), calc());
+        return *typing;
+    }
+    // The quantity and price typed on a build-up line, as its columns store them.
+    void type_line(long row, double q, double price)
+    {
+        calc().sethoeveelheid(at(row), 0, q, {});
+        calc().settariefbedrag(at(row), price, true);
+    }
+    long tariff_row(const std::string& base, const std::string& rest, double set)
+    {
+        xbase::table& t = doc();
+        for (t.go_top(); !t.eof(); t.skip())
+            if (text::rtrim(t.get("bestekdeel").as_string()) == "80" &&
+                t.get("indicatief").as_string() == base &&
+                text::rtrim(t.get("wpakket").as_string()) == rest &&
+                t.get("calcset").as_number() == set && t.get("regelnr").as_number() == 1)
+                return t.recno();
+        ADD_FAILURE() << "no tariff " << base << rest << " of set " << set;
+        return 0;
+    }
+    long list_heading()
+    {
+        xbase::table& t = doc();
+        for (t.go_top(); !t.eof(); t.skip())
+            if (text::rtrim(t.get("bestekdeel").as_string()) == "80" &&
+                text::rtrim(t.get("indicatief").as_string()).empty() &&
+                t.get("regelnr").as_number() == 0)
+                return t.recno();
+        ADD_FAILURE() << "no heading of the tariff list";
+        return 0;
     }
     std::unique_ptr<tarnok::frmindexerentarieven> dialog_on(long recno)
     {
         at(recno);
         return std::make_unique<tarnok::frmindexerentarieven>(s_, calc(), 0);
+    }
+    // Every tariff's surcharges set to 0 again through the raise.
+    void clear_surcharges()
+    {
+        for (const int place : {1, 2, 3}) {
+            tarnok::surcharge_raise clear;
+            clear.plaats = place;
+            at(line);
+            ASSERT_TRUE(calc().indexeren(clear));
+        }
     }
     static void adjust(tarnok::frmindexerentarieven& d, double percentage, QRadioButton* place)
     {
@@ -69,6 +128,7 @@ protected:
     std::vector<std::string>& log() { return window.journal.log; }
 
     estimate_window window;
+    std::unique_ptr<tarnok::typed_item_figures> typing;
     long heading = 0, t100 = 0, t2 = 0, item = 0, line = 0, long_line = 0, free_line = 0,
          other = 0, new_line = 0;
 };
@@ -172,11 +232,14 @@ TEST_F(estimate_dialogs, a_line_finds_its_tariff_by_number_and_set_or_adds_it)
     EXPECT_NEAR(number(other, "calcbedrag"), 6.45, 1e-9);
 
     // Of two rows of the tariff, the one of the line's set is raised.
-    const long set3 = add_tariff("Q100", 10, {{"calcset", 3}});
-    at(line).set("calcset", 3);
+    // The line's tariff chosen from set 1 in its number column, which stores the set on
+    // the line, then its price typed again.
+    at(line).set("calcset", 1);
+    calc().settariefbedrag(at(line), 10, true);
+    const long set1 = tariff_row("Q100    ", "", 1);
     d = dialog_on(line);
     adjust(*d, 2, d->optPerc1);
-    EXPECT_DOUBLE_EQ(number(set3, "perc1"), 2);
+    EXPECT_DOUBLE_EQ(number(set1, "perc1"), 2);
     EXPECT_DOUBLE_EQ(number(t100, "perc1"), 0);
 }
 
@@ -189,10 +252,7 @@ TEST_F(estimate_dialogs, free_tariff_lines_always_take_the_second_surcharge)
     } cases[] = {{1, "perc1"}, {2, "perc2"}, {3, "perc3"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.field);
-        for (const long row : {t100, t2})
-            for (const char* f : {"perc1", "perc2", "perc3"})
-                at(row).set(f, 0.0);
-        at(free_line).set("perc2", 0.0);
+        clear_surcharges();
         log().clear();
         const auto d = dialog_on(line);
         QRadioButton* places[] = {d->optPerc1, d->optPerc2, d->optPerc3};
@@ -220,10 +280,12 @@ TEST_F(estimate_dialogs, criteria_choose_the_tariffs_and_none_given_changes_noth
     for (const long row : {t100, t2})
         EXPECT_DOUBLE_EQ(number(row, "perc1"), 0);
 
-    // The master data knows Q100 as kind 2, cost type 3; Q2000000AB is not there.
+    // The master data knows Q100 as kind 2, cost type 3; Q2000000AB is not there. The
+    // element is laid in the master table: its window is not part of these tests.
     add_element("Q100", 10, 10, 0);
     s_.get("tari").set("type", 2.0);
     s_.get("tari").set("kostentype", 3.0);
+    // The free line's kind and cost type, as its columns store them.
     at(free_line).set("tsoort", 2.0);
     at(free_line).set("kostentype", 1.0);
     tarnok::surcharge_raise r;
@@ -245,8 +307,7 @@ TEST_F(estimate_dialogs, criteria_choose_the_tariffs_and_none_given_changes_noth
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        for (const long row : {t100, t2, free_line})
-            at(row).set(row == free_line ? "perc2" : "perc1", 0.0);
+        clear_surcharges();
         tarnok::surcharge_raise x = r;
         c.set(x);
         at(item);
@@ -259,6 +320,7 @@ TEST_F(estimate_dialogs, criteria_choose_the_tariffs_and_none_given_changes_noth
 
 TEST_F(estimate_dialogs, the_selected_lines_or_tariffs_are_raised)
 {
+    // Marked as the window's selection marks rows.
     for (const long row : {line, new_line, t2})
         at(row).set("selected", true);
     window.selstart = "23101010CC";
@@ -295,6 +357,8 @@ TEST_F(estimate_dialogs, the_raise_waits_for_the_cell_editor)
 
 TEST_F(estimate_dialogs, rounding_unit_prices_follows_the_step)
 {
+    // Amounts typed while the step was a cent, then the step changed: 100 typed on 3 was
+    // stored as 99,99 (33,33 each).
     struct
     {
         double step;
@@ -306,37 +370,58 @@ TEST_F(estimate_dialogs, rounding_unit_prices_follows_the_step)
         {5, true, 1, 101, 105, 105},          {5, false, 1, 101, 100, 100},
         {0.01, false, 3, 10, 3.33, 9.99},
     };
-    const long sub = add_item("101011", 2, {{"calcbedrag", 5}});
-    const long tail = add_item("910010", 3, {{"calcbedrag", 100}, {"prijs", 7}});
-    const long empty = add_item("103010", 0, {{"calcbedrag", 12}, {"prijs", 4}});
+    const auto typed_at_a_cent = [this] {
+        locals().calc_afronding = 0.01;
+        locals().calc_afrondingboven = false;
+    };
+    typed_at_a_cent();
+    // A sub-item's price typed stays its own where the document's properties allow it.
+    locals().subpostafprijzen = true;
+    add_item("104010", 0);
+    const long sub = add_item("104011", 0);
+    const long tail = add_item("950010", 0);
+    const long empty = add_item("103010", 0);
+    typed().type_quantity("104011", 2);
+    typed().type_quantity("950010", 3);
+    typed().type_amount("950010", 100);
+    typed().type_amount("103010", 12);
+    const double tail_price = number(tail, "prijs"), empty_price = number(empty, "prijs");
+    ASSERT_NE(number(tail, "hoeveelhd"), 0) << "a tail item with a quantity";
     window.rounding_answer = 1;
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.step) + (c.up ? " up " : " ") + std::to_string(c.amount));
+        typed_at_a_cent();
+        typed().type_amount("104011", 5);
+        typed().type_quantity("101010", c.quantity);
+        typed().type_amount("101010", c.amount);
         locals().calc_afronding = c.step;
         locals().calc_afrondingboven = c.up;
-        at(item).set("hoeveelhd", c.quantity);
-        at(item).set("calcbedrag", c.amount);
-        at(sub).set("calcbedrag", 5.0);
         EXPECT_TRUE(calc().frmafronding());
         EXPECT_NEAR(number(item, "prijs"), c.price, 1e-9);
         EXPECT_NEAR(number(item, "calcbedrag"), c.stored, 1e-9);
         EXPECT_NEAR(number(sub, "calcbedrag"), c.step == 5 ? 10 : 5, 1e-9)
             << "a sub-item is rounded too";
     }
-    EXPECT_DOUBLE_EQ(number(tail, "prijs"), 7) << "tail items stay";
-    EXPECT_DOUBLE_EQ(number(empty, "prijs"), 4) << "quantity 0 stays";
+    EXPECT_DOUBLE_EQ(number(tail, "prijs"), tail_price) << "tail items stay";
+    EXPECT_DOUBLE_EQ(number(tail, "calcbedrag"), 100);
+    EXPECT_DOUBLE_EQ(number(empty, "prijs"), empty_price) << "quantity 0 stays";
     EXPECT_DOUBLE_EQ(number(empty, "calcbedrag"), 12);
 
     // Leaving the prices, or cancelling, changes nothing and says so.
+    typed().type_amount("101010", 100);
+    ASSERT_NEAR(number(item, "calcbedrag"), 99.99, 1e-9);
+    locals().calc_afronding = 0.05;
     for (const int answer : {3, 0}) {
         window.rounding_answer = answer;
-        at(item).set("calcbedrag", 100.0);
         EXPECT_FALSE(calc().frmafronding());
-        EXPECT_DOUBLE_EQ(number(item, "calcbedrag"), 100);
+        EXPECT_NEAR(number(item, "calcbedrag"), 99.99, 1e-9);
     }
-    // Re-pricing takes the items from their build-up again.
+    // Re-pricing takes the items from their build-up again (the properties' box cleared,
+    // which re-prices a sub-item's group with it).
+    locals().subpostafprijzen = false;
     window.rounding_answer = 2;
-    at(item).set("hoeveelhd", 1.0);
+    typed().type_quantity("101010", 1);
+    typed().type_amount("101010", 100);
     EXPECT_TRUE(calc().frmafronding());
     EXPECT_NEAR(number(item, "calcbedrag"), 20 + 4 + 3.15, 1e-9);
 }
@@ -357,10 +442,9 @@ TEST_F(estimate_dialogs, the_rounding_dialog_answers_its_option)
 
 TEST_F(estimate_dialogs, the_calculation_set_moves_every_line_and_the_whole_list)
 {
+    // The shipped set 1, where the set list was left.
     xbase::table& sets = s_.get("calcsets");
-    sets.append_blank();
-    sets.set("nummer", 7.0);
-    sets.set("omschrijf", "Project");
+    ASSERT_TRUE(sets.seek(xbase::value(text::str(1, 6, 0))));
     const long list_filter_row = t2;
     // A filter on the window hides the tariff list; the move sees through it.
     doc().set_filter([this, list_filter_row] { return doc().recno() != list_filter_row; });
@@ -369,7 +453,7 @@ TEST_F(estimate_dialogs, the_calculation_set_moves_every_line_and_the_whole_list
         tarnok::frmaanpassencalcset d(s_, &calc());
         EXPECT_EQ(d.windowTitle().toStdString(), "Aanpassen calculatieset");
         EXPECT_TRUE(d.windowFlags() & Qt::WindowStaysOnTopHint);
-        EXPECT_EQ(d.cboCalcset->currentData().toDouble(), 7) << "starts where the table stands";
+        EXPECT_EQ(d.cboCalcset->currentData().toDouble(), 1) << "starts where the table stands";
         d.cmdAnnuleren->click();
     }
     EXPECT_DOUBLE_EQ(number(line, "calcset"), 0);
@@ -378,7 +462,7 @@ TEST_F(estimate_dialogs, the_calculation_set_moves_every_line_and_the_whole_list
         d.cmdOK->click();
     }
     for (const long row : {heading, t100, t2, line, long_line, free_line, new_line})
-        EXPECT_DOUBLE_EQ(number(row, "calcset"), 7) << row;
+        EXPECT_DOUBLE_EQ(number(row, "calcset"), 1) << row;
     for (const long row : {item, item + 1, other})
         EXPECT_DOUBLE_EQ(number(row, "calcset"), 0) << row;
     EXPECT_EQ(doc().recno(), line);
@@ -390,9 +474,7 @@ TEST_F(estimate_dialogs, the_calculation_set_moves_every_line_and_the_whole_list
 // stays open, otherwise it indexes and closes.
 TEST_F(estimate_dialogs, indexing_stays_open_at_minus_100_and_closes_after_indexing)
 {
-    xbase::table& t = doc();
-    t.go(item);
-    t.set("calcbedrag", 40.0);
+    typed().type_amount("101010", 40);
     tarnok::frmindexeren d(calc(), locals());
     EXPECT_EQ(d.txtSubtotaal->text().toStdString(), "40,00");
     EXPECT_EQ(d.txtEindtotaal->text().toStdString(), "40,00");

@@ -1,11 +1,12 @@
 #pragma once
 // A document window for the column tests: the grid's recording window with a real undo
 // journal beside a working copy in a temporary folder, the content operations' equal
-// forms, a calculation double that writes the fields it names and records its calls, an
-// administration that locks the dates it is given, and a driver that opens, types into and
+// forms, the real calculation engine the window hands its columns, an administration
+// that locks the dates it is given, and a driver that opens, types into and
 // leaves cells through the sheet's own editing.
 
 #include "../recording_window.h"
+#include "calc/calc.h"
 #include "content/references.h"
 #include "document/bestek.h"
 #include "document/calc_interface.h"
@@ -15,6 +16,7 @@
 #include "grid/columns/kolomposttekst.h"
 #include "grid/rtfedit_record.h"
 #include "grid/sheet.h"
+#include "masterdata/data.h"
 #include "platform/text/number.h"
 #include "platform/text/strings.h"
 #include "platform/ui/scripted_prompter.h"
@@ -22,72 +24,6 @@
 #include "window/journal/undo.h"
 
 #include <set>
-
-// The columns' stores as far as the grid decides them: each writes the fields it names on
-// the rows the engine would write, and nothing is recalculated. The engine's own effects
-// (rows carried along, prices rounded to the document's decimals) are the calculation
-// window tests' to show, where the window installs it.
-class recording_calc : public tarnok::no_calc
-{
-public:
-    void sethoeveelheid(xbase::table& t, double old, double q, const std::string& typed) override
-    {
-        calls.push_back("sethoeveelheid " + text::str(old, 10, 2) + " " + text::str(q, 10, 2));
-        t.set("hoeveelhd", q);
-        if (!is_item_text_line(t)) return;
-        xbase::position_guard keep(t);
-        if (tarnok::go_head_record(t)) t.set("hoeveelhd", q);
-    }
-    using no_calc::setinschrijfbedrag;
-    void setinschrijfbedrag(xbase::table& t, double amount, std::optional<double> price) override
-    {
-        t.set("calcbedrag", amount);
-        const double q = t.get("hoeveelhd").as_number();
-        t.set("prijs", price ? *price : q != 0 ? amount / q : 1.0);
-    }
-    void setinschrijfbedragadmi(xbase::table& t, double amount) override
-    {
-        t.set("admibedrag", amount);
-    }
-    void storepercentage(xbase::table& t, double percentage) override
-    {
-        xbase::position_guard keep(t);
-        tarnok::go_head_record(t);
-        t.set("calcperc", percentage);
-    }
-    void settariefbedrag(xbase::table& t, double price, bool) override { t.set("prijs", price); }
-    double retrievebedrag(xbase::table& t) override
-    {
-        xbase::position_guard keep(t);
-        tarnok::go_head_record(t);
-        return t.get("calcbedrag").as_number();
-    }
-    void prijsovernemenrvp(int, bool, bool, bool) override
-    {
-        calls.push_back("prijsovernemenrvp");
-    }
-    void prijsovernemen(int, bool, bool, bool) override { calls.push_back("prijsovernemen"); }
-    void recalcopslagelemententarief(const std::string& tariff) override
-    {
-        calls.push_back("recalcopslagelemententarief " + tariff);
-    }
-    void inschrijfprijzenrefresh(const std::string&, const std::string&, bool,
-                                 const std::string& tariff, bool) override
-    {
-        calls.push_back("inschrijfprijzenrefresh " + tariff);
-    }
-    bool istariefonderbouwd() override { return onderbouwd; }
-    bool onderbouwd = false;
-    std::vector<std::string> calls;
-
-private:
-    static bool is_item_text_line(const xbase::table& t)
-    {
-        return text::rtrim(t.get("bestekdeel").as_string()) == "23" &&
-               text::right(text::rtrim(t.get("indicatief").as_string()), 2) == "00" &&
-               t.get("regelnr").as_number() == 1;
-    }
-};
 
 class locking_admi : public tarnok::admi
 {
@@ -131,7 +67,8 @@ public:
         host.temporary = dir.filePath("_werkkopie").toStdString();
         journal = std::make_unique<tarnok::undo>(session(), host, getlocals(), journal_view);
         session().select(host.alias);
-        calc = &fields;
+        calc = &engine;
+        data = &master;
     }
     tarnok::undo_interface& getundo() override { return *journal; }
     tarnok::bestek* getbestek() override { return &content; }
@@ -147,7 +84,9 @@ public:
     QTemporaryDir dir;
     tarnok::fixed_document_host host;
     tarnok::journal_window journal_view;
-    recording_calc fields;
+    // The window's calculation engine; no master tables are open beside the document.
+    tarnok::data master{session(), dir.path().toStdString()};
+    tarnok::calc engine{session(), "_GRIDDOC1", getlocals(), master, tarnok::calc_settings{}};
     locking_admi administration;
     forms_bestek content{*this};
     std::unique_ptr<tarnok::undo> journal;

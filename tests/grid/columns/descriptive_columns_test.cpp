@@ -127,12 +127,13 @@ TEST(information_column, stores_the_quantity_and_carries_a_sub_item)
         const char* typed;
         double quantity;
         const char* code;
-        double head_quantity;     // of the item's head row
-        double line, calculation; // the sub-item's deficode row and calculation line after
+        double head_quantity; // of the item's head row
+        // The sub-item's deficode row and calculation line after: both follow its quantity.
+        double line, calculation;
     };
     const std::vector<store_case> cases{
-        {"a sub-item's quantity", {}, "2301001100", "20", 20, "I", 20, 10, 30},
-        {"a sub-item's quantity cleared", {}, "2301001100", "0", 0, "", 2, 10, 0},
+        {"a sub-item's quantity", {}, "2301001100", "20", 20, "I", 20, 100, 30},
+        {"a sub-item's quantity cleared", {}, "2301001100", "0", 0, "", 2, 0, 0},
         {"an unknown quantity of an open document", [](auto& f) { f.l().s_open = true; },
          "2301001100", "*", 9999999.99, "I", 0, 10, 3},
         {"a material line", {}, "2301001001", "5", 5, "L", 10, 10, 3},

@@ -346,14 +346,14 @@ TEST(percentage_column, stores_the_field_of_its_id_and_shows_three_decimals)
     EXPECT_EQ(f.number("23010010CC", 1, "perc2", "T100"), 2.5);
     EXPECT_EQ(f.cells->shown(f.cells->column("deel22", "postperc2")), "2,500");
     EXPECT_EQ(f.cells->shown(f.cells->column("deel22", "postperc1")), "");
-    EXPECT_EQ(f.w.fields.calls,
-              (std::vector<std::string>{"recalcopslagelemententarief T100", "prijsovernemen"}));
+    // The item re-priced from its build-up: 5 x 10 x 1,025 = 51,25 for 10 m3, 5,13 each.
+    EXPECT_DOUBLE_EQ(f.number("2301001000", 0, "prijs"), 5.13);
+    EXPECT_DOUBLE_EQ(f.number("2301001000", 0, "calcbedrag"), 51.3);
     EXPECT_FALSE(f.store("deel22", "postperc1", "23010010CC", 1, "1", "OPSLAG"));
-    f.w.fields.calls.clear();
     EXPECT_TRUE(f.store("tarief", "tariefperc3", "80T100", 1, "4"));
     EXPECT_EQ(f.number("80T100", 1, "perc3"), 4);
-    EXPECT_EQ(f.w.fields.calls, (std::vector<std::string>{"recalcopslagelemententarief T100",
-                                                          "inschrijfprijzenrefresh T100"}));
+    // The items of the tariff re-priced: 5 x 10 x 1,04 x 1,025 = 53,30.
+    EXPECT_DOUBLE_EQ(f.number("2301001000", 0, "calcbedrag"), 53.3);
     f.l().s_admin = true;
     EXPECT_FALSE(f.store("tarief", "tariefperc", "80T100", 1, "4"));
 }
@@ -416,8 +416,12 @@ TEST(price_column, stores_the_item_price_through_the_amount)
          0,
          0,
          {"Intypen: DIVERSE"}},
+        // More decimals, and unit prices rounded to the smallest step the properties offer.
         {"three decimals: the buffer keeps 1,234",
-         [](auto& f) { f.l().prijs_decimals = 3; },
+         [](auto& f) {
+             f.l().prijs_decimals = 3;
+             f.l().calc_afronding = 0.001;
+         },
          "2301001000",
          "1,2345",
          "",
@@ -425,7 +429,10 @@ TEST(price_column, stores_the_item_price_through_the_amount)
          0,
          {"Intypen: DIVERSE"}},
         {"five decimals",
-         [](auto& f) { f.l().prijs_decimals = 5; },
+         [](auto& f) {
+             f.l().prijs_decimals = 5;
+             f.l().calc_afronding = 0.001;
+         },
          "2301001000",
          "1,234567",
          "",

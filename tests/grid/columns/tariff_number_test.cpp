@@ -7,38 +7,31 @@
 
 namespace {
 
-// A calculation engine that adds the replacement line when told to, and keeps the
-// tariff rows it is asked to store.
-class tariff_calc : public recording_calc
+// The window's engine, watching the progress window as it adds each replacement line.
+// With `adds` off it adds none: the real engine always adds one, so the column's guard
+// for a missing replacement is only reached this way.
+class tariff_calc : public tarnok::calc
 {
 public:
-    explicit tariff_calc(recording_window& w) : w_(w) {}
-    void addfromtarieven(const std::string&, const std::string&, const std::string& number,
-                         const std::string& item, const std::string&, double quantity, double,
-                         const std::string&, const std::string&, double, double, double) override
+    explicit tariff_calc(column_window& w)
+        : tarnok::calc(w.session(), "_GRIDDOC1", w.getlocals(), w.master, tarnok::calc_settings{})
     {
-        calls.push_back("addfromtarieven " + number + " " + item);
+    }
+    void addfromtarieven(const std::string& calcset, const std::string& level,
+                         const std::string& number, const std::string& item,
+                         const std::string& tekst, double quantity, double regelnr,
+                         const std::string& wpakket, const std::string& prod_norm,
+                         double aant_norm, double prod_kader, double hvrtarief) override
+    {
         const ui::prompter& p = ui::current();
         progress_seen.push_back(p.progress_showing() ? text::str(p.progress_value(), 1) : "none");
         if (adds)
-            w_.add_row({{"bestekdeel", "23"},
-                        {"indicatief", item + "CC"},
-                        {"regelnr", 1.0},
-                        {"hoofdcode", number},
-                        {"hoeveelhd", quantity}});
-    }
-    void bewaartariefinbestek2(const std::string& number, const std::string&,
-                               const std::string&) override
-    {
-        calls.push_back("bewaartariefinbestek2 " + number);
-        w_.add_row({{"bestekdeel", "80"}, {"indicatief", number}, {"regelnr", 1.0}});
+            tarnok::calc::addfromtarieven(calcset, level, number, item, tekst, quantity, regelnr,
+                                          wpakket, prod_norm, aant_norm, prod_kader, hvrtarief);
     }
     bool adds = true;
     // The progress window as each line was replaced: its value, or "none".
     std::vector<std::string> progress_seen;
-
-private:
-    recording_window& w_;
 };
 
 struct tariff_fixture : columns_fixture

@@ -6,11 +6,7 @@
 
 #include "administered_sample.h"
 
-#include "calc/calc.h"
-#include "document/calc_interface.h"
-#include "document/document_table.h"
-#include "masterdata/data.h"
-#include "platform/text/number.h"
+#include "tests/calc/typed_item_figures.h"
 
 #include <gtest/gtest.h>
 
@@ -27,32 +23,18 @@ class sample_calculation
 {
 public:
     sample_calculation(made_administration& made, const std::filesystem::path& data)
-        : made_(made), master_(made.session(), data),
-          engine_(made.session(), "doc", made.settings(), master_, calc_settings{})
+        : typed_(made.session(), "doc", made.settings(), data)
     {
     }
 
-    calc& engine() { return engine_; }
-
-    // `price` typed into the price column of item `item` (six characters), stored as the
-    // column stores it: the amount of the item's quantity at that price, rounded.
+    calc& engine() { return typed_.engine(); }
     void type_unit_price(const std::string& item, double price)
     {
-        xbase::table& t = made_.session().select("doc");
-        ASSERT_TRUE(document::seek_row(t, "23" + item + "00")) << item;
-        const double q = t.get("hoeveelhd").as_number();
-        ASSERT_NE(q, 0) << item << " has a quantity";
-        const double unit =
-            text::round(text::round(price * q, 2) / q, made_.settings().prijs_decimals);
-        engine_.storepercentage(t, 0.0);
-        const typed_entry entered(engine_);
-        engine_.setinschrijfbedrag(t, text::round(unit * q, 2));
+        typed_.type_unit_price(item, price);
     }
 
 private:
-    made_administration& made_;
-    data master_;
-    calc engine_;
+    typed_item_figures typed_;
 };
 
 struct unit_price

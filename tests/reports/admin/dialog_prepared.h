@@ -1,7 +1,9 @@
 #pragma once
 // The site and claims reports as the print dialog leaves them for the frame: the report
-// fixture's document and admi.bwk (day records written as the day report window writes them,
-// extra report tabs added as it adds them, week remarks as the remark window writes them),
+// fixture's document and admi.bwk (items priced in the calculation and taken over by the
+// properties, claims and discounts added by their commands, day records written as the day
+// report window writes them, extra report tabs added as it adds them, week remarks as the
+// remark window writes them),
 // the window's real administration object on them, and the dialog's own preparation of the
 // kind making the print rows and run values.
 
@@ -13,6 +15,7 @@
 #include "print/dialog/admin_kinds_print.h"
 #include "print/dialog/site_report_print.h"
 #include "tests/admin/quiet_admi_view.h"
+#include "tests/calc/typed_item_figures.h"
 #include "tests/print/dialog/dialog_doubles.h"
 #include "tests/reports/admin/report_fixture.h"
 
@@ -24,48 +27,32 @@ namespace tarnok {
 // The window as the administration sees it while printing: nothing to redraw.
 using printing_view = quiet_admi_view;
 
-// An item of the document: its head with quantity, price and short text, and its text
-// line.
-inline std::vector<row_t> priced_item(const std::string& item, double q, double prijs,
-                                      const std::string& text)
+// An item of the document with its quantity and unit price, as typed in the calculation.
+struct priced_item
 {
-    const std::string key = item + "00";
-    return {{{"bestekdeel", xbase::value(std::string("23"))},
-             {"indicatief", xbase::value(key)},
-             {"regelnr", xbase::value(0.0)},
-             {"hoeveelhd", xbase::value(q)},
-             {"eenheid", xbase::value(std::string("m3"))},
-             {"code_hvh", xbase::value(std::string("V"))},
-             {"prijs", xbase::value(prijs)},
-             {"admibedrag", xbase::value(q * prijs)},
-             {"calcbedrag", xbase::value(q * prijs)},
-             {"tekstrtf", xbase::value(rtf(text))}},
-            {{"bestekdeel", xbase::value(std::string("23"))},
-             {"indicatief", xbase::value(key)},
-             {"regelnr", xbase::value(1.0)},
-             {"tekst", xbase::value(text)},
-             {"tekstrtf", xbase::value(rtf(text))}}};
-}
+    std::string item;
+    double q, prijs;
+    std::string text;
 
-// An extra claim (part "27") or a discount ("29") of the day yymmdd as the administration
-// adds it: its head and its line with quantity and price (a discount's amount is its
-// quantity).
-inline std::vector<row_t> dated_entry(const std::string& part, const std::string& yymmdd, double q,
-                                      double prijs, const std::string& text)
-{
-    auto line = [&](double regelnr) {
-        return row_t{{"bestekdeel", xbase::value(part)},
-                     {"indicatief", xbase::value(yymmdd + "00")},
-                     {"wpakket", xbase::value(std::string("001"))},
-                     {"regelnr", xbase::value(regelnr)},
-                     {"hoeveelhd", xbase::value(regelnr == 1 ? q : 0.0)},
-                     {"prijs", xbase::value(regelnr == 1 ? prijs : 0.0)},
-                     {"btw", xbase::value(1.0)},
-                     {"eenheid", xbase::value(std::string(regelnr == 1 ? "st" : ""))},
-                     {"tekstrtf", xbase::value(regelnr == 1 ? rtf(text) : std::string())}};
-    };
-    return {line(0), line(1)};
-}
+    // Its head and text line, the figures still to be typed.
+    std::vector<row_t> rows() const
+    {
+        const std::string key = item + "00";
+        return {{{"bestekdeel", xbase::value(std::string("23"))},
+                 {"indicatief", xbase::value(key)},
+                 {"regelnr", xbase::value(0.0)},
+                 {"eenheid", xbase::value(std::string("m3"))},
+                 {"code_hvh", xbase::value(std::string("V"))},
+                 {"tekstrtf", xbase::value(rtf(text))}},
+                {{"bestekdeel", xbase::value(std::string("23"))},
+                 {"indicatief", xbase::value(key)},
+                 {"regelnr", xbase::value(1.0)},
+                 {"eenheid", xbase::value(std::string("m3"))},
+                 {"code_hvh", xbase::value(std::string("V"))},
+                 {"tekst", xbase::value(text)},
+                 {"tekstrtf", xbase::value(rtf(text))}}};
+    }
+};
 
 struct dialog_prepared : report_fixture
 {
@@ -84,18 +71,50 @@ struct dialog_prepared : report_fixture
         window_locals.reset();
     }
 
-    // The document of the rows with work started on `start` and billing periods of four
-    // weeks (written by the settings object's save, as the window saves them), the header
-    // record made as the administration's properties open.
-    void administered(const std::vector<row_t>& rows, text::date start)
+    // The document of `items` with work started on `start` and billing
+    // periods of four weeks (written by the settings object's save, as the window saves
+    // them); the items' quantities and prices typed in the calculation module, then taken
+    // over by the administration's properties, which make the header record.
+    void administered(const std::vector<priced_item>& items, text::date start)
     {
+        std::vector<row_t> rows;
+        for (const priced_item& i : items) {
+            const std::vector<row_t> own = i.rows();
+            rows.insert(rows.end(), own.begin(), own.end());
+        }
         document(rows);
         work_from(start, 4);
         ds.data_folder = data;
         administratie.aanvang = start;
         view.clock = start + 60;
         env.today = [this] { return view.clock; };
-        properties_opened();
+        typed_item_figures typed(session, window, data);
+        for (const priced_item& i : items) {
+            typed.type_quantity(i.item, i.q);
+            typed.type_unit_price(i.item, i.prijs);
+        }
+        prices_taken_over(typed.engine());
+    }
+    // "Extra declaratie toevoegen..." (or "Korting toevoegen...") on `day`, then the new
+    // entry's cells typed as its columns store them: unit, quantity and price of a claim;
+    // a discount's amount (its quantity, at price 1).
+    void entry(bool claim, text::date day, double q, double prijs, const std::string& text)
+    {
+        writer.clock = day;
+        administration([&](admi_object& a, locals&) {
+            if (claim)
+                a.addextradeclaratie();
+            else
+                a.addkorting();
+            xbase::table& t = doc();
+            ASSERT_FALSE(t.eof());
+            ASSERT_EQ(t.get("regelnr").as_number(), 1) << "the new entry's line is current";
+            if (claim) t.set("eenheid", xbase::value(std::string("st")));
+            t.set("hoeveelhd", xbase::value(q));
+            t.set("prijs", xbase::value(claim ? prijs : 1.0));
+            t.set("tekstrtf", xbase::value(rtf(text)));
+        });
+        writer.clock = {};
     }
     // The day report of a date as its window stores it.
     void day(text::date d, const dagrapport& r)
@@ -121,17 +140,14 @@ struct dialog_prepared : report_fixture
     void site_records()
     {
         using text::date;
-        std::vector<row_t> rows;
-        for (const auto& item : {priced_item("110010", 100, 50, "Post 110010"),
-                                 priced_item("110020", 10, 20, "Post 110020"),
-                                 priced_item("110030", 1, 5, "Post 110030"),
-                                 priced_item("110040", 1, 1, "Post 110040")})
-            rows.insert(rows.end(), item.begin(), item.end());
-        for (const auto& entry : {dated_entry("27", "240110", 1, 100, "Eerdere declaratie"),
-                                  dated_entry("27", "240122", 2, 150, "Extra grondwerk"),
-                                  dated_entry("29", "240124", -20, 0, "Korting herstraten")})
-            rows.insert(rows.end(), entry.begin(), entry.end());
-        administered(rows, date::from_ymd(2024, 1, 8));
+        administered({{"110010", 100, 50, "Post 110010"},
+                      {"110020", 10, 20, "Post 110020"},
+                      {"110030", 1, 5, "Post 110030"},
+                      {"110040", 1, 1, "Post 110040"}},
+                     date::from_ymd(2024, 1, 8));
+        entry(true, date::from_ymd(2024, 1, 10), 1, 100, "Eerdere declaratie");
+        entry(true, date::from_ymd(2024, 1, 22), 2, 150, "Extra grondwerk");
+        entry(false, date::from_ymd(2024, 1, 24), -20, 0, "Korting herstraten");
         tab("V&G\r\nVeiligheid en gezondheid");
         dagrapport earlier;
         earlier.afspraken = "Vorige week bespreking";

@@ -1,9 +1,11 @@
 // The difference analysis of tender prices through the frame: its rows taken from the
 // document table (no variations, sub-items or budget items), headings in capitals without
 // amounts, the percentage only against an estimate that is not 0, and totals without the
-// item 919990.
+// item 919990. The figures are typed in the calculation, taken over by the
+// administration's properties and changed there.
 
 #include "platform/text/strings.h"
+#include "tests/calc/typed_item_figures.h"
 #include "tests/reports/admin/report_fixture.h"
 
 #include <gtest/gtest.h>
@@ -11,20 +13,21 @@
 namespace tarnok {
 namespace {
 
-row_t item(const std::string& key, double regelnr, const std::string& text, double admi,
-           double calc, double quantity)
+// The head and text row of an item, its figures still to be typed.
+std::vector<row_t> item(const std::string& key, const std::string& text)
 {
-    row_t r = doc_row("23", key, regelnr, rtf(text));
-    if (regelnr == 0) {
-        r["admibedrag"] = xbase::value(admi);
-        r["calcbedrag"] = xbase::value(calc);
-        r["hoeveelhd"] = xbase::value(quantity);
-    } else {
-        r["eenheid"] = xbase::value(std::string("m3"));
-        r["hoeveelhd"] = xbase::value(quantity);
-        r["code_hvh"] = xbase::value(std::string("V"));
-    }
-    return r;
+    row_t head = doc_row("23", key, 0, rtf(text)), line = doc_row("23", key, 1, rtf(text));
+    line["eenheid"] = xbase::value(std::string("m3"));
+    line["code_hvh"] = xbase::value(std::string("V"));
+    return {head, line};
+}
+
+std::vector<row_t> items(std::initializer_list<std::vector<row_t>> each)
+{
+    std::vector<row_t> out;
+    for (const auto& rows : each)
+        out.insert(out.end(), rows.begin(), rows.end());
+    return out;
 }
 
 TEST(admi_difference_analysis, items_against_the_estimate_with_their_totals)
@@ -33,35 +36,34 @@ TEST(admi_difference_analysis, items_against_the_estimate_with_their_totals)
     f.options.afdruk = "verschilanalyse";
     f.options.a_kop = "Verschilanalyse inschrijfprijzen";
     f.options.landscape = 1;
-    f.document({
-        item("11    00", 0, "Grondwerk", 0, 0, 0),
-        item("11    00", 1, "Grondwerk", 0, 0, 0),
-        item("11001000", 0, "Ontgraven", 1000, 800, 10),
-        item("11001000", 1, "Ontgraven", 0, 0, 10),
-        item("11002000", 0, "Aanvullen", 300, 0, 5),
-        item("11002000", 1, "Aanvullen", 0, 0, 5),
-        item("11002100", 0, "Deelpost", 77, 77, 1),
-        item("11002100", 1, "Deelpost", 0, 0, 1),
-        item("99001000", 0, "Budget", 555, 555, 1),
-        item("99001000", 1, "Budget", 0, 0, 1),
-        item("91999000", 0, "Som", 1300, 800, 1),
-        item("91999000", 1, "Som", 0, 0, 1),
-    });
-    row_t variation = item("11003000", 0, "Wijziging", 444, 444, 1);
-    variation["versie_rb"] = xbase::value(std::string("*"));
-    f.doc().append_blank();
-    for (const auto& [name, v] : variation)
-        f.doc().set(name, v);
-    // The administration's amounts as the user changed them after taking over the tender
-    // prices.
-    xbase::table& t = f.doc();
-    for (t.go_top(); !t.eof(); t.skip()) {
-        const std::string key = t.get("indicatief").as_string();
-        if (t.get("regelnr").as_number() != 0) continue;
-        if (key == "11001000") t.set("admibedrag", xbase::value(1000.0));
-        if (key == "11002000") t.set("admibedrag", xbase::value(300.0));
-        if (key == "91999000") t.set("admibedrag", xbase::value(1300.0));
+    std::vector<row_t> rows = items({item("11    00", "Grondwerk"), item("11001000", "Ontgraven"),
+                                     item("11002000", "Aanvullen"), item("11002100", "Deelpost"),
+                                     item("91001000", "Eenmalige kosten"), item("91999000", "Som"),
+                                     item("99001000", "Budget")});
+    // A contract variation, its rows laid here: their writer, "Bestekswijziging
+    // toevoegen", needs the document window.
+    for (row_t r : item("11003000", "Wijziging")) {
+        r["versie_rb"] = xbase::value(std::string("*"));
+        rows.push_back(r);
     }
+    f.document(rows);
+    typed_item_figures typed(f.session, f.window, f.data);
+    // The estimate, typed in the calculation module.
+    for (const auto& [key, q] :
+         {std::pair{"110010", 10.0}, std::pair{"110020", 5.0}, std::pair{"110021", 1.0},
+          std::pair{"110030", 1.0}, std::pair{"990010", 1.0}})
+        typed.type_quantity(key, q);
+    typed.type_unit_price("110010", 80);
+    typed.type_amount("110021", 77);
+    typed.type_unit_price("110030", 444);
+    typed.type_amount("910010", 100);
+    typed.type_amount("990010", 555);
+    // The tender prices taken over, then the administration's amounts as the user changed
+    // them.
+    f.prices_taken_over(typed.engine());
+    typed.type_admi_amount("110010", 1000);
+    typed.type_admi_amount("110020", 300);
+    typed.type_admi_amount("910010", 200);
     f.run();
 
     ASSERT_GE(f.pages(), 1);
@@ -81,7 +83,7 @@ TEST(admi_difference_analysis, items_against_the_estimate_with_their_totals)
         << "no percentage against an estimate of 0: " << aanvullen[0];
     for (const char* gone : {"Deelpost", "Budget", "Wijziging"})
         EXPECT_FALSE(f.has_line_with(gone, 1)) << gone;
-    EXPECT_TRUE(f.has_line_with("Totaal 1.300,00 800,00 500,00 62,50", 1))
+    EXPECT_TRUE(f.has_line_with("Totaal 1.500,00 900,00 600,00 66,67", 1))
         << "919990 left out of the totals: " << all;
 }
 
@@ -93,19 +95,23 @@ namespace {
 
 TEST(admi_difference_analysis, rows_of_layout_code_1_never_start_a_page)
 {
+    const auto key_of = [](int n) { return "11" + text::padl(std::to_string(n), 3, U'0') + "0"; };
     for (const char* code : {"", "1"}) {
         report_fixture f;
         f.options.afdruk = "verschilanalyse";
         std::vector<row_t> rows;
-        for (int n = 1; n <= 90; ++n) {
-            const std::string key = "11" + text::padl(std::to_string(n), 3, U'0') + "000";
-            for (double line : {0.0, 1.0}) {
-                row_t r = item(key, line, "Post " + std::to_string(n), 10, 10, 1);
+        for (int n = 1; n <= 90; ++n)
+            for (row_t r : item(key_of(n) + "00", "Post " + std::to_string(n))) {
                 r["opmaakcode"] = xbase::value(std::string(code));
                 rows.push_back(r);
             }
-        }
         f.document(rows);
+        typed_item_figures typed(f.session, f.window, f.data);
+        for (int n = 1; n <= 90; ++n) {
+            typed.type_quantity(key_of(n), 1);
+            typed.type_unit_price(key_of(n), 10);
+        }
+        f.prices_taken_over(typed.engine());
         f.run();
         if (*code) {
             EXPECT_EQ(f.pages(), 1) << "layout code 1 keeps every row on its page";

@@ -216,6 +216,22 @@ struct report_fixture : layout_fixture
             ASSERT_TRUE(p.save());
         });
     }
+    // The same opened from a window with the calculation `engine`, "Calculatie overnemen"
+    // pressed while the administration is "voorlopig", and OK.
+    void prices_taken_over(calc_interface& engine)
+    {
+        administration([&](admi_object& a, locals& l) {
+            document_settings ds;
+            ds.data_folder = data;
+            properties_env env;
+            env.calc = &engine;
+            admin_properties p(session, window, l, ds, a, env);
+            ASSERT_TRUE(p.open(writer));
+            ASSERT_EQ(p.info.state, 1) << "the take-over is there while \"voorlopig\"";
+            p.take_over_tender_prices();
+            ASSERT_TRUE(p.save());
+        });
+    }
     // Billing period `n` printed on `printed` and answered "Definitief", with the nine
     // amounts the print hands over.
     void fixed_period(int n, text::date printed, text::date start, text::date end,

@@ -1,0 +1,135 @@
+#pragma once
+// An item's figures typed into the estimate as a calculator types them: the quantity,
+// price and amount columns' stores on the item's rows, carried out by the real
+// calculation engine over the document's session and the data folder's master tables;
+// and, once the tender prices are taken over, the administration's amount.
+
+#include "calc/calc.h"
+#include "document/calc_interface.h"
+#include "document/document_host.h"
+#include "document/document_table.h"
+#include "document/locals.h"
+#include "masterdata/data.h"
+#include "platform/text/number.h"
+#include "platform/text/strings.h"
+#include "platform/xbase/session.h"
+#include "platform/xbase/table.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+namespace tarnok {
+
+class typed_item_figures
+{
+public:
+    typed_item_figures(xbase::session& s, const std::string& alias, locals& l,
+                       const std::filesystem::path& folder)
+        : s_(s), alias_(alias), l_(l), master_(std::make_unique<data>(s, folder)),
+          own_engine_(std::make_unique<calc>(s, alias, l, *master_, calc_settings{})),
+          engine_(*own_engine_)
+    {
+    }
+    // With the settings a window opening the document `host` reads from it.
+    typed_item_figures(xbase::session& s, document_host& host, const std::filesystem::path& folder)
+        : own_(opened_settings(s, host, folder)), s_(s), alias_(host.name()), l_(*own_),
+          master_(std::make_unique<data>(s, folder)),
+          own_engine_(std::make_unique<calc>(s, alias_, l_, *master_, calc_settings{})),
+          engine_(*own_engine_)
+    {
+    }
+    // Through the engine `engine` of a window already open on the document.
+    typed_item_figures(xbase::session& s, const std::string& alias, locals& l, calc& engine)
+        : s_(s), alias_(alias), l_(l), engine_(engine)
+    {
+    }
+
+    calc& engine() { return engine_; }
+
+    // `q` typed into the quantity column of item `item` (six characters), on its text row.
+    void type_quantity(const std::string& item, double q)
+    {
+        xbase::table* r = row(item, 1);
+        if (!r) return;
+        xbase::table& t = *r;
+        engine_.sethoeveelheid(t, t.get("hoeveelhd").as_number(), q, {});
+        s_.select(alias_);
+    }
+    // `price` typed into the price column: the amount of the item's quantity at that
+    // price, the price rounded to the document's decimals.
+    void type_unit_price(const std::string& item, double price)
+    {
+        xbase::table* r = row(item, 0);
+        if (!r) return;
+        xbase::table& t = *r;
+        const double q = t.get("hoeveelhd").as_number();
+        ASSERT_NE(q, 0) << item << " has a quantity";
+        const double unit = text::round(text::round(price * q, 2) / q, l_.prijs_decimals);
+        engine_.storepercentage(t, 0.0);
+        const typed_entry entered(engine_);
+        engine_.setinschrijfbedrag(t, text::round(unit * q, 2));
+        s_.select(alias_);
+    }
+    // `amount` typed into the amount column (a tail item's, a sub-item's).
+    void type_amount(const std::string& item, double amount)
+    {
+        xbase::table* r = row(item, 0);
+        if (!r) return;
+        xbase::table& t = *r;
+        t.set("calcperc", 0.0);
+        {
+            const typed_entry entered(engine_);
+            engine_.setinschrijfbedrag(t, amount);
+        }
+        if (item.size() == 6 && item[5] != '0') engine_.prijsovernemenrvp(0, false, true, true);
+        s_.select(alias_);
+    }
+    // `amount` typed into the administration's amount column.
+    void type_admi_amount(const std::string& item, double amount)
+    {
+        xbase::table* r = row(item, 0);
+        if (!r) return;
+        xbase::table& t = *r;
+        t.set("admiperc", 0.0);
+        engine_.setinschrijfbedragadmi(t, amount);
+        s_.select(alias_);
+    }
+
+private:
+    static std::unique_ptr<locals> opened_settings(xbase::session& s, document_host& host,
+                                                   const std::filesystem::path& folder)
+    {
+        document_settings ds;
+        ds.data_folder = folder;
+        auto l = std::make_unique<locals>(s, host, ds);
+        l->Init();
+        return l;
+    }
+
+    // The document on the item's head row (0) or first text row (1); none when missing.
+    xbase::table* row(const std::string& item, double line)
+    {
+        xbase::table& t = s_.select(alias_);
+        if (document::seek_row(t, "23" + item + "00"))
+            while (!t.eof() && t.get("regelnr").as_number() != line)
+                t.skip(1);
+        if (t.eof() || text::rtrim(t.get("indicatief").as_string()) != item + "00") {
+            ADD_FAILURE() << "no item " << item << " line " << line;
+            return nullptr;
+        }
+        return &t;
+    }
+
+    std::unique_ptr<locals> own_;
+    xbase::session& s_;
+    std::string alias_;
+    locals& l_;
+    std::unique_ptr<data> master_;
+    std::unique_ptr<calc> own_engine_;
+    calc& engine_;
+};
+
+} // namespace tarnok
