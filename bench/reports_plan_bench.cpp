@@ -11,6 +11,7 @@
 #include "reports/bestek/basis_lists.h"
 #include "reports/bestek/vgplan_print.h"
 #include "session_host.h"
+#include "tests/shipped_tables.h"
 
 #include <QGuiApplication>
 #include <QTemporaryDir>
@@ -61,30 +62,27 @@ struct plan_tables
             row("23", item + "00", 0, "Post " + item, six(210000 + i % 500));
             for (int r = 1; r <= 2; ++r)
                 for (int k = 1; k <= 5; ++k)
-                    row("23", item + "VG", 1, "Risico " + std::to_string(i % 700) + " soort " +
-                                                  std::to_string(k),
+                    row("23", item + "VG", 1,
+                        "Risico " + std::to_string(i % 700) + " soort " + std::to_string(k),
                         std::to_string(k), "R" + std::to_string(r), "1");
         }
         t.add_tag({"zp1", "bestekdeel+indicatief+wpakket+hoofdcode+str(regelnr,6,2)"});
         t.set_order("zp1");
 
-        xbase::table::create(folder / "tari.dbf",
-                             xbase::parse_field_list(
-                                 "calcset N(6); nivo C(2); nummer C(20); opmerking C(200); kop N(1); "
-                                 "hoeveelhd N(12,3); eenheid_c C(4); bedragex N(12,3); bedrag N(12,3)"));
-        xbase::table::create(folder / "pm.dbf",
-                             xbase::parse_field_list(
-                                 "calcset N(6); nivo C(2); wpakket C(20); tcalcset N(6); tnivo C(2); "
-                                 "tarief C(20); hoeveelhd N(14,5); productie N(14,5)"));
-        xbase::table& tari = s.open(folder / "tari.dbf", "tari", exclusive);
-        xbase::table& pm = s.open(folder / "pm.dbf", "pm", exclusive);
+        // The element master of a large office: the sample's own element and build-up
+        // tables, in their shipped layout, holding 10,000 elements more.
+        copy_shipped_tables(folder, {"_element", "_koppeling"});
+        xbase::table& tari = s.open(folder / "_element.dbf", "tari", exclusive);
+        xbase::table& pm = s.open(folder / "_koppeling.dbf", "pm", exclusive);
         for (int i = 1; i <= 10000; ++i) {
             tari.append_blank();
             tari.set("calcset", xbase::value(1.0));
             tari.set("nivo", xbase::value("01"));
+            tari.set("elementsoo", xbase::value("01"));
             tari.set("nummer", xbase::value(std::to_string(100000 + i)));
             tari.set("opmerking", xbase::value("Element " + std::to_string(i)));
             tari.set("bedrag", xbase::value(double(i % 97)));
+            tari.set("prijsindex", xbase::value(-2.0));
             for (int k = 1; k <= 3; ++k) {
                 pm.append_blank();
                 pm.set("calcset", xbase::value(1.0));

@@ -286,21 +286,7 @@ bool admin_properties::choose_state(int state)
 
 void admin_properties::take_over_tender_prices()
 {
-    {
-        xbase::table& t = document();
-        const xbase::position_guard keep(t);
-        t.clear_filter();
-        for (t.go_top(); !t.eof(); t.skip()) {
-            if (document::field_text(t, "bestekdeel") != "23" ||
-                t.get("regelnr").as_number() != 0 ||
-                document::position_code(text::rtrim(t.get("indicatief").as_string())) != "00")
-                continue;
-            t.set("admibedrag", t.get("calcbedrag"));
-            const std::string group = text::left(t.get("indicatief").as_string(), 2);
-            if (group == "91" || group == "92" || group == "93" || group == "94" || group == "96")
-                t.set("admiperc", t.get("calcperc"));
-        }
-    }
+    take_over_tender_amounts(document());
     info.aanneemsom = computed_sum();
     document();
 }

@@ -194,7 +194,6 @@ void fill_expected(xbase::table& doc)
 
 namespace {
 
-
 void append_row(xbase::table& doc, const std::string& part, const std::string& code, int regelnr,
                 const std::string& text)
 {
@@ -304,7 +303,12 @@ void createadmitable(xbase::session& s, document_host& host, const document_sett
                         "administratie?",
                         "Administratie", 36) != "J")
         return;
-    xbase::position_guard keep_doc(doc);
+    take_over_tender_amounts(doc);
+}
+
+void take_over_tender_amounts(xbase::table& doc)
+{
+    xbase::position_guard keep(doc);
     doc.clear_filter();
     for (doc.go_top(); !doc.eof(); doc.skip()) {
         if (!is_item_head_row(doc)) continue;

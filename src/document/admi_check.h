@@ -19,11 +19,15 @@
 namespace tarnok {
 
 // Creates the companion, opens it exclusively and builds its tags; then, unless `ask` and
-// the user says no to taking over the tender prices, copies `calcbedrag` to `admibedrag`
-// on every item head row and `calcperc` to `admiperc` on the head rows of groups 91 to 94
-// and 96. The document's current record is kept.
+// the user says no to taking over the tender prices, takes them over
+// (take_over_tender_amounts). The document's current record is kept.
 void createadmitable(xbase::session& s, document_host& host, const document_settings& settings,
                      bool ask = false);
+
+// The tender prices taken over into the administration: `calcbedrag` to `admibedrag` on
+// every item head row of part "23", and `calcperc` to `admiperc` on those of groups 91 to
+// 94 and 96. Any filter of `doc` is lifted; its current record is kept.
+void take_over_tender_amounts(xbase::table& doc);
 
 // The companion check of a starting window: structure, tags, `locals.s_admin` and
 // `locals.isreadonly` from its header, the tail-item figures cleared, the companion made

@@ -4,7 +4,6 @@
 #include "estimate_fixture.h"
 
 #include "document/locals.h"
-#include "document/master_data.h"
 #include "platform/xml/document.h"
 
 #include <cstdlib>
@@ -12,27 +11,6 @@
 namespace {
 
 using namespace estimate_fixture;
-
-// Finds an element code "UREN" et al. in the master data double.
-class one_element : public tarnok::master_data
-{
-public:
-    bool zoekelement(tarnok::calcset_argument set, std::string_view, std::string_view number,
-                     std::optional<bool>) override
-    {
-        return set.number() == 3 && number == code;
-    }
-    bool zoekkoppeling(tarnok::calcset_argument, std::string_view, std::string_view) override
-    {
-        return false;
-    }
-    xbase::table* master_table(std::string_view alias) override
-    {
-        return alias == "tari" ? tari.get() : nullptr;
-    }
-    std::string code;
-    std::unique_ptr<xbase::table> tari;
-};
 
 class cuf : public estimate_window
 {
@@ -84,17 +62,17 @@ public:
                 .regelnr = 1,
                 .tekstrtf = "Zand",
                 .eenheid = "m3",
-                .hoofdcode = "B2",
+                .hoofdcode = "T200",
                 .nivo = "00",
                 .hoeveelhd = 3,
                 .prijs = 20.5,
-                .calcset = 3,
+                .calcset = 0,
                 .kostentype = 3});
         add(t, {.indicatief = "100110CC",
                 .regelnr = 1,
                 .tekstrtf = "Diversen",
                 .eenheid = "post",
-                .hoofdcode = "C3",
+                .hoofdcode = "X3",
                 .hoeveelhd = 1,
                 .prijs = 7,
                 .kostentype = 5});
@@ -112,10 +90,10 @@ public:
                 .calcbedrag = 65.25,
                 .btw = 3});
         add(t, {.part = "80",
-                .indicatief = "B2",
+                .indicatief = "T200",
                 .tekstrtf = "Zand uit lijst",
                 .eenheid = "ton",
-                .calcset = 3});
+                .calcset = 0});
         w.window_locals().s_totaal = 652.5;
         w.window_locals().s_subtot = 65.25;
     }
@@ -203,23 +181,23 @@ TEST_F(cuf, switches_and_the_engine_change_what_items_and_lines_carry)
          "CODE=100110 OMSCHRIJVING=Ontgraven grond <dik> HOEVEELHEID_EENHEID=m3 "
          "HOEVEELHEID=12.500 BTW=6 WERKBESCHRIJVING=Ontgraven  grond<br>Extra CODE_HVH=V "
          "PRIJS=4.200",
-         "CODE=B2 OMSCHRIJVING=Zand HOEVEELHEID_EENHEID=m3 KOSTENSOORT=MATERIAAL "
+         "CODE=T200 OMSCHRIJVING=Zand HOEVEELHEID_EENHEID=m3 KOSTENSOORT=MATERIAAL "
          "HOEVEELHEID=3.00 PRIJS=20.50 PRODUCTIE=0.00000 AANTAL=0.000"},
         {"ommerstaal with a tariff in part 80", false, true, false,
          "CODE=100110 OMSCHRIJVING=Ontgraven grond <dik> HOEVEELHEID_EENHEID=m3 "
          "HOEVEELHEID=12.500 BTW=6",
-         "CODE=B2 OMSCHRIJVING=Zand uit lijst HOEVEELHEID_EENHEID=ton KOSTENSOORT=MATERIAAL "
+         "CODE=T200 OMSCHRIJVING=Zand uit lijst HOEVEELHEID_EENHEID=ton KOSTENSOORT=MATERIAAL "
          "HOEVEELHEID=3.00 PRIJS=20.50 PRODUCTIE=0.00000 AANTAL=0.000"},
         {"prices from the engine", false, false, true,
          "CODE=100110 OMSCHRIJVING=Ontgraven grond <dik> HOEVEELHEID_EENHEID=m3 "
          "HOEVEELHEID=12.500 BTW=6",
-         "CODE=B2 OMSCHRIJVING=Zand HOEVEELHEID_EENHEID=m3 KOSTENSOORT=MATERIAAL "
+         "CODE=T200 OMSCHRIJVING=Zand HOEVEELHEID_EENHEID=m3 KOSTENSOORT=MATERIAAL "
          "HOEVEELHEID=3.00 PRIJS=22.00 PRODUCTIE=0.25000 AANTAL=0.000"},
     };
     auto w = window();
     opened(w);
     fill(w);
-    w.pricing.prices = {{"B2", 22}};
+    w.pricing.prices = {{"T200", 22}};
     w.pricing.production = 0.25;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -244,17 +222,9 @@ TEST_F(cuf, grouped_file_nests_items_under_headings_two_deep)
     opened(w);
     fill(w);
     // The tail items need a heading of their own: "9" is one.
-    one_element data;
-    data.code = "B2";
-    const fs::path tari = root / "tari.dbf";
-    const xbase::field_def f[] = {{"bedragex", xbase::field_type::numeric, 12, 4}};
-    xbase::table::create(tari, f);
-    data.tari = xbase::table::open(tari);
-    data.tari->append_blank();
-    data.tari->set("bedragex", xbase::value(10.0));
-    settings.data = &data;
+    open_master_tables(w);
     w.engine = true;
-    w.pricing.prices = {{"A1", 45}, {"B2", 25}};
+    w.pricing.prices = {{"A1", 45}, {"T200", 190}};
     save_as(w, "Weg.ADM");
     const xml::document doc = written("Weg");
     const xml::node b = *doc.root().child("BEGROTING");
@@ -270,13 +240,14 @@ TEST_F(cuf, grouped_file_nests_items_under_headings_two_deep)
     EXPECT_EQ(items[0].attribute("PRIJS"), "4.200"); // without cufplus too
     const auto lines = items[0].elements("MAMO_REGEL");
     ASSERT_EQ(lines.size(), 3u);
-    // B2 is found in master data at 10.00: factor 25 / 10; A1 is not found.
-    EXPECT_EQ(lines[1].attribute("FACTOR"), "2.50000");
+    // The sample's T200 is found in the master data at 95.00 before its surcharge (99.75
+    // after): factor 190 / 95; A1 of a set the sample lacks is not found.
+    EXPECT_EQ(lines[1].attribute("FACTOR"), "2.00000");
     EXPECT_EQ(lines[0].attribute("FACTOR"), "1");
     EXPECT_EQ(attrs(*lines[0].child("SORTEERCODE")), "ACTI=12 NACA=4");
     EXPECT_EQ(attrs(chapters[1]), "CODE=9 OMSCHRIJVING=STAART");
     EXPECT_EQ(chapters[1].elements("BEGROTINGSREGEL").size(), 1u);
-    EXPECT_EQ(b.attribute("MATERIAALKOSTEN"), "75.00");
+    EXPECT_EQ(b.attribute("MATERIAALKOSTEN"), "570.00");
 }
 
 TEST_F(cuf, grouped_item_without_heading_is_refused_and_keeps_the_old_file)

@@ -8,10 +8,12 @@
 #include "document/open_document.h"
 #include "document/save_document.h"
 #include "exchange/estimate_formats.h"
+#include "masterdata/data.h"
 #include "platform/text/number.h"
 #include "platform/text/strings.h"
 #include "platform/xbase/table.h"
 #include "tests/document/open_save_fixture.h"
+#include "tests/shipped_tables.h"
 
 #include <fstream>
 #include <map>
@@ -186,6 +188,21 @@ public:
         w.pricing.alias = w.alias;
     }
 
+    // The sample's element, build-up, set and price-index tables in the data folder, open
+    // in the window's session under the program's aliases, and the program's master data
+    // over them as the writers' look-up.
+    void open_master_tables(priced_window& w)
+    {
+        copy_shipped_tables(data, {"_element", "_koppeling", "calcsets", "prijsidx"});
+        w.s.open(data / "_element.dbf", "tari").set_order("tari_n");
+        w.s.open(data / "_koppeling.dbf", "pm").set_order("pmn");
+        w.s.open(data / "calcsets.dbf", "calcsets").set_order("nummer");
+        w.s.open(data / "prijsidx.dbf", "prijsidx");
+        lookup = std::make_unique<tarnok::data>(w.s, data);
+        settings.data = lookup.get();
+        w.s.select(w.alias);
+    }
+
     // Save-as to `name` in the document folder, as the user chose it.
     void save_as(priced_window& w, const std::string& name)
     {
@@ -197,6 +214,7 @@ public:
     tarnok::estimates::bill_context bills;
     // The engine the window makes after an open.
     pricing_calc* engine_after_open = nullptr;
+    std::unique_ptr<tarnok::data> lookup;
 };
 
 } // namespace estimate_fixture

@@ -8,7 +8,6 @@
 #include "estimate_fixture.h"
 
 #include "exchange/estimate_writers.h"
-#include "masterdata/data.h"
 #include "platform/text/cp1252.h"
 
 #include <sys/resource.h>
@@ -128,20 +127,7 @@ public:
         opened(w);
         w.engine.s = &w.s;
         w.engine.alias = w.alias;
-        for (const char* stem : {"_element", "_koppeling", "calcsets", "prijsidx"})
-            for (const char* ext : {".dbf", ".cdx", ".fpt"}) {
-                const fs::path from = fs::path(SAMPLE_DATA_DIR) / (std::string(stem) + ext);
-                if (fs::exists(from))
-                    fs::copy_file(from, data / from.filename(),
-                                  fs::copy_options::overwrite_existing);
-            }
-        w.s.open(data / "_element.dbf", "tari").set_order("tari_n");
-        w.s.open(data / "_koppeling.dbf", "pm").set_order("pmn");
-        w.s.open(data / "calcsets.dbf", "calcsets").set_order("nummer");
-        w.s.open(data / "prijsidx.dbf", "prijsidx");
-        lookup = std::make_unique<tarnok::data>(w.s, data);
-        settings.data = lookup.get();
-        w.s.select(w.alias);
+        open_master_tables(w);
     }
 
     writer_window window() { return writer_window(docs, data, temp, "pc1#anna"); }
@@ -194,8 +180,6 @@ public:
         w.dialog_answers.push_back((docs / name).string());
         tarnok::savebestekas(w);
     }
-
-    std::unique_ptr<tarnok::data> lookup;
 };
 
 } // namespace writer_fixture

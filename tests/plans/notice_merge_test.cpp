@@ -308,9 +308,7 @@ TEST_F(notice_merge, refusals_leave_the_document_as_it_was)
 
 TEST_F(notice_merge, nsx_and_nsu_files_are_read_into_a_copy_of_the_empty_notice)
 {
-    for (const char* ext : {".dbf", ".cdx", ".fpt"})
-        fs::copy_file(fs::path(SAMPLE_DATA_DIR) / (std::string("dnota") + ext),
-                      f.data / (std::string("dnota") + ext));
+    copy_shipped_tables(f.data, {"dnota"});
     struct reading
     {
         std::string name, item; // the item the file withdraws

@@ -6,6 +6,7 @@
 #include "../content/content_fixture.h"
 #include "../free_table.h"
 #include "../platform/xbase/child_process.h"
+#include "../shipped_tables.h"
 #include "document/container.h"
 #include "plans/plans.h"
 #include "platform/files/folders.h"
@@ -170,14 +171,7 @@ public:
     // Tables of the sample data folder copied into the test's own, over any there.
     void sample_tables(std::initializer_list<const char*> stems)
     {
-        namespace fs = std::filesystem;
-        for (const char* stem : stems)
-            for (const char* ext : {".dbf", ".cdx", ".fpt"}) {
-                const fs::path from = fs::path(SAMPLE_DATA_DIR) / (std::string(stem) + ext);
-                if (fs::exists(from))
-                    fs::copy_file(from, data / from.filename(),
-                                  fs::copy_options::overwrite_existing);
-            }
+        copy_shipped_tables(data, stems);
     }
     // A free table of the data folder with the rows given field by field.
     void make_table(const std::string& stem, const std::string& fields,

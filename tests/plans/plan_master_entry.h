@@ -7,6 +7,7 @@
 #include "plans/forms/frmkeuringsplan.h"
 
 #include "../masterdata/dragged_explorer_node.h"
+#include "../masterdata/master_window_env.h"
 #include "../menus/gui_app.h"
 
 #include <QComboBox>
@@ -49,7 +50,7 @@ class window_session
 {
 public:
     window_session(const std::filesystem::path& data, bool opzichter)
-        : menus_(main_, menus_env()), env_(env_of(data)), opzichter_(opzichter)
+        : menus_(main_, master_menus_env()), env_(master_env(data)), opzichter_(opzichter)
     {
     }
     // Each line added with "Nieuw" and its boxes typed, its codes dropped; the
@@ -99,19 +100,6 @@ public:
     }
 
 private:
-    static tarnok::kelm_env menus_env()
-    {
-        tarnok::kelm_env e;
-        e.vertaal = [](const std::string& t) { return t; };
-        e.icons_folder = "/nowhere/icons";
-        return e;
-    }
-    static tarnok::stam_env env_of(const std::filesystem::path& data)
-    {
-        tarnok::stam_env e;
-        e.data_folder = data;
-        return e;
-    }
     static void type(QLineEdit* box, const std::string& text)
     {
         box->setText(QString::fromStdString(text));

@@ -2,6 +2,7 @@
 
 #include "fixture.h"
 
+#include "../shipped_tables.h"
 #include "calc/calc.h"
 #include "document/fixed_document_host.h"
 #include "document/locals.h"
@@ -227,12 +228,7 @@ class svh_import_engine : public svh_import
 
 TEST_F(svh_import_engine, an_element_is_exploded_under_its_item_in_import_mode)
 {
-    for (const char* stem : {"_element", "_koppeling", "calcsets"})
-        for (const char* ext : {".dbf", ".cdx", ".fpt"})
-            if (fs::exists(fs::path(SAMPLE_DATA_DIR) / (std::string(stem) + ext)))
-                fs::copy_file(fs::path(SAMPLE_DATA_DIR) / (std::string(stem) + ext),
-                              data_ / (std::string(stem) + ext),
-                              fs::copy_options::overwrite_existing);
+    copy_shipped_tables(data_, {"_element", "_koppeling", "calcsets"});
     session_.open(data_ / "_element.dbf", "tari").set_order("tari_n");
     session_.open(data_ / "_koppeling.dbf", "pm").set_order("pmn");
     session_.open(data_ / "calcsets.dbf", "calcsets").set_order("nummer");

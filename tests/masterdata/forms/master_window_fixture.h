@@ -9,6 +9,8 @@
 #include "platform/xbase/table.h"
 
 #include "../../menus/gui_app.h"
+#include "../../shipped_tables.h"
+#include "../master_window_env.h"
 
 #include <QLineEdit>
 #include <QMainWindow>
@@ -27,24 +29,12 @@ namespace fs = std::filesystem;
 class master_window : public ::testing::Test, with_gui
 {
 protected:
-    master_window() : menus(main_window, menus_env())
+    master_window() : menus(main_window, master_menus_env())
     {
         fs::copy(SAMPLE_DATA_DIR, data_, fs::copy_options::recursive);
     }
 
-    static tarnok::kelm_env menus_env()
-    {
-        tarnok::kelm_env e;
-        e.vertaal = [](const std::string& t) { return t; };
-        e.icons_folder = "/nowhere/icons";
-        return e;
-    }
-    tarnok::stam_env env() const
-    {
-        tarnok::stam_env e;
-        e.data_folder = data_;
-        return e;
-    }
+    tarnok::stam_env env() const { return master_env(data_); }
     // A field of record n as the file holds it, read through a table of its own.
     std::string stored(const std::string& stem, long n, const std::string& field) const
     {
@@ -57,13 +47,7 @@ protected:
     // The tables `stems` as the sample ships them again.
     void restore_sample(std::initializer_list<const char*> stems) const
     {
-        for (const char* stem : stems)
-            for (const char* ext : {".dbf", ".cdx", ".fpt"}) {
-                const fs::path from = fs::path(SAMPLE_DATA_DIR) / (std::string(stem) + ext);
-                if (fs::exists(from))
-                    fs::copy_file(from, data_ / from.filename(),
-                                  fs::copy_options::overwrite_existing);
-            }
+        copy_shipped_tables(data_, stems);
     }
     static void type_into(QLineEdit* box, const std::string& text)
     {

@@ -1,3 +1,4 @@
+#include "recording_master_data.h"
 #include "scripted_lines_admi.h"
 #include "statement_fixture.h"
 #include "tests/registered_hours.h"
@@ -45,21 +46,6 @@ struct tariff_calc : no_calc
     }
 };
 
-// The program's master data on the sample's shipped element table, noting each element
-// asked.
-struct recording_master : data
-{
-    using data::data;
-    std::vector<std::string> calls;
-    bool zoekelement(calcset_argument set, std::string_view level, std::string_view number,
-                     std::optional<bool> external) override
-    {
-        calls.push_back(text::str(set.number(), 1, 0) + "|" + std::string(level) + "|" +
-                        text::rtrim(number));
-        return data::zoekelement(set, level, number, external);
-    }
-};
-
 struct work_row_seen
 {
     std::string nummer, omschrijf, eenheid;
@@ -71,7 +57,7 @@ struct postcalc_table_prep : statement_fixture
     postcalc_sources src;
     // The sample's own administration, its range set as the print sets it.
     admi_object* a = nullptr;
-    std::unique_ptr<recording_master> master;
+    std::unique_ptr<recording_master_data> master;
     tariff_calc calc;
     report_context run;
 
@@ -82,7 +68,7 @@ struct postcalc_table_prep : statement_fixture
         // an hour in the standard set 0, the only active one.
         if (!s.used("tari")) s.open(folder() / "data" / "_element.dbf", "tari");
         s.get("tari").set_order("tari_n");
-        master = std::make_unique<recording_master>(s, folder() / "data");
+        master = std::make_unique<recording_master_data>(s, folder() / "data");
         a = &made->administration();
         src.ukrs_project = "P26";
         src.tarieveninbestek = 3;

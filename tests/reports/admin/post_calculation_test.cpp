@@ -6,9 +6,11 @@
 #include "app/datafolder/temp_tables.h"
 #include "print/dialog/postcalc_table.h"
 #include "print/layouts/nacalculatie_lines.h"
-#include "tests/print/dialog/tari_master.h"
+#include "tests/masterdata/element_entry.h"
+#include "tests/print/dialog/recording_master_data.h"
 #include "tests/registered_hours.h"
 #include "tests/reports/admin/report_fixture.h"
+#include "tests/shipped_tables.h"
 
 #include <gtest/gtest.h>
 
@@ -29,7 +31,7 @@ struct tariff
 struct post_calculation : report_fixture
 {
     fs::path temp;
-    std::unique_ptr<tari_master> master;
+    std::unique_ptr<recording_master_data> master;
     explicit post_calculation(int layout, const std::string& code = "nacalculatie2")
     {
         temp = fs::path(folder.path().toStdString()) / "tmp";
@@ -37,29 +39,29 @@ struct post_calculation : report_fixture
         options.afdruk = code;
         options.nc_afdruk = layout;
         options.nc_resume = 1;
+        copy_shipped_tables(data, {"_element", "_koppeling", "calcsets", "nivo", "prijsidx",
+                                   "tsoort", "reken", "werksrt"});
     }
     // The work table as the dialog's post-calculation fills it, open as "ukraw" with its
-    // path in the run values. Each tariff is a master element priced at what it plans, the
-    // one build-up line of an item of its own, the item administered in full, and one hour
-    // registered at the cost as its own price, by supplier "L001" on the item.
+    // path in the run values. Each tariff is entered in the sample's standard set through
+    // the element window, priced at what it plans; the one build-up line of an item of its
+    // own, the item administered in full, and one hour registered at the cost as its own
+    // price, by supplier "L001" on the item.
     void work(const std::vector<tariff>& rows)
     {
         std::vector<row_t> lines{doc_row("03", "2001", 0, rtf("Kop"))};
-        const fs::path tari = data / "tari.dbf";
-        xbase::table::create(tari, xbase::parse_field_list(
-                                       "calcset N(6); nummer C(22); opmerking C(50); type N(1); "
-                                       "bedrag N(12,2); eenheid_c C(4)"));
-        xbase::table& elements = session.open(tari, "tari");
+        std::vector<element_entry::element> elements;
+        for (const tariff& r : rows)
+            elements.push_back({r.nummer,
+                                {{"opmerking", r.omschrijf},
+                                 {"eenheid_c", "uur"},
+                                 {"type", text::str(r.type, 1, 0)},
+                                 {"bedrag", text::str(r.vc_bedrag, 12, 2)}}});
+        element_entry::enter_elements(data, 0, "00", elements);
+        session.open(data / "_element.dbf", "tari").set_order("tari_n");
         std::vector<typed_hours> hours;
         std::vector<std::string> items;
         for (const tariff& r : rows) {
-            elements.append_blank();
-            elements.set("calcset", xbase::value(1.0));
-            elements.set("nummer", xbase::value(r.nummer));
-            elements.set("opmerking", xbase::value(r.omschrijf));
-            elements.set("type", xbase::value(r.type));
-            elements.set("bedrag", xbase::value(r.vc_bedrag));
-            elements.set("eenheid_c", xbase::value(std::string("uur")));
             const std::string item = text::padl(std::to_string(10 * (items.size() + 1)), 6, U'0');
             items.push_back(item);
             row_t head = doc_row("23", item + "00", 0);
@@ -67,7 +69,7 @@ struct post_calculation : report_fixture
             head["eenheid"] = xbase::value(std::string("st"));
             row_t line = doc_row("23", item + "CC", 1);
             line["hoofdcode"] = xbase::value(r.nummer);
-            line["calcset"] = xbase::value(1.0);
+            line["calcset"] = xbase::value(0.0);
             line["hoeveelhd"] = xbase::value(1.0);
             line["prijs"] = xbase::value(r.vc_bedrag);
             line["werksoort"] = xbase::value(r.werksoort);
@@ -83,6 +85,7 @@ struct post_calculation : report_fixture
             h.supplier = "L001";
             h.item = item;
             h.kind = r.werksoort;
+            h.calcset = 0;
             hours.push_back(h);
         }
         document(lines);
@@ -90,7 +93,7 @@ struct post_calculation : report_fixture
             processed(item, text::date::from_ymd(2024, 3, 11), 1);
         register_hours(data, hours);
         print_copies();
-        master = std::make_unique<tari_master>(session);
+        master = std::make_unique<recording_master_data>(session, data);
         postcalc_sources src;
         src.ukrs_project = "P1";
         src.tarieveninbestek = 3;
@@ -101,16 +104,11 @@ struct post_calculation : report_fixture
         fill_postcalc_table(session, src, options, administratie, job.context);
         session.select(window.alias);
     }
-    void work_kinds(const std::vector<std::pair<double, std::string>>& kinds)
+    // The sample's work kinds (1 "Grondwerk", 2 "Bestrating") open as the program opens
+    // them.
+    void work_kinds()
     {
-        const fs::path file = temp / "werksrt.dbf";
-        xbase::table::create(file, xbase::parse_field_list("nummer N(6); omschrijf C(35)"));
-        xbase::table& t = session.open(file, "werksrt");
-        for (const auto& [n, name] : kinds) {
-            t.append_blank();
-            t.set("nummer", xbase::value(n));
-            t.set("omschrijf", xbase::value(name));
-        }
+        session.open(data / "werksrt.dbf", "werksrt");
         session.select(window.alias);
     }
     // The index of the first line holding the text, -1 when none.
@@ -126,16 +124,16 @@ struct post_calculation : report_fixture
 TEST(admi_post_calculation, work_kinds_each_close_before_the_next_and_the_total)
 {
     post_calculation f(3);
-    f.work({{"0101", "Grondwerker", 10, 1, 400, 450},
-            {"0102", "Machinist", 10, 1, 100, 80},
-            {"0300", "Vrachtwagen", 20, 2, 200, 250}});
-    f.work_kinds({{10, "Grondwerk"}});
+    f.work({{"0101", "Grondwerker", 1, 1, 400, 450},
+            {"0102", "Machinist", 1, 1, 100, 80},
+            {"0300", "Vrachtwagen", 5, 2, 200, 250}});
+    f.work_kinds();
     f.run();
     const std::string all = f.all_lines(1);
-    const int first = f.line_of("10 Grondwerk"), a = f.line_of("Grondwerker"),
-              b = f.line_of("Machinist"), total1 = f.line_of("Totaal werksoort 10 Grondwerk"),
-              second = f.line_of("20"), c = f.line_of("Vrachtwagen"),
-              total2 = f.line_of("Totaal werksoort 20"), total = f.line_of("Totaal 700,00");
+    const int first = f.line_of("1 Grondwerk"), a = f.line_of("Grondwerker"),
+              b = f.line_of("Machinist"), total1 = f.line_of("Totaal werksoort 1 Grondwerk"),
+              second = f.line_of("5"), c = f.line_of("Vrachtwagen"),
+              total2 = f.line_of("Totaal werksoort 5"), total = f.line_of("Totaal 700,00");
     EXPECT_GE(first, 0) << all;
     EXPECT_LT(first, a) << all;
     EXPECT_LT(a, b) << all;
@@ -145,8 +143,8 @@ TEST(admi_post_calculation, work_kinds_each_close_before_the_next_and_the_total)
     EXPECT_LT(total2, total) << all;
     EXPECT_NE(second, -1);
     // the work kind missing from the table has no name
-    EXPECT_TRUE(f.has_line_with("Totaal werksoort 20 200,00 250,00 -50,00", 1)) << all;
-    EXPECT_TRUE(f.has_line_with("Totaal werksoort 10 Grondwerk 500,00 530,00 -30,00", 1)) << all;
+    EXPECT_TRUE(f.has_line_with("Totaal werksoort 5 200,00 250,00 -50,00", 1)) << all;
+    EXPECT_TRUE(f.has_line_with("Totaal werksoort 1 Grondwerk 500,00 530,00 -30,00", 1)) << all;
     EXPECT_TRUE(f.has_line_with("Totaal 700,00 780,00 -80,00", 1)) << all;
 }
 
@@ -278,8 +276,8 @@ TEST(admi_post_calculation, the_text_is_the_same_on_every_run_and_in_every_local
 {
     const auto texts = texts_in_locales([] {
         post_calculation f(3);
-        f.work({{"0101", "Grondwerker", 10, 1, 1234.5, 450}});
-        f.work_kinds({{10, "Grondwerk"}});
+        f.work({{"0101", "Grondwerker", 1, 1, 1234.5, 450}});
+        f.work_kinds();
         f.job.context.afrekenstaat = 2000.5;
         f.run();
         return f.all_lines(0);

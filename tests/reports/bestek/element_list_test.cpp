@@ -1,6 +1,7 @@
 // The element list through the builders of action 7: a level's elements with their
 // price data or build-up, explanation and photo.
 
+#include "tests/masterdata/element_entry.h"
 #include "tests/reports/bestek/plan_fixture.h"
 
 #include "platform/text/strings.h"
@@ -25,74 +26,62 @@ public:
         options = settings{};
         options.margelinks = options.margerechts = 1.2;
         options.dubbelzijdig = 0;
-        xbase::table::create(data_ / "tari.dbf",
-                             xbase::parse_field_list(
-                                 "calcset N(6); nivo C(2); nummer C(20); opmerking C(200); kop N(1); "
-                                 "datum D; jaarlasten N(1); levensduur N(3); hoeveelhd N(12,3); "
-                                 "eenheid_c C(4); bedragex N(12,3); bedrag N(12,3); btw_code N(1); "
-                                 "prijsindex N(5); uitleg M; fotopad C(100)"));
-        xbase::table::create(data_ / "pm.dbf",
-                             xbase::parse_field_list(
-                                 "calcset N(6); nivo C(2); wpakket C(20); tcalcset N(6); tnivo C(2); "
-                                 "tarief C(20); hoeveelhd N(14,5); productie N(14,5); prod_kader N(10,2)"));
-        s_.open(data_ / "tari.dbf", "tari");
-        s_.open(data_ / "pm.dbf", "pm");
-        s_.select(host.alias);
         builders.master_session = [this] { return &s_; };
         element_criteria c;
         c.calcset = 1;
         c.nivo = "01";
         options.basis_criteria = c;
     }
-    void element(const fields& f)
+    // The elements entered through the element window in the data folder's tables, which
+    // then stand open as "tari" and "pm" as the program opens them.
+    void enter(double set, const std::string& level,
+               const std::vector<element_entry::element>& elements)
     {
-        xbase::table& t = s_.get("tari");
-        t.append_blank();
-        t.set("calcset", xbase::value(1.0));
-        t.set("nivo", xbase::value("01"));
-        for (const auto& [k, v] : f)
-            t.set(k, v);
+        for (const char* alias : {"tari", "pm"})
+            if (s_.used(alias)) s_.close(alias);
+        element_entry::enter_elements(data_, set, level, elements);
+        s_.open(data_ / "_element.dbf", "tari").set_order("tari_n");
+        s_.open(data_ / "_koppeling.dbf", "pm").set_order("pmn");
+        s_.select(host.alias);
     }
-    void link(const std::string& composite, double set, const std::string& level,
-              const std::string& component, double quantity, double production, double frame = 0)
+    // Set 1, level 01: two headings, "1001" per year with its explanation, photo and a
+    // build-up of "1002" of its own level (production 1500), "K1" of set 0 at level 02 (a
+    // quarter of it), an element the tables lack and `more` further rows of "1002".
+    void level(int more = 0)
     {
-        xbase::table& t = s_.get("pm");
-        t.append_blank();
-        t.set("calcset", xbase::value(1.0));
-        t.set("nivo", xbase::value("01"));
-        t.set("wpakket", xbase::value(composite));
-        t.set("tcalcset", xbase::value(set));
-        t.set("tnivo", xbase::value(level));
-        t.set("tarief", xbase::value(component));
-        t.set("hoeveelhd", xbase::value(quantity));
-        t.set("productie", xbase::value(production));
-        t.set("prod_kader", xbase::value(frame));
-    }
-    void level()
-    {
-        element({{"nummer", "10"}, {"opmerking", "GRONDWERK"}, {"kop", 1.0}});
-        element({{"nummer", "1001"},
-                 {"opmerking", "Ontgraven O'Neil \"A\""},
-                 {"jaarlasten", 1.0},
-                 {"levensduur", 15.0},
-                 {"hoeveelhd", 2.0},
-                 {"bedrag", 12.5},
+        using col = onderbouwing_page::column;
+        enter(0, "02",
+              {{"K1",
+                {{"opmerking", "Kraan"},
+                 {"jaarlasten", "1"},
+                 {"levensduur", "9"},
+                 {"bedrag", "80"}}}});
+        std::vector<element_entry::component> build_up = {
+            {1, "01", "1002", {{col::col_productie, "1500"}}},
+            {0, "02", "K1", {{col::col_hoeveelheid, "0.25"}}},
+            {1, "01", "ONTBREEKT", {{col::col_productie, "1"}}}};
+        for (int i = 0; i < more; ++i)
+            build_up.push_back({1, "01", "1002", {{col::col_productie, "1"}}});
+        enter(1, "01",
+              {{"10", {{"opmerking", "GRONDWERK"}, {"kop", "1"}}},
+               {"1002", {{"opmerking", "Afvoeren"}, {"levensduur", "7"}, {"bedrag", "3"}}},
+               {"1001",
+                {{"opmerking", "Ontgraven O'Neil \"A\""},
+                 {"jaarlasten", "1"},
+                 {"levensduur", "15"},
+                 {"hoeveelhd", "2"},
                  {"eenheid_c", "m3"},
                  {"uitleg", "Uitleg bij ontgraven"},
-                 {"fotopad", "fotos\\GROND.BMP"}});
-        element({{"nummer", "1002"}, {"opmerking", "Afvoeren"}, {"levensduur", 7.0}, {"bedrag", 3.0}});
-        element({{"nummer", "20"}, {"opmerking", "VERHARDING"}, {"kop", 1.0}});
-        element({{"calcset", 2.0}, {"nivo", "02"}, {"nummer", "K1"}, {"opmerking", "Kraan"},
-                 {"bedrag", 80.0}, {"jaarlasten", 1.0}, {"levensduur", 9.0}});
-        link("1001", 1, "01", "1002", 1.5, 1500);
-        link("1001", 2, "02", "K1", 0.25, 12.5, 0);
-        link("1001", 1, "01", "ONTBREEKT", 1, 1);
+                 {"fotopad", "fotos\\GROND.BMP"}},
+                build_up},
+               {"20", {{"opmerking", "VERHARDING"}, {"kop", "1"}}}});
         fs::create_directories(data_ / "fotos");
         QImage photo(227, 302, QImage::Format_RGB32);
         photo.fill(Qt::darkGreen);
         photo.setDotsPerMeterX(3780);
         photo.setDotsPerMeterY(3780);
-        ASSERT_TRUE(photo.save(QString::fromStdString((data_ / "fotos" / "grond.bmp").string()), "BMP"));
+        ASSERT_TRUE(
+            photo.save(QString::fromStdString((data_ / "fotos" / "grond.bmp").string()), "BMP"));
     }
 };
 
@@ -106,14 +95,19 @@ TEST_F(element_list, a_level_with_its_build_up_explanation_and_photo)
     EXPECT_TRUE(has("Overzicht elementen", 1)) << text();
     EXPECT_TRUE(has("Bladnr. 1 van")) << text();
     EXPECT_TRUE(has("10 GRONDWERK")) << text();
-    // Per year: its life span; otherwise that column stays empty.
-    EXPECT_TRUE(has("1 01 1001 Ontgraven " + quoted + " 15 2,000 m3 0,000 12,500 25,000")) << text();
-    EXPECT_TRUE(has("1 01 1002 Afvoeren 0,000 0,000 3,000 0,000")) << text();
+    // Per year: its life span; otherwise that column stays empty. The build-up prices the
+    // element: (2 / 1500 × 3 + 0.25 × 80) / 2 m3 / 15 years; a price set dates it today.
+    const std::string today = text::date::today().dmy();
+    EXPECT_TRUE(
+        has("1 01 1001 Ontgraven " + quoted + " " + today + " 15 2,000 m3 0,667 0,667 1,334"))
+        << text();
+    EXPECT_TRUE(has("1 01 1002 Afvoeren " + today + " 0,000 0,000 3,000 0,000")) << text();
     EXPECT_TRUE(has("Uitleg bij ontgraven")) << text();
-    // The build-up: a component of another set found, productions as written.
+    // The build-up: a component of another set found, with its price index "none"; a
+    // production above 999 whole with a thousands point, a typed quantity's production.
     EXPECT_TRUE(has("Onderbouwing")) << text();
-    EXPECT_TRUE(has("1 01 1002 Afvoeren 0 1.500 1,50000")) << text();
-    EXPECT_TRUE(has("2 02 K1 Kraan 9 0 12,50000 0,25000 0,000 80,000 20,000")) << text();
+    EXPECT_TRUE(has("1 01 1002 Afvoeren -2 1.500 0,00133 0,000 3,000 0,004")) << text();
+    EXPECT_TRUE(has("0 02 K1 Kraan 9 -2 8,00000 0,25000 0,000 80,000 20,000")) << text();
     EXPECT_FALSE(has("ONTBREEKT"));
     // The heading after other elements has an empty line before it.
     EXPECT_TRUE(has("20 VERHARDING")) << text();
@@ -156,9 +150,8 @@ TEST_F(element_list, the_header_prints_the_date_right_aligned_followed_by_a_prin
             return l.find("Overzicht elementen") != std::string::npos;
         });
         const auto date_line = std::find(page.begin(), page.end(), line);
-        const auto headings = std::find_if(page.begin(), page.end(), [](const std::string& l) {
-            return l.starts_with("CALC");
-        });
+        const auto headings = std::find_if(
+            page.begin(), page.end(), [](const std::string& l) { return l.starts_with("CALC"); });
         EXPECT_TRUE(title < date_line && date_line < headings) << text(1);
         // Ending at the right margin, as far right as anything on the page.
         const auto* last = word(time.empty() ? "30-12-2026" : "21:27");
@@ -182,7 +175,7 @@ TEST_F(element_list, the_current_element_only_and_the_quoted_description)
     options.basis_onderbouwing = 0;
     options.basis_criteria->trefwoord = "o'neil \"a\"";
     run(7, "basiselementen|grondwerk|1002|01|");
-    EXPECT_TRUE(has("1 01 1001 Ontgraven " + quoted + " m3 0,000 12,500 hoog")) << text();
+    EXPECT_TRUE(has("1 01 1001 Ontgraven " + quoted + " m3 0,667 0,667 hoog")) << text();
     EXPECT_FALSE(has("Afvoeren")) << text();
     EXPECT_FALSE(has("Onderbouwing")) << text();
 }
@@ -191,9 +184,10 @@ TEST_F(element_list, a_photo_that_does_not_decode_or_is_missing_draws_nothing)
 {
     fs::create_directories(data_ / "fotos");
     std::ofstream(data_ / "fotos" / "kapot.bmp") << "BM geen plaatje";
-    element({{"nummer", "1"}, {"opmerking", "Kapotfoto"}, {"fotopad", "fotos\\KAPOT.bmp"}});
-    element({{"nummer", "2"}, {"opmerking", "Geenfoto"}, {"fotopad", "fotos\\weg.bmp"}});
-    element({{"nummer", "3"}, {"opmerking", "Anderbestand"}, {"fotopad", "fotos\\kapot.txt"}});
+    enter(1, "01",
+          {{"1", {{"opmerking", "Kapotfoto"}, {"fotopad", "fotos\\KAPOT.bmp"}}},
+           {"2", {{"opmerking", "Geenfoto"}, {"fotopad", "fotos\\weg.bmp"}}},
+           {"3", {{"opmerking", "Anderbestand"}, {"fotopad", "fotos\\kapot.txt"}}}});
     options.basis_extrainfo = 1;
     run(7, "basiselementen|grondwerk|1|01|");
     EXPECT_TRUE(has("Kapotfoto") && has("Geenfoto") && has("Anderbestand")) << text();
@@ -203,9 +197,7 @@ TEST_F(element_list, a_photo_that_does_not_decode_or_is_missing_draws_nothing)
 
 TEST_F(element_list, a_long_build_up_repeats_its_sub_heading_on_the_next_page)
 {
-    level();
-    for (int i = 0; i < 70; ++i)
-        link("1001", 1, "01", "1002", 1, 1);
+    level(70);
     run(7, "basiselementen|grondwerk|1001|01|");
     ASSERT_GE(pages(), 2) << text();
     EXPECT_TRUE(has("Onderbouwing", 2)) << text(2);

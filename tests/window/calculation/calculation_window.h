@@ -5,6 +5,7 @@
 // opened, typed into and left through the window's keys and the sheet's own editing.
 
 #include "../../app/sample_data_lock.h"
+#include "../../shipped_tables.h"
 #include "../command_window_fixture.h"
 
 #include "app/settings/rawglobals.h"
@@ -97,9 +98,7 @@ protected:
         command_window_test::SetUp();
         const fs::path sample(SAMPLE_DATA_DIR);
         const fs::path own(master_.path().toStdString());
-        for (const char* ext : {".dbf", ".cdx", ".fpt"})
-            fs::copy_file(sample / (std::string("_element") + ext),
-                          own / (std::string("_element") + ext));
+        copy_shipped_tables(own, {"_element"});
         xbase::session& s = app_->session();
         xbase::open_options ex;
         ex.mode = xbase::open_mode::exclusive;

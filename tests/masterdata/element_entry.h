@@ -1,0 +1,108 @@
+#pragma once
+// Elements entered in a data folder's element tables as a user enters them: through the
+// element window ("Stamgegevens elementen") opened on a calculation set and level, each
+// element added with "Nieuw" and its fields typed on "Details", its build-up rows added
+// with "Nieuw" on "Onderbouwing" and their cells typed. The window writes every change
+// at once.
+
+#include "masterdata/forms/frmelementen2.h"
+#include "masterdata/forms/onderbouwing_page.h"
+#include "menus/kelm.h"
+#include "platform/ui/scripted_prompter.h"
+
+#include "../menus/gui_app.h"
+#include "master_window_env.h"
+
+#include <QMainWindow>
+#include <QTabWidget>
+#include <QTableWidget>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace element_entry {
+
+// A build-up row: the component's set, level and number, then further cells of the
+// page's grid (tarnok::onderbouwing_page::column) with the text typed in them.
+struct component
+{
+    double set = 0;
+    std::string level, number;
+    std::vector<std::pair<int, std::string>> cells{};
+};
+
+struct element
+{
+    std::string number;
+    // Fields of the details as typed, in this order ("kop" "1" makes a heading).
+    std::vector<std::pair<std::string, std::string>> typed;
+    std::vector<component> build_up{};
+};
+
+class element_window
+{
+public:
+    explicit element_window(const std::filesystem::path& data)
+        : menus_(main_, master_menus_env()), w_(menus_, master_env(data), {})
+    {
+    }
+    // The elements added to `set` at `level`, in their order.
+    void enter(double set, const std::string& level, const std::vector<element>& elements)
+    {
+        ASSERT_TRUE(w_.open(set, {}, level));
+        for (const element& e : elements) {
+            w_.PageFrame1->setCurrentWidget(w_.pgEdit);
+            w_.cmdNew();
+            ASSERT_TRUE(w_.edit_field("nummer", e.number)) << e.number;
+            for (const auto& [field, typed] : e.typed)
+                ASSERT_TRUE(w_.edit_field(field, typed)) << e.number << " " << field;
+            if (e.build_up.empty()) continue;
+            w_.PageFrame1->setCurrentWidget(w_.pgOnderbouwing);
+            tarnok::onderbouwing_page& page = *w_.onderbouwing;
+            for (const component& c : e.build_up) {
+                w_.cmdNew();
+                const long recno = page.row_record(page.Grid1->currentRow());
+                ASSERT_NE(recno, 0) << e.number;
+                // The grid keeps its rows in component order, so a typed key moves the row.
+                const auto type = [&](int column, const std::string& typed) {
+                    for (int row = 0; row < page.Grid1->rowCount(); ++row)
+                        if (page.row_record(row) == recno)
+                            return page.edit_cell(row, column, typed);
+                    return false;
+                };
+                using col = tarnok::onderbouwing_page::column;
+                ASSERT_TRUE(type(col::col_calcset, std::to_string(int(c.set))));
+                ASSERT_TRUE(type(col::col_niveau, c.level));
+                ASSERT_TRUE(type(col::col_element, c.number)) << c.number;
+                for (const auto& [column, typed] : c.cells)
+                    ASSERT_TRUE(type(column, typed)) << c.number << " " << column;
+            }
+        }
+        w_.PageFrame1->setCurrentWidget(w_.pgEdit);
+        ASSERT_TRUE(w_.cmdClose());
+        // A refusal or question would mean the entry is not what the case says.
+        for (const auto& q : prompts_.questions)
+            ADD_FAILURE() << "asked: " << q.text;
+    }
+
+private:
+    with_gui gui_;
+    ui::scripted_prompter prompts_;
+    ui::scoped_prompter use_prompts_{prompts_};
+    QMainWindow main_;
+    tarnok::kelm menus_;
+    tarnok::frmstamElementen w_;
+};
+
+// The elements entered through the element window on the tables of `data`.
+inline void enter_elements(const std::filesystem::path& data, double set, const std::string& level,
+                           const std::vector<element>& elements)
+{
+    element_window(data).enter(set, level, elements);
+}
+
+} // namespace element_entry
