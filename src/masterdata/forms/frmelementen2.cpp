@@ -202,7 +202,10 @@ void frmstamElementen::build_details()
     edtOpmerking->setMaximumHeight(70);
     f->addRow("Omschrijving:", edtOpmerking);
     connect(edtOpmerking, &QPlainTextEdit::textChanged, this, [this] {
-        if (!filling_) edit_field("opmerking", edtOpmerking->toPlainText().toStdString());
+        // Stored lines end in carriage return and line feed, as the other readers expect.
+        if (!filling_)
+            edit_field("opmerking",
+                       edtOpmerking->toPlainText().replace("\n", "\r\n").toStdString());
     });
     line(txtEenheid, "txtEenheid", "Eenheid:", "eenheid_c");
     line(txtBruto, "txtBruto", "Brutoprijs:", "bedragex");
@@ -518,8 +521,10 @@ void frmstamElementen::refresh_details()
     show(txtEinddatum, "einddatum", true);
     show(txtContractnr, "contractnr", true);
     edtOpmerking->setPlainText(
-        there ? QString::fromStdString(text::rtrim(
-                    t.get("opmerking").is_null() ? std::string() : t.get("opmerking").as_string()))
+        there ? QString::fromStdString(text::rtrim(t.get("opmerking").is_null()
+                                                       ? std::string()
+                                                       : t.get("opmerking").as_string()))
+                    .replace("\r\n", "\n")
               : QString());
     select_data(cboBtw, there ? number_of(t, "btw_code") : -1.0);
     cboBtw->setEnabled(priced);
