@@ -1,3 +1,4 @@
+#include "../../masterdata/element_entry.h"
 #include "../app_object_fixture.h"
 #include "app/shell/main_window_services.h"
 #include "app/windows/table_browse.h"
@@ -196,49 +197,46 @@ TEST_F(application_windows_test, setprogramversion_appends_the_first_three_chara
 TEST_F(application_windows_test, getcalcdirname_names_a_set_of_the_calcsets_table)
 {
     auto& g = make_globals();
-    const fs::path file = root_ / "calcsets.dbf";
-    xbase::table::create(file, xbase::parse_field_list("nummer N(6); omschrijf C(50)"));
-    {
-        xbase::open_options o;
-        o.mode = xbase::open_mode::exclusive;
-        auto t = xbase::table::open(file, o);
-        for (const auto& [n, name] : std::vector<std::pair<double, std::string>>{
-                 {0, "standaard"}, {3, "  Wegenbouw  "}, {12, "Riolering"}}) {
-            t->append_blank();
-            t->set("nummer", value(n));
-            t->set("omschrijf", value(name));
+    // The sample's sets 0 and 1, and set 2 made with "Nieuw" on the calculation-set window.
+    for (const char* stem : {"calcsets", "nivo"})
+        for (const char* ext : {".dbf", ".cdx", ".fpt"}) {
+            const fs::path from = fs::path(SAMPLE_DATA_DIR) / (std::string(stem) + ext);
+            if (fs::exists(from)) fs::copy_file(from, root_ / from.filename());
         }
-    }
     {
-        xbase::open_options o;
-        o.mode = xbase::open_mode::exclusive;
-        xbase::table::open(file, o)->add_tag({"nummer", "nummer"});
+        element_entry::master_windows m(root_);
+        tarnok::frmcalcset w(m.menus, m.env);
+        ASSERT_TRUE(w.Init());
+        w.cmdNew();
+        ASSERT_EQ(w.txtNummer->text(), "2");
+        m.type(w.findChild<QLineEdit*>("txtOmschrijf"), "  Riolering  ");
+        ASSERT_TRUE(w.cmdClose());
     }
-    EXPECT_EQ(app_->getcalcdirname(3), ""); // no table open
+    const fs::path file = root_ / "calcsets.dbf";
+    EXPECT_EQ(app_->getcalcdirname(1), ""); // no table open
 
     xbase::table& calcsets = app_->session().open(file, "calcsets");
-    xbase::table::create(root_ / "ander.dbf", xbase::parse_field_list("naam C(10)"));
-    app_->session().open(root_ / "ander.dbf");
+    app_->session().open(root_ / "nivo.dbf");
     calcsets.go(1);
-    g.calcsets = {{false, 3, "Wegen", "/x"}, {true, 12, "Riool", "/y"}};
+    g.calcsets = {{false, 1, "Onderaanneming", "/x"}, {true, 2, "Riool", "/y"}};
     g.activecalcset = 2;
     g.iscalcsets = true;
     const struct
     {
         double set;
         const char* name;
-    } cases[] = {{3, "3 Wegenbouw"}, {-1, "12 Riolering"}, {0, ""}, {5, ""}};
+    } cases[] = {{1, "1 onderaanneming"}, {-1, "2 Riolering"}, {0, ""}, {5, ""}};
     for (const auto& c : cases)
         EXPECT_EQ(app_->getcalcdirname(c.set), c.name) << c.set;
     // The table and the selection are left as they were.
     EXPECT_EQ(calcsets.recno(), 1);
     EXPECT_EQ(calcsets.order(), "");
-    EXPECT_EQ(app_->session().selected_alias(), "ander");
+    EXPECT_EQ(app_->session().selected_alias(), "nivo");
 
     g.activecalcset = 0;
     EXPECT_EQ(app_->getcalcdirname(), "");
     g.iscalcsets = false;
-    EXPECT_EQ(app_->getcalcdirname(3), "");
+    EXPECT_EQ(app_->getcalcdirname(1), "");
 }
 
 // The shipped sample document open under the window's name with an item deleted by the
