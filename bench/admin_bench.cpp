@@ -18,6 +18,7 @@
 #include "platform/xbase/table.h"
 #include "tests/admin/quiet_admi_view.h"
 #include "tests/saved_settings.h"
+#include "tests/typed_work_report.h"
 
 #include <QApplication>
 #include <QTemporaryDir>
@@ -201,31 +202,21 @@ public:
             if (fs::exists(fs::path(SAMPLE_DATA_DIR) / f))
                 fs::copy_file(fs::path(SAMPLE_DATA_DIR) / f, root_ / f);
         tarnok::createwraptable(s_, "_BENCH", (root_ / "_bench").string(), true, root_);
+        // Each week typed into its grid and stored as the page stores it.
         xbase::table& w = s_.get("_BENCHwrap");
-        const int f_datum = w.require_field("datum"), f_type = w.require_field("type"),
-                  f_naam = w.require_field("naam"), f_q = w.require_field("hoeveelhd"),
-                  f_p = w.require_field("prijs"), f_oms = w.require_field("omschrijf");
-        for (int week = 0; week < weeks; ++week)
+        for (int week = 0; week < weeks; ++week) {
+            std::vector<tarnok::wrap_entry> typed;
             for (int d = 0; d < 7; ++d) {
                 const text::date day = first + (7 * week + d);
                 for (const char* type : {"PE", "MA"})
-                    for (int n = 0; n < names; ++n) {
-                        w.append_blank();
-                        w.set(f_datum, value(day));
-                        w.set(f_type, value(std::string(type)));
-                        w.set(f_naam, value(std::string(type) + " " + std::to_string(n)));
-                        w.set(f_q, value(d < 5 ? 8.0 : 0.0));
-                        w.set(f_p, value(45.0));
-                    }
-                w.append_blank();
-                w.set(f_datum, value(day));
-                w.set(f_type, value(std::string("WD")));
-                w.set(f_q, value(1.0));
-                w.append_blank();
-                w.set(f_datum, value(day));
-                w.set(f_type, value(std::string("AA")));
-                w.set(f_oms, value(std::string("Opmerking van de dag\r\nen een tweede regel")));
+                    for (int n = 0; n < names; ++n)
+                        typed.push_back({day, type, std::string(type) + " " + std::to_string(n),
+                                         "", d < 5 ? 8.0 : 0.0, 45.0});
+                typed.push_back({day, "WD", "", "", 1.0, 0.0});
+                typed.push_back({day, "AA", "", "Opmerking van de dag\r\nen een tweede regel"});
             }
+            tarnok::store_work_report(w, typed);
+        }
         w.flush();
     }
 

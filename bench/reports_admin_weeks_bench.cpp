@@ -15,6 +15,7 @@
 #include "platform/xbase/table.h"
 #include "reports/admin/admi_report.h"
 #include "session_host.h"
+#include "tests/typed_work_report.h"
 
 #include <QTemporaryDir>
 
@@ -22,6 +23,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -75,31 +77,28 @@ struct weeks
         for (int i = 1; i <= 3000; ++i) {
             a.append_blank();
             a.set("post", value(item_number(i)));
-            a.set("opmerking", value("Let op de kabels en leidingen langs de dijk " +
-                                     std::to_string(i)));
+            a.set("opmerking",
+                  value("Let op de kabels en leidingen langs de dijk " + std::to_string(i)));
             a.append_blank();
             a.set("post", value(item_number(i)));
             a.set("datum", value(first_monday + 7 * 51 + 1));
             a.set("opmerking", value("Regen in de middag"));
         }
         tarnok::createwraptable(session, window.alias, window.temporary, true, data);
+        // Each week typed into its grid and stored as the page stores it.
         xbase::table& w = session.get(window.alias + "wrap");
-        for (int week = 0; week < 52; ++week)
+        for (int week = 0; week < 52; ++week) {
+            std::vector<tarnok::wrap_entry> typed;
             for (int day = 0; day < 5; ++day) {
                 const text::date d = first_monday + 7 * week + day;
-                w.append_blank();
-                w.set("datum", value(d));
-                w.set("type", value("WD"));
-                w.set("hoeveelhd", value(1.0));
-                for (int p = 0; p < 60; ++p) {
-                    w.append_blank();
-                    w.set("datum", value(d));
-                    w.set("type", value(p < 40 ? "PE" : "MA"));
-                    w.set("naam", value((p < 40 ? "Medewerker " : "Machine ") + std::to_string(p)));
-                    w.set("hoeveelhd", value(8.0));
-                    w.set("prijs", value(45.5));
-                }
+                typed.push_back({d, "WD", "", "", 1.0, 0.0});
+                for (int p = 0; p < 60; ++p)
+                    typed.push_back({d, p < 40 ? "PE" : "MA",
+                                     (p < 40 ? "Medewerker " : "Machine ") + std::to_string(p), "",
+                                     8.0, 45.5});
             }
+            tarnok::store_work_report(w, typed);
+        }
         session.select(window.alias);
         items.open = true;
         for (int i = 1; i <= 3000; ++i)

@@ -39,8 +39,8 @@ std::string trimmed(const xbase::table& t, std::string_view field_name)
 
 std::string first_line(std::string_view s)
 {
-    const auto cr = s.find('\r');
-    return text::alltrim(s.substr(0, cr));
+    // A text box of the program breaks lines with LF alone; older files with CR LF.
+    return text::alltrim(s.substr(0, s.find_first_of("\r\n")));
 }
 
 std::string description(const xbase::table& t)

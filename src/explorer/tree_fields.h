@@ -14,10 +14,10 @@ namespace tarnok::tree_fields {
 // and decimals, a null or a missing field empty.
 std::string field(const xbase::table& t, std::string_view name);
 std::string trimmed(const xbase::table& t, std::string_view field_name);
-// The text before the first carriage return, trimmed.
+// The text before the first line break, trimmed.
 std::string first_line(std::string_view s);
 // The description of an element or norm: the remark memo when the table has one, else
-// `omschrijf`, up to the first carriage return.
+// `omschrijf`, up to the first line break.
 std::string description(const xbase::table& t);
 bool begins_with(std::string_view s, std::string_view prefix);
 // The calculation set as the start of an element tag: right-aligned in six characters.

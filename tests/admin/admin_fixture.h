@@ -43,6 +43,34 @@ inline text::date day(int d, int m, int y)
     return text::date::from_ymd(y, m, d);
 }
 
+// An estimate's item head row and a build-up line of it on a tariff (a work package's
+// line with kind "W"), in the document's layout.
+inline row_t estimate_item(const std::string& number, double quantity, const std::string& unit,
+                           double amount)
+{
+    return {{"bestekdeel", std::string("23")},
+            {"indicatief", number + "00"},
+            {"regelnr", 0.0},
+            {"hoeveelhd", quantity},
+            {"eenheid", unit},
+            {"calcbedrag", amount}};
+}
+inline row_t build_up_line(const std::string& number, const std::string& tariff,
+                           const std::string& text, double quantity, const std::string& unit,
+                           double price, double line = 1, const std::string& kind = "")
+{
+    return {{"bestekdeel", std::string("23")},
+            {"indicatief", number + "CC"},
+            {"regelnr", line},
+            {"hoofdcode", tariff},
+            {"tekst", text},
+            {"hoeveelhd", quantity},
+            {"eenheid", unit},
+            {"prijs", price},
+            {"calcset", 1.0},
+            {"aard_regel", kind}};
+}
+
 // What a test sets on the window's settings object before its save writes them.
 using settings_edit = std::function<void(tarnok::locals&)>;
 

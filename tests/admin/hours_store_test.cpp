@@ -56,45 +56,72 @@ protected:
             if (r.week != 0) sum += r.aantal;
         return sum;
     }
-    // A tariff line of the post-calculation as the compute leaves it.
-    void line(const std::string& tariff, double calculated, double loaded, double typed,
-              double price, long id = 0)
-    {
-        ukraw().append_blank();
-        ukraw().set("nummer", tariff);
-        ukraw().set("omschrijf", std::string("Grondwerker"));
-        ukraw().set("eenheid", std::string("uur"));
-        ukraw().set("bedrag", 40.0);
-        ukraw().set("calcset", 0.0);
-        ukraw().set("vc_aantal", calculated);
-        ukraw().set("nc_aantal2", loaded);
-        ukraw().set("nc_aantal", typed);
-        ukraw().set("nc_ehpr", price);
-        ukraw().set("id", double(id));
-        ukraw().flush();
-    }
     const text::datetime now{day(15, 3, 2024), 3600};
     xbase::table* work_ = nullptr;
 };
 
-TEST_F(hours_store, the_week_store_writes_what_changed)
+// The week page's work table as its compute fills it: an estimate of one item of 100 m3
+// with a build-up line of "Grondwerker" at 40 an hour per tariff, administered in full on
+// `booked_on`, for project P1, and the hours registered for the project.
+class week_store : public hours_store
+{
+protected:
+    void estimate(const std::vector<std::pair<std::string, double>>& hours, text::date booked_on)
+    {
+        std::vector<row_t> rows{estimate_item("020010", 100, "m3", 4000)};
+        for (const auto& [tariff, q] : hours)
+            rows.push_back(build_up_line("020010", tariff, "Grondwerker", q, "uur", 40));
+        administered(rows);
+        properties_ok([](tarnok::admin_info& i) { i.project = "P1"; });
+        booked("020010", booked_on, 100);
+    }
+    void compute(text::date start, text::date end)
+    {
+        object_->berekeningnacalculatiexcalc(start, end);
+        ASSERT_EQ(&session_.get("ukraw"), work_);
+    }
+    // A cell of the tariff's line typed on the week page.
+    void type(const std::string& tariff, const char* field, double v)
+    {
+        xbase::table& t = ukraw();
+        for (t.go_top(); !t.eof(); t.skip())
+            if (text::alltrim(t.get("nummer").as_string()) == tariff) {
+                t.set(field, value(v));
+                t.set("ischanged", value(true));
+                return;
+            }
+        ADD_FAILURE() << "no line of " << tariff;
+    }
+    void store(const char* week) { tarnok::store_uren(ukrb(), ukraw(), "P1", week, now); }
+};
+
+TEST_F(week_store, the_week_store_writes_what_changed)
 {
     const struct
     {
         const char* why;
         const char* tariff;
-        double calculated, loaded, typed, price;
+        double calculated;
         std::size_t price_records, week_rows;
     } cases[] = {
-        {"set back to the loaded quantity writes nothing", "T1", 10, 5, 5, 0, 0, 0},
-        {"a price only gives a price record", "T2", 10, 0, 0, 42.5, 1, 0},
-        {"a 99 tariff with a calculated quantity gives a price record", "T399", 10, 0, 0, 0, 1, 0},
-        {"a 99 tariff without one gives nothing", "T499", 0, 0, 0, 0, 0, 0},
-        {"a typed quantity gives a week row", "T5", 10, 0, 6, 0, 0, 1},
+        {"left at the loaded quantity writes nothing", "T1", 10, 0, 1},
+        {"a price only gives a price record", "T2", 10, 1, 0},
+        {"a 99 tariff with a calculated quantity gives a price record", "T399", 10, 1, 0},
+        {"a 99 tariff without one gives nothing", "T499", 0, 0, 0},
+        {"a typed quantity gives a week row", "T5", 10, 0, 1},
     };
+    std::vector<std::pair<std::string, double>> lines;
     for (const auto& c : cases)
-        line(c.tariff, c.calculated, c.loaded, c.typed, c.price);
-    tarnok::store_uren(ukrb(), ukraw(), "P1", "2024 11", now);
+        lines.push_back({c.tariff, c.calculated});
+    estimate(lines, day(12, 3, 2024));
+    // T1's 5 hours were stored in this week before.
+    compute(day(11, 3, 2024), day(17, 3, 2024));
+    type("T1", "nc_aantal", 5);
+    store("2024 11");
+    compute(day(11, 3, 2024), day(17, 3, 2024));
+    type("T2", "nc_ehpr", 42.5);
+    type("T5", "nc_aantal", 6);
+    store("2024 11");
     for (const auto& c : cases) {
         std::size_t prices = 0, weeks = 0;
         for (const auto& r : rows_of(c.tariff))
@@ -102,43 +129,46 @@ TEST_F(hours_store, the_week_store_writes_what_changed)
         EXPECT_EQ(prices, c.price_records) << c.why;
         EXPECT_EQ(weeks, c.week_rows) << c.why;
     }
+    EXPECT_DOUBLE_EQ(registered_total("T1"), 5);
     const auto t5 = rows_of("T5");
     ASSERT_EQ(t5.size(), 1u);
     EXPECT_EQ(t5[0].jaar, 2024);
     EXPECT_EQ(t5[0].week, 11);
+    EXPECT_DOUBLE_EQ(t5[0].aantal, 6);
     EXPECT_EQ(t5[0].remark, "Grondwerker~uur ~     40.00");
     const auto t2 = rows_of("T2");
+    ASSERT_EQ(t2.size(), 1u);
     EXPECT_EQ(t2[0].remark, "Grondwerker~uur ~     40.00~     42.50~     10.00");
 
     // Stored again with another price: the price record is rewritten, not doubled.
-    ukraw().go_top();
-    for (; !ukraw().eof(); ukraw().skip())
-        if (text::alltrim(ukraw().get("nummer").as_string()) == "T2") ukraw().set("nc_ehpr", 44.0);
-    tarnok::store_uren(ukrb(), ukraw(), "P1", "2024 11", now);
+    type("T2", "nc_ehpr", 44.0);
+    store("2024 11");
     ASSERT_EQ(rows_of("T2").size(), 1u);
     EXPECT_TRUE(rows_of("T2")[0].remark.ends_with("     44.00~     10.00"));
 }
 
-TEST_F(hours_store, over_several_weeks_the_registered_total_is_what_was_typed)
+TEST_F(week_store, over_several_weeks_the_registered_total_is_what_was_typed)
 {
     // Week 5 holds 10 hours; "t/m week" shows them, in week 6 the user types 15.
-    line("T1", 20, 0, 10, 0);
-    tarnok::store_uren(ukrb(), ukraw(), "P1", "2024 5", now);
-    ukraw().zap();
-    const long id = rows_of("T1")[0].id;
-    line("T1", 20, 10, 15, 0, id);
-    tarnok::store_uren(ukrb(), ukraw(), "P1", "2024 6", now);
+    estimate({{"T1", 20}}, day(30, 1, 2024));
+    const text::date start = day(1, 1, 2024);
+    compute(start, day(4, 2, 2024));
+    type("T1", "nc_aantal", 10);
+    store("2024 5");
+    compute(start, day(11, 2, 2024));
+    type("T1", "nc_aantal", 15);
+    store("2024 6");
     EXPECT_DOUBLE_EQ(registered_total("T1"), 15);
 
     // Back down to 12, in the week that has a row now: that row shrinks.
-    ukraw().zap();
-    line("T1", 20, 15, 12, 0, id);
-    tarnok::store_uren(ukrb(), ukraw(), "P1", "2024 6", now);
+    compute(start, day(11, 2, 2024));
+    type("T1", "nc_aantal", 12);
+    store("2024 6");
     EXPECT_DOUBLE_EQ(registered_total("T1"), 12);
     EXPECT_EQ(rows_of("T1").size(), 2u);
 
     // A second store before the next compute adds nothing.
-    tarnok::store_uren(ukrb(), ukraw(), "P1", "2024 6", now);
+    store("2024 6");
     EXPECT_DOUBLE_EQ(registered_total("T1"), 12);
 }
 
@@ -226,14 +256,24 @@ TEST_F(day_rows, a_day_loads_stores_twice_deletes_and_copies)
 
 TEST_F(day_rows, the_clean_up_removes_empty_rows_only)
 {
-    for (const char* m : {"", "M1", ""}) {
-        ukrb().append_blank();
-        ukrb().set("medewerker", std::string(m));
-        ukrb().set("project", std::string("P9"));
-    }
+    session_.close("ukrb");
+    tarnok::typed_hours h;
+    h.project = "P9";
+    h.employee = "M1";
+    h.day = day(12, 3, 2024);
+    h.quantity = 8;
+    tarnok::register_day_hours(data_, {h});
+    session_.open(data_ / "ukrb.dbf", "ukrb", xbase::open_options{});
+    // Kept by hand: no writer stores a row without tariff, employee and machine; an append
+    // broken off after its blank record leaves one.
+    ukrb().append_blank();
+    ukrb().append_blank();
     ukrb().flush();
+    ASSERT_EQ(live_ukrb(), 3);
     EXPECT_TRUE(tarnok::ukrb_remove_empty(ukrb()));
     EXPECT_EQ(live_ukrb(), 1);
+    ukrb().go_top();
+    EXPECT_EQ(text::alltrim(ukrb().get("medewerker").as_string()), "M1");
 }
 
 TEST_F(day_rows, look_ups_match_whole_numbers_and_the_latest_price_wins)
@@ -258,19 +298,24 @@ TEST_F(day_rows, look_ups_match_whole_numbers_and_the_latest_price_wins)
             << c.value;
     }
 
-    const auto priced = [&](text::date d, double price) {
-        ukrb().append_blank();
-        ukrb().set("project", std::string("P1"));
-        ukrb().set("tarief", std::string("GW"));
-        if (!d.empty()) ukrb().set("adatum", text::datetime(d, 0));
-        ukrb().set("nc_ehpr", price);
-    };
     EXPECT_EQ(tarnok::latest_price(ukrb(), "P1", "GW"), 0);
-    priced(day(4, 3, 2024), 40);
-    priced(day(6, 3, 2024), 42);
-    priced(day(6, 3, 2024), 43); // an equal date: the first counts
-    priced({}, 99);              // no date: the earliest
-    ukrb().flush();
+    // Own prices typed on the day page, and a week line, which has no date.
+    session_.close("ukrb");
+    const auto priced = [](text::date d, double price) {
+        tarnok::typed_hours h;
+        h.project = "P1";
+        h.employee = "M1";
+        h.tariff = "GW";
+        h.day = d;
+        h.quantity = 8;
+        h.own_price = price;
+        return h;
+    };
+    tarnok::register_day_hours(data_, {priced(day(4, 3, 2024), 40), priced(day(6, 3, 2024), 42),
+                                       priced(day(6, 3, 2024), 43)}); // an equal date: the first
+    tarnok::register_week_hours(data_, {{"P1", "2024 9", "GW", "Grondwerk", "uur", 99, 8}},
+                                now); // no date: the earliest
+    session_.open(data_ / "ukrb.dbf", "ukrb", xbase::open_options{});
     EXPECT_EQ(tarnok::latest_price(ukrb(), "P1", "GW"), 42);
 }
 

@@ -13,32 +13,6 @@
 namespace admin_test {
 namespace {
 
-row_t item(const std::string& number, double quantity, const std::string& unit, double amount)
-{
-    return {{"bestekdeel", std::string("23")},
-            {"indicatief", number + "00"},
-            {"regelnr", 0.0},
-            {"hoeveelhd", quantity},
-            {"eenheid", unit},
-            {"calcbedrag", amount}};
-}
-
-row_t build_up(const std::string& number, const std::string& tariff, const std::string& text,
-               double quantity, const std::string& unit, double price, double line = 1,
-               const std::string& kind = "")
-{
-    return {{"bestekdeel", std::string("23")},
-            {"indicatief", number + "CC"},
-            {"regelnr", line},
-            {"hoofdcode", tariff},
-            {"tekst", text},
-            {"hoeveelhd", quantity},
-            {"eenheid", unit},
-            {"prijs", price},
-            {"calcset", 1.0},
-            {"aard_regel", kind}};
-}
-
 struct work_line
 {
     double calcset;
@@ -144,17 +118,17 @@ protected:
     tarnok::admi_object& document()
     {
         administered({
-            item("020010", 100, "m2", 5000),
-            build_up("020010", "T1", "Graafmachine", 20, "u", 50),
-            build_up("020010", "T1", "Graafmachine", 10, "u", 50),
-            build_up("020010", "T1", "Graafmachine groot", 5, "u", 50),
-            build_up("020010", "T8", "Werkpakket", 9, "u", 10, 1, "W"),
-            item("020020", 1, "EUR", 1000),
-            build_up("020020", "T2", "Arbeider", 40, "u", 25),
-            item("900010", 3, "ton", 600),
-            build_up("900010", "T3", "Afvoer", 12, "ton", 50),
-            item("950010", 4, "st", 400),
-            build_up("950010", "T6", "Stort", 8, "ton", 50),
+            estimate_item("020010", 100, "m2", 5000),
+            build_up_line("020010", "T1", "Graafmachine", 20, "u", 50),
+            build_up_line("020010", "T1", "Graafmachine", 10, "u", 50),
+            build_up_line("020010", "T1", "Graafmachine groot", 5, "u", 50),
+            build_up_line("020010", "T8", "Werkpakket", 9, "u", 10, 1, "W"),
+            estimate_item("020020", 1, "EUR", 1000),
+            build_up_line("020020", "T2", "Arbeider", 40, "u", 25),
+            estimate_item("900010", 3, "ton", 600),
+            build_up_line("900010", "T3", "Afvoer", 12, "ton", 50),
+            estimate_item("950010", 4, "st", 400),
+            build_up_line("950010", "T6", "Stort", 8, "ton", 50),
         });
         properties_ok([](tarnok::admin_info& i) { i.project = "PRJ1"; });
         locals_->valuta_short = "eur";

@@ -1,5 +1,6 @@
 #include "tree_fixture.h"
 
+#include "explorer/tree_fields.h"
 #include "platform/text/strings.h"
 #include "platform/xbase/guard.h"
 
@@ -17,23 +18,34 @@ TEST_F(tree_fixture, the_catalogue_opens_on_its_chapters_and_fills_on_expansion)
     ASSERT_TRUE(tree_->Init("cat"));
     EXPECT_EQ(tree_->currentalias, "CAT");
     EXPECT_EQ(host_.caption, "Verkenner");
-    EXPECT_EQ(top_texts(), (strings{"22  Grondwerk", "71  Verhardingen"}));
-    EXPECT_EQ(oletree2::key(child(top(0), 0)), "2210_");
+    EXPECT_EQ(top_texts(),
+              (strings{"71  Voorbeeldwerken in grond", "72  Voorbeeldwerken in verharding"}));
+    EXPECT_EQ(oletree2::key(child(top(0), 0)), "7110_");
     EXPECT_EQ(oletree2::text(child(top(0), 0)), "");
 
     expand(top(0));
     EXPECT_EQ(oletree2::image(top(0)), "OpenFold");
-    EXPECT_EQ(child_texts(top(0)), (strings{"2210  Ontgraven", "2220  Aanvullen"}));
+    EXPECT_EQ(child_texts(top(0)), (strings{"7110  Ontgraven"}));
     treeview::node* paragraph = child(top(0), 0);
-    EXPECT_EQ(oletree2::key(paragraph), "2210_");
+    EXPECT_EQ(oletree2::key(paragraph), "7110_");
     EXPECT_EQ(oletree2::image(paragraph), "ClsdFold");
 
     expand(paragraph);
-    EXPECT_EQ(child_texts(paragraph), (strings{"221010  Ontgraven van grond  (m3)",
-                                               "221020  Afvoeren, EUR .... per vracht  (EUR)",
-                                               "221099  Vrije hoofdcode"}));
-    EXPECT_EQ(oletree2::key(child(paragraph, 2)), "22102099_");
+    EXPECT_EQ(child_texts(paragraph),
+              (strings{"711010  Ontgraven van proefgrond  (m3)",
+                       "711020  Aanvullen met zand  (m3)", "711099  Vrije hoofdcode"}));
+    EXPECT_EQ(oletree2::key(child(paragraph, 2)), "71102099_");
     EXPECT_EQ(oletree2::image(child(paragraph, 2)), "Doc");
+}
+
+TEST_F(tree_fixture, a_publishers_units_and_empty_paragraphs)
+{
+    publisher_catalogue("2015 Testcatalogus");
+    ASSERT_TRUE(tree_->Init("cat"));
+    expand(top(0));
+    expand(child(top(0), 0));
+    // Guilders show as euros.
+    EXPECT_EQ(child_texts(child(top(0), 0))[1], "221020  Afvoeren, EUR .... per vracht  (EUR)");
     // A main code without a unit shows none.
     expand(child(top(0), 1));
     EXPECT_EQ(child_texts(child(top(0), 1))[0], "222010  Aanvullen met zand");
@@ -46,14 +58,14 @@ TEST_F(tree_fixture, the_catalogue_opens_on_its_chapters_and_fills_on_expansion)
 
 TEST_F(tree_fixture, a_catalogue_before_2010_is_not_available)
 {
-    make_catalogue("2009 Oude catalogus");
+    publisher_catalogue("2009 Oude catalogus");
     ASSERT_TRUE(tree_->Init("CAT"));
     ASSERT_EQ(tree_->node_count(), 1);
     EXPECT_EQ(oletree2::key(top(0)), "magniet");
     EXPECT_EQ(oletree2::text(top(0)), "Deze catalogus is niet beschikbaar in versie 8");
     EXPECT_FALSE(tree_->rootIsDecorated());
     // The next build of a current catalogue has its buttons back.
-    make_catalogue("2015 Testcatalogus");
+    open_sample_catalogue();
     tree_->Init("CAT");
     EXPECT_TRUE(tree_->rootIsDecorated());
 }
@@ -65,8 +77,9 @@ TEST_F(tree_fixture, builds_and_expansions_leave_the_shared_tables_as_they_were)
     cat.go_top();
     cat.skip();
     const long rec = cat.recno();
+    const std::string order = cat.order();
     xbase::table& tari = s_.get("tari");
-    tari.set_filter([&tari] { return tari.get("calcset").as_number() == 5; });
+    tari.set_filter([&tari] { return tari.get("calcset").as_number() == 1; });
     tari.go(3);
     s_.select("imag");
     tree_->Init("CAT");
@@ -74,7 +87,7 @@ TEST_F(tree_fixture, builds_and_expansions_leave_the_shared_tables_as_they_were)
     expand(child(top(0), 0));
     tree_->Init("TARI", 2);
     expand(top(0));
-    EXPECT_EQ(cat.order(), "cat_h");
+    EXPECT_EQ(cat.order(), order);
     EXPECT_EQ(cat.recno(), rec);
     EXPECT_EQ(tari.order(), "");
     EXPECT_EQ(tari.recno(), 3);
@@ -96,7 +109,7 @@ TEST_F(tree_fixture, an_element_set_shows_its_levels_headings_and_free_element)
     ASSERT_EQ(child_texts(top(0)),
               (strings{"A01    Graafmachine,          12.50 / uur ", "B    Grondverzet"}));
     treeview::node* a01 = child(top(0), 0);
-    EXPECT_EQ(oletree2::tag(a01), "     5A01                   ");
+    EXPECT_EQ(oletree2::tag(a01), "     1A01                   ");
     EXPECT_EQ(oletree2::image(a01), "unchecked");
     treeview::node* b = child(top(0), 1);
     EXPECT_EQ(oletree2::image(b), "ClsdFold");
@@ -109,7 +122,7 @@ TEST_F(tree_fixture, an_element_set_shows_its_levels_headings_and_free_element)
         (strings{"B1    Laden,           0.00 /     ", "B2    Lossen,           0.00 /     ",
                  "B3    Rijden", "B4    Shovel,          55.00 / uur ", "B99   Vrij (Tarieven)"}));
     EXPECT_EQ(oletree2::image(child(b, 2)), "ClsdFold");
-    EXPECT_EQ(oletree2::tag(child(b, 4)), "     5B99");
+    EXPECT_EQ(oletree2::tag(child(b, 4)), "     1B99");
     EXPECT_EQ(oletree2::image(child(b, 4)), "unchecked");
     expand(child(b, 2));
     EXPECT_EQ(child_texts(child(b, 2)),
@@ -126,12 +139,18 @@ TEST_F(tree_fixture, an_element_set_shows_its_levels_headings_and_free_element)
     EXPECT_EQ(tree_->getparentnivo(nullptr), "00");
 }
 
+// Descriptions stored with line feeds alone (the element window's until it wrote carriage
+// returns) show their first line as those with carriage returns do.
+TEST(tree_fields, the_first_line_ends_at_either_line_break)
+{
+    for (const char* stored : {"Graafmachine\r\nmet machinist", "Graafmachine\nmet machinist",
+                               " Graafmachine \rmet machinist"})
+        EXPECT_EQ(tarnok::tree_fields::first_line(stored), "Graafmachine") << stored;
+}
+
 TEST_F(tree_fixture, an_existing_free_number_and_sap_mode_add_no_free_element)
 {
-    s_.get("tari").append_blank();
-    s_.get("tari").set("calcset", 5);
-    s_.get("tari").set("nivo", "02");
-    s_.get("tari").set("nummer", "W199");
+    enter_elements(1, "02", {{"W199", {{"opmerking", "Vrij"}}}});
     tree_->Init("TARI", 2);
     expand(top(1));
     expand(child(top(1), 0));
@@ -143,24 +162,25 @@ TEST_F(tree_fixture, an_existing_free_number_and_sap_mode_add_no_free_element)
     expand(top(0));
     treeview::node* free = child(top(0), 0);
     EXPECT_EQ(oletree2::text(free), "Vrije tarieven");
-    EXPECT_EQ(oletree2::tag(free), "     5Vrij");
+    EXPECT_EQ(oletree2::tag(free), "     1Vrij");
     EXPECT_EQ(child_texts(free), (strings{"Vrij tarief Service", "Vrij tarief Service niet Sap",
                                           "Vrij tarief Artikel", "Vrij tarief Artikel niet SAP"}));
-    EXPECT_EQ(oletree2::tag(child(free, 1)), "     5SN   99");
+    EXPECT_EQ(oletree2::tag(child(free, 1)), "     1SN   99");
     expand(child(top(0), 2));
     EXPECT_EQ(child_texts(child(top(0), 2)).back(), "B4    Shovel,          55.00 / uur ");
 }
 
 TEST_F(tree_fixture, extended_numbers_hide_their_prefix)
 {
-    make("tari", "calcset N(6); nummer C(22); opmerking M; kop N(1); nivo C(2)",
-         {{"tari_n", "STR(calcset,6)+nivo+nummer"}},
-         {{5.0, std::string("KR01-A01"), std::string("Kraan"), 0, std::string("00")}});
+    // Set 0 of the sample: the extended number sorts before its tariffs.
+    enter_elements(
+        0, "00", {{"KR01-A01", {{"opmerking", "Kraan"}, {"eenheid_c", "uur"}, {"bedrag", "80"}}}});
     make_imag({{"1", "Grondwerk"}, {"IMAG-12", "Lang"}, {"IMAG-121", "Norm"}});
     globals_.extelementnr = true;
-    tree_->Init("TARI", 2);
+    tree_->Init("TARI", 0);
     expand(top(0));
-    EXPECT_EQ(oletree2::text(child(top(0), 0)), "A01                  Kraan");
+    EXPECT_EQ(oletree2::text(child(top(0), 0)),
+              "A01                  Kraan,          80.00 / uur ");
     tree_->Init("IMAG");
     EXPECT_EQ(top_texts(), (strings{"Grondwerk"}));
 }
@@ -245,14 +265,14 @@ TEST_F(tree_fixture, open_nodes_and_selection_come_back_on_the_next_build)
 {
     tree_->Init("CAT");
     expand(top(0));
-    expand(tree_->find("2210_"));
-    tree_->select(tree_->find("221020_"));
+    expand(tree_->find("7110_"));
+    tree_->select(tree_->find("711020_"));
     tree_->Destroy();
-    EXPECT_EQ(globals_.verkenner_treecat, (strings{"221020_", "22_", "2210_"}));
+    EXPECT_EQ(globals_.verkenner_treecat, (strings{"711020_", "71_", "7110_"}));
     tree_->Init("TARI", 2);
     tree_->Init("CAT");
-    EXPECT_TRUE(oletree2::is_expanded(tree_->find("2210_")));
-    EXPECT_EQ(tree_->selected(), tree_->find("221020_"));
+    EXPECT_TRUE(oletree2::is_expanded(tree_->find("7110_")));
+    EXPECT_EQ(tree_->selected(), tree_->find("711020_"));
     // Other sources leave the memory alone.
     tree_->Init("IMAG");
     tree_->Destroy();
@@ -263,13 +283,13 @@ TEST_F(tree_fixture, the_search_walk_opens_the_way_to_the_first_match)
 {
     tree_->Init("CAT");
     expand(top(0));
-    expand(tree_->find("2210_"));
+    expand(tree_->find("7110_"));
     tree_->set_expanded(top(0), false);
-    EXPECT_TRUE(tree_->walktree(top(0), "221020  "));
-    EXPECT_EQ(tree_->selected(), tree_->find("221020_"));
+    EXPECT_TRUE(tree_->walktree(top(0), "711020  "));
+    EXPECT_EQ(tree_->selected(), tree_->find("711020_"));
     EXPECT_TRUE(oletree2::is_expanded(top(0)));
     // Unfilled levels are not searched.
-    EXPECT_FALSE(tree_->walktree(top(1), "Opbreken"));
+    EXPECT_FALSE(tree_->walktree(top(1), "Bestraten"));
 }
 
 TEST_F(tree_fixture, marks_toggle_on_the_picture_or_with_ctrl_but_not_in_a_modal_host)

@@ -1,8 +1,8 @@
 #pragma once
 // Small source tables built with the table engine in a temp folder, opened under the
-// explorer's aliases: a 2015 catalogue (two chapters, a paragraph ending in a free main
-// code, a guilder unit), an element set 5 on levels 00 and 02 with headings, prices and a
-// free element, IMAG chapters with time norms, cost centres and a risk library.
+// explorer's aliases: the sample's 2015 catalogue, the sample's element tables with set 1 on
+// levels 00 and 02 with headings, prices and a free element, IMAG chapters with time norms, cost
+// centres and a risk library.
 
 #include "app/settings/rawglobals.h"
 #include "explorer/oletree2.h"
@@ -14,6 +14,8 @@
 #include "platform/xbase/table.h"
 
 #include "../delivered_time_norms.h"
+#include "../masterdata/element_entry.h"
+#include "../shipped_tables.h"
 #include "tables.h"
 #include "test_app.h"
 
@@ -35,7 +37,7 @@ namespace fs = std::filesystem;
 
 struct recording_host : tarnok::tree_host
 {
-    double calcset_at(int index) const override { return index == 2 ? 5 : 0; }
+    double calcset_at(int index) const override { return index == 2 ? 1 : 0; }
     void set_button(int b) override { buttons.push_back(b); }
     void zetinfo(treeview::node* n) override { info.push_back(n); }
     bool is_modal() const override { return modal; }
@@ -66,7 +68,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(dir_.isValid());
-        make_catalogue("2015 Testcatalogus");
+        open_sample_catalogue();
         make_elements();
         make_imag();
         make("kostplaats", "nummer C(5); omschrijf C(35)", {{"nummer", "nummer"}},
@@ -99,7 +101,22 @@ protected:
         return open ? s_.find(stem) : nullptr;
     }
 
-    void make_catalogue(const std::string& header)
+    // The sample's catalogue of 2015, open as the explorer opens the year's catalogue.
+    void open_sample_catalogue()
+    {
+        if (s_.used("cat")) s_.close("cat");
+        for (const char* ext : {".dbf", ".cdx", ".fpt"}) {
+            const fs::path from = fs::path(SAMPLE_DATA_DIR) / (std::string("cat2015") + ext);
+            fs::copy_file(from, folder_ / from.filename(), fs::copy_options::overwrite_existing);
+        }
+        xbase::table& t = s_.open(folder_ / "cat2015.dbf", "cat");
+        t.set_order("cat_h");
+        t.go_top();
+    }
+    // Kept by hand: a publisher's catalogue, which the program reads and never writes, with
+    // what the sample's lacks (another year, a guilder unit, a main code without a unit, a
+    // paragraph without main codes).
+    void publisher_catalogue(const std::string& header)
     {
         if (s_.used("cat")) s_.close("cat");
         xbase::table* t =
@@ -120,28 +137,37 @@ protected:
         t->go_top();
     }
 
+    // The sample's element tables, with its set 1 made active and its elements on levels 00
+    // and 02 entered through the master-data windows.
     void make_elements()
     {
-        make("nivo", "nummer C(2); omschrijf C(35)", {},
-             {{"02", "Constructies"}, {"00", "Tarieven"}, {"01", "Werkpakketten"}});
-        make("calcsets", "nummer N(6); omschrijf C(50); actief L", {{"nummer", "STR(nummer,6)"}},
-             {{5.0, "Set vijf", true}, {6.0, "Set zes", true}});
-        const auto e = [](double set, const char* level, const char* number, int kop,
-                          const char* remark, double price = 0, const char* unit = "") {
-            return cells{set, std::string(number), std::string(remark), std::string(unit), price,
-                         kop, std::string(level)};
-        };
-        make("tari",
-             "calcset N(6); nummer C(22); opmerking M; eenheid_c C(4); bedrag N(16,6); "
-             "kop N(1); nivo C(2)",
-             {{"tari_n", "STR(calcset,6)+nivo+nummer"}},
-             {e(5, "00", "A01", 0, "Graafmachine\rmet machinist", 12.5, "uur"),
-              e(5, "00", "B", 1, "Grondverzet"), e(5, "00", "B1", 1, "Laden"),
-              e(5, "00", "B2", 1, "Lossen"), e(5, "00", "B3", 1, "Rijden"),
-              e(5, "00", "B31", 0, "Kipper", 40, "uur"), e(5, "00", "B4", 0, "Shovel", 55, "uur"),
-              e(5, "00", "C", 1, "Leeg hoofdstuk"), e(5, "02", "W1", 1, "Rioleringen"),
-              e(5, "02", "W11", 0, "Buis leggen", 0, "m1"), e(6, "01", "X1", 0, "Set zes")});
+        copy_shipped_tables(folder_, {"_element", "_koppeling", "nivo", "calcsets"});
+        element_entry::activate_set(folder_, 1);
+        enter_elements(1, "00",
+                       {{"A01",
+                         {{"opmerking", "Graafmachine\nmet machinist"},
+                          {"eenheid_c", "uur"},
+                          {"bedrag", "12.5"}}},
+                        {"B", {{"opmerking", "Grondverzet"}, {"kop", "1"}}},
+                        {"B1", {{"opmerking", "Laden"}, {"kop", "1"}}},
+                        {"B2", {{"opmerking", "Lossen"}, {"kop", "1"}}},
+                        {"B3", {{"opmerking", "Rijden"}, {"kop", "1"}}},
+                        {"B31", {{"opmerking", "Kipper"}, {"eenheid_c", "uur"}, {"bedrag", "40"}}},
+                        {"B4", {{"opmerking", "Shovel"}, {"eenheid_c", "uur"}, {"bedrag", "55"}}},
+                        {"C", {{"opmerking", "Leeg hoofdstuk"}, {"kop", "1"}}}});
         // B2 and B3 follow B1 at the same length: B1 and B2 show as leaves.
+        enter_elements(1, "02",
+                       {{"W1", {{"opmerking", "Rioleringen"}, {"kop", "1"}}},
+                        {"W11", {{"opmerking", "Buis leggen"}, {"eenheid_c", "m1"}}}});
+    }
+    // Elements entered through the element window while the explorer's table is closed,
+    // then open again under its alias.
+    void enter_elements(double set, const std::string& level,
+                        const std::vector<element_entry::element>& elements)
+    {
+        if (s_.used("tari")) s_.close("tari");
+        element_entry::enter_elements(folder_, set, level, elements);
+        s_.open(folder_ / "_element.dbf", "tari");
     }
 
     // The norms delivered into the data folder, open as the explorer opens them.

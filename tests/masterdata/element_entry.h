@@ -3,17 +3,22 @@
 // element window ("Stamgegevens elementen") opened on a calculation set and level, each
 // element added with "Nieuw" and its fields typed on "Details", its build-up rows added
 // with "Nieuw" on "Onderbouwing" and their cells typed. The window writes every change
-// at once.
+// at once. The description goes through its box, which stores line breaks as CR LF.
 
+#include "masterdata/forms/frmcalcset.h"
 #include "masterdata/forms/frmelementen2.h"
 #include "masterdata/forms/onderbouwing_page.h"
 #include "menus/kelm.h"
+#include "platform/text/number.h"
+#include "platform/text/strings.h"
 #include "platform/ui/scripted_prompter.h"
 
 #include "../menus/gui_app.h"
 #include "master_window_env.h"
 
+#include <QLineEdit>
 #include <QMainWindow>
+#include <QPlainTextEdit>
 #include <QTabWidget>
 #include <QTableWidget>
 
@@ -59,7 +64,10 @@ public:
             w_.cmdNew();
             ASSERT_TRUE(w_.edit_field("nummer", e.number)) << e.number;
             for (const auto& [field, typed] : e.typed)
-                ASSERT_TRUE(w_.edit_field(field, typed)) << e.number << " " << field;
+                if (field == "opmerking")
+                    w_.edtOpmerking->setPlainText(QString::fromStdString(typed));
+                else
+                    ASSERT_TRUE(w_.edit_field(field, typed)) << e.number << " " << field;
             if (e.build_up.empty()) continue;
             w_.PageFrame1->setCurrentWidget(w_.pgOnderbouwing);
             tarnok::onderbouwing_page& page = *w_.onderbouwing;
@@ -103,6 +111,28 @@ inline void enter_elements(const std::filesystem::path& data, double set, const 
                            const std::vector<element>& elements)
 {
     element_window(data).enter(set, level, elements);
+}
+
+// Text typed into a line box of a master-data window and left, as a user leaves it.
+inline void type_line(QLineEdit* box, const std::string& text)
+{
+    box->setText(QString::fromStdString(text));
+    box->setModified(true);
+    emit box->editingFinished();
+}
+
+// Set `set` switched active on the calculation-set window ("Actief").
+inline void activate_set(const std::filesystem::path& data, double set)
+{
+    with_gui gui;
+    QMainWindow main;
+    tarnok::kelm menus(main, master_menus_env());
+    tarnok::frmcalcset w(menus, master_env(data));
+    ASSERT_TRUE(w.Init(text::str(set, 6, 0)));
+    ASSERT_EQ(text::alltrim(w.txtNummer->text().toStdString()),
+              text::alltrim(text::str(set, 6, 0)));
+    if (!w.chkActief->isChecked()) w.chkActief->click();
+    ASSERT_TRUE(w.cmdClose());
 }
 
 } // namespace element_entry

@@ -4,6 +4,7 @@
 #include "app/procedures/questions.h"
 #include "platform/text/number.h"
 #include "platform/text/strings.h"
+#include "platform/widgets/memo_text.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -356,13 +357,13 @@ void frmInfoAdmi::fill()
     txtDoplevering->setText(date_text(i.oplevering));
     cboVersie->setCurrentIndex(i.state - 1);
     txtVersie_n20->setText(q(m_.version_text()));
-    edtCVersie->setPlainText(q(i.reden));
+    ui::set_memo_text(*edtCVersie, i.reden);
     txtAanneemsom->setText(amount(i.aanneemsom));
     lblAanneemsom->setText(q(m_.computed_label()));
     txtUkrsProject->setText(q(text::rtrim(i.project)));
-    edtCopdrachtgever->setPlainText(q(i.opdrachtgever));
-    edtCaannemer->setPlainText(q(i.aannemer));
-    edtCdirectie->setPlainText(q(i.directie));
+    ui::set_memo_text(*edtCopdrachtgever, i.opdrachtgever);
+    ui::set_memo_text(*edtCaannemer, i.aannemer);
+    ui::set_memo_text(*edtCdirectie, i.directie);
 
     cboNwktermijn->setCurrentIndex(std::clamp(i.weken, 1, 4) - 1);
     (i.inhouding ? optInhouding : optBankgarantie)->setChecked(true);
@@ -391,7 +392,7 @@ void frmInfoAdmi::fill()
     chkSignOpdrachtgever->setChecked(i.client_signs);
     for (int n = 0; n < 4; ++n)
         cboOndertekening[n]->setCurrentIndex(std::clamp(i.signers[std::size_t(n)], 1, 7) - 1);
-    edtCopmerking->setPlainText(q(i.opmerking));
+    ui::set_memo_text(*edtCopmerking, i.opmerking);
     zettermijnoverzicht();
     filling_ = false;
     evaluate();
@@ -490,12 +491,12 @@ void frmInfoAdmi::take()
     i.aanvang = date_of(txtDaanvang);
     i.oplevering = date_of(txtDoplevering);
     i.state = cboVersie->currentIndex() + 1;
-    i.reden = edtCVersie->toPlainText().toStdString();
+    i.reden = ui::memo_text(*edtCVersie);
     i.aanneemsom = number_of(txtAanneemsom);
     i.project = s_of(txtUkrsProject);
-    i.opdrachtgever = edtCopdrachtgever->toPlainText().toStdString();
-    i.aannemer = edtCaannemer->toPlainText().toStdString();
-    i.directie = edtCdirectie->toPlainText().toStdString();
+    i.opdrachtgever = ui::memo_text(*edtCopdrachtgever);
+    i.aannemer = ui::memo_text(*edtCaannemer);
+    i.directie = ui::memo_text(*edtCdirectie);
     i.weken = cboNwktermijn->currentIndex() + 1;
     i.inhouding = optInhouding->isChecked();
     i.zekerbedrag = number_of(txtBedragZekerheidstelling);
@@ -512,7 +513,7 @@ void frmInfoAdmi::take()
     i.client_signs = chkSignOpdrachtgever->isChecked();
     for (int n = 0; n < 4; ++n)
         i.signers[std::size_t(n)] = cboOndertekening[n]->currentIndex() + 1;
-    i.opmerking = edtCopmerking->toPlainText().toStdString();
+    i.opmerking = ui::memo_text(*edtCopmerking);
 }
 
 void frmInfoAdmi::save()

@@ -1,6 +1,7 @@
 #include "admin/forms/frmMemoAdmi.h"
 
 #include "app/dialogs/dialog_setup.h"
+#include "platform/widgets/memo_text.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -27,7 +28,7 @@ frmMemoAdmi::frmMemoAdmi(week_remarks& weeks, const std::string& text, const std
 
     edtalgemeen = new QPlainTextEdit(pages);
     edtalgemeen->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    edtalgemeen->setPlainText(QString::fromStdString(text));
+    ui::set_memo_text(*edtalgemeen, text);
     pages->addTab(edtalgemeen, "Algemeen");
 
     auto* week_page = new QWidget(pages);
@@ -75,7 +76,7 @@ frmMemoAdmi::frmMemoAdmi(week_remarks& weeks, const std::string& text, const std
             [this](int page) { (page == 0 ? edtalgemeen : edtweek)->setFocus(); });
     connect(cmdok, &QPushButton::clicked, this, [this] {
         schrijfopmerking();
-        retvalue = edtalgemeen->toPlainText().toStdString();
+        retvalue = ui::memo_text(*edtalgemeen);
         accept();
     });
     connect(cmdannuleren, &QPushButton::clicked, this, &QDialog::reject);
@@ -98,12 +99,12 @@ std::string frmMemoAdmi::vraag()
 
 void frmMemoAdmi::leesopmerking()
 {
-    edtweek->setPlainText(QString::fromStdString(weeks_.leesopmerking()));
+    ui::set_memo_text(*edtweek, weeks_.leesopmerking());
 }
 
 void frmMemoAdmi::schrijfopmerking()
 {
-    weeks_.schrijfopmerking(edtweek->toPlainText().toStdString());
+    weeks_.schrijfopmerking(ui::memo_text(*edtweek));
 }
 
 void frmMemoAdmi::refresh()

@@ -11,6 +11,7 @@
 #include "platform/files/lookup.h"
 #include "platform/text/strings.h"
 #include "platform/ui/prompter.h"
+#include "platform/widgets/memo_text.h"
 #include "platform/xbase/guard.h"
 
 #include <QCheckBox>
@@ -69,20 +70,6 @@ std::string* field_of(dagrapport& r, const std::string& f)
 QString shown_caption(const std::string& caption)
 {
     return QString::fromStdString(caption).replace("&", "&&");
-}
-
-std::string edit_text(const QPlainTextEdit& e)
-{
-    QString t = e.toPlainText();
-    t.replace("\n", "\r\n");
-    return t.toStdString();
-}
-
-void set_edit_text(QPlainTextEdit& e, const std::string& s)
-{
-    QString t = QString::fromStdString(s);
-    t.replace("\r\n", "\n");
-    e.setPlainText(t);
 }
 
 } // namespace
@@ -429,12 +416,12 @@ bool FRMINVOERWEEKRAPPORT::getvars()
     loading_ = true;
     for (text_page& p : fixed_pages) {
         dagrapport copy = r;
-        set_edit_text(*p.edit, *field_of(copy, p.field));
+        ui::set_memo_text(*p.edit, *field_of(copy, p.field));
         p.edit->setReadOnly(readonly);
     }
     for (text_page& p : extra_pages) {
         const std::size_t i = std::size_t(p.tab - 1);
-        set_edit_text(*p.edit, i < r.tabs.size() ? r.tabs[i] : std::string());
+        ui::set_memo_text(*p.edit, i < r.tabs.size() ? r.tabs[i] : std::string());
         p.edit->setReadOnly(readonly);
     }
     if (chkMorgen) {
@@ -464,10 +451,10 @@ void FRMINVOERWEEKRAPPORT::setvars(bool force)
     ui::current().set_busy(true);
     dagrapport r = load_dagrapport(admi(), datum);
     for (text_page& p : fixed_pages)
-        *field_of(r, p.field) = edit_text(*p.edit);
+        *field_of(r, p.field) = ui::memo_text(*p.edit);
     for (text_page& p : extra_pages) {
         const std::size_t i = std::size_t(p.tab - 1);
-        if (i < r.tabs.size()) r.tabs[i] = edit_text(*p.edit);
+        if (i < r.tabs.size()) r.tabs[i] = ui::memo_text(*p.edit);
     }
     if (chkMorgen) {
         r.gereed1 = chkMorgen->isChecked();

@@ -2,6 +2,7 @@
 
 #include "admin/forms/form_icons.h"
 #include "app/dialogs/dialog_setup.h"
+#include "platform/widgets/memo_text.h"
 
 #include <QAction>
 #include <QApplication>
@@ -15,14 +16,6 @@
 namespace tarnok {
 
 namespace {
-
-// The field's lines end in carriage return and line feed, as the cell keeps them.
-std::string cell_text(const QPlainTextEdit& e)
-{
-    QString t = e.toPlainText();
-    t.replace("\n", "\r\n");
-    return t.toStdString();
-}
 
 } // namespace
 
@@ -78,7 +71,7 @@ std::string frmmemoweekrapport::vraag()
 
 void frmmemoweekrapport::sluiten()
 {
-    result_ = cell_text(*txtMemo);
+    result_ = ui::memo_text(*txtMemo);
     accept();
 }
 

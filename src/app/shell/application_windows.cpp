@@ -153,8 +153,9 @@ std::string application::getcalcdirname(double set)
     xbase::table* calcsets = session_.find("calcsets");
     if (!global->iscalcsets || set <= 0 || !calcsets) return {};
     xbase::position_guard guard(session_, {"calcsets"});
+    // The data folder's tag keys the set as STR(nummer,6).
     calcsets->set_order("nummer");
-    if (!calcsets->seek(xbase::value(set))) return {};
+    if (!calcsets->seek(xbase::value(text::str(set, 6)))) return {};
     return text::ltrim(text::str(set)) + " " +
            text::alltrim(calcsets->get("omschrijf").as_string());
 }

@@ -12,6 +12,7 @@
 #include "platform/text/date.h"
 #include "platform/text/number.h"
 #include "platform/text/strings.h"
+#include "platform/widgets/memo_text.h"
 #include "platform/xbase/guard.h"
 #include "platform/xbase/session.h"
 
@@ -202,7 +203,7 @@ void frmstamElementen::build_details()
     edtOpmerking->setMaximumHeight(70);
     f->addRow("Omschrijving:", edtOpmerking);
     connect(edtOpmerking, &QPlainTextEdit::textChanged, this, [this] {
-        if (!filling_) edit_field("opmerking", edtOpmerking->toPlainText().toStdString());
+        if (!filling_) edit_field("opmerking", ui::memo_text(*edtOpmerking));
     });
     line(txtEenheid, "txtEenheid", "Eenheid:", "eenheid_c");
     line(txtBruto, "txtBruto", "Brutoprijs:", "bedragex");
@@ -517,10 +518,9 @@ void frmstamElementen::refresh_details()
     show(txtBegindatum, "begindatum", true);
     show(txtEinddatum, "einddatum", true);
     show(txtContractnr, "contractnr", true);
-    edtOpmerking->setPlainText(
-        there ? QString::fromStdString(text::rtrim(
-                    t.get("opmerking").is_null() ? std::string() : t.get("opmerking").as_string()))
-              : QString());
+    ui::set_memo_text(*edtOpmerking, there && !t.get("opmerking").is_null()
+                                         ? text::rtrim(t.get("opmerking").as_string())
+                                         : std::string());
     select_data(cboBtw, there ? number_of(t, "btw_code") : -1.0);
     cboBtw->setEnabled(priced);
     select_data(cboPrijsindex, there ? number_of(t, "prijsindex") : -99.0);

@@ -5,6 +5,7 @@
 #include "masterdata/forms/explorer_drop.h"
 #include "plans/forms/frmkeuringsplanverklaring.h"
 #include "platform/text/strings.h"
+#include "platform/widgets/memo_text.h"
 #include "platform/xbase/guard.h"
 
 #include <QComboBox>
@@ -259,7 +260,7 @@ bool frmkeuringsplan::eventFilter(QObject* watched, QEvent* event)
     if (watched == edtOpmerking && event->type() == QEvent::FocusOut &&
         edtOpmerking->document()->isModified()) {
         edtOpmerking->document()->setModified(false);
-        store_field("opmerking", edtOpmerking->toPlainText().toStdString());
+        store_field("opmerking", ui::memo_text(*edtOpmerking));
     }
     if (watched == grdHoofdcodes->viewport() &&
         explorer_drop_event(event,
@@ -336,7 +337,7 @@ void frmkeuringsplan::show_line()
     put(txtOmschr, "omschr");
     put(txtTijdstip, "tijdstip");
     put(txtBron, "bron");
-    edtOpmerking->setPlainText(QString::fromStdString(field_of(t, "opmerking")));
+    ui::set_memo_text(*edtOpmerking, field_of(t, "opmerking"));
     edtOpmerking->document()->setModified(false);
     cboActie->setCurrentIndex(
         std::max(0, cboActie->findText(QString::fromStdString(field_of(t, "actie")))));

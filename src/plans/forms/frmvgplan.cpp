@@ -11,6 +11,7 @@
 #include "masterdata/forms/explorer_drop.h"
 #include "platform/files/lookup.h"
 #include "platform/text/strings.h"
+#include "platform/widgets/memo_text.h"
 #include "platform/xbase/guard.h"
 
 #include <QComboBox>
@@ -509,7 +510,7 @@ void frmVGPlan::show_details()
                                                 heading_text(field_of(t, "knelpunt"), 50)));
     for (int i = 0; i < 5; ++i) {
         QPlainTextEdit* box = edtTeksten[static_cast<std::size_t>(i)];
-        box->setPlainText(QString::fromStdString(field_of(t, text_fields[i])));
+        ui::set_memo_text(*box, field_of(t, text_fields[i]));
         box->document()->setModified(false);
         box->setEnabled(!isaboma);
     }
@@ -537,7 +538,7 @@ void frmVGPlan::store_details()
         if (!box->document()->isModified()) continue;
         box->document()->setModified(false);
         t.go(current_);
-        t.set(text_fields[i], value(box->toPlainText().toStdString()));
+        t.set(text_fields[i], value(ui::memo_text(*box)));
     }
 }
 

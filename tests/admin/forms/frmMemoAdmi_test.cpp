@@ -140,11 +140,16 @@ TEST_F(frmMemoAdmi_test, leaving_a_week_stores_it_and_ok_answers_the_general_rem
     EXPECT_EQ(d.cboweek->currentText(), "9");
     EXPECT_EQ(d.edtweek->toPlainText(), "negende");
 
-    d.edtweek->setPlainText("negende, aangevuld");
-    d.edtalgemeen->setPlainText("nieuw");
+    // Lines are stored as the files keep them, with carriage return and line feed.
+    d.edtweek->setPlainText("negende,\naangevuld");
+    d.edtalgemeen->setPlainText("nieuw\nen meer");
     QTimer::singleShot(0, [&] { d.cmdok->click(); });
-    EXPECT_EQ(d.vraag(), "nieuw");
-    EXPECT_EQ(remark_of(day(4, 3, 2024)), "negende, aangevuld");
+    EXPECT_EQ(d.vraag(), "nieuw\r\nen meer");
+    EXPECT_EQ(text::rtrim(remark_of(day(4, 3, 2024))), "negende,\r\naangevuld");
+    tarnok::week_remarks again = weeks(day(4, 3, 2024));
+    tarnok::frmMemoAdmi shown(again, "nieuw\r\nen meer", "", QFont());
+    EXPECT_EQ(shown.edtalgemeen->toPlainText(), "nieuw\nen meer");
+    EXPECT_EQ(shown.edtweek->toPlainText(), "negende,\naangevuld");
 }
 
 TEST_F(frmMemoAdmi_test, annuleren_keeps_the_general_remark_and_the_last_week_shown)

@@ -20,6 +20,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
@@ -198,6 +199,30 @@ TEST_F(forms, framework_yes_and_manual_discount_are_shown_as_set_after_a_reopen)
     EXPECT_EQ(d.cboRisicoRaam->currentText(), "Ja");
     EXPECT_TRUE(d.optKortingHand->isChecked());
     EXPECT_TRUE(doc().has_field("rrdatum"));
+}
+
+TEST_F(forms, the_parties_typed_in_lines_are_stored_with_carriage_returns)
+{
+    administered(rows(), work_from("08-01-2024", 4));
+    {
+        tarnok::admin_properties& m = model();
+        ASSERT_TRUE(m.open(view_));
+        tarnok::frmInfoAdmi d(m, {});
+        d.edtCopdrachtgever->setPlainText("Gemeente Dijkum\nPostbus 1");
+        d.edtCopmerking->setPlainText("Eerste regel\ntweede regel");
+        d.cmdOK->click();
+        EXPECT_EQ(d.result(), QDialog::Accepted);
+        EXPECT_EQ(m.info.opdrachtgever, "Gemeente Dijkum\r\nPostbus 1");
+        EXPECT_EQ(m.info.opmerking, "Eerste regel\r\ntweede regel");
+    }
+    session_.select(host_.alias);
+    locals_->save();
+    make_object();
+    tarnok::admin_properties& m = model();
+    ASSERT_TRUE(m.open(view_));
+    EXPECT_EQ(text::rtrim(m.info.opdrachtgever), "Gemeente Dijkum\r\nPostbus 1");
+    tarnok::frmInfoAdmi d(m, {});
+    EXPECT_EQ(d.edtCopdrachtgever->toPlainText(), "Gemeente Dijkum\nPostbus 1");
 }
 
 TEST_F(forms, the_version_list_and_a_number_too_wide_for_its_field)

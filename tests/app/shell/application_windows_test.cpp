@@ -1,8 +1,20 @@
+#include "../../masterdata/element_entry.h"
+#include "../../shipped_tables.h"
 #include "../app_object_fixture.h"
 #include "app/shell/main_window_services.h"
 #include "app/windows/table_browse.h"
+#include "document/admi_check.h"
+#include "document/admi_item_records.h"
+#include "document/calc_interface.h"
+#include "document/document_settings.h"
+#include "document/document_table.h"
+#include "document/fixed_document_host.h"
+#include "document/locals.h"
+#include "document/undo_interface.h"
+#include "platform/text/strings.h"
 #include "platform/xbase/session.h"
 #include "platform/xbase/table.h"
+#include "window/deletion/tverw.h"
 
 #include <QScrollBar>
 #include <QTimer>
@@ -186,72 +198,88 @@ TEST_F(application_windows_test, setprogramversion_appends_the_first_three_chara
 TEST_F(application_windows_test, getcalcdirname_names_a_set_of_the_calcsets_table)
 {
     auto& g = make_globals();
+    // The sample's sets 0 and 1, and set 2 made with "Nieuw" on the calculation-set window.
+    copy_shipped_tables(root_, {"calcsets", "nivo"});
+    {
+        QMainWindow main;
+        tarnok::kelm menus(main, master_menus_env());
+        tarnok::frmcalcset w(menus, master_env(root_));
+        ASSERT_TRUE(w.Init());
+        w.cmdNew();
+        ASSERT_EQ(w.txtNummer->text(), "2");
+        element_entry::type_line(w.findChild<QLineEdit*>("txtOmschrijf"), "  Riolering  ");
+        ASSERT_TRUE(w.cmdClose());
+    }
     const fs::path file = root_ / "calcsets.dbf";
-    xbase::table::create(file, xbase::parse_field_list("nummer N(6); omschrijf C(50)"));
-    {
-        xbase::open_options o;
-        o.mode = xbase::open_mode::exclusive;
-        auto t = xbase::table::open(file, o);
-        for (const auto& [n, name] : std::vector<std::pair<double, std::string>>{
-                 {0, "standaard"}, {3, "  Wegenbouw  "}, {12, "Riolering"}}) {
-            t->append_blank();
-            t->set("nummer", value(n));
-            t->set("omschrijf", value(name));
-        }
-    }
-    {
-        xbase::open_options o;
-        o.mode = xbase::open_mode::exclusive;
-        xbase::table::open(file, o)->add_tag({"nummer", "nummer"});
-    }
-    EXPECT_EQ(app_->getcalcdirname(3), ""); // no table open
+    EXPECT_EQ(app_->getcalcdirname(1), ""); // no table open
 
     xbase::table& calcsets = app_->session().open(file, "calcsets");
-    xbase::table::create(root_ / "ander.dbf", xbase::parse_field_list("naam C(10)"));
-    app_->session().open(root_ / "ander.dbf");
+    app_->session().open(root_ / "nivo.dbf");
     calcsets.go(1);
-    g.calcsets = {{false, 3, "Wegen", "/x"}, {true, 12, "Riool", "/y"}};
+    g.calcsets = {{false, 1, "Onderaanneming", "/x"}, {true, 2, "Riool", "/y"}};
     g.activecalcset = 2;
     g.iscalcsets = true;
     const struct
     {
         double set;
         const char* name;
-    } cases[] = {{3, "3 Wegenbouw"}, {-1, "12 Riolering"}, {0, ""}, {5, ""}};
+    } cases[] = {{1, "1 onderaanneming"}, {-1, "2 Riolering"}, {0, ""}, {5, ""}};
     for (const auto& c : cases)
         EXPECT_EQ(app_->getcalcdirname(c.set), c.name) << c.set;
     // The table and the selection are left as they were.
     EXPECT_EQ(calcsets.recno(), 1);
     EXPECT_EQ(calcsets.order(), "");
-    EXPECT_EQ(app_->session().selected_alias(), "ander");
+    EXPECT_EQ(app_->session().selected_alias(), "nivo");
 
     g.activecalcset = 0;
     EXPECT_EQ(app_->getcalcdirname(), "");
     g.iscalcsets = false;
-    EXPECT_EQ(app_->getcalcdirname(3), "");
+    EXPECT_EQ(app_->getcalcdirname(1), "");
 }
 
-// A document table of three rows (the second deleted) open under the window's name, and
-// its companion under the name and "admi".
+// The shipped sample document open under the window's name with an item deleted by the
+// delete procedure, and its companion as the administration makes it, under the name and
+// "admi".
 class onderwaterscherm_test : public application_windows_test
 {
 protected:
     void SetUp() override
     {
         application_windows_test::SetUp();
-        const auto fields = xbase::parse_field_list("code C(8); bedrag N(10,2); klaar L; dag D");
-        xbase::table::create(root_ / "doc.dbf", fields);
-        xbase::table& doc = app_->session().open(root_ / "doc.dbf", "_DOC");
-        for (const char* code : {"A", "B", "C"}) {
-            doc.append_blank();
-            doc.set("code", value(code));
+        for (const char* ext : {".bst", ".cdx", ".fpt"})
+            fs::copy_file(fs::path(SAMPLE_DATA_DIR) / (std::string("Voorbeeldbestek") + ext),
+                          root_ / (std::string("doc") + ext));
+        xbase::session& s = app_->session();
+        xbase::table& doc = s.open(root_ / "doc.bst", "_DOC");
+        live_ = doc.reccount();
+        ASSERT_TRUE(tarnok::document::seek_row(doc, "2310002000"));
+        host_.alias = "_DOC";
+        host_.temporary = (root_ / "doc").string();
+        tarnok::document_settings settings;
+        settings.data_folder = SAMPLE_DATA_DIR;
+        tarnok::locals l(s, host_, settings);
+        tarnok::no_undo journal;
+        tarnok::no_calc calc;
+        tarnok::tverw_context c{doc, l, journal, calc};
+        ASSERT_TRUE(tarnok::tverw(c, "no"));
+        doc.clear_filter();
+        doc.set_order("");
+        for (long n = 1; n <= doc.reccount(); ++n) {
+            doc.go(n);
+            if (doc.deleted()) deleted_.push_back(n);
         }
-        doc.go(2);
-        doc.remove();
-        xbase::table::create(root_ / "admi.dbf", xbase::parse_field_list("termijn N(3)"));
-        app_->session().open(root_ / "admi.dbf", "_DOCadmi").append_blank();
-        app_->session().open(root_ / "doc.dbf", "other", {}).go(1);
-        doc.go(3);
+        ASSERT_FALSE(deleted_.empty());
+        live_ -= long(deleted_.size());
+        // The first record after the deleted ones, and the model row that shows it.
+        after_ = deleted_.back() + 1;
+        after_row_ = int(after_ - 1 - long(deleted_.size()));
+
+        tarnok::createadmitable(s, host_, settings);
+        tarnok::document::store_day_quantity(s.get("_DOCadmi"), {"100010", ""},
+                                             text::date::from_ymd(2026, 3, 2), 5);
+        companion_ = s.get("_DOCadmi").reccount();
+        s.open(root_ / "doc.bst", "other", {}).go(1);
+        doc.go(after_);
     }
     // Opens the view with `action` and gives what it showed: title and row count, or
     // nothing. `edit` acts on the model while the view is open.
@@ -273,6 +301,11 @@ protected:
         app_->onderwaterscherm(action);
         return seen;
     }
+
+    tarnok::fixed_document_host host_;
+    std::vector<long> deleted_;
+    long live_ = 0, after_ = 0, companion_ = 0;
+    int after_row_ = 0;
 };
 
 TEST_F(onderwaterscherm_test, shows_the_document_or_its_companion_and_puts_the_record_back)
@@ -286,8 +319,8 @@ TEST_F(onderwaterscherm_test, shows_the_document_or_its_companion_and_puts_the_r
         int action;
         std::string shown;
     } cases[] = {
-        {"the document table, its live rows", true, true, 2, "_DOC:2"},
-        {"the companion", true, true, 1, "_DOCadmi:1"},
+        {"the document table, its live rows", true, true, 2, "_DOC:" + std::to_string(live_)},
+        {"the companion", true, true, 1, "_DOCadmi:" + std::to_string(companion_)},
         {"no companion open: nothing shown", true, false, 1, ""},
         {"no active document window: nothing", false, true, 2, ""},
     };
@@ -295,14 +328,14 @@ TEST_F(onderwaterscherm_test, shows_the_document_or_its_companion_and_puts_the_r
         app_->activebestek = c.active ? "_DOC" : "";
         if (!c.with_admi && app_->session().used("_DOCadmi")) app_->session().close("_DOCadmi");
         app_->session().select("other");
-        app_->session().get("_DOC").go(3);
+        app_->session().get("_DOC").go(after_);
         EXPECT_EQ(shown(c.action), c.shown) << c.why;
         if (!c.active) {
             EXPECT_EQ(app_->session().selected_alias(), "other") << c.why;
             continue;
         }
         EXPECT_EQ(app_->session().selected_alias(), "_DOC") << c.why;
-        EXPECT_EQ(app_->session().current().recno(), 3) << c.why;
+        EXPECT_EQ(app_->session().current().recno(), after_) << c.why;
     }
 }
 
@@ -310,29 +343,44 @@ TEST_F(onderwaterscherm_test, an_edit_in_the_view_is_written_and_a_wrong_kind_re
 {
     add_form("_DOC", true);
     app_->activebestek = "_DOC";
-    bool wrong_number = true, wrong_date = true;
+    xbase::table& doc = app_->session().get("_DOC");
+    const int text = doc.require_field("tekst"), quantity = doc.require_field("hoeveelhd"),
+              fixed = doc.require_field("vast");
+    bool wrong_number = true;
     shown(2, [&](tarnok::table_model& m) {
-        EXPECT_EQ(m.recno(1), 3) << "the deleted row is left out";
-        EXPECT_EQ(m.headerData(1, Qt::Horizontal, Qt::DisplayRole).toString(), "bedrag");
-        EXPECT_TRUE(m.setData(m.index(1, 0), "C2", Qt::EditRole));
-        EXPECT_TRUE(m.setData(m.index(1, 1), "12,5", Qt::EditRole));
-        EXPECT_TRUE(m.setData(m.index(1, 2), ".T.", Qt::EditRole));
-        EXPECT_TRUE(m.setData(m.index(1, 3), "28-12-2026", Qt::EditRole));
-        wrong_number = m.setData(m.index(0, 1), "twaalf", Qt::EditRole);
-        wrong_date = m.setData(m.index(0, 3), "31-02-2026", Qt::EditRole);
-        EXPECT_EQ(m.data(m.index(1, 3), Qt::DisplayRole).toString(), "28-12-2026");
+        EXPECT_EQ(m.recno(after_row_), after_) << "the deleted rows are left out";
+        EXPECT_EQ(m.headerData(quantity, Qt::Horizontal, Qt::DisplayRole).toString(), "hoeveelhd");
+        EXPECT_TRUE(m.setData(m.index(after_row_, text), "Gewijzigd", Qt::EditRole));
+        EXPECT_TRUE(m.setData(m.index(after_row_, quantity), "12,5", Qt::EditRole));
+        EXPECT_TRUE(m.setData(m.index(after_row_, fixed), ".T.", Qt::EditRole));
+        wrong_number = m.setData(m.index(after_row_, quantity), "twaalf", Qt::EditRole);
     });
     EXPECT_FALSE(wrong_number);
+    doc.go(after_);
+    EXPECT_EQ(text::rtrim(doc.get("tekst").as_string()), "Gewijzigd");
+    EXPECT_DOUBLE_EQ(doc.get("hoeveelhd").as_number(), 12.5) << "the refused text changed nothing";
+    EXPECT_TRUE(doc.get("vast").as_logical());
+
+    // A date, on the companion's day record.
+    xbase::table& admi = app_->session().get("_DOCadmi");
+    const int day = admi.require_field("datum");
+    long day_record = 0;
+    for (long n = 1; n <= admi.reccount() && !day_record; ++n) {
+        admi.go(n);
+        if (!admi.get("datum").as_date().empty()) day_record = n;
+    }
+    ASSERT_NE(day_record, 0);
+    bool wrong_date = true;
+    shown(1, [&](tarnok::table_model& m) {
+        const int row = int(day_record - 1);
+        ASSERT_EQ(m.recno(row), day_record);
+        EXPECT_TRUE(m.setData(m.index(row, day), "28-12-2026", Qt::EditRole));
+        wrong_date = m.setData(m.index(row, day), "31-02-2026", Qt::EditRole);
+        EXPECT_EQ(m.data(m.index(row, day), Qt::DisplayRole).toString(), "28-12-2026");
+    });
     EXPECT_FALSE(wrong_date);
-    xbase::table& doc = app_->session().get("_DOC");
-    doc.go(3);
-    EXPECT_EQ(doc.get("code").as_string(), "C2      ");
-    EXPECT_DOUBLE_EQ(doc.get("bedrag").as_number(), 12.5);
-    EXPECT_TRUE(doc.get("klaar").as_logical());
-    EXPECT_EQ(doc.get("dag").as_date(), text::date::from_ymd(2026, 12, 28));
-    doc.go(1);
-    EXPECT_DOUBLE_EQ(doc.get("bedrag").as_number(), 0.0) << "the refused text changed nothing";
-    EXPECT_TRUE(doc.get("dag").as_date().empty());
+    admi.go(day_record);
+    EXPECT_EQ(admi.get("datum").as_date(), text::date::from_ymd(2026, 12, 28));
 }
 
 TEST(getscrollbarsize, answers_the_bars_of_the_style)

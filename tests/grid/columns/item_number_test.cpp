@@ -9,6 +9,7 @@
 #include "grid/columns/item_columns.h"
 #include "platform/xbase/guard.h"
 #include "tests/admin/quiet_admi_view.h"
+#include "window/deletion/tverw.h"
 
 #include <gtest/gtest.h>
 
@@ -103,13 +104,24 @@ public:
         enter_new(number);
         if (!has_row(number + "00", 1)) throw std::logic_error("not entered: " + number);
     }
-    // Rows whose item number begins so become free rows.
-    void remove_items(const std::string& prefix)
+    // The items whose number begins so, removed by the delete procedure without its
+    // questions, as a paste over them removes them (the delete key keeps the fixed tails).
+    void delete_items(const std::string& prefix)
     {
-        for (t().go_top(); !t().eof(); t().skip())
-            if (tarnok::record_view(t()).part() == "23" &&
-                tarnok::record_view(t()).indicatief().starts_with(prefix))
-                t().blank();
+        std::vector<std::string> items;
+        for (t().go_top(); !t().eof(); t().skip()) {
+            const tarnok::record_view r(t());
+            if (r.part() == "23" && r.regelnr() == 0 && r.indicatief().starts_with(prefix) &&
+                r.indicatief().ends_with("00"))
+                items.push_back(r.indicatief());
+        }
+        w.journal->nieuw("Plakken");
+        for (const std::string& ind : items) {
+            at("23" + ind, 0);
+            tarnok::tverw_context c{t(), l(), w.getundo(), w.getcalc()};
+            if (!tarnok::tverw(c, "no")) throw std::logic_error("not deleted: " + ind);
+        }
+        w.journal->nieuwafsluiten();
     }
     // A new item's entry on the current row: the proposal is replaced by the typed
     // number (or kept when nothing is typed), and the cell is left.
@@ -119,19 +131,6 @@ public:
         prompts.answer(answer);
         cells->open(number(), "nieuwbestekspost", proposal);
         if (!typed.empty()) cells->type(typed);
-        cells->leave();
-        w.journal->nieuwafsluiten();
-    }
-    // A number put in the buffer as the element picker does, bypassing the keys.
-    void enter_buffer(const std::string& key, const std::string& buffer)
-    {
-        at(key, 1);
-        prompts.answer(answer);
-        kolom& k = number();
-        cells->open(k);
-        k.bewaar = k.afdruk;
-        k.afdruk = buffer;
-        k.gewijzigd = true;
         cells->leave();
         w.journal->nieuwafsluiten();
     }
@@ -160,11 +159,12 @@ TEST(item_number, refuses_numbers_the_rules_forbid_and_changes_nothing)
     {
         const char* reason;
         std::function<void(number_fixture&)> setup;
-        // a new entry (typed, or put in the buffer when `buffer`), or a renumbering of `key`
+        // a new entry (typed, or the entry command's proposal kept when `proposed`), or a
+        // renumbering of `key`
         bool new_entry;
         const char* key;
         const char* typed;
-        bool buffer;
+        bool proposed;
         const char* message;
     };
     auto agreement = [](number_fixture& f) {
@@ -289,25 +289,16 @@ TEST(item_number, refuses_numbers_the_rules_forbid_and_changes_nothing)
          "010020",
          false,
          " Postnummer is al gebruikt"},
-        {"renumbering in a definitive administration",
-         [](auto& f) {
-             f.l().s_admin = true;
-             f.l().fold_mode = "ADMI";
-         },
-         false, "2301002000", "010090", true,
-         "Administratie is actief. U kunt dit bestek niet wijzigen."},
     };
     for (const auto& c : cases) {
         number_fixture f;
         if (c.setup) c.setup(f);
         const auto before = f.rows();
         const auto steps_before = f.steps();
-        if (c.new_entry && c.buffer)
+        if (c.new_entry && c.proposed)
             f.enter_new("", c.typed);
         else if (c.new_entry)
             f.enter_new(c.typed);
-        else if (c.buffer)
-            f.enter_buffer(c.key, c.typed);
         else
             EXPECT_TRUE(f.store("deel22", "postnr", c.key, 1, c.typed)) << c.reason;
         EXPECT_EQ(f.asked(), c.message) << c.reason;
@@ -359,7 +350,7 @@ TEST(item_number, a_new_entry_adds_the_item_heading_or_variation)
          "999999",
          "EUR",
          "Bestekspost 990030 toevoegen: NIEUWPOST"},
-        {"92 completed to the execution costs", [](auto& f) { f.remove_items("92"); }, "92",
+        {"92 completed to the execution costs", [](auto& f) { f.delete_items("92"); }, "92",
          "92999000", "", "EUR", "Bestekspost 929990 toevoegen: NIEUWPOST"},
         {"919 completed to the total one-off costs",
          {},
@@ -603,6 +594,15 @@ TEST(item_number, a_definitive_administration_opens_the_number_of_a_remarked_ite
         f.at(key, 1);
         EXPECT_EQ(f.cells->may_edit(f.number()), editable) << key;
     }
+
+    // The opened number takes keys, but the administration keeps its rows under it.
+    const auto before = f.rows();
+    const auto steps_before = f.steps();
+    ASSERT_TRUE(f.store("deel22", "postnr", "2301001000", 1, "010090"));
+    EXPECT_EQ(f.asked(), "Administratie is actief. U kunt dit bestek niet wijzigen.");
+    EXPECT_EQ(f.rows(), before);
+    EXPECT_EQ(f.steps(), steps_before);
+    EXPECT_FALSE(dynamic_cast<tarnok::kolompostnr&>(f.number()).result);
     f.w.admi = nullptr;
 }
 

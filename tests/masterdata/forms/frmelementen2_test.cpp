@@ -465,6 +465,16 @@ TEST_F(element_window, new_delete_and_copy_follow_the_element_rules)
     EXPECT_EQ(tab_colour(w->pgOnderbouwing), QColor(Qt::blue)); // its build-up came along
 }
 
+TEST_F(element_window, a_description_of_two_lines_is_stored_with_carriage_returns)
+{
+    make().open(5, "123", "01");
+    w->edtOpmerking->setPlainText("Betonwerk\nin het werk gestort");
+    EXPECT_EQ(text::rtrim(w->selected().get("opmerking").as_string()),
+              "Betonwerk\r\nin het werk gestort");
+    w->refresh();
+    EXPECT_EQ(w->edtOpmerking->toPlainText().toStdString(), "Betonwerk\nin het werk gestort");
+}
+
 TEST_F(element_window, on_gebruikt_in_the_action_buttons_rest_but_the_toolbar_still_acts)
 {
     make().open(0, "U2", "00");

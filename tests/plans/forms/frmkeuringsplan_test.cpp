@@ -9,7 +9,9 @@
 #include "plans/forms/frmkeuringsplanverklaring.h"
 
 #include <QComboBox>
+#include <QFocusEvent>
 #include <QLabel>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -237,13 +239,25 @@ TEST_F(plan_master, closing_stores_an_edited_description_and_a_dropped_code)
         go_to(w, "1.2");
         type_into(w.txtOmschr, "Keuring van grondwerk en verdichting");
         EXPECT_EQ(stored("plandir", 3, "omschr"), "Keuring van het grondwerk"); // held
+        // The long text, stored when its box loses the focus, with its lines as files keep
+        // them.
+        w.edtOpmerking->setPlainText("Proctor per vak\nvolgens tekening");
+        w.edtOpmerking->document()->setModified(true);
+        QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+        QApplication::sendEvent(w.edtOpmerking, &out);
         w.PageFrame1->setCurrentWidget(w.pgHoofdcodes);
         const dragged_node node("CAT", "220301  Verdichten  (m2)");
         ASSERT_TRUE(w.drop_code(&node));
         EXPECT_TRUE(w.cmdClose());
     }
     EXPECT_EQ(stored("plandir", 3, "omschr"), "Keuring van grondwerk en verdichting");
+    EXPECT_EQ(stored("plandir", 3, "opmerking"), "Proctor per vak\r\nvolgens tekening");
     EXPECT_EQ(stored_links("plandirh").back(), "1.2:220301:Verdichten");
+    frmkeuringsplandirectie again(menus, env());
+    ASSERT_TRUE(again.Init());
+    go_to(again, "1.2");
+    EXPECT_EQ(again.edtOpmerking->toPlainText().toStdString(),
+              "Proctor per vak\nvolgens tekening");
 }
 
 TEST_F(plan_master, the_site_inspectors_lists_and_a_free_frequency)

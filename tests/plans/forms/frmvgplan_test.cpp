@@ -232,10 +232,12 @@ TEST_F(risk_library, a_phase_another_row_of_the_number_has_is_refused_in_the_lis
     // Texts typed on details are written when the list is shown again.
     enter(*w, row_of(*w, "1.3", "U"));
     w->PageFrame1->setCurrentWidget(w->pgDetails);
-    w->edtTeksten[4]->setPlainText("Met hekken");
+    w->edtTeksten[4]->setPlainText("Met hekken\nen borden");
     w->edtTeksten[4]->document()->setModified(true);
     w->PageFrame1->setCurrentWidget(w->pgRisicos);
-    EXPECT_EQ(stored_rows("vgplan31", {"opmerking"})[3], "Met hekken");
+    EXPECT_EQ(stored_rows("vgplan31", {"opmerking"})[3], "Met hekken\r\nen borden");
+    w->PageFrame1->setCurrentWidget(w->pgDetails);
+    EXPECT_EQ(w->edtTeksten[4]->toPlainText().toStdString(), "Met hekken\nen borden");
 }
 
 TEST_F(risk_library, deleting_a_row_takes_all_links_of_its_number_and_renumbering_moves_them)

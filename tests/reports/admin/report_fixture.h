@@ -24,6 +24,7 @@
 #include "tests/admin/period_fixing.h"
 #include "tests/admin/quiet_admi_view.h"
 #include "tests/print/layouts/layout_fixture.h"
+#include "tests/typed_work_report.h"
 
 #include <QTemporaryDir>
 
@@ -41,16 +42,6 @@ namespace tarnok {
 
 namespace fs = std::filesystem;
 using row_t = std::map<std::string, xbase::value>;
-
-// What is typed on a day into a section of the work-report grid: a day's workable and
-// unworkable parts (WD) or remark, a person's or machine's hours at a price, or a cost line's
-// amount.
-struct wrap_entry
-{
-    text::date datum;
-    std::string type, naam, omschrijf;
-    double hoeveelhd = 0, prijs = 0;
-};
 
 // Records what a report asks of the window's administration.
 class recording_admi : public admi
@@ -279,49 +270,8 @@ struct report_fixture : layout_fixture
     void work_report(const std::vector<wrap_entry>& rows)
     {
         ASSERT_TRUE(createwraptable(session, window.alias, window.temporary, true, data));
-        xbase::table& t = session.get(window.alias + "wrap");
-        std::map<text::date, std::vector<wrap_entry>> by_week;
-        for (const wrap_entry& e : rows)
-            by_week[tdstart(e.datum)].push_back(e);
-        for (const auto& [monday, entries] : by_week) {
-            std::vector<wrap_section> grid = getwrap(t, monday);
-            for (const wrap_entry& e : entries)
-                type_into(grid, monday, e);
-            setwrap(t, monday, grid);
-        }
+        store_work_report(session.get(window.alias + "wrap"), rows);
         session.select(window.alias);
-    }
-    // An entry typed into its section of the week's grid: a day row's cells, a person's
-    // hours in the day's column of the person's row, a cost line of its own.
-    static void type_into(std::vector<wrap_section>& grid, text::date monday, const wrap_entry& e)
-    {
-        const auto sec = std::find_if(grid.begin(), grid.end(),
-                                      [&](const wrap_section& s) { return s.type == e.type; });
-        ASSERT_NE(sec, grid.end()) << e.type;
-        const auto d = std::size_t(e.datum - monday);
-        if (e.type == "WD") {
-            sec->rows[d][3] = wrap_number(e.hoeveelhd, 1, true);
-            sec->rows[d][4] = wrap_number(e.prijs, 1, true);
-            sec->rows[d][5] = e.omschrijf;
-        } else if (wrap_is_remark(e.type)) {
-            sec->rows[d][3] = e.omschrijf;
-        } else if (wrap_is_person(e.type)) {
-            auto row = std::find_if(sec->rows.begin(), sec->rows.end(),
-                                    [&](const wrap_cells& c) { return c[2] == e.naam; });
-            if (row == sec->rows.end()) {
-                row = sec->rows.insert(sec->rows.end(), wrap_cells{});
-                (*row)[2] = e.naam;
-                (*row)[12] = wrap_number(e.prijs, 3);
-            }
-            (*row)[5 + d] = wrap_number(e.hoeveelhd, 2);
-        } else {
-            ASSERT_EQ(d, 0u) << "a cost line is the week's, stored on its Monday";
-            wrap_cells c;
-            c[2] = e.naam;
-            c[3] = e.omschrijf;
-            c[8] = wrap_number(e.prijs, 2);
-            sec->rows.push_back(c);
-        }
     }
     // A record of the window's administration table.
     void admi_record(const row_t& fields)
