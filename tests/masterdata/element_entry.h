@@ -16,6 +16,7 @@
 #include "../menus/gui_app.h"
 #include "master_window_env.h"
 
+#include <QCheckBox>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QPlainTextEdit>
