@@ -1,9 +1,14 @@
 #include "made_administration.h"
+#include "quiet_content_window.h"
+
+#include "content/bestek_content.h"
 
 #include "admin/day_report.h"
 #include "document/admi_check.h"
 #include "document/admi_item_records.h"
 #include "document/document_table.h"
+#include "document/typed_item.h"
+#include "platform/text/strings.h"
 #include "print/dialog/cover_pages.h"
 #include "print/engine/print_rows.h"
 #include "print/engine/settings.h"
@@ -80,6 +85,20 @@ bool made_administration::properties(int state,
         if (!p.choose_state(step)) return false;
     if (state < p.info.state && !p.choose_state(state)) return false;
     return p.save();
+}
+
+std::string made_administration::typed_item(const std::string& typed)
+{
+    xbase::table& t = s_.select(host_.alias);
+    std::string entry = tarnok::document::item_entry(typed);
+    std::string refusal = tarnok::document::item_entry_refusal(t, *locals_, false, entry);
+    if (!refusal.empty()) return refusal;
+    const int key = t.field_index("indicatief");
+    tarnok::document::write_new_item(t, text::rtrim(entry), t.field(key).width == 9 ? "1" : "");
+    quiet_content_window window;
+    tarnok::bestek_content(s_, host_, *locals_, window).legeregelsinvoegen();
+    s_.select(host_.alias);
+    return {};
 }
 
 bool made_administration::day_report(text::date day, const std::string& remark)

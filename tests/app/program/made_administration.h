@@ -38,6 +38,10 @@ public:
     // With `take_over_prices`, "Calculatie overnemen" pressed after the typing.
     bool properties(int state, const std::function<void(tarnok::admin_info&)>& edit = {},
                     bool take_over_prices = false);
+    // A number typed into the item-number column of a new row: checked as the column
+    // checks it, the new item's rows written and the filler rows made again. The refusal's
+    // text, or empty when the item was added.
+    std::string typed_item(const std::string& typed);
     // The calculation engine the window hands its dialogs from now on (none at first).
     void use_calculation(tarnok::calc_interface& engine) { calc_ = &engine; }
     // `quantity` of item `item` executed on `day`, as the day column writes it.
