@@ -14,6 +14,7 @@
 #include "document/calc_interface.h"
 #include "document/fixed_document_host.h"
 #include "document/locals.h"
+#include "document/master_data.h"
 #include "platform/text/date.h"
 #include "platform/ui/prompter.h"
 #include "platform/ui/scripted_prompter.h"
@@ -42,6 +43,10 @@ public:
     // checks it, the new item's rows written and the filler rows made again. The refusal's
     // text, or empty when the item was added.
     std::string typed_item(const std::string& typed);
+    // `unit` typed (chosen, for a budget item) into the unit column of item `item`'s text
+    // row, and `quantity` into its quantity column, as those columns store them.
+    void typed_unit(const std::string& item, const std::string& unit);
+    void typed_quantity(const std::string& item, double quantity);
     // The calculation engine the window hands its dialogs from now on (none at first).
     void use_calculation(tarnok::calc_interface& engine) { calc_ = &engine; }
     // `quantity` of item `item` executed on `day`, as the day column writes it.
@@ -97,6 +102,12 @@ public:
 private:
     class quiet_view;
     tarnok::admi_view& view();
+    // The engine handed to the window, or else one of its own on the data folder's
+    // master data, made the first time a cell needs it.
+    tarnok::calc_interface& engine();
+    void typed_text(xbase::table& t, const std::string& text);
+    // The document on item `item`'s text row.
+    xbase::table& text_row(const std::string& item);
 
     std::unique_ptr<quiet_view> view_;
     // A question nobody expected fails the test (std::logic_error).
@@ -108,4 +119,6 @@ private:
     std::unique_ptr<tarnok::locals> locals_;
     std::unique_ptr<tarnok::admi_object> admi_;
     tarnok::calc_interface* calc_ = nullptr;
+    std::unique_ptr<tarnok::master_data> master_;
+    std::unique_ptr<tarnok::calc_interface> own_engine_;
 };

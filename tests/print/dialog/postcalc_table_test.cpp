@@ -330,7 +330,7 @@ struct planned_prep : postcalc_table_prep
 {
     // The administered sample with a site-cost item: "92" typed as a new item, and 10 % of
     // the items' total typed as its price.
-    planned_prep() : postcalc_table_prep(site_cost_prices(), {"92"}) {}
+    planned_prep() : postcalc_table_prep(site_cost_prices(), {{"92"}}) {}
 
     static std::vector<unit_price> site_cost_prices()
     {

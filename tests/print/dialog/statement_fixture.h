@@ -84,7 +84,7 @@ struct statement_fixture : ::testing::Test
     statement_fixture() : statement_fixture(sample_prices()) {}
     // The same with `typed_items` typed as new items and `prices` typed in the calculation.
     explicit statement_fixture(const std::vector<unit_price>& prices,
-                               const std::vector<std::string>& typed_items = {})
+                               const std::vector<typed_new_item>& typed_items = {})
         : priced(administer(dir.path().toStdString(), prices, typed_items))
     {
     }
@@ -99,7 +99,7 @@ struct statement_fixture : ::testing::Test
 
     static priced_administration administer(const std::filesystem::path& folder,
                                             const std::vector<unit_price>& prices,
-                                            const std::vector<std::string>& typed_items)
+                                            const std::vector<typed_new_item>& typed_items)
     {
         priced_administration out = priced_sample(
             folder, prices,
