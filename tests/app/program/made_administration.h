@@ -1,9 +1,10 @@
 #pragma once
 // An administration made on a document before the program opens it, through the writers
-// the program's dialogs call: OK of "Eigenschappen van de administratie" (which makes the
-// administration table and its header), OK of the day report window, "Definitief" of a
-// progress statement, "Extra declaratie toevoegen..." with the claim's cells typed, and
-// the view the window stores when it saves. Nothing is written record by record here.
+// the program's dialogs and grid columns call: OK of "Eigenschappen van de administratie"
+// (which makes the administration table and its header), OK of the day report window,
+// "Definitief" of a progress statement, "Extra declaratie toevoegen..." with the claim's
+// cells typed, new items typed with their unit and quantity, and the view the window
+// stores when it saves. Only an entry's text is set as such: its editor is the window's.
 //
 // The document table stays open exclusively until the object goes; then the settings
 // rows are written as a save writes them and every table is closed.
