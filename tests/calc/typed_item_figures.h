@@ -59,14 +59,26 @@ public:
         s_.select(alias_);
     }
     // `price` typed into the price column: the amount of the item's quantity at that
-    // price, the price rounded to the document's decimals.
+    // price, the price rounded to the document's decimals. For a surcharge item (91 to 94)
+    // it is a percentage of the items' total; an item in money has no price, so it goes
+    // into the amount column.
     void type_unit_price(const std::string& item, double price)
     {
         xbase::table* r = row(item, 0);
         if (!r) return;
         xbase::table& t = *r;
         const double q = t.get("hoeveelhd").as_number();
-        ASSERT_NE(q, 0) << item << " has a quantity";
+        const bool surcharge = item >= "91" && item < "95";
+        const std::string unit = text::upper(text::rtrim(t.get("eenheid").as_string()));
+        ASSERT_TRUE(q != 0 || surcharge || unit == "EUR") << item << " has a quantity";
+        if (surcharge || q == 0) {
+            engine_.storepercentage(t, surcharge ? price : 0.0);
+            const typed_entry entered(engine_);
+            engine_.setinschrijfbedrag(t, surcharge ? text::round(l_.s_totaal / 100 * price, 2)
+                                                    : price);
+            s_.select(alias_);
+            return;
+        }
         const double unit = text::round(text::round(price * q, 2) / q, l_.prijs_decimals);
         engine_.storepercentage(t, 0.0);
         const typed_entry entered(engine_);

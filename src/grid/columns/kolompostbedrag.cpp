@@ -3,6 +3,7 @@
 #include "document/document_table.h"
 #include "document/head_record.h"
 #include "document/locals.h"
+#include "document/typed_cells.h"
 #include "grid/columns/column_rows.h"
 #include "grid/columns/figure_columns.h"
 #include "grid/document_window.h"
@@ -134,20 +135,12 @@ void kolompostbedrag::opslaan()
         return;
     }
     if (r.claim()) {
-        const double q = record_view(t).number("hoeveelhd");
-        if (!r.currency_unit() && q != 0) {
-            t.set("prijs", amount / q);
-        } else {
-            t.set("prijs", 1);
-            t.set("hoeveelhd", amount);
-        }
+        document::store_claim_amount(t, w.getadmi(), amount);
         columns::repaint_cell_line(w, *this);
-        w.getadmi().recalcbudget();
         return;
     }
     if (r.discount()) {
-        t.set("prijs", 1);
-        t.set("hoeveelhd", amount);
+        document::store_discount_amount(t, amount);
         columns::repaint_cell_line(w, *this);
         return;
     }

@@ -2,6 +2,7 @@
 #include "document/bestek.h"
 #include "document/head_record.h"
 #include "document/locals.h"
+#include "document/typed_cells.h"
 #include "grid/columns/column_rows.h"
 #include "grid/columns/kolomposttekst.h"
 #include "grid/document_window.h"
@@ -82,11 +83,7 @@ void kolomposteenheid::opslaan()
     const locals& l = w.getlocals();
     xbase::table& t = w.document_table();
     const row r(w);
-    std::string unit = text::rtrim(afdruk);
-    const std::string upper = text::upper(text::alltrim(unit));
-    if (upper == "EURO" || upper == "EUR" ||
-        (!upper.empty() && r.ind.starts_with("9") && text::rtrim(r.ind).ends_with("00")))
-        unit = "EUR";
+    const std::string unit = document::typed_unit(afdruk, r.ind);
     if (r.part == "23" && r.position == "00" && r.regelnr <= 1 && unit == "EUR" &&
         columns::agreement_2015(l)) {
         xakkoord("Euro-posten zijn niet toegestaan in een raamovereenkomst of deelopdracht",
@@ -106,32 +103,7 @@ void kolomposteenheid::opslaan()
         w.mypaint();
         return;
     }
-    if (r.item_row()) {
-        std::string code = r.code_hvh;
-        if (unit == "EUR" && code != "N" && code != "A") code = "N";
-        double quantity = record_view(t).number("hoeveelhd");
-        if (unit == "EUR") quantity = 0;
-        if (r.sub_item()) code = "I";
-        {
-            xbase::position_guard keep(t);
-            if (go_head_record(t) && t.get("regelnr").as_number() == 0) {
-                t.set("eenheid", unit);
-                t.set("code_hvh", code);
-                t.set("hoeveelhd", quantity);
-                if (unit == "EUR") t.set("prijs", 1);
-            }
-        }
-        t.set("code_hvh", code);
-        t.set("hoeveelhd", quantity);
-    } else if (r.part == "23") {
-        if (unit.empty()) {
-            t.set("code_hvh", std::string());
-            t.set("hoeveelhd", 0);
-        } else if (text::alltrim(r.code_hvh).empty()) {
-            t.set("code_hvh", "L");
-        }
-    }
-    t.set("eenheid", unit);
+    document::store_unit(t, unit);
     if (r.calculation_line() && !r.work_package()) {
         w.getcalc().settariefbedrag(t, w.getcalc().gettariefbedrag2(), true);
         parent->postafdrukken(afdruky);

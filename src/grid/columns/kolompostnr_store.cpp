@@ -5,6 +5,7 @@
 #include "document/document_table.h"
 #include "document/head_record.h"
 #include "document/locals.h"
+#include "document/typed_item.h"
 #include "grid/columns/column_rows.h"
 #include "grid/columns/item_columns.h"
 #include "grid/document_window.h"
@@ -14,34 +15,11 @@
 #include "platform/text/strings.h"
 #include "platform/xbase/guard.h"
 
-#include <array>
-
 namespace tarnok {
 
 using columns::row;
 
 namespace {
-
-constexpr std::array<std::string_view, 5> fixed_tails{"918880", "919990", "929990", "939990",
-                                                      "949990"};
-
-bool begins(std::string_view s, std::initializer_list<std::string_view> prefixes)
-{
-    for (auto p : prefixes)
-        if (s.starts_with(p)) return true;
-    return false;
-}
-
-// A line of part "23" in the table's current order and filter whose key begins so.
-bool line_exists(xbase::table& t, std::string_view prefix)
-{
-    xbase::position_guard keep(t);
-    for (t.go_top(); !t.eof(); t.skip()) {
-        const record_view r(t);
-        if (r.part() == "23" && r.indicatief().starts_with(prefix)) return true;
-    }
-    return false;
-}
 
 bool head_row(const record_view& r, bool variations_only)
 {
@@ -78,74 +56,11 @@ std::string pad2(int n)
     return (n < 10 ? "0" : "") + std::to_string(n);
 }
 
-// The checks of a typed number before anything is asked or changed: a refusal's text,
-// or empty. Numbers the rules complete (929990, 919990) are written back into `entry`.
-std::string check_entry(document_window& w, std::string& entry, bool renumbering,
-                        const std::string& old, const std::string& typed)
-{
-    const locals& l = w.getlocals();
-    xbase::table& t = w.document_table();
-    const std::string trimmed = text::rtrim(entry);
-    const bool y2015 = l.jaarversie >= 2015;
-    if (text::val(entry) == 0 && !entry.starts_with("0")) return "Bestekspostnummer is ongeldig.";
-    if (text::at(".", entry) > 0) return "Er mag geen '.' in het bestekspostnummer voorkomen.";
-    if (renumbering && text::len(old) == 6 && text::len(typed) < 6)
-        return "Een bestekspost kan niet worden omgenummerd naar een tussenpost.";
-    if (renumbering && text::len(old) < 6 && text::len(typed) == 6)
-        return "Een tussenpost kan niet worden omgenummerd naar een bestekspost.";
-    for (auto tail : fixed_tails)
-        if (trimmed == tail && line_exists(t, trimmed))
-            return "Dit bestekspostnummer kan niet worden toegevoegd.";
-    const bool tail_91_95 = begins(entry, {"91", "95"});
-    if (tail_91_95 && (l.s_overeenkomst || l.s_inschr_raamovereenkomst) && y2015)
-        return "Dit bestekspostnummer kan niet worden toegevoegd.";
-    if (tail_91_95 && l.s_open && l.s_nota && y2015)
-        return "Dit bestekspostnummer kan niet worden toegevoegd.";
-    if (entry.starts_with("91") && l.s_deelopdracht)
-        return "Dit bestekspostnummer kan niet worden toegevoegd.";
-    if (entry.starts_with("90")) return "Dit bestekspostnummer is niet toegestaan.";
-    if (begins(entry, {"92", "93", "94"})) {
-        const std::string two = text::left(entry, 2);
-        if (line_exists(t, two)) return "Dit bestekspostnummer is niet toegestaan.";
-        entry = two + "9990";
-    } else if (entry.starts_with("918")) {
-        if (line_exists(t, trimmed)) return "Dit bestekspostnummer kan niet worden toegevoegd.";
-    } else if (entry.starts_with("919")) {
-        if (line_exists(t, "919")) return "Dit bestekspostnummer is niet toegestaan.";
-        entry = "919990";
-    }
-    const std::string now = text::rtrim(entry);
-    if (now == "99") return "Dit bestekspostnummer is niet toegestaan.";
-    if (text::len(now) == 5) return "Een bestekspostnummer met 5 tekens is niet toegestaan.";
-    if (text::at("-", entry) > 0)
-        return "Het min-teken is niet toegestaan in het bestekspostnummer.";
-    if (w.getadmi().bestekswijziging && text::len(now) == 6 && !now.ends_with("0"))
-        return "Het postnummer voor een bestekswijziging moet eindigen op een 0.";
-    const bool is_bestek = record_view(t).field_width("defi_inh") == 2;
-    if (renumbering && is_bestek && old.starts_with("9") &&
-        text::left(old, 2) != text::left(typed, 2))
-        return "Staartposten kunnen niet omgenummerd worden.";
-    if (renumbering && is_bestek && !old.starts_with("9") && typed.starts_with("9"))
-        return "Een werkbeschrijving kan niet omgezet worden naar een staartpost.";
-    return {};
-}
-
 // The settlement code an item gets when it stops being a sub-item.
 std::string main_item_code(const xbase::table& t, const std::string& entry)
 {
     const record_view r(t);
     return text::upper(r.text("eenheid")) == "GLD" && !entry.starts_with("95") ? "N" : "V";
-}
-
-void insert_row(xbase::table& t, const std::string& ind, long regelnr,
-                const std::vector<std::pair<std::string, xbase::value>>& fields)
-{
-    document::take_free_row(t);
-    t.set("bestekdeel", std::string("23"));
-    t.set("indicatief", ind);
-    t.set("regelnr", double(regelnr));
-    for (const auto& [f, v] : fields)
-        if (t.has_field(f)) t.set(f, v);
 }
 
 bool has_cost_split(xbase::table& t, const std::string& item)
@@ -174,8 +89,7 @@ bool kolompostnr::store_item()
     const std::string typed = text::alltrim(afdruk);
     const std::string old = text::alltrim(bewaar);
 
-    std::string entry = text::left(text::padr(afdruk, 6), 6);
-    if (const auto blank = entry.find(' '); blank != std::string::npos) entry.resize(blank + 1);
+    std::string entry = document::item_entry(afdruk);
 
     std::string message;
     bool refused = false;
@@ -183,7 +97,8 @@ bool kolompostnr::store_item()
         // The administration keeps its rows under the old number: no renumbering then.
         message = "Administratie is actief. U kunt dit bestek niet wijzigen.";
     } else {
-        message = check_entry(w, entry, renumbering, old, typed);
+        message = document::item_entry_refusal(t, l, w.getadmi().bestekswijziging, entry,
+                                               renumbering, old, typed);
         afdruk = entry;
     }
     journal.disabled = false;
@@ -341,13 +256,7 @@ bool kolompostnr::store_item()
             w.mypaint();
             return false;
         }
-        const std::string ind = text::padr(number, 6) + key + "00";
-        const std::vector<std::pair<std::string, xbase::value>> f{
-            {"tekst", std::string("BESTEKSWIJZIGING")},
-            {"hoofdcode", std::string("000000")},
-            {"versie_rb", std::string("*")}};
-        insert_row(t, ind, 0, f);
-        insert_row(t, ind, 1, f);
+        document::write_variation_item(t, number, key);
         w.zetpositie();
         administration.bestekswijziging = false;
         w.execute("myChangeView('inschrijfprijzen')");
@@ -360,17 +269,7 @@ bool kolompostnr::store_item()
         }
         w.zetpositie();
     } else {
-        const bool calc_only = record_view(t).field_width("defi_inh") == 3;
-        const std::string code = calc_only || number.starts_with("99") ? "999999"
-                                 : number.starts_with("96")            ? "000000"
-                                                                       : "";
-        const std::vector<std::pair<std::string, xbase::value>> f{
-            {"tekst", std::string()},
-            {"hoofdcode", code},
-            {"eenheid", std::string(number.starts_with("9") ? "EUR" : "")},
-            {"aard_regel", std::string("9")}};
-        insert_row(t, number + key + "00", 0, f);
-        insert_row(t, number + key + "00", 1, f);
+        document::write_new_item(t, number, key);
         w.zetpositie();
     }
     if (content) {

@@ -3,6 +3,7 @@
 #include "document/document_table.h"
 #include "document/head_record.h"
 #include "document/locals.h"
+#include "document/typed_cells.h"
 #include "grid/columns/column_rows.h"
 #include "grid/columns/figure_columns.h"
 #include "grid/document_window.h"
@@ -248,9 +249,8 @@ void kolompostprijs::opslaan()
         return;
     }
     if (r.claim()) {
-        t.set("prijs", value);
+        document::store_claim_price(t, w.getadmi(), value);
         columns::repaint_cell_line(w, *this);
-        w.getadmi().recalcbudget();
         return;
     }
     if (r.form_line()) {

@@ -3,6 +3,7 @@
 #include "grid/editors/list_editors.h"
 
 #include "document/locals.h"
+#include "document/typed_cells.h"
 #include "grid/document_window.h"
 #include "grid/kolom.h"
 #include "grid/rtfedit_record.h"
@@ -17,16 +18,6 @@
 namespace tarnok {
 
 namespace {
-
-// Writes a field on the edited record and, on an item's text line, on its head row.
-void store_twice(xbase::table& t, std::string_view field, const xbase::value& v, bool head_too)
-{
-    if (t.get(field) != v) t.set(field, v);
-    if (!head_too) return;
-    xbase::position_guard keep(t);
-    t.skip(-1);
-    if (!t.bof() && t.get("regelnr").as_number() == 0 && t.get(field) != v) t.set(field, v);
-}
 
 bool item_text_line(const record_view& r)
 {
@@ -145,18 +136,7 @@ void cboeenheid99::setvalue()
 
 void cboeenheid99::savefield()
 {
-    xbase::table& t = window_.document_table();
-    auto replace = [&] {
-        if (record_view(t).text("eenheid") == currvalue) return;
-        t.set("eenheid", currvalue);
-        const std::string tekst = text::padr(t.get("tekst").as_string(), 65);
-        t.set("tekst", currvalue == "%" ? text::stuff(tekst, 51, 10, text::space(10))
-                                        : text::stuff(tekst, 61, 5, text::space(5)));
-    };
-    replace();
-    if (!item_text_line(record_view(t))) return;
-    t.skip(-1);
-    if (!t.bof() && t.get("regelnr").as_number() == 0) replace();
+    document::store_budget_unit(window_.document_table(), currvalue);
 }
 
 void cboeenheid99::paintform()
@@ -214,7 +194,8 @@ void cbocodehvh::setvalue()
 void cbocodehvh::savefield()
 {
     xbase::table& t = window_.document_table();
-    store_twice(t, "code_hvh", xbase::value(currvalue), item_text_line(record_view(t)));
+    document::store_with_head(t, "code_hvh", xbase::value(currvalue),
+                              item_text_line(record_view(t)));
 }
 
 void cbocodehvh::paintform()
@@ -244,12 +225,7 @@ std::string cbobtw::shown() const
 
 void cbobtw::savefield()
 {
-    xbase::table& t = window_.document_table();
-    const record_view r(t);
-    const std::string ind = r.indicatief();
-    const bool full_item = item_text_line(r) && text::len(text::rtrim(text::left(ind, 6))) == 6 &&
-                           ind.size() >= 6 && ind[5] == '0';
-    store_twice(t, "btw", xbase::value(std::stod(currvalue)), full_item);
+    document::store_vat_code(window_.document_table(), std::stod(currvalue));
 }
 
 void cbobtw::paintform()

@@ -1,9 +1,17 @@
 #include "made_administration.h"
+#include "quiet_content_window.h"
+
+#include "calc/calc.h"
+#include "content/bestek_content.h"
 
 #include "admin/day_report.h"
 #include "document/admi_check.h"
 #include "document/admi_item_records.h"
 #include "document/document_table.h"
+#include "document/typed_cells.h"
+#include "document/typed_item.h"
+#include "masterdata/data.h"
+#include "platform/text/strings.h"
 #include "print/dialog/cover_pages.h"
 #include "print/engine/print_rows.h"
 #include "print/engine/settings.h"
@@ -50,6 +58,7 @@ made_administration::~made_administration()
     s_.select(host_.alias);
     locals_->save();
     admi_.reset();
+    own_engine_.reset();
     s_.close_all();
 }
 
@@ -80,6 +89,48 @@ bool made_administration::properties(int state,
         if (!p.choose_state(step)) return false;
     if (state < p.info.state && !p.choose_state(state)) return false;
     return p.save();
+}
+
+std::string made_administration::typed_item(const std::string& typed)
+{
+    xbase::table& t = s_.select(host_.alias);
+    std::string entry = tarnok::document::item_entry(typed);
+    std::string refusal = tarnok::document::item_entry_refusal(t, *locals_, false, entry);
+    if (!refusal.empty()) return refusal;
+    const int key = t.field_index("indicatief");
+    tarnok::document::write_new_item(t, text::rtrim(entry), t.field(key).width == 9 ? "1" : "");
+    quiet_content_window window;
+    tarnok::bestek_content(s_, host_, *locals_, window).legeregelsinvoegen();
+    s_.select(host_.alias);
+    return {};
+}
+
+xbase::table& made_administration::text_row(const std::string& item)
+{
+    xbase::table& t = s_.select(host_.alias);
+    if (!tarnok::document::seek_row(t, "23" + item + "00"))
+        throw std::logic_error("no item " + item);
+    while (!t.eof() && t.get("regelnr").as_number() < 1)
+        t.skip();
+    return t;
+}
+
+void made_administration::typed_unit(const std::string& item, const std::string& unit)
+{
+    namespace doc = tarnok::document;
+    xbase::table& t = text_row(item);
+    if (item.starts_with("99"))
+        doc::store_budget_unit(t, unit);
+    else
+        doc::store_unit(t, doc::typed_unit(unit, t.get("indicatief").as_string()));
+    s_.select(host_.alias);
+}
+
+void made_administration::typed_quantity(const std::string& item, double quantity)
+{
+    xbase::table& t = text_row(item);
+    engine().sethoeveelheid(t, t.get("hoeveelhd").as_number(), quantity, {});
+    s_.select(host_.alias);
 }
 
 bool made_administration::day_report(text::date day, const std::string& remark)
@@ -148,14 +199,16 @@ bool made_administration::add_claim(const std::string& unit, double quantity, do
 {
     s_.select(host_.alias);
     admi_->addextradeclaratie();
-    // The new claim's text line is the current row, as the grid opens it for typing.
+    // The new claim's text line is the current row, as the grid opens it for typing; each
+    // cell is stored as its column stores it.
     xbase::table& t = s_.get(host_.alias);
     if (t.eof() || t.get("regelnr").as_number() != 1) return false;
-    t.set("eenheid", xbase::value(unit));
-    t.set("hoeveelhd", xbase::value(quantity));
-    t.set("prijs", xbase::value(price));
-    t.set("tekstrtf", xbase::value(description));
-    t.set("btw", xbase::value(double(btw)));
+    namespace doc = tarnok::document;
+    doc::store_unit(t, doc::typed_unit(unit, t.get("indicatief").as_string()));
+    engine().sethoeveelheid(t, t.get("hoeveelhd").as_number(), quantity, {});
+    doc::store_claim_price(t, *admi_, price);
+    doc::store_vat_code(t, btw);
+    typed_text(t, description);
     return true;
 }
 
@@ -169,9 +222,27 @@ bool made_administration::add_discount(text::date day, double amount,
     view_->clock = before;
     xbase::table& t = s_.get(host_.alias);
     if (t.eof() || t.get("regelnr").as_number() != 1) return false;
-    t.set("hoeveelhd", xbase::value(amount));
-    t.set("tekstrtf", xbase::value(description));
+    tarnok::document::store_discount_amount(t, amount);
+    typed_text(t, description);
     return true;
+}
+
+void made_administration::typed_text(xbase::table& t, const std::string& text)
+{
+    // Hand-set: the text cell's editor lives in the window's sheet alone. It stores what
+    // was typed as the row's text, as plain as the sample's own claims carry theirs.
+    t.set("tekstrtf", xbase::value(text));
+}
+
+tarnok::calc_interface& made_administration::engine()
+{
+    if (calc_) return *calc_;
+    if (!own_engine_) {
+        master_ = std::make_unique<tarnok::data>(s_, settings_.data_folder);
+        own_engine_ = std::make_unique<tarnok::calc>(s_, host_.alias, *locals_, *master_,
+                                                     tarnok::calc_settings{});
+    }
+    return *own_engine_;
 }
 
 void made_administration::period_cover(int number, const std::string& text)

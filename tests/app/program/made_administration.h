@@ -1,9 +1,10 @@
 #pragma once
 // An administration made on a document before the program opens it, through the writers
-// the program's dialogs call: OK of "Eigenschappen van de administratie" (which makes the
-// administration table and its header), OK of the day report window, "Definitief" of a
-// progress statement, "Extra declaratie toevoegen..." with the claim's cells typed, and
-// the view the window stores when it saves. Nothing is written record by record here.
+// the program's dialogs and grid columns call: OK of "Eigenschappen van de administratie"
+// (which makes the administration table and its header), OK of the day report window,
+// "Definitief" of a progress statement, "Extra declaratie toevoegen..." with the claim's
+// cells typed, new items typed with their unit and quantity, and the view the window
+// stores when it saves. Only an entry's text is set as such: its editor is the window's.
 //
 // The document table stays open exclusively until the object goes; then the settings
 // rows are written as a save writes them and every table is closed.
@@ -14,6 +15,7 @@
 #include "document/calc_interface.h"
 #include "document/fixed_document_host.h"
 #include "document/locals.h"
+#include "document/master_data.h"
 #include "platform/text/date.h"
 #include "platform/ui/prompter.h"
 #include "platform/ui/scripted_prompter.h"
@@ -38,6 +40,14 @@ public:
     // With `take_over_prices`, "Calculatie overnemen" pressed after the typing.
     bool properties(int state, const std::function<void(tarnok::admin_info&)>& edit = {},
                     bool take_over_prices = false);
+    // A number typed into the item-number column of a new row: checked as the column
+    // checks it, the new item's rows written and the filler rows made again. The refusal's
+    // text, or empty when the item was added.
+    std::string typed_item(const std::string& typed);
+    // `unit` typed (chosen, for a budget item) into the unit column of item `item`'s text
+    // row, and `quantity` into its quantity column, as those columns store them.
+    void typed_unit(const std::string& item, const std::string& unit);
+    void typed_quantity(const std::string& item, double quantity);
     // The calculation engine the window hands its dialogs from now on (none at first).
     void use_calculation(tarnok::calc_interface& engine) { calc_ = &engine; }
     // `quantity` of item `item` executed on `day`, as the day column writes it.
@@ -93,6 +103,12 @@ public:
 private:
     class quiet_view;
     tarnok::admi_view& view();
+    // The engine handed to the window, or else one of its own on the data folder's
+    // master data, made the first time a cell needs it.
+    tarnok::calc_interface& engine();
+    void typed_text(xbase::table& t, const std::string& text);
+    // The document on item `item`'s text row.
+    xbase::table& text_row(const std::string& item);
 
     std::unique_ptr<quiet_view> view_;
     // A question nobody expected fails the test (std::logic_error).
@@ -104,4 +120,6 @@ private:
     std::unique_ptr<tarnok::locals> locals_;
     std::unique_ptr<tarnok::admi_object> admi_;
     tarnok::calc_interface* calc_ = nullptr;
+    std::unique_ptr<tarnok::master_data> master_;
+    std::unique_ptr<tarnok::calc_interface> own_engine_;
 };

@@ -1,5 +1,4 @@
 #include "recording_master_data.h"
-#include "scripted_lines_admi.h"
 #include "statement_fixture.h"
 #include "tests/registered_hours.h"
 
@@ -54,6 +53,7 @@ struct work_row_seen
 
 struct postcalc_table_prep : statement_fixture
 {
+    using statement_fixture::statement_fixture;
     postcalc_sources src;
     // The sample's own administration, its range set as the print sets it.
     admi_object* a = nullptr;
@@ -314,6 +314,17 @@ struct estimate_line
 
 struct planned_prep : postcalc_table_prep
 {
+    // The administered sample with a site-cost item: "92" typed as a new item, and 10 % of
+    // the items' total typed as its price.
+    planned_prep() : postcalc_table_prep(site_cost_prices(), {{"92"}}) {}
+
+    static std::vector<unit_price> site_cost_prices()
+    {
+        std::vector<unit_price> prices = sample_prices();
+        prices.push_back({"929990", 10});
+        return prices;
+    }
+
     void SetUp() override
     {
         postcalc_table_prep::SetUp();
@@ -429,19 +440,17 @@ TEST_F(planned_prep, the_administered_quantities_plan_the_tariffs_of_the_items_b
 
 TEST_F(planned_prep, the_revenue_of_a_period_gives_the_site_cost_lines_their_part)
 {
-    // Period 1 earned 1.000,00 of items at 10 % site costs: a part of 100,00. The sample
-    // has no site-cost item to give a percentage, so the period's totals come from a double.
-    scripted_lines_admi scripted(s, folder());
-    for (int i = 0; i < 5; ++i) {
-        const date start = date::from_ymd(2012, 10, 1) + i * 28;
-        scripted.periods.push_back({i + 1, start, start + 27, {}});
-    }
-    scripted.totals[1].tmsub = 1400;
-    scripted.totals[1].totsub = 400;
-    scripted.totals[1].percuitvoering = 10;
-    postcalc_print p(s, scripted, store, o, [] { return date::from_ymd(2012, 10, 20); });
+    // Period 1 (from 1 October 2012) earned 40 m3 at 10,00; period 2 (from 29 October) 100
+    // m3 more: 1.000,00 at 10 % site costs, a part of 100,00.
+    made->booked("010010", date::from_ymd(2012, 10, 10), 40);
+    made->booked("010010", date::from_ymd(2012, 11, 7), 100);
+    print_and_fix(1);
+    copy_again();
+    postcalc_print p(s, made->administration(), store, o,
+                     [] { return date::from_ymd(2013, 2, 5); });
     p.sources = src;
     ASSERT_TRUE(p.open("nacalculatie2"));
+    p.choose_period(2);
     o.nc_termijn = 1;
     o.nc_afdruk = 1;
     for (int resume : {1, 0}) {

@@ -43,9 +43,19 @@ struct unit_price
     double price;
 };
 
+// An item a calculator adds: its number typed into a new row's item-number column, then
+// the unit (none: the one the new row got) and the quantity (0: none) typed into their
+// columns on the item as numbered.
+struct typed_new_item
+{
+    std::string typed;
+    std::string unit = {};
+    double quantity = 0;
+};
+
 // The sample administered from its calculation: the document and data folder as
-// `sample_document` lays them out, `prices` typed in the calculation, then the
-// properties with `edit` typed, the prices taken over, "definitief".
+// `sample_document` lays them out, the items `typed_items` added, `prices` typed in the
+// calculation, then the properties with `edit` typed, the prices taken over, "definitief".
 struct priced_administration
 {
     std::unique_ptr<made_administration> made;
@@ -55,14 +65,20 @@ struct priced_administration
 inline priced_administration priced_sample(const std::filesystem::path& folder,
                                            const std::vector<unit_price>& prices,
                                            const std::function<void(admin_info&)>& edit,
-                                           bool price_indices = false)
+                                           bool price_indices = false,
+                                           const std::vector<typed_new_item>& typed_items = {})
 {
     priced_administration out;
     out.made = sample_document(folder, price_indices);
     out.calculation = std::make_unique<sample_calculation>(*out.made, folder / "data");
+    out.made->use_calculation(out.calculation->engine());
+    for (const typed_new_item& i : typed_items) {
+        EXPECT_EQ(out.made->typed_item(i.typed), "") << i.typed;
+        if (!i.unit.empty()) out.made->typed_unit(i.typed, i.unit);
+        if (i.quantity != 0) out.made->typed_quantity(i.typed, i.quantity);
+    }
     for (const unit_price& p : prices)
         out.calculation->type_unit_price(p.item, p.price);
-    out.made->use_calculation(out.calculation->engine());
     EXPECT_TRUE(out.made->properties(2, edit, true)) << "the properties refused their OK";
     return out;
 }

@@ -1,8 +1,6 @@
-#include "scripted_lines_admi.h"
+#include "statement_fixture.h"
 
-#include "document/admi_item_records.h"
 #include "document/document_table.h"
-#include "tests/saved_settings.h"
 
 #include "app/procedures/weeks.h"
 #include "platform/text/strings.h"
@@ -23,35 +21,11 @@ date jan(int day)
     return date::from_ymd(2026, 1, day);
 }
 
-// The administration's week of a date, counted as the real object counts it.
-struct site_admi : scripted_lines_admi
-{
-    using scripted_lines_admi::scripted_lines_admi;
-    int getweeknr(date d) const override
-    {
-        return d.empty() ? 1 : woyadmi(d, tdstart(daanvangwerk));
-    }
-};
-
 struct zp_line
 {
-    zp_line(std::string i, int r, std::string t, std::string e, std::string p = {}, double b = 0)
-        : indicatief(std::move(i)), regelnr(r), tekst(std::move(t)), eenheid(std::move(e)),
-          postext(std::move(p)), admibedrag(b)
-    {
-    }
     std::string indicatief;
     int regelnr = 0;
-    std::string tekst, eenheid, postext;
-    double admibedrag = 0;
-};
-
-// A day quantity of an item typed in its day column.
-struct booking
-{
-    std::string item;
-    date datum;
-    double hoeveelhd = 0;
+    std::string tekst, eenheid, postext = {};
 };
 
 struct shown
@@ -87,80 +61,13 @@ template <class F> std::vector<shown> items(const print_rows& rows, F figure)
     return out;
 }
 
-// A contract whose work started on Wednesday 7 January 2026, with the day reports of 7, 8
-// and 14 January stored through the day report window's OK, and a print copy `zp` the test
-// writes with the kinds of item the sample lacks.
-struct site_reports : scripted_statement_fixture
-{
-    site_report_document site;
-
-    void SetUp() override
-    {
-        scripted_statement_fixture::SetUp();
-        a = std::make_unique<site_admi>(s, folder());
-        a->start_of_work = jan(7);
-        a->periods.clear();
-        env.today = [] { return date::from_ymd(2026, 2, 4); };
-        site.alias = "doc";
-        site.fold_datum = jan(8);
-        set_zp({});
-        for (const date d : {jan(7), jan(8), jan(14)})
-            ASSERT_TRUE(made->day_report(d, "afspraak van de dag"));
-        book({});
-    }
-
-    // The print copy: a document table in order zp1 with the start of work, 7 January 2026,
-    // as the settings object saved it, and `lines` in part 23.
-    void set_zp(const std::vector<zp_line>& lines)
-    {
-        s.close("zp");
-        // A table made anew: the index of the one before goes with it.
-        const std::filesystem::path file = folder() / "zp.dbf";
-        for (const char* ext : {".dbf", ".cdx", ".fpt"})
-            std::filesystem::remove(std::filesystem::path(file).replace_extension(ext));
-        document::create_document_table(file);
-        xbase::open_options o;
-        o.mode = xbase::open_mode::exclusive;
-        o.tags = {{"zp1", "bestekdeel+indicatief+IIF(versie_rb=\"*\",\"1\",\"0\")+wpakket+"
-                          "hoofdcode+STR(regelnr,6,2)"}};
-        xbase::table& zp = s.open(file, "zp", o);
-        // Saved before the items were typed: the settings object's first reading gives tail
-        // items their catalogue unit, once.
-        saved_settings::save_settings(s, "zp", saved_settings::work_from(jan(7)));
-        for (const zp_line& l : lines) {
-            zp.append_blank();
-            zp.set("bestekdeel", xbase::value("23"));
-            zp.set("indicatief", xbase::value(l.indicatief));
-            zp.set("postext", xbase::value(l.postext));
-            zp.set("regelnr", xbase::value(double(l.regelnr)));
-            zp.set("tekst", xbase::value(l.tekst));
-            zp.set("tekstrtf", xbase::value(l.tekst));
-            zp.set("admibedrag", xbase::value(l.admibedrag));
-            zp.set("hoeveelhd", xbase::value(10.0));
-            zp.set("eenheid", xbase::value(l.eenheid));
-        }
-    }
-
-    // `entries` typed in the items' day columns, written by the columns' writer into the
-    // administration, and its print copy made anew.
-    void book(const std::vector<booking>& entries)
-    {
-        s.close("admi");
-        xbase::table& companion = s.get(made->administration().admi_alias());
-        for (const booking& b : entries)
-            document::store_day_quantity(companion, {b.item, ""}, b.datum, b.hoeveelhd);
-        make_admi_print_copy(*made, folder());
-    }
-
-    site_report_print make_site() { return site_report_print(s, *a, store, o, site, env); }
-};
-
 // The sample administered from Wednesday 7 January 2026, week 1 so running from Monday 5
 // January, the administration's clock on 4 February 2026, with the day reports of 7, 8 and
 // 14 January stored through the day report window's OK; the window's administration date
 // 8 January.
 struct sample_site_reports : statement_fixture
 {
+    using statement_fixture::statement_fixture;
     site_report_document site;
     std::unique_ptr<pricing_recording_admi> a;
 
@@ -197,6 +104,60 @@ struct sample_site_reports : statement_fixture
         p.page.lntonen = 3;
         EXPECT_TRUE(p.prepare("weekrapport", run, rows));
         return rows;
+    }
+};
+
+// The same sample with the kinds of item it lacks, added as a calculator adds them: a
+// provisional sum in money (010040, 700,00 typed in its amount column), the execution and
+// general costs (92, 93), the one-off costs' total (919), 3 of item 950010 at 100,00 and a
+// budget of 2 pieces.
+struct sample_item_kinds : sample_site_reports
+{
+    sample_item_kinds() : sample_site_reports(prices(), new_items()) {}
+
+    static std::vector<unit_price> prices()
+    {
+        std::vector<unit_price> p = sample_prices();
+        p.push_back({"010040", 700});
+        p.push_back({"950010", 100});
+        return p;
+    }
+    static std::vector<typed_new_item> new_items()
+    {
+        return {{"010040", "EUR"},  {"92"}, {"93"}, {"919"}, {"950010", "", 3},
+                {"990010", "st", 2}};
+    }
+};
+
+// The same sample whose print copy `zp` holds items of the older layout, an item in money
+// with its amount in characters 51 to 60 of its text.
+struct sample_read_items : sample_site_reports
+{
+    // Hand-made: the program writes amounts into item texts only when it reads a priced
+    // bid form (ZSU) into its work copy; documents of the layout before the amount fields
+    // carry them so. The rows stand in place of the copy of the sample.
+    void read_zp(const std::vector<zp_line>& lines)
+    {
+        s.close("zp");
+        const std::filesystem::path file = folder() / "gelezen.dbf";
+        document::create_document_table(file);
+        xbase::open_options o;
+        o.mode = xbase::open_mode::exclusive;
+        o.tags = {{"zp1", "bestekdeel+indicatief+IIF(versie_rb=\"*\",\"1\",\"0\")+wpakket+"
+                          "hoofdcode+STR(regelnr,6,2)"}};
+        xbase::table& zp = s.open(file, "zp", o);
+        for (const zp_line& l : lines) {
+            zp.append_blank();
+            zp.set("bestekdeel", xbase::value("23"));
+            zp.set("indicatief", xbase::value(l.indicatief));
+            zp.set("postext", xbase::value(l.postext));
+            zp.set("regelnr", xbase::value(double(l.regelnr)));
+            zp.set("tekst", xbase::value(l.tekst));
+            zp.set("tekstrtf", xbase::value(l.tekst));
+            zp.set("hoeveelhd", xbase::value(10.0));
+            zp.set("eenheid", xbase::value(l.eenheid));
+        }
+        s.select("doc");
     }
 };
 
@@ -519,18 +480,18 @@ TEST_F(sample_site_reports, the_fill_in_list_empty_or_up_to_a_week)
     EXPECT_EQ(items(rows, amount).size(), 8u) << "no closing row with the budget module";
 }
 
-// The kinds of item the sample lacks: amount items, an alternative item number, the tail
-// items left out of the fill-in list and budgets.
-TEST_F(site_reports, an_amount_item_on_the_day_report_shows_the_amount_in_its_text)
+TEST_F(sample_read_items, an_amount_item_on_the_day_report_shows_the_amount_in_its_text)
 {
-    set_zp({{"01001000", 0, "Grond ontgraven", "m3"},
-            {"01001000", 1, "tekstregel", "", "A1"},
-            {"01002000", 0, text::padr("Stelpost", 50) + "   1234.50", "EUR"},
-            {"01003000", 0, text::padr("Stelpost zonder getal", 50) + "abc", "EUR"},
-            {"01004000", 0, "Niet gewerkt", "m2"},
-            {"01001100", 0, "Onderdeel", "m3"}});
-    book({{"010010", jan(8), 3}, {"010020", jan(8), 1}, {"010030", jan(8), 1}});
+    made->booked("010010", jan(8), 3);
+    made->booked("010020", jan(8), 1);
+    made->booked("010030", jan(8), 1);
     site_report_print p = make_site();
+    read_zp({{"01001000", 0, "Grond ontgraven", "m3"},
+             {"01001000", 1, "tekstregel", "", "A1"},
+             {"01002000", 0, text::padr("Stelpost", 50) + "   1234.50", "EUR"},
+             {"01003000", 0, text::padr("Stelpost zonder getal", 50) + "abc", "EUR"},
+             {"01004000", 0, "Niet gewerkt", "m2"},
+             {"01001100", 0, "Onderdeel", "m3"}});
     ASSERT_TRUE(p.open("dagrapport"));
     report_context run;
     print_rows rows;
@@ -546,34 +507,37 @@ TEST_F(site_reports, an_amount_item_on_the_day_report_shows_the_amount_in_its_te
     EXPECT_EQ(text::rtrim(head_row->postext), "A1") << "from its text line";
 }
 
-TEST_F(site_reports, the_fill_in_list_leaves_out_the_surcharges_and_shows_amounts)
+TEST_F(sample_item_kinds, the_fill_in_list_leaves_out_the_surcharges_and_shows_amounts)
 {
-    set_zp({{"01001000", 0, "Grond", "m3"},
-            {"01002000", 0, "Stelpost", "EUR", "", 700},
-            {"92001000", 0, "Uitvoering", "EUR"},
-            {"93001000", 0, "Algemeen", "EUR"},
-            {"94001000", 0, "Winst", "EUR"},
-            {"91999000", 0, "Totaal eenmalig", "EUR"},
-            {"95001000", 0, "Post 95", "EUR", "", 300},
-            {"99001000", 0, "Budget", "st"}});
     site_report_print p = make_site();
     ASSERT_TRUE(p.open("invullijst"));
     report_context run;
     print_rows rows;
     ASSERT_TRUE(p.prepare("invullijst", run, rows));
     EXPECT_EQ(items(rows, [](const print_row& r) { return r.hoeveelhd; }),
-              (std::vector<shown>{{"23", "010010", 0, 10},
-                                  {"23", "010020", 0, 700},
-                                  {"23", "950010", 0, 10},
-                                  {"23", "990010", 0, 10},
+              (std::vector<shown>{{"23", "010", 0, 0},
+                                  {"23", "010", 1, 0},
+                                  {"23", "010010", 0, 1250},
+                                  {"23", "010010", 1, 1250},
+                                  {"23", "010020", 0, 300},
+                                  {"23", "010020", 1, 300},
+                                  {"23", "010030", 0, 80},
+                                  {"23", "010030", 1, 80},
+                                  {"23", "010040", 0, 700},
+                                  {"23", "010040", 1, 0},
+                                  {"23", "950010", 0, 300},
+                                  {"23", "950010", 1, 3},
+                                  {"23", "990010", 0, 2},
+                                  {"23", "990010", 1, 2},
                                   {"23", "99", 0, 0}}))
-        << "no items 92 to 94 nor 919990; amount items but 95 show their amount; closing row";
+        << "no items 92 to 94 nor 919990; the amount of an item in money, a tail item's head "
+           "quantity (the engine keeps its amount there); the closing row";
 
     env.isbudget = true;
     site_report_print budget = make_site();
     ASSERT_TRUE(budget.open("invullijst"));
     ASSERT_TRUE(budget.prepare("invullijst", run, rows));
-    EXPECT_EQ(items(rows, amount).size(), 3u) << "no budgets and no closing row";
+    EXPECT_EQ(items(rows, amount).size(), 12u) << "no budgets and no closing row";
 }
 
 } // namespace tarnok

@@ -71,7 +71,7 @@ struct statement_fixture : ::testing::Test
     // The sample document priced in its calculation, administered from Wednesday 3
     // October 2012 in periods of four weeks, the client signing, with the print copies the
     // window makes before a print.
-    priced_administration priced = administer(dir.path().toStdString());
+    priced_administration priced;
     std::unique_ptr<made_administration>& made = priced.made;
     xbase::session& s = made->session();
     memory_store store;
@@ -81,6 +81,14 @@ struct statement_fixture : ::testing::Test
     statement_document doc;
     statement_env env;
 
+    statement_fixture() : statement_fixture(sample_prices()) {}
+    // The same with `typed_items` typed as new items and `prices` typed in the calculation.
+    explicit statement_fixture(const std::vector<unit_price>& prices,
+                               const std::vector<typed_new_item>& typed_items = {})
+        : priced(administer(dir.path().toStdString(), prices, typed_items))
+    {
+    }
+
     std::filesystem::path folder() const { return dir.path().toStdString(); }
 
     // The unit prices of the sample's items: 1250 m3, 300 m3 and 80 m2.
@@ -89,13 +97,18 @@ struct statement_fixture : ::testing::Test
         return {{"010010", 10.00}, {"010020", 2.50}, {"010030", 12.75}};
     }
 
-    static priced_administration administer(const std::filesystem::path& folder)
+    static priced_administration administer(const std::filesystem::path& folder,
+                                            const std::vector<unit_price>& prices,
+                                            const std::vector<typed_new_item>& typed_items)
     {
-        priced_administration out = priced_sample(folder, sample_prices(), [](admin_info& i) {
-            i.aanvang = text::date::from_ymd(2012, 10, 3);
-            i.weken = 4;
-            i.client_signs = true;
-        });
+        priced_administration out = priced_sample(
+            folder, prices,
+            [](admin_info& i) {
+                i.aanvang = text::date::from_ymd(2012, 10, 3);
+                i.weken = 4;
+                i.client_signs = true;
+            },
+            false, typed_items);
         make_print_copies(*out.made, folder);
         return out;
     }

@@ -6,6 +6,7 @@
 #include "calculation_window.h"
 
 #include "document/explorer_pickers.h"
+#include "document/typed_cells.h"
 #include "grid/columns/attribute_columns.h"
 
 #include <QComboBox>
@@ -180,7 +181,7 @@ TEST_F(attribute_columns, the_vat_cell_shows_the_rate_of_the_day_and_the_documen
             "postnr;posttekst;postbtw;");
         const long rec = row_of(w, "01001000", 1);
         table(w).go(rec);
-        table(w).set("btw", xbase::value(c.code));
+        tarnok::document::store_vat_code(table(w), c.code);
         stand_on(w, rec);
         dynamic_cast<tarnok::kolompostbtw&>(column(w, "postbtw")).vandaag = c.day;
         EXPECT_EQ(shown(w, "postbtw"), c.shown) << c.reason;

@@ -1,0 +1,132 @@
+#include "document/typed_cells.h"
+
+#include "document/document_table.h"
+#include "document/head_record.h"
+#include "platform/text/strings.h"
+#include "platform/xbase/guard.h"
+
+namespace tarnok::document {
+
+namespace {
+
+double number(const xbase::table& t, std::string_view field)
+{
+    const int f = t.field_index(field);
+    if (f < 0) return 0;
+    const xbase::value v = t.get(f);
+    return v.kind() == xbase::value_kind::number ? v.as_number() : 0;
+}
+
+bool item_text_line(const xbase::table& t)
+{
+    return position_code(t.get("indicatief").as_string()) == "00" &&
+           t.get("regelnr").as_number() == 1;
+}
+
+bool currency(const std::string& unit)
+{
+    const std::string u = text::upper(text::alltrim(unit));
+    return u == "EUR" || u == "GLD";
+}
+
+} // namespace
+
+std::string typed_unit(std::string_view typed, std::string_view indicatief)
+{
+    std::string unit = text::rtrim(typed);
+    const std::string upper = text::upper(text::alltrim(unit));
+    if (upper == "EURO" || upper == "EUR" ||
+        (!upper.empty() && indicatief.starts_with("9") && text::rtrim(indicatief).ends_with("00")))
+        unit = "EUR";
+    return unit;
+}
+
+void store_unit(xbase::table& t, const std::string& unit)
+{
+    const std::string part = field_text(t, "bestekdeel");
+    const std::string ind = t.get("indicatief").as_string();
+    const std::string item = text::left(ind, 6);
+    if (part == "23" && item_text_line(t)) {
+        std::string code = field_text(t, "code_hvh");
+        if (unit == "EUR" && code != "N" && code != "A") code = "N";
+        const double quantity = unit == "EUR" ? 0 : number(t, "hoeveelhd");
+        if (text::len(text::rtrim(item)) == 6 && item[5] != '0') code = "I";
+        {
+            xbase::position_guard keep(t);
+            if (go_head_record(t) && t.get("regelnr").as_number() == 0) {
+                t.set("eenheid", unit);
+                t.set("code_hvh", code);
+                t.set("hoeveelhd", quantity);
+                if (unit == "EUR") t.set("prijs", 1);
+            }
+        }
+        t.set("code_hvh", code);
+        t.set("hoeveelhd", quantity);
+    } else if (part == "23") {
+        if (unit.empty()) {
+            t.set("code_hvh", std::string());
+            t.set("hoeveelhd", 0);
+        } else if (field_text(t, "code_hvh").empty()) {
+            t.set("code_hvh", "L");
+        }
+    }
+    t.set("eenheid", unit);
+}
+
+void store_budget_unit(xbase::table& t, const std::string& unit)
+{
+    auto replace = [&] {
+        if (field_text(t, "eenheid") == unit) return;
+        t.set("eenheid", unit);
+        const std::string tekst = text::padr(t.get("tekst").as_string(), 65);
+        t.set("tekst", unit == "%" ? text::stuff(tekst, 51, 10, text::space(10))
+                                   : text::stuff(tekst, 61, 5, text::space(5)));
+    };
+    replace();
+    if (!item_text_line(t)) return;
+    t.skip(-1);
+    if (!t.bof() && t.get("regelnr").as_number() == 0) replace();
+}
+
+void store_claim_price(xbase::table& t, admi& a, double price)
+{
+    t.set("prijs", price);
+    a.recalcbudget();
+}
+
+void store_claim_amount(xbase::table& t, admi& a, double amount)
+{
+    const double q = number(t, "hoeveelhd");
+    if (!currency(field_text(t, "eenheid")) && q != 0) {
+        t.set("prijs", amount / q);
+    } else {
+        t.set("prijs", 1);
+        t.set("hoeveelhd", amount);
+    }
+    a.recalcbudget();
+}
+
+void store_discount_amount(xbase::table& t, double amount)
+{
+    t.set("prijs", 1);
+    t.set("hoeveelhd", amount);
+}
+
+void store_with_head(xbase::table& t, std::string_view field, const xbase::value& v, bool head_too)
+{
+    if (t.get(field) != v) t.set(field, v);
+    if (!head_too) return;
+    xbase::position_guard keep(t);
+    t.skip(-1);
+    if (!t.bof() && t.get("regelnr").as_number() == 0 && t.get(field) != v) t.set(field, v);
+}
+
+void store_vat_code(xbase::table& t, double code)
+{
+    const std::string ind = t.get("indicatief").as_string();
+    const bool full_item = item_text_line(t) && text::len(text::rtrim(text::left(ind, 6))) == 6 &&
+                           ind.size() >= 6 && ind[5] == '0';
+    store_with_head(t, "btw", xbase::value(code), full_item);
+}
+
+} // namespace tarnok::document

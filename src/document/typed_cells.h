@@ -1,0 +1,42 @@
+#pragma once
+// What the document grid's cells write into the current row when a value is typed or
+// chosen, without the window: the unit of an item, its lines or a claim, the unit price
+// and amount of an extra claim (part "27"), the amount of a discount (part "29") and the
+// VAT code. The columns decide whether the cell may be edited, ask and redraw.
+
+#include "document/admi.h"
+#include "platform/xbase/table.h"
+
+#include <string>
+#include <string_view>
+
+namespace tarnok::document {
+
+// The unit as stored: a euro unit, and any unit of a tail item's head, written "EUR".
+std::string typed_unit(std::string_view typed, std::string_view indicatief);
+// The unit stored on the current row: an item row carries it, with its settlement code
+// and quantity (none for a euro item), to its head record; a line of an item takes the
+// settlement code "L" with a unit, none and no quantity without.
+void store_unit(xbase::table& t, const std::string& unit);
+// The unit chosen for a budget item (99): the currency, "%" or "st". Its text loses the
+// amount (for "%") or the percentage the other unit kept; a text row's head row follows,
+// and the head row stays current.
+void store_budget_unit(xbase::table& t, const std::string& unit);
+
+// A claim's unit price; its budget lines follow the new amount.
+void store_claim_price(xbase::table& t, admi& a, double price);
+// A claim's amount: the unit price that gives it at the claim's quantity, or, for a claim
+// in money or without a quantity, the quantity at a price of 1; its budget lines follow.
+void store_claim_amount(xbase::table& t, admi& a, double amount);
+// A discount's amount, as its quantity at a price of 1.
+void store_discount_amount(xbase::table& t, double amount);
+
+// A field written on the current row and, with `head_too`, on the head row (line 0)
+// before it; a value as stored is not written again.
+void store_with_head(xbase::table& t, std::string_view field, const xbase::value& v,
+                     bool head_too);
+// The VAT code chosen (1 high, 2 low, 3 none); a main item's text row gives it to its
+// head row too.
+void store_vat_code(xbase::table& t, double code);
+
+} // namespace tarnok::document

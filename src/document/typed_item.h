@@ -1,0 +1,31 @@
+#pragma once
+// A number typed into the item-number column of part "23": the checks made before anything
+// is asked or changed, and the two rows of a new item. The column decides what is asked and
+// shifts items that are in the way; this is the part of it without a window.
+
+#include "document/locals.h"
+#include "platform/xbase/table.h"
+
+#include <string>
+#include <string_view>
+
+namespace tarnok::document {
+
+// The entry the column works with: the first six characters typed, cut after a blank.
+std::string item_entry(std::string_view typed);
+
+// The refusal of `entry` (the text the user is told), or empty. Numbers the rules complete
+// (929990, 919990) are written back into `entry`. `variation`: a contract variation is being
+// added; `old` and `typed` (trimmed) when an item is renumbered.
+std::string item_entry_refusal(xbase::table& t, const locals& l, bool variation,
+                               std::string& entry, bool renumbering = false,
+                               const std::string& old = {}, const std::string& typed = {});
+
+// The head row and the text row of the new item `number` (six characters or a tail's
+// number; `key` the notice character or empty), taken from free rows: no text, the tail
+// items in euro, the settlement code a calculation-only document or a budget gives.
+void write_new_item(xbase::table& t, const std::string& number, const std::string& key);
+// The same rows of a contract variation of item `number`, marked "*" and titled as one.
+void write_variation_item(xbase::table& t, const std::string& number, const std::string& key);
+
+} // namespace tarnok::document
