@@ -69,8 +69,8 @@ public:
         xbase::table& t = *r;
         const double q = t.get("hoeveelhd").as_number();
         const bool surcharge = item >= "91" && item < "95";
-        const std::string unit = text::upper(text::rtrim(t.get("eenheid").as_string()));
-        ASSERT_TRUE(q != 0 || surcharge || unit == "EUR") << item << " has a quantity";
+        const bool in_money = text::upper(text::rtrim(t.get("eenheid").as_string())) == "EUR";
+        ASSERT_TRUE(q != 0 || surcharge || in_money) << item << " has a quantity";
         if (surcharge || q == 0) {
             engine_.storepercentage(t, surcharge ? price : 0.0);
             const typed_entry entered(engine_);
