@@ -5,6 +5,7 @@
 
 #include "app/datafolder/index_rebuild.h"
 #include "calc/calc.h"
+#include "content/bestek_content.h"
 #include "document/document_table.h"
 #include "document/fixed_document_host.h"
 #include "document/locals.h"
@@ -15,6 +16,8 @@
 #include "platform/xbase/session.h"
 #include "platform/xbase/table.h"
 
+#include "tests/quiet_content_window.h"
+
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -22,6 +25,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <type_traits>
 
 namespace calc_test {
 
@@ -60,6 +64,7 @@ public:
     void TearDown() override
     {
         engine_.reset();
+        content_.reset();
         s_.close_all();
         files::set_data_folder(previous_data_);
     }
@@ -82,8 +87,53 @@ public:
             t.set(name, v);
         return t.recno();
     }
-    // The head row and first text row of an item; answers the head row.
+    // An item as the explorer's drop of a catalogue code inserts it (the content object's
+    // writer, on the catalogue of the document's year), its quantity typed in its first text
+    // row; with `versie_rb` "*" in `extra`, a contract variation of the item as the
+    // administration's new-item command adds it. Answers the head row.
     long add_item(const std::string& item, double quantity, fields extra = {})
+    {
+        if (!content_) {
+            s_.open(data_ / ("cat" + std::to_string(locals_->s_versie) + ".dbf"), "cat");
+            s_.select(host_.alias);
+            content_ =
+                std::make_unique<tarnok::bestek_content>(s_, host_, *locals_, content_window_);
+        }
+        xbase::table& t = s_.select(host_.alias);
+        long head = 0;
+        if (auto v = extra.find("versie_rb"); v != extra.end() && v->second.as_string() == "*") {
+            extra.erase(v);
+            content_window_.number = item;
+            content_window_.getadmi().bestekswijziging = true;
+            content_->addbestekspost();
+            content_window_.getadmi().bestekswijziging = false;
+            head = t.reccount() - 1;
+            // The variation shares the original's number, which the quantity cell seeks.
+            extra["hoeveelhd"] = quantity;
+        } else {
+            content_->insertbestekspost(item, catalogue_code, {});
+            s_.select(host_.alias);
+            if (!tarnok::document::seek_row(t, "23" + item + "00")) {
+                ADD_FAILURE() << "item " << item << " not inserted";
+                return 0;
+            }
+            head = t.recno();
+            t.skip(1);
+            if (quantity != 0) calc().sethoeveelheid(t, 0, quantity, {});
+        }
+        // Starting values the engine reads, which in the program only the window's cells
+        // write.
+        for (const long row : {head, head_text(head)})
+            for (const auto& [k, v] : extra) {
+                t.go(row);
+                t.set(k, v);
+            }
+        return head;
+    }
+    // Hand-made: an item's head and first text row only, with its quantity and `extra` as
+    // stored values, for the tail-item cases whose figures are not yet worked out on the
+    // rows the insertion writes.
+    long stored_item(const std::string& item, double quantity, fields extra = {})
     {
         fields f{{"bestekdeel", "23"},
                  {"indicatief", item + "00"},
@@ -164,6 +214,27 @@ public:
         return t.get(field).as_number();
     }
 
+    // The first text row after an item's head row.
+    long head_text(long head)
+    {
+        xbase::table& t = doc();
+        xbase::position_guard keep(t);
+        t.go(head);
+        t.skip(1);
+        return t.recno();
+    }
+
+    // The catalogue code every item is made of.
+    std::string catalogue_code = "711010";
+    // The new-item command's number dialog answered with `number`.
+    struct numbering_window : quiet_content_window
+    {
+        bool ispostnummervragen() const override { return true; }
+        std::string frmpostnummer(const std::string&) override { return number; }
+        std::string number;
+    };
+    numbering_window content_window_;
+    std::unique_ptr<tarnok::bestek_content> content_;
     QTemporaryDir dir_;
     const fs::path data_ = fs::path(dir_.path().toStdString()) / "data";
     fs::path previous_data_;

@@ -107,7 +107,8 @@ TEST_F(layers, the_conversion_leaves_no_filter_of_the_table_it_replaced)
     long rows = 0;
     for (doc().go_top(); !doc().eof(); doc().skip())
         ++rows;
-    EXPECT_EQ(rows, 3);
+    // The item's head, two text rows, two deficode rows and the filler row; the line.
+    EXPECT_EQ(rows, 7);
 }
 
 TEST_F(layers, a_composite_line_is_priced_from_its_lines_and_passes_its_sum_up)

@@ -38,6 +38,12 @@ public:
         extra["calcperc"] = perc;
         return add_item(item, amount, extra);
     }
+    long stored_tail(const std::string& item, double amount, double perc = 0, fields extra = {})
+    {
+        extra["calcbedrag"] = amount;
+        extra["calcperc"] = perc;
+        return stored_item(item, amount, extra);
+    }
     long work(const std::string& item, double amount, fields extra = {})
     {
         extra["calcbedrag"] = amount;
@@ -98,12 +104,12 @@ TEST_F(totals, the_erp_mode_takes_one_off_costs_and_execution_costs_into_the_bas
 TEST_F(totals, one_off_costs_provisional_sums_budgets_and_a_percentage_of_one)
 {
     work("101010", 200000);
-    tail("910010", 300);
-    tail("918880", 200);
-    const long sum = tail("919990", 0);
-    const long fixed = tail("929990", 700, 1);
-    add_item("950010", 1000); // a provisional sum counts with its quantity
-    const long budget = tail("990010", 0, 5, {{"eenheid", "%"}});
+    stored_tail("910010", 300);
+    stored_tail("918880", 200);
+    const long sum = stored_tail("919990", 0);
+    const long fixed = stored_tail("929990", 700, 1);
+    stored_item("950010", 1000); // a provisional sum counts with its quantity
+    const long budget = stored_tail("990010", 0, 5, {{"eenheid", "%"}});
     calc().recalcall();
     EXPECT_DOUBLE_EQ(number(sum, "calcbedrag"), 500);
     EXPECT_DOUBLE_EQ(number(fixed, "calcbedrag"), 700);
@@ -125,9 +131,9 @@ TEST_F(totals, a_contribution_is_its_share_of_the_final_sum)
 
 TEST_F(totals, contributions_without_work_or_beyond_a_hundred_percent_keep_their_amounts)
 {
-    const long amount = tail("960010", 500);
-    const long share = tail("960020", 40, 60);
-    const long more = tail("960030", 70, 50);
+    const long amount = stored_tail("960010", 500);
+    const long share = stored_tail("960020", 40, 60);
+    const long more = stored_tail("960030", 70, 50);
     calc().recalcall();
     EXPECT_DOUBLE_EQ(number(amount, "calcbedrag"), 500);
     EXPECT_DOUBLE_EQ(number(share, "calcbedrag"), 40);

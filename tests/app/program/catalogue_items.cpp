@@ -1,30 +1,12 @@
 #include "catalogue_items.h"
 
+#include "../../quiet_content_window.h"
 #include "content/bestek_content.h"
 #include "document/document_settings.h"
 #include "document/document_table.h"
 #include "document/fixed_document_host.h"
 #include "document/locals.h"
 #include "platform/xbase/session.h"
-
-namespace {
-
-// The window around the content object before the program runs: nothing to draw and no
-// undo journal, the deficode choice of a window where the explorer chose none.
-class quiet_content_window : public tarnok::content_window
-{
-public:
-    tarnok::undo_interface& getundo() override { return journal_; }
-    tarnok::admi& getadmi() override { return administration_; }
-    std::string& deficodesgeselecteerd() override { return chosen_; }
-
-private:
-    tarnok::no_undo journal_;
-    tarnok::neutral_admi administration_;
-    std::string chosen_ = "XX";
-};
-
-} // namespace
 
 bool insert_from_catalogue(const std::filesystem::path& document,
                            const std::filesystem::path& data,
