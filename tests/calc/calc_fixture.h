@@ -16,7 +16,7 @@
 #include "platform/xbase/session.h"
 #include "platform/xbase/table.h"
 
-#include "tests/quiet_content_window.h"
+#include "../quiet_content_window.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -224,14 +224,18 @@ public:
         return t.recno();
     }
 
-    // The catalogue code every item is made of.
+    // The catalogue code the next items are made of, and the deficodes chosen in the explorer
+    // for the next one (position and content, four characters each; "XX" the catalogue's
+    // first ones, empty none).
     std::string catalogue_code = "711010";
+    std::string& deficodes() { return content_window_.deficodes; }
     // The new-item command's number dialog answered with `number`.
     struct numbering_window : quiet_content_window
     {
         bool ispostnummervragen() const override { return true; }
         std::string frmpostnummer(const std::string&) override { return number; }
-        std::string number;
+        std::string& deficodesgeselecteerd() override { return deficodes; }
+        std::string number, deficodes = "XX";
     };
     numbering_window content_window_;
     std::unique_ptr<tarnok::bestek_content> content_;
