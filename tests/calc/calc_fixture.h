@@ -147,9 +147,75 @@ public:
         add_row(f);
         return head;
     }
-    // A build-up line of a tariff of set 0, level "00".
+    // A build-up line of a tariff of set 0, level "00", as the drop of a tariff on the item
+    // inserts it with the quantity, norms and work package the drop hands over; with
+    // `aard_regel` "W" in `extra`, a work package (its code `wpakket`, else `number`) as
+    // the drop of a work-package element inserts it, its quantity typed. Answers the line.
     long add_line(const std::string& item, const std::string& number, double quantity,
                   fields extra = {})
+    {
+        const auto take = [&](const char* name, auto& into) {
+            const auto at = extra.find(name);
+            if (at == extra.end()) return false;
+            if constexpr (std::is_same_v<std::decay_t<decltype(into)>, std::string>)
+                into = at->second.as_string();
+            else
+                into = at->second.as_number();
+            extra.erase(at);
+            return true;
+        };
+        tarnok::calc::tariff_insertion d;
+        d.number = number;
+        d.item = item;
+        d.quantity = quantity;
+        d.regelnr = 1;
+        d.no_paint = true;
+        take("calcset", d.calcset);
+        take("nivo", d.level);
+        take("wpakket", d.wpakket);
+        std::string kind;
+        take("aard_regel", kind);
+        xbase::table& t = s_.select(host_.alias);
+        const long before = t.reccount();
+        if (kind == "W") {
+            calc().addfromelement(int(d.calcset), d.level, d.wpakket.empty() ? number : d.wpakket,
+                                  item, 1, {});
+        } else {
+            if (!kind.empty()) extra["aard_regel"] = kind;
+            take("prod_norm", d.prod_norm);
+            take("aant_norm", d.aant_norm);
+            take("prod_kader", d.prod_kader);
+            take("hvrtarief", d.hvrtarief);
+            calc().addfromtarieven(d);
+        }
+        s_.select(host_.alias);
+        long line = 0;
+        for (long n = t.reccount(); n > before && !line; --n) {
+            t.go(n);
+            if (t.get("bestekdeel").as_string() == "23") line = n;
+        }
+        if (!line) {
+            ADD_FAILURE() << "line " << number << " not inserted under " << item;
+            return 0;
+        }
+        if (kind == "W" && quantity != 0) calc().sethoeveelheid(t, 0, quantity, {}, true);
+        // A price as the price cell of a line stores it, in the document's tariff list too.
+        if (auto price = extra.find("prijs"); price != extra.end() && kind != "W") {
+            t.go(line);
+            calc().settariefbedrag(t, price->second.as_number(), true);
+            extra.erase(price);
+        }
+        // Starting values the engine reads, which in the program only the sheet's cells
+        // write.
+        t.go(line);
+        for (const auto& [k, v] : extra)
+            t.set(k, v);
+        return line;
+    }
+    // Hand-made: a build-up line of set 0, level "00" with `extra` as stored values, for the
+    // cases whose figures are not yet worked out on the lines the drop writes.
+    long stored_line(const std::string& item, const std::string& number, double quantity,
+                     fields extra = {})
     {
         fields f{{"bestekdeel", "23"},    {"indicatief", item + "CC"},
                  {"regelnr", 1},          {"hoofdcode", number},

@@ -77,6 +77,7 @@ TEST_F(delete_save, a_tariff_line_goes_with_its_continuation_rows)
     EXPECT_EQ(window.asked.back(), "Verwijderen: Tarief T100 verwijderen?");
 
     window.answers = {true};
+    window.journal.log.clear();
     at(line);
     calc().deltarief();
     EXPECT_EQ(count("220100CC"), 0);
@@ -94,6 +95,7 @@ TEST_F(delete_save, a_work_package_goes_and_another_stays)
     add_line("220100", "T100", 1, {{"wpakket", "22010a"}});
     add_line("220100", "T200", 1, {{"wpakket", "22010a"}});
     window.answers = {true};
+    window.journal.log.clear();
     at(second);
     calc().delwerkpakket();
     EXPECT_EQ(packages("22010a"), 0);

@@ -87,6 +87,7 @@ TEST_F(sheet_entry, a_free_package_takes_the_next_number_and_later_ones_move_up)
             package("010010", "000000002");
             add_line("010010", "T2", 1, {{"wpakket", "000000002"}});
         }
+        window_.journal.log.clear();
         at(c.caret_on_package_one ? first : recno_of_text("010010"));
         calc().addvrijwerkpakket();
         EXPECT_EQ(lines_of("010010"), c.expected);
@@ -210,7 +211,8 @@ TEST_F(sheet_entry, a_layered_tariff_entry_becomes_a_child_after_the_lines_below
     calc().converteernaarlagen(false);
     ASSERT_TRUE(locals().level);
     const auto layered = [this](const char* code, int level, double volgnr) {
-        return add_line("010010", code, 1, {{"level", level}, {"volgnr", volgnr}, {"status", 1}});
+        return stored_line("010010", code, 1,
+                           {{"level", level}, {"volgnr", volgnr}, {"status", 1}});
     };
     layered("A", 0, 3);
     const long bare = layered("B", 1, 4);

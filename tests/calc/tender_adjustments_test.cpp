@@ -104,6 +104,7 @@ TEST_F(tender_adjustments, indexing_takes_the_subtotal_s_main_items_in_one_step)
     const long one_off = priced_item("910010", 1, 20);
     locals().calc_nietdoorrekenen929394 = 0;
     calc().recalcall();
+    window.journal.log.clear();
     const double tail_before = number(tail, "calcbedrag");
     ASSERT_NE(tail_before, 0);
     EXPECT_FALSE(calc().indexereninschrijfprijzen(-100)) << "-100 % changes nothing";

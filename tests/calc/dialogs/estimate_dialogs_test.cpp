@@ -49,11 +49,11 @@ protected:
         t100 = add_tariff("Q100", 10);
         t2 = add_tariff("Q2000000AB", 4);
         item = add_item("101010", 1);
-        line = add_line("101010", "Q100", 2, {{"prijs", 10}});
-        long_line = add_line("101010", "Q2000000AB", 1, {{"prijs", 4}});
-        free_line = add_line("101010", "X99", 1, {{"prijs", 3}, {"perc1", 5}});
+        line = stored_line("101010", "Q100", 2, {{"prijs", 10}});
+        long_line = stored_line("101010", "Q2000000AB", 1, {{"prijs", 4}});
+        free_line = stored_line("101010", "X99", 1, {{"prijs", 3}, {"perc1", 5}});
         other = add_item("102010", 1);
-        new_line = add_line("102010", "Q300", 1, {{"prijs", 6}, {"eenheid", "m2"}});
+        new_line = stored_line("102010", "Q300", 1, {{"prijs", 6}, {"eenheid", "m2"}});
     }
     std::unique_ptr<tarnok::frmindexerentarieven> dialog_on(long recno)
     {

@@ -219,7 +219,7 @@ TEST_F(formula_dialogs, the_picker_lists_parameters_items_and_their_lines_once)
                         "W101010 101010  Ontgraven van proefgrond  (7,00 m3)",
                         "W101011 101011  Ontgraven van proefgrond  (2,00 m3)",
                         "W102010 102010  Ontgraven van proefgrond  (1,00 m3)",
-                        "  T102010T100 T100  Graafmachine  (3,00 )"}));
+                        "  T102010T100 T100  Graafmachine  (3,00 uur)"}));
     EXPECT_EQ(d.key(), "");
     d.tree->setCurrentItem(d.tree->topLevelItem(3)->child(0));
     EXPECT_EQ(d.key(), "T102010T100");
