@@ -194,23 +194,6 @@ public:
         return out;
     }
 
-    // A master table of the data folder with one row, open under its name in place of the
-    // sample's.
-    xbase::table& master_row(const std::string& name, const std::vector<xbase::field_def>& f,
-                             const fields& values)
-    {
-        const fs::path file = data_ / (name + "_test.dbf");
-        if (s_.used(name)) s_.close(name);
-        fs::remove(file);
-        xbase::table::create(file, f);
-        xbase::table& t = s_.open(file, name, xbase::open_options{});
-        t.append_blank();
-        for (const auto& [k, v] : values)
-            t.set(k, v);
-        s_.select(doc_host_.alias);
-        return t;
-    }
-
     calc_host calc_window;
     // The program-wide settings the engine is made with; they count from the next
     // `make_table` on (the ERP mode follows `host.v.issap` at each run).
