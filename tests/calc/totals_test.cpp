@@ -104,20 +104,21 @@ TEST_F(totals, the_erp_mode_takes_one_off_costs_and_execution_costs_into_the_bas
 TEST_F(totals, one_off_costs_provisional_sums_budgets_and_a_percentage_of_one)
 {
     work("101010", 200000);
-    stored_tail("910010", 300);
-    stored_tail("918880", 200);
-    const long sum = stored_tail("919990", 0);
-    const long fixed = stored_tail("929990", 700, 1);
-    stored_item("950010", 1000); // a provisional sum counts with its quantity
-    const long budget = stored_tail("990010", 0, 5, {{"eenheid", "%"}});
+    tail("910010", 300);
+    tail("918880", 200);
+    const long sum = tail("919990", 0);
+    const long fixed = tail("929990", 700, 1);
+    add_item("950010", 1000); // a provisional sum counts with its quantity
+    const long budget = tail("990010", 0, 5, {{"eenheid", "%"}});
     calc().recalcall();
     EXPECT_DOUBLE_EQ(number(sum, "calcbedrag"), 500);
     EXPECT_DOUBLE_EQ(number(fixed, "calcbedrag"), 700);
     EXPECT_DOUBLE_EQ(locals().s_subtot, 300 + 200 + 700 + 1000);
     EXPECT_DOUBLE_EQ(number(budget, "calcbedrag"), 10110);
     EXPECT_DOUBLE_EQ(locals().s_totaal, 200000);
-    // The VAT bears on the work, the tail and the budget, not on 919990.
-    EXPECT_DOUBLE_EQ(locals().s_btwhoog, text::round((200000 + 1200 + 10110) * 0.21, 2));
+    // The VAT bears on the work, the tail, the provisional sum (whose typed quantity is its
+    // amount) and the budget, not on 919990.
+    EXPECT_DOUBLE_EQ(locals().s_btwhoog, text::round((200000 + 1200 + 1000 + 10110) * 0.21, 2));
 }
 
 TEST_F(totals, a_contribution_is_its_share_of_the_final_sum)
