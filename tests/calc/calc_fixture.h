@@ -17,6 +17,7 @@
 #include "platform/xbase/table.h"
 
 #include "../quiet_content_window.h"
+#include "appended_line.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -131,8 +132,9 @@ public:
         return head;
     }
     // Hand-made: an item's head and first text row only, with its quantity and `extra` as
-    // stored values, for the tail-item cases whose figures are not yet worked out on the
-    // rows the insertion writes.
+    // stored values, for contributions in a document without work: typing their quantities
+    // one by one passes through shares of a final sum without work, which the totals'
+    // rules leave unsettled.
     long stored_item(const std::string& item, double quantity, fields extra = {})
     {
         fields f{{"bestekdeel", "23"},
@@ -189,11 +191,7 @@ public:
             calc().addfromtarieven(d);
         }
         s_.select(host_.alias);
-        long line = 0;
-        for (long n = t.reccount(); n > before && !line; --n) {
-            t.go(n);
-            if (t.get("bestekdeel").as_string() == "23") line = n;
-        }
+        const long line = appended_line(t, before);
         if (!line) {
             ADD_FAILURE() << "line " << number << " not inserted under " << item;
             return 0;

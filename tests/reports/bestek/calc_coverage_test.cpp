@@ -25,7 +25,7 @@ public:
     {
         extra["tsoort"] = kind;
         extra["kostentype"] = type;
-        buildup(item, code, q, price, extra);
+        stored_buildup(item, code, q, price, extra);
         if (listed_.insert(code).second) list_tariff(code, price, {{"perc1", surcharge}});
     }
     std::set<std::string> listed_;
@@ -42,8 +42,8 @@ TEST_F(calc_coverage, posts_kinds_and_totals)
     line("210010", "D1", 1, 40, 50, 7, 6);    // cost type 6: no coverage column, unnamed kind
     line("210010", "E1", 1, 5, 100, 1200, 3); // a kind above 1000: no kind line
     // A surcharge element of 50: the engine prices it 1 both ways, so no coverage.
-    buildup("210010", "OPSLAG", 50, 0,
-            {{"aard_regel", "O"}, {"tsoort", 1.0}, {"kostentype", 1.0}});
+    stored_buildup("210010", "OPSLAG", 50, 0,
+                   {{"aard_regel", "O"}, {"tsoort", 1.0}, {"kostentype", 1.0}});
     item("210011", "Subpost", 1, 77);
     line("210011", "F1", 1, 1000, 10, 1, 1); // a sub-item counts nowhere
     item("220010", "Nul", 0, 0);

@@ -42,11 +42,11 @@ public:
     void two_items()
     {
         item("210010", "Ontgraven", 1, 100);
-        buildup("210010", "A101", 2, 10, {{"tsoort", 1.0}, {"kostentype", 1.0}});
-        buildup("210010", "B201", 1, 30, {{"tsoort", 2.0}, {"kostentype", 3.0}});
+        stored_buildup("210010", "A101", 2, 10, {{"tsoort", 1.0}, {"kostentype", 1.0}});
+        stored_buildup("210010", "B201", 1, 30, {{"tsoort", 2.0}, {"kostentype", 3.0}});
         item("220010", "Aanvullen", 1, 100);
-        buildup("220010", "A101", 3, 10, {{"tsoort", 1.0}, {"kostentype", 1.0}});
-        buildup("220010", "A101", 1, 12, {{"tsoort", 1.0}, {"kostentype", 1.0}});
+        stored_buildup("220010", "A101", 3, 10, {{"tsoort", 1.0}, {"kostentype", 1.0}});
+        stored_buildup("220010", "A101", 1, 12, {{"tsoort", 1.0}, {"kostentype", 1.0}});
     }
     // The sum of the amounts that end the lines beginning with `prefix`.
     double summed(const std::string& prefix)
@@ -132,7 +132,7 @@ TEST_F(calc_tariff_overview, master_prices_units_and_the_surcharge_flag)
     fresh_document();
     list_tariff("B201", 40, {{"eenheid", "m3"}});
     item("210010", "Ontgraven", 1, 100);
-    buildup("210010", "B201", 1, 30, {{"perc1", 10.0}, {"perc2", 50.0}});
+    stored_buildup("210010", "B201", 1, 30, {{"perc1", 10.0}, {"perc2", 50.0}});
     overview("totalen");
     EXPECT_TRUE(has("B201 tarief B201 m3 1,00 66,00 66,00")) << text();
 }
@@ -464,9 +464,9 @@ public:
         locals_->opslagen[3][1] = "Zuid";
         item("210010", "Ontgraven", 1, 100, {{"sapbo", "U1"}});
         // The line's own unit does not count: its item's head row does.
-        buildup("210010", "A101", 2, 10, {{"perc1", 10.0}, {"sapbo", "U3"}});
+        stored_buildup("210010", "A101", 2, 10, {{"perc1", 10.0}, {"sapbo", "U3"}});
         item("220010", "Aanvullen", 1, 100, {{"sapbo", "U4"}});
-        buildup("220010", "B201", 1, 30, {{"sapbo", "U4"}});
+        stored_buildup("220010", "B201", 1, 30, {{"sapbo", "U4"}});
     }
 };
 
