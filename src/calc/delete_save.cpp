@@ -198,7 +198,8 @@ void calc::bewaarwerkpakket()
     for (t.skip(1); !t.eof() && part(t) == "23" && item_of(t) == item; t.skip(1)) {
         const std::string pos = position(t);
         if (!in_list(settings_.regelsoort, pos)) {
-            std::string s = text::alltrim(text::left(t.get("tekst").as_string(), 50));
+            // Items inserted from the catalogue keep their text in the rich text only.
+            std::string s = text::alltrim(text::left(plain_text_of(t), 50));
             s = text::chrtran(text::chrtran(s, "\r\n", ""), "{}", "  ");
             if (!text::alltrim(s).empty()) description += s + "\r\n";
         } else if (is_build_up_line(t) && !is_package_head(t)) {

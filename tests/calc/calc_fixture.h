@@ -5,6 +5,7 @@
 
 #include "app/datafolder/index_rebuild.h"
 #include "calc/calc.h"
+#include "content/bestek_content.h"
 #include "document/document_table.h"
 #include "document/fixed_document_host.h"
 #include "document/locals.h"
@@ -15,6 +16,9 @@
 #include "platform/xbase/session.h"
 #include "platform/xbase/table.h"
 
+#include "../quiet_content_window.h"
+#include "appended_line.h"
+
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -22,6 +26,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <type_traits>
 
 namespace calc_test {
 
@@ -60,6 +65,7 @@ public:
     void TearDown() override
     {
         engine_.reset();
+        content_.reset();
         s_.close_all();
         files::set_data_folder(previous_data_);
     }
@@ -82,8 +88,54 @@ public:
             t.set(name, v);
         return t.recno();
     }
-    // The head row and first text row of an item; answers the head row.
+    // An item as the explorer's drop of a catalogue code inserts it (the content object's
+    // writer, on the catalogue of the document's year), its quantity typed in its first text
+    // row; with `versie_rb` "*" in `extra`, a contract variation of the item as the
+    // administration's new-item command adds it. Answers the head row.
     long add_item(const std::string& item, double quantity, fields extra = {})
+    {
+        if (!content_) {
+            s_.open(data_ / ("cat" + std::to_string(locals_->s_versie) + ".dbf"), "cat");
+            s_.select(host_.alias);
+            content_ =
+                std::make_unique<tarnok::bestek_content>(s_, host_, *locals_, content_window_);
+        }
+        xbase::table& t = s_.select(host_.alias);
+        long head = 0;
+        if (auto v = extra.find("versie_rb"); v != extra.end() && v->second.as_string() == "*") {
+            extra.erase(v);
+            content_window_.number = item;
+            content_window_.getadmi().bestekswijziging = true;
+            content_->addbestekspost();
+            content_window_.getadmi().bestekswijziging = false;
+            head = t.reccount() - 1;
+            // The variation shares the original's number, which the quantity cell seeks.
+            extra["hoeveelhd"] = quantity;
+        } else {
+            content_->insertbestekspost(item, catalogue_code, {});
+            s_.select(host_.alias);
+            if (!tarnok::document::seek_row(t, "23" + item + "00")) {
+                ADD_FAILURE() << "item " << item << " not inserted";
+                return 0;
+            }
+            head = t.recno();
+            t.skip(1);
+            if (quantity != 0) calc().sethoeveelheid(t, 0, quantity, {});
+        }
+        // Starting values the engine reads, which in the program only the window's cells
+        // write.
+        for (const long row : {head, head_text(head)})
+            for (const auto& [k, v] : extra) {
+                t.go(row);
+                t.set(k, v);
+            }
+        return head;
+    }
+    // Hand-made: an item's head and first text row only, with its quantity and `extra` as
+    // stored values, for contributions in a document without work: typing their quantities
+    // one by one passes through shares of a final sum without work, which the totals'
+    // rules leave unsettled.
+    long stored_item(const std::string& item, double quantity, fields extra = {})
     {
         fields f{{"bestekdeel", "23"},
                  {"indicatief", item + "00"},
@@ -97,9 +149,71 @@ public:
         add_row(f);
         return head;
     }
-    // A build-up line of a tariff of set 0, level "00".
+    // A build-up line of a tariff of set 0, level "00", as the drop of a tariff on the item
+    // inserts it with the quantity, norms and work package the drop hands over; with
+    // `aard_regel` "W" in `extra`, a work package (its code `wpakket`, else `number`) as
+    // the drop of a work-package element inserts it, its quantity typed. Answers the line.
     long add_line(const std::string& item, const std::string& number, double quantity,
                   fields extra = {})
+    {
+        const auto take = [&](const char* name, auto& into) {
+            const auto at = extra.find(name);
+            if (at == extra.end()) return false;
+            if constexpr (std::is_same_v<std::decay_t<decltype(into)>, std::string>)
+                into = at->second.as_string();
+            else
+                into = at->second.as_number();
+            extra.erase(at);
+            return true;
+        };
+        tarnok::calc::tariff_insertion d;
+        d.number = number;
+        d.item = item;
+        d.quantity = quantity;
+        d.regelnr = 1;
+        d.no_paint = true;
+        take("calcset", d.calcset);
+        take("nivo", d.level);
+        take("wpakket", d.wpakket);
+        std::string kind;
+        take("aard_regel", kind);
+        xbase::table& t = s_.select(host_.alias);
+        const long before = t.reccount();
+        if (kind == "W") {
+            calc().addfromelement(int(d.calcset), d.level, d.wpakket.empty() ? number : d.wpakket,
+                                  item, 1, {});
+        } else {
+            if (!kind.empty()) extra["aard_regel"] = kind;
+            take("prod_norm", d.prod_norm);
+            take("aant_norm", d.aant_norm);
+            take("prod_kader", d.prod_kader);
+            take("hvrtarief", d.hvrtarief);
+            calc().addfromtarieven(d);
+        }
+        s_.select(host_.alias);
+        const long line = appended_line(t, before);
+        if (!line) {
+            ADD_FAILURE() << "line " << number << " not inserted under " << item;
+            return 0;
+        }
+        if (kind == "W" && quantity != 0) calc().sethoeveelheid(t, 0, quantity, {}, true);
+        // A price as the price cell of a line stores it, in the document's tariff list too.
+        if (auto price = extra.find("prijs"); price != extra.end() && kind != "W") {
+            t.go(line);
+            calc().settariefbedrag(t, price->second.as_number(), true);
+            extra.erase(price);
+        }
+        // Starting values the engine reads, which in the program only the sheet's cells
+        // write.
+        t.go(line);
+        for (const auto& [k, v] : extra)
+            t.set(k, v);
+        return line;
+    }
+    // Hand-made: a build-up line of set 0, level "00" with `extra` as stored values, for the
+    // cases whose figures are not yet worked out on the lines the drop writes.
+    long stored_line(const std::string& item, const std::string& number, double quantity,
+                     fields extra = {})
     {
         fields f{{"bestekdeel", "23"},    {"indicatief", item + "CC"},
                  {"regelnr", 1},          {"hoofdcode", number},
@@ -164,6 +278,31 @@ public:
         return t.get(field).as_number();
     }
 
+    // The first text row after an item's head row.
+    long head_text(long head)
+    {
+        xbase::table& t = doc();
+        xbase::position_guard keep(t);
+        t.go(head);
+        t.skip(1);
+        return t.recno();
+    }
+
+    // The catalogue code the next items are made of, and the deficodes chosen in the explorer
+    // for the next one (position and content, four characters each; "XX" the catalogue's
+    // first ones, empty none).
+    std::string catalogue_code = "711010";
+    std::string& deficodes() { return content_window_.deficodes; }
+    // The new-item command's number dialog answered with `number`.
+    struct numbering_window : quiet_content_window
+    {
+        bool ispostnummervragen() const override { return true; }
+        std::string frmpostnummer(const std::string&) override { return number; }
+        std::string& deficodesgeselecteerd() override { return deficodes; }
+        std::string number, deficodes = "XX";
+    };
+    numbering_window content_window_;
+    std::unique_ptr<tarnok::bestek_content> content_;
     QTemporaryDir dir_;
     const fs::path data_ = fs::path(dir_.path().toStdString()) / "data";
     fs::path previous_data_;

@@ -66,7 +66,7 @@ TEST_F(contract_sum, the_lines_build_the_sum_from_groups_tail_items_budgets_and_
               (std::vector<std::string>{
                   "|Inschrijving|0.00|0.00 (bold)",
                   "1|Grondwerken sloop|1000.00|300.00",
-                  "2|Post 220010|0.00|0.00", // the group's first row, a variation
+                  "2|Bestekswijziging|0.00|0.00", // the group's first row, a variation
                   "3||0.00|0.00",
                   "4||0.00|0.00",
                   "5||0.00|0.00",

@@ -67,7 +67,7 @@ TEST_F(copy_buffer, option_on_takes_one_tariff_row_along)
     add_tariff("TT1", 12, {{"perc1", 5.0}});
     std::vector<long> rows;
     for (int i = 0; i < 3; ++i)
-        rows.push_back(add_line("220100", "TT1", 1, {{"prijs", 10.0}}));
+        rows.push_back(stored_line("220100", "TT1", 1, {{"prijs", 10.0}}));
     xbase::table& b = buffer_of(rows);
     calc().controlekopiebuffer(false, host_.alias);
     EXPECT_EQ(tariff_rows(b), 1);

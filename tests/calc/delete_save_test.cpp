@@ -77,6 +77,7 @@ TEST_F(delete_save, a_tariff_line_goes_with_its_continuation_rows)
     EXPECT_EQ(window.asked.back(), "Verwijderen: Tarief T100 verwijderen?");
 
     window.answers = {true};
+    window.journal.log.clear();
     at(line);
     calc().deltarief();
     EXPECT_EQ(count("220100CC"), 0);
@@ -94,6 +95,7 @@ TEST_F(delete_save, a_work_package_goes_and_another_stays)
     add_line("220100", "T100", 1, {{"wpakket", "22010a"}});
     add_line("220100", "T200", 1, {{"wpakket", "22010a"}});
     window.answers = {true};
+    window.journal.log.clear();
     at(second);
     calc().delwerkpakket();
     EXPECT_EQ(packages("22010a"), 0);
@@ -125,10 +127,6 @@ TEST_F(delete_save, saving_numbers_the_new_package_after_the_existing_ones)
         for (const auto& n : c.existing)
             add_master(n, "01");
         const long head = add_item("220100", 12, {{"hoofdcode", "220101"}, {"eenheid", "m3"}});
-        add_row({{"bestekdeel", "23"},
-                 {"indicatief", "22010001"},
-                 {"regelnr", 1},
-                 {"tekst", "Ontgraven {grond}"}});
         add_line("220100", "T100", 3, {{"prod_norm", "T"}, {"aant_norm", 4}});
         add_line("220100", "T200", 2, {{"prod_norm", "20"}});
         add_line("220100", "Q199", 1);
@@ -142,8 +140,14 @@ TEST_F(delete_save, saving_numbers_the_new_package_after_the_existing_ones)
                   std::string::npos);
         ASSERT_TRUE(data_lookup_->zoekelement(0.0, "01", c.expected));
         xbase::table& tari = s_.get("tari");
-        EXPECT_EQ(tari.get("opmerking").as_string(), "post 220100\r\nOntgraven  grond \r\n")
-            << "the item's text rows, braces as blanks";
+        // The catalogue's text rows after the head, each cut at 50 characters, and the
+        // default deficodes' rows; the filler row has no text.
+        EXPECT_EQ(tari.get("opmerking").as_string(),
+                  "Ontgraven van grond in den droge, volgens tekening\r\n"
+                  "Verrekening naar het profiel van ontgraving.\r\n"
+                  "grondsoort: klei\r\n"
+                  "ontgraven grond in depot zetten binnen het werk\r\n")
+            << "the item's text rows";
         EXPECT_EQ(tari.get("hoeveelhd").as_number(), 12);
     }
 }

@@ -52,11 +52,11 @@ TEST_F(fixing, every_line_is_frozen_at_its_bare_price_hidden_lines_included)
     add_element("E1", 20, 16, 25);
     const long holder = add_item("100100", 1);
     add_item("220100", 2);
-    const long t100 = add_line("220100", "T100", 2, {{"prijs", 1.0}});
-    const long e1 = add_line("220100", "E1", 3, {{"perc1", 10.0}});
-    add_line("220100", "P", 0, {{"aard_regel", "W"}, {"wpakket", "P"}});
+    const long t100 = stored_line("220100", "T100", 2, {{"prijs", 1.0}});
+    const long e1 = stored_line("220100", "E1", 3, {{"perc1", 10.0}});
+    stored_line("220100", "P", 0, {{"aard_regel", "W"}, {"wpakket", "P"}});
     add_item("220200", 1);
-    const long hidden = add_line("220200", "T100", 4, {{"prijs", 1.0}});
+    const long hidden = stored_line("220200", "T100", 4, {{"prijs", 1.0}});
     // An own price of the document with its surcharge: only the price is frozen.
     add_tariff("E1", 18, {{"perc1", 50.0}, {"code_aanw", "1"}});
     window.dialog_answer = tarnok::surcharge_element_values{"2", "Opslag", "T100", "T200", 10};
@@ -111,7 +111,7 @@ TEST_F(fixing, every_line_is_frozen_at_its_bare_price_hidden_lines_included)
 TEST_F(fixing, releasing_and_fixing_again_change_no_price_and_no_stops_everything)
 {
     add_item("220100", 2);
-    const long line = add_line("220100", "T100", 2, {{"prijs", 1.0}});
+    const long line = stored_line("220100", "T100", 2, {{"prijs", 1.0}});
     window.answers = {false};
     EXPECT_FALSE(calc().fixeren());
     EXPECT_TRUE(locals().s_tari_aut);

@@ -343,10 +343,11 @@ TEST_F(insertions, a_layered_document_ignores_the_selection)
 
 TEST_F(insertions, refusals_and_missing_master_data)
 {
-    locals().s_overeenkomst = true;
-    locals().s_versie = 2015;
+    // A line dropped before the document became a framework agreement.
     const long tail = add_item("910010", 1);
     add_line("910010", "T300", 2);
+    locals().s_overeenkomst = true;
+    locals().s_versie = 2015;
     at(tail);
     drop_tariff("T100", "910010");
     EXPECT_EQ(lines("910010").size(), 1u) << "the earlier line stays, nothing added";

@@ -129,10 +129,10 @@ TEST_F(item_prices, a_master_price_changed_during_a_refresh_counts_for_the_items
     } window;
     make_engine(&window);
     const long first = add_item("101010", 1);
-    add_line("101010", "T100", 1);
+    stored_line("101010", "T100", 1);
     const long second = add_item("101020", 1);
-    add_line("101020", "T100", 1);
-    add_line("101020", "T100", 2);
+    stored_line("101020", "T100", 1);
+    stored_line("101020", "T100", 2);
     window.on_status = [&](const std::string& message) {
         if (message == "Post 101020 doorrekenen") set_element_price("T100", 50);
     };
@@ -175,9 +175,9 @@ TEST_F(item_prices, a_tariff_refreshes_the_items_that_use_it_or_a_longer_number)
 TEST_F(item_prices, a_range_compares_over_the_bounds_length)
 {
     const long a = add_item("100010", 1);
-    add_line("100010", "X", 1, {{"prijs", 3.0}});
+    stored_line("100010", "X", 1, {{"prijs", 3.0}});
     const long b = add_item("100110", 1);
-    add_line("100110", "X", 1, {{"prijs", 4.0}});
+    stored_line("100110", "X", 1, {{"prijs", 4.0}});
     calc().inschrijfprijzenrefresh("000000", "1000", true, "", false);
     EXPECT_DOUBLE_EQ(number(a, "calcbedrag"), 3.0);
     EXPECT_DOUBLE_EQ(number(b, "calcbedrag"), 0.0);
@@ -219,6 +219,7 @@ TEST_F(item_prices, the_question_answered_no_changes_nothing)
     add_line("101010", "X", 2, {{"prijs", 3.0}});
     const long b = add_item("101011", 1);
     add_line("101011", "X", 1, {{"prijs", 3.0}});
+    w.journal.steps.clear();
     EXPECT_FALSE(calc().inschrijfprijzenrefresh());
     EXPECT_EQ(w.asked, (std::vector<std::string>{
                            "Inschrijfprijzen: Alle inschrijfprijzen aanpassen aan de tarieven?"}));
@@ -330,9 +331,9 @@ TEST_F(item_prices, a_refresh_is_busy_while_it_runs_and_leaves_variations_alone)
     pointer_window w;
     make_engine(&w);
     const long original = add_item("101010", 1);
-    add_line("101010", "X", 1, {{"prijs", 3.0}});
+    stored_line("101010", "X", 1, {{"prijs", 3.0}});
     const long variation = add_item("101010", 1, {{"versie_rb", "*"}, {"calcbedrag", 50.0}});
-    add_line("101010", "X", 1, {{"prijs", 7.0}, {"versie_rb", "*"}});
+    stored_line("101010", "X", 1, {{"prijs", 7.0}, {"versie_rb", "*"}});
     for (const char* tariff : {"", "X"}) {
         w.pointer.clear();
         calc().inschrijfprijzenrefresh("", "", true, tariff, false);

@@ -107,7 +107,9 @@ TEST_F(layers, the_conversion_leaves_no_filter_of_the_table_it_replaced)
     long rows = 0;
     for (doc().go_top(); !doc().eof(); doc().skip())
         ++rows;
-    EXPECT_EQ(rows, 3);
+    // The item's head, two text rows, two deficode rows and the filler row; the line; the
+    // tariff list's two title rows and T100, which the drop put there.
+    EXPECT_EQ(rows, 10);
 }
 
 TEST_F(layers, a_composite_line_is_priced_from_its_lines_and_passes_its_sum_up)
@@ -220,6 +222,7 @@ TEST_F(layers, a_deleted_line_takes_its_subtree_and_nothing_after_it)
             doc().go(rec[composite]);
             doc().set("status", 1);
         }
+        window.journal.log.clear();
         at(rec[c.line]);
         calc().delelement();
         ASSERT_EQ(window.asked.size(), 1u);

@@ -48,10 +48,10 @@ TEST_F(line_details, a_price_index_the_table_lacks_becomes_minus_one)
 TEST_F(line_details, the_table_of_tariffs_normal_and_fixed)
 {
     add_item("220100", 1);
-    add_line("220100", "T100", 2,
-             {{"prijs", 40.0}, {"tekst", std::string(60, 'x')}, {"perc1", 10.0}});
-    add_line("220100", "999900199", 5, {{"aard_regel", "O"}, {"prijs", 1.0}});
-    add_line("220100", "", 0, {{"aard_regel", "W"}, {"wpakket", "P"}});
+    stored_line("220100", "T100", 2,
+                {{"prijs", 40.0}, {"tekst", std::string(60, 'x')}, {"perc1", 10.0}});
+    stored_line("220100", "999900199", 5, {{"aard_regel", "O"}, {"prijs", 1.0}});
+    stored_line("220100", "", 0, {{"aard_regel", "W"}, {"wpakket", "P"}});
     const fs::path folder = data_;
     for (bool automatic : {true, false}) {
         SCOPED_TRACE(automatic);

@@ -43,8 +43,8 @@ TEST_F(matching, the_dialog_opens_on_a_row_of_part_23)
 {
     at(1);
     calc().matchen();
-    EXPECT_EQ(window.calls, (std::vector<std::string>{"zetpositie 2301002000", "repaint",
-                                                      "dialog 2301002000", "repaint"}));
+    EXPECT_EQ(window.calls, (std::vector<std::string>{"zetpositie 2301001000", "repaint",
+                                                      "dialog 2301001000", "repaint"}));
     window.calls.clear();
     at(3);
     calc().matchen();

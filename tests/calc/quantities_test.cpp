@@ -141,9 +141,9 @@ protected:
         engine = std::make_unique<recording_engine>(s_, host_.alias, locals(), *data_lookup_,
                                                     settings_);
         head = add_item("101010", 10, {{"calcbedrag", 1000.0}, {"prijs", 100.0}});
-        norm0 = add_line("101010", "T100", 3, {{"prod_norm", "0"}});
-        formula = add_line("101010", "T200", 3, {{"prod_norm", "0"}, {"formule", "3"}});
-        normed = add_line("101010", "T300", 0, {{"prod_norm", "5"}, {"aant_norm", 1.0}});
+        norm0 = stored_line("101010", "T100", 3, {{"prod_norm", "0"}});
+        formula = stored_line("101010", "T200", 3, {{"prod_norm", "0"}, {"formule", "3"}});
+        normed = stored_line("101010", "T300", 0, {{"prod_norm", "5"}, {"aant_norm", 1.0}});
         sub = add_item("101011", 4);
         other = add_item("101020", 4);
     }

@@ -87,6 +87,7 @@ TEST_F(sheet_entry, a_free_package_takes_the_next_number_and_later_ones_move_up)
             package("010010", "000000002");
             add_line("010010", "T2", 1, {{"wpakket", "000000002"}});
         }
+        window_.journal.log.clear();
         at(c.caret_on_package_one ? first : recno_of_text("010010"));
         calc().addvrijwerkpakket();
         EXPECT_EQ(lines_of("010010"), c.expected);
@@ -157,6 +158,9 @@ TEST_F(sheet_entry, a_tariff_entry_opens_at_the_end_of_the_current_work_package)
     const long last = add_line("010010", "T2", 1, {{"wpakket", "220101"}});
     package("010010", "330101");
     const long other = add_line("010010", "T3", 1, {{"wpakket", "330101"}});
+    // The item's last row is the filler row the insertion put after its lines.
+    ASSERT_TRUE(tarnok::document::seek_row(doc(), "23010010ZZ"));
+    const long filler = doc().recno();
     struct place_case
     {
         const char* why;
@@ -167,7 +171,7 @@ TEST_F(sheet_entry, a_tariff_entry_opens_at_the_end_of_the_current_work_package)
     const std::vector<place_case> cases = {
         {"a line of package 220101", first, "220101", last},
         {"the item's text: below the lines outside packages", recno_of_text("010010"), "", loose},
-        {"the last package", other, "330101", other},
+        {"the last package", other, "330101", filler},
     };
     for (const place_case& c : cases) {
         SCOPED_TRACE(c.why);
@@ -190,7 +194,7 @@ TEST_F(sheet_entry, a_tariff_entry_opens_at_the_end_of_the_current_work_package)
     ASSERT_EQ(window_.entries.size(), 1u);
     EXPECT_EQ(window_.entries[0].kind, "Werkpakket");
     EXPECT_EQ(window_.entries[0].wpakket, "");
-    EXPECT_EQ(window_.entries[0].below_recno, other);
+    EXPECT_EQ(window_.entries[0].below_recno, filler);
 
     // Outside the calculation module nothing opens.
     window_.entries.clear();
@@ -207,7 +211,8 @@ TEST_F(sheet_entry, a_layered_tariff_entry_becomes_a_child_after_the_lines_below
     calc().converteernaarlagen(false);
     ASSERT_TRUE(locals().level);
     const auto layered = [this](const char* code, int level, double volgnr) {
-        return add_line("010010", code, 1, {{"level", level}, {"volgnr", volgnr}, {"status", 1}});
+        return stored_line("010010", code, 1,
+                           {{"level", level}, {"volgnr", volgnr}, {"status", 1}});
     };
     layered("A", 0, 3);
     const long bare = layered("B", 1, 4);

@@ -105,13 +105,13 @@ TEST_F(surcharge_elements, tariff_ranges_take_lines_of_every_item_but_no_element
 {
     const long holder = item_with_amount("100100", 0);
     add_item("220100", 1);
-    add_line("220100", "T100", 2, {{"prijs", 10.0}});
-    add_line("220100", "T100", 0, {{"aard_regel", "W"}, {"wpakket", "P"}});
+    stored_line("220100", "T100", 2, {{"prijs", 10.0}});
+    stored_line("220100", "T100", 0, {{"aard_regel", "W"}, {"wpakket", "P"}});
     add_item("910010", 1);
-    add_line("910010", "T100", 3, {{"prijs", 10.0}});
+    stored_line("910010", "T100", 3, {{"prijs", 10.0}});
     add_item("919990", 1);
-    add_line("919990", "T100", 100, {{"prijs", 10.0}});
-    add_line("220100", "T300", 5, {{"prijs", 10.0}});
+    stored_line("919990", "T100", 100, {{"prijs", 10.0}});
+    stored_line("220100", "T300", 5, {{"prijs", 10.0}});
     const long e = add_through_dialog(holder, "2", "T100", "T200", 10);
     // (2 + 3) x 45 (the master price of T100) x 10 %
     EXPECT_EQ(number(e, "hoeveelhd"), 22.5);
@@ -140,9 +140,9 @@ TEST_F(surcharge_elements, a_tariff_range_sees_every_change_of_its_lines)
 {
     const long holder = item_with_amount("100100", 0);
     add_item("220100", 1);
-    const long a = add_line("220100", "T100", 2, {{"prijs", 10.0}});
-    const long b = add_line("220100", "T300", 4, {{"prijs", 10.0}});
-    const long c = add_line("220100", "T100", 1, {{"prijs", 10.0}});
+    const long a = stored_line("220100", "T100", 2, {{"prijs", 10.0}});
+    const long b = stored_line("220100", "T300", 4, {{"prijs", 10.0}});
+    const long c = stored_line("220100", "T100", 1, {{"prijs", 10.0}});
     const long e = add_through_dialog(holder, "2", "T100", "T200", 10);
     // 45 (the master price of T100) x 10 % per unit of quantity
     ASSERT_EQ(number(e, "hoeveelhd"), 13.5);
@@ -159,7 +159,7 @@ TEST_F(surcharge_elements, a_tariff_range_sees_every_change_of_its_lines)
     EXPECT_EQ(step(c, [&] { t.set("regelnr", 2); }), 13.5) << "a row that is no line any more";
     EXPECT_EQ(step(a, [&] { t.remove(); }), 0) << "a deleted line";
     EXPECT_EQ(step(a, [&] { t.recall(); }), 13.5) << "a line recalled";
-    const long d = add_line("220100", "T100", 2, {{"prijs", 10.0}});
+    const long d = stored_line("220100", "T100", 2, {{"prijs", 10.0}});
     EXPECT_EQ(step(d, [] {}), 22.5) << "a line that came in";
     EXPECT_EQ(step(d, [&] { t.blank(); }), 13.5) << "a line blanked as a whole";
 }
@@ -171,11 +171,11 @@ TEST_F(surcharge_elements, lines_of_one_tariff_are_priced_each_by_their_own_fiel
     const long holder = item_with_amount("100100", 0);
     add_item("220100", 1);
     // A tariff the master data lacks: each line's own price counts.
-    add_line("220100", "T777", 1, {{"prijs", 10.0}});
-    add_line("220100", "T777", 1, {{"prijs", 20.0}});
-    add_line("220100", "T777", 1, {{"prijs", 20.0}, {"perc1", 50.0}});
-    add_line("220100", "T777", 1, {{"prijs", 20.0}, {"perc2", 100.0}});
-    add_line("220100", "T777", 1, {{"prijs", 10.0}});
+    stored_line("220100", "T777", 1, {{"prijs", 10.0}});
+    stored_line("220100", "T777", 1, {{"prijs", 20.0}});
+    stored_line("220100", "T777", 1, {{"prijs", 20.0}, {"perc1", 50.0}});
+    stored_line("220100", "T777", 1, {{"prijs", 20.0}, {"perc2", 100.0}});
+    stored_line("220100", "T777", 1, {{"prijs", 10.0}});
     const long e = add_through_dialog(holder, "2", "T700", "T800", 10);
     // (10 + 20 + 30 + 40 + 10) x 10 %
     ASSERT_EQ(number(e, "hoeveelhd"), 11);

@@ -203,8 +203,8 @@ TEST_F(tariff_list, project_tariffs_follow_the_difference_with_the_master_price)
 TEST_F(tariff_list, the_clean_up_keeps_prefixes_of_used_numbers_of_the_same_level)
 {
     add_item("220100", 10);
-    add_line("220100", "T1X", 1);
-    add_line("220100", "T2", 1, {{"nivo", "01"}});
+    stored_line("220100", "T1X", 1);
+    stored_line("220100", "T2", 1, {{"nivo", "01"}});
     calc().bewaartariefinbestek("T1", "een", "st", 1);
     calc().bewaartariefinbestek("T2", "twee", "st", 2);
     window.answers = {true};
@@ -227,7 +227,7 @@ TEST_F(tariff_list, the_clean_up_keeps_prefixes_of_used_numbers_of_the_same_leve
 TEST_F(tariff_list, a_document_tariff_in_use_by_its_own_set_is_not_deleted)
 {
     add_item("220100", 10);
-    const long line = add_line("220100", "T1", 1, {{"calcset", 1.0}});
+    const long line = stored_line("220100", "T1", 1, {{"calcset", 1.0}});
     const long tariff = add_tariff("T1", 5);
     at(tariff);
     window.answers = {true};

@@ -29,68 +29,68 @@ const price_case cases[] = {
      [](calc_fixture& t) {
          t.add_element("T500", 100, 100, 0);
          t.add_tariff("T500", 50, {{"perc1", 10.0}, {"perc2", 10.0}});
-         return t.add_line("101010", "T500", 2, {{"perc1", 5.0}});
+         return t.stored_line("101010", "T500", 2, {{"perc1", 5.0}});
      },
      121.00, 127.05, 100, 0, "element T500", "uur"},
     {"five price decimals keep five",
      [](calc_fixture& t) {
          t.locals().prijs_decimals = 5;
          t.add_element("T501", 1.234567, 1.234567, 0);
-         return t.add_line("101010", "T501", 1);
+         return t.stored_line("101010", "T501", 1);
      },
      1.23457, 1.23457, 1.23457, 0, "element T501", "uur"},
     {"a fixed budget ignores a changed master price",
      [](calc_fixture& t) {
          t.locals().s_tari_aut = false;
          t.add_element("T502", 200, 200, 0);
-         return t.add_line("101010", "T502", 1, {{"prijs", 90.0}});
+         return t.stored_line("101010", "T502", 1, {{"prijs", 90.0}});
      },
      90, 90, 90, 0, nullptr, nullptr},
     {"the administration ignores a changed master price",
      [](calc_fixture& t) {
          t.locals().s_admin = true;
          t.add_element("T503", 200, 200, 0);
-         return t.add_line("101010", "T503", 1, {{"prijs", 90.0}});
+         return t.stored_line("101010", "T503", 1, {{"prijs", 90.0}});
      },
      90, 90, 90, 0, nullptr, nullptr},
     {"the document's own price overrides the master price, with its surcharges",
      [](calc_fixture& t) {
          t.add_element("T504", 100, 100, 0);
          t.add_tariff("T504", 80, {{"code_aanw", "1"}, {"perc1", 10.0}});
-         return t.add_line("101010", "T504", 1);
+         return t.stored_line("101010", "T504", 1);
      },
      88, 88, 80, 10, "tarief T504", "st"},
     {"a unit with a letter beyond ASCII comes back whole, without its blanks",
      [](calc_fixture& t) {
          t.add_element("T508", 10, 10, 0, 0, "m²");
-         return t.add_line("101010", "T508", 1);
+         return t.stored_line("101010", "T508", 1);
      },
      10, 10, 10, 0, "element T508", "m²"},
     {"a list row without prijs supplies hoeveelhd",
      [](calc_fixture& t) {
          t.add_tariff("T505", 0, {{"hoeveelhd", 70.0}});
-         return t.add_line("101010", "T505", 1, {{"prijs", 12.0}});
+         return t.stored_line("101010", "T505", 1, {{"prijs", 12.0}});
      },
      70, 70, 70, 0, "tarief T505", "st"},
     {"a supplier price of the level and number",
      [](calc_fixture& t) {
          t.settings_.levprijzen = true;
          t.make_engine();
-         return t.add_line("101010", "T300", 1, {{"levnr", "LEV001"}});
+         return t.stored_line("101010", "T300", 1, {{"levnr", "LEV001"}});
      },
      18.50, 18.50, 17.95, 0, "Zand 0/2", "m3"},
     {"project tariffs give the project's price",
      [](calc_fixture& t) {
          t.locals().tarieveninbestek = 3;
          t.locals().s_projekt = "P2026001";
-         return t.add_line("101010", "T100", 1, {{"prijs", 3.0}});
+         return t.stored_line("101010", "T100", 1, {{"prijs", 3.0}});
      },
      42.5, 42.5, 42.5, 0, nullptr, nullptr},
     {"a tariff without a project tariff takes the line's own price",
      [](calc_fixture& t) {
          t.locals().tarieveninbestek = 3;
          t.locals().s_projekt = "P2026001";
-         return t.add_line("101010", "T200", 1, {{"prijs", 3.0}});
+         return t.stored_line("101010", "T200", 1, {{"prijs", 3.0}});
      },
      3, 3, 3, 0, nullptr, nullptr},
     {"a tariff without a project tariff takes the list's price",
@@ -98,33 +98,33 @@ const price_case cases[] = {
          t.locals().tarieveninbestek = 3;
          t.locals().s_projekt = "P2026001";
          t.add_tariff("T200", 66);
-         return t.add_line("101010", "T200", 1, {{"prijs", 3.0}});
+         return t.stored_line("101010", "T200", 1, {{"prijs", 3.0}});
      },
      66, 66, 66, 0, "tarief T200", "st"},
     {"a twelve-character number is found under eight characters and four more",
      [](calc_fixture& t) {
          t.add_tariff("T6001234", 11);
          t.add_tariff("T60012345678", 33);
-         return t.add_line("101010", "T60012345678", 1);
+         return t.stored_line("101010", "T60012345678", 1);
      },
      33, 33, 33, 0, "tarief T60012345678", "st"},
     {"an element of an inactive set falls back to the line's price",
      [](calc_fixture& t) {
          t.add_element("T506", 100, 100, 0, 1);
-         return t.add_line("101010", "T506", 1, {{"prijs", 7.0}, {"calcset", 1}});
+         return t.stored_line("101010", "T506", 1, {{"prijs", 7.0}, {"calcset", 1}});
      },
      7, 7, 7, 0, nullptr, nullptr},
     {"a surcharge element is priced 1 whatever its number",
      [](calc_fixture& t) {
          t.add_element("999900199", 100, 100, 0);
-         return t.add_line("101010", "999900199", 250, {{"aard_regel", "O"}});
+         return t.stored_line("101010", "999900199", 250, {{"aard_regel", "O"}});
      },
      1, 1, 0, 0, nullptr, nullptr},
     {"the list copy of the line's set is preferred",
      [](calc_fixture& t) {
          t.add_tariff("T507", 10, {{"calcset", 1}});
          t.add_tariff("T507", 20, {{"calcset", 0}});
-         return t.add_line("101010", "T507", 1);
+         return t.stored_line("101010", "T507", 1);
      },
      20, 20, 20, 0, "tarief T507", "st"},
 };
@@ -169,7 +169,7 @@ TEST_F(tariff_price, master_text_is_the_first_fifty_characters_of_the_descriptio
         {"T511", "ëën " + std::string(46, 'x')},
     };
     for (const auto& c : cases) {
-        at(add_line("101010", c.number, 1));
+        at(stored_line("101010", c.number, 1));
         tarnok::tariff_results r;
         calc().gettariefbedrag2(nullptr, &r);
         EXPECT_EQ(text::len(r.tekst), 50u) << c.number;

@@ -104,6 +104,7 @@ TEST_F(tender_adjustments, indexing_takes_the_subtotal_s_main_items_in_one_step)
     const long one_off = priced_item("910010", 1, 20);
     locals().calc_nietdoorrekenen929394 = 0;
     calc().recalcall();
+    window.journal.log.clear();
     const double tail_before = number(tail, "calcbedrag");
     ASSERT_NE(tail_before, 0);
     EXPECT_FALSE(calc().indexereninschrijfprijzen(-100)) << "-100 % changes nothing";
@@ -123,7 +124,7 @@ TEST_F(tender_adjustments, indexing_takes_the_subtotal_s_main_items_in_one_step)
     EXPECT_EQ(journal(),
               (std::vector<std::string>{"nieuw Indexeren inschrijfprijzen", "DIVERSE 23 220100",
                                         "DIVERSE 23 220200", "afsluiten"}));
-    EXPECT_EQ(window.statuses.front(), "Bezig met bestekspost: 220100 post 220100");
+    EXPECT_EQ(window.statuses.front(), "Bezig met bestekspost: 220100");
     EXPECT_EQ(window.statuses.back(), "");
 }
 
@@ -150,7 +151,7 @@ TEST_F(tender_adjustments, the_one_off_costs_take_the_difference_in_their_roundi
         EXPECT_EQ(number(rounding, "prijs"), 1);
         EXPECT_EQ(text_of(rounding), korting ? "Korting" : "Afronding eenmalige kosten");
         EXPECT_NE(head_of("919990"), 0);
-        EXPECT_EQ(text_of(head_of("919990")), korting ? "post 919990" : "Totaal eenmalige kosten");
+        EXPECT_EQ(text_of(head_of("919990")), korting ? "" : "Totaal eenmalige kosten");
         EXPECT_DOUBLE_EQ(total(), before - 50);
         std::vector<std::string> expected{"nieuw Aanpassen eindtotaal"};
         if (!korting) expected.push_back("NIEUWPOST 23 918870");

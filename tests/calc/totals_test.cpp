@@ -38,6 +38,12 @@ public:
         extra["calcperc"] = perc;
         return add_item(item, amount, extra);
     }
+    long stored_tail(const std::string& item, double amount, double perc = 0, fields extra = {})
+    {
+        extra["calcbedrag"] = amount;
+        extra["calcperc"] = perc;
+        return stored_item(item, amount, extra);
+    }
     long work(const std::string& item, double amount, fields extra = {})
     {
         extra["calcbedrag"] = amount;
@@ -110,8 +116,9 @@ TEST_F(totals, one_off_costs_provisional_sums_budgets_and_a_percentage_of_one)
     EXPECT_DOUBLE_EQ(locals().s_subtot, 300 + 200 + 700 + 1000);
     EXPECT_DOUBLE_EQ(number(budget, "calcbedrag"), 10110);
     EXPECT_DOUBLE_EQ(locals().s_totaal, 200000);
-    // The VAT bears on the work, the tail and the budget, not on 919990.
-    EXPECT_DOUBLE_EQ(locals().s_btwhoog, text::round((200000 + 1200 + 10110) * 0.21, 2));
+    // The VAT bears on the work, the tail, the provisional sum (whose typed quantity is its
+    // amount) and the budget, not on 919990.
+    EXPECT_DOUBLE_EQ(locals().s_btwhoog, text::round((200000 + 1200 + 1000 + 10110) * 0.21, 2));
 }
 
 TEST_F(totals, a_contribution_is_its_share_of_the_final_sum)
@@ -125,9 +132,9 @@ TEST_F(totals, a_contribution_is_its_share_of_the_final_sum)
 
 TEST_F(totals, contributions_without_work_or_beyond_a_hundred_percent_keep_their_amounts)
 {
-    const long amount = tail("960010", 500);
-    const long share = tail("960020", 40, 60);
-    const long more = tail("960030", 70, 50);
+    const long amount = stored_tail("960010", 500);
+    const long share = stored_tail("960020", 40, 60);
+    const long more = stored_tail("960030", 70, 50);
     calc().recalcall();
     EXPECT_DOUBLE_EQ(number(amount, "calcbedrag"), 500);
     EXPECT_DOUBLE_EQ(number(share, "calcbedrag"), 40);

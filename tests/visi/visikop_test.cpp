@@ -34,14 +34,15 @@ protected:
                  {"tekst", "Wegen Noord   "}});
         locals().besteknummer = "B-12";
         add_item("010010", 1);
-        both = add_line("010010", "E1", 2, {{"tsoort", 1}, {"werksoort", 1}});
-        second = add_line("010011", "E2", 3, {{"tsoort", 2}});
+        both = stored_line("010010", "E1", 2, {{"tsoort", 1}, {"werksoort", 1}});
+        second = stored_line("010011", "E2", 3, {{"tsoort", 2}});
         // The line's own surcharge reaches its price through the engine.
-        third = add_line("010012", "E3", 4, {{"tsoort", 3}, {"werksoort", 2}, {"perc1", 10}});
-        add_line("010013", "E1", 0, {{"tsoort", 4}}); // a kind whose total is zero
-        package = add_line("010014", "E2", 100, {{"tsoort", 1}, {"aard_regel", "W"}, {"prijs", 1}});
-        unknown = add_line("010015", "E2", 5, {{"tsoort", 9}, {"prijs", 1}});
-        negative = add_line("010016", "E1", -123.45, {{"tsoort", 5}});
+        third = stored_line("010012", "E3", 4, {{"tsoort", 3}, {"werksoort", 2}, {"perc1", 10}});
+        stored_line("010013", "E1", 0, {{"tsoort", 4}}); // a kind whose total is zero
+        package =
+            stored_line("010014", "E2", 100, {{"tsoort", 1}, {"aard_regel", "W"}, {"prijs", 1}});
+        unknown = stored_line("010015", "E2", 5, {{"tsoort", 9}, {"prijs", 1}});
+        negative = stored_line("010016", "E1", -123.45, {{"tsoort", 5}});
     }
 
     std::vector<row> rows()
@@ -59,8 +60,9 @@ protected:
 
     tarnok::visikop_document window()
     {
-        return {s_,    doc(), locals(), calc(), *data_lookup_, data_, nullptr, nullptr, {},
-                [this] { ++changes; }, false};
+        return {s_,    doc(),   locals(), calc(), *data_lookup_,
+                data_, nullptr, nullptr,  {},     [this] { ++changes; },
+                false};
     }
 
     static void expect_rows(const std::vector<row>& got, const std::vector<row>& want)
@@ -91,10 +93,11 @@ const std::vector<row> defaults = {
 TEST(visi_amounts, are_written_with_a_decimal_comma_and_two_decimals)
 {
     const std::pair<double, const char*> cases[] = {
-        {-1234.5, "-1234,50"}, {0, "0,00"},         {-0.004, "0,00"},
+        {-1234.5, "-1234,50"},       {0, "0,00"},     {-0.004, "0,00"},
         {1234567.891, "1234567,89"}, {2.675, "2,68"}, {0.1, "0,10"},
     };
-    for (const auto& [amount, written] : cases) EXPECT_EQ(tarnok::visi_bedrag(amount), written);
+    for (const auto& [amount, written] : cases)
+        EXPECT_EQ(tarnok::visi_bedrag(amount), written);
     EXPECT_EQ(tarnok::visi_datum({}), "01-01-2000");
     EXPECT_EQ(tarnok::visi_datum(text::date::from_ymd(2026, 3, 7)), "07-03-2026");
 }

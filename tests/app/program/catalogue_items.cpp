@@ -1,6 +1,6 @@
 #include "catalogue_items.h"
-#include "quiet_content_window.h"
 
+#include "../../quiet_content_window.h"
 #include "content/bestek_content.h"
 #include "document/document_settings.h"
 #include "document/document_table.h"

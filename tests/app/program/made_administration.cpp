@@ -1,5 +1,5 @@
 #include "made_administration.h"
-#include "quiet_content_window.h"
+#include "../../quiet_content_window.h"
 
 #include "calc/calc.h"
 #include "content/bestek_content.h"

@@ -47,7 +47,7 @@ protected:
             std::make_unique<recording_calc>(s_, host_.alias, locals(), *data_lookup_, settings_);
         main = add_item("101010", 7);
         sub = add_item("101011", 2);
-        add_item("102010", 1);
+        head_of_102010 = add_item("102010", 1);
         line = add_line("102010", "T100", 3, {{"tekst", "Graafmachine"}});
     }
     std::string text_of(long recno, const char* field)
@@ -68,7 +68,7 @@ protected:
     }
 
     std::unique_ptr<recording_calc> engine;
-    long main = 0, sub = 0, line = 0;
+    long main = 0, sub = 0, head_of_102010 = 0, line = 0;
     ui::scripted_prompter prompts;
     const ui::scoped_prompter use{prompts};
 };
@@ -214,12 +214,12 @@ TEST_F(formula_dialogs, the_picker_lists_parameters_items_and_their_lines_once)
             tree.push_back("  " + root->child(j)->data(0, Qt::UserRole).toString().toStdString() +
                            " " + root->child(j)->text(0).toStdString());
     }
-    EXPECT_EQ(tree, (std::vector<std::string>{"Params Parameters", "  Pbreedte breedte  (2,5)",
-                                              "  Plengte lengte  (5)",
-                                              "W101010 101010  post 101010  (7,00 )",
-                                              "W101011 101011  post 101011  (2,00 )",
-                                              "W102010 102010  post 102010  (1,00 )",
-                                              "  T102010T100 T100  Graafmachine  (3,00 )"}));
+    EXPECT_EQ(tree, (std::vector<std::string>{
+                        "Params Parameters", "  Pbreedte breedte  (2,5)", "  Plengte lengte  (5)",
+                        "W101010 101010  Ontgraven van proefgrond  (7,00 m3)",
+                        "W101011 101011  Ontgraven van proefgrond  (2,00 m3)",
+                        "W102010 102010  Ontgraven van proefgrond  (1,00 m3)",
+                        "  T102010T100 T100  Graafmachine  (3,00 uur)"}));
     EXPECT_EQ(d.key(), "");
     d.tree->setCurrentItem(d.tree->topLevelItem(3)->child(0));
     EXPECT_EQ(d.key(), "T102010T100");
@@ -230,8 +230,7 @@ TEST_F(formula_dialogs, the_picker_lists_parameters_items_and_their_lines_once)
 // dialog opens on build-up lines only.
 TEST_F(formula_dialogs, a_production_formula_gives_the_production_and_the_lines_quantity)
 {
-    xbase::table& t = at(line - 2);
-    t.set("hoeveelhd", 10.0); // the item's quantity
+    calc().sethoeveelheid(at(head_text(head_of_102010)), 1, 10, {}); // the item's quantity
     at(line).set("prod_norm", "2");
     at(line).set("aant_norm", 1.0);
     for (const bool ok : {false, true}) {
@@ -246,7 +245,8 @@ TEST_F(formula_dialogs, a_production_formula_gives_the_production_and_the_lines_
         (ok ? d.cmdOK : d.cmdAnnuleren)->click();
         EXPECT_EQ(text_of(line, "excelname"), ok ? "2*2,5" : "");
         EXPECT_EQ(text_of(line, "prod_norm"), ok ? "5." : "2");
-        EXPECT_DOUBLE_EQ(at(line).get("hoeveelhd").as_number(), ok ? 2 : 3);
+        // The item's typed 10 carried the line's 3 to 30.
+        EXPECT_DOUBLE_EQ(at(line).get("hoeveelhd").as_number(), ok ? 2 : 30);
     }
     at(main);
     EXPECT_FALSE(tarnok::frmformuletarief::run(s_, host_.alias, *engine, 5, false, nullptr))

@@ -72,16 +72,17 @@ protected:
         calc_fixture::TearDown();
     }
 
-    // An item with its main code and deficode rows (position code, content).
+    // An item inserted from the catalogue with its main code and the deficodes chosen
+    // (position code, content; none when empty).
     void item(const std::string& number, const std::string& main, double quantity,
               std::vector<std::pair<std::string, std::string>> defi = {})
     {
-        add_item(number, quantity, {{"hoofdcode", main}, {"tekstrtf", "Post " + number}});
+        catalogue_code = text::len(main) == 6 ? main : "711010";
+        deficodes().clear();
         for (const auto& [pos, content] : defi)
-            add_row({{"bestekdeel", "23"},
-                     {"indicatief", number + pos},
-                     {"regelnr", 1},
-                     {"defi_inh", content}});
+            deficodes() += pos + content;
+        // Hand-made: a main code of another length, which no catalogue row has.
+        add_item(number, quantity, text::len(main) == 6 ? fields{} : fields{{"hoofdcode", main}});
     }
     // A reference document file with one priced item and its build-up lines.
     fs::path reference(const std::string& stem, const std::string& post,
@@ -209,20 +210,20 @@ TEST_F(frmmatch_test, the_deficode_writes_each_content_without_zeros_at_its_posi
 TEST_F(frmmatch_test, reference_items_with_the_main_code_are_offered_and_marked_exact)
 {
     add_row({{"bestekdeel", "23"}, {"indicatief", "01    00"}, {"regelnr", 0}});
-    item("010010", "711010", 4, {{"31", "10"}});
+    item("010010", "711010", 4, {{"20", "02"}});
     const fs::path a = reference("Weg Noord", "001010", {"T100", "T200"});
     const fs::path b = reference("Plein", "003010", {"T300"});
-    library({{1, a}, {205, b}, {7, library_ / "weg.bst"}}, {{1, "001010", "711010", "001000"},
+    library({{1, a}, {205, b}, {7, library_ / "weg.bst"}}, {{1, "001010", "711010", "020000"},
                                                             {205, "003010", "711010", "500000"},
-                                                            {7, "002010", "711010", "001000"},
-                                                            {1, "001020", "711020", "001000"}});
+                                                            {7, "002010", "711010", "020000"},
+                                                            {1, "001020", "711020", "020000"}});
     at(1); // the heading: the dialog goes on to the item
     tarnok::frmmatch& d = open_dialog();
     EXPECT_EQ(d.txtPostnr->text().toStdString(), "010010");
     EXPECT_EQ(d.txtHoofdcode->text().toStdString(), "711010");
-    EXPECT_EQ(d.txtDeficode->text().toStdString(), "001000");
+    EXPECT_EQ(d.txtDeficode->text().toStdString(), "020000");
     EXPECT_EQ(d.txtHoeveelhd->text().toStdString(), "4.00");
-    EXPECT_EQ(d.txtRomptekst->text().toStdString(), "Post 010010");
+    EXPECT_EQ(d.txtRomptekst->text().toStdString(), "Ontgraven van proefgrond");
     EXPECT_EQ(d.pfMatch->currentIndex(), 0);
     EXPECT_EQ(
         row_texts(d.lvPosten),

@@ -26,15 +26,15 @@ public:
         row("23", "2100  00", 0, "Ontgraven");
         row("23", "2100  00", 1, "Ontgraven");
         item("210010", "Hoofdpost", 10, 150, {{"code_hvh", "V"}});
-        buildup("210010", "A101", 2, 10,
-                {{"tsoort", 1.0}, {"sapartikel", "ART1"}, {"contractnr", "C9"}});
+        stored_buildup("210010", "A101", 2, 10,
+                       {{"tsoort", 1.0}, {"sapartikel", "ART1"}, {"contractnr", "C9"}});
         item("210011", "Onderpost", 1, 20);
-        buildup("210011", "LANGTARIEF01", 1, 8);
+        stored_buildup("210011", "LANGTARIEF01", 1, 8);
         item("220010", "Leeg", 0, 0);
-        buildup("220010", "Z1", 0, 3);
+        stored_buildup("220010", "Z1", 0, 3);
         item("230010", "Groot", 12345678.9, 12345678.9);
         item("990010", "Stelpost", 1, 40, {{"eenheid", "st"}});
-        buildup("990010", "C301", 1, 40);
+        stored_buildup("990010", "C301", 1, 40);
         // The tariff list's base prices, with surcharges that count only with them on.
         row("80", "LANGTARI", 1, "lang",
             {{"wpakket", "EF01"},

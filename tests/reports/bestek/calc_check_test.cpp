@@ -248,8 +248,8 @@ TEST_F(calc_check, automatic_tariffs_from_master_data_and_the_tariff_list)
     list_tariff("A1", 12, {{"perc1", 100}});
     locals_->s_tari_aut = true;
     item("210010", "Grondwerk", 1, 100);
-    buildup("210010", "B1", 1, 5, {{"perc1", 20}});
-    buildup("210010", "A1", 2, 10, {{"levnr", "L7"}});
+    stored_buildup("210010", "B1", 1, 5, {{"perc1", 20}});
+    stored_buildup("210010", "A1", 2, 10, {{"levnr", "L7"}});
     // The window stands on the last line, A1: B1 still counts with its own stored price and
     // surcharge, 5 x 1,2.
     run("controlecalc");

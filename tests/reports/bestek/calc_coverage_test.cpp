@@ -17,10 +17,6 @@ public:
         calc_fixture::SetUp();
         options.landscape = 1;
         options.c_kop = "Dekkingsoverzicht";
-        master_row("tsoort",
-                   {{"nummer", xbase::field_type::numeric, 4, 0},
-                    {"omschrijf", xbase::field_type::character, 30, 0}},
-                   {{"nummer", 1.0}, {"omschrijf", std::string("Arbeid")}});
     }
     // A build-up line and its tariff in the document's tariff list, whose surcharge the
     // engine puts on the price.
@@ -29,7 +25,7 @@ public:
     {
         extra["tsoort"] = kind;
         extra["kostentype"] = type;
-        buildup(item, code, q, price, extra);
+        stored_buildup(item, code, q, price, extra);
         if (listed_.insert(code).second) list_tariff(code, price, {{"perc1", surcharge}});
     }
     std::set<std::string> listed_;
@@ -41,13 +37,13 @@ TEST_F(calc_coverage, posts_kinds_and_totals)
     row("23", "2     00", 1, "Grondwerk");
     item("210010", "Ontgraven", 10, 500, {{"prijs", 50}});
     line("210010", "A1", 2, 100, 10, 1, 1);   // 200, coverage 20 labour
-    line("210010", "B1", 1, 50, 20, 2, 2);    // 50, coverage 10 equipment, unnamed kind
+    line("210010", "B1", 1, 50, 20, 2, 2);    // 50, coverage 10 equipment
     line("210010", "C1", 1, 30, 0, 0, 1);     // no kind: costs only
-    line("210010", "D1", 1, 40, 50, 3, 6);    // cost type 6: no coverage column
+    line("210010", "D1", 1, 40, 50, 7, 6);    // cost type 6: no coverage column, unnamed kind
     line("210010", "E1", 1, 5, 100, 1200, 3); // a kind above 1000: no kind line
     // A surcharge element of 50: the engine prices it 1 both ways, so no coverage.
-    buildup("210010", "OPSLAG", 50, 0,
-            {{"aard_regel", "O"}, {"tsoort", 1.0}, {"kostentype", 1.0}});
+    stored_buildup("210010", "OPSLAG", 50, 0,
+                   {{"aard_regel", "O"}, {"tsoort", 1.0}, {"kostentype", 1.0}});
     item("210011", "Subpost", 1, 77);
     line("210011", "F1", 1, 1000, 10, 1, 1); // a sub-item counts nowhere
     item("220010", "Nul", 0, 0);
@@ -60,10 +56,10 @@ TEST_F(calc_coverage, posts_kinds_and_totals)
     EXPECT_TRUE(has("2 GRONDWERK")) << text();
     // X = 200 + 50 + 30 + 40 + 5 + 50 = 375, Y = 220 + 60 + 30 + 60 + 10 + 50 = 430.
     EXPECT_TRUE(has("210010 Ontgraven m2 10,00 37,50 375,00 430,00 50,00 500,00")) << text();
-    EXPECT_TRUE(has("Arbeid 250,00 20,00 270,00 20,00")) << text();
-    EXPECT_TRUE(has("Tariefsoort 2 50,00 10,00 60,00 10,00"));
-    EXPECT_TRUE(has("Tariefsoort 3 40,00")) << text();
-    EXPECT_FALSE(has("Tariefsoort 3 40,00 20,00"));
+    EXPECT_TRUE(has("arbeid 250,00 20,00 270,00 20,00")) << text();
+    EXPECT_TRUE(has("materieel 50,00 10,00 60,00 10,00"));
+    EXPECT_TRUE(has("Tariefsoort 7 40,00")) << text();
+    EXPECT_FALSE(has("Tariefsoort 7 40,00 20,00"));
     EXPECT_FALSE(has("Tariefsoort 1000"));
     EXPECT_FALSE(has("Tariefsoort 0"));
     EXPECT_FALSE(has("210011"));
@@ -111,7 +107,7 @@ TEST_F(calc_coverage, master_prices_from_the_elements)
     line("210010", "T100", 2, 0, 10, 1, 1);
     run("dekking");
     // X = 2 x 45 = 90, Y = 2 x 49,50 = 99.
-    EXPECT_TRUE(has("Arbeid 90,00 9,00 99,00 9,00")) << text();
+    EXPECT_TRUE(has("arbeid 90,00 9,00 99,00 9,00")) << text();
     EXPECT_TRUE(has("Totaal dekking 90,00 9,00 99,00 100,00 9,00")) << text();
     EXPECT_DOUBLE_EQ(sheet_price("210010", "T100"), 49.5);
 }

@@ -11,6 +11,7 @@
 #include "masterdata/data.h"
 #include "platform/text/strings.h"
 #include "reports/bestek/calc_report.h"
+#include "tests/calc/appended_line.h"
 #include "tests/reports/bestek/bestek_fixture.h"
 
 #include <cstdlib>
@@ -130,9 +131,49 @@ public:
     }
 
     // A tariff line under an item (its indicatief without the position), of set 0 and
-    // level "00" as the sheet writes it.
+    // level "00", as the drop of the tariff on the item inserts it, its price typed in the
+    // line's price cell; `extra` beyond set and level as stored values.
     void buildup(const std::string& item, const std::string& code, double quantity, double price,
                  fields extra = {})
+    {
+        calc::tariff_insertion d;
+        d.number = code;
+        d.item = item;
+        d.quantity = quantity;
+        d.regelnr = 1;
+        d.no_paint = true;
+        if (const auto at = extra.find("calcset"); at != extra.end()) {
+            d.calcset = at->second.as_number();
+            extra.erase(at);
+        }
+        if (const auto at = extra.find("nivo"); at != extra.end()) {
+            d.level = at->second.as_string();
+            extra.erase(at);
+        }
+        xbase::table& t = s_.select(doc_host_.alias);
+        const long before = t.reccount();
+        engine_->addfromtarieven(d);
+        const long line = appended_line(t, before);
+        if (!line) {
+            ADD_FAILURE() << "line " << code << " not inserted under " << item;
+            return;
+        }
+        fields f{{"eenheid", "uur"}, {"tekst", "tarief " + code}, {"tekstrtf", "tarief " + code}};
+        for (const auto& [k, v] : extra)
+            f[k] = v;
+        for (const auto& [k, v] : f)
+            t.set(k, v);
+        engine_->settariefbedrag(t, price, true);
+        s_.select(doc_host_.alias);
+    }
+
+    // Hand-made: a tariff line with `price` as its stored price, for the cases whose lines
+    // and tariff list the drop and the price cell do not make: a list row without the
+    // document's own price or with a surcharge (the drop's list writer marks each row as
+    // the document's own price, without a surcharge), or one tariff at two prices in one
+    // document (a typed price becomes the list's price of every line of the tariff).
+    void stored_buildup(const std::string& item, const std::string& code, double quantity,
+                        double price, fields extra = {})
     {
         fields f{{"hoofdcode", code}, {"hoeveelhd", quantity}, {"prijs", price},
                  {"eenheid", "uur"},  {"calcset", 0},          {"nivo", "00"}};
@@ -192,23 +233,6 @@ public:
         for (const std::string& l : lines(page))
             if (l.rfind(label, 0) == 0) out.push_back(l);
         return out;
-    }
-
-    // A master table of the data folder with one row, open under its name in place of the
-    // sample's.
-    xbase::table& master_row(const std::string& name, const std::vector<xbase::field_def>& f,
-                             const fields& values)
-    {
-        const fs::path file = data_ / (name + "_test.dbf");
-        if (s_.used(name)) s_.close(name);
-        fs::remove(file);
-        xbase::table::create(file, f);
-        xbase::table& t = s_.open(file, name, xbase::open_options{});
-        t.append_blank();
-        for (const auto& [k, v] : values)
-            t.set(k, v);
-        s_.select(doc_host_.alias);
-        return t;
     }
 
     calc_host calc_window;

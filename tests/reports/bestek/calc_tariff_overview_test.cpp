@@ -3,9 +3,9 @@
 
 #include "document/calc_interface.h"
 
-#include <stdexcept>
 #include "platform/text/strings.h"
 #include "tests/reports/bestek/calc_fixture.h"
+#include <stdexcept>
 
 #include <cctype>
 #include <tuple>
@@ -42,11 +42,11 @@ public:
     void two_items()
     {
         item("210010", "Ontgraven", 1, 100);
-        buildup("210010", "A101", 2, 10, {{"tsoort", 1.0}, {"kostentype", 1.0}});
-        buildup("210010", "B201", 1, 30, {{"tsoort", 2.0}, {"kostentype", 3.0}});
+        stored_buildup("210010", "A101", 2, 10, {{"tsoort", 1.0}, {"kostentype", 1.0}});
+        stored_buildup("210010", "B201", 1, 30, {{"tsoort", 2.0}, {"kostentype", 3.0}});
         item("220010", "Aanvullen", 1, 100);
-        buildup("220010", "A101", 3, 10, {{"tsoort", 1.0}, {"kostentype", 1.0}});
-        buildup("220010", "A101", 1, 12, {{"tsoort", 1.0}, {"kostentype", 1.0}});
+        stored_buildup("220010", "A101", 3, 10, {{"tsoort", 1.0}, {"kostentype", 1.0}});
+        stored_buildup("220010", "A101", 1, 12, {{"tsoort", 1.0}, {"kostentype", 1.0}});
     }
     // The sum of the amounts that end the lines beginning with `prefix`.
     double summed(const std::string& prefix)
@@ -106,7 +106,8 @@ TEST_F(calc_tariff_overview, grouping_on_number_only_takes_the_last_description)
     EXPECT_EQ(lines_with("A101").size(), 2u) << text();
     options.c_groeperenopnummer = 1;
     overview("totalen");
-    EXPECT_EQ(lines_with("A101"), std::vector<std::string>{"A101 grond afvoeren uur 3,00 10,00 30,00"})
+    EXPECT_EQ(lines_with("A101"),
+              std::vector<std::string>{"A101 grond afvoeren uur 3,00 10,00 30,00"})
         << text();
 }
 
@@ -131,7 +132,7 @@ TEST_F(calc_tariff_overview, master_prices_units_and_the_surcharge_flag)
     fresh_document();
     list_tariff("B201", 40, {{"eenheid", "m3"}});
     item("210010", "Ontgraven", 1, 100);
-    buildup("210010", "B201", 1, 30, {{"perc1", 10.0}, {"perc2", 50.0}});
+    stored_buildup("210010", "B201", 1, 30, {{"perc1", 10.0}, {"perc2", 50.0}});
     overview("totalen");
     EXPECT_TRUE(has("B201 tarief B201 m3 1,00 66,00 66,00")) << text();
 }
@@ -166,10 +167,6 @@ TEST_F(calc_tariff_overview, layered_documents_count_the_lowest_lines)
 TEST_F(calc_tariff_overview, breakdowns_group_label_and_close)
 {
     two_items();
-    master_row("tsoort",
-               {{"nummer", xbase::field_type::numeric, 4, 0},
-                {"omschrijf", xbase::field_type::character, 30, 0}},
-               {{"nummer", 1.0}, {"omschrijf", std::string("Arbeid")}});
     struct breakdown_case
     {
         std::string code, title;
@@ -185,8 +182,8 @@ TEST_F(calc_tariff_overview, breakdowns_group_label_and_close)
          "Totaal (9,20% van het subtotaal) 92,00"},
         {"tariefsoort",
          "Overzicht tarieven uitgesplitst naar tariefsoort",
-         {"Arbeid", "A101 tarief A101 uur 5,00 10,00 50,00", "6,20% van het subtotaal 62,00", "2",
-          "3,00% van het subtotaal 30,00"},
+         {"arbeid", "A101 tarief A101 uur 5,00 10,00 50,00", "6,20% van het subtotaal 62,00",
+          "materieel", "3,00% van het subtotaal 30,00"},
          "Totaal (9,20% van het subtotaal) 92,00"},
         {"kostentype",
          "Overzicht tarieven uitgesplitst naar kostentype",
@@ -198,7 +195,7 @@ TEST_F(calc_tariff_overview, breakdowns_group_label_and_close)
          "Totaal (9,20% van het subtotaal) 92,00"},
         {"werksoortzonder",
          "Overzicht tarieven uitgesplitst naar werksoort",
-         {"&lt;niet ingevoerd&gt;", "Arbeid 62,00"},
+         {"&lt;niet ingevoerd&gt;", "arbeid 62,00"},
          "Totaal (9,20% van het subtotaal) 92,00"},
         {"werksoortzonder2",
          "Overzicht tarieven uitgesplitst naar werksoort",
@@ -263,7 +260,8 @@ TEST_F(calc_tariff_overview, kinds_by_first_letter_and_chapters_by_leading_chara
     buildup("210010", "AB20", 1, 10);
     buildup("210010", "B201", 1, 10);
     overview("hoofdstuk");
-    EXPECT_EQ(lines_with("groep "), (std::vector<std::string>{"groep A onbekend", "groep B onbekend"}))
+    EXPECT_EQ(lines_with("groep "),
+              (std::vector<std::string>{"groep A onbekend", "groep B onbekend"}))
         << text();
     EXPECT_TRUE(has("2,00% van het subtotaal 20,00")) << text();
 }
@@ -298,9 +296,16 @@ TEST_F(calc_tariff_overview, vat_code_zero_and_three_are_both_high_in_two_groups
     }
     buildup("210010", "A9", 1, 10);
     overview("btw");
-    const std::vector<std::string> order{"btw hoog tarief", "A0", "geen btw", "A1",
-                                         "btw laag tarief", "A2", "btw hoog tarief", "A3",
-                                         "niet gevonden in stamgegevens tarieven", "A9"};
+    const std::vector<std::string> order{"btw hoog tarief",
+                                         "A0",
+                                         "geen btw",
+                                         "A1",
+                                         "btw laag tarief",
+                                         "A2",
+                                         "btw hoog tarief",
+                                         "A3",
+                                         "niet gevonden in stamgegevens tarieven",
+                                         "A9"};
     std::vector<std::string> seen;
     for (const std::string& l : lines_down(1))
         for (const std::string& o : order)
@@ -382,23 +387,16 @@ TEST_F(calc_tariff_overview, extended_totals_price_the_tariff_list)
 TEST_F(calc_tariff_overview, work_kinds_with_tariff_kinds_and_hours)
 {
     item("210010", "Ontgraven", 1, 100);
-    buildup("210010", "A101", 2, 10, {{"werksoort", 7.0}, {"tsoort", 1.0}, {"eenheid", "UUR"}});
-    buildup("210010", "A102", 3, 10, {{"werksoort", 7.0}, {"tsoort", 1.0}, {"eenheid", "u ur"}});
-    buildup("210010", "B201", 1, 30, {{"werksoort", 7.0}, {"tsoort", 2.0}, {"eenheid", "UREN"}});
+    buildup("210010", "A101", 2, 10, {{"werksoort", 1.0}, {"tsoort", 1.0}, {"eenheid", "UUR"}});
+    buildup("210010", "A102", 3, 10, {{"werksoort", 1.0}, {"tsoort", 1.0}, {"eenheid", "u ur"}});
+    buildup("210010", "B201", 1, 30, {{"werksoort", 1.0}, {"tsoort", 2.0}, {"eenheid", "UREN"}});
     buildup("210010", "C301", 1, 5, {{"eenheid", "uur"}});
-    master_row("werksrt",
-               {{"nummer", xbase::field_type::numeric, 6, 0},
-                {"omschrijf", xbase::field_type::character, 30, 0}},
-               {{"nummer", 7.0}, {"omschrijf", std::string("Grondwerk")}});
     overview("werksoortmet");
     const std::vector<std::string> order{
-        "&lt;niet ingevoerd&gt;",
-        "C301 tarief C301 uur 1,00 5,00 5,00",
+        "&lt;niet ingevoerd&gt;", "C301 tarief C301 uur 1,00 5,00 5,00",
         "0,50% van het subtotaal 5,00",
-        "Totaal werksoort (0,50% van het subtotaal; aantal uren: 1.00) 5,00",
-        "7 Grondwerk",
-        "A101 tarief A101 UUR 2,00 10,00 20,00",
-        "5,00% van het subtotaal 50,00",
+        "Totaal werksoort (0,50% van het subtotaal; aantal uren: 1.00) 5,00", "1 Grondwerk",
+        "A101 tarief A101 UUR 2,00 10,00 20,00", "5,00% van het subtotaal 50,00",
         "B201 tarief B201 UREN 1,00 30,00 30,00",
         // The tariff kind's line shows the work kind's share so far.
         "8,00% van het subtotaal 30,00",
@@ -466,9 +464,9 @@ public:
         locals_->opslagen[3][1] = "Zuid";
         item("210010", "Ontgraven", 1, 100, {{"sapbo", "U1"}});
         // The line's own unit does not count: its item's head row does.
-        buildup("210010", "A101", 2, 10, {{"perc1", 10.0}, {"sapbo", "U3"}});
+        stored_buildup("210010", "A101", 2, 10, {{"perc1", 10.0}, {"sapbo", "U3"}});
         item("220010", "Aanvullen", 1, 100, {{"sapbo", "U4"}});
-        buildup("220010", "B201", 1, 30, {{"sapbo", "U4"}});
+        stored_buildup("220010", "B201", 1, 30, {{"sapbo", "U4"}});
     }
 };
 
@@ -492,7 +490,8 @@ TEST_F(calc_tariff_units, each_unit_after_the_page_of_a_unit_that_printed)
     buildup("230010", "C301", 1, 5);
     overview("materialen");
     EXPECT_EQ(pages(), 3) << text();
-    EXPECT_TRUE(has("Rapportage uitgeslitst in materialen, diensten en uren Midden", 2)) << text(2);
+    EXPECT_TRUE(has("Rapportage uitgeslitst in materialen, diensten en uren Midden", 2))
+        << text(2);
 }
 
 TEST_F(calc_tariff_units, activity_closes_on_the_unit_surcharges)
@@ -547,30 +546,16 @@ TEST_F(calc_tariff_units, materials_services_and_hours_per_discipline)
     item("940010", "Winst en risico", 0, 0, {{"calcperc", 0.0}});
     overview("materialen");
     const std::vector<std::string> order{
-        "&lt;leeg&gt;",
-        "A101 tarief A101 uur 2,00 11,00 22,00",
-        "Uitvoeringskosten 10,0% 2,20",
-        "Algemene kosten 5,0% 1,21",
-        "Totaal excl. toeslag 25,41",
-        "materiaal",
+        "&lt;leeg&gt;", "A101 tarief A101 uur 2,00 11,00 22,00", "Uitvoeringskosten 10,0% 2,20",
+        "Algemene kosten 5,0% 1,21", "Totaal excl. toeslag 25,41", "materiaal",
         // Priced without the surcharge of the line: 100, where it counts 120.
-        "M1 tarief M1 uur 1,00 100,00 100,00",
-        "Toeslag 20% 20,00",
-        "Uitvoeringskosten 10,0% 12,00",
-        "Algemene kosten 5,0% 6,60",
-        "Totaal excl. toeslag 138,60",
-        "Toeslag 5,00% 6,93",
-        "Totaal incl. toeslag 145,53",
-        "uren",
-        "H1 tarief H1 uur 4,00 25,00 100,00",
-        "Toeslag 0%",
-        "Uitvoeringskosten 10,0% 10,00",
-        "Algemene kosten 5,0% 5,50",
-        "Totaal 115,50",
-        "Toeslag uren vast EUR 2,50 10,00",
+        "M1 tarief M1 uur 1,00 100,00 100,00", "Toeslag 20% 20,00",
+        "Uitvoeringskosten 10,0% 12,00", "Algemene kosten 5,0% 6,60",
+        "Totaal excl. toeslag 138,60", "Toeslag 5,00% 6,93", "Totaal incl. toeslag 145,53", "uren",
+        "H1 tarief H1 uur 4,00 25,00 100,00", "Toeslag 0%", "Uitvoeringskosten 10,0% 10,00",
+        "Algemene kosten 5,0% 5,50", "Totaal 115,50", "Toeslag uren vast EUR 2,50 10,00",
         // At the end the unit's base amount of hours, not the discipline total.
-        "Toeslag 10,00% 11,00",
-        "Totaal incl. toeslag 136,50"};
+        "Toeslag 10,00% 11,00", "Totaal incl. toeslag 136,50"};
     const std::vector<std::string> seen = seen_of(order);
     EXPECT_EQ(seen, order) << text(1);
     EXPECT_DOUBLE_EQ(std::atof(u[8].c_str()), 110) << u[8];

@@ -15,11 +15,11 @@ public:
         calc_fixture::SetUp();
         options.samenvattingcijfers = 2;
         item("210010", "Grondwerk", 1, 100);
-        buildup("210010", "A101", 2, 10);
-        buildup("210010", "A102", 1, 30);
-        buildup("210010", "B201", 1, 50);
+        stored_buildup("210010", "A101", 2, 10);
+        stored_buildup("210010", "A102", 1, 30);
+        stored_buildup("210010", "B201", 1, 50);
         item("220010", "Zonder inschrijving", 1, 0);
-        buildup("220010", "A101", 1, 100);
+        stored_buildup("220010", "A101", 1, 100);
         item("990010", "Stelpost", 1, 40);
         buildup("990010", "C301", 1, 40);
     }

@@ -1,6 +1,8 @@
 #pragma once
-// The window around a document's content object before the program runs: nothing to draw
-// and no undo journal, the deficode choice of a window where the explorer chose none.
+// The window around a document's content object where no window is drawn: nothing to
+// paint, no undo journal, no administration, and the deficode choice of a window where the
+// explorer chose none. The content object's writers (new items, catalogue drops) run as
+// they do in the program.
 
 #include "content/content_window.h"
 #include "document/admi.h"
