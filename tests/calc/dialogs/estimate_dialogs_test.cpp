@@ -64,7 +64,7 @@ protected:
         heading = list_heading();
         // A line whose tariff is not in the list, as a paste without the tariffs brings
         // it: its price laid in the row, since typing it would enter the tariff.
-        new_line = add_line("102010", "Q300", 0, {{"prijs", 6}, {"eenheid", "m2"}});
+        new_line = stored_line("102010", "Q300", 0, {{"prijs", 6}, {"eenheid", "m2"}});
         calc().sethoeveelheid(at(new_line), 0, 1, {});
         log().clear();
     }
