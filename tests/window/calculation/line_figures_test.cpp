@@ -60,14 +60,8 @@ TEST_F(line_figures, the_production_shows_its_decimals_and_letter_codes)
 // frame.
 TEST_F(line_figures, typed_figures_drive_the_line_quantity)
 {
-    tarnok::frmbestek& w = open_calc(
-        [](xbase::table& t) {
-            add_item(t, "010030", 100);
-            add_line(t, "010030", "T100", "", "",
-                     {{"prod_norm", txt("0")}, {"aant_norm", xbase::value(1.0)}});
-        },
-        figures);
-    const long line = row_of(w, "010030CC", 1);
+    tarnok::frmbestek& w = open_calc({}, std::string(figures) + "posthoeveelheid;");
+    const long line = drop_tariff(w, new_item(w, "010030", "100"), "T100");
     const struct
     {
         const char* id;
@@ -100,12 +94,19 @@ TEST_F(line_figures, typed_figures_drive_the_line_quantity)
 
 TEST_F(line_figures, zero_norms_show_as_the_column_writes_them_and_a_blocked_document_keeps_them)
 {
-    tarnok::frmbestek& w = open_calc(
-        [](xbase::table& t) {
-            add_line(t, "010001", "T100", "", "", {{"prod_norm", txt("4")}});
-        },
-        figures);
-    const long line = row_of(w, "010001CC", 1);
+    tarnok::frmbestek& w = open_calc({}, figures);
+    const long line = drop_tariff(w, row_of(w, "01000100", 1), "T100");
+    // A dropped line has a frame of one, typed to zero here.
+    type_at(w, line, "postproductie", "4");
+    type_at(w, line, "postprodkader", "0");
+    {
+        // No units at all: the engine gives every line it computes one, so only documents
+        // of older versions hold such a line.
+        xbase::table& t = table(w);
+        const xbase::position_guard keep(t);
+        t.go(line);
+        t.set("aant_norm", xbase::value(0.0));
+    }
     stand_on(w, line);
     EXPECT_EQ(shown(w, "postaantaltarief"), "0,000");
     EXPECT_EQ(shown(w, "postprodkader"), "");
@@ -155,32 +156,32 @@ TEST_F(line_figures, a_package_production_moves_its_letter_lines_and_a_new_value
 }
 
 // The cost figures: item scans over the item (a main item with its sub-items), bare prices
-// without the tariff list's surcharge, the line's share of its item.
+// without the tariff list's surcharge, the line's share of its item. The items come from
+// the new-item command, their lines are the sample's T100 (45,00) and T200 (95,00 plus 5 %)
+// dragged from the explorer, and figures and the list's surcharge of 10 % are typed.
 TEST_F(line_figures, cost_figures_scan_the_item_or_show_the_line)
 {
-    tarnok::frmbestek& w = open_calc(
-        [](xbase::table& t) {
-            add_item(t, "010010", 10);
-            add_line(t, "010010", "T100", "", "",
-                     {{"hoeveelhd", xbase::value(2.0)}, {"calcset", xbase::value(0.0)}});
-            // Plan rows between the item's lines and its sub-item's: no costs, no end.
-            for (const char* position : {"KP", "VG"})
-                add_row(t, {{"bestekdeel", txt("23")},
-                            {"indicatief", txt(std::string("010010") + position)},
-                            {"regelnr", xbase::value(1.0)},
-                            {"hoofdcode", txt("1")},
-                            {"wpakket", txt("1")},
-                            {"hoeveelhd", xbase::value(3.0)},
-                            {"tekst", txt("planregel")}});
-            add_item(t, "010011", 5);
-            add_line(t, "010011", "T200", "", "", {{"hoeveelhd", xbase::value(1.0)}});
-            add_item(t, "010020", 0);
-            add_line(t, "010020", "T100", "", "",
-                     {{"hoeveelhd", xbase::value(1.0)}, {"hvrtarief", xbase::value(4.0)}});
-            add_tariff(t, "T100", "Grondwerker", 45, {{"perc1", xbase::value(10.0)}});
-        },
-        "postnr;posttekst;postkaleprijs;postkalekostprijs;postkostprijs;postdeelprijs;"
-        "postdeelprijs2;");
+    tarnok::frmbestek& w = open_calc({}, "postnr;posttekst;posthoeveelheid;posthvrtarief;");
+    const long main = new_item(w, "010010", "10");
+    type_at(w, drop_tariff(w, main, "T100"), "posthoeveelheid", "2");
+    // Plan rows between the item's lines and its sub-item's: no costs, no end.
+    for (const char* position : {"KP", "VG"})
+        add_row(table(w), {{"bestekdeel", txt("23")},
+                           {"indicatief", txt(std::string("010010") + position)},
+                           {"regelnr", xbase::value(1.0)},
+                           {"hoofdcode", txt("1")},
+                           {"wpakket", txt("1")},
+                           {"hoeveelhd", xbase::value(3.0)},
+                           {"tekst", txt("planregel")}});
+    type_at(w, drop_tariff(w, new_item(w, "010011", "5"), "T200"), "posthoeveelheid", "1");
+    const long by_hours = drop_tariff(w, new_item(w, "010020", ""), "T100");
+    type_at(w, by_hours, "posthvrtarief", "4");
+    type_at(w, by_hours, "posthoeveelheid", "1");
+    w.window_locals().kolommen80 = "tariefnr;posttekst;tariefperc;";
+    w.scope();
+    type_at(w, list_row_of(w, "T100"), "tariefperc", "10");
+    into_estimate(w, "postnr;posttekst;postkaleprijs;postkalekostprijs;postkostprijs;"
+                     "postdeelprijs;postdeelprijs2;");
     const struct
     {
         const char* reason;
@@ -218,19 +219,27 @@ TEST_F(line_figures, cost_figures_scan_the_item_or_show_the_line)
 namespace {
 
 // In a layered build-up only the top lines count for the item: the lines below a line
-// are part of its price.
+// are part of its price. T100 is dragged onto the item, the build-up put into layers and
+// T200 typed below it with Ctrl+T, as a user does.
 TEST_F(line_figures, a_layered_item_counts_its_top_lines_only)
 {
-    tarnok::frmbestek& w = open_calc(
-        [](xbase::table& t) {
-            t.add_field({"level", xbase::field_type::numeric, 2});
-            add_item(t, "010010", 1);
-            add_line(t, "010010", "T100", "", "",
-                     {{"hoeveelhd", xbase::value(2.0)}, {"prijs", xbase::value(45.0)}});
-            add_line(t, "010010", "T200", "", "",
-                     {{"hoeveelhd", xbase::value(1.0)}, {"level", xbase::value(1.0)}});
-        },
-        "postnr;posttekst;postkalekostprijs;postkostprijs;");
+    tarnok::frmbestek& w = open_calc({}, "postnr;posttekst;posthoeveelheid;");
+    const long top = drop_tariff(w, new_item(w, "010010", "1"), "T100");
+    type_at(w, top, "posthoeveelheid", "2");
+    w.grid().getcalc().converteernaarlagen(false);
+    ASSERT_TRUE(w.window_locals().level);
+    // The conversion reopened the table: the view's filter is set on it anew.
+    w.scope();
+    stand_on(w, row_of(w, "010010CC", 1, "T100"));
+    press(w, Qt::Key_T, Qt::ControlModifier);
+    type(w, "T200");
+    press(w, Qt::Key_Return);
+    const long below = row_of(w, "010010CC", 1, "T200");
+    ASSERT_GT(below, 0) << "the line typed below T100";
+    ASSERT_EQ(number_of(w, below, "level"), 1) << "a layer below";
+    type_at(w, below, "posthoeveelheid", "1");
+    into_estimate(w, "postnr;posttekst;postkalekostprijs;postkostprijs;");
+    w.window_locals().level = false;
     stand_on(w, row_of(w, "01001000", 1));
     EXPECT_EQ(shown(w, "postkostprijs"), "189,75") << "one layer: both lines";
     w.window_locals().level = true;
