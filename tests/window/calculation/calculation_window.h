@@ -7,7 +7,6 @@
 #include "../../app/sample_data_lock.h"
 #include "../command_window_fixture.h"
 #include "../tree_entry_drop.h"
-#include "../typed_cell.h"
 
 #include "app/settings/rawglobals.h"
 #include "app/shell/application.h"
@@ -59,22 +58,6 @@ inline void add_line(xbase::table& t, const std::string& item, const std::string
                    {"nivo", txt("00")},
                    {"tekst", txt("regel " + number)},
                    {"tekstrtf", txt("regel " + number)}};
-    for (auto& [name, v] : more)
-        f[name] = v;
-    add_row(t, f);
-}
-
-// A tariff of the document's tariff list (part 80) at level "00", its amount its price.
-inline void add_tariff(xbase::table& t, const std::string& number, const std::string& text,
-                       double price, field_values more = {})
-{
-    field_values f{{"bestekdeel", txt("80")},
-                   {"indicatief", txt(number)},
-                   {"regelnr", xbase::value(1.0)},
-                   {"nivo", txt("00")},
-                   {"tekst", txt(text)},
-                   {"prijs", xbase::value(price)},
-                   {"hoeveelhd", xbase::value(price)}};
     for (auto& [name, v] : more)
         f[name] = v;
     add_row(t, f);
@@ -195,12 +178,14 @@ protected:
         ADD_FAILURE() << number << " was not dropped on " << item;
         return -1;
     }
-    // `typed` into the column's cell of the row, as the grid stores what a user typed.
+    // `typed` into the column's cell of the row: the cell opened as a click opens it,
+    // typed over and left with Enter.
     void type_at(tarnok::frmbestek& w, long rec, const std::string& column,
                  const std::string& typed)
     {
         ASSERT_GT(rec, 0) << column;
-        window_test::type_in_cell(w, app_->session(), rec, column, typed);
+        stand_on(w, rec);
+        enter(w, column, typed);
     }
     // The records of the item's build-up lines of that tariff.
     std::vector<long> lines_of(tarnok::frmbestek& w, const std::string& item,
@@ -216,17 +201,22 @@ protected:
                 out.push_back(t.recno());
         return out;
     }
-    // The record of the tariff list's row of the tariff, -1 when none.
-    long list_row_of(tarnok::frmbestek& w, const std::string& number)
+    // The first row of the part with that key, filtered or not; -1 when none.
+    long part_row_of(tarnok::frmbestek& w, const std::string& part, const std::string& key)
     {
         xbase::table& t = table(w);
         const xbase::position_guard keep(t);
         t.clear_filter();
         for (t.go_top(); !t.eof(); t.skip())
-            if (text::alltrim(t.get("bestekdeel").as_string()) == "80" &&
-                text::rtrim(t.get("indicatief").as_string()) == number)
+            if (text::alltrim(t.get("bestekdeel").as_string()) == part &&
+                text::rtrim(t.get("indicatief").as_string()) == key)
                 return t.recno();
         return -1;
+    }
+    // The tariff list's row of the tariff, -1 when none.
+    long list_row_of(tarnok::frmbestek& w, const std::string& number)
+    {
+        return part_row_of(w, "80", number);
     }
 
     // The row of part 23 with that key and line (and element number), -1 when none.
