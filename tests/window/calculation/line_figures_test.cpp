@@ -16,19 +16,16 @@ class line_figures : public calculation_window
 const char* const figures = "postnr;posttekst;posthvrtarief;posteenheidtari;postaantaltarief;"
                             "postprodkader;postproductie;";
 
+// The sample's T100 dragged onto item 010001 and onto a tail item of the new-item command;
+// each production is typed into the line's cell.
 TEST_F(line_figures, the_production_shows_its_decimals_and_letter_codes)
 {
-    tarnok::frmbestek& w = open_calc(
-        [](xbase::table& t) {
-            for (const char* norm : {"12.5", "1.23456", "P", "N", "T", "L"})
-                add_line(t, "010001", std::string("N") + norm, "", "",
-                         {{"prod_norm", txt(norm)}, {"aant_norm", xbase::value(1.0)}});
-            add_item(t, "920001", 1);
-            add_line(t, "920001", "S1", "", "", {{"prod_norm", txt("5")}});
-            add_line(t, "920001", "S2", "", "",
-                     {{"prod_norm", txt("5")}, {"hvrtarief", xbase::value(2.0)}});
-        },
-        figures);
+    tarnok::frmbestek& w = open_calc({}, std::string(figures) + "posthoeveelheid;");
+    const long line = drop_tariff(w, row_of(w, "01000100", 1), "T100");
+    const long tail = new_item(w, "920001", "1");
+    const long plain = drop_tariff(w, tail, "T100");
+    const long by_hours = drop_tariff(w, tail, "T100");
+    type_at(w, by_hours, "posthvrtarief", "2");
     const struct
     {
         const char* number;
@@ -36,22 +33,23 @@ TEST_F(line_figures, the_production_shows_its_decimals_and_letter_codes)
         const char* shown;
         bool left;
     } cases[] = {
-        {"N12.5", 5, "12,500", false}, {"N1.23456", 5, "1,23456", false},
-        {"N12.5", 7, "12,500", false}, {"N1.23456", 3, "1,235", false},
-        {"NP", 5, "P", true},          {"NN", 5, "N", true},
-        {"NT", 5, "T", true},          {"NL", 5, "L", true},
+        {"12,5", 5, "12,500", false}, {"1,23456", 5, "1,23456", false},
+        {"12,5", 7, "12,500", false}, {"1,23456", 3, "1,235", false},
+        {"P", 5, "P", true},          {"N", 5, "N", true},
+        {"T", 5, "T", true},          {"L", 5, "L", true},
     };
     for (const auto& c : cases) {
         w.grid().global.decimalenproductie = c.decimals;
-        stand_on(w, row_of(w, "010001CC", 1, c.number));
+        type_at(w, line, "postproductie", c.number);
+        stand_on(w, line);
         EXPECT_EQ(shown(w, "postproductie"), c.shown) << c.number << " " << c.decimals;
         EXPECT_EQ(shown_left(w, "postproductie"), c.left) << c.number;
     }
     // A tail item's plain line takes no production; with a tariff quantity it does.
-    stand_on(w, row_of(w, "920001CC", 1, "S1"));
+    stand_on(w, plain);
     EXPECT_EQ(shown(w, "postproductie"), "");
     EXPECT_FALSE(may_edit(w, "postproductie"));
-    stand_on(w, row_of(w, "920001CC", 1, "S2"));
+    stand_on(w, by_hours);
     EXPECT_TRUE(may_edit(w, "postproductie"));
 }
 
