@@ -1,9 +1,9 @@
 // The roads of a new user with exchange files, on an X server: an RSU file opened through
 // the File menu and the file dialog, written back as a ZSU through "Opslaan als...", that
 // file opened again, an RSX of catalogue 2015 opened with the amount its calculation gave
-// the provisional sum, a hostile RSX refused with the
-// reader's message; an RSU named on the command line and one handed over by a second
-// start; and "Afsluiten" ending the program with status 0.
+// the provisional sum, a hostile RSX refused with the reader's message; an RSU named on
+// the command line and one handed over by a second start; and "Afsluiten" ending the
+// program with status 0.
 
 #include "road_fixture.h"
 
