@@ -119,34 +119,39 @@ TEST_F(line_figures, zero_norms_show_as_the_column_writes_them_and_a_blocked_doc
 }
 
 // A work package's production recomputes its lines with a letter norm only; retyping the
-// same production on a linked line keeps the link, another value removes it.
+// same production on a linked line keeps the link, another value removes it. The sample's
+// package W100 (T100 and T200 at a production of 20) is dragged onto an item; the package's
+// quantity and T100's letter norm are typed.
 TEST_F(line_figures, a_package_production_moves_its_letter_lines_and_a_new_value_unlinks)
 {
-    tarnok::frmbestek& w = open_calc(
-        [](xbase::table& t) {
-            add_item(t, "010030", 100);
-            add_line(t, "010030", "", "W100", "W",
-                     {{"prod_norm", txt("10")}, {"hoeveelhd", xbase::value(50.0)}});
-            add_line(t, "010030", "T100", "W100", "",
-                     {{"prod_norm", txt("P")},
-                      {"aant_norm", xbase::value(1.0)},
-                      {"hoeveelhd", xbase::value(5.0)}});
-            add_line(t, "010030", "T200", "W100", "",
-                     {{"prod_norm", txt("5")},
-                      {"aant_norm", xbase::value(1.0)},
-                      {"hoeveelhd", xbase::value(7.0)},
-                      {"excelname", txt("Blad1!A1")}});
-        },
-        figures);
+    tarnok::frmbestek& w = open_calc({}, std::string(figures) + "posthoeveelheid;");
+    const long item = new_item(w, "010030", "100");
+    stand_on(w, item);
+    window_test::drop_tree_entry(w, app_->global.get(), "W100", "01", y_of(w, item));
     const long head = row_of(w, "010030CC", 1, ""), letter = row_of(w, "010030CC", 1, "T100"),
                linked = row_of(w, "010030CC", 1, "T200");
+    ASSERT_GT(head, 0) << "the package's head line";
+    ASSERT_GT(letter, 0);
+    ASSERT_GT(linked, 0);
+    type_at(w, head, "posthoeveelheid", "50");
+    type_at(w, letter, "postproductie", "P");
+    {
+        // A link to a name of the document's linked workbook, as the workbook link's form
+        // stores it; the form needs that workbook.
+        xbase::table& t = table(w);
+        const xbase::position_guard keep(t);
+        t.go(linked);
+        t.set("excelname", txt("Blad1!A1"));
+    }
+    const double numeric = number_of(w, linked, "hoeveelhd");
+    ASSERT_GT(numeric, 0);
     stand_on(w, head);
     enter(w, "postproductie", "25");
     EXPECT_EQ(number_of(w, letter, "hoeveelhd"), 2) << "50 / 25";
-    EXPECT_EQ(number_of(w, linked, "hoeveelhd"), 7) << "a numeric norm is not recomputed";
+    EXPECT_EQ(number_of(w, linked, "hoeveelhd"), numeric) << "a numeric norm is not recomputed";
 
     stand_on(w, linked);
-    enter(w, "postproductie", "5");
+    enter(w, "postproductie", "20");
     EXPECT_EQ(text_of(w, linked, "excelname"), "Blad1!A1");
     stand_on(w, linked);
     enter(w, "postproductie", "10");
