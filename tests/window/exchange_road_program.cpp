@@ -9,8 +9,14 @@
 
 #include "app/settings/rawglobals.h"
 #include "app/shell/application.h"
+#include "calc/calc.h"
+#include "document/calc_interface.h"
+#include "document/document_table.h"
+#include "masterdata/data.h"
 #include "menus/kelm.h"
 #include "platform/files/lookup.h"
+#include "platform/text/number.h"
+#include "platform/text/strings.h"
 #include "platform/xbase/session.h"
 #include "rawexchange/rsx_writer.h"
 #include "rawexchange/writer.h"
@@ -157,6 +163,19 @@ bool holds_item(tarnok::frmbestek& w, const std::string& key = "22001000",
     return false;
 }
 
+// The amount of the head row of part and key `key`, to the cent; "none" without one.
+std::string amount_of(tarnok::frmbestek& w, const std::string& key)
+{
+    xbase::table& t = tarnok::oapp->session().select(w.name());
+    for (long n = 1; n <= t.reccount(); ++n) {
+        t.go(n);
+        if (!t.deleted() && t.get("regelnr").as_number() == 0 &&
+            text::rtrim(t.get("bestekdeel").as_string() + t.get("indicatief").as_string()) == key)
+            return text::alltrim(text::str(t.get("calcbedrag").as_number(), 10, 2));
+    }
+    return "none";
+}
+
 // The RSU a user was sent: one item of catalogue 2005, written by the RAW text writer
 // from a copy of the program's template.
 void write_rsu(const fs::path& data, const fs::path& home, const fs::path& target)
@@ -252,12 +271,14 @@ public:
             row(t, "23", key, 0, key[1] == '5' ? "Stelposten" : "Staartposten");
             row(t, "23", key, 1, key[1] == '5' ? "Stelposten" : "Staartposten");
         }
-        const std::map<std::string, xbase::value> sum{
-            {"hoofdcode", xbase::value("000000")}, {"eenheid", xbase::value("EUR")},
-            {"hoeveelhd", xbase::value(1000.0)},   {"code_hvh", xbase::value("V")},
-            {"calcbedrag", xbase::value(1000.0)},  {"aard_regel", xbase::value("0")}};
+        const std::map<std::string, xbase::value> sum{{"hoofdcode", xbase::value("000000")},
+                                                      {"eenheid", xbase::value("EUR")},
+                                                      {"hoeveelhd", xbase::value(1000.0)},
+                                                      {"code_hvh", xbase::value("V")},
+                                                      {"aard_regel", xbase::value("0")}};
         row(t, "23", "95001000", 0, "Onvoorzien", sum);
         row(t, "23", "95001000", 1, "Onvoorzien", sum);
+        price_provisional_sum(t, data);
 
         tarnok::raw::exchange_context c{s_};
         c.data_folder = data;
@@ -270,8 +291,22 @@ public:
     }
 
     static constexpr const char* rsx_item_title = "Ontgraven van de kade";
+    static constexpr double provisional_sum = 1000;
 
 private:
+    // The provisional sum's amount typed in the calculation, stored by the engine a window
+    // on this bestek makes over the data folder's master tables.
+    void price_provisional_sum(xbase::table& t, const fs::path& data)
+    {
+        tarnok::data master(s_, data);
+        tarnok::calc engine(s_, "bron2015", window_->locals(), master, tarnok::calc_settings{});
+        t.set_order("zp1");
+        if (!tarnok::document::seek_row(t, "2395001000")) return note("no provisional sum");
+        engine.storepercentage(t, 0.0);
+        const tarnok::typed_entry entered(engine);
+        engine.setinschrijfbedrag(t, provisional_sum);
+    }
+
     void row(xbase::table& t, const std::string& part, const std::string& key, double line,
              const std::string& text, const std::map<std::string, xbase::value>& extra = {})
     {
@@ -350,6 +385,7 @@ void play()
     note("opened rsx " + w->originalfilename());
     if (w->grid_sheet() && holds_item(*w, "01001000", rsx_source::rsx_item_title))
         note("grid shows the rsx item");
+    note("rsx provisional sum " + amount_of(*w, "2395001000"));
     close_window();
 
     // A file that asks the reader for a file of this machine.

@@ -33,16 +33,10 @@ protected:
 
 TEST_F(budget_lines, a_typed_production_reprices_the_item_and_shares_it_out)
 {
-    tarnok::frmbestek& w = open_calc(
-        [](xbase::table& t) {
-            add_item(t, "010030", 100);
-            add_line(t, "010030", "T100", "", "",
-                     {{"prod_norm", txt("0")},
-                      {"aant_norm", xbase::value(1.0)},
-                      {"calcset", xbase::value(0.0)}});
-            add_tariff(t, "T100", "Grondwerker", 45);
-        },
-        "postnr;posttekst;postproductie;");
+    // Item 010030 of 100 from the new-item command, the sample's T100 (45,00 an hour)
+    // dragged onto it from the explorer.
+    tarnok::frmbestek& w = open_calc({}, "postnr;posttekst;posthoeveelheid;postproductie;");
+    const long line = drop_tariff(w, new_item(w, "010030", "100"), "T100");
     // Three cost centres at a third each, typed in the cost-split view: the last one takes
     // the cent left over.
     tarnok::locals& l = w.window_locals();
@@ -69,7 +63,6 @@ TEST_F(budget_lines, a_typed_production_reprices_the_item_and_shares_it_out)
     ASSERT_EQ(l.fold_mode, "CALC");
 
     const long head = row_of(w, "01003000", 0);
-    const long line = row_of(w, "010030CC", 1);
     const struct
     {
         const char* production;

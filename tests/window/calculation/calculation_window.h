@@ -7,9 +7,11 @@
 #include "../../app/sample_data_lock.h"
 #include "../../shipped_tables.h"
 #include "../command_window_fixture.h"
+#include "../tree_entry_drop.h"
 
 #include "app/settings/rawglobals.h"
 #include "app/shell/application.h"
+#include "content/bestek_content.h"
 #include "document/locals.h"
 #include "grid/kolom.h"
 #include "platform/xbase/guard.h"
@@ -19,9 +21,11 @@
 #include <QComboBox>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <string>
+#include <vector>
 
 namespace calculation_test {
 
@@ -55,22 +59,6 @@ inline void add_line(xbase::table& t, const std::string& item, const std::string
                    {"nivo", txt("00")},
                    {"tekst", txt("regel " + number)},
                    {"tekstrtf", txt("regel " + number)}};
-    for (auto& [name, v] : more)
-        f[name] = v;
-    add_row(t, f);
-}
-
-// A tariff of the document's tariff list (part 80) at level "00", its amount its price.
-inline void add_tariff(xbase::table& t, const std::string& number, const std::string& text,
-                       double price, field_values more = {})
-{
-    field_values f{{"bestekdeel", txt("80")},
-                   {"indicatief", txt(number)},
-                   {"regelnr", xbase::value(1.0)},
-                   {"nivo", txt("00")},
-                   {"tekst", txt(text)},
-                   {"prijs", xbase::value(price)},
-                   {"hoeveelhd", xbase::value(price)}};
     for (auto& [name, v] : more)
         f[name] = v;
     add_row(t, f);
@@ -151,6 +139,83 @@ protected:
         tarnok::frmbestek& w = open(more);
         into_estimate(w, columns);
         return w;
+    }
+
+    // Item `number` added as the new-item command adds it, of the catalogue's main code
+    // 711010, and `quantity` (unless empty) typed in its quantity cell; the record of its
+    // text row.
+    long new_item(tarnok::frmbestek& w, const std::string& number, const std::string& quantity)
+    {
+        auto* content = dynamic_cast<tarnok::bestek_content*>(w.content());
+        EXPECT_NE(content, nullptr);
+        if (!content || !content->insertbestekspost(number, "711010", "")) {
+            ADD_FAILURE() << "item " << number << " not added";
+            return -1;
+        }
+        const long rec = row_of(w, number + "00", 1);
+        if (rec > 0 && !quantity.empty()) type_at(w, rec, "posthoeveelheid", quantity);
+        return rec;
+    }
+    // Tariff `number` of the sample's set 0 dragged from the explorer onto the row; the
+    // record of the line it made (the item's last line of that tariff).
+    long drop_tariff(tarnok::frmbestek& w, long rec, const std::string& number)
+    {
+        EXPECT_GT(rec, 0) << number;
+        if (rec <= 0) return -1;
+        stand_on(w, rec);
+        std::string item;
+        {
+            xbase::table& t = table(w);
+            const xbase::position_guard keep(t);
+            t.go(rec);
+            item = text::left(t.get("indicatief").as_string(), 6);
+        }
+        const auto before = lines_of(w, item, number);
+        window_test::drop_tree_entry(w, app_->global.get(), number, "00", y_of(w, rec));
+        for (long line : lines_of(w, item, number))
+            if (std::find(before.begin(), before.end(), line) == before.end()) return line;
+        ADD_FAILURE() << number << " was not dropped on " << item;
+        return -1;
+    }
+    // `typed` into the column's cell of the row: the cell opened as a click opens it,
+    // typed over and left with Enter.
+    void type_at(tarnok::frmbestek& w, long rec, const std::string& column,
+                 const std::string& typed)
+    {
+        ASSERT_GT(rec, 0) << column;
+        stand_on(w, rec);
+        enter(w, column, typed);
+    }
+    // The records of the item's build-up lines of that tariff.
+    std::vector<long> lines_of(tarnok::frmbestek& w, const std::string& item,
+                               const std::string& number)
+    {
+        xbase::table& t = table(w);
+        const xbase::position_guard keep(t);
+        t.clear_filter();
+        std::vector<long> out;
+        for (t.go_top(); !t.eof(); t.skip())
+            if (text::rtrim(t.get("indicatief").as_string()) == item + "CC" &&
+                text::alltrim(t.get("hoofdcode").as_string()) == number)
+                out.push_back(t.recno());
+        return out;
+    }
+    // The first row of the part with that key, filtered or not; -1 when none.
+    long part_row_of(tarnok::frmbestek& w, const std::string& part, const std::string& key)
+    {
+        xbase::table& t = table(w);
+        const xbase::position_guard keep(t);
+        t.clear_filter();
+        for (t.go_top(); !t.eof(); t.skip())
+            if (text::alltrim(t.get("bestekdeel").as_string()) == part &&
+                text::rtrim(t.get("indicatief").as_string()) == key)
+                return t.recno();
+        return -1;
+    }
+    // The tariff list's row of the tariff, -1 when none.
+    long list_row_of(tarnok::frmbestek& w, const std::string& number)
+    {
+        return part_row_of(w, "80", number);
     }
 
     // The row of part 23 with that key and line (and element number), -1 when none.

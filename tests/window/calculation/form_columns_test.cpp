@@ -60,14 +60,7 @@ protected:
     // The row of part 60 with that key, -1 when none.
     long form_rec(tarnok::frmbestek& w, const std::string& key)
     {
-        xbase::table& t = table(w);
-        const xbase::position_guard keep(t);
-        t.clear_filter();
-        for (t.go_top(); !t.eof(); t.skip())
-            if (text::alltrim(t.get("bestekdeel").as_string()) == "60" &&
-                text::rtrim(t.get("indicatief").as_string()) == key)
-                return t.recno();
-        return -1;
+        return part_row_of(w, "60", key);
     }
     // The keys of a form's entries, in file order.
     std::vector<std::string> entries(tarnok::frmbestek& w, const std::string& form)

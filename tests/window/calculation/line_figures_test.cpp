@@ -16,19 +16,16 @@ class line_figures : public calculation_window
 const char* const figures = "postnr;posttekst;posthvrtarief;posteenheidtari;postaantaltarief;"
                             "postprodkader;postproductie;";
 
+// The sample's T100 dragged onto item 010001 and onto a tail item of the new-item command;
+// each production is typed into the line's cell.
 TEST_F(line_figures, the_production_shows_its_decimals_and_letter_codes)
 {
-    tarnok::frmbestek& w = open_calc(
-        [](xbase::table& t) {
-            for (const char* norm : {"12.5", "1.23456", "P", "N", "T", "L"})
-                add_line(t, "010001", std::string("N") + norm, "", "",
-                         {{"prod_norm", txt(norm)}, {"aant_norm", xbase::value(1.0)}});
-            add_item(t, "920001", 1);
-            add_line(t, "920001", "S1", "", "", {{"prod_norm", txt("5")}});
-            add_line(t, "920001", "S2", "", "",
-                     {{"prod_norm", txt("5")}, {"hvrtarief", xbase::value(2.0)}});
-        },
-        figures);
+    tarnok::frmbestek& w = open_calc({}, std::string(figures) + "posthoeveelheid;");
+    const long line = drop_tariff(w, row_of(w, "01000100", 1), "T100");
+    const long tail = new_item(w, "920001", "1");
+    const long plain = drop_tariff(w, tail, "T100");
+    const long by_hours = drop_tariff(w, tail, "T100");
+    type_at(w, by_hours, "posthvrtarief", "2");
     const struct
     {
         const char* number;
@@ -36,22 +33,23 @@ TEST_F(line_figures, the_production_shows_its_decimals_and_letter_codes)
         const char* shown;
         bool left;
     } cases[] = {
-        {"N12.5", 5, "12,500", false}, {"N1.23456", 5, "1,23456", false},
-        {"N12.5", 7, "12,500", false}, {"N1.23456", 3, "1,235", false},
-        {"NP", 5, "P", true},          {"NN", 5, "N", true},
-        {"NT", 5, "T", true},          {"NL", 5, "L", true},
+        {"12,5", 5, "12,500", false}, {"1,23456", 5, "1,23456", false},
+        {"12,5", 7, "12,500", false}, {"1,23456", 3, "1,235", false},
+        {"P", 5, "P", true},          {"N", 5, "N", true},
+        {"T", 5, "T", true},          {"L", 5, "L", true},
     };
     for (const auto& c : cases) {
         w.grid().global.decimalenproductie = c.decimals;
-        stand_on(w, row_of(w, "010001CC", 1, c.number));
+        type_at(w, line, "postproductie", c.number);
+        stand_on(w, line);
         EXPECT_EQ(shown(w, "postproductie"), c.shown) << c.number << " " << c.decimals;
         EXPECT_EQ(shown_left(w, "postproductie"), c.left) << c.number;
     }
     // A tail item's plain line takes no production; with a tariff quantity it does.
-    stand_on(w, row_of(w, "920001CC", 1, "S1"));
+    stand_on(w, plain);
     EXPECT_EQ(shown(w, "postproductie"), "");
     EXPECT_FALSE(may_edit(w, "postproductie"));
-    stand_on(w, row_of(w, "920001CC", 1, "S2"));
+    stand_on(w, by_hours);
     EXPECT_TRUE(may_edit(w, "postproductie"));
 }
 
@@ -60,14 +58,8 @@ TEST_F(line_figures, the_production_shows_its_decimals_and_letter_codes)
 // frame.
 TEST_F(line_figures, typed_figures_drive_the_line_quantity)
 {
-    tarnok::frmbestek& w = open_calc(
-        [](xbase::table& t) {
-            add_item(t, "010030", 100);
-            add_line(t, "010030", "T100", "", "",
-                     {{"prod_norm", txt("0")}, {"aant_norm", xbase::value(1.0)}});
-        },
-        figures);
-    const long line = row_of(w, "010030CC", 1);
+    tarnok::frmbestek& w = open_calc({}, std::string(figures) + "posthoeveelheid;");
+    const long line = drop_tariff(w, new_item(w, "010030", "100"), "T100");
     const struct
     {
         const char* id;
@@ -100,12 +92,19 @@ TEST_F(line_figures, typed_figures_drive_the_line_quantity)
 
 TEST_F(line_figures, zero_norms_show_as_the_column_writes_them_and_a_blocked_document_keeps_them)
 {
-    tarnok::frmbestek& w = open_calc(
-        [](xbase::table& t) {
-            add_line(t, "010001", "T100", "", "", {{"prod_norm", txt("4")}});
-        },
-        figures);
-    const long line = row_of(w, "010001CC", 1);
+    tarnok::frmbestek& w = open_calc({}, figures);
+    const long line = drop_tariff(w, row_of(w, "01000100", 1), "T100");
+    // A dropped line has a frame of one, typed to zero here.
+    type_at(w, line, "postproductie", "4");
+    type_at(w, line, "postprodkader", "0");
+    {
+        // No units at all: the engine gives every line it computes one, so only documents
+        // of older versions hold such a line.
+        xbase::table& t = table(w);
+        const xbase::position_guard keep(t);
+        t.go(line);
+        t.set("aant_norm", xbase::value(0.0));
+    }
     stand_on(w, line);
     EXPECT_EQ(shown(w, "postaantaltarief"), "0,000");
     EXPECT_EQ(shown(w, "postprodkader"), "");
@@ -120,34 +119,39 @@ TEST_F(line_figures, zero_norms_show_as_the_column_writes_them_and_a_blocked_doc
 }
 
 // A work package's production recomputes its lines with a letter norm only; retyping the
-// same production on a linked line keeps the link, another value removes it.
+// same production on a linked line keeps the link, another value removes it. The sample's
+// package W100 (T100 and T200 at a production of 20) is dragged onto an item; the package's
+// quantity and T100's letter norm are typed.
 TEST_F(line_figures, a_package_production_moves_its_letter_lines_and_a_new_value_unlinks)
 {
-    tarnok::frmbestek& w = open_calc(
-        [](xbase::table& t) {
-            add_item(t, "010030", 100);
-            add_line(t, "010030", "", "W100", "W",
-                     {{"prod_norm", txt("10")}, {"hoeveelhd", xbase::value(50.0)}});
-            add_line(t, "010030", "T100", "W100", "",
-                     {{"prod_norm", txt("P")},
-                      {"aant_norm", xbase::value(1.0)},
-                      {"hoeveelhd", xbase::value(5.0)}});
-            add_line(t, "010030", "T200", "W100", "",
-                     {{"prod_norm", txt("5")},
-                      {"aant_norm", xbase::value(1.0)},
-                      {"hoeveelhd", xbase::value(7.0)},
-                      {"excelname", txt("Blad1!A1")}});
-        },
-        figures);
+    tarnok::frmbestek& w = open_calc({}, std::string(figures) + "posthoeveelheid;");
+    const long item = new_item(w, "010030", "100");
+    stand_on(w, item);
+    window_test::drop_tree_entry(w, app_->global.get(), "W100", "01", y_of(w, item));
     const long head = row_of(w, "010030CC", 1, ""), letter = row_of(w, "010030CC", 1, "T100"),
                linked = row_of(w, "010030CC", 1, "T200");
+    ASSERT_GT(head, 0) << "the package's head line";
+    ASSERT_GT(letter, 0);
+    ASSERT_GT(linked, 0);
+    type_at(w, head, "posthoeveelheid", "50");
+    type_at(w, letter, "postproductie", "P");
+    {
+        // A link to a name of the document's linked workbook, as the workbook link's form
+        // stores it; the form needs that workbook.
+        xbase::table& t = table(w);
+        const xbase::position_guard keep(t);
+        t.go(linked);
+        t.set("excelname", txt("Blad1!A1"));
+    }
+    const double numeric = number_of(w, linked, "hoeveelhd");
+    ASSERT_GT(numeric, 0);
     stand_on(w, head);
     enter(w, "postproductie", "25");
     EXPECT_EQ(number_of(w, letter, "hoeveelhd"), 2) << "50 / 25";
-    EXPECT_EQ(number_of(w, linked, "hoeveelhd"), 7) << "a numeric norm is not recomputed";
+    EXPECT_EQ(number_of(w, linked, "hoeveelhd"), numeric) << "a numeric norm is not recomputed";
 
     stand_on(w, linked);
-    enter(w, "postproductie", "5");
+    enter(w, "postproductie", "20");
     EXPECT_EQ(text_of(w, linked, "excelname"), "Blad1!A1");
     stand_on(w, linked);
     enter(w, "postproductie", "10");
@@ -155,32 +159,32 @@ TEST_F(line_figures, a_package_production_moves_its_letter_lines_and_a_new_value
 }
 
 // The cost figures: item scans over the item (a main item with its sub-items), bare prices
-// without the tariff list's surcharge, the line's share of its item.
+// without the tariff list's surcharge, the line's share of its item. The items come from
+// the new-item command, their lines are the sample's T100 (45,00) and T200 (95,00 plus 5 %)
+// dragged from the explorer, and figures and the list's surcharge of 10 % are typed.
 TEST_F(line_figures, cost_figures_scan_the_item_or_show_the_line)
 {
-    tarnok::frmbestek& w = open_calc(
-        [](xbase::table& t) {
-            add_item(t, "010010", 10);
-            add_line(t, "010010", "T100", "", "",
-                     {{"hoeveelhd", xbase::value(2.0)}, {"calcset", xbase::value(0.0)}});
-            // Plan rows between the item's lines and its sub-item's: no costs, no end.
-            for (const char* position : {"KP", "VG"})
-                add_row(t, {{"bestekdeel", txt("23")},
-                            {"indicatief", txt(std::string("010010") + position)},
-                            {"regelnr", xbase::value(1.0)},
-                            {"hoofdcode", txt("1")},
-                            {"wpakket", txt("1")},
-                            {"hoeveelhd", xbase::value(3.0)},
-                            {"tekst", txt("planregel")}});
-            add_item(t, "010011", 5);
-            add_line(t, "010011", "T200", "", "", {{"hoeveelhd", xbase::value(1.0)}});
-            add_item(t, "010020", 0);
-            add_line(t, "010020", "T100", "", "",
-                     {{"hoeveelhd", xbase::value(1.0)}, {"hvrtarief", xbase::value(4.0)}});
-            add_tariff(t, "T100", "Grondwerker", 45, {{"perc1", xbase::value(10.0)}});
-        },
-        "postnr;posttekst;postkaleprijs;postkalekostprijs;postkostprijs;postdeelprijs;"
-        "postdeelprijs2;");
+    tarnok::frmbestek& w = open_calc({}, "postnr;posttekst;posthoeveelheid;posthvrtarief;");
+    const long main = new_item(w, "010010", "10");
+    type_at(w, drop_tariff(w, main, "T100"), "posthoeveelheid", "2");
+    // Plan rows between the item's lines and its sub-item's: no costs, no end.
+    for (const char* position : {"KP", "VG"})
+        add_row(table(w), {{"bestekdeel", txt("23")},
+                           {"indicatief", txt(std::string("010010") + position)},
+                           {"regelnr", xbase::value(1.0)},
+                           {"hoofdcode", txt("1")},
+                           {"wpakket", txt("1")},
+                           {"hoeveelhd", xbase::value(3.0)},
+                           {"tekst", txt("planregel")}});
+    type_at(w, drop_tariff(w, new_item(w, "010011", "5"), "T200"), "posthoeveelheid", "1");
+    const long by_hours = drop_tariff(w, new_item(w, "010020", ""), "T100");
+    type_at(w, by_hours, "posthvrtarief", "4");
+    type_at(w, by_hours, "posthoeveelheid", "1");
+    w.window_locals().kolommen80 = "tariefnr;posttekst;tariefperc;";
+    w.scope();
+    type_at(w, list_row_of(w, "T100"), "tariefperc", "10");
+    into_estimate(w, "postnr;posttekst;postkaleprijs;postkalekostprijs;postkostprijs;"
+                     "postdeelprijs;postdeelprijs2;");
     const struct
     {
         const char* reason;
@@ -218,19 +222,27 @@ TEST_F(line_figures, cost_figures_scan_the_item_or_show_the_line)
 namespace {
 
 // In a layered build-up only the top lines count for the item: the lines below a line
-// are part of its price.
+// are part of its price. T100 is dragged onto the item, the build-up put into layers and
+// T200 typed below it with Ctrl+T, as a user does.
 TEST_F(line_figures, a_layered_item_counts_its_top_lines_only)
 {
-    tarnok::frmbestek& w = open_calc(
-        [](xbase::table& t) {
-            t.add_field({"level", xbase::field_type::numeric, 2});
-            add_item(t, "010010", 1);
-            add_line(t, "010010", "T100", "", "",
-                     {{"hoeveelhd", xbase::value(2.0)}, {"prijs", xbase::value(45.0)}});
-            add_line(t, "010010", "T200", "", "",
-                     {{"hoeveelhd", xbase::value(1.0)}, {"level", xbase::value(1.0)}});
-        },
-        "postnr;posttekst;postkalekostprijs;postkostprijs;");
+    tarnok::frmbestek& w = open_calc({}, "postnr;posttekst;posthoeveelheid;");
+    const long top = drop_tariff(w, new_item(w, "010010", "1"), "T100");
+    type_at(w, top, "posthoeveelheid", "2");
+    w.grid().getcalc().converteernaarlagen(false);
+    ASSERT_TRUE(w.window_locals().level);
+    // The conversion reopened the table: the view's filter is set on it anew.
+    w.scope();
+    stand_on(w, row_of(w, "010010CC", 1, "T100"));
+    press(w, Qt::Key_T, Qt::ControlModifier);
+    type(w, "T200");
+    press(w, Qt::Key_Return);
+    const long below = row_of(w, "010010CC", 1, "T200");
+    ASSERT_GT(below, 0) << "the line typed below T100";
+    ASSERT_EQ(number_of(w, below, "level"), 1) << "a layer below";
+    type_at(w, below, "posthoeveelheid", "1");
+    into_estimate(w, "postnr;posttekst;postkalekostprijs;postkostprijs;");
+    w.window_locals().level = false;
     stand_on(w, row_of(w, "01001000", 1));
     EXPECT_EQ(shown(w, "postkostprijs"), "189,75") << "one layer: both lines";
     w.window_locals().level = true;

@@ -12,17 +12,6 @@ using namespace calculation_test;
 class tariff_list_columns : public calculation_window
 {
 protected:
-    static void list_row(xbase::table& t, const std::string& number, field_values more = {})
-    {
-        field_values f{{"bestekdeel", txt("80")},
-                       {"indicatief", txt(number)},
-                       {"regelnr", xbase::value(1.0)},
-                       {"nivo", txt("00")},
-                       {"tekst", txt("tarief " + number)}};
-        for (auto& [name, v] : more)
-            f[name] = v;
-        add_row(t, f);
-    }
     // The tariff list laid out with the columns that fit the window.
     tarnok::frmbestek& open_list(const std::function<void(xbase::table&)>& more)
     {
@@ -39,13 +28,30 @@ protected:
     }
     long list_rec(tarnok::frmbestek& w, const std::string& number)
     {
+        const std::vector<long> rows = list_recs(w, number);
+        return rows.empty() ? -1 : rows.front();
+    }
+    // The tariff list's rows of the tariff, in table order.
+    std::vector<long> list_recs(tarnok::frmbestek& w, const std::string& number)
+    {
         xbase::table& t = table(w);
         const xbase::position_guard keep(t);
+        std::vector<long> out;
         for (t.go_top(); !t.eof(); t.skip())
             if (text::alltrim(t.get("bestekdeel").as_string()) == "80" &&
                 text::rtrim(t.get("indicatief").as_string()) == number)
-                return t.recno();
-        return -1;
+                out.push_back(t.recno());
+        return out;
+    }
+    // The entry of that value chosen in the list editor over the cell, and Enter.
+    void choose(tarnok::frmbestek& w, const std::string& id, long rec, const char* value)
+    {
+        stand_on(w, rec);
+        QComboBox* list = list_over(w, id, rec);
+        ASSERT_NE(list, nullptr) << id;
+        list->setCurrentIndex(list->findData(QString(value)));
+        QKeyEvent enter_key(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QApplication::sendEvent(list, &enter_key);
     }
     // The switch column of the layout, which no column list shows.
     tarnok::kolom& switch_column(tarnok::frmbestek& w)
@@ -57,27 +63,38 @@ protected:
     }
 };
 
-// Only the tariff's own uses count: not a work package's head line, another set or, with
-// supplier prices on, another supplier.
+// Only the tariff's own uses count: not another set or, with supplier prices on, another
+// supplier. The sample's T300 (17,95 from its supplier LEV002, ending 31-12-2026) is
+// dragged onto an item three times, one line moved to set 1 and one to supplier LEV001 in
+// their cells; T200 is dragged and its line deleted again, which leaves it in the list.
 TEST_F(tariff_list_columns, quantity_total_and_share_count_the_tariffs_uses_only)
 {
     app_->global->levprijzen = true;
     app_->global->isvorda = true;
-    tarnok::frmbestek& w = open_list([](xbase::table& t) {
-        t.add_field({"einddatum", xbase::field_type::character, 10});
-        add_item(t, "010010", 1);
-        add_line(t, "010010", "T100", "", "", {{"hoeveelhd", xbase::value(2.0)}});
-        add_line(t, "010010", "T100", "W100", "W", {{"hoeveelhd", xbase::value(5.0)}});
-        add_line(t, "010010", "T100", "", "",
-                 {{"hoeveelhd", xbase::value(3.0)}, {"calcset", xbase::value(1.0)}});
-        add_line(t, "010010", "T100", "", "",
-                 {{"hoeveelhd", xbase::value(4.0)}, {"levnr", txt("LEV001")}});
-        list_row(t, "T100",
-                 {{"einddatum", txt("31-12-2026")},
-                  {"hoeveelhd", xbase::value(45.0)},
-                  {"prijs", xbase::value(45.0)}});
-        list_row(t, "T200");
-    });
+    tarnok::frmbestek& w = open_list({});
+    into_estimate(w, "postnr;posttekst;posthoeveelheid;postcalcset;postleverancier;");
+    const long item = new_item(w, "010010", "1");
+    type_at(w, drop_tariff(w, item, "T300"), "posthoeveelheid", "2");
+    const long other_set = drop_tariff(w, item, "T300");
+    type_at(w, other_set, "posthoeveelheid", "3");
+    choose(w, "postcalcset", other_set, "1");
+    ASSERT_EQ(number_of(w, other_set, "calcset"), 1);
+    const long other_supplier = drop_tariff(w, item, "T300");
+    type_at(w, other_supplier, "posthoeveelheid", "4");
+    type_at(w, other_supplier, "postleverancier", "LEV001");
+    ASSERT_EQ(text_of(w, other_supplier, "levnr"), "LEV001");
+    {
+        ui::scripted_prompter script;
+        script.answer(ui::button::yes);
+        const ui::scoped_prompter installed(script);
+        stand_on(w, drop_tariff(w, item, "T200"));
+        press(w, Qt::Key_Delete, Qt::ControlModifier);
+        ASSERT_TRUE(lines_of(w, "010010", "T200").empty());
+    }
+    w.window_locals().kolommen80 = "tariefnr;posttekst;tariefhoeveelheid;tarieftotaal;"
+                                   "tariefdatum;";
+    w.grid_sheet()->zetbasiskolommen();
+    w.scope();
     const struct
     {
         const char* reason;
@@ -87,10 +104,10 @@ TEST_F(tariff_list_columns, quantity_total_and_share_count_the_tariffs_uses_only
         const char* last_text; // the total, or the share drawn after it
         const char* date;
     } cases[] = {
-        {"two of 45,00 without a document total", "T100", 0, "2,00", "90,00", "31-12-2026"},
-        {"a quarter of the total", "T100", 360, "2,00", "25%", "31-12-2026"},
-        {"a negative share", "T100", -360, "2,00", "-25%", "31-12-2026"},
-        {"an unused tariff", "T200", 360, "0,00", "0%", ""},
+        {"two of 17,95 without a document total", "T300", 0, "2,00", "35,90", "31-12-2026"},
+        {"a quarter of the total", "T300", 143.6, "2,00", "25%", "31-12-2026"},
+        {"a negative share", "T300", -143.6, "2,00", "-25%", "31-12-2026"},
+        {"an unused tariff", "T200", 143.6, "0,00", "0%", ""},
     };
     for (const auto& c : cases) {
         stand_on(w, list_rec(w, c.number));
@@ -104,7 +121,10 @@ TEST_F(tariff_list_columns, quantity_total_and_share_count_the_tariffs_uses_only
 }
 
 // The switch: back to the master price where the master data has the tariff and the
-// calculation follows it, else nothing; to the document's own price always.
+// calculation follows it, else nothing; to the document's own price always. Each case's
+// tariff is dragged from the explorer onto the sample's master data and given the
+// document's own price of 50 in the list (X100, which the master data lacks, is typed with
+// Ctrl+T and keeps its price of 0); a master price is the switch pressed once before.
 TEST_F(tariff_list_columns, the_master_price_switch_flips_the_price_source)
 {
     app_->global->levprijzen = true;
@@ -112,33 +132,56 @@ TEST_F(tariff_list_columns, the_master_price_switch_flips_the_price_source)
     {
         const char* reason;
         const char* number;
-        const char* code;
-        const char* supplier;
+        bool master_first;
         int source;
         bool follows;
         const char* code_after;
         double price_after;
         bool step;
     } cases[] = {
-        {"own price back to the element's", "T100", "1", "", 1, true, "", 45, true},
-        {"own price back to the supplier's", "T300", "1", "LEV001", 1, true, "", 18.5, true},
-        {"a master price becomes the document's own", "T100", "", "", 1, true, "1", 50, true},
-        {"the calculation does not follow the master data", "T100", "1", "", 1, false, "1", 50,
+        {"own price back to the element's", "T100", false, 1, true, "", 45, true},
+        {"own price back to the supplier's", "T300", false, 1, true, "", 17.95, true},
+        {"a master price becomes the document's own", "T100", true, 1, true, "1", 45, true},
+        {"the calculation does not follow the master data", "T100", false, 1, false, "1", 50,
          false},
-        {"a tariff the master data lacks", "X999", "1", "", 1, true, "1", 50, false},
-        {"project tariffs: only the mark goes", "T100", "1", "", 3, true, "", 50, true},
+        {"a tariff the master data lacks", "X100", false, 1, true, "1", 0, false},
+        {"project tariffs: only the mark goes", "T100", false, 3, true, "", 50, true},
     };
     for (const auto& c : cases) {
-        tarnok::frmbestek& w = open_list([&c](xbase::table& t) {
-            list_row(t, c.number, {{"hoeveelhd", xbase::value(50.0)}, {"levnr", txt(c.supplier)}});
-        });
+        SCOPED_TRACE(c.reason);
+        tarnok::frmbestek& w = open_list({});
+        into_estimate(w, "postnr;posttekst;");
+        const long item = row_of(w, "01000100", 1);
+        if (std::string(c.number) == "X100") {
+            stand_on(w, item);
+            press(w, Qt::Key_T, Qt::ControlModifier);
+            type(w, c.number);
+            press(w, Qt::Key_Return);
+            // The number opened the new line's text, since the master data has none; it
+            // stays empty.
+            w.grid_sheet()->startedit("xx");
+        } else
+            drop_tariff(w, item, c.number);
         tarnok::locals& l = w.window_locals();
+        l.kolommen80 = "tariefnr;posttekst;tariefprijs;";
+        w.grid_sheet()->zetbasiskolommen();
+        w.scope();
+        const long rec = list_rec(w, c.number);
+        // X100's number left its text cell open, which takes what is typed next: its list
+        // row keeps the price of 0.
+        if (c.price_after != 0) {
+            type_at(w, rec, "tariefprijs", "50");
+            ASSERT_EQ(number_of(w, rec, "hoeveelhd"), 50) << "the typed price";
+        }
+        ASSERT_EQ(text_of(w, rec, "code_aanw"), "1");
+        if (c.master_first) {
+            stand_on(w, rec);
+            table(w).go(rec);
+            switch_column(w).opslaan();
+            ASSERT_EQ(text_of(w, rec, "code_aanw"), "") << c.reason;
+        }
         l.tarieveninbestek = c.source;
         l.s_tari_aut = c.follows;
-        const long rec = list_rec(w, c.number);
-        // Opening gives a list row without a mark the document's own price.
-        table(w).go(rec);
-        table(w).set("code_aanw", txt(c.code));
         stand_on(w, rec);
         tarnok::kolom& k = switch_column(w);
         // A calculation that does not follow the master data is fixed: the click stores
@@ -160,17 +203,28 @@ TEST_F(tariff_list_columns, the_master_price_switch_flips_the_price_source)
 }
 
 // A tariff takes a set under which the list does not hold it yet; the set it has already
-// changes nothing and drops the list's undo step.
+// changes nothing and drops the list's undo step. The list holds T100 in sets 1 and 0 as a
+// user makes it: T100 dragged from the explorer and its row moved to set 1, then dragged
+// again; T200 dragged once.
 TEST_F(tariff_list_columns, a_tariff_takes_a_calculation_set_the_list_does_not_hold_it_in)
 {
-    tarnok::frmbestek& w = open_list([](xbase::table& t) {
-        list_row(t, "T100");
-        list_row(t, "T100", {{"calcset", xbase::value(1.0)}});
-        list_row(t, "T200");
-    });
+    tarnok::frmbestek& w = open_list({});
+    into_estimate(w, "postnr;posttekst;");
+    const long item = row_of(w, "01000100", 1);
+    drop_tariff(w, item, "T100");
     w.window_locals().kolommen80 = "tariefcalcset;tariefnr;posttekst;";
     w.grid_sheet()->zetbasiskolommen();
-    const long t100 = list_rec(w, "T100"), t200 = list_rec(w, "T200");
+    const long moved = list_rec(w, "T100");
+    choose(w, "tariefcalcset", moved, "1");
+    ASSERT_EQ(number_of(w, moved, "calcset"), 1);
+    drop_tariff(w, item, "T100");
+    drop_tariff(w, item, "T200");
+    w.grid_sheet()->zetbasiskolommen();
+    std::vector<long> t100s = list_recs(w, "T100");
+    std::erase(t100s, moved);
+    ASSERT_EQ(t100s.size(), 1u) << "the second drop's row of T100";
+    const long t100 = t100s.front();
+    const long t200 = list_rec(w, "T200");
     const struct
     {
         const char* reason;
@@ -209,7 +263,7 @@ TEST_F(tariff_list_columns, a_tariff_takes_a_calculation_set_the_list_does_not_h
             EXPECT_EQ(last_step(w), "Intypen") << c.reason;
         }
     }
-    EXPECT_EQ(number_of(w, list_rec(w, "T100"), "calcset"), 0) << "the first T100 row";
+    EXPECT_EQ(number_of(w, t100, "calcset"), 0) << "the set-0 row of T100";
 }
 
 } // namespace

@@ -22,24 +22,30 @@ protected:
         long rec = 0;
         double amount = 0, price = 0;
     };
-    // A main item and its sub-item that use T100 (the sub-item only through T1001), and an
-    // item of another tariff.
-    static void items(xbase::table& t)
-    {
-        add_item(t, "010010", 2);
-        add_line(t, "010010", "T100", "", "", {{"hoeveelhd", xbase::value(1.0)}});
-        add_item(t, "010011", 1);
-        add_line(t, "010011", "T1001", "", "", {{"hoeveelhd", xbase::value(1.0)}});
-        add_item(t, "010020", 1);
-        add_line(t, "010020", "T200", "", "", {{"hoeveelhd", xbase::value(1.0)}});
-        add_tariff(t, "T100", "tarief T100", 3, {{"code_aanw", txt("1")}});
-    }
-    // The window in the estimate, each line priced at 3 and each main item given an
-    // amount of 40 that its build-up does not give, typed in their cells; the sub-item is
-    // not priced on its own here.
+    // A main item and its sub-item that use T100 (the sub-item only through T1001, a
+    // tariff the master data lacks, typed with Ctrl+T), and an item of another tariff:
+    // items from the new-item command, the sample's T100 and T200 dragged from the
+    // explorer, T100 given the document's own price of 3 in the tariff list. Each line is
+    // then priced at 3 and each main item given an amount of 40 that its build-up does not
+    // give, typed in their cells; the sub-item is not priced on its own here.
     tarnok::frmbestek& open_typed()
     {
-        tarnok::frmbestek& w = open_calc(items, "postbedrag;postprijs;");
+        tarnok::frmbestek& w = open_calc({}, "postnr;posthoeveelheid;postbedrag;postprijs;");
+        const long main = new_item(w, "010010", "2");
+        type_at(w, drop_tariff(w, main, "T100"), "posthoeveelheid", "1");
+        stand_on(w, new_item(w, "010011", "1"));
+        press(w, Qt::Key_T, Qt::ControlModifier);
+        type(w, "T1001");
+        press(w, Qt::Key_Return);
+        type_at(w, row_of(w, "010011CC", 1, "T1001"), "posthoeveelheid", "1");
+        type_at(w, drop_tariff(w, new_item(w, "010020", "1"), "T200"), "posthoeveelheid", "1");
+        tarnok::locals& l = w.window_locals();
+        const std::string shown = l.kolommen80;
+        l.kolommen80 = "tariefnr;tariefprijs;";
+        w.scope();
+        type_at(w, list_row_of(w, "T100"), "tariefprijs", "3");
+        l.kolommen80 = shown;
+        w.scope();
         for (const char* item : {"010010", "010011", "010020"}) {
             stand_on(w, row_of(w, std::string(item) + "CC", 1));
             enter(w, "postprijs", "3");
@@ -117,14 +123,7 @@ TEST_F(tariff_refresh, the_master_price_switch_re_prices_in_a_step_that_undo_rev
     // Project tariffs: the switch only drops the list's own-price mark.
     w.window_locals().tarieveninbestek = 3;
     const std::vector<item_row> before = heads(w);
-    const long list = [&] {
-        xbase::table& t = table(w);
-        for (t.go_top(); !t.eof(); t.skip())
-            if (text::alltrim(t.get("bestekdeel").as_string()) == "80" &&
-                text::rtrim(t.get("indicatief").as_string()) == "T100")
-                return t.recno();
-        return -1L;
-    }();
+    const long list = list_row_of(w, "T100");
     stand_on(w, list);
     tarnok::sheet& g = *w.grid_sheet();
     tarnok::kolom* k = nullptr;
