@@ -285,29 +285,51 @@ TEST_F(frmbestek_replay, undo_restores_every_row_and_redo_replays_the_change)
 }
 
 // The document stands where the step began after an undo, and where it was undone after
-// the redo.
+// the redo, the caret at the start of the text column. On an article header of part 30 it
+// is the row after it; on a tariff line as many tariff lines on as stood before it; line 0
+// of a free paragraph is passed for the row after it.
 TEST_F(frmbestek_replay, the_document_stands_where_the_step_began_and_redo_where_it_was_undone)
 {
-    tarnok::frmbestek& w = open_sample();
-    go("2301001000");
-    doc().skip();
-    ASSERT_EQ(doc().get("regelnr").as_number(), 1);
-    journal().nieuw("Wijzigen");
-    journal().nieuweactie("DIVERSE", "23", "010020");
-    set("2301002000", 1, "tekst", xbase::value(std::string("Anders")));
-    journal().nieuwafsluiten();
-    go("3001020301");
-    doc().skip();
-    const long undone_on = doc().recno();
-    undo();
-    EXPECT_EQ(journal_fixture::text_of(doc(), "indicatief"), "01001000");
-    EXPECT_EQ(doc().get("regelnr").as_number(), 1);
-    // The caret at the start of the text column, the window's own after a replay.
-    EXPECT_EQ(w.grid_sheet()->kolomnr, w.grid_sheet()->tekstkolom);
-    EXPECT_EQ(w.grid().cursor.xpos, 1);
-    go("2301001000");
-    redo();
-    EXPECT_EQ(doc().recno(), undone_on);
+    struct place_case
+    {
+        const char* name;
+        const char* module;
+        const char* start; // part + key the step opens on
+        int rows_on;       // rows on from the first of `start`
+        const char* undone_on;
+        int after_undo, after_redo; // rows on from `start` and from `undone_on`
+    };
+    const place_case cases[] = {
+        {"an item's text line", "BSTK", "2301001000", 1, "3001020301", 1, 0},
+        {"an article header", "BSTK", "3001020300", 0, "2301002000", 1, 0},
+        {"the second tariff line", "CALC", "23010010CC", 1, "0501", 1, 1},
+    };
+    int n = 0;
+    for (const place_case& c : cases) {
+        SCOPED_TRACE(c.name);
+        tarnok::frmbestek& w = open_sample("plaats" + std::to_string(++n));
+        w.mychangefoldmode(c.module);
+        auto record_at = [&](const char* key, int on) {
+            go(key);
+            doc().skip(on);
+            return doc().recno();
+        };
+        record_at(c.start, c.rows_on);
+        journal().nieuw("Wijzigen");
+        journal().nieuweactie("DIVERSE", "23", "010020");
+        set("2301002000", 1, "tekst", xbase::value(std::string("Anders")));
+        journal().nieuwafsluiten();
+        record_at(c.undone_on, 0);
+        undo();
+        const long after_undo = doc().recno();
+        EXPECT_EQ(after_undo, record_at(c.start, c.after_undo));
+        EXPECT_EQ(w.grid_sheet()->kolomnr, w.grid_sheet()->tekstkolom);
+        EXPECT_EQ(w.grid().cursor.xpos, 1);
+        go("2301001000");
+        redo();
+        const long after_redo = doc().recno();
+        EXPECT_EQ(after_redo, record_at(c.undone_on, c.after_redo));
+    }
 }
 
 TEST_F(frmbestek_replay, a_step_thrown_away_is_reversed_and_cannot_be_redone)

@@ -1,9 +1,9 @@
 // The journal's undo and redo where the window's paste refuses or throws partway, the
 // step refused or left half done, the cell and the module that keep the journal from
-// replaying, and the positions and totals it hands the window: a stand-in window counts
-// what it is asked and refuses or throws where a case says, which the document window
-// offers no way to cause. The replay of every kind of step on the document window itself
-// is the window's own test (frmbestek_replay).
+// replaying, and the totals it hands the window: a stand-in window counts what it is asked
+// and refuses or throws where a case says, which the document window offers no way to
+// cause. The replay of every kind of step on the document window itself is the window's
+// own test (frmbestek_replay).
 #include "journal_fixture.h"
 #include "platform/ui/scripted_prompter.h"
 #include "platform/xbase/guard.h"
@@ -286,12 +286,6 @@ TEST(replay_test, a_half_step_that_cannot_be_taken_back_is_told_and_a_throw_ends
 
 namespace {
 
-std::string current_key(xbase::table& t)
-{
-    return t.get("bestekdeel").as_string() + journal_fixture::text_of(t, "indicatief") + "/" +
-           std::to_string(int(t.get("regelnr").as_number()));
-}
-
 TEST(replay_test, undo_and_redo_refuse_what_they_cannot_do_and_leave_the_journal_ready)
 {
     replay_doc d;
@@ -358,51 +352,6 @@ TEST(replay_test, undo_and_redo_refuse_what_they_cannot_do_and_leave_the_journal
     EXPECT_EQ(f.journal->undonummer, 1);
     EXPECT_EQ(f.journal->undolaatste, 1);
     EXPECT_EQ(f.journal->caption(1), "Intypen");
-}
-
-TEST(replay_test, the_document_stands_where_the_step_began_and_redo_where_it_was_undone)
-{
-    struct place_case
-    {
-        const char* name;
-        const char* start; // part + key the step opens on
-        int line;
-        const char* undone_on; // where the document stands when undone
-        const char* after_undo;
-        const char* after_redo;
-    };
-    const std::vector<place_case> cases = {
-        {"an item's text line", "2301000100", 2, "3001020301", "2301000100/2", "3001020301/1"},
-        // On an article header of part 30 the first line after it.
-        {"an article header", "3001020300", 0, "2301000200", "3001020301/1", "2301000200/0"},
-        // On a tariff line as many tariff lines on as stood before it; line 0 of a free
-        // paragraph is passed for its first line.
-        {"the second tariff line", "23010001CC", 1, "0501", "23010001CC/1", "0501/1"},
-    };
-    for (const place_case& c : cases) {
-        SCOPED_TRACE(c.name);
-        replay_doc d;
-        journal_fixture& f = d.f;
-        f.go(c.start);
-        while (f.doc->get("regelnr").as_number() != c.line)
-            f.doc->skip();
-        if (std::string(c.name) == "the second tariff line") f.doc->skip();
-        const long start = f.doc->recno();
-        f.journal->nieuw("Wijzigen");
-        f.journal->nieuweactie("DIVERSE", "23", "010002");
-        d.set("2301000200", 1, "tekst", xbase::value(std::string("Anders")));
-        f.journal->nieuwafsluiten();
-        f.go(c.undone_on);
-        f.journal->maakongedaan();
-        if (std::string(c.name) == "the second tariff line") {
-            EXPECT_EQ(f.doc->recno(), start);
-        } else {
-            EXPECT_EQ(current_key(*f.doc), c.after_undo);
-        }
-        f.go("2301000100");
-        f.journal->opnieuw();
-        EXPECT_EQ(current_key(*f.doc), c.after_redo);
-    }
 }
 
 TEST(replay_test, undoing_an_added_priced_post_takes_its_amount_out_of_the_totals_first)
