@@ -8,6 +8,7 @@
 #include "tests/window/journal/journal_fixture.h"
 
 #include "document/document_table.h"
+#include "platform/ui/scripted_prompter.h"
 #include "platform/xbase/guard.h"
 #include "window/journal/row_image.h"
 #include "window/journal/undo.h"
@@ -330,6 +331,71 @@ TEST_F(frmbestek_replay, the_document_stands_where_the_step_began_and_redo_where
         const long after_redo = doc().recno();
         EXPECT_EQ(after_redo, record_at(c.undone_on, c.after_redo));
     }
+}
+
+// Undo and redo do nothing when there is nothing to do, when undo is off, in the
+// administration module and while a replay runs; a document the window refuses to paste
+// into (fixed) keeps the step and its rows and the status bar says why; the replay says
+// what it undoes and clears the message after.
+TEST_F(frmbestek_replay, undo_and_redo_refuse_what_they_cannot_do_and_leave_the_journal_ready)
+{
+    ui::scripted_prompter prompter;
+    const ui::scoped_prompter installed{prompter};
+    tarnok::frmbestek& w = open_sample();
+    tarnok::locals& l = w.window_locals();
+    const auto before = document_snapshot(doc());
+    undo();
+    redo();
+    EXPECT_EQ(journal().undonummer, 0);
+    EXPECT_FALSE(journal().busy);
+    EXPECT_EQ(snapshot_difference(document_snapshot(doc()), before), "");
+
+    go("2301002000");
+    journal().nieuw("Bestekspost 010020 wissen");
+    journal().nieuweactie("WISPOST", "23", "010020");
+    remove("23010020");
+    journal().nieuwafsluiten();
+    const auto after = document_snapshot(doc());
+
+    ASSERT_TRUE(app_->global);
+    app_->global->isundo = false;
+    undo();
+    app_->global->isundo = true;
+    l.fold_mode = "ADMI";
+    undo();
+    l.fold_mode = "BSTK";
+    journal().busy = true;
+    undo();
+    journal().busy = false;
+    EXPECT_EQ(journal().undonummer, 1);
+    EXPECT_EQ(snapshot_difference(document_snapshot(doc()), after), "");
+
+    l.s_tari_aut = false;
+    undo();
+    l.s_tari_aut = true;
+    EXPECT_EQ(journal().undonummer, 1);
+    EXPECT_EQ(snapshot_difference(document_snapshot(doc()), after), "");
+    ASSERT_FALSE(prompter.statuses.empty());
+    EXPECT_EQ(prompter.statuses.back(), "Niet ongedaan gemaakt: Dit bestek is gefixeerd.");
+    EXPECT_FALSE(journal().busy);
+
+    prompter.statuses.clear();
+    undo();
+    EXPECT_EQ(journal().undonummer, 0);
+    EXPECT_EQ(snapshot_difference(document_snapshot(doc()), before), "");
+    ASSERT_FALSE(prompter.statuses.empty());
+    EXPECT_EQ(prompter.statuses.back(), "");
+    EXPECT_NE(std::find(prompter.statuses.begin(), prompter.statuses.end(),
+                        "Bezig met ongedaan maken van: Bestekspost 010020 wissen"),
+              prompter.statuses.end());
+
+    // After the undo the next change is recorded as usual and beyond it nothing is left
+    // to redo.
+    go("2301001000");
+    journal().nieuweactie("INTYPEN", "23", "01001000");
+    EXPECT_EQ(journal().undonummer, 1);
+    EXPECT_EQ(journal().undolaatste, 1);
+    EXPECT_EQ(journal().caption(1), "Intypen");
 }
 
 TEST_F(frmbestek_replay, a_step_thrown_away_is_reversed_and_cannot_be_redone)

@@ -1,9 +1,8 @@
 // The journal's undo and redo where the window's paste refuses or throws partway, the
-// step refused or left half done, the cell and the module that keep the journal from
-// replaying, and the totals it hands the window: a stand-in window counts what it is asked
-// and refuses or throws where a case says, which the document window offers no way to
-// cause. The replay of every kind of step on the document window itself is the window's
-// own test (frmbestek_replay).
+// step refused or left half done, the cell being edited, and the totals it hands the
+// window: a stand-in window counts what it is asked and refuses or throws where a case
+// says, which the document window offers no way to cause. The replay of every kind of
+// step on the document window itself is the window's own test (frmbestek_replay).
 #include "journal_fixture.h"
 #include "platform/ui/scripted_prompter.h"
 #include "platform/xbase/guard.h"
@@ -286,18 +285,13 @@ TEST(replay_test, a_half_step_that_cannot_be_taken_back_is_told_and_a_throw_ends
 
 namespace {
 
-TEST(replay_test, undo_and_redo_refuse_what_they_cannot_do_and_leave_the_journal_ready)
+// A cell entering a new item is only escaped, and the step stays; an ordinary cell is
+// stored first and the step is undone.
+TEST(replay_test, a_cell_entering_a_new_item_is_escaped_and_an_ordinary_cell_stored_first)
 {
     replay_doc d;
     journal_fixture& f = d.f;
     const auto before = document_snapshot(*f.doc);
-    // Nothing to undo or redo.
-    f.journal->maakongedaan();
-    f.journal->opnieuw();
-    EXPECT_EQ(f.journal->undonummer, 0);
-    EXPECT_FALSE(f.journal->busy);
-    EXPECT_EQ(f.window.pastes, 0);
-
     f.go("2301000200");
     f.journal->nieuw("Bestekspost 010002 wissen");
     f.journal->nieuweactie("WISPOST", "23", "010002");
@@ -305,53 +299,19 @@ TEST(replay_test, undo_and_redo_refuse_what_they_cannot_do_and_leave_the_journal
     f.journal->nieuwafsluiten();
     const auto after = document_snapshot(*f.doc);
 
-    // Off, in the administration module, and while a replay runs: nothing.
-    f.window.undo_on = false;
-    f.journal->maakongedaan();
-    f.window.undo_on = true;
-    f.loc->fold_mode = "ADMI";
-    f.journal->maakongedaan();
-    f.loc->fold_mode = "BSTK";
-    f.journal->busy = true;
-    f.journal->maakongedaan();
-    f.journal->busy = false;
-    EXPECT_EQ(f.journal->undonummer, 1);
-    EXPECT_EQ(snapshot_difference(document_snapshot(*f.doc), after), "");
-
-    // A cell entering a new item is only escaped; an ordinary cell is stored first.
     f.window.cell = journal_window_cell::entering_new;
     f.journal->maakongedaan();
     EXPECT_EQ(f.window.escapes, 1);
-    EXPECT_EQ(f.journal->undonummer, 1);
-
-    // A paste that would be refused leaves the step as it is and says why.
-    f.window.cell = journal_window_cell::editing;
-    f.window.refusal = "Dit bestek is gefixeerd.";
-    f.journal->maakongedaan();
-    EXPECT_EQ(f.window.stores, 1);
+    EXPECT_EQ(f.window.stores, 0);
     EXPECT_EQ(f.journal->undonummer, 1);
     EXPECT_EQ(snapshot_difference(document_snapshot(*f.doc), after), "");
-    ASSERT_FALSE(f.window.messages.empty());
-    EXPECT_EQ(f.window.messages.back(), "Niet ongedaan gemaakt: Dit bestek is gefixeerd.");
-    EXPECT_FALSE(f.journal->busy);
 
-    f.window.cell = journal_window_cell::none;
-    f.window.refusal.clear();
+    f.window.cell = journal_window_cell::editing;
     f.journal->maakongedaan();
+    EXPECT_EQ(f.window.stores, 1);
     EXPECT_EQ(f.journal->undonummer, 0);
     EXPECT_EQ(snapshot_difference(document_snapshot(*f.doc), before), "");
-    EXPECT_EQ(f.window.messages.back(), "");
-    EXPECT_NE(std::find(f.window.messages.begin(), f.window.messages.end(),
-                        "Bezig met ongedaan maken van: Bestekspost 010002 wissen"),
-              f.window.messages.end());
-
-    // After the undo the next change is recorded as usual and beyond it nothing is left
-    // to redo.
-    f.go("2301000100");
-    f.journal->nieuweactie("INTYPEN", "23", "01000100");
-    EXPECT_EQ(f.journal->undonummer, 1);
-    EXPECT_EQ(f.journal->undolaatste, 1);
-    EXPECT_EQ(f.journal->caption(1), "Intypen");
+    EXPECT_FALSE(f.journal->busy);
 }
 
 TEST(replay_test, undoing_an_added_priced_post_takes_its_amount_out_of_the_totals_first)
