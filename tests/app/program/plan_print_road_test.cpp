@@ -11,7 +11,8 @@
 // and their paragraphs added and typed under "- Overige documenten", from the plan module
 // chosen under "Beeld", each part and document numbered on its own under its title, with
 // the risk table in the plan. "Registratieformulieren..." prints a document's form 10 in
-// its frame.
+// its frame, on a document of the older forms and on the shipped forms an administrator
+// opens from "Stamgegevens".
 
 #include "print_road.h"
 #include "real_program.h"
@@ -215,6 +216,72 @@ protected:
         const unsigned long preview = x_screen::window_of(p.pid(), "Afdrukvoorbeeld", 120000);
         keep_shot(preview_drawn(x_screen::geometry_of(preview)), preview_shot);
         return preview;
+    }
+
+    // "Afdrukvoorbeeld" › "Registratieformulieren..." (the last of the bestek's print menu),
+    // form 10 (the second of the dialog's list, below "Standaardgegevens") clicked and
+    // printed: the text of its PDF, its preview in `preview`; empty, with a failure, when a
+    // step did not show.
+    std::string form_10_printed(const char* shot, unsigned long& preview)
+    {
+        // "Registratieformulieren..." closes the bestek's print menu.
+        print_preview_entry(-1);
+        if (!p.keyboard_in("Afdrukinstellingen")) {
+            ADD_FAILURE() << "the print dialog did not open";
+            return {};
+        }
+        const unsigned long dialog = x_screen::window_of(p.pid(), "Afdrukinstellingen", 120000);
+        // The form's radio button: the second of the list, below "Standaardgegevens".
+        const QRect d = x_screen::geometry_of(dialog);
+        const QImage asked = x_screen::settled_when(
+            [&](const QImage& now) { return !form_option(now, d, 1).isNull(); }, 60000);
+        keep_shot(asked, (std::string(shot) + "_dialog").c_str());
+        const QPoint option = form_option(asked, d, 1);
+        if (option.isNull()) {
+            ADD_FAILURE() << "no list of forms found";
+            return {};
+        }
+        // The program takes the click before the key: Return prints the form clicked.
+        x_screen::click(option.x(), option.y());
+        keep_shot(x_screen::settled(), (std::string(shot) + "_chosen").c_str());
+        x_screen::press({"Return"});
+        if (!p.window_shown("Afdrukvoorbeeld")) {
+            ADD_FAILURE() << "the preview did not open";
+            return {};
+        }
+        preview = x_screen::window_of(p.pid(), "Afdrukvoorbeeld", 120000);
+        const QRect at = x_screen::geometry_of(preview);
+        const QRect area(at.left(), at.top() + 45, at.width(), at.height() - 70);
+        // Judged once the preview shows its page.
+        const QImage shown = x_screen::settled_when(
+            [&](const QImage& now) { return preview_page(now, area).height() > 100; }, 60000);
+        keep_shot(shown, (std::string(shot) + "_preview").c_str());
+        // The frame's top and foot and the table's rules run across most of the page (the
+        // frame itself is what the page's white is found within).
+        const QRect inside = preview_page(shown, area);
+        EXPECT_GT(inside.height(), 100) << "a page is shown";
+        EXPECT_GE(long_rules(shown, area, inside.width() * 9 / 10), 3) << "no frame shown";
+
+        return pdf_of_preview(preview, std::string(shot) + ".pdf");
+    }
+
+    // Form 10 printed on one page: its heading, `texts`, the frame's version line, no page
+    // number, and the version the dialog offers first, the form's current one (1).
+    void expect_form_10(const std::string& printed, const std::vector<std::string>& texts)
+    {
+        EXPECT_EQ(pages, 1) << printed;
+        std::vector<std::string> all = texts;
+        for (const char* fixed :
+             {"REGISTRATIE MEER- EN MINDERWERK (RMM)", "D.01", "Versie 1.0/13-08-2003"})
+            all.push_back(fixed);
+        for (const std::string& shown_text : all)
+            EXPECT_NE(printed.find(shown_text), std::string::npos) << shown_text << "\n"
+                                                                   << printed;
+        EXPECT_EQ(printed.find("Bladnr."), std::string::npos) << printed;
+        const std::size_t version = printed.find("Volgnummer");
+        ASSERT_NE(version, std::string::npos) << printed;
+        EXPECT_EQ(printed.substr(printed.find_first_not_of(' ', version + 10), 2), "1\n")
+            << printed;
     }
 
     // The window `form` once its toolbar shows at least `buttons` pictures; the last shot
@@ -626,51 +693,54 @@ TEST_F(plan_print_road, registration_form_10_prints_in_its_frame_from_the_print_
 {
     const unsigned long main = started(true, with_registration_forms);
     ASSERT_NE(main, 0u);
-    // "Registratieformulieren..." closes the bestek's print menu.
-    print_preview_entry(-1);
-    ASSERT_TRUE(p.keyboard_in("Afdrukinstellingen")) << "the print dialog opens";
-    const unsigned long dialog = x_screen::window_of(p.pid(), "Afdrukinstellingen", 120000);
-    // The form's radio button: the second of the list, below "Standaardgegevens".
-    const QRect d = x_screen::geometry_of(dialog);
-    const QImage asked = x_screen::settled_when(
-        [&](const QImage& now) { return !form_option(now, d, 1).isNull(); }, 60000);
-    keep_shot(asked, "forms_dialog");
-    const QPoint option = form_option(asked, d, 1);
-    ASSERT_FALSE(option.isNull()) << "no list of forms found";
-    // The program takes the click before the key: Return prints the form clicked.
-    x_screen::click(option.x(), option.y());
-    keep_shot(x_screen::settled(), "forms_chosen");
-    x_screen::press({"Return"});
-    ASSERT_TRUE(p.window_shown("Afdrukvoorbeeld")) << "the preview opens";
-    const unsigned long preview = x_screen::window_of(p.pid(), "Afdrukvoorbeeld", 120000);
-    const QRect at = x_screen::geometry_of(preview);
-    const QRect area(at.left(), at.top() + 45, at.width(), at.height() - 70);
-    // Judged once the preview shows its page.
-    const QImage shown = x_screen::settled_when(
-        [&](const QImage& now) { return preview_page(now, area).height() > 100; }, 60000);
-    keep_shot(shown, "forms_preview");
-    // The frame's top and foot and the table's rules run across most of the page (the
-    // frame itself is what the page's white is found within).
-    const QRect inside = preview_page(shown, area);
-    EXPECT_GT(inside.height(), 100) << "a page is shown";
-    EXPECT_GE(long_rules(shown, area, inside.width() * 9 / 10), 3) << "no frame shown";
-
-    const std::string printed = pdf_of_preview(preview, "formulier10.pdf");
+    unsigned long preview = 0;
+    const std::string printed = form_10_printed("forms", preview);
     ASSERT_FALSE(printed.empty()) << "no PDF written";
-    EXPECT_EQ(pages, 1) << printed;
-    // The heading with the standard data and the version, the entry rows with their signs,
-    // the text part with its placeholder filled, the frame's version line, no page number.
-    for (const char* shown_text :
-         {"REGISTRATIE MEER- EN MINDERWERK (RMM)", "D.01", "Dijkverzwaring Lek", "Volgnummer",
-          "Extra grondwerk bij de sleuf", "12,50", "Minder bestrating", "-4,00",
-          "Afgesproken met Bouw BV", "Versie 1.0/13-08-2003"})
-        EXPECT_NE(printed.find(shown_text), std::string::npos) << shown_text << "\n" << printed;
-    EXPECT_EQ(printed.find("Bladnr."), std::string::npos) << printed;
-    // The version the dialog offers first, the form's current one.
-    const std::size_t version = printed.find("Volgnummer");
-    ASSERT_NE(version, std::string::npos) << printed;
-    EXPECT_EQ(printed.substr(printed.find_first_not_of(' ', version + 10), 2), "1\n") << printed;
+    // The standard data, the entry rows with their signs, the text part with its
+    // placeholder filled.
+    expect_form_10(printed, {"Dijkverzwaring Lek", "Extra grondwerk bij de sleuf", "12,50",
+                             "Minder bestrating", "-4,00", "Afgesproken met Bouw BV"});
+    ASSERT_TRUE(preview_closed(preview));
+    end_from(main);
+}
 
+} // namespace
+
+namespace {
+
+// An administrator ("beheerder") opens the shipped forms as a document from the master-data
+// menu; an entry added to form 10 with Ctrl+Insert and its unit typed prints with the
+// shipped one.
+TEST_F(plan_print_road, the_shipped_forms_print_their_form_10_from_the_administrators_window)
+{
+    std::ofstream(ini) << "[zoekpaden]\ndata=" << data.string()
+                       << "\ndefault=" << settings.string()
+                       << "\n[formulieren]\nstamgegevens=1\nbeheerder=1\n";
+    const unsigned long main = started();
+    ASSERT_NE(main, 0u);
+    // "Stamgegevens" › "Basis registratieformulieren" (before the cost centres and kinds).
+    p.menu_item(stamgegevens_pad, -3);
+    ASSERT_TRUE(p.document_shown("registratieformulieren")) << "the forms open as a document";
+    keep_shot(x_screen::settled(), "master_forms");
+    // Form 10's entry stands on the ninth row from the bottom of the shown document; the new
+    // entry opens below it, its unit in the column "Eenheid".
+    const QImage before = x_screen::settled();
+    x_screen::click(400, 508);
+    x_screen::press({"ctrl+Insert"});
+    const QRect below(240, 516, 760, 14);
+    x_screen::changed_from(before, below, 0.01, 60000);
+    x_screen::press({"Return"});
+    x_screen::click(745, 523);
+    x_screen::settled();
+    x_screen::run("xdotool", {"type", "--delay", "60", "m2"});
+    x_screen::press({"Return"});
+    keep_shot(x_screen::settled(), "master_added");
+
+    unsigned long preview = 0;
+    const std::string printed = form_10_printed("master_forms", preview);
+    ASSERT_FALSE(printed.empty()) << "no PDF written";
+    // The shipped entry with its unit and quantity, and the added one with its unit.
+    expect_form_10(printed, {"100010", "m3", "25,00", "100020", "m2"});
     ASSERT_TRUE(preview_closed(preview));
     end_from(main);
 }
