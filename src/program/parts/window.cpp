@@ -409,8 +409,9 @@ void add_document_menus(application& app, kelm& k)
         insert.isrvld = g->isrvld;
     }
     // The menus are built before the data folder's tables are opened: ask the folder itself.
-    insert.isregistratie =
+    const bool forms_master =
         files::find_nocase(files::data_folder() / "registratieformulieren.dbf").has_value();
+    insert.isregistratie = forms_master;
     insert.vgplanu = files::find_nocase(files::data_folder() / "vgplanu.dbf").has_value();
     insert.chapters = [&app] { return catalogue_chapters(app.session()); };
     add_insert_menu(k, std::move(insert));
@@ -449,7 +450,7 @@ void add_document_menus(application& app, kelm& k)
 
     if (const rawglobals* g = app.global.get()) {
         add_stamgegevens_menu(
-            k, {g->levprijzen, g->isbeheerder, g->isregistratie, g->issap, g->datadirectory});
+            k, {g->levprijzen, g->isbeheerder, forms_master, g->issap, g->datadirectory});
         const bool debug = text::val(leesrawini("diversen", "debug")) == 1;
         add_extra_menu(k, {g->isrvld, g->issap, g->isbeheerder, g->progparameter, debug,
                            [] { return gcStatehandler && gcStatehandler->isactiveformbestek(); }});

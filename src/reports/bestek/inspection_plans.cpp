@@ -14,6 +14,7 @@
 #include "print/layouts/line_helpers.h"
 #include "print/layouts/plan_lines.h"
 #include "reports/bestek/bestek_builder_p.h"
+#include "reports/bestek/plan_copy.h"
 
 #include <map>
 
@@ -86,11 +87,6 @@ std::string source_of(const std::vector<std::pair<std::string, std::string>>& pl
     return {};
 }
 
-std::string plain_of(const print_row& p)
-{
-    return p.tekstrtf.empty() ? p.tekst : rtf::rtf2tekst(p.tekstrtf);
-}
-
 bool kp_row(const print_row& p)
 {
     return position(p) == "KP";
@@ -131,7 +127,8 @@ private:
     void split(column_text& c) { splitsregel(job_, c.cut = c.rest, c.rest, c.column); }
     static bool any_rest(std::initializer_list<const column_text*> cs)
     {
-        return std::any_of(cs.begin(), cs.end(), [](const column_text* c) { return !c->rest.empty(); });
+        return std::any_of(cs.begin(), cs.end(),
+                           [](const column_text* c) { return !c->rest.empty(); });
     }
     void next_line()
     {
@@ -237,8 +234,8 @@ void plan_printer::supervisor()
             timing{f.kptijdstip, 7, {}}, rem{remark, 8, {}};
         for (column_text* c : {&txt, &src, &user, &timing, &rem})
             split(*c);
-        keuringsplandirectie(job_, number, txt.cut, f.kpactie, timing.cut, rem.cut,
-                             src.cut, user.cut, f.kpdatum);
+        keuringsplandirectie(job_, number, txt.cut, f.kpactie, timing.cut, rem.cut, src.cut,
+                             user.cut, f.kpdatum);
         while (any_rest({&txt, &src, &user, &timing, &rem})) {
             for (column_text* c : {&txt, &src, &user, &timing, &rem})
                 split(*c);
@@ -333,8 +330,8 @@ void plan_printer::inspector()
                 split(item);
                 split(pt);
                 next_line();
-                keuringsplanopzichter(job_, "", item.cut, pt.cut, "", "", "", "",
-                                      std::string(), "");
+                keuringsplanopzichter(job_, "", item.cut, pt.cut, "", "", "", "", std::string(),
+                                      "");
             }
         } else {
             std::string source = f.kpartikel;
@@ -342,9 +339,8 @@ void plan_printer::inspector()
             column_text user{f.kpuser, 6, {}}, src{source, 4, {}}, timing{f.kptijdstip, 8, {}};
             for (column_text* c : {&item, &user, &pt, &src, &timing})
                 split(*c);
-            keuringsplanopzichter(job_, "", item.cut, pt.cut, f.kpactie, timing.cut,
-                                  f.kpfreq, f.kpverslag, number, src.cut, user.cut,
-                                  f.kpdatum);
+            keuringsplanopzichter(job_, "", item.cut, pt.cut, f.kpactie, timing.cut, f.kpfreq,
+                                  f.kpverslag, number, src.cut, user.cut, f.kpdatum);
             while (any_rest({&item, &timing, &pt, &src, &user})) {
                 for (column_text* c : {&item, &user, &pt, &src, &timing})
                     split(*c);
@@ -403,8 +399,8 @@ void plan_printer::within_bestek()
         s_.fontsize(size_);
         const std::string plain = plain_of(p);
         if (kp_row(p) && begins(p.indicatief, "0 ")) {
-            keuringsplanbestek(job_, "0", "", without_braces(text::left(plain, 50), false), "",
-                               "", "", "", "");
+            keuringsplanbestek(job_, "0", "", without_braces(text::left(plain, 50), false), "", "",
+                               "", "", "");
         } else if (kp_row(p)) {
             const point_fields& f = fields(p);
             std::string number, source = f.kpartikel;
@@ -429,8 +425,8 @@ void plan_printer::within_bestek()
                     split(*c);
                 next_line();
                 // The printer drops the first character of every line of a remark row.
-                keuringsplanbestek(job_, "", "", (remark ? "@" : "") + txt.cut, "",
-                                   timing.cut, "", "", src.cut);
+                keuringsplanbestek(job_, "", "", (remark ? "@" : "") + txt.cut, "", timing.cut, "",
+                                   "", src.cut);
             }
         } else {
             std::string number, code;

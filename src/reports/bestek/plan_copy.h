@@ -23,11 +23,16 @@ struct plan_copy_row
 // The live rows of the job's document table in its main order `zp1`; record, order and
 // filter of the table are as before afterwards. `besteksoort` gets the document kind of
 // settings record "0010".
-std::vector<plan_copy_row> read_plan_rows(const print_job& job, std::string* besteksoort = nullptr);
+std::vector<plan_copy_row> read_plan_rows(const print_job& job,
+                                          std::string* besteksoort = nullptr);
 // Rows in the main order, stable for equal keys.
 void sort_plan_rows(std::vector<plan_copy_row>& rows);
 // The print line table of the job made of those rows, current on the first.
 void load_plan_rows(print_job& job, const std::vector<plan_copy_row>& rows);
+
+// The row's text as the user sees it: its rich text's plain text, else its plain text
+// (rows of older documents hold only that).
+std::string plain_of(const print_row& p);
 
 // A row's page-break mark: layout code "1" or one of odd character code.
 bool page_break_mark(const print_row& r);

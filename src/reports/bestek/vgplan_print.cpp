@@ -1,6 +1,7 @@
 // `maakrapportvgplan`: the sections of the safety-and-health plan, their contents lists
 // and their page numbers.
 
+#include "reports/bestek/vgplan_print.h"
 #include "app/procedures/progress.h"
 #include "platform/rtf/reader.h"
 #include "platform/text/number.h"
@@ -8,7 +9,6 @@
 #include "print/engine/print_job.h"
 #include "print/layouts/bestek_lines.h"
 #include "print/layouts/line_helpers.h"
-#include "reports/bestek/vgplan_print.h"
 
 #include <algorithm>
 
@@ -56,10 +56,10 @@ private:
         for (const plan_copy_row& r : all) {
             const std::string& part = r.p.bestekdeel;
             const bool risk = text::right(r.p.indicatief, 2) == "VG";
-            const bool chosen = part == "23" || part == "53" || (part == "42" && o_.vg_kennis == 1) ||
-                                (part == "44" && o_.vg_plan == 1) ||
-                                (part == "46" && o_.vg_dossier == 1) ||
-                                (part == "48" && o_.vg_overig == 1);
+            const bool chosen =
+                part == "23" || part == "53" || (part == "42" && o_.vg_kennis == 1) ||
+                (part == "44" && o_.vg_plan == 1) || (part == "46" && o_.vg_dossier == 1) ||
+                (part == "48" && o_.vg_overig == 1);
             if (risk || (chosen && r.p.versie_rb.find('*') == std::string::npos &&
                          !text::alltrim(r.p.indicatief).empty()))
                 rows_.push_back(r);
@@ -84,11 +84,12 @@ private:
     {
         return r.bestekdeel == "48" ? "48" + text::left(r.indicatief, 2) : r.bestekdeel;
     }
-    // The title of the chapter whose first row is `at`: the text of the row after it.
+    // The title of the chapter whose first row is `at`: the text of the row after it, as
+    // typed (a title typed in the window is rich text only).
     std::string chapter_title(std::size_t at) const
     {
         const std::size_t next = at + 1 < walk_.size() ? walk_[at + 1] : rows_.size();
-        return next < rows_.size() ? one_line(rows_[next].p.tekst) : std::string();
+        return next < rows_.size() ? one_line(plain_of(rows_[next].p)) : std::string();
     }
     void new_page(const std::string& part)
     {
@@ -125,7 +126,9 @@ private:
     std::string paragraph_number(const print_row& r) const
     {
         const bool later = r.bestekdeel == "48";
-        auto digits = [&](long at) { return number_without_zeros(text::substr(r.indicatief, at, 2)); };
+        auto digits = [&](long at) {
+            return number_without_zeros(text::substr(r.indicatief, at, 2));
+        };
         std::string number = digits(later ? 3 : 1);
         const std::string second = digits(later ? 5 : 3);
         if (!second.empty()) {
@@ -202,7 +205,8 @@ private:
                                  text::padl(std::to_string(page), 10));
         } else {
             const std::string lower = text::lower(row.tekstrtf);
-            const bool table = text::at("<<risico-tabel>>", lower) > 0 || text::at("<<tabel>>", lower) > 0;
+            const bool table =
+                text::at("<<risico-tabel>>", lower) > 0 || text::at("<<tabel>>", lower) > 0;
             paragraafvg(job_);
             if (table) {
                 s_.currenty(s_.currenty() + 1.5 * line());

@@ -7,10 +7,12 @@
 // windows and pixels and the PDFs the previews write. The element window's print button
 // previews the list of its level through the print dialog. A safety-and-health plan made
 // from the risk library prints from "Afdrukvoorbeeld" › "Veiligheids- en
-// gezondheidsplan..." on its first section's page; so does a document whose plan parts and
-// risk the test writes, from the plan module chosen under "Beeld", each part and chapter
-// numbered on its own with the risk table in the plan. "Registratieformulieren..." prints
-// a document's form 10 in its frame.
+// gezondheidsplan..." on its first section's page; so does that plan with two documents
+// and their paragraphs added and typed under "- Overige documenten", from the plan module
+// chosen under "Beeld", each part and document numbered on its own under its title, with
+// the risk table in the plan. "Registratieformulieren..." prints a document's form 10 in
+// its frame, on a document of the older forms and on the shipped forms an administrator
+// opens from "Stamgegevens".
 
 #include "print_road.h"
 #include "real_program.h"
@@ -53,51 +55,6 @@ void add_row(xbase::table& t, const std::string& part, const std::string& key, d
     append_document_row(t, part, key, line, text);
     for (const auto& [name, v] : extra)
         t.set(name, v);
-}
-
-// A paragraph of a plan part: its title row and its text row.
-void add_paragraph(xbase::table& t, const std::string& part, const std::string& key,
-                   const std::string& title, const std::string& text)
-{
-    add_row(t, part, key + "00", 0, title);
-    add_row(t, part, key + "00", 1, text);
-}
-
-// The sample document with a safety-and-health plan: marked as carrying one, every plan
-// part with a paragraph, the plan's risk table, two chapters of the other documents, and
-// the first item's risk of the design phase.
-void with_safety_plan(const fs::path& document)
-{
-    xbase::session s;
-    xbase::open_options o;
-    o.mode = xbase::open_mode::exclusive;
-    xbase::table& t = s.open(document, "doc", o);
-    for (t.go_top(); !t.eof(); t.skip())
-        if (t.get("bestekdeel").as_string() == "03" &&
-            text::rtrim(t.get("indicatief").as_string()) == "000002")
-            t.set("opmaakcode", xbase::value(std::string("V")));
-    add_paragraph(t, "42", "010000", "Melding vooraf", "Melding aan de Arbeidsinspectie");
-    add_paragraph(t, "44", "010000", "Algemene gegevens", "Het plan van de ontwerpfase");
-    add_paragraph(t, "44", "020000", "Risico's van het werk", "<<risico-tabel>>");
-    add_paragraph(t, "46", "010000", "Dossier van het werk", "Gegevens voor later onderhoud");
-    for (const std::string chapter : {"01", "02"}) {
-        add_row(t, "48", chapter + "000000", 0, "Bijlage " + chapter);
-        add_row(t, "48", chapter + "000000", 1, "Bijlage " + chapter);
-        add_paragraph(t, "48", chapter + "0100", "Inhoud bijlage " + chapter,
-                      "Tekst van bijlage " + chapter);
-    }
-    const char* risk[] = {"Instorten van de sleuf", "Talud onder veilige helling", "Aannemer",
-                          "Directie", "Dagelijks nazien"};
-    for (int kind = 1; kind <= 5; ++kind)
-        add_row(t, "23", "010010VG", 1, risk[kind - 1],
-                {{"hoofdcode", xbase::value(std::to_string(kind))},
-                 {"wpakket", xbase::value(std::string("1"))},
-                 {"code_hvh", xbase::value(std::string("1"))}});
-    // Another phase's risk never prints.
-    add_row(t, "23", "010020VG", 1, "Aanrijding bij beheer",
-            {{"hoofdcode", xbase::value(std::string("1"))},
-             {"wpakket", xbase::value(std::string("1"))},
-             {"code_hvh", xbase::value(std::string("3"))}});
 }
 
 // The sample document with registration forms of the older kind (the rows an older
@@ -259,6 +216,72 @@ protected:
         const unsigned long preview = x_screen::window_of(p.pid(), "Afdrukvoorbeeld", 120000);
         keep_shot(preview_drawn(x_screen::geometry_of(preview)), preview_shot);
         return preview;
+    }
+
+    // "Afdrukvoorbeeld" › "Registratieformulieren..." (the last of the bestek's print menu),
+    // form 10 (the second of the dialog's list, below "Standaardgegevens") clicked and
+    // printed: the text of its PDF, its preview in `preview`; empty, with a failure, when a
+    // step did not show.
+    std::string form_10_printed(const char* shot, unsigned long& preview)
+    {
+        // "Registratieformulieren..." closes the bestek's print menu.
+        print_preview_entry(-1);
+        if (!p.keyboard_in("Afdrukinstellingen")) {
+            ADD_FAILURE() << "the print dialog did not open";
+            return {};
+        }
+        const unsigned long dialog = x_screen::window_of(p.pid(), "Afdrukinstellingen", 120000);
+        // The form's radio button: the second of the list, below "Standaardgegevens".
+        const QRect d = x_screen::geometry_of(dialog);
+        const QImage asked = x_screen::settled_when(
+            [&](const QImage& now) { return !form_option(now, d, 1).isNull(); }, 60000);
+        keep_shot(asked, (std::string(shot) + "_dialog").c_str());
+        const QPoint option = form_option(asked, d, 1);
+        if (option.isNull()) {
+            ADD_FAILURE() << "no list of forms found";
+            return {};
+        }
+        // The program takes the click before the key: Return prints the form clicked.
+        x_screen::click(option.x(), option.y());
+        keep_shot(x_screen::settled(), (std::string(shot) + "_chosen").c_str());
+        x_screen::press({"Return"});
+        if (!p.window_shown("Afdrukvoorbeeld")) {
+            ADD_FAILURE() << "the preview did not open";
+            return {};
+        }
+        preview = x_screen::window_of(p.pid(), "Afdrukvoorbeeld", 120000);
+        const QRect at = x_screen::geometry_of(preview);
+        const QRect area(at.left(), at.top() + 45, at.width(), at.height() - 70);
+        // Judged once the preview shows its page.
+        const QImage shown = x_screen::settled_when(
+            [&](const QImage& now) { return preview_page(now, area).height() > 100; }, 60000);
+        keep_shot(shown, (std::string(shot) + "_preview").c_str());
+        // The frame's top and foot and the table's rules run across most of the page (the
+        // frame itself is what the page's white is found within).
+        const QRect inside = preview_page(shown, area);
+        EXPECT_GT(inside.height(), 100) << "a page is shown";
+        EXPECT_GE(long_rules(shown, area, inside.width() * 9 / 10), 3) << "no frame shown";
+
+        return pdf_of_preview(preview, std::string(shot) + ".pdf");
+    }
+
+    // Form 10 printed on one page: its heading, `texts`, the frame's version line, no page
+    // number, and the version the dialog offers first, the form's current one (1).
+    void expect_form_10(const std::string& printed, const std::vector<std::string>& texts)
+    {
+        EXPECT_EQ(pages, 1) << printed;
+        std::vector<std::string> all = texts;
+        for (const char* fixed :
+             {"REGISTRATIE MEER- EN MINDERWERK (RMM)", "D.01", "Versie 1.0/13-08-2003"})
+            all.push_back(fixed);
+        for (const std::string& shown_text : all)
+            EXPECT_NE(printed.find(shown_text), std::string::npos) << shown_text << "\n"
+                                                                   << printed;
+        EXPECT_EQ(printed.find("Bladnr."), std::string::npos) << printed;
+        const std::size_t version = printed.find("Volgnummer");
+        ASSERT_NE(version, std::string::npos) << printed;
+        EXPECT_EQ(printed.substr(printed.find_first_not_of(' ', version + 10), 2), "1\n")
+            << printed;
     }
 
     // The window `form` once its toolbar shows at least `buttons` pictures; the last shot
@@ -542,21 +565,74 @@ TEST_F(plan_print_road,
 
 TEST_F(plan_print_road, a_plan_with_its_parts_prints_from_the_plan_module_first_section_first)
 {
-    const unsigned long main = started(true, with_safety_plan);
+    const unsigned long main = started(true);
     ASSERT_NE(main, 0u);
+    // "Invoegen" › "Veiligheids- en gezondheidsplan" › its generation for the design phase.
+    const QStringList keys = menu_keys(insert_pad, -3) << ">Return"
+                                                       << "Return";
+    keep_shot(module_shown([&] { walk_menu(keys); }), "vg_exec_generated");
+    x_keyboard::focus(main);
+    // The structure pane's node of the plan brings its parts to the top.
+    const QImage generated = x_screen::settled();
+    x_screen::click(140, 320);
+    keep_shot(x_screen::changed_from(generated, QRect(240, 110, 760, 480), 0.01), "vg_exec_parts");
+    // Two documents under "- Overige documenten", each with a paragraph, as a user adds
+    // them: a double click on a row of part 48 asks for a new document (on the part's title)
+    // or a paragraph of the document (on its title), and the caret stands at the start of
+    // the new title; Return goes on to the text line below it.
+    auto typed = [](const std::string& text) {
+        x_screen::run("xdotool", {"type", "--delay", "60", QString::fromStdString(text)});
+    };
+    // A paragraph's number is typed into the dialog ("1" the document's first).
+    auto added = [&](int y, const std::string& paragraph, const char* shot) {
+        const QImage before = x_screen::settled();
+        x_screen::double_click(330, y);
+        if (!p.keyboard_in("Nieuw document of paragraaf", 60000)) return false;
+        if (!paragraph.empty()) typed(paragraph);
+        x_screen::press({"Return"});
+        if (!gone(p.pid(), "Nieuw document of paragraaf")) return false;
+        keep_shot(x_screen::changed_from(before, QRect(240, y, 760, 200), 0.01, 60000), shot);
+        return true;
+    };
+    // The rows stand 15 pixels apart: the part's title, a blank row of each document and
+    // paragraph before its title, and a text line below each title.
+    constexpr int others_row = 358, row_height = 15;
+    for (int n = 1; n <= 2; ++n) {
+        const std::string chapter = "0" + std::to_string(n);
+        // Document 01 takes six rows (with its paragraph) above the second.
+        const int document_row = others_row + row_height * (2 + 6 * (n - 1));
+        ASSERT_TRUE(added(others_row, "", "vg_new_document")) << "no new document " << n;
+        typed("Bijlage " + chapter + " ");
+        // What is typed shows before the next click moves the caret.
+        x_screen::settled();
+        ASSERT_TRUE(added(document_row, "1", "vg_new_paragraph")) << "no paragraph in " << n;
+        typed("Inhoud bijlage " + chapter);
+        x_screen::press({"Return"});
+        typed("Tekst van bijlage " + chapter);
+        x_screen::settled();
+    }
+    keep_shot(x_screen::settled(), "vg_documents_typed");
     keep_shot(module_shown([&] { p.menu_item(view_pad, item_vg_module); }), "vg_parts_module");
     x_keyboard::focus(main);
     const unsigned long preview = plan_preview("vg_parts_dialog", "vg_parts_preview");
     ASSERT_NE(preview, 0u) << "the print dialog showed no preview";
     const QRect at = x_screen::geometry_of(preview);
     const QRect area(at.left(), at.top() + 45, at.width(), at.height() - 70);
-    // A portrait page with text on it shows first; judged once the page shows.
-    const QImage shown = x_screen::settled_when(
-        [&](const QImage& now) { return preview_page(now, area).height() > 100; }, 60000);
+    // A portrait page with text on it shows first; judged once its text shows. The page's
+    // white is found from the middle down, where a line of text across the middle stops
+    // it: the text is looked for from the top of the area.
+    auto text_on = [&](const QImage& img) {
+        const QRect page = preview_page(img, area);
+        const QRect columns(page.left() + 4, area.top(), page.width() - 8,
+                            page.bottom() - 4 - area.top());
+        return page.height() > 100 ? screen_judge::text_bands(img, columns).size()
+                                   : std::size_t(0);
+    };
+    const QImage shown =
+        x_screen::settled_when([&](const QImage& now) { return text_on(now) >= 3; }, 60000);
     const QRect page = preview_page(shown, area);
     EXPECT_GT(page.height(), page.width()) << "a portrait page";
-    EXPECT_GE(screen_judge::text_bands(shown, page.adjusted(4, 4, -4, -4)).size(), 3u)
-        << "the page shows no text";
+    EXPECT_GE(text_on(shown), 3u) << "the page shows no text";
 
     const std::string printed = pdf_of_preview(preview, "vgdelen.pdf");
     ASSERT_FALSE(printed.empty()) << "no PDF written";
@@ -568,11 +644,11 @@ TEST_F(plan_print_road, a_plan_with_its_parts_prints_from_the_plan_module_first_
     {
         const char *title, *text;
     } sections[] = {
-        {"Kennisgevingsformulier", "Melding aan de Arbeidsinspectie"},
-        {"Veiligheids- en gezondheidsplan (Ontwerpfase)", "Het plan van de ontwerpfase"},
-        {"Dossier (Ontwerpfase)", "Gegevens voor later onderhoud"},
-        {"Bijlage 01 (Ontwerpfase)", "Tekst van bijlage 01"},
-        {"Bijlage 02 (Ontwerpfase)", "Tekst van bijlage 02"}};
+        {"Kennisgevingsformulier", "Voorafgaande kennisgeving aan de Arbeidsinspectie"},
+        {"Veiligheids- en gezondheidsplan (Ontwerpfase)", "De coördinator bespreekt het plan"},
+        {"Dossier (Ontwerpfase)", "Het dossier bevat de tekeningen"},
+        {"BIJLAGE 01 NIEUW DOCUMENT (Ontwerpfase)", "Tekst van bijlage 01"},
+        {"BIJLAGE 02 NIEUW DOCUMENT (Ontwerpfase)", "Tekst van bijlage 02"}};
     for (int n = 0; n < 5; ++n) {
         const std::string& body = page_texts[std::size_t(2 * n)];
         const std::string& contents = page_texts[std::size_t(2 * n + 1)];
@@ -586,15 +662,18 @@ TEST_F(plan_print_road, a_plan_with_its_parts_prints_from_the_plan_module_first_
             << body;
         EXPECT_EQ(contents.find("Bladnr."), std::string::npos) << n << "\n" << contents;
     }
+    // A document's section under its title as typed (the window stores a title in
+    // capitals), of the plan's phase, with its paragraph in its contents.
+    EXPECT_NE(page_texts[7].find("INHOUD BIJLAGE 01"), std::string::npos) << page_texts[7];
     // The plan's risk table in the place of its paragraph: the item's heading and the
-    // design phase's risk with its rows; the risk of the management phase left out.
+    // design phase's risk with its rows; the execution phase's risk left out.
     const std::string& plan = page_texts[2];
     const std::size_t heading = plan.find("Bestekspost 010010");
     ASSERT_NE(heading, std::string::npos) << plan;
-    EXPECT_LT(plan.find("RISICO'S VAN HET WERK"), heading) << plan;
+    EXPECT_LT(plan.find("ALGEMEEN"), heading) << plan;
     std::size_t at_row = heading;
-    for (const char* row : {"Instorten van de sleuf", "Talud onder veilige helling", "Aannemer",
-                            "Directie", "Dagelijks nazien"}) {
+    for (const char* row : {"Kabels en leidingen in het trac", "Ligging van kabels en leidingen",
+                            "Opdrachtgever", "Met de netbeheerders"}) {
         const std::size_t found = plan.find(row, at_row);
         EXPECT_NE(found, std::string::npos) << row << "\n" << plan;
         if (found != std::string::npos) at_row = found;
@@ -602,9 +681,9 @@ TEST_F(plan_print_road, a_plan_with_its_parts_prints_from_the_plan_module_first_
     for (const char* label :
          {"Risico", "Maatregel", "Verantwoordelijke", "Overleggen met", "Opmerking"})
         EXPECT_NE(plan.find(label, heading), std::string::npos) << label << "\n" << plan;
-    EXPECT_EQ(printed.find("Aanrijding bij beheer"), std::string::npos) << printed;
+    EXPECT_EQ(printed.find("Instorten van de sleuf"), std::string::npos) << printed;
     // The plan's contents list names its paragraphs on the section's page.
-    EXPECT_NE(page_texts[3].find("Risico's van het werk"), std::string::npos) << page_texts[3];
+    EXPECT_NE(page_texts[3].find("Algemeen"), std::string::npos) << page_texts[3];
 
     ASSERT_TRUE(preview_closed(preview));
     end_from(main);
@@ -614,51 +693,54 @@ TEST_F(plan_print_road, registration_form_10_prints_in_its_frame_from_the_print_
 {
     const unsigned long main = started(true, with_registration_forms);
     ASSERT_NE(main, 0u);
-    // "Registratieformulieren..." closes the bestek's print menu.
-    print_preview_entry(-1);
-    ASSERT_TRUE(p.keyboard_in("Afdrukinstellingen")) << "the print dialog opens";
-    const unsigned long dialog = x_screen::window_of(p.pid(), "Afdrukinstellingen", 120000);
-    // The form's radio button: the second of the list, below "Standaardgegevens".
-    const QRect d = x_screen::geometry_of(dialog);
-    const QImage asked = x_screen::settled_when(
-        [&](const QImage& now) { return !form_option(now, d, 1).isNull(); }, 60000);
-    keep_shot(asked, "forms_dialog");
-    const QPoint option = form_option(asked, d, 1);
-    ASSERT_FALSE(option.isNull()) << "no list of forms found";
-    // The program takes the click before the key: Return prints the form clicked.
-    x_screen::click(option.x(), option.y());
-    keep_shot(x_screen::settled(), "forms_chosen");
-    x_screen::press({"Return"});
-    ASSERT_TRUE(p.window_shown("Afdrukvoorbeeld")) << "the preview opens";
-    const unsigned long preview = x_screen::window_of(p.pid(), "Afdrukvoorbeeld", 120000);
-    const QRect at = x_screen::geometry_of(preview);
-    const QRect area(at.left(), at.top() + 45, at.width(), at.height() - 70);
-    // Judged once the preview shows its page.
-    const QImage shown = x_screen::settled_when(
-        [&](const QImage& now) { return preview_page(now, area).height() > 100; }, 60000);
-    keep_shot(shown, "forms_preview");
-    // The frame's top and foot and the table's rules run across most of the page (the
-    // frame itself is what the page's white is found within).
-    const QRect inside = preview_page(shown, area);
-    EXPECT_GT(inside.height(), 100) << "a page is shown";
-    EXPECT_GE(long_rules(shown, area, inside.width() * 9 / 10), 3) << "no frame shown";
-
-    const std::string printed = pdf_of_preview(preview, "formulier10.pdf");
+    unsigned long preview = 0;
+    const std::string printed = form_10_printed("forms", preview);
     ASSERT_FALSE(printed.empty()) << "no PDF written";
-    EXPECT_EQ(pages, 1) << printed;
-    // The heading with the standard data and the version, the entry rows with their signs,
-    // the text part with its placeholder filled, the frame's version line, no page number.
-    for (const char* shown_text :
-         {"REGISTRATIE MEER- EN MINDERWERK (RMM)", "D.01", "Dijkverzwaring Lek", "Volgnummer",
-          "Extra grondwerk bij de sleuf", "12,50", "Minder bestrating", "-4,00",
-          "Afgesproken met Bouw BV", "Versie 1.0/13-08-2003"})
-        EXPECT_NE(printed.find(shown_text), std::string::npos) << shown_text << "\n" << printed;
-    EXPECT_EQ(printed.find("Bladnr."), std::string::npos) << printed;
-    // The version the dialog offers first, the form's current one.
-    const std::size_t version = printed.find("Volgnummer");
-    ASSERT_NE(version, std::string::npos) << printed;
-    EXPECT_EQ(printed.substr(printed.find_first_not_of(' ', version + 10), 2), "1\n") << printed;
+    // The standard data, the entry rows with their signs, the text part with its
+    // placeholder filled.
+    expect_form_10(printed, {"Dijkverzwaring Lek", "Extra grondwerk bij de sleuf", "12,50",
+                             "Minder bestrating", "-4,00", "Afgesproken met Bouw BV"});
+    ASSERT_TRUE(preview_closed(preview));
+    end_from(main);
+}
 
+} // namespace
+
+namespace {
+
+// An administrator ("beheerder") opens the shipped forms as a document from the master-data
+// menu; an entry added to form 10 with Ctrl+Insert and its unit typed prints with the
+// shipped one.
+TEST_F(plan_print_road, the_shipped_forms_print_their_form_10_from_the_administrators_window)
+{
+    std::ofstream(ini) << "[zoekpaden]\ndata=" << data.string()
+                       << "\ndefault=" << settings.string()
+                       << "\n[formulieren]\nstamgegevens=1\nbeheerder=1\n";
+    const unsigned long main = started();
+    ASSERT_NE(main, 0u);
+    // "Stamgegevens" › "Basis registratieformulieren" (before the cost centres and kinds).
+    p.menu_item(stamgegevens_pad, -3);
+    ASSERT_TRUE(p.document_shown("registratieformulieren")) << "the forms open as a document";
+    keep_shot(x_screen::settled(), "master_forms");
+    // Form 10's entry stands on the ninth row from the bottom of the shown document; the new
+    // entry opens below it, its unit in the column "Eenheid".
+    const QImage before = x_screen::settled();
+    x_screen::click(400, 508);
+    x_screen::press({"ctrl+Insert"});
+    const QRect below(240, 516, 760, 14);
+    x_screen::changed_from(before, below, 0.01, 60000);
+    x_screen::press({"Return"});
+    x_screen::click(745, 523);
+    x_screen::settled();
+    x_screen::run("xdotool", {"type", "--delay", "60", "m2"});
+    x_screen::press({"Return"});
+    keep_shot(x_screen::settled(), "master_added");
+
+    unsigned long preview = 0;
+    const std::string printed = form_10_printed("master_forms", preview);
+    ASSERT_FALSE(printed.empty()) << "no PDF written";
+    // The shipped entry with its unit and quantity, and the added one with its unit.
+    expect_form_10(printed, {"100010", "m3", "25,00", "100020", "m2"});
     ASSERT_TRUE(preview_closed(preview));
     end_from(main);
 }

@@ -43,6 +43,33 @@ inline std::vector<std::string> document_snapshot(xbase::table& t)
     return out;
 }
 
+// Empty when the two snapshots are equal; else the first row that differs, named by its
+// part, key, line and text.
+inline std::string snapshot_difference(const std::vector<std::string>& got,
+                                       const std::vector<std::string>& want)
+{
+    auto readable = [](const std::string& image) {
+        using tarnok::journal::row_field;
+        const auto rows = tarnok::journal::image_rows(image);
+        if (rows.empty()) return std::string("<none>");
+        return row_field(rows[0], "BESTEKDEEL").value_or("") + "/" +
+               row_field(rows[0], "INDICATIEF").value_or("") + "/" +
+               row_field(rows[0], "REGELNR").value_or("") + "/" +
+               row_field(rows[0], "TEKST").value_or("");
+    };
+    if (got == want) return {};
+    const std::string out =
+        std::to_string(got.size()) + " rows, want " + std::to_string(want.size());
+    for (std::size_t i = 0; i < std::max(got.size(), want.size()); ++i) {
+        const std::string g = i < got.size() ? got[i] : std::string();
+        const std::string w = i < want.size() ? want[i] : std::string();
+        if (g != w)
+            return out + "; first at " + std::to_string(i) + ": " + readable(g) + " want " +
+                   readable(w);
+    }
+    return out;
+}
+
 class counting_journal_window : public tarnok::journal_window
 {
 public:

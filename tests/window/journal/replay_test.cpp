@@ -1,5 +1,8 @@
-// Undo and redo of the journal's steps over a document: every kind of action is reversed
-// and replayed so that the document's rows equal, field by field, what they were.
+// The journal's undo and redo where the window's paste refuses or throws partway, the
+// step refused or left half done, the cell being edited, and the totals it hands the
+// window: a stand-in window counts what it is asked and refuses or throws where a case
+// says, which the document window offers no way to cause. The replay of every kind of
+// step on the document window itself is the window's own test (frmbestek_replay).
 #include "journal_fixture.h"
 #include "platform/ui/scripted_prompter.h"
 #include "platform/xbase/guard.h"
@@ -14,31 +17,6 @@ namespace {
 
 using row = journal_fixture::row;
 using journal_window_cell = tarnok::journal_window::cell_edit;
-
-// Empty when the two snapshots are equal; else the first row that differs, made readable.
-std::string difference(const std::vector<std::string>& got, const std::vector<std::string>& want)
-{
-    // Part, key, line and text name a row well enough to see what differs.
-    auto readable = [](const std::string& image) {
-        using tarnok::journal::row_field;
-        const auto rows = tarnok::journal::image_rows(image);
-        if (rows.empty()) return std::string("<none>");
-        return row_field(rows[0], "BESTEKDEEL").value_or("") + "/" +
-               row_field(rows[0], "INDICATIEF").value_or("") + "/" +
-               row_field(rows[0], "REGELNR").value_or("") + "/" +
-               row_field(rows[0], "TEKST").value_or("");
-    };
-    if (got == want) return {};
-    std::string out = std::to_string(got.size()) + " rows, want " + std::to_string(want.size());
-    for (std::size_t i = 0; i < std::max(got.size(), want.size()); ++i) {
-        const std::string g = i < got.size() ? got[i] : std::string();
-        const std::string w = i < want.size() ? want[i] : std::string();
-        if (g != w)
-            return out + "; first at " + std::to_string(i) + ": " + readable(g) + " want " +
-                   readable(w);
-    }
-    return {};
-}
 
 class replay_doc
 {
@@ -147,116 +125,6 @@ const std::vector<change_case>& changes()
              t.f.journal->nieuweactie("INTYPEN", "23", "01000100");
              t.set("2301000100", 1, "tekstrtf", xbase::value(std::string("{\\rtf1 !}")));
          }},
-        {"a post deleted",
-         [](replay_doc& t) {
-             t.f.go("2301000200");
-             t.f.journal->nieuw("Bestekspost 010002 wissen");
-             t.f.journal->nieuweactie("WISPOST", "23", "010002");
-             t.remove("23010002");
-         }},
-        {"selected rows of two parts cut",
-         [](replay_doc& t) {
-             t.set("2301000101", 1, "selected", xbase::value(true));
-             t.set("3001020302", 1, "selected", xbase::value(true));
-             t.f.go("2301000101");
-             t.f.journal->nieuw("Selectie wissen");
-             t.f.journal->nieuweactie("KNIPPOST", "23", "01000101");
-             t.remove("2301000101");
-             t.remove("3001020302");
-         }},
-        {"a deficode deleted",
-         [](replay_doc& t) {
-             t.f.go("2301000101");
-             t.f.journal->nieuw("Deficode X positie 01 wissen");
-             t.f.journal->nieuweactie("WISDEFICODE", "23", "01000101");
-             t.remove("2301000101");
-         }},
-        {"tariff lines deleted",
-         [](replay_doc& t) {
-             t.f.go("23010001CC");
-             t.f.journal->nieuw("Tarief T wissen");
-             t.f.journal->nieuweactie("WISCC", "23", "010001CC");
-             t.remove("23010001CC");
-         }},
-        {"part 30 deleted",
-         [](replay_doc& t) {
-             t.f.go("3001020300");
-             t.f.journal->nieuw("Deel 3 wissen");
-             t.f.journal->nieuweactie("WISDEEL", "30", "");
-             t.remove("30010203");
-         }},
-        {"a paragraph of a free part deleted",
-         [](replay_doc& t) {
-             t.f.go("0502");
-             t.f.journal->nieuw("Paragraaf 02 wissen");
-             t.f.journal->nieuweactie("WISPOST", "05", "02");
-             t.remove("0502");
-         }},
-        {"a priced post added",
-         [](replay_doc& t) {
-             t.f.go("2301000200");
-             t.f.journal->nieuw("Bestekspost 010003 toevoegen");
-             t.f.journal->nieuweactie("NIEUWPOST", "23", "010003");
-             t.f.add({{"bestekdeel", "23"},
-                      {"indicatief", "01000300"},
-                      {"regelnr", 0},
-                      {"calcbedrag", 75.0}});
-             t.f.add({{"bestekdeel", "23"}, {"indicatief", "01000300"}, {"regelnr", 1}});
-         }},
-        {"a member added and a deficode added",
-         [](replay_doc& t) {
-             t.f.go("3001020300");
-             t.f.journal->nieuw("Lid 03 toevoegen");
-             t.f.journal->nieuweactie("NIEUWLID", "30", "01020303");
-             t.f.journal->nieuweactie("NIEUWDEFICODE", "23", "01000102");
-             t.f.add({{"bestekdeel", "30"}, {"indicatief", "01020303"}, {"regelnr", 1}});
-             t.f.add({{"bestekdeel", "23"}, {"indicatief", "01000102"}, {"regelnr", 1}});
-         }},
-        {"a tariff stored in the tariff list",
-         [](replay_doc& t) {
-             t.f.go("2301000100");
-             t.f.journal->nieuw("Tarief TAR2 toevoegen");
-             t.f.journal->nieuweactie("NIEUW80TARIEF", "80", "TAR2    P2");
-             t.f.add({{"bestekdeel", "80"},
-                      {"indicatief", "TAR2"},
-                      {"wpakket", "P2"},
-                      {"tekst", "Tarief twee"}});
-         }},
-        {"first tariff lines under a post that had none",
-         [](replay_doc& t) {
-             t.f.go("2301000200");
-             t.f.journal->nieuw("Tarief T toevoegen");
-             t.f.journal->nieuweactie("NIEUWTARIEF", "23", "010002");
-             t.f.add({{"bestekdeel", "23"}, {"indicatief", "010002CC"}, {"regelnr", 1}});
-         }},
-        {"a quantity stored",
-         [](replay_doc& t) {
-             t.f.go("2301000100");
-             t.f.journal->nieuw("Intypen");
-             t.f.journal->nieuweactie("WIJZIGHOEV", "23", "010001");
-             t.set("2301000100", 0, "hoeveelhd", xbase::value(25.0));
-         }},
-        {"a post renumbered",
-         [](replay_doc& t) {
-             t.f.go("2301000200");
-             t.f.journal->nieuw("Bestekspost 010002 omnummeren");
-             t.f.journal->nieuweactie("OMNUMMERPOST", "23", "010002010005");
-             t.rekey("23010002", "010002", "010005");
-         }},
-        {"an article renumbered",
-         [](replay_doc& t) {
-             t.f.go("3001020300");
-             t.f.journal->nieuw("Artikel 010204 omnummeren");
-             t.f.journal->nieuweactie("OMNUMMERPOST", "30", "010203  010204  ");
-             t.rekey("30010203", "010203", "010204");
-         }},
-        {"part 30 renumbered by the dialog",
-         [](replay_doc& t) {
-             t.f.go("3001020300");
-             t.f.journal->nieuw("Bepalingen hernummeren");
-             t.f.journal->nieuweactie("HERNUMMER23", "30", "");
-             t.rekey("300102", "0102", "0105");
-         }},
         {"part 23 renumbered by the dialog",
          [](replay_doc& t) {
              t.f.go("2301000100");
@@ -265,51 +133,16 @@ const std::vector<change_case>& changes()
              t.rekey("23010002", "010002", "010012");
              t.rekey("23010001", "010001", "010011");
          }},
-        {"a post's tender price recalculated",
-         [](replay_doc& t) {
-             t.f.go("2301000100");
-             t.f.journal->nieuw("Inschrijfprijzen aanpassen");
-             t.f.journal->nieuweactie("DOORREKENEN", "23", "010001");
-             t.set("2301000100", 0, "prijs", xbase::value(9.5));
-             t.set("2301000100", 0, "calcbedrag", xbase::value(95.0));
-         }},
     };
     return cases;
-}
-
-TEST(replay_test, undo_restores_every_row_and_redo_replays_the_change)
-{
-    for (const change_case& c : changes()) {
-        SCOPED_TRACE(c.name);
-        replay_doc d;
-        journal_fixture& f = d.f;
-        const auto before = document_snapshot(*f.doc);
-        c.change(d);
-        f.journal->nieuwafsluiten();
-        const auto after = document_snapshot(*f.doc);
-        ASSERT_NE(before, after);
-        ASSERT_EQ(f.journal->undonummer, 1);
-
-        f.journal->maakongedaan();
-        EXPECT_EQ(f.journal->undonummer, 0);
-        EXPECT_EQ(difference(document_snapshot(*f.doc), before), "") << "undo";
-        f.journal->opnieuw();
-        EXPECT_EQ(f.journal->undonummer, 1);
-        EXPECT_EQ(difference(document_snapshot(*f.doc), after), "") << "redo";
-        f.journal->maakongedaan();
-        EXPECT_EQ(difference(document_snapshot(*f.doc), before), "") << "undo after redo";
-        EXPECT_FALSE(f.journal->busy);
-    }
 }
 
 // The check beforehand lets the step through, the paste itself refuses: the rows taken out
 // for it come back and the step stays where it was.
 TEST(replay_test, a_reinsertion_the_paste_refuses_puts_the_rows_back_and_keeps_the_step)
 {
+    // One kind that removes rows before its paste, and one that only pastes.
     for (const change_case& c : changes()) {
-        // One kind that removes rows before its paste, and one that only pastes.
-        const std::string name = c.name;
-        if (name != "part 23 renumbered by the dialog" && name != "typing in an item") continue;
         SCOPED_TRACE(c.name);
         replay_doc d;
         journal_fixture& f = d.f;
@@ -323,24 +156,24 @@ TEST(replay_test, a_reinsertion_the_paste_refuses_puts_the_rows_back_and_keeps_t
         f.window.paste_refuses = true;
         f.journal->maakongedaan();
         EXPECT_EQ(f.journal->undonummer, 1);
-        EXPECT_EQ(difference(document_snapshot(*f.doc), after), "") << "undo refused";
+        EXPECT_EQ(snapshot_difference(document_snapshot(*f.doc), after), "") << "undo refused";
         EXPECT_EQ(f.window.messages.back(), "Niet ongedaan gemaakt: " + caption);
         EXPECT_FALSE(f.journal->busy);
 
         f.window.paste_refuses = false;
         f.journal->maakongedaan();
         ASSERT_EQ(f.journal->undonummer, 0);
-        ASSERT_EQ(difference(document_snapshot(*f.doc), before), "") << "undo";
+        ASSERT_EQ(snapshot_difference(document_snapshot(*f.doc), before), "") << "undo";
         f.window.paste_refuses = true;
         f.journal->opnieuw();
         EXPECT_EQ(f.journal->undonummer, 0);
-        EXPECT_EQ(difference(document_snapshot(*f.doc), before), "") << "redo refused";
+        EXPECT_EQ(snapshot_difference(document_snapshot(*f.doc), before), "") << "redo refused";
         EXPECT_EQ(f.window.messages.back(), "Niet opnieuw uitgevoerd: " + caption);
 
         f.window.paste_refuses = false;
         f.journal->opnieuw();
         EXPECT_EQ(f.journal->undonummer, 1);
-        EXPECT_EQ(difference(document_snapshot(*f.doc), after), "") << "redo";
+        EXPECT_EQ(snapshot_difference(document_snapshot(*f.doc), after), "") << "redo";
     }
 }
 
@@ -368,19 +201,20 @@ TEST(replay_test, a_step_refused_halfway_is_taken_back_whole)
     f.window.refused_paste = 2;
     f.journal->maakongedaan();
     EXPECT_EQ(f.journal->undonummer, 1);
-    EXPECT_EQ(difference(document_snapshot(*f.doc), after), "") << "undo refused halfway";
+    EXPECT_EQ(snapshot_difference(document_snapshot(*f.doc), after), "") << "undo refused halfway";
     EXPECT_FALSE(f.journal->busy);
 
     f.window.refused_paste = 0;
     f.journal->maakongedaan();
     ASSERT_EQ(f.journal->undonummer, 0);
-    ASSERT_EQ(difference(document_snapshot(*f.doc), before), "") << "undo";
+    ASSERT_EQ(snapshot_difference(document_snapshot(*f.doc), before), "") << "undo";
 
     f.window.pastes = 0;
     f.window.refused_paste = 2;
     f.journal->opnieuw();
     EXPECT_EQ(f.journal->undonummer, 0);
-    EXPECT_EQ(difference(document_snapshot(*f.doc), before), "") << "redo refused halfway";
+    EXPECT_EQ(snapshot_difference(document_snapshot(*f.doc), before), "")
+        << "redo refused halfway";
 }
 
 // The same three-action step where what was already reversed (replayed) cannot be done again
@@ -430,7 +264,7 @@ TEST(replay_test, a_half_step_that_cannot_be_taken_back_is_told_and_a_throw_ends
         w.redo ? f.journal->opnieuw() : f.journal->maakongedaan();
         EXPECT_EQ(f.journal->undonummer, w.redo ? 1 : 0);
         if (!w.redo) {
-            ASSERT_EQ(difference(document_snapshot(*f.doc), before), "");
+            ASSERT_EQ(snapshot_difference(document_snapshot(*f.doc), before), "");
         }
     }
     EXPECT_NE(document_snapshot(*f.doc), before);
@@ -442,7 +276,8 @@ TEST(replay_test, a_half_step_that_cannot_be_taken_back_is_told_and_a_throw_ends
     f.window.throwing_paste = 0;
     f.journal->maakongedaan();
     EXPECT_EQ(f.journal->undonummer, 0);
-    EXPECT_EQ(difference(document_snapshot(*f.doc), before), "") << "undo after the throw";
+    EXPECT_EQ(snapshot_difference(document_snapshot(*f.doc), before), "")
+        << "undo after the throw";
     EXPECT_TRUE(prompter.questions.empty());
 }
 
@@ -450,24 +285,13 @@ TEST(replay_test, a_half_step_that_cannot_be_taken_back_is_told_and_a_throw_ends
 
 namespace {
 
-std::string current_key(xbase::table& t)
-{
-    return t.get("bestekdeel").as_string() + journal_fixture::text_of(t, "indicatief") + "/" +
-           std::to_string(int(t.get("regelnr").as_number()));
-}
-
-TEST(replay_test, undo_and_redo_refuse_what_they_cannot_do_and_leave_the_journal_ready)
+// A cell entering a new item is only escaped, and the step stays; an ordinary cell is
+// stored first and the step is undone.
+TEST(replay_test, a_cell_entering_a_new_item_is_escaped_and_an_ordinary_cell_stored_first)
 {
     replay_doc d;
     journal_fixture& f = d.f;
     const auto before = document_snapshot(*f.doc);
-    // Nothing to undo or redo.
-    f.journal->maakongedaan();
-    f.journal->opnieuw();
-    EXPECT_EQ(f.journal->undonummer, 0);
-    EXPECT_FALSE(f.journal->busy);
-    EXPECT_EQ(f.window.pastes, 0);
-
     f.go("2301000200");
     f.journal->nieuw("Bestekspost 010002 wissen");
     f.journal->nieuweactie("WISPOST", "23", "010002");
@@ -475,98 +299,19 @@ TEST(replay_test, undo_and_redo_refuse_what_they_cannot_do_and_leave_the_journal
     f.journal->nieuwafsluiten();
     const auto after = document_snapshot(*f.doc);
 
-    // Off, in the administration module, and while a replay runs: nothing.
-    f.window.undo_on = false;
-    f.journal->maakongedaan();
-    f.window.undo_on = true;
-    f.loc->fold_mode = "ADMI";
-    f.journal->maakongedaan();
-    f.loc->fold_mode = "BSTK";
-    f.journal->busy = true;
-    f.journal->maakongedaan();
-    f.journal->busy = false;
-    EXPECT_EQ(f.journal->undonummer, 1);
-    EXPECT_EQ(difference(document_snapshot(*f.doc), after), "");
-
-    // A cell entering a new item is only escaped; an ordinary cell is stored first.
     f.window.cell = journal_window_cell::entering_new;
     f.journal->maakongedaan();
     EXPECT_EQ(f.window.escapes, 1);
+    EXPECT_EQ(f.window.stores, 0);
     EXPECT_EQ(f.journal->undonummer, 1);
+    EXPECT_EQ(snapshot_difference(document_snapshot(*f.doc), after), "");
 
-    // A paste that would be refused leaves the step as it is and says why.
     f.window.cell = journal_window_cell::editing;
-    f.window.refusal = "Dit bestek is gefixeerd.";
     f.journal->maakongedaan();
     EXPECT_EQ(f.window.stores, 1);
-    EXPECT_EQ(f.journal->undonummer, 1);
-    EXPECT_EQ(difference(document_snapshot(*f.doc), after), "");
-    ASSERT_FALSE(f.window.messages.empty());
-    EXPECT_EQ(f.window.messages.back(), "Niet ongedaan gemaakt: Dit bestek is gefixeerd.");
-    EXPECT_FALSE(f.journal->busy);
-
-    f.window.cell = journal_window_cell::none;
-    f.window.refusal.clear();
-    f.journal->maakongedaan();
     EXPECT_EQ(f.journal->undonummer, 0);
-    EXPECT_EQ(difference(document_snapshot(*f.doc), before), "");
-    EXPECT_EQ(f.window.messages.back(), "");
-    EXPECT_NE(std::find(f.window.messages.begin(), f.window.messages.end(),
-                        "Bezig met ongedaan maken van: Bestekspost 010002 wissen"),
-              f.window.messages.end());
-
-    // After the undo the next change is recorded as usual and beyond it nothing is left
-    // to redo.
-    f.go("2301000100");
-    f.journal->nieuweactie("INTYPEN", "23", "01000100");
-    EXPECT_EQ(f.journal->undonummer, 1);
-    EXPECT_EQ(f.journal->undolaatste, 1);
-    EXPECT_EQ(f.journal->caption(1), "Intypen");
-}
-
-TEST(replay_test, the_document_stands_where_the_step_began_and_redo_where_it_was_undone)
-{
-    struct place_case
-    {
-        const char* name;
-        const char* start; // part + key the step opens on
-        int line;
-        const char* undone_on; // where the document stands when undone
-        const char* after_undo;
-        const char* after_redo;
-    };
-    const std::vector<place_case> cases = {
-        {"an item's text line", "2301000100", 2, "3001020301", "2301000100/2", "3001020301/1"},
-        // On an article header of part 30 the first line after it.
-        {"an article header", "3001020300", 0, "2301000200", "3001020301/1", "2301000200/0"},
-        // On a tariff line as many tariff lines on as stood before it; line 0 of a free
-        // paragraph is passed for its first line.
-        {"the second tariff line", "23010001CC", 1, "0501", "23010001CC/1", "0501/1"},
-    };
-    for (const place_case& c : cases) {
-        SCOPED_TRACE(c.name);
-        replay_doc d;
-        journal_fixture& f = d.f;
-        f.go(c.start);
-        while (f.doc->get("regelnr").as_number() != c.line)
-            f.doc->skip();
-        if (std::string(c.name) == "the second tariff line") f.doc->skip();
-        const long start = f.doc->recno();
-        f.journal->nieuw("Wijzigen");
-        f.journal->nieuweactie("DIVERSE", "23", "010002");
-        d.set("2301000200", 1, "tekst", xbase::value(std::string("Anders")));
-        f.journal->nieuwafsluiten();
-        f.go(c.undone_on);
-        f.journal->maakongedaan();
-        if (std::string(c.name) == "the second tariff line") {
-            EXPECT_EQ(f.doc->recno(), start);
-        } else {
-            EXPECT_EQ(current_key(*f.doc), c.after_undo);
-        }
-        f.go("2301000100");
-        f.journal->opnieuw();
-        EXPECT_EQ(current_key(*f.doc), c.after_redo);
-    }
+    EXPECT_EQ(snapshot_difference(document_snapshot(*f.doc), before), "");
+    EXPECT_FALSE(f.journal->busy);
 }
 
 TEST(replay_test, undoing_an_added_priced_post_takes_its_amount_out_of_the_totals_first)
@@ -586,52 +331,6 @@ TEST(replay_test, undoing_an_added_priced_post_takes_its_amount_out_of_the_total
     for (f.doc->go_top(); !f.doc->eof(); f.doc->skip())
         any = any || journal_fixture::text_of(*f.doc, "indicatief").starts_with("010001");
     EXPECT_FALSE(any);
-}
-
-TEST(replay_test, a_step_thrown_away_is_reversed_and_cannot_be_redone)
-{
-    replay_doc d;
-    journal_fixture& f = d.f;
-    const auto before = document_snapshot(*f.doc);
-    f.go("2301000100");
-    f.journal->nieuw("Eerste");
-    f.journal->nieuweactie("DIVERSE", "23", "010001");
-    d.set("2301000100", 1, "tekst", xbase::value(std::string("Eerste")));
-    f.journal->nieuwafsluiten();
-    f.journal->nieuw("Tweede");
-    f.journal->nieuweactie("DIVERSE", "23", "010001");
-    d.set("2301000100", 1, "tekst", xbase::value(std::string("Tweede")));
-    f.journal->undo_last_and_forget();
-    EXPECT_EQ(f.journal->undonummer, 1);
-    EXPECT_EQ(f.journal->undolaatste, 1);
-    EXPECT_EQ(f.journal->caption(2), "");
-    f.journal->maakongedaan();
-    EXPECT_EQ(difference(document_snapshot(*f.doc), before), "");
-}
-
-} // namespace
-
-namespace {
-
-TEST(replay_test, undo_and_redo_go_back_to_the_module_and_view_of_the_step)
-{
-    replay_doc d;
-    journal_fixture& f = d.f;
-    f.loc->fold_mode = "CALC";
-    f.loc->fold_all = 3;
-    f.go("2301000100");
-    f.journal->nieuw("Intypen");
-    f.journal->nieuweactie("DIVERSE", "23", "010001");
-    f.journal->nieuwafsluiten();
-    f.loc->fold_mode = "BSTK";
-    f.loc->fold_all = 1;
-    f.journal->maakongedaan();
-    EXPECT_EQ(f.window.modules, (std::vector<std::string>{"CALC"}));
-    EXPECT_EQ(f.loc->fold_mode, "CALC");
-    EXPECT_EQ(f.loc->fold_all, 3);
-    // Already there: no switch.
-    f.journal->opnieuw();
-    EXPECT_EQ(f.window.modules.size(), 1u);
 }
 
 } // namespace
