@@ -77,8 +77,8 @@ TEST_F(frmbestek_tree, the_grid_and_the_store_keep_the_tree_in_step)
     tarnok::bestektree& tree = *w.cntZoeken()->gettvinhoud();
     tree.set_expanded(tree.find("23_"), true);
     ASSERT_GE(tree.find("23_")->childCount(), 2);
-    EXPECT_EQ(texts(tree.find("23_"))[0], "010001  Grondwerk");
-    EXPECT_EQ(texts(tree.find("23_"))[1], "010002  Straatwerk");
+    EXPECT_EQ(texts(tree.find("23_"))[0], "010001  Ontgraven van proefgrond");
+    EXPECT_EQ(texts(tree.find("23_"))[1], "010002  Aanbrengen van proefbestrating");
     // Typing into the item's title line retitles its node, as the grid hands it on.
     go_row(w, "23", "01000100", 1);
     w.grid().zoeken_bijwerken(1, "{\\rtf1 Graafwerk}");
@@ -103,6 +103,7 @@ TEST_F(frmbestek_tree, the_grid_and_the_store_keep_the_tree_in_step)
 
 TEST_F(frmbestek_tree, the_tariff_command_lists_the_items_using_the_tariff)
 {
+    hand_made_rows_ = true; // not yet on the document the program writes
     tarnok::frmbestek& w = open_with_items();
     ASSERT_FALSE(w.window_locals().bestektree);
     // A view that shows the calculation lines: the search sees only what the view shows.
