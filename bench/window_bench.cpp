@@ -30,7 +30,7 @@ namespace {
 constexpr int row_count = 50000;
 
 // Items with a head row, a text of one to three paragraphs' worth of lines and a
-// deficode row, after the fixture's paragraph, text row and two items, up to `rows`.
+// deficode row, after the fixture's two paragraphs and two items, up to `rows`.
 void fill(xbase::table& t, int rows = row_count)
 {
     auto add = [&](const std::string& code, double regelnr, const std::string& text) {
@@ -213,9 +213,9 @@ BENCHMARK(arrow_down)->Arg(row_count)->Arg(500)->Unit(benchmark::kMillisecond);
 void type_a_character(benchmark::State& state)
 {
     composed_window& w = the_window();
-    w.show("21", "01", 1);
+    w.show("21", "01000000", 1);
     w.in_text_column();
-    w.window->grid().cursor.xpos = 5;
+    w.window->grid().cursor.xpos = 1;
     tarnok::rtfedit& fe = *w.window->grid_rtfedit();
     const long length = fe.control().length();
     w.key(Qt::Key_X, "x");

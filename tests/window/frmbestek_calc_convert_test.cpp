@@ -275,7 +275,7 @@ TEST_F(frmbestek_calc_convert, more_layers_keep_the_row_and_the_screen_after_a_d
     tarnok::frmbestek& w = open_guilders();
     xbase::table& t = table(w);
     ASSERT_FALSE(t.has_field("level"));
-    t.go(recno_of(w, "21", "01", 1));
+    t.go(recno_of(w, "21", "01000000", 1));
     t.remove();
     w.scope(0);
     go_row(w, "23", "01000200", 1);

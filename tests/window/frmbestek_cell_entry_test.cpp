@@ -143,7 +143,7 @@ TEST_F(frmbestek_cell_entry, a_clicked_quantity_cell_takes_digits_and_stores_the
     for (const entry_case& c : entry_cases) {
         SCOPED_TRACE(c.name);
         w.mychangefoldmode(c.module);
-        go_row(w, "05", "01", 1);
+        go_row(w, "05", "01000000", 1);
         go_row(w, c.part, c.code, c.line);
         const long line = recno_of(w, c.part, c.code, c.line);
         tarnok::kolom* k = g.getkolom(c.tabs.back());
@@ -210,7 +210,8 @@ TEST_F(frmbestek_cell_entry, tab_in_a_paragraph_types_one_tab)
 {
     tarnok::frmbestek& w = open_items();
     xbase::table& t = table(w);
-    go_row(w, "05", "01", 1);
+    write_text(w, "05", "01000000", 1, "Eerste regel");
+    go_row(w, "05", "01000000", 1);
     open_cell(w, w.grid_sheet()->tekstkolom);
     w.grid().cursor.xpos = 1;
     const long rec = t.recno();

@@ -111,9 +111,10 @@ TEST_F(frmbestek_clipboard, a_selection_copied_from_a_line_goes_on_the_clipboard
     };
     tarnok::frmbestek& w = open();
     xbase::table& t = table(w);
+    write_text(w, "05", "01000000", 1, "Eerste regel van de paragraaf");
     for (const copy_case& c : cases) {
         SCOPED_TRACE(std::string(c.type) + (c.fixed ? " fixed" : ""));
-        go_row(w, "05", "01", 1);
+        go_row(w, "05", "01000000", 1);
         const long row = t.recno();
         tarnok::sheet& g = *w.grid_sheet();
         g.kolomnr = g.invoerkolomnr = g.tekstkolom;

@@ -46,7 +46,7 @@ TEST_F(frmbestek_commands, ganaar_puts_the_parts_first_line_at_the_top_or_leaves
     };
     for (const go_case& c : cases) {
         SCOPED_TRACE(c.part);
-        go_row(w, "21", "01", 1);
+        go_row(w, "21", "01000000", 1);
         const long before = table(w).recno();
         const long top_before = first_line_record(w);
         w.ganaar(c.part);
@@ -72,7 +72,7 @@ TEST_F(frmbestek_commands, a_right_click_on_the_header_of_an_item_offers_the_sta
     };
     const header_case cases[] = {
         {"23", "01000100", 1, true},
-        {"05", "01", 1, false},
+        {"05", "01000000", 1, false},
     };
     for (const header_case& c : cases) {
         SCOPED_TRACE(c.part);

@@ -318,16 +318,20 @@ TEST_F(frmbestek_content_operations, each_operation_changes_its_rows_and_undoes_
         return
             [this, c](tarnok::frmbestek&) { run(tarnok::window_command("bestek." + c).c_str()); };
     };
-    // Part 23 of the case's document: the template's title rows, the two fixture items,
-    // the rows of item 220010 given, the template's tail heading.
+    // Part 23 of the case's document: the template's title rows, the two fixture items with
+    // the deficodes their insertion chose, the rows of item 220010 given, the template's tail
+    // heading.
     auto part23 = [](rows item) {
         rows out{" 0  0",
                  " 1  0 Deel 2.2. Nadere beschrijving",
-                 "01000100 0  0 Grondwerk",
-                 "01000100 1  0 Grondwerk",
-                 "01000100 2  0 Ontgraven tot 0,5 m",
-                 "01000200 0  0 Straatwerk",
-                 "01000200 1  0 Straatwerk"};
+                 "01000100 0 00 0 Ontgraven van proefgrond",
+                 "01000100 1 00 0 Ontgraven van grond in den droge, volgens tekening {.....}.",
+                 "01000100 2 00 0 Verrekening naar het profiel van ontgraving.",
+                 "01000110 1 01 0 grondsoort: klei",
+                 "01000120 1 01 0 ontgraven grond in depot zetten binnen het werk",
+                 "01000200 0 00 0 Aanbrengen van proefbestrating",
+                 "01000200 1 00 0 Aanbrengen van bestrating van betonelementen.",
+                 "01000212 1 01 0 elementen 210 x 105 x 80 mm in keperverband"};
         out.insert(out.end(), item.begin(), item.end());
         out.insert(out.end(), {"9     00 0 00 0 STAARTPOSTEN", "9     00 1 00 0 STAARTPOSTEN"});
         return out;
@@ -465,7 +469,7 @@ TEST_F(frmbestek_content_operations, each_operation_changes_its_rows_and_undoes_
     const operation_case cases[] = {
         {"a paragraph after the last of part 05",
          "05",
-         "01",
+         "01000000",
          1,
          bestek("insertparagraaf('05')"),
          "05",
@@ -521,7 +525,7 @@ TEST_F(frmbestek_content_operations, each_operation_changes_its_rows_and_undoes_
          true},
         {"every item's offered choices hidden from the View menu",
          "05",
-         "01",
+         "01000000",
          1,
          menu("removedeficodes"),
          "23",
@@ -638,12 +642,12 @@ TEST_F(frmbestek_content_operations, each_operation_changes_its_rows_and_undoes_
          "Bestekspost 950010 toevoegen"},
         {"a paragraph of part 21 after its last",
          "21",
-         "01",
+         "01000000",
          1,
          menu("insertparagraaf('21')"),
          "21",
-         {" 0  0", " 1  0 Deel 2.1. Algemene gegevens", "01 1  0 Algemene regel", "02 0  0",
-          "02000000 0  0", "02000000 1  0"},
+         {" 0  0", " 1  0 Deel 2.1. Algemene gegevens", "01 0  0", "01000000 0  0",
+          "01000000 1  0", "02 0  0", "02000000 0  0", "02000000 1  0"},
          "Paragraaf 02 toevoegen",
          {},
          true,
@@ -717,7 +721,7 @@ TEST_F(frmbestek_content_operations, each_operation_changes_its_rows_and_undoes_
          }},
         {"a catalogue item with its first deficodes in a notice, marked new",
          "23",
-         "01000200",
+         "010002100",
          1,
          in_step("Bestekspost 0100031 toevoegen", "NIEUWPOST", "0100031",
                  "insertbestekspost('0100031', '711010', '')"),
@@ -798,7 +802,7 @@ TEST_F(frmbestek_content_operations, each_operation_changes_its_rows_and_undoes_
          "dbstk2015"},
         {"a paragraph after the last of part 05 in a notice",
          "05",
-         "01",
+         "010000000",
          1,
          bestek("insertparagraaf('05')"),
          "05",
@@ -860,7 +864,7 @@ TEST_F(frmbestek_content_operations, each_operation_changes_its_rows_and_undoes_
                        (rows{"22001000 0 Ontgraven", "22001000 1 Ontgraven van grond",
                              "22001010 1 grondsoort: zand"}));
              for (const auto& [key, line, size] :
-                  {std::tuple{"2322001000", 1.0, "\\fs24"}, {"0501", 1.0, "\\fs16"}}) {
+                  {std::tuple{"2322001000", 1.0, "\\fs24"}, {"21", 1.0, "\\fs16"}}) {
                  const std::string rtf = value_at(w, key, line, "tekstrtf");
                  EXPECT_TRUE(rtf.starts_with("{\\rtf")) << rtf;
                  EXPECT_NE(rtf.find(w.fontname()), std::string::npos) << rtf;
@@ -901,7 +905,7 @@ TEST_F(frmbestek_content_operations, each_operation_changes_its_rows_and_undoes_
          true},
         {"a notice's head accepted: its description taken over",
          "23",
-         "01000100",
+         "010001100",
          1,
          head_accepted("dbstk2015", {}),
          "03",
@@ -1038,7 +1042,7 @@ TEST_F(frmbestek_content_operations, each_refusal_says_why_and_leaves_nothing)
              add_text_row(t, "23", "99001000", 0, "Budget");
              add_text_row(t, "23", "99001000", 1, "Budget");
          }},
-        {"a paragraph of part 05 after 99", "05", "01", 1, "bestek.insertparagraaf('05')",
+        {"a paragraph of part 05 after 99", "05", "01000000", 1, "bestek.insertparagraaf('05')",
          "Er is geen vrije paragraaf meer met 2 cijfer(s).", "Toevoegen", nullptr, "",
          [](xbase::table& t) { add_text_row(t, "05", "99", 0, "Paragraaf 99"); }},
         {"a clause without an article", "30", "05010001", 1, "bestek.insertbepaling(4)",
@@ -1079,7 +1083,7 @@ TEST_F(frmbestek_content_operations, each_refusal_says_why_and_leaves_nothing)
          "Aanmaken bestek", nullptr, "", call_off, "dbstk2015", head("dbstk2010", agreement)},
         {"a notice as head of a notice",
          "23",
-         "01000100",
+         "010001100",
          1,
          "bestek.controlehoofdbestek",
          "Dit is geen bestek.",
@@ -1089,12 +1093,12 @@ TEST_F(frmbestek_content_operations, each_refusal_says_why_and_leaves_nothing)
          {},
          "dnota",
          head("dnota")},
-        {"an open notice of 2015, a head without open items", "23", "01000100", 1,
+        {"an open notice of 2015, a head without open items", "23", "010001100", 1,
          "bestek.controlehoofdbestek",
          "Dit is geen raamovereenkomst.\rDeze nota van inlichtingen kan alleen bij een "
          "raamovereenkomst horen.",
          "Aanmaken bestek", nullptr, "", kind_record("N", "J"), "dnota", head("dbstk2015")},
-        {"an open notice of 2010, a head without open items", "23", "01000100", 1,
+        {"an open notice of 2010, a head without open items", "23", "010001100", 1,
          "bestek.controlehoofdbestek",
          "Dit is geen overeenkomst met open posten.\rDeze nota van inlichtingen kan alleen bij "
          "een overeenkomst met open posten horen.",
@@ -1102,7 +1106,7 @@ TEST_F(frmbestek_content_operations, each_refusal_says_why_and_leaves_nothing)
          head("dbstk2010")},
         {"a closed notice, a head with open items",
          "23",
-         "01000100",
+         "010001100",
          1,
          "bestek.controlehoofdbestek",
          "Dit is een raamovereenkomst.\rDeze nota van inlichtingen kan niet bij een "

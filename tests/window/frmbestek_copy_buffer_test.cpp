@@ -211,6 +211,7 @@ TEST_F(frmbestek_copy_buffer,
 // surcharges.
 TEST_F(frmbestek_copy_buffer, copied_items_keep_their_rows_and_take_the_catalogues_month)
 {
+    hand_made_rows_ = true; // not yet on the document the program writes
     struct month_case
     {
         const char* name;
@@ -261,7 +262,7 @@ TEST_F(frmbestek_copy_buffer, without_a_buffer_nothing_changes)
 {
     tarnok::frmbestek& w = open_source();
     drop_entry(w, "T200", "00");
-    go_row(w, "21", "01", 1);
+    go_row(w, "21", "01000000", 1);
     const long here = table(w).recno();
     const std::string before = cents(table_price(w, line_of(w, "T200", "")));
     w.checkkopiebuffer(w.name(), 2010);

@@ -145,11 +145,12 @@ TEST_F(frmbestek_drawing, the_insert_menu_reads_a_drawing_and_writes_renumbered_
     prompts_.answer_file(ui::file_choice{link.string()});
     app_->commands().run("gcStatehandler.execute2('bestek.invoegenrawautocad')");
     // The catalogue's main code comes with its text and the deficodes 10/01 and 20/01.
-    EXPECT_EQ(items(w), (std::vector<std::string>{
-                            "01000100/0 5.00 ", "01000100/1 5.00 2", "01000100/2 0.00 ",
-                            "01000200/0 3.00 ", "01000200/1 3.00 3", "02001000/0 8.00 ",
-                            "02001000/1 8.00 4", "02001000/2 0.00 ", "02001010/1 0.00 ",
-                            "02001020/1 0.00 ", "03001000/0 2.00 ", "03001000/1 2.00 5"}));
+    EXPECT_EQ(items(w),
+              (std::vector<std::string>{
+                  "01000100/0 5.00 ", "01000100/1 5.00 2", "01000100/2 0.00 ", "01000110/1 0.00 ",
+                  "01000120/1 0.00 ", "01000200/0 3.00 ", "01000200/1 3.00 3", "01000212/1 0.00 ",
+                  "02001000/0 8.00 ", "02001000/1 8.00 4", "02001000/2 0.00 ", "02001010/1 0.00 ",
+                  "02001020/1 0.00 ", "03001000/0 2.00 ", "03001000/1 2.00 5"}));
     EXPECT_EQ(w.window_locals().invoegbestandautocad, link.string());
     EXPECT_TRUE(w.window_locals().rawacadingelezen);
 
@@ -209,7 +210,8 @@ TEST_F(frmbestek_drawing, without_a_driver_a_jet_drawing_is_read_and_not_written
     // quantity empties the item; the undrawn items of the document stay as they were.
     EXPECT_EQ(items(w), (std::vector<std::string>{
                             "01000100/0 0.00 ", "01000100/1 0.00 ", "01000100/2 0.00 ",
-                            "01000200/0 0.00 ", "01000200/1 0.00 ", "10010000/0 5.00 ",
+                            "01000110/1 0.00 ", "01000120/1 0.00 ", "01000200/0 0.00 ",
+                            "01000200/1 0.00 ", "01000212/1 0.00 ", "10010000/0 5.00 ",
                             "10010000/1 5.00 2", "10020000/0 0.00 ", "10020000/1 0.00 3"}));
     EXPECT_EQ(w.window_locals().invoegbestandautocad, (docs_ / "jet.raw").string());
 

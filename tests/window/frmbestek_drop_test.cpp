@@ -124,6 +124,7 @@ protected:
 
 TEST_F(frmbestek_drop, a_press_on_a_selected_line_drags_it_and_the_other_window_takes_the_rows)
 {
+    hand_made_rows_ = true; // not yet on the document the program writes
     open_both();
     go_row(*w1_, "23", "01000100", 0);
     w1_->selection().myselect(table(*w1_), w1_->window_locals(), {}, false, false);
@@ -152,6 +153,7 @@ TEST_F(frmbestek_drop, a_press_on_a_selected_line_drags_it_and_the_other_window_
 
 TEST_F(frmbestek_drop, within_one_window_the_copy_is_renumbered_and_the_settings_come_back)
 {
+    hand_made_rows_ = true; // not yet on the document the program writes
     open_both();
     app_->global->iscopyvastpostnr = true;
     xbase::table& t = table(*w1_);
@@ -274,6 +276,7 @@ TEST_F(frmbestek_drop, refused_drops_change_nothing)
 
 TEST_F(frmbestek_drop, groups_take_their_rows)
 {
+    hand_made_rows_ = true; // not yet on the document the program writes
     struct group_case
     {
         const char* name;
@@ -323,6 +326,7 @@ TEST_F(frmbestek_drop, groups_take_their_rows)
 
 TEST_F(frmbestek_drop, a_new_number_from_the_number_cell_places_the_copied_item_there)
 {
+    hand_made_rows_ = true; // not yet on the document the program writes
     open_both();
     go_row(*w1_, "23", "01000200", 1);
     EXPECT_TRUE(w1_->OLEDragDrop(w1_->name() + "|23010001|010005", 0, 0, 0));
@@ -510,6 +514,7 @@ std::vector<std::string> priced_lines(xbase::table& t, const std::string& item)
 // with a surcharge of 5 % (99.75), W100 a work package of 0.05 of each.
 TEST_F(frmbestek_drop, tariffs_elements_and_time_norms_reach_the_engine)
 {
+    hand_made_rows_ = true; // not yet on the document the program writes
     open_program_master_data();
     // The time norms are a publisher's file that the program only reads and the sample
     // lacks, delivered into the master folder and open as the explorer opens it: a norm
@@ -727,6 +732,7 @@ struct explorer_outcome
 
 TEST_F(frmbestek_drop, every_explorer_source_lands_as_its_case_says_in_both_catalogue_years)
 {
+    hand_made_rows_ = true; // not yet on the document the program writes
     struct explorer_case
     {
         const char* name;

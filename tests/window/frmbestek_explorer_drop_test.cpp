@@ -93,6 +93,7 @@ TEST_F(frmbestek_explorer_drop, a_chapter_dragged_from_the_catalogue_tree_become
 
 TEST_F(frmbestek_explorer_drop, a_deficode_dragged_onto_its_item_lands_and_the_list_moves_on)
 {
+    hand_made_rows_ = true; // not yet on the document the program writes
     tarnok::frmbestek& w = open();
     // The item takes the first main code of the catalogue that has deficodes.
     xbase::table& cat = app_->session().get("cat");
@@ -295,7 +296,7 @@ TEST_F(frmbestek_explorer_drop, the_look_up_button_moves_the_open_document_to_th
     treeview::node* item = e.tree().find("23010002_");
     ASSERT_NE(item, nullptr);
     e.tree().select(item);
-    go_row(w, "05", "01", 1);
+    go_row(w, "05", "01000000", 1);
     e.lookup_button().click();
     EXPECT_EQ(table(w).recno(), recno_of(w, "23", "01000200", 1));
 }

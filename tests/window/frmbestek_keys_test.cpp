@@ -61,13 +61,13 @@ TEST_F(frmbestek_keys, each_key_reaches_the_input_its_line_and_column_ask_for)
         {"a letter in the text column of an item", "23", "01000100", 2, "BSTK", column::text, Qt::Key_A, Qt::NoModifier, "a", {"scm 97"}},
         {"a digit in a cell", "23", "01000100", 1, "BSTK", column::cell, Qt::Key_5, Qt::NoModifier, "5", {"sheet 53"}},
         {"Tab in the text column of part 23 leaves the cell", "23", "01000100", 1, "BSTK", column::text, Qt::Key_Tab, Qt::NoModifier, "", {"kolom 1"}},
-        {"Tab in a paragraph of part 05 types a tab", "05", "01", 1, "BSTK", column::text, Qt::Key_Tab, Qt::NoModifier, "", {"scm 9"}},
+        {"Tab in a paragraph of part 05 types a tab", "05", "01000000", 1, "BSTK", column::text, Qt::Key_Tab, Qt::NoModifier, "", {"scm 9"}},
         {"Enter in a cell leaves it", "23", "01000100", 1, "BSTK", column::cell, Qt::Key_Return, Qt::NoModifier, "\r", {"kolom 1"}},
         {"a brace in part 23 is refused", "23", "01000100", 2, "BSTK", column::text, Qt::Key_BraceLeft, Qt::ShiftModifier, "{", {}},
-        {"a brace in part 05 is typed", "05", "01", 1, "BSTK", column::text, Qt::Key_BraceLeft, Qt::ShiftModifier, "{", {"scm 123"}},
+        {"a brace in part 05 is typed", "05", "01000000", 1, "BSTK", column::text, Qt::Key_BraceLeft, Qt::ShiftModifier, "{", {"scm 123"}},
         {"Ctrl+End moves the caret in the estimate", "23", "01000100", 1, "CALC", column::text, Qt::Key_End, Qt::ControlModifier, "", {"move 23/2"}},
         {"Ctrl+W in the estimate moves no caret and leaves the window open", "23", "01000100", 1, "CALC", column::text, Qt::Key_W, Qt::ControlModifier, "", {}},
-        {"Down moves the caret", "21", "01", 1, "BSTK", column::text, Qt::Key_Down, Qt::NoModifier, "", {"move 24/0"}},
+        {"Down moves the caret", "21", "01000000", 1, "BSTK", column::text, Qt::Key_Down, Qt::NoModifier, "", {"move 24/0"}},
     };
     // clang-format on
     for (const key_case& c : cases) {
@@ -125,8 +125,8 @@ TEST_F(frmbestek_keys, a_typed_letter_changes_the_rows_text_in_the_table)
         bool typed;
     };
     const text_case cases[] = {
-        {"a paragraph row of part 05", "05", "01", 1, true},
-        {"a text row of part 21", "21", "01", 1, true},
+        {"a paragraph row of part 05", "05", "01000000", 1, true},
+        {"a text row of part 21", "21", "01000000", 1, true},
         {"an item's text outside a fill-in field is fixed", "23", "01000100", 2, false},
     };
     for (const text_case& c : cases) {
@@ -135,8 +135,9 @@ TEST_F(frmbestek_keys, a_typed_letter_changes_the_rows_text_in_the_table)
         open_cell(w, w.grid_sheet()->tekstkolom);
         w.grid().cursor.xpos = 1;
         const long rec = t.recno();
-        const std::string before = text::rtrim(t.get("tekst").as_string());
-        ASSERT_EQ(text::rtrim(t.get("tekstrtf").as_string()), before);
+        // The catalogue's lines and a new paragraph's carry their words as plain text.
+        const std::string before = text::rtrim(t.get("tekstrtf").as_string());
+        ASSERT_EQ(before.find("{\\rtf"), std::string::npos);
         press(w, Qt::Key_Q, Qt::NoModifier, "q");
         press(w, Qt::Key_Z, Qt::NoModifier, "z");
         // The formatter writes its waiting edit back as the save does.
@@ -159,7 +160,7 @@ TEST_F(frmbestek_keys, line_commands_change_the_row_they_name)
     xbase::table& t = table(w);
 
     // Ctrl+B in a paragraph of part 05: bold on and off, the caret does not move.
-    go_row(w, "05", "01", 1);
+    go_row(w, "05", "01000000", 1);
     press(w, Qt::Key_B, Qt::ControlModifier);
     EXPECT_EQ(t.get("opmaakcode").as_string(), "V");
     EXPECT_TRUE(w.ischanged());
@@ -168,7 +169,7 @@ TEST_F(frmbestek_keys, line_commands_change_the_row_they_name)
     EXPECT_TRUE(input_.calls.empty());
 
     // Ctrl+L on a text row of part 21: the rule under the line, and off again.
-    go_row(w, "21", "01", 1);
+    go_row(w, "21", "01000000", 1);
     press(w, Qt::Key_L, Qt::ControlModifier);
     EXPECT_EQ(t.get("code_hvh").as_string(), "H");
     press(w, Qt::Key_L, Qt::ControlModifier);
@@ -252,7 +253,7 @@ TEST_F(frmbestek_keys, keys_are_ignored_while_the_structure_pane_has_the_input)
     ASSERT_TRUE(w.window_locals().bestektree);
     ASSERT_GE(w.window_locals().kantlijn, 45);
     ASSERT_TRUE(w.structure_pane()->isVisibleTo(&w));
-    go_row(w, "05", "01", 1);
+    go_row(w, "05", "01000000", 1);
     tarnok::sheet& g = *w.grid_sheet();
     g.kolomnr = g.invoerkolomnr = g.tekstkolom;
     xbase::table& t = table(w);

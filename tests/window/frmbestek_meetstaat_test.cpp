@@ -48,6 +48,7 @@ protected:
 
 TEST_F(frmbestek_meetstaat, the_command_measures_the_current_line_and_stores_its_total)
 {
+    hand_made_rows_ = true; // not yet on the document the program writes
     tarnok::frmbestek& w = open_with_unit("KM");
     go_row(w, "23", "01000100", 1);
     xbase::table& t = table(w);

@@ -69,7 +69,7 @@ TEST_F(frmbestek_menus_test, the_part_list_shows_normal_titles_and_activation_ch
     ASSERT_NE(part30, nullptr);
 
     // The entry takes the window to its part.
-    go_row(w, "05", "01", 1);
+    go_row(w, "05", "01000000", 1);
     ASSERT_TRUE(part30->run());
     EXPECT_EQ(text::alltrim(table(w).get("bestekdeel").as_string()), "30");
     EXPECT_TRUE(menus_->otoolbarstandard->find("mnuDeel")->enabled());
@@ -173,7 +173,7 @@ TEST_F(frmbestek_menus_test, the_edit_menu_follows_the_caret_the_journal_and_the
     // The caret on an item's text line names the item.
     go_row(w, "23", "01000100", 1);
     EXPECT_EQ(edit.find("mnuKopieren")->caption(), "Kopiëren van bestekspost 010001");
-    go_row(w, "05", "01", 1);
+    go_row(w, "05", "01000000", 1);
     EXPECT_EQ(edit.find("mnuKopieren")->caption(), "Kopiëren van paragraaf 01");
 
     // Nothing recorded yet, then a typing step: its caption on the item and the button.
@@ -253,7 +253,7 @@ TEST_F(frmbestek_menus_test, a_right_click_on_a_line_pops_up_the_menu_of_that_li
 {
     tarnok::frmbestek& w = open();
     ASSERT_TRUE(w.Activate());
-    go_row(w, "05", "01", 1);
+    go_row(w, "05", "01000000", 1);
     const long item = recno_of(w, "23", "01000100", 1);
     commandbar::pad* popup = menus_->omenupad(9);
     ASSERT_NE(popup, nullptr);
@@ -375,7 +375,7 @@ TEST_F(frmbestek_menus_test, the_edit_and_document_menus_follow_module_state_and
          "mnuToevoegen mnuVerwijderen mnuKopieren mnuHernummeren (mnuFixeren) (mnuWeekrapport)",
          "mnuToevoegen (mnuToevoegenTarief) mnuVerwijderen mnuHernummeren (mnuFixeren) "
          "(mnuWeekrapport) mnuNotitie"},
-        {"a paragraph: no renumbering", "BSTK", "05", "01", none,
+        {"a paragraph: no renumbering", "BSTK", "05", "01000000", none,
          "mnuToevoegen mnuVerwijderen mnuKopieren (mnuHernummeren) (mnuFixeren) "
          "(mnuWeekrapport)",
          "mnuToevoegen (mnuToevoegenTarief) mnuVerwijderen (mnuHernummeren) (mnuFixeren) "
@@ -643,7 +643,7 @@ TEST_F(frmbestek_menus_test, the_view_insert_format_and_print_menus_follow_the_d
         }
         tarnok::locals& l = w.window_locals();
         if (c.saved) saved_settings::save_settings(l, w.session(), w.name(), c.saved);
-        go_row(w, "23", "01000100", 1);
+        go_row(w, "23", notice ? "010001100" : "01000100", 1);
         into_module(w, c.module);
         ASSERT_EQ(l.fold_mode, c.module);
         c.after_open(l);

@@ -426,7 +426,7 @@ TEST_F(frmbestek_mouse, shift_click_below_the_selection_extends_it_to_the_clicke
 TEST_F(frmbestek_mouse, a_double_click_on_a_paragraph_asks_for_a_new_one)
 {
     tarnok::frmbestek& w = open();
-    go_row(w, "05", "01", 1);
+    go_row(w, "05", "01000000", 1);
     prompts_.answer(ui::button::no);
     w.DblClick(w.grid().cursor.top);
     ASSERT_EQ(prompts_.questions.size(), 1u);

@@ -244,10 +244,12 @@ TEST_F(frmbestek_notice_merge, a_notice_is_read_by_the_raw_reader_of_the_catalog
         EXPECT_EQ(prompts_.file_requests[0].filters[0].second, c.filter);
 
         EXPECT_EQ(rows(w), (std::vector<std::string>{
-                               "05:01 0 Paragraaf een",
-                               "05:01 1 Eerste regel van de paragraaf",
-                               "05:01 2 Tweede regel van de paragraaf",
-                               "21:01 1 Algemene regel",
+                               "05:01 0 ",
+                               "05:01000000 0 ",
+                               "05:01000000 1 ",
+                               "21:01 0 ",
+                               "21:01000000 0 ",
+                               "21:01000000 1 ",
                                "23:01000100 0 Grondwerk",
                                "23:01000100 1 Grondwerk nieuw",
                                "23:01000300 0 Kop C",

@@ -375,7 +375,7 @@ TEST_F(frmbestek_numbering, articles_and_clauses_make_room_and_proposals_follow_
     xbase::table& t = table(w);
     go_row(w, "30", "01010201", 1);
     EXPECT_EQ(w.getnewbepalingnr(), "010103");
-    go_row(w, "05", "01", 1);
+    go_row(w, "05", "01000000", 1);
     EXPECT_EQ(w.getnewbepalingnr(), "010101");
 
     const auto before = document_snapshot(t);

@@ -239,7 +239,7 @@ TEST_F(frmbestek_paste_lines, lines_on_a_row_that_is_no_item_are_not_taken)
     tarnok::frmbestek& w = open_estimate("werk");
     xbase::table& t = table(w);
     const auto before = document_snapshot(t);
-    go_row(w, "21", "01", 1);
+    go_row(w, "21", "01000000", 1);
     EXPECT_FALSE(paste(w));
     EXPECT_TRUE(document_snapshot(t) == before);
     EXPECT_EQ(w.journal()->undolaatste, 0);

@@ -151,6 +151,7 @@ struct paste_case
 
 TEST_F(frmbestek_paste, pastes_each_case_into_the_second_window)
 {
+    hand_made_rows_ = true; // not yet on the document the program writes
     const paste_case cases[] = {
         {"an item renumbered after the cursor's item keeps its deficode and build-up line",
          "23",
@@ -249,6 +250,7 @@ std::vector<std::string> all_rows(xbase::table& t)
 
 TEST_F(frmbestek_paste, pasting_twice_pastes_twice_and_undo_restores_the_target_exactly)
 {
+    hand_made_rows_ = true; // not yet on the document the program writes
     open_both();
     select_at(*w1_, "23", "01000100", 0);
     w1_->copy("C");
@@ -440,6 +442,7 @@ TEST_F(frmbestek_paste, refusals_leave_both_documents_the_buffer_and_the_journal
 
 TEST_F(frmbestek_paste, raw_text_copied_as_u_pastes_provisions_first_then_items)
 {
+    hand_made_rows_ = true; // not yet on the document the program writes
     open_both();
     // The whole of parts 23 and 30 of the source selected.
     xbase::table& t = table(*w1_);

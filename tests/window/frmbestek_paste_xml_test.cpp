@@ -189,7 +189,7 @@ TEST_F(frmbestek_paste_xml, a_row_that_is_no_full_item_takes_nothing)
         const char* code;
         double line;
     };
-    for (const place p : {place{"23", "01    00", 1}, place{"21", "01", 1}}) {
+    for (const place p : {place{"23", "01    00", 1}, place{"21", "01000000", 1}}) {
         SCOPED_TRACE(p.code);
         tarnok::frmbestek& w = open_target();
         const auto before = all_rows(table(w));

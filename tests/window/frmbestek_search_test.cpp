@@ -63,6 +63,7 @@ protected:
 
 TEST_F(frmbestek_search, searches_find_page_breaks_capitals_and_the_next_occurrence)
 {
+    hand_made_rows_ = true; // not yet on the document the program writes
     tarnok::frmbestek& w = open_with_words();
     xbase::table& t = table(w);
     ui::scripted_prompter script;
@@ -98,6 +99,7 @@ TEST_F(frmbestek_search, searches_find_page_breaks_capitals_and_the_next_occurre
 
 TEST_F(frmbestek_search, the_view_filter_holds_during_a_search)
 {
+    hand_made_rows_ = true; // not yet on the document the program writes
     tarnok::frmbestek& w = open_with_words();
     xbase::table& t = table(w);
     go_row(w, "21", "01", 1);
@@ -179,6 +181,7 @@ TEST_F(frmbestek_search, go_to_seeks_near_and_the_lists_hold_items_and_paragraph
 
 TEST_F(frmbestek_search, the_dialog_keeps_its_two_fields_as_one_and_goes_on_from_the_hit)
 {
+    hand_made_rows_ = true; // not yet on the document the program writes
     tarnok::frmbestek& w = open_with_words();
     xbase::table& t = table(w);
     go_row(w, "21", "01", 1);

@@ -56,6 +56,7 @@ protected:
 
 TEST_F(frmbestek_send, the_print_copy_holds_the_printed_rows_and_the_row_comes_back_by_key)
 {
+    hand_made_rows_ = true; // not yet on the document the program writes
     tarnok::frmbestek& w = open([](xbase::table& t) {
         auto add = [&t](const char* key, double line, const char* tekst, const char* aanw) {
             t.append_blank();

@@ -96,7 +96,7 @@ protected:
 TEST_F(frmbestek_spelling, the_check_walks_forward_selects_words_and_changes_them_once)
 {
     tarnok::frmbestek& w = open_with_errors();
-    go_row(w, "05", "01", 1);
+    go_row(w, "05", "01000000", 1);
     tarnok::frmspelling f(w, places());
     // "tekts" is the first unknown word from the caret on: selected in the window.
     EXPECT_EQ(f.txtNiet->text().toStdString(), "tekts");
@@ -149,7 +149,7 @@ TEST_F(frmbestek_spelling, a_word_added_is_written_to_the_user_dictionary_made_w
     xbase::table& t = table(w);
     const long hidden = recno_of(w, "05", "02", 1);
     t.set_filter([&t, hidden] { return t.recno() != hidden; });
-    go_row(w, "05", "01", 1);
+    go_row(w, "05", "01000000", 1);
     const fs::path user = dict_ / "userdic.tlx";
     ASSERT_FALSE(fs::exists(user));
     {
@@ -167,7 +167,7 @@ TEST_F(frmbestek_spelling, a_word_added_is_written_to_the_user_dictionary_made_w
     t.clear_filter();
 
     // A later check accepts the added word.
-    go_row(w, "05", "01", 1);
+    go_row(w, "05", "01000000", 1);
     tarnok::frmspelling again(w, places());
     EXPECT_EQ(again.txtNiet->text().toStdString(), "staat");
     again.negeren();
@@ -246,6 +246,7 @@ TEST_F(frmbestek_spelling, the_font_rewrites_the_shown_rows_and_the_code_page_wa
 {
     tarnok::frmbestek& w = open_with_errors();
     xbase::table& t = table(w);
+    write_text(w, "05", "01000000", 1, "Eerste regel");
     const long hidden = recno_of(w, "05", "02", 2);
     const std::string hidden_rtf = [&] {
         const xbase::position_guard keep(t);
@@ -254,7 +255,7 @@ TEST_F(frmbestek_spelling, the_font_rewrites_the_shown_rows_and_the_code_page_wa
     }();
     t.set_filter([&t, hidden] { return t.recno() != hidden; });
     w.window_locals().fontsize23 = 14;
-    go_row(w, "05", "01", 1);
+    go_row(w, "05", "01000000", 1);
     const long before = t.recno();
     const std::uint8_t mark = t.code_page();
     {
@@ -284,7 +285,7 @@ TEST_F(frmbestek_spelling, the_font_rewrites_the_shown_rows_and_the_code_page_wa
     EXPECT_TRUE(w.ischanged());
     EXPECT_EQ(t.recno(), before) << "the row before";
     t.clear_filter();
-    for (const long r : {recno_of(w, "05", "01", 1), recno_of(w, "23", "01000100", 1)}) {
+    for (const long r : {recno_of(w, "05", "01000000", 1), recno_of(w, "23", "01000100", 1)}) {
         t.go(r);
         const std::string rtf = t.get("tekstrtf").as_string();
         EXPECT_EQ(text::left(rtf, 5), "{\\rtf") << "plain text stored back as rich text";

@@ -1,5 +1,6 @@
-#include "open_window_fixture.h"
+#include "command_window_fixture.h"
 #include "program_menus_fixture.h"
+#include "tree_entry_drop.h"
 
 #include "explorer/bestek_panes.h"
 #include "explorer/bestektree.h"
@@ -18,26 +19,22 @@ namespace {
 using namespace window_test;
 using strings = std::vector<std::string>;
 
-class frmbestek_tree : public open_window_test
+class frmbestek_tree : public command_window_test
 {
 protected:
+    // The fixture document on the program's master data, the sample's tariff T100 dropped
+    // from the explorer onto both items: each gets a build-up line of it.
     tarnok::frmbestek& open_with_items()
     {
-        return open([](xbase::table& t) {
-            auto row = [&t](const char* part, const char* code, double line, const char* text,
-                            const char* main = "") {
-                t.append_blank();
-                t.set("bestekdeel", std::string(part));
-                t.set("indicatief", std::string(code));
-                t.set("regelnr", line);
-                t.set("tekst", std::string(text));
-                t.set("tekstrtf", std::string(text));
-                t.set("hoofdcode", std::string(main));
-            };
-            row("23", "", 1, "Werkbeschrijvingen");
-            row("23", "010001CC", 1, "Graafmachine", "ELE123");
-            row("23", "010002CC", 1, "Graafmachine", "ELE123");
-        });
+        open_program_master_data();
+        tarnok::frmbestek& w = open();
+        for (const char* item : {"01000100", "01000200"}) {
+            go_row(w, "23", item, 1);
+            drop_tree_entry(w, app_->global.get(), "T100", "00",
+                            y_of(w, recno_of(w, "23", item, 1)));
+        }
+        w.set_ischanged(false);
+        return w;
     }
     static strings texts(const treeview::node* parent)
     {
@@ -77,8 +74,8 @@ TEST_F(frmbestek_tree, the_grid_and_the_store_keep_the_tree_in_step)
     tarnok::bestektree& tree = *w.cntZoeken()->gettvinhoud();
     tree.set_expanded(tree.find("23_"), true);
     ASSERT_GE(tree.find("23_")->childCount(), 2);
-    EXPECT_EQ(texts(tree.find("23_"))[0], "010001  Grondwerk");
-    EXPECT_EQ(texts(tree.find("23_"))[1], "010002  Straatwerk");
+    EXPECT_EQ(texts(tree.find("23_"))[0], "010001  Ontgraven van proefgrond");
+    EXPECT_EQ(texts(tree.find("23_"))[1], "010002  Aanbrengen van proefbestrating");
     // Typing into the item's title line retitles its node, as the grid hands it on.
     go_row(w, "23", "01000100", 1);
     w.grid().zoeken_bijwerken(1, "{\\rtf1 Graafwerk}");
@@ -120,8 +117,9 @@ TEST_F(frmbestek_tree, the_tariff_command_lists_the_items_using_the_tariff)
     strings shown;
     for (int i = 0; i < results->topLevelItemCount(); ++i)
         shown.push_back(results->text(results->topLevelItem(i)));
-    EXPECT_EQ(shown, (strings{"010001  Grondwerk", "010002  Straatwerk"}));
-    EXPECT_EQ(w.cntZoeken()->getpanezoeken()->cboZoeken->currentText(), "ELE123");
+    EXPECT_EQ(shown, (strings{"010001  Ontgraven van proefgrond",
+                              "010002  Aanbrengen van proefbestrating"}));
+    EXPECT_EQ(w.cntZoeken()->getpanezoeken()->cboZoeken->currentText(), "T100");
 }
 
 // The window with the program's own menus, among them the tree's context menu.

@@ -44,7 +44,7 @@ TEST_F(frmbestek_undo, typed_text_is_undone_and_redone_and_the_clipboard_keeps_t
     ui::clipboard::set_text("gekopieerd");
     app_->cliptext = "{\\rtf1 gekopieerd}";
 
-    type(w, "05", "01", 1, "xyz");
+    type(w, "05", "01000000", 1, "xyz");
     w.journal()->nieuwafsluiten();
     const auto typed = document_snapshot(t);
     ASSERT_FALSE(typed == before);
@@ -55,7 +55,7 @@ TEST_F(frmbestek_undo, typed_text_is_undone_and_redone_and_the_clipboard_keeps_t
     EXPECT_TRUE(document_snapshot(t) == before);
     // The row the step began on, the caret at the start of its text.
     EXPECT_EQ(text::alltrim(t.get("bestekdeel").as_string()), "05");
-    EXPECT_EQ(text::alltrim(t.get("indicatief").as_string()), "01");
+    EXPECT_EQ(text::alltrim(t.get("indicatief").as_string()), "01000000");
     EXPECT_EQ(t.get("regelnr").as_number(), 1);
     EXPECT_EQ(w.grid_sheet()->kolomnr, w.grid_sheet()->tekstkolom);
     EXPECT_EQ(w.grid().cursor.xpos, 1);
@@ -71,7 +71,7 @@ TEST_F(frmbestek_undo, typed_text_is_undone_and_redone_and_the_clipboard_keeps_t
     // Undo again after the redo, and the next keystrokes make a step of their own.
     run("gcStatehandler.execute2('undo.maakongedaan')");
     EXPECT_TRUE(document_snapshot(t) == before);
-    type(w, "21", "01", 1, "q");
+    type(w, "21", "01000000", 1, "q");
     EXPECT_EQ(w.journal()->undonummer, 1);
     EXPECT_EQ(w.journal()->undolaatste, 1);
 }
@@ -80,7 +80,7 @@ TEST_F(frmbestek_undo, a_protected_document_keeps_the_step_and_its_rows)
 {
     tarnok::frmbestek& w = open();
     xbase::table& t = table(w);
-    type(w, "05", "01", 2, "ab");
+    type(w, "05", "01000000", 1, "ab");
     w.journal()->nieuwafsluiten();
     const auto typed = document_snapshot(t);
     w.window_locals().isreadonly = true;
@@ -226,7 +226,7 @@ TEST_F(frmbestek_undo, each_line_command_is_undone_and_redone_row_for_row)
         press(w, Qt::Key_Delete, Qt::ControlModifier);
     };
     const command_case cases[] = {
-        {"a text pasted into a line", "05", "01", 1,
+        {"a text pasted into a line", "05", "01000000", 1,
          [this](tarnok::frmbestek& w) {
              ui::clipboard::set_text("geplakt ");
              app_->cliptext.clear();
@@ -295,7 +295,7 @@ TEST_F(frmbestek_undo, ctrl_delete_on_a_paragraph_title_row_deletes_nothing)
     const auto before = content_rows(t);
     ui::scripted_prompter script;
     const ui::scoped_prompter installed(script);
-    go_row(w, "05", "01", 1);
+    go_row(w, "05", "01", 0);
     press(w, Qt::Key_Delete, Qt::ControlModifier);
     EXPECT_TRUE(script.questions.empty());
     EXPECT_TRUE(content_rows(t) == before);

@@ -219,7 +219,7 @@ TEST_F(menu_protocol_test,
 
     // Down through part 05 into the next part: every move refreshes the copy and paste
     // buttons and the format toolbar; the Edit menu only on the move that changes the part.
-    go_row(w, "05", "01", 1);
+    go_row(w, "05", "01000000", 1);
     bool crossed = false;
     for (int i = 0; i < 400 && !crossed; ++i) {
         const std::string before = text::alltrim(t.get("bestekdeel").as_string());

@@ -1,13 +1,19 @@
 #pragma once
-// A real document window, offscreen, on a document the test builds: a paragraph of part
-// 05, a text row of part 21, two items of part 23, the first with a second text row. The
-// menus' status bar exists; a recording input stands before the grid's typing and caret
-// inputs, so a test sees which of them a key or click reached and what it did.
+// A real document window, offscreen, on a document the program's writers made from the
+// empty template: a paragraph of part 05 and one of part 21 as the paragraph command adds
+// them, and items 010001 (main code 711010, three text rows) and 010002 (721010, two) as
+// the catalogue insertion makes them. The menus' status bar exists; a recording input
+// stands before the grid's typing and caret inputs, so a test sees which of them a key or
+// click reached and what it did.
 
+#include "../app/program/catalogue_items.h"
 #include "window_fixture.h"
+
+#include "content/bestek_content.h"
 
 #include "document/document_table.h"
 #include "grid/kolom.h"
+#include "grid/rtfedit.h"
 #include "grid/schermmanager.h"
 #include "grid/sheet.h"
 #include "menus/kelm.h"
@@ -77,15 +83,6 @@ public:
     std::vector<std::string> selects;
 };
 
-struct fixture_row
-{
-    const char* part;
-    const char* code;
-    double regelnr;
-    const char* text;
-    const char* opmaak = " ";
-};
-
 // Appends a text row with its plain and rich text; an empty `aard` or `opmaak` leaves that
 // field as the blank row has it.
 // The text window that the next step opens modally, read into `log` ("caption: text")
@@ -133,20 +130,36 @@ inline void set_row(xbase::table& t, const char* part, const char* code, const c
     t.set(field, v);
 }
 
-inline const std::vector<fixture_row>& document_rows()
+// The fixture document's rows, written by the program into the document `bst` before it is
+// opened.
+inline void write_fixture_document(const fs::path& bst)
 {
-    static const std::vector<fixture_row> rows = {
-        {"05", "01", 0, "Paragraaf een"},
-        {"05", "01", 1, "Eerste regel van de paragraaf"},
-        {"05", "01", 2, "Tweede regel van de paragraaf"},
-        {"21", "01", 1, "Algemene regel"},
-        {"23", "01000100", 0, "Grondwerk"},
-        {"23", "01000100", 1, "Grondwerk"},
-        {"23", "01000100", 2, "Ontgraven tot 0,5 m"},
-        {"23", "01000200", 0, "Straatwerk"},
-        {"23", "01000200", 1, "Straatwerk"},
+    write_through_content(bst, SAMPLE_DATA_DIR, [](tarnok::bestek_content& c, xbase::table&) {
+        c.insertparagraaf("05");
+        c.insertparagraaf("21");
+        c.insertbestekspost("010001", "711010", {});
+        c.insertbestekspost("010002", "721010", {});
+    });
+}
+
+// The rows the fixture document had before the program wrote it, by hand: only for the
+// cases listed as not yet moved onto the program's document (`hand_made_rows_`).
+inline void add_hand_made_rows(xbase::table& t)
+{
+    struct row
+    {
+        const char* part;
+        const char* code;
+        double regelnr;
+        const char* text;
     };
-    return rows;
+    for (const row& r :
+         {row{"05", "01", 0, "Paragraaf een"}, row{"05", "01", 1, "Eerste regel van de paragraaf"},
+          row{"05", "01", 2, "Tweede regel van de paragraaf"},
+          row{"21", "01", 1, "Algemene regel"}, row{"23", "01000100", 0, "Grondwerk"},
+          row{"23", "01000100", 1, "Grondwerk"}, row{"23", "01000100", 2, "Ontgraven tot 0,5 m"},
+          row{"23", "01000200", 0, "Straatwerk"}, row{"23", "01000200", 1, "Straatwerk"}})
+        add_text_row(t, r.part, r.code, r.regelnr, r.text, "9", " ");
 }
 
 class open_window_test : public window_fixture
@@ -203,14 +216,14 @@ protected:
         const std::string stem = !name.empty() ? name
                                  : opened_++   ? "werk" + std::to_string(opened_)
                                                : "werk";
+        const bool by_hand = hand_made_rows_;
         const fs::path doc = make_document(
             stem,
-            [&more](xbase::table& t) {
-                for (const fixture_row& r : document_rows())
-                    add_text_row(t, r.part, r.code, r.regelnr, r.text, "9", r.opmaak);
+            [&more, by_hand](xbase::table& t) {
+                if (by_hand) add_hand_made_rows(t);
                 if (more) more(t);
             },
-            templ);
+            templ, by_hand ? std::function<void(const fs::path&)>() : write_fixture_document);
         const fs::path opened =
             app_->global && app_->global->isdirectaccess ? as_direct_table(stem) : doc;
         return open_file(opened);
@@ -285,6 +298,9 @@ protected:
     }
 
     int opened_ = 0;
+    // Set by a case not yet moved onto the document the program writes: `open` then
+    // writes the old hand-made rows instead.
+    bool hand_made_rows_ = false;
 
     // Makes the row the window's current screen line (line 1).
     void go_row(tarnok::frmbestek& w, const std::string& part, const std::string& code,
@@ -355,6 +371,17 @@ protected:
             if (u == '-') key = Qt::Key_Minus;
             press(w, key, Qt::NoModifier, QString(QChar(c)));
         }
+    }
+    // The text of the row typed into its text column, as a user gives a new paragraph its
+    // words; the formatter writes it to the row.
+    void write_text(tarnok::frmbestek& w, const std::string& part, const std::string& code,
+                    double line, const std::string& words)
+    {
+        go_row(w, part, code, line);
+        open_cell(w, w.grid_sheet()->tekstkolom);
+        w.grid().cursor.xpos = 1;
+        type(w, words);
+        w.grid_rtfedit()->flush();
     }
     // Opens the cell on the current line as a click does, types over its text and leaves
     // it with Enter.

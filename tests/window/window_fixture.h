@@ -15,8 +15,8 @@
 #include "platform/files/folders.h"
 #include "platform/ui/scripted_prompter.h"
 #include "platform/xbase/session.h"
-#include "window/frmbestek.h"
 #include "program/parts/window.h"
+#include "window/frmbestek.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -71,15 +71,17 @@ protected:
 
     // A document container `docs/<stem>.bst` made from an empty document of the sample data
     // (`templ`, the 2010 bestek unless named) with an administration companion; `fill` adds
-    // rows to the template's table first.
+    // rows to the template's table first, after `written` has written to its file.
     fs::path make_document(const std::string& stem,
                            const std::function<void(xbase::table&)>& fill = {},
-                           const std::string& templ = "dbstk2010")
+                           const std::string& templ = "dbstk2010",
+                           const std::function<void(const fs::path&)>& written = {})
     {
         const std::string set = (build_ / ("_SET" + stem)).string();
         for (const char* ext : {".dbf", ".fpt", ".cdx"})
             fs::copy_file(fs::path(SAMPLE_DATA_DIR) / (templ + ext),
                           set + (std::string(ext) == ".dbf" ? ".bst" : ext));
+        if (written) written(set + ".bst");
         {
             xbase::session s;
             xbase::open_options ex;

@@ -8,9 +8,9 @@
 #include "document/locals.h"
 #include "platform/xbase/session.h"
 
-bool insert_from_catalogue(const std::filesystem::path& document,
-                           const std::filesystem::path& data,
-                           const std::vector<catalogue_item>& items)
+void write_through_content(
+    const std::filesystem::path& document, const std::filesystem::path& data,
+    const std::function<void(tarnok::bestek_content&, xbase::table&)>& write)
 {
     xbase::session s;
     tarnok::fixed_document_host host;
@@ -30,13 +30,21 @@ bool insert_from_catalogue(const std::filesystem::path& document,
     s.select(host.alias);
     quiet_content_window window;
     tarnok::bestek_content content(s, host, l, window);
-    bool all = true;
-    for (const catalogue_item& item : items) {
-        content.insertbestekspost(item.number, item.code, {});
-        s.select(host.alias);
-        all = all && tarnok::document::seek_row(doc, "23" + item.number + "00") &&
-              doc.get("hoofdcode").as_string().starts_with(item.code);
-    }
+    write(content, doc);
     s.close_all();
+}
+
+bool insert_from_catalogue(const std::filesystem::path& document,
+                           const std::filesystem::path& data,
+                           const std::vector<catalogue_item>& items)
+{
+    bool all = true;
+    write_through_content(document, data, [&](tarnok::bestek_content& content, xbase::table& doc) {
+        for (const catalogue_item& item : items) {
+            content.insertbestekspost(item.number, item.code, {});
+            all = all && tarnok::document::seek_row(doc, "23" + item.number + "00") &&
+                  doc.get("hoofdcode").as_string().starts_with(item.code);
+        }
+    });
     return all;
 }

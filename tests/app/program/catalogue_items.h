@@ -6,8 +6,16 @@
 // is its own file: what is inserted is saved.
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
+
+namespace tarnok {
+class bestek_content;
+}
+namespace xbase {
+class table;
+}
 
 // An item number and the catalogue main code it is made of.
 struct catalogue_item
@@ -20,3 +28,10 @@ struct catalogue_item
 bool insert_from_catalogue(const std::filesystem::path& document,
                            const std::filesystem::path& data,
                            const std::vector<catalogue_item>& items);
+
+// The document window's content object on the document `document` and the catalogue of its
+// year in the data folder `data`, before the program opens it: `write` makes rows through
+// it (paragraphs, items) and reads them in the document's table, saved when it returns.
+void write_through_content(
+    const std::filesystem::path& document, const std::filesystem::path& data,
+    const std::function<void(tarnok::bestek_content&, xbase::table&)>& write);
