@@ -14,6 +14,7 @@
 #include "document/document_table.h"
 #include "document/fixed_document_host.h"
 #include "document/locals.h"
+#include "document/typed_item.h"
 #include "platform/files/folders.h"
 #include "platform/text/number.h"
 #include "platform/text/strings.h"
@@ -225,6 +226,9 @@ protected:
         session_.open(file, host_.alias, o);
         tarnok::indexbst(session_, tarnok::index_folders{data_, {}});
         session_.select(host_.alias).set_order(tarnok::document::tag_zp1);
+        for (const std::string& n : typed_items_)
+            tarnok::document::write_new_item(doc(), n, "");
+        typed_items_.clear();
         if (edit) {
             tarnok::locals written(session_, host_, settings_);
             written.Init();
@@ -234,6 +238,15 @@ protected:
         if (with_admi) tarnok::createadmitable(session_, host_, settings_);
         make_object();
         return *object_;
+    }
+
+    // The same on a document whose items `numbers` were typed into the item-number column
+    // of an empty document, before the settings and the administration.
+    tarnok::admi_object& administered_items(const std::vector<std::string>& numbers,
+                                            const settings_edit& edit = {}, bool with_admi = true)
+    {
+        typed_items_ = numbers;
+        return administered({}, edit, with_admi);
     }
 
     // The settings object read again and an administration object made on it.
@@ -357,6 +370,7 @@ protected:
     std::unique_ptr<tarnok::locals> locals_;
     std::unique_ptr<tarnok::admi_object> object_;
     int documents_ = 1;
+    std::vector<std::string> typed_items_;
     // The document's quantities: 2 decimals, or 3 with the three-decimal setting.
     int quantity_decimals = 2;
 };
