@@ -228,7 +228,10 @@ protected:
         session_.select(host_.alias).set_order(tarnok::document::tag_zp1);
         for (const std::string& n : typed_items_)
             tarnok::document::write_new_item(doc(), n, "");
+        for (const std::string& n : typed_variations_)
+            tarnok::document::write_variation_item(doc(), n, "");
         typed_items_.clear();
+        typed_variations_.clear();
         if (edit) {
             tarnok::locals written(session_, host_, settings_);
             written.Init();
@@ -370,7 +373,9 @@ protected:
     std::unique_ptr<tarnok::locals> locals_;
     std::unique_ptr<tarnok::admi_object> object_;
     int documents_ = 1;
-    std::vector<std::string> typed_items_;
+    // Typed into the item-number column before the administration: items, and the
+    // contract variations of items (in a variation's number dialog).
+    std::vector<std::string> typed_items_, typed_variations_;
     // The document's quantities: 2 decimals, or 3 with the three-decimal setting.
     int quantity_decimals = 2;
 };
