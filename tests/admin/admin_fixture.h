@@ -230,8 +230,15 @@ protected:
             tarnok::document::write_new_item(doc(), n, "");
         for (const std::string& n : typed_variations_)
             tarnok::document::write_variation_item(doc(), n, "");
+        if (typing_) {
+            tarnok::locals typing(session_, host_, settings_);
+            typing.Init();
+            typing_(typing);
+            session_.select(host_.alias);
+        }
         typed_items_.clear();
         typed_variations_.clear();
+        typing_ = {};
         if (edit) {
             tarnok::locals written(session_, host_, settings_);
             written.Init();
@@ -250,6 +257,15 @@ protected:
     {
         typed_items_ = numbers;
         return administered({}, edit, with_admi);
+    }
+
+    // The same on an empty document into which `type` typed, with the settings object a
+    // window reads from it, before the settings and the administration.
+    tarnok::admi_object& administered_typed(const std::function<void(tarnok::locals&)>& type,
+                                            const settings_edit& edit = {})
+    {
+        typing_ = type;
+        return administered({}, edit);
     }
 
     // The settings object read again and an administration object made on it.
@@ -376,6 +392,7 @@ protected:
     // Typed into the item-number column before the administration: items, and the
     // contract variations of items (in a variation's number dialog).
     std::vector<std::string> typed_items_, typed_variations_;
+    std::function<void(tarnok::locals&)> typing_;
     // The document's quantities: 2 decimals, or 3 with the three-decimal setting.
     int quantity_decimals = 2;
 };
