@@ -14,6 +14,7 @@
 #include "document/document_table.h"
 #include "document/fixed_document_host.h"
 #include "document/locals.h"
+#include "document/typed_item.h"
 #include "platform/files/folders.h"
 #include "platform/text/number.h"
 #include "platform/text/strings.h"
@@ -225,6 +226,19 @@ protected:
         session_.open(file, host_.alias, o);
         tarnok::indexbst(session_, tarnok::index_folders{data_, {}});
         session_.select(host_.alias).set_order(tarnok::document::tag_zp1);
+        for (const std::string& n : typed_items_)
+            tarnok::document::write_new_item(doc(), n, "");
+        for (const std::string& n : typed_variations_)
+            tarnok::document::write_variation_item(doc(), n, "");
+        if (typing_) {
+            tarnok::locals typing(session_, host_, settings_);
+            typing.Init();
+            typing_(typing);
+            session_.select(host_.alias);
+        }
+        typed_items_.clear();
+        typed_variations_.clear();
+        typing_ = {};
         if (edit) {
             tarnok::locals written(session_, host_, settings_);
             written.Init();
@@ -234,6 +248,24 @@ protected:
         if (with_admi) tarnok::createadmitable(session_, host_, settings_);
         make_object();
         return *object_;
+    }
+
+    // The same on a document whose items `numbers` were typed into the item-number column
+    // of an empty document, before the settings and the administration.
+    tarnok::admi_object& administered_items(const std::vector<std::string>& numbers,
+                                            const settings_edit& edit = {}, bool with_admi = true)
+    {
+        typed_items_ = numbers;
+        return administered({}, edit, with_admi);
+    }
+
+    // The same on an empty document into which `type` typed, with the settings object a
+    // window reads from it, before the settings and the administration.
+    tarnok::admi_object& administered_typed(const std::function<void(tarnok::locals&)>& type,
+                                            const settings_edit& edit = {})
+    {
+        typing_ = type;
+        return administered({}, edit);
     }
 
     // The settings object read again and an administration object made on it.
@@ -357,6 +389,10 @@ protected:
     std::unique_ptr<tarnok::locals> locals_;
     std::unique_ptr<tarnok::admi_object> object_;
     int documents_ = 1;
+    // Typed into the item-number column before the administration: items, and the
+    // contract variations of items (in a variation's number dialog).
+    std::vector<std::string> typed_items_, typed_variations_;
+    std::function<void(tarnok::locals&)> typing_;
     // The document's quantities: 2 decimals, or 3 with the three-decimal setting.
     int quantity_decimals = 2;
 };

@@ -1,40 +1,92 @@
 // Extra claims and discounts: the date and number a new entry gets, what a delete takes,
 // the statement lines and sums, and the completed flag.
 
-#include "admin_fixture.h"
+#include "statement_fixture.h"
+#include "typed_claim.h"
+
+#include "calc/calc.h"
+#include "document/cost_split_row.h"
+#include "masterdata/data.h"
 
 #include <algorithm>
 
 namespace admin_test {
 namespace {
 
-row_t entry_row(const char* part, const std::string& key, const char* sequence, double line,
-                double quantity = 0, double price = 0, double vat = 1,
-                const std::string& text = {})
-{
-    return {{"bestekdeel", std::string(part)},
-            {"indicatief", key},
-            {"wpakket", std::string(sequence)},
-            {"regelnr", line},
-            {"hoeveelhd", quantity},
-            {"prijs", price},
-            {"btw", vat},
-            {"eenheid", std::string(line == 1 ? "m2" : "")},
-            {"tekstrtf", text}};
-}
-
-class claims : public admin_folder
+class claims : public statement_run
 {
 protected:
-    tarnok::admi_object& document_with(std::vector<row_t> extra = {})
+    // Item 010010 typed into an empty document, work begun on 10 January 2024 in periods
+    // of four weeks, and the day report of 9 January.
+    tarnok::admi_object& document_with()
     {
-        std::vector<row_t> rows = {{{"bestekdeel", std::string("23")},
-                                    {"indicatief", std::string("01001000")},
-                                    {"regelnr", 0.0}}};
-        rows.insert(rows.end(), extra.begin(), extra.end());
-        tarnok::admi_object& a = administered(rows, work_from("10-01-2024", 4));
+        tarnok::admi_object& a = administered_items({"010010"}, work_from("10-01-2024", 4));
         day_report(day(9, 1, 2024));
         return a;
+    }
+
+    // "Extra declaratie toevoegen..." with the administration's clock at `d`, then the
+    // claim's cells typed as the grid's columns store them.
+    void claim(text::date d, double quantity, double price, int vat = 1,
+               const std::string& description = {}, const std::string& unit = "m2")
+    {
+        view_.clock = d;
+        object_->addextradeclaratie();
+        xbase::table& t = doc();
+        ASSERT_EQ(t.get("regelnr").as_number(), 1) << "the claim's text line is current";
+        type_claim_cells(t, *object_, engine(), unit, quantity, price, vat);
+        typed_text(t, description);
+        session_.select(host_.alias);
+    }
+    // "Korting toevoegen..." on `d`, its amount and text typed.
+    void discount(text::date d, double amount, const std::string& description = {})
+    {
+        view_.clock = d;
+        object_->addkorting();
+        xbase::table& t = doc();
+        ASSERT_EQ(t.get("regelnr").as_number(), 1) << "the discount's text line is current";
+        tarnok::document::store_discount_amount(t, amount);
+        typed_text(t, description);
+        session_.select(host_.alias);
+    }
+    // A cost centre dropped on the current claim in the cost-split view; the claim's row
+    // stays current, as the view goes back to it for the next cell.
+    void budget_line(const std::string& centre)
+    {
+        xbase::table& t = doc();
+        const long claim_row = t.recno();
+        ASSERT_TRUE(tarnok::document::add_cost_split_row(t, centre, "Kostenplaats " + centre));
+        t.go(claim_row);
+    }
+    // The claim `sequence` of the day `key` (yymmdd) on its text line.
+    void at_claim(const std::string& key, const std::string& sequence)
+    {
+        xbase::table& t = session_.select(host_.alias);
+        for (long n = 1; n <= t.reccount(); ++n) {
+            t.go(n);
+            if (!t.deleted() && text::alltrim(t.get("bestekdeel").as_string()) == "27" &&
+                text::rtrim(t.get("indicatief").as_string()) == key + "00" &&
+                text::rtrim(t.get("wpakket").as_string()) == sequence &&
+                t.get("regelnr").as_number() == 1)
+                return;
+        }
+        ADD_FAILURE() << "no claim " << key << " " << sequence;
+    }
+
+    tarnok::calc& engine()
+    {
+        if (!engine_) {
+            master_ = std::make_unique<tarnok::data>(session_, data_);
+            engine_ = std::make_unique<tarnok::calc>(session_, host_.alias, *locals_, *master_,
+                                                     tarnok::calc_settings{});
+        }
+        return *engine_;
+    }
+    void TearDown() override
+    {
+        engine_.reset();
+        master_.reset();
+        statement_run::TearDown();
     }
 
     // The live rows of a part: "indicatief wpakket regelnr".
@@ -52,6 +104,16 @@ protected:
         std::sort(out.begin(), out.end());
         return out;
     }
+
+private:
+    static void typed_text(xbase::table& t, const std::string& text)
+    {
+        // Hand-set: the text cell's editor lives in the window's sheet alone; it stores
+        // what was typed as the row's text.
+        if (!text.empty()) t.set("tekstrtf", xbase::value(text));
+    }
+    std::unique_ptr<tarnok::data> master_;
+    std::unique_ptr<tarnok::calc> engine_;
 };
 
 TEST_F(claims, a_new_entry_is_dated_on_the_first_open_day_and_opened_for_typing)
@@ -144,39 +206,38 @@ TEST_F(claims, numbers_count_on_from_the_highest_whatever_the_view_shows)
 
 TEST_F(claims, a_thousandth_entry_of_a_date_is_refused)
 {
-    tarnok::admi_object& a = document_with(
-        {entry_row("29", "24021200", "999", 0), entry_row("29", "24021200", "999", 1)});
+    tarnok::admi_object& a = document_with();
     view_.clock = day(12, 2, 2024);
+    for (int n = 1; n <= 999; ++n)
+        a.addkorting();
+    ASSERT_TRUE(prompts_.questions.empty());
+    EXPECT_EQ(part_rows("29").back(), "24021200 999 1");
     prompts_.answer(ui::button::ok);
     a.addkorting();
     ASSERT_EQ(prompts_.questions.size(), 1u);
     EXPECT_EQ(prompts_.questions[0].text,
               "Er kunnen geen kortingen meer op deze datum worden toegevoegd.");
-    EXPECT_EQ(part_rows("29").size(), 2u);
+    EXPECT_EQ(part_rows("29").size(), 2u * 999);
     view_.clock = day(13, 2, 2024);
     a.addkorting();
-    EXPECT_EQ(part_rows("29").size(), 4u) << "another date starts at 001";
+    EXPECT_EQ(part_rows("29").size(), 2u * 999 + 2) << "another date starts at 001";
 }
 
 TEST_F(claims, a_delete_takes_the_entry_and_its_budget_lines_also_where_the_view_hides_them)
 {
-    tarnok::admi_object& a = document_with({
-        entry_row("27", "24021200", "001", 0),
-        entry_row("27", "24021200", "001", 1, 2, 150),
-        entry_row("27", "240212FF", "001000010", 1),
-        entry_row("27", "240212FF", "001000020", 1),
-        entry_row("27", "24021200", "002", 0),
-        entry_row("27", "24021200", "002", 1, 1, 10),
-        entry_row("27", "240212FF", "002000010", 1),
-        entry_row("27", "24010900", "001", 0),
-        entry_row("27", "24010900", "001", 1),
-    });
+    tarnok::admi_object& a = document_with();
+    claim(day(12, 2, 2024), 2, 150);
+    budget_line("000010");
+    budget_line("000020");
+    claim(day(12, 2, 2024), 1, 10);
+    budget_line("000010");
+    claim(day(9, 1, 2024), 0, 0);
     fix_period(1, day(6, 2, 2024), day(8, 1, 2024), day(4, 2, 2024));
     xbase::table& t = doc();
     t.set_filter([&t] { return text::rtrim(t.get("wpakket").as_string()) != "001000020"; });
 
     // A claim of a closed period stays, with the message.
-    at("27", "24010900", 1);
+    at_claim("240109", "001");
     prompts_.answer(ui::button::ok);
     a.delextradeclaratie();
     ASSERT_EQ(prompts_.questions.size(), 1u);
@@ -187,14 +248,14 @@ TEST_F(claims, a_delete_takes_the_entry_and_its_budget_lines_also_where_the_view
     EXPECT_EQ(prompts_.questions[0].title, "Verwijderen");
 
     // No keeps everything.
-    at("27", "24021200", 1);
+    at_claim("240212", "001");
     t.set_filter([&t] { return text::rtrim(t.get("wpakket").as_string()) != "001000020"; });
     prompts_.answer(ui::button::no);
     a.delextradeclaratie();
     EXPECT_EQ(prompts_.questions.back().text, "Extra declaratie verwijderen?");
     EXPECT_EQ(part_rows("27").size(), 9u);
 
-    at("27", "24021200", 1);
+    at_claim("240212", "001");
     t.set_filter([&t] { return text::rtrim(t.get("wpakket").as_string()) != "001000020"; });
     prompts_.answer(ui::button::yes);
     view_.calls.clear();
@@ -219,84 +280,71 @@ protected:
     {
         claims::SetUp();
         quantity_decimals = 3;
-        const fs::path file = root_ / "_rawtemp.dbf";
-        xbase::table::create(
-            file,
-            xbase::parse_field_list("bestekdeel C(2); indicatief C(8); regelnr N(6,2); decltekst "
-                                    "C(100); eenheid C(4); hoeveelhd N(16,3); eh_prijs N(16,5); "
-                                    "bedrag N(16,2); btw N(1); wpakket C(15)"),
-            xbase::table_variant::older);
-        xbase::open_options o;
-        o.mode = xbase::open_mode::exclusive;
-        report_ = xbase::table::open(file, o);
     }
-    // The report rows: "part key line text bedrag".
+    // The claim and discount lines of the print line table: "part key line text bedrag".
     std::vector<std::string> report()
     {
+        xbase::table& raw = session_.get("_rawtemp");
         std::vector<std::string> out;
-        for (report_->go_top(); !report_->eof(); report_->skip())
-            out.push_back(text::rtrim(report_->get("bestekdeel").as_string()) + " " +
-                          text::rtrim(report_->get("indicatief").as_string()) + " " +
-                          text::str(report_->get("regelnr").as_number(), 1) + " " +
-                          text::rtrim(report_->get("decltekst").as_string()) + " " +
-                          text::str(report_->get("bedrag").as_number(), 8, 2));
+        for (raw.go_top(); !raw.eof(); raw.skip()) {
+            const std::string part = text::rtrim(raw.get("bestekdeel").as_string());
+            if (part != "27" && part != "29") continue;
+            out.push_back(part + " " + text::rtrim(raw.get("indicatief").as_string()) + " " +
+                          text::str(raw.get("regelnr").as_number(), 1) + " " +
+                          text::rtrim(raw.get("decltekst").as_string()) + " " +
+                          text::str(raw.get("bedrag").as_number(), 8, 2));
+        }
         return out;
     }
-    std::unique_ptr<xbase::table> report_;
 };
 
 TEST_F(statement_lines, claims_are_summed_by_the_span_and_listed_within_it)
 {
     const std::string paragraphs =
         "{\\rtf1\\ansi Eerste regel\\par Tweede regel\\par " + std::string(120, 'x') + "}";
-    tarnok::admi_object& a = document_with({
-        entry_row("27", "24021500", "001", 0),
-        entry_row("27", "24021500", "001", 1, 1, 100, 1, "februari"),
-        entry_row("27", "24031000", "001", 0),
-        entry_row("27", "24031000", "001", 1, 1.236, 10, 2, paragraphs),
-        entry_row("27", "24031000", "002", 0),
-        entry_row("27", "24031000", "002", 1, 3, 5, 3, "nul"),
-        entry_row("27", "240310FF", "001000010", 1, 5, 50),
-        entry_row("27", "24040200", "001", 0),
-        entry_row("27", "24040200", "001", 1, 1, 1000, 1, "april"),
-        entry_row("29", "24020100", "001", 0),
-        entry_row("29", "24020100", "001", 1, -500, 1),
-        entry_row("29", "24032000", "001", 0),
-        entry_row("29", "24032000", "001", 1, 40, 1),
-    });
-    a.startdatum = day(1, 3, 2024);
-    a.enddatum = day(28, 3, 2024);
-    tarnok::claim_sums sums;
+    tarnok::admi_object& a = document_with();
+    claim(day(15, 2, 2024), 1, 100, 1, "februari");
+    claim(day(10, 3, 2024), 1.236, 10, 2, paragraphs);
+    budget_line("000010");
+    claim(day(10, 3, 2024), 3, 5, 3, "nul");
+    claim(day(2, 4, 2024), 1, 1000, 1, "april");
+    discount(day(1, 2, 2024), -500);
+    discount(day(20, 3, 2024), 40);
     a.tmdeclbtwhoog = 99;
-    a.initreportdeclaraties(false, sums, report_.get());
+    const tarnok::statement_totals sums = run(day(1, 3, 2024), day(28, 3, 2024), "termijn");
     EXPECT_DOUBLE_EQ(sums.totextradeclaraties, 100);
     EXPECT_DOUBLE_EQ(sums.tmextradeclaraties, 100 + 12.40 + 15);
-    EXPECT_DOUBLE_EQ(a.tmdeclbtwlaag, 12.40);
-    EXPECT_DOUBLE_EQ(a.tmdeclbtwnul, 15);
+    EXPECT_DOUBLE_EQ(*sums.tmdeclbtwlaag, 12.40);
+    EXPECT_DOUBLE_EQ(*sums.tmdeclbtwnul, 15);
     EXPECT_DOUBLE_EQ(a.tmdeclbtwhoog, 0);
-    const std::string line = text::left("Eerste regelTweede regel" + std::string(120, 'x'), 100);
-    EXPECT_EQ(report(), (std::vector<std::string>{"27 24031000 0 " + line + "    12.36",
-                                                  "27 24031000 0 nul    15.00"}));
-
-    a.initreportkortingen(false, sums, report_.get());
     EXPECT_DOUBLE_EQ(sums.totkortingen, -500);
     EXPECT_DOUBLE_EQ(sums.tmkortingen, -460);
-    EXPECT_EQ(report().size(), 3u);
+    const std::string line = text::left("Eerste regelTweede regel" + std::string(120, 'x'), 100);
+    EXPECT_EQ(report(),
+              (std::vector<std::string>{"27 24031000 0 " + line + "    12.36",
+                                        "27 24031000 0 nul    15.00", "29 24032000 0     40.00"}));
 
-    // Every claim up to the end, nothing summed.
-    report_->zap();
-    tarnok::claim_sums untouched;
+    // The final account lists every claim up to its end; a listing of all sums nothing.
+    tarnok::final_account_figures f;
+    a.startdatum = day(8, 1, 2024);
     a.enddatum = day(31, 12, 2099);
-    a.initreportdeclaraties(true, untouched, report_.get());
+    tarnok::delrawtemp(&session_);
+    a.initreportafrekenstaat(0, f, {});
+    std::size_t claim_lines = 0;
+    for (const std::string& r : report())
+        claim_lines += r.starts_with("27 ");
+    EXPECT_EQ(claim_lines, 4u);
+    xbase::table& raw = session_.get("_rawtemp");
+    raw.zap();
+    tarnok::claim_sums untouched;
+    a.initreportdeclaraties(true, untouched, &raw);
     EXPECT_EQ(report().size(), 4u);
     EXPECT_DOUBLE_EQ(untouched.tmextradeclaraties, 0);
 }
 
 TEST_F(claims, completed_flags_the_item_row_and_its_head)
 {
-    tarnok::admi_object& a = document_with({{{"bestekdeel", std::string("23")},
-                                             {"indicatief", std::string("01001000")},
-                                             {"regelnr", 1.0}}});
+    tarnok::admi_object& a = document_with();
     at("23", "01001000", 1);
     const long line = doc().recno();
     a.setafgerond();

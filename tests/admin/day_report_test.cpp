@@ -171,9 +171,7 @@ TEST_F(day_report, texts_round_trip_and_item_records_of_a_date_show_nothing)
     // quantity of an item declared finished that day, so that it carries the flag the
     // morning's field reads.
     fresh();
-    administered({{{"bestekdeel", std::string("23")},
-                   {"indicatief", std::string("01001000")},
-                   {"regelnr", 1.0}}});
+    administered_items({"010010"});
     at("23", "01001000", 1);
     locals_->fold_datum = day(6, 3, 2024);
     object_->setgereed();

@@ -15,13 +15,10 @@ protected:
     {
         admin_folder::SetUp();
         const settings_edit from = work_from("10-01-2024", 4);
-        administered({{{"bestekdeel", std::string("23")},
-                       {"indicatief", std::string("01001000")},
-                       {"regelnr", 0.0}}},
-                     [&](tarnok::locals& l) {
-                         from(l);
-                         l.besteknummer = "BESTEK 1";
-                     });
+        administered_items({"010010"}, [&](tarnok::locals& l) {
+            from(l);
+            l.besteknummer = "BESTEK 1";
+        });
     }
 
     // Period n from 8 January in periods of four weeks, printed on `printed`, with the

@@ -13,11 +13,7 @@ protected:
     // A document whose work starts on `start` with `weeks` weeks per billing period.
     tarnok::admi_object& calendar(const std::string& start, int weeks)
     {
-        std::vector<row_t> rows;
-        rows.push_back({{"bestekdeel", std::string("23")},
-                        {"indicatief", std::string("01001000")},
-                        {"regelnr", 0.0}});
-        tarnok::admi_object& a = administered(rows, work_from(start, weeks));
+        tarnok::admi_object& a = administered_items({"010010"}, work_from(start, weeks));
         // Some administration data beyond the header record.
         day_report(day(9, 1, 2024));
         return a;

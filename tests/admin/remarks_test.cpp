@@ -14,17 +14,9 @@ protected:
     void SetUp() override
     {
         admin_folder::SetUp();
-        std::vector<row_t> rows;
-        for (const char* mark : {" ", "*"})
-            for (double line : {0.0, 1.0})
-                rows.push_back({{"bestekdeel", std::string("23")},
-                                {"indicatief", std::string("01001000")},
-                                {"versie_rb", std::string(mark)},
-                                {"regelnr", line}});
-        rows.push_back({{"bestekdeel", std::string("23")},
-                        {"indicatief", std::string("01001500")},
-                        {"regelnr", 0.0}});
-        administered(rows, work_from("10-01-2024"));
+        // Item 010010, its contract variation and item 010015, typed.
+        typed_variations_ = {"010010"};
+        administered_items({"010010", "010015"}, work_from("10-01-2024"));
         view_.clock = day(15, 3, 2024);
     }
     void at_item(const char* mark, const char* code = "01001000")

@@ -86,10 +86,7 @@ protected:
 TEST_F(shared_use, a_period_is_fixed_once_and_claims_are_numbered_apart)
 {
     settings_.isdirectaccess = true;
-    administered({{{"bestekdeel", std::string("23")},
-                   {"indicatief", std::string("01001000")},
-                   {"regelnr", 0.0}}},
-                 work_from("10-01-2024", 4));
+    administered_items({"010010"}, work_from("10-01-2024", 4));
     object_.reset();
     locals_.reset();
     session_.close_all();

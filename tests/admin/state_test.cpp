@@ -18,15 +18,8 @@ protected:
     {
         return [](tarnok::locals& l) { l.besteknummer = "BESTEK 1"; };
     }
-    std::vector<row_t> rows()
-    {
-        return {{{"bestekdeel", std::string("23")},
-                 {"indicatief", std::string("01001000")},
-                 {"regelnr", 0.0}},
-                {{"bestekdeel", std::string("23")},
-                 {"indicatief", std::string("01001000")},
-                 {"regelnr", 1.0}}};
-    }
+    // The document's one item, typed into an empty document.
+    static std::vector<std::string> items() { return {"010010"}; }
     long header_records()
     {
         long n = 0;
@@ -56,7 +49,7 @@ protected:
 
 TEST_F(state, the_settings_object_makes_one_header_record_and_only_one)
 {
-    administered(rows(), numbered(), false);
+    administered_items(items(), numbered(), false);
     tarnok::createadmitable(session_, host_, settings_);
     EXPECT_EQ(admi().reccount(), 0) << "a new table has no records";
     make_object();
@@ -67,7 +60,7 @@ TEST_F(state, the_settings_object_makes_one_header_record_and_only_one)
 
 TEST_F(state, definitive_and_closed_follow_the_state_table)
 {
-    tarnok::admi_object& a = administered(rows(), numbered());
+    tarnok::admi_object& a = administered_items(items(), numbered());
     EXPECT_EQ(state_now(), "F F F F  ") << "not definitive";
     const struct
     {
@@ -117,7 +110,7 @@ TEST_F(state, the_basic_information_notes_come_in_order)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.why);
         fresh();
-        tarnok::admi_object& a = administered(rows(), numbered());
+        tarnok::admi_object& a = administered_items(items(), numbered());
         if (c.start) locals_->admi_startdatum = day(10, 1, 2024);
         locals_->s_admin = c.definitive;
         locals_->admi_aanneemsom = c.entered;
@@ -136,14 +129,14 @@ TEST_F(state, the_basic_information_notes_come_in_order)
         }
     }
     fresh();
-    tarnok::admi_object& bare = administered(rows(), numbered(), false);
+    tarnok::admi_object& bare = administered_items(items(), numbered(), false);
     EXPECT_FALSE(bare.isbasicinfocompleet(true)) << "no administration table";
     EXPECT_TRUE(prompts_.questions.empty());
 }
 
 TEST_F(state, a_report_makes_the_administration_definitive_after_the_question)
 {
-    tarnok::admi_object& a = administered(rows(), numbered());
+    tarnok::admi_object& a = administered_items(items(), numbered());
     locals_->admi_startdatum = day(10, 1, 2024);
     view_.clock = day(12, 2, 2024);
     prompts_.answer(ui::button::no);
@@ -189,8 +182,7 @@ TEST_F(state, a_report_makes_the_administration_definitive_after_the_question)
 // figures of the report's day as after any report, the period's message said.
 TEST_F(state, a_report_in_a_fixed_period_draws_the_day_it_leaves)
 {
-    std::vector<row_t> with_periods = rows();
-    tarnok::admi_object& a = administered(with_periods, work_from("08-01-2024", 4));
+    tarnok::admi_object& a = administered_items(items(), work_from("08-01-2024", 4));
     locals_->admi_startdatum = day(8, 1, 2024);
     view_.fixing_answers = {1};
     tarnok::termijn_vastleggen first;
@@ -223,7 +215,7 @@ TEST_F(state, a_report_in_a_fixed_period_draws_the_day_it_leaves)
 
 TEST_F(state, the_save_answers_what_the_save_did)
 {
-    tarnok::admi_object& a = administered(rows(), numbered());
+    tarnok::admi_object& a = administered_items(items(), numbered());
     const struct
     {
         const char* original;
@@ -247,7 +239,7 @@ TEST_F(state, the_save_answers_what_the_save_did)
 
 TEST_F(state, a_variation_is_added_only_in_the_tender_schedule)
 {
-    tarnok::admi_object& a = administered(rows(), numbered());
+    tarnok::admi_object& a = administered_items(items(), numbered());
     at("23", "01001000", 1);
     locals_->fold_all = 1;
     prompts_.answer(ui::button::ok);

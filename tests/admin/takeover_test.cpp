@@ -5,7 +5,9 @@
 #include "admin_fixture.h"
 
 #include "document/container.h"
+#include "document/typed_cells.h"
 #include "platform/xbase/guard.h"
+#include "tests/calc/typed_item_figures.h"
 
 #include <fstream>
 #include <iterator>
@@ -20,18 +22,47 @@ std::string file_bytes(const fs::path& p)
     return {std::istreambuf_iterator<char>(in), {}};
 }
 
-row_t item_row(const std::string& code, double line, const std::string& tekst, double q = 0,
-               const std::string& unit = "m2", const std::string& mark = "")
+// An item typed into a document: its number (a contract variation's with `mark` "*"),
+// text, unit, quantity, and a unit price of 10 in the tender and in the administration.
+struct item_t
 {
-    return {{"bestekdeel", std::string("23")},
-            {"indicatief", code},
-            {"regelnr", line},
-            {"tekst", tekst},
-            {"hoeveelhd", q},
-            {"eenheid", unit},
-            {"versie_rb", mark},
-            {"admibedrag", line == 0 ? 10 * q : 0.0},
-            {"calcbedrag", line == 0 ? 10 * q : 0.0}}; // the administration takes it over
+    std::string number, text;
+    double quantity;
+    std::string unit, mark;
+};
+item_t item(const std::string& number, const std::string& text, double quantity,
+            const std::string& unit = "m2", const std::string& mark = "")
+{
+    return {number, text, quantity, unit, mark};
+}
+
+// The rows of `items` written as their columns write them, on the document `alias`
+// whose settings are `l`, with the data folder `data`.
+void type_items(xbase::session& s, const std::string& alias, tarnok::locals& l,
+                const fs::path& data, const std::vector<item_t>& items)
+{
+    namespace dc = tarnok::document;
+    tarnok::typed_item_figures figures(s, alias, l, data);
+    for (const item_t& i : items) {
+        xbase::table& t = s.select(alias);
+        if (i.mark == "*")
+            dc::write_variation_item(t, i.number, "");
+        else
+            dc::write_new_item(t, i.number, "");
+        // Hand-set: the text cell's editor lives in the window's sheet alone; its plain
+        // text is what the take-over compares.
+        for (double line : {0.0, 1.0}) {
+            EXPECT_TRUE(dc::seek_row(t, "23" + i.number + "00"));
+            while (!t.eof() && t.get("regelnr").as_number() != line)
+                t.skip();
+            t.set("tekst", xbase::value(i.text));
+        }
+        dc::store_unit(t, dc::typed_unit(i.unit, t.get("indicatief").as_string()));
+        figures.type_quantity(i.number, i.quantity);
+        figures.type_unit_price(i.number, 10);
+        figures.type_admi_amount(i.number, 10 * i.quantity);
+    }
+    s.select(alias);
 }
 
 row_t day_record(const std::string& post, text::date d, double q, const std::string& mark = "")
@@ -98,11 +129,16 @@ protected:
         return out;
     }
 
-    std::vector<row_t> own_rows(const std::string& weeks = "1")
+    // This document: 010010 and 010020 typed, work begun on 8 January 2024 in periods of
+    // a week.
+    void own_document()
     {
-        return {item_row("01001000", 0, "Asfalt leggen", 10),
-                item_row("01001000", 1, "Asfalt leggen", 10), item_row("01002000", 0, "Kolken", 4),
-                item_row("01002000", 1, "Kolken", 4)};
+        administered_typed(
+            [this](tarnok::locals& l) {
+                type_items(session_, host_.alias, l, data_,
+                           {item("010010", "Asfalt leggen", 10), item("010020", "Kolken", 4)});
+            },
+            work_from("08-01-2024", 1));
     }
 
     // The administration object made again on the scripted view.
@@ -113,11 +149,11 @@ protected:
         return *object_;
     }
 
-    // A document file with its administration beside it, from rows, administered as the
-    // document opener and the day columns make it; packed into a container at `target`
+    // A document file with its administration beside it, its items typed, administered as
+    // the document opener and the day columns make it; packed into a container at `target`
     // when asked, else plain files of that stem. Claim records keep the earlier layout
     // that nothing writes any more.
-    fs::path build(const std::string& name, const std::vector<row_t>& rows,
+    fs::path build(const std::string& name, const std::vector<item_t>& items,
                    const std::vector<row_t>& records, bool container)
     {
         const fs::path work = root_ / ("_w" + name);
@@ -130,12 +166,7 @@ protected:
         {
             xbase::open_options o;
             o.mode = xbase::open_mode::exclusive;
-            auto t = xbase::table::open(work.string() + ".bst", o);
-            for (const auto& r : rows) {
-                t->append_blank();
-                for (const auto& [f, v] : r)
-                    t->set(f, v);
-            }
+            xbase::table::open(work.string() + ".bst", o);
         }
         {
             const std::string before = session_.selected_alias();
@@ -144,6 +175,11 @@ protected:
             session_.open(work.string() + ".bst", other.alias, o);
             tarnok::indexbst(session_, tarnok::index_folders{data_, {}});
             session_.select(other.alias).set_order(tarnok::document::tag_zp1);
+            {
+                tarnok::locals typing(session_, other, settings_);
+                typing.Init();
+                type_items(session_, other.alias, typing, data_, items);
+            }
             tarnok::createadmitable(session_, other, settings_);
             tarnok::locals settings(session_, other, settings_);
             settings.Init(); // the header record
@@ -180,14 +216,10 @@ protected:
         return target;
     }
 
-    std::vector<row_t> copy_rows()
+    std::vector<item_t> copy_items()
     {
-        return {item_row("01001000", 0, "Asfalt leggen", 10),
-                item_row("01001000", 1, "Asfalt leggen", 10),
-                item_row("01002000", 0, "Kolken reinigen", 4),
-                item_row("01002000", 1, "Kolken reinigen", 4),
-                item_row("01003000", 0, "Extra drempel", 1, "st", "*"),
-                item_row("01003000", 1, "Extra drempel", 1, "st", "*")};
+        return {item("010010", "Asfalt leggen", 10), item("010020", "Kolken reinigen", 4),
+                item("010030", "Extra drempel", 1, "st", "*")};
     }
     std::vector<row_t> copy_records()
     {
@@ -229,9 +261,9 @@ protected:
 
 TEST_F(takeover, week_7_of_a_site_hut_container_takes_weeks_6_and_7_and_logs_the_rest)
 {
-    administered(own_rows(), work_from("08-01-2024", 1));
+    own_document();
     own_records(5);
-    const fs::path copy = build("projectkeet", copy_rows(), copy_records(), true);
+    const fs::path copy = build("projectkeet", copy_items(), copy_records(), true);
     const std::string before = file_bytes(copy);
     tarnok::admi_object& a = with_view();
     script_.files = {host_.original, copy.string()};
@@ -268,9 +300,9 @@ TEST_F(takeover, week_7_of_a_site_hut_container_takes_weeks_6_and_7_and_logs_the
 
 TEST_F(takeover, a_record_in_a_fixed_period_is_not_taken_over)
 {
-    administered(own_rows(), work_from("08-01-2024", 1));
+    own_document();
     own_records(6);
-    const fs::path copy = build("projectkeet", copy_rows(), copy_records(), false);
+    const fs::path copy = build("projectkeet", copy_items(), copy_records(), false);
     const std::string before = file_bytes(copy),
                       admi_before = file_bytes(root_ / "projectkeetadmi.bwk");
     tarnok::admi_object& a = with_view();
@@ -290,11 +322,11 @@ TEST_F(takeover, a_record_in_a_fixed_period_is_not_taken_over)
 
 TEST_F(takeover, weeks_of_the_copy_before_this_administrations_weeks_stop_the_take_over)
 {
-    administered(own_rows(), work_from("08-01-2024", 1));
+    own_document();
     for (int w = 1; w <= 6; ++w)
         booked("010010", week(w), 1);
     const fs::path copy =
-        build("projectkeet", copy_rows(), {day_record("010010", week(4), 1)}, false);
+        build("projectkeet", copy_items(), {day_record("010010", week(4), 1)}, false);
     tarnok::admi_object& a = with_view();
     script_.files = {copy.string()};
     prompts_.answer(ui::button::ok);
@@ -312,8 +344,8 @@ TEST_F(takeover, weeks_of_the_copy_before_this_administrations_weeks_stop_the_ta
 
 TEST_F(takeover, a_file_that_is_no_administration_is_refused_and_asked_again)
 {
-    administered(own_rows(), work_from("08-01-2024", 1));
-    build("bouwkeet", copy_rows(), {}, false);
+    own_document();
+    build("bouwkeet", copy_items(), {}, false);
     fs::remove(root_ / "bouwkeetadmi.bwk");
     std::ofstream(root_ / "kapot.bst") << "PK\x03\x04 niet heel";
     tarnok::admi_object& a = with_view();
@@ -333,21 +365,17 @@ class merge : public takeover
 
 TEST_F(merge, two_sources_add_up_and_the_administration_is_rebuilt_from_them)
 {
-    administered(own_rows(), work_from("08-01-2024", 1));
+    own_document();
     own_records(0);
-    const fs::path one = build(
-        "deel1",
-        {item_row("01001000", 0, "Asfalt leggen", 4), item_row("01001000", 1, "Asfalt leggen", 4),
-         item_row("01003000", 0, "Extra drempel", 1, "st", "*"),
-         item_row("01003000", 1, "Extra drempel", 1, "st", "*")},
-        {day_record("010010", week(2), 4), day_record("010030", week(2), 1, "*"),
-         day_record("D01001", week(2), 2)},
-        true);
-    const fs::path two = build(
-        "deel2",
-        {item_row("01001000", 0, "Asfalt leggen", 6), item_row("01001000", 1, "Asfalt leggen", 6),
-         item_row("01002000", 0, "Kolken anders", 3), item_row("01002000", 1, "Kolken anders", 3)},
-        {day_record("010010", week(2), 6), day_record("010020", week(2), 3)}, false);
+    const fs::path one =
+        build("deel1",
+              {item("010010", "Asfalt leggen", 4), item("010030", "Extra drempel", 1, "st", "*")},
+              {day_record("010010", week(2), 4), day_record("010030", week(2), 1, "*"),
+               day_record("D01001", week(2), 2)},
+              true);
+    const fs::path two =
+        build("deel2", {item("010010", "Asfalt leggen", 6), item("010020", "Kolken anders", 3)},
+              {day_record("010010", week(2), 6), day_record("010020", week(2), 3)}, false);
     const std::string one_before = file_bytes(one), two_before = file_bytes(two);
     tarnok::admi_object& a = with_view();
     script_.files = {one.string(), two.string()};
@@ -395,7 +423,7 @@ TEST_F(merge, two_sources_add_up_and_the_administration_is_rebuilt_from_them)
 
 TEST_F(merge, refused_while_a_period_is_fixed_and_cancelled_by_the_question)
 {
-    administered(own_rows(), work_from("08-01-2024", 1));
+    own_document();
     own_records(1);
     tarnok::admi_object& a = with_view();
     const auto before = records();
@@ -408,7 +436,7 @@ TEST_F(merge, refused_while_a_period_is_fixed_and_cancelled_by_the_question)
     EXPECT_FALSE(doc().has_field("oldhvh"));
 
     fresh();
-    administered(own_rows(), work_from("08-01-2024", 1));
+    own_document();
     own_records(0);
     tarnok::admi_object& b = with_view();
     prompts_.answer(ui::button::cancel);

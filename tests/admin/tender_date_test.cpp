@@ -17,10 +17,7 @@ protected:
     // The properties saved with a tender date and the given start, as the dialog's OK does.
     text::date saved_with_start(text::date start)
     {
-        administered({{{"bestekdeel", std::string("23")},
-                       {"indicatief", std::string("01001000")},
-                       {"regelnr", 0.0},
-                       {"hoeveelhd", 10.0}}});
+        administered_items({"010010"});
         tarnok::no_calc calc;
         tarnok::properties_env env;
         env.calc = &calc;

@@ -32,13 +32,7 @@ protected:
     {
         forms_app();
         admin_folder::SetUp();
-        administered({{{"bestekdeel", std::string("23")},
-                       {"indicatief", std::string("01001000")},
-                       {"regelnr", 0.0}},
-                      {{"bestekdeel", std::string("23")},
-                       {"indicatief", std::string("01001000")},
-                       {"regelnr", 1.0}}},
-                     admin_test::work_from("10-01-2024"));
+        administered_items({"010010"}, admin_test::work_from("10-01-2024"));
         admi_ = &admi();
     }
     // The remark of the week beginning on `monday`, as the dialog stores it on leaving

@@ -17,6 +17,7 @@
 #include "print/engine/settings.h"
 #include "tests/admin/period_fixing.h"
 #include "tests/admin/quiet_admi_view.h"
+#include "tests/admin/typed_claim.h"
 
 #include <stdexcept>
 
@@ -203,11 +204,7 @@ bool made_administration::add_claim(const std::string& unit, double quantity, do
     // cell is stored as its column stores it.
     xbase::table& t = s_.get(host_.alias);
     if (t.eof() || t.get("regelnr").as_number() != 1) return false;
-    namespace doc = tarnok::document;
-    doc::store_unit(t, doc::typed_unit(unit, t.get("indicatief").as_string()));
-    engine().sethoeveelheid(t, t.get("hoeveelhd").as_number(), quantity, {});
-    doc::store_claim_price(t, *admi_, price);
-    doc::store_vat_code(t, btw);
+    type_claim_cells(t, *admi_, engine(), unit, quantity, price, btw);
     typed_text(t, description);
     return true;
 }
