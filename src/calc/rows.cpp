@@ -106,6 +106,12 @@ bool is_build_up_line(const xbase::table& t)
     return is_row_of(t, "23", "CC", 1);
 }
 
+std::string build_up_description(const xbase::table& t)
+{
+    const std::string stored = t.get("tekst").as_string();
+    return text::alltrim(stored.substr(0, stored.find_first_of("\r\n")));
+}
+
 bool is_package_head(const xbase::table& t)
 {
     return is_build_up_line(t) && trimmed_text(t, "aard_regel") == "W";

@@ -28,6 +28,9 @@ bool is_tabs(const xbase::table& t);
 // Part "23", position "CC" and line number 1.
 bool is_build_up_line(const xbase::table& t);
 bool is_package_head(const xbase::table& t);
+// A build-up line's description: its `tekst` up to the carriage return that closes it
+// (the factor and measure code follow after it), trimmed.
+std::string build_up_description(const xbase::table& t);
 // Part "23", position "00", line number 0.
 bool is_head_row(const xbase::table& t);
 bool is_variation(const xbase::table& t);

@@ -2,8 +2,10 @@
 #include "row_values.h"
 
 #include "app/datafolder/index_rebuild.h"
+#include "calc/calc.h"
 #include "document/locals.h"
 #include "document/normalise.h"
+#include "masterdata/data.h"
 #include "platform/text/number.h"
 #include "platform/text/strings.h"
 #include "platform/xbase/dbf_format.h"
@@ -33,19 +35,23 @@ row_t type_row(const std::string& year, const std::string& kind, const std::stri
               {"hoofdcode", "1234"}});
 }
 
-// Records the calculation calls.
-class recording_calc : public tarnok::no_calc
+// The window's calculation engine, noting the calls the normalisation makes before it
+// carries them out.
+class recording_engine : public tarnok::calc
 {
 public:
-    using no_calc::setinschrijfbedrag;
-    void setinschrijfbedrag(xbase::table& t, double amount, std::optional<double>) override
+    using tarnok::calc::calc;
+    using tarnok::calc::setinschrijfbedrag;
+    void setinschrijfbedrag(xbase::table& t, double amount, std::optional<double> price) override
     {
         calls.push_back("setinschrijfbedrag " + text::rtrim(t.get("indicatief").as_string()) +
                         " " + text::str(amount, 6, 2));
+        tarnok::calc::setinschrijfbedrag(t, amount, price);
     }
     void recalcopslagelemententarief(const std::string& tariff) override
     {
         calls.push_back("recalcopslagelemententarief '" + tariff + "'");
+        tarnok::calc::recalcopslagelemententarief(tariff);
     }
     std::vector<std::string> calls;
 };
@@ -82,6 +88,12 @@ protected:
         session_.select(host_.alias);
         l = std::make_unique<tarnok::locals>(session_, host_, settings_);
         l->Init();
+        tarnok::calc_settings engine_settings;
+        engine_settings.data_folder = data_;
+        engine.reset();
+        master_ = std::make_unique<tarnok::data>(session_, data_);
+        engine = std::make_unique<recording_engine>(session_, host_.alias, *l, *master_,
+                                                    engine_settings);
     }
 
     // A general bestek file with a type record and the standard tail items.
@@ -106,7 +118,7 @@ protected:
 
     tarnok::normalise_result run(bool nieuw = false)
     {
-        return tarnok::testbestek(session_, host_, *l, settings_, calc, context, nieuw, true);
+        return tarnok::testbestek(session_, host_, *l, settings_, *engine, context, nieuw, true);
     }
 
     // Live rows in zp1: part|line code|line|text|unit|quantity code|quantity|price|aard.
@@ -214,8 +226,16 @@ protected:
                others;
     }
 
+    void TearDown() override
+    {
+        engine.reset();
+        master_.reset();
+        document_folder::TearDown();
+    }
+
+    std::unique_ptr<tarnok::data> master_;
     std::unique_ptr<tarnok::locals> l;
-    recording_calc calc;
+    std::unique_ptr<recording_engine> engine;
     tarnok::normalise_context context;
 };
 
@@ -297,10 +317,12 @@ TEST_F(normalise, a_sub_order_loses_its_general_parts)
     EXPECT_EQ(rows_of("23|95001000|1"),
               std::vector<std::string>{"23|95001000|1||EUR|V|100|0.00|9"});
     // The provisional sum's quantity is its tender amount, through the calculation.
-    EXPECT_NE(
-        std::find(calc.calls.begin(), calc.calls.end(), "setinschrijfbedrag 95001000 100.00"),
-        calc.calls.end());
-    EXPECT_EQ(calc.calls.back(), "recalcopslagelemententarief ''");
+    EXPECT_NE(std::find(engine->calls.begin(), engine->calls.end(),
+                        "setinschrijfbedrag 95001000 100.00"),
+              engine->calls.end());
+    EXPECT_EQ(engine->calls.back(), "recalcopslagelemententarief ''");
+    ASSERT_TRUE(go_to(r("23", "95001000", 0)));
+    expect_field("calcbedrag", 100.0, "the engine stored the amount");
 }
 
 TEST_F(normalise, a_notice_keeps_the_codes_of_its_change_posts)

@@ -1,7 +1,10 @@
 #include "document_fixture.h"
 
+#include "calc/calc.h"
 #include "document/document_table.h"
+#include "document/locals.h"
 #include "document/properties_ok.h"
+#include "masterdata/data.h"
 #include "platform/text/strings.h"
 
 namespace document_test {
@@ -25,10 +28,17 @@ public:
     std::vector<std::string> calls;
 };
 
-class recording_engine : public tarnok::no_calc
+// The window's calculation engine, noting the formulas it is asked to work out before it
+// works them out.
+class recording_engine : public tarnok::calc
 {
 public:
-    void berekenformule2(const std::string& name, bool) override { calls.push_back(name); }
+    using tarnok::calc::calc;
+    void berekenformule2(const std::string& name, bool no_repaint) override
+    {
+        calls.push_back(name);
+        tarnok::calc::berekenformule2(name, no_repaint);
+    }
     std::vector<std::string> calls;
 };
 
@@ -51,6 +61,12 @@ protected:
              {{"bestekdeel", "05"}, {"regelnr", 1.0}, {"tekst", "Deel 5"}}});
         l_ = std::make_unique<tarnok::locals>(session_, host_, settings_);
         window_.alias = host_.alias;
+        master_ = std::make_unique<tarnok::data>(session_, data_);
+        tarnok::calc_settings engine_settings;
+        engine_settings.data_folder = data_;
+        engine_ = std::make_unique<recording_engine>(session_, host_.alias, *l_, *master_,
+                                                     engine_settings);
+        session_.select(host_.alias);
         return t;
     }
     std::vector<std::string> keys()
@@ -63,9 +79,16 @@ protected:
                 out.push_back(text::rtrim(t.get("indicatief").as_string()));
         return out;
     }
+    void TearDown() override
+    {
+        engine_.reset();
+        master_.reset();
+        document_folder::TearDown();
+    }
     std::unique_ptr<tarnok::locals> l_;
     recording_window window_;
-    recording_engine engine_;
+    std::unique_ptr<tarnok::data> master_;
+    std::unique_ptr<recording_engine> engine_;
 };
 
 TEST_F(properties_ok_test, ok_without_edits_rewrites_the_pages_and_marks_the_document_changed)
@@ -76,13 +99,13 @@ TEST_F(properties_ok_test, ok_without_edits_rewrites_the_pages_and_marks_the_doc
     auto p = tarnok::read_document_properties(session_, window_, *l_, modes, {0});
     EXPECT_EQ(p.currbestekrecno, 4);
     EXPECT_EQ(t.recno(), 4);
-    tarnok::apply_document_properties(session_, window_, *l_, p, modes, engine_);
+    tarnok::apply_document_properties(session_, window_, *l_, p, modes, *engine_);
     EXPECT_EQ(session_.get(host_.alias).recno(), 4) << "back on the row it opened on";
     const auto k = keys();
     EXPECT_NE(std::find(k.begin(), k.end(), "info0000"), k.end());
     EXPECT_NE(std::find(k.begin(), k.end(), "para0000"), k.end());
     EXPECT_EQ(std::find(k.begin(), k.end(), "info0004"), k.end());
-    EXPECT_TRUE(engine_.calls.empty()) << "no formula without an edit";
+    EXPECT_TRUE(engine_->calls.empty()) << "no formula without an edit";
     EXPECT_EQ(window_.calls,
               (std::vector<std::string>{"zetpositie", "caption weg.bst", "ischanged"}));
 }
@@ -94,8 +117,8 @@ TEST_F(properties_ok_test, an_edited_parameter_page_recomputes_and_repaints)
     auto p = tarnok::read_document_properties(session_, window_, *l_, modes, {0});
     p.parameters[0].inhoud = "4";
     p.wijzigparameters = true;
-    tarnok::apply_document_properties(session_, window_, *l_, p, modes, engine_);
-    EXPECT_EQ(engine_.calls, (std::vector<std::string>{"breedte"}));
+    tarnok::apply_document_properties(session_, window_, *l_, p, modes, *engine_);
+    EXPECT_EQ(engine_->calls, (std::vector<std::string>{"breedte"}));
     EXPECT_EQ(window_.calls, (std::vector<std::string>{"zetpositie", "caption weg.bst",
                                                        "zetpositie", "mypaint", "ischanged"}));
 }

@@ -1,8 +1,11 @@
 #include "document_fixture.h"
 
 #include "app/datafolder/index_rebuild.h"
+#include "calc/calc.h"
 #include "document/document_table.h"
+#include "document/locals.h"
 #include "document/repair.h"
+#include "masterdata/data.h"
 #include "platform/text/number.h"
 #include "platform/text/strings.h"
 #include "platform/ui/scripted_prompter.h"
@@ -64,18 +67,25 @@ public:
     std::vector<std::string> calls;
 };
 
-class recording_calc : public tarnok::no_calc
+// The window's calculation engine, noting the calls the repair makes before it carries
+// them out.
+class recording_engine : public tarnok::calc
 {
 public:
-    using no_calc::setinschrijfbedrag;
-    void setinschrijfbedrag(xbase::table& t, double amount, std::optional<double>) override
+    using tarnok::calc::bewaartariefinbestek2;
+    using tarnok::calc::calc;
+    using tarnok::calc::inschrijfprijzenrefresh;
+    using tarnok::calc::setinschrijfbedrag;
+    void setinschrijfbedrag(xbase::table& t, double amount, std::optional<double> price) override
     {
         calls.push_back("setinschrijfbedrag " + text::alltrim(t.get("indicatief").as_string()) +
                         " " + text::str(amount, 10, 2));
+        tarnok::calc::setinschrijfbedrag(t, amount, price);
     }
     void berekenformule2(const std::string& text, bool no_repaint) override
     {
         calls.push_back("berekenformule2 " + text + (no_repaint ? " true" : " false"));
+        tarnok::calc::berekenformule2(text, no_repaint);
     }
     void bewaartariefinbestek2(const std::string& number, const std::string& text,
                                const std::string& unit, double ex, double price, double surcharge,
@@ -86,15 +96,14 @@ public:
             text::alltrim(text::str(ex, 10, 2)) + "|" + text::alltrim(text::str(price, 10, 2)) +
             "|" + text::alltrim(text::str(surcharge, 10, 2)) + "|" +
             text::alltrim(text::str(calcset, 6)) + "|" + level + (change ? "|true" : "|false"));
+        tarnok::calc::bewaartariefinbestek2(number, text, unit, ex, price, surcharge, calcset,
+                                            level, change);
     }
-    void inschrijfprijzenrefresh(const std::string& first, const std::string& last, bool,
-                                 const std::string&, bool) override
+    void inschrijfprijzenrefresh(const std::string& first, const std::string& last, bool no_undo,
+                                 const std::string& tariff, bool after_delete) override
     {
         calls.push_back("inschrijfprijzenrefresh " + first + " " + last);
-    }
-    double berekenhvhtarief(xbase::table& t) override
-    {
-        return t.get("hoeveelhd").as_number() * 2 + 0.0049;
+        tarnok::calc::inschrijfprijzenrefresh(first, last, no_undo, tariff, after_delete);
     }
     std::vector<std::string> calls;
 };
@@ -169,8 +178,29 @@ protected:
     {
         window_.options = options;
         report_.clear();
-        return tarnok::herbouwen({session_, window_, calc_, data_stand_in_}, cfg_, &report_);
+        // The engine of the window that opened the document; the settings the repair reads
+        // are the test's own (`cfg_`), so the document's settings rows are not written.
+        locals_ = std::make_unique<tarnok::locals>(session_, host_, settings_);
+        master_ = std::make_unique<tarnok::data>(session_, data_);
+        tarnok::calc_settings engine_settings;
+        engine_settings.data_folder = data_;
+        calc_ = std::make_unique<recording_engine>(session_, host_.alias, *locals_, *master_,
+                                                   engine_settings);
+        session_.select(host_.alias);
+        const bool done =
+            tarnok::herbouwen({session_, window_, *calc_, data_stand_in_}, cfg_, &report_);
+        calls_.insert(calls_.end(), calc_->calls.begin(), calc_->calls.end());
+        return done;
     }
+    void TearDown() override
+    {
+        calc_.reset();
+        master_.reset();
+        locals_.reset();
+        document_folder::TearDown();
+    }
+    // The engine's calls during the repairs since the last `calls_.clear()`.
+    const std::vector<std::string>& calls() const { return calls_; }
     // The live rows in zp1 order: the fields asked, trimmed, joined by "|".
     std::vector<std::string> rows(std::initializer_list<const char*> fields)
     {
@@ -209,7 +239,10 @@ protected:
     ui::scoped_prompter answering_{prompter_};
     tarnok::repair_settings cfg_;
     repair_window window_;
-    recording_calc calc_;
+    std::unique_ptr<tarnok::locals> locals_;
+    std::unique_ptr<tarnok::data> master_;
+    std::unique_ptr<recording_engine> calc_;
+    std::vector<std::string> calls_;
     element_data data_stand_in_{session_};
     std::string report_;
 };
@@ -255,7 +288,7 @@ TEST_F(repair_test, a_blocking_editor_or_a_cancelled_dialog_changes_nothing)
     EXPECT_FALSE(repair(""));
     EXPECT_EQ(window_.calls, (std::vector<std::string>{"testforeditobject", "frmherbouwen"}));
     EXPECT_EQ(rows({"indicatief", "regelnr", "hoofdcode", "tekstrtf"}), before);
-    EXPECT_TRUE(calc_.calls.empty());
+    EXPECT_TRUE(calls().empty());
 }
 
 TEST_F(repair_test, the_report_goes_to_the_error_log_only_when_it_exists)
@@ -351,14 +384,14 @@ TEST_F(repair_test, provisional_sums_take_their_amount_or_their_quantity)
          "repareren administratie:951010hoeveelheid stelpost aangepast", "", 100},
     };
     for (const row_case& c : cases) {
-        calc_.calls.clear();
+        calls_.clear();
         document({r23("95101000", 0, "951010",
                       {{"eenheid", "GLD"}, {"hoeveelhd", c.quantity}, {"calcbedrag", c.amount}}),
                   r23("95101000", 1, "951010", {{"hoeveelhd", c.quantity}})});
         ASSERT_TRUE(repair("algemeen"));
         EXPECT_TRUE(has_line(report_lines(), c.expected_line)) << c.why;
-        EXPECT_EQ(calc_.calls, c.expected_call.empty() ? std::vector<std::string>{}
-                                                       : std::vector<std::string>{c.expected_call})
+        EXPECT_EQ(calls(), c.expected_call.empty() ? std::vector<std::string>{}
+                                                   : std::vector<std::string>{c.expected_call})
             << c.why;
         EXPECT_EQ(
             rows({"hoeveelhd"}),
@@ -440,16 +473,18 @@ TEST_F(repair_test, tariffs_follow_the_master_data)
                {"opmerking", "Paal"},
                {"eenheid_c", "st"}}});
     ASSERT_TRUE(repair("tarievenlogfile"));
-    EXPECT_EQ(calc_.calls,
+    EXPECT_EQ(calls(),
               (std::vector<std::string>{
                   "bewaartariefinbestek2 A100|Graven nieuw|m3|18.00|20.00|11.11|3|1|false",
                   "bewaartariefinbestek2 C300|Paal|st|5.00|5.00|0.00|3|1|false",
               }));
+    // The list row of A100 went with the repair; the engine keeps the tariffs in the
+    // document's list again, with the master data's figures.
     EXPECT_EQ(rows({"bestekdeel", "hoofdcode", "eenheid", "prijs", "tekstrtf"}),
-              (std::vector<std::string>{"23|711010||0.00|tekst 71101000 0",
-                                        "23|A100|m3|20.00|Graven nieuw\r",
-                                        "23|C300|st|2.00|Paal\r\nlang"}))
-        << "the list row of A100 is gone: the engine keeps it again";
+              (std::vector<std::string>{
+                  "23|711010||0.00|tekst 71101000 0", "23|A100|m3|20.00|Graven nieuw\r",
+                  "23|C300|st|2.00|Paal\r\nlang", "80|||0.00|", "80|||0.00|Tarieven in dit bestek",
+                  "80||m3|20.00|Graven nieuw", "80||st|5.00|Paal"}));
     EXPECT_EQ(report_lines().back(),
               "post 711010 tarief: Graven oud bedrag:      12.50 eenheid: m2    veranderd in: "
               "Graven nieuw bedrag:      20.00 eenheid: m3  ");
@@ -602,7 +637,7 @@ TEST_F(repair_test, follow_items_point_their_formulas_at_the_zero_item)
               (std::vector<std::string>{"Formules in volgposten verwijzen naar de nulpost:",
                                         "Formule in 711011 aangepast.",
                                         "Formule in 711031 niet aangepast: nulpost ontbreekt."}));
-    EXPECT_EQ(calc_.calls, (std::vector<std::string>{"berekenformule2 " + id + " true"}));
+    EXPECT_EQ(calls(), (std::vector<std::string>{"berekenformule2 " + id + " true"}));
 }
 
 TEST_F(repair_test, the_tender_form_is_rebuilt_with_the_fill_ins)
@@ -700,9 +735,11 @@ TEST_F(repair_test, a_shared_document_keeps_its_view_filter_on_the_reopened_tabl
 TEST_F(repair_test, the_bid_form_question_decides_and_quantities_lead_to_tender_prices)
 {
     const std::vector<row_t> rows_in = {
-        r23("71101000", 0, "711010", {{"tekstrtf", "Oude romp"}}),
-        r23("71101000", 1, "711010", {{"tekstrtf", "Nieuwe {romp}\r\nverder"}}),
-        r23("711010CC", 1, "A100", {{"hoeveelhd", 1.5}}),
+        r23("71101000", 0, "711010", {{"tekstrtf", "Oude romp"}, {"hoeveelhd", 6.0}}),
+        r23("71101000", 1, "711010",
+            {{"tekstrtf", "Nieuwe {romp}\r\nverder"}, {"hoeveelhd", 6.0}}),
+        // Two of the item's units an hour: its quantity, 1.5 before, is 6 / 2 hours.
+        r23("711010CC", 1, "A100", {{"hoeveelhd", 1.5}, {"prod_norm", "2"}, {"aant_norm", 1.0}}),
     };
     struct answer_case
     {
@@ -713,7 +750,7 @@ TEST_F(repair_test, the_bid_form_question_decides_and_quantities_lead_to_tender_
     for (const answer_case& c : {answer_case{"yes", ui::button::yes, "Nieuwe  romp}"},
                                  answer_case{"no", ui::button::no, "Oude romp"}}) {
         session_.close(host_.alias);
-        calc_.calls.clear();
+        calls_.clear();
         document(rows_in);
         cfg_.multi_layer = true;
         prompter_.questions.clear();
@@ -724,7 +761,7 @@ TEST_F(repair_test, the_bid_form_question_decides_and_quantities_lead_to_tender_
         EXPECT_EQ(prompter_.questions[0].code, 68);
         EXPECT_EQ(rows({"tekstrtf"}).front(), c.head) << c.why;
         EXPECT_EQ(rows({"hoeveelhd"}).back(), "3.00") << c.why;
-        EXPECT_EQ(calc_.calls, (std::vector<std::string>{"inschrijfprijzenrefresh 000000 999999"}))
+        EXPECT_EQ(calls(), (std::vector<std::string>{"inschrijfprijzenrefresh 000000 999999"}))
             << c.why;
     }
 }

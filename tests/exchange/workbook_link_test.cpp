@@ -1,14 +1,15 @@
 // The document window's side of the quantity link: the names list on F3, one link updated
 // with its messages, and the link form "Koppeling met Excel" with its memo log, stored path
-// and the workbook handed to the desktop. The workbook is read straight from the file.
+// and the workbook handed to the desktop, on the sample document with the window's own
+// calculation engine. The workbook is read straight from the file.
 
 #include "exchange/forms/eigenschappen.h"
 #include "exchange/forms/rangenames.h"
 #include "exchange/forms/workbook_link.h"
 #include "exchange/quantity_link.h"
+#include "linked_sample.h"
 #include "names_workbook.h"
 
-#include "document/calc_interface.h"
 #include "platform/office/spreadsheet_app.h"
 #include "platform/text/strings.h"
 #include "platform/ui/scripted_prompter.h"
@@ -44,22 +45,12 @@ public slots:
     void open(const QUrl& url) { opened.push_back(url); }
 };
 
-class recording_calc : public tarnok::no_calc
-{
-public:
-    void sethoeveelheid(xbase::table& t, double, double quantity, const std::string&) override
-    {
-        t.set("hoeveelhd", xbase::value(quantity));
-    }
-    void recalcall() override { ++recalculated; }
-    int recalculated = 0;
-};
-
 // The names "Zand" (20), "Grondwerk" (14) and "Asfalt" (14), not in alphabetical order: the
 // list keeps the workbook's.
 bool write_staat(const fs::path& file)
 {
-    return write_names_workbook(file, {20.0, 14.0}, {{"Zand", 1}, {"Grondwerk", 2}, {"Asfalt", 2}});
+    return write_names_workbook(file, {20.0, 14.0},
+                                {{"Zand", 1}, {"Grondwerk", 2}, {"Asfalt", 2}});
 }
 
 class workbook_link : public ::testing::Test
@@ -67,62 +58,33 @@ class workbook_link : public ::testing::Test
 protected:
     void SetUp() override
     {
-        test_application();
         ASSERT_TRUE(dir_.isValid());
-        const fs::path file = root_ / "doc.dbf";
-        xbase::table::create(
-            file, xbase::parse_field_list("bestekdeel C(2); indicatief C(8); regelnr N(3); "
-                                          "tekst C(100); excelname C(60); hoeveelhd N(15,4)"));
-        t_ = &s_.open(file, "doc");
         ASSERT_TRUE(write_staat(book_));
-    }
-    long row(const char* key, double line, const char* name, double quantity)
-    {
-        t_->append_blank();
-        t_->set("bestekdeel", xbase::value(std::string("23")));
-        t_->set("indicatief", xbase::value(std::string(key)));
-        t_->set("regelnr", xbase::value(line));
-        t_->set("excelname", xbase::value(std::string(name)));
-        t_->set("hoeveelhd", xbase::value(quantity));
-        return t_->recno();
-    }
-    std::string name_of(long record)
-    {
-        t_->go(record);
-        return text::alltrim(t_->get("excelname").as_string());
-    }
-    double quantity(long record)
-    {
-        t_->go(record);
-        return t_->get("hoeveelhd").as_number();
     }
     tarnok::cusexcel link()
     {
         tarnok::workbook_link_env env;
-        env.calc = [this]() -> tarnok::calc_interface& { return calc_; };
+        env.calc = [this]() -> tarnok::calc_interface& { return *doc_.engine; };
         env.mypaint = [this] { ++painted_; };
         env.memo = [this](const std::string& log) { memos_.push_back(log); };
         return tarnok::cusexcel(std::move(env));
     }
-    // Runs `step` on the next modal dialog once it shows.
-    static void on_modal(std::function<void(QWidget&)> step)
+    // A link the user made by F3 while `book` was the document's workbook; the records of
+    // the engine, the repaints and the messages start after it.
+    void linked(tarnok::cusexcel& l, const fs::path& book, long recno, const std::string& name)
     {
-        auto* timer = new QTimer;
-        QObject::connect(timer, &QTimer::timeout, [timer, step] {
-            if (QWidget* w = QApplication::activeModalWidget()) {
-                timer->stop();
-                timer->deleteLater();
-                step(*w);
-            }
-        });
-        timer->start(20);
+        tarnok::store_linked_workbook(*doc_.document, book.string());
+        ASSERT_TRUE(doc_.link(l, recno, name)) << name;
+        doc_.engine->recalculated = 0;
+        painted_ = 0;
     }
+    std::string name_of(long record) { return doc_.name_of(record); }
+    double quantity(long record) { return doc_.quantity(record); }
     QTemporaryDir dir_;
     const fs::path root_ = dir_.path().toStdString();
     const fs::path book_ = root_ / "staat.xlsx";
-    xbase::session s_;
-    xbase::table* t_ = nullptr;
-    recording_calc calc_;
+    link_test::linked_sample doc_{root_};
+    xbase::table* t_ = doc_.document;
     int painted_ = 0;
     std::vector<std::string> memos_;
     ui::scripted_prompter prompts_;
@@ -131,13 +93,18 @@ protected:
 TEST_F(workbook_link, f3_lists_the_workbooks_names_and_a_chosen_one_is_updated_at_once)
 {
     const ui::scoped_prompter answers(prompts_);
-    tarnok::store_linked_workbook(*t_, book_.string());
-    const long linked = row("10001000", 1, "grondwerk", 12.5);
     auto l = link();
+    const long item = doc_.quantity_row("010010");
+    // Linked while the workbook spelt the name in lower case.
+    ASSERT_TRUE(
+        write_names_workbook(book_, {20.0, 12.5}, {{"Zand", 1}, {"grondwerk", 2}, {"Asfalt", 2}}));
+    ASSERT_NO_FATAL_FAILURE(linked(l, book_, item, "grondwerk"));
+    ASSERT_EQ(name_of(item), "grondwerk");
+    ASSERT_TRUE(write_staat(book_));
 
     std::vector<std::string> listed;
     std::string title, current;
-    on_modal([&](QWidget& w) {
+    link_test::on_modal([&](QWidget& w) {
         auto* form = dynamic_cast<tarnok::rangenames*>(&w);
         ASSERT_NE(form, nullptr);
         title = form->windowTitle().toStdString();
@@ -149,64 +116,79 @@ TEST_F(workbook_link, f3_lists_the_workbooks_names_and_a_chosen_one_is_updated_a
         if (!zand.isEmpty()) form->lstNames->setCurrentItem(zand[0]);
         form->cmdOK->click();
     });
-    t_->go(linked);
+    t_->go(item);
     EXPECT_TRUE(l.choose_name(*t_));
     EXPECT_EQ(title, "Hoeveelheid  koppelen aan een Excel-sheetcel");
     EXPECT_EQ(listed, (std::vector<std::string>{"Zand", "Grondwerk", "Asfalt"}))
         << "in the workbook's order";
     EXPECT_EQ(current, "Grondwerk") << "the row's own name, whatever its case";
-    EXPECT_EQ(name_of(linked), "Zand");
-    EXPECT_DOUBLE_EQ(quantity(linked), 20) << "the chosen name is read at once";
-    EXPECT_EQ(calc_.recalculated, 1);
+    EXPECT_EQ(name_of(item), "Zand");
+    EXPECT_DOUBLE_EQ(quantity(item), 20) << "the chosen name is read at once";
+    EXPECT_EQ(doc_.engine->recalculated, 1);
     EXPECT_EQ(painted_, 1);
     EXPECT_TRUE(prompts_.questions.empty()) << "a changed single link is not announced";
 
     // Cancelled: no name, no update.
-    on_modal([](QWidget& w) { dynamic_cast<tarnok::rangenames&>(w).cmdAnnuleren->click(); });
-    t_->go(linked);
+    link_test::on_modal(
+        [](QWidget& w) { dynamic_cast<tarnok::rangenames&>(w).cmdAnnuleren->click(); });
+    t_->go(item);
     EXPECT_FALSE(l.choose_name(*t_));
-    EXPECT_EQ(name_of(linked), "Zand");
-    EXPECT_EQ(calc_.recalculated, 1);
+    EXPECT_EQ(name_of(item), "Zand");
+    EXPECT_EQ(doc_.engine->recalculated, 1);
 }
 
 TEST_F(workbook_link, one_link_tells_only_what_is_wrong_and_a_missing_workbook_changes_nothing)
 {
-    const long linked = row("10001000", 1, "Grondwerk", 12.5);
+    const long item = doc_.quantity_row("010010");
     auto l = link();
-    // No workbook stored, then one that is gone: the message, nothing changed, no LibreOffice.
-    for (const std::string& stored : {std::string(), (root_ / "weg.xlsx").string()}) {
+    // No workbook stored, then one that is gone since the link was made: the message,
+    // nothing changed, no LibreOffice.
+    const fs::path gone = root_ / "weg.xlsx";
+    for (const bool stored : {false, true}) {
         ui::scripted_prompter prompts;
         const ui::scoped_prompter answers(prompts);
+        if (stored) {
+            fs::copy_file(book_, gone);
+            ASSERT_NO_FATAL_FAILURE(linked(l, gone, item, "Grondwerk"));
+            fs::remove(gone);
+        }
+        const double before = quantity(item);
+        const std::string name = name_of(item);
         prompts.answer(ui::button::ok);
-        if (!stored.empty()) tarnok::store_linked_workbook(*t_, stored);
-        t_->go(linked);
+        t_->go(item);
         l.update_link(*t_);
         ASSERT_EQ(prompts.questions.size(), 1u);
-        EXPECT_EQ(prompts.questions[0].text, stored + "\nDeze excel-sheet bestaat niet.");
+        EXPECT_EQ(prompts.questions[0].text,
+                  (stored ? gone.string() : std::string()) + "\nDeze excel-sheet bestaat niet.");
         EXPECT_EQ(prompts.questions[0].title, "Excel-koppeling");
         EXPECT_EQ(prompts.questions[0].code, 48);
-        EXPECT_DOUBLE_EQ(quantity(linked), 12.5);
-        EXPECT_EQ(name_of(linked), "Grondwerk");
-        EXPECT_EQ(calc_.recalculated, 0);
+        EXPECT_DOUBLE_EQ(quantity(item), before);
+        EXPECT_EQ(name_of(item), name);
+        EXPECT_EQ(doc_.engine->recalculated, 0);
         // F3 with a workbook that is gone: the same message, no list.
-        if (!stored.empty()) {
+        if (stored) {
+            EXPECT_EQ(name, "Grondwerk");
             prompts.answer(ui::button::ok);
-            t_->go(linked);
+            t_->go(item);
             EXPECT_FALSE(l.choose_name(*t_));
             EXPECT_EQ(prompts.questions.size(), 2u);
         }
     }
 
+    // The link icon on a name the workbook has lost since the link was made: the link
+    // goes, and the message says so.
+    const long lost = doc_.quantity_row("010020");
+    ASSERT_TRUE(write_names_workbook(book_, {3.0}, {{"weg", 1}}));
+    ASSERT_NO_FATAL_FAILURE(linked(l, book_, lost, "weg"));
+    ASSERT_TRUE(write_staat(book_));
     // The link icon on a name the workbook lacks: the link goes, and the message says so.
-    tarnok::store_linked_workbook(*t_, book_.string());
-    const long lost = row("10002000", 1, "weg", 3);
     const ui::scoped_prompter answers(prompts_);
     prompts_.answer(ui::button::ok);
     t_->go(lost);
     l.update_link(*t_);
     ASSERT_EQ(prompts_.questions.size(), 1u);
     EXPECT_EQ(prompts_.questions[0].text,
-              "Post 100020 Naam weg is ongeldig; koppeling is verwijderd.\r");
+              "Post 010020 Naam weg is ongeldig; koppeling is verwijderd.\r");
     EXPECT_EQ(prompts_.questions[0].code, 64);
     EXPECT_EQ(name_of(lost), "");
     EXPECT_TRUE(memos_.empty());
@@ -215,21 +197,28 @@ TEST_F(workbook_link, one_link_tells_only_what_is_wrong_and_a_missing_workbook_c
 TEST_F(workbook_link, the_link_form_updates_all_into_the_memo_and_keeps_the_path)
 {
     const ui::scoped_prompter answers(prompts_);
-    const long changed = row("10001000", 1, "grondwerk", 12.5);
-    const long lost = row("10002000", 1, "weg", 3);
     auto l = link();
+    // Linked to an earlier workbook, since moved away: its "Grondwerk" was 12,50 and it
+    // had a name "weg".
+    const long changed = doc_.quantity_row("010010"), lost = doc_.quantity_row("010020");
+    ASSERT_TRUE(write_names_workbook(book_, {12.5, 3.0}, {{"Grondwerk", 1}, {"weg", 2}}));
+    ASSERT_NO_FATAL_FAILURE(linked(l, book_, changed, "grondwerk"));
+    ASSERT_NO_FATAL_FAILURE(linked(l, book_, lost, "weg"));
+    ASSERT_TRUE(write_staat(book_));
+    const fs::path moved = root_ / "verplaatst.xlsx";
+    fs::rename(book_, moved);
 
     // A path of 150 characters, as the file chooser gives it, stored on closing in three rows.
     const fs::path deep = root_ / std::string(150 - root_.string().size() - 12, 'm');
     fs::create_directories(deep);
     const fs::path long_book = deep / "staat.xlsx";
     ASSERT_EQ(long_book.string().size(), 150u);
-    fs::copy_file(book_, long_book);
+    fs::copy_file(moved, long_book);
     {
         tarnok::eigenschappen form(l, *t_, root_);
         EXPECT_EQ(form.windowTitle().toStdString(), "Koppeling met Excel");
-        EXPECT_EQ(form.txtExcelBestand->text().toStdString(), "");
-        EXPECT_FALSE(form.cmdUpdaten->isEnabled());
+        EXPECT_EQ(form.txtExcelBestand->text().toStdString(), book_.string());
+        EXPECT_FALSE(form.cmdUpdaten->isEnabled()) << "the stored workbook is gone";
         EXPECT_FALSE(form.cmdTonen->isEnabled());
         // A click on the path's box chooses as "..." does.
         prompts_.answer_file(ui::file_choice{long_book.string()});
@@ -275,11 +264,11 @@ TEST_F(workbook_link, the_link_form_updates_all_into_the_memo_and_keeps_the_path
     form.cmdUpdaten->click();
     EXPECT_FALSE(form.isVisible());
     ASSERT_EQ(memos_.size(), 1u);
-    EXPECT_EQ(memos_[0], "Post 100010 Hoeveelheid is gewijzigd van 12,50 in 14,00.\r"
-                         "Post 100020 Naam weg is ongeldig; koppeling is verwijderd.\r");
+    EXPECT_EQ(memos_[0], "Post 010010 Hoeveelheid is gewijzigd van 12,50 in 14,00.\r"
+                         "Post 010020 Naam weg is ongeldig; koppeling is verwijderd.\r");
     EXPECT_DOUBLE_EQ(quantity(changed), 14);
     EXPECT_EQ(name_of(lost), "");
-    EXPECT_EQ(calc_.recalculated, 1);
+    EXPECT_EQ(doc_.engine->recalculated, 1);
     EXPECT_TRUE(prompts_.questions.empty()) << "after all, the log goes to the memo only";
 }
 

@@ -2,6 +2,7 @@
 
 #include "fixture.h"
 
+#include "../app/program/catalogue_items.h"
 #include "../shipped_tables.h"
 #include "calc/calc.h"
 #include "document/fixed_document_host.h"
@@ -23,14 +24,17 @@ struct added_element
     double line;
 };
 
-class recording_calc : public tarnok::no_calc
+// The calculation engine, noting each element the import hands it before exploding it.
+class recording_engine : public tarnok::calc
 {
 public:
+    using tarnok::calc::calc;
     void addfromelement(int calcset, std::string_view level, std::string_view element,
-                        std::string_view item, double line, std::string_view) override
+                        std::string_view item, double line, std::string_view tekst) override
     {
         calls.push_back(
             {calcset, std::string(level), std::string(element), std::string(item), line});
+        tarnok::calc::addfromelement(calcset, level, element, item, line, tekst);
     }
     std::vector<added_element> calls;
 };
@@ -64,9 +68,40 @@ std::string d_record(const std::string& main, const std::string& pos, const std:
                 {89, other.empty() ? " " : other}});
 }
 
+// The import as the document window runs it: on its document, with its calculation
+// engine over the data folder's element tables.
 class svh_import : public exchange_test
 {
 protected:
+    void SetUp() override
+    {
+        exchange_test::SetUp();
+        copy_shipped_tables(data_, {"_element", "_koppeling", "calcsets"});
+        session_.open(data_ / "_element.dbf", "tari").set_order("tari_n");
+        session_.open(data_ / "_koppeling.dbf", "pm").set_order("pmn");
+        session_.open(data_ / "calcsets.dbf", "calcsets").set_order("nummer");
+        host_.alias = "WERK";
+        settings_.data_folder = data_;
+    }
+    void TearDown() override
+    {
+        engine_.reset();
+        lookup_.reset();
+        locals_.reset();
+        exchange_test::TearDown();
+    }
+    recording_engine& calc()
+    {
+        if (!engine_) {
+            if (!session_.used("WERK")) from_template("dbstk", "WERK");
+            locals_ =
+                std::make_unique<tarnok::locals>(session_, host_, tarnok::document_settings{});
+            lookup_ = std::make_unique<tarnok::data>(session_, data_);
+            engine_ = std::make_unique<recording_engine>(session_, "WERK", *locals_, *lookup_,
+                                                         settings_);
+        }
+        return *engine_;
+    }
     bool import(const std::vector<std::string>& lines)
     {
         const fs::path file = path("rekening.svh");
@@ -77,8 +112,9 @@ protected:
         if (!session_.used("WERK")) from_template("dbstk", "WERK");
         // The shared catalogue of the active document is that of 2010.
         if (!session_.used("cat")) session_.open(data_ / "cat2010.dbf", "cat");
+        recording_engine& engine = calc();
         session_.select("WERK");
-        return tarnok::raw::imp_isis(context(), file, path("WERK"), calc, calculated);
+        return tarnok::raw::imp_isis(context(), file, path("WERK"), engine, calculated);
     }
     std::vector<doc_row> items()
     {
@@ -95,7 +131,11 @@ protected:
             if (r.indicatief == key && r.regelnr == line) return r;
         return std::nullopt;
     }
-    recording_calc calc;
+    tarnok::fixed_document_host host_;
+    std::unique_ptr<tarnok::locals> locals_;
+    std::unique_ptr<tarnok::data> lookup_;
+    tarnok::calc_settings settings_;
+    std::unique_ptr<recording_engine> engine_;
     bool calculated = false;
 };
 
@@ -167,9 +207,11 @@ TEST_F(svh_import, HeadingsItemsAndLines)
 
 TEST_F(svh_import, AShortGroupContinuesALongerOneThatBeginsWithIt)
 {
+    // Item 221000 already in the document, inserted from the catalogue.
     from_template("dbstk", "WERK");
-    add_item(session_.select("WERK"), "221000  ", "Bestaand", "711010", "", 0, "");
-    add_item(session_.select("WERK"), "22100000", "Bestaande post", "711010", "m3", 1, "V");
+    session_.close("WERK");
+    ASSERT_TRUE(insert_from_catalogue(path("WERK.dbf"), data_, {{"221000", "711010"}}));
+    session_.open(path("WERK.dbf"), "WERK", {.mode = xbase::open_mode::exclusive});
     ASSERT_TRUE(import({"#versie: 3", svh({{1, "H"}, {3, "22"}, {9, "Grondwerk"}}),
                         d_record("711010", "00", "00", "02", "m3", "2", "nieuw")}));
     EXPECT_FALSE(row("22    00", 0)); // found: no heading rows
@@ -182,16 +224,18 @@ TEST_F(svh_import, ElementsGoThroughTheCalculationEngine)
 {
     ASSERT_TRUE(import({"#versie: 3", svh({{1, "C"}, {14, "VOOR-KOP"}}),
                         svh({{1, "H"}, {3, "31"}, {9, "Verharding"}}),
-                        svh({{1, "C"}, {14, "  EL-1     "}}), svh({{1, "B"}, {3, "310020"}}),
-                        svh({{1, "C"}, {14, "EL-2"}})}));
+                        svh({{1, "C"}, {14, "  W100     "}}), svh({{1, "B"}, {3, "310020"}}),
+                        svh({{1, "C"}, {14, "T100"}})}));
     EXPECT_TRUE(calculated);
-    ASSERT_EQ(calc.calls.size(), 2u);
-    EXPECT_EQ(calc.calls[0].element, "EL-1");
-    EXPECT_EQ(calc.calls[0].item, "310010"); // six digits after an "H"
-    EXPECT_EQ(calc.calls[0].calcset, 0);
-    EXPECT_EQ(calc.calls[0].level, "01");
-    EXPECT_EQ(calc.calls[0].line, -99);
-    EXPECT_EQ(calc.calls[1].item, "310020");
+    const auto& calls = calc().calls;
+    ASSERT_EQ(calls.size(), 2u);
+    EXPECT_EQ(calls[0].element, "W100");
+    EXPECT_EQ(calls[0].item, "310010"); // six digits after an "H"
+    EXPECT_EQ(calls[0].calcset, 0);
+    EXPECT_EQ(calls[0].level, "01");
+    EXPECT_EQ(calls[0].line, -99);
+    EXPECT_EQ(calls[1].element, "T100");
+    EXPECT_EQ(calls[1].item, "310020");
 }
 
 TEST_F(svh_import, CursorRecordAndTheCatalogueAlias)
@@ -228,19 +272,7 @@ class svh_import_engine : public svh_import
 
 TEST_F(svh_import_engine, an_element_is_exploded_under_its_item_in_import_mode)
 {
-    copy_shipped_tables(data_, {"_element", "_koppeling", "calcsets"});
-    session_.open(data_ / "_element.dbf", "tari").set_order("tari_n");
-    session_.open(data_ / "_koppeling.dbf", "pm").set_order("pmn");
-    session_.open(data_ / "calcsets.dbf", "calcsets").set_order("nummer");
-    from_template("dbstk", "WERK");
-    session_.select("WERK");
-    tarnok::fixed_document_host host;
-    host.alias = "WERK";
-    tarnok::locals l(session_, host, tarnok::document_settings{});
-    tarnok::data lookup(session_, data_);
-    tarnok::calc_settings settings;
-    settings.data_folder = data_;
-    tarnok::calc engine(session_, "WERK", l, lookup, settings);
+    tarnok::calc& engine = calc();
     const fs::path file = path("rekening.svh");
     write_bytes(file, "#versie: 3\r\n" + svh({{1, "H"}, {3, "31"}, {9, "Verharding"}}) + "\r\n" +
                           svh({{1, "B"}, {3, "310020"}}) + "\r\n" +

@@ -143,8 +143,7 @@ shown_variable describe(xbase::table& doc, const std::string& key)
             text::alltrim(rich.empty() ? trimmed_text(doc, "tekst") : rtf::rtf2tekst(rich));
         v.value = dutch(numeric(doc, "hoeveelhd"), 2);
     } else {
-        v.description =
-            key.substr(7) + "  " + text::left(text::alltrim(trimmed_text(doc, "tekst")), 50);
+        v.description = key.substr(7) + "  " + text::left(build_up_description(doc), 50);
         v.value = dutch(numeric(doc, "hoeveelhd"), 3);
     }
     return v;

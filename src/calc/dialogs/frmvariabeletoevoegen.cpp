@@ -86,8 +86,7 @@ frmvariabeletoevoegen::frmvariabeletoevoegen(xbase::table& t, QWidget* parent) :
             const std::string key = (package ? "M" : "T") + number + code;
             if (!keys.insert(key).second) continue;
             node(item, key,
-                 code + "  " + text::left(text::alltrim(trimmed_text(t, "tekst")), 50) + "  " +
-                     amount(t));
+                 code + "  " + text::left(build_up_description(t), 50) + "  " + amount(t));
         }
     }
 }

@@ -1,13 +1,16 @@
 // The formula dialogs over a document the tests build, with the real engine: the tie to
 // the main item, variables with their placeholders, and what OK stores and carries on.
 
+#include "tests/app/program/catalogue_items.h"
 #include "tests/app/qt_app.h"
 #include "tests/calc/calc_fixture.h"
+#include "tests/calc/typed_item_figures.h"
 
 #include "calc/dialogs/frmformule.h"
 #include "calc/dialogs/frmformuletarief.h"
 #include "calc/dialogs/frmformuletarief2.h"
 #include "calc/dialogs/frmvariabeletoevoegen.h"
+#include "document/properties_lists.h"
 #include "platform/ui/scripted_prompter.h"
 
 #include <QCheckBox>
@@ -43,28 +46,53 @@ protected:
     {
         test_application();
         calc_fixture::SetUp();
+        // The items as the new-item command inserts them from the catalogue, their
+        // quantities typed, and the work package W100 dropped on item 102010, its first
+        // line, T100 "Grondwerker", then typed as 3 hours.
+        s_.close(host_.alias);
+        ASSERT_TRUE(insert_from_catalogue(
+            data_ / "_testdoc1.bst", data_,
+            {{"101010", "711010"}, {"101011", "711010"}, {"102010", "711020"}}));
+        s_.open(data_ / "_testdoc1.bst", host_.alias, {.mode = xbase::open_mode::exclusive});
+        doc().set_order("zp1");
         engine =
             std::make_unique<recording_calc>(s_, host_.alias, locals(), *data_lookup_, settings_);
-        main = add_item("101010", 7);
-        sub = add_item("101011", 2);
-        head_of_102010 = add_item("102010", 1);
-        line = add_line("102010", "T100", 3, {{"tekst", "Graafmachine"}});
+        tarnok::typed_item_figures typed(s_, host_.alias, locals(), *engine);
+        typed.type_quantity("101010", 7);
+        typed.type_quantity("101011", 2);
+        typed.type_quantity("102010", 1);
+        engine->addfromelement(0, "01", "W100", "102010", 0, "");
+        main = row_of("10101000", 0);
+        sub = row_of("10101100", 0);
+        line = row_of("102010CC", 1, "T100");
+        ASSERT_NE(line, 0) << "the tariff's build-up line";
+        engine->sethoeveelheid(at(line), at(line).get("hoeveelhd").as_number(), 3, "3");
+        engine->olds.clear();
+    }
+    long row_of(const std::string& key, double regelnr, const std::string& code = {})
+    {
+        xbase::table& t = doc();
+        for (t.go_top(); !t.eof(); t.skip())
+            if (text::rtrim(t.get("indicatief").as_string()) == key &&
+                t.get("regelnr").as_number() == regelnr &&
+                (code.empty() || text::rtrim(t.get("hoofdcode").as_string()) == code))
+                return t.recno();
+        return 0;
     }
     std::string text_of(long recno, const char* field)
     {
         return text::rtrim(at(recno).get(field).as_string());
     }
     static std::string shown(const QLabel* l) { return l->text().toStdString(); }
+    // The parameters as the properties' parameter page stores them.
     void add_parameter_rows()
     {
-        add_row({{"bestekdeel", "03"},
-                 {"indicatief", "para0000"},
-                 {"hoofdcode", "breedte"},
-                 {"tekst", "2,5"}});
-        add_row({{"bestekdeel", "03"},
-                 {"indicatief", "para0001"},
-                 {"hoofdcode", "lengte"},
-                 {"tekst", "5"}});
+        tarnok::keyed_entry breedte, lengte;
+        breedte.kenmerk = "breedte";
+        breedte.inhoud = "2,5";
+        lengte.kenmerk = "lengte";
+        lengte.inhoud = "5";
+        tarnok::write_parameters(doc(), {breedte, lengte}, false, 0, *engine);
     }
 
     std::unique_ptr<recording_calc> engine;
@@ -130,7 +158,7 @@ TEST_F(formula_dialogs, a_sub_item_offers_its_main_item_and_ok_stores_the_refere
     EXPECT_EQ(prompts.questions[0].text, "Dit item bestaat al");
     EXPECT_EQ(prompts.questions[0].title, "Variabele toevoegen");
     d.add_variable("T102010T100");
-    EXPECT_EQ(d.lstVariabelen->topLevelItem(1)->text(1).toStdString(), "T100  Graafmachine");
+    EXPECT_EQ(d.lstVariabelen->topLevelItem(1)->text(1).toStdString(), "T100  Grondwerker");
     d.txtFormule->setText("<1>*2+<2>");
     EXPECT_DOUBLE_EQ(d.result(), 17);
     d.akkoord();
@@ -202,7 +230,8 @@ TEST_F(formula_dialogs, untied_stores_n_and_a_build_up_line_is_always_carried_on
 TEST_F(formula_dialogs, the_picker_lists_parameters_items_and_their_lines_once)
 {
     add_parameter_rows();
-    add_line("102010", "T100", 9); // the same code twice in one item: listed once
+    // The package dropped again: the same lines twice in one item, listed once.
+    engine->addfromelement(0, "01", "W100", "102010", 0, "");
     tarnok::frmvariabeletoevoegen d(doc());
     EXPECT_EQ(d.windowTitle().toStdString(), "Variabele toevoegen");
     std::vector<std::string> tree;
@@ -214,14 +243,18 @@ TEST_F(formula_dialogs, the_picker_lists_parameters_items_and_their_lines_once)
             tree.push_back("  " + root->child(j)->data(0, Qt::UserRole).toString().toStdString() +
                            " " + root->child(j)->text(0).toStdString());
     }
-    EXPECT_EQ(tree, (std::vector<std::string>{
-                        "Params Parameters", "  Pbreedte breedte  (2,5)", "  Plengte lengte  (5)",
-                        "W101010 101010  Ontgraven van proefgrond  (7,00 m3)",
-                        "W101011 101011  Ontgraven van proefgrond  (2,00 m3)",
-                        "W102010 102010  Ontgraven van proefgrond  (1,00 m3)",
-                        "  T102010T100 T100  Graafmachine  (3,00 uur)"}));
+    // The package heads (their text is rich text) and each tariff line once.
+    EXPECT_EQ(tree,
+              (std::vector<std::string>{
+                  "Params Parameters", "  Pbreedte breedte  (2,5)", "  Plengte lengte  (5)",
+                  "W101010 101010  Ontgraven van proefgrond  (7,00 m3)",
+                  "W101011 101011  Ontgraven van proefgrond  (2,00 m3)",
+                  "W102010 102010  Aanvullen met zand  (1,00 m3)",
+                  "  M102010W100 W100    (0,00 m3)", "  T102010T100 T100  Grondwerker  (3,00 uur)",
+                  "  T102010T200 T200  Hydraulische kraan 20 ton  (0,05 uur)",
+                  "  M102010W10a W10a    (0,00 m3)"}));
     EXPECT_EQ(d.key(), "");
-    d.tree->setCurrentItem(d.tree->topLevelItem(3)->child(0));
+    d.tree->setCurrentItem(d.tree->topLevelItem(3)->child(1));
     EXPECT_EQ(d.key(), "T102010T100");
 }
 
@@ -230,9 +263,9 @@ TEST_F(formula_dialogs, the_picker_lists_parameters_items_and_their_lines_once)
 // dialog opens on build-up lines only.
 TEST_F(formula_dialogs, a_production_formula_gives_the_production_and_the_lines_quantity)
 {
-    calc().sethoeveelheid(at(head_text(head_of_102010)), 1, 10, {}); // the item's quantity
-    at(line).set("prod_norm", "2");
-    at(line).set("aant_norm", 1.0);
+    tarnok::typed_item_figures(s_, host_.alias, locals(), *engine).type_quantity("102010", 10);
+    at(line);
+    engine->setproductie("2");
     for (const bool ok : {false, true}) {
         SCOPED_TRACE(ok ? "OK" : "Annuleren");
         at(line);
@@ -245,7 +278,7 @@ TEST_F(formula_dialogs, a_production_formula_gives_the_production_and_the_lines_
         (ok ? d.cmdOK : d.cmdAnnuleren)->click();
         EXPECT_EQ(text_of(line, "excelname"), ok ? "2*2,5" : "");
         EXPECT_EQ(text_of(line, "prod_norm"), ok ? "5." : "2");
-        // The item's typed 10 carried the line's 3 to 30.
+        // The 3 hours typed for one unit of the item are 30 for ten.
         EXPECT_DOUBLE_EQ(at(line).get("hoeveelhd").as_number(), ok ? 2 : 30);
     }
     at(main);
