@@ -1,0 +1,44 @@
+#pragma once
+// A calculation set added to a data folder's `calcsets` as a user adds one: in the window
+// "Calculatie-sets", "Nieuw", its number typed over the one offered, "Actief" ticked. The
+// window writes every change at once.
+
+#include "masterdata/forms/frmcalcset.h"
+#include "menus/kelm.h"
+#include "platform/ui/scripted_prompter.h"
+
+#include "../menus/gui_app.h"
+#include "master_window_env.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QMainWindow>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+namespace calcset_entry {
+
+inline void enter_active_set(const std::filesystem::path& data, int number)
+{
+    with_gui gui;
+    ui::scripted_prompter prompts;
+    ui::scoped_prompter use_prompts{prompts};
+    QMainWindow main;
+    tarnok::kelm menus(main, master_menus_env());
+    tarnok::frmcalcset w(menus, master_env(data));
+    ASSERT_TRUE(w.Init());
+    w.cmdNew();
+    w.txtNummer->setText(QString::number(number));
+    w.txtNummer->setModified(true);
+    emit w.txtNummer->editingFinished();
+    ASSERT_EQ(w.number_in_effect, number);
+    w.chkActief->click();
+    ASSERT_TRUE(w.cmdClose());
+    for (const auto& q : prompts.questions)
+        ADD_FAILURE() << "asked: " << q.text;
+}
+
+} // namespace calcset_entry
