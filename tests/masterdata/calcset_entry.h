@@ -1,7 +1,7 @@
 #pragma once
 // A calculation set added to a data folder's `calcsets` as a user adds one: in the window
-// "Calculatie-sets", "Nieuw", its number typed over the one offered, "Actief" ticked. The
-// window writes every change at once.
+// "Calculatie-sets", "Nieuw", its number typed over the one offered, its description
+// typed, "Actief" ticked or not. The window writes every change at once.
 
 #include "masterdata/forms/frmcalcset.h"
 #include "menus/kelm.h"
@@ -21,7 +21,8 @@
 
 namespace calcset_entry {
 
-inline void enter_active_set(const std::filesystem::path& data, int number)
+inline void enter_set(const std::filesystem::path& data, int number,
+                      const std::string& description, bool active)
 {
     with_gui gui;
     ui::scripted_prompter prompts;
@@ -35,10 +36,18 @@ inline void enter_active_set(const std::filesystem::path& data, int number)
     w.txtNummer->setModified(true);
     emit w.txtNummer->editingFinished();
     ASSERT_EQ(w.number_in_effect, number);
-    w.chkActief->click();
+    if (!description.empty()) {
+        ASSERT_TRUE(w.store_typed("omschrijf", description));
+    }
+    if (active) w.chkActief->click();
     ASSERT_TRUE(w.cmdClose());
     for (const auto& q : prompts.questions)
         ADD_FAILURE() << "asked: " << q.text;
+}
+
+inline void enter_active_set(const std::filesystem::path& data, int number)
+{
+    enter_set(data, number, {}, true);
 }
 
 } // namespace calcset_entry
