@@ -4,15 +4,11 @@
 // typed, "Actief" ticked or not. The window writes every change at once.
 
 #include "masterdata/forms/frmcalcset.h"
-#include "menus/kelm.h"
-#include "platform/ui/scripted_prompter.h"
 
-#include "../menus/gui_app.h"
 #include "master_window_env.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
-#include <QMainWindow>
 
 #include <gtest/gtest.h>
 
@@ -24,12 +20,8 @@ namespace calcset_entry {
 inline void enter_set(const std::filesystem::path& data, int number,
                       const std::string& description, bool active)
 {
-    with_gui gui;
-    ui::scripted_prompter prompts;
-    ui::scoped_prompter use_prompts{prompts};
-    QMainWindow main;
-    tarnok::kelm menus(main, master_menus_env());
-    tarnok::frmcalcset w(menus, master_env(data));
+    master_window_host host;
+    tarnok::frmcalcset w(host.menus, master_env(data));
     ASSERT_TRUE(w.Init());
     w.cmdNew();
     w.txtNummer->setText(QString::number(number));
@@ -41,8 +33,7 @@ inline void enter_set(const std::filesystem::path& data, int number,
     }
     if (active) w.chkActief->click();
     ASSERT_TRUE(w.cmdClose());
-    for (const auto& q : prompts.questions)
-        ADD_FAILURE() << "asked: " << q.text;
+    host.expect_no_questions();
 }
 
 inline void enter_active_set(const std::filesystem::path& data, int number)

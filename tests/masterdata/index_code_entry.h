@@ -4,14 +4,9 @@
 // details. The window writes every change at once.
 
 #include "masterdata/forms/frmstanpl.h"
-#include "menus/kelm.h"
 #include "platform/text/strings.h"
-#include "platform/ui/scripted_prompter.h"
 
-#include "../menus/gui_app.h"
 #include "master_window_env.h"
-
-#include <QMainWindow>
 
 #include <gtest/gtest.h>
 
@@ -24,20 +19,15 @@ namespace index_code_entry {
 inline std::string enter_index_code(const std::filesystem::path& data, const std::string& kort,
                                     const std::string& lang)
 {
-    with_gui gui;
-    ui::scripted_prompter prompts;
-    ui::scoped_prompter use_prompts{prompts};
-    QMainWindow main;
-    tarnok::kelm menus(main, master_menus_env());
-    tarnok::frmstanpl w(menus, master_env(data));
+    master_window_host host;
+    tarnok::frmstanpl w(host.menus, master_env(data));
     if (!w.Init()) return {};
     w.cmdNew();
     const std::string code = text::rtrim(w.selected().get("indexcode").as_string());
     EXPECT_TRUE(w.store_typed("kort", kort));
     EXPECT_TRUE(w.store_typed("lang", lang));
     EXPECT_TRUE(w.cmdClose());
-    for (const auto& q : prompts.questions)
-        ADD_FAILURE() << "asked: " << q.text;
+    host.expect_no_questions();
     return code;
 }
 
