@@ -5,6 +5,8 @@
 
 #include "writer_fixture.h"
 
+#include "masterdata/build_up.h"
+
 namespace {
 
 using namespace writer_fixture;
@@ -61,17 +63,12 @@ public:
                   {{"opmerking", "Kringloop"}, {"eenheid_c", "st"}, {"bedrag", "10"}},
                   {{0, "01", "W301", {{col::col_productie, "1"}}}}}});
             // The element window refuses a composite that holds itself: only an older
-            // version or another party's file makes W301 hold W300 again.
+            // version or another party's file has W301 hold W300 again. The build-up's own
+            // row writer adds it here, without the window's check.
             xbase::session s;
             xbase::table& pm = s.open(data / "_koppeling.dbf", "pm");
-            pm.append_blank();
-            for (const char* f : {"calcset", "tcalcset"})
-                pm.set(f, xbase::value(0.0));
-            for (const char* f : {"nivo", "elementsoo", "tnivo"})
-                pm.set(f, xbase::value(std::string("01")));
-            pm.set("wpakket", xbase::value(std::string("W301")));
-            pm.set("tarief", xbase::value(std::string("W300")));
-            pm.set("productie", xbase::value(1.0));
+            tarnok::add_build_up_row(pm, {0, "01", "W301"}, {0, "01", "W300"}, "01");
+            tarnok::edit_build_up(pm, 0, tarnok::build_up_cell::production, "1");
         });
     }
 
