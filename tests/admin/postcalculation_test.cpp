@@ -2,7 +2,9 @@
 // and the hours and costs registered for the project, in the work table `ukraw`.
 
 #include "admin_fixture.h"
+#include "tests/masterdata/element_entry.h"
 #include "tests/registered_hours.h"
+#include "tests/shipped_tables.h"
 
 #include "app/datafolder/temp_tables.h"
 #include "platform/files/folders.h"
@@ -95,23 +97,16 @@ protected:
         return h;
     }
 
+    // The sample's element tables with a tariff of set 1 entered through the element window.
     void master_tariffs()
     {
-        const fs::path file = data_ / "_element.dbf";
-        xbase::table::create(
-            file,
-            xbase::parse_field_list("calcset N(6); nummer C(22); opmerking C(50); "
-                                    "type N(1); bedrag N(10,2); eenheid_c C(4)"),
-            xbase::table_variant::visual_foxpro);
-        auto t = xbase::table::open(file);
-        t->append_blank();
-        t->set("calcset", value(1.0));
-        t->set("nummer", value(std::string("T7")));
-        t->set("opmerking", value(std::string("Vrachtwagen")));
-        t->set("type", value(2.0));
-        t->set("bedrag", value(70.0));
-        t->set("eenheid_c", value(std::string("uur")));
-        t->add_tag({"tari_c", "STR(calcset,6)+nummer"});
+        copy_shipped_tables(data_, {"_element", "_koppeling", "calcsets"});
+        element_entry::enter_elements(data_, 1, "00",
+                                      {{"T7",
+                                        {{"opmerking", "Vrachtwagen"},
+                                         {"eenheid_c", "uur"},
+                                         {"bedrag", "70"},
+                                         {"type", "2"}}}});
     }
 
     // The document of the cases: three kinds of base, merged and separate lines.

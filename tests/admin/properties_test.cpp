@@ -4,6 +4,7 @@
 // columns, and a value that does not fit.
 
 #include "admin_fixture.h"
+#include "tests/shipped_tables.h"
 
 #include "admin/properties.h"
 #include "document/settings_rows.h"
@@ -398,20 +399,8 @@ protected:
     void SetUp() override
     {
         properties::SetUp();
-        const auto fields = xbase::parse_field_list("indexcode C(4); lang C(60)");
-        for (const char* stem : {"stanpl40", "stanpl50"}) {
-            const fs::path f = data_ / (std::string(stem) + ".dbf");
-            xbase::table::create(f, fields, xbase::table_variant::older);
-            xbase::open_options o;
-            o.mode = xbase::open_mode::exclusive;
-            auto t = xbase::table::open(f, o);
-            for (const auto& [code, name] :
-                 {std::pair{"01", "Asfalt"}, {"05", "Staal"}, {"12", "Diesel"}}) {
-                t->append_blank();
-                t->set("indexcode", std::string(code));
-                t->set("lang", std::string(name));
-            }
-        }
+        // The publisher's codes 01 to 04 and 10, and their working table.
+        copy_shipped_tables(data_, {"stanpl40", "stanpl50"});
     }
 };
 
@@ -425,8 +414,8 @@ TEST_F(risk_page, shares_read_in_any_width_and_stored_fifteen_wide_for_every_cod
                  {"bouwstof", std::string("     15625.00")}});
     tarnok::admin_properties& p = props();
     ASSERT_TRUE(p.open(view_));
-    ASSERT_EQ(p.info.risks.size(), 2u) << "codes below 10 only";
-    EXPECT_EQ(p.info.risks[0].lang, "Asfalt");
+    ASSERT_EQ(p.info.risks.size(), 4u) << "codes below 10 only";
+    EXPECT_EQ(p.info.risks[0].lang, "Loonkosten grond-, water- en wegenbouw");
     EXPECT_EQ(p.info.risks[0].percentage, 12.5);
     EXPECT_EQ(p.info.risks[0].bedrag, 15625);
 
@@ -449,7 +438,9 @@ TEST_F(risk_page, shares_read_in_any_width_and_stored_fifteen_wide_for_every_cod
         }
     EXPECT_EQ(stored, (std::map<std::string, std::pair<std::string, std::string>>{
                           {"ris_01", {"          12.50", "       12500.00"}},
-                          {"ris_05", {"           3.00", "          77.00"}}}));
+                          {"ris_02", {"           3.00", "          77.00"}},
+                          {"ris_03", {"           0.00", "           0.00"}},
+                          {"ris_04", {"           0.00", "           0.00"}}}));
 }
 
 // The document window names no data folder of its own: the program's serves.
@@ -459,8 +450,8 @@ TEST_F(risk_page, the_programs_data_folder_serves_a_document_naming_none)
     settings_.data_folder.clear();
     tarnok::admin_properties& p = props();
     ASSERT_TRUE(p.open(view_));
-    ASSERT_EQ(p.info.risks.size(), 2u);
-    EXPECT_EQ(p.info.risks[1].lang, "Staal");
+    ASSERT_EQ(p.info.risks.size(), 4u);
+    EXPECT_EQ(p.info.risks[1].lang, "Gasolie voor materieel");
 }
 
 TEST_F(properties, a_number_that_does_not_fit_its_positions_is_refused_with_nothing_written)

@@ -3,8 +3,10 @@
 
 #include "calc_fixture.h"
 #include "recording_window.h"
+#include "tests/masterdata/element_entry.h"
 
 #include "document/locals.h"
+#include "masterdata/build_up.h"
 
 #include <algorithm>
 
@@ -25,30 +27,29 @@ public:
         calc_fixture::SetUp();
         make_engine(&window);
     }
-    void add_composite(const std::string& number, const std::string& unit = "m3",
-                       const std::string& level = "01")
+    using col = tarnok::onderbouwing_page::column;
+    using cells = std::vector<std::pair<int, std::string>>;
+    // Elements of set 0 entered through the element window while the session lets go of
+    // the master tables; the engine is made again over them.
+    void enter(const std::string& level, const std::vector<element_entry::element>& elements)
     {
-        add_element(number, 0, 0, 0, 0, unit);
-        xbase::table& t = s_.get("tari");
-        t.set("nivo", level);
+        for (const char* alias : {"tari", "pm"})
+            s_.close(alias);
+        element_entry::enter_elements(data_, 0, level, elements);
+        s_.open(data_ / "_element.dbf", "tari").set_order("tari_n");
+        s_.open(data_ / "_koppeling.dbf", "pm").set_order("pmn");
+        s_.select(host_.alias);
+        make_engine(&window);
     }
-    void add_link(const std::string& composite, const std::string& component, double production,
-                  double quantity, const std::string& kind = "", double frame = 1,
-                  const std::string& level = "01", const std::string& component_level = "00")
+    static element_entry::element composite(const std::string& number, const std::string& unit,
+                                            std::vector<element_entry::component> build_up)
     {
-        xbase::table& pm = s_.get("pm");
-        pm.append_blank();
-        pm.set("calcset", 0);
-        pm.set("nivo", level);
-        pm.set("wpakket", composite);
-        pm.set("tcalcset", 0);
-        pm.set("tnivo", component_level);
-        pm.set("tarief", component);
-        pm.set("productie", production);
-        pm.set("hoeveelhd", quantity);
-        pm.set("prodtype", kind);
-        pm.set("prod_kader", frame);
-        pm.set("aant_norm", 1);
+        return {number, {{"opmerking", "element " + number}, {"eenheid_c", unit}}, build_up};
+    }
+    // A component of level 00 with its production typed.
+    static element_entry::component produced(const std::string& number, const char* production)
+    {
+        return {0, "00", number, {{col::col_productie, production}}};
     }
     std::vector<line_state> lines(const std::string& item)
     {
@@ -118,8 +119,7 @@ public:
 
 TEST_F(insertions, the_same_package_three_times_gets_letters)
 {
-    add_composite("220101");
-    add_link("220101", "T100", 20, 0.05);
+    enter("01", {composite("220101", "m3", {produced("T100", "20")})});
     const long head_row = add_item("220100", 100);
     for (int i = 0; i < 3; ++i) {
         at(head_row);
@@ -173,9 +173,7 @@ TEST_F(insertions, a_tariff_on_the_head_row_or_on_a_line)
 TEST_F(insertions, item_prices_follow_the_build_up_after_an_insertion)
 {
     locals().iscalcauto = 2;
-    add_composite("W9");
-    add_link("W9", "T100", 20, 0.05);
-    add_link("W9", "T300", 10, 0.05);
+    enter("01", {composite("W9", "m3", {produced("T100", "20"), produced("T300", "10")})});
     const long head_row = add_item("220100", 100);
     at(head_row);
     calc().addfromelement(0, "01", "W9", "220100", 0, "");
@@ -240,9 +238,7 @@ TEST_F(insertions, elements_copied_as_new_items)
 {
     settings_.iscopytariefaspost = true;
     make_engine(&window);
-    add_composite("5000", "EUR");
-    add_composite("5100", "m2");
-    add_link("5100", "T100", 20, 1);
+    enter("01", {composite("5000", "EUR", {}), composite("5100", "m2", {produced("T100", "20")})});
     struct row_case
     {
         const char* why;
@@ -273,11 +269,13 @@ TEST_F(insertions, elements_copied_as_new_items)
 
 TEST_F(insertions, link_rows_by_production_type)
 {
-    add_composite("P1");
-    add_link("P1", "T100", 0, 3, "L");
-    add_link("P1", "T200", 0, 1, "T");
-    add_link("P1", "T300", 0, 0);
-    add_link("P1", "T100", 8, 0, "", 0);
+    // A length row, a count row, one without figures and one produced, its frame left 0.
+    enter("01",
+          {composite("P1", "m3",
+                     {{0, "00", "T100", cells{{col::col_type, "L"}, {col::col_hoeveelheid, "3"}}},
+                      {0, "00", "T200", cells{{col::col_type, "T"}, {col::col_hoeveelheid, "1"}}},
+                      {0, "00", "T300"},
+                      produced("T100", "8")})});
     const long head_row = add_item("220100", 40);
     at(head_row);
     calc().addfromelement(0, "01", "P1", "220100", 0, "");
@@ -306,11 +304,12 @@ TEST_F(insertions, link_rows_by_production_type)
 
 TEST_F(insertions, a_selection_of_the_explorer_limits_the_lines)
 {
-    add_composite("P5");
-    for (const char* t : {"T100", "T200", "T300", "X1", "X2"}) {
-        if (t[0] == 'X') add_element(t, 1, 1, 0);
-        add_link("P5", t, 10, 0);
-    }
+    enter("00", {{"X1", {{"eenheid_c", "uur"}, {"bedrag", "1"}}},
+                 {"X2", {{"eenheid_c", "uur"}, {"bedrag", "1"}}}});
+    std::vector<element_entry::component> build_up;
+    for (const char* t : {"T100", "T200", "T300", "X1", "X2"})
+        build_up.push_back(produced(t, "10"));
+    enter("01", {composite("P5", "m3", build_up)});
     tarnok::explorer_selection sel;
     sel.tarievenselectie = true;
     sel.tarievengeselecteerd = "T200|X2|";
@@ -327,9 +326,9 @@ TEST_F(insertions, a_selection_of_the_explorer_limits_the_lines)
 
 TEST_F(insertions, a_layered_document_ignores_the_selection)
 {
-    add_composite("P5");
-    for (const char* t : {"T100", "T200", "T300"})
-        add_link("P5", t, 10, 0);
+    enter("01",
+          {composite("P5", "m3",
+                     {produced("T100", "10"), produced("T200", "10"), produced("T300", "10")})});
     tarnok::explorer_selection sel;
     sel.tarievenselectie = true;
     sel.tarievengeselecteerd = "T200|";
@@ -373,8 +372,7 @@ TEST_F(insertions, refusals_and_missing_master_data)
 
 TEST_F(insertions, a_package_code_with_every_letter_taken_is_refused)
 {
-    add_composite("W5");
-    add_link("W5", "T100", 20, 1);
+    enter("01", {composite("W5", "m3", {produced("T100", "20")})});
     const long head_row = add_item("220100", 10);
     add_line("220100", "", 0, {{"aard_regel", "W"}, {"wpakket", "W5"}});
     for (char c = 'a'; c <= 'z'; ++c)
@@ -390,11 +388,14 @@ TEST_F(insertions, a_package_code_with_every_letter_taken_is_refused)
 
 TEST_F(insertions, a_layered_element_that_holds_itself_stops_there)
 {
-    add_composite("C1", "st", "02");
-    add_composite("C2", "st", "01");
-    add_link("C1", "C2", 1, 1, "", 1, "02", "01");
-    add_link("C2", "C1", 1, 1, "", 1, "01", "02");
-    add_link("C2", "T100", 2, 1, "", 1, "01", "00");
+    enter("01", {composite("C2", "st", {produced("T100", "2")})});
+    enter("02", {composite("C1", "st", {{0, "01", "C2", cells{{col::col_productie, "1"}}}})});
+    // The element window refuses C2 holding C1, which holds C2: only an older version or
+    // another party's file has the loop. The build-up's own row writer adds it here, without
+    // the window's check.
+    xbase::table& pm = s_.get("pm");
+    tarnok::add_build_up_row(pm, {0, "01", "C2"}, {0, "02", "C1"}, "01");
+    tarnok::edit_build_up(pm, 0, tarnok::build_up_cell::production, "1");
     add_item("220100", 10);
     calc().converteernaarlagen(false);
     ASSERT_TRUE(locals().level);

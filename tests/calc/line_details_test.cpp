@@ -38,10 +38,9 @@ TEST_F(line_details, the_work_kind_comes_from_package_item_or_heading)
 
 TEST_F(line_details, a_price_index_the_table_lacks_becomes_minus_one)
 {
-    xbase::table& idx = s_.open(data_ / "prijsidx.dbf", "prijsidx");
-    idx.append_blank();
-    idx.set("nummer", 31);
-    EXPECT_EQ(calc().bepaalprijsindex(31), 31);
+    // The sample's indexes 1 to 3, from the data folder's table.
+    EXPECT_EQ(calc().bepaalprijsindex(3), 3);
+    EXPECT_EQ(calc().bepaalprijsindex(4), -1);
     EXPECT_EQ(calc().bepaalprijsindex(4711), -1);
 }
 

@@ -5,6 +5,8 @@
 
 #include "writer_fixture.h"
 
+#include "masterdata/build_up.h"
+
 namespace {
 
 using namespace writer_fixture;
@@ -37,17 +39,37 @@ public:
     // W301, which holds T100 and W300 again. S500 is an element of a second set.
     void master_data(writer_window& w)
     {
-        add_set(w, 5);
-        add_element(w, 5, "00", "S500", "Machinist", "uur", 12, 1);
-        add_element(w, 0, "01", "W200", "Ontgraven en aanvullen", "m3", 30, 0);
-        add_component(w, "W200", "00", "T300", 0, 0, 2);
-        add_component(w, "W200", "00", "X999", 1, 0, 0);
-        add_component(w, "W200", "01", "W100", 2, 1.5, 0);
-        add_element(w, 0, "01", "W300", "Kringloop", "st", 10, 0);
-        add_component(w, "W300", "01", "W301", 1, 0, 0);
-        add_element(w, 0, "01", "W301", "Kringloop binnen", "st", 5, 0);
-        add_component(w, "W301", "00", "T100", 4, 0, 0);
-        add_component(w, "W301", "01", "W300", 1, 0, 0);
+        using col = tarnok::onderbouwing_page::column;
+        using element_entry::enter_elements;
+        enter_master_data(w, [&] {
+            calcset_entry::enter_active_set(data, 5);
+            enter_elements(data, 5, "00",
+                           {{"S500",
+                             {{"opmerking", "Machinist"},
+                              {"eenheid_c", "uur"},
+                              {"bedrag", "12"},
+                              {"type", "1"}}}});
+            enter_elements(
+                data, 0, "01",
+                {{"W200",
+                  {{"opmerking", "Ontgraven en aanvullen"}, {"eenheid_c", "m3"}, {"bedrag", "30"}},
+                  {{0, "00", "T300", {{col::col_productie, "0"}, {col::col_hvr, "2"}}},
+                   {0, "00", "X999", {{col::col_productie, "1"}}},
+                   {0, "01", "W100", {{col::col_productie, "2"}, {col::col_kader, "1.5"}}}}},
+                 {"W301",
+                  {{"opmerking", "Kringloop binnen"}, {"eenheid_c", "st"}, {"bedrag", "5"}},
+                  {{0, "00", "T100", {{col::col_productie, "4"}}}}},
+                 {"W300",
+                  {{"opmerking", "Kringloop"}, {"eenheid_c", "st"}, {"bedrag", "10"}},
+                  {{0, "01", "W301", {{col::col_productie, "1"}}}}}});
+            // The element window refuses a composite that holds itself: only an older
+            // version or another party's file has W301 hold W300 again. The build-up's own
+            // row writer adds it here, without the window's check.
+            xbase::session s;
+            xbase::table& pm = s.open(data / "_koppeling.dbf", "pm");
+            tarnok::add_build_up_row(pm, {0, "01", "W301"}, {0, "01", "W300"}, "01");
+            tarnok::edit_build_up(pm, 0, tarnok::build_up_cell::production, "1");
+        });
     }
 
     void fill(writer_window& w)

@@ -194,6 +194,21 @@ public:
     void open_master_tables(priced_window& w)
     {
         copy_shipped_tables(data, {"_element", "_koppeling", "calcsets", "prijsidx"});
+        reopen_master_tables(w);
+    }
+    // What `entry` enters in the data folder's master tables, with the window's session
+    // letting go of them meanwhile, then open there again.
+    template <class entry_fn> void enter_master_data(priced_window& w, entry_fn entry)
+    {
+        settings.data = nullptr;
+        lookup.reset();
+        for (const char* alias : {"tari", "pm", "calcsets", "prijsidx"})
+            if (w.s.used(alias)) w.s.close(alias);
+        entry();
+        reopen_master_tables(w);
+    }
+    void reopen_master_tables(priced_window& w)
+    {
         w.s.open(data / "_element.dbf", "tari").set_order("tari_n");
         w.s.open(data / "_koppeling.dbf", "pm").set_order("pmn");
         w.s.open(data / "calcsets.dbf", "calcsets").set_order("nummer");

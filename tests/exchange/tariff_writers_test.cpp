@@ -102,7 +102,12 @@ TEST_F(tariff_writers, every_save_and_save_as_leaves_a_new_file_and_an_export_no
     auto w = window();
     open(w);
     fill(w);
-    add_element(w, 1, "00", "T900", "Inactief", "uur", 1, 1);
+    enter_master_data(w, [&] {
+        element_entry::enter_elements(
+            data, 1, "00",
+            {{"T900",
+              {{"opmerking", "Inactief"}, {"eenheid_c", "uur"}, {"bedrag", "1"}, {"type", "1"}}}});
+    });
     w.cfg.tarievencvsdirectory = folder;
     ASSERT_TRUE(tarnok::savebestek(w));
     // The same second: a second file beside the first.

@@ -1,11 +1,13 @@
 #pragma once
 // The estimate window of the save-as roads with the writers of other packages' files
 // registered, an engine that prices lines before and after their surcharges by code, the
-// master data of the sample folder (with composites of two levels, one that holds itself,
-// and a second calculation set) looked up by the program's own lookup, and the fixed-width
-// fields of the expected records.
+// master data of the sample folder (with what a case adds entered through the master-data
+// windows) looked up by the program's own lookup, and the fixed-width fields of the
+// expected records.
 
 #include "estimate_fixture.h"
+#include "tests/masterdata/calcset_entry.h"
+#include "tests/masterdata/element_entry.h"
 
 #include "exchange/estimate_writers.h"
 #include "platform/text/cp1252.h"
@@ -131,49 +133,6 @@ public:
     }
 
     writer_window window() { return writer_window(docs, data, temp, "pc1#anna"); }
-
-    void add_set(writer_window& w, double number)
-    {
-        xbase::table& t = w.s.get("calcsets");
-        t.append_blank();
-        t.set("nummer", xbase::value(number));
-        t.set("actief", xbase::value(true));
-        w.s.select(w.alias);
-    }
-    void add_element(writer_window& w, double set, const std::string& level,
-                     const std::string& number, const std::string& text, const std::string& unit,
-                     double price, double type)
-    {
-        xbase::table& t = w.s.get("tari");
-        t.append_blank();
-        t.set("calcset", xbase::value(set));
-        t.set("nivo", xbase::value(level));
-        t.set("elementsoo", xbase::value(level));
-        t.set("nummer", xbase::value(number));
-        t.set("opmerking", xbase::value(text));
-        t.set("eenheid_c", xbase::value(unit));
-        t.set("bedrag", xbase::value(price));
-        t.set("type", xbase::value(type));
-        w.s.select(w.alias);
-    }
-    void add_component(writer_window& w, const std::string& composite, const std::string& level,
-                       const std::string& component, double productie, double prod_kader,
-                       double hvrtarief)
-    {
-        xbase::table& t = w.s.get("pm");
-        t.append_blank();
-        t.set("calcset", xbase::value(0.0));
-        t.set("nivo", xbase::value(std::string("01")));
-        t.set("elementsoo", xbase::value(std::string("01")));
-        t.set("wpakket", xbase::value(composite));
-        t.set("tcalcset", xbase::value(0.0));
-        t.set("tnivo", xbase::value(level));
-        t.set("tarief", xbase::value(component));
-        t.set("productie", xbase::value(productie));
-        t.set("prod_kader", xbase::value(prod_kader));
-        t.set("hvrtarief", xbase::value(hvrtarief));
-        w.s.select(w.alias);
-    }
 
     void save_as(writer_window& w, const std::string& name)
     {

@@ -7,6 +7,9 @@
 
 #include "window_fixture.h"
 
+#include "tests/masterdata/calcset_entry.h"
+#include "tests/masterdata/element_entry.h"
+
 #include <fstream>
 
 #include <QApplication>
@@ -53,16 +56,17 @@ protected:
         w->show();
         return w;
     }
-    // A tariff of level "00" in calculation set `set`.
-    void add_tariff(double set, const char* number, const char* description)
+    // A tariff of level "00" in calculation set `set`, entered through the element window
+    // (a new set first through the calculation-set window, active) while the session lets
+    // go of the tables.
+    void enter_tariff(double set, const char* number, const char* description)
     {
-        xbase::table& tari = s_.get("tari");
-        tari.append_blank();
-        tari.set("calcset", set);
-        tari.set("nivo", "00");
-        tari.set("nummer", number);
-        tari.set("opmerking", description);
-        tari.flush();
+        for (const char* alias : {"tari", "calcsets"})
+            s_.close(alias);
+        if (set != 0) calcset_entry::enter_set(data_, int(set), "twaalf", true);
+        element_entry::enter_elements(data_, set, "00", {{number, {{"opmerking", description}}}});
+        s_.open(data_ / "calcsets.dbf", "calcsets");
+        s_.open(data_ / "_element.dbf", "tari");
     }
     treeview::node* main_code(catalogus& w, const char* code)
     {
@@ -237,11 +241,7 @@ TEST_F(explorer_pages, the_deficodes_row_takes_the_main_code_of_an_items_own_row
 
 TEST_F(explorer_pages, the_element_picker_hands_back_level_set_and_number)
 {
-    s_.get("calcsets").append_blank();
-    s_.get("calcsets").set("nummer", 12.0);
-    s_.get("calcsets").set("omschrijf", "twaalf");
-    s_.get("calcsets").set("actief", true);
-    add_tariff(12, "321", "Tarief 321");
+    enter_tariff(12, "321", "Tarief 321");
     auto p = picker(catalogus::picker::modal, {"xx", "elementen", "00321", "12"});
     ASSERT_TRUE(p->tree().selected());
     EXPECT_EQ(oletree2::text(p->tree().selected()).substr(0, 3), "321");
@@ -261,7 +261,7 @@ TEST_F(explorer_pages, the_element_picker_hands_back_level_set_and_number)
 // number, which the box cuts its code from.
 TEST_F(explorer_pages, the_tariff_box_picker_answers_alike_from_the_tree_and_the_search_page)
 {
-    add_tariff(0, "X321", "Tarief zoeken");
+    enter_tariff(0, "X321", "Tarief zoeken");
     auto t = picker(catalogus::picker::tree, {"", "tari"});
     ASSERT_EQ(t->tree().currentalias, "TARI");
     treeview::node* level = t->tree().find("00N_");

@@ -4,6 +4,7 @@
 
 #include "../admin_fixture.h"
 #include "tests/registered_hours.h"
+#include "tests/shipped_tables.h"
 
 #include "admin/day_report.h"
 #include "admin/forms/frminvoerweekrapport.h"
@@ -578,13 +579,7 @@ TEST_F(report_window, with_the_work_administration_the_week_report_is_kept_per_w
 TEST_F(report_window, the_day_registration_loads_stores_and_refuses_unknown_machines)
 {
     auto e = hours_window_env();
-    xbase::table::create(data_ / "machine.dbf",
-                         xbase::parse_field_list("nummer C(8); omschrijf C(35); tarief_gr C(12)"));
-    {
-        auto m = xbase::table::open(data_ / "machine.dbf");
-        m->append_blank();
-        m->set("nummer", std::string("123"));
-    }
+    copy_shipped_tables(data_, {"machine"});
     FRMINVOERWEEKRAPPORT w(e);
     ASSERT_TRUE(w.prepare("A"));
     EXPECT_FALSE(w.txtUkrsProject->isHidden());
@@ -595,9 +590,9 @@ TEST_F(report_window, the_day_registration_loads_stores_and_refuses_unknown_mach
     w.pgfRapport->setCurrentWidget(w.pgProjUren);
     sheetgrid::grid& g = *w.pgProjUren->grdUkraw2;
     ASSERT_EQ(g.rows(), 1) << "an empty day shows one row";
-    g.set_cell_text(0, 1, "12");
-    EXPECT_EQ(g.cell_text(0, 1), "") << "machine 12 is not machine 123";
-    g.set_cell_text(0, 1, "123");
+    g.set_cell_text(0, 1, "K0");
+    EXPECT_EQ(g.cell_text(0, 1), "") << "machine K0 is not the sample's K01";
+    g.set_cell_text(0, 1, "K01");
     g.set_cell_text(0, 2, "GW");
     g.set_cell_text(0, 9, "8");
     EXPECT_TRUE(w.wijzig);
@@ -605,7 +600,7 @@ TEST_F(report_window, the_day_registration_loads_stores_and_refuses_unknown_mach
     ASSERT_EQ(g.rows(), 1);
     EXPECT_EQ(g.cell_text(0, 1), "") << "the day before has none";
     w.cmdDagVerder->click();
-    EXPECT_EQ(g.cell_text(0, 1), "123");
+    EXPECT_EQ(g.cell_text(0, 1), "K01");
     EXPECT_EQ(g.cell_text(0, 9), "8.00");
 
     // The down arrow below the last row, which has a quantity, adds a row; below an

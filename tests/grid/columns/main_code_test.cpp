@@ -3,6 +3,7 @@
 #include "figure_columns_fixture.h"
 #include "grid/columns/item_columns.h"
 #include "platform/xbase/guard.h"
+#include "tests/shipped_tables.h"
 
 #include <gtest/gtest.h>
 
@@ -39,17 +40,16 @@ class catalogue_window : public column_window
 public:
     catalogue_window()
     {
-        const std::string file = dir.filePath("cat.dbf").toStdString();
-        const std::vector<xbase::field_def> fields{
-            {"hoofdcode", xbase::field_type::character, 22}};
-        xbase::table::create(file, fields, xbase::table_variant::older);
+        // The sample's catalogue of 2015: main codes 711010, 711020 and 721010.
+        const std::filesystem::path folder = dir.path().toStdString();
+        copy_shipped_tables(folder, {"cat2015"});
         xbase::open_options o;
         o.mode = xbase::open_mode::exclusive;
-        cat = xbase::table::open(file, o);
-        for (const char* code : {"220101", "220102", "610501"}) {
-            cat->append_blank();
-            cat->set("hoofdcode", std::string(code));
-        }
+        cat = xbase::table::open(folder / "cat2015.dbf", o);
+        // The provisional sum's code of the standards body's catalogue, which its stand-in
+        // in the sample lacks: only the delivered catalogue has it.
+        cat->append_blank();
+        cat->set("hoofdcode", std::string("610501"));
     }
     tarnok::bestek* getbestek() override { return &items; }
     std::string catalogusmodal(const std::string& source, const std::string& start,
@@ -103,9 +103,9 @@ TEST(main_code, refused_picked_and_rebuilt)
         std::vector<std::string> picked_from, built, rows_after, steps;
     };
     const std::vector<std::string> as_it_was{"010020000 ", "010020001 "};
-    const std::vector<std::string> rebuilt{"010020000 220101", "010020001 220101"};
+    const std::vector<std::string> rebuilt{"010020000 711010", "010020001 711010"};
     const std::vector<code_case> cases{
-        {"too short for an existing item", {}, "2201", "", {}, {}, as_it_was, {}},
+        {"too short for an existing item", {}, "7110", "", {}, {}, as_it_was, {}},
         {"not in the catalogue",
          {},
          "330101",
@@ -124,45 +124,45 @@ TEST(main_code, refused_picked_and_rebuilt)
          {}},
         {"a catalogue code",
          {},
-         "220101",
+         "711010",
          "",
          {},
-         {"010020 220101"},
+         {"010020 711010"},
          rebuilt,
          {"Andere hoofdcode kiezen: DIVERSE"}},
         {"a free code",
          {},
-         "220199",
+         "711099",
          "",
          {},
-         {"010020 220199"},
-         {"010020000 220199", "010020001 220199"},
+         {"010020 711099"},
+         {"010020000 711099", "010020001 711099"},
          {"Andere hoofdcode kiezen: DIVERSE"}},
         {"an insert that is refused keeps the item",
          [](auto& f) { f.w.items.builds = false; },
-         "220101",
+         "711010",
          "",
          {},
-         {"010020 220101"},
+         {"010020 711010"},
          as_it_was,
          {"Andere hoofdcode kiezen: DIVERSE"}},
         {"a new item picks from the code's paragraph",
-         [](auto& f) { f.w.pick = "2201 Grondwerk"; },
-         "2201",
+         [](auto& f) { f.w.pick = "7110 Ontgraven"; },
+         "7110",
          "",
-         {"2201"},
-         {"010020 220199"},
-         {"010020000 220199", "010020001 220199"},
+         {"7110"},
+         {"010020 711099"},
+         {"010020000 711099", "010020001 711099"},
          {}},
         {"a new item's unknown code opens the picker on its known part",
-         [](auto& f) { f.w.pick = "220102 Ontgraven"; },
-         "220177",
+         [](auto& f) { f.w.pick = "711020 Aanvullen met zand"; },
+         "711077",
          "Deze hoofdcode bestaat niet",
-         {"2201"},
-         {"010020 220102"},
-         {"010020000 220102", "010020001 220102"},
+         {"7110"},
+         {"010020 711020"},
+         {"010020000 711020", "010020001 711020"},
          {}},
-        {"a new item whose pick is cancelled", {}, "2201", "", {"2201"}, {}, as_it_was, {}},
+        {"a new item whose pick is cancelled", {}, "7110", "", {"7110"}, {}, as_it_was, {}},
     };
     for (const auto& c : cases) {
         main_code_fixture f;
@@ -172,12 +172,12 @@ TEST(main_code, refused_picked_and_rebuilt)
             // An existing item has a main code before it is changed.
             for (long line : {0L, 1L}) {
                 f.at("2301002000", line);
-                f.t().set("hoofdcode", std::string("220102"));
+                f.t().set("hoofdcode", std::string("711020"));
             }
         }
         std::vector<std::string> expected_rows = c.rows_after;
         if (!new_item && expected_rows == as_it_was)
-            expected_rows = {"010020000 220102", "010020001 220102"};
+            expected_rows = {"010020000 711020", "010020001 711020"};
         f.at("2301002000", 1);
         tarnok::kolom& k = f.cells->column("deel22", "posthoofdcode");
         ASSERT_TRUE(f.cells->may_edit(k)) << c.reason;
@@ -264,29 +264,36 @@ TEST(main_code, f3_and_a_short_enter_open_the_catalogue_picker)
     const std::vector<key_case> cases{
         {"Enter on four digits",
          true,
-         "2201",
+         "7110",
          enter,
-         "2201 Grondwerk",
-         {"2201"},
-         {"010020 220199"},
+         "7110 Ontgraven",
+         {"7110"},
+         {"010020 711099"},
          {}},
-        {"F3 on a chapter", true, "22", f3, "220102 Ontgraven", {"22"}, {"010020 220102"}, {}},
+        {"F3 on a chapter",
+         true,
+         "71",
+         f3,
+         "711020 Aanvullen met zand",
+         {"71"},
+         {"010020 711020"},
+         {}},
         {"Enter on six digits goes on; the code is stored on leaving",
          true,
-         "220101",
+         "711010",
          enter,
          "",
          {},
-         {"010020 220101"},
+         {"010020 711010"},
          {}},
-        {"F3 on an existing item, cancelled", false, "", f3, "", {"220102"}, {}, {}},
+        {"F3 on an existing item, cancelled", false, "", f3, "", {"711020"}, {}, {}},
         {"F3 on an existing item, chosen",
          false,
          "",
          f3,
-         "220101 Ontgraven",
-         {"220102"},
-         {"010020 220101"},
+         "711010 Ontgraven van proefgrond",
+         {"711020"},
+         {"010020 711010"},
          {"Andere hoofdcode kiezen: DIVERSE"}},
     };
     for (const auto& c : cases) {
@@ -294,7 +301,7 @@ TEST(main_code, f3_and_a_short_enter_open_the_catalogue_picker)
         if (!c.new_item)
             for (long line : {0L, 1L}) {
                 f.at("2301002000", line);
-                f.t().set("hoofdcode", std::string("220102"));
+                f.t().set("hoofdcode", std::string("711020"));
             }
         f.w.pick = c.pick;
         f.at("2301002000", 1);
@@ -307,7 +314,7 @@ TEST(main_code, f3_and_a_short_enter_open_the_catalogue_picker)
         EXPECT_EQ(f.w.items.built, c.built) << c.reason;
         EXPECT_EQ(f.steps(), c.steps) << c.reason;
         if (c.built.empty()) {
-            const std::string kept = c.new_item ? " " : " 220102";
+            const std::string kept = c.new_item ? " " : " 711020";
             EXPECT_EQ(f.item_rows("010020"),
                       (std::vector<std::string>{"010020000" + kept, "010020001" + kept}))
                 << c.reason;

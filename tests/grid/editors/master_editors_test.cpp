@@ -3,6 +3,8 @@
 #include "document/admi_item_records.h"
 #include "editor_fixture.h"
 #include "grid/editors/list_editors.h"
+#include "tests/masterdata/index_code_entry.h"
+#include "tests/shipped_tables.h"
 
 #include <gtest/gtest.h>
 
@@ -10,60 +12,38 @@
 
 namespace {
 
-// Master tables made in the test's folder, as the application keeps them open.
+// The sample's master tables copied into the test's folder, with a price-index code "05"
+// entered after its "10" through the price-risk window, open under the aliases the
+// application keeps them open by.
 class table_master_data : public tarnok::neutral_master_data
 {
 public:
-    explicit table_master_data(const QString& folder) : folder_(folder) {}
+    explicit table_master_data(const QString& folder)
+    {
+        const std::filesystem::path to = folder.toStdString();
+        copy_shipped_tables(to, {"stanpl50", "stanpl51"});
+        entered_code = index_code_entry::enter_index_code(to, "Staal", "Staal, gewalst");
+        for (const auto& [alias, stem] : {std::pair{"calcsets", "calcsets"},
+                                          {"prijsidx", "prijsidx"},
+                                          {"kostsoort", "kostsoort"},
+                                          {"stanpl", "stanpl50"},
+                                          {"planfreq", "planfreq"}}) {
+            if (alias != std::string("stanpl")) copy_shipped_tables(to, {stem});
+            tables[alias] = xbase::table::open(to / (std::string(stem) + ".dbf"));
+        }
+    }
     xbase::table* master_table(std::string_view alias) override
     {
         auto it = tables.find(std::string(alias));
         return it == tables.end() ? nullptr : it->second.get();
     }
-    void make(const std::string& alias, const std::vector<xbase::field_def>& fields,
-              const std::vector<std::vector<xbase::value>>& rows)
-    {
-        const std::string file = folder_.toStdString() + "/" + alias + ".dbf";
-        xbase::table::create(file, fields, xbase::table_variant::older);
-        xbase::open_options o;
-        o.mode = xbase::open_mode::exclusive;
-        auto t = xbase::table::open(file, o);
-        for (const auto& r : rows) {
-            t->append_blank();
-            for (std::size_t i = 0; i < r.size(); ++i)
-                t->set(fields[i].name, r[i]);
-        }
-        tables[alias] = std::move(t);
-    }
     std::map<std::string, std::unique_ptr<xbase::table>> tables;
-
-private:
-    QString folder_;
+    std::string entered_code;
 };
 
 class master_window : public column_window
 {
 public:
-    master_window()
-    {
-        using F = xbase::field_type;
-        const std::vector<xbase::field_def> numbered{{"nummer", F::numeric, 3},
-                                                     {"omschrijf", F::character, 35}};
-        master.make("calcsets", numbered,
-                    {{0.0, std::string("standaard")}, {1.0, std::string("eigen, materieel")}});
-        master.make("prijsidx", numbered, {{4.0, std::string("bitumen, asfalt")}});
-        master.make("kostsoort", {{"nummer", F::character, 5}, {"omschrijf", F::character, 35}},
-                    {{std::string("100"), std::string("lonen")},
-                     {std::string("200"), std::string("materiaal")}});
-        master.make("stanpl",
-                    {{"kort", F::character, 10},
-                     {"lang", F::character, 40},
-                     {"indexcode", F::character, 4}},
-                    {{std::string("BIT"), std::string("Bitumen"), std::string("12")},
-                     {std::string("Asf"), std::string("Asfalt, warm"), std::string("05")}});
-        master.make("planfreq", {{"code", F::character, 10}, {"omschr", F::character, 40}},
-                    {{std::string("W"), std::string("wekelijks")}});
-    }
     tarnok::master_data& getdata() override { return master; }
     table_master_data master{dir.path()};
 };
@@ -88,7 +68,7 @@ TEST(master_editors, list_the_tables_and_store_the_number)
          "cbocalcset",
          "postcalcset",
          "23010010CC",
-         {"0  standaard", "1  eigen  materieel"},
+         {"0  standaard", "1  onderaanneming"},
          1,
          "calcset",
          1.0},
@@ -96,15 +76,15 @@ TEST(master_editors, list_the_tables_and_store_the_number)
          "cboprijsindex",
          "postprijsindex",
          "23010010CC",
-         {"", "4  bitumen  asfalt"},
-         1,
+         {"", "1  Loonkosten grondwerk", "2  Brandstof", "3  Bestratingsmateriaal"},
+         2,
          "prijsindex",
-         4.0},
+         2.0},
         {"no price index",
          "cboprijsindex",
          "postprijsindex",
          "23010010CC",
-         {"", "4  bitumen  asfalt"},
+         {"", "1  Loonkosten grondwerk", "2  Brandstof", "3  Bestratingsmateriaal"},
          0,
          "prijsindex",
          -1.0},
@@ -120,17 +100,17 @@ TEST(master_editors, list_the_tables_and_store_the_number)
          "cboadmikostensoort",
          "postadmikostensoort",
          "23010010FF",
-         {"", "100  lonen", "200  materiaal"},
+         {"", "L  Loon", "M  Materiaal"},
          2,
          "hoofdcode",
-         std::string("200")},
+         std::string("M")},
     };
     for (const auto& c : cases) {
         master_fixture f;
         if (std::string(c.reason) == "no price index") {
             // A line that had an index, so choosing none is a change.
             f.at(c.key, 1);
-            f.t().set("prijsindex", 4.0);
+            f.t().set("prijsindex", 3.0);
         }
         auto e = f.open(c.editor, "deel22", c.id, c.key, 1);
         EXPECT_EQ(f.items(*e), c.listed) << c.reason;
@@ -152,12 +132,12 @@ TEST(master_editors, a_cost_centre_takes_each_cost_kind_once)
 {
     master_fixture f;
     // The cost-split rows of 010010 share one cost centre; the second already has cost
-    // kind 100.
+    // kind L.
     f.at("23010010FF", 1, "2");
-    f.t().set("hoofdcode", std::string("100"));
+    f.t().set("hoofdcode", std::string("L"));
     f.at("23010010FF", 1, "1");
     auto e = f.open("cboadmikostensoort", "deel22", "postadmikostensoort", "23010010FF", 1);
-    e->setCurrentIndex(1); // 100
+    e->setCurrentIndex(1); // L
     f.prompts.answer(ui::button::ok);
     e->close_editor();
     EXPECT_EQ(f.asked(), "Deze combinatie kostenplaats - kostensoort bestaat al.");
@@ -203,7 +183,9 @@ TEST(master_editors, inspection_actor_and_frequency)
     EXPECT_EQ(tarnok::record_view(f.t()).text("kpactie"), "D/A");
 
     auto frequency = f.open("cbokeuringsplan", "deel22", "kpfrequentie", "23010010KP", 1);
-    EXPECT_EQ(f.items(*frequency), std::vector<std::string>{"W  wekelijks"});
+    EXPECT_EQ(f.items(*frequency),
+              (std::vector<std::string>{"1  Eenmalig  bij de eerste post", "D  Dagelijks",
+                                        "W  Wekelijks", "P  Per partij"}));
     frequency->setEditText("elke dag");
     frequency->close_editor();
     f.at("23010010KP", 1);
@@ -227,24 +209,33 @@ TEST(master_editors, the_risk_product_of_a_line_and_of_an_item)
     f.w.admi = admi.get();
 
     auto line = f.open("cboproductrisico", "deel22", "rrproduct", "23010010CC", 1);
-    EXPECT_EQ(f.items(*line), (std::vector<std::string>{"", "asf  Asfalt warm", "bit  Bitumen"}));
-    line->setCurrentIndex(2);
+    // Every code in code order, the one entered last among them.
+    ASSERT_EQ(f.w.master.entered_code, "05");
+    EXPECT_EQ(f.items(*line),
+              (std::vector<std::string>{
+                  "", "loonkosten  Loonkosten grond- water- en wegenbouw",
+                  "gasolie  Gasolie voor materieel", "betonstaal  Betonstaal en wapeningsnetten",
+                  "bitumen  Bitumen voor asfaltmengsels", "staal  Staal gewalst",
+                  "asfalt  Asfaltmengsels geleverd op het werk"}));
+    line->setCurrentIndex(5);
     line->close_editor();
     f.t().go(line->currrecno);
-    EXPECT_EQ(tarnok::record_view(f.t()).text("rrproduct"), "12");
+    EXPECT_EQ(tarnok::record_view(f.t()).text("rrproduct"), "05");
 
     // The variation of the same item has a record of its own, which the item's product
     // leaves alone.
     tarnok::document::store_risk_amount(*admi, {"010010", "*"}, 500);
     auto item = f.open("cboproductrisico", "deel22", "rrproduct", "2301001000", 1);
-    EXPECT_EQ(f.items(*item), (std::vector<std::string>{"", "bit  Bitumen"}));
+    // An item's product is a code from "10" on.
+    EXPECT_EQ(f.items(*item),
+              (std::vector<std::string>{"", "asfalt  Asfaltmengsels geleverd op het werk"}));
     item->setCurrentIndex(1);
     item->close_editor();
     ASSERT_EQ(admi->reccount(), 2); // the item's record was added
     admi->go(2);
     EXPECT_EQ(text::rtrim(admi->get("post").as_string()), "010010");
     EXPECT_EQ(text::alltrim(admi->get("wijziging").as_string()), "");
-    EXPECT_EQ(text::left(admi->get("afspraken").as_string(), 4), "12  ");
+    EXPECT_EQ(text::left(admi->get("afspraken").as_string(), 4), "10  ");
     admi->go(1);
     EXPECT_EQ(text::rtrim(admi->get("afspraken").as_string()), "             500.00");
     f.w.admi = nullptr;

@@ -1,5 +1,8 @@
 #include "master_window_fixture.h"
 
+#include "../calcset_entry.h"
+#include "../element_entry.h"
+
 #include "masterdata/element_rules.h"
 #include "masterdata/explorer_drag.h"
 #include "masterdata/forms/element_pages.h"
@@ -63,26 +66,21 @@ class element_window : public master_window
 protected:
     void SetUp() override
     {
-        xbase::session s;
-        xbase::table& sets = s.open(data_ / "calcsets.dbf", "calcsets");
-        sets.append_blank();
-        sets.set("nummer", 5);
-        sets.set("omschrijf", "vijf");
-        xbase::table& tari = s.open(data_ / "_element.dbf", "tari");
-        const auto add = [&](double set, const char* level, const char* number,
-                             const char* description, int btw = 3) {
-            tari.append_blank();
-            tari.set("calcset", set);
-            tari.set("nivo", level);
-            tari.set("nummer", number);
-            tari.set("opmerking", description);
-            tari.set("btw_code", btw);
+        calcset_entry::enter_set(data_, 5, "vijf", false);
+        const auto described = [](const char* number, const char* description) {
+            return element_entry::element{number, {{"opmerking", description}}};
         };
-        add(5, "01", "100", "honderd");
-        add(5, "01", "123", "Betonwerk");
-        add(5, "00", "A", "a");
-        add(0, "00", "U1", "Betonmortel", 0);
-        add(0, "00", "U2", "gewapend BETON");
+        element_entry::enter_elements(
+            data_, 5, "01", {described("100", "honderd"), described("123", "Betonwerk")});
+        element_entry::enter_elements(data_, 5, "00", {described("A", "a")});
+        element_entry::enter_elements(
+            data_, 0, "00", {described("U1", "Betonmortel"), described("U2", "gewapend BETON")});
+        // An empty VAT code, which only older versions leave: the window stores 3 for it.
+        xbase::session s;
+        xbase::table& tari = s.open(data_ / "_element.dbf", "tari");
+        tari.set_order("tari_n");
+        ASSERT_TRUE(tarnok::seek_element(tari, {0, "00", "U1"}));
+        tari.set("btw_code", 0);
     }
     frmstamElementen& make(bool levprijzen = false, bool isbudget = false)
     {
@@ -631,28 +629,16 @@ protected:
     void SetUp() override
     {
         element_window::SetUp();
-        xbase::session s;
-        xbase::table& tari = s.open(data_ / "_element.dbf", "tari");
-        xbase::table& pm = s.open(data_ / "_koppeling.dbf", "pm");
-        for (const auto& [level, number] :
-             {std::pair{"01", "C1"}, {"01", "W200"}, {"01", "W201"}, {"02", "K1"}}) {
-            tari.append_blank();
-            tari.set("calcset", 0);
-            tari.set("nivo", level);
-            tari.set("nummer", number);
-            tari.set("opmerking", std::string("samengesteld ") + number);
-        }
-        for (const auto& [level, number] :
-             {std::pair{"01", "W200"}, {"01", "W201"}, {"02", "K1"}}) {
-            pm.append_blank();
-            pm.set("calcset", 0);
-            pm.set("nivo", level);
-            pm.set("wpakket", number);
-            pm.set("tcalcset", 0);
-            pm.set("tnivo", "01");
-            pm.set("tarief", "C1");
-            pm.set("productie", 4);
-        }
+        using col = tarnok::onderbouwing_page::column;
+        const auto composite = [](const char* number) {
+            return element_entry::element{number,
+                                          {{"opmerking", std::string("samengesteld ") + number}},
+                                          {{0, "01", "C1", {{col::col_productie, "4"}}}}};
+        };
+        element_entry::enter_elements(
+            data_, 0, "01",
+            {{"C1", {{"opmerking", "samengesteld C1"}}}, composite("W200"), composite("W201")});
+        element_entry::enter_elements(data_, 0, "02", {composite("K1")});
     }
     std::vector<std::string> column_of(QTableWidget* g, int column) const
     {
