@@ -99,7 +99,8 @@ TEST(estimate_writers_road, bouwinfosys_save_as_writes_the_txt_and_a_save_leaves
                r.find("|      12,500|m3  |") != std::string::npos;
     }));
     EXPECT_TRUE(std::any_of(records.begin(), records.end(), [](const std::string& r) {
-        return r.starts_with("304|            |010040 ") && r.find("|T100 ") != std::string::npos;
+        return r.starts_with("304|            |010040 ") &&
+               r.find("|T100             |Grondwerker ") != std::string::npos;
     }));
     EXPECT_TRUE(records.back().starts_with("302|            |9    ")) << records.back();
     EXPECT_FALSE(fs::exists(work / "uit.BTX"));
@@ -117,13 +118,14 @@ TEST(estimate_writers_road, bouwinfosys_save_as_writes_the_txt_and_a_save_leaves
     ASSERT_EQ(files.size(), 1u);
     ASSERT_TRUE(file_settled(files[0])) << "the tariff file is still being written";
     EXPECT_EQ(files[0].filename().string().size(), 4u + 14u + 4u);
-    // One line per build-up line: the sample's two lines of item 010010, whose codes the
-    // element table does not hold, and the tariff T100 (type 1) under the new item. A 2015
-    // item keeps its text in the rich text only, so its plain text is empty.
+    // One line per build-up line, with the texts of its item and its own: the sample's two
+    // lines of item 010010, whose codes the element table does not hold, and the tariff
+    // T100 (type 1) under the new item.
     EXPECT_EQ(lines_of(files[0]),
-              (std::vector<std::string>{"010010;;m3;1250.00;00010000T01;;h;40.00;0;",
-                                        "010010;;m3;1250.00;00020000T02;;h;40.00;0;",
-                                        "010040;;m3;12.50;T100;Grondwerker;uur;10.00;1;"}));
+              (std::vector<std::string>{
+                  "010010;Ontgraven;m3;1250.00;00010000T01;Graafmachine 20 ton;h;40.00;0;",
+                  "010010;Ontgraven;m3;1250.00;00020000T02;Vrachtwagen met kipper;h;40.00;0;",
+                  "010040;Ontgraven van proefgrond;m3;12.50;T100;Grondwerker;uur;10.00;1;"}));
     EXPECT_EQ(p.end(), 0);
 }
 
