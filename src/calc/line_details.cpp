@@ -52,7 +52,8 @@ void calc::setsapactiv(const std::string& alias, double set)
     for (; !t.bof() && part(t) == "23" && item_of(t) == item; t.skip(-1))
         if (is_head_row(t)) break;
     if (t.bof() || !is_head_row(t)) return;
-    const std::string first4 = text::left(t.get("tekst").as_string(), 4);
+    // The head's text as the document keeps it: the rich text from 2010 on, else `tekst`.
+    const std::string first4 = text::left(plain_text_of(t), 4);
     if (first4 < "0000" || first4 > "9999") return;
     keep.restore();
     t.set("sapactiv", first4);

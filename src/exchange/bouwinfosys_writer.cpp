@@ -120,16 +120,16 @@ public:
                          alternative);
             } else if (r.position != "CC") {
                 lines_.push_back(record({"321", vulaan(code_, 12), text::space(17),
-                                         text::space(17), vulaan(plain(r.tekstrtf), 80)}));
+                                         text::space(17), vulaan(plain_text(r), 80)}));
             } else if (r.aard_regel == "W" && r.regelnr == 1) {
                 const double q = r.hoeveelhd != 0 ? r.hoeveelhd : quantity_;
                 lines_.push_back(
                     record({"303", text::space(12), vulaan(code_, 17), vulaan(r.wpakket, 17),
-                            vulaan(plain(r.tekstrtf), 30), number(q, 3, 13, "hoeveelheid"),
+                            vulaan(plain_text(r), 30), number(q, 3, 13, "hoeveelheid"),
                             vulaan(r.eenheid, 4), "J", text::space(13), text::space(17)}));
             } else if (r.aard_regel == "W") {
                 lines_.push_back(record({"331", vulaan(code_, 12), vulaan(r.wpakket, 17),
-                                         text::space(17), vulaan(plain(r.tekstrtf), 80)}));
+                                         text::space(17), vulaan(plain_text(r), 80)}));
             } else {
                 t.go(r.recno);
                 build_up_line(r);
@@ -164,7 +164,7 @@ private:
             q = head.calcbedrag;
             price = 1;
         }
-        const std::string name = plain(head.tekstrtf);
+        const std::string name = plain_text(head);
         const bool heading = text::len(text::rtrim(code_)) < 6;
         const std::string vat = r.btw == 3 ? " " : r.btw == 2 ? "L" : "H";
         const std::string trimmed = text::rtrim(name);
@@ -241,8 +241,8 @@ private:
         }
         const std::string work =
             accountview_ && r.werksoort != 0 ? decimal(r.werksoort, 0) : std::string();
-        lines_.push_back(build_up_record(r.wpakket, code, plain(r.tekstrtf), unit, type,
-                                         production, r.hoeveelhd, price, work, frame,
+        lines_.push_back(build_up_record(r.wpakket, code, plain_text(r), unit, type, production,
+                                         r.hoeveelhd, price, work, frame,
                                          {r.tsoort, r.kostentype}));
     }
 

@@ -78,7 +78,7 @@ std::string work_description(const std::vector<estimate_row>& rows, std::size_t 
         if (r.regelnr < 1 || r.position == "CC" || r.position < "00" || r.position >= "99")
             continue;
         if (r.defisel == 2 || r.code_aanw == "A") continue;
-        std::string s = plain(r.tekstrtf);
+        std::string s = plain_text(r);
         if (text::left(s, 1) == "{") s = text::substr(s, 2);
         s = text::chrtran(s, "{}", "  ");
         s = text::strtran(s, ".....", "");
@@ -105,7 +105,7 @@ tariff_list(const std::vector<estimate_row>& rows)
         if (!r.in_part("80") || text::alltrim(r.indicatief).empty()) continue;
         const std::string code = text::padr(r.indicatief, 8) + text::rtrim(r.wpakket);
         out.emplace(std::pair{code, r.calcset},
-                    tariff_entry{text::rtrim(plain(r.tekstrtf)), text::rtrim(r.eenheid)});
+                    tariff_entry{text::rtrim(plain_text(r)), text::rtrim(r.eenheid)});
     }
     return out;
 }
@@ -204,7 +204,7 @@ private:
             xml::node parent = parent_of(code, text::len(code) - 1).value_or(*begroting_);
             xml::node b = parent.append_element("BUNDELING");
             b.set_attribute("CODE", code);
-            const std::string name = plain(r.tekstrtf);
+            const std::string name = plain_text(r);
             b.set_attribute("OMSCHRIJVING", text::len(code) < 4 ? text::upper(name) : name);
             headings_.insert_or_assign(code, b);
             return b;
@@ -223,7 +223,7 @@ private:
         }
         xml::node e = parent.append_element("BEGROTINGSREGEL");
         e.set_attribute("CODE", code);
-        e.set_attribute("OMSCHRIJVING", plain(r.tekstrtf));
+        e.set_attribute("OMSCHRIJVING", plain_text(r));
         const std::string unit = text::rtrim(r.eenheid);
         e.set_attribute("HOEVEELHEID_EENHEID", unit);
         const std::string u = text::upper(text::alltrim(unit));
@@ -244,7 +244,7 @@ private:
               xbase::table& t)
     {
         const std::string code = text::rtrim(r.hoofdcode);
-        std::string name = text::rtrim(plain(r.tekstrtf));
+        std::string name = text::rtrim(plain_text(r));
         std::string unit = text::rtrim(r.eenheid);
         if (ommerstaal_) {
             const std::string key = text::padr(text::left(code, 8), 8) + text::substr(code, 9);

@@ -106,6 +106,11 @@ std::string plain(const std::string& stored)
     return rtf::rtf2tekst(stored);
 }
 
+std::string plain_text(const estimate_row& r)
+{
+    return text::alltrim(r.tekstrtf).empty() ? r.tekst : plain(r.tekstrtf);
+}
+
 std::string decimal(double x, int decimals)
 {
     double r = text::round(x, decimals);

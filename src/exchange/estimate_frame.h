@@ -95,6 +95,9 @@ bool write_file(const std::filesystem::path& target, std::string_view bytes,
 std::string blanked(std::string_view s, std::string_view separators);
 // `s` without carriage returns and line feeds.
 std::string without_line_breaks(std::string_view s);
+// The plain text of a row as the document keeps it: of its rich text where it has one
+// (items from 2010 on keep only that), else its `tekst`.
+std::string plain_text(const estimate_row& r);
 // A number that does not fit its field in another package's file: the export stops with
 // "Post <item>: de <field> past niet in het <format>-bestand." and writes nothing.
 struct field_overflow

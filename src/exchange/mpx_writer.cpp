@@ -68,7 +68,7 @@ public:
         if (r.position != "CC") {
             // The item number as it stands, a heading's with its trailing blanks.
             task_ = "70," + std::to_string(task_number_) + "," + blanked(r.item, ";,") + "," +
-                    field(plain(r.tekstrtf));
+                    field(plain_text(r));
             return;
         }
         if (!r.is_priced_line()) return;
@@ -82,8 +82,8 @@ public:
             found = resources_.emplace(code, made).first;
             const double rate = calc_ ? calc_->gettariefbedrag2() : 0;
             resource_lines_.push_back("50," + std::to_string(made.number) + "," + field(code) +
-                                      "," + field(plain(r.tekstrtf)) + ",E" + decimal(rate, 2) +
-                                      "/" + made.letter);
+                                      "," + field(plain_text(r)) + ",E" + decimal(rate, 2) + "/" +
+                                      made.letter);
         }
         const resource& res = found->second;
         // The engine counts a line of 0 units as one unit.

@@ -15,10 +15,10 @@ std::string field(std::string_view s)
     return blanked(text::rtrim(s), ";");
 }
 
-// The first 50 characters of `tekst` without line breaks, right-trimmed.
+// The first 50 characters of the row's plain text without line breaks, right-trimmed.
 std::string text_of(const estimate_row& r)
 {
-    return field(without_line_breaks(text::left(r.tekst, 50)));
+    return field(without_line_breaks(text::left(plain_text(r), 50)));
 }
 
 std::string type_of(const estimate_row& r, master_data* data)

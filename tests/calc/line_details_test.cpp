@@ -116,16 +116,21 @@ TEST_F(line_details, the_erp_activity_comes_from_the_head_text_and_the_set_s_tar
         const char* head_text;
         const char* activity;
         const char* activity_text;
+        // Where the head row keeps its text: `tekst` in older documents, the rich text
+        // from 2010 on, as the catalogue and the text column store it.
+        const char* field = "tekst";
     } cases[] = {
         {"four digits at the head", "1234 Ontgraven", "1234", "Grondwerk"},
         {"an activity no tariff of the set carries", "4321 Ontgraven", "4321", ""},
         {"a head text without digits leaves the line as it was", "Ontgraven", "", ""},
+        {"four digits at the head of the rich text", "1234 Ontgraven", "1234", "Grondwerk",
+         "tekstrtf"},
     };
     int n = 0;
     for (const erp_case& c : cases) {
         SCOPED_TRACE(c.why);
         const std::string item = std::to_string(220100 + 10 * n++);
-        add_item(item, 1, {{"tekst", std::string(c.head_text)}});
+        add_item(item, 1, {{c.field, std::string(c.head_text)}});
         const long line = add_line(item, "T100", 1);
         at(line);
         calc().setsapactiv(host_.alias, 0);

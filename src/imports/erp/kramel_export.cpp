@@ -21,7 +21,7 @@ namespace tarnok {
 namespace fs = std::filesystem;
 using estimates::decimal;
 using estimates::estimate_row;
-using estimates::plain;
+using estimates::plain_text;
 
 const char* const kramel_bad_network =
     "Het netwerknummer bevat tekens die niet in een bestandsnaam mogen.";
@@ -159,14 +159,14 @@ public:
         for (const estimate_row& r : rows_) {
             if (!r.in_part("23") || r.item != line.item) continue;
             if (r.position == "00" && !seen_first) {
-                first = text::rtrim(plain(r.tekstrtf.empty() ? r.tekst : r.tekstrtf));
+                first = text::rtrim(plain_text(r));
                 seen_first = true;
                 continue;
             }
             if (!seen_first) continue;
             if (is_calculation_line(r)) break;
             if (r.position == "CC") continue;
-            const std::string t = text::rtrim(plain(r.tekstrtf.empty() ? r.tekst : r.tekstrtf));
+            const std::string t = text::rtrim(plain_text(r));
             rest += (rest.empty() ? "" : " ") + t;
         }
         if (!text::alltrim(line.wpakket).empty()) {
@@ -174,7 +174,7 @@ public:
                 if (r.in_part("23") && r.item == line.item && r.position == "CC" &&
                     text::rtrim(r.aard_regel) == "W" &&
                     text::rtrim(r.wpakket) == text::rtrim(line.wpakket))
-                    package += text::rtrim(plain(r.tekstrtf.empty() ? r.tekst : r.tekstrtf));
+                    package += text::rtrim(plain_text(r));
             if (!package.empty()) rest = package;
         }
         return {first, text::left(rest, 150)};
@@ -202,7 +202,7 @@ private:
 
 std::string line_text(const estimate_row& r)
 {
-    return text::rtrim(plain(r.tekstrtf.empty() ? r.tekst : r.tekstrtf));
+    return text::rtrim(plain_text(r));
 }
 
 kramel_export_files read_all(export_reader& in)

@@ -44,7 +44,8 @@ std::optional<std::string> raw_text(const fs::path& data, const fs::path& work)
         const char* code;
         const char* text;
     };
-    // A clause, an item and a tail item, each with its heading line and one text line.
+    // A clause, an item and a tail item, each with its heading line and one text line: the
+    // other application's own document, so its rows are laid out here.
     const row rows[] = {
         {"30", "05010100", 0, "", "Bepaling uit de andere toepassing"},
         {"30", "05010100", 1, "", "Bepaling uit de andere toepassing\r"},

@@ -3,6 +3,8 @@
 // stem's ".txt" and leaves the window as it was, and "Opslaan" with the INI's tariff
 // folder set leaves one new ".cvs" there.
 
+#include "catalogue_items.h"
+#include "estimate_entries.h"
 #include "real_program.h"
 #include "save_as_road.h"
 #include "saved_document.h"
@@ -34,20 +36,6 @@ void keep(const QImage& img, const char* name)
         img.save(QString(folder) + "/estimate-writers-" + name + ".png");
 }
 
-void add_row(xbase::table& t, const std::string& key, double line, const std::string& text,
-             const std::string& unit = {}, double quantity = 0, const std::string& code = {})
-{
-    t.append_blank();
-    t.set("bestekdeel", xbase::value(std::string("23")));
-    t.set("indicatief", xbase::value(key));
-    t.set("regelnr", xbase::value(line));
-    t.set("tekst", xbase::value(text));
-    t.set("tekstrtf", xbase::value(text));
-    t.set("eenheid", xbase::value(unit));
-    t.set("hoeveelhd", xbase::value(quantity));
-    t.set("hoofdcode", xbase::value(code));
-}
-
 std::vector<fs::path> cvs_in(const fs::path& folder)
 {
     std::vector<fs::path> out;
@@ -77,19 +65,11 @@ TEST(estimate_writers_road, bouwinfosys_save_as_writes_the_txt_and_a_save_leaves
                    tariffs = root / "tarieven", ini = root / "tarnok.ini";
     copy_sample_folders(data, settings);
     fs::create_directories(tariffs);
+    // The shipped sample with an item of the catalogue added, its quantity typed and the
+    // tariff T100 dropped onto it, 10 hours typed on that line.
     const fs::path doc = sample_document_in(work);
-    {
-        xbase::session s;
-        xbase::table& t = s.open(doc, "doc", {});
-        // The sample's own items make way for a heading and an item of our own.
-        for (t.go_top(); !t.eof(); t.skip())
-            if (t.get("bestekdeel").as_string() == "23") t.remove();
-        add_row(t, "10    00", 0, "Grondwerk | sloop");
-        add_row(t, "10    00", 1, "Grondwerk | sloop");
-        add_row(t, "10001000", 0, "Ontgraven", "m3", 12.5);
-        add_row(t, "10001000", 1, "Ontgraven van grond", "m3", 12.5, "220101");
-        add_row(t, "100010CC", 1, "Grondwerker", "uur", 10, "T100");
-    }
+    ASSERT_TRUE(insert_from_catalogue(doc, data, {{"010040", "711010"}}));
+    ASSERT_TRUE(enter_estimate(doc, data, {{"010040", 12.5}}, {{"010040", 0, "T100", 10}}));
     std::ofstream(ini) << "[zoekpaden]\ndata=" << data.string()
                        << "\ndefault=" << settings.string() << "\ntarievencvs=" << tariffs.string()
                        << "\n";
@@ -110,11 +90,17 @@ TEST(estimate_writers_road, bouwinfosys_save_as_writes_the_txt_and_a_save_leaves
     const std::vector<std::string> records = lines_of(chosen);
     ASSERT_GE(records.size(), 4u);
     EXPECT_TRUE(records[0].starts_with("301|"));
-    EXPECT_TRUE(records[1].starts_with("302|            |10     ")) << records[1];
-    EXPECT_NE(records[1].find("Grondwerk   sloop"), std::string::npos) << records[1];
-    // The build-up line, and the tail items' heading that the program keeps.
+    EXPECT_TRUE(records[1].starts_with("302|            |010    ")) << records[1];
+    EXPECT_NE(records[1].find("|Grondwerk "), std::string::npos) << records[1];
+    // The new item, its build-up line, and the tail items' heading that the program keeps.
     EXPECT_TRUE(std::any_of(records.begin(), records.end(), [](const std::string& r) {
-        return r.starts_with("304|") && r.find("|T100 ") != std::string::npos;
+        return r.starts_with("302|            |010040 ") &&
+               r.find("|Ontgraven van proefgrond ") != std::string::npos &&
+               r.find("|      12,500|m3  |") != std::string::npos;
+    }));
+    EXPECT_TRUE(std::any_of(records.begin(), records.end(), [](const std::string& r) {
+        return r.starts_with("304|            |010040 ") &&
+               r.find("|T100             |Grondwerker ") != std::string::npos;
     }));
     EXPECT_TRUE(records.back().starts_with("302|            |9    ")) << records.back();
     EXPECT_FALSE(fs::exists(work / "uit.BTX"));
@@ -132,8 +118,14 @@ TEST(estimate_writers_road, bouwinfosys_save_as_writes_the_txt_and_a_save_leaves
     ASSERT_EQ(files.size(), 1u);
     ASSERT_TRUE(file_settled(files[0])) << "the tariff file is still being written";
     EXPECT_EQ(files[0].filename().string().size(), 4u + 14u + 4u);
-    EXPECT_EQ(lines_of(files[0]), (std::vector<std::string>{
-                                      "100010;Ontgraven;m3;12.50;T100;Grondwerker;uur;10.00;1;"}));
+    // One line per build-up line, with the texts of its item and its own: the sample's two
+    // lines of item 010010, whose codes the element table does not hold, and the tariff
+    // T100 (type 1) under the new item.
+    EXPECT_EQ(lines_of(files[0]),
+              (std::vector<std::string>{
+                  "010010;Ontgraven;m3;1250.00;00010000T01;Graafmachine 20 ton;h;40.00;0;",
+                  "010010;Ontgraven;m3;1250.00;00020000T02;Vrachtwagen met kipper;h;40.00;0;",
+                  "010040;Ontgraven van proefgrond;m3;12.50;T100;Grondwerker;uur;10.00;1;"}));
     EXPECT_EQ(p.end(), 0);
 }
 

@@ -31,7 +31,8 @@ using xbase::value;
 
 const QRect document_area(10, 130, 1000, 440);
 
-// Three items of two build-up rows each, a work package among them.
+// Three items of two build-up rows each, a work package among them, in the table Hesper
+// writes: another package's file, so its rows are laid out here.
 void write_hesper(const fs::path& file)
 {
     xbase::table::create(file, xbase::parse_field_list(

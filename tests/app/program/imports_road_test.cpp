@@ -11,6 +11,7 @@
 
 #include "../sample_data_lock.h"
 #include "platform/text/cp1252.h"
+#include "platform/text/strings.h"
 #include "platform/xbase/dbf_format.h"
 #include "platform/xbase/table.h"
 #include "platform/zip/archive.h"
@@ -40,6 +41,9 @@ namespace fs = std::filesystem;
 constexpr int extra_pad = 1, item_importeren = 4;
 constexpr int import_zp = 0, import_xcalc = 2, import_nre = 5, import_index = 10;
 
+using master_window::box_shows;
+using master_window::boxes_in_column;
+using master_window::toolbar_button;
 using x_screen::geometry_of;
 using x_screen::window_titled;
 
@@ -58,16 +62,55 @@ protected:
     {
         ASSERT_TRUE(dir_.isValid());
         copy_sample_data(data);
-        auto sets = xbase::table::open(data / "calcsets.dbf");
-        sets->append_blank();
-        sets->set("nummer", xbase::value(2.0));
-        sets->set("omschrijf", xbase::value("leverancier"));
-        sets->set("actief", xbase::value(true));
-        sets.reset();
+        new_supplier_set();
+        if (HasFatalFailure()) return;
         std::ofstream(ini) << "[zoekpaden]\ndata=" << data.string() << "\n";
         fs::create_directories(root / "work");
         ASSERT_TRUE(p.start(TARNOK_PROGRAM, {QString::fromStdString("INI=" + ini.string())},
                             root / "work"));
+    }
+
+    // Set 2 "leverancier" beside the sample's sets 0 and 1, made as a user with the
+    // master-data right makes it: "Stamgegevens" › "Calculatie-sets", "Nieuw", the
+    // description typed, "Sluiten".
+    void new_supplier_set()
+    {
+        const fs::path own = root / "stamgegevens.ini";
+        std::ofstream(own) << "[zoekpaden]\ndata=" << data.string()
+                           << "\n[formulieren]\nstamgegevens=1\n";
+        fs::create_directories(root / "work");
+        real_program m(root / "sets");
+        ASSERT_TRUE(m.start(TARNOK_PROGRAM, {QString::fromStdString("INI=" + own.string())},
+                            root / "work"));
+        x_keyboard::focus(window_titled(m.pid(), "Z&P Tarnok", 120000));
+        const QImage before = x_screen::settled();
+        m.menu_item(1, 1); // "Stamgegevens" › "Calculatie-sets"
+        const unsigned long window = window_titled(m.pid(), "Stamgegevens calculatie-sets");
+        ASSERT_NE(window, 0u) << "no calculation-set window";
+        x_keyboard::focus(window);
+        x_screen::drawn_over(before, window);
+        const QRect w = geometry_of(window);
+        const QImage shown = x_screen::settled();
+        const QPoint nieuw = toolbar_button(shown, w, 1);
+        x_screen::click(nieuw.x(), nieuw.y());
+        const std::vector<QPoint> boxes =
+            boxes_in_column(shown, w.left() + w.width() * 85 / 100, w.top() + 58, w.bottom());
+        ASSERT_GE(boxes.size(), 2u) << "Nummer, Omschrijving";
+        ASSERT_EQ(box_shows(boxes[0], "2"), "2") << "the new set is not number 2";
+        x_screen::type_into(boxes[1], "leverancier");
+        const QPoint sluiten = toolbar_button(shown, w, 0);
+        x_screen::click(sluiten.x(), sluiten.y());
+        ASSERT_TRUE(x_keyboard::wait_until(
+            [&] { return window_titled(m.pid(), "Stamgegevens calculatie-sets", 0) == 0; }, 60000))
+            << "Sluiten left the window open";
+        ASSERT_EQ(m.end(), 0);
+        xbase::open_options ro;
+        ro.read_only = true;
+        bool made = false;
+        for (auto t = xbase::table::open(data / "calcsets.dbf", ro); !t->eof(); t->skip(1))
+            made = made || (t->get("nummer").as_number() == 2 &&
+                            text::alltrim(t->get("omschrijf").as_string()) == "leverancier");
+        ASSERT_TRUE(made) << "set 2 \"leverancier\" was not stored";
     }
 
     void type_own_index_code();

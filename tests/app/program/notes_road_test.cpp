@@ -29,36 +29,32 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The notice's rows: item 010020 withdrawn, item 010030 with another quantity and text.
-struct notice_row
+// A notice of the client's, as the principal's program sends it in RAW XML: item 010020
+// withdrawn, item 010030 with another quantity and text.
+void write_notice_nsx(const fs::path& file)
 {
-    const char* key;
-    double line;
-    const char* text;
-    double quantity;
-};
-
-const std::vector<notice_row>& notice_rows()
-{
-    static const std::vector<notice_row> rows = {
-        {"010020000", 0, "Straatwerk", 300},
-        {"010030000", 0, "Straatwerk", 80},
-        {"010030100", 0, "Straatwerk", 95},
-        {"010030100", 1, "Straatwerk herstraten", 95},
+    auto item = [](const char* number, bool was, int quantity, const char* text) {
+        return std::string("<dl22.bpost.6cijfer.0 wijzigingspost=\"") + (was ? "ja" : "nee") +
+               "\"><dl22.bpost.nr6.0>" + number +
+               "</dl22.bpost.nr6.0><dl22.hoofdcode><werkcategorie.nr>22</werkcategorie.nr>"
+               "<subwerkcategorie.nr>00</subwerkcategorie.nr><hoofdcode.volgnr>30"
+               "</hoofdcode.volgnr></dl22.hoofdcode><romptekst>Straatwerk</romptekst>"
+               "<dl22.eenheid.res.verpl>m2</dl22.eenheid.res.verpl><dl22.hoev.res.verpl "
+               "kenmerk=\"V\">" +
+               std::to_string(quantity) +
+               "</dl22.hoev.res.verpl><hoofdcode.hoofdtekst><alinea.hoofdcode>" + text +
+               "</alinea.hoofdcode></hoofdcode.hoofdtekst></dl22.bpost.6cijfer.0>";
     };
-    return rows;
-}
-
-// The row appended to the notice's table, of main code 220030 in m2, without its text.
-void add_notice_row(xbase::table& t, const notice_row& r)
-{
-    t.append_blank();
-    t.set("bestekdeel", xbase::value(std::string("23")));
-    t.set("indicatief", xbase::value(std::string(r.key)));
-    t.set("regelnr", xbase::value(r.line));
-    t.set("hoofdcode", xbase::value(std::string("220030")));
-    t.set("eenheid", xbase::value(std::string("m2")));
-    t.set("hoeveelhd", xbase::value(r.quantity));
+    std::ofstream(file, std::ios::binary)
+        << "<raw.nvi><raw.contractinfo.orig tabposities=\"\"><versie.jaarversie>2015-01"
+           "</versie.jaarversie><raw.xml.versie>1.71</raw.xml.versie><raw.bestek.nr>B-1"
+           "</raw.bestek.nr><raw.bestek.omschrijving>Kade</raw.bestek.omschrijving>"
+           "</raw.contractinfo.orig><dlx.koptekst>Kop</dlx.koptekst><dl2.compleet.nvi>"
+           "<dl22.compleet><dl22.vsub.compleet><dl22.resultaatsverpl>" +
+               item("010020", true, 300, "Straatwerk") + item("010030", true, 80, "Straatwerk") +
+               item("010030", false, 95, "Straatwerk herstraten") +
+               "</dl22.resultaatsverpl></dl22.vsub.compleet></dl22.compleet></dl2.compleet.nvi>"
+               "</raw.nvi>";
 }
 
 class notes_road : public ::testing::Test
@@ -93,6 +89,34 @@ protected:
         const unsigned long main_window = x_screen::window_of(p.pid(), "Z&P Tarnok", 120000);
         x_keyboard::focus(main_window);
         return main_window;
+    }
+
+    // The client's NSX file opened in a program of its own and saved through "Opslaan
+    // als..." as the notice document `notice`: the notice as the program keeps it.
+    void save_notice_document(const fs::path& notice)
+    {
+        const fs::path nsx = root / "van_opdrachtgever.nsx";
+        write_notice_nsx(nsx);
+        real_program maker(root / "make");
+        ASSERT_TRUE(maker.start(
+            TARNOK_PROGRAM,
+            {QString::fromStdString(nsx.string()), QString::fromStdString("INI=" + ini.string())},
+            work));
+        // The open tells which filled-in rows of the empty notice it left out.
+        ASSERT_TRUE(maker.dialog_keyboard()) << "no message on the rows left out";
+        x_screen::press({"Return"});
+        ASSERT_TRUE(eventually([&] { return maker.main_title().contains("NIEUW:"); }, 120000))
+            << maker.main_title().toStdString();
+        keep_shot(x_screen::settled(), "notice_opened");
+        x_keyboard::focus(x_screen::window_of(maker.pid(), "Z&P Tarnok", 120000));
+        maker.menu_item(0, 4); // "Opslaan als..."
+        ASSERT_TRUE(maker.keyboard_in("Bestek opslaan als")) << "no save-as dialog";
+        x_screen::type(QString::fromStdString(notice.string()));
+        x_screen::settled();
+        x_screen::press({"Return"});
+        ASSERT_TRUE(eventually([&] { return fs::exists(notice); }, 120000)) << "not saved";
+        ASSERT_TRUE(file_settled(notice));
+        EXPECT_EQ(maker.end(), 0);
     }
 
     // The rows of the saved document as "part:key line".
@@ -230,22 +254,10 @@ TEST_F(notes_road, a_double_click_on_a_provision_asks_the_new_provisions_number)
 
 TEST_F(notes_road, a_notice_is_merged_save_as_offered_and_the_log_shown)
 {
-    // A notice of our own: item 010020 withdrawn, item 010030 with another quantity.
+    // The client's notice as the program saved it from the client's NSX file.
     const fs::path notice = work / "docs" / "nota.bst";
-    for (const char* ext : {".dbf", ".fpt", ".cdx"})
-        if (fs::exists(data / (std::string("dnota") + ext)))
-            fs::copy_file(
-                data / (std::string("dnota") + ext),
-                fs::path(notice).replace_extension(ext == std::string(".dbf") ? ".bst" : ext));
-    {
-        xbase::session s;
-        xbase::table& t = s.open(notice, "nota");
-        for (const notice_row& r : notice_rows()) {
-            add_notice_row(t, r);
-            t.set(t.has_field("tekstrtf") ? "tekstrtf" : "tekst",
-                  xbase::value(std::string(r.line == 1 ? r.text : "")));
-        }
-    }
+    save_notice_document(notice);
+    if (HasFatalFailure()) return;
     merge_on_screen(notice, "notice");
 }
 
@@ -253,49 +265,24 @@ TEST_F(notes_road, a_notice_is_merged_save_as_offered_and_the_log_shown)
 // schemas.
 TEST_F(notes_road, a_notice_in_an_nsx_file_is_merged_the_same_way)
 {
-    auto item = [](const char* number, bool was, int quantity, const char* text) {
-        return std::string("<dl22.bpost.6cijfer.0 wijzigingspost=\"") + (was ? "ja" : "nee") +
-               "\"><dl22.bpost.nr6.0>" + number +
-               "</dl22.bpost.nr6.0><dl22.hoofdcode><werkcategorie.nr>22</werkcategorie.nr>"
-               "<subwerkcategorie.nr>00</subwerkcategorie.nr><hoofdcode.volgnr>30"
-               "</hoofdcode.volgnr></dl22.hoofdcode><romptekst>Straatwerk</romptekst>"
-               "<dl22.eenheid.res.verpl>m2</dl22.eenheid.res.verpl><dl22.hoev.res.verpl "
-               "kenmerk=\"V\">" +
-               std::to_string(quantity) +
-               "</dl22.hoev.res.verpl><hoofdcode.hoofdtekst><alinea.hoofdcode>" + text +
-               "</alinea.hoofdcode></hoofdcode.hoofdtekst></dl22.bpost.6cijfer.0>";
-    };
     const fs::path notice = work / "docs" / "nota.nsx";
-    std::ofstream(notice, std::ios::binary)
-        << "<raw.nvi><raw.contractinfo.orig tabposities=\"\"><versie.jaarversie>2015-01"
-           "</versie.jaarversie><raw.xml.versie>1.71</raw.xml.versie><raw.bestek.nr>B-1"
-           "</raw.bestek.nr><raw.bestek.omschrijving>Kade</raw.bestek.omschrijving>"
-           "</raw.contractinfo.orig><dlx.koptekst>Kop</dlx.koptekst><dl2.compleet.nvi>"
-           "<dl22.compleet><dl22.vsub.compleet><dl22.resultaatsverpl>" +
-               item("010020", true, 300, "Straatwerk") + item("010030", true, 80, "Straatwerk") +
-               item("010030", false, 95, "Straatwerk herstraten") +
-               "</dl22.resultaatsverpl></dl22.vsub.compleet></dl22.compleet></dl2.compleet.nvi>"
-               "</raw.nvi>";
+    write_notice_nsx(notice);
     merge_on_screen(notice, "notice_nsx");
 }
 
-// The same notice as an NSU file, written by our RAW text writer and read by the RAW text
-// reader; its text rows come into the document as rich text.
+// The same notice as an NSU file, written by our RAW text writer from the notice document
+// and read by the RAW text reader; its text rows come into the document as rich text.
 TEST_F(notes_road, a_notice_in_an_nsu_file_is_merged_the_same_way)
 {
     const fs::path notice = work / "docs" / "nota.nsu";
+    const fs::path kept = root / "bron" / "nota.bst";
+    fs::create_directories(kept.parent_path());
+    save_notice_document(kept);
+    if (HasFatalFailure()) return;
     {
+        // The notice document written as NSU, as its save-as to that type writes it.
         xbase::session s;
-        for (const char* ext : {".dbf", ".fpt", ".cdx"})
-            fs::copy_file(data / (std::string("dnota") + ext), root / (std::string("bron") + ext));
-        xbase::table& t = s.open(root / "bron.dbf", "bron", {.mode = xbase::open_mode::exclusive});
-        for (const notice_row& r : notice_rows()) {
-            add_notice_row(t, r);
-            t.set("code_hvh", xbase::value(std::string("V")));
-            t.set("aard_regel", xbase::value(std::string("0")));
-            t.set("defi_inh", xbase::value(std::string("00")));
-            t.set("tekst", xbase::value(std::string(r.text) + (r.line == 1 ? "\r" : "")));
-        }
+        xbase::table& t = s.open(table_of(kept), "bron", {.mode = xbase::open_mode::exclusive});
         t.set_order("zp1");
         tarnok::raw::exchange_context c{s};
         c.data_folder = data;

@@ -41,7 +41,8 @@ void keep(const QImage& shot, const char* name)
         shot.save(QString("%1/print-%2.png").arg(folder, name));
 }
 
-// Every item head of the schedule once more.
+// Every item head of the schedule once more. Hand-made: every command path refuses or
+// renumbers a number in use, so only a document from outside has an item twice.
 void items_twice(const fs::path& document)
 {
     xbase::session s;
