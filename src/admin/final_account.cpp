@@ -7,6 +7,7 @@
 #include "admin/statement_p.h"
 #include "app/datafolder/temp_tables.h"
 #include "document/document_table.h"
+#include "document/head_row_amount.h"
 #include "platform/text/number.h"
 #include "platform/text/strings.h"
 #include "platform/ui/prompter.h"
@@ -167,7 +168,7 @@ void admi_object::initreportafrekenstaat(int tnverwachting, final_account_figure
             if (trimmed(zp, "bestekdeel") == "23" && zp.get("regelnr").as_number() == 0 &&
                 document::position_code(text::rtrim(zp.get("indicatief").as_string())) == "00" &&
                 trimmed(zp, "code_hvh") == "O" && item_of(zp) != item_som91)
-                f.naanneemsom -= document::number_at(zp.get("tekst").as_string(), 51, 60);
+                f.naanneemsom -= document::head_row_amount(zp, "admibedrag");
     }
 
     vat_block tender{"BTW inschrijvingsstaat:"};

@@ -162,6 +162,8 @@ TEST_F(final_account, every_case_settles_its_deviation)
          {{"nwijzigingen", 200}, {"nmmtotaal", 200}, {"tmbtwhoog", 300}},
          {},
          "*"},
+        // The open items carry their amount in their text, as a document read from a RAW
+        // text file or of the older layout does.
         {"an open item: executed times price in nopen, out of the contract sum",
          item("010010", "O", 0, "m2", 2.5, 0,
               {{"tekst", text::padr("Open post", 50) + text::padl("300", 10)}}),

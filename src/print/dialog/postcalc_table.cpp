@@ -5,6 +5,7 @@
 #include "document/admi.h"
 #include "document/calc_interface.h"
 #include "document/document_table.h"
+#include "document/head_row_amount.h"
 #include "document/master_data.h"
 #include "platform/files/folders.h"
 #include "platform/text/number.h"
@@ -273,17 +274,21 @@ private:
         rows_.emplace(key, std::move(w));
     }
 
+    // The estimated amount of the item at the current head row.
+    static double estimated(const table& head)
+    {
+        return document::head_row_amount(head, "calcbedrag");
+    }
+
     // The reference quantity of the item at the current head row: its quantity, but its
-    // estimated amount (characters 51 to 60 of its text) for an item in the currency, a
-    // tail item or an item without quantity.
+    // estimated amount for an item in the currency, a tail item or an item without quantity.
     double reference(const table& head) const
     {
         const std::string item = document::item_number(text_of(head, "indicatief"));
         const double quantity = number_of(head, "hoeveelhd");
-        if (text::same_nocase(text_of(head, "eenheid"), src_.valuta_short,
-                              text::trimming::both) ||
+        if (text::same_nocase(text_of(head, "eenheid"), src_.valuta_short, text::trimming::both) ||
             (item.starts_with("9") && !item.starts_with("95")) || quantity == 0)
-            return text::round(document::number_at(text_of(head, "tekst"), 51, 60), 2);
+            return estimated(head);
         return quantity;
     }
 
@@ -298,8 +303,8 @@ private:
     // The row of the print copy's current build-up line, added with nothing planned.
     work_row& line_row(const table& line)
     {
-        work_row w = described(number_of(line, "calcset"), text_of(line, "hoofdcode"), nullptr,
-                               &line);
+        work_row w =
+            described(number_of(line, "calcset"), text_of(line, "hoofdcode"), nullptr, &line);
         if (layout_ == ukraw_layout_kind::work_kinds) w.werksoort = number_of(line, "werksoort");
         return rows_.try_emplace(key_of(w), w).first->second;
     }
@@ -324,8 +329,8 @@ private:
                 const text::date d = v.is_null() ? text::date() : v.as_date();
                 if (d.empty() || (ranged && (d < range_.startdatum || d > range_.enddatum)))
                     continue;
-                sums[{text::alltrim(text_of(a, "post")), text::alltrim(text_of(a, "wijziging"))}] +=
-                    number_of(a, "hoeveelhd");
+                sums[{text::alltrim(text_of(a, "post")),
+                      text::alltrim(text_of(a, "wijziging"))}] += number_of(a, "hoeveelhd");
             }
         }
         return sums;
@@ -333,8 +338,7 @@ private:
 
     // Each administered group whose item has a head row in the print copy, which then
     // stands on it: its item number, whether a variation, and its summed quantity.
-    template <typename F>
-    void administered_heads(table& zp, bool site_costs_apart, F each)
+    template <typename F> void administered_heads(table& zp, bool site_costs_apart, F each)
     {
         for (const auto& [group, quantity] : administered()) {
             const auto& [item, mark] = group;
@@ -347,25 +351,26 @@ private:
 
     void administered_tariffs(table& zp)
     {
-        administered_heads(zp, true, [&](const std::string& item, bool variation, double quantity) {
-            const double r = reference(zp);
-            const double share = r == 0 ? 0 : quantity / r;
-            for (; !zp.eof() && document::field_text(zp, "bestekdeel") == "23" &&
-                   document::item_number(document::field_text(zp, "indicatief")) ==
-                       text::padr(item, 6);
-                 zp.skip()) {
-                if (!build_up_line(zp) || (text_of(zp, "versie_rb") == "*") != variation) continue;
-                line_row(zp).vc_aantal += text::round(number_of(zp, "hoeveelhd") * share, 2);
-            }
-        });
+        administered_heads(
+            zp, true, [&](const std::string& item, bool variation, double quantity) {
+                const double r = reference(zp);
+                const double share = r == 0 ? 0 : quantity / r;
+                for (; !zp.eof() && document::field_text(zp, "bestekdeel") == "23" &&
+                       document::item_number(document::field_text(zp, "indicatief")) ==
+                           text::padr(item, 6);
+                     zp.skip()) {
+                    if (!build_up_line(zp) || (text_of(zp, "versie_rb") == "*") != variation)
+                        continue;
+                    line_row(zp).vc_aantal += text::round(number_of(zp, "hoeveelhd") * share, 2);
+                }
+            });
     }
 
     // Every tariff of the estimate gets its row; the site-cost item's lines their part of
     // the site costs.
     void all_tariffs(table& zp)
     {
-        const double part =
-            text::round(earned_.items / 100 * earned_.percuitvoering, 2);
+        const double part = text::round(earned_.items / 100 * earned_.percuitvoering, 2);
         double r = 0;
         for (zp.go_top(); !zp.eof(); zp.skip()) {
             if (document::field_text(zp, "bestekdeel") != "23") continue;
@@ -402,7 +407,7 @@ private:
         const std::string tekst = text_of(head, "tekst");
         h.omschrijf = text::left(without_breaks(tekst), 50);
         h.eenheid = text_of(head, "eenheid");
-        h.amount = text::round(document::number_at(tekst, 51, 60), 2);
+        h.amount = estimated(head);
         h.reference = reference(head);
         h.price = h.reference == 0 ? 0 : text::round(h.amount / h.reference, 2);
         return h;
@@ -506,8 +511,8 @@ void fill_postcalc_table(xbase::session& s, const postcalc_sources& src, const s
     const fs::path folder = src.temp_folder.empty() ? files::temp_folder() : src.temp_folder;
     const fs::path file = ukraw_file(folder, src.username);
     try {
-        table& t = create_ukraw(s, folder, src.username, w.layout(),
-                                options.nc_groeperenopnummer == 1);
+        table& t =
+            create_ukraw(s, folder, src.username, w.layout(), options.nc_groeperenopnummer == 1);
         w.build();
         w.write(t);
         t.go_top();

@@ -2,6 +2,7 @@
 
 #include "admin/statement.h"
 #include "app/procedures/weeks.h"
+#include "document/head_row_amount.h"
 #include "platform/text/number.h"
 #include "platform/text/strings.h"
 #include "platform/xbase/guard.h"
@@ -93,12 +94,6 @@ std::vector<print_row> zp_rows(xbase::session& s)
         if (item_line(r)) out.push_back(std::move(r));
     }
     return out;
-}
-
-// The amount written at characters 51 to 60 of an item text; 0 when it is no number.
-double amount_in_text(const std::string& tekst)
-{
-    return text::round(text::val(text::substr(tekst, 51, 10)), 2);
 }
 
 // A head row takes the alternative item number of its own text line after it.
@@ -441,7 +436,8 @@ bool site_report_print::prepare_dagrapport(report_context& run, print_rows& rows
     sort_by_zp_key(r);
     for (print_row& x : r) {
         const std::string unit = text::upper(text::alltrim(x.eenheid));
-        if (unit == "EUR" || unit == "GLD") x.hoeveelhd = amount_in_text(x.tekst);
+        if (unit == "EUR" || unit == "GLD")
+            x.hoeveelhd = document::head_row_amount(x.tekst, x.admibedrag);
     }
     pass_postext(r);
 

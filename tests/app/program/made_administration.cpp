@@ -127,10 +127,11 @@ void made_administration::typed_unit(const std::string& item, const std::string&
     s_.select(host_.alias);
 }
 
-void made_administration::typed_quantity(const std::string& item, double quantity)
+void made_administration::typed_quantity(const std::string& item, double quantity,
+                                         const std::string& typed)
 {
     xbase::table& t = text_row(item);
-    engine().sethoeveelheid(t, t.get("hoeveelhd").as_number(), quantity, {});
+    engine().sethoeveelheid(t, t.get("hoeveelhd").as_number(), quantity, typed);
     s_.select(host_.alias);
 }
 

@@ -299,8 +299,9 @@ TEST_F(postcalc_table_prep, the_file_stays_in_the_temp_folder_and_goes_when_a_st
 
 namespace {
 
-// A print copy of the document: part "23" rows (line code, line number, text, tariff, set,
-// quantity, price, unit, row kind) in order zp1.
+// A print copy of a document as the RAW text reader and the older layout leave it: part
+// "23" rows (line code, line number, text, tariff, set, quantity, price, unit, row kind) in
+// order zp1, each item's estimated amount written at characters 51 to 60 of its text.
 struct estimate_line
 {
     const char* code;
@@ -325,6 +326,8 @@ struct planned_prep : postcalc_table_prep
         return prices;
     }
 
+    // An estimate read from a RAW text file, with the administration table the window makes
+    // beside it.
     void SetUp() override
     {
         postcalc_table_prep::SetUp();
@@ -519,6 +522,63 @@ TEST_F(planned_prep, items_plan_their_administered_quantity_at_their_unit_price)
     EXPECT_DOUBLE_EQ(rows[2].vc_aantal, 7);
     EXPECT_DOUBLE_EQ(rows[2].vc_bedrag, 7);
     EXPECT_DOUBLE_EQ(rows[2].hoeveelhd, 200);
+}
+
+namespace {
+
+// The sample's own print copies: the items priced by the engine, which keeps their
+// estimated amounts in their rows and writes none into their texts.
+struct own_document_prep : postcalc_table_prep
+{
+    own_document_prep() : postcalc_table_prep(planned_prep::site_cost_prices(), {{"92"}}) {}
+
+    void SetUp() override
+    {
+        postcalc_table_prep::SetUp();
+        src.valuta_short = "EUR";
+        o.nc_afdruk = 2;
+    }
+
+    struct item_seen
+    {
+        double hoeveelhd, bedrag, totaal, vc_aantal, vc_bedrag;
+    };
+
+    item_seen item(const std::string& number)
+    {
+        xbase::table& t = s.get("ukraw");
+        for (t.go_top(); !t.eof(); t.skip())
+            if (text::rtrim(t.get("nummer").as_string()) == number) {
+                auto n = [&](const char* f) { return t.get(f).as_number(); };
+                return {n("hoeveelhd"), n("bedrag"), n("totaal"), n("vc_aantal"), n("vc_bedrag")};
+            }
+        ADD_FAILURE() << number << " has no row";
+        return {};
+    }
+};
+
+} // namespace
+
+TEST_F(own_document_prep, items_plan_at_the_estimated_amounts_the_calculation_stored)
+{
+    made->booked("010010", date::from_ymd(2012, 10, 10), 40);
+    made->booked("929990", date::from_ymd(2012, 10, 10), 100);
+    copy_again();
+    registrations({reg("JAN", "T100", 2, "", 40, 1, "", "010010")});
+    range({}, {});
+    fill();
+    // 1250 m3 at 10,00: the unit price out of the estimated amount 12.500,00.
+    const item_seen ordinary = item("010010");
+    EXPECT_DOUBLE_EQ(ordinary.hoeveelhd, 1250);
+    EXPECT_DOUBLE_EQ(ordinary.totaal, 12500);
+    EXPECT_DOUBLE_EQ(ordinary.bedrag, 10);
+    EXPECT_DOUBLE_EQ(ordinary.vc_bedrag, 400);
+    // The site costs, 10 % of 14.270,00: planned in money against their estimated amount.
+    const item_seen site_costs = item("929990");
+    EXPECT_DOUBLE_EQ(site_costs.hoeveelhd, 1427);
+    EXPECT_DOUBLE_EQ(site_costs.totaal, 1427);
+    EXPECT_DOUBLE_EQ(site_costs.bedrag, 1);
+    EXPECT_DOUBLE_EQ(site_costs.vc_bedrag, 100);
 }
 
 } // namespace tarnok

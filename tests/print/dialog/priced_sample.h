@@ -45,12 +45,14 @@ struct unit_price
 
 // An item a calculator adds: its number typed into a new row's item-number column, then
 // the unit (none: the one the new row got) and the quantity (0: none) typed into their
-// columns on the item as numbered.
+// columns on the item as numbered; `quantity_text` is what was typed for the quantity when
+// it is more than the number ("20*": an open item).
 struct typed_new_item
 {
     std::string typed;
     std::string unit = {};
     double quantity = 0;
+    std::string quantity_text = {};
 };
 
 // The sample administered from its calculation: the document and data folder as
@@ -75,7 +77,7 @@ inline priced_administration priced_sample(const std::filesystem::path& folder,
     for (const typed_new_item& i : typed_items) {
         EXPECT_EQ(out.made->typed_item(i.typed), "") << i.typed;
         if (!i.unit.empty()) out.made->typed_unit(i.typed, i.unit);
-        if (i.quantity != 0) out.made->typed_quantity(i.typed, i.quantity);
+        if (i.quantity != 0) out.made->typed_quantity(i.typed, i.quantity, i.quantity_text);
     }
     for (const unit_price& p : prices)
         out.calculation->type_unit_price(p.item, p.price);

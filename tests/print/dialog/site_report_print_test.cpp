@@ -507,6 +507,23 @@ TEST_F(sample_read_items, an_amount_item_on_the_day_report_shows_the_amount_in_i
     EXPECT_EQ(text::rtrim(head_row->postext), "A1") << "from its text line";
 }
 
+TEST_F(sample_item_kinds, an_amount_item_on_the_day_report_shows_its_administered_amount)
+{
+    made->booked("010010", jan(8), 3);
+    made->booked("010040", jan(8), 250);
+    site_report_print p = make_site();
+    ASSERT_TRUE(p.open("dagrapport"));
+    report_context run;
+    print_rows rows;
+    ASSERT_TRUE(p.prepare("dagrapport", run, rows));
+    EXPECT_EQ(items(rows, [](const print_row& r) { return r.hoeveelhd; }),
+              (std::vector<shown>{{"23", "010010", 0, 1250},
+                                  {"23", "010010", 1, 1250},
+                                  {"23", "010040", 0, 700},
+                                  {"23", "010040", 1, 0}}))
+        << "the amount the calculation stored, where the item's text holds none";
+}
+
 TEST_F(sample_item_kinds, the_fill_in_list_leaves_out_the_surcharges_and_shows_amounts)
 {
     site_report_print p = make_site();
