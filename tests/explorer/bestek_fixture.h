@@ -13,6 +13,9 @@
 #include "platform/xbase/session.h"
 #include "platform/xbase/table.h"
 
+#include "../quiet_content_window.h"
+#include "../shipped_tables.h"
+#include "content/bestek_content.h"
 #include "test_app.h"
 
 #include <QTemporaryDir>
@@ -20,6 +23,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -152,6 +156,36 @@ protected:
         return t;
     }
 
+    // The shipped sample document copied into the temp folder, open as "bestek1" in zp1 and
+    // read by the document's locals as a window opening it does; the catalogue of its year
+    // beside it as "cat", for the content object's writers.
+    xbase::table& open_sample()
+    {
+        const fs::path folder = dir_.path().toStdString();
+        copy_shipped_tables(folder, {"cat2015"});
+        for (const char* ext : {".bst", ".fpt", ".cdx"})
+            fs::copy_file(fs::path(SAMPLE_DATA_DIR) / (std::string("voorbeeld") + ext),
+                          folder / (std::string("voorbeeld") + ext));
+        settings_.data_folder = folder;
+        xbase::table& t = s_.open(folder / "voorbeeld.bst", "bestek1");
+        t.set_order(tarnok::document::tag_zp1);
+        locals_.Init();
+        s_.open(folder / "cat2015.dbf", "cat");
+        s_.select("bestek1");
+        t.go_top();
+        return t;
+    }
+
+    // The content object of the window on the open document, as its new-item command and
+    // the explorer's catalogue drop write through it.
+    tarnok::bestek_content& content()
+    {
+        if (!content_)
+            content_ =
+                std::make_unique<tarnok::bestek_content>(s_, document_, locals_, content_window_);
+        return *content_;
+    }
+
     std::vector<std::string> texts(const treeview::node* parent) const
     {
         std::vector<std::string> out;
@@ -167,6 +201,8 @@ protected:
     tarnok::locals locals_;
     recording_window window_;
     tarnok::treeimageskelm images_{ICONS_DIR};
+    quiet_content_window content_window_;
+    std::unique_ptr<tarnok::bestek_content> content_;
     int made_ = 0;
 };
 

@@ -306,47 +306,39 @@ TEST_F(bestektree_test, registration_workbooks_are_found_by_name_only)
 
 TEST_F(bestektree_test, refreshes_keep_the_open_nodes_and_retitles_change_one_node)
 {
-    xbase::table& t = make({{"23", "", 1, "x"},
-                            {"23", "01    00", 0, "Grondwerk"},
-                            {"23", "0101  00", 0, "Ontgraven"},
-                            {"23", "01010100", 0, "Sleuf"},
-                            {"23", "01010100", 1, "Sleuf"},
-                            {"23", "02    00", 0, "Verharding"},
-                            {"27", "", 1, "x"},
-                            {"30", "", 1, "x"},
-                            {"30", "01000000", 0, "", "", "opmaakcode=L"},
-                            {"30", "01000000", 0, "Algemeen"}});
-    locals_.besteknummer = "B-17  ";
+    xbase::table& t = open_sample();
     tree();
-    EXPECT_EQ(tree_->text(tree_->find("root")), "B-17");
+    EXPECT_EQ(tree_->text(tree_->find("root")), "2026-014");
     open("23_");
-    open("2301_");
-    open("230101_");
-    // A pasted item shows after a refresh, inside the nodes that stay open.
-    t.append_blank();
-    t.set("bestekdeel", std::string("23"));
-    t.set("indicatief", std::string("01010200"));
-    t.set("tekst", std::string("Geplakt"));
+    open("23010_");
+    // An item dropped from the catalogue shows after a refresh, inside the nodes that stay
+    // open.
+    content().insertbestekspost("010040", "711010", {});
     tree_->bijwerken();
-    EXPECT_TRUE(tree_->is_expanded(tree_->find("2301_")));
-    EXPECT_TRUE(tree_->is_expanded(tree_->find("230101_")));
-    EXPECT_EQ(texts(tree_->find("230101_")), (strings{"010101  Sleuf", "010102  Geplakt"}));
+    EXPECT_TRUE(tree_->is_expanded(tree_->find("23_")));
+    EXPECT_TRUE(tree_->is_expanded(tree_->find("23010_")));
+    EXPECT_EQ(texts(tree_->find("23010_")),
+              (strings{"010010  Ontgraven", "010020  Aanvullen", "010030  Proefsleuven",
+                       "010040  Ontgraven van proefgrond"}));
     // A refresh leaves the keyboard with the document.
     EXPECT_EQ(window_.enabled, 0);
 
     // Typing retitles the item's node without a rebuild.
-    node* item = tree_->find("230101_");
-    ASSERT_TRUE(t.seek(xbase::value(std::string("230101  00"))));
+    node* item = tree_->find("23010020_");
+    ASSERT_TRUE(t.seek(xbase::value(std::string("2301002000"))));
     const std::string rich = "{\\rtf1 Afgraven}";
     tree_->bijwerken(1, &rich);
-    EXPECT_EQ(tree_->text(item), "0101  Afgraven");
-    EXPECT_EQ(tree_->find("230101_"), item);
+    EXPECT_EQ(tree_->text(item), "010020  Afgraven");
+    EXPECT_EQ(tree_->find("23010020_"), item);
 
     // Mode 2 in the administration rebuilds with the claims and the variations.
     locals_.fold_mode = "ADMI";
     tree_->bijwerken(2);
-    EXPECT_NE(tree_->find("27_"), nullptr);
-    EXPECT_TRUE(tree_->is_expanded(tree_->find("230101_")));
+    EXPECT_EQ(texts(open("27_")),
+              (strings{"Verkeersmaatregelen tijdens de avonduren, in overleg met de gemeente en "
+                       "de hulpdiensten",
+                       "Extra proefsleuven bij de kruising met de Kerkweg"}));
+    EXPECT_TRUE(tree_->is_expanded(tree_->find("23010_")));
     EXPECT_EQ(texts(tree_->find("23_")).back(), "Bestekswijzigingen");
     EXPECT_EQ(tree_->selected(), nullptr);
 
