@@ -351,20 +351,17 @@ TEST_F(bestektree_test, refreshes_keep_the_open_nodes_and_retitles_change_one_no
 
 TEST_F(bestektree_test, presses_and_keys_jump_and_the_table_stays_where_it_was)
 {
-    xbase::table& t = make({{"05", "", 1, "x"},
-                            {"05", "01000000", 0, "Vrij"},
-                            {"23", "", 1, "x"},
-                            {"23", "01    00", 0, "Grondwerk"},
-                            {"23", "01    00", 1, "Grondwerk"},
-                            {"30", "", 1, "x"}});
+    // The sample's record 10 is the first paragraph of part 05; record 29 is the head row
+    // of its one heading, 010, and 30 its text row.
+    xbase::table& t = open_sample();
     tree();
     node* items = open("23_");
     ASSERT_EQ(items->childCount(), 1);
     // The view filter and the record stay through expansion.
     t.set_filter([&t] { return t.get("bestekdeel").as_string() != "30"; });
-    t.go(2);
+    t.go(10);
     open("05_");
-    EXPECT_EQ(t.recno(), 2);
+    EXPECT_EQ(t.recno(), 10);
     EXPECT_TRUE(t.has_filter());
 
     tree_->select(items->child(0));
@@ -379,7 +376,7 @@ TEST_F(bestektree_test, presses_and_keys_jump_and_the_table_stays_where_it_was)
     key = 13;
     tree_->KeyDown(key);
     // The row after the heading's head row is current.
-    EXPECT_EQ(window_.shown, (std::vector<long>{5}));
+    EXPECT_EQ(window_.shown, (std::vector<long>{30}));
 
     // A press on a row enables the pane, selects the node and jumps; on the root it opens
     // the properties.
@@ -390,12 +387,12 @@ TEST_F(bestektree_test, presses_and_keys_jump_and_the_table_stays_where_it_was)
     const QRect item = tree_->visualItemRect(items->child(0));
     tree_->MouseDown(Qt::LeftButton, item.right() + 20, item.center().y());
     EXPECT_EQ(tree_->selected(), items->child(0));
-    EXPECT_EQ(window_.shown, (std::vector<long>{5}));
+    EXPECT_EQ(window_.shown, (std::vector<long>{30}));
     EXPECT_GT(window_.enabled, 0);
     const QRect root = tree_->visualItemRect(tree_->find("root"));
     tree_->MouseDown(Qt::LeftButton, root.center().x(), root.center().y());
     EXPECT_EQ(window_.calls, (strings{"eigenschappen"}));
-    EXPECT_EQ(t.recno(), 5) << "the jump moved the record; the properties leave it";
+    EXPECT_EQ(t.recno(), 30) << "the jump moved the record; the properties leave it";
 }
 
 } // namespace
