@@ -287,22 +287,20 @@ TEST_F(bestek_panes, zoektarief_sets_the_choices_and_a_click_selects_the_word)
 
 TEST_F(bestek_panes, the_contents_tree_is_refreshed_through_the_container)
 {
-    xbase::table& t = make({{"23", "", 1, "x"}, {"23", "01    00", 0, "Grond"}});
+    open_sample();
     pane_->select("btnInhoud");
     tarnok::bestektree* tree = box_->gettvinhoud();
     ASSERT_NE(tree, nullptr);
     tree->set_expanded(tree->find("23_"), true);
-    t.append_blank();
-    t.set("bestekdeel", std::string("23"));
-    t.set("indicatief", std::string("02    00"));
-    t.set("tekst", std::string("Weg"));
+    // The provisional sums' heading, as the new-item command adds it for number 95.
+    ASSERT_TRUE(content().addtussenhoofd("95"));
     box_->bijwerken();
-    EXPECT_EQ(texts(tree->find("23_")), (strings{"01  GROND", "02  WEG"}));
+    EXPECT_EQ(texts(tree->find("23_")), (strings{"010  GRONDWERK", "95  STELPOSTEN"}));
 }
 
 TEST_F(bestek_panes, the_search_text_gives_the_shortcuts_back_when_it_loses_the_focus)
 {
-    make(priced);
+    open_sample();
     auto* shortcut = new QShortcut(QKeySequence("Ctrl+F3"), &top_);
     pane_->select("btnCalendar");
     QLineEdit* edit = box_->getpanezoeken()->cboZoeken->lineEdit();
