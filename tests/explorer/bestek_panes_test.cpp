@@ -175,7 +175,7 @@ TEST_F(bestek_panes, descriptions_group_their_hits_under_numbered_head_rows)
 
 TEST_F(bestek_panes, the_search_keeps_a_history_and_its_own_window_rows)
 {
-    make(priced);
+    open_sample();
     search("ABC", "Omschrijving");
     search("abd", "Omschrijving");
     search("AB", "Omschrijving");
@@ -189,11 +189,12 @@ TEST_F(bestek_panes, the_search_keeps_a_history_and_its_own_window_rows)
     EXPECT_EQ(shown(), before);
     // Rows the view hides are not found, and the record stays.
     xbase::table& t = *s_.find("bestek1");
-    t.set_filter([&t] { return t.get("hoofdcode").as_string().substr(0, 4) != "1234"; });
-    t.go(2);
-    EXPECT_EQ(search("123", "Elementnummer", "Begin van het veld"),
-              (strings{"010101  Sleuf graven", "  123  Graafmachine", "010103", "  123  Wees"}));
-    EXPECT_EQ(t.recno(), 2);
+    // The sample's item 010010 has the calculation lines of tariffs T01 and T02.
+    t.set_filter([&t] { return !t.get("hoofdcode").as_string().starts_with("00020000"); });
+    t.go(10);
+    EXPECT_EQ(search("000", "Elementnummer", "Begin van het veld"),
+              (strings{"010010  Ontgraven", "  00010000T01  Graafmachine 20 ton"}));
+    EXPECT_EQ(t.recno(), 10);
 }
 
 TEST_F(bestek_panes, each_window_searches_its_own_rows_and_a_free_row_keeps_the_record)
