@@ -253,37 +253,41 @@ TEST_F(bestek_panes, main_codes_compare_the_code_as_stored)
 
 TEST_F(bestek_panes, zoektarief_sets_the_choices_and_a_click_selects_the_word)
 {
-    make(priced);
+    // The sample's item 010010 has the calculation lines of tariffs T01 and T02, records 35
+    // and 36.
+    open_sample();
     EXPECT_EQ(box_->gettvinhoud(), nullptr);
     pane_->select("btnInhoud");
     EXPECT_NE(box_->gettvinhoud(), nullptr);
     EXPECT_EQ(box_->gettvresultaat(), nullptr);
     EXPECT_EQ(box_->getpanezoeken(), nullptr);
-    box_->zoektarief("1234");
+    box_->zoektarief("00010000T01");
     tarnok::_paneitemzoeken* z = box_->getpanezoeken();
     ASSERT_NE(z, nullptr);
     EXPECT_EQ(z->cboZoekenIn->currentText(), "Elementnummer");
     EXPECT_EQ(z->cboWaar->currentText(), "Heel veld");
-    EXPECT_EQ(shown(), (strings{"010101  Sleuf graven", "  1234  Graafmachine groot"}));
-    EXPECT_EQ(z->history(), (strings{"1234"}));
+    EXPECT_EQ(shown(), (strings{"010010  Ontgraven", "  00010000T01  Graafmachine 20 ton"}));
+    EXPECT_EQ(z->history(), (strings{"00010000T01"}));
     // Enter on a group jumps to its first child's row; the number is not in its text.
     tarnok::bestektree* t = box_->gettvresultaat();
     t->select(t->topLevelItem(0));
     int key = 13;
     t->KeyDown(key);
-    EXPECT_EQ(window_.shown, (std::vector<long>{4}));
+    EXPECT_EQ(window_.shown, (std::vector<long>{35}));
     EXPECT_TRUE(window_.selected.empty());
     // A hit of the description search selects the searched word in its row.
-    EXPECT_EQ(search("groot", "Omschrijving"),
-              (strings{"010101  Sleuf graven", "  1234  Graafmachine groot"}));
-    EXPECT_EQ(t->searched, "GROOT");
+    // The tariff list's own row of T02 is a hit of its own.
+    EXPECT_EQ(search("kipper", "Omschrijving"),
+              (strings{"010010  Ontgraven", "  00020000T02  Vrachtwagen met kipper",
+                       "Vrachtwagen met kipper"}));
+    EXPECT_EQ(t->searched, "KIPPER");
     t->select(t->topLevelItem(0)->child(0));
     ASSERT_EQ(t->selected(), t->topLevelItem(0)->child(0));
     window_.shown.clear();
     key = 13;
     t->KeyDown(key);
     EXPECT_TRUE(window_.shown.empty());
-    EXPECT_EQ(window_.selected, (std::vector<recording_window::selection>{{4, 13, 5}}));
+    EXPECT_EQ(window_.selected, (std::vector<recording_window::selection>{{36, 16, 6}}));
 }
 
 TEST_F(bestek_panes, the_contents_tree_is_refreshed_through_the_container)
