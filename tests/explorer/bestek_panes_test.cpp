@@ -199,8 +199,14 @@ TEST_F(bestek_panes, the_search_keeps_a_history_and_its_own_window_rows)
 
 TEST_F(bestek_panes, each_window_searches_its_own_rows_and_a_free_row_keeps_the_record)
 {
-    make(priced);
-    make({{"23", "", 1, "x"}, {"23", "07070700", 0, "Ander werk"}}, false, "bestek2");
+    // The shipped sample in this window, the shipped general bestek in the other.
+    open_sample();
+    const fs::path general = fs::path(dir_.path().toStdString()) / "abb-2015-01.bst";
+    for (const char* ext : {".bst", ".fpt", ".cdx"})
+        fs::copy_file(fs::path(SAMPLE_DATA_DIR) / (std::string("abb-2015-01") + ext),
+                      fs::path(general).replace_extension(ext));
+    s_.open(general, "bestek2").set_order(tarnok::document::tag_zp1);
+    s_.select("bestek1");
     tarnok::locals other_locals(s_, document_, settings_);
     recording_window other(s_, other_locals);
     other.alias = "bestek2";
@@ -209,22 +215,27 @@ TEST_F(bestek_panes, each_window_searches_its_own_rows_and_a_free_row_keeps_the_
     navpane::navigation_pane other_pane(other_classes);
     other_pane.add_button("btnCalendar", "Zoeken", {}, "_panezoeken");
     bestekstructuurkelm other_box(other_pane);
-    other_box.zoektarief("123");
+    other_box.zoektarief("00010000T01");
     EXPECT_EQ(other_box.gettvresultaat()->topLevelItemCount(), 0);
-    EXPECT_EQ(search("werk", "Omschrijving"), strings{});
-    EXPECT_EQ(search("graven", "Omschrijving").front(), "010101  Sleuf graven");
-    other_box.getpanezoeken()->set_text("werk");
+    EXPECT_EQ(search("ontgravingsdiepte", "Omschrijving"), strings{});
+    EXPECT_EQ(search("graafmachine", "Omschrijving").front(), "010010  Ontgraven");
+    other_box.getpanezoeken()->set_text("ontgravingsdiepte");
     other_box.getpanezoeken()->set_field("Omschrijving");
     other_box.getpanezoeken()->cmdZoeken->click();
     EXPECT_EQ(other_box.gettvresultaat()->text(other_box.gettvresultaat()->topLevelItem(0)),
-              "070707  Ander werk");
+              "22.01.01  De ontgravingsdiepte is aangegeven op tekening.");
 
-    // A hit whose row has become a free row leaves the record where it was.
+    // A hit whose row has become a free row leaves the record where it was: an instruction
+    // row of a catalogue item, found, and the instructions taken out again.
+    ASSERT_TRUE(content().insertbestekspost("010040", "711010", {}));
+    content().addaanwijzingen();
+    ASSERT_EQ(search("grondonderzoek", "Omschrijving").size(), 2u);
+    content().removeaanwijzingen();
     xbase::table& t = *s_.find("bestek1");
     tarnok::bestektree* results = box_->gettvresultaat();
-    node* hit = results->topLevelItem(0);
+    node* hit = results->topLevelItem(0)->child(0);
     t.go(std::stol(results->tag(hit)));
-    t.set("bestekdeel", std::string());
+    ASSERT_TRUE(tarnok::document::is_free_row(t));
     t.go(1);
     results->select(hit);
     results->spring();
