@@ -13,6 +13,7 @@
 #include "platform/xbase/session.h"
 #include "platform/xbase/table.h"
 
+#include "../app/sample_data_lock.h"
 #include "../quiet_content_window.h"
 #include "../shipped_tables.h"
 #include "content/bestek_content.h"
@@ -163,9 +164,7 @@ protected:
     {
         const fs::path folder = dir_.path().toStdString();
         copy_shipped_tables(folder, {"cat2015"});
-        for (const char* ext : {".bst", ".fpt", ".cdx"})
-            fs::copy_file(fs::path(SAMPLE_DATA_DIR) / (std::string("voorbeeld") + ext),
-                          folder / (std::string("voorbeeld") + ext));
+        copy_sample_files("voorbeeld", folder, "voorbeeld");
         settings_.data_folder = folder;
         xbase::table& t = s_.open(folder / "voorbeeld.bst", "bestek1");
         t.set_order(tarnok::document::tag_zp1);

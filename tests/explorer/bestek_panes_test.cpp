@@ -202,9 +202,7 @@ TEST_F(bestek_panes, each_window_searches_its_own_rows_and_a_free_row_keeps_the_
     // The shipped sample in this window, the shipped general bestek in the other.
     open_sample();
     const fs::path general = fs::path(dir_.path().toStdString()) / "abb-2015-01.bst";
-    for (const char* ext : {".bst", ".fpt", ".cdx"})
-        fs::copy_file(fs::path(SAMPLE_DATA_DIR) / (std::string("abb-2015-01") + ext),
-                      fs::path(general).replace_extension(ext));
+    copy_sample_files("abb-2015-01", general.parent_path(), "abb-2015-01");
     s_.open(general, "bestek2").set_order(tarnok::document::tag_zp1);
     s_.select("bestek1");
     tarnok::locals other_locals(s_, document_, settings_);

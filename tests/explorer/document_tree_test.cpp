@@ -1,5 +1,7 @@
 #include "tree_fixture.h"
 
+#include "../app/sample_data_lock.h"
+
 #include "document/admi_check.h"
 #include "document/container.h"
 #include "document/fixed_document_host.h"
@@ -71,11 +73,8 @@ protected:
     // The shipped sample document under `name` in the temp folder, with its memo and index.
     fs::path shipped_sample(const std::string& name)
     {
-        const fs::path file = folder_ / (name + ".bst");
-        for (const char* ext : {".bst", ".fpt", ".cdx"})
-            fs::copy_file(fs::path(SAMPLE_DATA_DIR) / (std::string("voorbeeld") + ext),
-                          folder_ / (name + ext));
-        return file;
+        copy_sample_files("voorbeeld", folder_, name);
+        return folder_ / (name + ".bst");
     }
     // The number of rows of the document `file`.
     static long rows_of(const fs::path& file) { return xbase::table::open(file)->reccount(); }

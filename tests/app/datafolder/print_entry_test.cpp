@@ -7,6 +7,7 @@
 #include "platform/text/strings.h"
 #include "platform/ui/scripted_prompter.h"
 
+#include "tests/app/sample_data_lock.h"
 #include "tests/saved_settings.h"
 
 #include <gtest/gtest.h>
@@ -44,10 +45,10 @@ protected:
     void make_zp(text::date start)
     {
         session_.close("zp");
-        for (const auto& [from, to] :
-             {std::pair{".bst", ".dbf"}, std::pair{".cdx", ".cdx"}, std::pair{".fpt", ".fpt"}})
-            fs::copy_file(fs::path(SAMPLE_DATA_DIR) / (std::string("voorbeeld") + from),
-                          data_ / (std::string("zp") + to), fs::copy_options::overwrite_existing);
+        for (const char* ext : {".dbf", ".cdx", ".fpt"})
+            fs::remove(data_ / (std::string("zp") + ext));
+        copy_sample_files("voorbeeld", data_, "zp");
+        fs::rename(data_ / "zp.bst", data_ / "zp.dbf");
         xbase::open_options o;
         o.mode = xbase::open_mode::exclusive;
         xbase::table& zp = session_.open(data_ / "zp.dbf", "zp", o);

@@ -6,6 +6,7 @@
 #include "forms_app.h"
 #include "platform/text/strings.h"
 #include "platform/ui/scripted_prompter.h"
+#include "tests/app/sample_data_lock.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -47,9 +48,7 @@ protected:
         ASSERT_TRUE(dir_.isValid());
         root_ = dir_.path().toStdString();
         // The shipped sample document, with its memo and index.
-        for (const char* ext : {".bst", ".fpt", ".cdx"})
-            fs::copy_file(fs::path(SAMPLE_DATA_DIR) / (std::string("voorbeeld") + ext),
-                          root_ / (std::string("Weg") + ext));
+        copy_sample_files("voorbeeld", root_, "Weg");
         xbase::open_options o;
         o.mode = xbase::open_mode::exclusive;
         xbase::table& t = s_.open(root_ / "Weg.bst", "BESTEK1", o);
