@@ -1,7 +1,8 @@
 #pragma once
-// A document table of the window's layout built with the table engine in a temp folder,
-// open under the alias "bestek1" in order zp1, and a host that records what the trees
-// ask of the window.
+// The document of a window open under the alias "bestek1" in order zp1: the shipped sample
+// with the content object's writers, or a table of the window's layout built row by row
+// for the cases the sample and the writers do not reach; and a host that records what the
+// trees ask of the window.
 
 #include "document/document_host.h"
 #include "document/document_settings.h"
