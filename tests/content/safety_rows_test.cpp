@@ -18,6 +18,8 @@ class safety_rows : public ::testing::Test, public content_fixture
 protected:
     safety_rows()
     {
+        // Kept by hand: a risk library of an older version, with phase "V" and a risk
+        // without a phase, which the risk window cannot enter.
         const std::string file = dir.filePath("vgplan31.dbf").toStdString();
         xbase::table::create(
             file, xbase::parse_field_list("nummer C(16); knelpunt M; maatregel M; verantw M; "
@@ -34,7 +36,8 @@ protected:
                 library->set(kind, xbase::value(std::string(1, kind[0]) + " " + r.text + "\n!"));
         }
         library->flush();
-        item("010001", "220010", {});
+        // The item as the explorer's drop of a catalogue code inserts it.
+        EXPECT_TRUE(bestek->insertbestekspost("010001", "711010", {}));
         session.select(host.alias);
     }
 

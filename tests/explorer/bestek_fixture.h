@@ -1,7 +1,8 @@
 #pragma once
-// A document table of the window's layout built with the table engine in a temp folder,
-// open under the alias "bestek1" in order zp1, and a host that records what the trees
-// ask of the window.
+// The document of a window open under the alias "bestek1" in order zp1: the shipped sample
+// with the content object's writers, or a table of the window's layout built row by row
+// for the cases the sample and the writers do not reach; and a host that records what the
+// trees ask of the window.
 
 #include "document/document_host.h"
 #include "document/document_settings.h"
@@ -13,6 +14,10 @@
 #include "platform/xbase/session.h"
 #include "platform/xbase/table.h"
 
+#include "../app/sample_data_lock.h"
+#include "../quiet_content_window.h"
+#include "../shipped_tables.h"
+#include "content/bestek_content.h"
 #include "test_app.h"
 
 #include <QTemporaryDir>
@@ -20,6 +25,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -152,6 +158,34 @@ protected:
         return t;
     }
 
+    // The shipped sample document copied into the temp folder, open as "bestek1" in zp1 and
+    // read by the document's locals as a window opening it does; the catalogue of its year
+    // beside it as "cat", for the content object's writers.
+    xbase::table& open_sample()
+    {
+        const fs::path folder = dir_.path().toStdString();
+        copy_shipped_tables(folder, {"cat2015"});
+        copy_sample_files("voorbeeld", folder, "voorbeeld");
+        settings_.data_folder = folder;
+        xbase::table& t = s_.open(folder / "voorbeeld.bst", "bestek1");
+        t.set_order(tarnok::document::tag_zp1);
+        locals_.Init();
+        s_.open(folder / "cat2015.dbf", "cat");
+        s_.select("bestek1");
+        t.go_top();
+        return t;
+    }
+
+    // The content object of the window on the open document, as its new-item command and
+    // the explorer's catalogue drop write through it.
+    tarnok::bestek_content& content()
+    {
+        if (!content_)
+            content_ =
+                std::make_unique<tarnok::bestek_content>(s_, document_, locals_, content_window_);
+        return *content_;
+    }
+
     std::vector<std::string> texts(const treeview::node* parent) const
     {
         std::vector<std::string> out;
@@ -167,6 +201,8 @@ protected:
     tarnok::locals locals_;
     recording_window window_;
     tarnok::treeimageskelm images_{ICONS_DIR};
+    quiet_content_window content_window_;
+    std::unique_ptr<tarnok::bestek_content> content_;
     int made_ = 0;
 };
 

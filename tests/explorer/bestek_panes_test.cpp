@@ -175,7 +175,7 @@ TEST_F(bestek_panes, descriptions_group_their_hits_under_numbered_head_rows)
 
 TEST_F(bestek_panes, the_search_keeps_a_history_and_its_own_window_rows)
 {
-    make(priced);
+    open_sample();
     search("ABC", "Omschrijving");
     search("abd", "Omschrijving");
     search("AB", "Omschrijving");
@@ -189,17 +189,22 @@ TEST_F(bestek_panes, the_search_keeps_a_history_and_its_own_window_rows)
     EXPECT_EQ(shown(), before);
     // Rows the view hides are not found, and the record stays.
     xbase::table& t = *s_.find("bestek1");
-    t.set_filter([&t] { return t.get("hoofdcode").as_string().substr(0, 4) != "1234"; });
-    t.go(2);
-    EXPECT_EQ(search("123", "Elementnummer", "Begin van het veld"),
-              (strings{"010101  Sleuf graven", "  123  Graafmachine", "010103", "  123  Wees"}));
-    EXPECT_EQ(t.recno(), 2);
+    // The sample's item 010010 has the calculation lines of tariffs T01 and T02.
+    t.set_filter([&t] { return !t.get("hoofdcode").as_string().starts_with("00020000"); });
+    t.go(10);
+    EXPECT_EQ(search("000", "Elementnummer", "Begin van het veld"),
+              (strings{"010010  Ontgraven", "  00010000T01  Graafmachine 20 ton"}));
+    EXPECT_EQ(t.recno(), 10);
 }
 
 TEST_F(bestek_panes, each_window_searches_its_own_rows_and_a_free_row_keeps_the_record)
 {
-    make(priced);
-    make({{"23", "", 1, "x"}, {"23", "07070700", 0, "Ander werk"}}, false, "bestek2");
+    // The shipped sample in this window, the shipped general bestek in the other.
+    open_sample();
+    const fs::path general = fs::path(dir_.path().toStdString()) / "abb-2015-01.bst";
+    copy_sample_files("abb-2015-01", general.parent_path(), "abb-2015-01");
+    s_.open(general, "bestek2").set_order(tarnok::document::tag_zp1);
+    s_.select("bestek1");
     tarnok::locals other_locals(s_, document_, settings_);
     recording_window other(s_, other_locals);
     other.alias = "bestek2";
@@ -208,22 +213,27 @@ TEST_F(bestek_panes, each_window_searches_its_own_rows_and_a_free_row_keeps_the_
     navpane::navigation_pane other_pane(other_classes);
     other_pane.add_button("btnCalendar", "Zoeken", {}, "_panezoeken");
     bestekstructuurkelm other_box(other_pane);
-    other_box.zoektarief("123");
+    other_box.zoektarief("00010000T01");
     EXPECT_EQ(other_box.gettvresultaat()->topLevelItemCount(), 0);
-    EXPECT_EQ(search("werk", "Omschrijving"), strings{});
-    EXPECT_EQ(search("graven", "Omschrijving").front(), "010101  Sleuf graven");
-    other_box.getpanezoeken()->set_text("werk");
+    EXPECT_EQ(search("ontgravingsdiepte", "Omschrijving"), strings{});
+    EXPECT_EQ(search("graafmachine", "Omschrijving").front(), "010010  Ontgraven");
+    other_box.getpanezoeken()->set_text("ontgravingsdiepte");
     other_box.getpanezoeken()->set_field("Omschrijving");
     other_box.getpanezoeken()->cmdZoeken->click();
     EXPECT_EQ(other_box.gettvresultaat()->text(other_box.gettvresultaat()->topLevelItem(0)),
-              "070707  Ander werk");
+              "22.01.01  De ontgravingsdiepte is aangegeven op tekening.");
 
-    // A hit whose row has become a free row leaves the record where it was.
+    // A hit whose row has become a free row leaves the record where it was: an instruction
+    // row of a catalogue item, found, and the instructions taken out again.
+    ASSERT_TRUE(content().insertbestekspost("010040", "711010", {}));
+    content().addaanwijzingen();
+    ASSERT_EQ(search("grondonderzoek", "Omschrijving").size(), 2u);
+    content().removeaanwijzingen();
     xbase::table& t = *s_.find("bestek1");
     tarnok::bestektree* results = box_->gettvresultaat();
-    node* hit = results->topLevelItem(0);
+    node* hit = results->topLevelItem(0)->child(0);
     t.go(std::stol(results->tag(hit)));
-    t.set("bestekdeel", std::string());
+    ASSERT_TRUE(tarnok::document::is_free_row(t));
     t.go(1);
     results->select(hit);
     results->spring();
@@ -252,57 +262,59 @@ TEST_F(bestek_panes, main_codes_compare_the_code_as_stored)
 
 TEST_F(bestek_panes, zoektarief_sets_the_choices_and_a_click_selects_the_word)
 {
-    make(priced);
+    // The sample's item 010010 has the calculation lines of tariffs T01 and T02, records 35
+    // and 36.
+    open_sample();
     EXPECT_EQ(box_->gettvinhoud(), nullptr);
     pane_->select("btnInhoud");
     EXPECT_NE(box_->gettvinhoud(), nullptr);
     EXPECT_EQ(box_->gettvresultaat(), nullptr);
     EXPECT_EQ(box_->getpanezoeken(), nullptr);
-    box_->zoektarief("1234");
+    box_->zoektarief("00010000T01");
     tarnok::_paneitemzoeken* z = box_->getpanezoeken();
     ASSERT_NE(z, nullptr);
     EXPECT_EQ(z->cboZoekenIn->currentText(), "Elementnummer");
     EXPECT_EQ(z->cboWaar->currentText(), "Heel veld");
-    EXPECT_EQ(shown(), (strings{"010101  Sleuf graven", "  1234  Graafmachine groot"}));
-    EXPECT_EQ(z->history(), (strings{"1234"}));
+    EXPECT_EQ(shown(), (strings{"010010  Ontgraven", "  00010000T01  Graafmachine 20 ton"}));
+    EXPECT_EQ(z->history(), (strings{"00010000T01"}));
     // Enter on a group jumps to its first child's row; the number is not in its text.
     tarnok::bestektree* t = box_->gettvresultaat();
     t->select(t->topLevelItem(0));
     int key = 13;
     t->KeyDown(key);
-    EXPECT_EQ(window_.shown, (std::vector<long>{4}));
+    EXPECT_EQ(window_.shown, (std::vector<long>{35}));
     EXPECT_TRUE(window_.selected.empty());
     // A hit of the description search selects the searched word in its row.
-    EXPECT_EQ(search("groot", "Omschrijving"),
-              (strings{"010101  Sleuf graven", "  1234  Graafmachine groot"}));
-    EXPECT_EQ(t->searched, "GROOT");
+    // The tariff list's own row of T02 is a hit of its own.
+    EXPECT_EQ(search("kipper", "Omschrijving"),
+              (strings{"010010  Ontgraven", "  00020000T02  Vrachtwagen met kipper",
+                       "Vrachtwagen met kipper"}));
+    EXPECT_EQ(t->searched, "KIPPER");
     t->select(t->topLevelItem(0)->child(0));
     ASSERT_EQ(t->selected(), t->topLevelItem(0)->child(0));
     window_.shown.clear();
     key = 13;
     t->KeyDown(key);
     EXPECT_TRUE(window_.shown.empty());
-    EXPECT_EQ(window_.selected, (std::vector<recording_window::selection>{{4, 13, 5}}));
+    EXPECT_EQ(window_.selected, (std::vector<recording_window::selection>{{36, 16, 6}}));
 }
 
 TEST_F(bestek_panes, the_contents_tree_is_refreshed_through_the_container)
 {
-    xbase::table& t = make({{"23", "", 1, "x"}, {"23", "01    00", 0, "Grond"}});
+    open_sample();
     pane_->select("btnInhoud");
     tarnok::bestektree* tree = box_->gettvinhoud();
     ASSERT_NE(tree, nullptr);
     tree->set_expanded(tree->find("23_"), true);
-    t.append_blank();
-    t.set("bestekdeel", std::string("23"));
-    t.set("indicatief", std::string("02    00"));
-    t.set("tekst", std::string("Weg"));
+    // The provisional sums' heading, as the new-item command adds it for number 95.
+    ASSERT_TRUE(content().addtussenhoofd("95"));
     box_->bijwerken();
-    EXPECT_EQ(texts(tree->find("23_")), (strings{"01  GROND", "02  WEG"}));
+    EXPECT_EQ(texts(tree->find("23_")), (strings{"010  GRONDWERK", "95  STELPOSTEN"}));
 }
 
 TEST_F(bestek_panes, the_search_text_gives_the_shortcuts_back_when_it_loses_the_focus)
 {
-    make(priced);
+    open_sample();
     auto* shortcut = new QShortcut(QKeySequence("Ctrl+F3"), &top_);
     pane_->select("btnCalendar");
     QLineEdit* edit = box_->getpanezoeken()->cboZoeken->lineEdit();

@@ -306,47 +306,39 @@ TEST_F(bestektree_test, registration_workbooks_are_found_by_name_only)
 
 TEST_F(bestektree_test, refreshes_keep_the_open_nodes_and_retitles_change_one_node)
 {
-    xbase::table& t = make({{"23", "", 1, "x"},
-                            {"23", "01    00", 0, "Grondwerk"},
-                            {"23", "0101  00", 0, "Ontgraven"},
-                            {"23", "01010100", 0, "Sleuf"},
-                            {"23", "01010100", 1, "Sleuf"},
-                            {"23", "02    00", 0, "Verharding"},
-                            {"27", "", 1, "x"},
-                            {"30", "", 1, "x"},
-                            {"30", "01000000", 0, "", "", "opmaakcode=L"},
-                            {"30", "01000000", 0, "Algemeen"}});
-    locals_.besteknummer = "B-17  ";
+    xbase::table& t = open_sample();
     tree();
-    EXPECT_EQ(tree_->text(tree_->find("root")), "B-17");
+    EXPECT_EQ(tree_->text(tree_->find("root")), "2026-014");
     open("23_");
-    open("2301_");
-    open("230101_");
-    // A pasted item shows after a refresh, inside the nodes that stay open.
-    t.append_blank();
-    t.set("bestekdeel", std::string("23"));
-    t.set("indicatief", std::string("01010200"));
-    t.set("tekst", std::string("Geplakt"));
+    open("23010_");
+    // An item dropped from the catalogue shows after a refresh, inside the nodes that stay
+    // open.
+    content().insertbestekspost("010040", "711010", {});
     tree_->bijwerken();
-    EXPECT_TRUE(tree_->is_expanded(tree_->find("2301_")));
-    EXPECT_TRUE(tree_->is_expanded(tree_->find("230101_")));
-    EXPECT_EQ(texts(tree_->find("230101_")), (strings{"010101  Sleuf", "010102  Geplakt"}));
+    EXPECT_TRUE(tree_->is_expanded(tree_->find("23_")));
+    EXPECT_TRUE(tree_->is_expanded(tree_->find("23010_")));
+    EXPECT_EQ(texts(tree_->find("23010_")),
+              (strings{"010010  Ontgraven", "010020  Aanvullen", "010030  Proefsleuven",
+                       "010040  Ontgraven van proefgrond"}));
     // A refresh leaves the keyboard with the document.
     EXPECT_EQ(window_.enabled, 0);
 
     // Typing retitles the item's node without a rebuild.
-    node* item = tree_->find("230101_");
-    ASSERT_TRUE(t.seek(xbase::value(std::string("230101  00"))));
+    node* item = tree_->find("23010020_");
+    ASSERT_TRUE(t.seek(xbase::value(std::string("2301002000"))));
     const std::string rich = "{\\rtf1 Afgraven}";
     tree_->bijwerken(1, &rich);
-    EXPECT_EQ(tree_->text(item), "0101  Afgraven");
-    EXPECT_EQ(tree_->find("230101_"), item);
+    EXPECT_EQ(tree_->text(item), "010020  Afgraven");
+    EXPECT_EQ(tree_->find("23010020_"), item);
 
     // Mode 2 in the administration rebuilds with the claims and the variations.
     locals_.fold_mode = "ADMI";
     tree_->bijwerken(2);
-    EXPECT_NE(tree_->find("27_"), nullptr);
-    EXPECT_TRUE(tree_->is_expanded(tree_->find("230101_")));
+    EXPECT_EQ(texts(open("27_")),
+              (strings{"Verkeersmaatregelen tijdens de avonduren, in overleg met de gemeente en "
+                       "de hulpdiensten",
+                       "Extra proefsleuven bij de kruising met de Kerkweg"}));
+    EXPECT_TRUE(tree_->is_expanded(tree_->find("23010_")));
     EXPECT_EQ(texts(tree_->find("23_")).back(), "Bestekswijzigingen");
     EXPECT_EQ(tree_->selected(), nullptr);
 
@@ -359,20 +351,17 @@ TEST_F(bestektree_test, refreshes_keep_the_open_nodes_and_retitles_change_one_no
 
 TEST_F(bestektree_test, presses_and_keys_jump_and_the_table_stays_where_it_was)
 {
-    xbase::table& t = make({{"05", "", 1, "x"},
-                            {"05", "01000000", 0, "Vrij"},
-                            {"23", "", 1, "x"},
-                            {"23", "01    00", 0, "Grondwerk"},
-                            {"23", "01    00", 1, "Grondwerk"},
-                            {"30", "", 1, "x"}});
+    // The sample's record 10 is the first paragraph of part 05; record 29 is the head row
+    // of its one heading, 010, and 30 its text row.
+    xbase::table& t = open_sample();
     tree();
     node* items = open("23_");
     ASSERT_EQ(items->childCount(), 1);
     // The view filter and the record stay through expansion.
     t.set_filter([&t] { return t.get("bestekdeel").as_string() != "30"; });
-    t.go(2);
+    t.go(10);
     open("05_");
-    EXPECT_EQ(t.recno(), 2);
+    EXPECT_EQ(t.recno(), 10);
     EXPECT_TRUE(t.has_filter());
 
     tree_->select(items->child(0));
@@ -387,7 +376,7 @@ TEST_F(bestektree_test, presses_and_keys_jump_and_the_table_stays_where_it_was)
     key = 13;
     tree_->KeyDown(key);
     // The row after the heading's head row is current.
-    EXPECT_EQ(window_.shown, (std::vector<long>{5}));
+    EXPECT_EQ(window_.shown, (std::vector<long>{30}));
 
     // A press on a row enables the pane, selects the node and jumps; on the root it opens
     // the properties.
@@ -398,12 +387,12 @@ TEST_F(bestektree_test, presses_and_keys_jump_and_the_table_stays_where_it_was)
     const QRect item = tree_->visualItemRect(items->child(0));
     tree_->MouseDown(Qt::LeftButton, item.right() + 20, item.center().y());
     EXPECT_EQ(tree_->selected(), items->child(0));
-    EXPECT_EQ(window_.shown, (std::vector<long>{5}));
+    EXPECT_EQ(window_.shown, (std::vector<long>{30}));
     EXPECT_GT(window_.enabled, 0);
     const QRect root = tree_->visualItemRect(tree_->find("root"));
     tree_->MouseDown(Qt::LeftButton, root.center().x(), root.center().y());
     EXPECT_EQ(window_.calls, (strings{"eigenschappen"}));
-    EXPECT_EQ(t.recno(), 5) << "the jump moved the record; the properties leave it";
+    EXPECT_EQ(t.recno(), 30) << "the jump moved the record; the properties leave it";
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "tree_fixture.h"
 
+#include "../app/sample_data_lock.h"
+
 #include "document/admi_check.h"
 #include "document/container.h"
 #include "document/fixed_document_host.h"
@@ -67,6 +69,15 @@ protected:
         t->flush();
         return file;
     }
+
+    // The shipped sample document under `name` in the temp folder, with its memo and index.
+    fs::path shipped_sample(const std::string& name)
+    {
+        copy_sample_files("voorbeeld", folder_, name);
+        return folder_ / (name + ".bst");
+    }
+    // The number of rows of the document `file`.
+    static long rows_of(const fs::path& file) { return xbase::table::open(file)->reccount(); }
 
     fs::path sample()
     {
@@ -200,7 +211,7 @@ TEST_F(document_tree, health_parts_number_with_points_and_tariffs_carry_their_se
 
 TEST_F(document_tree, a_document_open_elsewhere_keeps_its_line)
 {
-    const fs::path file = sample();
+    const fs::path file = shipped_sample("voorbeeld");
     xbase::session window;
     xbase::table& open = window.open(file, "bestek");
     open.go(7);
@@ -238,7 +249,8 @@ TEST_F(document_tree, an_unreadable_source_gives_an_empty_tree_and_writes_nothin
 // A container's unpacked working set, companions and all, is gone once its copy is made.
 TEST_F(document_tree, a_container_source_leaves_nothing_in_the_temp_folder)
 {
-    const fs::path table = write_document("_werkset.bst", {{"23", "10", 0, "Grondwerk"}});
+    const fs::path table = shipped_sample("_werkset");
+    const long rows = rows_of(table);
     {
         // Its companion as the administration makes it.
         xbase::session window;
@@ -257,7 +269,7 @@ TEST_F(document_tree, a_container_source_leaves_nothing_in_the_temp_folder)
     const QByteArray cache = qgetenv("XDG_CACHE_HOME");
     qputenv("XDG_CACHE_HOME", QByteArray::fromStdString((folder_ / "cache").string()));
     ASSERT_NE(tarnok::make_document_copy(s_, "BESTEK3", folder_ / "bak.bst"), nullptr);
-    EXPECT_EQ(s_.get("bestek3").reccount(), 1);
+    EXPECT_EQ(s_.get("bestek3").reccount(), rows);
     const std::string copy = tarnok::document_copy_path("BESTEK3").stem().string();
     for (const auto& e : fs::directory_iterator(files::temp_folder()))
         if (!e.path().filename().string().starts_with(copy)) {
@@ -274,18 +286,18 @@ TEST_F(document_tree, a_container_source_leaves_nothing_in_the_temp_folder)
 // and the private copy with the explorer.
 TEST_F(document_tree, a_foreign_member_and_the_private_copy_leave_the_temp_folder)
 {
-    write_document("_werkset.bst", {{"23", "10", 0, "Grondwerk"}});
+    const long rows = rows_of(shipped_sample("_werkset"));
     std::ofstream(folder_ / "leesmij.txt") << std::string(1 << 20, 'x');
     auto w = zipfile::writer::create(folder_ / "vreemd.bst");
     ASSERT_TRUE(w);
-    ASSERT_TRUE(w->add(folder_ / "_werkset.bst"));
-    ASSERT_TRUE(w->add(folder_ / "leesmij.txt"));
+    for (const char* member : {"_werkset.bst", "_werkset.fpt", "_werkset.cdx", "leesmij.txt"})
+        ASSERT_TRUE(w->add(folder_ / member));
     ASSERT_TRUE(w->close());
     const QByteArray cache = qgetenv("XDG_CACHE_HOME");
     qputenv("XDG_CACHE_HOME", QByteArray::fromStdString((folder_ / "cache").string()));
     const strings before = temp_names();
     ASSERT_NE(tarnok::make_document_copy(s_, "BESTEK3", folder_ / "vreemd.bst"), nullptr);
-    EXPECT_EQ(s_.get("bestek3").reccount(), 1);
+    EXPECT_EQ(s_.get("bestek3").reccount(), rows);
     const std::string copy = tarnok::document_copy_path("BESTEK3").stem().string();
     const strings shown = temp_names();
     EXPECT_FALSE(shown.empty());
@@ -304,7 +316,7 @@ TEST_F(document_tree, a_foreign_member_and_the_private_copy_leave_the_temp_folde
 // copies of programs no longer running and keeps a running one's and the folder's others.
 TEST_F(document_tree, the_copies_of_a_program_no_longer_running_go_at_the_next_start)
 {
-    const fs::path document = write_document("_werkset.bst", {{"23", "10", 0, "Grondwerk"}});
+    const fs::path document = shipped_sample("_werkset");
     const strings before = temp_names();
     // The ended run: a process of its own that makes its copy and stops at once.
     const pid_t ended = ::fork();
@@ -330,22 +342,22 @@ TEST_F(document_tree, the_copies_of_a_program_no_longer_running_go_at_the_next_s
     std::erase_if(kept, [&](const std::string& n) { return n.starts_with(ended_copy); });
     EXPECT_NE(kept, running);
     EXPECT_EQ(temp_names(), kept) << "only the ended run's copy goes";
-    EXPECT_EQ(s_.get("bestek4").reccount(), 1);
+    EXPECT_EQ(s_.get("bestek4").reccount(), rows_of(document));
     tarnok::remove_document_copies(s_);
     EXPECT_EQ(temp_names(), before);
 }
 
 TEST_F(document_tree, the_general_bestek_tree_remembers_its_open_nodes)
 {
-    const fs::path file = sample();
+    const fs::path file = fs::path(SAMPLE_DATA_DIR) / "abb-2015-01.bst";
     ASSERT_TRUE(build(file, "BESTEK1"));
-    expand(tree_->find("23_"));
-    tree_->select(tree_->find("2320_"));
+    expand(tree_->find("30_"));
+    tree_->select(tree_->find("3022_"));
     tree_->Destroy();
-    EXPECT_EQ(globals_.verkenner_treeabb, (strings{"2320_", "23_"}));
+    EXPECT_EQ(globals_.verkenner_treeabb, (strings{"3022_", "30_"}));
     ASSERT_TRUE(build(file, "BESTEK1"));
-    EXPECT_TRUE(oletree2::is_expanded(tree_->find("23_")));
-    EXPECT_EQ(tree_->selected(), tree_->find("2320_"));
+    EXPECT_TRUE(oletree2::is_expanded(tree_->find("30_")));
+    EXPECT_EQ(tree_->selected(), tree_->find("3022_"));
 }
 
 TEST_F(document_tree, the_sample_general_bestek_file_can_be_walked)

@@ -4,8 +4,10 @@
 #include "document/document_table.h"
 #include "document/fixed_document_host.h"
 #include "platform/text/date.h"
+#include "platform/text/strings.h"
 #include "platform/ui/scripted_prompter.h"
 
+#include "tests/app/sample_data_lock.h"
 #include "tests/saved_settings.h"
 
 #include <gtest/gtest.h>
@@ -37,28 +39,21 @@ protected:
         context_.delrawtemp = [this](xbase::session*) { events_.push_back("delrawtemp"); };
     }
 
-    // The print copy of a document with a part heading and an item, the item current, and
-    // the start of work `start` (none when empty) as its settings object saved it.
+    // The print copy of the shipped sample document, as a file copy of its table, index and
+    // memo, with its first item current and the start of work `start` (none when empty) as
+    // its settings object saved it.
     void make_zp(text::date start)
     {
         session_.close("zp");
-        // A table made anew: the index of the one before goes with it.
-        const fs::path file = data_ / "zp.dbf";
         for (const char* ext : {".dbf", ".cdx", ".fpt"})
-            fs::remove(fs::path(file).replace_extension(ext));
-        tarnok::document::create_document_table(file);
+            fs::remove(data_ / (std::string("zp") + ext));
+        copy_sample_files("voorbeeld", data_, "zp");
+        fs::rename(data_ / "zp.bst", data_ / "zp.dbf");
         xbase::open_options o;
         o.mode = xbase::open_mode::exclusive;
-        o.tags = {{"zp1", "bestekdeel+indicatief+IIF(versie_rb=\"*\",\"1\",\"0\")+wpakket+"
-                          "hoofdcode+STR(regelnr,6,2)"}};
-        xbase::table& zp = session_.open(file, "zp", o);
-        for (const auto& [part, key, text] :
-             {std::tuple{"10", "01", "Deel 1"}, std::tuple{"23", "000010", "Post 10"}}) {
-            zp.append_blank();
-            zp.set("bestekdeel", value(std::string(part)));
-            zp.set("indicatief", value(std::string(key)));
-            zp.set("tekst", value(std::string(text)));
-        }
+        xbase::table& zp = session_.open(data_ / "zp.dbf", "zp", o);
+        zp.set_order(tarnok::document::tag_zp1);
+        ASSERT_TRUE(tarnok::document::seek_row(zp, "2301001000"));
         item_ = zp.recno();
         if (!start.empty())
             saved_settings::save_settings(session_, "zp", saved_settings::work_from(start));
@@ -171,7 +166,7 @@ TEST_F(print_entry, the_print_copy_returns_to_its_row_in_order_zp1)
     tarnok::print(context_, "postenboek", "print");
     const xbase::table& zp = session_.get("zp");
     EXPECT_EQ(zp.recno(), item_);
-    EXPECT_EQ(zp.order(), "zp1");
+    EXPECT_EQ(text::lower(zp.order()), "zp1") << "tag names are stored in capitals";
     EXPECT_EQ(session_.selected_alias(), "zp");
     EXPECT_EQ(events_[1], "dialog postenboek print afdruk=postenboek");
 }

@@ -6,6 +6,7 @@
 #include "forms_app.h"
 #include "platform/text/strings.h"
 #include "platform/ui/scripted_prompter.h"
+#include "tests/app/sample_data_lock.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -46,27 +47,15 @@ protected:
         app();
         ASSERT_TRUE(dir_.isValid());
         root_ = dir_.path().toStdString();
-        const fs::path file = root_ / "Weg.bst";
-        tarnok::document::create_document_table(file);
+        // The shipped sample document, with its memo and index.
+        copy_sample_files("voorbeeld", root_, "Weg");
         xbase::open_options o;
         o.mode = xbase::open_mode::exclusive;
-        o.tags = {{"zp1", "bestekdeel+indicatief+IIF(versie_rb=\"*\",\"1\",\"0\")+wpakket+"
-                          "hoofdcode+STR(regelnr,6,2)"}};
-        xbase::table& t = s_.open(file, "BESTEK1", o);
-        auto add = [&t](const char* part, const char* ind, const char* tekst) {
-            t.append_blank();
-            t.set("bestekdeel", std::string(part));
-            t.set("indicatief", std::string(ind));
-            t.set("regelnr", 1.0);
-            t.set("tekst", std::string(tekst));
-        };
-        add("03", "000001", "Oude omschrijving");
-        add("03", "000003", "ARW 2005");
-        add("05", "", "Deel 5");
-        t.flush();
+        xbase::table& t = s_.open(root_ / "Weg.bst", "BESTEK1", o);
+        t.set_order(tarnok::document::tag_zp1);
         host_.alias = "BESTEK1";
         l_ = std::make_unique<tarnok::locals>(s_, host_, settings_);
-        l_->valuta_short = "EUR";
+        l_->Init();
     }
     tarnok::frminfobestek_context context(tarnok::properties_modes modes = {})
     {
@@ -168,7 +157,7 @@ TEST_F(frminfobestek_test, ok_writes_the_pages_and_annuleren_writes_nothing)
         d.findChild<QLineEdit*>("txtOmschrijving")->setText("Niet opgeslagen");
         d.annuleren_button()->click();
     }
-    EXPECT_EQ(row_text("03000001"), "Oude omschrijving");
+    EXPECT_EQ(row_text("03000001"), "Reconstructie Dorpsstraat");
     EXPECT_TRUE(window_.calls.empty());
 
     tarnok::frminfobestek d(context());

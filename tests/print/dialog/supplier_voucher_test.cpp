@@ -1,5 +1,6 @@
 #include "statement_fixture.h"
 
+#include "document/properties_general.h"
 #include "platform/access/database.h"
 #include "platform/text/strings.h"
 #include "print/dialog/supplier_voucher.h"
@@ -71,14 +72,14 @@ TEST(supplier_voucher, the_one_relation_of_the_number_gives_name_addressee_and_a
 TEST_F(statement_fixture,
        the_voucher_takes_the_project_from_the_print_copy_and_no_file_leaves_the_supplier_empty)
 {
-    xbase::table& zp = *s.find("zp");
-    for (const auto& [key, tekst] :
-         {std::pair<const char*, const char*>{"000001", "Riolering Ede  "}, {"000030", "Ede"}}) {
-        zp.append_blank();
-        zp.set("bestekdeel", xbase::value("03"));
-        zp.set("indicatief", xbase::value(key));
-        zp.set("tekst", xbase::value(tekst));
-    }
+    // The project's description and place typed on the properties' general page, stored as
+    // its OK stores them, and the print copy made anew.
+    xbase::table& d = s.select("doc");
+    general_properties typed = read_general_properties(d, made->settings(), false);
+    typed.omschrijving = "Riolering Ede  ";
+    typed.projectplaats = "Ede";
+    write_general(d, made->settings(), typed, false);
+    copy_again();
     report_context run;
     run.nc_levnaam = "oud";
     voucher_values(folder() / "Pelgrun.mdb", "12", s, run);
