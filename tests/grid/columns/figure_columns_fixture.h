@@ -2,11 +2,15 @@
 // The standard document of the column tests and the fixture that opens, types into and
 // leaves its cells.
 
+#include "../../calc/typed_item_figures.h"
 #include "column_window.h"
 #include "document/cost_split_row.h"
 #include "document/locals.h"
+#include "document/typed_cells.h"
+#include "document/typed_item.h"
 #include "grid/columns/text_columns.h"
 #include "platform/text/number.h"
+#include "window/mouse/mouse_routing.h"
 
 #include <functional>
 #include <memory>
@@ -25,23 +29,75 @@ struct line
     std::string centre{};
 };
 
-// Items, a heading, sub-items, deficode, calculation and cost-split rows, tail items,
-// claims, a discount, paragraphs of part 10, provisions, sections of the safety plan, the
-// registration forms and a tariff.
+// An item of part "23" as the user makes it: its number typed on a new entry, its unit
+// chosen, then its quantity and unit price (or, for an item in money, its amount) typed,
+// and the administration's amount; `fixed` marked with the space bar.
+struct typed_item
+{
+    std::string number, unit{};
+    double quantity = 0, price = 0, amount = 0, admi_amount = 0;
+    bool fixed = false;
+};
+
+// The items of the standard document: main items in m3, m2, st, m, euro, a fixed one,
+// the tail items and budgets.
+inline std::vector<typed_item> standard_items()
+{
+    return {{"010010", "m3", 10, 10, 0, 1000},
+            {"010011", "m2", 2, 5},
+            // A price typed before the quantity was taken back to nothing.
+            {"010020", "st", 0, 10},
+            {"010030", "m", 0.3},
+            {"010040", "EUR", 0, 0, 4},
+            {"010050", "m", 7, 1, 0, 0, true},
+            {"920010"},
+            {"929990"},
+            {"950010", "EUR", 0, 0, 500},
+            {"960010"},
+            {"990010", "%"},
+            {"990020", "st", 3}};
+}
+
+inline void enter_item(column_window& w, const typed_item& i)
+{
+    namespace doc = tarnok::document;
+    xbase::table& t = w.document_table();
+    doc::write_new_item(t, i.number, "");
+    tarnok::typed_item_figures typed(w.session(), w.host.alias, w.getlocals(), w.engine);
+    auto text_row = [&] {
+        if (!doc::seek_row(t, "23" + i.number + "00")) throw std::logic_error("no " + i.number);
+        t.skip(1);
+    };
+    if (!i.unit.empty()) {
+        text_row();
+        if (i.number.starts_with("99"))
+            doc::store_budget_unit(t, i.unit);
+        else
+            doc::store_unit(t, doc::typed_unit(i.unit, t.get("indicatief").as_string()));
+    }
+    if (i.price != 0) {
+        typed.type_quantity(i.number, i.quantity != 0 ? i.quantity : 1);
+        typed.type_unit_price(i.number, i.price);
+        if (i.quantity == 0) typed.type_quantity(i.number, 0);
+    } else if (i.quantity != 0) {
+        typed.type_quantity(i.number, i.quantity);
+    }
+    if (i.amount != 0) typed.type_amount(i.number, i.amount);
+    if (i.admi_amount != 0) typed.type_admi_amount(i.number, i.admi_amount);
+    if (i.fixed) {
+        text_row();
+        tarnok::mouserouting::toggle_vast(t);
+    }
+}
+
+// A heading, sub-items, deficode, calculation and cost-split rows, claims, a discount,
+// paragraphs of part 10, provisions, sections of the safety plan, the registration forms
+// and a tariff, beside the standard items.
 inline std::vector<line> standard_rows()
 {
-    using v = xbase::value;
-    auto item = [](const std::string& ind, double q, double prijs, double bedrag,
-                   const std::string& unit, std::vector<std::pair<std::string, v>> more = {}) {
-        std::vector<std::pair<std::string, v>> f{
-            {"hoeveelhd", q}, {"prijs", prijs}, {"calcbedrag", bedrag}, {"eenheid", unit}};
-        f.insert(f.end(), more.begin(), more.end());
-        return std::vector<line>{{"23", ind, 0, f}, {"23", ind, 1, f}};
-    };
     const std::string centre = "100 Uitvoering";
     std::vector<line> rows{{"23", "0100  00", 0}, {"23", "0100  00", 1}};
     auto add = [&](std::vector<line> more) { rows.insert(rows.end(), more.begin(), more.end()); };
-    add(item("01001000", 10, 10, 100, "m3", {{"admibedrag", 1000.0}}));
     add({{"23", "01001001", 1, {{"eenheid", "m3"}}},
          {"23", "010010CC", 1, {{"hoeveelhd", 5.0}, {"hoofdcode", "T100"}}},
          {"23", "010010CC", 1, {{"aard_regel", "O"}, {"hoofdcode", "OPSLAG"}}},
@@ -57,17 +113,6 @@ inline std::vector<line> standard_rows()
           {{"hoofdcode", "2"}, {"hoeveelhd", 300.0}, {"prijs", 30.0}},
           centre},
          {"23", "01001000", 0, {{"hoofdcode", "3"}}, centre}});
-    add(item("01001100", 2, 5, 10, "m2"));
-    add(item("01002000", 0, 10, 0, "st"));
-    add(item("01003000", 0.3, 0, 0, "m"));
-    add(item("01004000", 4, 1, 4, "EUR"));
-    add(item("01005000", 7, 1, 7, "m", {{"vast", true}}));
-    add(item("92001000", 0, 0, 0, ""));
-    add(item("92999000", 0, 0, 0, ""));
-    add(item("95001000", 500, 1, 500, "EUR"));
-    add(item("96001000", 0, 0, 0, ""));
-    add(item("99001000", 0, 0, 0, "%"));
-    add(item("99002000", 3, 0, 0, "st"));
     add({{"27", "26010500", 0, {{"wpakket", "001"}}},
          {"27", "26010500", 1, {{"eenheid", "EUR"}, {"wpakket", "001"}}},
          {"27", "26010600", 0, {{"wpakket", "001"}}},
@@ -127,6 +172,14 @@ inline void add_rows(recording_window& w, const std::vector<line>& rows)
     }
 }
 
+// The standard document: its items entered as the user enters them, then its other rows.
+inline void add_standard_document(column_window& w)
+{
+    for (const typed_item& i : standard_items())
+        enter_item(w, i);
+    add_rows(w, standard_rows());
+}
+
 // The standard document in a window of that type, its sheet and cell driver.
 template <class window_type> class columns_fixture_of : public cell_fixture<window_type>
 {
@@ -136,7 +189,7 @@ public:
         tarnok::register_grid_columns();
         tarnok::register_figure_columns();
         tarnok::register_text_columns();
-        add_rows(this->w, standard_rows());
+        add_standard_document(this->w);
         l().s_isbstk = true;
         // The user has chosen every figure column of the calculation module.
         l().kolommencalc = "postnr;posttekst;posteenheid;posthoeveelheid;postprijs;postperc1;"
