@@ -2,7 +2,9 @@
 // The standard document of the column tests and the fixture that opens, types into and
 // leaves its cells.
 
+#include "../../admin/quiet_admi_view.h"
 #include "../../calc/typed_item_figures.h"
+#include "admin/admi_object.h"
 #include "column_window.h"
 #include "document/cost_split_row.h"
 #include "document/locals.h"
@@ -90,9 +92,9 @@ inline void enter_item(column_window& w, const typed_item& i)
     }
 }
 
-// A heading, sub-items, deficode, calculation and cost-split rows, claims, a discount,
-// paragraphs of part 10, provisions, sections of the safety plan, the registration forms
-// and a tariff, beside the standard items.
+// A heading, sub-items, deficode, calculation and cost-split rows, paragraphs of part 10,
+// provisions, sections of the safety plan, the registration forms and a tariff, beside the
+// standard items.
 inline std::vector<line> standard_rows()
 {
     const std::string centre = "100 Uitvoering";
@@ -113,11 +115,6 @@ inline std::vector<line> standard_rows()
           {{"hoofdcode", "2"}, {"hoeveelhd", 300.0}, {"prijs", 30.0}},
           centre},
          {"23", "01001000", 0, {{"hoofdcode", "3"}}, centre}});
-    add({{"27", "26010500", 0, {{"wpakket", "001"}}},
-         {"27", "26010500", 1, {{"eenheid", "EUR"}, {"wpakket", "001"}}},
-         {"27", "26010600", 0, {{"wpakket", "001"}}},
-         {"27", "26010600", 1, {{"eenheid", "m3"}, {"hoeveelhd", 10.0}, {"wpakket", "001"}}},
-         {"29", "26010700", 1, {{"eenheid", "EUR"}}}});
     add({{"10", "05000000", 0}, {"10", "09000000", 0}, {"10", "09000000", 1}});
     add({{"30", "01020000", 0}, {"30", "01020300", 0}, {"30", "01020301", 1}});
     add({{"42", "", 1, {{"tekst", "Veiligheids- en gezondheidsplan"}}},
@@ -172,11 +169,35 @@ inline void add_rows(recording_window& w, const std::vector<line>& rows)
     }
 }
 
-// The standard document: its items entered as the user enters them, then its other rows.
+// A claim in money on 5 January 2026, one of 10 m3 on the 6th and a discount on the 7th, as
+// the administration's add commands make them on those days, their units and quantity
+// typed.
+inline void add_claims(column_window& w)
+{
+    namespace doc = tarnok::document;
+    quiet_admi_view view;
+    tarnok::admi_object administration(w.session(), w.host, w.getlocals(), view,
+                                       tarnok::document_settings{});
+    xbase::table& t = w.document_table();
+    auto claim = [&](int day, const std::string& unit, double quantity) {
+        view.clock = text::date::from_ymd(2026, 1, day);
+        administration.addextradeclaratie();
+        doc::store_unit(t, doc::typed_unit(unit, t.get("indicatief").as_string()));
+        if (quantity != 0) w.engine.sethoeveelheid(t, 0, quantity, {});
+    };
+    claim(5, "EUR", 0);
+    claim(6, "m3", 10);
+    view.clock = text::date::from_ymd(2026, 1, 7);
+    administration.addkorting();
+}
+
+// The standard document: its items entered as the user enters them, its claims added,
+// then its other rows.
 inline void add_standard_document(column_window& w)
 {
     for (const typed_item& i : standard_items())
         enter_item(w, i);
+    add_claims(w);
     add_rows(w, standard_rows());
 }
 
