@@ -4,8 +4,10 @@
 
 #include "../../admin/quiet_admi_view.h"
 #include "../../calc/typed_item_figures.h"
+#include "../../quiet_content_window.h"
 #include "admin/admi_object.h"
 #include "column_window.h"
+#include "content/bestek_content.h"
 #include "document/cost_split_row.h"
 #include "document/locals.h"
 #include "document/typed_cells.h"
@@ -98,7 +100,7 @@ inline void enter_item(column_window& w, const typed_item& i)
 inline std::vector<line> standard_rows()
 {
     const std::string centre = "100 Uitvoering";
-    std::vector<line> rows{{"23", "0100  00", 0}, {"23", "0100  00", 1}};
+    std::vector<line> rows;
     auto add = [&](std::vector<line> more) { rows.insert(rows.end(), more.begin(), more.end()); };
     add({{"23", "01001001", 1, {{"eenheid", "m3"}}},
          {"23", "010010CC", 1, {{"hoeveelhd", 5.0}, {"hoofdcode", "T100"}}},
@@ -115,8 +117,6 @@ inline std::vector<line> standard_rows()
           {{"hoofdcode", "2"}, {"hoeveelhd", 300.0}, {"prijs", 30.0}},
           centre},
          {"23", "01001000", 0, {{"hoofdcode", "3"}}, centre}});
-    add({{"10", "05000000", 0}, {"10", "09000000", 0}, {"10", "09000000", 1}});
-    add({{"30", "01020000", 0}, {"30", "01020300", 0}, {"30", "01020301", 1}});
     add({{"42", "", 1, {{"tekst", "Veiligheids- en gezondheidsplan"}}},
          {"42", "03      ", 0},
          {"42", "03000000", 0},
@@ -191,10 +191,28 @@ inline void add_claims(column_window& w)
     administration.addkorting();
 }
 
-// The standard document: its items entered as the user enters them, its claims added,
-// then its other rows.
+// Heading 0100, paragraphs 01 to 09 of part 10, and the
+// provisions' chapter 01 with paragraphs 0101 and 0102, articles 010201 to 010203 and
+// clause 01020301, each added by its insert command after the one before.
+inline void add_headings_and_provisions(column_window& w)
+{
+    quiet_content_window view;
+    tarnok::bestek_content content(w.session(), w.host, w.getlocals(), view);
+    if (!content.addtussenhoofd("0100")) throw std::logic_error("no heading 0100");
+    // In a document of a catalogue before 2005 the command for part 0 adds to part 10.
+    for (int n = 1; n <= 9; ++n)
+        content.insertparagraaf("11");
+    bool added = content.insertbepaling("01", "");
+    for (int level : {2, 2, 3, 3, 3, 4})
+        added = content.insertbepaling(level) && added;
+    if (!added) throw std::logic_error("a provision was refused");
+}
+
+// The standard document: its heading, paragraphs and provisions, its items entered as the
+// user enters them, its claims added, then its other rows.
 inline void add_standard_document(column_window& w)
 {
+    add_headings_and_provisions(w);
     for (const typed_item& i : standard_items())
         enter_item(w, i);
     add_claims(w);

@@ -35,7 +35,8 @@ TEST(plan_and_form_rows, each_column_allows_and_shows_what_its_row_holds)
         {"a fixed paragraph of part 10", "deel1", "parnr", "1005000000", 0, false, "05"},
         {"a free paragraph of part 10", "deel1", "parnr", "1009000000", 0, true, "09"},
         {"a text row of part 10 has no number", "deel1", "parnr", "1009000000", 1, false, ""},
-        {"a provision's paragraph", "deel3", "bepalingnr", "3001020000", 0, true, "01  02"},
+        {"a provision's title line has no number", "deel3", "bepalingnr", "3001020000", 0, false,
+         ""},
         {"a clause edits all four groups", "deel3", "bepalingnr", "3001020301", 1, true,
          "01  02  03  01"},
         {"the plan's title row", "vg1", "parnr", "42", 1, false, ""},
@@ -71,6 +72,19 @@ TEST(plan_and_form_rows, each_column_allows_and_shows_what_its_row_holds)
         EXPECT_EQ(f.cells->may_edit(k), c.editable) << c.reason;
         EXPECT_EQ(f.cells->shown(k), c.shown) << c.reason;
     }
+}
+
+// A provision's number is edited and shown on its row after its title line.
+TEST(plan_and_form_rows, a_provisions_number_follows_its_title_line)
+{
+    columns_fixture f;
+    f.at("3001020000", 0);
+    ASSERT_EQ(text::rtrim(f.t().get("opmaakcode").as_string()), "L");
+    f.t().skip(1);
+    kolom& k = f.cells->column("deel3", "bepalingnr");
+    EXPECT_TRUE(shown_on_row(f, k));
+    EXPECT_TRUE(f.cells->may_edit(k));
+    EXPECT_EQ(f.cells->shown(k), "01  02");
 }
 
 TEST(plan_and_form_rows, a_section_number_typed_renumbers_that_section_alone)
