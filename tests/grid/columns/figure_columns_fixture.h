@@ -3,6 +3,7 @@
 // leaves its cells.
 
 #include "../../admin/quiet_admi_view.h"
+#include "../../calc/appended_line.h"
 #include "../../calc/typed_item_figures.h"
 #include "../../quiet_content_window.h"
 #include "admin/admi_object.h"
@@ -16,6 +17,7 @@
 #include "platform/text/number.h"
 #include "window/mouse/mouse_routing.h"
 
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -103,7 +105,6 @@ inline std::vector<line> standard_rows()
     std::vector<line> rows;
     auto add = [&](std::vector<line> more) { rows.insert(rows.end(), more.begin(), more.end()); };
     add({{"23", "01001001", 1, {{"eenheid", "m3"}}},
-         {"23", "010010CC", 1, {{"hoeveelhd", 5.0}, {"hoofdcode", "T100"}}},
          {"23", "010010CC", 1, {{"aard_regel", "O"}, {"hoofdcode", "OPSLAG"}}},
          // One cost centre split by cost kind ("hoofdcode"): a share typed in two of them.
          {"23",
@@ -134,7 +135,6 @@ inline std::vector<line> standard_rows()
               1,
               {{"tekst", std::string("oud ") + form}, {"hoeveelhd", 2.0}}}});
     }
-    add({{"80", "T100", 1, {{"prijs", 10.0}, {"eenheid", "uur"}}}});
     return rows;
 }
 
@@ -208,13 +208,52 @@ inline void add_headings_and_provisions(column_window& w)
     if (!added) throw std::logic_error("a provision was refused");
 }
 
+// The sample's tariff T100 dropped on an item with a quantity, which also puts T100 in the
+// document's tariff list. The master elements are closed again: the column tests run
+// beside none. Answers the line.
+inline long drop_t100(column_window& w, const std::string& item, double quantity)
+{
+    namespace fs = std::filesystem;
+    const fs::path folder = w.dir.path().toStdString();
+    for (const char* ext : {".dbf", ".cdx", ".fpt"}) {
+        const std::string name = std::string("_element") + ext;
+        if (!fs::exists(folder / name))
+            fs::copy_file(fs::path(SAMPLE_DATA_DIR) / name, folder / name);
+    }
+    w.session().open(folder / "_element.dbf", "tari").set_order("tari_n");
+    xbase::table& t = w.session().select(w.host.alias);
+    tarnok::calc::tariff_insertion drop;
+    drop.number = "T100";
+    drop.item = item;
+    drop.quantity = quantity;
+    drop.regelnr = 1;
+    drop.no_paint = true;
+    const long before = t.reccount();
+    w.engine.addfromtarieven(drop);
+    w.session().close("tari");
+    w.session().select(w.host.alias);
+    const long line = appended_line(t, before);
+    if (!line) throw std::logic_error("T100 not dropped on " + item);
+    t.go(line);
+    return line;
+}
+
+// The build-up of item 010010: T100 dropped on it with a quantity of 5, its price typed
+// as 10.
+inline void add_build_up(column_window& w)
+{
+    drop_t100(w, "010010", 5);
+    w.engine.settariefbedrag(w.document_table(), 10, true);
+}
+
 // The standard document: its heading, paragraphs and provisions, its items entered as the
-// user enters them, its claims added, then its other rows.
+// user enters them, its build-up, its claims added, then its other rows.
 inline void add_standard_document(column_window& w)
 {
     add_headings_and_provisions(w);
     for (const typed_item& i : standard_items())
         enter_item(w, i);
+    add_build_up(w);
     add_claims(w);
     add_rows(w, standard_rows());
 }
