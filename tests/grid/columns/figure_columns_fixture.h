@@ -37,7 +37,7 @@ struct line
 
 // An item of part "23" as the user makes it: its number typed on a new entry, its unit
 // chosen, then its quantity and unit price (or, for an item in money, its amount) typed,
-// and the administration's amount; `fixed` marked with the space bar.
+// and the administration's amount; `fixed` marked by a click in its box.
 struct typed_item
 {
     std::string number, unit{};
@@ -64,23 +64,33 @@ inline std::vector<typed_item> standard_items()
             {"990020", "st", 3}};
 }
 
+// On the item's first text row.
+inline void to_text_row(xbase::table& t, const std::string& item)
+{
+    if (!tarnok::document::seek_row(t, "23" + item + "00")) throw std::logic_error("no " + item);
+    t.skip(1);
+}
+
+// The item's number typed on a new entry and its unit chosen.
 inline void enter_item(column_window& w, const typed_item& i)
 {
     namespace doc = tarnok::document;
     xbase::table& t = w.document_table();
     doc::write_new_item(t, i.number, "");
-    tarnok::typed_item_figures typed(w.session(), w.host.alias, w.getlocals(), w.engine);
-    auto text_row = [&] {
-        if (!doc::seek_row(t, "23" + i.number + "00")) throw std::logic_error("no " + i.number);
-        t.skip(1);
-    };
     if (!i.unit.empty()) {
-        text_row();
+        to_text_row(t, i.number);
         if (i.number.starts_with("99"))
             doc::store_budget_unit(t, i.unit);
         else
             doc::store_unit(t, doc::typed_unit(i.unit, t.get("indicatief").as_string()));
     }
+}
+
+// The item's figures typed and its fixed mark set.
+inline void type_figures(column_window& w, const typed_item& i)
+{
+    xbase::table& t = w.document_table();
+    tarnok::typed_item_figures typed(w.session(), w.host.alias, w.getlocals(), w.engine);
     if (i.price != 0) {
         typed.type_quantity(i.number, i.quantity != 0 ? i.quantity : 1);
         typed.type_unit_price(i.number, i.price);
@@ -91,7 +101,7 @@ inline void enter_item(column_window& w, const typed_item& i)
     if (i.amount != 0) typed.type_amount(i.number, i.amount);
     if (i.admi_amount != 0) typed.type_admi_amount(i.number, i.admi_amount);
     if (i.fixed) {
-        text_row();
+        to_text_row(t, i.number);
         tarnok::mouserouting::toggle_vast(t);
     }
 }
@@ -105,7 +115,6 @@ inline std::vector<line> standard_rows()
     std::vector<line> rows;
     auto add = [&](std::vector<line> more) { rows.insert(rows.end(), more.begin(), more.end()); };
     add({{"23", "01001001", 1, {{"eenheid", "m3"}}},
-         {"23", "010010CC", 1, {{"aard_regel", "O"}, {"hoofdcode", "OPSLAG"}}},
          // One cost centre split by cost kind ("hoofdcode"): a share typed in two of them.
          {"23",
           "01001000",
@@ -238,22 +247,45 @@ inline long drop_t100(column_window& w, const std::string& item, double quantity
     return line;
 }
 
+// The surcharge-element dialog answered with a surcharge on the item's own lines.
+struct surcharge_dialog : tarnok::calc_window
+{
+    std::optional<tarnok::surcharge_element_values>
+    frmopslagelement(const std::string&, bool, const tarnok::surcharge_element_values&) override
+    {
+        tarnok::surcharge_element_values v;
+        v.description = "Opslag";
+        return v;
+    }
+};
+
+// The first surcharge element of an item gets this number.
+inline const std::string first_surcharge = "999900199";
+
 // The build-up of item 010010: T100 dropped on it with a quantity of 5, its price typed
-// as 10.
+// as 10, and a surcharge element added through its dialog.
 inline void add_build_up(column_window& w)
 {
     drop_t100(w, "010010", 5);
     w.engine.settariefbedrag(w.document_table(), 10, true);
+    surcharge_dialog dialog;
+    tarnok::calc with_dialog(w.session(), w.host.alias, w.getlocals(), w.master,
+                             tarnok::calc_settings{}, &dialog);
+    with_dialog.addopslagelement(true);
+    w.session().select(w.host.alias);
 }
 
 // The standard document: its heading, paragraphs and provisions, its items entered as the
-// user enters them, its build-up, its claims added, then its other rows.
+// user enters them (the build-up before the figures, which then stand as typed), its
+// claims added, then its other rows.
 inline void add_standard_document(column_window& w)
 {
     add_headings_and_provisions(w);
     for (const typed_item& i : standard_items())
         enter_item(w, i);
     add_build_up(w);
+    for (const typed_item& i : standard_items())
+        type_figures(w, i);
     add_claims(w);
     add_rows(w, standard_rows());
 }
