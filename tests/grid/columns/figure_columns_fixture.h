@@ -106,9 +106,8 @@ inline void type_figures(column_window& w, const typed_item& i)
     }
 }
 
-// A heading, sub-items, deficode, calculation and cost-split rows, paragraphs of part 10,
-// provisions, sections of the safety plan, the registration forms and a tariff, beside the
-// standard items.
+// Sub-items, deficode and cost-split rows, the safety plan's title and the registration
+// forms, beside what the program's writers make.
 inline std::vector<line> standard_rows()
 {
     const std::string centre = "100 Uitvoering";
@@ -127,13 +126,9 @@ inline std::vector<line> standard_rows()
           {{"hoofdcode", "2"}, {"hoeveelhd", 300.0}, {"prijs", 30.0}},
           centre},
          {"23", "01001000", 0, {{"hoofdcode", "3"}}, centre}});
-    add({{"42", "", 1, {{"tekst", "Veiligheids- en gezondheidsplan"}}},
-         {"42", "03      ", 0},
-         {"42", "03000000", 0},
-         {"42", "03010000", 0},
-         {"42", "03010000", 1},
-         {"42", "03010100", 0},
-         {"42", "04000000", 0}});
+    // Hand-made: the plan's title row, which only the whole plan's generation from its
+    // template brings.
+    add({{"42", "", 1, {{"tekst", "Veiligheids- en gezondheidsplan"}}}});
     add({{"60", "", 1, {{"tekst", "Registratieformulieren"}}},
          {"60", "05000000", 0, {{"aard_regel", "0"}}},
          {"60", "05000001", 1}});
@@ -200,17 +195,36 @@ inline void add_claims(column_window& w)
     administration.addkorting();
 }
 
-// Heading 0100, paragraphs 01 to 09 of part 10, and the
+// The section number dialog answered with the numbers given, one each time, as it hands
+// them back: two digits for a chapter, six for a paragraph or sub-paragraph.
+struct section_numbers : quiet_content_window
+{
+    std::vector<std::string> numbers;
+    std::string frmpostnummer_deel(const std::string&, const std::string&) override
+    {
+        if (numbers.empty()) return {};
+        std::string n = numbers.front();
+        numbers.erase(numbers.begin());
+        return n;
+    }
+};
+
+// Heading 0100, paragraphs 01 to 09 of part 10, sections 3, 3.1, 3.1.1 and 4 of the
+// safety plan (part 42) numbered in their dialog, and the
 // provisions' chapter 01 with paragraphs 0101 and 0102, articles 010201 to 010203 and
 // clause 01020301, each added by its insert command after the one before.
 inline void add_headings_and_provisions(column_window& w)
 {
-    quiet_content_window view;
+    section_numbers view;
+    view.numbers = {"03", "030100", "030101", "04"};
     tarnok::bestek_content content(w.session(), w.host, w.getlocals(), view);
     if (!content.addtussenhoofd("0100")) throw std::logic_error("no heading 0100");
     // In a document of a catalogue before 2005 the command for part 0 adds to part 10.
     for (int n = 1; n <= 9; ++n)
         content.insertparagraaf("11");
+    for (int n = 0; n < 4; ++n)
+        content.insertparagraaf("42");
+    if (!view.numbers.empty()) throw std::logic_error("a section was not asked");
     bool added = content.insertbepaling("01", "");
     for (int level : {2, 2, 3, 3, 3, 4})
         added = content.insertbepaling(level) && added;
