@@ -106,8 +106,9 @@ inline void type_figures(column_window& w, const typed_item& i)
     }
 }
 
-// Sub-items, deficode and cost-split rows, the safety plan's title and the registration
-// forms, beside what the program's writers make.
+// Still stored as rows, beside what the program's writers make: a material line of 010010,
+// the cost kinds and shares typed in its cost split, the safety plan's title row and the
+// registration forms.
 inline std::vector<line> standard_rows()
 {
     const std::string centre = "100 Uitvoering";
