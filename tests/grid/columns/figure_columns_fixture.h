@@ -2,12 +2,22 @@
 // The standard document of the column tests and the fixture that opens, types into and
 // leaves its cells.
 
+#include "../../admin/quiet_admi_view.h"
+#include "../../calc/appended_line.h"
+#include "../../calc/typed_item_figures.h"
+#include "../../quiet_content_window.h"
+#include "admin/admi_object.h"
 #include "column_window.h"
+#include "content/bestek_content.h"
 #include "document/cost_split_row.h"
 #include "document/locals.h"
+#include "document/typed_cells.h"
+#include "document/typed_item.h"
 #include "grid/columns/text_columns.h"
 #include "platform/text/number.h"
+#include "window/mouse/mouse_routing.h"
 
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -25,26 +35,86 @@ struct line
     std::string centre{};
 };
 
-// Items, a heading, sub-items, deficode, calculation and cost-split rows, tail items,
-// claims, a discount, paragraphs of part 10, provisions, sections of the safety plan, the
-// registration forms and a tariff.
+// An item of part "23" as the user makes it: its number typed on a new entry, its unit
+// chosen, then its quantity and unit price (or, for an item in money, its amount) typed,
+// and the administration's amount; `fixed` marked by a click in its box.
+struct typed_item
+{
+    std::string number, unit{};
+    double quantity = 0, price = 0, amount = 0, admi_amount = 0;
+    bool fixed = false;
+};
+
+// The items of the standard document: main items in m3, m2, st, m, euro, a fixed one,
+// the tail items and budgets.
+inline std::vector<typed_item> standard_items()
+{
+    return {{"010010", "m3", 10, 10, 0, 1000},
+            {"010011", "m2", 2, 5},
+            // A price typed before the quantity was taken back to nothing.
+            {"010020", "st", 0, 10},
+            {"010030", "m", 0.3},
+            {"010040", "EUR", 0, 0, 4},
+            {"010050", "m", 7, 1, 0, 0, true},
+            {"920010"},
+            {"929990"},
+            {"950010", "EUR", 0, 0, 500},
+            {"960010"},
+            {"990010", "%"},
+            {"990020", "st", 3}};
+}
+
+// On the item's first text row.
+inline void to_text_row(xbase::table& t, const std::string& item)
+{
+    if (!tarnok::document::seek_row(t, "23" + item + "00")) throw std::logic_error("no " + item);
+    t.skip(1);
+}
+
+// The item's number typed on a new entry and its unit chosen.
+inline void enter_item(column_window& w, const typed_item& i)
+{
+    namespace doc = tarnok::document;
+    xbase::table& t = w.document_table();
+    doc::write_new_item(t, i.number, "");
+    if (!i.unit.empty()) {
+        to_text_row(t, i.number);
+        if (i.number.starts_with("99"))
+            doc::store_budget_unit(t, i.unit);
+        else
+            doc::store_unit(t, doc::typed_unit(i.unit, t.get("indicatief").as_string()));
+    }
+}
+
+// The item's figures typed and its fixed mark set.
+inline void type_figures(column_window& w, const typed_item& i)
+{
+    xbase::table& t = w.document_table();
+    tarnok::typed_item_figures typed(w.session(), w.host.alias, w.getlocals(), w.engine);
+    if (i.price != 0) {
+        typed.type_quantity(i.number, i.quantity != 0 ? i.quantity : 1);
+        typed.type_unit_price(i.number, i.price);
+        if (i.quantity == 0) typed.type_quantity(i.number, 0);
+    } else if (i.quantity != 0) {
+        typed.type_quantity(i.number, i.quantity);
+    }
+    if (i.amount != 0) typed.type_amount(i.number, i.amount);
+    if (i.admi_amount != 0) typed.type_admi_amount(i.number, i.admi_amount);
+    if (i.fixed) {
+        to_text_row(t, i.number);
+        tarnok::mouserouting::toggle_vast(t);
+    }
+}
+
+// Still stored as rows, beside what the program's writers make: a material line of 010010,
+// the cost kinds and shares typed in its cost split, the safety plan's title row and the
+// registration forms.
 inline std::vector<line> standard_rows()
 {
-    using v = xbase::value;
-    auto item = [](const std::string& ind, double q, double prijs, double bedrag,
-                   const std::string& unit, std::vector<std::pair<std::string, v>> more = {}) {
-        std::vector<std::pair<std::string, v>> f{
-            {"hoeveelhd", q}, {"prijs", prijs}, {"calcbedrag", bedrag}, {"eenheid", unit}};
-        f.insert(f.end(), more.begin(), more.end());
-        return std::vector<line>{{"23", ind, 0, f}, {"23", ind, 1, f}};
-    };
     const std::string centre = "100 Uitvoering";
-    std::vector<line> rows{{"23", "0100  00", 0}, {"23", "0100  00", 1}};
+    std::vector<line> rows;
     auto add = [&](std::vector<line> more) { rows.insert(rows.end(), more.begin(), more.end()); };
-    add(item("01001000", 10, 10, 100, "m3", {{"admibedrag", 1000.0}}));
     add({{"23", "01001001", 1, {{"eenheid", "m3"}}},
-         {"23", "010010CC", 1, {{"hoeveelhd", 5.0}, {"hoofdcode", "T100"}}},
-         {"23", "010010CC", 1, {{"aard_regel", "O"}, {"hoofdcode", "OPSLAG"}}},
          // One cost centre split by cost kind ("hoofdcode"): a share typed in two of them.
          {"23",
           "01001000",
@@ -57,31 +127,9 @@ inline std::vector<line> standard_rows()
           {{"hoofdcode", "2"}, {"hoeveelhd", 300.0}, {"prijs", 30.0}},
           centre},
          {"23", "01001000", 0, {{"hoofdcode", "3"}}, centre}});
-    add(item("01001100", 2, 5, 10, "m2"));
-    add(item("01002000", 0, 10, 0, "st"));
-    add(item("01003000", 0.3, 0, 0, "m"));
-    add(item("01004000", 4, 1, 4, "EUR"));
-    add(item("01005000", 7, 1, 7, "m", {{"vast", true}}));
-    add(item("92001000", 0, 0, 0, ""));
-    add(item("92999000", 0, 0, 0, ""));
-    add(item("95001000", 500, 1, 500, "EUR"));
-    add(item("96001000", 0, 0, 0, ""));
-    add(item("99001000", 0, 0, 0, "%"));
-    add(item("99002000", 3, 0, 0, "st"));
-    add({{"27", "26010500", 0, {{"wpakket", "001"}}},
-         {"27", "26010500", 1, {{"eenheid", "EUR"}, {"wpakket", "001"}}},
-         {"27", "26010600", 0, {{"wpakket", "001"}}},
-         {"27", "26010600", 1, {{"eenheid", "m3"}, {"hoeveelhd", 10.0}, {"wpakket", "001"}}},
-         {"29", "26010700", 1, {{"eenheid", "EUR"}}}});
-    add({{"10", "05000000", 0}, {"10", "09000000", 0}, {"10", "09000000", 1}});
-    add({{"30", "01020000", 0}, {"30", "01020300", 0}, {"30", "01020301", 1}});
-    add({{"42", "", 1, {{"tekst", "Veiligheids- en gezondheidsplan"}}},
-         {"42", "03      ", 0},
-         {"42", "03000000", 0},
-         {"42", "03010000", 0},
-         {"42", "03010000", 1},
-         {"42", "03010100", 0},
-         {"42", "04000000", 0}});
+    // Hand-made: the plan's title row, which only the whole plan's generation from its
+    // template brings.
+    add({{"42", "", 1, {{"tekst", "Veiligheids- en gezondheidsplan"}}}});
     add({{"60", "", 1, {{"tekst", "Registratieformulieren"}}},
          {"60", "05000000", 0, {{"aard_regel", "0"}}},
          {"60", "05000001", 1}});
@@ -92,7 +140,6 @@ inline std::vector<line> standard_rows()
               1,
               {{"tekst", std::string("oud ") + form}, {"hoeveelhd", 2.0}}}});
     }
-    add({{"80", "T100", 1, {{"prijs", 10.0}, {"eenheid", "uur"}}}});
     return rows;
 }
 
@@ -127,6 +174,137 @@ inline void add_rows(recording_window& w, const std::vector<line>& rows)
     }
 }
 
+// A claim in money on 5 January 2026, one of 10 m3 on the 6th and a discount on the 7th, as
+// the administration's add commands make them on those days, their units and quantity
+// typed.
+inline void add_claims(column_window& w)
+{
+    namespace doc = tarnok::document;
+    quiet_admi_view view;
+    tarnok::admi_object administration(w.session(), w.host, w.getlocals(), view,
+                                       tarnok::document_settings{});
+    xbase::table& t = w.document_table();
+    auto claim = [&](int day, const std::string& unit, double quantity) {
+        view.clock = text::date::from_ymd(2026, 1, day);
+        administration.addextradeclaratie();
+        doc::store_unit(t, doc::typed_unit(unit, t.get("indicatief").as_string()));
+        if (quantity != 0) w.engine.sethoeveelheid(t, 0, quantity, {});
+    };
+    claim(5, "EUR", 0);
+    claim(6, "m3", 10);
+    view.clock = text::date::from_ymd(2026, 1, 7);
+    administration.addkorting();
+}
+
+// The section number dialog answered with the numbers given, one each time, as it hands
+// them back: two digits for a chapter, six for a paragraph or sub-paragraph.
+struct section_numbers : quiet_content_window
+{
+    std::vector<std::string> numbers;
+    std::string frmpostnummer_deel(const std::string&, const std::string&) override
+    {
+        if (numbers.empty()) return {};
+        std::string n = numbers.front();
+        numbers.erase(numbers.begin());
+        return n;
+    }
+};
+
+// Heading 0100, paragraphs 01 to 09 of part 10, sections 3, 3.1, 3.1.1 and 4 of the
+// safety plan (part 42) numbered in their dialog, and the
+// provisions' chapter 01 with paragraphs 0101 and 0102, articles 010201 to 010203 and
+// clause 01020301, each added by its insert command after the one before.
+inline void add_headings_and_provisions(column_window& w)
+{
+    section_numbers view;
+    view.numbers = {"03", "030100", "030101", "04"};
+    tarnok::bestek_content content(w.session(), w.host, w.getlocals(), view);
+    if (!content.addtussenhoofd("0100")) throw std::logic_error("no heading 0100");
+    // In a document of a catalogue before 2005 the command for part 0 adds to part 10.
+    for (int n = 1; n <= 9; ++n)
+        content.insertparagraaf("11");
+    for (int n = 0; n < 4; ++n)
+        content.insertparagraaf("42");
+    if (!view.numbers.empty()) throw std::logic_error("a section was not asked");
+    bool added = content.insertbepaling("01", "");
+    for (int level : {2, 2, 3, 3, 3, 4})
+        added = content.insertbepaling(level) && added;
+    if (!added) throw std::logic_error("a provision was refused");
+}
+
+// The sample's tariff T100 dropped on an item with a quantity, which also puts T100 in the
+// document's tariff list. The master elements are closed again: the column tests run
+// beside none. Answers the line.
+inline long drop_t100(column_window& w, const std::string& item, double quantity)
+{
+    namespace fs = std::filesystem;
+    const fs::path folder = w.dir.path().toStdString();
+    for (const char* ext : {".dbf", ".cdx", ".fpt"}) {
+        const std::string name = std::string("_element") + ext;
+        if (!fs::exists(folder / name))
+            fs::copy_file(fs::path(SAMPLE_DATA_DIR) / name, folder / name);
+    }
+    w.session().open(folder / "_element.dbf", "tari").set_order("tari_n");
+    xbase::table& t = w.session().select(w.host.alias);
+    tarnok::calc::tariff_insertion drop;
+    drop.number = "T100";
+    drop.item = item;
+    drop.quantity = quantity;
+    drop.regelnr = 1;
+    drop.no_paint = true;
+    const long before = t.reccount();
+    w.engine.addfromtarieven(drop);
+    w.session().close("tari");
+    w.session().select(w.host.alias);
+    const long line = appended_line(t, before);
+    if (!line) throw std::logic_error("T100 not dropped on " + item);
+    t.go(line);
+    return line;
+}
+
+// The surcharge-element dialog answered with a surcharge on the item's own lines.
+struct surcharge_dialog : tarnok::calc_window
+{
+    std::optional<tarnok::surcharge_element_values>
+    frmopslagelement(const std::string&, bool, const tarnok::surcharge_element_values&) override
+    {
+        tarnok::surcharge_element_values v;
+        v.description = "Opslag";
+        return v;
+    }
+};
+
+// The first surcharge element of an item gets this number.
+inline const std::string first_surcharge = "999900199";
+
+// The build-up of item 010010: T100 dropped on it with a quantity of 5, its price typed
+// as 10, and a surcharge element added through its dialog.
+inline void add_build_up(column_window& w)
+{
+    drop_t100(w, "010010", 5);
+    w.engine.settariefbedrag(w.document_table(), 10, true);
+    surcharge_dialog dialog;
+    tarnok::calc with_dialog(w.session(), w.host.alias, w.getlocals(), w.master,
+                             tarnok::calc_settings{}, &dialog);
+    with_dialog.addopslagelement(true);
+    w.session().select(w.host.alias);
+}
+
+// The standard document: its heading, paragraphs and provisions, its items entered as the
+// user enters them (the build-up before the figures, which then stand as typed), its
+// claims added, then its other rows.
+inline void add_standard_document(column_window& w)
+{
+    add_headings_and_provisions(w);
+    for (const typed_item& i : standard_items())
+        enter_item(w, i);
+    add_build_up(w);
+    for (const typed_item& i : standard_items())
+        type_figures(w, i);
+    add_claims(w);
+    add_rows(w, standard_rows());
+}
+
 // The standard document in a window of that type, its sheet and cell driver.
 template <class window_type> class columns_fixture_of : public cell_fixture<window_type>
 {
@@ -136,7 +314,7 @@ public:
         tarnok::register_grid_columns();
         tarnok::register_figure_columns();
         tarnok::register_text_columns();
-        add_rows(this->w, standard_rows());
+        add_standard_document(this->w);
         l().s_isbstk = true;
         // The user has chosen every figure column of the calculation module.
         l().kolommencalc = "postnr;posttekst;posteenheid;posthoeveelheid;postprijs;postperc1;"

@@ -349,7 +349,7 @@ TEST(percentage_column, stores_the_field_of_its_id_and_shows_three_decimals)
     // The item re-priced from its build-up: 5 x 10 x 1,025 = 51,25 for 10 m3, 5,13 each.
     EXPECT_DOUBLE_EQ(f.number("2301001000", 0, "prijs"), 5.13);
     EXPECT_DOUBLE_EQ(f.number("2301001000", 0, "calcbedrag"), 51.3);
-    EXPECT_FALSE(f.store("deel22", "postperc1", "23010010CC", 1, "1", "OPSLAG"));
+    EXPECT_FALSE(f.store("deel22", "postperc1", "23010010CC", 1, "1", first_surcharge));
     EXPECT_TRUE(f.store("tarief", "tariefperc3", "80T100", 1, "4"));
     EXPECT_EQ(f.number("80T100", 1, "perc3"), 4);
     // The items of the tariff re-priced: 5 x 10 x 1,04 x 1,025 = 53,30.

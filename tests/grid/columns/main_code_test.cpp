@@ -74,7 +74,7 @@ public:
         tarnok::register_grid_columns();
         tarnok::register_figure_columns();
         tarnok::register_item_columns();
-        add_rows(w, standard_rows());
+        add_standard_document(w);
         w.getlocals().s_isbstk = true;
         make_sheet();
     }

@@ -35,7 +35,8 @@ TEST(plan_and_form_rows, each_column_allows_and_shows_what_its_row_holds)
         {"a fixed paragraph of part 10", "deel1", "parnr", "1005000000", 0, false, "05"},
         {"a free paragraph of part 10", "deel1", "parnr", "1009000000", 0, true, "09"},
         {"a text row of part 10 has no number", "deel1", "parnr", "1009000000", 1, false, ""},
-        {"a provision's paragraph", "deel3", "bepalingnr", "3001020000", 0, true, "01  02"},
+        {"a provision's title line has no number", "deel3", "bepalingnr", "3001020000", 0, false,
+         ""},
         {"a clause edits all four groups", "deel3", "bepalingnr", "3001020301", 1, true,
          "01  02  03  01"},
         {"the plan's title row", "vg1", "parnr", "42", 1, false, ""},
@@ -73,6 +74,19 @@ TEST(plan_and_form_rows, each_column_allows_and_shows_what_its_row_holds)
     }
 }
 
+// A provision's number is edited and shown on its row after its title line.
+TEST(plan_and_form_rows, a_provisions_number_follows_its_title_line)
+{
+    columns_fixture f;
+    f.at("3001020000", 0);
+    ASSERT_EQ(text::rtrim(f.t().get("opmaakcode").as_string()), "L");
+    f.t().skip(1);
+    kolom& k = f.cells->column("deel3", "bepalingnr");
+    EXPECT_TRUE(shown_on_row(f, k));
+    EXPECT_TRUE(f.cells->may_edit(k));
+    EXPECT_EQ(f.cells->shown(k), "01  02");
+}
+
 TEST(plan_and_form_rows, a_section_number_typed_renumbers_that_section_alone)
 {
     struct section_case
@@ -85,22 +99,27 @@ TEST(plan_and_form_rows, a_section_number_typed_renumbers_that_section_alone)
         std::vector<std::string> sections; // the rows of part 42 after
         std::vector<std::string> steps;
     };
-    const std::vector<std::string> before{"/1",         "03/0",       "03000000/0", "03010000/0",
-                                          "03010000/1", "03010100/0", "04000000/0"};
+    // Each section as its insertion leaves it: its marker row, title row and first line.
+    const std::vector<std::string> before{"/1",         "03/0",       "03000000/0", "03000000/1",
+                                          "030100/0",   "03010000/0", "03010000/1", "030101/0",
+                                          "03010100/0", "03010100/1", "04/0",       "04000000/0",
+                                          "04000000/1"};
     const std::vector<section_case> cases{
         {"3.1 becomes 3.2 with its text, without a question",
          "4203010000",
          "3.2",
          true,
          "",
-         {"/1", "03/0", "03000000/0", "03010100/0", "03020000/0", "03020000/1", "04000000/0"},
+         {"/1", "03/0", "03000000/0", "03000000/1", "030101/0", "03010100/0", "03010100/1",
+          "030200/0", "03020000/0", "03020000/1", "04/0", "04000000/0", "04000000/1"},
          {"Paragraaf 3.1 omnummeren: OMNUMMERPOST"}},
         {"3.1.1 becomes section 5",
          "4203010100",
          "5",
          true,
          "",
-         {"/1", "03/0", "03000000/0", "03010000/0", "03010000/1", "04000000/0", "05000000/0"},
+         {"/1", "03/0", "03000000/0", "03000000/1", "030100/0", "03010000/0", "03010000/1", "04/0",
+          "04000000/0", "04000000/1", "050000/0", "05000000/0", "05000000/1"},
          {"Paragraaf 3.1.1 omnummeren: OMNUMMERPOST"}},
         {"a taken number", "4203010000", "4", true, "Paragraaf bestaat al", before, {}},
         {"below the lowest number",

@@ -118,11 +118,7 @@ TEST(tariff_number, the_progress_window_counts_the_lines_and_closes)
 {
     tariff_fixture f;
     for (const char* item : {"010011", "010020"})
-        f.w.add_row({{"bestekdeel", "23"},
-                     {"indicatief", std::string(item) + "CC"},
-                     {"regelnr", 1.0},
-                     {"hoofdcode", "T100"},
-                     {"hoeveelhd", 1.0}});
+        drop_t100(f.w, item, 1);
     f.answer = ui::button::yes;
     ASSERT_TRUE(f.store("tarief", "tariefnr", "80T100", 1, "T200"));
     EXPECT_EQ(f.lines_with("T200"), 3);
