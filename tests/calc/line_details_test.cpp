@@ -130,7 +130,10 @@ TEST_F(line_details, the_erp_activity_comes_from_the_head_text_and_the_set_s_tar
     for (const erp_case& c : cases) {
         SCOPED_TRACE(c.why);
         const std::string item = std::to_string(220100 + 10 * n++);
-        add_item(item, 1, {{c.field, std::string(c.head_text)}});
+        // An older document's row has no rich text beside its `tekst`.
+        fields text{{c.field, std::string(c.head_text)}};
+        if (std::string(c.field) == "tekst") text["tekstrtf"] = std::string();
+        add_item(item, 1, text);
         const long line = add_line(item, "T100", 1);
         at(line);
         calc().setsapactiv(host_.alias, 0);
