@@ -132,6 +132,13 @@ std::string form_content_row(const xbase::table& t)
             std::erase(v, '\0');
             std::erase(v, '\x01');
             break;
+        case xbase::field_type::memo:
+            // The row's text lives in its memo; a version without it would lose what was
+            // typed. Readers that know no memo pass the entry over.
+            v = field_text(t, f);
+            std::erase(v, '\0');
+            std::erase(v, '\x01');
+            break;
         case xbase::field_type::logical:
             v = !t.is_null(f) && t.get(f).as_logical() ? "-1" : "0";
             break;

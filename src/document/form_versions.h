@@ -48,9 +48,9 @@ std::optional<std::string> stored_form_content(const std::vector<stored_form_ver
 std::vector<std::map<std::string, std::string>> form_content_rows(std::string_view inhoud);
 
 // The current record of `t` as one row of a content, its end mark included: character
-// fields without trailing blanks (and without the bytes 0 and 1, which would break the
-// row), logical fields "-1" or "0", numbers in 15 characters with 5 decimals (fewer
-// when the whole part needs the room); fields of other kinds are left out.
+// fields without trailing blanks and memo fields whole (both without the bytes 0 and 1,
+// which would break the row), logical fields "-1" or "0", numbers in 15 characters with 5
+// decimals (fewer when the whole part needs the room); fields of other kinds are left out.
 std::string form_content_row(const xbase::table& t);
 
 // The file `file` made empty with the fields of the versions, in their order; its index is

@@ -172,6 +172,7 @@ void plans::formulierophalen(const std::string& form, int version)
             if (it == r.end()) continue;
             switch (d.type) {
             case field_type::character:
+            case field_type::memo:
                 t.set(f, value(it->second));
                 break;
             case field_type::logical:

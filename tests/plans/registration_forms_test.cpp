@@ -26,8 +26,8 @@ protected:
     {
         return {"/0/Registratieformulieren",
                 "05/0/Standaardgegevens",
-                "05000010/1/Naam werk\t: {Reconstructie Dorpsstraat}",
-                "05000020/1/Bestekno.\t: {2026-014}",
+                "05000010/1/Projectomschrijving\t: {Reconstructie Dorpsstraat}",
+                "05000020/1/Besteknummer\t: {2026-014}",
                 "05000030/1/Opdrachtgever\t: {Gemeente Voorbeeld}",
                 "05000040/1/Aannemer\t: {\u2026}",
                 "10/0/Registratie meer- en minderwerk",
@@ -446,7 +446,8 @@ TEST_F(registration_versions, a_new_group_is_version_one_and_storing_marks_its_h
     EXPECT_EQ(stored().size(), 1u);
 }
 
-TEST_F(registration_versions, picking_a_stored_version_brings_back_every_field_but_the_rich_text)
+TEST_F(registration_versions,
+       picking_a_stored_version_brings_back_every_field_and_the_text_as_typed)
 {
     // Versions 1 to 3 stored, then the forms put in again: the heads are empty.
     for (int v = 1; v <= 3; ++v) {
@@ -454,6 +455,8 @@ TEST_F(registration_versions, picking_a_stored_version_brings_back_every_field_b
         table().set("jaarmaand", xbase::value(std::to_string(v)));
         on("10100010", 1);
         table().set("tekst", xbase::value("Versie " + std::to_string(v)));
+        // What the grid writes when a description is typed.
+        table().set("tekstrtf", xbase::value("Omschrijving " + std::to_string(v)));
         plan->formuliervastleggen("xx", true);
     }
     prompts.answer(button::yes);
@@ -484,7 +487,7 @@ TEST_F(registration_versions, picking_a_stored_version_brings_back_every_field_b
     EXPECT_EQ(head_version("15"), "2");
     on("10100010", 1);
     EXPECT_EQ(text::rtrim(table().get("tekst").as_string()), "Versie 2");
-    EXPECT_EQ(table().get("tekstrtf").as_string(), "") << "the rich text is not kept";
+    EXPECT_EQ(table().get("tekstrtf").as_string(), "Omschrijving 2") << "the text as typed";
 
     on("10", 0);
     plan->formulierophalen("xx", 4);
@@ -501,24 +504,26 @@ TEST_F(registration_versions, picking_a_stored_version_brings_back_every_field_b
     EXPECT_EQ(group10(), four);
 }
 
-TEST_F(registration_versions, the_content_row_keeps_logicals_numbers_and_clean_texts)
+TEST_F(registration_versions, the_content_row_keeps_logicals_numbers_clean_texts_and_memos)
 {
     const std::filesystem::path file = std::filesystem::path(dir.path().toStdString()) / "r.dbf";
-    make_free_table(file, "klaar L; bedrag N(12,5); groot N(15,0); tekst C(20)",
+    make_free_table(file, "klaar L; bedrag N(12,5); groot N(15,0); tekst C(20); tekstrtf M",
                     {{true, 12.5, 123456789012345.0,
                       std::string("a\x01"
-                                  "b  ")}});
+                                  "b  "),
+                      std::string("{\\rtf1 c\x01 }\r\n")}});
     auto t = xbase::table::open(file);
     t->go_top();
     const std::string row = tarnok::document::form_content_row(*t);
     EXPECT_EQ(row, std::string("\0KLAAR=-1\0BEDRAG=       12.50000\0GROOT=123456789012345"
-                               "\0TEKST=ab\x01",
-                               64));
+                               "\0TEKST=ab\0TEKSTRTF={\\rtf1 c }\r\n\x01",
+                               86));
     const auto back = tarnok::document::form_content_rows(row);
     ASSERT_EQ(back.size(), 1u);
     EXPECT_EQ(back[0].at("KLAAR"), "-1");
     EXPECT_EQ(tarnok::document::stored_number(back[0].at("BEDRAG")), 12.5);
     EXPECT_EQ(back[0].at("TEKST"), "ab");
+    EXPECT_EQ(back[0].at("TEKSTRTF"), "{\\rtf1 c }\r\n") << "the text as typed, whole";
 }
 
 } // namespace

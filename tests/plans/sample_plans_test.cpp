@@ -77,7 +77,7 @@ TEST_F(sample_plans, the_registration_forms_feed_a_start_notice_workbook)
     ASSERT_TRUE(plan->invoegenregistratieformulieren());
     const strings forms = part("60");
     ASSERT_GE(forms.size(), 3u);
-    EXPECT_EQ(forms[2], "05000010/1/Naam werk\t: {Reconstructie Dorpsstraat}");
+    EXPECT_EQ(forms[2], "05000010/1/Projectomschrijving\t: {Reconstructie Dorpsstraat}");
     // Every label of the standard data stands before one tab and its colon, so that the
     // colons line up on the screen.
     for (const std::string& r : forms) {
@@ -104,7 +104,7 @@ TEST_F(sample_plans, the_registration_forms_feed_a_start_notice_workbook)
     ASSERT_TRUE(names);
     std::string value;
     for (const office::defined_name& n : *names)
-        if (n.name == "Naamwerk") {
+        if (n.name == "Projectomschrijving") {
             ASSERT_EQ(n.areas.size(), 1u);
             const auto sheet = office::read_first_sheet(copy, nullptr);
             ASSERT_TRUE(sheet);

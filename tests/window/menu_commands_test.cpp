@@ -9,12 +9,12 @@
 #include "app/settings/ini_file.h"
 #include "app/settingsdialog/register.h"
 #include "app/shell/qt_form_host.h"
-#include "program/parts/imports.h"
-#include "program/parts/plans.h"
-#include "program/parts/visi.h"
 #include "menus/kelm.h"
 #include "platform/text/strings.h"
 #include "platform/xbase/guard.h"
+#include "program/parts/imports.h"
+#include "program/parts/plans.h"
+#include "program/parts/visi.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -24,6 +24,7 @@
 
 #include <fstream>
 #include <set>
+#include <utility>
 
 namespace {
 
@@ -128,13 +129,10 @@ TEST_F(menu_commands_test, every_stored_command_parses_and_reaches_a_method_or_w
         EXPECT_EQ(target.rfind("unparsed", 0), std::string::npos) << i->name() << ": " << target;
         if (!reaches(target, *w)) waiting.insert(target);
     }
-    EXPECT_EQ(waiting,
-              (std::set<std::string>{"index",
-                                     "oapp.data.repareren",
-                                     "window.bestek.insertnotawijzigingstekst",
-                                     "window.calc.invoegenbudget",
-                                     "window.edit.selectieplakken",
-                                     "window.scm.kieslettertype"}));
+    EXPECT_EQ(waiting, (std::set<std::string>{
+                           "index", "oapp.data.repareren",
+                           "window.bestek.insertnotawijzigingstekst", "window.calc.invoegenbudget",
+                           "window.edit.selectieplakken", "window.scm.kieslettertype"}));
 
     // Each runs as a click would, the ending and the closing last. The dialogs are
     // cancelled; what waits does nothing.
@@ -209,8 +207,7 @@ TEST_F(menu_commands_test, every_stored_command_parses_and_reaches_a_method_or_w
             target == "window.bestek.addbestekspost" || target == "window.bestek.addbepaling" ||
             target == "window.admi.addbestekswijziging" || target == "frmvoetregelsadmi" ||
             target == "window.admi.invoegenkeetadministratie" ||
-            target == "frmondertekeningadmi" ||
-            target.rfind("window.admi.invullen", 0) == 0 ||
+            target == "frmondertekeningadmi" || target.rfind("window.admi.invullen", 0) == 0 ||
             i->command().find("keypress(146") != std::string::npos ||
             // The administration module opens its properties while they are incomplete.
             i->command().find("mychangefoldmode('ADMI')") != std::string::npos ||
@@ -316,6 +313,25 @@ TEST_F(menu_commands_test, the_raw_2010_import_is_an_item_only_with_debug)
         EXPECT_TRUE(app_->commands().bound(target_of(raw->command())));
     }
     tarnok::set_rawini_file({});
+}
+
+// The menus are built before the data folder's tables are opened; a folder without a
+// catalogue offers no bestek functions, one with the sample's catalogue does.
+TEST_F(menu_commands_test, the_bestek_functions_follow_the_catalogue_of_the_data_folder)
+{
+    const fs::path bare = root_ / "zonder catalogus";
+    fs::create_directories(bare);
+    for (const bool catalogue : {false, true}) {
+        files::set_data_folder(catalogue ? fs::path(SAMPLE_DATA_DIR) : bare);
+        tarnok::kelm_env env;
+        tarnok::kelm k(*window_, env);
+        tarnok::add_document_menus(*app_, k);
+        k.initmenu();
+        // "Invoegen" and "Beeld".
+        for (const auto& [pad, name] : {std::pair{4, "mnu10"}, std::pair{4, "mnu21"},
+                                        std::pair{3, "mnuB"}, std::pair{3, "mnuDeficodes"}})
+            EXPECT_EQ(k.omenupad(pad)->find(name) != nullptr, catalogue) << name;
+    }
 }
 
 TEST_F(menu_commands_test, the_raw_2010_import_asks_its_folder_through_the_program_s_dialog)

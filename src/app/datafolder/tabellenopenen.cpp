@@ -10,8 +10,10 @@
 #include "platform/text/strings.h"
 #include "platform/xbase/error.h"
 
+#include <algorithm>
 #include <chrono>
 #include <ctime>
+#include <iterator>
 #include <set>
 
 namespace tarnok {
@@ -214,7 +216,17 @@ bool element_tags_missing(const opener& o, bool issap)
     }
 }
 
+// The catalogue years in the order they are tried.
+const char* const catalogues[] = {"cat2010", "cat2005", "cat2000"};
+
 } // namespace
+
+bool holds_catalogue(const fs::path& data_folder)
+{
+    return std::any_of(std::begin(catalogues), std::end(catalogues), [&](const char* stem) {
+        return files::find_nocase(data_folder / (std::string(stem) + ".dbf")).has_value();
+    });
+}
 
 tabellen_result tabellenopenen(session& s, const tabellen_context& c)
 {
@@ -222,9 +234,9 @@ tabellen_result tabellenopenen(session& s, const tabellen_context& c)
     const fs::path temp = c.temp_folder.empty() ? files::temp_folder() : c.temp_folder;
     opener o(s, c.data_folder.empty() ? files::data_folder() : c.data_folder, temp);
 
-    r.v_isbestek = o.open_if_present("cat2010", "cat", {}) ||
-                   o.open_if_present("cat2005", "cat", {}) ||
-                   o.open_if_present("cat2000", "cat", {});
+    r.v_isbestek = false;
+    for (const char* stem : catalogues)
+        if ((r.v_isbestek = o.open_if_present(stem, "cat", {}))) break;
     if (c.levprijzen) o.open_required("levprijs", "levprijs", "nummer");
     if (c.iscalc || c.isadmin) {
         o.open_required("prijsidx", "prijsidx", "nummer");

@@ -40,6 +40,10 @@ tabellen_result tabellenopenen(xbase::session& s, const tabellen_context& contex
 // isarchidat, isregistratie, isregistratie2, localdata).
 tabellen_result tabellenopenen(xbase::session& s, rawglobals& global);
 
+// The folder holds a RAW catalogue table (cat2010, cat2005 or cat2000), the one
+// `tabellenopenen` opens as "cat"; without one the bestek functions are off.
+bool holds_catalogue(const std::filesystem::path& data_folder);
+
 // A file's modification stamp as the local copy compares them: eight digits of the
 // date and the time as hh:mm:ss; "20000101" when the file is missing.
 std::string file_stamp(const std::filesystem::path& file);

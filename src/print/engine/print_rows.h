@@ -66,4 +66,8 @@ struct print_rows
     const print_row* previous() const { return current > 0 ? &rows[current - 1] : nullptr; }
 };
 
+// The row's text as the user sees it: its rich text's plain text, else its plain text
+// (rows of older documents hold only that).
+std::string plain_of(const print_row& p);
+
 } // namespace tarnok

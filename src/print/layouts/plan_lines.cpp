@@ -6,6 +6,7 @@
 #include "platform/text/strings.h"
 #include "platform/xbase/table.h"
 #include "print/engine/print_job.h"
+#include "print/engine/print_rows.h"
 #include "print/layouts/line_helpers.h"
 
 #include <cmath>
@@ -266,9 +267,11 @@ void keuringsplanverklaring(print_job& job, int n, const std::filesystem::path& 
 
 void vgplanregel(print_job& job, const std::string& soort, const std::string& tekstrtf)
 {
-    static const std::pair<const char*, const char*> labels[] = {
-        {"1", "Risico"},         {"2", "Maatregel"}, {"3", "Verantwoordelijke"},
-        {"4", "Overleggen met"}, {"5", "Opmerking"}};
+    static const std::pair<const char*, const char*> labels[] = {{"1", "Risico"},
+                                                                 {"2", "Maatregel"},
+                                                                 {"3", "Verantwoordelijke"},
+                                                                 {"4", "Overleggen met"},
+                                                                 {"5", "Opmerking"}};
     rawprint& r = job.raw;
     vsview& s = job.printcontrol;
     std::string label;
@@ -310,24 +313,28 @@ std::string standard_field(const print_rows& rows, const std::string& label)
 {
     std::string value;
     bool found = false;
-    for (const print_row& row : rows.rows)
-        if (row.bestekdeel == "60" && row.indicatief.rfind("05", 0) == 0 &&
-            text::upper(text::left(row.tekst, long(text::len(label)))) == text::upper(label)) {
-            const long brace = text::at("{", row.tekst);
-            value = brace > 0 ? text::substr(row.tekst, brace + 1) : std::string();
+    for (const print_row& row : rows.rows) {
+        if (row.bestekdeel != "60" || row.indicatief.rfind("05", 0) != 0) continue;
+        const std::string plain = plain_of(row);
+        if (text::upper(text::left(plain, long(text::len(label)))) == text::upper(label)) {
+            const long brace = text::at("{", plain);
+            value = brace > 0 ? text::substr(plain, brace + 1) : std::string();
             found = true;
         }
+    }
     return found ? no_line_ends(value) : std::string();
 }
 
 std::string registration_reference(const print_rows& rows)
 {
-    for (const print_row& row : rows.rows)
-        if (row.bestekdeel == "60" && row.indicatief.rfind("12", 0) == 0 &&
-            text::upper(text::alltrim(row.tekst)).rfind("VERW. OP REG", 0) == 0) {
-            const long brace = text::at("{", row.tekst);
-            return brace > 0 ? no_line_ends(text::substr(row.tekst, brace + 1)) : std::string();
+    for (const print_row& row : rows.rows) {
+        if (row.bestekdeel != "60" || row.indicatief.rfind("12", 0) != 0) continue;
+        const std::string plain = plain_of(row);
+        if (text::upper(text::alltrim(plain)).rfind("VERW. OP REG", 0) == 0) {
+            const long brace = text::at("{", plain);
+            return brace > 0 ? no_line_ends(text::substr(plain, brace + 1)) : std::string();
         }
+    }
     return {};
 }
 
@@ -354,9 +361,9 @@ std::vector<int> field_numbers(const std::string& list)
 
 } // namespace
 
-void kopregistratieformulier(print_job& job, const std::string& titel,
-                             const std::string& subtitel, const std::string& formuliernr,
-                             const std::string& velden, double volgnummer)
+void kopregistratieformulier(print_job& job, const std::string& titel, const std::string& subtitel,
+                             const std::string& formuliernr, const std::string& velden,
+                             double volgnummer)
 {
     vsview& s = job.printcontrol;
     const rawprint& r = job.raw;
@@ -456,8 +463,7 @@ void lijnenregistratie(print_job& job, double top, const std::string& versie)
     vsview& s = job.printcontrol;
     const double left = -30;
     const double right = s.pagewidth() - s.marginleft() - s.marginright() + 30;
-    const double bottom =
-        s.pageheight() - s.margintop() - s.marginbottom() - 3 * s.textheight();
+    const double bottom = s.pageheight() - s.margintop() - s.marginbottom() - 3 * s.textheight();
     s.penwidth(30);
     s.drawline2(left, top, right, top);
     s.drawline2(right, top, right, bottom);

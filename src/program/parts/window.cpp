@@ -2,6 +2,7 @@
 
 #include "admin/index_import.h"
 #include "app/commands/state.h"
+#include "app/datafolder/tabellenopenen.h"
 #include "app/dialogs/frmcommondialog.h"
 #include "app/procedures/error_resume.h"
 #include "app/procedures/questions.h"
@@ -375,9 +376,13 @@ void add_document_menus(application& app, kelm& k)
     add_tab_bar(k, {.tabbalk = [&app] { return app.global && app.global->tabbalk; },
                     .document_windows = [&app] { return document_windows(app); },
                     .arecent = [&app] { return recent_rows(app); }});
+    // The menus are built before the data folder's tables are opened, which turn the bestek
+    // functions off without a catalogue: ask the folder itself.
+    const bool bestek_module =
+        (!app.global || app.global->v_isbestek) && holds_catalogue(files::data_folder());
     toolbar_env bars;
+    bars.v_isbestek = bestek_module;
     if (const rawglobals* g = app.global.get()) {
-        bars.v_isbestek = g->v_isbestek;
         bars.meetstaat = g->meetstaat;
         bars.tariefsort = g->tariefsort;
     }
@@ -403,9 +408,9 @@ void add_document_menus(application& app, kelm& k)
     };
     add_edit_menu(k, std::move(edit));
     insert_menu_env insert;
+    insert.v_isbestek = bestek_module;
     if (const rawglobals* g = app.global.get()) {
         insert.iskeet = g->iskeet;
-        insert.v_isbestek = g->v_isbestek;
         insert.isrvld = g->isrvld;
     }
     // The menus are built before the data folder's tables are opened: ask the folder itself.
@@ -426,18 +431,18 @@ void add_document_menus(application& app, kelm& k)
     };
     add_print_menus(k, std::move(print));
     view_menu_env view;
+    view.v_isbestek = bestek_module;
     if (const rawglobals* g = app.global.get()) {
-        view.v_isbestek = g->v_isbestek;
         view.iskeet = g->iskeet;
     }
     view.explorer_open = [&app] { return app.isformactive("_catalogus") != nullptr; };
     add_view_menu(k, std::move(view));
     add_popup_menus(k);
     context_menu_env popup;
+    popup.v_isbestek = bestek_module;
     if (const rawglobals* g = app.global.get()) {
         popup.reed = !g->reedpassword.empty();
         popup.bol = !g->bolpassword.empty();
-        popup.v_isbestek = g->v_isbestek;
         popup.stamgegevenswijzigen = g->stamgegevenswijzigen;
         popup.meetstaat = g->meetstaat;
     }

@@ -1,7 +1,6 @@
 #include "reports/bestek/plan_copy.h"
 
 #include "app/procedures/progress.h"
-#include "platform/rtf/reader.h"
 #include "platform/text/strings.h"
 #include "platform/xbase/guard.h"
 #include "platform/xbase/session.h"
@@ -89,11 +88,6 @@ void load_plan_rows(print_job& job, const std::vector<plan_copy_row>& rows)
     for (const plan_copy_row& r : rows)
         t.rows.push_back(r.p);
     t.current = 0;
-}
-
-std::string plain_of(const print_row& p)
-{
-    return p.tekstrtf.empty() ? p.tekst : rtf::rtf2tekst(p.tekstrtf);
 }
 
 bool page_break_mark(const print_row& r)

@@ -30,10 +30,6 @@ void sort_plan_rows(std::vector<plan_copy_row>& rows);
 // The print line table of the job made of those rows, current on the first.
 void load_plan_rows(print_job& job, const std::vector<plan_copy_row>& rows);
 
-// The row's text as the user sees it: its rich text's plain text, else its plain text
-// (rows of older documents hold only that).
-std::string plain_of(const print_row& p);
-
 // A row's page-break mark: layout code "1" or one of odd character code.
 bool page_break_mark(const print_row& r);
 

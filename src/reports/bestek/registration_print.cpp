@@ -140,8 +140,8 @@ private:
             const std::string alias = job_.host ? job_.host->document_alias() + "versie" : "";
             const auto versions = document::read_form_versions(
                 copy + "versie.bwk", job_.host ? job_.host->document_session() : nullptr, alias);
-            content = document::stored_form_content(versions, group,
-                                                    int(text::val(o_.rf_volgnummer)));
+            content =
+                document::stored_form_content(versions, group, int(text::val(o_.rf_volgnummer)));
         }
         std::vector<plan_copy_row> out;
         if (!content) {
@@ -199,8 +199,8 @@ private:
         kind_ = form_of(code_);
         if (!kind_) return;
         const std::size_t own = rows_of(code_).size();
-        const bool entry_form = code_ == "10" || code_ == "15" || code_ == "20" || code_ == "62" ||
-                                code_ == "70";
+        const bool entry_form =
+            code_ == "10" || code_ == "15" || code_ == "20" || code_ == "62" || code_ == "70";
         if (own < 1 || (own == 1 && !entry_form)) return;
         r_.settabs(code_);
         heading();
@@ -254,7 +254,7 @@ private:
     void cells(const std::string& code, const plan_copy_row& row)
     {
         const print_row& p = row.p;
-        const std::string plain = no_line_ends(p.tekst);
+        const std::string plain = no_line_ends(plain_of(p));
         const std::string number = text::rtrim(text::substr(p.indicatief, 3));
         if (code == "10") {
             at(text::left(plain, 50), 3);
@@ -305,9 +305,10 @@ private:
         const std::string upper = text::upper(caption);
         for (const plan_copy_row& r : rows_) {
             if (!of_form(r.p, "05")) continue;
-            if (text::upper(text::left(r.p.tekst, long(text::len(caption)))) != upper) continue;
-            const long brace = text::at("{", r.p.tekst);
-            if (brace > 0) value = text::rtrim(no_line_ends(text::substr(r.p.tekst, brace + 1)));
+            const std::string plain = plain_of(r.p);
+            if (text::upper(text::left(plain, long(text::len(caption)))) != upper) continue;
+            const long brace = text::at("{", plain);
+            if (brace > 0) value = text::rtrim(no_line_ends(text::substr(plain, brace + 1)));
         }
         return value;
     }
@@ -343,7 +344,7 @@ private:
             s_.fontitalic(c & 4);
             s_.fontunderline(c & 8);
         }
-        std::string t = p.tekst;
+        std::string t = plain_of(p);
         if (!t.empty() && t[0] == '{') t.erase(0, 1);
         if (general) t = text::strtran(t, "\t{", "\t");
         t = text::rtrim(text::chrtran(no_line_ends(t), "{}", "  "));

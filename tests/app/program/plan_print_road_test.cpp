@@ -710,7 +710,7 @@ namespace {
 
 // An administrator ("beheerder") opens the shipped forms as a document from the master-data
 // menu; an entry added to form 10 with Ctrl+Insert and its unit typed prints with the
-// shipped one.
+// shipped one and its description, under the standard data.
 TEST_F(plan_print_road, the_shipped_forms_print_their_form_10_from_the_administrators_window)
 {
     std::ofstream(ini) << "[zoekpaden]\ndata=" << data.string()
@@ -739,8 +739,10 @@ TEST_F(plan_print_road, the_shipped_forms_print_their_form_10_from_the_administr
     unsigned long preview = 0;
     const std::string printed = form_10_printed("master_forms", preview);
     ASSERT_FALSE(printed.empty()) << "no PDF written";
-    // The shipped entry with its unit and quantity, and the added one with its unit.
-    expect_form_10(printed, {"100010", "m3", "25,00", "100020", "m2"});
+    // The standard data under the head fields' captions, the shipped entry with its
+    // description, unit and quantity, and the added one with its unit.
+    expect_form_10(printed, {"Reconstructie Dorpsstraat", "2026-014", "100010",
+                             "Extra ontgraven bij de kruising", "m3", "25,00", "100020", "m2"});
     ASSERT_TRUE(preview_closed(preview));
     end_from(main);
 }

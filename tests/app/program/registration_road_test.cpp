@@ -602,7 +602,7 @@ TEST_F(registration_road, the_sample_start_notice_is_filled_and_prints_from_a_sc
     EXPECT_TRUE(eventually([&] { return opener.first().find("v001.xlsx") != std::string::npos; },
                            office_wait))
         << opener.first();
-    EXPECT_EQ(named_cell(copy, "Naamwerk"), "Reconstructie Dorpsstraat");
+    EXPECT_EQ(named_cell(copy, "Projectomschrijving"), "Reconstructie Dorpsstraat");
     const std::string stored = print_test::print_stand_ins::bytes(copy);
 
     // The forms' node opened, then the template's: its version's node below it.
@@ -633,7 +633,7 @@ TEST_F(registration_road, the_sample_start_notice_is_filled_and_prints_from_a_sc
     EXPECT_EQ((std::vector<std::string>(job.end() - 4, job.end() - 1)),
               (std::vector<std::string>{"-t", "voorbeeld startmelding v001.pdf", "--"}));
     // The stand-in's PDF is the workbook it was given: the filled scratch copy.
-    EXPECT_EQ(named_cell(record.job_file(0), "Naamwerk"), "Reconstructie Dorpsstraat");
+    EXPECT_EQ(named_cell(record.job_file(0), "Projectomschrijving"), "Reconstructie Dorpsstraat");
     EXPECT_EQ(print_test::print_stand_ins::bytes(copy), stored) << "the copy changed";
     // The document's working set stays while it is open; nothing else is left.
     EXPECT_TRUE(eventually([&] { return listing(p.temp_folder()) == before; }, 60000));
