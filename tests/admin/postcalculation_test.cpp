@@ -6,7 +6,10 @@
 #include "tests/registered_hours.h"
 #include "tests/shipped_tables.h"
 
+#include "app/datafolder/tabellenopenen.h"
 #include "app/datafolder/temp_tables.h"
+#include "calc/calc.h"
+#include "masterdata/data.h"
 #include "platform/files/folders.h"
 #include "platform/xbase/dbf_format.h"
 
@@ -34,20 +37,6 @@ std::ostream& operator<<(std::ostream& o, const work_line& l)
              << l.nc_ehpr << "/" << l.nc_bedrag;
 }
 
-// The engine's price of some tariffs.
-class priced_calc : public tarnok::no_calc
-{
-public:
-    using no_calc::gettariefbedrag2;
-    std::map<std::string, double> prices;
-    double gettariefbedrag2(const tarnok::tariff_query* q, tarnok::tariff_results*) override
-    {
-        if (!q) return 0;
-        const auto it = prices.find(q->number);
-        return it == prices.end() ? 0 : it->second;
-    }
-};
-
 class priced_view : public recording_view
 {
 public:
@@ -67,6 +56,9 @@ protected:
     }
     void TearDown() override
     {
+        object_.reset();
+        engine_.reset();
+        master_.reset();
         admin_folder::TearDown();
         ::unsetenv("XDG_CACHE_HOME");
     }
@@ -97,16 +89,20 @@ protected:
         return h;
     }
 
-    // The sample's element tables with a tariff of set 1 entered through the element window.
-    void master_tariffs()
+    // The sample's master tables with the tariffs of set 1 `elements` entered through the
+    // element window and the set switched active, as the estimate prices in set 1.
+    void master_tariffs(const std::vector<element_entry::element>& elements)
     {
-        copy_shipped_tables(data_, {"_element", "_koppeling", "calcsets"});
-        element_entry::enter_elements(data_, 1, "00",
-                                      {{"T7",
-                                        {{"opmerking", "Vrachtwagen"},
-                                         {"eenheid_c", "uur"},
-                                         {"bedrag", "70"},
-                                         {"type", "2"}}}});
+        copy_shipped_tables(
+            data_, {"_element", "_koppeling", "calcsets", "levprijs", "prijsidx", "ptari"});
+        if (!elements.empty()) element_entry::enter_elements(data_, 1, "00", elements);
+        element_entry::activate_set(data_, 1);
+    }
+    static element_entry::element truck()
+    {
+        return {
+            "T7",
+            {{"opmerking", "Vrachtwagen"}, {"eenheid_c", "uur"}, {"bedrag", "70"}, {"type", "2"}}};
     }
 
     // The document of the cases: three kinds of base, merged and separate lines.
@@ -125,6 +121,19 @@ protected:
             estimate_item("950010", 4, "st", 400),
             build_up_line("950010", "T6", "Stort", 8, "ton", 50),
         });
+        // The engine as the document window composes it, on the master tables the program
+        // opens at its start.
+        if (!fs::exists(data_ / "_element.dbf")) master_tariffs({});
+        tarnok::tabellen_context tables;
+        tables.data_folder = data_;
+        tables.temp_folder = files::temp_folder();
+        tarnok::tabellenopenen(session_, tables);
+        session_.select(host_.alias);
+        master_ = std::make_unique<tarnok::data>(session_, data_);
+        tarnok::calc_settings c;
+        c.data_folder = data_;
+        engine_ = std::make_unique<tarnok::calc>(session_, host_.alias, *locals_, *master_, c);
+        view_.engine = engine_.get();
         properties_ok([](tarnok::admin_info& i) { i.project = "PRJ1"; });
         locals_->valuta_short = "eur";
         // 030030 was administered before it left the estimate.
@@ -157,11 +166,13 @@ protected:
     }
 
     priced_view view_;
+    std::unique_ptr<tarnok::data> master_;
+    std::unique_ptr<tarnok::calc> engine_;
 };
 
 TEST_F(postcalculation, the_estimate_meets_the_administered_days_and_the_registered_hours)
 {
-    master_tariffs();
+    master_tariffs({truck()});
     hours();
     tarnok::admi_object& a = document();
     // Where the caller stands comes back; a view filter that hides the build-up lines
@@ -205,10 +216,10 @@ TEST_F(postcalculation, the_estimate_meets_the_administered_days_and_the_registe
 
 TEST_F(postcalculation, the_engines_price_keys_the_rows_and_a_price_record_must_match_it)
 {
+    // The master prices T1 at 55 in the estimate's set.
+    master_tariffs(
+        {truck(), {"T1", {{"opmerking", "Graafmachine"}, {"eenheid_c", "u"}, {"bedrag", "55"}}}});
     hours();
-    priced_calc engine;
-    engine.prices["T1"] = 55;
-    view_.engine = &engine;
     document().berekeningnacalculatiexcalc(day(8, 1, 2024), day(21, 1, 2024));
     std::vector<work_line> t1;
     for (const auto& l : work())

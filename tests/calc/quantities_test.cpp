@@ -108,7 +108,8 @@ TEST_F(quantities, a_typed_production_keeps_its_decimals)
     EXPECT_EQ(norm_of(doc(), line), "3.33333");
 }
 
-// Records what the quantity change hands to the totals and the price take-over.
+// The engine, noting what the quantity change hands to the totals and the price take-over
+// before it carries them out.
 class recording_engine : public tarnok::calc
 {
 public:
@@ -117,19 +118,25 @@ public:
     {
         calls.push_back("recalc " + text::str(old_amount, 8, 2) + " " +
                         text::str(new_amount, 8, 2) + " back " + std::to_string(l_.iscalcback));
+        tarnok::calc::recalc(old_amount, new_amount);
     }
-    void prijsovernemen(int, bool, bool, bool) override
+    void prijsovernemen(int k, bool a, bool b, bool c) override
     {
         calls.push_back("prijsovernemen " + text::rtrim(document().get("indicatief").as_string()));
+        tarnok::calc::prijsovernemen(k, a, b, c);
     }
-    void prijsovernemenrvp(int, bool, bool, bool) override
+    void prijsovernemenrvp(int k, bool a, bool b, bool c) override
     {
         calls.push_back("prijsovernemenrvp " +
                         text::rtrim(document().get("indicatief").as_string()));
+        tarnok::calc::prijsovernemenrvp(k, a, b, c);
     }
     std::vector<std::string> calls;
 };
 
+// Item 101010 inserted from the catalogue with its quantity 10 typed and three tariffs
+// dropped on it: T100 at 3 hours without a norm, T200 at 3 hours under a formula and T300
+// on a norm of 5 an item unit; its sub-item 101011 and item 101020, each 4.
 class item_quantity : public calc_fixture
 {
 protected:
@@ -138,16 +145,19 @@ protected:
         calc_fixture::SetUp();
         locals().iscalcauto = 2;
         locals().iscalcback = 3;
-        engine = std::make_unique<recording_engine>(s_, host_.alias, locals(), *data_lookup_,
-                                                    settings_);
-        head = add_item("101010", 10, {{"calcbedrag", 1000.0}, {"prijs", 100.0}});
-        norm0 = stored_line("101010", "T100", 3, {{"prod_norm", "0"}});
-        formula = stored_line("101010", "T200", 3, {{"prod_norm", "0"}, {"formule", "3"}});
-        normed = stored_line("101010", "T300", 0, {{"prod_norm", "5"}, {"aant_norm", 1.0}});
+        auto recording = std::make_unique<recording_engine>(s_, host_.alias, locals(),
+                                                            *data_lookup_, settings_);
+        engine = recording.get();
+        engine_ = std::move(recording);
+        head = add_item("101010", 10);
+        norm0 = add_line("101010", "T100", 3, {{"prod_norm", "0"}});
+        formula = add_line("101010", "T200", 3, {{"prod_norm", "0"}, {"formule", "3"}});
+        normed = add_line("101010", "T300", 2, {{"prod_norm", "5"}, {"aant_norm", 1.0}});
         sub = add_item("101011", 4);
         other = add_item("101020", 4);
+        engine->calls.clear();
     }
-    std::unique_ptr<recording_engine> engine;
+    recording_engine* engine = nullptr;
     long head = 0, norm0 = 0, formula = 0, normed = 0, sub = 0, other = 0;
 };
 
@@ -157,7 +167,8 @@ TEST_F(item_quantity, the_group_follows_a_main_item_from_10_to_20)
     EXPECT_EQ(doc().recno(), head + 1);
     EXPECT_DOUBLE_EQ(number(head, "hoeveelhd"), 20);
     EXPECT_DOUBLE_EQ(number(head + 1, "hoeveelhd"), 20);
-    EXPECT_DOUBLE_EQ(number(head, "calcbedrag"), 2000);
+    // The lines at 20: 6 x 45,00 + 3 x 99,75 + 4 x 17,95 = 641,05, a unit price of 32,05.
+    EXPECT_DOUBLE_EQ(number(head, "calcbedrag"), 641);
     EXPECT_DOUBLE_EQ(number(norm0, "hoeveelhd"), 6);
     EXPECT_DOUBLE_EQ(number(formula, "hoeveelhd"), 3);
     EXPECT_DOUBLE_EQ(number(normed, "hoeveelhd"), 4);
@@ -166,9 +177,13 @@ TEST_F(item_quantity, the_group_follows_a_main_item_from_10_to_20)
     doc().go(sub + 1);
     EXPECT_EQ(text::rtrim(doc().get("code_hvh").as_string()), "I");
     EXPECT_DOUBLE_EQ(number(other, "hoeveelhd"), 4);
-    EXPECT_EQ(engine->calls,
-              (std::vector<std::string>{"recalc  1000.00  2000.00 back 0",
-                                        "prijsovernemen 10101100", "prijsovernemenrvp 10101000"}));
+    // The amount at 10 (unit price 47,02 of 470,15) first scales with the quantity, back
+    // calculation off; the sub-item takes its price over; the item's own take-over then
+    // prices it from its changed lines.
+    EXPECT_EQ(engine->calls, (std::vector<std::string>{
+                                 "recalc   470.20   940.40 back 0", "prijsovernemen 10101100",
+                                 "recalc   940.40   641.00 back 3", "prijsovernemenrvp 10101000",
+                                 "prijsovernemen 10101000"}));
     EXPECT_EQ(locals().iscalcback, 3);
 }
 
@@ -186,7 +201,7 @@ TEST_F(item_quantity, a_sub_item_gets_its_quantity_code)
 
 TEST_F(item_quantity, a_tail_item_takes_its_quantity_as_amount_and_a_star_marks_it)
 {
-    const long tail = add_item("910010", 100, {{"calcbedrag", 100.0}});
+    const long tail = add_item("910010", 100);
     engine->sethoeveelheid(at(tail + 1), 100, 250, "250");
     EXPECT_DOUBLE_EQ(number(tail, "calcbedrag"), 250);
     engine->sethoeveelheid(at(head + 1), 10, 0, "*");
@@ -195,14 +210,17 @@ TEST_F(item_quantity, a_tail_item_takes_its_quantity_as_amount_and_a_star_marks_
         EXPECT_EQ(text::rtrim(doc().get("code_hvh").as_string()), "O");
         EXPECT_DOUBLE_EQ(doc().get("hoeveelhd").as_number(), 0);
     }
-    EXPECT_DOUBLE_EQ(number(head, "calcbedrag"), 0);
+    // Only the line under its formula keeps its quantity and so its cost.
+    EXPECT_DOUBLE_EQ(number(formula, "hoeveelhd"), 3);
+    EXPECT_DOUBLE_EQ(number(norm0, "hoeveelhd"), 0);
+    EXPECT_DOUBLE_EQ(number(head, "calcbedrag"), 3 * 99.75);
 }
 
 TEST_F(item_quantity, a_running_administration_scales_the_amount_without_totals)
 {
     locals().s_admin = true;
     engine->sethoeveelheid(at(head + 1), 10, 15, "15");
-    EXPECT_DOUBLE_EQ(number(head, "calcbedrag"), 1500);
+    EXPECT_DOUBLE_EQ(number(head, "calcbedrag"), 705.30); // 470,20 scaled by 15/10
     EXPECT_DOUBLE_EQ(number(head, "hoeveelhd"), 15);
     EXPECT_DOUBLE_EQ(number(norm0, "hoeveelhd"), 3);
     EXPECT_TRUE(engine->calls.empty());

@@ -1,48 +1,71 @@
 #include "document_fixture.h"
+#include "tests/saved_settings.h"
 
+#include "calc/calc.h"
 #include "document/document_table.h"
+#include "document/locals.h"
 #include "document/properties_lists.h"
+#include "masterdata/data.h"
 #include "platform/text/strings.h"
+
+#include <memory>
 
 namespace document_test {
 namespace {
 
-using row_t = std::map<std::string, value>;
-
-row_t keyed(const std::string& ind, const std::string& name, const std::string& tekst,
-            const std::string& fixed = "0")
+tarnok::keyed_entry entry(const std::string& name, const std::string& content, bool fixed = false)
 {
-    return {{"bestekdeel", "03"},
-            {"indicatief", ind},
-            {"regelnr", 1.0},
-            {"hoofdcode", text::left(name, 22)},
-            {"wpakket", text::substr(name, 23, 12)},
-            {"tekst", tekst},
-            {"opmaakcode", fixed}};
+    tarnok::keyed_entry e;
+    e.kenmerk = name;
+    e.inhoud = content;
+    e.vast = fixed;
+    return e;
 }
 
-class recording_formulas : public tarnok::no_calc
+// The engine, noting each formula recomputation and the document row it starts on before
+// it recomputes.
+class recording_formulas : public tarnok::calc
 {
 public:
-    explicit recording_formulas(xbase::table*& t) : t_(t) {}
+    using tarnok::calc::calc;
     void berekenformule2(const std::string& name, bool no_repaint) override
     {
         calls.push_back(name + (no_repaint ? "" : " repaint") + " @" +
-                        std::to_string(t_ ? t_->recno() : 0));
+                        std::to_string(document().recno()));
+        tarnok::calc::berekenformule2(name, no_repaint);
     }
     std::vector<std::string> calls;
-
-private:
-    xbase::table*& t_;
 };
 
 class lists_test : public document_folder
 {
 protected:
-    xbase::table& document(const std::vector<row_t>& rows)
+    void TearDown() override
     {
-        xbase::table& t = indexed_document(tarnok::document::document_fields(), rows);
+        calc_.reset();
+        master_.reset();
+        l_.reset();
+        document_folder::TearDown();
+    }
+    // A new document with the settings rows its settings object saves, the window's
+    // settings object and engine on it.
+    xbase::table& document()
+    {
+        calc_.reset();
+        l_.reset();
+        indexed_document(tarnok::document::document_fields(), {});
+        saved_settings::save_settings(
+            session_, host_.alias, [](tarnok::locals&) {}, data_);
+        xbase::table& t = session_.select(host_.alias);
+        t.set_order("zp1");
         table_ = &t;
+        l_ = std::make_unique<tarnok::locals>(session_, host_, settings_);
+        l_->Init();
+        if (!master_) master_ = std::make_unique<tarnok::data>(session_, data_);
+        tarnok::calc_settings c;
+        c.data_folder = data_;
+        calc_ = std::make_unique<recording_formulas>(session_, host_.alias, *l_, *master_, c);
+        session_.select(host_.alias);
         return t;
     }
     // The live rows of the list: key, name, content, fixed mark.
@@ -61,21 +84,25 @@ protected:
         return out;
     }
     xbase::table* table_ = nullptr;
-    recording_formulas calc_{table_};
+    std::unique_ptr<tarnok::locals> l_;
+    std::unique_ptr<tarnok::data> master_;
+    std::unique_ptr<recording_formulas> calc_;
 };
 
 TEST_F(lists_test, extra_information_is_shown_numbered_and_stored_in_the_new_order)
 {
-    xbase::table& t = document({keyed("info0003", "Opdrachtgever", "Gemeente\r\nUtrecht", "1"),
-                                keyed("info0007", "Een heel lange kenmerknaam x", "lang"),
-                                keyed("info0009", "Wordt leeg", "weg")});
+    // The content of the first typed over two lines.
+    xbase::table& t = document();
+    tarnok::write_extra_info(t, {entry("Opdrachtgever", "Gemeente\r\nUtrecht", true),
+                                 entry("Een heel lange kenmerknaam x", "lang"),
+                                 entry("Wordt leeg", "weg")});
     auto rows = tarnok::read_extra_info(t);
     ASSERT_EQ(rows.size(), 3u);
     EXPECT_EQ(rows[0].regelnr, 1);
     EXPECT_EQ(rows[0].inhoud, "GemeenteUtrecht");
     EXPECT_TRUE(rows[0].vast);
     EXPECT_EQ(rows[1].kenmerk, "Een heel lange kenmerknaam x");
-    EXPECT_EQ(rows[2].indicatief, "info0009");
+    EXPECT_EQ(rows[2].indicatief, "info0002");
     rows[0].regelnr = 5;  // to the end
     rows[2].kenmerk = ""; // removed by emptying its name
     rows.push_back({4, "", "Nieuw kenmerk", "iets", false});
@@ -89,7 +116,8 @@ TEST_F(lists_test, extra_information_is_shown_numbered_and_stored_in_the_new_ord
 
 TEST_F(lists_test, without_extra_information_one_unnamed_row_offers_itself)
 {
-    xbase::table& t = document({keyed("para0000", "breedte", "3,5")});
+    xbase::table& t = document();
+    tarnok::write_parameters(t, {entry("breedte", "3,5")}, false, 1, *calc_);
     const auto rows = tarnok::read_extra_info(t);
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_EQ(rows[0].kenmerk, "");
@@ -114,31 +142,32 @@ TEST_F(lists_test, parameters_are_renumbered_and_their_formulas_recomputed)
     };
     for (const parameter_case& c : cases) {
         session_.close(host_.alias);
-        calc_.calls.clear();
-        xbase::table& t = document(
-            {row_t{{"bestekdeel", "05"}, {"regelnr", 1.0}}, keyed("para0000", "breedte", "3,5"),
-             keyed("para0001", "lengte", "10"), keyed("para0002", "breedte", "4")});
+        xbase::table& t = document();
+        tarnok::write_parameters(t, {entry("breedte", "3,5"), entry("lengte", "10")}, false, 1,
+                                 *calc_);
+        calc_->calls.clear();
         auto rows = tarnok::read_parameters(t);
-        ASSERT_EQ(rows.size(), 3u);
-        rows[1].kenmerk = "diepte"; // renamed: "lengte" went
-        tarnok::write_parameters(t, rows, c.edited, 1, calc_);
+        ASSERT_EQ(rows.size(), 2u);
+        rows[1].kenmerk = "diepte";            // renamed: "lengte" went
+        rows.push_back(entry("breedte", "4")); // a second row given the first one's name
+        tarnok::write_parameters(t, rows, c.edited, 1, *calc_);
         EXPECT_EQ(list("para"),
                   (std::vector<std::string>{"para0000|breedte|3,5|0", "para0001|diepte|10|0"}))
             << "of two with one name the first stays";
-        EXPECT_EQ(calc_.calls, c.recomputed) << c.why;
+        EXPECT_EQ(calc_->calls, c.recomputed) << c.why;
     }
 }
 
 TEST_F(lists_test, nieuw_twice_without_renaming_gives_one_parameter)
 {
-    xbase::table& t = document({});
+    xbase::table& t = document();
     std::vector<tarnok::keyed_entry> rows = tarnok::read_parameters(t);
     EXPECT_TRUE(rows.empty());
     rows.push_back({0, "", "nieuw", "", false});
     rows.push_back({0, "", "nieuw", "", false});
-    tarnok::write_parameters(t, rows, true, 1, calc_);
+    tarnok::write_parameters(t, rows, true, 1, *calc_);
     EXPECT_EQ(list("para"), (std::vector<std::string>{"para0000|nieuw||0"}));
-    EXPECT_EQ(calc_.calls, (std::vector<std::string>{"nieuw @1"}));
+    EXPECT_EQ(calc_->calls, (std::vector<std::string>{"nieuw @1"}));
 }
 
 } // namespace
