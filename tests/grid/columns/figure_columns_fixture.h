@@ -43,7 +43,7 @@ inline std::vector<line> standard_rows()
     auto add = [&](std::vector<line> more) { rows.insert(rows.end(), more.begin(), more.end()); };
     add(item("01001000", 10, 10, 100, "m3", {{"admibedrag", 1000.0}}));
     add({{"23", "01001001", 1, {{"eenheid", "m3"}}},
-         {"23", "010010CC", 1, {{"hoeveelhd", 5.0}, {"hoofdcode", "T100"}}},
+         {"23", "010010CC", 1, {{"hoeveelhd", 5.0}, {"hoofdcode", "T100"}, {"nivo", "00"}}},
          {"23", "010010CC", 1, {{"aard_regel", "O"}, {"hoofdcode", "OPSLAG"}}},
          // One cost centre split by cost kind ("hoofdcode"): a share typed in two of them.
          {"23",
@@ -92,7 +92,7 @@ inline std::vector<line> standard_rows()
               1,
               {{"tekst", std::string("oud ") + form}, {"hoeveelhd", 2.0}}}});
     }
-    add({{"80", "T100", 1, {{"prijs", 10.0}, {"eenheid", "uur"}}}});
+    add({{"80", "T100", 1, {{"prijs", 10.0}, {"eenheid", "uur"}, {"nivo", "00"}}}});
     return rows;
 }
 
