@@ -5,48 +5,41 @@
 
 #include "rawexchange/ccb_import.h"
 
+#include "calc/calc.h"
+#include "document/fixed_document_host.h"
+#include "document/locals.h"
+#include "masterdata/data.h"
 #include "platform/text/number.h"
 
 namespace {
 
 using namespace rawexchange_test;
 
-// Keeps the tariff list as the calculation does (key of the code's first characters, the
-// rest in `wpakket`) and records what is asked of it.
-class tariff_calc : public tarnok::no_calc
+// The calculation engine, noting what the import asks of it before it does it.
+class tariff_calc : public tarnok::calc
 {
 public:
-    tariff_calc(xbase::session& s, std::string alias) : s_(s), alias_(std::move(alias)) {}
-
+    using tarnok::calc::calc;
     void bewaartariefinbestek(const std::string& code, const std::string& description,
                               const std::string& unit, double price) override
     {
         events.push_back("tarief " + code + "|" + description + "|" + unit + "|" +
                          text::str(price, 8, 2));
-        xbase::table& t = s_.select(alias_);
-        const int width = t.field(t.require_field("indicatief")).width;
-        t.append_blank();
-        t.set("bestekdeel", value("80"));
-        t.set("indicatief", value(text::left(code, width)));
-        t.set("wpakket", value(text::substr(code, width + 1)));
-        t.set("regelnr", value(1.0));
-        t.set("tekstrtf", value(description));
-        t.set("eenheid", value(unit));
-        t.set("prijs", value(price));
-        t.set("hoeveelhd", value(price));
+        tarnok::calc::bewaartariefinbestek(code, description, unit, price);
     }
     void inschrijfprijzenrefresh(const std::string& first, const std::string& last, bool no_undo,
-                                 const std::string&, bool) override
+                                 const std::string& typed, bool no_paint) override
     {
         events.push_back("prijzen " + first + "-" + last + (no_undo ? " zonder undo" : ""));
+        tarnok::calc::inschrijfprijzenrefresh(first, last, no_undo, typed, no_paint);
     }
-    void recalcall() override { events.push_back("recalcall"); }
+    void recalcall() override
+    {
+        events.push_back("recalcall");
+        tarnok::calc::recalcall();
+    }
 
     std::vector<std::string> events;
-
-private:
-    xbase::session& s_;
-    std::string alias_;
 };
 
 std::string item(const std::string& number, const std::string& unit, const std::string& qty)
@@ -120,8 +113,8 @@ protected:
                                              .general_bestek = root_ / "abbgen.dbf"});
         llsucces = r.llsucces;
         if (read) *read = r.result;
-        calc_ = std::make_unique<tariff_calc>(session_, "werk");
-        const bool estimate = tarnok::raw::imp_ccb(context(), *window_, *calc_, ccb, llsucces);
+        tariff_calc& calc = engine();
+        const bool estimate = tarnok::raw::imp_ccb(context(), *window_, calc, ccb, llsucces);
         EXPECT_TRUE(estimate);
         return llsucces;
     }
@@ -143,7 +136,29 @@ protected:
         return out;
     }
 
+    // The window's engine on the working copy, over the data folder.
+    tariff_calc& engine()
+    {
+        calc_.reset();
+        host_.alias = "werk";
+        locals_ = std::make_unique<tarnok::locals>(session_, host_, tarnok::document_settings{});
+        lookup_ = std::make_unique<tarnok::data>(session_, data_);
+        calc_ = std::make_unique<tariff_calc>(session_, "werk", *locals_, *lookup_, settings_);
+        return *calc_;
+    }
+    void TearDown() override
+    {
+        calc_.reset();
+        lookup_.reset();
+        locals_.reset();
+        rsx_test::TearDown();
+    }
+
     fs::path saved_;
+    tarnok::fixed_document_host host_;
+    std::unique_ptr<tarnok::locals> locals_;
+    std::unique_ptr<tarnok::data> lookup_;
+    tarnok::calc_settings settings_;
     std::unique_ptr<tariff_calc> calc_;
 };
 
@@ -205,7 +220,7 @@ TEST_F(ccb_import, FilesThatAreNoEstimate)
         EXPECT_FALSE(tarnok::raw::ccb_raw_part::save(ccb, root_));
         stripped("dbstk2010", "werk");
         xml_window window(session_, "werk", data_);
-        tariff_calc calc(session_, "werk");
+        tariff_calc& calc = engine();
         bool llsucces = true;
         EXPECT_FALSE(tarnok::raw::imp_ccb(context(), window, calc, ccb, llsucces));
         EXPECT_FALSE(llsucces);

@@ -204,6 +204,18 @@ TEST_F(frmbestek_paste_lines, lines_take_the_item_and_numbered_packages_make_roo
     EXPECT_TRUE(document_snapshot(t) == before);
 }
 
+TEST_F(frmbestek_paste_lines, the_same_quantity_typed_in_another_item_is_stored_there_too)
+{
+    // What the cell held before is the item's own nothing, not the 5 the column last showed
+    // on the item below it.
+    tarnok::frmbestek& w = open_estimate("bron");
+    const long below = recno_of(w, "23", "01000200", 1), above = recno_of(w, "23", "01000100", 1);
+    type_at(w, below, "posthoeveelheid", "5");
+    type_at(w, above, "posthoeveelheid", "5");
+    EXPECT_EQ(quantity_at(w, below), 5);
+    EXPECT_EQ(quantity_at(w, above), 5);
+}
+
 TEST_F(frmbestek_paste_lines, quantities_follow_the_receiving_item)
 {
     // Copied from an item of 10: a package of 4 and in it T100 at a tariff quantity of 2.

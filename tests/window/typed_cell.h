@@ -27,8 +27,14 @@ inline void type_in_cell(tarnok::frmbestek& w, xbase::session& s, long rec,
     ASSERT_EQ(scm.regels[1].recno, rec);
     w.grid().cursor.top = scm.regels[1].y;
     w.grid().cursor.zetcursor();
-    tarnok::kolom* k = w.grid_sheet()->getkolom(column);
+    tarnok::sheet& g = *w.grid_sheet();
+    tarnok::kolom* k = g.getkolom(column);
     ASSERT_NE(k, nullptr) << column;
+    ASSERT_GE(k->kolomnr, 1) << column << " is not shown";
+    // The caret arriving in the cell draws it for its row, as opening it does: what was
+    // there before is the row's own value, not the last one the column showed.
+    g.kolomnr = k->kolomnr;
+    g.afdrukken(w.grid().cursor.top, k->kolomnr, true);
     k->bewaar = k->afdruk;
     k->afdruk = typed;
     k->opslaan();

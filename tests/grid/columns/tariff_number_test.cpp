@@ -8,8 +8,6 @@
 namespace {
 
 // The window's engine, watching the progress window as it adds each replacement line.
-// With `adds` off it adds none: the real engine always adds one, so the column's guard
-// for a missing replacement is only reached this way.
 class tariff_calc : public tarnok::calc
 {
 public:
@@ -25,11 +23,9 @@ public:
     {
         const ui::prompter& p = ui::current();
         progress_seen.push_back(p.progress_showing() ? text::str(p.progress_value(), 1) : "none");
-        if (adds)
-            tarnok::calc::addfromtarieven(calcset, level, number, item, tekst, quantity, regelnr,
-                                          wpakket, prod_norm, aant_norm, prod_kader, hvrtarief);
+        tarnok::calc::addfromtarieven(calcset, level, number, item, tekst, quantity, regelnr,
+                                      wpakket, prod_norm, aant_norm, prod_kader, hvrtarief);
     }
-    bool adds = true;
     // The progress window as each line was replaced: its value, or "none".
     std::vector<std::string> progress_seen;
 };
@@ -59,6 +55,16 @@ struct tariff_fixture : columns_fixture
                 return true;
         return false;
     }
+    // A line of tariff T100 on the item, added as a drop of the tariff adds it.
+    void tariff_line(const std::string& item) { drop_t100(w, item, 1); }
+    // A framework agreement of 2015 on, whose items of part 9 the engine builds up no
+    // further: the tariff line there was added before the document became one.
+    void agreement_with_line_on_item_9()
+    {
+        tariff_line("950010");
+        w.getlocals().s_overeenkomst = true;
+        w.getlocals().s_versie = 2015;
+    }
     tariff_calc engine{w};
 };
 
@@ -69,7 +75,7 @@ TEST(tariff_number, renumbers_the_lines_that_use_the_tariff)
         const char* reason;
         const char* typed;
         ui::button answer;
-        bool adds;
+        bool agreement;
         std::string question;
         int old_lines, new_lines;
         bool old_row, new_row;
@@ -77,32 +83,32 @@ TEST(tariff_number, renumbers_the_lines_that_use_the_tariff)
     };
     const std::string asked = "Alle tarieven met nummer T100 omnummeren naar T200?";
     const std::vector<tariff_case> cases{
-        {"the same number", "T100", ui::button::yes, true, "", 1, 0, true, false, {}},
-        {"declined", "T200", ui::button::no, true, asked, 1, 0, true, false, {}},
+        {"the same number", "T100", ui::button::yes, false, "", 1, 0, true, false, {}},
+        {"declined", "T200", ui::button::no, false, asked, 1, 0, true, false, {}},
         {"replaced",
          "T200",
          ui::button::yes,
-         true,
+         false,
          asked,
          0,
          1,
          false,
          true,
          {"Tarief T100 omnummeren: DIVERSE DIVERSE"}},
-        {"without a replacement the line stays",
+        {"without a replacement the line stays, the others are replaced",
          "T200",
          ui::button::yes,
-         false,
+         true,
          asked,
          1,
-         0,
+         1,
          true,
          true,
-         {"Tarief T100 omnummeren: DIVERSE DIVERSE"}},
+         {"Tarief T100 omnummeren: DIVERSE DIVERSE DIVERSE"}},
     };
     for (const auto& c : cases) {
         tariff_fixture f;
-        f.engine.adds = c.adds;
+        if (c.agreement) f.agreement_with_line_on_item_9();
         f.answer = c.answer;
         ASSERT_TRUE(f.store("tarief", "tariefnr", "80T100", 1, c.typed)) << c.reason;
         EXPECT_EQ(f.asked(), c.question) << c.reason;
@@ -118,7 +124,8 @@ TEST(tariff_number, the_progress_window_counts_the_lines_and_closes)
 {
     tariff_fixture f;
     for (const char* item : {"010011", "010020"})
-        drop_t100(f.w, item, 1);
+        f.tariff_line(item);
+    f.engine.progress_seen.clear();
     f.answer = ui::button::yes;
     ASSERT_TRUE(f.store("tarief", "tariefnr", "80T100", 1, "T200"));
     EXPECT_EQ(f.lines_with("T200"), 3);

@@ -1,8 +1,11 @@
 // Opening, typing into, escaping and leaving cells through the sheet, with the real
 // quantity column.
-#include "document/calc_interface.h"
+#include "calc/calc.h"
 #include "editing_fixture.h"
+#include "masterdata/data.h"
 #include "platform/text/strings.h"
+
+#include <QTemporaryDir>
 
 #include <algorithm>
 #include <set>
@@ -73,14 +76,20 @@ TEST_F(cell_editing, a_number_cell_holds_its_shown_form_and_opens_no_typing_step
     EXPECT_TRUE(w.undo.calls.empty());
 }
 
-// The quantities the grid hands the calculation, which stores and carries them.
-class quantity_calc : public tarnok::no_calc
+// The window's calculation engine, noting the quantities the grid hands it and the
+// record each is for; no master tables are open beside the document.
+class quantity_calc : public tarnok::calc
 {
 public:
-    void sethoeveelheid(xbase::table& t, double, double q, const std::string&) override
+    quantity_calc(recording_window& w, tarnok::data& master)
+        : tarnok::calc(w.session(), "_GRIDDOC1", w.getlocals(), master, tarnok::calc_settings{})
+    {
+    }
+    void sethoeveelheid(xbase::table& t, double old, double q, const std::string& typed) override
     {
         stored.push_back(q);
         on_record.push_back(t.recno());
+        tarnok::calc::sethoeveelheid(t, old, q, typed);
     }
     std::vector<double> stored;
     std::vector<long> on_record;
@@ -88,7 +97,9 @@ public:
 
 TEST_F(cell_editing, a_typed_quantity_is_stored_when_the_cell_is_left)
 {
-    quantity_calc engine;
+    QTemporaryDir dir;
+    tarnok::data master(w.session(), dir.path().toStdString());
+    quantity_calc engine(w, master);
     w.calc = &engine;
     tarnok::kolom& k = open("posthoeveelheid", text1);
     EXPECT_TRUE(sh->invoer('8'));
@@ -98,6 +109,11 @@ TEST_F(cell_editing, a_typed_quantity_is_stored_when_the_cell_is_left)
     EXPECT_FALSE(k.edit);
     EXPECT_EQ(engine.stored, std::vector<double>{8});
     EXPECT_EQ(engine.on_record, std::vector<long>{text1});
+    // The engine carries the quantity through the item: its text row and head row.
+    for (long rec : {text1, head1}) {
+        w.document_table().go(rec);
+        EXPECT_EQ(w.document_table().get("hoeveelhd").as_number(), 8) << rec;
+    }
     EXPECT_FALSE(w.getundo().disabled);
     w.calc = nullptr;
 }
