@@ -3,6 +3,7 @@
 #include "document/backup.h"
 #include "document/calc_interface.h"
 #include "document/master_data.h"
+#include "document/row_plain_text.h"
 #include "platform/text/number.h"
 #include "platform/text/strings.h"
 #include "platform/xbase/guard.h"
@@ -53,7 +54,7 @@ std::vector<std::string> build(backup_host& w, const estimate_settings& s, write
     for (const estimate_row& r : rows) {
         frame.progress(++done, static_cast<double>(rows.size()));
         if (r.is_head()) {
-            item_text = text::left(r.tekst, 50);
+            item_text = text::left(document::row_plain_text(r.tekstrtf, r.tekst), 50);
             continue;
         }
         const int kind = r.prijsindex == 1 || r.prijsindex == 2 || r.prijsindex == 3
@@ -64,7 +65,8 @@ std::vector<std::string> build(backup_host& w, const estimate_settings& s, write
         if (text::right(code, 2) == "99") product = free_tariff(s.data, r.prijsindex);
         frame.table().go(r.recno);
         const double price = calc ? calc->gettariefbedrag2() : 0;
-        const std::string name = kind == 2 ? item_text : text::left(r.tekst, 30);
+        const std::string name =
+            kind == 2 ? item_text : text::left(document::row_plain_text(r.tekstrtf, r.tekst), 30);
         out.push_back(project + text::padl(std::to_string(kind), 6, U'0') + left_in(product, 15) +
                       hundredths(r.hoeveelhd, 10, r.item, "hoeveelheid") +
                       left_in(text::left(r.eenheid, 3), 3) +

@@ -1,6 +1,7 @@
 #include "reports/bestek/plan_copy.h"
 
 #include "app/procedures/progress.h"
+#include "document/row_plain_text.h"
 #include "platform/rtf/reader.h"
 #include "platform/text/strings.h"
 #include "platform/xbase/guard.h"
@@ -93,7 +94,7 @@ void load_plan_rows(print_job& job, const std::vector<plan_copy_row>& rows)
 
 std::string plain_of(const print_row& p)
 {
-    return p.tekstrtf.empty() ? p.tekst : rtf::rtf2tekst(p.tekstrtf);
+    return document::row_plain_text(p.tekstrtf, p.tekst);
 }
 
 bool page_break_mark(const print_row& r)
