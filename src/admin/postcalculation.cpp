@@ -4,9 +4,9 @@
 #include "app/procedures/weeks.h"
 #include "document/calc_interface.h"
 #include "document/document_table.h"
+#include "document/row_plain_text.h"
 #include "platform/files/folders.h"
 #include "platform/files/lookup.h"
-#include "platform/rtf/reader.h"
 #include "platform/text/number.h"
 #include "platform/text/strings.h"
 #include "platform/xbase/guard.h"
@@ -40,8 +40,7 @@ std::string trimmed(const table& t, std::string_view field)
 // The line's text as a description: plain, without line breaks, at most 50 characters.
 std::string description_of(const table& t)
 {
-    const std::string rtf = t.has_field("tekstrtf") ? t.get("tekstrtf").as_string() : "";
-    const std::string plain = rtf.empty() ? t.get("tekst").as_string() : rtf::rtf2tekst(rtf);
+    const std::string plain = document::row_plain_text(t);
     std::string out;
     for (char c : plain)
         if (c != '\r' && c != '\n') out += c;
@@ -141,8 +140,7 @@ private:
         using group_key = std::tuple<std::string, std::string, double>;
         std::map<group_key, work_row> groups;
         for (t.go_top(); !t.eof(); t.skip()) {
-            if (trimmed(t, "bestekdeel") != "23" || !build_up_line(t) ||
-                number(t, "regelnr") > 1)
+            if (trimmed(t, "bestekdeel") != "23" || !build_up_line(t) || number(t, "regelnr") > 1)
                 continue;
             work_row r;
             r.calcset = number(t, "calcset");
@@ -185,12 +183,11 @@ private:
             t.set_order(document::tag_zp1);
             if (!t.seek(value("23" + text::padr(item, 6) + "00" + flag))) continue;
             const std::string unit = trimmed(t, "eenheid");
-            const double base =
-                text::same_nocase(unit, l_.valuta_short, text::trimming::both) ||
-                        (item.starts_with("9") && !item.starts_with("95")) ||
-                        number(t, "hoeveelhd") == 0
-                    ? text::round(number(t, "calcbedrag"), 2)
-                    : number(t, "hoeveelhd");
+            const double base = text::same_nocase(unit, l_.valuta_short, text::trimming::both) ||
+                                        (item.starts_with("9") && !item.starts_with("95")) ||
+                                        number(t, "hoeveelhd") == 0
+                                    ? text::round(number(t, "calcbedrag"), 2)
+                                    : number(t, "hoeveelhd");
             // An item whose base rounds to 0 has nothing to spread.
             if (base == 0) continue;
             const double fraction = quantity / base;

@@ -5,6 +5,7 @@
 #include "app/procedures/amounts.h"
 #include "calc/rows_p.h"
 #include "document/locals.h"
+#include "document/row_plain_text.h"
 #include "platform/text/number.h"
 #include "platform/text/strings.h"
 #include "platform/xbase/guard.h"
@@ -68,10 +69,11 @@ std::vector<contract_sum_line> calc::aannemingssom()
     std::map<std::string, std::string> tail_text;
     for (t.seek(value("23"), {.near = true}); !t.eof() && part(t) == "23"; t.skip(1)) {
         const std::string ind = indicatief(t);
-        if (!ind.empty() && !first_text.contains(ind[0])) first_text[ind[0]] = plain_text_of(t);
+        if (!ind.empty() && !first_text.contains(ind[0]))
+            first_text[ind[0]] = document::row_plain_text(t);
         const std::string two = text::left(ind, 2);
         if ((two == "97" || two == "98") && !tail_text.contains(two))
-            tail_text[two] = plain_text_of(t);
+            tail_text[two] = document::row_plain_text(t);
         if (regelnr(t) != 0 || !ind.ends_with("000") || is_variation(t)) continue;
         rows.push_back({item_of(t), numeric(t, amount_field), numeric(t, "hoeveelhd"),
                         numeric(t, perc_field), static_cast<int>(numeric(t, "btw"))});

@@ -5,6 +5,7 @@
 #include "calc/rows_p.h"
 #include "document/locals.h"
 #include "document/master_data.h"
+#include "document/row_plain_text.h"
 #include "document/undo_interface.h"
 #include "masterdata/element_key.h"
 #include "platform/text/number.h"
@@ -91,7 +92,7 @@ void calc::deltarief()
     const bool element = trimmed_text(t, "aard_regel") == "O";
     const std::string number = text::alltrim(t.get("hoofdcode").as_string());
     const std::string question =
-        element ? "Opslagelement " + one_line(plain_text_of(t)) + " verwijderen?"
+        element ? "Opslagelement " + one_line(document::row_plain_text(t)) + " verwijderen?"
                 : "Tarief " + number + " verwijderen?";
     if (!window_->ask_yes_no(question, "Verwijderen")) return;
     record_delete(question, item_of(t));
@@ -199,7 +200,7 @@ void calc::bewaarwerkpakket()
         const std::string pos = position(t);
         if (!in_list(settings_.regelsoort, pos)) {
             // Items inserted from the catalogue keep their text in the rich text only.
-            std::string s = text::alltrim(text::left(plain_text_of(t), 50));
+            std::string s = text::alltrim(text::left(document::row_plain_text(t), 50));
             s = text::chrtran(text::chrtran(s, "\r\n", ""), "{}", "  ");
             if (!text::alltrim(s).empty()) description += s + "\r\n";
         } else if (is_build_up_line(t) && !is_package_head(t)) {

@@ -5,6 +5,7 @@
 #include "calc/rows_p.h"
 #include "document/locals.h"
 #include "document/master_data.h"
+#include "document/row_plain_text.h"
 #include "document/undo_interface.h"
 #include "platform/text/strings.h"
 #include "platform/xbase/guard.h"
@@ -102,7 +103,7 @@ long calc::list_row_of_line(table& t)
         }
     t.go(line);
     const double price = gettariefbedrag();
-    const std::string tekst = text::left(plain_text_of(t), 35);
+    const std::string tekst = text::left(document::row_plain_text(t), 35);
     const std::string unit = trimmed_text(t, "eenheid");
     bewaartariefinbestek(number, tekst, unit, price, set, "00", false, {});
     table& doc = s_.select(alias_);

@@ -1,5 +1,7 @@
 #include "calc/rows_p.h"
 
+#include "document/row_plain_text.h"
+
 #include "platform/text/cp1252.h"
 #include "platform/text/strings.h"
 #include "platform/xbase/guard.h"
@@ -198,7 +200,8 @@ std::string item_text(xbase::table& t, const std::string& key)
     xbase::position_guard keep(t);
     for (t.seek(xbase::value("23" + key)); !t.eof() && indicatief(t) == text::rtrim(key);
          t.skip(1))
-        if (std::string s = text::rtrim(plain_text_of(t)); !text::alltrim(s).empty()) return s;
+        if (std::string s = text::rtrim(document::row_plain_text(t)); !text::alltrim(s).empty())
+            return s;
     return {};
 }
 

@@ -81,8 +81,6 @@ std::string list_number(const xbase::table& t);
 // The document price of a document tariff (`prijs`, else `hoeveelhd`), and both written.
 double document_price(const xbase::table& t);
 void set_document_price(xbase::table& t, double price);
-// The row's text as plain text: `tekstrtf` read, else `tekst`.
-std::string plain_text_of(const xbase::table& t);
 double from_mills(long long m);
 
 } // namespace tarnok::calc_rows

@@ -5,6 +5,7 @@
 
 #include "calc/rows_p.h"
 #include "document/locals.h"
+#include "document/row_plain_text.h"
 #include "platform/rtf/reader.h"
 #include "platform/text/number.h"
 #include "platform/text/strings.h"
@@ -156,7 +157,7 @@ void calc::addopslagelement(bool nieuw)
     if (!nieuw) {
         const surcharge_row r = read_element(t);
         v.type = r.tariffs ? "2" : "1";
-        v.description = plain_text_of(t);
+        v.description = document::row_plain_text(t);
         const std::string range = t.get("postrange").as_string();
         v.lower = r.tariffs ? r.lower : text::rtrim(text::substr(range, 1, 7));
         v.upper = r.tariffs ? r.upper : text::rtrim(text::substr(range, 8, 7));

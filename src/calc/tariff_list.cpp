@@ -5,9 +5,9 @@
 #include "calc/rows_p.h"
 #include "document/locals.h"
 #include "document/master_data.h"
+#include "document/row_plain_text.h"
 #include "document/undo_interface.h"
 #include "masterdata/element_key.h"
-#include "platform/rtf/reader.h"
 #include "platform/text/number.h"
 #include "platform/text/strings.h"
 #include "platform/xbase/guard.h"
@@ -60,15 +60,6 @@ void calc_rows::set_document_price(table& t, double price)
 {
     set_number(t, "prijs", price);
     set_number(t, "hoeveelhd", price);
-}
-
-std::string calc_rows::plain_text_of(const table& t)
-{
-    if (t.has_field("tekstrtf")) {
-        const std::string rich = t.get("tekstrtf").as_string();
-        if (!text::alltrim(rich).empty()) return text::rtrim(rtf::read(rich).plain_text());
-    }
-    return trimmed_text(t, "tekst");
 }
 
 bool calc::find_document_tariff(table& t, const std::string& number)
@@ -173,7 +164,8 @@ void calc::bewaartariefinbestek2(const std::string& number_in, const std::string
     if (match != 0) {
         t.go(match);
         if (undo) undo->nieuweactie("DIVERSE", "80", t.get("indicatief").as_string());
-        if (!tekst.empty() && (plain_text_of(t).empty() || change)) t.set("tekstrtf", tekst);
+        if (!tekst.empty() && (document::row_plain_text(t).empty() || change))
+            t.set("tekstrtf", tekst);
         if (!unit.empty() && (trimmed_text(t, "eenheid").empty() || change))
             t.set("eenheid", unit);
         if (price_ex != 0 && (document_price(t) == 0 || change)) set_document_price(t, price_ex);
@@ -249,8 +241,8 @@ void calc::settariefbedrag(table& line_table, double price, bool as_surcharge)
     const std::string number = trimmed_text(line, "hoofdcode");
     const double set = numeric(line, "calcset");
     const std::string level = level_of(line), supplier = trimmed_text(line, "levnr");
-    bewaartariefinbestek(number, plain_text_of(line), trimmed_text(line, "eenheid"), price, set,
-                         level, false, supplier);
+    bewaartariefinbestek(number, document::row_plain_text(line), trimmed_text(line, "eenheid"),
+                         price, set, level, false, supplier);
     table& t = s_.select(alias_);
     {
         xbase::position_guard keep_list(t);

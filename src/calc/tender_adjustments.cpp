@@ -5,6 +5,7 @@
 
 #include "calc/rows_p.h"
 #include "document/locals.h"
+#include "document/row_plain_text.h"
 #include "document/undo_interface.h"
 #include "platform/text/number.h"
 #include "platform/text/strings.h"
@@ -45,7 +46,7 @@ std::vector<long> subtotal_items(table& t)
 std::string busy_with(const table& t)
 {
     return text::rtrim("Bezig met bestekspost: " + item_of(t) + " " +
-                       text::left(t.get("tekst").as_string(), 40));
+                       text::left(document::row_plain_text(t), 40));
 }
 
 } // namespace
@@ -184,7 +185,7 @@ struct calc::final_total_pass
         std::string text = "Afronding eenmalige kosten";
         long row = head("918870");
         if (row) {
-            if (text::left(plain_text_of(t), 7) == "Korting") text = "Korting";
+            if (text::left(document::row_plain_text(t), 7) == "Korting") text = "Korting";
         } else {
             row = insert("918870", text);
             record("NIEUWPOST", "918870");

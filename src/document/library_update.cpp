@@ -4,8 +4,8 @@
 #include "app/datafolder/master_layouts.h"
 #include "document/container.h"
 #include "document/document_table.h"
+#include "document/row_plain_text.h"
 #include "platform/files/lookup.h"
-#include "platform/rtf/reader.h"
 #include "platform/text/strings.h"
 #include "platform/xbase/table.h"
 
@@ -41,8 +41,7 @@ void remove_copy(const fs::path& table)
 
 std::string plain_text(const xbase::table& t)
 {
-    std::string rtf = t.has_field("tekstrtf") ? t.get("tekstrtf").as_string() : std::string();
-    std::string s = rtf.empty() ? t.get("tekst").as_string() : rtf::rtf2tekst(rtf);
+    const std::string s = document::row_plain_text(t);
     std::string out;
     for (char c : s) {
         if (c == '\r' || c == '\n') continue;

@@ -3,6 +3,7 @@
 #include "app/procedures/progress.h"
 #include "app/procedures/questions.h"
 #include "document/backup.h"
+#include "document/row_plain_text.h"
 #include "document/settings_rows.h"
 #include "platform/files/replace.h"
 #include "platform/rtf/reader.h"
@@ -108,7 +109,7 @@ std::string plain(const std::string& stored)
 
 std::string plain_text(const estimate_row& r)
 {
-    return text::alltrim(r.tekstrtf).empty() ? r.tekst : plain(r.tekstrtf);
+    return document::row_plain_text(r.tekstrtf, r.tekst);
 }
 
 std::string decimal(double x, int decimals)

@@ -1,10 +1,10 @@
 #include "explorer/explorer_search.h"
 
 #include "document/risk_library.h"
+#include "document/row_plain_text.h"
 #include "explorer/search_match.h"
 #include "explorer/tree_fields.h"
 #include "platform/files/lookup.h"
-#include "platform/rtf/reader.h"
 #include "platform/text/number.h"
 #include "platform/text/strings.h"
 #include "platform/xbase/guard.h"
@@ -128,9 +128,7 @@ search_outcome search_risks(xbase::session& s, const search_choices& c)
 
 std::string plain_of(const xbase::table& t)
 {
-    const std::string rich = field(t, "tekstrtf");
-    const std::string plain =
-        text::alltrim(rich).empty() ? field(t, "tekst") : rtf::rtf2tekst(rich);
+    const std::string plain = document::row_plain_text(t);
     return text::alltrim(text::strtran(text::strtran(plain, "\r", ""), "\n", ""));
 }
 

@@ -1,7 +1,6 @@
 #include "explorer/row_text.h"
 
-#include "explorer/tree_fields.h"
-#include "platform/rtf/reader.h"
+#include "document/row_plain_text.h"
 #include "platform/text/strings.h"
 #include "platform/xbase/table.h"
 
@@ -9,9 +8,7 @@ namespace tarnok::row_text {
 
 std::string plain(const xbase::table& t)
 {
-    const std::string rich = t.has_field("tekstrtf") ? tree_fields::field(t, "tekstrtf") : "";
-    if (!text::alltrim(rich).empty()) return rtf::rtf2tekst(rich);
-    return tree_fields::field(t, "tekst");
+    return document::row_plain_text(t);
 }
 
 std::string no_line_ends(std::string_view s)

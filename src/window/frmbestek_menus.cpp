@@ -2,6 +2,7 @@
 #include "app/settings/rawglobals.h"
 #include "document/document_table.h"
 #include "document/locals.h"
+#include "document/row_plain_text.h"
 #include "grid/rtfedit.h"
 #include "grid/schermmanager.h"
 #include "grid/sheet.h"
@@ -167,9 +168,7 @@ std::vector<part_title> frmbestek::menu_face::part_titles() const
     const xbase::position_guard keep(*t);
     t->set_order(document::tag_zp2);
     for (t->go_top(); !t->eof(); t->skip()) {
-        const std::string rtf = t->get("tekstrtf").as_string();
-        out.push_back({t->get("bestekdeel").as_string(),
-                       rtf.empty() ? t->get("tekst").as_string() : rtf::rtf2tekst(rtf)});
+        out.push_back({t->get("bestekdeel").as_string(), document::row_plain_text(*t)});
     }
     return out;
 }

@@ -4,12 +4,12 @@
 #include "app/settings/rawglobals.h"
 #include "app/shell/application.h"
 #include "document/locals.h"
+#include "document/row_plain_text.h"
 #include "grid/document_window.h"
 #include "grid/rtfedit.h"
 #include "grid/schermmanager.h"
 #include "grid/sheet.h"
 #include "platform/files/folders.h"
-#include "platform/rtf/reader.h"
 #include "platform/text/strings.h"
 #include "platform/xbase/session.h"
 #include "platform/xbase/table.h"
@@ -38,8 +38,7 @@ std::string field(const xbase::table& t, const char* name)
 
 std::string plain_text(const xbase::table& t)
 {
-    const std::string rtf = field(t, "tekstrtf");
-    return rtf.empty() ? field(t, "tekst") : rtf::rtf2tekst(rtf);
+    return document::row_plain_text(t);
 }
 
 bool file_there(const fs::path& p)

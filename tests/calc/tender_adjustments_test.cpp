@@ -124,7 +124,8 @@ TEST_F(tender_adjustments, indexing_takes_the_subtotal_s_main_items_in_one_step)
     EXPECT_EQ(journal(),
               (std::vector<std::string>{"nieuw Indexeren inschrijfprijzen", "DIVERSE 23 220100",
                                         "DIVERSE 23 220200", "afsluiten"}));
-    EXPECT_EQ(window.statuses.front(), "Bezig met bestekspost: 220100");
+    EXPECT_EQ(window.statuses.front(), "Bezig met bestekspost: 220100 Ontgraven van proefgrond")
+        << "the item's text, which the catalogue insertion writes only as its rich text";
     EXPECT_EQ(window.statuses.back(), "");
 }
 

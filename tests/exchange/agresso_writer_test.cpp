@@ -4,6 +4,9 @@
 
 #include "writer_fixture.h"
 
+#include "../quiet_content_window.h"
+#include "content/bestek_content.h"
+
 namespace {
 
 using namespace writer_fixture;
@@ -11,12 +14,17 @@ using namespace writer_fixture;
 class agresso : public writers
 {
 public:
-    void fill(writer_window& w)
+    // Free tariffs of price index 2 go out as product "VRIJ-2".
+    static void free_tariffs_of_index_2(writer_window& w)
     {
         xbase::table& index = w.s.get("prijsidx");
         for (index.go_top(); !index.eof(); index.skip())
             if (index.get("nummer").as_number() == 2)
                 index.set("abwvrij", xbase::value(std::string("VRIJ-2")));
+    }
+    void fill(writer_window& w)
+    {
+        free_tariffs_of_index_2(w);
         w.s.select(w.alias);
         auto& t = w.s.get(w.alias);
         add(t, {.indicatief = "10    00", .tekst = "Grondwerk"});
@@ -101,6 +109,35 @@ TEST_F(agresso, a_price_wider_than_10_characters_is_refused)
     EXPECT_EQ(prompts.questions[0].text,
               "Post 100010: de prijs past niet in het Agresso-bestand.");
     EXPECT_FALSE(fs::exists(docs / "Weg.txt"));
+}
+
+// An item the catalogue insertion writes holds its text in its rich text only; the record
+// of type 2 still carries the item's text.
+TEST_F(agresso, a_record_of_type_2_carries_the_text_of_an_item_inserted_from_the_catalogue)
+{
+    auto w = window();
+    open(w);
+    free_tariffs_of_index_2(w);
+    w.s.open(fs::path(SAMPLE_DATA_DIR) / "cat2010.dbf", "cat");
+    w.s.select(w.alias);
+    quiet_content_window quiet;
+    tarnok::bestek_content content(w.s, w, w.window_locals(), quiet);
+    ASSERT_TRUE(content.insertbestekspost("100010", "711010", {}));
+    auto& t = w.s.select(w.alias);
+    add(t, {.indicatief = "100010CC",
+            .regelnr = 1,
+            .eenheid = "m3",
+            .hoofdcode = "VRIJ99",
+            .tekst = "Vrij tarief",
+            .hoeveelhd = 2});
+    t.set("prijsindex", xbase::value(2.0));
+    w.engine.bare = {{"VRIJ99", 10}};
+    save_as(w, "Weg.ATX");
+    const std::vector<std::string> got = lines_of(docs / "Weg.txt");
+    ASSERT_EQ(got.size(), 1u);
+    EXPECT_EQ(text::substr(got[0], 13, 6), "000002");
+    EXPECT_EQ(text::right(got[0], 50), l("Ontgraven van proefgrond", 50));
+    w.s.close_all();
 }
 
 } // namespace

@@ -91,4 +91,23 @@ TEST_F(frmbestek_meetstaat, the_command_measures_the_current_line_and_stores_its
     EXPECT_EQ(t.recno(), line);
 }
 
+// On an item the catalogue insertion wrote, the line's text stands in its rich text only:
+// the caption still names it, braces gone, and the catalogue's unit chooses the total.
+TEST_F(frmbestek_meetstaat, the_caption_names_the_text_of_an_item_inserted_from_the_catalogue)
+{
+    app_->global->meetstaat = true;
+    tarnok::frmbestek& w = open();
+    go_row(w, "23", "01000100", 1);
+    std::string caption;
+    int chosen = 0;
+    when_open([&](tarnok::frmmeetstaat& d) {
+        caption = d.windowTitle().toStdString();
+        chosen = d.choice();
+        d.sluiten();
+    });
+    run("gcStatehandler.execute2('calc.meetstaat')");
+    EXPECT_EQ(caption, "Meetstaat 010001 Ontgraven van grond in den droge, volgens tekening");
+    EXPECT_EQ(chosen, 4) << "a volume for m3";
+}
+
 } // namespace

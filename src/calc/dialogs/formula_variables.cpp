@@ -5,8 +5,8 @@
 #include "calc/rows_p.h"
 #include "document/document_table.h"
 #include "document/properties_lists.h"
+#include "document/row_plain_text.h"
 #include "platform/files/properties.h"
-#include "platform/rtf/reader.h"
 #include "platform/text/number.h"
 #include "platform/text/strings.h"
 #include "platform/xbase/guard.h"
@@ -137,10 +137,7 @@ shown_variable describe(xbase::table& doc, const std::string& key)
     const xbase::position_guard keep(doc);
     doc.go(*row);
     if (key.front() == 'W') {
-        const std::string rich = trimmed_text(doc, "tekstrtf");
-        v.description =
-            key.substr(1, 6) + "  " +
-            text::alltrim(rich.empty() ? trimmed_text(doc, "tekst") : rtf::rtf2tekst(rich));
+        v.description = key.substr(1, 6) + "  " + text::alltrim(document::row_plain_text(doc));
         v.value = dutch(numeric(doc, "hoeveelhd"), 2);
     } else {
         v.description = key.substr(7) + "  " + text::left(build_up_description(doc), 50);

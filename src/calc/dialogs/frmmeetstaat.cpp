@@ -3,6 +3,7 @@
 #include "app/procedures/questions.h"
 #include "calc/calc.h"
 #include "calc/takeoff.h"
+#include "document/row_plain_text.h"
 #include "platform/commandbar/command_bars.h"
 #include "platform/files/folders.h"
 #include "platform/text/number.h"
@@ -109,7 +110,7 @@ frmmeetstaat::frmmeetstaat(xbase::session& s, std::string alias, calc& engine, m
         txtFormule->setText(QString::fromStdString(text::alltrim(t.get("meetform").as_string())));
     compute();
     setWindowTitle(QString::fromStdString(
-        takeoff::caption(t.get("indicatief").as_string(), t.get("tekst").as_string())));
+        takeoff::caption(t.get("indicatief").as_string(), document::row_plain_text(t))));
 
     connect(grdMeetstaat, &sheetgrid::grid::cell_changed, this, [this] {
         mark_changed();

@@ -1,7 +1,7 @@
 #include "calc/dialogs/frmopslagelement.h"
 
 #include "app/procedures/questions.h"
-#include "platform/rtf/reader.h"
+#include "document/row_plain_text.h"
 #include "platform/text/number.h"
 #include "platform/text/strings.h"
 #include "platform/xbase/guard.h"
@@ -55,11 +55,8 @@ std::vector<frmopslagelement::entry> frmopslagelement::item_list(xbase::table& t
         if (text::rtrim(t.get("bestekdeel").as_string()) != "23" || text::right(ind, 2) != "00" ||
             t.get("regelnr").as_number() != 0)
             continue;
-        std::string plain = t.has_field("tekstrtf")
-                                ? rtf::read(t.get("tekstrtf").as_string()).plain_text()
-                                : std::string();
-        if (text::alltrim(plain).empty()) plain = t.get("tekst").as_string();
-        plain = text::rtrim(text::left(text::chrtran(plain, "\r\n", "  "), 50));
+        const std::string plain =
+            text::rtrim(text::left(text::chrtran(document::row_plain_text(t), "\r\n", "  "), 50));
         out.push_back({text::left(ind, 6), plain});
     }
     return out;

@@ -4,7 +4,7 @@
 #include "calc/rows_p.h"
 #include "document/document_table.h"
 #include "document/properties_lists.h"
-#include "platform/rtf/reader.h"
+#include "document/row_plain_text.h"
 #include "platform/text/strings.h"
 #include "platform/xbase/guard.h"
 #include "platform/xbase/table.h"
@@ -71,9 +71,7 @@ frmvariabeletoevoegen::frmvariabeletoevoegen(xbase::table& t, QWidget* parent) :
         if (ind.size() == 9 && ind[6] == '0') continue;
         if (number.size() == 6 && pos == "00" && regelnr == 0) {
             if (!keys.insert("W" + number).second) continue;
-            const std::string rich = trimmed_text(t, "tekstrtf");
-            const std::string plain =
-                text::alltrim(rich.empty() ? trimmed_text(t, "tekst") : rtf::rtf2tekst(rich));
+            const std::string plain = text::alltrim(document::row_plain_text(t));
             auto* root = new QTreeWidgetItem(
                 tree, {QString::fromStdString(number + "  " + plain + "  " + amount(t))});
             root->setData(0, Qt::UserRole, QString::fromStdString("W" + number));

@@ -7,8 +7,8 @@
 #include "document/document_table.h"
 #include "document/master_data.h"
 #include "document/open_document.h"
+#include "document/row_plain_text.h"
 #include "platform/files/lookup.h"
-#include "platform/rtf/reader.h"
 #include "platform/text/number.h"
 #include "platform/text/strings.h"
 #include "platform/xbase/guard.h"
@@ -60,8 +60,7 @@ std::string comma2(double v)
 // A row's text on one line: rich text read, line breaks removed, tabs as four blanks.
 std::string plain(const table& t)
 {
-    const std::string rich = field(t, "tekstrtf");
-    std::string s = text::alltrim(rich).empty() ? field(t, "tekst") : rtf::rtf2tekst(rich);
+    std::string s = document::row_plain_text(t);
     s = text::strtran(text::strtran(s, "\r", ""), "\n", "");
     return text::rtrim(text::strtran(s, "\t", "    "));
 }

@@ -1,12 +1,12 @@
 #include "print/engine/print_rows.h"
 
-#include "platform/rtf/reader.h"
+#include "document/row_plain_text.h"
 
 namespace tarnok {
 
 std::string plain_of(const print_row& p)
 {
-    return p.tekstrtf.empty() ? p.tekst : rtf::rtf2tekst(p.tekstrtf);
+    return document::row_plain_text(p.tekstrtf, p.tekst);
 }
 
 } // namespace tarnok

@@ -1,6 +1,6 @@
 #include "app/procedures/amounts.h"
+#include "document/row_plain_text.h"
 #include "document/settings_rows.h"
-#include "platform/rtf/reader.h"
 #include "platform/text/number.h"
 #include "platform/text/strings.h"
 #include "platform/xbase/guard.h"
@@ -90,9 +90,7 @@ std::map<std::string, document_item> document_items(admi_report_run& run)
         const double regelnr = field_number(t, "regelnr");
         if (text::right(text::rtrim(ind), 2) != "00") continue;
         if (regelnr == 0 && !out.count(n)) {
-            const std::string rtf = field_text(t, "tekstrtf");
-            out[n] = {field_number(t, "calcbedrag"),
-                      one_line(rtf.empty() ? field_text(t, "tekst") : rtf::rtf2tekst(rtf)), {}};
+            out[n] = {field_number(t, "calcbedrag"), one_line(document::row_plain_text(t)), {}};
         } else if (regelnr == 1 && out.count(n) && out[n].rrdatum.empty()) {
             out[n].rrdatum = any_text(t, "rrdatum");
         }
@@ -156,10 +154,7 @@ void framework_shares(admi_report_run& run, std::vector<risk_share>& out)
         const std::string ind = field_text(t, "indicatief");
         if (field_number(t, "regelnr") == 0 && text::right(text::rtrim(ind), 2) == "00") {
             base = field_number(t, "calcbedrag");
-            const std::string rtf = field_text(t, "tekstrtf");
-            item_text = text::left(one_line(rtf.empty() ? field_text(t, "tekst")
-                                                        : rtf::rtf2tekst(rtf)),
-                                   35);
+            item_text = text::left(one_line(document::row_plain_text(t)), 35);
             continue;
         }
         if (text::right(text::rtrim(ind), 2) != "CC") continue;
@@ -217,11 +212,11 @@ void admi_basisgegevensrisicoregeling(admi_report_run& run)
         }
     }
     const bool by_product = o.a_risicouitdraai == 1;
-    std::stable_sort(list.begin(), list.end(), [by_product](const risk_share& a,
-                                                            const risk_share& b) {
-        return by_product ? std::tie(a.product, a.postnr) < std::tie(b.product, b.postnr)
-                          : std::tie(a.postnr, a.product) < std::tie(b.postnr, b.product);
-    });
+    std::stable_sort(
+        list.begin(), list.end(), [by_product](const risk_share& a, const risk_share& b) {
+            return by_product ? std::tie(a.product, a.postnr) < std::tie(b.product, b.postnr)
+                              : std::tie(a.postnr, a.product) < std::tie(b.postnr, b.product);
+        });
     if (v.admi_isrisicoraam)
         for (risk_share& share : list) {
             const auto item = items.find(share.postnr);
@@ -271,8 +266,7 @@ struct settlement_row
 {
     std::string product, postnr, postext, tekst;
     text::date dbegin, deind;
-    double dagen_mnd = 0, dagen_term = 0, i_start = 0, i_nu = 0, percentage = 0,
-           termbedrag = 0;
+    double dagen_mnd = 0, dagen_term = 0, i_start = 0, i_nu = 0, percentage = 0, termbedrag = 0;
 };
 
 std::vector<settlement_row> settlement_rows(const admi_report_run& run)
@@ -284,7 +278,7 @@ std::vector<settlement_row> settlement_rows(const admi_report_run& run)
     t.clear_filter();
     auto date = [&](std::string_view f) {
         return t.has_field(f) && t.get(f).kind() == xbase::value_kind::date ? t.get(f).as_date()
-                                                                              : text::date();
+                                                                            : text::date();
     };
     for (t.go_top(); !t.eof(); t.skip())
         out.push_back({field_text(t, "product"), text::rtrim(field_text(t, "postnr")),
@@ -335,8 +329,7 @@ public:
             if (new_product || row.postnr != item) {
                 page_when_full();
                 s_.fontitalic(true);
-                const std::string number =
-                    job_.options.a_postext == 1 ? row.postext : row.postnr;
+                const std::string number = job_.options.a_postext == 1 ? row.postext : row.postnr;
                 at(0, text::rtrim(number + " " + row.tekst));
                 s_.fontitalic(false);
                 down(s_, 2);
@@ -418,8 +411,8 @@ private:
         at(x5_, " = ");
         const double amount = row.i_start == 0 || row.dagen_term == 0
                                   ? 0
-                                  : (row.i_nu - row.i_start) / row.i_start * row.percentage /
-                                        100 * (row.dagen_mnd / row.dagen_term) * row.termbedrag;
+                                  : (row.i_nu - row.i_start) / row.i_start * row.percentage / 100 *
+                                        (row.dagen_mnd / row.dagen_term) * row.termbedrag;
         ending_at(x6_, maakgetal(amount, true, 2));
         product_ += amount;
         grand_ += amount;
@@ -441,8 +434,7 @@ private:
             ending_at(x6_, maakgetal(product_, true, 2));
             down(s_);
             const double T = run_.s_totaaladmi;
-            const double p =
-                T == 0 ? 0 : text::round(((run_.s_subtotadmi + T) / T - 1) * 100, 1);
+            const double p = T == 0 ? 0 : text::round(((run_.s_subtotadmi + T) / T - 1) * 100, 1);
             const double surcharge = text::round(product_ * p / 100, 2);
             at(0, "Toeslag staartkosten " + maakgetal(p, true, 1) + "%");
             ending_at(x6_, maakgetal(surcharge, true, 2));

@@ -93,7 +93,7 @@ TEST_F(meetstaat, a_new_sheet_chooses_its_total_by_the_unit_and_shows_only_the_h
 {
     const long km = item_with_unit("101010", 0, "KM");
     const long st = item_with_unit("102010", 0, "ST");
-    at(km).set("tekst", "Trottoir {rood}\r\nleggen");
+    at(km).set("tekstrtf", "Trottoir {rood}\r\nleggen");
     auto d = open(km);
     EXPECT_EQ(d->windowTitle().toStdString(), "Meetstaat 101010 Trottoir roodleggen");
     EXPECT_TRUE(d->optTotaal[1]->isChecked());
