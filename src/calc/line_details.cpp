@@ -5,6 +5,7 @@
 #include "calc/rows_p.h"
 #include "document/locals.h"
 #include "document/master_data.h"
+#include "document/row_plain_text.h"
 #include "platform/text/number.h"
 #include "platform/text/strings.h"
 #include "platform/xbase/error.h"
@@ -53,7 +54,7 @@ void calc::setsapactiv(const std::string& alias, double set)
         if (is_head_row(t)) break;
     if (t.bof() || !is_head_row(t)) return;
     // The head's text as the document keeps it: the rich text from 2010 on, else `tekst`.
-    const std::string first4 = text::left(plain_text_of(t), 4);
+    const std::string first4 = text::left(document::row_plain_text(t), 4);
     if (first4 < "0000" || first4 > "9999") return;
     keep.restore();
     t.set("sapactiv", first4);
