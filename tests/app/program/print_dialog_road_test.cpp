@@ -13,7 +13,6 @@
 
 #include "content/bestek_content.h"
 #include "platform/text/strings.h"
-#include "platform/xbase/session.h"
 #include "platform/xbase/table.h"
 
 #include <QTemporaryDir>
