@@ -69,28 +69,48 @@ public:
                     w_.edtOpmerking->setPlainText(QString::fromStdString(typed));
                 else
                     ASSERT_TRUE(w_.edit_field(field, typed)) << e.number << " " << field;
-            if (e.build_up.empty()) continue;
-            w_.PageFrame1->setCurrentWidget(w_.pgOnderbouwing);
-            tarnok::onderbouwing_page& page = *w_.onderbouwing;
-            for (const component& c : e.build_up) {
-                w_.cmdNew();
-                const long recno = page.row_record(page.Grid1->currentRow());
-                ASSERT_NE(recno, 0) << e.number;
-                // The grid keeps its rows in component order, so a typed key moves the row.
-                const auto type = [&](int column, const std::string& typed) {
-                    for (int row = 0; row < page.Grid1->rowCount(); ++row)
-                        if (page.row_record(row) == recno)
-                            return page.edit_cell(row, column, typed);
-                    return false;
-                };
-                using col = tarnok::onderbouwing_page::column;
-                ASSERT_TRUE(type(col::col_calcset, std::to_string(int(c.set))));
-                ASSERT_TRUE(type(col::col_niveau, c.level));
-                ASSERT_TRUE(type(col::col_element, c.number)) << c.number;
-                for (const auto& [column, typed] : c.cells)
-                    ASSERT_TRUE(type(column, typed)) << c.number << " " << column;
-            }
+            add_build_up(e.number, e.build_up);
         }
+        close();
+    }
+    // Build-up rows added to the element `number` that `set` holds at `level`.
+    void extend(double set, const std::string& level, const std::string& number,
+                const std::vector<component>& build_up)
+    {
+        ASSERT_TRUE(w_.open(set, number, level));
+        ASSERT_EQ(text::alltrim(w_.selected().get("nummer").as_string()), number)
+            << "no element " << number;
+        add_build_up(number, build_up);
+        close();
+    }
+
+private:
+    void add_build_up(const std::string& number, const std::vector<component>& build_up)
+    {
+        if (build_up.empty()) return;
+        w_.PageFrame1->setCurrentWidget(w_.pgOnderbouwing);
+        tarnok::onderbouwing_page& page = *w_.onderbouwing;
+        for (const component& c : build_up) {
+            w_.cmdNew();
+            const long recno = page.row_record(page.Grid1->currentRow());
+            ASSERT_NE(recno, 0) << number;
+            // The grid keeps its rows in component order, so a typed key moves the row.
+            const auto type = [&](int column, const std::string& typed) {
+                for (int row = 0; row < page.Grid1->rowCount(); ++row)
+                    if (page.row_record(row) == recno) return page.edit_cell(row, column, typed);
+                return false;
+            };
+            using col = tarnok::onderbouwing_page::column;
+            ASSERT_TRUE(type(col::col_calcset, std::to_string(int(c.set))));
+            ASSERT_TRUE(type(col::col_niveau, c.level));
+            ASSERT_TRUE(type(col::col_element, c.number)) << c.number;
+            for (const auto& [column, typed] : c.cells)
+                ASSERT_TRUE(type(column, typed)) << c.number << " " << column;
+        }
+    }
+
+    void close()
+    {
         w_.PageFrame1->setCurrentWidget(w_.pgEdit);
         ASSERT_TRUE(w_.cmdClose());
         // A refusal or question would mean the entry is not what the case says.
@@ -98,7 +118,6 @@ public:
             ADD_FAILURE() << "asked: " << q.text;
     }
 
-private:
     with_gui gui_;
     ui::scripted_prompter prompts_;
     ui::scoped_prompter use_prompts_{prompts_};
@@ -112,6 +131,13 @@ inline void enter_elements(const std::filesystem::path& data, double set, const 
                            const std::vector<element>& elements)
 {
     element_window(data).enter(set, level, elements);
+}
+
+// Build-up rows added through the element window to an element already in `data`.
+inline void extend_element(const std::filesystem::path& data, double set, const std::string& level,
+                           const std::string& number, const std::vector<component>& build_up)
+{
+    element_window(data).extend(set, level, number, build_up);
 }
 
 // Text typed into a line box of a master-data window and left, as a user leaves it.

@@ -7,11 +7,13 @@
 #include "master_window_shape.h"
 #include "real_program.h"
 #include "saved_document.h"
+#include "tests/masterdata/element_entry.h"
 #include "x_screen.h"
 
 #include "platform/text/strings.h"
 #include "platform/xbase/table.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QRect>
@@ -58,10 +60,17 @@ using namespace master_window;
 class master_data_road : public ::testing::Test
 {
 protected:
-    static void SetUpTestSuite() { ensure_core_application(); }
+    // The element window that enters a case's elements needs the widget application.
+    static void SetUpTestSuite()
+    {
+        gui_application();
+        ensure_core_application();
+    }
 
     void SetUp() override
     {
+        ASSERT_TRUE(qobject_cast<QApplication*>(QCoreApplication::instance()))
+            << "an earlier suite made a core application: run this suite on its own";
         ASSERT_TRUE(dir_.isValid());
         copy_sample_folders(data, settings);
         std::ofstream(ini) << "[zoekpaden]\ndata=" << data.string()
@@ -120,24 +129,10 @@ protected:
 
 TEST_F(master_data_road, the_calculation_set_window_renumbers_a_set_with_its_elements)
 {
-    {
-        // Set 1 gets two elements, a composite of its own and a component of set 0's W100.
-        auto tari = xbase::table::open(data / "_element.dbf");
-        for (const char* n : {"X1", "X2"}) {
-            tari->append_blank();
-            tari->set("calcset", xbase::value(1.0));
-            tari->set("nivo", xbase::value("00"));
-            tari->set("nummer", xbase::value(n));
-        }
-        auto pm = xbase::table::open(data / "_koppeling.dbf");
-        pm->append_blank();
-        pm->set("calcset", xbase::value(0.0));
-        pm->set("nivo", xbase::value("01"));
-        pm->set("wpakket", xbase::value("W100"));
-        pm->set("tcalcset", xbase::value(1.0));
-        pm->set("tnivo", xbase::value("00"));
-        pm->set("tarief", xbase::value("X2"));
-    }
+    // Set 1 gets two elements, and set 0's W100 a build-up row of set 1's X2, entered in
+    // the element window before the program starts.
+    element_entry::enter_elements(data, 1, "00", {{"X1", {}}, {"X2", {}}});
+    element_entry::extend_element(data, 0, "01", "W100", {{1, "00", "X2"}});
     ASSERT_TRUE(start());
     const unsigned long window = open_from_menu(item_calcsets, "Stamgegevens calculatie-sets");
     ASSERT_NE(window, 0u) << "the menu item opened no window";

@@ -5,13 +5,14 @@
 // item; the element window's print button opens one page named after the level; a new
 // estimate set printed once keeps its own margins.
 
+#include "catalogue_items.h"
 #include "real_program.h"
 #include "saved_document.h"
 #include "screen_judge.h"
 #include "x_screen.h"
 
+#include "content/bestek_content.h"
 #include "platform/text/strings.h"
-#include "platform/xbase/session.h"
 #include "platform/xbase/table.h"
 
 #include <QTemporaryDir>
@@ -29,36 +30,16 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Two chapters more in part 23 of the sample, after its "Grondwerk": "Bestrating" with
-// two items and "Verlichting" with one.
-void add_chapters(const fs::path& document)
+// Two chapters more in part 23 of the sample, after its "Grondwerk", made as the program
+// makes them: headings "020" with two items and "030" with one, their texts still empty.
+void add_chapters(const fs::path& document, const fs::path& data)
 {
-    struct row
-    {
-        const char* key;
-        int line;
-        const char* number;
-        const char* text;
-    };
-    const row rows[] = {
-        {"020   00", 0, "", "Bestrating"},          {"020   00", 1, "", "Bestrating"},
-        {"02001000", 0, "220040", "Straatwerk"},    {"02001000", 1, "220040", "Straatwerk"},
-        {"02002000", 0, "220050", "Opsluitbanden"}, {"02002000", 1, "220050", "Opsluitbanden"},
-        {"030   00", 0, "", "Verlichting"},         {"030   00", 1, "", "Verlichting"},
-        {"03001000", 0, "220060", "Lichtmasten"},   {"03001000", 1, "220060", "Lichtmasten"},
-    };
-    xbase::session s;
-    xbase::open_options o;
-    o.mode = xbase::open_mode::exclusive;
-    xbase::table& t = s.open(document, "doc", o);
-    for (const row& r : rows) {
-        t.append_blank();
-        t.set("bestekdeel", xbase::value(std::string("23")));
-        t.set("indicatief", xbase::value(std::string(r.key)));
-        t.set("regelnr", xbase::value(double(r.line)));
-        t.set("hoofdcode", xbase::value(std::string(r.number)));
-        t.set("tekstrtf", xbase::value(std::string(r.text)));
-    }
+    write_through_content(document, data, [](tarnok::bestek_content& content, xbase::table&) {
+        ASSERT_TRUE(content.addtussenhoofd("020"));
+        ASSERT_TRUE(content.addtussenhoofd("030"));
+    });
+    ASSERT_TRUE(insert_from_catalogue(
+        document, data, {{"020010", "711010"}, {"020020", "711020"}, {"030010", "721010"}}));
 }
 
 // The share of pixels of `r` that are ink in one image and not in the other: a focused
@@ -163,7 +144,8 @@ protected:
 // the entries' texts after their codes.
 TEST_F(print_dialog_road, a_start_on_a_heading_of_part_23_bounds_the_item_lists)
 {
-    add_chapters(document);
+    add_chapters(document, data);
+    ASSERT_FALSE(HasFatalFailure());
     ASSERT_TRUE(start({"docs/voorbeeld.bst"}));
     const QImage opened = x_screen::settled();
     keep(opened, "opened");
@@ -175,6 +157,18 @@ TEST_F(print_dialog_road, a_start_on_a_heading_of_part_23_bounds_the_item_lists)
                   opened, x_screen::changed_from(opened, below_part, 0.02, 60000), below_part),
               0.02)
         << "the part's chapters did not show";
+    // The heading "020" given its text as a user types it: its node brings it to the top of
+    // the grid, where the text column takes the keys.
+    x_screen::click(110, 266);
+    const QRect heading_text(430, 112, 330, 16);
+    const QImage chosen = x_screen::settled();
+    x_screen::click(heading_text.left() + 10, heading_text.center().y());
+    x_screen::type("Bestrating");
+    x_screen::press({"Down"});
+    const QImage typed = x_screen::changed_from(chosen, heading_text, 0.02, 60000);
+    keep(typed, "typed");
+    ASSERT_GT(screen_judge::changed_share(chosen, typed, heading_text), 0.02)
+        << "the heading's text did not show";
     ASSERT_TRUE(x_screen::popup_after([] { x_screen::click(110, 266, 3); })) << "no node menu";
     keep(x_screen::settled(), "popup");
     x_screen::click(228, 276);
