@@ -13,6 +13,9 @@
 
 namespace {
 
+// Two heads of one item number are a document from outside: every writer of this program
+// refuses a number that stands ("Deze bestekspost bestaat al."), so only an older version's
+// file or another party's makes them, and these rows are laid as such a file holds them.
 struct head
 {
     std::string key;
@@ -102,7 +105,7 @@ TEST_F(duplicate_export, an_export_through_save_as_stops_on_a_duplicate)
     struct year_case
     {
         int year;
-        const char* asked, *writer, *written;
+        const char *asked, *writer, *written;
     };
     const year_case cases[] = {
         {2005, "Weg.rsu", "exp_rsu", "Weg0.rsu"},
@@ -123,7 +126,7 @@ TEST_F(duplicate_export, an_export_through_save_as_stops_on_a_duplicate)
         start(w);
         w.window_locals().s_versie = c.year;
         auto& t = w.s.get(w.alias);
-        for (int i = 0; i < 2; ++i) {
+        for (int i = 0; i < 2; ++i) { // as a file from outside holds them (see above)
             t.append_blank();
             t.set("bestekdeel", xbase::value(std::string("23")));
             t.set("indicatief", xbase::value(std::string("10001000")));

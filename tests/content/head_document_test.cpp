@@ -1,7 +1,9 @@
 // The head document of a new notice of information or call-off order: refused by its
 // kind with the Dutch messages, or accepted with its number and description taken over.
+#include "../saved_settings.h"
 #include "app/procedures/questions.h"
 #include "content_fixture.h"
+#include "document/properties_general.h"
 #include "platform/ui/scripted_prompter.h"
 
 #include <fstream>
@@ -13,31 +15,38 @@ namespace {
 struct head_kind
 {
     bool notice = false;
-    const char* variation = "0";
-    const char* year = "2015";
-    const char* open = "J";
+    int year = 2015;
+    bool open = true;
 };
 
 class head_document : public ::testing::Test
 {
 protected:
+    // A head document of that kind, its number and description given on the general page
+    // of its properties and saved with its settings.
     std::string make_head(const head_kind& k)
     {
         const std::string file = f.dir.filePath(QString("hoofd%1.bst").arg(++heads)).toStdString();
         tarnok::document::create_document_table(file, tarnok::document::document_fields(k.notice));
-        xbase::table& h = f.session.open(file, "_hoofd");
-        auto row = [&](const char* part, const char* ind,
-                       std::vector<std::pair<const char*, std::string>> values) {
-            h.append_blank();
-            h.set("bestekdeel", part);
-            h.set("indicatief", ind);
-            for (const auto& [name, v] : values)
-                h.set(name, v);
-        };
-        row("00", "10", {{"aard_regel", k.variation}, {"eenheid", k.year}, {"code_aanw", k.open}});
-        row("03", "000002", {{"tekst", std::string(40, '7') + " rest"}});
-        row("03", "000001", {{"tekst", "Onderhoud wegen"}});
+        xbase::open_options o;
+        o.tags = {{"zp1", "bestekdeel+indicatief+IIF(versie_rb=\"*\",\"1\",\"0\")+wpakket+"
+                          "hoofdcode+STR(regelnr,6,2)"}};
+        f.session.open(file, "_hoofd", o);
+        saved_settings::save_settings(
+            f.session, "_hoofd",
+            [&](tarnok::locals& l) {
+                l.s_versie = k.year;
+                l.s_open = k.open;
+                l.s_nota = k.notice;
+                xbase::table& t = f.session.current();
+                tarnok::general_properties p = tarnok::read_general_properties(t, l, false);
+                p.besteknummer = std::string(40, '7') + " rest";
+                p.omschrijving = "Onderhoud wegen";
+                tarnok::write_general(t, l, p, false);
+            },
+            f.dir.path().toStdString());
         f.session.close("_hoofd");
+        f.session.select(f.host.alias);
         return file;
     }
     content_fixture f;
@@ -67,7 +76,7 @@ TEST_F(head_document, heads_of_the_wrong_kind_are_refused)
          true,
          false,
          2015,
-         {false, "0", "2010"},
+         {false, 2010},
          "Dit is geen raamovereenkomst.\rDeze deelopdracht kan alleen bij een raamovereenkomst "
          "horen."},
         {"a notice as head of a notice", false, true, 2015, {true}, "Dit is geen bestek."},
@@ -75,14 +84,14 @@ TEST_F(head_document, heads_of_the_wrong_kind_are_refused)
          false,
          true,
          2015,
-         {false, "0", "2015", "N"},
+         {false, 2015, false},
          "Dit is geen raamovereenkomst.\rDeze nota van inlichtingen kan alleen bij een "
          "raamovereenkomst horen."},
         {"an open notice of 2010, a head without open items",
          false,
          true,
          2010,
-         {false, "0", "2010", "N"},
+         {false, 2010, false},
          "Dit is geen overeenkomst met open posten.\rDeze nota van inlichtingen kan alleen bij "
          "een overeenkomst met open posten horen."},
         {"a closed notice, a head with open items",

@@ -13,14 +13,34 @@ using rows = std::vector<std::string>;
 class paragraphs : public ::testing::Test
 {
 protected:
-    long row(const char* part, const char* ind, double line, const char* text = "",
-             const char* opmaak = "")
+    // A part's own row: a new document has it from its template, which no writer here
+    // makes.
+    void part_row(const char* part, const char* text = "")
     {
-        return f.add({{"bestekdeel", part},
-                      {"indicatief", ind},
-                      {"regelnr", line},
-                      {"tekst", text},
-                      {"opmaakcode", opmaak}});
+        f.add({{"bestekdeel", part}, {"regelnr", 0.0}, {"tekst", text}});
+    }
+    // Paragraphs of a part as the user adds them, the undo steps they leave cleared.
+    void paragraphs_of(const char* part, int count)
+    {
+        for (int n = 0; n < count; ++n)
+            f.bestek->insertparagraaf(part);
+        f.journal->reset();
+    }
+    // A chapter of the provisions from the menu with `paragraphs` paragraphs added after
+    // it, each from the one before, as the user adds them.
+    void chapter(const char* number, const char* title, int paragraphs)
+    {
+        ASSERT_TRUE(f.bestek->insertbepaling(number, title));
+        stand_on(std::string(number) + "000000");
+        for (int n = 0; n < paragraphs; ++n)
+            ASSERT_TRUE(f.bestek->insertbepaling(2));
+    }
+    // The title row of a provision, where the user stands: its layout row above it is
+    // not one the window shows.
+    void stand_on(const std::string& key)
+    {
+        f.go("30" + key);
+        if (text::rtrim(f.doc->get("opmaakcode").as_string()) == "L") f.doc->skip(1);
     }
     // Key, line and text of the part's rows in main order.
     rows part(const char* p)
@@ -50,7 +70,8 @@ protected:
 
 TEST_F(paragraphs, the_next_paragraph_of_a_part_with_its_standard_title)
 {
-    // A general bestek file with the standard titles of part 10.
+    // The publisher's general bestek file, with a standard title for paragraph 03 of part
+    // 10 only; no writer of this program makes one.
     const std::string abb = f.dir.filePath("abb-2015-01.bst").toStdString();
     tarnok::document::create_document_table(abb);
     {
@@ -62,18 +83,16 @@ TEST_F(paragraphs, the_next_paragraph_of_a_part_with_its_standard_title)
         f.session.close("_abb");
     }
     f.window_face.abb = abb;
-    row("05", "", 0, "Vrij gedeelte");
-    row("10", "", 0, "Deel 0");
-    row("10", "01000000", 0, "Een");
-    row("10", "02000000", 0, "Twee");
-    row("21", "", 0);
+    part_row("05", "Vrij gedeelte");
+    part_row("10", "Deel 0");
+    part_row("21");
+    paragraphs_of("10", 2);
     f.bestek->insertparagraaf("10");
     EXPECT_EQ(f.doc->get("tekstrtf").as_string(), "Standaardtitel drie"); // the title row
     f.bestek->insertparagraaf("05");
-    EXPECT_EQ(part("10"), (rows{" 0 Deel 0", "01000000 0 Een", "02000000 0 Twee", "03 0",
-                                "03000000 0 "
-                                "Standaardtitel drie",
-                                "03000000 1"}));
+    EXPECT_EQ(part("10"),
+              (rows{" 0 Deel 0", "01 0", "01000000 0", "01000000 1", "02 0", "02000000 0",
+                    "02000000 1", "03 0", "03000000 0 Standaardtitel drie", "03000000 1"}));
     EXPECT_EQ(part("05"), (rows{" 0 Vrij gedeelte", "01 0", "01000000 0", "01000000 1"}));
     EXPECT_EQ(f.steps(), (rows{"Paragraaf 03 toevoegen: NIEUWPOST", "Paragraaf 01 toevoegen: "
                                                                     "NIEUWPOST"}));
@@ -84,9 +103,10 @@ TEST_F(paragraphs, the_next_paragraph_of_a_part_with_its_standard_title)
 TEST_F(paragraphs, old_documents_free_parts_and_a_full_part)
 {
     f.loc->s_versie = 95;
-    row("10", "", 0);
-    row("38", "", 0);
-    row("21", "99000000", 0);
+    part_row("10");
+    part_row("38");
+    part_row("21");
+    paragraphs_of("21", 99);
     prompts.answer(ui::button::ok);
     f.bestek->insertparagraaf("10");
     refused("Deel 0 bestaat niet in dit bestek.");
@@ -112,13 +132,12 @@ TEST_F(paragraphs, provisions_follow_the_numbering_rules)
         const char* made; // new key, or the refusal
         bool refused = false;
     };
-    row("30", "03000000", 0, "Hoofdstuk 3");
-    row("30", "03070000", 0, "Paragraaf 0307");
-    row("30", "01070000", 0, "Paragraaf 0107");
-    row("30", "02030000", 0, "Paragraaf 0203");
-    row("30", "03970000", 0);
-    row("30", "05000000", 0);
-    row("30", "05010100", 0);
+    chapter("03", "Hoofdstuk 3", 70); // 0301 to 0397: no paragraph ends on 0, 8 or 9
+    chapter("01", "Hoofdstuk 1", 7);
+    chapter("02", "Hoofdstuk 2", 3);
+    chapter("05", "Hoofdstuk 5", 1);
+    stand_on("05010000");
+    ASSERT_TRUE(f.bestek->insertbepaling(3));
     const provision_case cases[] = {
         {"chapter 01 keeps 0108", "01070000", 2, "01080000"},
         {"chapter 02 ends at 0203", "02030000", 2,
@@ -135,7 +154,7 @@ TEST_F(paragraphs, provisions_follow_the_numbering_rules)
     };
     for (const auto& c : cases) {
         f.journal->reset();
-        f.go(std::string("30") + c.current);
+        stand_on(c.current);
         const auto before = document_snapshot(*f.doc);
         if (c.refused) prompts.answer(ui::button::ok);
         const bool done = f.bestek->insertbepaling(c.level);
@@ -154,9 +173,9 @@ TEST_F(paragraphs, provisions_follow_the_numbering_rules)
 
 TEST_F(paragraphs, after_0307_comes_0311)
 {
-    row("30", "03000000", 0);
-    row("30", "03070000", 0);
-    f.go("3003070000");
+    chapter("03", "Hoofdstuk 3", 7);
+    ASSERT_EQ(text::rtrim(f.doc->get("indicatief").as_string()), "03070000");
+    f.journal->reset();
     ASSERT_TRUE(f.bestek->insertbepaling(2));
     EXPECT_EQ(text::rtrim(f.doc->get("indicatief").as_string()), "03110000");
     EXPECT_EQ(f.steps(), (rows{"Paragraaf 0311 toevoegen: NIEUWPOST"}));
@@ -164,9 +183,8 @@ TEST_F(paragraphs, after_0307_comes_0311)
 
 TEST_F(paragraphs, a_chapter_from_the_menu_is_added_once)
 {
-    row("30", "", 0);
     ASSERT_TRUE(f.bestek->insertbepaling("12", "Verhardingen"));
-    EXPECT_EQ(part("30"), (rows{" 0", "12000000 0 Verhardingen", "12000000 0 Verhardingen"}));
+    EXPECT_EQ(part("30"), (rows{"12000000 0 Verhardingen", "12000000 0 Verhardingen"}));
     EXPECT_EQ(f.steps(), (rows{"Hoofdstuk 12 toevoegen: NIEUWPOST"}));
     f.journal->reset();
     const auto before = document_snapshot(*f.doc);
