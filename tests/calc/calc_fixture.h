@@ -10,6 +10,8 @@
 #include "document/fixed_document_host.h"
 #include "document/locals.h"
 #include "masterdata/data.h"
+#include "masterdata/element_rules.h"
+#include "masterdata/new_record.h"
 #include "platform/files/folders.h"
 #include "platform/text/strings.h"
 #include "platform/xbase/guard.h"
@@ -241,26 +243,36 @@ public:
             f[k] = v;
         return add_row(f);
     }
-    void add_element(const std::string& number, double price, double ex, double surcharge,
-                     double set = 0, const std::string& unit = "uur")
+    // An element of level 00 added as the element window adds one: "Nieuw", its number, its
+    // description as its box stores it, its unit, the gross and then the net price typed (the
+    // surcharge follows from them), and the propagation the window runs after a price.
+    void add_element(const std::string& number, double price, double ex, double set = 0,
+                     const std::string& unit = "uur")
     {
         xbase::table& t = s_.get("tari");
-        t.append_blank();
-        t.set("calcset", set);
-        t.set("nivo", "00");
-        t.set("elementsoo", "00");
-        t.set("nummer", number);
-        t.set("opmerking", "element " + number + "\nmeer tekst");
-        t.set("eenheid_c", unit);
-        t.set("bedrag", price);
-        t.set("bedragex", ex);
-        t.set("opslag", surcharge);
+        tarnok::new_record_values values;
+        values.calcset = set;
+        values.elementsoort = "00";
+        values.nivo = "00";
+        ASSERT_TRUE(tarnok::add_new_record(t, values).added) << number;
+        t.set("prijsindex", value(-2));
+        ASSERT_EQ(tarnok::nummervalid(s_, tarnok::key_of(t), number), "") << number;
+        t.set("nummer", value(number));
+        t.set("opmerking", value("element " + number + "\r\nmeer tekst"));
+        t.set("eenheid_c", value(unit));
+        tarnok::set_gross_price(t, ex);
+        ASSERT_EQ(tarnok::set_net_price(t, price), "") << number;
+        tarnok::recalc2(s_);
     }
+    // The net price typed on every element with the number, as the element window stores it.
     void set_element_price(const std::string& number, double price)
     {
         xbase::table& t = s_.get("tari");
         for (t.go_top(); !t.eof(); t.skip(1))
-            if (text::rtrim(t.get("nummer").as_string()) == number) t.set("bedrag", price);
+            if (text::rtrim(t.get("nummer").as_string()) == number) {
+                ASSERT_EQ(tarnok::set_net_price(t, price), "") << number;
+            }
+        tarnok::recalc2(s_);
     }
     // Document order: the table in zp1, on the row.
     xbase::table& at(long recno)

@@ -42,7 +42,7 @@ public:
     }
     void add_master(const std::string& number, const std::string& level)
     {
-        add_element(number, 1, 1, 0);
+        add_element(number, 1, 1);
         s_.get("tari").set("nivo", level);
     }
     std::vector<std::string> links_of(const std::string& number)

@@ -49,7 +49,7 @@ public:
 
 TEST_F(fixing, every_line_is_frozen_at_its_bare_price_hidden_lines_included)
 {
-    add_element("E1", 20, 16, 25);
+    add_element("E1", 20, 16);
     const long holder = add_item("100100", 1);
     add_item("220100", 2);
     const long t100 = stored_line("220100", "T100", 2, {{"prijs", 1.0}});

@@ -187,9 +187,9 @@ TEST_F(insertions, copy_as_item_main_codes_and_numbering)
 {
     settings_.iscopytariefaspost = true;
     make_engine(&window);
-    add_element("220110", 10, 10, 0);
-    add_element("910010", 20, 20, 0);
-    add_element("123410", 30, 30, 0);
+    add_element("220110", 10, 10);
+    add_element("910010", 20, 20);
+    add_element("123410", 30, 30);
     const long head_row = add_item("300100", 0);
     tarnok::explorer_selection sel;
     sel.tarievenselectie = true;
@@ -217,7 +217,7 @@ TEST_F(insertions, a_tariff_copied_as_an_item_takes_the_dropped_text_as_its_titl
 {
     settings_.iscopytariefaspost = true;
     make_engine(&window);
-    add_element("220110", 10, 10, 0);
+    add_element("220110", 10, 10);
     struct title_case
     {
         const char* given;

@@ -179,7 +179,7 @@ TEST_F(tariff_list, a_typed_price_becomes_surcharge_or_document_price)
 
 TEST_F(tariff_list, project_tariffs_follow_the_difference_with_the_master_price)
 {
-    add_element("X100", 100, 100, 0);
+    add_element("X100", 100, 100);
     locals().s_projekt = "P1";
     locals().tarieveninbestek = 3;
     const long rows_before = s_.get("ptari").reccount();
@@ -247,7 +247,7 @@ TEST_F(tariff_list, a_document_tariff_in_use_by_its_own_set_is_not_deleted)
 
 TEST_F(tariff_list, taking_the_master_price_over_answers_three_ways)
 {
-    add_element("X100", 100.004, 100, 0);
+    add_element("X100", 100.004, 100);
     locals().prijs_decimals = 2;
     const long tariff = add_tariff("X100", 100);
     at(tariff);

@@ -27,7 +27,7 @@ using tariff_price = calc_fixture;
 const price_case cases[] = {
     {"list surcharges compound on the master price, the line's two on top",
      [](calc_fixture& t) {
-         t.add_element("T500", 100, 100, 0);
+         t.add_element("T500", 100, 100);
          t.add_tariff("T500", 50, {{"perc1", 10.0}, {"perc2", 10.0}});
          return t.stored_line("101010", "T500", 2, {{"perc1", 5.0}});
      },
@@ -35,34 +35,34 @@ const price_case cases[] = {
     {"five price decimals keep five",
      [](calc_fixture& t) {
          t.locals().prijs_decimals = 5;
-         t.add_element("T501", 1.234567, 1.234567, 0);
+         t.add_element("T501", 1.234567, 1.234567);
          return t.stored_line("101010", "T501", 1);
      },
      1.23457, 1.23457, 1.23457, 0, "element T501", "uur"},
     {"a fixed budget ignores a changed master price",
      [](calc_fixture& t) {
          t.locals().s_tari_aut = false;
-         t.add_element("T502", 200, 200, 0);
+         t.add_element("T502", 200, 200);
          return t.stored_line("101010", "T502", 1, {{"prijs", 90.0}});
      },
      90, 90, 90, 0, nullptr, nullptr},
     {"the administration ignores a changed master price",
      [](calc_fixture& t) {
          t.locals().s_admin = true;
-         t.add_element("T503", 200, 200, 0);
+         t.add_element("T503", 200, 200);
          return t.stored_line("101010", "T503", 1, {{"prijs", 90.0}});
      },
      90, 90, 90, 0, nullptr, nullptr},
     {"the document's own price overrides the master price, with its surcharges",
      [](calc_fixture& t) {
-         t.add_element("T504", 100, 100, 0);
+         t.add_element("T504", 100, 100);
          t.add_tariff("T504", 80, {{"code_aanw", "1"}, {"perc1", 10.0}});
          return t.stored_line("101010", "T504", 1);
      },
      88, 88, 80, 10, "tarief T504", "st"},
     {"a unit with a letter beyond ASCII comes back whole, without its blanks",
      [](calc_fixture& t) {
-         t.add_element("T508", 10, 10, 0, 0, "m²");
+         t.add_element("T508", 10, 10, 0, "m²");
          return t.stored_line("101010", "T508", 1);
      },
      10, 10, 10, 0, "element T508", "m²"},
@@ -110,13 +110,13 @@ const price_case cases[] = {
      33, 33, 33, 0, "tarief T60012345678", "st"},
     {"an element of an inactive set falls back to the line's price",
      [](calc_fixture& t) {
-         t.add_element("T506", 100, 100, 0, 1);
+         t.add_element("T506", 100, 100, 1);
          return t.stored_line("101010", "T506", 1, {{"prijs", 7.0}, {"calcset", 1}});
      },
      7, 7, 7, 0, nullptr, nullptr},
     {"a surcharge element is priced 1 whatever its number",
      [](calc_fixture& t) {
-         t.add_element("999900199", 100, 100, 0);
+         t.add_element("999900199", 100, 100);
          return t.stored_line("101010", "999900199", 250, {{"aard_regel", "O"}});
      },
      1, 1, 0, 0, nullptr, nullptr},
@@ -157,15 +157,15 @@ TEST_F(tariff_price, prices_and_the_four_further_results)
 // The first 50 characters of the description, line breaks and all, padded to 50.
 TEST_F(tariff_price, master_text_is_the_first_fifty_characters_of_the_description)
 {
-    add_element("T510", 1, 1, 0);
-    add_element("T511", 1, 1, 0);
+    add_element("T510", 1, 1);
+    add_element("T511", 1, 1);
     s_.get("tari").set("opmerking", "ëën " + std::string(60, 'x'));
     const struct
     {
         const char* number;
         std::string text;
     } cases[] = {
-        {"T510", "element T510\nmeer tekst"},
+        {"T510", "element T510\r\nmeer tekst"},
         {"T511", "ëën " + std::string(46, 'x')},
     };
     for (const auto& c : cases) {
@@ -179,7 +179,7 @@ TEST_F(tariff_price, master_text_is_the_first_fifty_characters_of_the_descriptio
 
 TEST_F(tariff_price, a_query_prices_another_tariff_with_its_fallback)
 {
-    add_element("T520", 40, 40, 0);
+    add_element("T520", 40, 40);
     at(add_row({{"bestekdeel", "23"}, {"indicatief", "10101000"}, {"regelnr", 0}}));
     tarnok::tariff_query q;
     q.number = "T520";
@@ -194,7 +194,7 @@ TEST_F(tariff_price, a_query_prices_another_tariff_with_its_fallback)
 
 TEST_F(tariff_price, without_surcharges_the_list_and_line_surcharges_stay_out)
 {
-    add_element("T530", 100, 90, 11.111);
+    add_element("T530", 100, 90);
     add_tariff("T530", 0, {{"perc1", 10.0}, {"perc2", 10.0}});
     at(add_line("101010", "T530", 1, {{"perc1", 5.0}}));
     calc().geentoeslagen = true;
@@ -203,7 +203,7 @@ TEST_F(tariff_price, without_surcharges_the_list_and_line_surcharges_stay_out)
 
 TEST_F(tariff_price, cost_price_of_a_main_item_takes_its_sub_items_without_surcharges)
 {
-    add_element("T540", 100, 90, 11.111);
+    add_element("T540", 100, 90);
     add_tariff("T540", 0, {{"perc1", 10.0}, {"perc2", 10.0}});
     add_item("101010", 1);
     add_line("101010", "T540", 2, {{"perc1", 5.0}});

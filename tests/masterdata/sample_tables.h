@@ -23,6 +23,10 @@ protected:
     {
         ASSERT_TRUE(dir_.isValid());
         fs::copy(SAMPLE_DATA_DIR, data_, fs::copy_options::recursive);
+        open_tables();
+    }
+    void open_tables()
+    {
         s_.open(data_ / "_element.dbf", "tari").set_order("tari_n");
         s_.open(data_ / "_koppeling.dbf", "pm").set_order("pmn");
         s_.open(data_ / "calcsets.dbf", "calcsets").set_order("nummer");

@@ -25,9 +25,9 @@ protected:
     void SetUp() override
     {
         calc_fixture::SetUp();
-        add_element("E1", 10, 10, 0);
-        add_element("E2", 20, 20, 0);
-        add_element("E3", 5, 5, 0);
+        add_element("E1", 10, 10);
+        add_element("E2", 20, 20);
+        add_element("E3", 5, 5);
         add_row({{"bestekdeel", "03"},
                  {"indicatief", "000001"},
                  {"regelnr", 1},

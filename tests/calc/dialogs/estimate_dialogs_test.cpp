@@ -282,7 +282,7 @@ TEST_F(estimate_dialogs, criteria_choose_the_tariffs_and_none_given_changes_noth
 
     // The master data knows Q100 as kind 2, cost type 3; Q2000000AB is not there. The
     // element is laid in the master table: its window is not part of these tests.
-    add_element("Q100", 10, 10, 0);
+    add_element("Q100", 10, 10);
     s_.get("tari").set("type", 2.0);
     s_.get("tari").set("kostentype", 3.0);
     // The free line's kind and cost type, as its columns store them.

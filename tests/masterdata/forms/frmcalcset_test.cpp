@@ -1,6 +1,10 @@
 #include "master_window_fixture.h"
 
+#include "../calcset_entry.h"
+#include "../element_entry.h"
+
 #include "masterdata/forms/frmcalcset.h"
+#include "masterdata/supplier_prices.h"
 #include "platform/xbase/session.h"
 
 #include <QCheckBox>
@@ -19,31 +23,15 @@ using tarnok::frmcalcset;
 class calcset_window : public master_window
 {
 protected:
+    // Set 3 with two elements, a composite of set 0 built up from D1, and a supplier price of
+    // D1 as its page adds one: each follows a renumbering of the set.
     void SetUp() override
     {
+        calcset_entry::enter_set(data_, 3, "drie", false);
+        element_entry::enter_elements(data_, 3, "00", {{"D1", {}}, {"D2", {}}});
+        element_entry::enter_elements(data_, 0, "01", {{"W900", {}, {{3, "00", "D1"}}}});
         xbase::session s;
-        xbase::table& sets = s.open(data_ / "calcsets.dbf", "calcsets");
-        sets.append_blank();
-        sets.set("nummer", 3);
-        sets.set("omschrijf", "drie");
-        xbase::table& tari = s.open(data_ / "_element.dbf", "tari");
-        for (const char* n : {"D1", "D2"}) {
-            tari.append_blank();
-            tari.set("calcset", 3);
-            tari.set("nivo", "00");
-            tari.set("nummer", n);
-        }
-        xbase::table& pm = s.open(data_ / "_koppeling.dbf", "pm");
-        pm.append_blank();
-        pm.set("calcset", 0);
-        pm.set("nivo", "01");
-        pm.set("wpakket", "W100");
-        pm.set("tcalcset", 3);
-        pm.set("tarief", "D1");
-        xbase::table& lev = s.open(data_ / "levprijs.dbf", "levprijs");
-        lev.append_blank();
-        lev.set("calcset", 3);
-        lev.set("nummer", "D1");
+        tarnok::add_supplier_price(s.open(data_ / "levprijs.dbf", "levprijs"), {3, "00", "D1"});
     }
     // How many rows of the file have each value of a numeric field.
     std::map<double, int> count_by(const std::string& stem, const char* field) const

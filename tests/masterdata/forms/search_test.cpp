@@ -1,7 +1,10 @@
 #include "masterdata/search.h"
 
 #include "platform/text/strings.h"
-#include "sample_tables.h"
+
+#include "../calcset_entry.h"
+#include "../element_entry.h"
+#include "../sample_tables.h"
 
 namespace masterdata_test {
 namespace {
@@ -18,13 +21,24 @@ protected:
             if (here() == number) return;
         FAIL() << number << " is not in the sample";
     }
+    // G1 of set 0, described as the hand work of earthmoving, entered through the element
+    // window; with `other_set`, T200 of a set 3 of its own.
+    void enter_g1(bool other_set)
+    {
+        s_.close_all();
+        element_entry::enter_elements(data_, 0, "00",
+                                      {{"G1", {{"opmerking", "Grondverzet met de hand"}}}});
+        if (other_set) {
+            calcset_entry::enter_set(data_, 3, "drie", false);
+            element_entry::enter_elements(data_, 3, "00", {{"T200", {}}});
+        }
+        open_tables();
+    }
 };
 
 TEST_F(search, finds_by_set_key_then_in_the_text_fields)
 {
-    add_element(0, "00", "G1");
-    tari().set("opmerking", "Grondverzet met de hand");
-    add_element(3, "00", "T200"); // another set: its own key
+    enter_g1(true); // T200 of another set: its own key
     tari().set_order("tari_c");
     struct
     {
@@ -53,8 +67,7 @@ TEST_F(search, finds_by_set_key_then_in_the_text_fields)
 
 TEST_F(search, a_repetition_goes_on_from_the_next_record)
 {
-    add_element(0, "00", "G1");
-    tari().set("opmerking", "Grondverzet met de hand");
+    enter_g1(false);
     tari().set_order("tari_c");
     on("T100");
     ASSERT_TRUE(zoekstam(tari(), "grond", false));

@@ -1,8 +1,11 @@
 #include "masterdata/calcsets.h"
-
+#include "masterdata/supplier_prices.h"
 #include "platform/text/number.h"
 #include "platform/text/strings.h"
-#include "sample_tables.h"
+
+#include "../calcset_entry.h"
+#include "../element_entry.h"
+#include "../sample_tables.h"
 
 #include <map>
 
@@ -14,27 +17,22 @@ using namespace tarnok;
 class sets : public sample_tables
 {
 protected:
+    // Set 3 with an element and a composite of it, a composite of set 0 using set 3's E1, and
+    // set 1's W900 built up from set 0's T100 and its own T900, all entered through the windows;
+    // a supplier price of E1 as its page adds one.
     void SetUp() override
     {
         sample_tables::SetUp();
-        s_.open(data_ / "levprijs.dbf", "levprijs");
-        add_set(3, true);
-        add_element(3, "00", "E1");
-        add_element(3, "01", "W3", 0, 1);
-        add_component(3, "01", "W3", "E1", 2, 1);   // within set 3
-        add_component(0, "01", "W100", "E1", 1, 1); // set 0 uses set 3's E1
-        pm().set("tcalcset", 3);
-        add_component(1, "01", "W900", "T100", 1, 1); // set 1 uses set 0's T100
-        pm().set("tcalcset", 0);
-        add_element(1, "00", "T900");
-        add_element(1, "01", "W900", 0, 1);
-        add_component(1, "01", "W900", "T900", 1, 1); // set 1 uses its own T900
-        xbase::table& lev = s_.get("levprijs");
-        lev.append_blank();
-        lev.set("calcset", 3);
-        lev.set("nivo", "00");
-        lev.set("nummer", "E1");
-        lev.set("lev", "LEV009");
+        s_.close_all();
+        using element_entry::enter_elements;
+        calcset_entry::enter_active_set(data_, 3);
+        enter_elements(data_, 3, "00", {{"E1", {}}});
+        enter_elements(data_, 3, "01", {{"W3", {}, {{3, "00", "E1"}}}}); // within set 3
+        enter_elements(data_, 0, "01", {{"W901", {}, {{3, "00", "E1"}}}});
+        enter_elements(data_, 1, "00", {{"T900", {}}});
+        enter_elements(data_, 1, "01", {{"W900", {}, {{0, "00", "T100"}, {1, "00", "T900"}}}});
+        open_tables();
+        add_supplier_price(s_.open(data_ / "levprijs.dbf", "levprijs"), {3, "00", "E1"});
     }
     // How many visible rows of a table have each value of a numeric field.
     std::map<double, int> count_by(xbase::table& t, const char* field)
@@ -56,7 +54,9 @@ protected:
 TEST_F(sets, a_new_set_follows_the_highest)
 {
     EXPECT_EQ(new_set_number(calcsets()), 4);
-    add_set(5, false);
+    s_.close_all();
+    calcset_entry::enter_set(data_, 5, "vijf", false);
+    open_tables();
     EXPECT_EQ(new_set_number(calcsets()), 6);
     calcsets().set_order("");
     for (calcsets().go_top(); !calcsets().eof(); calcsets().skip(1))
@@ -73,7 +73,7 @@ TEST_F(sets, renumbering_moves_elements_both_build_up_sides_and_supplier_prices)
     EXPECT_EQ(moved[7], elements.at(3));
     EXPECT_EQ(count_by(pm(), "calcset").count(3), 0u);
     EXPECT_EQ(count_by(pm(), "tcalcset").count(3), 0u);
-    EXPECT_EQ(count_by(pm(), "tcalcset")[7], 2); // W3's own row and set 0's W100 row
+    EXPECT_EQ(count_by(pm(), "tcalcset")[7], 2); // W3's own row and set 0's W901 row
     EXPECT_EQ(count_by(s_.get("levprijs"), "calcset")[7], 1);
     EXPECT_EQ(count_by(calcsets(), "nummer")[7], 1);
 
@@ -111,7 +111,7 @@ TEST_F(sets, emptying_a_set_deletes_its_rows_and_keeps_the_rows_of_others)
     ASSERT_TRUE(empty_set(s_, 3).done);
     EXPECT_EQ(count_by(tari(), "calcset").count(3), 0u);
     EXPECT_EQ(count_by(pm(), "calcset").count(3), 0u);
-    EXPECT_EQ(count_by(pm(), "calcset")[0], before.at(0)); // W100 keeps its row using E1
+    EXPECT_EQ(count_by(pm(), "calcset")[0], before.at(0)); // W901 keeps its row using E1
     EXPECT_EQ(count_by(s_.get("levprijs"), "calcset").count(3), 0u);
     EXPECT_EQ(count_by(calcsets(), "nummer")[3], 1);
 }

@@ -1,8 +1,9 @@
-#include "sample_tables.h"
-
 #include "masterdata/profile_prices.h"
 #include "platform/office/workbook_reader.h"
 #include "platform/office/xls_writer.h"
+
+#include "../element_entry.h"
+#include "../sample_tables.h"
 
 namespace masterdata_test {
 namespace {
@@ -10,16 +11,19 @@ namespace {
 class profile_prices : public sample_tables
 {
 protected:
+    // Profiles with their net prices typed in the element window.
     void SetUp() override
     {
         sample_tables::SetUp();
-        for (const auto& [level, number, price] :
-             {std::tuple{"03", "IPE200", 12.5}, {"00", "IPE2000", 99.0}, {"03", "HEA100", 8.25}}) {
-            add_element(0, level, number);
-            tari().set("bedrag", price);
-        }
-        add_element(1, "03", "IPE100"); // another set
-        tari().set("bedrag", 1.0);
+        s_.close_all();
+        const auto priced = [](const char* number, const char* price) {
+            return element_entry::element{number, {{"bedrag", price}}};
+        };
+        element_entry::enter_elements(data_, 0, "03",
+                                      {priced("IPE200", "12.5"), priced("HEA100", "8.25")});
+        element_entry::enter_elements(data_, 0, "00", {priced("IPE2000", "99")});
+        element_entry::enter_elements(data_, 1, "03", {priced("IPE100", "1")}); // another set
+        open_tables();
     }
 };
 
