@@ -4,6 +4,7 @@
 #include "app/procedures/questions.h"
 #include "document/container.h"
 #include "document/document_table.h"
+#include "document/row_plain_text.h"
 #include "platform/files/folders.h"
 #include "platform/text/number.h"
 #include "platform/text/strings.h"
@@ -149,9 +150,10 @@ bool same_file(const fs::path& a, const fs::path& b)
     return text::same_nocase(ca.string(), cb.string(), text::trimming::none);
 }
 
+// Items of catalogue 2010 on keep their text as rich text alone: compared by what it says.
 std::string item_text(const xbase::table& t)
 {
-    return text::chrtran(text::left(t.get("tekst").as_string(), 50), "\r\n", "  ");
+    return text::rtrim(text::chrtran(text::left(document::row_plain_text(t), 50), "\r\n", "  "));
 }
 
 std::string version_flag(std::string_view mark)
@@ -212,7 +214,7 @@ void add_variation_item(xbase::table& doc, const std::string& item, const std::s
         doc.set("indicatief", item + "00");
         doc.set("versie_rb", std::string("*"));
         doc.set("regelnr", n);
-        doc.set("tekst", text + amount);
+        doc.set("tekst", text::padr(text, 50) + amount); // the amount at 51 to 60
         doc.set("hoeveelhd", q);
         doc.set("eenheid", unit);
     }

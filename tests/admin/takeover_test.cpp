@@ -29,11 +29,18 @@ struct item_t
     std::string number, text;
     double quantity;
     std::string unit, mark;
+    std::string field = "tekst";
 };
 item_t item(const std::string& number, const std::string& text, double quantity,
             const std::string& unit = "m2", const std::string& mark = "")
 {
     return {number, text, quantity, unit, mark};
+}
+// From catalogue 2010 on the text column keeps an item's text as rich text alone.
+item_t rich(item_t i)
+{
+    i.field = "tekstrtf";
+    return i;
 }
 
 // The rows of `items` written as their columns write them, on the document `alias`
@@ -55,7 +62,7 @@ void type_items(xbase::session& s, const std::string& alias, tarnok::locals& l,
             EXPECT_TRUE(dc::seek_row(t, "23" + i.number + "00"));
             while (!t.eof() && t.get("regelnr").as_number() != line)
                 t.skip();
-            t.set("tekst", xbase::value(i.text));
+            t.set(i.field, xbase::value(i.text));
         }
         dc::store_unit(t, dc::typed_unit(i.unit, t.get("indicatief").as_string()));
         figures.type_quantity(i.number, i.quantity);
@@ -419,6 +426,33 @@ TEST_F(merge, two_sources_add_up_and_the_administration_is_rebuilt_from_them)
     at("23", "01001000", 0);
     EXPECT_EQ(doc().get("hoeveelhd").as_number(), 6);
     EXPECT_EQ(doc().get("oldhvh").as_number(), 10);
+}
+
+TEST_F(merge, item_texts_kept_as_rich_text_alone_are_compared_too)
+{
+    administered_typed(
+        [this](tarnok::locals& l) {
+            type_items(
+                session_, host_.alias, l, data_,
+                {rich(item("010010", "Asfalt leggen", 10)), rich(item("010020", "Kolken", 4))});
+        },
+        work_from("08-01-2024", 1));
+    const fs::path other =
+        build("deel2",
+              {rich(item("010010", "Asfalt leggen", 6)), rich(item("010020", "Kolken anders", 3))},
+              {day_record("010010", week(2), 6), day_record("010020", week(2), 3)}, false);
+    tarnok::admi_object& a = with_view();
+    script_.files = {other.string()};
+    prompts_.answer(ui::button::yes);
+    a.samenvoegenadministratie();
+    at("23", "01001000", 0);
+    EXPECT_EQ(doc().get("hoeveelhd").as_number(), 6);
+    at("23", "01002000", 0);
+    EXPECT_EQ(doc().get("hoeveelhd").as_number(), 0) << "its text differs: left out";
+    ASSERT_EQ(script_.logs.size(), 1u);
+    EXPECT_NE(script_.logs[0].find("deel2 postnr: 010020 rompteksten wijken af, niet ingelezen!"),
+              std::string::npos)
+        << script_.logs[0];
 }
 
 TEST_F(merge, refused_while_a_period_is_fixed_and_cancelled_by_the_question)
