@@ -2,6 +2,7 @@
 // and the hours and costs registered for the project, in the work table `ukraw`.
 
 #include "admin_fixture.h"
+#include "tests/masterdata/calcset_entry.h"
 #include "tests/masterdata/element_entry.h"
 #include "tests/registered_hours.h"
 #include "tests/shipped_tables.h"
@@ -96,7 +97,7 @@ protected:
         copy_shipped_tables(
             data_, {"_element", "_koppeling", "calcsets", "levprijs", "prijsidx", "ptari"});
         if (!elements.empty()) element_entry::enter_elements(data_, 1, "00", elements);
-        element_entry::activate_set(data_, 1);
+        calcset_entry::activate_set(data_, 1);
     }
     static element_entry::element truck()
     {

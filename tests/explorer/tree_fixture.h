@@ -14,6 +14,7 @@
 #include "platform/xbase/table.h"
 
 #include "../delivered_time_norms.h"
+#include "../masterdata/calcset_entry.h"
 #include "../masterdata/element_entry.h"
 #include "../shipped_tables.h"
 #include "tables.h"
@@ -105,10 +106,7 @@ protected:
     void open_sample_catalogue()
     {
         if (s_.used("cat")) s_.close("cat");
-        for (const char* ext : {".dbf", ".cdx", ".fpt"}) {
-            const fs::path from = fs::path(SAMPLE_DATA_DIR) / (std::string("cat2015") + ext);
-            fs::copy_file(from, folder_ / from.filename(), fs::copy_options::overwrite_existing);
-        }
+        copy_shipped_tables(folder_, {"cat2015"});
         xbase::table& t = s_.open(folder_ / "cat2015.dbf", "cat");
         t.set_order("cat_h");
         t.go_top();
@@ -142,7 +140,7 @@ protected:
     void make_elements()
     {
         copy_shipped_tables(folder_, {"_element", "_koppeling", "nivo", "calcsets"});
-        element_entry::activate_set(folder_, 1);
+        calcset_entry::activate_set(folder_, 1);
         enter_elements(1, "00",
                        {{"A01",
                          {{"opmerking", "Graafmachine\nmet machinist"},

@@ -1,9 +1,12 @@
 #pragma once
 // A calculation set added to a data folder's `calcsets` as a user adds one: in the window
 // "Calculatie-sets", "Nieuw", its number typed over the one offered, its description
-// typed, "Actief" ticked or not. The window writes every change at once.
+// typed, "Actief" ticked or not; or a set already there switched active. The window writes
+// every change at once.
 
 #include "masterdata/forms/frmcalcset.h"
+#include "platform/text/number.h"
+#include "platform/text/strings.h"
 
 #include "master_window_env.h"
 
@@ -24,9 +27,7 @@ inline void enter_set(const std::filesystem::path& data, int number,
     tarnok::frmcalcset w(host.menus, master_env(data));
     ASSERT_TRUE(w.Init());
     w.cmdNew();
-    w.txtNummer->setText(QString::number(number));
-    w.txtNummer->setModified(true);
-    emit w.txtNummer->editingFinished();
+    type_line(w.txtNummer, std::to_string(number));
     ASSERT_EQ(w.number_in_effect, number);
     if (!description.empty()) {
         ASSERT_TRUE(w.store_typed("omschrijf", description));
@@ -39,6 +40,19 @@ inline void enter_set(const std::filesystem::path& data, int number,
 inline void enter_active_set(const std::filesystem::path& data, int number)
 {
     enter_set(data, number, {}, true);
+}
+
+// A set already in `data` switched active ("Actief").
+inline void activate_set(const std::filesystem::path& data, double set)
+{
+    master_window_host host;
+    tarnok::frmcalcset w(host.menus, master_env(data));
+    ASSERT_TRUE(w.Init(text::str(set, 6, 0)));
+    ASSERT_EQ(text::alltrim(w.txtNummer->text().toStdString()),
+              text::alltrim(text::str(set, 6, 0)));
+    if (!w.chkActief->isChecked()) w.chkActief->click();
+    ASSERT_TRUE(w.cmdClose());
+    host.expect_no_questions();
 }
 
 } // namespace calcset_entry

@@ -5,20 +5,12 @@
 // with "Nieuw" on "Onderbouwing" and their cells typed. The window writes every change
 // at once. The description goes through its box, which stores line breaks as CR LF.
 
-#include "masterdata/forms/frmcalcset.h"
 #include "masterdata/forms/frmelementen2.h"
 #include "masterdata/forms/onderbouwing_page.h"
-#include "menus/kelm.h"
-#include "platform/text/number.h"
 #include "platform/text/strings.h"
-#include "platform/ui/scripted_prompter.h"
 
-#include "../menus/gui_app.h"
 #include "master_window_env.h"
 
-#include <QCheckBox>
-#include <QLineEdit>
-#include <QMainWindow>
 #include <QPlainTextEdit>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -53,7 +45,7 @@ class element_window
 {
 public:
     explicit element_window(const std::filesystem::path& data)
-        : menus_(main_, master_menus_env()), w_(menus_, master_env(data), {})
+        : w_(host_.menus, master_env(data), {})
     {
     }
     // The elements added to `set` at `level`, in their order.
@@ -113,16 +105,10 @@ private:
     {
         w_.PageFrame1->setCurrentWidget(w_.pgEdit);
         ASSERT_TRUE(w_.cmdClose());
-        // A refusal or question would mean the entry is not what the case says.
-        for (const auto& q : prompts_.questions)
-            ADD_FAILURE() << "asked: " << q.text;
+        host_.expect_no_questions();
     }
 
-    with_gui gui_;
-    ui::scripted_prompter prompts_;
-    ui::scoped_prompter use_prompts_{prompts_};
-    QMainWindow main_;
-    tarnok::kelm menus_;
+    master_window_host host_;
     tarnok::frmstamElementen w_;
 };
 
@@ -138,28 +124,6 @@ inline void extend_element(const std::filesystem::path& data, double set, const 
                            const std::string& number, const std::vector<component>& build_up)
 {
     element_window(data).extend(set, level, number, build_up);
-}
-
-// Text typed into a line box of a master-data window and left, as a user leaves it.
-inline void type_line(QLineEdit* box, const std::string& text)
-{
-    box->setText(QString::fromStdString(text));
-    box->setModified(true);
-    emit box->editingFinished();
-}
-
-// Set `set` switched active on the calculation-set window ("Actief").
-inline void activate_set(const std::filesystem::path& data, double set)
-{
-    with_gui gui;
-    QMainWindow main;
-    tarnok::kelm menus(main, master_menus_env());
-    tarnok::frmcalcset w(menus, master_env(data));
-    ASSERT_TRUE(w.Init(text::str(set, 6, 0)));
-    ASSERT_EQ(text::alltrim(w.txtNummer->text().toStdString()),
-              text::alltrim(text::str(set, 6, 0)));
-    if (!w.chkActief->isChecked()) w.chkActief->click();
-    ASSERT_TRUE(w.cmdClose());
 }
 
 } // namespace element_entry

@@ -9,6 +9,7 @@
 
 #include "../menus/gui_app.h"
 
+#include <QLineEdit>
 #include <QMainWindow>
 
 #include <gtest/gtest.h>
@@ -47,3 +48,11 @@ struct master_window_host
             ADD_FAILURE() << "asked: " << q.text;
     }
 };
+
+// Text typed into a line box of a master-data window and left, as a user leaves it.
+inline void type_line(QLineEdit* box, const std::string& text)
+{
+    box->setText(QString::fromStdString(text));
+    box->setModified(true);
+    emit box->editingFinished();
+}

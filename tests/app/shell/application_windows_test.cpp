@@ -1,4 +1,4 @@
-#include "../../masterdata/element_entry.h"
+#include "../../masterdata/calcset_entry.h"
 #include "../../shipped_tables.h"
 #include "../app_object_fixture.h"
 #include "app/shell/main_window_services.h"
@@ -207,7 +207,7 @@ TEST_F(application_windows_test, getcalcdirname_names_a_set_of_the_calcsets_tabl
         ASSERT_TRUE(w.Init());
         w.cmdNew();
         ASSERT_EQ(w.txtNummer->text(), "2");
-        element_entry::type_line(w.findChild<QLineEdit*>("txtOmschrijf"), "  Riolering  ");
+        type_line(w.findChild<QLineEdit*>("txtOmschrijf"), "  Riolering  ");
         ASSERT_TRUE(w.cmdClose());
     }
     const fs::path file = root_ / "calcsets.dbf";

@@ -6,6 +6,7 @@
 #include "../../calc/appended_line.h"
 #include "../../calc/typed_item_figures.h"
 #include "../../quiet_content_window.h"
+#include "../../shipped_tables.h"
 #include "admin/admi_object.h"
 #include "column_window.h"
 #include "content/bestek_content.h"
@@ -239,11 +240,7 @@ inline long drop_t100(column_window& w, const std::string& item, double quantity
 {
     namespace fs = std::filesystem;
     const fs::path folder = w.dir.path().toStdString();
-    for (const char* ext : {".dbf", ".cdx", ".fpt"}) {
-        const std::string name = std::string("_element") + ext;
-        if (!fs::exists(folder / name))
-            fs::copy_file(fs::path(SAMPLE_DATA_DIR) / name, folder / name);
-    }
+    if (!fs::exists(folder / "_element.dbf")) copy_shipped_tables(folder, {"_element"});
     w.session().open(folder / "_element.dbf", "tari").set_order("tari_n");
     xbase::table& t = w.session().select(w.host.alias);
     tarnok::calc::tariff_insertion drop;
