@@ -7,6 +7,7 @@
 #include "document/document_table.h"
 #include "document/head_row_amount.h"
 #include "document/master_data.h"
+#include "document/row_plain_text.h"
 #include "platform/files/folders.h"
 #include "platform/text/number.h"
 #include "platform/text/strings.h"
@@ -404,8 +405,8 @@ private:
     {
         item_head h;
         h.number = document::item_number(document::field_text(head, "indicatief"));
-        const std::string tekst = text_of(head, "tekst");
-        h.omschrijf = text::left(without_breaks(tekst), 50);
+        // From 2010 on the text is kept as rich text alone.
+        h.omschrijf = text::left(without_breaks(document::row_plain_text(head)), 50);
         h.eenheid = text_of(head, "eenheid");
         h.amount = estimated(head);
         h.reference = reference(head);

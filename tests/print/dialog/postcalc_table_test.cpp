@@ -542,6 +542,7 @@ struct own_document_prep : postcalc_table_prep
     struct item_seen
     {
         double hoeveelhd, bedrag, totaal, vc_aantal, vc_bedrag;
+        std::string omschrijf;
     };
 
     item_seen item(const std::string& number)
@@ -550,7 +551,9 @@ struct own_document_prep : postcalc_table_prep
         for (t.go_top(); !t.eof(); t.skip())
             if (text::rtrim(t.get("nummer").as_string()) == number) {
                 auto n = [&](const char* f) { return t.get(f).as_number(); };
-                return {n("hoeveelhd"), n("bedrag"), n("totaal"), n("vc_aantal"), n("vc_bedrag")};
+                return {n("hoeveelhd"), n("bedrag"),
+                        n("totaal"),    n("vc_aantal"),
+                        n("vc_bedrag"), text::rtrim(t.get("omschrijf").as_string())};
             }
         ADD_FAILURE() << number << " has no row";
         return {};
@@ -573,6 +576,7 @@ TEST_F(own_document_prep, items_plan_at_the_estimated_amounts_the_calculation_st
     EXPECT_DOUBLE_EQ(ordinary.totaal, 12500);
     EXPECT_DOUBLE_EQ(ordinary.bedrag, 10);
     EXPECT_DOUBLE_EQ(ordinary.vc_bedrag, 400);
+    EXPECT_EQ(ordinary.omschrijf, "Ontgraven") << "the item's text, kept as rich text";
     // The site costs, 10 % of 14.270,00: planned in money against their estimated amount.
     const item_seen site_costs = item("929990");
     EXPECT_DOUBLE_EQ(site_costs.hoeveelhd, 1427);
