@@ -129,10 +129,11 @@ TEST_F(item_prices, a_master_price_changed_during_a_refresh_counts_for_the_items
     } window;
     make_engine(&window);
     const long first = add_item("101010", 1);
-    stored_line("101010", "T100", 1);
+    add_line("101010", "T100", 1);
     const long second = add_item("101020", 1);
-    stored_line("101020", "T100", 1);
-    stored_line("101020", "T100", 2);
+    add_line("101020", "T100", 1);
+    add_line("101020", "T100", 2);
+    as_older_list_row("T100");
     window.on_status = [&](const std::string& message) {
         if (message == "Post 101020 doorrekenen") set_element_price("T100", 50);
     };
@@ -175,9 +176,9 @@ TEST_F(item_prices, a_tariff_refreshes_the_items_that_use_it_or_a_longer_number)
 TEST_F(item_prices, a_range_compares_over_the_bounds_length)
 {
     const long a = add_item("100010", 1);
-    stored_line("100010", "X", 1, {{"prijs", 3.0}});
+    add_line("100010", "X1", 1, {{"prijs", 3.0}});
     const long b = add_item("100110", 1);
-    stored_line("100110", "X", 1, {{"prijs", 4.0}});
+    add_line("100110", "X2", 1, {{"prijs", 4.0}});
     calc().inschrijfprijzenrefresh("000000", "1000", true, "", false);
     EXPECT_DOUBLE_EQ(number(a, "calcbedrag"), 3.0);
     EXPECT_DOUBLE_EQ(number(b, "calcbedrag"), 0.0);
@@ -256,6 +257,28 @@ public:
     int budgets = 0;
 };
 
+// The first deficode row of an item the drop inserted, its head rows lost as in a damaged
+// document.
+long headless_row(calc_fixture& f, const std::string& item)
+{
+    f.add_item(item, 0);
+    xbase::table& t = f.doc();
+    std::vector<long> heads;
+    long first = 0;
+    for (t.go_top(); !t.eof(); t.skip(1)) {
+        const std::string code = text::rtrim(t.get("indicatief").as_string());
+        if (code == item + "00")
+            heads.push_back(t.recno());
+        else if (!first && code.starts_with(item))
+            first = t.recno();
+    }
+    for (const long row : heads) {
+        t.go(row);
+        t.remove();
+    }
+    return first;
+}
+
 class administration_window : public tarnok::calc_window
 {
 public:
@@ -271,10 +294,7 @@ TEST_F(item_prices, a_changed_item_amount_lets_the_administration_spread_it_once
     make_engine(&w);
     const long head = add_item("101010", 2, {{"calcbedrag", 10.0}});
     add_line("101010", "X", 1, {{"prijs", 3.0}});
-    const long orphan = add_row({{"bestekdeel", "23"},
-                                 {"indicatief", "10102001"},
-                                 {"regelnr", 1},
-                                 {"tekst", "zonder kop"}});
+    const long orphan = headless_row(*this, "101020");
     const struct
     {
         const char* reason;
@@ -302,10 +322,7 @@ TEST_F(item_prices, a_changed_item_amount_lets_the_administration_spread_it_once
 TEST_F(item_prices, a_tail_row_without_its_head_row_still_recomputes_the_totals)
 {
     add_item("101010", 1, {{"calcbedrag", 100.0}});
-    const long orphan = add_row({{"bestekdeel", "23"},
-                                 {"indicatief", "92999001"},
-                                 {"regelnr", 1},
-                                 {"tekst", "staart zonder kop"}});
+    const long orphan = headless_row(*this, "929990");
     locals().s_totaal = 999;
     calc().setinschrijfbedrag(at(orphan), 5.0);
     EXPECT_DOUBLE_EQ(locals().s_totaal, 100.0);
@@ -331,9 +348,11 @@ TEST_F(item_prices, a_refresh_is_busy_while_it_runs_and_leaves_variations_alone)
     pointer_window w;
     make_engine(&w);
     const long original = add_item("101010", 1);
-    stored_line("101010", "X", 1, {{"prijs", 3.0}});
+    add_line("101010", "X1", 1, {{"prijs", 3.0}});
     const long variation = add_item("101010", 1, {{"versie_rb", "*"}, {"calcbedrag", 50.0}});
-    stored_line("101010", "X", 1, {{"prijs", 7.0}, {"versie_rb", "*"}});
+    // The variation's own line: the flag as a RAW import brings it, which only another
+    // party's file holds on a build-up line.
+    add_line("101010", "X2", 1, {{"prijs", 7.0}, {"versie_rb", "*"}});
     for (const char* tariff : {"", "X"}) {
         w.pointer.clear();
         calc().inschrijfprijzenrefresh("", "", true, tariff, false);
