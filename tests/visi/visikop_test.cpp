@@ -27,7 +27,8 @@ protected:
     {
         calc_fixture::SetUp();
         // Each element with its tariff kind (E9's a number the kinds table lacks) and work
-        // kind chosen in the element window; P a work package of work kind 1.
+        // kind chosen in the element window; P a work package of work kind 1, whose head the
+        // drop writes without a tariff kind or price.
         const struct
         {
             const char* number;
