@@ -4,6 +4,7 @@
 #include "../calc/calc_fixture.h"
 
 #include "document/properties_general.h"
+#include "document/typed_cells.h"
 #include "visi/visikop.h"
 
 #include <array>
@@ -176,10 +177,19 @@ TEST_F(visikop_test, leaves_the_window_table_as_it_found_it)
 
 TEST_F(visikop_test, korvel_sums_item_heads_by_work_kind_and_unit)
 {
-    add_item("020010", 3, {{"werksoort", 2}, {"eenheid", "m2"}});
-    add_item("020020", 4, {{"werksoort", 2}, {"eenheid", "m2"}});
-    add_item("020030", 5, {{"werksoort", 1}, {"eenheid", "m3"}});
-    add_item("020040", 6, {{"werksoort", 77}, {"eenheid", "m3"}}); // not a work kind
+    const struct
+    {
+        const char* item;
+        double quantity, work;
+        const char* unit;
+    } items[] = {{"020010", 3, 2, "m2"},
+                 {"020020", 4, 2, "m2"},
+                 {"020030", 5, 1, "m3"},
+                 {"020040", 6, 77, "m3"}}; // 77 is not a work kind
+    for (const auto& i : items) {
+        const long head = add_item(i.item, i.quantity, {{"werksoort", i.work}});
+        tarnok::document::store_unit(at(head + 1), i.unit);
+    }
     auto w = window();
     w.korvel = true;
     tarnok::koppeltabel(w, data_);
