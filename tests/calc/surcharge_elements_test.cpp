@@ -252,6 +252,8 @@ TEST_F(surcharge_elements, elements_holding_each_others_items_settle_and_end)
 TEST_F(surcharge_elements, the_thousandth_element_is_refused)
 {
     const long holder = item_with_amount("100100", 0);
+    // Hand-made: the element with the last number marked on a dropped line; adding the 999
+    // through the dialog takes some fifteen seconds here.
     add_line("100100", "999999999", 0, {{"aard_regel", "O"}});
     const auto before = doc().reccount();
     calc().forget_surcharge_elements();

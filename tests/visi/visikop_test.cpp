@@ -12,7 +12,6 @@
 
 namespace {
 
-using calc_test::fields;
 using xbase::value;
 
 struct row
