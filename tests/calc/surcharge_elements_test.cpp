@@ -122,8 +122,8 @@ TEST_F(surcharge_elements, tariff_ranges_take_lines_of_every_item_but_no_element
     add_line("919990", "T100", 100);
     add_line("220100", "T300", 5);
     const long e = add_through_dialog(holder, "2", "T100", "T200", 10);
-    // (2 + 1 + 3) x 45 (the master price of T100) x 10 %: the line in the package counts,
-    // its head (quantity 4) not.
+    // (2 + 1 + 3) x 45 (T100's price, which the drop keeps in the document) x 10 %: the
+    // line in the package counts, its head (quantity 4, no tariff) not.
     EXPECT_EQ(number(e, "hoeveelhd"), 27);
     EXPECT_EQ(text_of(e, "opslagtype"), "2");
     EXPECT_EQ(text::substr(text_of(e, "postrange"), 45), "10.0");
@@ -147,7 +147,7 @@ TEST_F(surcharge_elements, a_tariff_range_sees_every_change_of_its_lines)
     const long b = add_line("220100", "T300", 4);
     const long c = add_line("220100", "T100", 1);
     const long e = add_through_dialog(holder, "2", "T100", "T200", 10);
-    // 45 (the master price of T100) x 10 % per unit of quantity
+    // 45 (T100's price, which the drop keeps in the document) x 10 % per unit of quantity
     ASSERT_EQ(number(e, "hoeveelhd"), 13.5);
     xbase::table& t = doc();
     const auto step = [&](long row, auto change) {
