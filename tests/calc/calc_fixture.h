@@ -274,6 +274,31 @@ public:
             }
         tarnok::recalc2(s_);
     }
+    // A number chosen in a box of the element window's details (the tariff kind "type", the
+    // work kind "werksoort") on every element with the number, as the window stores it.
+    void set_element_choice(const std::string& number, const std::string& field, double choice)
+    {
+        xbase::table& t = s_.get("tari");
+        for (t.go_top(); !t.eof(); t.skip(1))
+            if (text::rtrim(t.get("nummer").as_string()) == number) t.set(field, value(choice));
+    }
+    // Hand-made: the tariff's row in the document's list without the own-price mark that a
+    // drop gives it, as the lists of older versions hold their tariffs (the shipped
+    // sample's do): its price follows the master data.
+    void as_older_list_row(const std::string& number)
+    {
+        xbase::table& t = doc();
+        xbase::position_guard keep(t);
+        t.clear_filter();
+        bool found = false;
+        for (t.go_top(); !t.eof(); t.skip(1))
+            if (text::rtrim(t.get("bestekdeel").as_string()) == "80" &&
+                text::rtrim(t.get("indicatief").as_string()) == number) {
+                t.set("code_aanw", value(""));
+                found = true;
+            }
+        EXPECT_TRUE(found) << number << " is not in the list";
+    }
     // Document order: the table in zp1, on the row.
     xbase::table& at(long recno)
     {
