@@ -264,8 +264,7 @@ protected:
     // The same on an empty document into which `type` typed, with the settings object a
     // window reads from it, before the settings and the administration.
     tarnok::admi_object& administered_typed(const std::function<void(tarnok::locals&)>& type,
-                                            const settings_edit& edit = {},
-                                            bool with_admi = true)
+                                            const settings_edit& edit = {}, bool with_admi = true)
     {
         typing_ = type;
         return administered({}, edit, with_admi);

@@ -135,21 +135,22 @@ protected:
         auto automatic = tarnok::read_calculation_properties(*l_, {});
         automatic.iscalcauto = 2;
         ok(automatic);
-        copy_shipped_tables(data_,
-                            {"_element", "_koppeling", "calcsets", "levprijs", "prijsidx", "ptari"});
+        copy_shipped_tables(
+            data_, {"_element", "_koppeling", "calcsets", "levprijs", "prijsidx", "ptari"});
         tarnok::tabellen_context tables;
         tables.data_folder = data_;
         tables.temp_folder = work_;
         tarnok::tabellenopenen(session_, tables);
         // Dropped on the item's head row, as the explorer's drop places it.
         ASSERT_TRUE(tarnok::document::seek_row(session_.select(host_.alias), "23" + item + "00"));
-        tarnok::calc::tariff_insertion d;
-        d.number = number;
-        d.item = item;
-        d.quantity = quantity;
-        d.regelnr = 1;
-        d.no_paint = true;
-        engine_->addfromtarieven(d);
+        engine_->addfromtarieven(tarnok::calc::tariff_insertion{.number = number,
+                                                                .item = item,
+                                                                .text = {},
+                                                                .quantity = quantity,
+                                                                .regelnr = 1,
+                                                                .wpakket = {},
+                                                                .prod_norm = {},
+                                                                .no_paint = true});
         session_.select(host_.alias);
     }
     // The figures typed through the window's engine.

@@ -724,8 +724,8 @@ TEST_F(report_window, the_hours_per_tariff_store_what_is_typed_for_the_shown_wee
 class tariff_calc : public tarnok::calc
 {
 public:
-    using tarnok::calc::calc;
     using tarnok::calc::bewaartariefinbestek2;
+    using tarnok::calc::calc;
     struct kept
     {
         std::string number, text, unit;

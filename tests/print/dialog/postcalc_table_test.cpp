@@ -3,8 +3,8 @@
 #include "tests/registered_hours.h"
 
 #include "app/datafolder/index_rebuild.h"
-#include "calc/calc.h"
 #include "app/datafolder/temp_tables.h"
+#include "calc/calc.h"
 #include "document/admi_check.h"
 #include "document/admi_item_records.h"
 #include "document/calc_interface.h"
