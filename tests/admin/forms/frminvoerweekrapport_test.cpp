@@ -769,8 +769,8 @@ protected:
                 namespace dc = tarnok::document;
                 xbase::table& d = doc();
                 dc::write_new_item(d, "020010", "");
-                // Hand-set: the text the sheet's text cell types, and the work kind a drop
-                // gives the item from its tariff.
+                // Hand-set: the text and the work kind the sheet's text and work-kind cells
+                // type, whose editors live in the window alone.
                 ASSERT_TRUE(dc::seek_row(d, "2302001000"));
                 d.set("werksoort", 1.0);
                 d.set("tekst", std::string("Ontgraven\r\nen afvoeren"));
