@@ -22,7 +22,8 @@
 #include "platform/ui/scripted_prompter.h"
 #include "platform/xbase/session.h"
 #include "platform/xbase/table.h"
-#include "tests/calc/typed_item_figures.h"
+
+#include "../calc/typed_item_figures.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
