@@ -154,7 +154,8 @@ TEST_F(element_rules, a_changed_price_climbs_the_chain_until_a_price_comes_out_u
     tari().go(a);
     EXPECT_FALSE(tari().get("recalc").as_logical());
 
-    // B unchanged: C is not visited and keeps the price it was given meanwhile.
+    // B unchanged: C is not visited and keeps the price it was given meanwhile (by hand:
+    // the window prices a composite with a build-up from it alone).
     tari().go(c);
     tari().set("bedrag", 99);
     tari().go(a);
@@ -169,11 +170,14 @@ TEST_F(element_rules, a_cycle_ends_its_walk_and_is_reported_once)
     simple(0, "00", "X", 5);
     composite(0, "01", "A", 1, 1);
     composite(0, "01", "B", 1, 1);
+    // Hand-made build-up: the build-up page refuses a component that leads back.
     uses(0, "01", "A", "X", 1, 0);
     pm().set("tnivo", "00");
     uses(0, "01", "A", "B", 1);
     pm().set("tnivo", "01");
     uses(0, "01", "B", "A", 1);
+    pm().set("tnivo", "01");
+    uses(0, "01", "B", "A", 2); // a second row meets the same cycle again
     pm().set("tnivo", "01");
     price_walk walk;
     recalc(s_, key(0, "00", "X"), walk);
