@@ -15,34 +15,13 @@ using xbase::value;
 
 namespace {
 
-text::date typed_date(const std::string& typed)
+// A two-digit year is taken in this century.
+text::date typed_date(std::string_view typed)
 {
     std::string s = text::alltrim(typed);
-    // A two-digit year is taken in this century.
     if (text::len(s) == 8 && text::substr(s, 3, 1) == "-" && text::substr(s, 6, 1) == "-")
         s = text::left(s, 6) + "20" + text::right(s, 2);
     return text::date::from_dmy(s);
-}
-
-void set_typed(table& t, const std::string& field, const std::string& typed)
-{
-    switch (t.field(t.require_field(field)).type) {
-    case field_type::numeric:
-    case field_type::floating:
-    case field_type::integer:
-    case field_type::double_:
-    case field_type::currency:
-        t.set(field, value(text::val(typed)));
-        break;
-    case field_type::logical:
-        t.set(field, value(text::upper(text::alltrim(typed)).starts_with("J")));
-        break;
-    case field_type::date:
-        t.set(field, value(typed_date(typed)));
-        break;
-    default:
-        t.set(field, value(typed));
-    }
 }
 
 bool price_field(const std::string& f)
@@ -58,6 +37,28 @@ double build_up_price(xbase::session& s, table& tari)
 }
 
 } // namespace
+
+void store_by_kind(table& t, const std::string& field, const std::string& typed,
+                   text::date (*date_of)(std::string_view))
+{
+    switch (t.field(t.require_field(field)).type) {
+    case field_type::numeric:
+    case field_type::floating:
+    case field_type::integer:
+    case field_type::double_:
+    case field_type::currency:
+        t.set(field, value(text::val(typed)));
+        break;
+    case field_type::logical:
+        t.set(field, value(text::upper(text::alltrim(typed)).starts_with("J")));
+        break;
+    case field_type::date:
+        t.set(field, value(date_of(typed)));
+        break;
+    default:
+        t.set(field, value(typed));
+    }
+}
 
 filter_lift::filter_lift(table& t) : t_(t), filter_(t.filter())
 {
@@ -124,7 +125,7 @@ typed_detail store_detail(xbase::session& s, table& tari, const std::string& fie
     } else if ((field == "eenheid_c" || field == "leverancr" || field == "btw_code") && heading) {
         return r;
     } else {
-        set_typed(tari, field, typed);
+        store_by_kind(tari, field, typed, typed_date);
     }
     r.stored = true;
     return r;

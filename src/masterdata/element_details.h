@@ -7,7 +7,11 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 
+namespace text {
+class date;
+}
 namespace xbase {
 class session;
 class table;
@@ -28,6 +32,11 @@ private:
     xbase::table& t_;
     std::function<bool()> filter_;
 };
+
+// `typed` stored in `field` by the field's kind, as the master-data windows store a typed
+// text: a figure as read, a logical from "J", a date as `date_of` reads it, else the text.
+void store_by_kind(xbase::table& t, const std::string& field, const std::string& typed,
+                   text::date (*date_of)(std::string_view));
 
 // Whether the element takes a typed price: no heading, and no price from a build-up.
 bool price_editable(xbase::session& s, xbase::table& tari);

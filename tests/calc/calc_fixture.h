@@ -16,8 +16,8 @@
 #include "platform/xbase/session.h"
 #include "platform/xbase/table.h"
 
-#include "../quiet_content_window.h"
 #include "../masterdata/details_entry.h"
+#include "../quiet_content_window.h"
 #include "appended_line.h"
 
 #include <QTemporaryDir>
@@ -249,14 +249,14 @@ public:
                      const std::string& unit = "uur")
     {
         using details_entry::typed;
-        ASSERT_NE(details_entry::enter_element(s_, {set,
-                                                    "00",
-                                                    number,
-                                                    {{"opmerking", "element " + number +
-                                                                       "\r\nmeer tekst"},
-                                                     {"eenheid_c", unit},
-                                                     {"bedragex", typed(ex)},
-                                                     {"bedrag", typed(price)}}}),
+        ASSERT_NE(details_entry::enter_element(
+                      s_, {set,
+                           "00",
+                           number,
+                           {{"opmerking", "element " + number + "\r\nmeer tekst"},
+                            {"eenheid_c", unit},
+                            {"bedragex", typed(ex)},
+                            {"bedrag", typed(price)}}}),
                   0)
             << number;
     }

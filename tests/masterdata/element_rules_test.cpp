@@ -24,8 +24,7 @@ protected:
     // price typed, a composite with its quantity and a net price typed before its build-up.
     long simple(double set, const std::string& level, const std::string& number, double net)
     {
-        return enter(
-            {set, level, number, {{"bedragex", typed(net)}, {"bedrag", typed(net)}}});
+        return enter({set, level, number, {{"bedragex", typed(net)}, {"bedrag", typed(net)}}});
     }
     long composite(double set, const std::string& level, const std::string& number,
                    double quantity, double stored = 0, const std::string& date = {})

@@ -1,6 +1,7 @@
 #include "masterdata/data.h"
 
 #include "platform/text/strings.h"
+
 #include "details_entry.h"
 #include "sample_tables.h"
 

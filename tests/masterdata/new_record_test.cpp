@@ -5,6 +5,7 @@
 #include "platform/text/date.h"
 #include "platform/text/number.h"
 #include "platform/text/strings.h"
+
 #include "details_entry.h"
 #include "sample_tables.h"
 
