@@ -1,4 +1,5 @@
 #include "masterdata/element_rules.h"
+#include "masterdata/supplier_prices.h"
 
 #include "platform/text/date.h"
 #include "platform/text/number.h"
@@ -214,10 +215,7 @@ TEST_F(element_rules, a_rename_carries_the_build_up_references_and_supplier_pric
     uses(5, "01", "W5", "A", 1, 0); // set 5 uses A of set 0
     uses(5, "01", "W5", "A", 1);    // and an A of its own set
     xbase::table& lev = s_.get("levprijs");
-    lev.append_blank();
-    lev.set("calcset", 0);
-    lev.set("nivo", "00");
-    lev.set("nummer", "A");
+    add_supplier_price(lev, key(0, "00", "A")); // as the suppliers page adds one
     struct
     {
         const char* reason;
