@@ -3,9 +3,16 @@
 // header, an item's difference, the materials list row and the element list header;
 // drawn through a real job and read back from its PDF and its report cells.
 
-#include "document/calc_interface.h"
+#include "calc/calc.h"
+#include "document/document_table.h"
+#include "document/fixed_document_host.h"
+#include "document/locals.h"
+#include "document/typed_cells.h"
+#include "document/typed_item.h"
+#include "masterdata/data.h"
 #include "platform/printsurface/measure.h"
 #include "print/layouts/calculatie_totals.h"
+#include "tests/calc/typed_item_figures.h"
 #include "tests/print/layouts/layout_fixture.h"
 
 #include <gtest/gtest.h>
@@ -13,23 +20,66 @@
 namespace tarnok {
 namespace {
 
-struct units_engine : no_calc
+// The document window's engine in ERP mode, noting each time the print asks it for the
+// business units' surcharges.
+struct business_unit_engine : calc
 {
-    double sum = 0;
+    using calc::calc;
     std::vector<std::string> asked;
-    double berekenkramelopslagen(bool print, const std::string& prefix, bool) override
+    double berekenkramelopslagen(bool print, const std::string& prefix, bool totals_only) override
     {
         asked.push_back((print ? "print:" : "") + prefix);
-        return sum;
+        return calc::berekenkramelopslagen(print, prefix, totals_only);
     }
+};
+
+// An estimate of business unit 01 as the user enters it: item 010000 of 10 m3 at 100.
+struct unit_estimate
+{
+    unit_estimate()
+    {
+        const std::filesystem::path file = dir.filePath("_kraml.bst").toStdString();
+        document::create_document_table(file);
+        xbase::table& t = s.open(file, host.alias);
+        t.add_tag({"zp1", "bestekdeel+indicatief+IIF(versie_rb=\"*\",\"1\",\"0\")+"
+                          "wpakket+hoofdcode+STR(regelnr,6,2)"});
+        t.set_order("zp1");
+        document::write_new_item(t, "010000", "");
+        document::seek_row(t, "2301000000");
+        t.skip(1);
+        document::store_unit(t, document::typed_unit("m3", t.get("indicatief").as_string()));
+        typed_item_figures typed(s, host.alias, l, engine);
+        typed.type_quantity("010000", 10);
+        typed.type_unit_price("010000", 100);
+        s.select(host.alias);
+        engine.asked.clear(); // the typing's own runs, which are not the print's
+    }
+    QTemporaryDir dir;
+    xbase::session s;
+    fixed_document_host host = [] {
+        fixed_document_host h;
+        h.alias = "_KRAML";
+        return h;
+    }();
+    document_settings settings;
+    locals l{s, host, settings};
+    data master{s, dir.path().toStdString()};
+    business_unit_engine engine{s, host.alias, l, master, [] {
+                                    calc_settings c;
+                                    c.issap = true;
+                                    return c;
+                                }()};
 };
 
 struct totals : layout_fixture
 {
-    units_engine engine;
+    unit_estimate document;
+    business_unit_engine& engine = document.engine;
     explicit totals(const std::string& kind = "calculatie")
     {
         host.engine = &engine;
+        host.session = &document.s;
+        host.alias = document.host.alias;
         cells.open = true;
         row(print_row{"23", "91000000"});
         start(kind, 1, "CALC");
@@ -249,11 +299,11 @@ TEST(estimate_totals, a_business_unit_without_percentages_prints_its_lines_witho
     other[2] = "10.00";
     other[8] = "      50.00";
     f.host.v.opslagen = {unit, other};
-    f.engine.sum = 1000;
     f.s.currenty(3000);
     calculatiekramelopslagen(f.job, "010000", "01");
     EXPECT_EQ(f.engine.asked, std::vector<std::string>{"print:010000"});
     const std::string page = f.all_lines(1);
+    // The item's 10 m3 at 100, without surcharges.
     for (const char* t : {"Totaal excl. toeslagen 010000 1.000,00", "Toeslag uren vast EUR 0,00",
                           "Toeslag uren 0,00%", "Toeslag materialen 0,00%",
                           "Toeslag diensten 0,00%", "Totaal incl. toeslagen 010000 1.000,00"})
