@@ -11,7 +11,7 @@
 #include "platform/office/document_converter.h"
 #include "platform/office/docx_document.h"
 #include "platform/xbase/session.h"
-#include "tests/calc/appended_line.h"
+#include "tests/calc/dropped_tariff.h"
 #include "tests/platform/office/docx_fixture.h"
 
 #include <cstdlib>
@@ -100,17 +100,7 @@ public:
     long drop(priced_window& w, const std::string& number, const std::string& item,
               double quantity)
     {
-        xbase::table& t = w.s.get(w.alias);
-        const long before = t.reccount();
-        tarnok::calc::tariff_insertion d;
-        d.number = number;
-        d.item = item;
-        d.quantity = quantity;
-        d.regelnr = 1;
-        d.no_paint = true;
-        engine->addfromtarieven(d);
-        w.s.select(w.alias);
-        const long line = appended_line(t, before);
+        const long line = drop_tariff(*engine, w.s, w.alias, number, item, quantity);
         EXPECT_NE(line, 0) << number << " not dropped on " << item;
         return line;
     }

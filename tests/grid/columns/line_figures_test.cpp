@@ -30,19 +30,8 @@ struct line_figures : columns_fixture
     // The sample's element `number` dropped on `item` with `quantity`; on its line.
     void drop(const std::string& number, const std::string& item, double quantity)
     {
-        xbase::table& doc = w.session().select(w.host.alias);
-        tarnok::calc::tariff_insertion d;
-        d.number = number;
-        d.item = item;
-        d.quantity = quantity;
-        d.regelnr = 1;
-        d.no_paint = true;
-        const long before = doc.reccount();
-        w.engine.addfromtarieven(d);
-        w.session().select(w.host.alias);
-        const long line = appended_line(doc, before);
-        ASSERT_NE(line, 0) << number << " not dropped on " << item;
-        doc.go(line);
+        ASSERT_NE(drop_tariff(w.engine, w.session(), w.host.alias, number, item, quantity), 0)
+            << number << " not dropped on " << item;
     }
     // The surcharges typed into the percentage columns of `item`'s line of `tariff`.
     void type_surcharges(const std::string& item, const std::string& tariff,
