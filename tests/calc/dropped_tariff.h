@@ -21,15 +21,20 @@ inline tarnok::calc::tariff_insertion tariff_drop(const std::string& number,
     return d;
 }
 
-// The line the drop inserted, current; 0 when none was.
+// The line the drop `d` inserted, current; 0 when none was.
 inline long drop_tariff(tarnok::calc& engine, xbase::session& s, const std::string& alias,
-                        const std::string& number, const std::string& item, double quantity)
+                        const tarnok::calc::tariff_insertion& d)
 {
     xbase::table& t = s.select(alias);
     const long before = t.reccount();
-    engine.addfromtarieven(tariff_drop(number, item, quantity));
+    engine.addfromtarieven(d);
     s.select(alias);
     const long line = appended_line(t, before);
     if (line) t.go(line);
     return line;
+}
+inline long drop_tariff(tarnok::calc& engine, xbase::session& s, const std::string& alias,
+                        const std::string& number, const std::string& item, double quantity)
+{
+    return drop_tariff(engine, s, alias, tariff_drop(number, item, quantity));
 }

@@ -4,15 +4,9 @@
 // drawn through a real job and read back from its PDF and its report cells.
 
 #include "calc/calc.h"
-#include "document/document_table.h"
-#include "document/fixed_document_host.h"
-#include "document/locals.h"
-#include "document/typed_cells.h"
-#include "document/typed_item.h"
-#include "masterdata/data.h"
 #include "platform/printsurface/measure.h"
 #include "print/layouts/calculatie_totals.h"
-#include "tests/calc/typed_item_figures.h"
+#include "tests/print/layouts/engine_document.h"
 #include "tests/print/layouts/layout_fixture.h"
 
 #include <gtest/gtest.h>
@@ -33,42 +27,20 @@ struct business_unit_engine : calc
     }
 };
 
-// An estimate of business unit 01 as the user enters it: item 010000 of 10 m3 at 100.
-struct unit_estimate
+// An estimate in ERP mode with one item, 010000 of 10 m3 at 100.
+struct unit_estimate : engine_document<business_unit_engine>
 {
-    unit_estimate()
+    unit_estimate() : engine_document(erp())
     {
-        const std::filesystem::path file = dir.filePath("_kraml.bst").toStdString();
-        document::create_document_table(file);
-        xbase::table& t = s.open(file, host.alias);
-        t.add_tag({"zp1", "bestekdeel+indicatief+IIF(versie_rb=\"*\",\"1\",\"0\")+"
-                          "wpakket+hoofdcode+STR(regelnr,6,2)"});
-        t.set_order("zp1");
-        document::write_new_item(t, "010000", "");
-        document::seek_row(t, "2301000000");
-        t.skip(1);
-        document::store_unit(t, document::typed_unit("m3", t.get("indicatief").as_string()));
-        typed_item_figures typed(s, host.alias, l, engine);
-        typed.type_quantity("010000", 10);
-        typed.type_unit_price("010000", 100);
-        s.select(host.alias);
+        item("010000", "m3", 10, 100);
         engine.asked.clear(); // the typing's own runs, which are not the print's
     }
-    QTemporaryDir dir;
-    xbase::session s;
-    fixed_document_host host = [] {
-        fixed_document_host h;
-        h.alias = "_KRAML";
-        return h;
-    }();
-    document_settings settings;
-    locals l{s, host, settings};
-    data master{s, dir.path().toStdString()};
-    business_unit_engine engine{s, host.alias, l, master, [] {
-                                    calc_settings c;
-                                    c.issap = true;
-                                    return c;
-                                }()};
+    static calc_settings erp()
+    {
+        calc_settings c;
+        c.issap = true;
+        return c;
+    }
 };
 
 struct totals : layout_fixture
