@@ -20,18 +20,34 @@ namespace writer_fixture {
 
 using namespace estimate_fixture;
 
-class writer_calc : public pricing_calc
+// The writers' engine: a line's tariff price after and before its surcharges by its code,
+// 0 for others.
+class writer_calc : public tarnok::no_calc
 {
 public:
-    using pricing_calc::gettariefbedrag2;
+    using tarnok::no_calc::gettariefbedrag;
+    double gettariefbedrag(const tarnok::tariff_query*, tarnok::tariff_results*) override
+    {
+        return price_of(prices);
+    }
+    using tarnok::no_calc::gettariefbedrag2;
     double gettariefbedrag2(const tarnok::tariff_query*, tarnok::tariff_results*) override
     {
-        const std::string code = text::rtrim(s->get(alias).get("hoofdcode").as_string());
-        const auto found = bare.find(code);
-        return found == bare.end() ? 0 : found->second;
+        return price_of(bare);
     }
+    xbase::session* s = nullptr;
+    std::string alias;
+    std::map<std::string, double> prices;
     // The price before the line's surcharges.
     std::map<std::string, double> bare;
+
+private:
+    double price_of(const std::map<std::string, double>& by_code) const
+    {
+        const std::string code = text::rtrim(s->get(alias).get("hoofdcode").as_string());
+        const auto found = by_code.find(code);
+        return found == by_code.end() ? 0 : found->second;
+    }
 };
 
 class writer_window : public priced_window
