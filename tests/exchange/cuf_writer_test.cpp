@@ -98,34 +98,6 @@ public:
         w.window_locals().s_subtot = 65.25;
     }
 
-    // `typed` in the production column of the line of tariff `code`: the norm stored, the
-    // line's quantity worked out again.
-    static void type_production(priced_window& w, const std::string& code,
-                                const std::string& typed)
-    {
-        ASSERT_TRUE(to_line(w, code));
-        w.pricing().setproductie(typed);
-        w.pricing().sethvhtarief();
-        w.s.select(w.alias);
-    }
-    // `price` typed in the price column of the line of tariff `code`: the price of the
-    // tariff in the document's list.
-    static void type_price(priced_window& w, const std::string& code, double price)
-    {
-        ASSERT_TRUE(to_line(w, code));
-        w.pricing().settariefbedrag(w.s.get(w.alias), price, false);
-        w.s.select(w.alias);
-    }
-    static bool to_line(priced_window& w, const std::string& code)
-    {
-        xbase::table& t = w.s.select(w.alias);
-        for (t.go_top(); !t.eof(); t.skip())
-            if (text::rtrim(t.get("bestekdeel").as_string()) == "23" &&
-                text::rtrim(t.get("hoofdcode").as_string()) == code)
-                return true;
-        return false;
-    }
-
     xml::document written(const std::string& stem)
     {
         const fs::path file = docs / (stem + ".xml");

@@ -75,6 +75,37 @@ private:
     std::string pricing_alias_;
 };
 
+// On the first build-up line of tariff `code`; false when there is none.
+inline bool to_line(priced_window& w, const std::string& code)
+{
+    xbase::table& t = w.s.select(w.alias);
+    for (t.go_top(); !t.eof(); t.skip())
+        if (text::rtrim(t.get("bestekdeel").as_string()) == "23" &&
+            text::rtrim(t.get("indicatief").as_string()).ends_with("CC") &&
+            text::rtrim(t.get("hoofdcode").as_string()) == code)
+            return true;
+    return false;
+}
+
+// `price` typed in the price column of the line of tariff `code`: the price of the
+// tariff in the document's list, which its lines take.
+inline void type_price(priced_window& w, const std::string& code, double price)
+{
+    ASSERT_TRUE(to_line(w, code)) << "no line of " << code;
+    w.pricing().settariefbedrag(w.s.get(w.alias), price, false);
+    w.s.select(w.alias);
+}
+
+// `typed` in the production column of the line of tariff `code`: the norm stored, the
+// line's quantity worked out again.
+inline void type_production(priced_window& w, const std::string& code, const std::string& typed)
+{
+    ASSERT_TRUE(to_line(w, code)) << "no line of " << code;
+    w.pricing().setproductie(typed);
+    w.pricing().sethvhtarief();
+    w.s.select(w.alias);
+}
+
 struct row
 {
     std::string part = "23", indicatief{};

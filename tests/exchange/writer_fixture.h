@@ -1,6 +1,6 @@
 #pragma once
 // The estimate window of the save-as roads with the writers of other packages' files
-// registered, an engine that prices lines before and after their surcharges by code, the
+// registered, the program's engine pricing the lines, the
 // master data of the sample folder (with what a case adds entered through the master-data
 // windows) looked up by the program's own lookup, and the fixed-width fields of the
 // expected records.
@@ -20,43 +20,12 @@ namespace writer_fixture {
 
 using namespace estimate_fixture;
 
-// The writers' engine: a line's tariff price after and before its surcharges by its code,
-// 0 for others.
-class writer_calc : public tarnok::no_calc
-{
-public:
-    using tarnok::no_calc::gettariefbedrag;
-    double gettariefbedrag(const tarnok::tariff_query*, tarnok::tariff_results*) override
-    {
-        return price_of(prices);
-    }
-    using tarnok::no_calc::gettariefbedrag2;
-    double gettariefbedrag2(const tarnok::tariff_query*, tarnok::tariff_results*) override
-    {
-        return price_of(bare);
-    }
-    xbase::session* s = nullptr;
-    std::string alias;
-    std::map<std::string, double> prices;
-    // The price before the line's surcharges.
-    std::map<std::string, double> bare;
-
-private:
-    double price_of(const std::map<std::string, double>& by_code) const
-    {
-        const std::string code = text::rtrim(s->get(alias).get("hoofdcode").as_string());
-        const auto found = by_code.find(code);
-        return found == by_code.end() ? 0 : found->second;
-    }
-};
-
 class writer_window : public priced_window
 {
 public:
     using priced_window::priced_window;
-    tarnok::calc_interface* calc() override { return &engine; }
+    tarnok::calc_interface* calc() override { return &pricing(); }
     void zetmessage(const std::string& t) override { status.push_back(t); }
-    writer_calc engine;
     std::vector<std::string> status;
 };
 
@@ -143,8 +112,6 @@ public:
     void open(writer_window& w)
     {
         opened(w);
-        w.engine.s = &w.s;
-        w.engine.alias = w.alias;
         open_master_tables(w);
     }
 
