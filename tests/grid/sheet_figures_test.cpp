@@ -1,6 +1,6 @@
-// The display figures of work packages and administration items (those of calculation
-// lines and tariff-list rows, which the engine works out, are tested on the column tests'
-// document with the window's real engine).
+// The display figures of work packages, further rows of lines and administration items
+// (those of calculation lines and tariff-list rows, which the engine works out, are
+// tested on the column tests' document with the window's real engine).
 #include "admin/admi_object.h"
 #include "document/admi_check.h"
 #include "document/admi_item_records.h"
@@ -31,6 +31,21 @@ protected:
     recording_window window;
     std::unique_ptr<sheet> sh;
 };
+
+// A further row of a calculation line asks the engine nothing: it shows its own text on
+// one line and no unit.
+TEST_F(sheet_figures, a_further_row_of_a_line_shows_its_text_without_breaks_and_no_unit)
+{
+    row({{"bestekdeel", "23"},
+         {"indicatief", "010010CC"},
+         {"regelnr", 2},
+         {"tekst", "Graafmachine\r\n inzet   "},
+         {"eenheid", "uur"}});
+    sh->tariefeenheid = "uur";
+    sh->berekentarief();
+    EXPECT_EQ(sh->tarieftekst, "Graafmachine inzet");
+    EXPECT_EQ(sh->tariefeenheid, "");
+}
 
 TEST_F(sheet_figures, a_work_package_takes_its_items_quantity_when_it_has_none)
 {

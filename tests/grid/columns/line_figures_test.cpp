@@ -117,9 +117,13 @@ TEST(line_figures_of, a_tariff_list_row_adds_up_its_build_up_lines)
     f.open_master_tables();
     f.type_surcharges("010010", "T100", "10", "0");
     // T100 once more, on 010011, where the list's price of 10 stands for the sample's 45;
-    // T200 on it too, which the row of T100 does not count.
+    // T200 on it too, and T100 of calculation set 1, which the row of T100 of set 0 does
+    // not count.
     f.drop("T100", "010011", 3);
     f.drop("T200", "010011", 7);
+    tarnok::calc::tariff_insertion other_set = tariff_drop("T100", "010011", 9);
+    other_set.calcset = 1;
+    ASSERT_NE(drop_tariff(f.w.engine, f.w.session(), f.w.host.alias, other_set), 0);
     xbase::table& t = f.t();
     f.at("80T100", 1);
     const long tariff = t.recno();
