@@ -12,6 +12,7 @@
 #include "document/typed_item.h"
 #include "masterdata/data.h"
 #include "print/engine/print_rows.h"
+#include "tests/print/engine/record_print_row.h"
 #include "tests/calc/dropped_tariff.h"
 #include "tests/calc/typed_item_figures.h"
 #include "tests/shipped_tables.h"
@@ -96,26 +97,8 @@ template <class engine_type = calc> struct engine_document
     // The print table's row of record `recno`, as the document holds it.
     print_row row(long recno)
     {
-        xbase::table& t = table();
-        t.go(recno);
-        const auto text = [&](const char* f) { return t.get(f).as_string(); };
-        const auto number = [&](const char* f) { return t.get(f).as_number(); };
-        print_row p{text::rtrim(text("bestekdeel")), text("indicatief")};
-        p.regelnr = number("regelnr");
-        p.tekstrtf = text("tekstrtf");
-        p.tekst = text("tekst");
-        p.eenheid = text::rtrim(text("eenheid"));
-        p.hoofdcode = text::rtrim(text("hoofdcode"));
-        p.aard_regel = text::rtrim(text("aard_regel"));
-        p.code_hvh = text::rtrim(text("code_hvh"));
-        p.wpakket = text::rtrim(text("wpakket"));
-        p.prod_norm = text::rtrim(text("prod_norm"));
-        p.hoeveelhd = number("hoeveelhd");
-        p.calcbedrag = number("calcbedrag");
-        p.prijs = number("prijs");
-        p.aant_norm = number("aant_norm");
-        p.recno = recno;
-        return p;
+        table().go(recno);
+        return print_row_of(table());
     }
     // The print table's rows of the item's head row, its first text row and its lines.
     std::vector<print_row> rows_of(const std::string& item)
