@@ -5,7 +5,6 @@
 #include "../needed_tool.h"
 #include "estimate_fixture.h"
 
-#include "calc/calc.h"
 #include "document/properties_lists.h"
 #include "exchange/offer_letter.h"
 #include "platform/office/document_converter.h"
@@ -86,21 +85,19 @@ public:
         // crane T200 (kind 2) and the sand T300 (kind 0) on one each, and a number the
         // master data lacks, its price typed.
         open_master_tables(w);
-        engine = std::make_unique<tarnok::calc>(w.s, w.alias, w.window_locals(), *lookup,
-                                                tarnok::calc_settings{});
+        w.engine = true;
         drop(w, "T100", "010010", 3);
         drop(w, "T200", "010010", 2);
         drop(w, "T100", "010020", 5);
         drop(w, "T300", "010020", 10);
-        t.go(drop(w, "X02", "010020", 2));
-        engine->settariefbedrag(t, 6.17, false);
-        w.s.select(w.alias);
+        drop(w, "X02", "010020", 2);
+        type_price(w, "X02", 6.17);
     }
     // The line of tariff `number` dropped on `item`.
     long drop(priced_window& w, const std::string& number, const std::string& item,
               double quantity)
     {
-        const long line = drop_tariff(*engine, w.s, w.alias, number, item, quantity);
+        const long line = drop_tariff(w.pricing(), w.s, w.alias, number, item, quantity);
         EXPECT_NE(line, 0) << number << " not dropped on " << item;
         return line;
     }
@@ -112,7 +109,7 @@ public:
         e.document = &w.s.get(w.alias);
         e.s_totaal = 1134.56;
         e.s_subtot = 100;
-        e.calc = engine.get();
+        e.calc = &w.pricing();
         e.temp_folder = temp;
         e.warn = [this](const std::string& t) { warnings.push_back(t); };
         e.status = [this](const std::string& t) { statuses.push_back(t); };
@@ -138,9 +135,7 @@ public:
                 doc.set("calcbedrag", xbase::value(at->second));
         tarnok::cusword c(environment(w));
         c.filloutputtable(choice, tail);
-        const bool made = c.make_offer(template_file);
-        engine.reset(); // it goes with the window
-        if (!made) return {};
+        if (!c.make_offer(template_file)) return {};
         saved = c.saved;
         return office::docx_document::open(c.saved).text();
     }
@@ -148,8 +143,6 @@ public:
     fs::path templates, saved;
     // Tender amounts of item head rows put over the fixture's, by item key.
     std::map<std::string, double> head_amounts;
-    // The window's engine over the filled document.
-    std::unique_ptr<tarnok::calc> engine;
     std::vector<std::string> warnings, statuses;
     std::vector<fs::path> opened_files;
 };
