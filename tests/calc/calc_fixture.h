@@ -19,6 +19,7 @@
 #include "../masterdata/details_entry.h"
 #include "../quiet_content_window.h"
 #include "appended_line.h"
+#include "dropped_tariff.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -167,12 +168,7 @@ public:
             extra.erase(at);
             return true;
         };
-        tarnok::calc::tariff_insertion d;
-        d.number = number;
-        d.item = item;
-        d.quantity = quantity;
-        d.regelnr = 1;
-        d.no_paint = true;
+        tarnok::calc::tariff_insertion d = tariff_drop(number, item, quantity);
         take("calcset", d.calcset);
         take("nivo", d.level);
         take("wpakket", d.wpakket);

@@ -48,7 +48,10 @@ public:
         line("XYZXYQ7", 7, "stuks", 0.5, "Diversen");
         line("W100", 1, "m3", 1, "Pakket", 1, "W");
         line("ABCDE999", 1, "m3", 1, "Tweede regel", 2);
-        w.engine.bare = {{"ABCDE12345", 3.5}, {"VRIJ99", 10}, {"T300", 17.95}, {"XYZXYQ7", 1}};
+        // T300 at the sample's price; the others, which it lacks, typed.
+        type_price(w, "ABCDE12345", 3.5);
+        type_price(w, "VRIJ99", 10);
+        type_price(w, "XYZXYQ7", 1);
     }
 };
 
@@ -102,7 +105,7 @@ TEST_F(agresso, a_price_wider_than_10_characters_is_refused)
             .hoofdcode = "T100",
             .tekst = "Veel",
             .hoeveelhd = 1});
-    w.engine.bare = {{"T100", 1e9}};
+    type_price(w, "T100", 1e9);
     prompts.answer(ui::button::ok);
     save_as(w, "Weg.ATX");
     ASSERT_EQ(prompts.questions.size(), 1u);
@@ -131,7 +134,7 @@ TEST_F(agresso, a_record_of_type_2_carries_the_text_of_an_item_inserted_from_the
             .tekst = "Vrij tarief",
             .hoeveelhd = 2});
     t.set("prijsindex", xbase::value(2.0));
-    w.engine.bare = {{"VRIJ99", 10}};
+    type_price(w, "VRIJ99", 10);
     save_as(w, "Weg.ATX");
     const std::vector<std::string> got = lines_of(docs / "Weg.txt");
     ASSERT_EQ(got.size(), 1u);

@@ -20,7 +20,6 @@ public:
         estimate_window::SetUp();
         copy_template("dbstk2010");
         make_mother();
-        engine_after_open = &after_open_;
         bills.remember_mother = [this](const std::string& p) { remembered = p; };
         bills.isundo = &isundo;
     }
@@ -118,30 +117,31 @@ public:
     fs::path mother;
     std::string mother_bytes, remembered;
     bool isundo = true;
-    pricing_calc after_open_;
 };
 
 TEST_F(bill, comma_and_semicolon_bills_give_the_same_bestek)
 {
+    // The engine carries an item's quantity to its head row, and to its lines and
+    // sub-items in proportion (a sub-item's quantity marked "I").
     const std::vector<std::string> want = {
         "1     00|0|Eigen hoofdstuk||0.00||",
         "10    00|0|Eigen grondwerk||0.00||",
         "1001  00|0|Ontgraven||0.00||",
         "1001  00|1|Ontgraven lang||0.00||",
-        "10010000|0|Uit het moederbestek|m3|4.00||",
+        "10010000|0|Uit het moederbestek|m3|12.00||",
         "10010000|1|Ontgraven hoofdpost lang|m3|12.00||",
-        "100100CC|1|Kraan||8.00|K1|",
-        "10010100|0|Onderpost a|m3|2.00||",
-        "10010100|1|Onderpost a lang|m3|2.00||",
-        "10010200|0|Onderpost b|m3|3.00||",
-        "10010200|1|Onderpost b lang|m3|3.00||",
-        "10020000|0|Bestaande post|m2|5.00||",
+        "100100CC|1|Kraan||24.00|K1|",
+        "10010100|0|Onderpost a|m3|6.00||",
+        "10010100|1|Onderpost a lang|m3|6.00||I",
+        "10010200|0|Onderpost b|m3|9.00||",
+        "10010200|1|Onderpost b lang|m3|9.00||I",
+        "10020000|0|Bestaande post|m2|7.50||",
         "10020000|1|Eigen tekst|m2|7.50||",
         "30001000|0|Vrije post|st|3.00|999999|N",
         "30001000|1|Vrije post|st|3.00|999999|N",
         "9     00|0|Staart||0.00||",
         "9     00|1|Staart lang||0.00||",
-        "90001000|0|Staart uit moeder|post|1.00||",
+        "90001000|0|Staart uit moeder|post|2.25||",
         "90001000|1|Staartpost moeder lang|post|2.25||",
     };
     bills.defaultcode_aanw = "N";
@@ -160,7 +160,7 @@ TEST_F(bill, comma_and_semicolon_bills_give_the_same_bestek)
         ASSERT_TRUE(readers.imp_ravendul(w, write_bill(name, content).string(), false));
         EXPECT_EQ(rows(w), want);
         // Quantities go through the engine, from the document's or the mother's.
-        EXPECT_EQ(w.pricing.carried,
+        EXPECT_EQ(w.carried,
                   (std::vector<std::string>{"10020000 5.00>7.50", "10010000 4.00>12.00",
                                             "90001000 1.00>2.25"}));
         EXPECT_EQ(remembered, mother.string());
@@ -181,7 +181,7 @@ TEST_F(bill, a_znp_bill_opens_as_a_new_bestek_on_its_mother)
     EXPECT_EQ(got.front(), "1     00|0|Hoofdstuk 1||0.00||");
     EXPECT_NE(std::find(got.begin(), got.end(), "10020000|1|Aanvullen moeder lang|m2|7.50||"),
               got.end());
-    EXPECT_EQ(after_open_.carried.size(), 3u);
+    EXPECT_EQ(w.carried.size(), 3u);
     EXPECT_EQ(w.window_locals().invoegbestandravendul, (docs / "nieuw.znp").string());
     EXPECT_EQ(w.window_locals().tarieveninbestek, 2);
     EXPECT_EQ(bytes_of(mother), mother_bytes);

@@ -147,9 +147,10 @@ public:
         add(t, {.indicatief = "9     00", .regelnr = 1, .tekstrtf = "Staartposten"});
         item(t, "919990", "Eenmalige kosten", "EUR", 1, 100, 0);
         item(t, "920010", "Winst en risico", "%", 5, 33.3, 0);
-        // The engine's prices: T100 and W100 differ from the master price, W200, W300 and
-        // S500 equal it; Q1 has none.
-        w.engine.prices = {{"S500", 12}, {"T100", 50}, {"W100", 8}, {"W200", 30}, {"W300", 10}};
+        // Prices typed in the list: T100 and W100 differ from the master price; W200, W300
+        // and S500 keep it; Q1 has none.
+        type_price(w, "T100", 50);
+        type_price(w, "W100", 8);
     }
 
     static void item(xbase::table& t, const std::string& number, const std::string& text,

@@ -192,13 +192,12 @@ TEST_F(cuf, switches_and_the_engine_change_what_items_and_lines_carry)
          "CODE=100110 OMSCHRIJVING=Ontgraven grond <dik> HOEVEELHEID_EENHEID=m3 "
          "HOEVEELHEID=12.500 BTW=6",
          "CODE=T200 OMSCHRIJVING=Zand HOEVEELHEID_EENHEID=m3 KOSTENSOORT=MATERIAAL "
-         "HOEVEELHEID=3.00 PRIJS=22.00 PRODUCTIE=0.25000 AANTAL=0.000"},
+         "HOEVEELHEID=50.00 PRIJS=22.00 PRODUCTIE=0.25000 AANTAL=1.000"},
     };
     auto w = window();
     opened(w);
     fill(w);
-    w.pricing.prices = {{"T200", 22}};
-    w.pricing.production = 0.25;
+    open_master_tables(w);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         settings.ini = [&c](std::string_view section, std::string_view key) -> std::string {
@@ -207,6 +206,11 @@ TEST_F(cuf, switches_and_the_engine_change_what_items_and_lines_carry)
             return {};
         };
         w.engine = c.engine;
+        // In T200's columns: its price, then its production (which works out its hours).
+        if (c.engine) {
+            type_price(w, "T200", 22);
+            type_production(w, "T200", "0.25");
+        }
         save_as(w, "Weg.cuf");
         const xml::document doc = written("Weg");
         const auto items = doc.root().child("BEGROTING")->elements("BEGROTINGSREGEL");
@@ -224,7 +228,7 @@ TEST_F(cuf, grouped_file_nests_items_under_headings_two_deep)
     // The tail items need a heading of their own: "9" is one.
     open_master_tables(w);
     w.engine = true;
-    w.pricing.prices = {{"A1", 45}, {"T200", 190}};
+    type_price(w, "T200", 190);
     save_as(w, "Weg.ADM");
     const xml::document doc = written("Weg");
     const xml::node b = *doc.root().child("BEGROTING");
@@ -241,7 +245,8 @@ TEST_F(cuf, grouped_file_nests_items_under_headings_two_deep)
     const auto lines = items[0].elements("MAMO_REGEL");
     ASSERT_EQ(lines.size(), 3u);
     // The sample's T200 is found in the master data at 95.00 before its surcharge (99.75
-    // after): factor 190 / 95; A1 of a set the sample lacks is not found.
+    // after), the price typed in the document's list 190: factor 190 / 95; A1 of a set the
+    // sample lacks is not found.
     EXPECT_EQ(lines[1].attribute("FACTOR"), "2.00000");
     EXPECT_EQ(lines[0].attribute("FACTOR"), "1");
     EXPECT_EQ(attrs(*lines[0].child("SORTEERCODE")), "ACTI=12 NACA=4");

@@ -126,10 +126,7 @@ public:
         };
         tarnok::estimates::register_drawing_formats(
             {.context = [this](tarnok::backup_host&) { return context; },
-             .after_calc =
-                 [this](tarnok::backup_host&, std::function<bool(tarnok::calc_interface&)> step) {
-                     step(after_open);
-                 }});
+             .after_calc = after_calc});
     }
     void TearDown() override
     {
@@ -204,7 +201,6 @@ public:
     tarnok::estimates::drawing_context context;
     std::vector<std::string> inserted;
     priced_window* current = nullptr;
-    pricing_calc after_open;
     bool isundo = true;
 };
 
@@ -336,13 +332,14 @@ TEST_P(drawing_file, two_bestek_blocks_open_as_the_second_type_document)
     auto w = window();
     ASSERT_TRUE(tarnok::openbestek(w, link.string()));
     EXPECT_EQ(w.original, "NIEUW: twee");
-    // The document is the second type document; the drawing quantity carried from its own.
-    EXPECT_EQ(rows(w), (std::vector<std::string>{"10010000|0|Tweede|m2|2.00|||0",
+    // The document is the second type document; the drawing quantity carried from its own
+    // by the engine, to the head row and the line in proportion.
+    EXPECT_EQ(rows(w), (std::vector<std::string>{"10010000|0|Tweede|m2|4.00|||0",
                                                  "10010000|1|Tweede lang|m2|4.00|100100a||0",
-                                                 "100100CC|1|Kraan||4.00|||0",
+                                                 "100100CC|1|Kraan||8.00|||0",
                                                  "10020000|0|Niet getekend|m2|3.00|||0",
                                                  "10020000|1|Niet getekend lang|m2|3.00|||0"}));
-    EXPECT_EQ(after_open.carried,
+    EXPECT_EQ(w.carried,
               (std::vector<std::string>{"10010000 1.00>4.00", "10010000 2.00>4.00"}));
     EXPECT_TRUE(w.window_locals().rawacadingelezen);
     EXPECT_EQ(w.window_locals().tarieveninbestek, 2);
@@ -367,9 +364,10 @@ TEST_P(drawing_file, a_mother_gives_the_drawn_items_and_all_tail_items)
                     "", "h2", "b"}});
     auto w = window();
     ASSERT_TRUE(tarnok::openbestek(w, link.string()));
-    EXPECT_EQ(rows(w), (std::vector<std::string>{"10010000|0|Getekend|m2|2.00|||3",
+    // The engine carries the drawn quantities to the items' head rows.
+    EXPECT_EQ(rows(w), (std::vector<std::string>{"10010000|0|Getekend|m2|6.00|||3",
                                                  "10010000|1|Getekend lang|m2|6.00|7||3",
-                                                 "90001000|0|Staart|m2|1.00||05-01-2061|1",
+                                                 "90001000|0|Staart|m2|2.00||05-01-2061|1",
                                                  "90001000|1|Staart lang|m2|2.00|8|05-01-2061|1",
                                                  "90002000|0|Staart twee|m2|1.00|||0",
                                                  "90002000|1|Staart twee lang|m2|1.00|||0"}));

@@ -1,8 +1,9 @@
 #pragma once
 // An estimate in a document window for the save-as and open roads: Weg.bst opened and
 // started, rows added by field, the estimate formats registered, and a window whose
-// engine prices build-up lines from a table of its own.
+// engine is the program's.
 
+#include "calc/calc.h"
 #include "document/calc_interface.h"
 #include "document/file_formats.h"
 #include "document/open_document.h"
@@ -17,47 +18,93 @@
 
 #include <fstream>
 #include <map>
+#include <memory>
 
 namespace estimate_fixture {
 
 namespace fs = std::filesystem;
 
-// The engine's tariff price of a build-up line by its code; 0 for others.
-class pricing_calc : public tarnok::no_calc
+// The window's real engine, noting each quantity it is handed before it carries it.
+class recording_engine : public tarnok::calc
 {
 public:
-    using tarnok::no_calc::gettariefbedrag;
-    double gettariefbedrag(const tarnok::tariff_query*, tarnok::tariff_results*) override
+    recording_engine(xbase::session& s, const std::string& alias, tarnok::locals& l,
+                     tarnok::master_data& master, std::vector<std::string>& carried)
+        : tarnok::calc(s, alias, l, master, tarnok::calc_settings{}), carried_(carried)
     {
-        const std::string code = text::rtrim(s->get(alias).get("hoofdcode").as_string());
-        const auto found = prices.find(code);
-        return found == prices.end() ? 0 : found->second;
     }
-    double getproductie() override { return production; }
-    // Writes the new quantity on the current row, as the engine does on an item's rows.
-    void sethoeveelheid(xbase::table& t, double old, double quantity, const std::string&) override
+    using tarnok::calc::sethoeveelheid;
+    void sethoeveelheid(xbase::table& t, double old, double quantity,
+                        const std::string& typed) override
     {
-        carried.push_back(text::rtrim(t.get("indicatief").as_string()) + " " +
-                          tarnok::estimates::decimal(old, 2) + ">" +
-                          tarnok::estimates::decimal(quantity, 2));
-        t.set("hoeveelhd", xbase::value(quantity));
+        carried_.push_back(text::rtrim(t.get("indicatief").as_string()) + " " +
+                           tarnok::estimates::decimal(old, 2) + ">" +
+                           tarnok::estimates::decimal(quantity, 2));
+        tarnok::calc::sethoeveelheid(t, old, quantity, typed);
     }
-    std::vector<std::string> carried;
 
-    xbase::session* s = nullptr;
-    std::string alias;
-    std::map<std::string, double> prices;
-    double production = 0;
+private:
+    std::vector<std::string>& carried_;
 };
 
+// A document window whose engine, once it has one, is the program's over its document
+// and the data folder's master tables.
 class priced_window : public doc_test::window_double
 {
 public:
     using window_double::window_double;
-    tarnok::calc_interface* calc() override { return engine ? &pricing : nullptr; }
-    pricing_calc pricing;
+    tarnok::calc_interface* calc() override { return engine ? &pricing() : nullptr; }
+    // The engine over the document under its present name.
+    tarnok::calc& pricing()
+    {
+        if (!pricing_ || pricing_alias_ != alias) {
+            if (!master_) master_ = std::make_unique<tarnok::data>(s, cfg.datadirectory);
+            pricing_ = std::make_unique<recording_engine>(s, alias, window_locals(), *master_,
+                                                          carried);
+            pricing_alias_ = alias;
+        }
+        return *pricing_;
+    }
     bool engine = false;
+    // The quantities handed to the engine: "<line code> <old>><new>".
+    std::vector<std::string> carried;
+
+private:
+    std::unique_ptr<tarnok::data> master_;
+    std::unique_ptr<recording_engine> pricing_;
+    std::string pricing_alias_;
 };
+
+// On the first build-up line of tariff `code`; false when there is none.
+inline bool to_line(priced_window& w, const std::string& code)
+{
+    xbase::table& t = w.s.select(w.alias);
+    for (t.go_top(); !t.eof(); t.skip())
+        if (text::rtrim(t.get("bestekdeel").as_string()) == "23" &&
+            text::rtrim(t.get("indicatief").as_string()).ends_with("CC") &&
+            text::rtrim(t.get("hoofdcode").as_string()) == code)
+            return true;
+    return false;
+}
+
+// `price` typed in the price column of the line of tariff `code`: the price of the
+// tariff in the document's list, which its lines take.
+inline void type_price(priced_window& w, const std::string& code, double price)
+{
+    ASSERT_TRUE(to_line(w, code)) << "no line of " << code;
+    w.pricing().settariefbedrag(w.s.get(w.alias), price, false);
+    w.s.select(w.alias);
+}
+
+// `typed` in the production column of the line of tariff `code`: the norm stored, the
+// line's quantity worked out again.
+inline void type_production(priced_window& w, const std::string& code, const std::string& typed)
+{
+    ASSERT_TRUE(to_line(w, code)) << "no line of " << code;
+    w.pricing().setproductie(typed);
+    w.pricing().sethvhtarief();
+    w.s.select(w.alias);
+}
 
 struct row
 {
@@ -153,17 +200,23 @@ public:
             c.choose_mother = [&w] { return w.frmcommondialog(15, {}); };
             return c;
         };
-        // The window makes its engine after the reader: here at once.
-        setup.after_calc = [this](tarnok::backup_host&,
-                                  std::function<bool(tarnok::calc_interface&)> step) {
-            step(*engine_after_open);
-        };
+        setup.after_calc = after_calc;
         tarnok::estimates::register_estimate_formats(std::move(setup));
     }
     void TearDown() override
     {
         for (const char* name : {"exp_cuf", "imp_d83", "exp_d84", "imp_ravendul"})
             tarnok::unregister_format(name);
+    }
+
+    // The window makes its engine after the reader: here at once.
+    static void after_calc(tarnok::backup_host& host,
+                           std::function<bool(tarnok::calc_interface&)> step)
+    {
+        auto* w = dynamic_cast<priced_window*>(&host);
+        ASSERT_NE(w, nullptr);
+        w->engine = true;
+        step(w->pricing());
     }
 
     priced_window window() { return priced_window(docs, data, temp, "pc1#anna"); }
@@ -184,8 +237,6 @@ public:
         auto& t = w.s.get(w.alias);
         for (t.go_top(); !t.eof(); t.skip())
             if (text::rtrim(t.get("bestekdeel").as_string()) == "23") t.remove();
-        w.pricing.s = &w.s;
-        w.pricing.alias = w.alias;
     }
 
     // The sample's element, build-up, set and price-index tables in the data folder, open
@@ -227,8 +278,6 @@ public:
 
     tarnok::estimates::estimate_settings settings;
     tarnok::estimates::bill_context bills;
-    // The engine the window makes after an open.
-    pricing_calc* engine_after_open = nullptr;
     std::unique_ptr<tarnok::data> lookup;
 };
 

@@ -43,7 +43,9 @@ TEST_F(fourps, items_headings_and_build_up_lines_in_item_order)
             .hoeveelhd = 1.25});
     add(t, {.indicatief = "92001000", .tekstrtf = "Winst", .eenheid = "%", .code_hvh = "N"});
     t.set("calcperc", xbase::value(5.0));
-    w.engine.bare = {{"T100", 40}, {"Z1", 17.955}};
+    // T100's price in the list under the sample's 45; Z1, which the master data lacks.
+    type_price(w, "T100", 40);
+    type_price(w, "Z1", 17.955);
     w.window_locals().fold_mode = "CALC";
     save_as(w, "Weg.4ps");
     EXPECT_EQ(bytes_of(docs / "Weg.4ps"),

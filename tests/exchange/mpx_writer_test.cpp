@@ -69,7 +69,10 @@ TEST_F(mpx, resources_tasks_and_assignments)
     line("100020", "T100", "Grondwerker elders", "uur", 4.5, 1);
     line("100020", "W1", "Weekhuur", "week", 2, 1);
     line("100020", "Z1", "Zand", "m3 ", 3, 1);
-    w.engine.bare = {{"K1", 50}, {"T100", 45}, {"T200", 99.75}, {"W1", 100}, {"Z1", 17.95}};
+    // T100 and T200 at the sample's prices; the others, which it lacks, typed.
+    type_price(w, "K1", 50);
+    type_price(w, "W1", 100);
+    type_price(w, "Z1", 17.95);
     save_as(w, "Weg.CSX");
     EXPECT_FALSE(fs::exists(docs / "Weg.CSX"));
     const std::vector<std::string> got = lines_of(docs / "weg.csx");

@@ -10,6 +10,7 @@
 #include "platform/office/document_converter.h"
 #include "platform/office/docx_document.h"
 #include "platform/xbase/session.h"
+#include "tests/calc/dropped_tariff.h"
 #include "tests/platform/office/docx_fixture.h"
 
 #include <cstdlib>
@@ -18,40 +19,6 @@ namespace {
 
 using namespace estimate_fixture;
 namespace dx = docx_fixture;
-
-// The engine's table of tariffs: a line per build-up line with its price-index kind.
-class tariff_calc : public tarnok::no_calc
-{
-public:
-    struct line
-    {
-        int kind;
-        std::string number, description;
-        double quantity, rate;
-    };
-    bool maaktabeltarievenuitbestek(const fs::path& folder, const std::string& name, bool) override
-    {
-        const std::vector<xbase::field_def> fields{
-            {"nummer", xbase::field_type::character, 22},
-            {"omschrijf", xbase::field_type::character, 50},
-            {"hoeveelhd", xbase::field_type::numeric, 14, 3},
-            {"bedrag", xbase::field_type::numeric, 16, 6},
-            {"prijsindex", xbase::field_type::numeric, 3}};
-        xbase::table::create(folder / (name + ".dbf"), fields);
-        xbase::table& t = s->open(folder / (name + ".dbf"), name);
-        for (const line& l : lines) {
-            t.append_blank();
-            t.set("nummer", l.number);
-            t.set("omschrijf", l.description);
-            t.set("hoeveelhd", xbase::value(l.quantity));
-            t.set("bedrag", xbase::value(l.rate));
-            t.set("prijsindex", xbase::value(double(l.kind)));
-        }
-        return true;
-    }
-    xbase::session* s = nullptr;
-    std::vector<line> lines;
-};
 
 const std::vector<std::string> heading{"Post",   "Omschrijving", "Eenh", "Hoeveelheid",
                                        "Bedrag", "Code",         "Prijs"};
@@ -80,7 +47,8 @@ public:
         fs::create_directories(templates);
     }
 
-    // Weg.bst with two items, a heading and a tail item; two properties.
+    // Weg.bst with two items, a heading and a tail item, build-up lines on the items; two
+    // properties.
     void fill(priced_window& w)
     {
         opened(w);
@@ -112,12 +80,26 @@ public:
         tarnok::write_extra_info(
             t, {{1, "", "Werk", "Reconstructie\r\nDorpsstraat  ", false},
                 {2, "", "Opdrachtgever van het werk 123", "Gemeente Aa", false}});
-        calc.s = &w.s;
-        calc.lines = {{1, "U01", "Uren", 3, 40},
-                      {1, "U01", "Uren", 5, 40},
-                      {3, "M01", "Zand", 10, 2.5},
-                      {7, "X01", "Overig", 1, 12.34},
-                      {-2, "X02", "Eigen", 2, 1}};
+        // The build-up dropped from the sample's tariffs, with the master tables open
+        // beside the document: the labourer T100 (price-index kind 1) on both items, the
+        // crane T200 (kind 2) and the sand T300 (kind 0) on one each, and a number the
+        // master data lacks, its price typed.
+        open_master_tables(w);
+        w.engine = true;
+        drop(w, "T100", "010010", 3);
+        drop(w, "T200", "010010", 2);
+        drop(w, "T100", "010020", 5);
+        drop(w, "T300", "010020", 10);
+        drop(w, "X02", "010020", 2);
+        type_price(w, "X02", 6.17);
+    }
+    // The line of tariff `number` dropped on `item`.
+    long drop(priced_window& w, const std::string& number, const std::string& item,
+              double quantity)
+    {
+        const long line = drop_tariff(w.pricing(), w.s, w.alias, number, item, quantity);
+        EXPECT_NE(line, 0) << number << " not dropped on " << item;
+        return line;
     }
 
     tarnok::offer_environment environment(priced_window& w)
@@ -127,7 +109,7 @@ public:
         e.document = &w.s.get(w.alias);
         e.s_totaal = 1134.56;
         e.s_subtot = 100;
-        e.calc = &calc;
+        e.calc = &w.pricing();
         e.temp_folder = temp;
         e.warn = [this](const std::string& t) { warnings.push_back(t); };
         e.status = [this](const std::string& t) { statuses.push_back(t); };
@@ -161,7 +143,6 @@ public:
     fs::path templates, saved;
     // Tender amounts of item head rows put over the fixture's, by item key.
     std::map<std::string, double> head_amounts;
-    tariff_calc calc;
     std::vector<std::string> warnings, statuses;
     std::vector<fs::path> opened_files;
 };
@@ -174,8 +155,8 @@ TEST_F(offer_letter, the_estimate_fills_placeholders_and_one_table_row_per_item)
             dx::paragraph({"sub [calc.subtotaal] staart [calc.staart] incl [CALC.aanneemsomincl] "
                            "hoog [calc.btwhoog] laag [calc.btwlaag]"}) +
             dx::paragraph({"uren|[calc.arbeid-uren]|[calc.arbeid-kosten]|[calc.type1-aantal]|"
-                           "[calc.materiaal-kosten]|[calc.type-2-bedrag]|[calc.overige-kosten]|"
-                           "[calc.machine-uren]|[calc.diensten-kosten]"}) +
+                           "[calc.machine-uren]|[calc.machine-kosten]|[calc.type0-bedrag]|"
+                           "[calc.overige-kosten]|[calc.materiaal-kosten]|[calc.diensten-kosten]"}) +
             dx::paragraph({"Werk: [werk] voor [opdrachtgever van het wer]", "k 123]"}) +
             dx::paragraph({"[onbekend.veld]"}) + item_table({heading, model}));
     const std::string text = offer(t);
@@ -188,8 +169,11 @@ TEST_F(offer_letter, the_estimate_fills_placeholders_and_one_table_row_per_item)
     EXPECT_NE(text.find("sub 1.134,56 staart 100,00 incl 1.331,13 hoog 31,50 laag 65,07\n"),
               std::string::npos)
         << text;
-    EXPECT_NE(text.find("uren|        8,00|      320,00|        8,00|       25,00|        2,00|"
-                        "       14,34|[calc.machine-uren]|[calc.diensten-kosten]\n"),
+    // T100 8 hours at 45; T200 2 hours at 99,75; other kinds: 10 m3 of T300 at 17,95 and
+    // 2 of X02 at 6,17. No line of the materials' or services' kinds: left as they are.
+    EXPECT_NE(text.find("uren|        8,00|      360,00|        8,00|        2,00|      199,50|"
+                        "      179,50|      191,84|[calc.materiaal-kosten]|"
+                        "[calc.diensten-kosten]\n"),
               std::string::npos)
         << text;
     EXPECT_NE(text.find("Werk: ReconstructieDorpsstraat voor Gemeente Aak 123]\n"),
@@ -226,7 +210,7 @@ TEST_F(offer_letter, the_estimate_fills_placeholders_and_one_table_row_per_item)
     for (const char* part :
          {"Aanneemsom: 1.234,56 (eenduizend tweehonderdvierendertig euro zesenvijftig cent)",
           "sub 1.134,56 staart 100,00 incl 1.331,13 hoog 31,50 laag 65,07",
-          "uren|        8,00|      320,00|        8,00|       25,00|        2,00|       14,34|",
+          "uren|        8,00|      360,00|        8,00|        2,00|      199,50|      179,50|",
           "Gemeente Aak 123]", "[onbekend.veld]", "Ontgraven <zand> & klei", "Eur", "542,28"})
         EXPECT_NE(lo.find(part), std::string::npos) << part << "\n" << lo;
 }

@@ -1,6 +1,6 @@
 #pragma once
 // The estimate window of the save-as roads with the writers of other packages' files
-// registered, an engine that prices lines before and after their surcharges by code, the
+// registered, the program's engine pricing the lines, the
 // master data of the sample folder (with what a case adds entered through the master-data
 // windows) looked up by the program's own lookup, and the fixed-width fields of the
 // expected records.
@@ -20,27 +20,12 @@ namespace writer_fixture {
 
 using namespace estimate_fixture;
 
-class writer_calc : public pricing_calc
-{
-public:
-    using pricing_calc::gettariefbedrag2;
-    double gettariefbedrag2(const tarnok::tariff_query*, tarnok::tariff_results*) override
-    {
-        const std::string code = text::rtrim(s->get(alias).get("hoofdcode").as_string());
-        const auto found = bare.find(code);
-        return found == bare.end() ? 0 : found->second;
-    }
-    // The price before the line's surcharges.
-    std::map<std::string, double> bare;
-};
-
 class writer_window : public priced_window
 {
 public:
     using priced_window::priced_window;
-    tarnok::calc_interface* calc() override { return &engine; }
+    tarnok::calc_interface* calc() override { return &pricing(); }
     void zetmessage(const std::string& t) override { status.push_back(t); }
-    writer_calc engine;
     std::vector<std::string> status;
 };
 
@@ -127,8 +112,6 @@ public:
     void open(writer_window& w)
     {
         opened(w);
-        w.engine.s = &w.s;
-        w.engine.alias = w.alias;
         open_master_tables(w);
     }
 

@@ -1,5 +1,6 @@
-// The display figures of calculation lines, tariff-list rows and administration items,
-// with a calculation engine that answers from the row.
+// The display figures of work packages, further rows of lines and administration items
+// (those of calculation lines and tariff-list rows, which the engine works out, are
+// tested on the column tests' document with the window's real engine).
 #include "admin/admi_object.h"
 #include "document/admi_check.h"
 #include "document/admi_item_records.h"
@@ -13,41 +14,11 @@ namespace {
 
 using tarnok::sheet;
 
-// Unit price: the row's `prijs`; item quantity: a fixed number.
-class fake_calc : public tarnok::no_calc
-{
-public:
-    explicit fake_calc(xbase::table& t) : t(t) {}
-    using no_calc::gettariefbedrag2;
-    double gettariefbedrag2(const tarnok::tariff_query*, tarnok::tariff_results*) override
-    {
-        return t.get("prijs").as_number();
-    }
-    double gethoeveelhd(std::string_view, bool) override { return item_quantity; }
-    xbase::table& t;
-    double item_quantity = 0;
-};
-
-class found_element : public tarnok::master_data
-{
-public:
-    bool zoekelement(tarnok::calcset_argument, std::string_view, std::string_view,
-                     std::optional<bool>) override
-    {
-        return true;
-    }
-    bool zoekkoppeling(tarnok::calcset_argument, std::string_view, std::string_view) override
-    {
-        return false;
-    }
-};
-
 class sheet_figures : public ::testing::Test
 {
 protected:
     void SetUp() override
     {
-        window.calc = &calc;
         window.getlocals().prijs_decimals = 2;
         sh = std::make_unique<sheet>(window);
     }
@@ -58,53 +29,22 @@ protected:
     }
 
     recording_window window;
-    fake_calc calc{window.document_table()};
     std::unique_ptr<sheet> sh;
 };
 
-TEST_F(sheet_figures, a_calculation_line_with_two_surcharges)
+// A further row of a calculation line asks the engine nothing: it shows its own text on
+// one line and no unit.
+TEST_F(sheet_figures, a_further_row_of_a_line_shows_its_text_without_breaks_and_no_unit)
 {
-    calc.item_quantity = 4;
-    const long line = row({{"bestekdeel", "23"},
-                           {"indicatief", "010010CC"},
-                           {"regelnr", 1},
-                           {"tekst", "Graafmachine\r\n inzet   "},
-                           {"eenheid", "uur "},
-                           {"hoeveelhd", 2.0},
-                           {"prijs", 100.0},
-                           {"perc1", 10.0},
-                           {"perc2", 5.0}});
-    sh->berekentarief();
-    EXPECT_EQ(window.document_table().recno(), line);
-    EXPECT_DOUBLE_EQ(sh->tariefprijs, 100);
-    EXPECT_NEAR(sh->tariefbedrag, 231.0, 1e-9);
-    EXPECT_DOUBLE_EQ(sh->tariefdeelprijs, 57.75);
-    EXPECT_EQ(sh->tarieftekst, "Graafmachine inzet");
-    EXPECT_EQ(sh->tariefeenheid, "uur");
-    EXPECT_TRUE(sh->tariefedittekst);
-    EXPECT_TRUE(sh->tariefeditbedrag);
-
-    calc.item_quantity = 0;
-    sh->berekentarief();
-    EXPECT_EQ(sh->tariefdeelprijs, 0);
-
-    // A master-data element locks what the settings say.
-    found_element element;
-    window.data = &element;
-    window.global.istariefbedragnietaanpassen = true;
-    sh->berekentarief();
-    EXPECT_FALSE(sh->tariefeditbedrag);
-    EXPECT_TRUE(sh->tariefedittekst);
-
-    // Another row of the line: no unit.
     row({{"bestekdeel", "23"},
          {"indicatief", "010010CC"},
          {"regelnr", 2},
-         {"tekst", "vervolg"},
+         {"tekst", "Graafmachine\r\n inzet   "},
          {"eenheid", "uur"}});
+    sh->tariefeenheid = "uur";
     sh->berekentarief();
+    EXPECT_EQ(sh->tarieftekst, "Graafmachine inzet");
     EXPECT_EQ(sh->tariefeenheid, "");
-    EXPECT_EQ(sh->tarieftekst, "vervolg");
 }
 
 TEST_F(sheet_figures, a_work_package_takes_its_items_quantity_when_it_has_none)
@@ -136,53 +76,6 @@ TEST_F(sheet_figures, a_work_package_takes_its_items_quantity_when_it_has_none)
         EXPECT_DOUBLE_EQ(s.tariefbedrag, 100);
         EXPECT_EQ(w.document_table().recno(), 3);
     }
-}
-
-TEST_F(sheet_figures, a_tariff_list_row_adds_up_its_build_up_lines)
-{
-    window.global.levprijzen = true;
-    auto line = [&](const char* code, double set, const char* supplier, double q, double p,
-                    const char* kind = "") {
-        row({{"bestekdeel", "23"},
-             {"indicatief", "010010CC"},
-             {"regelnr", 1},
-             {"hoofdcode", code},
-             {"calcset", set},
-             {"levnr", supplier},
-             {"hoeveelhd", q},
-             {"prijs", p},
-             {"aard_regel", kind},
-             {"perc1", 10.0}});
-    };
-    line("T100", 1, "L1", 2, 10);
-    line("T100", 1, "L1", 3, 20);
-    line("T100", 1, "L2", 5, 30);      // another supplier
-    line("T100", 2, "L1", 7, 30);      // another set
-    line("T1001", 1, "L1", 7, 30);     // another tariff
-    line("T100", 1, "L1", 9, 30, "W"); // a work package
-    // The tariff row, under a filter that hides the build-up lines.
-    const long tariff = row({{"bestekdeel", "80"},
-                             {"indicatief", "T1"},
-                             {"wpakket", "00"},
-                             {"calcset", 1.0},
-                             {"levnr", "L1"}});
-    xbase::table& t = window.document_table();
-    t.set_filter([&t] { return t.get("bestekdeel").as_string() == "80"; });
-    t.go(tariff);
-    sh->tariefafprijzen = false;
-    sh->berekentarief();
-    EXPECT_DOUBLE_EQ(sh->tariefprijs, 5);
-    EXPECT_DOUBLE_EQ(sh->tariefbedrag, 2 * 11.0 + 3 * 22.0);
-    EXPECT_TRUE(sh->tariefafprijzen);
-    EXPECT_EQ(t.recno(), tariff);
-    EXPECT_TRUE(t.has_filter());
-
-    // A tariff nobody uses.
-    t.clear_filter();
-    row({{"bestekdeel", "80"}, {"indicatief", "X9"}, {"calcset", 1.0}});
-    sh->berekentarief();
-    EXPECT_EQ(sh->tariefprijs, 0);
-    EXPECT_EQ(sh->tariefbedrag, 0);
 }
 
 TEST_F(sheet_figures, executed_quantities_up_to_and_on_the_report_date)

@@ -5,6 +5,7 @@
 #include "platform/text/strings.h"
 #include "print/engine/print_job.h"
 #include "print/layouts/calculatie_line.h"
+#include "tests/print/engine/record_print_row.h"
 
 #include <gtest/gtest.h>
 
@@ -88,28 +89,6 @@ void buildup_line(xbase::table& t, const std::string& number, double quantity, d
     set(t, "prod_norm", xbase::value(norm));
 }
 
-// The print row of the table's current record.
-tarnok::print_row print_row_of(const xbase::table& t)
-{
-    auto str = [&](const char* f) {
-        return t.has_field(f) ? t.get(f).as_string() : std::string();
-    };
-    auto num = [&](const char* f) { return t.has_field(f) ? t.get(f).as_number() : 0.0; };
-    tarnok::print_row r;
-    r.bestekdeel = text::rtrim(str("bestekdeel"));
-    r.indicatief = text::rtrim(str("indicatief"));
-    r.regelnr = num("regelnr");
-    r.tekstrtf = str("tekstrtf");
-    r.eenheid = str("eenheid");
-    r.aard_regel = str("aard_regel");
-    r.hoofdcode = str("hoofdcode");
-    r.hoeveelhd = num("hoeveelhd");
-    r.calcbedrag = num("calcbedrag");
-    r.prod_norm = str("prod_norm");
-    r.recno = t.recno();
-    return r;
-}
-
 } // namespace estimate
 
 // The program-wide switches that tell the reports how to count reach the print job.
@@ -146,7 +125,7 @@ TEST_F(frmbestek_print_test, estimate_lines_ask_the_window_engine_on_their_own_r
     for (t.go_top(); !t.eof(); t.skip())
         if (text::rtrim(t.get("bestekdeel").as_string()) == "23" &&
             text::left(t.get("indicatief").as_string(), 6) == "010002")
-            rows.rows.push_back(estimate::print_row_of(t));
+            rows.rows.push_back(tarnok::print_row_of(t));
     ASSERT_EQ(rows.rows.size(), 4u);
     // The window stands on a row of its own, far from the printed ones.
     t.go_top();

@@ -3,7 +3,7 @@
 // leaves its cells.
 
 #include "../../admin/quiet_admi_view.h"
-#include "../../calc/appended_line.h"
+#include "../../calc/dropped_tariff.h"
 #include "../../calc/typed_item_figures.h"
 #include "../../quiet_content_window.h"
 #include "../../shipped_tables.h"
@@ -242,18 +242,9 @@ inline long drop_t100(column_window& w, const std::string& item, double quantity
     const fs::path folder = w.dir.path().toStdString();
     if (!fs::exists(folder / "_element.dbf")) copy_shipped_tables(folder, {"_element"});
     w.session().open(folder / "_element.dbf", "tari").set_order("tari_n");
-    xbase::table& t = w.session().select(w.host.alias);
-    tarnok::calc::tariff_insertion drop;
-    drop.number = "T100";
-    drop.item = item;
-    drop.quantity = quantity;
-    drop.regelnr = 1;
-    drop.no_paint = true;
-    const long before = t.reccount();
-    w.engine.addfromtarieven(drop);
+    const long line = drop_tariff(w.engine, w.session(), w.host.alias, "T100", item, quantity);
     w.session().close("tari");
-    w.session().select(w.host.alias);
-    const long line = appended_line(t, before);
+    xbase::table& t = w.session().select(w.host.alias);
     if (!line) throw std::logic_error("T100 not dropped on " + item);
     t.go(line);
     return line;

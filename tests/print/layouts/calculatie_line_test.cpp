@@ -1,8 +1,8 @@
 // The estimate's item and build-up lines drawn through a real job, read back from its PDF:
 // which columns each kind of row fills, where, and the amount it returns.
 
-#include "document/calc_interface.h"
 #include "print/layouts/calculatie_line.h"
+#include "tests/print/layouts/engine_document.h"
 #include "tests/print/layouts/layout_fixture.h"
 
 #include <gtest/gtest.h>
@@ -12,25 +12,6 @@
 
 namespace tarnok {
 namespace {
-
-// The engine's answers for the row it is asked on.
-struct engine_double : no_calc
-{
-    double production = 0, price = 0, bare_price = 0, cost = 0, item_quantity = 0;
-    std::vector<std::string> cost_items;
-    double getproductie() override { return production; }
-    using calc_interface::gettariefbedrag;
-    double gettariefbedrag(const tariff_query*, tariff_results*) override
-    {
-        return geentoeslagen ? bare_price : price;
-    }
-    double getkostprijs(const std::string& item) override
-    {
-        cost_items.push_back(item);
-        return cost;
-    }
-    double gethoeveelhd(std::string_view, bool) override { return item_quantity; }
-};
 
 struct head_values
 {
@@ -72,8 +53,15 @@ print_row buildup(const std::string& number, bool package, double quantity,
 
 struct estimate : layout_fixture
 {
-    engine_double engine;
-    estimate() { host.engine = &engine; }
+    // The document behind the print table, where the rows of a case come from it.
+    engine_document<> document;
+    calc& engine = document.engine;
+    estimate()
+    {
+        host.engine = &engine;
+        host.session = &document.s;
+        host.alias = document.host.alias;
+    }
     // The estimate table, then every row of line number 1 or more printed one line apart
     // as the builder does; the sum of what they return.
     double print(std::vector<print_row> rows, bool llnietprinten = false)
@@ -82,6 +70,8 @@ struct estimate : layout_fixture
         started_ = true;
         this->rows.open = true;
         this->rows.rows = std::move(rows);
+        // The document's record is not the print's: the engine must be put on each row's.
+        document.table().go_top();
         double sum = 0;
         for (std::size_t i = 0; i < this->rows.rows.size(); ++i) {
             if (this->rows.rows[i].regelnr < 1) continue;
@@ -116,7 +106,7 @@ struct line_case
 {
     const char* why;
     std::function<void(estimate&)> setup;
-    std::function<std::vector<print_row>()> rows;
+    std::function<std::vector<print_row>(estimate&)> rows;
     std::vector<seen> words;
     std::vector<std::string> absent;
     double amount;
@@ -127,7 +117,7 @@ TEST(estimate_line, each_kind_of_row_fills_its_columns_and_returns_its_amount)
     const std::vector<line_case> cases = {
         {"an item prints number, unit, quantity, code, VAT, price and amount",
          [](estimate&) {},
-         [] {
+         [](estimate&) {
              return std::vector<print_row>{
                  head("010200", {120, "m3", "V", 1530, 0, 0}, "Grond ontgraven"),
                  text_line("010200", "Grond ontgraven")};
@@ -143,7 +133,7 @@ TEST(estimate_line, each_kind_of_row_fills_its_columns_and_returns_its_amount)
          1530},
         {"an item 95 prices 1,00 in the currency with code V and its quantity as amount",
          [](estimate&) {},
-         [] {
+         [](estimate&) {
              return std::vector<print_row>{head("950100", {250, "", "", 0, 0, 0}, "Stelpost"),
                                            text_line("950100", "Stelpost")};
          },
@@ -154,7 +144,7 @@ TEST(estimate_line, each_kind_of_row_fills_its_columns_and_returns_its_amount)
          250},
         {"a 91 item below 919 of a bestek puts EUR and its amount at its text's end",
          [](estimate&) {},
-         [] {
+         [](estimate&) {
              return std::vector<print_row>{
                  head("910100", {0, "", "", 1500, 0, 0}, "Eenmalige kosten"),
                  text_line("910100", "Eenmalige kosten")};
@@ -170,7 +160,7 @@ TEST(estimate_line, each_kind_of_row_fills_its_columns_and_returns_its_amount)
              f.host.v.s_overeenkomst = true;
              f.host.v.s_versie = 2010;
          },
-         [] {
+         [](estimate&) {
              return std::vector<print_row>{
                  head("910100", {0, "", "", 1500, 0, 0}, "Eenmalige kosten"),
                  text_line("910100", "Eenmalige kosten")};
@@ -185,7 +175,7 @@ TEST(estimate_line, each_kind_of_row_fills_its_columns_and_returns_its_amount)
              f.host.v.s_totaalbinnen = 100000;
              f.host.v.s_totaalbuiten = 20000;
          },
-         [] {
+         [](estimate&) {
              auto rows = std::vector<print_row>{
                  head("920100", {0, "", "", 6000, 0, 5}, "Uitvoeringskosten"),
                  text_line("920100", "Uitvoeringskosten"),
@@ -203,7 +193,7 @@ TEST(estimate_line, each_kind_of_row_fills_its_columns_and_returns_its_amount)
              f.host.v.s_versie = 2015;
              f.host.v.s_totaalbinnen = 100000;
          },
-         [] {
+         [](estimate&) {
              return std::vector<print_row>{
                  head("910100", {0, "", "", 3000, 0, 3}, "Eenmalige kosten"),
                  text_line("910100", "Eenmalige kosten")};
@@ -214,7 +204,7 @@ TEST(estimate_line, each_kind_of_row_fills_its_columns_and_returns_its_amount)
          3000},
         {"in the German layout an item ending in EP shows its price but no amount",
          [](estimate& f) { f.options.c_duitselayout = 1; },
-         [] {
+         [](estimate&) {
              return std::vector<print_row>{
                  head("010300", {10, "st", "", 500, 0, 0}, "Leitplanke EP"),
                  text_line("010300", "Leitplanke EP")};
@@ -224,7 +214,7 @@ TEST(estimate_line, each_kind_of_row_fills_its_columns_and_returns_its_amount)
          0},
         {"a sub-item shows its quantity but no price or amount by default",
          [](estimate&) {},
-         [] {
+         [](estimate&) {
              return std::vector<print_row>{head("010201", {8, "m2", "", 96, 0, 0}, "Sub"),
                                            text_line("010201", "Sub")};
          },
@@ -233,7 +223,7 @@ TEST(estimate_line, each_kind_of_row_fills_its_columns_and_returns_its_amount)
          96},
         {"with c_bedragensubposten a sub-item shows price and amount",
          [](estimate& f) { f.options.c_bedragensubposten = 1; },
-         [] {
+         [](estimate&) {
              return std::vector<print_row>{head("010201", {8, "m2", "", 96, 0, 0}, "Sub"),
                                            text_line("010201", "Sub")};
          },
@@ -243,7 +233,7 @@ TEST(estimate_line, each_kind_of_row_fills_its_columns_and_returns_its_amount)
          96},
         {"without prices no item shows price or amount, tail items no quantity",
          [](estimate& f) { f.options.c_inschrijfprijzen = 0; },
-         [] {
+         [](estimate&) {
              return std::vector<print_row>{
                  head("010200", {4, "m3", "", 40, 0, 0}, "Grond"), text_line("010200", "Grond"),
                  head("930100", {7, "", "", 700, 0, 0}, "Algemene kosten"),
@@ -254,7 +244,7 @@ TEST(estimate_line, each_kind_of_row_fills_its_columns_and_returns_its_amount)
          740},
         {"a heading prints its number and text only",
          [](estimate&) {},
-         [] {
+         [](estimate&) {
              return std::vector<print_row>{head("01    ", {5, "m", "V", 100, 0, 0}, "Grondwerk"),
                                            text_line("01    ", "Grondwerk")};
          },
@@ -264,7 +254,7 @@ TEST(estimate_line, each_kind_of_row_fills_its_columns_and_returns_its_amount)
         {"the total line 919990 is priced 1,00 with its amount as quantity, and as a 91 item "
          "also shows it at its text's end",
          [](estimate&) {},
-         [] {
+         [](estimate&) {
              return std::vector<print_row>{
                  head("919990", {0, "", "", 2500, 0, 0}, "Totaal eenmalige kosten"),
                  text_line("919990", "Totaal eenmalige kosten")};
@@ -286,7 +276,7 @@ TEST(estimate_line, each_kind_of_row_fills_its_columns_and_returns_its_amount)
              f.host.v.s_versie = 2015;
              f.host.v.s_totaalbinnen = 100000;
          },
-         [] {
+         [](estimate&) {
              return std::vector<print_row>{head("960100", {0, "", "", 700, 0, 0.7}, "Risico"),
                                            text_line("960100", "Risico")};
          },
@@ -295,7 +285,7 @@ TEST(estimate_line, each_kind_of_row_fills_its_columns_and_returns_its_amount)
          700},
         {"a sub-order of 2010 gives its tail items a percentage unit",
          [](estimate& f) { f.host.v.s_deelopdracht = true; },
-         [] {
+         [](estimate&) {
              return std::vector<print_row>{head("930100", {0, "", "", 450, 0, 4.5}, "Algemeen"),
                                            text_line("930100", "Algemeen")};
          },
@@ -305,7 +295,7 @@ TEST(estimate_line, each_kind_of_row_fills_its_columns_and_returns_its_amount)
          450},
         {"a budget item 99 of unit st keeps its unit and prints no number",
          [](estimate& f) { f.options.c_budgetten = 1; },
-         [] {
+         [](estimate&) {
              return std::vector<print_row>{head("990100", {4, "st", "", 1000, 0, 0}, "Budget"),
                                            text_line("990100", "Budget")};
          },
@@ -315,22 +305,24 @@ TEST(estimate_line, each_kind_of_row_fills_its_columns_and_returns_its_amount)
          1000},
         {"a work package without a quantity takes its price from the item's quantity",
          [](estimate& f) {
-             f.engine.item_quantity = 20;
-             f.engine.production = 1.5;
+             // The sample's W100 on 20 m3: T100 and T200 at 0,05 each, 144,75 together.
+             f.document.l.iscalcauto = 2;
+             f.document.item("010200", "m3", 20);
+             f.document.open_master_tables();
+             f.document.drop_package("W100", "010200");
          },
-         [] {
-             auto p = buildup("010200", true, 0, "Grondwerk");
-             p.calcbedrag = 300;
-             p.wpakket = "WP-12";
-             return std::vector<print_row>{p};
+         [](estimate& f) {
+             std::vector<print_row> package;
+             for (const print_row& r : f.document.rows_of("010200"))
+                 if (r.aard_regel == "W") package.push_back(r);
+             return package;
          },
-         {in(&rawprint::iprijs, "15,00"), in(&rawprint::ibedrag, "300,00"),
-          in(&rawprint::iproductie, "1,500")},
-         {"WP-12"},
-         300},
+         {in(&rawprint::iprijs, "7,24"), in(&rawprint::ibedrag, "144,75")},
+         {"W100"},
+         144.75},
         {"a work package with neither quantity shows no unit price",
          [](estimate&) {},
-         [] {
+         [](estimate&) {
              auto p = buildup("010200", true, 0, "Grondwerk");
              p.calcbedrag = 300;
              return std::vector<print_row>{p};
@@ -340,14 +332,15 @@ TEST(estimate_line, each_kind_of_row_fills_its_columns_and_returns_its_amount)
          300},
         {"a tariff line prices quantity times the engine's price, 5-decimal production",
          [](estimate& f) {
-             f.engine.price = 12.345;
-             f.engine.production = 1.23456;
              f.options.c_tvnummers = 1;
              f.host.v.extelementnr = true;
+             // A tariff of the estimate's own, its price typed.
+             f.document.item("010200", "m3", 10);
+             const long line = f.document.drop("ABCDE123", "010200", 4, "1.23456");
+             f.document.type_price(line, 12.345);
          },
-         [] {
-             auto t = buildup("010200", false, 4, "Graafmachine");
-             t.hoofdcode = "ABCDE123";
+         [](estimate& f) {
+             auto t = f.document.rows_of("010200").back();
              t.eenheidtar = "uur";
              t.eenheid = "m3";
              return std::vector<print_row>{t};
@@ -358,12 +351,11 @@ TEST(estimate_line, each_kind_of_row_fills_its_columns_and_returns_its_amount)
          {"ABCDE123", "m3"},
          49.4},
         {"a production norm letter prints as a capital",
-         [](estimate& f) { f.engine.production = 7; },
-         [] {
-             auto t = buildup("010200", false, 1, "Vrachtwagen");
-             t.prod_norm = "t";
-             return std::vector<print_row>{t};
+         [](estimate& f) {
+             f.document.item("010200", "m3", 10);
+             f.document.drop("VRACHT", "010200", 1, "t", 7);
          },
+         [](estimate& f) { return std::vector<print_row>{f.document.rows_of("010200").back()}; },
          {in(&rawprint::iproductie, "T")},
          {"7,000"},
          0},
@@ -371,7 +363,7 @@ TEST(estimate_line, each_kind_of_row_fills_its_columns_and_returns_its_amount)
     for (const line_case& c : cases) {
         estimate f;
         c.setup(f);
-        const double amount = f.print(c.rows());
+        const double amount = f.print(c.rows(f));
         EXPECT_NEAR(amount, c.amount, 1e-9) << c.why;
         std::map<std::string, int> nth; // a text expected twice is found left to right
         for (const seen& w : c.words) {
@@ -387,7 +379,7 @@ TEST(estimate_line, each_kind_of_row_fills_its_columns_and_returns_its_amount)
         // Drawn again without printing, the rows give the same amount and draw nothing.
         estimate quiet;
         c.setup(quiet);
-        EXPECT_NEAR(quiet.print(c.rows(), true), c.amount, 1e-9) << c.why << " (not printed)";
+        EXPECT_NEAR(quiet.print(c.rows(quiet), true), c.amount, 1e-9) << c.why << " (not printed)";
         EXPECT_TRUE(quiet.texts(1).empty() && quiet.rich_lines(1).empty()) << c.why;
         EXPECT_EQ(quiet.s.currenty(), 2000) << c.why;
     }
@@ -398,23 +390,25 @@ TEST(estimate_line, cost_columns_ask_the_engine_and_end_0_1_cm_before_their_stop
     estimate f;
     f.options.c_tvkostprijs = 1;
     f.options.c_tvkosten = 1;
-    f.engine.cost = 1000;
-    f.engine.price = 30;
-    f.engine.bare_price = 25;
-    auto first = text_line("010200", "Grond");
-    first.hoeveelhd = 40;
-    auto t = buildup("010200", false, 2, "Kraan");
-    f.print({head("010200", {40, "m3", "", 1200, 0, 0}, "Grond"), first, t});
-    EXPECT_EQ(f.engine.cost_items, std::vector<std::string>{"010200"});
+    // 40 m3 at 30; the sample's labourer T100 (45) at 54, as 20 % over the list's price,
+    // and its sand T300 (17,95).
+    f.document.item("010200", "m3", 40, 30);
+    f.document.open_master_tables();
+    const long labourer = f.document.drop("T100", "010200", 20);
+    f.document.type_price(labourer, 54, true);
+    f.document.drop("T300", "010200", 10);
+    f.print({f.document.rows_of("010200")[0], f.document.rows_of("010200")[1],
+             f.document.row(labourer)});
     auto expect = [&](const std::string& text, int column) {
         const auto* w = f.word(text);
         ASSERT_NE(w, nullptr) << text << " in " << f.page_text(1);
         EXPECT_NEAR(w->x_max, f.before_stop(column + 1, 0.1), 1) << text;
     };
-    expect("25,00", f.r.ikostprijs); // item: 1000 / 40
-    expect("1.000,00", f.r.ikosten); // 25 x 40
-    expect("50,00", f.r.ikosten);    // tariff: bare price x quantity
-    EXPECT_NE(f.word("60,00"), nullptr) << "the line amount at the surcharged price";
+    // The item: 20 x 45 + 10 x 17,95 = 1.079,50 without surcharges, 26,99 per m3.
+    expect("26,99", f.r.ikostprijs);
+    expect("1.079,60", f.r.ikosten); // 26,99 x 40
+    expect("900,00", f.r.ikosten);   // the line: its bare price x its quantity
+    EXPECT_NE(f.word("1.080,00"), nullptr) << "the line amount at the surcharged price";
     EXPECT_FALSE(f.engine.geentoeslagen) << "reset after the bare price";
 }
 

@@ -3,9 +3,10 @@
 // header, an item's difference, the materials list row and the element list header;
 // drawn through a real job and read back from its PDF and its report cells.
 
-#include "document/calc_interface.h"
+#include "calc/calc.h"
 #include "platform/printsurface/measure.h"
 #include "print/layouts/calculatie_totals.h"
+#include "tests/print/layouts/engine_document.h"
 #include "tests/print/layouts/layout_fixture.h"
 
 #include <gtest/gtest.h>
@@ -13,23 +14,44 @@
 namespace tarnok {
 namespace {
 
-struct units_engine : no_calc
+// The document window's engine in ERP mode, noting each time the print asks it for the
+// business units' surcharges.
+struct business_unit_engine : calc
 {
-    double sum = 0;
+    using calc::calc;
     std::vector<std::string> asked;
-    double berekenkramelopslagen(bool print, const std::string& prefix, bool) override
+    double berekenkramelopslagen(bool print, const std::string& prefix, bool totals_only) override
     {
         asked.push_back((print ? "print:" : "") + prefix);
-        return sum;
+        return calc::berekenkramelopslagen(print, prefix, totals_only);
+    }
+};
+
+// An estimate in ERP mode with one item, 010000 of 10 m3 at 100.
+struct unit_estimate : engine_document<business_unit_engine>
+{
+    unit_estimate() : engine_document(erp())
+    {
+        item("010000", "m3", 10, 100);
+        engine.asked.clear(); // the typing's own runs, which are not the print's
+    }
+    static calc_settings erp()
+    {
+        calc_settings c;
+        c.issap = true;
+        return c;
     }
 };
 
 struct totals : layout_fixture
 {
-    units_engine engine;
+    unit_estimate document;
+    business_unit_engine& engine = document.engine;
     explicit totals(const std::string& kind = "calculatie")
     {
         host.engine = &engine;
+        host.session = &document.s;
+        host.alias = document.host.alias;
         cells.open = true;
         row(print_row{"23", "91000000"});
         start(kind, 1, "CALC");
@@ -249,11 +271,11 @@ TEST(estimate_totals, a_business_unit_without_percentages_prints_its_lines_witho
     other[2] = "10.00";
     other[8] = "      50.00";
     f.host.v.opslagen = {unit, other};
-    f.engine.sum = 1000;
     f.s.currenty(3000);
     calculatiekramelopslagen(f.job, "010000", "01");
     EXPECT_EQ(f.engine.asked, std::vector<std::string>{"print:010000"});
     const std::string page = f.all_lines(1);
+    // The item's 10 m3 at 100, without surcharges.
     for (const char* t : {"Totaal excl. toeslagen 010000 1.000,00", "Toeslag uren vast EUR 0,00",
                           "Toeslag uren 0,00%", "Toeslag materialen 0,00%",
                           "Toeslag diensten 0,00%", "Totaal incl. toeslagen 010000 1.000,00"})
