@@ -4,7 +4,8 @@
 
 #include "calc/calc.h"
 #include "platform/xbase/session.h"
-#include "tests/calc/appended_line.h"
+
+#include "appended_line.h"
 
 #include <string>
 
