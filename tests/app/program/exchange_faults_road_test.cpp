@@ -151,7 +151,18 @@ TEST(exchange_faults_road, a_171_bestek_with_tail_items_saved_as_rsx_opens_again
     EXPECT_EQ(std::system(lint.c_str()), 0);
     std::ifstream in(rsx, std::ios::binary);
     const std::string xml{std::istreambuf_iterator<char>(in), {}};
-    EXPECT_NE(xml.find("dl22.staart.6cijfer.krt"), std::string::npos);
+    // Each tail item typed, under its element.
+    for (const char* element :
+         {"dl22.staart.1cijfer", "dl22.staart.6cijfer.krt", "dl22.staart.6cijfer.ek.ovr",
+          "dl22.staart.6cijfer.ek.tot", "dl22.staart.6cijfer.uk", "dl22.staart.6cijfer.ak",
+          "dl22.staart.6cijfer.wr"}) {
+        const std::string open = std::string("<") + element;
+        std::size_t at = xml.find(open);
+        while (at != std::string::npos && xml[at + open.size()] != '>' &&
+               xml[at + open.size()] != ' ')
+            at = xml.find(open, at + 1);
+        EXPECT_NE(at, std::string::npos) << "no " << element;
+    }
     EXPECT_NE(xml.find("xsi:nil=\"true\""), std::string::npos);
     p.menu_item(0, 2); // "Sluiten"
     p.answer_save_question();
