@@ -13,10 +13,9 @@
 namespace {
 
 // The content object with the window's settings read from the document.
-void with_content(
-    const std::filesystem::path& document, const std::filesystem::path& data,
-    const std::function<void(tarnok::bestek_content&, xbase::table&, const tarnok::locals&)>&
-        write)
+void with_content(const std::filesystem::path& document, const std::filesystem::path& data,
+                  const std::function<void(tarnok::bestek_content&, xbase::table&,
+                                           const tarnok::locals&)>& write)
 {
     xbase::session s;
     tarnok::fixed_document_host host;
@@ -57,20 +56,19 @@ std::vector<std::string> typed_item_numbers(const std::filesystem::path& documen
                                             const std::vector<std::string>& typed)
 {
     std::vector<std::string> refusals;
-    with_content(document, data,
-                 [&](tarnok::bestek_content& content, xbase::table& doc, const tarnok::locals& l) {
-                     for (const std::string& number : typed) {
-                         std::string entry = tarnok::document::item_entry(number);
-                         refusals.push_back(
-                             tarnok::document::item_entry_refusal(doc, l, false, entry));
-                         if (!refusals.back().empty()) continue;
-                         const bool notice = doc.field(doc.field_index("indicatief")).width == 9;
-                         tarnok::document::write_new_item(doc, text::rtrim(entry),
-                                                          notice ? "1" : "");
-                         content.legeregelsinvoegen();
-                         doc.set_order(tarnok::document::tag_zp1);
-                     }
-                 });
+    with_content(
+        document, data,
+        [&](tarnok::bestek_content& content, xbase::table& doc, const tarnok::locals& l) {
+            for (const std::string& number : typed) {
+                std::string entry = tarnok::document::item_entry(number);
+                refusals.push_back(tarnok::document::item_entry_refusal(doc, l, false, entry));
+                if (!refusals.back().empty()) continue;
+                const bool notice = doc.field(doc.field_index("indicatief")).width == 9;
+                tarnok::document::write_new_item(doc, text::rtrim(entry), notice ? "1" : "");
+                content.legeregelsinvoegen();
+                doc.set_order(tarnok::document::tag_zp1);
+            }
+        });
     return refusals;
 }
 

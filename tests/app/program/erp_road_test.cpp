@@ -49,9 +49,8 @@ struct imp_sap_run
     unsigned long window = 0;
 };
 
-imp_sap_run import_articles(const fs::path& root, const fs::path& data,
-                            const fs::path& settings, const fs::path& local,
-                            const std::string& articles)
+imp_sap_run import_articles(const fs::path& root, const fs::path& data, const fs::path& settings,
+                            const fs::path& local, const std::string& articles)
 {
     const fs::path ini = root / "imp_sap.ini";
     fs::create_directories(local);

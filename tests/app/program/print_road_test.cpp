@@ -203,7 +203,8 @@ TEST_F(print_road, the_print_menu_opens_the_dialog_and_the_preview_and_esc_close
 
 TEST_F(print_road, an_item_number_twice_shows_the_check_and_no_dialog)
 {
-    const fs::path data = root_ / "data", settings = root_ / "settings", ini = root_ / "tarnok.ini";
+    const fs::path data = root_ / "data", settings = root_ / "settings",
+                   ini = root_ / "tarnok.ini";
     copy_sample_folders(data, settings);
     std::ofstream(ini) << "[zoekpaden]\ndata=" << data.string()
                        << "\ndefault=" << settings.string() << "\n";
