@@ -203,11 +203,7 @@ TEST(erp_road, the_file_menu_sends_the_next_bw_version)
         const QImage estimate = x_screen::settled();
         keep(estimate, "estimate");
         const QRect item_text(298, 471, 340, 16);
-        x_screen::click(item_text.left() + 40, item_text.center().y());
-        x_screen::press({"Home"});
-        x_screen::type("0007 ");
-        x_screen::press({"Down"});
-        const QImage typed = x_screen::changed_from(estimate, item_text, 0.02, 60000);
+        const QImage typed = x_screen::typed_in_cell(estimate, item_text, "0007 ", {"Home"});
         keep(typed, "typed");
         EXPECT_GT(screen_judge::changed_share(estimate, typed, item_text), 0.02)
             << "the typed text did not show";
@@ -259,6 +255,13 @@ TEST(erp_road, the_file_menu_sends_the_next_bw_version)
     }
     const fs::path sap = server.root() / "sap" / "vocaoperationeel4711.txt";
     ASSERT_TRUE(fs::exists(sap)) << "the first send stores both files";
+    {
+        // The line's article with the activity and the activity's text it took.
+        std::ifstream in(sap, std::ios::binary);
+        const std::string sent{std::istreambuf_iterator<char>(in), {}};
+        EXPECT_NE(sent.find(";100010;0007 Ontgraven;"), std::string::npos) << sent;
+        EXPECT_NE(sent.find(";1001;0007;Grondwerk;2.00;m3;"), std::string::npos) << sent;
+    }
     fs::remove(sap);
     for (const char* version : {"02", "03"}) {
         real_program p(root / "run");

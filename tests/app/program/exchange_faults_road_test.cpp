@@ -124,10 +124,7 @@ TEST(exchange_faults_road, a_171_bestek_with_tail_items_saved_as_rsx_opens_again
     const QImage part = x_screen::changed_from(opened, document_area, 0.02, 60000);
     keep(part, "part");
     const QRect heading_text(428, 141, 330, 16);
-    x_screen::click(heading_text.left() + 10, heading_text.center().y());
-    x_screen::type("Grondwerk");
-    x_screen::press({"Down"});
-    const QImage typed = x_screen::changed_from(part, heading_text, 0.02, 60000);
+    const QImage typed = x_screen::typed_in_cell(part, heading_text, "Grondwerk");
     keep(typed, "typed");
     ASSERT_GT(screen_judge::changed_share(part, typed, heading_text), 0.02)
         << "the heading's text did not show";
