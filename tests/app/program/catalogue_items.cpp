@@ -59,12 +59,21 @@ std::vector<std::string> typed_item_numbers(const std::filesystem::path& documen
     with_content(
         document, data,
         [&](tarnok::bestek_content& content, xbase::table& doc, const tarnok::locals& l) {
-            for (const std::string& number : typed) {
-                std::string entry = tarnok::document::item_entry(number);
+            for (const std::string& keys : typed) {
+                std::string entry = tarnok::document::item_entry(keys);
                 refusals.push_back(tarnok::document::item_entry_refusal(doc, l, false, entry));
                 if (!refusals.back().empty()) continue;
-                const bool notice = doc.field(doc.field_index("indicatief")).width == 9;
-                tarnok::document::write_new_item(doc, text::rtrim(entry), notice ? "1" : "");
+                const std::string number = text::rtrim(entry);
+                if (text::len(number) <= 4) {
+                    // A heading is the content object's to add; it refuses one in use.
+                    if (!content.addtussenhoofd(number)) {
+                        refusals.back() = "in use";
+                        continue;
+                    }
+                } else {
+                    const bool notice = doc.field(doc.field_index("indicatief")).width == 9;
+                    tarnok::document::write_new_item(doc, number, notice ? "1" : "");
+                }
                 content.legeregelsinvoegen();
                 doc.set_order(tarnok::document::tag_zp1);
             }

@@ -63,8 +63,8 @@ void keep(const QImage& img, const char* name)
 // The standard 2015 bestek as the program makes it, a plain document table
 // `docs/staart.bst`: a paragraph in part 1, a heading with two items of the catalogue,
 // their quantities typed, and the tail items' heading with the full set of fixed tail
-// items typed into the item-number column; the heading's text is typed once the program
-// shows it.
+// items, the headings and the tail items typed into the item-number column; the heading's
+// text is typed once the program shows it.
 fs::path bestek_with_tail_items(const fs::path& work, const fs::path& data)
 {
     copy_sample_files("2015 bestek", work / "docs", "staart", {".fpt", ".cdx"});
@@ -76,10 +76,9 @@ fs::path bestek_with_tail_items(const fs::path& work, const fs::path& data)
     write_through_content(doc, data, [](tarnok::bestek_content& content, xbase::table&) {
         // A paragraph in part 1: the writer asks for one.
         content.insertparagraaf("11");
-        ASSERT_TRUE(content.addtussenhoofd("01"));
-        ASSERT_TRUE(content.addtussenhoofd("9"));
     });
-    if (::testing::Test::HasFatalFailure()) return {};
+    EXPECT_EQ(typed_item_numbers(doc, data, {"01", "9"}), std::vector<std::string>(2))
+        << "a heading was refused";
     {
         // The declaration's paragraph, which the writer asks for as well. Hand-made: it comes
         // with the maker's templates and older programs' documents, and no command of this

@@ -15,7 +15,6 @@
 #include "x_screen.h"
 
 #include "../../platform/printsurface/pdf_tools.h"
-#include "content/bestek_content.h"
 #include "platform/text/strings.h"
 #include "platform/xbase/session.h"
 #include "platform/xbase/table.h"
@@ -43,16 +42,16 @@ void keep(const QImage& shot, const char* name)
         shot.save(QString("%1/print-%2.png").arg(folder, name));
 }
 
-// A chapter added to the sample as the program adds one, its heading "020" and the item
-// 020010 of the catalogue, and both once more. The second ones are hand-made: every command
-// path refuses a number in use (the heading's and the item's, typed or dropped) or
-// renumbers it, so only a document from outside has one twice.
+// A chapter added to the sample as the program adds one, its heading "020" typed into the
+// item-number column and the item 020010 of the catalogue, and both once more. The second
+// ones are hand-made: every command path refuses a number in use (the heading typed again
+// is, below) or renumbers it, so only a document from outside has one twice.
 void chapter_twice(const fs::path& document, const fs::path& data)
 {
-    write_through_content(document, data, [](tarnok::bestek_content& content, xbase::table&) {
-        ASSERT_TRUE(content.addtussenhoofd("020"));
-    });
+    ASSERT_EQ(typed_item_numbers(document, data, {"020"}), std::vector<std::string>{""});
     ASSERT_TRUE(insert_from_catalogue(document, data, {{"020010", "721010"}}));
+    ASSERT_NE(typed_item_numbers(document, data, {"020"}), std::vector<std::string>{""})
+        << "the heading typed again was added";
     xbase::session s;
     xbase::table& t = s.open(document, "doc", {.mode = xbase::open_mode::exclusive});
     std::vector<std::vector<xbase::value>> heads;
