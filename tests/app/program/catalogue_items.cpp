@@ -6,11 +6,16 @@
 #include "document/document_table.h"
 #include "document/fixed_document_host.h"
 #include "document/locals.h"
+#include "document/typed_item.h"
+#include "platform/text/strings.h"
 #include "platform/xbase/session.h"
 
-void write_through_content(
-    const std::filesystem::path& document, const std::filesystem::path& data,
-    const std::function<void(tarnok::bestek_content&, xbase::table&)>& write)
+namespace {
+
+// The content object with the window's settings read from the document.
+void with_content(const std::filesystem::path& document, const std::filesystem::path& data,
+                  const std::function<void(tarnok::bestek_content&, xbase::table&,
+                                           const tarnok::locals&)>& write)
 {
     xbase::session s;
     tarnok::fixed_document_host host;
@@ -30,8 +35,50 @@ void write_through_content(
     s.select(host.alias);
     quiet_content_window window;
     tarnok::bestek_content content(s, host, l, window);
-    write(content, doc);
+    write(content, doc, l);
     s.close_all();
+}
+
+} // namespace
+
+void write_through_content(
+    const std::filesystem::path& document, const std::filesystem::path& data,
+    const std::function<void(tarnok::bestek_content&, xbase::table&)>& write)
+{
+    with_content(document, data,
+                 [&](tarnok::bestek_content& content, xbase::table& doc, const tarnok::locals&) {
+                     write(content, doc);
+                 });
+}
+
+std::vector<std::string> typed_item_numbers(const std::filesystem::path& document,
+                                            const std::filesystem::path& data,
+                                            const std::vector<std::string>& typed)
+{
+    std::vector<std::string> refusals;
+    with_content(
+        document, data,
+        [&](tarnok::bestek_content& content, xbase::table& doc, const tarnok::locals& l) {
+            for (const std::string& keys : typed) {
+                std::string entry = tarnok::document::item_entry(keys);
+                refusals.push_back(tarnok::document::item_entry_refusal(doc, l, false, entry));
+                if (!refusals.back().empty()) continue;
+                const std::string number = text::rtrim(entry);
+                if (text::len(number) <= 4) {
+                    // A heading is the content object's to add; it refuses one in use.
+                    if (!content.addtussenhoofd(number)) {
+                        refusals.back() = "in use";
+                        continue;
+                    }
+                } else {
+                    const bool notice = doc.field(doc.field_index("indicatief")).width == 9;
+                    tarnok::document::write_new_item(doc, number, notice ? "1" : "");
+                }
+                content.legeregelsinvoegen();
+                doc.set_order(tarnok::document::tag_zp1);
+            }
+        });
+    return refusals;
 }
 
 bool insert_from_catalogue(const std::filesystem::path& document,

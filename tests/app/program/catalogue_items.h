@@ -29,6 +29,15 @@ bool insert_from_catalogue(const std::filesystem::path& document,
                            const std::filesystem::path& data,
                            const std::vector<catalogue_item>& items);
 
+// The numbers typed into the item-number column of new rows of the document `document`, in
+// order, as the column checks them and writes the new items' rows (the tail items' numbers
+// completed as it completes them) or has the content object add a heading of a number of up
+// to four characters, the filler rows made again after each; for each the refusal's text
+// ("in use" for a heading that is there), empty when the item or heading was added.
+std::vector<std::string> typed_item_numbers(const std::filesystem::path& document,
+                                            const std::filesystem::path& data,
+                                            const std::vector<std::string>& typed);
+
 // The document window's content object on the document `document` and the catalogue of its
 // year in the data folder `data`, before the program opens it: `write` makes rows through
 // it (paragraphs, items) and reads them in the document's table, saved when it returns.

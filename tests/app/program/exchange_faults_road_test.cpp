@@ -3,7 +3,9 @@
 // "Opslaan als..." and opened again, and a container with a member that is no part of a
 // document opened and closed, leaving the temp folder as it was.
 
+#include "catalogue_items.h"
 #include "document_rows.h"
+#include "estimate_entries.h"
 #include "real_program.h"
 #include "saved_document.h"
 #include "screen_judge.h"
@@ -11,6 +13,7 @@
 #include "x_screen.h"
 
 #include "../sample_data_lock.h"
+#include "content/bestek_content.h"
 #include "platform/xbase/session.h"
 #include "platform/xbase/table.h"
 
@@ -57,49 +60,42 @@ void keep(const QImage& img, const char* name)
         img.save(QString(folder) + "/exchange-faults-" + name + ".png");
 }
 
-void add_row(xbase::table& t, const std::string& key, double line, const std::string& text,
-             const std::string& unit = {}, double quantity = 0, const std::string& code = {},
-             const std::string& part = "23")
-{
-    append_document_row(t, part, key, line, text);
-    t.set("eenheid", xbase::value(unit));
-    t.set("hoeveelhd", xbase::value(quantity));
-    t.set("code_hvh", xbase::value(code));
-}
-
-// The standard 2015 bestek with a heading, two items and the full set of fixed tail items,
-// as a plain document table `docs/staart.bst`.
-fs::path bestek_with_tail_items(const fs::path& work)
+// The standard 2015 bestek as the program makes it, a plain document table
+// `docs/staart.bst`: a paragraph in part 1, a heading with two items of the catalogue,
+// their quantities typed, and the tail items' heading with the full set of fixed tail
+// items, the headings and the tail items typed into the item-number column; the heading's
+// text is typed once the program shows it.
+fs::path bestek_with_tail_items(const fs::path& work, const fs::path& data)
 {
     copy_sample_files("2015 bestek", work / "docs", "staart", {".fpt", ".cdx"});
     {
         sample_data_lock lock;
         fs::copy_file(fs::path(SAMPLE_DATA_DIR) / "2015 bestek.zps", work / "docs" / "staart.bst");
     }
-    xbase::session s;
-    xbase::table& t = s.open(work / "docs" / "staart.bst", "doc", {});
-    // A paragraph in part 1 and in the declaration: the writer asks for them.
-    for (const char* part : {"11", "22"}) {
-        add_row(t, "01", 0, "ALGEMEEN", {}, 0, {}, part);
-        add_row(t, "01000000", 0, "ALGEMEEN", {}, 0, {}, part);
-        add_row(t, "01000000", 1, "Tekst van het deel", {}, 0, {}, part);
+    const fs::path doc = work / "docs" / "staart.bst";
+    write_through_content(doc, data, [](tarnok::bestek_content& content, xbase::table&) {
+        // A paragraph in part 1: the writer asks for one.
+        content.insertparagraaf("11");
+    });
+    EXPECT_EQ(typed_item_numbers(doc, data, {"01", "9"}), std::vector<std::string>(2))
+        << "a heading was refused";
+    {
+        // The declaration's paragraph, which the writer asks for as well. Hand-made: it comes
+        // with the maker's templates and older programs' documents, and no command of this
+        // program writes one.
+        xbase::session s;
+        xbase::table& t = s.open(doc, "doc", {.mode = xbase::open_mode::exclusive});
+        append_document_row(t, "22", "01", 0, "VERKLARING");
+        append_document_row(t, "22", "01000000", 0, "VERKLARING");
+        append_document_row(t, "22", "01000000", 1, "De posten beschrijven het werk.");
     }
-    add_row(t, "01    00", 0, "Grondwerk");
-    add_row(t, "01    00", 1, "Grondwerk");
-    for (const char* item : {"01001000", "01002000"}) {
-        add_row(t, item, 0, "Ontgraven", "m3", 12.5, "V");
-        t.set("hoofdcode", xbase::value(std::string("220101")));
-        add_row(t, item, 1, "Ontgraven van grond", "m3", 12.5, "V");
-        t.set("hoofdcode", xbase::value(std::string("220101")));
-    }
-    add_row(t, "9     00", 0, "Staartposten");
-    add_row(t, "9     00", 1, "Staartposten");
-    for (const char* item :
-         {"91887000", "91888000", "91999000", "92999000", "93999000", "94999000"}) {
-        add_row(t, item, 0, "Staartpost", "EUR", 0, "N");
-        add_row(t, item, 1, "Staartpost", "EUR", 0, "N");
-    }
-    return work / "docs" / "staart.bst";
+    EXPECT_TRUE(insert_from_catalogue(doc, data, {{"010010", "711010"}, {"010020", "711020"}}));
+    EXPECT_TRUE(enter_estimate(doc, data, {{"010010", 12.5}, {"010020", 12.5}}, {}));
+    // 92, 93 and 94 complete to their fixed numbers, as the column completes them.
+    const std::vector<std::string> refused =
+        typed_item_numbers(doc, data, {"918870", "918880", "919990", "92", "93", "94"});
+    EXPECT_EQ(refused, std::vector<std::string>(6)) << "a tail item was refused";
+    return doc;
 }
 
 TEST(exchange_faults_road, a_171_bestek_with_tail_items_saved_as_rsx_opens_again)
@@ -108,13 +104,29 @@ TEST(exchange_faults_road, a_171_bestek_with_tail_items_saved_as_rsx_opens_again
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const fs::path root = dir.path().toStdString();
-    const fs::path work = root / "work";
-    bestek_with_tail_items(work);
+    const fs::path work = root / "work", data = root / "data", settings = root / "settings";
+    copy_sample_folders(data, settings);
+    const fs::path ini = root / "tarnok.ini";
+    std::ofstream(ini) << "[zoekpaden]\ndata=" << data.string()
+                       << "\ndefault=" << settings.string() << "\n";
+    ASSERT_FALSE(bestek_with_tail_items(work, data).empty());
+    ASSERT_FALSE(HasFailure()) << "the bestek is not made";
     real_program p(root / "run");
-    ASSERT_TRUE(p.start(TARNOK_PROGRAM, {"docs/staart.bst"}, work));
+    ASSERT_TRUE(p.start(TARNOK_PROGRAM,
+                        {"docs/staart.bst", QString::fromStdString("INI=" + ini.string())}, work));
     const QImage opened = settled_with_lines(8);
     keep(opened, "opened");
     ASSERT_GE(shown_lines(opened), 8u) << "the bestek is not shown";
+    // The heading's text, which the writer asks for, typed into its cell: the node of part
+    // 2.2 in the structure tree brings the part to the top of the grid, the heading first.
+    x_screen::click(140, 230);
+    const QImage part = x_screen::changed_from(opened, document_area, 0.02, 60000);
+    keep(part, "part");
+    const QRect heading_text(428, 141, 330, 16);
+    const QImage typed = x_screen::typed_in_cell(part, heading_text, "Grondwerk");
+    keep(typed, "typed");
+    ASSERT_GT(screen_judge::changed_share(part, typed, heading_text), 0.02)
+        << "the heading's text did not show";
 
     p.menu_item(0, 4); // "Opslaan als..."
     ASSERT_TRUE(p.dialog_keyboard()) << "no save-as dialog";
@@ -135,7 +147,18 @@ TEST(exchange_faults_road, a_171_bestek_with_tail_items_saved_as_rsx_opens_again
     EXPECT_EQ(std::system(lint.c_str()), 0);
     std::ifstream in(rsx, std::ios::binary);
     const std::string xml{std::istreambuf_iterator<char>(in), {}};
-    EXPECT_NE(xml.find("dl22.staart.6cijfer.krt"), std::string::npos);
+    // Each tail item typed, under its element.
+    for (const char* element :
+         {"dl22.staart.1cijfer", "dl22.staart.6cijfer.krt", "dl22.staart.6cijfer.ek.ovr",
+          "dl22.staart.6cijfer.ek.tot", "dl22.staart.6cijfer.uk", "dl22.staart.6cijfer.ak",
+          "dl22.staart.6cijfer.wr"}) {
+        const std::string open = std::string("<") + element;
+        std::size_t at = xml.find(open);
+        while (at != std::string::npos && xml[at + open.size()] != '>' &&
+               xml[at + open.size()] != ' ')
+            at = xml.find(open, at + 1);
+        EXPECT_NE(at, std::string::npos) << "no " << element;
+    }
     EXPECT_NE(xml.find("xsi:nil=\"true\""), std::string::npos);
     p.menu_item(0, 2); // "Sluiten"
     p.answer_save_question();

@@ -162,10 +162,7 @@ TEST_F(print_dialog_road, a_start_on_a_heading_of_part_23_bounds_the_item_lists)
     x_screen::click(110, 266);
     const QRect heading_text(430, 112, 330, 16);
     const QImage chosen = x_screen::settled();
-    x_screen::click(heading_text.left() + 10, heading_text.center().y());
-    x_screen::type("Bestrating");
-    x_screen::press({"Down"});
-    const QImage typed = x_screen::changed_from(chosen, heading_text, 0.02, 60000);
+    const QImage typed = x_screen::typed_in_cell(chosen, heading_text, "Bestrating");
     keep(typed, "typed");
     ASSERT_GT(screen_judge::changed_share(chosen, typed, heading_text), 0.02)
         << "the heading's text did not show";

@@ -6,6 +6,7 @@
 // to the desktop; a document with an item number twice shows the box "Controle" and no
 // dialog.
 
+#include "catalogue_items.h"
 #include "label_ink.h"
 #include "print_road.h"
 #include "real_program.h"
@@ -41,23 +42,29 @@ void keep(const QImage& shot, const char* name)
         shot.save(QString("%1/print-%2.png").arg(folder, name));
 }
 
-// Every item head of the schedule once more. Hand-made: every command path refuses or
-// renumbers a number in use, so only a document from outside has an item twice.
-void items_twice(const fs::path& document)
+// A chapter added to the sample as the program adds one, its heading "020" typed into the
+// item-number column and the item 020010 of the catalogue, and both once more. The second
+// ones are hand-made: every command path refuses a number in use (the heading typed again
+// is, below) or renumbers it, so only a document from outside has one twice.
+void chapter_twice(const fs::path& document, const fs::path& data)
 {
+    ASSERT_EQ(typed_item_numbers(document, data, {"020"}), std::vector<std::string>{""});
+    ASSERT_TRUE(insert_from_catalogue(document, data, {{"020010", "721010"}}));
+    ASSERT_NE(typed_item_numbers(document, data, {"020"}), std::vector<std::string>{""})
+        << "the heading typed again was added";
     xbase::session s;
-    xbase::open_options o;
-    o.mode = xbase::open_mode::exclusive;
-    xbase::table& t = s.open(document, "doc", o);
+    xbase::table& t = s.open(document, "doc", {.mode = xbase::open_mode::exclusive});
     std::vector<std::vector<xbase::value>> heads;
     for (t.go_top(); !t.eof(); t.skip())
         if (text::alltrim(t.get("bestekdeel").as_string()) == "23" &&
+            t.get("indicatief").as_string().starts_with("020") &&
             t.get("regelnr").as_number() == 0) {
             std::vector<xbase::value> row;
             for (int f = 0; f < t.field_count(); ++f)
                 row.push_back(t.get(t.field(f).name));
             heads.push_back(row);
         }
+    ASSERT_EQ(heads.size(), 2u) << "the heading and the item";
     for (const auto& row : heads) {
         t.append_blank();
         for (int f = 0; f < t.field_count(); ++f)
@@ -195,15 +202,28 @@ TEST_F(print_road, the_print_menu_opens_the_dialog_and_the_preview_and_esc_close
 
 TEST_F(print_road, an_item_number_twice_shows_the_check_and_no_dialog)
 {
-    items_twice(document_);
+    const fs::path data = root_ / "data", settings = root_ / "settings",
+                   ini = root_ / "tarnok.ini";
+    copy_sample_folders(data, settings);
+    std::ofstream(ini) << "[zoekpaden]\ndata=" << data.string()
+                       << "\ndefault=" << settings.string() << "\n";
+    chapter_twice(document_, data);
+    ASSERT_FALSE(HasFatalFailure());
     real_program p(root_ / "run");
-    ASSERT_TRUE(p.start(TARNOK_PROGRAM, {"docs/voorbeeld.bst"}, work_));
+    ASSERT_TRUE(p.start(TARNOK_PROGRAM,
+                        {"docs/voorbeeld.bst", QString::fromStdString("INI=" + ini.string())},
+                        work_));
     ASSERT_TRUE(p.document_shown("voorbeeld"));
     x_keyboard::focus(x_screen::window_of(p.pid(), "Z&P Tarnok", 120000));
     x_screen::settled();
     preview_menu();
     ASSERT_TRUE(p.window_shown("Controle")) << "the duplicate item is named";
-    keep(x_screen::settled(), "controle");
+    const QImage told = x_screen::settled();
+    keep(told, "controle");
+    // The first number in the document's order that stands twice: the heading's.
+    const QRect box = x_screen::geometry_of(x_screen::window_of(p.pid(), "Controle", 0));
+    EXPECT_TRUE(shows(told, box, label_ink("Bestekspost 020 komt twee keer voor.", root_)))
+        << "the box does not name the heading 020";
     EXPECT_TRUE(p.keyboard_in("Controle"));
     x_screen::press({"Return"});
     EXPECT_TRUE(gone(p.pid(), "Controle"));

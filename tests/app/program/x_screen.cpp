@@ -392,6 +392,17 @@ std::string box_text(const QPoint& at)
     return clipboard_text();
 }
 
+QImage typed_in_cell(const QImage& before, const QRect& cell, const QString& text,
+                     const QStringList& first, std::source_location where)
+{
+    click(cell.left() + 10, cell.center().y());
+    for (const QString& key : first)
+        press({key});
+    type(text);
+    press({"Down"});
+    return changed_from(before, cell, 0.02, 60000, where);
+}
+
 void type_into(const QPoint& at, const QString& text)
 {
     click(at.x(), at.y());

@@ -41,6 +41,13 @@ QImage settled_when(const std::function<bool(const QImage&)>& holds, int max_ms,
 QImage changed_from(const QImage& from, const QRect& area, double share = 0.002,
                     int max_ms = 20000,
                     std::source_location where = std::source_location::current());
+// `text` typed into the grid cell `cell` as a user types it: clicked near its left edge,
+// `first` pressed (say "Home", to type before what the cell holds), the text typed and
+// Down pressed to leave the cell; the settled screen once the cell differs from `before`
+// in 2 % of its pixels, the last shot when it did not within a minute.
+QImage typed_in_cell(const QImage& before, const QRect& cell, const QString& text,
+                     const QStringList& first = {},
+                     std::source_location where = std::source_location::current());
 // The settled screen once `area` shows `to` again (less than `share` of its pixels differ);
 // the last shot when it did not within `max_ms`.
 QImage back_to(const QImage& to, const QRect& area, double share = 0.002, int max_ms = 20000,
