@@ -5,6 +5,8 @@
 #include "calc_fixture.h"
 #include "recording_window.h"
 
+#include "masterdata/build_up.h"
+
 #include <vector>
 
 namespace {
@@ -51,6 +53,32 @@ protected:
                         {"regelnr", 1},
                         {"aard_regel", "W"},
                         {"wpakket", number}});
+    }
+    // A composite element of level 01 added as the element window adds one, its build-up
+    // rows as its build-up page adds them (the component checked), one of each.
+    void add_composite(const std::string& number,
+                       const std::vector<std::pair<std::string, std::string>>& components)
+    {
+        xbase::table& t = s_.get("tari");
+        tarnok::new_record_values values;
+        values.calcset = 0;
+        values.elementsoort = "01";
+        values.nivo = "01";
+        ASSERT_TRUE(tarnok::add_new_record(t, values).added) << number;
+        ASSERT_EQ(tarnok::nummervalid(s_, tarnok::key_of(t), number), "") << number;
+        t.set("nummer", xbase::value(number));
+        t.set("opmerking", xbase::value("element " + number));
+        t.set("eenheid_c", xbase::value("st"));
+        const tarnok::element_key_parts composite{0, "01", number};
+        xbase::table& pm = s_.get("pm");
+        for (const auto& [level, component] : components) {
+            const tarnok::element_key_parts part{0, level, component};
+            ASSERT_EQ(tarnok::component_refusal(s_, composite, part, true), "") << component;
+            tarnok::add_build_up_row(pm, composite, part, "");
+            ASSERT_TRUE(
+                tarnok::edit_build_up(pm, 1, tarnok::build_up_cell::quantity, "1").accepted);
+        }
+        s_.select(host_.alias);
     }
     recording_window window_;
 };
@@ -210,16 +238,30 @@ TEST_F(sheet_entry, a_layered_tariff_entry_becomes_a_child_after_the_lines_below
     add_item("010010", 5);
     calc().converteernaarlagen(false);
     ASSERT_TRUE(locals().level);
-    const auto layered = [this](const char* code, int level, double volgnr) {
-        return stored_line("010010", code, 1,
-                           {{"level", level}, {"volgnr", volgnr}, {"status", 1}});
+    // Composite A of B, F, C and G, C of D and E: the drop of A lays them in three layers,
+    // in that order (the build-up's order: level, then number).
+    for (const char* tariff : {"B", "D", "E", "F"})
+        add_element(tariff, 1, 1);
+    add_composite("C", {{"00", "D"}, {"00", "E"}});
+    add_composite("G", {});
+    add_composite("A", {{"00", "B"}, {"01", "C"}, {"00", "F"}, {"01", "G"}});
+    at(recno_of_text("010010"));
+    calc().addfromelement(0, "01", "A", "010010", 1, {});
+    const auto layered = [this](const char* code) {
+        xbase::table& t = doc();
+        for (t.go_top(); !t.eof(); t.skip())
+            if (text::rtrim(t.get("indicatief").as_string()) == "010010CC" &&
+                text::rtrim(t.get("hoofdcode").as_string()) == code)
+                return t.recno();
+        ADD_FAILURE() << code;
+        return 0L;
     };
-    layered("A", 0, 3);
-    const long bare = layered("B", 1, 4);
-    const long built = layered("C", 1, 5);
-    layered("D", 2, 6);
-    const long deepest = layered("E", 2, 7);
-    layered("F", 1, 8);
+    const long bare = layered("B");
+    const long built = layered("C");
+    const long deepest = layered("E");
+    for (const auto& [code, level] : std::vector<std::pair<const char*, double>>{
+             {"A", 0}, {"B", 1}, {"F", 1}, {"C", 1}, {"D", 2}, {"E", 2}, {"G", 1}})
+        EXPECT_EQ(number(layered(code), "level"), level) << code;
     struct layer_case
     {
         const char* why;
@@ -228,9 +270,9 @@ TEST_F(sheet_entry, a_layered_tariff_entry_becomes_a_child_after_the_lines_below
         long below;
     };
     const std::vector<layer_case> cases = {
-        {"no lines below it", bare, "  2  5", bare},
-        {"two deeper lines below it", built, "  2  8", deepest},
-        {"the item's own rows", recno_of_text("010010"), "  0  9", 0},
+        {"no lines below it", bare, "  2  3", bare},
+        {"two deeper lines below it", built, "  2  7", deepest},
+        {"the item's own rows", recno_of_text("010010"), "  0  8", 0},
     };
     for (const layer_case& c : cases) {
         SCOPED_TRACE(c.why);
