@@ -46,13 +46,17 @@ protected:
         ADD_FAILURE() << item;
         return 0;
     }
+    // A work package's head line as the drop of its element writes it.
     long package(const std::string& item, const std::string& number)
     {
-        return add_row({{"bestekdeel", "23"},
-                        {"indicatief", item + "CC"},
-                        {"regelnr", 1},
-                        {"aard_regel", "W"},
-                        {"wpakket", number}});
+        return add_line(item, number, 0, {{"aard_regel", "W"}});
+    }
+    // A free work package as the sheet's command adds it with the caret on `on_row`.
+    long free_package(long on_row)
+    {
+        at(on_row);
+        calc().addvrijwerkpakket();
+        return doc().recno();
     }
     // A composite element of level 01 added as the element window adds one, its build-up
     // rows as its build-up page adds them (the component checked), one of each.
@@ -110,9 +114,9 @@ TEST_F(sheet_entry, a_free_package_takes_the_next_number_and_later_ones_move_up)
         add_item("010010", 5);
         long first = 0;
         if (c.with_packages) {
-            first = package("010010", "000000001");
+            first = free_package(recno_of_text("010010"));
             add_line("010010", "T1", 1, {{"wpakket", "000000001"}});
-            package("010010", "000000002");
+            free_package(first);
             add_line("010010", "T2", 1, {{"wpakket", "000000002"}});
         }
         window_.journal.log.clear();
@@ -130,7 +134,7 @@ TEST_F(sheet_entry, a_free_package_takes_the_next_number_and_later_ones_move_up)
 TEST_F(sheet_entry, a_free_package_below_another_package_follows_the_nearest_free_one_above)
 {
     add_item("010010", 5);
-    package("010010", "000000001");
+    free_package(recno_of_text("010010"));
     package("010010", "220101");
     const long line = add_line("010010", "T1", 1, {{"wpakket", "220101"}});
     at(line);
@@ -351,7 +355,6 @@ TEST_F(sheet_entry, open_element_names_the_package_of_a_head_line_and_the_tariff
 {
     add_item("010010", 5);
     const long head = package("010010", "220101");
-    at(head).set("hoofdcode", std::string("X"));
     const long line = add_line("010010", "T1", 1, {{"wpakket", "220101"}, {"nivo", "02"}});
     at(head);
     calc().openelement();
