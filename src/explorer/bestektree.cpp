@@ -789,7 +789,7 @@ void bestektree::retitle(const std::string* rich)
         return;
     } else if (part == "42" || part == "44" || part == "46") {
         key = part + text::left(c, 2) + "_";
-        title = no_line_ends(text::rtrim(text::left(field(t, "tekst"), 65)));
+        title = no_line_ends(text::rtrim(text::left(plain_text, 65)));
     } else {
         key = part + text::left(c, 2) + "_";
         title = plain_text;

@@ -14,6 +14,7 @@
 #include "document/document_table.h"
 #include "document/fixed_document_host.h"
 #include "document/locals.h"
+#include "document/typed_cells.h"
 #include "document/typed_item.h"
 #include "platform/files/folders.h"
 #include "platform/text/number.h"
@@ -21,6 +22,8 @@
 #include "platform/ui/scripted_prompter.h"
 #include "platform/xbase/session.h"
 #include "platform/xbase/table.h"
+
+#include "../calc/typed_item_figures.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -262,10 +265,33 @@ protected:
     // The same on an empty document into which `type` typed, with the settings object a
     // window reads from it, before the settings and the administration.
     tarnok::admi_object& administered_typed(const std::function<void(tarnok::locals&)>& type,
-                                            const settings_edit& edit = {})
+                                            const settings_edit& edit = {}, bool with_admi = true)
     {
         typing_ = type;
-        return administered({}, edit);
+        return administered({}, edit, with_admi);
+    }
+
+    // Item `number` typed into the estimate whose settings are `l`: its number, its unit
+    // and its quantity, then `price` in its price column, through the engine over the data
+    // folder; an item without a quantity (a tail item) takes `price` in its amount column.
+    void type_item(tarnok::locals& l, const std::string& number, const std::string& unit,
+                   double quantity, double price)
+    {
+        namespace dc = tarnok::document;
+        tarnok::typed_item_figures figures(session_, host_.alias, l, data_);
+        xbase::table& t = doc();
+        dc::write_new_item(t, number, "");
+        if (!unit.empty()) {
+            ASSERT_TRUE(dc::seek_row(t, "23" + number + "00"));
+            t.skip();
+            dc::store_unit(t, dc::typed_unit(unit, t.get("indicatief").as_string()));
+        }
+        if (quantity == 0) {
+            figures.type_amount(number, price);
+            return;
+        }
+        figures.type_quantity(number, quantity);
+        figures.type_unit_price(number, price);
     }
 
     // The settings object read again and an administration object made on it.

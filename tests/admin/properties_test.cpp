@@ -7,7 +7,9 @@
 #include "tests/shipped_tables.h"
 
 #include "admin/properties.h"
+#include "calc/calc.h"
 #include "document/settings_rows.h"
+#include "masterdata/data.h"
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -17,26 +19,6 @@
 
 namespace admin_test {
 namespace {
-
-// The administration totals a calculation engine would make: a fixed sum.
-class totals_calc : public tarnok::no_calc
-{
-public:
-    explicit totals_calc(tarnok::locals*& l) : l_(l) {}
-    void recalcalladmi() override
-    {
-        ++calls;
-        if (l_) {
-            l_->s_totaaladmi = items;
-            l_->s_subtotadmi = tail;
-        }
-    }
-    double items = 1000, tail = 250;
-    int calls = 0;
-
-private:
-    tarnok::locals*& l_;
-};
 
 row_t row(const char* part, const char* code, double line, row_t more = {})
 {
@@ -64,24 +46,38 @@ std::string file_bytes(const fs::path& p)
 class properties : public admin_folder
 {
 protected:
+    // Laid by hand: the paragraphs of part 1 naming the client and the engineer, as text
+    // rows of the catalogue's layout (the client's with a hidden run).
     std::vector<row_t> rows()
     {
         return {row("11", "01000000", 0),
                 row("11", "01000000", 1,
                     {{"tekstrtf", std::string("{\\rtf1 Gemeente {\\v verborgen\\v0}Delft}")}}),
                 row("11", "02000000", 0),
-                row("11", "02000000", 1, {{"tekstrtf", std::string("Ingenieursbureau")}}),
-                row("23", "01001000", 0,
-                    {{"hoeveelhd", 10.0}, {"calcbedrag", 500.0}, {"eenheid", std::string("m2")}}),
-                row("23", "01001000", 1, {{"hoeveelhd", 10.0}, {"eenheid", std::string("m2")}}),
-                row("23", "91001000", 0, {{"calcbedrag", 750.0}}),
-                row("23", "91001000", 1, {{"eenheid", std::string("EUR")}})};
+                row("11", "02000000", 1, {{"tekstrtf", std::string("Ingenieursbureau")}})};
     }
+    // Those paragraphs, with item 010010 typed as 10 m2 at 50,00 and the tail item 910010
+    // as an amount of 750,00, before the settings and the administration.
+    tarnok::admi_object& typed_document(const settings_edit& edit = {}, bool with_admi = true,
+                                        const std::vector<row_t>& more = {})
+    {
+        typing_ = [this](tarnok::locals& l) {
+            type_item(l, "010010", "m2", 10, 50);
+            type_item(l, "910010", "", 0, 750);
+        };
+        std::vector<row_t> r = rows();
+        r.insert(r.end(), more.begin(), more.end());
+        return administered(r, edit, with_admi);
+    }
+    tarnok::admi_object& typed_document(bool with_admi) { return typed_document({}, with_admi); }
 
     tarnok::admin_properties& props()
     {
-        l_ptr_ = locals_.get();
-        env_.calc = &calc_;
+        // The window's engine works on the settings object the window holds now.
+        if (!master_) master_ = std::make_unique<tarnok::data>(session_, data_);
+        calc_ = std::make_unique<tarnok::calc>(session_, host_.alias, *locals_, *master_,
+                                               tarnok::calc_settings{});
+        env_.calc = calc_.get();
         env_.ini = [this](std::string_view, std::string_view key) {
             return key == "werkadministratieaan" ? ini_werkadministratie : std::string();
         };
@@ -113,8 +109,8 @@ protected:
                 a.get("weer").as_string(),      text::str(a.get("totaal").as_number(), 12, 2)};
     }
 
-    tarnok::locals* l_ptr_ = nullptr;
-    totals_calc calc_{l_ptr_};
+    std::unique_ptr<tarnok::data> master_;
+    std::unique_ptr<tarnok::calc> calc_;
     tarnok::properties_env env_;
     std::unique_ptr<tarnok::admin_properties> props_;
     std::string ini_werkadministratie = "0";
@@ -123,7 +119,7 @@ protected:
 
 TEST_F(properties, opening_without_admi_makes_it_with_header_expected_values_and_defaults)
 {
-    administered(rows(), false);
+    typed_document(false);
     ini_werkadministratie = "1";
     prompts_.answer(ui::button::yes);
     tarnok::admin_properties& p = props();
@@ -158,17 +154,15 @@ TEST_F(properties, opening_without_admi_makes_it_with_header_expected_values_and
 
 TEST_F(properties, a_cell_editor_left_open_keeps_the_dialog_shut)
 {
-    administered(rows());
+    typed_document();
     view_.editing = true;
     EXPECT_FALSE(props().open(view_));
 }
 
 TEST_F(properties, ok_writes_the_seven_records_at_their_positions_and_the_header_fields)
 {
-    std::vector<row_t> r = rows();
     // The second version number comes with the document: the program only reads it.
-    r.push_back(settings_row("000002", 53, "  3  4"));
-    administered(r);
+    typed_document({}, true, {settings_row("000002", 53, "  3  4")});
     tarnok::admin_properties& p = props();
     ASSERT_TRUE(p.open(view_));
     EXPECT_EQ(p.info.versie, 3);
@@ -229,7 +223,7 @@ TEST_F(properties, ok_writes_the_seven_records_at_their_positions_and_the_header
 
 TEST_F(properties, the_framework_flag_and_the_discount_flag_both_survive_a_save_and_reopen)
 {
-    administered(rows());
+    typed_document();
     {
         tarnok::admin_properties& p = props();
         ASSERT_TRUE(p.open(view_));
@@ -265,7 +259,7 @@ TEST_F(properties, the_framework_flag_and_the_discount_flag_both_survive_a_save_
 
 TEST_F(properties, the_state_list_follows_its_rules)
 {
-    administered(rows());
+    typed_document();
     {
         tarnok::admin_properties& before = props();
         ASSERT_TRUE(before.open(view_));
@@ -309,7 +303,7 @@ TEST_F(properties, the_state_list_follows_its_rules)
 
 TEST_F(properties, a_definitive_administration_with_state_digit_1_opens_definitive)
 {
-    administered(rows());
+    typed_document();
     locals_->s_admin = true;
     tarnok::admin_properties& p = props();
     ASSERT_TRUE(p.open(view_));
@@ -327,8 +321,7 @@ protected:
     void SetUp() override
     {
         properties::SetUp();
-        std::vector<row_t> r = rows();
-        administered(r, work_from("08-01-2024", 4));
+        typed_document(work_from("08-01-2024", 4));
         // An item whose number begins like the period's record, booked in period 3.
         booked("000301", day(12, 3, 2024), 1);
         fix_period(1, day(6, 2, 2024), day(8, 1, 2024), day(4, 2, 2024));
@@ -406,7 +399,7 @@ protected:
 
 TEST_F(risk_page, shares_read_in_any_width_and_stored_fifteen_wide_for_every_code)
 {
-    administered(rows());
+    typed_document();
     // As the administration import of the other package writes them: 6 and 13 wide (the
     // program's own writers write 15).
     admi_record({{"post", std::string("ris_01")},
@@ -446,7 +439,7 @@ TEST_F(risk_page, shares_read_in_any_width_and_stored_fifteen_wide_for_every_cod
 // The document window names no data folder of its own: the program's serves.
 TEST_F(risk_page, the_programs_data_folder_serves_a_document_naming_none)
 {
-    administered(rows());
+    typed_document();
     settings_.data_folder.clear();
     tarnok::admin_properties& p = props();
     ASSERT_TRUE(p.open(view_));
@@ -456,7 +449,7 @@ TEST_F(risk_page, the_programs_data_folder_serves_a_document_naming_none)
 
 TEST_F(properties, a_number_that_does_not_fit_its_positions_is_refused_with_nothing_written)
 {
-    administered(rows());
+    typed_document();
     tarnok::admin_properties& p = props();
     ASSERT_TRUE(p.open(view_));
     EXPECT_TRUE(tarnok::number_fits(9999999.99, 10, 2));
@@ -488,7 +481,7 @@ TEST(hidden_runs, hidden_and_shadowed_runs_are_cut_as_the_rules_say)
 TEST_F(properties, while_another_user_holds_the_document_the_framework_columns_are_refused)
 {
     settings_.isdirectaccess = true;
-    administered(rows());
+    typed_document();
     const fs::path file = host_.temporary + ".bst";
     session_.close_all();
     int ready[2], done[2];

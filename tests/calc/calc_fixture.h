@@ -10,14 +10,13 @@
 #include "document/fixed_document_host.h"
 #include "document/locals.h"
 #include "masterdata/data.h"
-#include "masterdata/element_rules.h"
-#include "masterdata/new_record.h"
 #include "platform/files/folders.h"
 #include "platform/text/strings.h"
 #include "platform/xbase/guard.h"
 #include "platform/xbase/session.h"
 #include "platform/xbase/table.h"
 
+#include "../masterdata/details_entry.h"
 #include "../quiet_content_window.h"
 #include "appended_line.h"
 
@@ -243,26 +242,23 @@ public:
             f[k] = v;
         return add_row(f);
     }
-    // An element of level 00 added as the element window adds one: "Nieuw", its number, its
+    // An element of level 00 entered as the element window enters one: its number, its
     // description as its box stores it, its unit, the gross and then the net price typed (the
-    // surcharge follows from them), and the propagation the window runs after a price.
+    // surcharge follows from them).
     void add_element(const std::string& number, double price, double ex, double set = 0,
                      const std::string& unit = "uur")
     {
-        xbase::table& t = s_.get("tari");
-        tarnok::new_record_values values;
-        values.calcset = set;
-        values.elementsoort = "00";
-        values.nivo = "00";
-        ASSERT_TRUE(tarnok::add_new_record(t, values).added) << number;
-        t.set("prijsindex", value(-2));
-        ASSERT_EQ(tarnok::nummervalid(s_, tarnok::key_of(t), number), "") << number;
-        t.set("nummer", value(number));
-        t.set("opmerking", value("element " + number + "\r\nmeer tekst"));
-        t.set("eenheid_c", value(unit));
-        tarnok::set_gross_price(t, ex);
-        ASSERT_EQ(tarnok::set_net_price(t, price), "") << number;
-        tarnok::recalc2(s_);
+        using details_entry::typed;
+        ASSERT_NE(details_entry::enter_element(
+                      s_, {set,
+                           "00",
+                           number,
+                           {{"opmerking", "element " + number + "\r\nmeer tekst"},
+                            {"eenheid_c", unit},
+                            {"bedragex", typed(ex)},
+                            {"bedrag", typed(price)}}}),
+                  0)
+            << number;
     }
     // The net price typed on every element with the number, as the element window stores it.
     void set_element_price(const std::string& number, double price)
@@ -270,9 +266,34 @@ public:
         xbase::table& t = s_.get("tari");
         for (t.go_top(); !t.eof(); t.skip(1))
             if (text::rtrim(t.get("nummer").as_string()) == number) {
-                ASSERT_EQ(tarnok::set_net_price(t, price), "") << number;
+                ASSERT_TRUE(details_entry::type_detail(s_, "bedrag", details_entry::typed(price)))
+                    << number;
             }
-        tarnok::recalc2(s_);
+    }
+    // A number chosen in a box of the element window's details (the tariff kind "type", the
+    // work kind "werksoort") on every element with the number, as the window stores it.
+    void set_element_choice(const std::string& number, const std::string& field, double choice)
+    {
+        xbase::table& t = s_.get("tari");
+        for (t.go_top(); !t.eof(); t.skip(1))
+            if (text::rtrim(t.get("nummer").as_string()) == number) t.set(field, value(choice));
+    }
+    // Hand-made: the tariff's row in the document's list without the own-price mark that a
+    // drop gives it, as the lists of older versions hold their tariffs (the shipped
+    // sample's do): its price follows the master data.
+    void as_older_list_row(const std::string& number)
+    {
+        xbase::table& t = doc();
+        xbase::position_guard keep(t);
+        t.clear_filter();
+        bool found = false;
+        for (t.go_top(); !t.eof(); t.skip(1))
+            if (text::rtrim(t.get("bestekdeel").as_string()) == "80" &&
+                text::rtrim(t.get("indicatief").as_string()) == number) {
+                t.set("code_aanw", value(""));
+                found = true;
+            }
+        EXPECT_TRUE(found) << number << " is not in the list";
     }
     // Document order: the table in zp1, on the row.
     xbase::table& at(long recno)

@@ -52,20 +52,23 @@ TEST_F(fixing, every_line_is_frozen_at_its_bare_price_hidden_lines_included)
     add_element("E1", 20, 16);
     const long holder = add_item("100100", 1);
     add_item("220100", 2);
-    const long t100 = stored_line("220100", "T100", 2, {{"prijs", 1.0}});
-    const long e1 = stored_line("220100", "E1", 3, {{"perc1", 10.0}});
-    stored_line("220100", "P", 0, {{"aard_regel", "W"}, {"wpakket", "P"}});
+    const long t100 = add_line("220100", "T100", 2);
+    // The drop keeps E1 in the document at its own price 20; the line price typed, 30, puts
+    // a surcharge of 50 % on the tariff; the line has one of its own.
+    const long e1 = add_line("220100", "E1", 3, {{"prijs", 30.0}, {"perc1", 10.0}});
+    add_line("220100", "", 1, {{"aard_regel", "W"}, {"wpakket", "P"}});
+    const long packed = add_line("220100", "T100", 1, {{"wpakket", "P"}});
     add_item("220200", 1);
-    const long hidden = stored_line("220200", "T100", 4, {{"prijs", 1.0}});
-    // An own price of the document with its surcharge: only the price is frozen.
-    add_tariff("E1", 18, {{"perc1", 50.0}, {"code_aanw", "1"}});
+    const long hidden = add_line("220200", "T100", 4);
+    as_older_list_row("T100");
     window.dialog_answer = tarnok::surcharge_element_values{"2", "Opslag", "T100", "T200", 10};
     at(holder);
     calc().addopslagelement(true);
     const long element = doc().recno();
-    ASSERT_EQ(number(element, "hoeveelhd"), 27) << "(2 + 4) x 45 x 10 %";
-    // The master price moves while the element still shows the old figure.
+    ASSERT_EQ(number(element, "hoeveelhd"), 31.5) << "(2 + 1 + 4) x 45 x 10 %";
+    // The master prices move while the element still shows the old figure.
     set_element_price("T100", 50);
+    set_element_price("E1", 25);
 
     xbase::table& t = doc();
     t.set_filter([&t] { return text::rtrim(t.get("indicatief").as_string()) != "220200CC"; });
@@ -86,9 +89,9 @@ TEST_F(fixing, every_line_is_frozen_at_its_bare_price_hidden_lines_included)
         double price;
     };
     // T100 at its new master price, E1 at the document's own price without its surcharge
-    // nor the line's; the hidden line as well.
-    for (const frozen& f :
-         {frozen{t100, "T100", 50}, frozen{e1, "E1", 18}, frozen{hidden, "T100", 50}}) {
+    // nor the line's; the package's line and the hidden line as well.
+    for (const frozen& f : {frozen{t100, "T100", 50}, frozen{e1, "E1", 20},
+                            frozen{packed, "T100", 50}, frozen{hidden, "T100", 50}}) {
         SCOPED_TRACE(f.tariff);
         EXPECT_EQ(number(f.line, "prijs"), f.price);
         const long row = tariff_row(f.tariff);
@@ -97,8 +100,8 @@ TEST_F(fixing, every_line_is_frozen_at_its_bare_price_hidden_lines_included)
         EXPECT_EQ(text_of(row, "code_aanw"), "1") << "own-priced";
     }
     EXPECT_EQ(number(tariff_row("E1"), "perc1"), 50) << "the surcharges stay with the tariff";
-    EXPECT_EQ(number(element, "hoeveelhd"), 30)
-        << "the tariff range once afterwards: 6 x 50 x 10 %";
+    EXPECT_EQ(number(element, "hoeveelhd"), 35)
+        << "the tariff range once afterwards: 7 x 50 x 10 %";
     EXPECT_EQ(doc().recno(), holder) << "back on the starting row";
 
     // The master data no longer counts.
@@ -111,16 +114,21 @@ TEST_F(fixing, every_line_is_frozen_at_its_bare_price_hidden_lines_included)
 TEST_F(fixing, releasing_and_fixing_again_change_no_price_and_no_stops_everything)
 {
     add_item("220100", 2);
-    const long line = stored_line("220100", "T100", 2, {{"prijs", 1.0}});
+    const long line = add_line("220100", "T100", 2);
+    as_older_list_row("T100");
+    const long row = tariff_row("T100");
+    ASSERT_NE(row, 0) << "the drop put the tariff in the list";
+    set_element_price("T100", 55);
     window.answers = {false};
     EXPECT_FALSE(calc().fixeren());
     EXPECT_TRUE(locals().s_tari_aut);
-    EXPECT_EQ(tariff_row("T100"), 0) << "nothing frozen without yes";
+    EXPECT_EQ(text_of(row, "code_aanw"), "") << "nothing frozen without yes";
+    EXPECT_EQ(number(line, "prijs"), 45);
 
     window.answers = {true};
     ASSERT_TRUE(calc().fixeren());
-    const long row = tariff_row("T100");
-    ASSERT_NE(row, 0);
+    EXPECT_EQ(text_of(row, "code_aanw"), "1");
+    EXPECT_EQ(number(row, "prijs"), 55);
     set_element_price("T100", 60);
     window.answers = {true};
     ASSERT_TRUE(calc().fixeren());
@@ -128,14 +136,14 @@ TEST_F(fixing, releasing_and_fixing_again_change_no_price_and_no_stops_everythin
     EXPECT_EQ(window.asked.back(),
               "Fixeren: Wilt u deze begroting niet langer fixeren?\r\rDe begroting kan weer "
               "worden gewijzigd\rnadat het fixeren is opgeheven.");
-    EXPECT_EQ(number(row, "prijs"), 45) << "releasing keeps the frozen price";
-    EXPECT_EQ(number(line, "prijs"), 45);
+    EXPECT_EQ(number(row, "prijs"), 55) << "releasing keeps the frozen price";
+    EXPECT_EQ(number(line, "prijs"), 55);
 
     window.answers = {true};
     ASSERT_TRUE(calc().fixeren());
     EXPECT_FALSE(locals().s_tari_aut);
-    EXPECT_EQ(number(row, "prijs"), 45) << "the own price stands over the master data";
-    EXPECT_EQ(number(line, "prijs"), 45);
+    EXPECT_EQ(number(row, "prijs"), 55) << "the own price stands over the master data";
+    EXPECT_EQ(number(line, "prijs"), 55);
     EXPECT_EQ(tariff_row("T100"), row) << "no second copy of the tariff";
 }
 

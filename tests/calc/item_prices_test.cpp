@@ -4,6 +4,9 @@
 #include "calc_fixture.h"
 
 #include "document/admi.h"
+#include "document/typed_cells.h"
+
+#include "typed_item_figures.h"
 #include "document/undo_interface.h"
 
 #include <functional>
@@ -12,6 +15,12 @@ namespace calc_test {
 namespace {
 
 using item_prices = calc_fixture;
+
+// The figures typed into the estimate through the fixture's engine.
+tarnok::typed_item_figures typed(calc_fixture& f)
+{
+    return {f.s_, f.host_.alias, f.locals(), f.calc()};
+}
 
 struct rounding_case
 {
@@ -47,7 +56,10 @@ TEST_F(item_prices, an_amount_is_stored_with_its_rounded_unit_price)
         locals().calc_afronding = c.step;
         locals().calc_afrondingboven = c.upward;
         locals().prijs_decimals = c.decimals;
-        const long head = add_item(c.item, c.quantity, {{"eenheid", c.unit}});
+        // The unit and then the quantity typed on the item's text row.
+        const long head = add_item(c.item, 0);
+        tarnok::document::store_unit(at(head + 1), c.unit);
+        calc().sethoeveelheid(at(head + 1), 0, c.quantity, {});
         calc().setinschrijfbedrag(at(head + 1), c.amount);
         EXPECT_NEAR(number(head, "calcbedrag"), c.stored_amount, 1e-9);
         EXPECT_DOUBLE_EQ(number(head, "prijs"), c.stored_price);
@@ -75,7 +87,8 @@ TEST_F(item_prices, packages_and_sub_items_take_their_own_totals)
     add_line("101010", "X2", 1, {{"prijs", 10.004}, {"wpakket", "P1"}});
     const long sub = add_item("101011", 3);
     add_line("101011", "X3", 1, {{"prijs", 10.00}});
-    const long next = add_item("101020", 1, {{"calcbedrag", 5.0}});
+    const long next = add_item("101020", 1);
+    typed(*this).type_amount("101020", 5);
     add_line("101020", "X4", 1, {{"prijs", 7.0}});
     at(head);
     calc().prijsovernemen(0, false, true, false);
@@ -98,7 +111,8 @@ TEST_F(item_prices, a_refresh_that_changes_nothing_writes_no_amount)
     add_line("101010", "X1", 1, {{"prijs", 10.0}, {"wpakket", "P1"}});
     add_item("101011", 3);
     add_line("101011", "X3", 1, {{"prijs", 10.0}});
-    add_item("929990", 0, {{"calcperc", 8.0}});
+    add_item("929990", 0);
+    typed(*this).type_unit_price("929990", 8);
     calc().inschrijfprijzenrefresh("", "", true, "", false);
     calc().recalcall();
     ASSERT_DOUBLE_EQ(number(head, "calcbedrag"), 20.0);
@@ -129,10 +143,11 @@ TEST_F(item_prices, a_master_price_changed_during_a_refresh_counts_for_the_items
     } window;
     make_engine(&window);
     const long first = add_item("101010", 1);
-    stored_line("101010", "T100", 1);
+    add_line("101010", "T100", 1);
     const long second = add_item("101020", 1);
-    stored_line("101020", "T100", 1);
-    stored_line("101020", "T100", 2);
+    add_line("101020", "T100", 1);
+    add_line("101020", "T100", 2);
+    as_older_list_row("T100");
     window.on_status = [&](const std::string& message) {
         if (message == "Post 101020 doorrekenen") set_element_price("T100", 50);
     };
@@ -143,12 +158,17 @@ TEST_F(item_prices, a_master_price_changed_during_a_refresh_counts_for_the_items
 
 TEST_F(item_prices, fixed_items_provisional_sums_and_empty_build_ups_keep_their_amounts)
 {
-    const long fixed =
-        add_item("101010", 1, {{"calcbedrag", 50.0}, {"prijs", 50.0}, {"vast", true}});
+    const long fixed = add_item("101010", 1);
+    typed(*this).type_amount("101010", 50);
+    // The fixed mark as the sheet stores it, on the head and the text row.
+    for (const long row : {fixed, head_text(fixed)})
+        at(row).set("vast", true);
     add_line("101010", "X1", 1, {{"prijs", 7.0}});
-    const long sum = add_item("950010", 1, {{"calcbedrag", 60.0}});
+    const long sum = add_item("950010", 1);
+    typed(*this).type_amount("950010", 60);
     add_line("950010", "X2", 1, {{"prijs", 7.0}});
-    const long empty = add_item("101020", 2, {{"calcbedrag", 70.0}});
+    const long empty = add_item("101020", 2);
+    typed(*this).type_amount("101020", 70);
     const long zero = add_line("101020", "X3", 0, {{"prijs", 7.0}});
     at(zero);
     calc().inschrijfprijzenrefresh("", "", true, "", false);
@@ -175,9 +195,9 @@ TEST_F(item_prices, a_tariff_refreshes_the_items_that_use_it_or_a_longer_number)
 TEST_F(item_prices, a_range_compares_over_the_bounds_length)
 {
     const long a = add_item("100010", 1);
-    stored_line("100010", "X", 1, {{"prijs", 3.0}});
+    add_line("100010", "X1", 1, {{"prijs", 3.0}});
     const long b = add_item("100110", 1);
-    stored_line("100110", "X", 1, {{"prijs", 4.0}});
+    add_line("100110", "X2", 1, {{"prijs", 4.0}});
     calc().inschrijfprijzenrefresh("000000", "1000", true, "", false);
     EXPECT_DOUBLE_EQ(number(a, "calcbedrag"), 3.0);
     EXPECT_DOUBLE_EQ(number(b, "calcbedrag"), 0.0);
@@ -215,7 +235,8 @@ TEST_F(item_prices, the_question_answered_no_changes_nothing)
 {
     answering_window w;
     make_engine(&w);
-    const long a = add_item("101010", 1, {{"calcbedrag", 1.0}});
+    const long a = add_item("101010", 1);
+    typed(*this).type_amount("101010", 1);
     add_line("101010", "X", 2, {{"prijs", 3.0}});
     const long b = add_item("101011", 1);
     add_line("101011", "X", 1, {{"prijs", 3.0}});
@@ -236,7 +257,8 @@ TEST_F(item_prices, the_question_answered_no_changes_nothing)
 
 TEST_F(item_prices, retrievebedrag_reads_the_line_price_or_the_item_amount)
 {
-    const long head = add_item("101010", 1, {{"calcbedrag", 12.5}});
+    const long head = add_item("101010", 1);
+    typed(*this).type_amount("101010", 12.5);
     const long line = add_line("101010", "X", 2, {{"prijs", 3.0}, {"perc1", 10.0}});
     EXPECT_DOUBLE_EQ(calc().retrievebedrag(at(line)), 3.3);
     EXPECT_DOUBLE_EQ(calc().retrievebedrag(at(head + 1)), 12.5);
@@ -256,6 +278,28 @@ public:
     int budgets = 0;
 };
 
+// The first deficode row of an item the drop inserted, its head rows lost as in a damaged
+// document.
+long headless_row(calc_fixture& f, const std::string& item)
+{
+    f.add_item(item, 0);
+    xbase::table& t = f.doc();
+    std::vector<long> heads;
+    long first = 0;
+    for (t.go_top(); !t.eof(); t.skip(1)) {
+        const std::string code = text::rtrim(t.get("indicatief").as_string());
+        if (code == item + "00")
+            heads.push_back(t.recno());
+        else if (!first && code.starts_with(item))
+            first = t.recno();
+    }
+    for (const long row : heads) {
+        t.go(row);
+        t.remove();
+    }
+    return first;
+}
+
 class administration_window : public tarnok::calc_window
 {
 public:
@@ -269,12 +313,10 @@ TEST_F(item_prices, a_changed_item_amount_lets_the_administration_spread_it_once
 {
     administration_window w;
     make_engine(&w);
-    const long head = add_item("101010", 2, {{"calcbedrag", 10.0}});
+    const long head = add_item("101010", 2);
+    typed(*this).type_amount("101010", 10);
     add_line("101010", "X", 1, {{"prijs", 3.0}});
-    const long orphan = add_row({{"bestekdeel", "23"},
-                                 {"indicatief", "10102001"},
-                                 {"regelnr", 1},
-                                 {"tekst", "zonder kop"}});
+    const long orphan = headless_row(*this, "101020");
     const struct
     {
         const char* reason;
@@ -301,11 +343,9 @@ TEST_F(item_prices, a_changed_item_amount_lets_the_administration_spread_it_once
 // is missing and nothing is written.
 TEST_F(item_prices, a_tail_row_without_its_head_row_still_recomputes_the_totals)
 {
-    add_item("101010", 1, {{"calcbedrag", 100.0}});
-    const long orphan = add_row({{"bestekdeel", "23"},
-                                 {"indicatief", "92999001"},
-                                 {"regelnr", 1},
-                                 {"tekst", "staart zonder kop"}});
+    add_item("101010", 1);
+    typed(*this).type_amount("101010", 100);
+    const long orphan = headless_row(*this, "929990");
     locals().s_totaal = 999;
     calc().setinschrijfbedrag(at(orphan), 5.0);
     EXPECT_DOUBLE_EQ(locals().s_totaal, 100.0);
@@ -331,9 +371,15 @@ TEST_F(item_prices, a_refresh_is_busy_while_it_runs_and_leaves_variations_alone)
     pointer_window w;
     make_engine(&w);
     const long original = add_item("101010", 1);
-    stored_line("101010", "X", 1, {{"prijs", 3.0}});
-    const long variation = add_item("101010", 1, {{"versie_rb", "*"}, {"calcbedrag", 50.0}});
-    stored_line("101010", "X", 1, {{"prijs", 7.0}, {"versie_rb", "*"}});
+    add_line("101010", "X1", 1, {{"prijs", 3.0}});
+    const long variation = add_item("101010", 1, {{"versie_rb", "*"}});
+    {
+        const tarnok::typed_entry entered(calc());
+        calc().setinschrijfbedrag(at(variation), 50.0);
+    }
+    // The variation's own line: the flag as a RAW import brings it, which only another
+    // party's file holds on a build-up line.
+    add_line("101010", "X2", 1, {{"prijs", 7.0}, {"versie_rb", "*"}});
     for (const char* tariff : {"", "X"}) {
         w.pointer.clear();
         calc().inschrijfprijzenrefresh("", "", true, tariff, false);

@@ -3,6 +3,7 @@
 
 #include "calc_fixture.h"
 #include "recording_window.h"
+#include "typed_item_figures.h"
 
 #include "document/locals.h"
 
@@ -39,11 +40,18 @@ public:
         t.go(recno);
         return text::rtrim(t.get(field).as_string());
     }
+    // An item of quantity 1 whose amount comes from its build-up: a line of a free tariff at
+    // that price, the price taken over; a heading, which has no build-up, has it typed.
     long item_with_amount(const std::string& item, double amount)
     {
         const long head = add_item(item, 1);
-        doc().go(head);
-        doc().set("calcbedrag", amount);
+        if (text::rtrim(item).size() < 6) {
+            tarnok::typed_item_figures(s_, host_.alias, locals(), calc()).type_amount(item, amount);
+        } else if (amount != 0) {
+            add_line(item, "X99", 1, {{"prijs", amount}});
+            at(head);
+            calc().prijsovernemenrvp(0, false, true, false);
+        }
         return head;
     }
     recording_window window;
@@ -81,9 +89,9 @@ TEST_F(surcharge_elements, item_ranges_round_per_item_and_take_main_items_only)
         {"two items of 0.04 at 10 %: each rounds to 0.00",
          {{"220100", 0.04}, {"220200", 0.04}},
          0},
-        {"a sub-item and a heading add nothing",
+        {"a sub-item's amount counts in its main item's (15) only, a heading's not at all",
          {{"2201  ", 7}, {"220100", 10}, {"220101", 5}, {"220200", 20}},
-         3},
+         3.5},
         {"the one-off total is left out", {{"220100", 10}, {"919990", 100}}, 1},
         {"a lower bound that no item holds still takes the items after it",
          {{"220000", 50}, {"220200", 10}},
@@ -105,33 +113,28 @@ TEST_F(surcharge_elements, tariff_ranges_take_lines_of_every_item_but_no_element
 {
     const long holder = item_with_amount("100100", 0);
     add_item("220100", 1);
-    stored_line("220100", "T100", 2, {{"prijs", 10.0}});
-    stored_line("220100", "T100", 0, {{"aard_regel", "W"}, {"wpakket", "P"}});
+    add_line("220100", "T100", 2);
+    add_line("220100", "", 4, {{"aard_regel", "W"}, {"wpakket", "P"}});
+    add_line("220100", "T100", 1, {{"wpakket", "P"}});
     add_item("910010", 1);
-    stored_line("910010", "T100", 3, {{"prijs", 10.0}});
+    const long cost_line = add_line("910010", "T100", 3);
     add_item("919990", 1);
-    stored_line("919990", "T100", 100, {{"prijs", 10.0}});
-    stored_line("220100", "T300", 5, {{"prijs", 10.0}});
+    add_line("919990", "T100", 100);
+    add_line("220100", "T300", 5);
     const long e = add_through_dialog(holder, "2", "T100", "T200", 10);
-    // (2 + 3) x 45 (the master price of T100) x 10 %
-    EXPECT_EQ(number(e, "hoeveelhd"), 22.5);
+    // (2 + 1 + 3) x 45 (T100's price, which the drop keeps in the document) x 10 %: the
+    // line in the package counts, its head (quantity 4, no tariff) not.
+    EXPECT_EQ(number(e, "hoeveelhd"), 27);
     EXPECT_EQ(text_of(e, "opslagtype"), "2");
     EXPECT_EQ(text::substr(text_of(e, "postrange"), 45), "10.0");
 
-    // A changed quantity inside the range carries through.
-    xbase::table& t = doc();
-    for (t.go_top(); !t.eof(); t.skip(1))
-        if (text::rtrim(t.get("indicatief").as_string()) == "910010CC") break;
-    t.set("hoeveelhd", 5.0);
-    calc().recalcopslagelemententarief("T100");
-    EXPECT_EQ(number(e, "hoeveelhd"), 31.5);
+    // A quantity typed inside the range carries through.
+    calc().sethoeveelheid(at(cost_line), 3, 5, "5");
+    EXPECT_EQ(number(e, "hoeveelhd"), 36);
     calc().geenrecalcopslagelementen = true;
-    t.go(e + 0);
-    for (t.go_top(); !t.eof(); t.skip(1))
-        if (text::rtrim(t.get("indicatief").as_string()) == "910010CC") break;
-    t.set("hoeveelhd", 1.0);
+    calc().sethoeveelheid(at(cost_line), 5, 1, "1");
     calc().recalcall();
-    EXPECT_EQ(number(e, "hoeveelhd"), 31.5) << "left alone while the switch is on";
+    EXPECT_EQ(number(e, "hoeveelhd"), 36) << "left alone while the switch is on";
 }
 
 // The lines of a tariff range are remembered between recomputations; a line that changes
@@ -140,11 +143,11 @@ TEST_F(surcharge_elements, a_tariff_range_sees_every_change_of_its_lines)
 {
     const long holder = item_with_amount("100100", 0);
     add_item("220100", 1);
-    const long a = stored_line("220100", "T100", 2, {{"prijs", 10.0}});
-    const long b = stored_line("220100", "T300", 4, {{"prijs", 10.0}});
-    const long c = stored_line("220100", "T100", 1, {{"prijs", 10.0}});
+    const long a = add_line("220100", "T100", 2);
+    const long b = add_line("220100", "T300", 4);
+    const long c = add_line("220100", "T100", 1);
     const long e = add_through_dialog(holder, "2", "T100", "T200", 10);
-    // 45 (the master price of T100) x 10 % per unit of quantity
+    // 45 (T100's price, which the drop keeps in the document) x 10 % per unit of quantity
     ASSERT_EQ(number(e, "hoeveelhd"), 13.5);
     xbase::table& t = doc();
     const auto step = [&](long row, auto change) {
@@ -159,7 +162,7 @@ TEST_F(surcharge_elements, a_tariff_range_sees_every_change_of_its_lines)
     EXPECT_EQ(step(c, [&] { t.set("regelnr", 2); }), 13.5) << "a row that is no line any more";
     EXPECT_EQ(step(a, [&] { t.remove(); }), 0) << "a deleted line";
     EXPECT_EQ(step(a, [&] { t.recall(); }), 13.5) << "a line recalled";
-    const long d = stored_line("220100", "T100", 2, {{"prijs", 10.0}});
+    const long d = add_line("220100", "T100", 2);
     EXPECT_EQ(step(d, [] {}), 22.5) << "a line that came in";
     EXPECT_EQ(step(d, [&] { t.blank(); }), 13.5) << "a line blanked as a whole";
 }
@@ -170,19 +173,20 @@ TEST_F(surcharge_elements, lines_of_one_tariff_are_priced_each_by_their_own_fiel
 {
     const long holder = item_with_amount("100100", 0);
     add_item("220100", 1);
-    // A tariff the master data lacks: each line's own price counts.
-    stored_line("220100", "T777", 1, {{"prijs", 10.0}});
-    stored_line("220100", "T777", 1, {{"prijs", 20.0}});
-    stored_line("220100", "T777", 1, {{"prijs", 20.0}, {"perc1", 50.0}});
-    stored_line("220100", "T777", 1, {{"prijs", 20.0}, {"perc2", 100.0}});
-    stored_line("220100", "T777", 1, {{"prijs", 10.0}});
+    // A free tariff (its number ends in 99), which neither the master data nor the
+    // document's tariff list holds: each line's own price counts.
+    add_line("220100", "T799", 1, {{"prijs", 10.0}});
+    add_line("220100", "T799", 1, {{"prijs", 20.0}});
+    add_line("220100", "T799", 1, {{"prijs", 20.0}, {"perc1", 50.0}});
+    add_line("220100", "T799", 1, {{"prijs", 20.0}, {"perc2", 100.0}});
+    add_line("220100", "T799", 1, {{"prijs", 10.0}});
     const long e = add_through_dialog(holder, "2", "T700", "T800", 10);
     // (10 + 20 + 30 + 40 + 10) x 10 %
     ASSERT_EQ(number(e, "hoeveelhd"), 11);
     xbase::table& t = doc();
     t.go(e);
     t.set("hoeveelhd", 0.0);
-    calc().recalcopslagelemententarief("T777");
+    calc().recalcopslagelemententarief("T799");
     EXPECT_EQ(number(e, "hoeveelhd"), 11);
 }
 
@@ -248,6 +252,8 @@ TEST_F(surcharge_elements, elements_holding_each_others_items_settle_and_end)
 TEST_F(surcharge_elements, the_thousandth_element_is_refused)
 {
     const long holder = item_with_amount("100100", 0);
+    // Hand-made: the element with the last number marked on a dropped line; adding the 999
+    // through the dialog takes some fifteen seconds here.
     add_line("100100", "999999999", 0, {{"aard_regel", "O"}});
     const auto before = doc().reccount();
     calc().forget_surcharge_elements();

@@ -139,11 +139,11 @@ TEST_F(catalogue_insertion, settlement_code_and_unit_by_item_and_document_kind)
 
 TEST_F(catalogue_insertion, fill_in_and_own_text_deficodes)
 {
-    f.item("220020", "721010", {});
+    f.item("220020", "721010");
     ASSERT_TRUE(f.bestek->addfromcatalogus("711010", "10", "09", "220020"));
     ASSERT_TRUE(f.bestek->addfromcatalogus("711020", "10", "02", "220020", "", "99"));
-    EXPECT_EQ(codes("220020"), (rows{"22002000 0    ", "22002000 1    0", "22002010 1 09   9",
-                                     "22002010 1 09   9"}));
+    EXPECT_EQ(codes("220020"), (rows{"22002000 0 00 V m2 0", "22002000 1 00 V m2 0",
+                                     "22002010 1 09   9", "22002010 1 09   9", "220020ZZ 99    "}));
     f.go("2322002010");
     rows texts;
     for (; !f.doc->eof() && f.doc->get("indicatief").as_string() == "22002010"; f.doc->skip()) {
@@ -153,7 +153,7 @@ TEST_F(catalogue_insertion, fill_in_and_own_text_deficodes)
     EXPECT_EQ(texts, (rows{"{.....", "zand volgens {.....}"}));
     // A content the catalogue lacks writes nothing.
     EXPECT_TRUE(f.bestek->addfromcatalogus("711010", "20", "07", "220020"));
-    EXPECT_EQ(codes("220020").size(), 4u);
+    EXPECT_EQ(codes("220020").size(), 5u);
 }
 
 TEST_F(catalogue_insertion, free_items_take_the_users_text_and_deficode_lines_after_it)

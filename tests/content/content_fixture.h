@@ -7,6 +7,8 @@
 #include "content/bestek_content.h"
 #include "platform/text/strings.h"
 
+#include <gtest/gtest.h>
+
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -126,31 +128,14 @@ public:
         return buf;
     }
 
-    // An item of main code 711010 with its head row, text row and its chosen deficode
-    // rows (position, content, text), as an insertion leaves it.
-    void item(const std::string& number, const std::string& main,
-              const std::vector<std::vector<std::string>>& deficodes)
+    // An item inserted as the explorer inserts it: from the catalogue, with the deficode
+    // contents `choice` names (position and content, four characters each, "XX" for the
+    // catalogue's first ones); a main code ending in 99 is a free item with `own_text`.
+    void item(const std::string& number, const std::string& main, const std::string& choice = "",
+              const std::string& own_text = "Eigen tekst")
     {
-        add({{"bestekdeel", "23"},
-             {"indicatief", number + "00"},
-             {"regelnr", 0.0},
-             {"hoofdcode", main},
-             {"tekst", "Kop"},
-             {"tekstrtf", "Kop"}});
-        add({{"bestekdeel", "23"},
-             {"indicatief", number + "00"},
-             {"regelnr", 1.0},
-             {"hoofdcode", main},
-             {"tekstrtf", "Tekst"},
-             {"aard_regel", "0"}});
-        for (const auto& d : deficodes)
-            add({{"bestekdeel", "23"},
-                 {"indicatief", number + d[0]},
-                 {"regelnr", 1.0},
-                 {"hoofdcode", main},
-                 {"defi_inh", d[1]},
-                 {"tekstrtf", d[2]},
-                 {"aard_regel", "0"}});
+        window_face.chosen = choice;
+        ASSERT_TRUE(bestek->insertbestekspost(number, main, own_text));
     }
 
     recording_content_window window_face{*journal};

@@ -7,21 +7,27 @@ namespace {
 
 using rows = std::vector<std::string>;
 
+// Item 220010 as the explorer inserts catalogue code 711010 with content 02 at position
+// 10: its head rows, the chosen content and the filler row.
 const rows item_hidden{
-    "22001000 0  0 Kop",
-    "22001000 1  0 Tekst",
+    "22001000 0 00 0 Ontgraven van proefgrond",
+    "22001000 1 00 0 Ontgraven van grond in den droge, volgens tekening {.....}.",
+    "22001000 2 00 0 Verrekening naar het profiel van ontgraving.",
     "22001010 1 02 0 grondsoort: zand",
+    "220010ZZ 99  0 ",
 };
 
 const rows item_shown{
-    "22001000 0  1 Kop",
-    "22001000 1  1 Tekst",
+    "22001000 0 00 1 Ontgraven van proefgrond",
+    "22001000 1 00 1 Ontgraven van grond in den droge, volgens tekening {.....}.",
+    "22001000 2 00 1 Verrekening naar het profiel van ontgraving.",
     "22001010 1 01 2 grondsoort: klei",
     "22001010 1 02 1 grondsoort: zand",
     "22001010 1 09 2 {.....",
     "22001020 1 01 2 ontgraven grond in depot zetten binnen het werk",
     "22001020 1 02 2 ontgraven grond afvoeren; de grond wordt eigendom van de aannemer",
     "22001020 1 09 2 {.....",
+    "220010ZZ 99  0 ",
 };
 
 class deficodes : public ::testing::Test
@@ -29,7 +35,7 @@ class deficodes : public ::testing::Test
 protected:
     void SetUp() override
     {
-        f.item("220010", "711010", {{"10", "02", "grondsoort: zand"}});
+        f.item("220010", "711010", "1002");
         f.go("2322001000");
     }
     content_fixture f;
@@ -54,7 +60,8 @@ TEST_F(deficodes, hidden_again_only_the_chosen_contents_stay)
     f.bestek->removedeficodes(true);
     EXPECT_EQ(f.part23(), item_hidden);
     // The caret goes to the row after the item's head row.
-    EXPECT_EQ(f.doc->get("tekstrtf").as_string(), "Tekst");
+    EXPECT_EQ(f.doc->get("tekstrtf").as_string(),
+              "Ontgraven van grond in den droge, volgens tekening {.....}.");
 }
 
 TEST_F(deficodes, choosing_an_offered_content_swaps_it_with_the_chosen_one_and_undoes)
@@ -65,9 +72,9 @@ TEST_F(deficodes, choosing_an_offered_content_swaps_it_with_the_chosen_one_and_u
     ASSERT_EQ(f.doc->get("defi_inh").as_string(), "01");
     f.bestek->selecteerdeficode();
     rows chosen = item_shown;
-    chosen[2] = "22001010 1 01 1 grondsoort: klei";
-    chosen[3] = "22001010 1 02 2 grondsoort: zand";
-    chosen[4] = "22001010 1 09 2 {.....";
+    chosen[3] = "22001010 1 01 1 grondsoort: klei";
+    chosen[4] = "22001010 1 02 2 grondsoort: zand";
+    chosen[5] = "22001010 1 09 2 {.....";
     EXPECT_EQ(f.part23(), chosen);
     EXPECT_EQ(f.steps(), (rows{"Deficode selecteren: DIVERSE"}));
     const auto after = document_snapshot(*f.doc);
@@ -89,35 +96,39 @@ TEST_F(deficodes, nothing_is_chosen_under_a_definitive_administration)
 
 TEST_F(deficodes, folding_shows_and_hides_the_current_item)
 {
-    f.item("220020", "721010", {});
+    f.item("220020", "721010");
     f.go("2322001000");
     f.bestek->postklappen();
-    EXPECT_EQ(f.part23()[0], "22001000 0  1 Kop");
-    EXPECT_EQ(f.part23().size(), item_shown.size() + 2); // the other item stays hidden
+    // The other item's two head rows and filler row stay hidden.
+    EXPECT_EQ(f.part23()[0], item_shown[0]);
+    EXPECT_EQ(f.part23().size(), item_shown.size() + 3);
     f.go("2322001010");
     f.bestek->postklappen();
-    EXPECT_EQ(f.part23().size(), item_hidden.size() + 2);
+    EXPECT_EQ(f.part23().size(), item_hidden.size() + 3);
 }
 
 TEST_F(deficodes, all_items_each_block_closed_by_its_free_content)
 {
-    f.item("220020", "721010", {});
-    f.item("220030", "999999", {});
+    f.item("220020", "721010");
+    f.item("220030", "999999");
     const long outside = f.add({{"bestekdeel", "30"}, {"indicatief", "01010100"}});
     f.bestek->adddeficodes();
     const rows all = f.part23();
-    // Position 12 ends with 99, position 10 with 09; a main code the catalogue lacks only
-    // marks its rows.
-    EXPECT_EQ(rows(all.begin() + 8, all.end()),
-              (rows{"22002000 0  1 Kop", "22002000 1  1 Tekst",
+    // Position 12 ends with 99, position 10 with 09; a free item, whose main code the
+    // catalogue lacks, only marks its rows.
+    const auto first_end = all.begin() + static_cast<long>(item_shown.size());
+    EXPECT_EQ(rows(first_end, all.end()),
+              (rows{"22002000 0 00 1 Aanbrengen van proefbestrating",
+                    "22002000 1 00 1 Aanbrengen van bestrating van betonelementen.",
                     "22002012 1 01 2 elementen 210 x 105 x 80 mm in keperverband",
                     "22002012 1 02 2 elementen 210 x 105 x 80 mm in halfsteensverband",
-                    "22002012 1 99 2 {.....", "22003000 0  1 Kop", "22003000 1  1 Tekst"}));
-    EXPECT_EQ(rows(all.begin(), all.begin() + 8), item_shown);
+                    "22002012 1 99 2 {.....", "220020ZZ 99  0 ", "22003000 0 00 1 Eigen tekst",
+                    "22003000 1 00 1 Eigen tekst", "220030ZZ 99  0 "}));
+    EXPECT_EQ(rows(all.begin(), first_end), item_shown);
     EXPECT_EQ(f.doc->recno(), outside);
     f.bestek->removedeficodes();
     EXPECT_EQ(f.doc->recno(), outside);
-    EXPECT_EQ(f.part23().size(), item_hidden.size() + 4);
+    EXPECT_EQ(f.part23().size(), item_hidden.size() + 6);
 }
 
 TEST_F(deficodes, instructions_are_offered_when_the_document_shows_them)
@@ -133,7 +144,7 @@ TEST_F(deficodes, instructions_are_offered_when_the_document_shows_them)
 TEST(deficodes_2005, old_documents_get_plain_text_made_rich_with_its_fill_in_length)
 {
     content_fixture f(2005);
-    f.item("220010", "711010", {{"10", "02", "grondsoort: zand"}});
+    f.item("220010", "711010", "1002");
     f.go("2322001000");
     f.bestek->adddeficodes(true);
     f.go("2322001010");
@@ -162,7 +173,7 @@ TEST_F(deficodes, the_explorer_opens_on_the_deficodes_of_the_current_row)
     f.loc->s_admin = true;
     f.bestek->showdeficodes();
     f.loc->s_admin = false;
-    f.item("220020", "711099", {});
+    f.item("220020", "711099");
     f.go("2322002000");
     f.bestek->showdeficodes();
     EXPECT_EQ(f.window_face.explorers, (rows{"", ""}));

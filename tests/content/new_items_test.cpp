@@ -30,7 +30,7 @@ protected:
     void SetUp() override
     {
         f.add({{"bestekdeel", "22"}, {"indicatief", "01"}, {"regelnr", 0.0}});
-        f.item("220010", "711010", {{"10", "02", "grondsoort: zand"}});
+        f.item("220010", "711010", "1002");
         f.bestek->legeregelsinvoegen();
         f.window_face.chosen = "";
     }
@@ -201,7 +201,7 @@ TEST_F(new_items, a_variation_is_refused_beside_a_cost_split)
 
 TEST_F(new_items, the_direct_path_hands_the_proposal_to_the_item_number_cell)
 {
-    f.item("220020", "711010", {});
+    f.item("220020", "711010");
     f.bestek->legeregelsinvoegen();
     f.go("2322002000");
     f.bestek->addbestekspost();

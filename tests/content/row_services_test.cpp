@@ -10,7 +10,7 @@ TEST(filler_rows, one_per_head_row_however_often_they_are_made)
     content_fixture f;
     f.add({{"bestekdeel", "22"}, {"indicatief", "01"}, {"regelnr", 0.0}});
     f.add({{"bestekdeel", "23"}, {"indicatief", "2200  00"}, {"regelnr", 0.0}});
-    f.item("220010", "711010", {{"10", "01", "klei"}});
+    f.item("220010", "711010", "1001");
     f.add({{"bestekdeel", "23"}, {"indicatief", "220010QQ"}, {"regelnr", 99.0}});
     const long stand = f.add({{"bestekdeel", "30"}, {"indicatief", "01010100"}});
     f.doc->set_filter([&] { return f.doc->get("bestekdeel").as_string() != "22"; });
@@ -20,9 +20,12 @@ TEST(filler_rows, one_per_head_row_however_often_they_are_made)
     EXPECT_EQ(f.doc->recno(), stand);
     EXPECT_TRUE(f.doc->has_filter());
     f.doc->clear_filter();
-    EXPECT_EQ(f.part23(), (std::vector<std::string>{"2200  00 0  0 ", "2200  ZZ 99  0 ",
-                                                    "22001000 0  0 Kop", "22001000 1  0 Tekst",
-                                                    "22001010 1 01 0 klei", "220010ZZ 99  0 "}));
+    EXPECT_EQ(f.part23(),
+              (std::vector<std::string>{
+                  "2200  00 0  0 ", "2200  ZZ 99  0 ", "22001000 0 00 0 Ontgraven van proefgrond",
+                  "22001000 1 00 0 Ontgraven van grond in den droge, volgens tekening {.....}.",
+                  "22001000 2 00 0 Verrekening naar het profiel van ontgraving.",
+                  "22001010 1 01 0 grondsoort: klei", "220010ZZ 99  0 "}));
     f.go("23220010ZZ");
     EXPECT_EQ(f.doc->get("hoofdcode").as_string().substr(0, 6), "ZZZZZZ");
 }

@@ -1,42 +1,66 @@
 #include "document_fixture.h"
 
+#include "app/datafolder/tabellenopenen.h"
+#include "calc/calc.h"
 #include "document/document_table.h"
 #include "document/locals.h"
 #include "document/properties_calculation.h"
+#include "document/typed_cells.h"
+#include "document/typed_item.h"
+#include "masterdata/data.h"
 #include "platform/text/number.h"
 #include "platform/text/strings.h"
+#include "tests/calc/typed_item_figures.h"
+#include "tests/shipped_tables.h"
 
 namespace document_test {
 namespace {
 
-using row_t = std::map<std::string, value>;
-
-row_t head(const std::string& ind, double quantity, double amount, double price)
-{
-    return {{"bestekdeel", "23"},    {"indicatief", ind},    {"regelnr", 0.0},
-            {"hoeveelhd", quantity}, {"calcbedrag", amount}, {"prijs", price}};
-}
-
-class recording_engine : public tarnok::no_calc
+// The window's calculation engine, noting what the properties ask of it before it does
+// it.
+class recording_engine : public tarnok::calc
 {
 public:
-    void recalcall() override { calls.push_back("recalcall"); }
+    using tarnok::calc::calc;
+    void recalcall() override
+    {
+        calls.push_back("recalcall");
+        tarnok::calc::recalcall();
+    }
     void converteernaarlagen(bool scratch) override
     {
         calls.push_back(std::string("converteernaarlagen ") + (scratch ? "true" : "false"));
+        tarnok::calc::converteernaarlagen(scratch);
     }
     void inschrijfprijzenrefresh(const std::string& a, const std::string& b, bool no_undo,
-                                 const std::string&, bool) override
+                                 const std::string& typed, bool no_paint) override
     {
         calls.push_back("inschrijfprijzenrefresh " + a + " " + b + (no_undo ? " true" : ""));
+        tarnok::calc::inschrijfprijzenrefresh(a, b, no_undo, typed, no_paint);
     }
-    bool frmafronding() override
-    {
-        calls.push_back("frmafronding");
-        return prices_changed;
-    }
-    bool prices_changed = true;
     std::vector<std::string> calls;
+};
+
+// The engine's window: the rounding question noted in the engine's record and answered
+// with "Eenheidsprijzen afronden" (1) or Cancel (0).
+class rounding_window : public tarnok::calc_window
+{
+public:
+    int rounding_dialog() override
+    {
+        if (engine) engine->calls.push_back("frmafronding");
+        return answer;
+    }
+    recording_engine* engine = nullptr;
+    int answer = 1;
+};
+
+// An item typed into the estimate: its number, unit, quantity and what is typed in its
+// price column (its amount column for a tail item or an item in money; nothing for 0).
+struct typed_item
+{
+    std::string number, unit;
+    double quantity, price;
 };
 
 class recording_frame : public tarnok::calculation_window
@@ -52,54 +76,175 @@ public:
     std::vector<std::string> calls;
 };
 
+struct row_seen
+{
+    std::string code;
+    double line, amount, price;
+    bool operator==(const row_seen&) const = default;
+};
+void PrintTo(const row_seen& r, std::ostream* os)
+{
+    *os << r.code << " " << r.line << " " << r.amount << " " << r.price;
+}
+
 class calculation_test : public document_folder
 {
 protected:
-    xbase::table& document(const std::vector<row_t>& rows)
+    // A document with `items` typed into it through the window's engine over the data
+    // folder, after these properties chose `decimals` price decimals (more than 2 with the
+    // rounding step of 0,1 cent).
+    xbase::table& document(const std::vector<typed_item>& items, int decimals = 2)
     {
-        xbase::table& t = indexed_document(tarnok::document::document_fields(), rows);
+        namespace dc = tarnok::document;
+        engine_.reset();
+        xbase::table& t = indexed_document(dc::document_fields(), {});
         l_ = std::make_unique<tarnok::locals>(session_, host_, settings_);
-        return t;
+        master_ = std::make_unique<tarnok::data>(session_, data_);
+        tarnok::calc_settings engine_settings;
+        engine_settings.data_folder = data_;
+        engine_ = std::make_unique<recording_engine>(session_, host_.alias, *l_, *master_,
+                                                     engine_settings, &window_);
+        window_.engine = engine_.get();
+        auto chosen = tarnok::read_calculation_properties(*l_, {});
+        chosen.decimals = decimals;
+        if (decimals > 2) chosen.afronding = 0.001;
+        ok(chosen);
+        tarnok::typed_item_figures typed = figures();
+        for (const typed_item& i : items) {
+            dc::write_new_item(t, i.number, "");
+            if (!i.unit.empty()) {
+                EXPECT_TRUE(dc::seek_row(t, "23" + i.number + "00"));
+                t.skip();
+                dc::store_unit(t, dc::typed_unit(i.unit, t.get("indicatief").as_string()));
+            }
+            if (i.quantity != 0) typed.type_quantity(i.number, i.quantity);
+            if (i.price == 0) continue;
+            if (i.quantity != 0 && !i.number.starts_with("9"))
+                typed.type_unit_price(i.number, i.price);
+            else
+                typed.type_amount(i.number, i.price);
+        }
+        engine_->calls.clear();
+        return session_.select(host_.alias);
+    }
+    // The sample's tariff `number` dropped on `item` with `quantity`, on the shipped master
+    // tables as the program opens them at its start, the items following their build-up
+    // ("Automatisch" chosen in these properties).
+    void drop(const std::string& number, const std::string& item, double quantity)
+    {
+        auto automatic = tarnok::read_calculation_properties(*l_, {});
+        automatic.iscalcauto = 2;
+        ok(automatic);
+        copy_shipped_tables(
+            data_, {"_element", "_koppeling", "calcsets", "levprijs", "prijsidx", "ptari"});
+        tarnok::tabellen_context tables;
+        tables.data_folder = data_;
+        tables.temp_folder = work_;
+        tarnok::tabellenopenen(session_, tables);
+        // Dropped on the item's head row, as the explorer's drop places it.
+        ASSERT_TRUE(tarnok::document::seek_row(session_.select(host_.alias), "23" + item + "00"));
+        engine_->addfromtarieven(tarnok::calc::tariff_insertion{.number = number,
+                                                                .item = item,
+                                                                .text = {},
+                                                                .quantity = quantity,
+                                                                .regelnr = 1,
+                                                                .wpakket = {},
+                                                                .prod_norm = {},
+                                                                .no_paint = true});
+        session_.select(host_.alias);
+    }
+    // The figures typed through the window's engine.
+    tarnok::typed_item_figures figures()
+    {
+        return tarnok::typed_item_figures(session_, host_.alias, *l_, *engine_);
     }
     bool ok(const tarnok::calculation_properties& p)
     {
         xbase::table& t = session_.get(host_.alias);
-        return tarnok::write_calculation(t, *l_, p, engine_, frame_, "/werk/Bestek A.BST");
+        return tarnok::write_calculation(t, *l_, p, *engine_, frame_, "/werk/Bestek A.BST");
+    }
+    // The part-23 rows in order.
+    std::vector<row_seen> rows()
+    {
+        xbase::table& t = session_.get(host_.alias);
+        t.set_order("zp1");
+        std::vector<row_seen> out;
+        for (t.go_top(); !t.eof(); t.skip())
+            if (text::alltrim(t.get("bestekdeel").as_string()) == "23")
+                out.push_back({text::alltrim(t.get("indicatief").as_string()),
+                               t.get("regelnr").as_number(), t.get("calcbedrag").as_number(),
+                               t.get("prijs").as_number()});
+        return out;
+    }
+    void TearDown() override
+    {
+        engine_.reset();
+        master_.reset();
+        document_folder::TearDown();
     }
     std::unique_ptr<tarnok::locals> l_;
-    recording_engine engine_;
+    std::unique_ptr<tarnok::data> master_;
+    rounding_window window_;
+    std::unique_ptr<recording_engine> engine_;
     recording_frame frame_;
 };
 
 TEST_F(calculation_test, three_price_decimals_to_two_round_the_items_on_their_amounts)
 {
-    xbase::table& t = document({
-        head("71101000", 3, 10, 3.333),
-        {{"bestekdeel", "23"}, {"indicatief", "71101000"}, {"regelnr", 1.0}, {"prijs", 1.005}},
-        head("71102000", 2, 0, 1.239),     // no amount: only the price is rounded
-        head("71103000", 0, 5, 2.345),     // no quantity: the amount stands
-        head("71103100", 4, 9.999, 2.499), // a follow item
-        head("91101000", 1, 7.777, 7.777), // tail items are left to the recalculation
-    });
-    t.set_filter([&t] { return t.get("hoeveelhd").as_number() != 2; });
-    l_->prijs_decimals = 3;
+    xbase::table& t = document({{"711010", "m2", 3, 3.333},
+                                {"711020", "m2", 6, 1.236},
+                                {"711030", "m2", 2, 0},
+                                {"711031", "m2", 7, 0},
+                                {"711040", "m2", 3, 1.237},
+                                {"711050", "EUR", 0, 5},
+                                {"911010", "", 0, 7.77}},
+                               3);
+    // 711030 priced by its follow item's build-up: a quarter hour of T100 at 45,00.
+    drop("T100", "711031", 0.25);
+    // Three-decimal unit prices: the step "0,5 cent" chosen and "Eenheidsprijzen afronden"
+    // answered; then the quantity of 711040 cleared, which leaves its price.
+    auto step = tarnok::read_calculation_properties(*l_, {});
+    step.afronding = 0.005;
+    ASSERT_TRUE(ok(step));
+    figures().type_quantity("711040", 0);
+    const std::vector<row_seen> before = rows();
+    engine_->calls.clear();
+
+    t.set_filter([&t] { return t.get("hoeveelhd").as_number() != 6; });
     auto p = tarnok::read_calculation_properties(*l_, {0});
     p.decimals = 2;
     EXPECT_FALSE(ok(p));
     EXPECT_TRUE(t.has_filter()) << "the filter comes back";
     t.clear_filter();
-    std::vector<std::string> got;
-    t.set_order("zp1");
-    for (t.go_top(); !t.eof(); t.skip())
-        got.push_back(text::alltrim(t.get("indicatief").as_string()) + " " +
-                      text::alltrim(text::str(t.get("calcbedrag").as_number(), 12, 3)) + " " +
-                      text::alltrim(text::str(t.get("prijs").as_number(), 12, 3)));
-    EXPECT_EQ(got, (std::vector<std::string>{"71101000 9.990 3.330", "71101000 0.000 1.005",
-                                             "71102000 0.000 1.240", "71103000 5.000 2.345",
-                                             "71103100 10.000 2.500", "91101000 7.777 7.777"}));
-    EXPECT_DOUBLE_EQ(text::round(l_->s_totaal, 2), 24.99);
+
+    struct rounded
+    {
+        const char* why;
+        row_seen was, is;
+    };
+    const rounded cases[] = {
+        {"the price from the amount, the amount from the price",
+         {"71101000", 0, 10.01, 3.335},
+         {"71101000", 0, 10.02, 3.34}},
+        {"out of the filter's view all the same",
+         {"71102000", 0, 7.41, 1.235},
+         {"71102000", 0, 7.44, 1.24}},
+        {"priced by its follow item", {"71103000", 0, 11.25, 5.625}, {"71103000", 0, 11.26, 5.63}},
+        {"no amount: only the price", {"71104000", 0, 0, 1.235}, {"71104000", 0, 0, 1.24}},
+    };
+    std::vector<row_seen> want = before;
+    for (const rounded& c : cases) {
+        const auto at = std::find(want.begin(), want.end(), c.was);
+        ASSERT_NE(at, want.end()) << c.why << ": typed as " << testing::PrintToString(c.was);
+        *at = c.is;
+    }
+    // The rest stands: text rows, the build-up line, the follow item already at two
+    // decimals, the item in money without a quantity, and the tail items, which the
+    // recalculation looks after.
+    EXPECT_EQ(rows(), want);
+    EXPECT_DOUBLE_EQ(text::round(l_->s_totaal, 2), 33.72) << "the main items after rounding";
     EXPECT_EQ(l_->prijs_decimals, 2);
-    EXPECT_EQ(engine_.calls, (std::vector<std::string>{"recalcall"}));
+    EXPECT_EQ(engine_->calls, (std::vector<std::string>{"recalcall"}));
 }
 
 TEST_F(calculation_test, decimals_other_than_three_to_two_only_change_the_number)
@@ -112,17 +257,15 @@ TEST_F(calculation_test, decimals_other_than_three_to_two_only_change_the_number
     for (const decimals_case& c : {decimals_case{2, 3, {2, 3}}, decimals_case{5, 2, {2, 3, 5}},
                                    decimals_case{5, 5, {2, 3, 5}}, decimals_case{2, 2, {2, 3}}}) {
         session_.close(host_.alias);
-        engine_.calls.clear();
-        document({head("71101000", 3, 10, 3.333)});
-        l_->prijs_decimals = c.from;
+        document({{"711010", "m2", 3, 3.333}}, c.from);
+        const std::vector<row_seen> before = rows();
         auto p = tarnok::read_calculation_properties(*l_, {});
         EXPECT_EQ(p.decimal_choices, c.offered) << c.from;
         p.decimals = c.to;
         ok(p);
         EXPECT_EQ(l_->prijs_decimals, c.to);
-        EXPECT_TRUE(engine_.calls.empty()) << c.from << " to " << c.to;
-        ASSERT_TRUE(tarnok::document::seek_row(session_.get(host_.alias), "23"));
-        EXPECT_EQ(session_.get(host_.alias).get("prijs").as_number(), 3.333);
+        EXPECT_TRUE(engine_->calls.empty()) << c.from << " to " << c.to;
+        EXPECT_EQ(rows(), before) << c.from << " to " << c.to;
     }
 }
 
@@ -174,13 +317,15 @@ TEST_F(calculation_test, the_options_the_set_and_the_caption)
 
 TEST_F(calculation_test, more_layers_is_one_way_and_a_changed_rounding_asks)
 {
-    document({});
+    document({{"711010", "m2", 3, 3.333}});
+    const std::vector<row_seen> typed = rows();
     auto p = tarnok::read_calculation_properties(*l_, {});
     EXPECT_TRUE(p.lagen_enabled);
     p.meer_lagen = true;
     EXPECT_FALSE(ok(p)) << "the rounding did not change";
     EXPECT_TRUE(l_->level);
-    EXPECT_EQ(engine_.calls,
+    EXPECT_EQ(rows(), typed) << "an item without build-up keeps its figures";
+    EXPECT_EQ(engine_->calls,
               (std::vector<std::string>{"converteernaarlagen false",
                                         "inschrijfprijzenrefresh 000000 999999 true"}));
     EXPECT_EQ(frame_.calls, (std::vector<std::string>{"scope 0"}));
@@ -193,23 +338,31 @@ TEST_F(calculation_test, more_layers_is_one_way_and_a_changed_rounding_asks)
         const char* why;
         std::optional<double> step;
         bool up, asks, changed;
+        double amount, price;
     };
+    // "Eenheidsprijzen afronden" answered when the prices change, Cancel when not.
     const rounding_case cases[] = {
-        {"the same step and direction", 0.01, false, false, false},
-        {"another step", 0.05, false, true, true},
-        {"the same step rounded up", 0.05, true, true, false},
-        {"no step chosen, direction back", std::nullopt, false, true, true},
+        {"the same step and direction", 0.01, false, false, false, 9.99, 3.33},
+        {"another step", 0.05, false, true, true, 10.05, 3.35},
+        {"the same step rounded up", 0.05, true, true, false, 10.05, 3.35},
+        {"no step chosen, direction back", std::nullopt, false, true, true, 10.05, 3.35},
     };
     for (const rounding_case& c : cases) {
-        engine_.calls.clear();
-        engine_.prices_changed = c.changed;
+        engine_->calls.clear();
+        window_.answer = c.changed ? 1 : 0;
         auto q = tarnok::read_calculation_properties(*l_, {});
         q.afronding = c.step;
         q.afrondingboven = c.up;
         EXPECT_EQ(ok(q), c.asks && c.changed) << c.why;
-        EXPECT_EQ(engine_.calls,
-                  c.asks ? std::vector<std::string>{"frmafronding"} : std::vector<std::string>{})
-            << c.why;
+        // The rounding recalculates the document after it.
+        const std::vector<std::string> asked =
+            !c.asks     ? std::vector<std::string>{}
+            : c.changed ? std::vector<std::string>{"frmafronding", "recalcall"}
+                        : std::vector<std::string>{"frmafronding"};
+        EXPECT_EQ(engine_->calls, asked) << c.why;
+        const row_seen head = rows().front();
+        EXPECT_EQ(head.amount, c.amount) << c.why;
+        EXPECT_EQ(head.price, c.price) << c.why;
     }
     EXPECT_EQ(l_->calc_afronding, 0.05);
     EXPECT_FALSE(tarnok::read_calculation_properties(*l_, {}).afrondingboven);
@@ -237,17 +390,17 @@ TEST_F(calculation_test, changed_surcharges_normalise_and_recalculate_the_docume
     EXPECT_EQ(rows[0].vast1, 12.25);
     EXPECT_EQ(rows[0].opslag2, 5.5);
     EXPECT_FALSE(tarnok::write_surcharges(
-        t, *l_, rows, [&] { ++normalised; }, engine_))
+        t, *l_, rows, [&] { ++normalised; }, *engine_))
         << "nothing edited";
     EXPECT_EQ(normalised, 0);
-    EXPECT_TRUE(engine_.calls.empty());
+    EXPECT_TRUE(engine_->calls.empty());
 
     rows[1].opslag3 = 7.5;
     t.set_filter([] { return true; });
     EXPECT_TRUE(tarnok::write_surcharges(
-        t, *l_, rows, [&] { ++normalised; }, engine_));
+        t, *l_, rows, [&] { ++normalised; }, *engine_));
     EXPECT_EQ(normalised, 1);
-    EXPECT_EQ(engine_.calls, (std::vector<std::string>{"recalcall"}));
+    EXPECT_EQ(engine_->calls, (std::vector<std::string>{"recalcall"}));
     EXPECT_EQ(l_->opslagen[1][4], " 7.50");
     EXPECT_TRUE(t.has_filter());
 }

@@ -76,6 +76,20 @@ public:
         close();
     }
 
+    // Fields of the details of the element `number` that `set` holds at `level` typed
+    // over, in this order.
+    void change(double set, const std::string& level, const std::string& number,
+                const std::vector<std::pair<std::string, std::string>>& typed)
+    {
+        ASSERT_TRUE(w_.open(set, number, level));
+        ASSERT_EQ(text::alltrim(w_.selected().get("nummer").as_string()), number)
+            << "no element " << number;
+        w_.PageFrame1->setCurrentWidget(w_.pgEdit);
+        for (const auto& [field, value] : typed)
+            ASSERT_TRUE(w_.edit_field(field, value)) << number << " " << field;
+        close();
+    }
+
 private:
     void add_build_up(const std::string& number, const std::vector<component>& build_up)
     {
@@ -124,6 +138,14 @@ inline void extend_element(const std::filesystem::path& data, double set, const 
                            const std::string& number, const std::vector<component>& build_up)
 {
     element_window(data).extend(set, level, number, build_up);
+}
+
+// Fields of an element already in `data` typed over through the element window.
+inline void change_element(const std::filesystem::path& data, double set, const std::string& level,
+                           const std::string& number,
+                           const std::vector<std::pair<std::string, std::string>>& typed)
+{
+    element_window(data).change(set, level, number, typed);
 }
 
 } // namespace element_entry

@@ -1,3 +1,4 @@
+#include "details_entry.h"
 #include "sample_tables.h"
 
 #include "masterdata/element_export.h"
@@ -19,18 +20,17 @@ protected:
         sample_tables::SetUp();
         s_.open(data_ / "nivo.dbf", "nivo").set_order("nummer");
         xbase::table& t = tari();
-        add_element(0, "00", "X1");
-        t.set("opmerking", "Buis <50> & bocht\r\nlang\x01");
-        t.set("btw_code", 2);
-        t.set("prijsindex", -2);
-        t.set("bedragex", 0.12345678);
-        t.set("opslag", 0);
-        add_element(0, "01", "W100");
+        details_entry::enter_element(s_, {0,
+                                          "00",
+                                          "X1",
+                                          {{"opmerking", "Buis <50> & bocht\r\nlang\x01"},
+                                           {"btw_code", "2"},
+                                           {"bedragex", "0.12345678"}}});
         // W100 is in the sample already; this one is a second level's row of another set.
-        t.set("calcset", 7);
+        details_entry::enter_element(s_, {7, "01", "W100"});
         add_component(0, "01", "W100", "X1", 0.12345, 2);
         t.go(1); // the heading T
-        t.set("datum", text::date::from_ymd(2026, 3, 4));
+        ASSERT_TRUE(details_entry::type_detail(s_, "datum", "04-03-2026"));
         // A selection on level 01 that the export does not follow.
         tarnok::element_criteria c;
         c.nivo = "01";

@@ -1,3 +1,4 @@
+#include "details_entry.h"
 #include "sample_tables.h"
 
 #include "masterdata/element_export.h"
@@ -67,8 +68,7 @@ TEST_F(element_import, an_exported_sheet_comes_back_to_level_00_of_its_set)
 
 TEST_F(element_import, rows_update_by_set_level_and_exact_number_and_misfits_are_counted)
 {
-    add_element(0, "01", "A12");
-    tari().set("bedrag", 1);
+    details_entry::enter_element(s_, {0, "01", "A12", {{"bedrag", "1"}}});
     const tarnok::import_result r = tarnok::import_element_sheet(
         s_, sheet_of({
                 {"calcset", "nivo", "nummer", "omschrijf", "eenheid", "nettoprijs", "brutoprijs",

@@ -1,8 +1,11 @@
 #include "masterdata/element_rules.h"
+#include "masterdata/supplier_prices.h"
 
 #include "platform/text/date.h"
 #include "platform/text/number.h"
 #include "platform/text/strings.h"
+
+#include "details_entry.h"
 #include "sample_tables.h"
 
 namespace masterdata_test {
@@ -18,20 +21,22 @@ protected:
         sample_tables::SetUp();
         s_.open(data_ / "levprijs.dbf", "levprijs");
     }
+    // Entered as the element window enters them: a simple element with its gross and net
+    // price typed, a composite with its quantity and a net price typed before its build-up.
     long simple(double set, const std::string& level, const std::string& number, double net)
     {
-        const long n = add_element(set, level, number);
-        tari().set("bedrag", net);
-        tari().set("bedragex", net);
-        return n;
+        return enter({set, level, number, {{"bedragex", typed(net)}, {"bedrag", typed(net)}}});
     }
     long composite(double set, const std::string& level, const std::string& number,
-                   double quantity, double stored = 0)
+                   double quantity, double stored = 0, const std::string& date = {})
     {
-        const long n = add_element(set, level, number, 0, quantity);
-        tari().set("bedrag", stored);
-        return n;
+        details_entry::element e{set, level, number, {{"hoeveelhd", typed(quantity)}}};
+        if (stored != 0) e.typed.emplace_back("bedrag", typed(stored));
+        if (!date.empty()) e.typed.emplace_back("datum", date);
+        return enter(e);
     }
+    long enter(const details_entry::element& e) { return details_entry::enter_element(s_, e); }
+    static std::string typed(double v) { return details_entry::typed(v); }
     void uses(double set, const std::string& level, const std::string& number,
               const std::string& component, double quantity, double component_set = -1)
     {
@@ -99,11 +104,13 @@ TEST_F(element_rules, price_edits_keep_gross_surcharge_and_net_together)
         {"rounded surcharge, net as typed", 3, 0, "net", 3.1, 3, 3.333, 3.1},
         {"a new gross price keeps the surcharge", 100, 5, "gross", 40, 40, 5, 42},
     };
+    int n = 0;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.reason);
-        add_element(0, "00", "E");
-        tari().set("bedragex", c.gross);
-        tari().set("opslag", c.surcharge);
+        enter({0,
+               "00",
+               "E" + std::to_string(++n),
+               {{"bedragex", typed(c.gross)}, {"opslag", typed(c.surcharge)}}});
         if (std::string(c.edit) == "net") {
             EXPECT_EQ(set_net_price(tari(), c.value), "");
         } else if (std::string(c.edit) == "gross") {
@@ -117,9 +124,7 @@ TEST_F(element_rules, price_edits_keep_gross_surcharge_and_net_together)
         EXPECT_TRUE(tari().get("recalc").as_logical());
         tari().remove();
     }
-    add_element(0, "00", "E");
-    tari().set("bedragex", 1);
-    tari().set("bedrag", 1);
+    simple(0, "00", "E", 1);
     const std::string refused = set_net_price(tari(), 20); // 1900 per cent
     EXPECT_NE(refused, "");
     EXPECT_DOUBLE_EQ(tari().get("bedrag").as_number(), 1);
@@ -130,14 +135,14 @@ TEST_F(element_rules, price_edits_keep_gross_surcharge_and_net_together)
 TEST_F(element_rules, a_changed_price_climbs_the_chain_until_a_price_comes_out_unchanged)
 {
     const long a = simple(0, "00", "A", 10);
-    const long b = composite(0, "01", "B", 1, 20);
+    const long b = composite(0, "01", "B", 1, 20, "01-01-2020");
     const long c = composite(3, "02", "C", 2, 10); // another set and level
     uses(0, "01", "B", "A", 2);
     uses(3, "02", "C", "B", 2);
     pm().set("tcalcset", 0);
     pm().set("tnivo", "01");
     tari().go(b);
-    tari().set("datum", text::date::from_ymd(2020, 1, 1));
+    ASSERT_EQ(tari().get("datum").as_date(), text::date::from_ymd(2020, 1, 1));
 
     tari().go(a);
     set_gross_price(tari(), 12);
@@ -149,7 +154,8 @@ TEST_F(element_rules, a_changed_price_climbs_the_chain_until_a_price_comes_out_u
     tari().go(a);
     EXPECT_FALSE(tari().get("recalc").as_logical());
 
-    // B unchanged: C is not visited and keeps the price it was given meanwhile.
+    // B unchanged: C is not visited and keeps the price it was given meanwhile (by hand:
+    // the window prices a composite with a build-up from it alone).
     tari().go(c);
     tari().set("bedrag", 99);
     tari().go(a);
@@ -164,11 +170,14 @@ TEST_F(element_rules, a_cycle_ends_its_walk_and_is_reported_once)
     simple(0, "00", "X", 5);
     composite(0, "01", "A", 1, 1);
     composite(0, "01", "B", 1, 1);
+    // Hand-made build-up: the build-up page refuses a component that leads back.
     uses(0, "01", "A", "X", 1, 0);
     pm().set("tnivo", "00");
     uses(0, "01", "A", "B", 1);
     pm().set("tnivo", "01");
     uses(0, "01", "B", "A", 1);
+    pm().set("tnivo", "01");
+    uses(0, "01", "B", "A", 2); // a second row meets the same cycle again
     pm().set("tnivo", "01");
     price_walk walk;
     recalc(s_, key(0, "00", "X"), walk);
@@ -206,10 +215,7 @@ TEST_F(element_rules, a_rename_carries_the_build_up_references_and_supplier_pric
     uses(5, "01", "W5", "A", 1, 0); // set 5 uses A of set 0
     uses(5, "01", "W5", "A", 1);    // and an A of its own set
     xbase::table& lev = s_.get("levprijs");
-    lev.append_blank();
-    lev.set("calcset", 0);
-    lev.set("nivo", "00");
-    lev.set("nummer", "A");
+    add_supplier_price(lev, key(0, "00", "A")); // as the suppliers page adds one
     struct
     {
         const char* reason;
@@ -235,8 +241,8 @@ TEST_F(element_rules, a_move_to_another_level_carries_its_references_unless_the_
 {
     const long a = simple(0, "00", "A", 1);
     simple(0, "02", "A", 1);
-    composite(0, "01", "W", 1);
-    uses(0, "01", "W", "A", 1, 0);
+    composite(0, "01", "W2", 1); // the sample's W is its heading
+    uses(0, "01", "W2", "A", 1, 0);
     tari().go(a);
     EXPECT_EQ(move_element(s_, 0, "02"), "Dit nummer komt al een keer voor.");
     EXPECT_EQ(text::rtrim(tari().get("nivo").as_string()), "00");
@@ -264,9 +270,10 @@ TEST_F(element_rules, copies_add_a_K_until_the_number_is_full)
     ASSERT_TRUE(seek_element(tari(), key(0, "00", "AK")));
     EXPECT_EQ(copy_element(s_), "");
     EXPECT_EQ(text::rtrim(tari().get("nummer").as_string()), "AKK");
-    add_element(0, "00", std::string(22, 'L'));
+    simple(0, "00", std::string(22, 'L'), 1);
     EXPECT_EQ(copy_element(s_), "Nummer van kopie wordt te lang");
-    add_element(0, "00", std::string(21, 'M'));
+    tari().go(a); // "Nieuw" on the full number would make one too wide
+    simple(0, "00", std::string(21, 'M'), 1);
     EXPECT_EQ(copy_element(s_), "");
 }
 

@@ -1,3 +1,4 @@
+#include "details_entry.h"
 #include "sample_tables.h"
 
 #include "masterdata/element_selection.h"
@@ -23,18 +24,22 @@ protected:
         add("3", "Buis 4\" lang", 20260201, 1, 0);
         add("39", "Kabel", 20260301, 3, 0);
         add("4", "betonband", 20260401, 3, 4, 1);
-        add_element(0, "01", "27", 0);
-        tari().set("opmerking", "beton op niveau 01");
+        details_entry::enter_element(s_, {0, "01", "27", {{"opmerking", "beton op niveau 01"}}});
     }
+    // Entered as the element window enters it, the VAT code typed before the heading
+    // switch, which takes no VAT code.
     void add(const std::string& number, const std::string& text, int ymd, int btw, int index,
              int kop = 0)
     {
-        add_element(0, "00", number, kop);
-        xbase::table& t = tari();
-        t.set("opmerking", text);
-        t.set("datum", text::date::from_dtos(std::to_string(ymd)));
-        t.set("btw_code", btw);
-        t.set("prijsindex", index);
+        details_entry::element e{0,
+                                 "00",
+                                 number,
+                                 {{"opmerking", text},
+                                  {"datum", text::date::from_dtos(std::to_string(ymd)).dmy()},
+                                  {"btw_code", std::to_string(btw)},
+                                  {"prijsindex", std::to_string(index)}}};
+        if (kop) e.typed.emplace_back("kop", "1");
+        details_entry::enter_element(s_, e);
     }
     // The numbers of set 0, level 00 that the criteria take, sample rows left out.
     std::set<std::string> taken(const element_criteria& c)

@@ -1,6 +1,8 @@
 #include "masterdata/data.h"
 
 #include "platform/text/strings.h"
+
+#include "details_entry.h"
 #include "sample_tables.h"
 
 #include <optional>
@@ -17,12 +19,15 @@ protected:
     {
         sample_tables::SetUp();
         add_set(5, true);
-        add_element(0, "00", "AB1");
-        add_element(0, "00", "BBBBB123");
-        add_element(0, "00", "12345");
-        add_element(1, "00", "T900");
-        add_element(5, "02", "C1");
-        add_element(1, "01", "W900", 0, 1);
+        for (const details_entry::element& e : std::vector<details_entry::element>{
+                 {0, "00", "AB1"},
+                 {0, "00", "BBBBB123"},
+                 {0, "00", "12345"},
+                 {1, "00", "T900"},
+                 {5, "02", "C1"},
+                 {1, "01", "W900", {{"hoeveelhd", "1"}}},
+             })
+            details_entry::enter_element(s_, e);
         add_component(1, "01", "W900", "T900", 1, 1);
         tari().go_top();
     }

@@ -1,3 +1,4 @@
+#include "details_entry.h"
 #include "sample_tables.h"
 
 #include "masterdata/element_rules.h"
@@ -16,24 +17,33 @@ protected:
     void SetUp() override
     {
         sample_tables::SetUp();
-        price(add_element(3, "00", "P1"), 20, 10);
-        price(add_element(3, "00", "P2"), 3, 0);
-        add_element(3, "00", "H", 1);
-        price(add_element(3, "00", "C", 0, 1), 20, 0);
+        priced(3, "00", "P1", 20, 10);
+        priced(3, "00", "P2", 3, 0);
+        enter({3, "00", "H", {{"kop", "1"}}});
+        priced(3, "00", "C", 20, 0, 1, "element C");
         add_component(3, "00", "C", "P1", 1, 1);
         pm().set("tcalcset", 3);
-        price(add_element(4, "00", "Q"), 50, 0); // another set
+        priced(4, "00", "Q", 50, 0); // another set
         tarnok::element_criteria set3;
         set3.calcset = 3;
         tari().set_filter(tarnok::element_filter(tari(), set3));
     }
-    void price(long n, double net, double surcharge)
+    // An element entered with its gross price and its net price typed, the surcharge
+    // following from them; a composite's quantity typed first.
+    long priced(double set, const char* level, const char* number, double net, double surcharge,
+                double quantity = 0, const std::string& description = {})
     {
-        tari().go(n);
-        tari().set("bedrag", net);
-        tari().set("opslag", surcharge);
-        tari().set("bedragex", tarnok::gross_from_net(net, surcharge));
+        using details_entry::typed;
+        details_entry::element e{set, level, number};
+        if (quantity != 0) e.typed.emplace_back("hoeveelhd", typed(quantity));
+        if (!description.empty()) e.typed.emplace_back("opmerking", description);
+        e.typed.emplace_back("bedragex", typed(tarnok::gross_from_net(net, surcharge)));
+        e.typed.emplace_back("bedrag", typed(net));
+        const long n = enter(e);
+        EXPECT_DOUBLE_EQ(tari().get("opslag").as_number(), surcharge) << number;
+        return n;
     }
+    long enter(const details_entry::element& e) { return details_entry::enter_element(s_, e); }
     double of(double set, const char* level, const char* number, const char* field)
     {
         const std::function<bool()> f = tari().filter();
@@ -79,13 +89,12 @@ TEST_F(mass_change, the_recalculation_logs_the_prices_that_moved)
 {
     EXPECT_EQ(tarnok::herberekenen(s_, 3),
               "Klaar met herberekenen. Er zijn geen afwijkingen gevonden");
-    price(add_element(3, "00", "S1"), 10.004, 0);
-    price(add_element(3, "00", "S2"), 10.6, 0);
-    const long small = add_element(3, "01", "C1", 0, 1);
-    price(small, 10, 0);
+    priced(3, "00", "S1", 10.004, 0);
+    priced(3, "00", "S2", 10.6, 0);
+    const long small = priced(3, "01", "C1", 10, 0, 1, "element C1");
     add_component(3, "01", "C1", "S1", 1, 1);
     pm().set("tcalcset", 3);
-    price(add_element(3, "01", "C2", 0, 1), 10.4, 0);
+    priced(3, "01", "C2", 10.4, 0, 1, "element C2");
     add_component(3, "01", "C2", "S2", 1, 1);
     pm().set("tcalcset", 3);
     const std::string log = tarnok::herberekenen(s_, 3);

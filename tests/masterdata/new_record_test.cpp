@@ -5,6 +5,8 @@
 #include "platform/text/date.h"
 #include "platform/text/number.h"
 #include "platform/text/strings.h"
+
+#include "details_entry.h"
 #include "sample_tables.h"
 
 #include <vector>
@@ -120,14 +122,17 @@ TEST_F(new_record, a_number_that_outgrows_its_codes_adds_nothing)
 
 TEST_F(new_record, numbers_elements_within_their_set_and_level)
 {
-    add_element(0, "02", "A12");
-    add_element(0, "02", "A13");
-    add_element(0, "02", "AB");
-    add_element(0, "02", "AB9");
-    add_element(0, "02", "12 34");
-    add_element(0, "02", " 12");
-    add_element(3, "02", "Q5");
-    add_element(0, "03", "Q6"); // another level: Q6 is free in level 02
+    for (const details_entry::element& e : std::vector<details_entry::element>{
+             {0, "02", "A12"},
+             {0, "02", "A13"},
+             {0, "02", "AB"},
+             {0, "02", "AB9"},
+             {0, "02", "12 34"},
+             {0, "02", " 12"},
+             {3, "02", "Q5"},
+             {0, "03", "Q6"}, // another level: Q6 is free in level 02
+         })
+        details_entry::enter_element(s_, e);
     struct
     {
         const char* reason;

@@ -1,6 +1,8 @@
 #include "masterdata/data.h"
 
 #include "platform/text/strings.h"
+
+#include "details_entry.h"
 #include "sample_tables.h"
 
 namespace masterdata_test {
@@ -9,6 +11,16 @@ namespace {
 class repair : public sample_tables
 {
 protected:
+    // A composite entered as the element window enters it: its quantity typed, then the
+    // heading switch.
+    long composite(double set, const char* level, const char* number, double quantity,
+                   bool heading = false)
+    {
+        details_entry::element e{set, level, number};
+        if (quantity != 0) e.typed.emplace_back("hoeveelhd", details_entry::typed(quantity));
+        if (heading) e.typed.emplace_back("kop", "1");
+        return details_entry::enter_element(s_, e);
+    }
     tarnok::data lookup_data{s_, data_};
 };
 
@@ -19,7 +31,7 @@ std::string padded(const std::string& number)
 
 TEST_F(repair, computes_missing_productions_and_logs_each_repaired_row)
 {
-    add_element(0, "01", "W200", 0, 100);
+    composite(0, "01", "W200", 100);
     const long repaired = add_component(0, "01", "W200", "T100", 4, 0);
     const long zero_quantity = add_component(0, "01", "W200", "T200", 0, 0);
     const long other = add_component(0, "01", "W20", "T300", 2, 0); // another package
@@ -40,7 +52,7 @@ TEST_F(repair, computes_missing_productions_and_logs_each_repaired_row)
 
 TEST_F(repair, logs_a_composite_without_quantity_and_a_header_per_set)
 {
-    add_element(3, "01", "W300", 1, 0);
+    composite(3, "01", "W300", 0, true);
     const long row = add_component(3, "01", "W300", "T100", 2, 0);
 
     const std::string log = lookup_data.repareren();
@@ -69,7 +81,7 @@ TEST_F(repair, clears_heading_flags_of_composites_and_of_headings_that_head_noth
     };
     std::vector<long> recnos;
     for (const auto& r : rows)
-        recnos.push_back(add_element(0, r.level, r.number, r.kop, r.quantity));
+        recnos.push_back(composite(0, r.level, r.number, r.quantity, r.kop != 0));
     add_component(0, "02", "Y2", "T100", 1, 1);
 
     lookup_data.repareren();

@@ -1,6 +1,6 @@
 #pragma once
 // The sample data folder copied into a temporary folder, with the element, build-up and
-// calculation-set tables open under their program aliases, and rows added to it.
+// calculation-set tables open under their program aliases, and rows added to it by hand.
 
 #include "platform/xbase/session.h"
 #include "platform/xbase/table.h"
@@ -36,20 +36,6 @@ protected:
     xbase::table& tari() { return s_.get("tari"); }
     xbase::table& pm() { return s_.get("pm"); }
 
-    long add_element(double set, const std::string& level, const std::string& number, int kop = 0,
-                     double quantity = 0)
-    {
-        xbase::table& t = tari();
-        t.append_blank();
-        t.set("calcset", set);
-        t.set("nivo", level);
-        t.set("elementsoo", level);
-        t.set("nummer", number);
-        t.set("kop", kop);
-        t.set("hoeveelhd", quantity);
-        t.set("opmerking", "element " + number);
-        return t.recno();
-    }
     long add_component(double set, const std::string& level, const std::string& number,
                        const std::string& component, double quantity, double production)
     {

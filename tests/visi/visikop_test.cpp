@@ -3,6 +3,8 @@
 
 #include "../calc/calc_fixture.h"
 
+#include "document/properties_general.h"
+#include "document/typed_cells.h"
 #include "visi/visikop.h"
 
 #include <array>
@@ -10,7 +12,6 @@
 
 namespace {
 
-using calc_test::fields;
 using xbase::value;
 
 struct row
@@ -25,24 +26,42 @@ protected:
     void SetUp() override
     {
         calc_fixture::SetUp();
-        add_element("E1", 10, 10);
-        add_element("E2", 20, 20);
-        add_element("E3", 5, 5);
-        add_row({{"bestekdeel", "03"},
-                 {"indicatief", "000001"},
-                 {"regelnr", 1},
-                 {"tekst", "Wegen Noord   "}});
-        locals().besteknummer = "B-12";
-        add_item("010010", 1);
-        both = stored_line("010010", "E1", 2, {{"tsoort", 1}, {"werksoort", 1}});
-        second = stored_line("010011", "E2", 3, {{"tsoort", 2}});
+        // Each element with its tariff kind (E9's a number the kinds table lacks) and work
+        // kind chosen in the element window; P a work package of work kind 1, whose head the
+        // drop writes without a tariff kind or price.
+        const struct
+        {
+            const char* number;
+            double price, kind, work;
+        } elements[] = {{"E1", 10, 1, 1}, {"E2", 20, 2, 0}, {"E3", 5, 3, 2}, {"E4", 10, 4, 0},
+                        {"E5", 10, 5, 0}, {"E9", 7, 9, 0},  {"P", 0, 0, 1}};
+        for (const auto& e : elements) {
+            add_element(e.number, e.price, e.price);
+            set_element_choice(e.number, "type", e.kind);
+            set_element_choice(e.number, "werksoort", e.work);
+        }
+        // The document's number and description as the properties dialog writes them.
+        tarnok::general_properties p = tarnok::read_general_properties(doc(), locals(), false);
+        p.omschrijving = "Wegen Noord   ";
+        p.besteknummer = "B-12";
+        tarnok::write_general(doc(), locals(), p, false);
+        for (const char* item : {"010010", "010020", "010030", "010040", "010050", "010060",
+                                 "010070"})
+            add_item(item, 1);
+        both = add_line("010010", "E1", 2);
+        second = add_line("010020", "E2", 3);
         // The line's own surcharge reaches its price through the engine.
-        third = stored_line("010012", "E3", 4, {{"tsoort", 3}, {"werksoort", 2}, {"perc1", 10}});
-        stored_line("010013", "E1", 0, {{"tsoort", 4}}); // a kind whose total is zero
-        package =
-            stored_line("010014", "E2", 100, {{"tsoort", 1}, {"aard_regel", "W"}, {"prijs", 1}});
-        unknown = stored_line("010015", "E2", 5, {{"tsoort", 9}, {"prijs", 1}});
-        negative = stored_line("010016", "E1", -123.45, {{"tsoort", 5}});
+        third = add_line("010030", "E3", 4, {{"perc1", 10}});
+        add_line("010040", "E4", 0); // a kind whose total is zero
+        package = add_line("010050", "", 100, {{"aard_regel", "W"}, {"wpakket", "P"}});
+        unknown = add_line("010060", "E9", 5);
+        negative = add_line("010070", "E5", -123.45);
+        // The master prices of E2 and E9 move; their rows in the document's list follow the
+        // master data as older versions' lists do.
+        as_older_list_row("E2");
+        as_older_list_row("E9");
+        set_element_price("E2", 25);
+        set_element_price("E9", 8);
     }
 
     std::vector<row> rows()
@@ -118,9 +137,10 @@ TEST_F(visikop_test, holds_the_figures_kind_totals_and_defaults_in_order)
         {"BTW Hoog", tarnok::visi_bedrag(l.s_btwhoog), ""},
         {"BTW Laag", tarnok::visi_bedrag(l.s_btwlaag), ""},
         {"Aannemingssom incl. BTW", tarnok::visi_bedrag(l.s_totaalincl), ""},
-        // 2 x 10 for arbeid; the work package is skipped, kind 9 is not in the table.
+        // 2 x 10 for arbeid; the work package is skipped, kind 9 is not in the table;
+        // 3 x 25 at E2's new master price.
         {"arbeid", "20,00", "Totalen per tariefsoort"},
-        {"materieel", "60,00", "Totalen per tariefsoort"},
+        {"materieel", "75,00", "Totalen per tariefsoort"},
         {"materiaal", "22,00", "Totalen per tariefsoort"},
         {"diensten derden", "-1234,50", "Totalen per tariefsoort"},
         {"Grondwerk", "20,00", "Totalen per werksoort"},
@@ -131,10 +151,10 @@ TEST_F(visikop_test, holds_the_figures_kind_totals_and_defaults_in_order)
 
     // The prices stay rewritten in the document; unchanged ones are not written.
     EXPECT_EQ(number(both, "prijs"), 10);
-    EXPECT_EQ(number(second, "prijs"), 20);
+    EXPECT_EQ(number(second, "prijs"), 25);
     EXPECT_EQ(number(third, "prijs"), 5.5);
-    EXPECT_EQ(number(package, "prijs"), 1);
-    EXPECT_EQ(number(unknown, "prijs"), 1);
+    EXPECT_EQ(number(package, "prijs"), 0);
+    EXPECT_EQ(number(unknown, "prijs"), 7) << "a line of no known kind keeps its price";
     EXPECT_GT(changes, 0);
     const int first_changes = changes;
     tarnok::koppeltabel(w, data_);
@@ -156,10 +176,19 @@ TEST_F(visikop_test, leaves_the_window_table_as_it_found_it)
 
 TEST_F(visikop_test, korvel_sums_item_heads_by_work_kind_and_unit)
 {
-    add_item("020010", 3, {{"werksoort", 2}, {"eenheid", "m2"}});
-    add_item("020020", 4, {{"werksoort", 2}, {"eenheid", "m2"}});
-    add_item("020030", 5, {{"werksoort", 1}, {"eenheid", "m3"}});
-    add_item("020040", 6, {{"werksoort", 77}, {"eenheid", "m3"}}); // not a work kind
+    const struct
+    {
+        const char* item;
+        double quantity, work;
+        const char* unit;
+    } items[] = {{"020010", 3, 2, "m2"},
+                 {"020020", 4, 2, "m2"},
+                 {"020030", 5, 1, "m3"},
+                 {"020040", 6, 77, "m3"}}; // 77 is not a work kind
+    for (const auto& i : items) {
+        const long head = add_item(i.item, i.quantity, {{"werksoort", i.work}});
+        tarnok::document::store_unit(at(head + 1), i.unit);
+    }
     auto w = window();
     w.korvel = true;
     tarnok::koppeltabel(w, data_);

@@ -1,7 +1,10 @@
-// The inspection plan on a real document window (offscreen): the Insert menu's command
-// generates it from the sample's master tables and shows the plan module.
+// The plans on a real document window (offscreen): the Insert menu's commands generate
+// them from the sample's master tables and show the plan module.
 
 #include "command_window_fixture.h"
+
+#include "explorer/bestek_panes.h"
+#include "explorer/bestektree.h"
 
 #include <gtest/gtest.h>
 
@@ -81,6 +84,31 @@ TEST_F(frmbestek_plans_test, the_safety_plan_from_the_menu_leaves_the_document_o
     EXPECT_TRUE(templates) << "the sample's templates gave no part 42";
     EXPECT_EQ(text::alltrim(t.get("bestekdeel").as_string()), "23");
     EXPECT_EQ(at, first);
+}
+
+// A chapter title typed into the generated safety plan retitles its node in the structure
+// pane: the plan keeps its titles only as rich text.
+TEST_F(frmbestek_plans_test, a_typed_safety_plan_chapter_title_retitles_its_node)
+{
+    tarnok::frmbestek& w = open();
+    w.initbestektree(true);
+    QApplication::processEvents();
+    ASSERT_TRUE(w.window_locals().bestektree);
+    run("gcStatehandler.execute2('bestek.invoegenvgplan(1)')");
+    tarnok::bestektree& tree = *w.cntZoeken()->gettvinhoud();
+    treeview::node* vg = tree.find("VG_");
+    ASSERT_NE(vg, nullptr);
+    tree.set_expanded(vg, true);
+    treeview::node* part = tree.find("42_");
+    ASSERT_NE(part, nullptr);
+    tree.set_expanded(part, true);
+    ASSERT_GT(part->childCount(), 0);
+    treeview::node* chapter = part->child(0);
+    const std::string key = treeview::tree_view::key(chapter);
+    const std::string number = tree.text(chapter).substr(0, tree.text(chapter).find("  "));
+    go_row(w, "42", key.substr(2, 2) + "000000", 0);
+    w.grid().zoeken_bijwerken(1, "{\\rtf1 Risico's bij de uitvoering}");
+    EXPECT_EQ(tree.text(tree.find(key)), number + "  Risico's bij de uitvoering");
 }
 
 // Ctrl+Delete on a plan line asks for that inspection point, also under an item whose

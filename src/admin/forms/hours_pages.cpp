@@ -520,6 +520,9 @@ void pgProjUren_page::day_tariff_rule(xbase::table& t, const std::string& number
         t.set("eenheid", xbase::value(res.eenheid));
         t.set("nc_ehpr", xbase::value(price));
         t.set("omschrijf", xbase::value(res.tekst));
+        // A master tariff brings its supplier also when the engine prices it.
+        if (const auto m = tari_of(env_.tari, 0, number); m && !m->leverancr.empty())
+            t.set("reken", xbase::value(m->leverancr));
         apply_latest_price(t, number);
         return;
     }

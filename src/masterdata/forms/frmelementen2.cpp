@@ -7,6 +7,7 @@
 
 #include "app/procedures/questions.h"
 #include "app/shell/window_state.h"
+#include "masterdata/element_details.h"
 #include "masterdata/element_key.h"
 #include "masterdata/explorer_drag.h"
 #include "platform/text/date.h"
@@ -350,12 +351,7 @@ void frmstamElementen::choice_changed()
 
 bool frmstamElementen::price_editable()
 {
-    table& t = selected();
-    if (t.eof() || number_of(t, "kop") != 0) return false;
-    filter_lift lift(t);
-    const double price = calctariefbedrag(workspace(), key_of(t), number_of(t, "hoeveelhd"),
-                                          number_of(t, "jaarlasten"), number_of(t, "levensduur"));
-    return price == 0;
+    return tarnok::price_editable(workspace(), selected());
 }
 
 void frmstamElementen::show_memo(const std::string& text, const std::string& caption)
@@ -375,75 +371,27 @@ void frmstamElementen::store_page_price(const std::string& typed)
     bedragvalid(t);
 }
 
-void frmstamElementen::store_computed_price()
-{
-    table& t = selected();
-    if (t.eof() || number_of(t, "kop") != 0) return;
-    double price = 0;
-    {
-        filter_lift lift(t);
-        price = calctariefbedrag(workspace(), key_of(t), number_of(t, "hoeveelhd"),
-                                 number_of(t, "jaarlasten"), number_of(t, "levensduur"));
-    }
-    if (price == 0) return;
-    if (number_of(t, "bedrag") == price && number_of(t, "bedragex") == price &&
-        number_of(t, "opslag") == 0)
-        return;
-    t.set("bedrag", value(price));
-    t.set("bedragex", value(price));
-    t.set("opslag", value(0));
-    bedragvalid(t);
-}
-
 bool frmstamElementen::edit_field(const std::string& field, const std::string& typed)
 {
     table& t = selected();
     if (t.eof() || !t.has_field(field)) return false;
-    const bool heading = number_of(t, "kop") != 0;
-    bool ok = true;
-    if (field == "nummer") {
-        std::string refusal;
-        {
-            filter_lift lift(t);
-            refusal = nummervalid(workspace(), key_of(t), typed);
-        }
-        if (!refusal.empty()) {
-            xakkoord(refusal, "", 48);
-            ok = false;
-        } else {
-            t.set("nummer", value(text::rtrim(typed)));
-        }
-    } else if (price_field(field)) {
-        if (!price_editable()) {
-            ok = false;
-        } else if (field == "bedragex") {
-            set_gross_price(t, text::val(typed));
-        } else if (field == "opslag") {
-            set_surcharge(t, text::val(typed));
-        } else if (const std::string refusal = set_net_price(t, text::val(typed));
-                   !refusal.empty()) {
-            xakkoord(refusal, "", 48);
-            ok = false;
-        }
-        if (ok) run_recalc2();
-    } else if (field == "kop") {
+    if (field == "kop") {
         set_heading(text::val(typed) != 0);
         return true;
-    } else if ((field == "eenheid_c" || field == "leverancr" || field == "btw_code") && heading) {
-        ok = false;
-    } else {
-        set_typed(t, field, typed);
     }
+    const typed_detail r = store_detail(workspace(), t, field, typed);
+    if (!r.refusal.empty()) xakkoord(r.refusal, "", 48);
+    if (r.price) run_recalc2();
     // Texts typed a key at a time are not shown again under the cursor.
     if (field != "opmerking" && field != "uitleg") refresh();
-    return ok;
+    return r.stored;
 }
 
 void frmstamElementen::set_heading(bool kop)
 {
     table& t = selected();
     if (t.eof()) return;
-    t.set("kop", value(kop ? 1 : 0));
+    store_detail(workspace(), t, "kop", kop ? "1" : "0");
     commit_rows(true);
     refresh();
 }
@@ -484,9 +432,7 @@ void frmstamElementen::refresh_details()
     table& t = selected();
     filling_ = true;
     const bool there = !t.eof();
-    if (there && number_of(t, "kop") == 0 && number_of(t, "btw_code") == 0)
-        t.set("btw_code", value(3));
-    store_computed_price();
+    settle_shown_element(workspace(), t);
     const bool heading = there && number_of(t, "kop") != 0;
     const bool priced = there && price_editable();
     const auto show = [&](QLineEdit* box, const std::string& field, bool editable) {

@@ -159,7 +159,6 @@ private:
     void refresh_list_page();
     void list_cell_changed(int row, int column);
     void list_edited(int row, int column);
-    void store_computed_price();
     void run_recalc2();
     void set_action_buttons();
     void go_to(long recno);

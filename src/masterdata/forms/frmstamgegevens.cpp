@@ -2,6 +2,7 @@
 
 #include "app/dialogs/dialog_setup.h"
 #include "app/procedures/questions.h"
+#include "masterdata/element_details.h"
 #include "masterdata/element_key.h"
 #include "masterdata/forms/frmzoekstam.h"
 #include "masterdata/new_record.h"
@@ -466,24 +467,8 @@ bool frmstamgegevens::store_typed(const std::string& field, const std::string& t
         xakkoord("Dit nummer komt al een keer voor.", message_title, 48);
         return false;
     }
-    const auto& def = t.field(t.require_field(field));
-    switch (def.type) {
-    case field_type::numeric:
-    case field_type::floating:
-    case field_type::integer:
-    case field_type::double_:
-    case field_type::currency:
-        t.set(field, value(text::val(typed)));
-        break;
-    case field_type::logical:
-        t.set(field, value(text::upper(text::alltrim(typed)).starts_with("J")));
-        break;
-    case field_type::date:
-        t.set(field, value(text::date::from_dmy(text::alltrim(typed))));
-        break;
-    default:
-        t.set(field, value(typed));
-    }
+    store_by_kind(t, field, typed,
+                  [](std::string_view d) { return text::date::from_dmy(text::alltrim(d)); });
     return true;
 }
 

@@ -231,7 +231,9 @@ private:
             if (line) q.fallback = number_of(*line, "prijs");
             tariff_results res;
             const double price = src_.calc->gettariefbedrag(&q, &res);
-            if (!res.tekst.empty() || price != 0) {
+            // A tariff the engine knows nowhere comes back at the line's own price, without
+            // a text: the line keeps its description then.
+            if (!res.tekst.empty() || price != q.fallback.value_or(0)) {
                 description = text::left(res.tekst, 35);
                 w.bedrag = price;
             }

@@ -3,6 +3,7 @@
 // colours, the close question, the period message, fixed periods and a second user.
 
 #include "../admin_fixture.h"
+#include "tests/masterdata/element_entry.h"
 #include "tests/registered_hours.h"
 #include "tests/shipped_tables.h"
 
@@ -12,8 +13,12 @@
 #include "admin/forms/frmtabname.h"
 #include "admin/forms/hours_pages.h"
 #include "admin/forms/wrap_page.h"
+#include "app/datafolder/tabellenopenen.h"
+#include "calc/calc.h"
 #include "document/document_table.h"
 #include "document/explorer_pickers.h"
+#include "document/row_plain_text.h"
+#include "masterdata/data.h"
 
 #include "forms_app.h"
 
@@ -714,13 +719,13 @@ TEST_F(report_window, the_hours_per_tariff_store_what_is_typed_for_the_shown_wee
     EXPECT_DOUBLE_EQ(total, 9);
 }
 
-// A calculation engine that prices the tariffs it is given and records the tariffs kept
-// in the document's tariff list.
-class tariff_calc : public tarnok::no_calc
+// The document window's calculation engine, noting the tariffs the window asks it to keep
+// in the document's tariff list before it keeps them.
+class tariff_calc : public tarnok::calc
 {
 public:
-    using no_calc::bewaartariefinbestek2;
-    using no_calc::gettariefbedrag2;
+    using tarnok::calc::bewaartariefinbestek2;
+    using tarnok::calc::calc;
     struct kept
     {
         std::string number, text, unit;
@@ -728,26 +733,18 @@ public:
         bool change;
         bool operator==(const kept&) const = default;
     };
-    std::map<std::string, double> prices;
-    std::vector<kept> list;
-    double gettariefbedrag2(const tarnok::tariff_query* q, tarnok::tariff_results* r) override
-    {
-        const auto it = q ? prices.find(q->number) : prices.end();
-        if (it == prices.end()) return 0;
-        if (r) {
-            r->tekst = "Uit de calculatie";
-            r->eenheid = "st";
-        }
-        return it->second;
-    }
     void bewaartariefinbestek2(const std::string& number, const std::string& text,
-                               const std::string& unit, double, double price, double,
-                               double calcset, const std::string& level, bool change) override
+                               const std::string& unit, double price_ex, double price,
+                               double surcharge, double calcset, const std::string& level,
+                               bool change) override
     {
         EXPECT_EQ(calcset, 0);
         EXPECT_EQ(level, "00");
         list.push_back({number, text, unit, price, change});
+        tarnok::calc::bewaartariefinbestek2(number, text, unit, price_ex, price, surcharge,
+                                            calcset, level, change);
     }
+    std::vector<kept> list;
 };
 
 class hours_rules : public report_window
@@ -756,87 +753,66 @@ protected:
     void SetUp() override
     {
         report_window::SetUp();
-        const auto master = [&](const char* stem, const char* fields,
-                                const std::vector<row_t>& rows) {
-            xbase::table::create(data_ / stem, xbase::parse_field_list(fields),
-                                 xbase::table_variant::visual_foxpro);
-            auto t = xbase::table::open(data_ / stem);
-            for (const auto& r : rows) {
-                t->append_blank();
-                for (const auto& [name, v] : r)
-                    t->set(name, v);
-            }
-            if (std::string(stem) == "_element.dbf")
-                t->add_tag({"tari_c", "STR(calcset,6)+nummer"});
-        };
-        master("_element.dbf",
-               "calcset N(6); nummer C(22); opmerking C(50); eenheid_c C(4); bedrag N(10,2); "
-               "leverancr C(8)",
-               {{{"calcset", 0.0},
-                 {"nummer", std::string("GW")},
-                 {"opmerking", std::string("Grondwerker")},
-                 {"eenheid_c", std::string("uur")},
-                 {"bedrag", 40.0},
-                 {"leverancr", std::string("L1")}},
-                {{"calcset", 0.0},
-                 {"nummer", std::string("KR")},
-                 {"opmerking", std::string("Kraan")},
-                 {"eenheid_c", std::string("uur")},
-                 {"bedrag", 90.0},
-                 {"leverancr", std::string("L2")}},
-                {{"calcset", 1.0},
-                 {"nummer", std::string("VR")},
-                 {"opmerking", std::string("Vrachtwagen set 1")},
-                 {"eenheid_c", std::string("uur")},
-                 {"bedrag", 70.0}}});
-        master("medew.dbf", "nummer C(8); omschrijf C(35); tarief_gr C(12)",
-               {{{"nummer", std::string("JAN")},
-                 {"omschrijf", std::string("Jan Jansen")},
-                 {"tarief_gr", std::string("GW")}}});
-        master("machine.dbf", "nummer C(8); omschrijf C(35); tarief_gr C(12)",
-               {{{"nummer", std::string("123")},
-                 {"omschrijf", std::string("Kraan 20t")},
-                 {"tarief_gr", std::string("KR")}}});
-        master("reken.dbf", "nummer C(8); omschrijf C(35)",
-               {{{"nummer", std::string("L1")}, {"omschrijf", std::string("Grondbedrijf")}},
-                {{"nummer", std::string("L2")}, {"omschrijf", std::string("Verhuur")}}});
-        master("werksrt.dbf", "nummer N(6); omschrijf C(35)",
-               {{{"nummer", 5.0}, {"omschrijf", std::string("Grondwerk")}},
-                {{"nummer", 7.0}, {"omschrijf", std::string("Bestrating")}}});
+        // The sample's master tables: employees M01 and M02 on T100 "Grondwerker" at 45,00,
+        // machine K01 on T200 "Hydraulische kraan 20 ton" at 99,75, its hire company LEV001
+        // typed into T200 through the element window, T300 "Zand" supplied by LEV002, work
+        // kinds 1 and 2; and the truck T700 of the inactive set 1 entered there.
+        copy_shipped_tables(data_, {"_element", "_koppeling", "calcsets", "levprijs", "prijsidx",
+                                    "ptari", "medew", "machine", "reken", "werksrt"});
+        element_entry::change_element(data_, 0, "00", "T200", {{"leverancr", "LEV001"}});
+        element_entry::enter_elements(
+            data_, 1, "00",
+            {{"T700", {{"opmerking", "Vrachtwagen"}, {"eenheid_c", "uur"}, {"bedrag", "70"}}}});
         fresh();
-        administered({{{"bestekdeel", std::string("23")},
-                       {"indicatief", std::string("020010")},
-                       {"regelnr", 0.0},
-                       {"werksoort", 5.0},
-                       {"tekst", std::string("Ontgraven\r\nen afvoeren")}}},
-                     work_from("08-01-2025"));
+        administered_typed(
+            [this](tarnok::locals&) {
+                namespace dc = tarnok::document;
+                xbase::table& d = doc();
+                dc::write_new_item(d, "020010", "");
+                // Hand-set: the text and the work kind the sheet's text and work-kind cells
+                // type, whose editors live in the window alone.
+                ASSERT_TRUE(dc::seek_row(d, "2302001000"));
+                d.set("werksoort", 1.0);
+                d.set("tekst", std::string("Ontgraven\r\nen afvoeren"));
+            },
+            work_from("08-01-2025"));
+        tarnok::tabellen_context tables;
+        tables.data_folder = data_;
+        tables.temp_folder = root_;
+        tarnok::tabellenopenen(session_, tables);
+        session_.select(host_.alias);
         locals_->admi_startdatum = day(8, 1, 2025);
         locals_->fold_mode = "ADMI";
         locals_->ukrs_project = "P1";
-        calc.prices["CALC"] = 77;
+        master_ = std::make_unique<tarnok::data>(session_, data_);
+        calc = std::make_unique<tariff_calc>(session_, host_.alias, *locals_, *master_,
+                                             tarnok::calc_settings{});
+        // The estimate's own tariff CALC, kept in its tariff list as the reading of an
+        // estimate keeps the tariffs it brings.
+        calc->bewaartariefinbestek("CALC", "Uit de calculatie", "st", 77);
         tarnok::make_hours_table(data_);
-        // An earlier day of JAN at 45 (the latest price rule takes it), registered on the
+        // An earlier day of M01 at 50 (the latest price rule takes it), registered on the
         // day page on Friday of week 9.
         today = day(28, 2, 2025);
         {
             auto w = hours_window();
             w->pgfRapport->setCurrentWidget(w->pgProjUren);
             sheetgrid::grid& g = *w->pgProjUren->grdUkraw2;
-            for (const auto& [col, typed] : {std::pair{0, "JAN"}, {8, "45"}, {9, "8"}}) {
+            for (const auto& [col, typed] : {std::pair{0, "M01"}, {8, "50"}, {9, "8"}}) {
                 g.set_active(0, col);
                 g.set_cell_text(0, col, typed);
             }
             w->cmdOK->click();
         }
         today = day(5, 3, 2025);
-        calc.list.clear();
+        calc->list.clear();
     }
     std::unique_ptr<FRMINVOERWEEKRAPPORT> hours_window()
     {
         auto e = env();
         e.temp_folder = root_;
         e.username = "tester";
-        e.calc = &calc;
+        e.calc = calc.get();
         e.stamgegevens = [this](const std::string& form, const std::string& value) {
             forms_opened.push_back(form + " " + value);
         };
@@ -844,12 +820,29 @@ protected:
         EXPECT_TRUE(w->prepare("A"));
         return w;
     }
+    // The document's tariff list: each tariff's number and text.
+    std::vector<std::string> tariff_list()
+    {
+        std::vector<std::string> out;
+        xbase::table& d = doc();
+        for (long n = 1; n <= d.reccount(); ++n) {
+            d.go(n);
+            if (!d.deleted() && text::alltrim(d.get("bestekdeel").as_string()) == "80" &&
+                d.get("regelnr").as_number() == 1)
+                out.push_back(text::rtrim(d.get("indicatief").as_string()) + "|" +
+                              tarnok::document::row_plain_text(d));
+        }
+        return out;
+    }
     void TearDown() override
     {
         tarnok::set_explorer_pickers({}, {});
+        calc.reset();
+        master_.reset();
         report_window::TearDown();
     }
-    tariff_calc calc;
+    std::unique_ptr<tarnok::data> master_;
+    std::unique_ptr<tariff_calc> calc;
     std::vector<std::string> forms_opened;
 };
 
@@ -875,69 +868,73 @@ TEST_F(hours_rules, a_day_row_takes_its_tariff_supplier_and_work_kind_from_the_m
     EXPECT_EQ(g.cell_text(0, 0), "") << "an unknown employee is refused";
     EXPECT_EQ(p.labMedewerker->text(), "Medewerker niet gevonden.");
 
-    // The employee's tariff: priced by the master data, then the latest registered price,
-    // with the master's supplier; the tariff is kept in the document's tariff list.
-    typed(0, "JAN");
-    EXPECT_EQ(row(), (std::vector<std::string>{"JAN", "", "GW", "Grondwerker", "L1", "", "", "uur",
-                                               "45.00", ""}));
-    EXPECT_EQ(p.labMedewerker->text(), "Jan Jansen");
+    // The employee's tariff: priced by the engine from the master data, then the latest
+    // registered price; a tariff the engine prices is not kept in the document's list.
+    typed(0, "M01");
+    EXPECT_EQ(row(), (std::vector<std::string>{"M01", "", "T100", "Grondwerker", "", "", "", "uur",
+                                               "50.00", ""}));
+    EXPECT_EQ(p.labMedewerker->text(), "J. Jansen");
     EXPECT_EQ(p.LabTarief->text(), "Grondwerker");
-    EXPECT_EQ(p.labLeverancier->text(), "Grondbedrijf");
     EXPECT_EQ(p.labBestekspost->text(), "Bestekspost niet gevonden");
-    EXPECT_EQ(g.foreground(0, 8), QColor(Qt::red)) << "45 is not the master's price";
-    EXPECT_EQ(calc.list,
-              (std::vector<tariff_calc::kept>{{"GW", "Grondwerker", "uur", 40, false}}));
+    EXPECT_EQ(g.foreground(0, 8), QColor(Qt::red)) << "50 is not the master's price";
+    EXPECT_TRUE(calc->list.empty());
     EXPECT_TRUE(w->wijzig);
 
-    typed(8, "40");
+    typed(8, "45");
     EXPECT_EQ(g.foreground(0, 8), QColor(Qt::black)) << "the master's price";
 
     // Values the master data does not know are refused and the cell keeps its value.
+    typed(4, "LEV001");
+    EXPECT_EQ(p.labLeverancier->text(), "Zandhandel De Voorbeeldput");
     const struct
     {
         int col;
         const char* typed;
         const char* kept;
-    } refused[] = {{4, "XX", "L1"}, {6, "9", ""}, {5, "999999", ""}, {1, "12", ""}};
+    } refused[] = {{4, "XX", "LEV001"}, {6, "9", ""}, {5, "999999", ""}, {1, "12", ""}};
     for (const auto& r : refused) {
         typed(r.col, r.typed);
         EXPECT_EQ(g.cell_text(0, r.col), r.kept) << r.typed;
     }
-    typed(4, "L2");
-    EXPECT_EQ(p.labLeverancier->text(), "Verhuur");
-    typed(6, "7");
+    typed(6, "2");
     EXPECT_EQ(p.labWerksoort->text(), "Bestrating");
     // The item gives its work kind and its text without line breaks.
     typed(5, "020010");
-    EXPECT_EQ(g.cell_text(0, 6), "5");
+    EXPECT_EQ(g.cell_text(0, 6), "1");
     EXPECT_EQ(p.labWerksoort->text(), "Grondwerk");
     EXPECT_EQ(p.labBestekspost->text(), "Ontgravenen afvoeren");
 
-    // A tariff the engine prices; an unknown one becomes a free tariff in the list, and
-    // its description typed afterwards updates the list's entry.
+    // The estimate's own tariff, which the engine prices from the document's list; a
+    // master tariff brings its supplier; an unknown one becomes a free tariff in the list,
+    // and its description typed afterwards updates the list's entry.
     typed(2, "CALC");
     EXPECT_EQ(g.cell_text(0, 3), "Uit de calculatie");
     EXPECT_EQ(g.cell_text(0, 7), "st");
     EXPECT_EQ(g.cell_text(0, 8), "77.00");
-    EXPECT_EQ(calc.list.size(), 1u) << "a tariff the engine prices is not kept";
-    calc.list.clear();
+    typed(2, "T300");
+    EXPECT_EQ(g.cell_text(0, 3), "Zand 0/2 mm, geleverd");
+    EXPECT_EQ(g.cell_text(0, 4), "LEV002");
+    EXPECT_EQ(p.labLeverancier->text(), "Bouwstoffen Proefstede");
+    EXPECT_TRUE(calc->list.empty()) << "tariffs the engine prices are not kept";
     typed(2, "VRIJ");
     EXPECT_EQ(g.cell_text(0, 3), "");
     EXPECT_EQ(g.cell_text(0, 8), "");
     typed(3, "Eigen werk");
     EXPECT_EQ(p.LabTarief->text(), "Eigen werk");
-    EXPECT_EQ(calc.list, (std::vector<tariff_calc::kept>{{"VRIJ", "", "", 0, false},
-                                                         {"VRIJ", "Eigen werk", "", 0, true}}));
+    EXPECT_EQ(calc->list, (std::vector<tariff_calc::kept>{{"VRIJ", "", "", 0, false},
+                                                          {"VRIJ", "Eigen werk", "", 0, true}}));
+    EXPECT_EQ(tariff_list(),
+              (std::vector<std::string>{"CALC|Uit de calculatie", "VRIJ|Eigen werk"}));
     typed(9, "8");
     // Entering the item cell looks the item up again.
     {
         xbase::table& d = doc();
         ASSERT_TRUE(tarnok::document::seek_row(d, "23020010"));
-        d.set("werksoort", 7.0);
+        d.set("werksoort", 2.0);
     }
     g.set_active(0, 4);
     g.set_active(0, 5);
-    EXPECT_EQ(g.cell_text(0, 6), "7");
+    EXPECT_EQ(g.cell_text(0, 6), "2");
     w->cmdOK->click();
 
     xbase::table& u = session_.get("ukrb");
@@ -945,8 +942,8 @@ TEST_F(hours_rules, a_day_row_takes_its_tariff_supplier_and_work_kind_from_the_m
     for (u.go_top(); !u.eof(); u.skip())
         if (text::alltrim(u.get("tarief").as_string()) == "VRIJ") {
             stored = true;
-            EXPECT_EQ(text::alltrim(u.get("reken").as_string()), "L2");
-            EXPECT_EQ(u.get("werksoort").as_number(), 7);
+            EXPECT_EQ(text::alltrim(u.get("reken").as_string()), "LEV002");
+            EXPECT_EQ(u.get("werksoort").as_number(), 2);
             EXPECT_EQ(text::alltrim(u.get("postnr").as_string()), "020010");
             EXPECT_EQ(u.get("aantal").as_number(), 8);
         }
@@ -956,10 +953,10 @@ TEST_F(hours_rules, a_day_row_takes_its_tariff_supplier_and_work_kind_from_the_m
 TEST_F(hours_rules, f3_picks_into_the_cell_and_f8_opens_the_master_window)
 {
     std::vector<std::string> asked;
-    const std::map<std::string, std::string> answers = {{"medew", "JAN     Jan Jansen"},
-                                                        {"tari", "     0KR"},
+    const std::map<std::string, std::string> answers = {{"medew", "M01     J. Jansen"},
+                                                        {"tari", "     0T200"},
                                                         {"aktieve bestek", "23020010  Ontgraven"},
-                                                        {"werksrt", "7    Bestrating"},
+                                                        {"werksrt", "2    Bestrating"},
                                                         {"reken", ""}};
     tarnok::set_explorer_pickers({}, [&](const std::vector<std::string>& p) {
         asked.push_back(p.at(1));
@@ -978,21 +975,22 @@ TEST_F(hours_rules, f3_picks_into_the_cell_and_f8_opens_the_master_window)
     {
         int col;
         const char* shown;
-    } picks[] = {{0, "JAN"}, {2, "KR"}, {6, "7"}, {5, "020010"}, {4, "L2"}};
+    } picks[] = {{0, "M01"}, {2, "T200"}, {6, "2"}, {5, "020010"}, {4, "LEV001"}};
     for (const auto& p : picks) {
         key(p.col, Qt::Key_F3);
         EXPECT_EQ(g.cell_text(0, p.col), p.shown) << p.col;
     }
     EXPECT_EQ(asked,
               (std::vector<std::string>{"medew", "tari", "werksrt", "aktieve bestek", "reken"}));
-    EXPECT_EQ(g.cell_text(0, 3), "Kraan") << "the picked tariff goes through the tariff rule";
-    EXPECT_EQ(g.cell_text(0, 4), "L2") << "the tariff's supplier; the cancelled pick keeps it";
-    EXPECT_EQ(g.cell_text(0, 6), "5") << "the picked item's work kind";
+    EXPECT_EQ(g.cell_text(0, 3), "Hydraulische kraan 20 ton")
+        << "the picked tariff goes through the tariff rule";
+    EXPECT_EQ(g.cell_text(0, 4), "LEV001") << "the tariff's supplier; the cancelled pick keeps it";
+    EXPECT_EQ(g.cell_text(0, 6), "1") << "the picked item's work kind";
 
     for (int col : {0, 1, 4, 6, 2})
         key(col, Qt::Key_F8);
-    EXPECT_EQ(forms_opened, (std::vector<std::string>{"frmmedewerker JAN", "frmmachine ",
-                                                      "frmleverancier L2", "frmwerksoort 5"}))
+    EXPECT_EQ(forms_opened, (std::vector<std::string>{"frmmedewerker M01", "frmmachine ",
+                                                      "frmleverancier LEV001", "frmwerksoort 1"}))
         << "the tariff cell has no master window";
 }
 
@@ -1003,12 +1001,12 @@ TEST_F(hours_rules, a_machine_brings_its_tariff_price_and_supplier)
     tarnok::pgProjUren_page& p = *w->pgProjUren;
     sheetgrid::grid& g = *p.grdUkraw2;
     g.set_active(0, 1);
-    g.set_cell_text(0, 1, "123");
-    EXPECT_EQ(g.cell_text(0, 2), "KR");
+    g.set_cell_text(0, 1, "K01");
+    EXPECT_EQ(g.cell_text(0, 2), "T200");
     EXPECT_EQ(g.cell_text(0, 7), "uur");
-    EXPECT_EQ(g.cell_text(0, 8), "90.00");
-    EXPECT_EQ(g.cell_text(0, 4), "L2");
-    EXPECT_EQ(p.labMachine->text(), "Kraan 20t");
+    EXPECT_EQ(g.cell_text(0, 8), "99.75");
+    EXPECT_EQ(g.cell_text(0, 4), "LEV001");
+    EXPECT_EQ(p.labMachine->text(), "Kraan op rupsen 20 ton");
     EXPECT_EQ(p.labMedewerker->text(), "Medewerker niet gevonden");
 
     // A row with a tariff and a price keeps both.
@@ -1016,7 +1014,7 @@ TEST_F(hours_rules, a_machine_brings_its_tariff_price_and_supplier)
     g.set_cell_text(0, 2, "CALC");
     g.set_active(0, 1);
     g.set_cell_text(0, 1, "");
-    g.set_cell_text(0, 1, "123");
+    g.set_cell_text(0, 1, "K01");
     EXPECT_EQ(g.cell_text(0, 2), "CALC");
     EXPECT_EQ(g.cell_text(0, 8), "77.00");
 }
@@ -1024,13 +1022,13 @@ TEST_F(hours_rules, a_machine_brings_its_tariff_price_and_supplier)
 TEST_F(hours_rules, the_hours_per_tariff_price_a_typed_tariff_and_colour_what_exceeds)
 {
     {
-        // Today machine 123 on the day page, no hours yet; this week's hours of GW.
+        // Today machine K01 on the day page, no hours yet; this week's hours of T100.
         auto typed = hours_window();
         typed->pgfRapport->setCurrentWidget(typed->pgProjUren);
         sheetgrid::grid& day_rows = *typed->pgProjUren->grdUkraw2;
         day_rows.set_active(0, 1);
-        day_rows.set_cell_text(0, 1, "123");
-        type_week_hours(*typed, "GW", "", "6");
+        day_rows.set_cell_text(0, 1, "K01");
+        type_week_hours(*typed, "T100", "", "6");
         typed->cmdOK->click();
     }
     auto w = hours_window();
@@ -1039,7 +1037,7 @@ TEST_F(hours_rules, the_hours_per_tariff_price_a_typed_tariff_and_colour_what_ex
     ASSERT_GE(g.rows(), 1);
     int gw = -1;
     for (int r = 0; r < g.rows(); ++r)
-        if (g.cell_text(r, 0) == "GW") gw = r;
+        if (g.cell_text(r, 0) == "T100") gw = r;
     ASSERT_GE(gw, 0);
     EXPECT_TRUE(g.locked(gw, 0)) << "a tariff with hours keeps its number";
     EXPECT_TRUE(g.locked(gw, 1)) << "a master tariff keeps its description";
@@ -1049,13 +1047,13 @@ TEST_F(hours_rules, the_hours_per_tariff_price_a_typed_tariff_and_colour_what_ex
     // The machine's row: its tariff and the master's price as the calculated one.
     int machine = -1;
     for (int r = 0; r < g.rows(); ++r)
-        if (g.cell_text(r, 0) == "KR") machine = r;
+        if (g.cell_text(r, 0) == "T200") machine = r;
     ASSERT_GE(machine, 0);
-    EXPECT_EQ(g.cell_text(machine, 3), "90.00");
+    EXPECT_EQ(g.cell_text(machine, 3), "99.75");
     EXPECT_FALSE(g.locked(machine, 0)) << "without quantities the tariff may change";
 
     // The tariff rule in the row's set (0): the engine's price, else the master's, else
-    // a free tariff whose description and unit may be typed (VR is a master of set 1).
+    // a free tariff whose description and unit may be typed (T700 is a master of set 1).
     const struct
     {
         const char* typed;
@@ -1064,8 +1062,8 @@ TEST_F(hours_rules, the_hours_per_tariff_price_a_typed_tariff_and_colour_what_ex
         const char* price;
         bool open;
     } tariffs[] = {{"CALC", "Uit de calculatie", "st", "77.00", true},
-                   {"KR", "Kraan", "uur", "90.00", false},
-                   {"VR", "", "", "", true}};
+                   {"T200", "Hydraulische kraan 20 ton", "uur", "99.75", false},
+                   {"T700", "", "", "", true}};
     for (const auto& t : tariffs) {
         g.set_active(machine, 0);
         g.set_cell_text(machine, 0, t.typed);
@@ -1078,13 +1076,14 @@ TEST_F(hours_rules, the_hours_per_tariff_price_a_typed_tariff_and_colour_what_ex
     }
     g.set_active(machine, 7);
     g.set_cell_text(machine, 7, "2");
-    EXPECT_EQ(g.cell_text(machine, 8), "180.00") << "2 at the calculated 90 when no actual price";
+    EXPECT_EQ(g.cell_text(machine, 8), "199.50")
+        << "2 at the calculated 99,75 when no actual price";
     g.set_cell_text(machine, 6, "80");
     EXPECT_EQ(g.cell_text(machine, 8), "160.00");
 
     // F3 in an open tariff cell picks a master tariff; a tariff with hours is kept.
     tarnok::set_explorer_pickers({}, [](const std::vector<std::string>& p) {
-        return p.at(1) == "tari" ? std::string("     0KR") : std::string();
+        return p.at(1) == "tari" ? std::string("     0T200") : std::string();
     });
     const auto f3 = [&](int row) {
         g.set_active(row, 0);
@@ -1092,12 +1091,12 @@ TEST_F(hours_rules, the_hours_per_tariff_price_a_typed_tariff_and_colour_what_ex
         QApplication::sendEvent(&g, &e);
     };
     f3(machine);
-    EXPECT_EQ(g.cell_text(machine, 0), "VR") << "2 hours registered";
+    EXPECT_EQ(g.cell_text(machine, 0), "T700") << "2 hours registered";
     g.set_cell_text(machine, 7, "");
     f3(machine);
     machine = g.active_row();
-    EXPECT_EQ(g.cell_text(machine, 0), "KR");
-    EXPECT_EQ(g.cell_text(machine, 1), "Kraan");
+    EXPECT_EQ(g.cell_text(machine, 0), "T200");
+    EXPECT_EQ(g.cell_text(machine, 1), "Hydraulische kraan 20 ton");
 
     // Down on the last row adds a row; its tariff and hours are stored for the week.
     const int rows = g.rows();

@@ -6,8 +6,10 @@
 #include "admin/forms/frmInfoAdmi.h"
 #include "admin/forms/frmInvoegenKeet.h"
 #include "admin/forms/report_foot_forms.h"
+#include "calc/calc.h"
 #include "document/settings_rows.h"
 #include "document/table_rewrite.h"
+#include "masterdata/data.h"
 #include "platform/rtf/reader.h"
 
 #include "forms_app.h"
@@ -41,24 +43,6 @@ void type(QWidget* w, const QString& keys)
     }
 }
 
-row_t row(const char* part, const char* code, double line, row_t more = {})
-{
-    more["bestekdeel"] = std::string(part);
-    more["indicatief"] = std::string(code);
-    more["regelnr"] = line;
-    return more;
-}
-
-class fixed_calc : public tarnok::no_calc
-{
-public:
-    tarnok::locals* l = nullptr;
-    void recalcalladmi() override
-    {
-        if (l) l->s_totaaladmi = 1250;
-    }
-};
-
 class forms : public admin_folder
 {
 protected:
@@ -67,16 +51,19 @@ protected:
         forms_app();
         admin_folder::SetUp();
     }
-    std::vector<row_t> rows()
+    // Item 010010 typed as 5 m2 at 250,00.
+    std::function<void(tarnok::locals&)> typed()
     {
-        return {row("23", "01001000", 0, {{"calcbedrag", 1250.0}, {"hoeveelhd", 5.0}}),
-                row("23", "01001000", 1, {{"hoeveelhd", 5.0}, {"eenheid", std::string("m2")}})};
+        return [this](tarnok::locals& l) { type_item(l, "010010", "m2", 5, 250); };
     }
     tarnok::admin_properties& model()
     {
-        calc_.l = locals_.get();
+        // The window's engine on the settings object the window holds now.
+        if (!master_) master_ = std::make_unique<tarnok::data>(session_, data_);
+        calc_ = std::make_unique<tarnok::calc>(session_, host_.alias, *locals_, *master_,
+                                               tarnok::calc_settings{});
         tarnok::properties_env env;
-        env.calc = &calc_;
+        env.calc = calc_.get();
         model_ = std::make_unique<tarnok::admin_properties>(session_, host_, *locals_, settings_,
                                                             *object_, env);
         return *model_;
@@ -90,7 +77,8 @@ protected:
                    : "missing";
     }
 
-    fixed_calc calc_;
+    std::unique_ptr<tarnok::data> master_;
+    std::unique_ptr<tarnok::calc> calc_;
     std::unique_ptr<tarnok::admin_properties> model_;
 };
 
@@ -115,7 +103,7 @@ TEST_F(forms, the_properties_dialog_shows_its_pages_as_the_document_asks)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.why);
         fresh();
-        administered(rows(), c.with_admi);
+        administered_typed(typed(), {}, c.with_admi);
         if (c.with_admi && c.totaal_width != 16) {
             auto fields = admi().fields();
             for (auto& f : fields)
@@ -176,8 +164,7 @@ TEST_F(forms, the_properties_dialog_shows_its_pages_as_the_document_asks)
 
 TEST_F(forms, framework_yes_and_manual_discount_are_shown_as_set_after_a_reopen)
 {
-    std::vector<row_t> r = rows();
-    administered(r, work_from("08-01-2024", 4));
+    administered_typed(typed(), work_from("08-01-2024", 4));
     {
         tarnok::admin_properties& m = model();
         ASSERT_TRUE(m.open(view_));
@@ -203,7 +190,7 @@ TEST_F(forms, framework_yes_and_manual_discount_are_shown_as_set_after_a_reopen)
 
 TEST_F(forms, the_parties_typed_in_lines_are_stored_with_carriage_returns)
 {
-    administered(rows(), work_from("08-01-2024", 4));
+    administered_typed(typed(), work_from("08-01-2024", 4));
     {
         tarnok::admin_properties& m = model();
         ASSERT_TRUE(m.open(view_));
@@ -227,7 +214,7 @@ TEST_F(forms, the_parties_typed_in_lines_are_stored_with_carriage_returns)
 
 TEST_F(forms, the_version_list_and_a_number_too_wide_for_its_field)
 {
-    administered(rows());
+    administered_typed(typed());
     tarnok::admin_properties& m = model();
     ASSERT_TRUE(m.open(view_));
     tarnok::frmInfoAdmi d(m, {});
@@ -255,7 +242,7 @@ TEST_F(forms, the_version_list_and_a_number_too_wide_for_its_field)
 
 TEST_F(forms, the_settings_page_shows_whole_labels_and_dutch_numbers)
 {
-    administered(rows());
+    administered_typed(typed());
     tarnok::admin_properties& m = model();
     ASSERT_TRUE(m.open(view_));
     tarnok::frmInfoAdmi d(m, {});
@@ -298,7 +285,7 @@ TEST_F(forms, a_typed_percentage_reads_its_point_as_the_grid_does)
     const typed_case cases[] = {
         {"2,5", 2.5}, {"1.5", 1.5}, {"0.25", 0.25}, {"1,25", 1.25}, {"12", 12},
     };
-    administered(rows());
+    administered_typed(typed());
     for (const typed_case& c : cases) {
         SCOPED_TRACE(c.typed);
         tarnok::admin_properties& m = model();

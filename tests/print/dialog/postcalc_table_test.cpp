@@ -4,6 +4,7 @@
 
 #include "app/datafolder/index_rebuild.h"
 #include "app/datafolder/temp_tables.h"
+#include "calc/calc.h"
 #include "document/admi_check.h"
 #include "document/admi_item_records.h"
 #include "document/calc_interface.h"
@@ -31,18 +32,18 @@ date jan(int day)
     return date::from_ymd(2026, 1, day);
 }
 
-// The estimate's own tariff list: one tariff with a text and a price.
-struct tariff_calc : no_calc
+// The sample window's calculation engine, noting the tariffs the table asks it to price
+// before it prices them.
+struct tariff_calc : calc
 {
-    std::vector<std::string> asked;
-    using calc_interface::gettariefbedrag;
+    using calc::calc;
+    using calc::gettariefbedrag;
     double gettariefbedrag(const tariff_query* q, tariff_results* r) override
     {
-        asked.push_back(q->number);
-        if (q->number != "T400") return 0;
-        if (r) r->tekst = "Eigen tarief van het bestek";
-        return 50;
+        asked.push_back(q ? q->number : std::string());
+        return calc::gettariefbedrag(q, r);
     }
+    std::vector<std::string> asked;
 };
 
 struct work_row_seen
@@ -58,7 +59,8 @@ struct postcalc_table_prep : statement_fixture
     // The sample's own administration, its range set as the print sets it.
     admi_object* a = nullptr;
     std::unique_ptr<recording_master_data> master;
-    tariff_calc calc;
+    std::unique_ptr<data> engine_master;
+    std::unique_ptr<tariff_calc> engine;
     report_context run;
 
     void SetUp() override
@@ -70,11 +72,19 @@ struct postcalc_table_prep : statement_fixture
         s.get("tari").set_order("tari_n");
         master = std::make_unique<recording_master_data>(s, folder() / "data");
         a = &made->administration();
+        // The window's engine on the sample, its own tariff T400 "Eigen tarief van het
+        // bestek" at 50,00 an hour kept in the sample's tariff list as the reading of an
+        // estimate keeps the tariffs it brings.
+        engine_master = std::make_unique<data>(s, folder() / "data");
+        engine = std::make_unique<tariff_calc>(s, "doc", made->settings(), *engine_master,
+                                               calc_settings{});
+        engine->bewaartariefinbestek("T400", "Eigen tarief van het bestek", "uur", 50);
+        engine->asked.clear();
         src.ukrs_project = "P26";
         src.tarieveninbestek = 3;
         src.ukrb = folder() / "ukrb.dbf";
         src.data = master.get();
-        src.calc = &calc;
+        src.calc = engine.get();
         src.temp_folder = folder();
         src.username = "jansen";
     }
@@ -177,7 +187,7 @@ TEST_F(postcalc_table_prep, registrations_of_a_tariff_gather_in_one_row_costed_a
     // The estimate's own tariff list is asked only when the document does not take its
     // tariffs from the master data.
     EXPECT_EQ(rows[3].omschrijf, "");
-    EXPECT_TRUE(calc.asked.empty());
+    EXPECT_TRUE(engine->asked.empty());
     EXPECT_EQ(master->calls.front(), "0|00|T100");
 }
 
@@ -192,8 +202,8 @@ TEST_F(postcalc_table_prep, the_estimates_own_tariff_describes_a_registration_wi
     EXPECT_DOUBLE_EQ(rows[0].nc_bedrag, 100);
     EXPECT_EQ(rows[1].omschrijf, "");
     // The registrations are asked first, the print copy's build-up lines after them.
-    ASSERT_GE(calc.asked.size(), 2u);
-    EXPECT_EQ(std::vector<std::string>(calc.asked.begin(), calc.asked.begin() + 2),
+    ASSERT_GE(engine->asked.size(), 2u);
+    EXPECT_EQ(std::vector<std::string>(engine->asked.begin(), engine->asked.begin() + 2),
               (std::vector<std::string>{"T400", "T500"}));
 }
 
