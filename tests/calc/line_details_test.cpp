@@ -50,7 +50,8 @@ TEST_F(line_details, the_table_of_tariffs_normal_and_fixed)
     make_engine(&window);
     // An element whose description runs on past the table's fifty characters.
     add_element("T600", 45, 45);
-    s_.get("tari").set("opmerking", "element T600\r\n" + std::string(60, 'x'));
+    ASSERT_TRUE(details_entry::type_detail(s_, "opmerking",
+                                           "element T600\r\n" + std::string(60, 'x')));
     const long item = add_item("220100", 1);
     // Its price typed at 40 against the master's 45, its own surcharge as the column
     // stores it.

@@ -2,6 +2,7 @@
 // norms applied to a tariff line, and the element behind a line.
 
 #include "../delivered_time_norms.h"
+#include "../masterdata/details_entry.h"
 #include "calc_fixture.h"
 #include "recording_window.h"
 
@@ -58,21 +59,15 @@ protected:
         calc().addvrijwerkpakket();
         return doc().recno();
     }
-    // A composite element of level 01 added as the element window adds one, its build-up
-    // rows as its build-up page adds them (the component checked), one of each.
+    // A composite element of level 01 entered as the element window enters one, its
+    // build-up rows as its build-up page adds them (the component checked), one of each.
     void add_composite(const std::string& number,
                        const std::vector<std::pair<std::string, std::string>>& components)
     {
-        xbase::table& t = s_.get("tari");
-        tarnok::new_record_values values;
-        values.calcset = 0;
-        values.elementsoort = "01";
-        values.nivo = "01";
-        ASSERT_TRUE(tarnok::add_new_record(t, values).added) << number;
-        ASSERT_EQ(tarnok::nummervalid(s_, tarnok::key_of(t), number), "") << number;
-        t.set("nummer", xbase::value(number));
-        t.set("opmerking", xbase::value("element " + number));
-        t.set("eenheid_c", xbase::value("st"));
+        ASSERT_NE(details_entry::enter_element(
+                      s_, {0, "01", number, {{"opmerking", "element " + number}, {"eenheid_c", "st"}}}),
+                  0)
+            << number;
         const tarnok::element_key_parts composite{0, "01", number};
         xbase::table& pm = s_.get("pm");
         for (const auto& [level, component] : components) {

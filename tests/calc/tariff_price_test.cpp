@@ -210,7 +210,7 @@ TEST_F(tariff_price, master_text_is_the_first_fifty_characters_of_the_descriptio
 {
     add_element("T51099", 1, 1);
     add_element("T51199", 1, 1);
-    s_.get("tari").set("opmerking", "ëën " + std::string(60, 'x'));
+    ASSERT_TRUE(details_entry::type_detail(s_, "opmerking", "ëën " + std::string(60, 'x')));
     const struct
     {
         const char* number;
