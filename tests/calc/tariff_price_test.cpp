@@ -20,6 +20,15 @@ public:
         if (!item) item = add_item("101010", 1);
         return add_line("101010", number, quantity, std::move(extra));
     }
+    // An element of `master` dropped, `typed` typed as its line's price, then the master
+    // price changed to `changed`.
+    long repriced(const std::string& number, double master, double typed, double changed)
+    {
+        add_element(number, master, master);
+        const long line = dropped(number, 1, {{"prijs", typed}});
+        set_element_price(number, changed);
+        return line;
+    }
     long item = 0;
     recording_window window;
 };
@@ -57,27 +66,19 @@ const price_case cases[] = {
     {"a fixed budget ignores a changed master price",
      [](tariff_price& t) {
          t.locals().s_tari_aut = false;
-         t.add_element("T50299", 200, 200);
-         const long line = t.dropped("T50299", 1, {{"prijs", 90.0}});
-         t.set_element_price("T50299", 300);
-         return line;
+         return t.repriced("T50299", 200, 90, 300);
      },
      90, 90, 90, 0, nullptr, nullptr},
     {"the administration ignores a changed master price",
      [](tariff_price& t) {
-         t.add_element("T50399", 200, 200);
-         const long line = t.dropped("T50399", 1, {{"prijs", 90.0}});
-         t.set_element_price("T50399", 300);
+         const long line = t.repriced("T50399", 200, 90, 300);
          t.locals().s_admin = true;
          return line;
      },
      90, 90, 90, 0, nullptr, nullptr},
     {"a free tariff of the master follows its changed net price, over its gross",
      [](tariff_price& t) {
-         t.add_element("T50999", 200, 200);
-         const long line = t.dropped("T50999", 1, {{"prijs", 90.0}});
-         t.set_element_price("T50999", 300);
-         return line;
+         return t.repriced("T50999", 200, 90, 300);
      },
      300, 300, 200, 50, "element T50999", "uur"},
     {"the document's own price overrides the master price, with its surcharges",
@@ -89,10 +90,7 @@ const price_case cases[] = {
      88, 88, 80, 10, "tarief T504", "st"},
     {"the price typed on the line is the list's own with its surcharge",
      [](tariff_price& t) {
-         t.add_element("T509", 100, 100);
-         const long line = t.dropped("T509", 1, {{"prijs", 80.0}});
-         t.set_element_price("T509", 300);
-         return line;
+         return t.repriced("T509", 100, 80, 300);
      },
      80, 80, 100, -20, "element T509", "uur"},
     {"a unit with a letter beyond ASCII comes back whole, without its blanks",
