@@ -235,7 +235,9 @@ void calc::addfromtarieven(const tariff_insertion& d)
                 q.calcset = d.calcset;
                 q.number = number;
                 q.level = e.level;
-                e.price = gettariefbedrag(&q);
+                // The document's price of the tariff: the surcharges of the row the tariff
+                // was dropped on are that row's own.
+                e.price = gettariefbedrag2(&q, nullptr);
                 zoekelement_again(d.calcset, level, number);
             }
             if (settings_.levprijzen && !sel.verkennerselect.empty()) {

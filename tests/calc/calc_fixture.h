@@ -133,24 +133,6 @@ public:
             }
         return head;
     }
-    // Hand-made: an item's head and first text row only, with its quantity and `extra` as
-    // stored values, for contributions in a document without work: typing their quantities
-    // one by one passes through shares of a final sum without work, which the totals'
-    // rules leave unsettled.
-    long stored_item(const std::string& item, double quantity, fields extra = {})
-    {
-        fields f{{"bestekdeel", "23"},
-                 {"indicatief", item + "00"},
-                 {"hoeveelhd", quantity},
-                 {"regelnr", 0},
-                 {"tekst", "post " + item}};
-        for (const auto& [k, v] : extra)
-            f[k] = v;
-        const long head = add_row(f);
-        f["regelnr"] = 1;
-        add_row(f);
-        return head;
-    }
     // A build-up line of a tariff of set 0, level "00", as the drop of a tariff on the item
     // inserts it with the quantity, norms and work package the drop hands over; with
     // `aard_regel` "W" in `extra`, a work package (its code `wpakket`, else `number`) as
@@ -207,8 +189,9 @@ public:
             t.set(k, v);
         return line;
     }
-    // Hand-made: a build-up line of set 0, level "00" with `extra` as stored values, for the
-    // cases whose figures are not yet worked out on the lines the drop writes.
+    // Hand-made: a build-up line of set 0, level "00" with `extra` as stored values, for a
+    // line whose tariff is not in the document's list, as a paste without the tariffs
+    // brings it; the drop enters every tariff it adds in the list.
     long stored_line(const std::string& item, const std::string& number, double quantity,
                      fields extra = {})
     {

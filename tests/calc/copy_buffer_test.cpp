@@ -63,15 +63,18 @@ TEST_F(copy_buffer, option_on_takes_one_tariff_row_along)
 {
     settings_.kopierenmetopslag = true;
     make_engine();
-    add_item("220100", 1);
+    // The list's 12 with its 5 %; the drops on the item price their lines at the master's 10
+    // with the list's surcharge.
+    add_element("TT1", 10, 10);
     add_tariff("TT1", 12, {{"perc1", 5.0}});
+    add_item("220100", 1);
     std::vector<long> rows;
     for (int i = 0; i < 3; ++i)
-        rows.push_back(stored_line("220100", "TT1", 1, {{"prijs", 10.0}}));
+        rows.push_back(add_line("220100", "TT1", 1));
     xbase::table& b = buffer_of(rows);
     calc().controlekopiebuffer(false, host_.alias);
     EXPECT_EQ(tariff_rows(b), 1);
-    EXPECT_EQ(prices(b), (std::vector<double>{10, 10, 10}));
+    EXPECT_EQ(prices(b), (std::vector<double>{10.5, 10.5, 10.5}));
     b.go_bottom();
     EXPECT_EQ(b.get("perc1").as_number(), 5);
 }

@@ -109,6 +109,16 @@ public:
                 ++n;
         return n;
     }
+    double list_price(const std::string& number)
+    {
+        xbase::table& t = doc();
+        xbase::position_guard keep(t);
+        for (t.go_top(); !t.eof(); t.skip(1))
+            if (text::rtrim(t.get("bestekdeel").as_string()) == "80" &&
+                text::rtrim(t.get("indicatief").as_string()) == number)
+                return t.get("prijs").as_number();
+        return -1;
+    }
     void drop_tariff(const std::string& number, const std::string& item, double quantity = 0,
                      double line = 0, const std::string& norm = "")
     {
@@ -157,12 +167,15 @@ TEST_F(insertions, a_tariff_on_the_head_row_or_on_a_line)
               (std::vector<std::string>{"nieuw Tarief T100 toevoegen", "NIEUWTARIEF 23 220100",
                                         "NIEUW80KOP 80 ", "NIEUW80TARIEF 80 T100", "afsluiten"}));
 
-    const long line = add_line("220100", "T200", 5, {{"prod_norm", "20"}});
+    // The line dropped on carries its own surcharge, which is none of the new line's.
+    const long line = add_line("220100", "T200", 5, {{"prod_norm", "20"}, {"perc1", 10.0}});
     at(line);
     calc().addfromtarieven("0", "00", "T300", "220100", {}, 5, 1, "", "20", 2, 3, 4);
     l = lines("220100");
     const auto t300 = std::find_if(l.begin(), l.end(), [](auto& x) { return x.code == "T300"; });
     ASSERT_NE(t300, l.end());
+    EXPECT_EQ(t300->price, 17.95) << "the master's price";
+    EXPECT_EQ(list_price("T300"), 17.95);
     EXPECT_EQ(t300->quantity, 5);
     EXPECT_EQ(t300->norm, "20");
     EXPECT_EQ(t300->aant_norm, 2);

@@ -46,11 +46,25 @@ TEST_F(line_details, a_price_index_the_table_lacks_becomes_minus_one)
 
 TEST_F(line_details, the_table_of_tariffs_normal_and_fixed)
 {
-    add_item("220100", 1);
-    stored_line("220100", "T100", 2,
-                {{"prijs", 40.0}, {"tekst", std::string(60, 'x')}, {"perc1", 10.0}});
-    stored_line("220100", "999900199", 5, {{"aard_regel", "O"}, {"prijs", 1.0}});
-    stored_line("220100", "", 0, {{"aard_regel", "W"}, {"wpakket", "P"}});
+    recording_window window;
+    make_engine(&window);
+    // An element whose description runs on past the table's fifty characters.
+    add_element("T600", 45, 45);
+    ASSERT_TRUE(details_entry::type_detail(s_, "opmerking",
+                                           "element T600\r\n" + std::string(60, 'x')));
+    const long item = add_item("220100", 1);
+    // Its price typed at 40 against the master's 45, its own surcharge as the column
+    // stores it.
+    add_line("220100", "T600", 2, {{"prijs", 40.0}, {"perc1", 10.0}});
+    tarnok::surcharge_element_values v;
+    v.type = "2";
+    v.description = "Opslag";
+    v.lower = v.upper = "T600";
+    v.percentage = 10;
+    window.dialog_answer = v;
+    at(item);
+    calc().addopslagelement(true);
+    add_line("220100", "", 0, {{"aard_regel", "W"}, {"wpakket", "P"}});
     const fs::path folder = data_;
     for (bool automatic : {true, false}) {
         SCOPED_TRACE(automatic);
@@ -60,15 +74,18 @@ TEST_F(line_details, the_table_of_tariffs_normal_and_fixed)
         std::vector<std::string> numbers;
         for (out.go_top(); !out.eof(); out.skip(1))
             numbers.push_back(text::rtrim(out.get("nummer").as_string()));
-        EXPECT_EQ(numbers, (std::vector<std::string>{"999900199", "T100"}))
+        EXPECT_EQ(numbers, (std::vector<std::string>{"T600", "999900199"}))
             << "surcharge elements in, package heads out";
-        out.go_bottom();
+        out.go_top();
         if (automatic) {
-            EXPECT_EQ(text::rtrim(out.get("omschrijf").as_string()), "Grondwerker");
-            EXPECT_EQ(out.get("bedrag").as_number(), 49.5) << "45 with the line's 10 %";
+            EXPECT_EQ(text::rtrim(out.get("omschrijf").as_string()),
+                      "element T600" + std::string(36, 'x'))
+                << "the master's fifty characters, without the line break";
+            EXPECT_EQ(out.get("bedrag").as_number(), 44) << "40 with the line's 10 %";
             EXPECT_NE(out.get("prijsindex").as_number(), -99);
         } else {
-            EXPECT_EQ(text::rtrim(out.get("omschrijf").as_string()), std::string(50, 'x'));
+            EXPECT_EQ(text::rtrim(out.get("omschrijf").as_string()), "element T600")
+                << "the line's own text";
             EXPECT_EQ(out.get("bedrag").as_number(), 40);
             EXPECT_EQ(out.get("prijsindex").as_number(), -99);
         }

@@ -2,8 +2,11 @@
 // norms applied to a tariff line, and the element behind a line.
 
 #include "../delivered_time_norms.h"
+#include "../masterdata/details_entry.h"
 #include "calc_fixture.h"
 #include "recording_window.h"
+
+#include "masterdata/build_up.h"
 
 #include <vector>
 
@@ -44,13 +47,37 @@ protected:
         ADD_FAILURE() << item;
         return 0;
     }
+    // A work package's head line as the drop of its element writes it.
     long package(const std::string& item, const std::string& number)
     {
-        return add_row({{"bestekdeel", "23"},
-                        {"indicatief", item + "CC"},
-                        {"regelnr", 1},
-                        {"aard_regel", "W"},
-                        {"wpakket", number}});
+        return add_line(item, number, 0, {{"aard_regel", "W"}});
+    }
+    // A free work package as the sheet's command adds it with the caret on `on_row`.
+    long free_package(long on_row)
+    {
+        at(on_row);
+        calc().addvrijwerkpakket();
+        return doc().recno();
+    }
+    // A composite element of level 01 entered as the element window enters one, its
+    // build-up rows as its build-up page adds them (the component checked), one of each.
+    void add_composite(const std::string& number,
+                       const std::vector<std::pair<std::string, std::string>>& components)
+    {
+        ASSERT_NE(details_entry::enter_element(
+                      s_, {0, "01", number, {{"opmerking", "element " + number}, {"eenheid_c", "st"}}}),
+                  0)
+            << number;
+        const tarnok::element_key_parts composite{0, "01", number};
+        xbase::table& pm = s_.get("pm");
+        for (const auto& [level, component] : components) {
+            const tarnok::element_key_parts part{0, level, component};
+            ASSERT_EQ(tarnok::component_refusal(s_, composite, part, true), "") << component;
+            tarnok::add_build_up_row(pm, composite, part, "");
+            ASSERT_TRUE(
+                tarnok::edit_build_up(pm, 1, tarnok::build_up_cell::quantity, "1").accepted);
+        }
+        s_.select(host_.alias);
     }
     recording_window window_;
 };
@@ -82,9 +109,9 @@ TEST_F(sheet_entry, a_free_package_takes_the_next_number_and_later_ones_move_up)
         add_item("010010", 5);
         long first = 0;
         if (c.with_packages) {
-            first = package("010010", "000000001");
+            first = free_package(recno_of_text("010010"));
             add_line("010010", "T1", 1, {{"wpakket", "000000001"}});
-            package("010010", "000000002");
+            free_package(first);
             add_line("010010", "T2", 1, {{"wpakket", "000000002"}});
         }
         window_.journal.log.clear();
@@ -102,7 +129,7 @@ TEST_F(sheet_entry, a_free_package_takes_the_next_number_and_later_ones_move_up)
 TEST_F(sheet_entry, a_free_package_below_another_package_follows_the_nearest_free_one_above)
 {
     add_item("010010", 5);
-    package("010010", "000000001");
+    free_package(recno_of_text("010010"));
     package("010010", "220101");
     const long line = add_line("010010", "T1", 1, {{"wpakket", "220101"}});
     at(line);
@@ -210,16 +237,30 @@ TEST_F(sheet_entry, a_layered_tariff_entry_becomes_a_child_after_the_lines_below
     add_item("010010", 5);
     calc().converteernaarlagen(false);
     ASSERT_TRUE(locals().level);
-    const auto layered = [this](const char* code, int level, double volgnr) {
-        return stored_line("010010", code, 1,
-                           {{"level", level}, {"volgnr", volgnr}, {"status", 1}});
+    // Composite A of B, F, C and G, C of D and E: the drop of A lays them in three layers,
+    // in that order (the build-up's order: level, then number).
+    for (const char* tariff : {"B", "D", "E", "F"})
+        add_element(tariff, 1, 1);
+    add_composite("C", {{"00", "D"}, {"00", "E"}});
+    add_composite("G", {});
+    add_composite("A", {{"00", "B"}, {"01", "C"}, {"00", "F"}, {"01", "G"}});
+    at(recno_of_text("010010"));
+    calc().addfromelement(0, "01", "A", "010010", 1, {});
+    const auto layered = [this](const char* code) {
+        xbase::table& t = doc();
+        for (t.go_top(); !t.eof(); t.skip())
+            if (text::rtrim(t.get("indicatief").as_string()) == "010010CC" &&
+                text::rtrim(t.get("hoofdcode").as_string()) == code)
+                return t.recno();
+        ADD_FAILURE() << code;
+        return 0L;
     };
-    layered("A", 0, 3);
-    const long bare = layered("B", 1, 4);
-    const long built = layered("C", 1, 5);
-    layered("D", 2, 6);
-    const long deepest = layered("E", 2, 7);
-    layered("F", 1, 8);
+    const long bare = layered("B");
+    const long built = layered("C");
+    const long deepest = layered("E");
+    for (const auto& [code, level] : std::vector<std::pair<const char*, double>>{
+             {"A", 0}, {"B", 1}, {"F", 1}, {"C", 1}, {"D", 2}, {"E", 2}, {"G", 1}})
+        EXPECT_EQ(number(layered(code), "level"), level) << code;
     struct layer_case
     {
         const char* why;
@@ -228,9 +269,9 @@ TEST_F(sheet_entry, a_layered_tariff_entry_becomes_a_child_after_the_lines_below
         long below;
     };
     const std::vector<layer_case> cases = {
-        {"no lines below it", bare, "  2  5", bare},
-        {"two deeper lines below it", built, "  2  8", deepest},
-        {"the item's own rows", recno_of_text("010010"), "  0  9", 0},
+        {"no lines below it", bare, "  2  3", bare},
+        {"two deeper lines below it", built, "  2  7", deepest},
+        {"the item's own rows", recno_of_text("010010"), "  0  8", 0},
     };
     for (const layer_case& c : cases) {
         SCOPED_TRACE(c.why);
@@ -309,7 +350,6 @@ TEST_F(sheet_entry, open_element_names_the_package_of_a_head_line_and_the_tariff
 {
     add_item("010010", 5);
     const long head = package("010010", "220101");
-    at(head).set("hoofdcode", std::string("X"));
     const long line = add_line("010010", "T1", 1, {{"wpakket", "220101"}, {"nivo", "02"}});
     at(head);
     calc().openelement();

@@ -202,45 +202,53 @@ TEST_F(tariff_list, project_tariffs_follow_the_difference_with_the_master_price)
 
 TEST_F(tariff_list, the_clean_up_keeps_prefixes_of_used_numbers_of_the_same_level)
 {
-    add_item("220100", 10);
-    stored_line("220100", "T1X", 1);
-    stored_line("220100", "T2", 1, {{"nivo", "01"}});
     calc().bewaartariefinbestek("T1", "een", "st", 1);
     calc().bewaartariefinbestek("T2", "twee", "st", 2);
+    add_item("220100", 10);
+    // The drops enter T1X in the list; T2 of level 01 finds the list's T2 already there.
+    add_line("220100", "T1X", 1);
+    add_line("220100", "T2", 1, {{"nivo", "01"}});
     window.answers = {true};
     calc().tarievenlijstopschonen();
     const auto r = rows();
-    ASSERT_EQ(r.size(), 1u);
-    EXPECT_EQ(text::rtrim(r[0].indicatief), "T1");
+    ASSERT_EQ(r.size(), 2u);
+    EXPECT_EQ(text::rtrim(r[0].indicatief), "T1") << "a prefix of a used number";
+    EXPECT_EQ(text::rtrim(r[1].indicatief), "T1X");
     EXPECT_EQ(window.asked.front(),
               "Tarieven in dit bestek: Niet gebruikte tarieven verwijderen?");
-    EXPECT_EQ(window.steps, (std::vector<std::string>{"0/2 Tarievenlijst opschonen",
-                                                      "1/2 Tarievenlijst opschonen", "done"}));
+    EXPECT_EQ(window.steps,
+              (std::vector<std::string>{"0/3 Tarievenlijst opschonen", "1/3 Tarievenlijst opschonen",
+                                        "2/3 Tarievenlijst opschonen", "done"}));
     EXPECT_EQ(window.statuses.front(), "Tarievenlijst opschonen");
 
     window.answers = {false};
     calc().bewaartariefinbestek("T3", "drie", "st", 3);
     calc().tarievenlijstopschonen();
-    EXPECT_EQ(rows().size(), 2u) << "No keeps everything";
+    EXPECT_EQ(rows().size(), 3u) << "No keeps everything";
 }
 
 TEST_F(tariff_list, a_document_tariff_in_use_by_its_own_set_is_not_deleted)
 {
     add_item("220100", 10);
-    const long line = stored_line("220100", "T1", 1, {{"calcset", 1.0}});
-    const long tariff = add_tariff("T1", 5);
-    at(tariff);
+    add_line("220100", "T1", 1, {{"calcset", 1.0}});
+    calc().bewaartariefinbestek("T1", "een", "st", 5, 0.0, "00", false, {});
+    at(doc().reccount());
     window.answers = {true};
+    window.journal.log.clear();
     calc().delstamregel();
-    EXPECT_TRUE(rows().empty()) << "a line of another set does not block";
+    auto left = rows();
+    ASSERT_EQ(left.size(), 1u) << "a line of another set does not block";
+    EXPECT_EQ(left[0].set, 1) << "the copy the line's drop entered stays";
     EXPECT_EQ(window.asked.back(), "Verwijderen: Stamregel van dit tarief T1 verwijderen?");
     EXPECT_EQ(window.journal.log.front(), "nieuw StamregelT1 wissen");
 
-    doc().go(line);
-    doc().set("calcset", 0.0);
-    at(add_tariff("T1", 5));
+    // A line of set 0 enters its own copy.
+    add_line("220100", "T1", 1);
+    at(doc().reccount());
+    ASSERT_EQ(doc().get("bestekdeel").as_string(), "80");
+    ASSERT_EQ(doc().get("calcset").as_number(), 0);
     calc().delstamregel();
-    EXPECT_EQ(rows().size(), 1u);
+    EXPECT_EQ(rows().size(), 2u);
     EXPECT_EQ(window.told.back(),
               "Verwijderen: Stamregel van dit tarief is nog in gebruik bij post 220100");
 }

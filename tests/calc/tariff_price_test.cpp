@@ -2,6 +2,7 @@
 // list, supplier and project prices, and the cost price of an item.
 
 #include "calc_fixture.h"
+#include "recording_window.h"
 
 #include "platform/text/strings.h"
 
@@ -10,10 +11,32 @@
 namespace calc_test {
 namespace {
 
+class tariff_price : public calc_fixture
+{
+public:
+    // A line of `number` dropped on item 101010, inserted first.
+    long dropped(const std::string& number, double quantity, fields extra = {})
+    {
+        if (!item) item = add_item("101010", 1);
+        return add_line("101010", number, quantity, std::move(extra));
+    }
+    // An element of `master` dropped, `typed` typed as its line's price, then the master
+    // price changed to `changed`.
+    long repriced(const std::string& number, double master, double typed, double changed)
+    {
+        add_element(number, master, master);
+        const long line = dropped(number, 1, {{"prijs", typed}});
+        set_element_price(number, changed);
+        return line;
+    }
+    long item = 0;
+    recording_window window;
+};
+
 struct price_case
 {
     const char* name;
-    std::function<long(calc_fixture&)> setup; // answers the line to price
+    std::function<long(tariff_price&)> setup; // answers the line to price
     double tariff_price;                      // gettariefbedrag2
     double line_price;                        // gettariefbedrag
     double bedragex;
@@ -22,109 +45,133 @@ struct price_case
     const char* eenheid;
 };
 
-using tariff_price = calc_fixture;
-
+// The drop stores each tariff in the document's list as its own price; a free tariff (its
+// number ends in 99) keeps no copy there, so its line weighs its own price against the
+// master's.
 const price_case cases[] = {
     {"list surcharges compound on the master price, the line's two on top",
-     [](calc_fixture& t) {
+     [](tariff_price& t) {
          t.add_element("T500", 100, 100);
          t.add_tariff("T500", 50, {{"perc1", 10.0}, {"perc2", 10.0}});
-         return t.stored_line("101010", "T500", 2, {{"perc1", 5.0}});
+         return t.dropped("T500", 2, {{"perc1", 5.0}});
      },
      121.00, 127.05, 100, 0, "element T500", "uur"},
     {"five price decimals keep five",
-     [](calc_fixture& t) {
+     [](tariff_price& t) {
          t.locals().prijs_decimals = 5;
          t.add_element("T501", 1.234567, 1.234567);
-         return t.stored_line("101010", "T501", 1);
+         return t.dropped("T501", 1);
      },
      1.23457, 1.23457, 1.23457, 0, "element T501", "uur"},
     {"a fixed budget ignores a changed master price",
-     [](calc_fixture& t) {
+     [](tariff_price& t) {
          t.locals().s_tari_aut = false;
-         t.add_element("T502", 200, 200);
-         return t.stored_line("101010", "T502", 1, {{"prijs", 90.0}});
+         return t.repriced("T50299", 200, 90, 300);
      },
      90, 90, 90, 0, nullptr, nullptr},
     {"the administration ignores a changed master price",
-     [](calc_fixture& t) {
+     [](tariff_price& t) {
+         const long line = t.repriced("T50399", 200, 90, 300);
          t.locals().s_admin = true;
-         t.add_element("T503", 200, 200);
-         return t.stored_line("101010", "T503", 1, {{"prijs", 90.0}});
+         return line;
      },
      90, 90, 90, 0, nullptr, nullptr},
+    {"a free tariff of the master follows its changed net price, over its gross",
+     [](tariff_price& t) {
+         return t.repriced("T50999", 200, 90, 300);
+     },
+     300, 300, 200, 50, "element T50999", "uur"},
     {"the document's own price overrides the master price, with its surcharges",
-     [](calc_fixture& t) {
+     [](tariff_price& t) {
          t.add_element("T504", 100, 100);
          t.add_tariff("T504", 80, {{"code_aanw", "1"}, {"perc1", 10.0}});
-         return t.stored_line("101010", "T504", 1);
+         return t.dropped("T504", 1);
      },
      88, 88, 80, 10, "tarief T504", "st"},
+    {"the price typed on the line is the list's own with its surcharge",
+     [](tariff_price& t) {
+         return t.repriced("T509", 100, 80, 300);
+     },
+     80, 80, 100, -20, "element T509", "uur"},
     {"a unit with a letter beyond ASCII comes back whole, without its blanks",
-     [](calc_fixture& t) {
+     [](tariff_price& t) {
          t.add_element("T508", 10, 10, 0, "m²");
-         return t.stored_line("101010", "T508", 1);
+         return t.dropped("T508", 1);
      },
      10, 10, 10, 0, "element T508", "m²"},
+    // As older versions kept a list price: in hoeveelhd alone.
     {"a list row without prijs supplies hoeveelhd",
-     [](calc_fixture& t) {
+     [](tariff_price& t) {
          t.add_tariff("T505", 0, {{"hoeveelhd", 70.0}});
-         return t.stored_line("101010", "T505", 1, {{"prijs", 12.0}});
+         return t.dropped("T505", 1);
      },
      70, 70, 70, 0, "tarief T505", "st"},
-    {"a supplier price of the level and number",
-     [](calc_fixture& t) {
+    {"a supplier price of the level and number, the explorer's supplier chosen",
+     [](tariff_price& t) {
          t.settings_.levprijzen = true;
-         t.make_engine();
-         return t.stored_line("101010", "T300", 1, {{"levnr", "LEV001"}});
+         t.make_engine(&t.window);
+         tarnok::explorer_selection chosen;
+         chosen.verkennerselect = "LEV001";
+         t.window.set_selection(chosen);
+         return t.dropped("T300", 1);
      },
-     18.50, 18.50, 17.95, 0, "Zand 0/2", "m3"},
+     18.50, 18.50, 18.50, 0, "Zand 0/2", "m3"},
     {"project tariffs give the project's price",
-     [](calc_fixture& t) {
+     [](tariff_price& t) {
          t.locals().tarieveninbestek = 3;
          t.locals().s_projekt = "P2026001";
-         return t.stored_line("101010", "T100", 1, {{"prijs", 3.0}});
+         return t.dropped("T100", 1);
      },
-     42.5, 42.5, 42.5, 0, nullptr, nullptr},
+     42.5, 42.5, 42.5, 0, "Grondwerker", "uur"},
     {"a tariff without a project tariff takes the line's own price",
-     [](calc_fixture& t) {
+     [](tariff_price& t) {
          t.locals().tarieveninbestek = 3;
          t.locals().s_projekt = "P2026001";
-         return t.stored_line("101010", "T200", 1, {{"prijs", 3.0}});
+         return t.dropped("T299", 1, {{"prijs", 3.0}});
      },
      3, 3, 3, 0, nullptr, nullptr},
     {"a tariff without a project tariff takes the list's price",
-     [](calc_fixture& t) {
+     [](tariff_price& t) {
          t.locals().tarieveninbestek = 3;
          t.locals().s_projekt = "P2026001";
          t.add_tariff("T200", 66);
-         return t.stored_line("101010", "T200", 1, {{"prijs", 3.0}});
+         return t.dropped("T200", 1);
      },
      66, 66, 66, 0, "tarief T200", "st"},
     {"a twelve-character number is found under eight characters and four more",
-     [](calc_fixture& t) {
+     [](tariff_price& t) {
          t.add_tariff("T6001234", 11);
          t.add_tariff("T60012345678", 33);
-         return t.stored_line("101010", "T60012345678", 1);
+         return t.dropped("T60012345678", 1);
      },
      33, 33, 33, 0, "tarief T60012345678", "st"},
     {"an element of an inactive set falls back to the line's price",
-     [](calc_fixture& t) {
+     [](tariff_price& t) {
          t.add_element("T506", 100, 100, 1);
-         return t.stored_line("101010", "T506", 1, {{"prijs", 7.0}, {"calcset", 1}});
+         return t.dropped("T506", 1, {{"prijs", 7.0}, {"calcset", 1}});
      },
      7, 7, 7, 0, nullptr, nullptr},
     {"a surcharge element is priced 1 whatever its number",
-     [](calc_fixture& t) {
+     [](tariff_price& t) {
          t.add_element("999900199", 100, 100);
-         return t.stored_line("101010", "999900199", 250, {{"aard_regel", "O"}});
+         t.make_engine(&t.window);
+         t.dropped("T100", 250);
+         tarnok::surcharge_element_values v;
+         v.type = "2";
+         v.description = "Opslag";
+         v.lower = v.upper = "T100";
+         v.percentage = 10;
+         t.window.dialog_answer = v;
+         t.at(t.item);
+         t.calc().addopslagelement(true);
+         return t.doc().recno();
      },
      1, 1, 0, 0, nullptr, nullptr},
     {"the list copy of the line's set is preferred",
-     [](calc_fixture& t) {
+     [](tariff_price& t) {
          t.add_tariff("T507", 10, {{"calcset", 1}});
          t.add_tariff("T507", 20, {{"calcset", 0}});
-         return t.stored_line("101010", "T507", 1);
+         return t.dropped("T507", 1);
      },
      20, 20, 20, 0, "tarief T507", "st"},
 };
@@ -135,6 +182,7 @@ TEST_F(tariff_price, prices_and_the_four_further_results)
         SCOPED_TRACE(c.name);
         TearDown();
         fs::remove_all(data_);
+        item = 0;
         SetUp();
         const long line = c.setup(*this);
         xbase::table& t = at(line);
@@ -154,22 +202,23 @@ TEST_F(tariff_price, prices_and_the_four_further_results)
     }
 }
 
-// The first 50 characters of the description, line breaks and all, padded to 50.
+// The first 50 characters of the description, line breaks and all, padded to 50: free
+// tariffs, whose lines have no list copy to take the text from.
 TEST_F(tariff_price, master_text_is_the_first_fifty_characters_of_the_description)
 {
-    add_element("T510", 1, 1);
-    add_element("T511", 1, 1);
-    s_.get("tari").set("opmerking", "ëën " + std::string(60, 'x'));
+    add_element("T51099", 1, 1);
+    add_element("T51199", 1, 1);
+    ASSERT_TRUE(details_entry::type_detail(s_, "opmerking", "ëën " + std::string(60, 'x')));
     const struct
     {
         const char* number;
         std::string text;
     } cases[] = {
-        {"T510", "element T510\r\nmeer tekst"},
-        {"T511", "ëën " + std::string(46, 'x')},
+        {"T51099", "element T51099\r\nmeer tekst"},
+        {"T51199", "ëën " + std::string(46, 'x')},
     };
     for (const auto& c : cases) {
-        at(stored_line("101010", c.number, 1));
+        at(dropped(c.number, 1));
         tarnok::tariff_results r;
         calc().gettariefbedrag2(nullptr, &r);
         EXPECT_EQ(text::len(r.tekst), 50u) << c.number;
@@ -180,7 +229,7 @@ TEST_F(tariff_price, master_text_is_the_first_fifty_characters_of_the_descriptio
 TEST_F(tariff_price, a_query_prices_another_tariff_with_its_fallback)
 {
     add_element("T520", 40, 40);
-    at(add_row({{"bestekdeel", "23"}, {"indicatief", "10101000"}, {"regelnr", 0}}));
+    at(add_item("101010", 1));
     tarnok::tariff_query q;
     q.number = "T520";
     q.level = "00";

@@ -2,6 +2,7 @@
 // administration's twins.
 
 #include "calc_fixture.h"
+#include "typed_item_figures.h"
 
 #include <cmath>
 #include <functional>
@@ -38,11 +39,12 @@ public:
         extra["calcperc"] = perc;
         return add_item(item, amount, extra);
     }
-    long stored_tail(const std::string& item, double amount, double perc = 0, fields extra = {})
+    // A percentage typed in the price column of a contribution, its amount left to the totals.
+    void type_percentage(long head, double percentage)
     {
-        extra["calcbedrag"] = amount;
-        extra["calcperc"] = perc;
-        return stored_item(item, amount, extra);
+        calc().storepercentage(at(head), percentage);
+        const tarnok::typed_entry entered(calc());
+        calc().setinschrijfbedrag(at(head), 0);
     }
     long work(const std::string& item, double amount, fields extra = {})
     {
@@ -132,14 +134,25 @@ TEST_F(totals, a_contribution_is_its_share_of_the_final_sum)
 
 TEST_F(totals, contributions_without_work_or_beyond_a_hundred_percent_keep_their_amounts)
 {
-    const long amount = stored_tail("960010", 500);
-    const long share = stored_tail("960020", 40, 60);
-    const long more = stored_tail("960030", 70, 50);
+    // Typed in this order: the work, two contributions' percentages (the second brings them
+    // past 100 %), the work back to nothing, and an amount.
+    tarnok::typed_item_figures typed(s_, host_.alias, locals(), calc());
+    add_item("101010", 1);
+    const long amount = add_item("960010", 0);
+    const long share = add_item("960020", 0);
+    const long more = add_item("960030", 0);
+    typed.type_unit_price("101010", 1000);
+    type_percentage(share, 60);
+    EXPECT_DOUBLE_EQ(number(share, "calcbedrag"), 1500) << "60 % of the final sum of 2500";
+    type_percentage(more, 50);
+    typed.type_unit_price("101010", 0);
+    typed.type_amount("960010", 500);
     calc().recalcall();
+    EXPECT_DOUBLE_EQ(locals().s_totaal, 0);
     EXPECT_DOUBLE_EQ(number(amount, "calcbedrag"), 500);
-    EXPECT_DOUBLE_EQ(number(share, "calcbedrag"), 40);
-    EXPECT_DOUBLE_EQ(number(more, "calcbedrag"), 70);
-    EXPECT_DOUBLE_EQ(locals().s_subtot, 610);
+    EXPECT_DOUBLE_EQ(number(share, "calcbedrag"), 1500);
+    EXPECT_DOUBLE_EQ(number(more, "calcbedrag"), 0);
+    EXPECT_DOUBLE_EQ(locals().s_subtot, 2000);
 }
 
 TEST_F(totals, the_framework_discount_and_execution_costs)

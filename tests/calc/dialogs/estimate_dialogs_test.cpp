@@ -62,8 +62,9 @@ protected:
         t100 = tariff_row("Q100    ", "", 0);
         t2 = tariff_row("Q2000000", "AB", 0);
         heading = list_heading();
-        // A line whose tariff is not in the list, as a paste without the tariffs brings
-        // it: its price laid in the row, since typing it would enter the tariff.
+        // Hand-made: a line whose tariff is not in the list, as a paste without the tariffs
+        // brings it. The engine's drop enters every tariff it adds in the list, and typing
+        // the price would enter it too; the paste is the window's.
         new_line = stored_line("102010", "Q300", 0, {{"prijs", 6}, {"eenheid", "m2"}});
         calc().sethoeveelheid(at(new_line), 0, 1, {});
         log().clear();
