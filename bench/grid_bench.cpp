@@ -2,6 +2,7 @@
 // with the scroll bar set, and laying out the screen from a record of a 50,000-row
 // document.
 
+#include "admin/admi_object.h"
 #include "document/document_settings.h"
 #include "document/document_table.h"
 #include "document/fixed_document_host.h"
@@ -13,6 +14,7 @@
 #include "grid/sheet.h"
 #include "platform/xbase/session.h"
 #include "platform/xbase/table.h"
+#include "tests/admin/quiet_admi_view.h"
 #include "viewctl/zpwindow.h"
 
 #include <QApplication>
@@ -27,6 +29,8 @@ namespace {
 
 constexpr int row_count = 50000;
 constexpr int lines_shown = 60;
+const std::string words = "Ontgraven van grond voor de nieuwe riolering, tot de diepte die de "
+                          "tekeningen aangeven, met het in depot zetten van de vrijkomende grond ";
 
 // A document window over a 50,000-row document: items with a head row, a text of two
 // to four display lines and a deficode row, in order zp1.
@@ -45,6 +49,7 @@ public:
         locals_ = std::make_unique<tarnok::locals>(session_, host_, settings_);
         locals_->fold_mode = "BSTK";
         locals_->breedtetekstkolom = 9.119;
+        add_claim();
         control_ = std::make_unique<viewctl::zp_window>(viewctl::build::edit, nullptr);
         control_->setGeometry(0, 0, 1920, 1080);
         width = 1920;
@@ -66,9 +71,6 @@ public:
         };
         add("00", "10", 0, "");
         add("23", "", 1, "Deel 2.2. Nadere beschrijving");
-        const std::string words = "Ontgraven van grond voor de nieuwe riolering, tot de diepte "
-                                  "die de tekeningen aangeven, met het in depot zetten van de "
-                                  "vrijkomende grond ";
         for (int i = 0; (t.reccount()) < row_count; ++i) {
             const std::string item = std::to_string(100000 + i);
             add("23", item + "00", 0, "Post " + item);
@@ -78,11 +80,17 @@ public:
             add("23", item + "00", 1, text);
             add("23", item + "01", 1, "Grondsoort: zand");
         }
-        // A line of another part for the typing benchmark (text free to type in).
-        add("27", "26010500", 1, words + words);
         t.add_tag({"zp1", "bestekdeel+indicatief+IIF(versie_rb=\"*\",\"1\",\"0\")+wpakket+"
                           "hoofdcode+STR(regelnr,6,2)"});
         t.set_order("zp1");
+    }
+    // An extra claim for the typing benchmark (its text free to type in), as the
+    // administration's command adds it.
+    void add_claim()
+    {
+        quiet_admi_view quiet;
+        tarnok::admi_object(session_, host_, *locals_, quiet, settings_).addextradeclaratie();
+        table_->set_order("zp1");
     }
     viewctl::zpwindow* view() override { return control_.get(); }
     bool has_locals() const override { return true; }
@@ -231,7 +239,13 @@ void type_a_character(benchmark::State& state)
     g.scm.startpagina();
     g.window.caret = true;
     g.scm.set_regelnummer(1);
+    // The claim's text typed into its line first, as a user writes it.
+    g.window.cursor.xpos = 1;
+    const std::string claim_text = words + words;
+    for (const char c : claim_text)
+        g.scm.invoer(static_cast<unsigned char>(c));
     const long length = g.fe.control().length();
+    if (length < long(claim_text.size())) state.SkipWithError("the claim's text was not taken");
     g.window.cursor.xpos = 10;
     g.scm.invoer('x');
     if (g.fe.control().length() != length + 1) state.SkipWithError("the key was not taken");

@@ -6,7 +6,7 @@
 
 #include "tests/window/program_menus_fixture.h"
 
-#include "bench/item_rows.h"
+#include "bench/catalogue_document.h"
 
 #include <QApplication>
 
@@ -20,27 +20,14 @@ namespace {
 
 constexpr int row_count = 50000;
 
-void fill(xbase::table& t)
-{
-    auto add = [&](const std::string& code, double regelnr, const std::string& text) {
-        bench::append_item_row(t, code, regelnr, text);
-    };
-    for (int i = 0; t.reccount() < row_count; ++i) {
-        const std::string item = std::to_string(200000 + i);
-        add(item + "00", 0, "Post " + item);
-        add(item + "00", 1, "Ontgraven van grond voor de nieuwe riolering");
-        add(item + "01", 1, "Grondsoort: zand");
-    }
-}
-
 // The program's menus over a real window, its document opened once.
-class menus_window : public window_test::program_menus_test
+class menus_window : public bench::catalogue_window<window_test::program_menus_test>
 {
 public:
     menus_window()
     {
         SetUp();
-        window = &open(fill);
+        window = &open_items(row_count);
         go_row(*window, "23", "20800000", 1);
     }
     ~menus_window() override { TearDown(); }

@@ -1,8 +1,10 @@
-// A progress statement of 3,000 items with a remark on each and 90,000 day records (30 a
-// item, each with a remark in the period), with its overview of 40 periods, drawn through
-// the administration report frame and saved as a PDF file.
+// A progress statement of 3,000 items with a remark on each and 84,000 day records (each
+// day of the period booked, a remark in each of its four weeks), with its overview of 40
+// periods, drawn through the administration report frame and saved as a PDF file.
 
+#include "admi_remarks.h"
 #include "app/datafolder/index_rebuild.h"
+#include "document/admi_item_records.h"
 #include "document/admi_check.h"
 #include "document/document_settings.h"
 #include "document/document_table.h"
@@ -28,9 +30,10 @@ namespace {
 namespace fs = std::filesystem;
 using xbase::value;
 
+// Numbers ending in 0: the items that take a remark of their own.
 std::string number(int i)
 {
-    return "11" + text::padl(std::to_string(i), 4, U'0');
+    return "1" + text::padl(std::to_string(i * 10), 5, U'0');
 }
 
 struct administration
@@ -81,18 +84,17 @@ struct administration
         ds.data_folder = data;
         tarnok::createadmitable(session, window, ds);
         xbase::table& a = session.get(window.alias + "admi");
+        // Each day of the period booked; the program keeps one remark a week.
         for (int i = 1; i <= 3000; ++i) {
-            a.append_blank();
-            a.set("post", value(number(i)));
-            a.set("opmerking", value(std::string("Let op de kabels en leidingen bij post ") +
-                                     std::to_string(i)));
-            for (int d = 0; d < 30; ++d) {
-                a.append_blank();
-                a.set("post", value(number(i)));
-                a.set("datum", value(start + 7 * 39 + d % 28));
-                a.set("opmerking", value(std::string("Regen")));
-            }
+            for (int d = 0; d < 28; ++d)
+                tarnok::document::store_day_quantity(a, {number(i), ""}, start + 7 * 39 + d, 1.0);
+            for (int week = 40; week <= 43; ++week)
+                bench::remark_week(a, number(i), start, week, "Regen");
         }
+        bench::remark_items(session, window, ds, [](const std::string& item) {
+            return "Let op de kabels en leidingen bij post " + item;
+        });
+        // Still by hand: the records of 40 fixed billing periods, which the fixing writes.
         for (int p = 1; p <= 40; ++p) {
             a.append_blank();
             a.set("post", value(text::padl(std::to_string(p), 4, U'0')));

@@ -2,6 +2,7 @@
 // table of 52 weeks for 40 persons and 20 machines, and a post-calculation of 5,000
 // tariffs by work kind, drawn through the administration report frame and saved as PDF.
 
+#include "admi_remarks.h"
 #include "admin/work_report.h"
 #include "app/datafolder/index_rebuild.h"
 #include "app/datafolder/temp_tables.h"
@@ -10,6 +11,7 @@
 #include "document/document_settings.h"
 #include "document/document_table.h"
 #include "document/fixed_document_host.h"
+#include "document/typed_item.h"
 #include "platform/text/strings.h"
 #include "platform/xbase/session.h"
 #include "platform/xbase/table.h"
@@ -73,17 +75,17 @@ struct weeks
         tarnok::document_settings ds;
         ds.data_folder = data;
         tarnok::createadmitable(session, window, ds);
+        // The items typed into the item-number column, each remarked, with a remark in
+        // week 52.
+        xbase::table& t = session.select(window.alias);
+        for (int i = 1; i <= 3000; ++i)
+            tarnok::document::write_new_item(t, item_number(i), "");
         xbase::table& a = session.get(window.alias + "admi");
-        for (int i = 1; i <= 3000; ++i) {
-            a.append_blank();
-            a.set("post", value(item_number(i)));
-            a.set("opmerking",
-                  value("Let op de kabels en leidingen langs de dijk " + std::to_string(i)));
-            a.append_blank();
-            a.set("post", value(item_number(i)));
-            a.set("datum", value(first_monday + 7 * 51 + 1));
-            a.set("opmerking", value("Regen in de middag"));
-        }
+        for (int i = 1; i <= 3000; ++i)
+            bench::remark_week(a, item_number(i), first_monday, 52, "Regen in de middag");
+        bench::remark_items(session, window, ds, [](const std::string& item) {
+            return "Let op kabels en leidingen langs de dijk " + item;
+        });
         tarnok::createwraptable(session, window.alias, window.temporary, true, data);
         // Each week typed into its grid and stored as the page stores it.
         xbase::table& w = session.get(window.alias + "wrap");

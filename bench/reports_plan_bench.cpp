@@ -1,9 +1,13 @@
 // Speed of the plan builders: the safety-and-health plan with a risk table of 5,000 items
 // of 2 risks each in main-code order, and the element list of 10,000 elements with three
-// build-up rows each.
+// build-up rows each (the first three with fewer: a build-up takes elements entered before).
 // Targets (Release): each under 3 s.
 
 #include "document/document_table.h"
+#include "masterdata/build_up.h"
+#include "masterdata/element_details.h"
+#include "masterdata/element_key.h"
+#include "masterdata/new_record.h"
 #include "platform/xbase/dbf_format.h"
 #include "platform/xbase/session.h"
 #include "platform/xbase/table.h"
@@ -17,7 +21,10 @@
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
 #include <filesystem>
+#include <string>
+#include <utility>
 
 namespace {
 
@@ -70,30 +77,33 @@ struct plan_tables
         t.set_order("zp1");
 
         // The element master of a large office: the sample's own element and build-up
-        // tables, in their shipped layout, holding 10,000 elements more.
+        // tables, with 10,000 elements more entered as the element window enters them:
+        // "Nieuw", the number, description and price typed on "Details", then three rows
+        // of its build-up, of the elements entered before it, with their figures typed.
         copy_shipped_tables(folder, {"_element", "_koppeling"});
         xbase::table& tari = s.open(folder / "_element.dbf", "tari", exclusive);
         xbase::table& pm = s.open(folder / "_koppeling.dbf", "pm", exclusive);
+        const std::string level = tarnok::level_key("01");
         for (int i = 1; i <= 10000; ++i) {
-            tari.append_blank();
-            tari.set("calcset", xbase::value(1.0));
-            tari.set("nivo", xbase::value("01"));
-            tari.set("elementsoo", xbase::value("01"));
-            tari.set("nummer", xbase::value(std::to_string(100000 + i)));
-            tari.set("opmerking", xbase::value("Element " + std::to_string(i)));
-            tari.set("bedrag", xbase::value(double(i % 97)));
-            tari.set("prijsindex", xbase::value(-2.0));
-            for (int k = 1; k <= 3; ++k) {
-                pm.append_blank();
-                pm.set("calcset", xbase::value(1.0));
-                pm.set("nivo", xbase::value("01"));
-                pm.set("wpakket", xbase::value(std::to_string(100000 + i)));
-                pm.set("tcalcset", xbase::value(1.0));
-                pm.set("tnivo", xbase::value("01"));
-                pm.set("tarief", xbase::value(std::to_string(100000 + (i + k) % 10000 + 1)));
-                pm.set("hoeveelhd", xbase::value(1.5));
-                pm.set("productie", xbase::value(12.5));
+            const std::string number = std::to_string(100000 + i);
+            tarnok::new_record_values values;
+            values.calcset = 1;
+            values.nivo = values.elementsoort = level;
+            if (!tarnok::add_new_record(tari, values).added) std::abort();
+            tarnok::settle_shown_element(s, tari);
+            for (const auto& [field, typed] :
+                 {std::pair<std::string, std::string>{"nummer", number},
+                  {"opmerking", "Element " + std::to_string(i)},
+                  {"bedrag", std::to_string(i % 97)}})
+                if (!tarnok::store_detail(s, tari, field, typed).stored) std::abort();
+            const tarnok::element_key_parts composite{1, level, number};
+            for (int k = 1; k <= 3 && k < i; ++k) {
+                tarnok::add_build_up_row(pm, composite,
+                                         {1, level, std::to_string(100000 + i - k)}, level);
+                tarnok::edit_build_up(pm, 1, tarnok::build_up_cell::quantity, "1.5");
+                tarnok::edit_build_up(pm, 1, tarnok::build_up_cell::production, "12.5");
             }
+            tarnok::store_computed_price(s, tari);
         }
         s.select("plan");
     }

@@ -8,7 +8,7 @@
 
 #include "grid/rtfedit.h"
 
-#include "bench/item_rows.h"
+#include "bench/catalogue_document.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -29,31 +29,10 @@ namespace {
 
 constexpr int row_count = 50000;
 
-// Items with a head row, a text of one to three paragraphs' worth of lines and a
-// deficode row, after the fixture's two paragraphs and two items, up to `rows`.
-void fill(xbase::table& t, int rows = row_count)
-{
-    auto add = [&](const std::string& code, double regelnr, const std::string& text) {
-        bench::append_item_row(t, code, regelnr, text);
-    };
-    const std::string words = "Ontgraven van grond voor de nieuwe riolering, tot de diepte "
-                              "die de tekeningen aangeven, met het in depot zetten van de "
-                              "vrijkomende grond ";
-    for (int i = 0; t.reccount() < rows; ++i) {
-        const std::string item = std::to_string(200000 + i);
-        add(item + "00", 0, "Post " + item);
-        std::string text = words;
-        for (int k = 0; k < i % 3; ++k)
-            text += words;
-        add(item + "00", 1, text);
-        add(item + "01", 1, "Grondsoort: zand");
-    }
-}
-
 namespace fs = std::filesystem;
 
 // The fixture's application object, its document made and opened once.
-class composed_window : public window_test::open_window_test
+class composed_window : public bench::catalogue_window<window_test::open_window_test>
 {
 public:
     composed_window()
@@ -64,7 +43,7 @@ public:
                       fs::copy_options::overwrite_existing);
         tarnok::load_view_components(*app_);
         if (!app_->viewlib() || !app_->global->zpedit) std::abort();
-        window = &open([](xbase::table& t) { fill(t); });
+        window = &open_items(row_count);
         compose(*window);
     }
     ~composed_window() override { TearDown(); }
@@ -76,7 +55,7 @@ public:
         if (rows == row_count) return *window;
         tarnok::frmbestek*& w = others_[rows];
         if (!w) {
-            w = &open([rows](xbase::table& t) { fill(t, rows); });
+            w = &open_items(rows);
             compose(*w);
         }
         return *w;
@@ -168,7 +147,7 @@ void scroll_one_line(benchmark::State& state)
 {
     composed_window& w = the_window();
     w.show("23", "20500000", 1);
-    // The row's text wraps: the first line is a display line of a record.
+    // The first line is a display line of a record.
     const auto top = [&] { return std::pair(w.scm().regels[1].recno, w.scm().regels[1].regelnr); };
     const auto first = top();
     for (auto _ : state)
