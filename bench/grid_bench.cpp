@@ -5,6 +5,7 @@
 #include "admin/admi_object.h"
 #include "document/document_settings.h"
 #include "document/document_table.h"
+#include "document/row_plain_text.h"
 #include "document/fixed_document_host.h"
 #include "document/locals.h"
 #include "grid/document_window.h"
@@ -12,6 +13,7 @@
 #include "grid/schermmanager.h"
 #include "grid/scrollbar.h"
 #include "grid/sheet.h"
+#include "platform/text/strings.h"
 #include "platform/xbase/session.h"
 #include "platform/xbase/table.h"
 #include "tests/admin/quiet_admi_view.h"
@@ -155,6 +157,7 @@ struct grid
     tarnok::rtfedit fe;
     tarnok::schermmanager scm;
     tarnok::scrollbarv bar;
+    bool claim_typed = false;
 };
 
 grid& the_grid()
@@ -239,13 +242,18 @@ void type_a_character(benchmark::State& state)
     g.scm.startpagina();
     g.window.caret = true;
     g.scm.set_regelnummer(1);
-    // The claim's text typed into its line first, as a user writes it.
-    g.window.cursor.xpos = 1;
-    const std::string claim_text = words + words;
-    for (const char c : claim_text)
-        g.scm.invoer(static_cast<unsigned char>(c));
+    // The claim's text typed into its line first, once, as a user writes it.
+    if (!g.claim_typed) {
+        const std::string claim_text = words + words;
+        g.window.cursor.xpos = 1;
+        for (const char c : claim_text)
+            g.scm.invoer(static_cast<unsigned char>(c));
+        g.fe.flush();
+        g.claim_typed = true;
+        if (tarnok::document::row_plain_text(t) != text::rtrim(claim_text))
+            state.SkipWithError("the claim's text was not taken");
+    }
     const long length = g.fe.control().length();
-    if (length < long(claim_text.size())) state.SkipWithError("the claim's text was not taken");
     g.window.cursor.xpos = 10;
     g.scm.invoer('x');
     if (g.fe.control().length() != length + 1) state.SkipWithError("the key was not taken");
