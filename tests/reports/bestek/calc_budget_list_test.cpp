@@ -25,27 +25,30 @@ public:
         row("23", "2     00", 1, "Grondwerk");
         row("23", "2100  00", 0, "Ontgraven");
         row("23", "2100  00", 1, "Ontgraven");
+        // The tariffs in the master data, with their dates; each line's price typed twice,
+        // the first the tariff list's base price, the second raising it by 100%.
+        const auto day = [](const char* dmy) { return xbase::value(text::date::from_dmy(dmy)); };
+        activate_set(1);
+        element("A101", "tarief A101", 5, {{"type", 1.0}, {"contractnr", "C9"}});
+        element("LANGTARIEF01", "tarief LANGTARIEF01", 4,
+                {{"begindatum", day("01-01-2024")}, {"einddatum", day("31-12-2024")}});
+        element("C301", "tarief C301", 20);
+        element("A101", "ander", 7, {{"begindatum", day("01-01-2020")}}, 1);
         item("210010", "Hoofdpost", 10, 150, {{"code_hvh", "V"}});
-        stored_buildup("210010", "A101", 2, 10,
-                       {{"tsoort", 1.0}, {"sapartikel", "ART1"}, {"contractnr", "C9"}});
+        buildup("210010", "A101", 2, 5, {{"sapartikel", "ART1"}});
+        type_price("210010", "A101", 10);
         item("210011", "Onderpost", 1, 20);
-        stored_buildup("210011", "LANGTARIEF01", 1, 8);
+        buildup("210011", "LANGTARIEF01", 1, 4);
+        type_price("210011", "LANGTARIEF01", 8);
         item("220010", "Leeg", 0, 0);
-        stored_buildup("220010", "Z1", 0, 3);
+        buildup("220010", "Z1", 0, 3);
         item("230010", "Groot", 12345678.9, 12345678.9);
+        // A101 of the other set stays in the tariff list without a line.
+        buildup("230010", "A101", 1, 7, {{"calcset", 1.0}});
+        delete_line("230010", "A101");
         item("990010", "Stelpost", 1, 40, {{"eenheid", "st"}});
-        stored_buildup("990010", "C301", 1, 40);
-        // The tariff list's base prices, with surcharges that count only with them on.
-        row("80", "LANGTARI", 1, "lang",
-            {{"wpakket", "EF01"},
-             {"prijs", 4.0},
-             {"perc1", 100.0},
-             {"begindatum", "01-01-2024"},
-             {"einddatum", "31-12-2024"}});
-        list_tariff("A101", 5, {{"perc1", 100.0}});
-        row("80", "A101", 1, "ander",
-            {{"calcset", 2.0}, {"prijs", 7.0}, {"begindatum", "01-01-2020"}});
-        list_tariff("C301", 20, {{"perc1", 100.0}});
+        buildup("990010", "C301", 1, 20);
+        type_price("990010", "C301", 40);
     }
 };
 
@@ -77,12 +80,14 @@ TEST_F(calc_budget_list, tariff_lines_with_production_and_dates)
     // tariff list's base price of the line's own set.
     EXPECT_TRUE(has("210010 1 A101 ART1 tarief A101 uur 5,000 2,00 10,00 5,00", 2)) << text(2);
     EXPECT_FALSE(has("01-01-2020", 2)) << "a tariff list line of another set gives no dates";
-    // A number longer than the field: its first positions and the rest in the package.
-    EXPECT_TRUE(has("210011 0 LANGTARIEF01 tarief LANGTARIEF01 uur 1,000 1,00 8,00 4,00", 2))
+    // A number longer than the field: its first positions and the rest in the package; -1
+    // the kind the drop gives a tariff whose element has none.
+    EXPECT_TRUE(has("210011 -1 LANGTARIEF01 tarief LANGTARIEF01 uur 1,000 1,00 8,00 4,00", 2))
         << text(2);
     EXPECT_TRUE(has("01-01-2024 31-12-2024", 2)) << text(2);
-    // Found nowhere: the line's own price, though the window stands on another row.
-    EXPECT_TRUE(has("220010 0 Z1 tarief Z1 uur 0,000 0,00 3,00 3,00", 2)) << text(2);
+    // Not in the master data (no kind either): the price typed on its line, though the
+    // window stands on another row.
+    EXPECT_TRUE(has("220010 -1 Z1 tarief Z1 uur 0,000 0,00 3,00 3,00", 2)) << text(2);
     EXPECT_TRUE(has("C9", 2));
 }
 

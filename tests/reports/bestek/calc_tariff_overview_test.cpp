@@ -38,15 +38,23 @@ public:
         options.c_tariefuitdraai = breakdown;
         run("tarieven");
     }
-    // Three lines of two tariffs under two items; A101 once at another price.
+    // Four lines of two tariffs of the master data under two items: A101 (labour) three
+    // times, once from the other calculation set at another price, B201 (equipment) once,
+    // its unit typed on the line, the tariff list keeping the element's.
     void two_items()
     {
+        activate_set(1);
+        element("A101", "tarief A101", 10, {{"type", 1.0}, {"kostentype", 1.0}});
+        element("A101", "tarief A101", 12, {{"type", 1.0}, {"kostentype", 1.0}}, 1);
+        element("B201", "tarief B201", 30,
+                {{"type", 2.0}, {"kostentype", 3.0}, {"eenheid_c", "m3"}});
         item("210010", "Ontgraven", 1, 100);
-        stored_buildup("210010", "A101", 2, 10, {{"tsoort", 1.0}, {"kostentype", 1.0}});
-        stored_buildup("210010", "B201", 1, 30, {{"tsoort", 2.0}, {"kostentype", 3.0}});
+        buildup("210010", "A101", 2, 10);
+        buildup("210010", "B201", 1, 30);
+        type_unit("210010", "B201", "uur");
         item("220010", "Aanvullen", 1, 100);
-        stored_buildup("220010", "A101", 3, 10, {{"tsoort", 1.0}, {"kostentype", 1.0}});
-        stored_buildup("220010", "A101", 1, 12, {{"tsoort", 1.0}, {"kostentype", 1.0}});
+        buildup("220010", "A101", 3, 10);
+        buildup("220010", "A101", 1, 12, {{"calcset", 1.0}});
     }
     // The sum of the amounts that end the lines beginning with `prefix`.
     double summed(const std::string& prefix)
@@ -115,26 +123,30 @@ TEST_F(calc_tariff_overview, master_prices_units_and_the_surcharge_flag)
 {
     two_items();
     // The list's surcharge counts only with surcharges on.
-    list_tariff("B201", 40, {{"eenheid", "m3"}, {"perc1", 25.0}});
+    raise("210010", "B201", 25);
     options.c_tariefeenheden = 2;
     options.c_tariefgeenopslagen = 1;
     overview("totalen");
-    // Found in the tariff list: its price and unit; not found: the line's own.
-    EXPECT_TRUE(has("B201 tarief B201 m3 1,00 40,00 40,00")) << text();
-    EXPECT_TRUE(has("A101 tarief A101 uur 5,00 10,00 50,00")) << text();
+    // The tariff list's price and unit, where the line has another unit.
+    EXPECT_TRUE(has("B201 tarief B201 m3 1,00 30,00 30,00")) << text();
+    // The list's row of A101 in set 1 took the price of set 0 when it was made, the 12
+    // typed on its line went into its surcharge: without surcharges one price.
+    EXPECT_TRUE(has("A101 tarief A101 uur 6,00 10,00 60,00")) << text();
     EXPECT_FALSE(engine().geentoeslagen) << "switched off again at the end";
     failing_engine& failing = install_engine<failing_engine>();
     failing.fails = "B201";
     EXPECT_THROW(overview("totalen"), std::runtime_error);
     EXPECT_FALSE(failing.geentoeslagen) << "switched off again after an exception";
-    // Without the option the line's own surcharges come on top of the list price.
+    // Without the option the list's and the line's own surcharges come on top of the list
+    // price: 30 x 1,25 x 1,1 x 1,5. The line's purchase and sale surcharges as its cells
+    // store them.
     options.c_tariefgeenopslagen = 0;
     fresh_document();
-    list_tariff("B201", 40, {{"eenheid", "m3"}});
     item("210010", "Ontgraven", 1, 100);
-    stored_buildup("210010", "B201", 1, 30, {{"perc1", 10.0}, {"perc2", 50.0}});
+    buildup("210010", "B201", 1, 30, {{"perc1", 10.0}, {"perc2", 50.0}});
+    raise("210010", "B201", 25);
     overview("totalen");
-    EXPECT_TRUE(has("B201 tarief B201 m3 1,00 66,00 66,00")) << text();
+    EXPECT_TRUE(has("B201 tarief B201 m3 1,00 61,88 61,88")) << text();
 }
 
 TEST_F(calc_tariff_overview, layered_documents_count_the_lowest_lines)
@@ -207,7 +219,7 @@ TEST_F(calc_tariff_overview, breakdowns_group_label_and_close)
          "Totaal (9,20% van het subtotaal) 92,00"},
         {"calculatiesetmet",
          "Overzicht tarieven uitgesplitst naar calculatieset",
-         {"0", "9,20% van het subtotaal 92,00"},
+         {"0", "8,00% van het subtotaal 80,00", "1", "1,20% van het subtotaal 12,00"},
          "Totaal (9,20% van het subtotaal) 92,00"},
         {"prijsindex",
          "Overzicht tarieven uitgesplitst naar prijsindex",
@@ -368,11 +380,16 @@ TEST_F(calc_tariff_overview, a_share_that_does_not_fit_prints_whole)
 
 TEST_F(calc_tariff_overview, extended_totals_price_the_tariff_list)
 {
+    element("A101", "tarief A101", 20);
+    element("Z100", "ongebruikt", 5);
     item("210010", "Ontgraven", 1, 100);
-    buildup("210010", "A101", 2, 0, {{"perc1", 10.0}});
+    // The line's purchase surcharge as its cell stores it, the list's by the command.
+    buildup("210010", "A101", 2, 20, {{"perc1", 10.0}});
+    raise("210010", "A101", 50);
     buildup("210010", "X99", 1, 7);
-    row("80", "A10", 1, "arbeid", {{"wpakket", "1"}, {"hoeveelhd", 20.0}, {"perc1", 50.0}});
-    row("80", "Z10", 1, "ongebruikt", {{"wpakket", "0"}, {"hoeveelhd", 5.0}});
+    // Z100 stays in the tariff list without a line.
+    buildup("210010", "Z100", 1, 5);
+    delete_line("210010", "Z100");
     options.landscape = 1;
     overview("totalenuitgebreid");
     // 20 x 1,5 = 30 base, x 1,1 the line's surcharge: 33 a unit, 66 for 2.
@@ -381,7 +398,8 @@ TEST_F(calc_tariff_overview, extended_totals_price_the_tariff_list)
     EXPECT_TRUE(has("0%")) << "an unused tariff: 0%";
     EXPECT_TRUE(has("X99")) << text();
     EXPECT_TRUE(has("1,00 7,00 1%")) << text();
-    EXPECT_TRUE(has("Totaal (7,30% van het subtotaal) 73,00")) << text();
+    // The raise re-priced the item at its build-up then, 2 x 33: a total of 1000 - 100 + 66.
+    EXPECT_TRUE(has("Totaal (7,56% van het subtotaal) 73,00")) << text();
 }
 
 TEST_F(calc_tariff_overview, work_kinds_with_tariff_kinds_and_hours)
@@ -463,17 +481,18 @@ public:
         locals_->opslagen[3][0] = "U4";
         locals_->opslagen[3][1] = "Zuid";
         item("210010", "Ontgraven", 1, 100, {{"sapbo", "U1"}});
-        // The line's own unit does not count: its item's head row does.
-        stored_buildup("210010", "A101", 2, 10, {{"perc1", 10.0}, {"sapbo", "U3"}});
+        // The line's own unit does not count: its item's head row does. The purchase
+        // surcharge as the line's cell stores it.
+        buildup("210010", "A101", 2, 10, {{"perc1", 10.0}, {"sapbo", "U3"}});
         item("220010", "Aanvullen", 1, 100, {{"sapbo", "U4"}});
-        stored_buildup("220010", "B201", 1, 30, {{"sapbo", "U4"}});
+        buildup("220010", "B201", 1, 30, {{"sapbo", "U4"}});
     }
 };
 
 TEST_F(calc_tariff_units, each_unit_after_the_page_of_a_unit_that_printed)
 {
     options.c_tariefgeenopslagen = 1;
-    list_tariff("B201", 30, {{"perc1", 10.0}});
+    raise("220010", "B201", 10);
     overview("activiteit");
     EXPECT_TRUE(has("Rapportage uitgesplitst naar activiteit Noord")) << text();
     EXPECT_FALSE(has("Midden")) << "a unit without lines prints nothing";
@@ -567,8 +586,8 @@ TEST_F(calc_tariff_units, materials_services_and_hours_per_discipline)
 TEST_F(calc_tariff_units, stored_prices_carry_the_line_surcharges)
 {
     // Prices as stored, with the line's surcharges, the option or not: the tariff list's
-    // other price is never looked up.
-    list_tariff("A101", 99);
+    // price, raised to 99, is never looked up.
+    raise("210010", "A101", 890);
     for (int without : {0, 1}) {
         options.c_tariefgeenopslagen = without;
         overview("totalen");
