@@ -35,6 +35,10 @@ public:
         element("C301", "tarief C301", 20);
         element("A101", "ander", 7, {{"begindatum", day("01-01-2020")}}, 1);
         item("210010", "Hoofdpost", 10, 150, {{"code_hvh", "V"}});
+        // A101 of the other set stays in the tariff list without a line, before the row of
+        // the line's own set, which takes its price as its base when it is made.
+        buildup("210010", "A101", 1, 5, {{"calcset", 1.0}});
+        delete_line("210010", "A101");
         buildup("210010", "A101", 2, 5, {{"sapartikel", "ART1"}});
         type_price("210010", "A101", 10);
         item("210011", "Onderpost", 1, 20);
@@ -43,9 +47,6 @@ public:
         item("220010", "Leeg", 0, 0);
         buildup("220010", "Z1", 0, 3);
         item("230010", "Groot", 12345678.9, 12345678.9);
-        // A101 of the other set stays in the tariff list without a line.
-        buildup("230010", "A101", 1, 7, {{"calcset", 1.0}});
-        delete_line("230010", "A101");
         item("990010", "Stelpost", 1, 40, {{"eenheid", "st"}});
         buildup("990010", "C301", 1, 20);
         type_price("990010", "C301", 40);
