@@ -124,19 +124,21 @@ namespace {
 
 // Automatic tariffs priced by the engine, each group at its own line, though the window
 // stands on C301: B201 at the tariff list's price raised by 20%, A101 at the list's price
-// that the last price typed on one of its lines (100) made, the stored 10 of the other
-// line not counting.
+// that the last price typed on one of its lines (100) made, the free tariff A199, which the
+// list does not keep, at the price of each of its lines.
 TEST_F(calc_tariff_summary, automatic_tariffs_priced_at_their_own_lines)
 {
     locals_->s_tari_aut = true;
     raise("210010", "B201", 20);
+    buildup("210010", "A199", 1, 10);
+    buildup("220010", "A199", 1, 100);
     buildup("990010", "C301", 0, 40);
     run("tarievensamenvatting");
-    // 3 x 100 + 30.
-    EXPECT_TRUE(has("A1 Onbekend 330,00", 1)) << text(1);
+    // 3 x 100 + 30 + 10 + 100.
+    EXPECT_TRUE(has("A1 Onbekend 440,00", 1)) << text(1);
     EXPECT_TRUE(has("B2 Onbekend 60,00", 1)) << text(1);
-    EXPECT_TRUE(has("Totaal 430,00 100%", 1)) << text(1);
-    EXPECT_TRUE(has("Totaal 21 290,00", 2)) << text(2);
+    EXPECT_TRUE(has("Totaal 540,00 100%", 1)) << text(1);
+    EXPECT_TRUE(has("Totaal 21 300,00", 2)) << text(2);
     EXPECT_DOUBLE_EQ(sheet_price("210010", "B201"), 60);
     EXPECT_DOUBLE_EQ(sheet_price("220010", "A101"), 100);
 }
