@@ -79,7 +79,9 @@ TEST_F(calc_coverage, posts_kinds_and_totals)
     EXPECT_TRUE(has("materieel 50,00 10,00 60,00 10,00"));
     EXPECT_TRUE(has("Tariefsoort 7 40,00")) << text();
     EXPECT_FALSE(has("Tariefsoort 7 40,00 20,00"));
-    EXPECT_FALSE(has("Tariefsoort 1000"));
+    // The kind above the table's numbers prints no kind line at all.
+    EXPECT_EQ(lines_with("Tariefsoort "), std::vector<std::string>{"Tariefsoort 7 40,00"})
+        << text();
     EXPECT_FALSE(has("Tariefsoort 0"));
     EXPECT_FALSE(has("210011"));
     EXPECT_FALSE(has("Stelpost"));
