@@ -28,11 +28,6 @@ struct failing_engine : calc
 class calc_tariff_overview : public calc_fixture
 {
 public:
-    void SetUp() override
-    {
-        calc_fixture::SetUp();
-        locals_->s_totaal = 1000;
-    }
     void overview(const std::string& breakdown)
     {
         options.c_tariefuitdraai = breakdown;
@@ -48,11 +43,11 @@ public:
         element("A101", "tarief A101", 12, {{"type", 1.0}, {"kostentype", 1.0}}, 1);
         element("B201", "tarief B201", 30,
                 {{"type", 2.0}, {"kostentype", 3.0}, {"eenheid_c", "m3"}});
-        item("210010", "Ontgraven", 1, 100);
+        typed_item("210010", "Ontgraven", 1, 100);
         buildup("210010", "A101", 2, 10);
         buildup("210010", "B201", 1, 30);
         type_unit("210010", "B201", "uur");
-        item("220010", "Aanvullen", 1, 100);
+        typed_item("220010", "Aanvullen", 1, 100);
         buildup("220010", "A101", 3, 10);
         buildup("220010", "A101", 1, 12, {{"calcset", 1.0}});
     }
@@ -76,7 +71,6 @@ public:
     {
         make_table(document::document_fields());
         locals_->s_tari_aut = false;
-        locals_->s_totaal = 1000;
         title("23");
     }
     // The lines of page 1 that `wanted` names, top to bottom.
@@ -100,13 +94,13 @@ TEST_F(calc_tariff_overview, totals_group_on_tariff_and_price)
                                         "A101 tarief A101 uur 1,00 12,00 12,00"}))
         << text();
     EXPECT_TRUE(has("B201 tarief B201 uur 1,00 30,00 30,00"));
-    EXPECT_TRUE(has("Totaal (9,20% van het subtotaal) 92,00")) << text();
+    EXPECT_TRUE(has("Totaal (46,00% van het subtotaal) 92,00")) << text();
     EXPECT_DOUBLE_EQ(summed("A101") + summed("B201"), 92);
 }
 
 TEST_F(calc_tariff_overview, grouping_on_number_only_takes_the_last_description)
 {
-    item("210010", "Ontgraven", 1, 100);
+    typed_item("210010", "Ontgraven", 1, 100);
     buildup("210010", "A101", 2, 10);
     row("23", "210010CC", 1, "grond afvoeren",
         {{"hoofdcode", "A101"}, {"hoeveelhd", 1.0}, {"prijs", 10.0}, {"eenheid", "uur"}});
@@ -142,7 +136,7 @@ TEST_F(calc_tariff_overview, master_prices_units_and_the_surcharge_flag)
     // store them.
     options.c_tariefgeenopslagen = 0;
     fresh_document();
-    item("210010", "Ontgraven", 1, 100);
+    typed_item("210010", "Ontgraven", 1, 100);
     buildup("210010", "B201", 1, 30, {{"perc1", 10.0}, {"perc2", 50.0}});
     raise("210010", "B201", 25);
     overview("totalen");
@@ -153,11 +147,10 @@ TEST_F(calc_tariff_overview, layered_documents_count_the_lowest_lines)
 {
     make_table(with_fields({{"level", xbase::field_type::numeric, 2, 0}}));
     locals_->s_tari_aut = false;
-    locals_->s_totaal = 1000;
     locals_->level = true;
     host.v.level = true;
     title("23");
-    item("210010", "Ontgraven", 1, 100);
+    typed_item("210010", "Ontgraven", 1, 100);
     // The work package gives the build-up's order in the main order.
     buildup("210010", "S100", 1, 99, {{"level", 0.0}, {"wpakket", "1"}});
     buildup("210010", "A101", 2, 10, {{"level", 1.0}, {"wpakket", "2"}});
@@ -173,7 +166,7 @@ TEST_F(calc_tariff_overview, layered_documents_count_the_lowest_lines)
     EXPECT_TRUE(has("S100 tarief S100")) << text();
     EXPECT_TRUE(has("210010 Ontgraven uur 2,00 10,00")) << text();
     EXPECT_FALSE(has("210010 Ontgraven uur 2,00 10,00 20,00"));
-    EXPECT_TRUE(has("Totaal (12,90% van het subtotaal) 129,00")) << text();
+    EXPECT_TRUE(has("Totaal (129,00% van het subtotaal) 129,00")) << text();
 }
 
 TEST_F(calc_tariff_overview, breakdowns_group_label_and_close)
@@ -190,41 +183,41 @@ TEST_F(calc_tariff_overview, breakdowns_group_label_and_close)
          "Overzicht tarieven uitgesplitst naar bestekspost",
          {"A101 tarief A101", "210010 Ontgraven uur 2,00 10,00 20,00",
           "220010 Aanvullen uur 3,00 10,00 30,00", "220010 Aanvullen uur 1,00 12,00 12,00",
-          "6,20% van het subtotaal 62,00"},
-         "Totaal (9,20% van het subtotaal) 92,00"},
+          "31,00% van het subtotaal 62,00"},
+         "Totaal (46,00% van het subtotaal) 92,00"},
         {"tariefsoort",
          "Overzicht tarieven uitgesplitst naar tariefsoort",
-         {"arbeid", "A101 tarief A101 uur 5,00 10,00 50,00", "6,20% van het subtotaal 62,00",
-          "materieel", "3,00% van het subtotaal 30,00"},
-         "Totaal (9,20% van het subtotaal) 92,00"},
+         {"arbeid", "A101 tarief A101 uur 5,00 10,00 50,00", "31,00% van het subtotaal 62,00",
+          "materieel", "15,00% van het subtotaal 30,00"},
+         "Totaal (46,00% van het subtotaal) 92,00"},
         {"kostentype",
          "Overzicht tarieven uitgesplitst naar kostentype",
          {"arbeid", "materiaal", "B201 tarief B201 uur 1,00 30,00 30,00"},
-         "Totaal (9,20% van het subtotaal) 92,00"},
+         "Totaal (46,00% van het subtotaal) 92,00"},
         {"hoofdstuk",
          "Overzicht tarieven uitgesplitst naar hoofdstuk",
          {"groep A1 onbekend", "groep B2 onbekend"},
-         "Totaal (9,20% van het subtotaal) 92,00"},
+         "Totaal (46,00% van het subtotaal) 92,00"},
         {"werksoortzonder",
          "Overzicht tarieven uitgesplitst naar werksoort",
          {"&lt;niet ingevoerd&gt;", "arbeid 62,00"},
-         "Totaal (9,20% van het subtotaal) 92,00"},
+         "Totaal (46,00% van het subtotaal) 92,00"},
         {"werksoortzonder2",
          "Overzicht tarieven uitgesplitst naar werksoort",
          {"arbeid 62,00", "materiaal 30,00"},
-         "Totaal (9,20% van het subtotaal) 92,00"},
+         "Totaal (46,00% van het subtotaal) 92,00"},
         {"leverancier",
          "Overzicht tarieven uitgesplitst naar leverancier",
          {"&lt;leeg&gt;"},
-         "Totaal (9,20% van het subtotaal) 92,00"},
+         "Totaal (46,00% van het subtotaal) 92,00"},
         {"calculatiesetmet",
          "Overzicht tarieven uitgesplitst naar calculatieset",
-         {"0", "8,00% van het subtotaal 80,00", "1", "1,20% van het subtotaal 12,00"},
-         "Totaal (9,20% van het subtotaal) 92,00"},
+         {"0", "40,00% van het subtotaal 80,00", "1", "6,00% van het subtotaal 12,00"},
+         "Totaal (46,00% van het subtotaal) 92,00"},
         {"prijsindex",
          "Overzicht tarieven uitgesplitst naar prijsindex",
          {"0"},
-         "Totaal (9,20% van het subtotaal) 92,00"},
+         "Totaal (46,00% van het subtotaal) 92,00"},
     };
     for (const breakdown_case& c : cases) {
         options.c_tariefhoofdstuk = 2;
@@ -238,7 +231,7 @@ TEST_F(calc_tariff_overview, breakdowns_group_label_and_close)
 
 TEST_F(calc_tariff_overview, kinds_by_first_letter_and_chapters_by_leading_characters)
 {
-    item("210010", "Ontgraven", 1, 100);
+    typed_item("210010", "Ontgraven", 1, 100);
     struct letter_case
     {
         std::string number;
@@ -267,7 +260,7 @@ TEST_F(calc_tariff_overview, kinds_by_first_letter_and_chapters_by_leading_chara
     EXPECT_EQ(found, cases.size()) << text();
     options.c_tariefhoofdstuk = 1;
     fresh_document();
-    item("210010", "Ontgraven", 1, 100);
+    typed_item("210010", "Ontgraven", 1, 100);
     buildup("210010", "A101", 1, 10);
     buildup("210010", "AB20", 1, 10);
     buildup("210010", "B201", 1, 10);
@@ -275,7 +268,7 @@ TEST_F(calc_tariff_overview, kinds_by_first_letter_and_chapters_by_leading_chara
     EXPECT_EQ(lines_with("groep "),
               (std::vector<std::string>{"groep A onbekend", "groep B onbekend"}))
         << text();
-    EXPECT_TRUE(has("2,00% van het subtotaal 20,00")) << text();
+    EXPECT_TRUE(has("20,00% van het subtotaal 20,00")) << text();
 }
 
 TEST_F(calc_tariff_overview, without_prices_prints_no_amounts_and_no_totals)
@@ -299,7 +292,7 @@ TEST_F(calc_tariff_overview, without_prices_prints_no_amounts_and_no_totals)
 
 TEST_F(calc_tariff_overview, vat_code_zero_and_three_are_both_high_in_two_groups)
 {
-    item("210010", "Ontgraven", 1, 100);
+    typed_item("210010", "Ontgraven", 1, 100);
     // Elements of VAT codes 0 to 3; A9 is none.
     for (int code = 0; code <= 3; ++code) {
         const std::string number = "A" + std::to_string(code);
@@ -327,7 +320,7 @@ TEST_F(calc_tariff_overview, vat_code_zero_and_three_are_both_high_in_two_groups
 
 TEST_F(calc_tariff_overview, work_kind_sums_rounded_line_amounts)
 {
-    item("210010", "Ontgraven", 1, 100);
+    typed_item("210010", "Ontgraven", 1, 100);
     // Two lines of 0,5 x 1,01: 0,51 each, where the summed quantity gives 1,01.
     buildup("210010", "A101", 0.5, 1.01, {{"werksoort", 7.0}});
     buildup("210010", "A101", 0.5, 1.01, {{"werksoort", 7.0}});
@@ -362,7 +355,7 @@ TEST_F(calc_tariff_overview, empty_overviews_close_by_kind)
 
 TEST_F(calc_tariff_overview, a_share_that_does_not_fit_prints_whole)
 {
-    item("210010", "Ontgraven", 1, 100);
+    typed_item("210010", "Ontgraven", 1, 100);
     buildup("210010", "A101", 1, 123456);
     locals_->s_totaal = 10;
     overview("totalen");
@@ -382,7 +375,7 @@ TEST_F(calc_tariff_overview, extended_totals_price_the_tariff_list)
 {
     element("A101", "tarief A101", 20);
     element("Z100", "ongebruikt", 5);
-    item("210010", "Ontgraven", 1, 100);
+    typed_item("210010", "Ontgraven", 1, 100);
     // The line's purchase surcharge as its cell stores it, the list's by the command.
     buildup("210010", "A101", 2, 20, {{"perc1", 10.0}});
     raise("210010", "A101", 50);
@@ -394,17 +387,17 @@ TEST_F(calc_tariff_overview, extended_totals_price_the_tariff_list)
     overview("totalenuitgebreid");
     // 20 x 1,5 = 30 base, x 1,1 the line's surcharge: 33 a unit, 66 for 2.
     EXPECT_TRUE(has("A101")) << text();
-    EXPECT_TRUE(has("2,00 66,00 7%")) << text();
+    EXPECT_TRUE(has("2,00 66,00 100%")) << text();
     EXPECT_TRUE(has("0%")) << "an unused tariff: 0%";
     EXPECT_TRUE(has("X99")) << text();
-    EXPECT_TRUE(has("1,00 7,00 1%")) << text();
-    // The raise re-priced the item at its build-up then, 2 x 33: a total of 1000 - 100 + 66.
-    EXPECT_TRUE(has("Totaal (7,56% van het subtotaal) 73,00")) << text();
+    EXPECT_TRUE(has("1,00 7,00 11%")) << text();
+    // The raise re-priced the item at its build-up then, 2 x 33: the document's total.
+    EXPECT_TRUE(has("Totaal (110,61% van het subtotaal) 73,00")) << text();
 }
 
 TEST_F(calc_tariff_overview, work_kinds_with_tariff_kinds_and_hours)
 {
-    item("210010", "Ontgraven", 1, 100);
+    typed_item("210010", "Ontgraven", 1, 100);
     buildup("210010", "A101", 2, 10, {{"werksoort", 1.0}, {"tsoort", 1.0}, {"eenheid", "UUR"}});
     buildup("210010", "A102", 3, 10, {{"werksoort", 1.0}, {"tsoort", 1.0}, {"eenheid", "u ur"}});
     buildup("210010", "B201", 1, 30, {{"werksoort", 1.0}, {"tsoort", 2.0}, {"eenheid", "UREN"}});
@@ -412,14 +405,14 @@ TEST_F(calc_tariff_overview, work_kinds_with_tariff_kinds_and_hours)
     overview("werksoortmet");
     const std::vector<std::string> order{
         "&lt;niet ingevoerd&gt;", "C301 tarief C301 uur 1,00 5,00 5,00",
-        "0,50% van het subtotaal 5,00",
-        "Totaal werksoort (0,50% van het subtotaal; aantal uren: 1.00) 5,00", "1 Grondwerk",
-        "A101 tarief A101 UUR 2,00 10,00 20,00", "5,00% van het subtotaal 50,00",
+        "5,00% van het subtotaal 5,00",
+        "Totaal werksoort (5,00% van het subtotaal; aantal uren: 1.00) 5,00", "1 Grondwerk",
+        "A101 tarief A101 UUR 2,00 10,00 20,00", "50,00% van het subtotaal 50,00",
         "B201 tarief B201 UREN 1,00 30,00 30,00",
         // The tariff kind's line shows the work kind's share so far.
-        "8,00% van het subtotaal 30,00",
-        "Totaal werksoort (8,00% van het subtotaal; aantal uren: 5.00) 80,00",
-        "Totaal (8,50% van het subtotaal; aantal uren: 6.00) 85,00"};
+        "80,00% van het subtotaal 30,00",
+        "Totaal werksoort (80,00% van het subtotaal; aantal uren: 5.00) 80,00",
+        "Totaal (85,00% van het subtotaal; aantal uren: 6.00) 85,00"};
     const std::vector<std::string> seen = seen_of(order);
     EXPECT_EQ(seen, order) << text();
 }
@@ -433,7 +426,7 @@ TEST_F(calc_tariff_overview, work_kinds_without_rows_still_close)
 
 TEST_F(calc_tariff_overview, extended_work_kinds_show_the_surcharge)
 {
-    item("210010", "Ontgraven", 1, 100);
+    typed_item("210010", "Ontgraven", 1, 100);
     buildup("210010", "A101", 2, 10, {{"werksoort", 7.0}, {"kostentype", 1.0}, {"perc1", 50.0}});
     buildup("210010", "A102", 1, 8, {{"werksoort", 7.0}, {"kostentype", 1.0}});
     options.landscape = 1;
@@ -444,9 +437,9 @@ TEST_F(calc_tariff_overview, extended_work_kinds_show_the_surcharge)
     EXPECT_TRUE(has("arbeid")) << text();
     EXPECT_TRUE(has("Bedrag excl. toeslag 28,00")) << text();
     EXPECT_TRUE(has("Toeslag 10,00")) << text();
-    EXPECT_TRUE(has("Totaal werksoort (3,80% van het subtotaal; aantal uren: 3.00) 38,00"))
+    EXPECT_TRUE(has("Totaal werksoort (38,00% van het subtotaal; aantal uren: 3.00) 38,00"))
         << text();
-    EXPECT_TRUE(has("Totaal (3,80% van het subtotaal; aantal uren: 3.00) 38,00")) << text();
+    EXPECT_TRUE(has("Totaal (38,00% van het subtotaal; aantal uren: 3.00) 38,00")) << text();
     EXPECT_FALSE(engine().geentoeslagen);
 }
 
@@ -470,7 +463,6 @@ public:
                                 {"sapqual", xbase::field_type::character, 1, 0},
                                 {"level", xbase::field_type::numeric, 2, 0}}));
         locals_->s_tari_aut = false;
-        locals_->s_totaal = 1000;
         host.v.issap = true;
         title("23");
         locals_->opslagen.resize(4);
@@ -480,11 +472,11 @@ public:
         locals_->opslagen[2][1] = "Midden";
         locals_->opslagen[3][0] = "U4";
         locals_->opslagen[3][1] = "Zuid";
-        item("210010", "Ontgraven", 1, 100, {{"sapbo", "U1"}});
+        typed_item("210010", "Ontgraven", 1, 100, {{"sapbo", "U1"}});
         // The line's own unit does not count: its item's head row does. The purchase
         // surcharge as the line's cell stores it.
         buildup("210010", "A101", 2, 10, {{"perc1", 10.0}, {"sapbo", "U3"}});
-        item("220010", "Aanvullen", 1, 100, {{"sapbo", "U4"}});
+        typed_item("220010", "Aanvullen", 1, 100, {{"sapbo", "U4"}});
         buildup("220010", "B201", 1, 30, {{"sapbo", "U4"}});
     }
 };
@@ -505,7 +497,7 @@ TEST_F(calc_tariff_units, each_unit_after_the_page_of_a_unit_that_printed)
     // A build-up price read through the engine afterwards carries the list's surcharge.
     EXPECT_DOUBLE_EQ(sheet_price("220010", "B201"), 33);
     // With lines for unit 3 every unit after the first starts a page.
-    item("230010", "Afvoeren", 1, 100, {{"sapbo", "U3"}});
+    typed_item("230010", "Afvoeren", 1, 100, {{"sapbo", "U3"}});
     buildup("230010", "C301", 1, 5);
     overview("materialen");
     EXPECT_EQ(pages(), 3) << text();
@@ -532,7 +524,7 @@ TEST_F(calc_tariff_units, activity_closes_on_the_unit_surcharges)
     EXPECT_TRUE(has("&lt;leeg&gt;", 1)) << text(1);
     EXPECT_TRUE(has("A101 tarief A101 uur 2,00 11,00 22,00", 1)) << text(1);
     EXPECT_TRUE(has("H1 tarief H1 uur 3,00 30,00 90,00", 1)) << text(1);
-    EXPECT_TRUE(has("Totaal (31,20% van het subtotaal) excl. toeslagen 312,00", 1)) << text(1);
+    EXPECT_TRUE(has("Totaal (156,00% van het subtotaal) excl. toeslagen 312,00", 1)) << text(1);
     EXPECT_TRUE(has("Toeslag uren vast EUR 2,50 7,50", 1)) << text(1);
     EXPECT_TRUE(has("Toeslag uren 10,00% 9,75", 1));
     EXPECT_TRUE(has("Toeslag materialen 5,00% 10,00", 1));
@@ -560,9 +552,9 @@ TEST_F(calc_tariff_units, materials_services_and_hours_per_discipline)
     u[13] = "10";
     buildup("210010", "M1", 1, 100, {{"sapdisp", "materiaal"}, {"perc2", 20.0}});
     buildup("210010", "H1", 4, 25, {{"sapdisp", "uren"}, {"sapqual", "A"}});
-    item("920010", "Uitvoeringskosten", 0, 0, {{"calcperc", 10.0}});
-    item("930010", "Algemene kosten", 0, 0, {{"calcperc", 5.0}});
-    item("940010", "Winst en risico", 0, 0, {{"calcperc", 0.0}});
+    typed_item("920010", "Uitvoeringskosten", 0, 0, {{"calcperc", 10.0}});
+    typed_item("930010", "Algemene kosten", 0, 0, {{"calcperc", 5.0}});
+    typed_item("940010", "Winst en risico", 0, 0, {{"calcperc", 0.0}});
     overview("materialen");
     const std::vector<std::string> order{
         "&lt;leeg&gt;", "A101 tarief A101 uur 2,00 11,00 22,00", "Uitvoeringskosten 10,0% 2,20",
@@ -599,7 +591,7 @@ TEST_F(calc_tariff_units, composite_lines_count_in_erp_mode)
 {
     locals_->level = true;
     host.v.level = true;
-    item("240010", "Opbouw", 1, 100, {{"sapbo", "U1"}});
+    typed_item("240010", "Opbouw", 1, 100, {{"sapbo", "U1"}});
     buildup("240010", "S100", 1, 99, {{"level", 0.0}, {"wpakket", "1"}});
     buildup("240010", "A102", 1, 5, {{"level", 1.0}, {"wpakket", "2"}});
     overview("discipline");
@@ -611,14 +603,14 @@ TEST_F(calc_tariff_units, composite_lines_count_in_erp_mode)
 // the setting every line of the tariff counts.
 TEST_F(calc_tariff_overview, extended_totals_count_the_lines_of_the_rows_supplier)
 {
-    item("210010", "Ontgraven", 1, 100);
+    typed_item("210010", "Ontgraven", 1, 100);
     buildup("210010", "A101", 2, 0, {{"levnr", "L1"}});
     buildup("210010", "A101", 3, 0, {{"levnr", "L2"}});
     row("80", "A10", 1, "arbeid L1", {{"wpakket", "1"}, {"hoeveelhd", 20.0}, {"levnr", "L1"}});
     options.landscape = 1;
     for (const auto& [by_supplier, line, total] :
-         {std::tuple{true, "2,00 40,00 4%", "Totaal (4,00% van het subtotaal) 40,00"},
-          std::tuple{false, "5,00 100,00 10%", "Totaal (10,00% van het subtotaal) 100,00"}}) {
+         {std::tuple{true, "2,00 40,00 40%", "Totaal (40,00% van het subtotaal) 40,00"},
+          std::tuple{false, "5,00 100,00 100%", "Totaal (100,00% van het subtotaal) 100,00"}}) {
         host.v.levprijzen = by_supplier;
         overview("totalenuitgebreid");
         EXPECT_TRUE(has(line)) << by_supplier << "\n" << text();
