@@ -17,8 +17,6 @@ public:
                                 {"begindatum", xbase::field_type::character, 10, 0},
                                 {"einddatum", xbase::field_type::character, 10, 0}}));
         locals_->s_tari_aut = false;
-        locals_->s_subtot = 100;
-        locals_->s_totaal = 250;
         title("23");
         options.landscape = 1;
         row("23", "2     00", 0, "Grondwerk");
@@ -34,22 +32,26 @@ public:
                 {{"begindatum", day("01-01-2024")}, {"einddatum", day("31-12-2024")}});
         element("C301", "tarief C301", 20);
         element("A101", "ander", 7, {{"begindatum", day("01-01-2020")}}, 1);
-        item("210010", "Hoofdpost", 10, 150, {{"code_hvh", "V"}});
+        typed_item("210010", "Hoofdpost", 10, 0, {{"code_hvh", "V"}});
+        typed_item("210011", "Onderpost", 1);
+        typed_item("220010", "Leeg");
+        typed_item("230010", "Groot", 12345678.9, 12345678.9);
+        typed_item("990010", "Stelpost", 1, 0, {{"eenheid", "st"}});
         // A101 of the other set stays in the tariff list without a line, before the row of
         // the line's own set, which takes its price as its base when it is made.
         buildup("210010", "A101", 1, 5, {{"calcset", 1.0}});
         delete_line("210010", "A101");
         buildup("210010", "A101", 2, 5, {{"sapartikel", "ART1"}});
         type_price("210010", "A101", 10);
-        item("210011", "Onderpost", 1, 20);
         buildup("210011", "LANGTARIEF01", 1, 4);
         type_price("210011", "LANGTARIEF01", 8);
-        item("220010", "Leeg", 0, 0);
         buildup("220010", "Z1", 0, 3);
-        item("230010", "Groot", 12345678.9, 12345678.9);
-        item("990010", "Stelpost", 1, 40, {{"eenheid", "st"}});
         buildup("990010", "C301", 1, 20);
         type_price("990010", "C301", 40);
+        // The amounts typed after the build-up: the sub-item's takes its build-up over into
+        // its main item.
+        type_item_amount("210011", 150);
+        type_item_amount("990010", 40);
     }
 };
 
@@ -57,19 +59,20 @@ TEST_F(calc_budget_list, posts_with_prices_and_cost_prices)
 {
     run("vorda");
     ASSERT_EQ(pages(), 2) << text();
-    // The unit is that of the post's text row. A main post counts its sub-posts' lines at
-    // the tariff list's base prices: (2 x 5 + 1 x 4) / 10.
-    EXPECT_TRUE(has("210010 Hoofdpost 10,00 15,00 1,40 V", 1)) << text(1);
-    EXPECT_TRUE(has("210011 Onderpost 1,00 20,00 4,00", 1)) << text(1);
-    EXPECT_TRUE(has("220010 Leeg 0,00 0,00 0,00", 1)) << text(1);
+    // The unit typed on the item. A main item's amount is its own build-up and its
+    // sub-item's, priced at the lines (2 x 10 + 8); its cost price counts the lines at the
+    // tariff list's base prices: (2 x 5 + 1 x 4) / 10.
+    EXPECT_TRUE(has("210010 Hoofdpost m2 10,00 2,80 1,40 V", 1)) << text(1);
+    EXPECT_TRUE(has("210011 Onderpost m2 1,00 8,00 4,00 I", 1)) << text(1);
+    EXPECT_TRUE(has("220010 Leeg m2 0,00 0,00 0,00", 1)) << text(1);
     // Printed whole, not cut to its ten characters.
-    EXPECT_TRUE(has("230010 Groot 12345678,90 1,00 0,00", 1)) << text(1);
+    EXPECT_TRUE(has("230010 Groot m2 12345678,90 1,00 0,00", 1)) << text(1);
     // A tail post: its amount as the target quantity, price 1.
     EXPECT_TRUE(has("990010 Stelpost st 40,00 1,00 0,50", 1)) << text(1);
     EXPECT_TRUE(has("2 Grondwerk", 1));
     EXPECT_TRUE(has("2100 Ontgraven", 1));
-    // The label runs into the narrow first column's neighbour.
-    EXPECT_TRUE(has("Aannemingssom:350,00", 1)) << text(1);
+    // The label runs into the narrow first column's neighbour; the engine's totals.
+    EXPECT_TRUE(has("Aannemingssom:12345706,90", 1)) << text(1);
     // Base prices without the list's surcharges, which are on again afterwards.
     EXPECT_FALSE(engine().geentoeslagen);
 }
