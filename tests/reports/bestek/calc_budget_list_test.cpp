@@ -32,11 +32,11 @@ public:
                 {{"begindatum", day("01-01-2024")}, {"einddatum", day("31-12-2024")}});
         element("C301", "tarief C301", 20);
         element("A101", "ander", 7, {{"begindatum", day("01-01-2020")}}, 1);
-        typed_item("210010", "Hoofdpost", 10, 0, {{"code_hvh", "V"}});
-        typed_item("210011", "Onderpost", 1);
-        typed_item("220010", "Leeg");
-        typed_item("230010", "Groot", 12345678.9, 12345678.9);
-        typed_item("990010", "Stelpost", 1, 0, {{"eenheid", "st"}});
+        item("210010", "Hoofdpost", 10, 0, {{"code_hvh", "V"}});
+        item("210011", "Onderpost", 1);
+        item("220010", "Leeg");
+        item("230010", "Groot", 12345678.9, 12345678.9);
+        item("990010", "Stelpost", 1, 0, {{"eenheid", "st"}});
         // A101 of the other set stays in the tariff list without a line, before the row of
         // the line's own set, which takes its price as its base when it is made.
         buildup("210010", "A101", 1, 5, {{"calcset", 1.0}});

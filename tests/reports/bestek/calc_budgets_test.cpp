@@ -59,15 +59,15 @@ TEST_F(calc_budgets, summary_budgets_and_vat)
         std::vector<std::string> present, absent;
     };
     auto standard = [](calc_budgets& t) {
-        t.typed_item("210010", "Grondwerk", 1, 100);
-        t.typed_item("220010", "Nul", 1, 0);
+        t.item("210010", "Grondwerk", 1, 100);
+        t.item("220010", "Nul", 1, 0);
         // The one-offs' total item, which the engine keeps at their sum.
-        t.typed_item("919990", "Totaal eenmalig");
-        t.typed_item("910010", "Eenmalig", 1, 30);
-        t.typed_item("990010", "Stelpost asfalt", 1, 200, {{"btw", 1}});
-        t.typed_item("990020", "Onvoorzien", 1, 5, {{"eenheid", "%"}, {"calcperc", 5}, {"btw", 2}});
-        t.typed_item("990030", "Leges", 1, 40, {{"btw", 3}});
-        t.typed_item("990040", "Opslag", 1, 2, {{"eenheid", "%"}, {"calcperc", 5}, {"btw", 3}});
+        t.item("919990", "Totaal eenmalig");
+        t.item("910010", "Eenmalig", 1, 30);
+        t.item("990010", "Stelpost asfalt", 1, 200, {{"btw", 1}});
+        t.item("990020", "Onvoorzien", 1, 5, {{"eenheid", "%"}, {"calcperc", 5}, {"btw", 2}});
+        t.item("990030", "Leges", 1, 40, {{"btw", 3}});
+        t.item("990040", "Opslag", 1, 2, {{"eenheid", "%"}, {"calcperc", 5}, {"btw", 3}});
     };
     const std::vector<budget_case> cases = {
         {"summary on two digits",
@@ -83,10 +83,10 @@ TEST_F(calc_budgets, summary_budgets_and_vat)
         {"summary off: the calculation's totals",
          [&](calc_budgets& t) {
              t.options.samenvatting = false;
-             t.typed_item("210010", "Grondwerk", 1, 500);
-             t.typed_item("919990", "Totaal eenmalig");
-             t.typed_item("910010", "Eenmalig", 1, 50);
-             t.typed_item("990010", "Stelpost", 1, 100, {{"btw", 2}});
+             t.item("210010", "Grondwerk", 1, 500);
+             t.item("919990", "Totaal eenmalig");
+             t.item("910010", "Eenmalig", 1, 50);
+             t.item("990010", "Stelpost", 1, 100, {{"btw", 2}});
          },
          // The engine's total with its one-offs, 500 + 50.
          {"Totaal 550,00", "Totaal excl. BTW 650,00", "BTW 21,0% over 550,00 115,50",
@@ -94,8 +94,8 @@ TEST_F(calc_budgets, summary_budgets_and_vat)
          {"21 grondwerk", "Totaal incl. BTW"}},
         {"no budgets with VAT, zero base, high base 0",
          [&](calc_budgets& t) {
-             t.typed_item("210010", "Vrijgesteld", 1, 80, {{"btw", 3}});
-             t.typed_item("990010", "Leges", 1, 40, {{"btw", 3}});
+             t.item("210010", "Vrijgesteld", 1, 80, {{"btw", 3}});
+             t.item("990010", "Leges", 1, 40, {{"btw", 3}});
          },
          {"2 vrijgesteld 80,00", "Totaal 80,00", "Totaal excl. BTW 80,00", "BTW 21,0% over 0,00",
           "BTW 0,0% over 80,00", "Totaal incl. BTW 80,00", "Totaal budget 120,00"},
@@ -129,7 +129,7 @@ TEST_F(calc_budgets, d83_documents_at_sixteen_percent)
 {
     make_table(with_fields({xbase::field_def{"d831", xbase::field_type::character, 12, 0}}));
     title("23");
-    typed_item("210010", "Grondwerk", 1, 100);
+    item("210010", "Grondwerk", 1, 100);
     run("budget");
     EXPECT_TRUE(has("BTW 16,0% over 100,00 16,00")) << text();
 }
@@ -137,7 +137,7 @@ TEST_F(calc_budgets, d83_documents_at_sixteen_percent)
 TEST_F(calc_budgets, vat_rate_before_october_2012)
 {
     host.today = 20120930;
-    typed_item("210010", "Grondwerk", 1, 100);
+    item("210010", "Grondwerk", 1, 100);
     run("budget");
     EXPECT_TRUE(has("BTW 19,0% over 100,00 19,00")) << text();
 }

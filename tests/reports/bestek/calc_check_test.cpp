@@ -43,7 +43,7 @@ TEST_F(calc_check, sections_over_items_with_and_without_build_up)
     const std::vector<check_case> cases = {
         {"every item built up",
          [](calc_check& t) {
-             t.typed_item("210010", "grondwerk", 1, 100);
+             t.item("210010", "grondwerk", 1, 100);
              t.buildup("210010", "A1", 2, 30);
          },
          {"Verschil 40,00", "Totaal van de posten die niet zijn onderbouwd 0,00",
@@ -53,9 +53,9 @@ TEST_F(calc_check, sections_over_items_with_and_without_build_up)
          1},
         {"only tail items without build-up",
          [](calc_check& t) {
-             t.typed_item("210010", "grondwerk", 1, 100);
+             t.item("210010", "grondwerk", 1, 100);
              t.buildup("210010", "A1", 1, 100);
-             t.typed_item("920010", "uitvoeringskosten", 1, 50);
+             t.item("920010", "uitvoeringskosten", 1, 50);
          },
          {"Posten die niet onderbouwd zijn in de staart",
           "Totaal van de staartposten die niet zijn onderbouwd 50,00", "Totaal 50,00"},
@@ -63,9 +63,9 @@ TEST_F(calc_check, sections_over_items_with_and_without_build_up)
          2},
         {"only items before the tail without build-up",
          [](calc_check& t) {
-             t.typed_item("210010", "grondwerk", 1, 100);
+             t.item("210010", "grondwerk", 1, 100);
              t.buildup("210010", "A1", 1, 100);
-             t.typed_item("220010", "straatwerk", 3, 75);
+             t.item("220010", "straatwerk", 3, 75);
          },
          {"Posten die niet onderbouwd zijn voor het subtotaal",
           "220010 straatwerk m2 3,00 25,00 75,00", "Totaal 75,00",
@@ -74,8 +74,8 @@ TEST_F(calc_check, sections_over_items_with_and_without_build_up)
          2},
         {"both, the tail on a page of its own",
          [](calc_check& t) {
-             t.typed_item("220010", "straatwerk", 1, 75);
-             t.typed_item("930010", "algemene kosten", 1, 20);
+             t.item("220010", "straatwerk", 1, 75);
+             t.item("930010", "algemene kosten", 1, 20);
          },
          {"Totaal 75,00", "Totaal 20,00",
           "Totaal van de staartposten die niet zijn onderbouwd 20,00"},
@@ -83,8 +83,8 @@ TEST_F(calc_check, sections_over_items_with_and_without_build_up)
          3},
         {"a main item built up through its sub-item",
          [](calc_check& t) {
-             t.typed_item("210010", "hoofdpost", 1, 500);
-             t.typed_item("210011", "subpost", 1, 0);
+             t.item("210010", "hoofdpost", 1, 500);
+             t.item("210011", "subpost", 1, 0);
              t.buildup("210011", "B2", 4, 100);
          },
          {"210010 hoofdpost m2 1,00 500,00 500,00", "B2 tarief B2 uur 4,00 100,00 400,00",
@@ -142,7 +142,7 @@ TEST_F(calc_check, large_differences_counted_above_the_threshold)
         title("23");
         const char* numbers[] = {"210010", "220010", "230010"};
         for (std::size_t i = 0; i < c.tenders.size(); ++i) {
-            typed_item(numbers[i], "post", 1, c.tenders[i]);
+            item(numbers[i], "post", 1, c.tenders[i]);
             buildup(numbers[i], "A1", 1, 500);
         }
         prompts.asked.clear();
@@ -157,9 +157,9 @@ TEST_F(calc_check, large_differences_counted_above_the_threshold)
 TEST_F(calc_check, totals_only_report_still_warns)
 {
     locals_->calc_controle = true;
-    typed_item("210010", "post", 1, 2000);
+    item("210010", "post", 1, 2000);
     buildup("210010", "A1", 1, 500);
-    typed_item("220010", "los", 1, 30);
+    item("220010", "los", 1, 30);
     options.c_controletotaal = 1;
     run("controlecalc");
     EXPECT_EQ(pages(), 1);
@@ -179,7 +179,7 @@ TEST_F(calc_check, levels_count_the_top_level_only)
     locals_->s_tari_aut = false;
     locals_->level = true;
     title("23");
-    typed_item("210010", "post", 1, 100);
+    item("210010", "post", 1, 100);
     buildup("210010", "A1", 2, 10);
     buildup("210010", "A2", 3, 10, {{"level", 1}});
     run("controlecalc");
@@ -196,7 +196,7 @@ TEST_F(calc_check, tariff_group_rounding_is_corrected)
 {
     host.v.prijs_decimals = 3;
     for (const char* n : {"210010", "220010", "230010"}) {
-        typed_item(n, "post", 1, 1.33);
+        item(n, "post", 1, 1.33);
         buildup(n, "T1", 1, 1.333);
     }
     run("controlecalc");
@@ -222,7 +222,7 @@ namespace {
 TEST_F(calc_check, long_lists_fill_their_pages)
 {
     for (int n = 1; n <= 90; ++n)
-        typed_item(std::to_string(210000 + n * 10), "post " + std::to_string(n), 1, n);
+        item(std::to_string(210000 + n * 10), "post " + std::to_string(n), 1, n);
     run("controlecalc");
     ASSERT_GE(pages(), 4) << "section 1 over two pages at least, then sections 2 to 4";
     EXPECT_LE(pages(), 6);
@@ -247,7 +247,7 @@ TEST_F(calc_check, automatic_tariffs_from_master_data_and_the_tariff_list)
     // The description's box keeps a line break; the drop takes the first line as the text.
     element("A1", "Graafmachine\r\nmet machinist", 12, {{"leverancr", "L7"}});
     locals_->s_tari_aut = true;
-    typed_item("210010", "Grondwerk", 1, 100);
+    item("210010", "Grondwerk", 1, 100);
     buildup("210010", "B199", 1, 5);
     raise("210010", "B199", 20);
     buildup("210010", "A1", 2, std::nullopt);

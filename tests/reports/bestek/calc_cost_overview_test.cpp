@@ -26,14 +26,14 @@ public:
         unit_row("U3", "Leeg", " 0.00", " 0.00", " 0.00", "0.00");
         row("23", "2     00", 1, "grondwerk");
         // Per paragraph of U1: hours 100 (10 hours, fixed 10), materials 200, services 50.
-        typed_item("210010", "Ontgraven", 1, 100, {{"sapbo", "U1"}});
+        item("210010", "Ontgraven", 1, 100, {{"sapbo", "U1"}});
         disciplines("210010");
         // A paragraph under two units: U2's materials 100.
-        typed_item("210020", "Afvoeren", 1, 100, {{"sapbo", "U2"}});
+        item("210020", "Afvoeren", 1, 100, {{"sapbo", "U2"}});
         buildup("210020", "M2", 1, 100, {{"sapdisp", "Materiaal"}});
-        typed_item("220010", "Aanvullen", 1, 100, {{"sapbo", "U1"}});
+        item("220010", "Aanvullen", 1, 100, {{"sapbo", "U1"}});
         disciplines("220010");
-        typed_item("910010", "Eenmalig", 1, 100, {{"sapbo", "U1"}});
+        item("910010", "Eenmalig", 1, 100, {{"sapbo", "U1"}});
         disciplines("910010");
     }
     void unit_row(const std::string& code, const std::string& name, const std::string& h,
@@ -97,7 +97,7 @@ TEST_F(calc_cost_overview, no_units_print_chapters_and_zero_totals)
 TEST_F(calc_cost_overview, the_block_stays_whole_at_the_page_foot)
 {
     for (int i = 0; i < 40; ++i)
-        typed_item("2" + std::to_string(100 + i) + "10", "Post", 1, 100, {{"sapbo", "U1"}});
+        item("2" + std::to_string(100 + i) + "10", "Post", 1, 100, {{"sapbo", "U1"}});
     run("kostenoverzichtvorad");
     ASSERT_GT(pages(), 1);
     // Every paragraph's first and last block lines stand on one page.

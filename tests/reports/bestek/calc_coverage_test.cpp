@@ -48,7 +48,7 @@ TEST_F(calc_coverage, posts_kinds_and_totals)
 {
     row("23", "2     00", 0, "Grondwerk");
     row("23", "2     00", 1, "Grondwerk");
-    typed_item("210010", "Ontgraven", 10, 500, {{"prijs", 50}});
+    item("210010", "Ontgraven", 10, 500, {{"prijs", 50}});
     line("210010", "A1", 2, 100, 10, 1, 1); // 200, coverage 20 labour
     line("210010", "B1", 1, 50, 20, 2, 2);  // 50, coverage 10 equipment
     line("210010", "C1", 1, 30, 0, 0, 1);   // no kind: costs only
@@ -59,11 +59,11 @@ TEST_F(calc_coverage, posts_kinds_and_totals)
     // another party's package writes one on a line.
     ASSERT_TRUE(go_line("210010", "E1"));
     doc().set("tsoort", xbase::value(1200.0));
-    typed_item("210011", "Subpost", 1, 77);
+    item("210011", "Subpost", 1, 77);
     line("210011", "F1", 1, 1000, 10, 1, 1); // a sub-item counts nowhere
-    typed_item("220010", "Nul", 0, 0);
+    item("220010", "Nul", 0, 0);
     line("220010", "G1", 1, 10, 0, 1, 1);
-    typed_item("990010", "Stelpost", 1, 123);
+    item("990010", "Stelpost", 1, 123);
     line("990010", "H1", 1, 10, 10, 1, 1);
     // A surcharge element of 10% of the stelpost's 123: the engine prices it 1 both ways,
     // so no coverage, and it has no kind. Adding it priced the item at its build-up.
@@ -104,7 +104,7 @@ TEST_F(calc_coverage, totals_of_the_unrounded_amounts)
     // The engine rounds its prices to the document's price decimals.
     locals_->prijs_decimals = 3;
     for (const char* n : {"210010", "220010"}) {
-        typed_item(n, "Post", 1, 0);
+        item(n, "Post", 1, 0);
         line(n, "A1", 1, 0.004, 100, 1, 1);
     }
     run("dekking");
@@ -128,7 +128,7 @@ TEST_F(calc_coverage, master_prices_from_the_elements)
     // The shipped element given cost type labour and a net price 10% above its gross one.
     type_element("T100", "kostentype", xbase::value(1.0));
     type_element("T100", "bedrag", xbase::value(49.5));
-    typed_item("210010", "Post", 1, 100);
+    item("210010", "Post", 1, 100);
     buildup("210010", "T100", 2, std::nullopt);
     run("dekking");
     // X = 2 x 45 = 90, Y = 2 x 49,50 = 99.

@@ -16,7 +16,7 @@ public:
     // A check report of three pages: differences, tariffs, totals.
     void three_pages()
     {
-        typed_item("210010", "post", 1, 100);
+        item("210010", "post", 1, 100);
         buildup("210010", "A1", 1, 90);
     }
     std::vector<std::string> numbers() const
@@ -108,7 +108,7 @@ TEST_F(calc_driver, duplicate_items_stop_before_any_page)
     EXPECT_TRUE(prompts.asked.empty());
     EXPECT_EQ(prompts.busy_spans, 1) << "busy while the report is made";
     EXPECT_EQ(prompts.busy, 0);
-    typed_item("210010", "nog eens", 1, 5);
+    item("210010", "nog eens", 1, 5);
     run("controlecalc");
     EXPECT_EQ(calc_window.duplicate_checks, 2);
     EXPECT_EQ(pages(), 0);
@@ -122,7 +122,7 @@ TEST_F(calc_driver, duplicate_items_stop_before_any_page)
 TEST_F(calc_driver, document_table_as_it_was_found)
 {
     three_pages();
-    typed_item("220010", "tweede", 1, 10);
+    item("220010", "tweede", 1, 10);
     xbase::table& t = doc();
     t.set_order("");
     t.go(3);

@@ -13,7 +13,6 @@
 #include "document/document_table.h"
 #include "document/master_data.h"
 #include "document/row_plain_text.h"
-#include "document/typed_item.h"
 #include "document/typed_cells.h"
 #include "masterdata/data.h"
 #include "masterdata/element_key.h"
@@ -119,44 +118,7 @@ public:
         return e;
     }
     calc& engine() { return *engine_; }
-
-    // An item as a number typed into the item-number column makes it, its text typed,
-    // its unit in the unit cell, its quantity and then its amount typed through the
-    // engine; `extra` as stored values of both rows, which the window's other cells write
-    // ("eenheid" the unit typed).
-    void typed_item(const std::string& number, const std::string& text, double quantity = 0,
-                    double amount = 0, fields extra = {})
-    {
-        xbase::table& t = s_.select(doc_host_.alias);
-        t.set_order("zp1");
-        document::write_new_item(t, number, "");
-        if (!document::seek_row(t, "23" + number + "00")) {
-            ADD_FAILURE() << "no item " << number;
-            return;
-        }
-        const long head = t.recno();
-        // Hand-set: the text cell's editor lives in the window's sheet alone; the head row
-        // keeps the item's text as the sheet shows it.
-        for (const long row : {head, head + 1}) {
-            t.go(row);
-            t.set("tekstrtf", xbase::value(text));
-        }
-        std::string unit = "m2";
-        if (const auto at = extra.find("eenheid"); at != extra.end()) {
-            unit = at->second.as_string();
-            extra.erase(at);
-        }
-        document::store_unit(t, unit);
-        typed_item_figures typed(s_, doc_host_.alias, *locals_, *engine_);
-        if (quantity != 0) typed.type_quantity(number, quantity);
-        if (amount != 0) typed.type_amount(number, amount);
-        for (const long row : {head, head + 1})
-            for (const auto& [k, v] : extra) {
-                t.go(row);
-                t.set(k, v);
-            }
-        s_.select(doc_host_.alias);
-    }
+    calc* typing_engine() override { return engine_.get(); }
 
     // The price the engine gives the build-up line of `code` under `item` in the sheet
     // (`gettariefbedrag` on that line), the window left on it.

@@ -51,9 +51,9 @@ TEST_F(calc_summary, groups_headings_and_spreading)
              t.heading("2", "Hoofdstuk twee");
              t.heading("21", "Paragraaf een");
              t.heading("210", "Onderdeel nul");
-             t.typed_item("210010", "Grondwerk ontgraven", 1, 100);
-             t.typed_item("210020", "Grondwerk aanvullen", 1, 50);
-             t.typed_item("220010", "Straatwerk", 1, 30);
+             t.item("210010", "Grondwerk ontgraven", 1, 100);
+             t.item("210020", "Grondwerk aanvullen", 1, 50);
+             t.item("220010", "Straatwerk", 1, 30);
          },
          {"2 HOOFDSTUK TWEE", "21 PARAGRAAF EEN", "210 ONDERDEEL NUL",
           "2100 Grondwerk ontgraven 150,00", "2200 Straatwerk 30,00", "TOTAAL 180,00"},
@@ -61,10 +61,10 @@ TEST_F(calc_summary, groups_headings_and_spreading)
         {"width 1: the tail and the budgets one group 9",
          [](calc_summary& t) {
              t.heading("2", "Hoofdstuk twee");
-             t.typed_item("210010", "Grondwerk", 1, 100);
-             t.typed_item("910010", "Eenmalig", 1, 30);
-             t.typed_item("919990", "Totaal eenmalig", 1, 30);
-             t.typed_item("990010", "Stelpost", 1, 200);
+             t.item("210010", "Grondwerk", 1, 100);
+             t.item("910010", "Eenmalig", 1, 30);
+             t.item("919990", "Totaal eenmalig", 1, 30);
+             t.item("990010", "Stelpost", 1, 200);
          },
          {"2 HOOFDSTUK TWEE 100,00", "9 EENMALIG 230,00", "TOTAAL 330,00"},
          {}},
@@ -72,10 +72,10 @@ TEST_F(calc_summary, groups_headings_and_spreading)
          [](calc_summary& t) {
              t.options.samenvattingcijfers = 2;
              t.options.c_staartverdelen = 1;
-             t.typed_item("210010", "Een", 1, 100);
-             t.typed_item("220010", "Twee", 1, 100);
-             t.typed_item("230010", "Drie", 1, 100);
-             t.typed_item("930010", "Algemene kosten", 1, 100);
+             t.item("210010", "Een", 1, 100);
+             t.item("220010", "Twee", 1, 100);
+             t.item("230010", "Drie", 1, 100);
+             t.item("930010", "Algemene kosten", 1, 100);
          },
          {"21 EEN 133,34", "22 TWEE 133,33", "23 DRIE 133,33", "TOTAAL 400,00"},
          {"93 "}},
@@ -83,15 +83,15 @@ TEST_F(calc_summary, groups_headings_and_spreading)
          [](calc_summary& t) {
              t.options.samenvattingcijfers = 2;
              t.options.c_btwverdelen = 1;
-             t.typed_item("210010", "Hoog", 1, 100, {{"btw", 1}});
-             t.typed_item("220010", "Laag", 1, 50, {{"btw", 2}});
-             t.typed_item("230010", "Nul", 1, 20, {{"btw", 3}});
+             t.item("210010", "Hoog", 1, 100, {{"btw", 1}});
+             t.item("220010", "Laag", 1, 50, {{"btw", 2}});
+             t.item("230010", "Nul", 1, 20, {{"btw", 3}});
          },
          {"21 HOOG 121,00", "22 LAAG 53,00", "23 NUL 20,00", "TOTAAL 194,00"},
          {"BTW"}},
         {"an amount-only item counts its quantity",
          [](calc_summary& t) {
-             t.typed_item("210010", "Stelpost", 1500, 0, {{"eenheid", "EUR"}});
+             t.item("210010", "Stelpost", 1500, 0, {{"eenheid", "EUR"}});
          },
          {"2 STELPOST 1.500,00", "TOTAAL 1.500,00"},
          {}},
@@ -122,8 +122,8 @@ TEST_F(calc_summary, vat_lines_after_the_total)
 {
     options.c_btw = 1;
     options.c_staartverdelen = 1;
-    typed_item("210010", "Werk", 1, 100, {{"btw", 1}});
-    typed_item("930010", "Algemene kosten", 1, 10, {{"btw", 1}});
+    item("210010", "Werk", 1, 100, {{"btw", 1}});
+    item("930010", "Algemene kosten", 1, 10, {{"btw", 1}});
     run("samenvatting");
     EXPECT_TRUE(has("TOTAAL 110,00")) << body();
     EXPECT_EQ(lines_with("BTW = ").size(), 1u) << body();
@@ -133,7 +133,7 @@ TEST_F(calc_summary, vat_lines_after_the_total)
 
 TEST_F(calc_summary, large_difference_warned_once)
 {
-    typed_item("210010", "Werk", 1, 2000);
+    item("210010", "Werk", 1, 2000);
     buildup("210010", "A1", 1, 500);
     run("samenvatting");
     EXPECT_EQ(prompts.asked.size(), 1u);

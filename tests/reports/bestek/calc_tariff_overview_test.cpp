@@ -43,11 +43,11 @@ public:
         element("A101", "tarief A101", 12, {{"type", 1.0}, {"kostentype", 1.0}}, 1);
         element("B201", "tarief B201", 30,
                 {{"type", 2.0}, {"kostentype", 3.0}, {"eenheid_c", "m3"}});
-        typed_item("210010", "Ontgraven", 1, 100);
+        item("210010", "Ontgraven", 1, 100);
         buildup("210010", "A101", 2, 10);
         buildup("210010", "B201", 1, 30);
         type_unit("210010", "B201", "uur");
-        typed_item("220010", "Aanvullen", 1, 100);
+        item("220010", "Aanvullen", 1, 100);
         buildup("220010", "A101", 3, 10);
         buildup("220010", "A101", 1, 12, {{"calcset", 1.0}});
     }
@@ -100,7 +100,7 @@ TEST_F(calc_tariff_overview, totals_group_on_tariff_and_price)
 
 TEST_F(calc_tariff_overview, grouping_on_number_only_takes_the_last_description)
 {
-    typed_item("210010", "Ontgraven", 1, 100);
+    item("210010", "Ontgraven", 1, 100);
     buildup("210010", "A101", 2, 10);
     row("23", "210010CC", 1, "grond afvoeren",
         {{"hoofdcode", "A101"}, {"hoeveelhd", 1.0}, {"prijs", 10.0}, {"eenheid", "uur"}});
@@ -136,7 +136,7 @@ TEST_F(calc_tariff_overview, master_prices_units_and_the_surcharge_flag)
     // store them.
     options.c_tariefgeenopslagen = 0;
     fresh_document();
-    typed_item("210010", "Ontgraven", 1, 100);
+    item("210010", "Ontgraven", 1, 100);
     buildup("210010", "B201", 1, 30, {{"perc1", 10.0}, {"perc2", 50.0}});
     raise("210010", "B201", 25);
     overview("totalen");
@@ -150,7 +150,7 @@ TEST_F(calc_tariff_overview, layered_documents_count_the_lowest_lines)
     locals_->level = true;
     host.v.level = true;
     title("23");
-    typed_item("210010", "Ontgraven", 1, 100);
+    item("210010", "Ontgraven", 1, 100);
     // The work package gives the build-up's order in the main order.
     buildup("210010", "S100", 1, 99, {{"level", 0.0}, {"wpakket", "1"}});
     buildup("210010", "A101", 2, 10, {{"level", 1.0}, {"wpakket", "2"}});
@@ -231,7 +231,7 @@ TEST_F(calc_tariff_overview, breakdowns_group_label_and_close)
 
 TEST_F(calc_tariff_overview, kinds_by_first_letter_and_chapters_by_leading_characters)
 {
-    typed_item("210010", "Ontgraven", 1, 100);
+    item("210010", "Ontgraven", 1, 100);
     struct letter_case
     {
         std::string number;
@@ -260,7 +260,7 @@ TEST_F(calc_tariff_overview, kinds_by_first_letter_and_chapters_by_leading_chara
     EXPECT_EQ(found, cases.size()) << text();
     options.c_tariefhoofdstuk = 1;
     fresh_document();
-    typed_item("210010", "Ontgraven", 1, 100);
+    item("210010", "Ontgraven", 1, 100);
     buildup("210010", "A101", 1, 10);
     buildup("210010", "AB20", 1, 10);
     buildup("210010", "B201", 1, 10);
@@ -292,7 +292,7 @@ TEST_F(calc_tariff_overview, without_prices_prints_no_amounts_and_no_totals)
 
 TEST_F(calc_tariff_overview, vat_code_zero_and_three_are_both_high_in_two_groups)
 {
-    typed_item("210010", "Ontgraven", 1, 100);
+    item("210010", "Ontgraven", 1, 100);
     // Elements of VAT codes 0 to 3; A9 is none.
     for (int code = 0; code <= 3; ++code) {
         const std::string number = "A" + std::to_string(code);
@@ -320,7 +320,7 @@ TEST_F(calc_tariff_overview, vat_code_zero_and_three_are_both_high_in_two_groups
 
 TEST_F(calc_tariff_overview, work_kind_sums_rounded_line_amounts)
 {
-    typed_item("210010", "Ontgraven", 1, 100);
+    item("210010", "Ontgraven", 1, 100);
     // Two lines of 0,5 x 1,01: 0,51 each, where the summed quantity gives 1,01.
     buildup("210010", "A101", 0.5, 1.01, {{"werksoort", 7.0}});
     buildup("210010", "A101", 0.5, 1.01, {{"werksoort", 7.0}});
@@ -355,7 +355,7 @@ TEST_F(calc_tariff_overview, empty_overviews_close_by_kind)
 
 TEST_F(calc_tariff_overview, a_share_that_does_not_fit_prints_whole)
 {
-    typed_item("210010", "Ontgraven", 1, 100);
+    item("210010", "Ontgraven", 1, 100);
     buildup("210010", "A101", 1, 123456);
     locals_->s_totaal = 10;
     overview("totalen");
@@ -375,7 +375,7 @@ TEST_F(calc_tariff_overview, extended_totals_price_the_tariff_list)
 {
     element("A101", "tarief A101", 20);
     element("Z100", "ongebruikt", 5);
-    typed_item("210010", "Ontgraven", 1, 100);
+    item("210010", "Ontgraven", 1, 100);
     // The line's purchase surcharge as its cell stores it, the list's by the command.
     buildup("210010", "A101", 2, 20, {{"perc1", 10.0}});
     raise("210010", "A101", 50);
@@ -397,7 +397,7 @@ TEST_F(calc_tariff_overview, extended_totals_price_the_tariff_list)
 
 TEST_F(calc_tariff_overview, work_kinds_with_tariff_kinds_and_hours)
 {
-    typed_item("210010", "Ontgraven", 1, 100);
+    item("210010", "Ontgraven", 1, 100);
     buildup("210010", "A101", 2, 10, {{"werksoort", 1.0}, {"tsoort", 1.0}, {"eenheid", "UUR"}});
     buildup("210010", "A102", 3, 10, {{"werksoort", 1.0}, {"tsoort", 1.0}, {"eenheid", "u ur"}});
     buildup("210010", "B201", 1, 30, {{"werksoort", 1.0}, {"tsoort", 2.0}, {"eenheid", "UREN"}});
@@ -426,7 +426,7 @@ TEST_F(calc_tariff_overview, work_kinds_without_rows_still_close)
 
 TEST_F(calc_tariff_overview, extended_work_kinds_show_the_surcharge)
 {
-    typed_item("210010", "Ontgraven", 1, 100);
+    item("210010", "Ontgraven", 1, 100);
     buildup("210010", "A101", 2, 10, {{"werksoort", 7.0}, {"kostentype", 1.0}, {"perc1", 50.0}});
     buildup("210010", "A102", 1, 8, {{"werksoort", 7.0}, {"kostentype", 1.0}});
     options.landscape = 1;
@@ -472,11 +472,11 @@ public:
         locals_->opslagen[2][1] = "Midden";
         locals_->opslagen[3][0] = "U4";
         locals_->opslagen[3][1] = "Zuid";
-        typed_item("210010", "Ontgraven", 1, 100, {{"sapbo", "U1"}});
+        item("210010", "Ontgraven", 1, 100, {{"sapbo", "U1"}});
         // The line's own unit does not count: its item's head row does. The purchase
         // surcharge as the line's cell stores it.
         buildup("210010", "A101", 2, 10, {{"perc1", 10.0}, {"sapbo", "U3"}});
-        typed_item("220010", "Aanvullen", 1, 100, {{"sapbo", "U4"}});
+        item("220010", "Aanvullen", 1, 100, {{"sapbo", "U4"}});
         buildup("220010", "B201", 1, 30, {{"sapbo", "U4"}});
     }
 };
@@ -497,7 +497,7 @@ TEST_F(calc_tariff_units, each_unit_after_the_page_of_a_unit_that_printed)
     // A build-up price read through the engine afterwards carries the list's surcharge.
     EXPECT_DOUBLE_EQ(sheet_price("220010", "B201"), 33);
     // With lines for unit 3 every unit after the first starts a page.
-    typed_item("230010", "Afvoeren", 1, 100, {{"sapbo", "U3"}});
+    item("230010", "Afvoeren", 1, 100, {{"sapbo", "U3"}});
     buildup("230010", "C301", 1, 5);
     overview("materialen");
     EXPECT_EQ(pages(), 3) << text();
@@ -552,9 +552,9 @@ TEST_F(calc_tariff_units, materials_services_and_hours_per_discipline)
     u[13] = "10";
     buildup("210010", "M1", 1, 100, {{"sapdisp", "materiaal"}, {"perc2", 20.0}});
     buildup("210010", "H1", 4, 25, {{"sapdisp", "uren"}, {"sapqual", "A"}});
-    typed_item("920010", "Uitvoeringskosten", 0, 0, {{"calcperc", 10.0}});
-    typed_item("930010", "Algemene kosten", 0, 0, {{"calcperc", 5.0}});
-    typed_item("940010", "Winst en risico", 0, 0, {{"calcperc", 0.0}});
+    item("920010", "Uitvoeringskosten", 0, 0, {{"calcperc", 10.0}});
+    item("930010", "Algemene kosten", 0, 0, {{"calcperc", 5.0}});
+    item("940010", "Winst en risico", 0, 0, {{"calcperc", 0.0}});
     overview("materialen");
     const std::vector<std::string> order{
         "&lt;leeg&gt;", "A101 tarief A101 uur 2,00 11,00 22,00", "Uitvoeringskosten 10,0% 2,20",
@@ -591,7 +591,7 @@ TEST_F(calc_tariff_units, composite_lines_count_in_erp_mode)
 {
     locals_->level = true;
     host.v.level = true;
-    typed_item("240010", "Opbouw", 1, 100, {{"sapbo", "U1"}});
+    item("240010", "Opbouw", 1, 100, {{"sapbo", "U1"}});
     buildup("240010", "S100", 1, 99, {{"level", 0.0}, {"wpakket", "1"}});
     buildup("240010", "A102", 1, 5, {{"level", 1.0}, {"wpakket", "2"}});
     overview("discipline");
@@ -603,7 +603,7 @@ TEST_F(calc_tariff_units, composite_lines_count_in_erp_mode)
 // the setting every line of the tariff counts.
 TEST_F(calc_tariff_overview, extended_totals_count_the_lines_of_the_rows_supplier)
 {
-    typed_item("210010", "Ontgraven", 1, 100);
+    item("210010", "Ontgraven", 1, 100);
     buildup("210010", "A101", 2, 0, {{"levnr", "L1"}});
     buildup("210010", "A101", 3, 0, {{"levnr", "L2"}});
     row("80", "A10", 1, "arbeid L1", {{"wpakket", "1"}, {"hoeveelhd", 20.0}, {"levnr", "L1"}});

@@ -14,13 +14,13 @@ public:
     {
         calc_fixture::SetUp();
         options.samenvattingcijfers = 2;
-        typed_item("210010", "Grondwerk", 1, 100);
+        item("210010", "Grondwerk", 1, 100);
         buildup("210010", "A101", 2, 10);
         buildup("210010", "A102", 1, 30);
         buildup("210010", "B201", 1, 50);
-        typed_item("220010", "Zonder inschrijving", 1, 0);
+        item("220010", "Zonder inschrijving", 1, 0);
         buildup("220010", "A101", 1, 100);
-        typed_item("990010", "Stelpost", 1, 40);
+        item("990010", "Stelpost", 1, 40);
         buildup("990010", "C301", 1, 40);
     }
 };
@@ -72,7 +72,7 @@ TEST_F(calc_tariff_summary, zero_tariff_total_prints_no_shares)
     make_table(document::document_fields());
     locals_->s_tari_aut = false;
     title("23");
-    typed_item("210010", "Grondwerk", 1, 100);
+    item("210010", "Grondwerk", 1, 100);
     buildup("210010", "A101", 1, 0);
     run("tarievensamenvatting");
     EXPECT_EQ(lines_with("A1", 1), std::vector<std::string>{"A1 Onbekend 0,00"});

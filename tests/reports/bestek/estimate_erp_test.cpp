@@ -56,17 +56,17 @@ public:
         title("23");
         // 2 × 100,00 at 10 % (qualification A) and 2 × 200,00 at 5 % (no qualification, a
         // second percentage): materials 220,00 + 420,00, surcharges 20,00 + 20,00.
-        typed_item("010010", "Leidingen leggen", 1, 1000);
+        item("010010", "Leidingen leggen", 1, 1000);
         buildup("010010", "M1", 2, 100, {{"sapqual", "A"}, {"perc2", 10}});
         buildup("010010", "M2", 2, 200, {{"perc2", 5}});
         // Hours, a line of qualification B with a percentage, and one without any: none
         // counts.
         buildup("010010", "U1", 3, 40, {{"sapqual", "B"}, {"perc2", 10}});
-        typed_item("010020", "Putten stellen", 1, 500);
+        item("010020", "Putten stellen", 1, 500);
         buildup("010020", "U2", 5, 50);
-        typed_item("920010", "Uitvoeringskosten", 1, 150);
+        item("920010", "Uitvoeringskosten", 1, 150);
         buildup("920010", "M3", 1, 100, {{"sapqual", "A"}, {"perc2", 10}});
-        typed_item("930010", "Algemene kosten", 1, 80);
+        item("930010", "Algemene kosten", 1, 80);
     }
     // The amount that ends the first line holding `label`.
     std::string amount_after(const std::string& label) const
