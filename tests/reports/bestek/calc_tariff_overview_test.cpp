@@ -102,8 +102,8 @@ TEST_F(calc_tariff_overview, grouping_on_number_only_takes_the_last_description)
 {
     item("210010", "Ontgraven", 1, 100);
     buildup("210010", "A101", 2, 10);
-    row("23", "210010CC", 1, "grond afvoeren",
-        {{"hoofdcode", "A101"}, {"hoeveelhd", 1.0}, {"prijs", 10.0}, {"eenheid", "uur"}});
+    // The second line's text typed over in its text cell.
+    buildup("210010", "A101", 1, 10, {{"tekstrtf", "grond afvoeren"}});
     overview("totalen");
     EXPECT_EQ(lines_with("A101").size(), 2u) << text();
     options.c_groeperenopnummer = 1;
