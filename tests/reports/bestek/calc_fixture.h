@@ -249,6 +249,13 @@ public:
         }
         s_.select(doc_host_.alias);
     }
+    // The supplier chosen in the explorer, whose prices the next drops take.
+    void choose_supplier(const std::string& supplier)
+    {
+        explorer_selection sel = engine_window_.selection();
+        sel.verkennerselect = supplier;
+        engine_window_.set_selection(sel);
+    }
     // The calculation set switched active, as the set window's "Actief" box stores it.
     void activate_set(double set)
     {

@@ -603,10 +603,16 @@ TEST_F(calc_tariff_units, composite_lines_count_in_erp_mode)
 // the setting every line of the tariff counts.
 TEST_F(calc_tariff_overview, extended_totals_count_the_lines_of_the_rows_supplier)
 {
+    // Dropped with supplier prices on, each line from its supplier chosen in the explorer;
+    // the price typed on L1's line gives the tariff list a row of L1.
+    engine_settings.levprijzen = true;
+    install_engine<calc>();
+    host.v.levprijzen = true;
     item("210010", "Ontgraven", 1, 100);
-    buildup("210010", "A101", 2, 0, {{"levnr", "L1"}});
-    buildup("210010", "A101", 3, 0, {{"levnr", "L2"}});
-    row("80", "A10", 1, "arbeid L1", {{"wpakket", "1"}, {"hoeveelhd", 20.0}, {"levnr", "L1"}});
+    choose_supplier("L1");
+    buildup("210010", "A101", 2, 20);
+    choose_supplier("L2");
+    buildup("210010", "A101", 3, std::nullopt);
     options.landscape = 1;
     for (const auto& [by_supplier, line, total] :
          {std::tuple{true, "2,00 40,00 40%", "Totaal (40,00% van het subtotaal) 40,00"},
