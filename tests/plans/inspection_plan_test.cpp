@@ -3,6 +3,7 @@
 // sample's: the supervisor's heading 1 and points 1.1 (no code), 1.2 (22) and 1.3
 // (3130); the inspector's heading 2 and points 2.1 (once, "1") and 2.2 (weekly), both on
 // 2200. Further lines are entered through the master-data windows.
+#include "dropped_packages.h"
 #include "plan_fixture.h"
 #include "plan_master_entry.h"
 
@@ -85,45 +86,46 @@ TEST_F(inspection_plan, the_lines_that_apply_go_under_the_general_points_and_the
          {},
          {},
          [](plan_fixture& f) {
-             f.item("100010", "220101");
-             f.item("100020", "310101");
+             f.item("100010", "220199");
+             f.item("100020", "310199");
          },
          general},
         {"a heading's code counts as an item's",
          {},
          {},
-         [](plan_fixture& f) { f.item("22    ", "22"); },
+         [](plan_fixture& f) { f.imported_item("22    ", "22"); },
          general},
         {"work packages of 2201 give a line linked to 2201 once, one linked to 22 and 2201 "
          "once",
          {opz("2.3", "", {"2201"}), opz("2.4", "", {"22", "2201"})},
          {},
          [](plan_fixture& f) {
-             f.item("100010", "220101", {"220102W1", "220101W2"});
+             f.item("100010", "220199");
+             package_drops(f).drop("100010", {"220102W1", "220101W2"});
          },
          with({"100010:2.3", "100010:2.4"})},
         {"frequency 1 under the first item only, 2.1 not stopped by 2.10, 10 under all",
          {opz("2.10", "1", {"22"}), opz("2.5", "10", {"22"})},
          {},
          [](plan_fixture& f) {
-             f.item("100010", "220101");
-             f.item("100020", "220001");
-             f.item("100030", "220002");
+             f.item("100010", "220199");
+             f.item("100020", "220099");
+             f.item("100030", "220099");
          },
          with({"100010:2.10", "100010:2.5", "100020:2.1", "100020:2.2", "100020:2.5", "100030:2.2",
                "100030:2.5"})},
-        {"000000, a short code and no packages: no site inspector's line",
+        {"a heading's 000000, a short code and no packages: no site inspector's line",
          {opz("2.3", "", {"22", "000000"})},
          {},
          [](plan_fixture& f) {
-             f.item("100010", "000000");
-             f.item("100020", "2201");
+             f.item("10", "");
+             f.imported_item("100020", "2201");
          },
          general},
         {"the codes of a line deleted in the window are passed over",
          {opz("2.9", "", {"22"}), opz("2.5", "", {"22"})},
          {"2.9"},
-         [](plan_fixture& f) { f.item("100010", "220101"); },
+         [](plan_fixture& f) { f.item("100010", "220199"); },
          with({"100010:2.5"})},
     };
     for (const auto& c : cases) {
@@ -148,7 +150,7 @@ TEST_F(inspection_plan, texts_are_written_in_rows_and_joined_into_one_rich_text)
                      {{"1.5", std::string(50, 'x')},
                       {"1.6", std::string(70, 'y')},
                       {"1.7", "Kort", "D", "Vooraf", "Lange omschrijving"}});
-    item("100010", "220101");
+    item("100010", "220199");
     ASSERT_TRUE(plan->invoegenkeuringsplan(1));
     EXPECT_EQ(rich("100010", "2.3"), words);
     EXPECT_EQ(rich("000000", "1.5"), std::string(50, 'x'));
@@ -170,7 +172,7 @@ TEST_F(inspection_plan, texts_are_written_in_rows_and_joined_into_one_rich_text)
 
 TEST_F(inspection_plan, afterwards_the_plan_is_set_the_journal_empty_and_the_columns_added_once)
 {
-    item("100010", "220001");
+    item("100010", "220099");
     const long there = add_row({{"bestekdeel", "30"}, {"indicatief", "010101"}});
     table().go(there);
     ASSERT_TRUE(plan->invoegenkeuringsplan(1));
@@ -337,7 +339,8 @@ TEST_F(plan_documents, another_document_gives_its_documents_and_stays_as_it_was)
 TEST_F(plan_documents, a_cancelled_choice_or_the_own_file_changes_nothing)
 {
     own_documents(0);
-    item("100010", "220101");
+    item("100010", "220199");
+    host.changed = false; // the insertion's own change
     const strings before = document_snapshot(table());
     for (const std::string& chosen : {std::string(), text::upper(host.original)}) {
         SCOPED_TRACE(chosen);
@@ -355,7 +358,7 @@ TEST_F(plan_documents, another_user_holding_the_document_stops_the_generation_un
 {
     // The document open shared in place, as direct access opens it.
     const std::filesystem::path file = table().path();
-    item("100010", "220101");
+    item("100010", "220199");
     session.select(host.alias);
     tarnok::indexbst(session, {data, {}});
     session.close(host.alias);
@@ -385,7 +388,8 @@ TEST_F(inspection_plan, deleting_a_point_asks_and_removes_its_rows_and_every_fre
     enter_plan_lines(
         data, inspector,
         {{"2.3", "Eerste", "", "", "", "", {"22"}}, {"2.4", "Tweede", "", "", "", "", {"22"}}});
-    item("100010", "220101", {"220101W1"});
+    item("100010", "220199");
+    package_drops(*this).drop("100010", {"220101W1"});
     ASSERT_TRUE(plan->invoegenkeuringsplan(1));
     add_row({{"bestekdeel", ""}}); // a free row elsewhere
     xbase::table& t = table();
