@@ -391,8 +391,19 @@ TEST_F(inspection_plan, deleting_a_point_asks_and_removes_its_rows_and_every_fre
     item("100010", "220199");
     package_drops(*this).drop("100010", {"220101W1"});
     ASSERT_TRUE(plan->invoegenkeuringsplan(1));
-    add_row({{"bestekdeel", ""}}); // a free row elsewhere
+    // Free rows elsewhere: another item's instruction rows shown and hidden again.
+    item("100020", "711010");
+    plan->addaanwijzingen();
+    plan->removeaanwijzingen();
     xbase::table& t = table();
+    auto free_rows = [&] {
+        long n = 0;
+        for (t.go_top(); !t.eof(); t.skip())
+            n += tarnok::document::is_free_row(t);
+        return n;
+    };
+    const long free_before = free_rows();
+    ASSERT_GT(free_before, 0);
     auto go_line = [&](const std::string& number) {
         for (t.go_top(); !t.eof(); t.skip())
             if (text::rtrim(t.get("indicatief").as_string()) == "100010KP" &&
@@ -425,11 +436,8 @@ TEST_F(inspection_plan, deleting_a_point_asks_and_removes_its_rows_and_every_fre
     EXPECT_EQ(text::rtrim(t.get("hoofdcode").as_string()), "2.3"); // the row before
     EXPECT_TRUE(host.changed);
     EXPECT_EQ(plan_face.refreshes, 1);
-    long free = 0;
-    for (t.go_top(); !t.eof(); t.skip())
-        free += tarnok::document::is_free_row(t);
-    EXPECT_EQ(free, 0);
-    EXPECT_EQ(live_rows(), rows_before - 2);
+    EXPECT_EQ(free_rows(), 0);
+    EXPECT_EQ(live_rows(), rows_before - 1 - free_before);
     // The item's own rows are untouched.
     EXPECT_TRUE(tarnok::document::seek_row(t, "23100010CC"));
 
