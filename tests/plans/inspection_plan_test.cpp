@@ -173,14 +173,17 @@ TEST_F(inspection_plan, texts_are_written_in_rows_and_joined_into_one_rich_text)
 TEST_F(inspection_plan, afterwards_the_plan_is_set_the_journal_empty_and_the_columns_added_once)
 {
     item("100010", "220099");
-    const long there = add_row({{"bestekdeel", "30"}, {"indicatief", "010101"}});
-    table().go(there);
+    // The current row a chapter of the provisions, as adding one leaves it.
+    ASSERT_TRUE(plan->insertbepaling("01", "Algemeen"));
+    ASSERT_EQ(table().get("bestekdeel").as_string(), "30");
+    // The table is written anew for the columns: the row is known by its key.
+    const std::string there = tarnok::document::zp1_key(table());
     ASSERT_TRUE(plan->invoegenkeuringsplan(1));
     EXPECT_TRUE(loc->iskeuringsplan);
     EXPECT_TRUE(host.changed);
     EXPECT_EQ(plan_face.resets, 1);
     EXPECT_EQ(plan_face.shown, 1);
-    EXPECT_EQ(table().get("bestekdeel").as_string(), "30"); // the current row stays
+    EXPECT_EQ(tarnok::document::zp1_key(table()), there); // the current row stays
     EXPECT_EQ(text::rtrim(plan_field("100010", "2.1", "kpfreq")), "1");
     EXPECT_EQ(text::rtrim(plan_field("100010", "2.1", "kpverslag")), "R");
     EXPECT_EQ(text::rtrim(plan_field("100010", "2.2", "kpactie")), "D/A");
