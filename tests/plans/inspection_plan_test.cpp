@@ -95,15 +95,15 @@ TEST_F(inspection_plan, the_lines_that_apply_go_under_the_general_points_and_the
          {},
          [](plan_fixture& f) { f.imported_item("22    ", "22"); },
          general},
-        {"work packages of 2201 give a line linked to 2201 once, one linked to 22 and 2201 "
-         "once",
+        {"work packages of 2201 on a 3101 item give a line linked to 2201 once, one linked "
+         "to 22 and 2201 once; the supervisor's 22 goes by the item's own code",
          {opz("2.3", "", {"2201"}), opz("2.4", "", {"22", "2201"})},
          {},
          [](plan_fixture& f) {
-             f.item("100010", "220199");
+             f.item("100010", "310199");
              package_drops(f).drop("100010", {"220102W1", "220101W2"});
          },
-         with({"100010:2.3", "100010:2.4"})},
+         {"0:0", "000000:1", "000000:1.1", "100010:2.3", "100010:2.4"}},
         {"frequency 1 under the first item only, 2.1 not stopped by 2.10, 10 under all",
          {opz("2.10", "1", {"22"}), opz("2.5", "10", {"22"})},
          {},
