@@ -440,8 +440,9 @@ TEST_F(registration_versions, a_new_group_is_version_one_and_storing_marks_its_h
     on("10", 0);
     plan->formuliervastleggen("10", true);
     EXPECT_EQ(stored().size(), 1u);
-    // Outside part 60 nothing is stored.
-    item("100010", "711010");
+    // Outside part 60 nothing is stored, not even for the form group the item's number
+    // begins with.
+    item("450010", "711010");
     plan->formuliervastleggen("xx", true);
     EXPECT_EQ(stored().size(), 1u);
 }

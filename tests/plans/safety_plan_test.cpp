@@ -382,7 +382,7 @@ protected:
         template_with(false);
         item("100010", "711010");
         item("100020", "220099");
-        imported_item("10    ", "71"); // a heading gets no risks
+        imported_item("10    ", "22"); // a heading gets no risks, even on a linked code
     }
 };
 
@@ -397,7 +397,8 @@ TEST_F(safety_plan, a_first_plan_brings_the_template_documents_and_the_design_ri
     EXPECT_EQ(part("48"), (strings{"/0/"})) << "only its title rows";
     EXPECT_TRUE(risks_of("100010").empty()) << "its risk is of the execution";
     EXPECT_EQ(risks_of("100020"), (strings{"1.2:Kabels en leidingen in het tracé"}));
-    EXPECT_TRUE(risks_of("10    ").empty());
+    for (const std::string& r : vg_rows())
+        EXPECT_TRUE(r.starts_with("100020VG|")) << r << ": none under another item or the heading";
     EXPECT_EQ(loc->print_vgfase, 1);
     EXPECT_TRUE(loc->isvgplan);
     EXPECT_TRUE(host.changed);
