@@ -19,6 +19,7 @@
 #include "../masterdata/details_entry.h"
 #include "../quiet_content_window.h"
 #include "appended_line.h"
+#include "typed_item_figures.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -79,6 +80,11 @@ public:
 
     xbase::table& doc() { return s_.get(host_.alias); }
     tarnok::calc& calc() { return *engine_; }
+    // The estimate's figure columns typed through the fixture's engine.
+    tarnok::typed_item_figures typing()
+    {
+        return {s_, host_.alias, *locals_, *engine_};
+    }
     tarnok::locals& locals() { return *locals_; }
 
     long add_row(const fields& f)
