@@ -202,6 +202,7 @@ TEST_F(delete_save, a_used_up_sequence_writes_nothing)
     EXPECT_EQ(s_.get("tari").reccount(), elements);
     EXPECT_EQ(s_.get("pm").reccount(), links);
     EXPECT_TRUE(window.opened.empty());
+    ASSERT_FALSE(window.told.empty());
     EXPECT_EQ(window.told.back(), "Werkpakket bewaren: Er is geen volgnummer meer vrij voor een "
                                   "werkpakket van 711010; er is niets bewaard.");
 }
@@ -265,6 +266,7 @@ TEST_F(delete_save, a_link_table_that_cannot_be_written_leaves_no_element_behind
     calc().bewaarwerkpakket();
     EXPECT_FALSE(data_lookup_->zoekelement(0.0, "01", "711010"));
     EXPECT_TRUE(window.opened.empty());
+    ASSERT_FALSE(window.told.empty());
     EXPECT_EQ(window.told.back(), "Werkpakket bewaren: Het werkpakket 711010 kon niet in de "
                                   "stamgegevens worden bewaard.");
 }
