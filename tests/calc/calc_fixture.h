@@ -138,6 +138,34 @@ public:
             }
         return head;
     }
+    // A heading as the new-item command adds it, its number answered in the number dialog;
+    // with `text` typed in its text row, stored as the text editor stores it, the head row
+    // kept equal. Answers the head row.
+    long add_heading(const std::string& number, const std::string& text = {})
+    {
+        if (!content_) {
+            s_.open(data_ / ("cat" + std::to_string(locals_->s_versie) + ".dbf"), "cat");
+            content_ =
+                std::make_unique<tarnok::bestek_content>(s_, host_, *locals_, content_window_);
+        }
+        xbase::table& t = s_.select(host_.alias);
+        // The command starts from the window's row, which a document always has.
+        if (t.eof()) t.go_bottom();
+        content_window_.number = number;
+        content_->addbestekspost();
+        s_.select(host_.alias);
+        if (!tarnok::document::seek_row(t, "23" + text::padr(number, 6) + "00")) {
+            ADD_FAILURE() << "heading " << number << " not added";
+            return 0;
+        }
+        const long head = t.recno();
+        if (!text.empty())
+            for (const long row : {head, head_text(head)}) {
+                t.go(row);
+                t.set("tekstrtf", value(text));
+            }
+        return head;
+    }
     // Hand-made: an item's head and first text row only, with its quantity and `extra` as
     // stored values, for contributions in a document without work: typing their quantities
     // one by one passes through shares of a final sum without work, which the totals'

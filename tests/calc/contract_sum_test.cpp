@@ -21,11 +21,8 @@ public:
         calc_fixture::SetUp();
         window.today = 20261229;
         make_engine(&window);
-        add_row({{"bestekdeel", "23"},
-                 {"indicatief", "1     00"},
-                 {"regelnr", 0},
-                 {"tekst", "GRONDWERK\r\nEN SLOOP"}});
         add_item("110010", 1);
+        add_heading("1", "GRONDWERK\r\nEN SLOOP");
         add_line("110010", "X99", 30, {{"prijs", 10.0}});
         add_item("220010", 1, {{"versie_rb", "*"}});
         add_item("910010", 1);
@@ -33,10 +30,7 @@ public:
         add_item("929990", 0);
         add_item("939990", 0);
         add_item("950010", 200);
-        add_row({{"bestekdeel", "23"},
-                 {"indicatief", "99    00"},
-                 {"regelnr", 0},
-                 {"tekst", "BUDGETTEN"}});
+        add_heading("99", "BUDGETTEN");
         add_item("990010", 1);
         // The tender's own amounts, typed over the cost of 300; the percentages of the tail
         // groups are of the items' 1000.

@@ -273,7 +273,8 @@ TEST_F(delete_save, a_link_table_that_cannot_be_written_leaves_no_element_behind
 
 TEST_F(delete_save, saving_outside_an_item_is_refused)
 {
-    at(add_row({{"bestekdeel", "23"}, {"indicatief", "2201  00"}, {"regelnr", 0}}));
+    add_item("220100", 1);
+    at(add_heading("2201"));
     calc().bewaarwerkpakket();
     EXPECT_EQ(window.told.back(), "Werkpakket bewaren: De cursor moet voor een bestekspost staan "
                                   "om een werkpakket toe te voegen...");
