@@ -9,7 +9,6 @@
 
 #include "app/datafolder/temp_tables.h"
 #include "app/settings/rawglobals.h"
-#include "content/bestek_content.h"
 #include "document/row_plain_text.h"
 #include "platform/ui/clipboard/drag.h"
 #include "window/journal/undo.h"
@@ -54,36 +53,10 @@ protected:
     }
     void write_source(tarnok::frmbestek& w)
     {
-        auto& c = dynamic_cast<tarnok::bestek_content&>(*w.content());
-        ASSERT_TRUE(c.insertbepaling("01", "Hoofdstuk een"));
-        for (const auto& [key, level] : std::vector<std::pair<const char*, int>>{
-                 {"01000000", 2}, {"01010000", 3}, {"01010100", 4}}) {
-            show_row(w, title_row(w, key));
-            ASSERT_TRUE(c.insertbepaling(level)) << key;
-        }
-        show_row(w, title_row(w, "01010100"));
-        open_cell(w, w.grid_sheet()->tekstkolom);
-        w.grid().cursor.xpos = 1;
-        type(w, "Artikel een");
-        w.grid_rtfedit()->flush();
-        write_text(w, "30", "01010101", 1, "Tekst van het lid");
+        add_provisions(w);
         // The first item's quantity, typed in its cell.
         type_in_cell(w, app_->session(), recno_of(w, "23", "01000100", 1), "posthoeveelheid",
                      "8");
-    }
-    // The title row of a provision, where the user stands: its layout row above it is not
-    // one the window shows.
-    long title_row(tarnok::frmbestek& w, const std::string& key)
-    {
-        xbase::table& t = table(w);
-        const xbase::position_guard keep(t);
-        for (t.go_top(); !t.eof(); t.skip())
-            if (text::alltrim(t.get("bestekdeel").as_string()) == "30" &&
-                text::rtrim(t.get("indicatief").as_string()) == key &&
-                text::rtrim(t.get("opmaakcode").as_string()) != "L")
-                return t.recno();
-        ADD_FAILURE() << key;
-        return 0;
     }
     void close_all()
     {
