@@ -295,6 +295,17 @@ TEST_F(frmbestek_drop, groups_take_their_rows)
             EXPECT_TRUE(has(rows, r)) << r << "\n" << ::testing::PrintToString(rows);
         for (const std::string& r : c.absent)
             EXPECT_FALSE(has(rows, r)) << r;
+        if (c.quantity != 0) {
+            // One text row of the item, the source's.
+            EXPECT_EQ(std::count_if(rows.begin(), rows.end(),
+                                    [](const std::string& r) {
+                                        return r.starts_with("23 01000100/1 ");
+                                    }),
+                      1);
+            xbase::table& t = table(*w2_);
+            t.go(recno_of(*w2_, "23", "01000100", 1));
+            EXPECT_DOUBLE_EQ(t.get("hoeveelhd").as_number(), c.quantity);
+        }
         close_all();
     }
 }

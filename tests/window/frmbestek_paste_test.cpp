@@ -170,6 +170,7 @@ struct paste_case
     std::vector<std::string> present = {};
     std::vector<std::string> absent = {};
     const char* question = "";
+    std::vector<std::string> once = {}; // rows that are there exactly once
 };
 
 TEST_F(frmbestek_paste, pastes_each_case_into_the_second_window)
@@ -209,7 +210,8 @@ TEST_F(frmbestek_paste, pastes_each_case_into_the_second_window)
          {"01000110/1 grondsoort: klei", "010001CC/1 Grondwerker",
           "01000200/0 Aanbrengen van proefbestrating"},
          {},
-         "Bij het kopiëren wordt bestekspost 010001 overschreven.\rWilt u doorgaan?"},
+         "Bij het kopiëren wordt bestekspost 010001 overschreven.\rWilt u doorgaan?",
+         {"01000100/0 Ontgraven van proefgrond", "01000110/1 grondsoort: klei"}},
         {"a follow-up item takes the next follow-up number",
          "23",
          "01001100",
@@ -248,6 +250,8 @@ TEST_F(frmbestek_paste, pastes_each_case_into_the_second_window)
                 << r << "\n" << ::testing::PrintToString(rows);
         for (const std::string& r : c.absent)
             EXPECT_EQ(std::find(rows.begin(), rows.end(), r), rows.end()) << r;
+        for (const std::string& r : c.once)
+            EXPECT_EQ(std::count(rows.begin(), rows.end(), r), 1) << r;
         if (*c.question) {
             ASSERT_EQ(prompts_.questions.size(), 1u);
             EXPECT_EQ(prompts_.questions[0].text, c.question);

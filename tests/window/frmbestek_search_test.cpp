@@ -231,18 +231,15 @@ TEST_F(frmbestek_search, the_dialog_keeps_its_two_fields_as_one_and_goes_on_from
 // what the user types in a list still picks that list.
 TEST_F(frmbestek_search, the_go_to_page_opens_on_the_item_list)
 {
-    tarnok::frmbestek& w = open([](xbase::table& t) {
-        add_text_row(t, "23", "01000300", 0, "Sloopwerk");
-        add_text_row(t, "30", "01000000", 0, "Algemeen");
-        add_text_row(t, "30", "01020000", 0, "Grondwerk");
-    });
+    tarnok::frmbestek& w = open();
+    add_provisions(w);
     tarnok::frmzoek dialog(w, "G");
     ASSERT_GE(dialog.cbobepaling->count(), 2);
     EXPECT_TRUE(dialog.optpost->isChecked());
     EXPECT_FALSE(dialog.optbepaling->isChecked());
-    dialog.cbobepaling->setCurrentText("0102");
+    dialog.cbobepaling->setCurrentText("0101");
     EXPECT_TRUE(dialog.optbepaling->isChecked());
-    dialog.cbobestekspost->setCurrentText("010003");
+    dialog.cbobestekspost->setCurrentText("010002");
     EXPECT_TRUE(dialog.optpost->isChecked());
 }
 
