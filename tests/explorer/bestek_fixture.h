@@ -18,6 +18,7 @@
 #include "../quiet_content_window.h"
 #include "../shipped_tables.h"
 #include "content/bestek_content.h"
+#include "plans/plans.h"
 #include "test_app.h"
 
 #include <QTemporaryDir>
@@ -36,7 +37,7 @@ namespace fs = std::filesystem;
 struct no_document : tarnok::document_host
 {
     std::string name() const override { return "bestek1"; }
-    std::string originalfilename() const override { return {}; }
+    std::string originalfilename() const override { return original; }
     std::string temporyfilename() const override { return {}; }
     bool ischanged() const override { return false; }
     void set_ischanged(bool) override {}
@@ -48,6 +49,23 @@ struct no_document : tarnok::document_host
     void set_uitversie7(bool) override {}
     void sheet_startedit(std::string_view) override {}
     void scm_verversen() override {}
+    std::string original;
+};
+
+// The window around the content object as the writers below ask it: the number of a new
+// plan-document paragraph, and the file or folder a linked document is chosen as.
+struct writing_window : quiet_content_window
+{
+    std::string frmpostnummer_deel(const std::string&, const std::string&) override
+    {
+        return paragraph;
+    }
+    std::string paragraph;
+};
+struct writing_plan_window : tarnok::plan_window
+{
+    std::string kies_document(bool) override { return chosen; }
+    std::string chosen;
 };
 
 struct recording_window : tarnok::bestektree_host
@@ -176,13 +194,45 @@ protected:
         return t;
     }
 
-    // The content object of the window on the open document, as its new-item command and
-    // the explorer's catalogue drop write through it.
-    tarnok::bestek_content& content()
+    // A new document as the program makes one from the shipped empty template `templ`,
+    // open as "bestek1" in zp1 and read by the locals as a window opening it does; the
+    // catalogue of its year beside it as "cat". The master tables the plans read are the
+    // shipped data folder's.
+    xbase::table& new_document(const std::string& templ = "dbstk2015")
     {
-        if (!content_)
-            content_ =
-                std::make_unique<tarnok::bestek_content>(s_, document_, locals_, content_window_);
+        s_.close("bestek1");
+        content_.reset();
+        const fs::path folder = dir_.path().toStdString();
+        const std::string stem = "nieuw" + std::to_string(++made_);
+        for (const char* ext : {".dbf", ".fpt", ".cdx"})
+            fs::copy_file(fs::path(SAMPLE_DATA_DIR) / (templ + ext),
+                          folder / (stem + (std::string(ext) == ".dbf" ? ".bst" : ext)));
+        settings_.data_folder = SAMPLE_DATA_DIR;
+        document_.original = (folder / (stem + ".bst")).string();
+        xbase::table& t = s_.open(folder / (stem + ".bst"), "bestek1");
+        t.set_order(tarnok::document::tag_zp1);
+        locals_.Init();
+        s_.close("cat");
+        s_.open(fs::path(SAMPLE_DATA_DIR) / ("cat" + std::to_string(locals_.s_versie) + ".dbf"),
+                "cat");
+        s_.select("bestek1");
+        t.go_top();
+        return t;
+    }
+
+    // The content object of the window on the open document, as its new-item command and
+    // the explorer's catalogue drop write through it; with its plans, as the window makes
+    // it.
+    tarnok::bestek_content& content() { return plans(); }
+    tarnok::plans& plans()
+    {
+        if (!content_) {
+            tarnok::document_settings plan_settings = settings_;
+            plan_settings.data_folder = SAMPLE_DATA_DIR;
+            plan_settings.isregistratie2 = true;
+            content_ = std::make_unique<tarnok::plans>(s_, document_, locals_, content_window_,
+                                                       plan_window_, plan_settings);
+        }
         return *content_;
     }
 
@@ -201,8 +251,9 @@ protected:
     tarnok::locals locals_;
     recording_window window_;
     tarnok::treeimageskelm images_{ICONS_DIR};
-    quiet_content_window content_window_;
-    std::unique_ptr<tarnok::bestek_content> content_;
+    writing_window content_window_;
+    writing_plan_window plan_window_;
+    std::unique_ptr<tarnok::plans> content_;
     int made_ = 0;
 };
 

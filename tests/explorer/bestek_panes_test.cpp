@@ -154,23 +154,44 @@ TEST_F(bestek_panes, surcharge_elements_are_listed_with_their_four_lines)
 
 TEST_F(bestek_panes, descriptions_group_their_hits_under_numbered_head_rows)
 {
-    make({{"23", "", 1, "x"},
-          {"23", "01010100", 0, "Graven {sleuf}"},
-          {"23", "01010100", 1, "Graven"},
-          {"23", "01010100", 2, "Zand\tgraven"},
-          {"30", "01020000", 0, "", "", "opmaakcode=L"},
-          {"30", "01020000", 0, "Werkterrein"},
-          {"30", "01020000", 1, "Zand aanvoeren"},
-          {"44", "01020000", 0, "Plan"},
-          {"44", "01020000", 1, "zand storten"},
-          {"48", "02000000", 0, "Keuring"},
-          {"48", "02000000", 1, "zand keuren"},
-          {"22", "01000000", 1, "Zand nooit"},
-          {"80", "CC000001", 1, "Zandwagen"}});
-    EXPECT_EQ(search("zand", "Omschrijving"),
-              (strings{"010101  Graven  sleuf", "  Zand   graven", "01.02  Werkterrein",
-                       "  Zand aanvoeren", "1.2  Plan", "  zand storten", "B  Keuring",
-                       "  zand keuren", "Zandwagen"}));
+    // An item from the catalogue, a chapter of provisions, the safety plan of the design
+    // phase, two new plan documents in part 48 and one in 68 and the registration forms.
+    new_document();
+    ASSERT_TRUE(content().insertbestekspost("010101", "711010", {}));
+    ASSERT_TRUE(content().insertbepaling("01", "Grondwerk"));
+    ASSERT_TRUE(plans().invoegenvgplan(1));
+    content_window_.paragraph = "01";
+    content().insertparagraaf("48");
+    content().insertparagraaf("68");
+    content_window_.paragraph = "02";
+    content().insertparagraaf("48");
+    ASSERT_TRUE(plans().invoegenregistratieformulieren());
+    struct case_
+    {
+        const char* text;
+        strings nodes;
+    };
+    const case_ cases[] = {
+        // An item's head and text row open its group without a line of their own.
+        {"grond",
+         {"010101  Ontgraven van proefgrond", "  grondsoort: klei",
+          "  ontgraven grond in depot zetten binnen het werk", "01  Grondwerk"}},
+        // The plan's paragraphs number with points.
+        {"plan",
+         {"1  Algemeen", "  Dit plan beschrijft de risico's van het werk en de maatregelen daartegen.",
+          "2.3.2  Overleg", "  De coördinator bespreekt het plan op elk bouwoverleg."}},
+        // The titles of new plan documents are in their rich text alone.
+        {"nieuw document", {"A  NIEUW DOCUMENT", "B  NIEUW DOCUMENT", "A  NIEUW DOCUMENT"}},
+        // A tab shows as three blanks, braces as one.
+        {"dorpsstraat",
+         {"1  Melding vooraf",
+          "  Voorafgaande kennisgeving aan de Arbeidsinspectie van het werk in de Dorpsstraat",
+          "Standaardgegevens", "  Projectomschrijving   :  Reconstructie Dorpsstraat"}},
+    };
+    for (const case_& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(search(c.text, "Omschrijving"), c.nodes);
+    }
 }
 
 TEST_F(bestek_panes, the_search_keeps_a_history_and_its_own_window_rows)
