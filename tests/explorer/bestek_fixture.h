@@ -53,7 +53,8 @@ struct no_document : tarnok::document_host
 };
 
 // The window around the content object as the writers below ask it: the number of a new
-// plan-document paragraph, and the file or folder a linked document is chosen as.
+// plan-document paragraph, the file or folder a linked document is chosen as, and the
+// number of a new provision.
 struct writing_window : quiet_content_window
 {
     std::string frmpostnummer_deel(const std::string&, const std::string&) override
@@ -65,7 +66,8 @@ struct writing_window : quiet_content_window
 struct writing_plan_window : tarnok::plan_window
 {
     std::string kies_document(bool) override { return chosen; }
-    std::string chosen;
+    std::string frmnieuwebepaling() override { return provision; }
+    std::string chosen, provision;
 };
 
 struct recording_window : tarnok::bestektree_host

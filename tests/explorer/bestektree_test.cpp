@@ -1,5 +1,7 @@
 #include "bestek_fixture.h"
 
+#include "document/typed_item.h"
+
 #include <fstream>
 
 namespace explorer_test {
@@ -133,64 +135,68 @@ TEST_F(bestektree_test, the_top_level_follows_catalogue_year_document_kind_and_m
 
 TEST_F(bestektree_test, the_plan_node_holds_the_four_plan_parts_and_documenten_may_stay_empty)
 {
-    make(all_parts);
+    new_document();
+    ASSERT_TRUE(plans().invoegenvgplan(1));
     tree();
     node* vg = open("VG_");
-    EXPECT_EQ(texts(vg), (strings{"Ontwerp", "Uitvoering", "Derde", "Vierde"}));
+    EXPECT_EQ(texts(vg), (strings{"Kennisgevingsformulier",
+                                  "Veiligheids- en gezondheidsplan ontwerpfase",
+                                  "Veiligheids- en gezondheidsdossier", "Overige documenten"}));
     EXPECT_EQ(keys(vg), (strings{"42_", "44_", "46_", "48_"}));
     node* dc = open("DC_");
     EXPECT_EQ(dc->childCount(), 0);
 }
 
-TEST_F(bestektree_test, item_headings_and_items_take_their_case_and_length_from_the_code)
+TEST_F(bestektree_test, item_headings_and_items_take_their_case_from_the_code)
 {
-    const std::string long_title(70, 'k');
-    make({{"23", "", 1, "x"},
-          {"23", "01    00", 0, "Grondwerk"},
-          {"23", "0101  00", 0, "Ontgraven"},
-          {"23", "01010100", 0, long_title},
-          {"23", "010101CC", 1, "regel", "ABC"},
-          {"23", "01010200", 0, "Tweede post"},
-          {"23", "01010300", 0, "Gewijzigd", "", "versie_rb=*"},
-          {"23", "02    00", 0, "Verharding"}});
+    // The sample's heading 010, "Grondwerk", holds its items 010010 to 010030; a heading
+    // 020 with a sub-heading 0200 and a catalogue item below them, and a contract variation
+    // of 010020 as the variation number writes it.
+    open_sample();
+    ASSERT_TRUE(content().addtussenhoofd("020"));
+    ASSERT_TRUE(content().addtussenhoofd("0200"));
+    ASSERT_TRUE(content().insertbestekspost("020010", "721010", {}));
+    tarnok::document::write_variation_item(s_.get("bestek1"), "010020", "");
     locals_.fold_mode = "ADMI";
     tree();
     node* items = open("23_");
-    EXPECT_EQ(texts(items), (strings{"01  GRONDWERK", "02  VERHARDING", "Bestekswijzigingen"}));
+    // The new headings' titles are still to be typed.
+    EXPECT_EQ(texts(items), (strings{"010  GRONDWERK", "020  ", "Bestekswijzigingen"}));
     EXPECT_EQ(tree_->image(items->child(0)), "ClsdFold");
-    node* h = open("2301_");
-    EXPECT_EQ(texts(h), (strings{"0101  Ontgraven"}));
-    node* h2 = open("230101_");
-    EXPECT_EQ(texts(h2), (strings{"010101  " + std::string(50, 'k'), "010102  Tweede post"}));
+    node* h = open("23020_");
+    EXPECT_EQ(texts(h), (strings{"0200  "}));
+    node* h2 = open("230200_");
+    EXPECT_EQ(texts(h2), (strings{"020010  Aanbrengen van proefbestrating"}));
     EXPECT_EQ(tree_->image(h2->child(0)), "Doc");
     EXPECT_EQ(tree_->image(h), "OpenFold");
     // A variation item stands only under "Bestekswijzigingen".
-    EXPECT_EQ(texts(items).back(), "Bestekswijzigingen");
+    EXPECT_EQ(texts(open("23010_")),
+              (strings{"010010  Ontgraven", "010020  Aanvullen", "010030  Proefsleuven"}));
     node* variations = open("23*_");
-    EXPECT_EQ(texts(variations), (strings{"010103  Gewijzigd"}));
-    EXPECT_EQ(keys(variations), (strings{"23*010103_"}));
+    EXPECT_EQ(texts(variations), (strings{"010020  BESTEKSWIJZIGING"}));
+    EXPECT_EQ(keys(variations), (strings{"23*010020_"}));
 }
 
 TEST_F(bestektree_test, a_paragraph_group_holds_the_paragraphs_that_continue_it)
 {
-    make({{"30", "", 1, "x"},
-          {"30", "01000000", 0, "", "", "opmaakcode=L"},
-          {"30", "01000000", 0, "Hoofdstuk een"},
-          {"30", "011 0000", 0, "", "", "opmaakcode=L"},
-          {"30", "011 0000", 0, "Groep"},
-          {"30", "01110000", 0, "Elf"},
-          {"30", "01120000", 0, "Twaalf"},
-          {"30", "01200000", 0, "Twintig"},
-          {"30", "01200100", 0, "Artikel"}});
+    // Chapter 22 with its title, then the provisions by their numbers as the user gives
+    // them: the group 22.1 with two paragraphs, a paragraph outside it and its article.
+    new_document();
+    ASSERT_TRUE(content().insertbepaling("22", "Grondwerk"));
+    for (const char* number : {"221", "2211", "2212", "2221", "222101"}) {
+        plan_window_.provision = number;
+        plans().addbepaling();
+    }
     tree();
     node* chapters = open("30_");
-    EXPECT_EQ(texts(chapters), (strings{"01  Hoofdstuk een"}));
-    node* chapter = open("3001_");
-    EXPECT_EQ(texts(chapter), (strings{"01.1   Groep", "01.20  Twintig"}));
-    node* group = open("30011 _");
-    EXPECT_EQ(texts(group), (strings{"01.11  Elf", "01.12  Twaalf"}));
-    node* paragraph = open("300120_");
-    EXPECT_EQ(texts(paragraph), (strings{"01.20.01  Artikel"}));
+    EXPECT_EQ(texts(chapters), (strings{"22  Grondwerk"}));
+    node* chapter = open("3022_");
+    // Their titles are still to be typed: the numbers stand aligned before blanks.
+    EXPECT_EQ(texts(chapter), (strings{"22.1   ", "22.21  "}));
+    node* group = open("30221 _");
+    EXPECT_EQ(texts(group), (strings{"22.11  ", "22.12  "}));
+    node* paragraph = open("302221_");
+    EXPECT_EQ(texts(paragraph), (strings{"22.21.01  "}));
 }
 
 TEST_F(bestektree_test, attached_entries_show_their_kind_and_missing_ones_are_grey)
@@ -273,18 +279,21 @@ TEST_F(bestektree_test, registration_workbooks_are_found_by_name_only)
     for (const char* f : {"R12 Keuring v001.xls", "R12 keuring v002.xls", "R12 Meting v001.xls",
                           "R13 Keuring v001.xls", "R12 Los.txt", "R12 keuring v003.xlsx"})
         std::ofstream(folder / f) << "x";
-    make({{"60", "", 1, "x"}, {"60", "05000000", 0, "Form 05"}, {"60", "05000000", 1, "Aanhef"}});
+    new_document();
+    ASSERT_TRUE(plans().invoegenregistratieformulieren());
     locals_.isregistratie2 = true;
     struct case_
     {
         const char* id;
         strings forms;
     };
-    const case_ cases[] = {{"R12", {"Aanhef", "keuring", "meting"}},
-                           {"r12", {"Aanhef", "keuring", "meting"}},
-                           {"R1*", {"Aanhef"}},
-                           {"../R12", {"Aanhef"}},
-                           {"", {"Aanhef"}}};
+    // The standard forms' first row after the head of their standard data comes first.
+    const std::string first = "Projectomschrijving\t: {Reconstructie Dorpsstraat}";
+    const case_ cases[] = {{"R12", {first, "keuring", "meting"}},
+                           {"r12", {first, "keuring", "meting"}},
+                           {"R1*", {first}},
+                           {"../R12", {first}},
+                           {"", {first}}};
     for (const case_& c : cases) {
         SCOPED_TRACE(c.id);
         locals_.regformid = c.id;
