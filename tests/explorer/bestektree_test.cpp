@@ -208,21 +208,45 @@ TEST_F(bestektree_test, attached_entries_show_their_kind_and_missing_ones_are_gr
     std::ofstream(docs / "sub" / "in.pdf") << "x";
     // The document lies in the folder the relative path starts from.
     window_.file = (fs::path(dir_.path().toStdString()) / "werk.bst").string();
-    std::vector<row> rows{{"03", "", 1, "x"}};
-    int n = 0;
-    auto entry = [&](const std::string& text, bool folder = false) {
-        rows.push_back({"03", "DC", 1, text, std::to_string(++n), folder ? "code_hvh=M" : ""});
+    new_document();
+    auto link = [&](const fs::path& p, bool folder = false) {
+        plan_window_.chosen = p.string();
+        plans().insertdocument(folder);
     };
     for (const char* f : {"a.pdf", "b.XLS", "c.doc", "d.bst", "e.zip", "f.txt", "g.dwg"})
-        entry((docs / f).string());
-    entry("/nergens/weg.pdf");
-    entry("/oud/pad/a.pdf*bijlagen\\a.pdf");
-    entry(docs.string() + "/sub", true);
-    entry("/nergens/map", true);
-    make(rows);
+        link(docs / f);
+    // A file linked and gone since.
+    std::ofstream(docs / "weg.pdf") << "x";
+    link(docs / "weg.pdf");
+    fs::remove(docs / "weg.pdf");
+    // A file linked from a document in a folder that has been moved: its absolute path is
+    // gone, its path from the document is found beside the document's new place.
+    const fs::path old_place = fs::path(dir_.path().toStdString()) / "oud";
+    fs::create_directories(old_place / "bijlagen");
+    std::ofstream(old_place / "bijlagen" / "a.pdf") << "x";
+    const std::string new_place = document_.original;
+    document_.original = (old_place / "werk.bst").string();
+    link(old_place / "bijlagen" / "a.pdf");
+    document_.original = new_place;
+    fs::remove_all(old_place);
+    link(docs / "sub", true);
+    fs::create_directories(docs / "map");
+    link(docs / "map", true);
+    fs::remove_all(docs / "map");
+    // An older version stored the path from the document with backslashes.
+    {
+        xbase::table& t = s_.get("bestek1");
+        t.append_blank();
+        t.set("bestekdeel", "03");
+        t.set("indicatief", "DC");
+        t.set("regelnr", 1.0);
+        t.set("hoofdcode", "12");
+        t.set("tekst", "/oud/pad/c.doc*bijlagen\\c.doc");
+        t.flush();
+    }
     tree();
     node* dc = open("DC_");
-    ASSERT_EQ(dc->childCount(), 11);
+    ASSERT_EQ(dc->childCount(), 12);
     struct want
     {
         const char *key, *text, *image;
@@ -246,9 +270,13 @@ TEST_F(bestektree_test, attached_entries_show_their_kind_and_missing_ones_are_gr
         EXPECT_EQ(tree_->image(tree_->find(key)), image) << key;
     EXPECT_EQ(tree_->fore_colour(tree_->find("DC8_")), QColor(128, 128, 128));
     // The relative path resolves: that file is shown and used.
-    node* moved = tree_->find("DC9_");
-    EXPECT_EQ(tree_->tag(moved), (docs / "a.pdf").string());
-    EXPECT_NE(tree_->fore_colour(moved), QColor(128, 128, 128));
+    const std::pair<const char*, const char*> moved[] = {{"DC9_", "a.pdf"}, {"DC12_", "c.doc"}};
+    for (const auto& [key, file] : moved) {
+        node* m = tree_->find(key);
+        ASSERT_NE(m, nullptr) << key;
+        EXPECT_EQ(tree_->tag(m), (docs / file).string()) << key;
+        EXPECT_NE(tree_->fore_colour(m), QColor(128, 128, 128)) << key;
+    }
     // A folder's entries join its number and their place; "." and ".." count.
     node* sub = open("DC10_");
     EXPECT_EQ(keys(sub), (strings{"DC10.3_"}));
@@ -268,7 +296,7 @@ TEST_F(bestektree_test, attached_entries_show_their_kind_and_missing_ones_are_gr
     tree_->select(tree_->find("DC1_"));
     tree_->DblClick();
     ASSERT_EQ(window_.calls.size(), 3u);
-    EXPECT_EQ(window_.calls[1], "/nergens/weg.pdf\nBestand niet gevonden.");
+    EXPECT_EQ(window_.calls[1], (docs / "weg.pdf").string() + "\nBestand niet gevonden.");
     EXPECT_EQ(window_.calls[2], "open " + (docs / "a.pdf").string());
 }
 
