@@ -8,6 +8,7 @@
 #include "document/document_settings.h"
 #include "document/document_table.h"
 #include "document/locals.h"
+#include "document/normalise.h"
 #include "explorer/bestektree.h"
 #include "explorer/bestektree_host.h"
 #include "explorer/treeimageskelm.h"
@@ -197,9 +198,9 @@ protected:
     }
 
     // A new document as the program makes one from the shipped empty template `templ`,
-    // open as "bestek1" in zp1 and read by the locals as a window opening it does; the
-    // catalogue of its year beside it as "cat". The master tables the plans read are the
-    // shipped data folder's.
+    // open as "bestek1" in zp1, read by the locals and normalised as a window opening it
+    // does; the catalogue of its year beside it as "cat". The master tables the plans read
+    // are the shipped data folder's.
     xbase::table& new_document(const std::string& templ = "dbstk2015")
     {
         s_.close("bestek1");
@@ -211,9 +212,12 @@ protected:
                           folder / (stem + (std::string(ext) == ".dbf" ? ".bst" : ext)));
         settings_.data_folder = SAMPLE_DATA_DIR;
         document_.original = (folder / (stem + ".bst")).string();
-        xbase::table& t = s_.open(folder / (stem + ".bst"), "bestek1");
-        t.set_order(tarnok::document::tag_zp1);
+        s_.open(folder / (stem + ".bst"), "bestek1").set_order(tarnok::document::tag_zp1);
         locals_.Init();
+        tarnok::no_calc no_engine;
+        tarnok::testbestek(s_, document_, locals_, settings_, no_engine, {}, true, true);
+        xbase::table& t = s_.get("bestek1");
+        t.set_order(tarnok::document::tag_zp1);
         s_.close("cat");
         s_.open(fs::path(SAMPLE_DATA_DIR) / ("cat" + std::to_string(locals_.s_versie) + ".dbf"),
                 "cat");

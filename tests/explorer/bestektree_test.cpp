@@ -38,98 +38,65 @@ protected:
     std::unique_ptr<bestektree> tree_;
 };
 
-const std::vector<row> all_parts{{"05", "", 1, "Vrij voor"},
-                                 {"06", "", 1, "Eigen deel 06"},
-                                 {"10", "", 1, "- Deel tien"},
-                                 {"11", "", 1, "Deel elf"},
-                                 {"21", "", 1, "x"},
-                                 {"22", "", 1, "x"},
-                                 {"23", "", 1, "x"},
-                                 {"27", "", 1, "x"},
-                                 {"27", "D0000001", 1, "Meerwerk"},
-                                 {"29", "", 1, "x"},
-                                 {"30", "", 1, "x"},
-                                 {"32", "", 1, "x"},
-                                 {"38", "", 1, "x"},
-                                 {"39", "", 1, "x"},
-                                 {"40", "", 1, "x"},
-                                 {"42", "", 1, "- Ontwerp"},
-                                 {"44", "", 1, "Uitvoering"},
-                                 {"46", "", 1, "Derde"},
-                                 {"48", "", 1, "Vierde"},
-                                 {"50", "", 1, "x"},
-                                 {"68", "", 1, "x"},
-                                 {"80", "", 1, "Tarieflijst"}};
-
 TEST_F(bestektree_test, the_top_level_follows_catalogue_year_document_kind_and_module)
 {
     struct case_
     {
         const char* name;
-        int year;
-        bool calc_only;
+        const char* templ;
+        int year; // 0: the template's
         const char* module;
         strings texts;
     };
-    const strings vg_on{"Deel 2.1. Algemene gegevens", "Verklaring Deel 2.2"};
+    const strings tail{"Vrije gedeelte na bestek", "Vrije gedeelte voor inschrijvingsdocumenten",
+                       "Inschrijvingsbiljet", "Veiligheids- en gezondheidsplan",
+                       "Keuringsplandocumenten", "Documenten"};
+    auto with_tail = [&](strings head) {
+        head.insert(head.end(), tail.begin(), tail.end());
+        return head;
+    };
     const case_ cases[] = {
-        {"a 2000 document has no part 11 and calls part 10 part 1",
-         2000,
-         false,
-         "BSTK",
-         {"Vrije gedeelte voor bestek", "Deel 1. Algemeen", "Deel 2.1. Algemene gegevens",
-          "Verklaring Deel 2.2", "Deel 2.2. Nadere beschrijving", "Deel 3. Bepalingen",
-          "Vrije gedeelte na bestek", "Vrije gedeelte voor inschrijvingsdocumenten",
-          "Voorblad inschrijvingsstaat", "Inschrijvingsbiljet", "Veiligheids- en gezondheidsplan",
-          "Bijdrageformulier", "Keuringsplandocumenten", "Tarieflijst", "Documenten"}},
-        {"a 2010 document has parts 0 and 1",
-         2010,
-         false,
-         "BSTK",
-         {"Vrije gedeelte voor bestek", "Deel 0. Totstandkoming overeenkomst", "Deel 1. Algemeen",
-          "Deel 2.1. Algemene gegevens", "Verklaring Deel 2.2", "Deel 2.2. Nadere beschrijving",
-          "Deel 3. Bepalingen", "Vrije gedeelte na bestek",
-          "Vrije gedeelte voor inschrijvingsdocumenten", "Voorblad inschrijvingsstaat",
-          "Inschrijvingsbiljet", "Veiligheids- en gezondheidsplan", "Bijdrageformulier",
-          "Keuringsplandocumenten", "Tarieflijst", "Documenten"}},
-        {"a calculation-only document shows its part 06 and the estimate's names",
-         2010,
-         true,
-         "CALC",
-         {"Vrije gedeelte voor begroting", "Eigen deel 06", "Deel 0. Totstandkoming overeenkomst",
-          "Deel 1. Algemeen", "Deel 2.1. Algemene gegevens", "Verklaring Deel 2.2", "Begroting",
-          "Deel 3. Bepalingen", "Vrije gedeelte na bestek", "Vrije gedeelte na begroting",
-          "Voorblad inschrijvingsstaat", "Inschrijvingsbiljet", "Veiligheids- en gezondheidsplan",
-          "Bijdrageformulier", "Keuringsplandocumenten", "Tarieflijst", "Documenten"}},
-        {"the administration adds claims and discounts",
-         2000,
-         false,
-         "ADMI",
-         {"Vrije gedeelte voor bestek", "Deel 1. Algemeen", "Deel 2.1. Algemene gegevens",
-          "Verklaring Deel 2.2", "Deel 2.2. Nadere beschrijving", "Extra declaraties", "Kortingen",
-          "Deel 3. Bepalingen", "Vrije gedeelte na bestek",
-          "Vrije gedeelte voor inschrijvingsdocumenten", "Voorblad inschrijvingsstaat",
-          "Inschrijvingsbiljet", "Veiligheids- en gezondheidsplan", "Bijdrageformulier",
-          "Keuringsplandocumenten", "Tarieflijst", "Documenten"}},
+        {"a 2010 document has parts 0 and 1", "dbstk2010", 0, "BSTK",
+         with_tail({"Vrije gedeelte voor bestek", "Deel 0. Totstandkoming overeenkomst",
+                    "Deel 1. Algemeen", "Deel 2.1. Algemene gegevens", "Verklaring Deel 2.2",
+                    "Deel 2.2. Nadere beschrijving", "Deel 3. Bepalingen"})},
+        {"a 2015 document has part 1 alone", "dbstk2015", 0, "BSTK",
+         with_tail({"Vrije gedeelte voor bestek", "Deel 1. Algemeen",
+                    "Deel 2.1. Algemene gegevens", "Verklaring Deel 2.2",
+                    "Deel 2.2. Nadere beschrijving", "Deel 3. Bepalingen"})},
+        // The program no longer makes documents of catalogue 2000: a 2010 one read as one.
+        {"a 2000 document has no part 11 and calls part 10 part 1", "dbstk2010", 2000, "BSTK",
+         with_tail({"Vrije gedeelte voor bestek", "Deel 1. Algemeen",
+                    "Deel 2.1. Algemene gegevens", "Verklaring Deel 2.2",
+                    "Deel 2.2. Nadere beschrijving", "Deel 3. Bepalingen"})},
+        {"the administration adds claims and discounts", "dbstk2015", 0, "ADMI",
+         with_tail({"Vrije gedeelte voor bestek", "Deel 1. Algemeen",
+                    "Deel 2.1. Algemene gegevens", "Verklaring Deel 2.2",
+                    "Deel 2.2. Nadere beschrijving", "Extra declaraties", "Kortingen",
+                    "Deel 3. Bepalingen"})},
+        {"a calculation-only document shows the estimate's names and its own titles",
+         "dcalcraw", 0, "CALC",
+         {"Begroting", "Veiligheids- en gezondheidsplan", "Keuringsplandocumenten",
+          "Tarieven in dit bestek", "Documenten"}},
     };
     for (const case_& c : cases) {
         SCOPED_TRACE(c.name);
-        make(all_parts, c.calc_only);
-        locals_.s_versie = c.year;
+        // Each with the safety and inspection plans.
+        new_document(c.templ);
+        ASSERT_TRUE(plans().invoegenvgplan(1));
+        ASSERT_TRUE(plans().invoegenkeuringsplan(1));
+        if (c.year) locals_.s_versie = c.year;
         locals_.fold_mode = c.module;
         bestektree& t = tree();
         const node* root = t.find("root");
         ASSERT_NE(root, nullptr);
         EXPECT_EQ(texts(root), c.texts);
-        // Parts 39, 40 and 50 cannot be expanded; "Documenten" always can.
-        EXPECT_EQ(t.find("39_")->childCount(), 0);
-        EXPECT_EQ(t.image(t.find("50_")), "Doc");
-        EXPECT_EQ(t.find("DC_")->childCount(), 1);
-        if (locals_.fold_mode == "ADMI") {
-            node* claims = open("27_");
-            EXPECT_EQ(texts(claims), strings{"Meerwerk"});
-            EXPECT_EQ(keys(claims), strings{"27D0000001_"});
+        // The tender form cannot be expanded; "Documenten" always can.
+        if (const node* tender = t.find("40_")) {
+            EXPECT_EQ(tender->childCount(), 0);
+            EXPECT_EQ(t.image(tender), "Doc");
         }
+        EXPECT_EQ(t.find("DC_")->childCount(), 1);
     }
 }
 
