@@ -61,53 +61,30 @@ protected:
     std::unique_ptr<bestekstructuurkelm> box_;
 };
 
-const std::vector<row> priced{
-    {"23", "", 1, "x"},
-    {"23", "01010100", 0, "Sleuf graven"},
-    {"23", "010101CC", 1, "Graafmachine", "123"},
-    {"23", "010101CC", 1, "Graafmachine groot", "1234"},
-    {"23", "01010200", 0, "Put graven"},
-    {"23", "010102CC", 1, "Patroon", "X12304Y"},
-    {"23", "010102CC", 1, "Vraag", "A?B"},
-    {"23", "010102CC", 1, "Klein", "abc"},
-    {"23", "010103CC", 1, "Wees", "123"},
-};
-
 TEST_F(bestek_panes, element_numbers_match_as_the_place_choice_says)
 {
-    make(priced);
+    // The sample's item 010010 has the calculation lines of tariffs T01 and T02.
+    open_sample();
+    const strings t01{"010010  Ontgraven", "  00010000T01  Graafmachine 20 ton"};
+    const strings t02{"010010  Ontgraven", "  00020000T02  Vrachtwagen met kipper"};
+    const strings both{"010010  Ontgraven", "  00010000T01  Graafmachine 20 ton",
+                       "  00020000T02  Vrachtwagen met kipper"};
     struct case_
     {
         const char *name, *text, *place;
         strings nodes;
     };
     const case_ cases[] = {
-        {"whole field",
-         "123",
-         "Heel veld",
-         {"010101  Sleuf graven", "  123  Graafmachine", "010103", "  123  Wees"}},
-        {"beginning",
-         "123",
-         "Begin van het veld",
-         {"010101  Sleuf graven", "  123  Graafmachine", "  1234  Graafmachine groot", "010103",
-          "  123  Wees"}},
-        {"end",
-         "234",
-         "Einde van het veld",
-         {"010101  Sleuf graven", "  1234  Graafmachine groot"}},
-        {"a pattern matches anywhere",
-         "12*4",
-         "Heel veld",
-         {"010101  Sleuf graven", "  1234  Graafmachine groot", "010102  Put graven",
-          "  X12304Y  Patroon"}},
-        {"a question mark alone is a character",
-         "A?B",
-         "Gedeelte van het veld",
-         {"010102  Put graven", "  A?B  Vraag"}},
-        {"a question mark in a pattern is any character",
-         "A?C*",
-         "Gedeelte van het veld",
-         {"010102  Put graven", "  abc  Klein"}},
+        {"whole field", "00010000T01", "Heel veld", t01},
+        {"whole field, its beginning", "00010000", "Heel veld", {}},
+        {"beginning", "0002", "Begin van het veld", t02},
+        {"beginning of both", "000", "Begin van het veld", both},
+        {"end", "T02", "Einde van het veld", t02},
+        {"part", "0T0", "Gedeelte van het veld", both},
+        {"a pattern matches anywhere", "1*T", "Heel veld", t01},
+        {"a question mark alone is a character", "T?1", "Gedeelte van het veld", {}},
+        {"a question mark in a pattern is any character, of either case", "t?2*",
+         "Gedeelte van het veld", t02},
     };
     for (const case_& c : cases) {
         SCOPED_TRACE(c.name);
@@ -273,12 +250,23 @@ TEST_F(bestek_panes, choosing_surcharge_elements_lists_them_at_once)
     EXPECT_EQ(shown().front(), "Risico");
 }
 
-TEST_F(bestek_panes, main_codes_compare_the_code_as_stored)
+TEST_F(bestek_panes, main_codes_compare_the_beginning_of_the_code_as_stored)
 {
-    make({{"23", "", 1, "x"},
-          {"23", "01010100", 0, "Eerste", "AB1000"},
-          {"23", "01010200", 0, "Tweede", "ab2000"}});
-    EXPECT_EQ(search("ab", "Hoofdcodenummer"), (strings{"010101  Eerste"}));
+    new_document();
+    ASSERT_TRUE(content().insertbestekspost("010101", "711010", {}));
+    ASSERT_TRUE(content().insertbestekspost("010102", "721010", {}));
+    struct case_
+    {
+        const char* text;
+        strings nodes;
+    };
+    const case_ cases[] = {{"71", {"010101  Ontgraven van proefgrond"}},
+                           {"721010", {"010102  Aanbrengen van proefbestrating"}},
+                           {"10", {}}};
+    for (const case_& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(search(c.text, "Hoofdcodenummer"), c.nodes);
+    }
 }
 
 TEST_F(bestek_panes, zoektarief_sets_the_choices_and_a_click_selects_the_word)
