@@ -1,5 +1,10 @@
 #include "bestek_fixture.h"
 
+#include "../calc/typed_item_figures.h"
+#include "calc/calc.h"
+#include "document/document_table.h"
+#include "masterdata/data.h"
+
 #include "explorer/bestek_panes.h"
 #include "explorer/search_match.h"
 #include "platform/navpane/navigation_pane.h"
@@ -102,22 +107,58 @@ TEST_F(bestek_panes, the_pattern_helper_matches_characters_not_bytes)
     EXPECT_FALSE(tarnok::search_matches("1234", "123", "Heel veld"));
 }
 
-TEST_F(bestek_panes, surcharge_elements_are_listed_with_their_four_lines)
+// The calculation engine of the window with its surcharge element dialog answered.
+struct element_dialog : tarnok::calc_window
 {
-    const std::string by_elements = "A" + std::string(21, ' ') + "?" + std::string(21, ' ') + "12";
-    make({{"23", "", 1, "x"},
-          {"23", "01010100", 0, "Sleuf"},
-          {"23", "010101CC", 1, "", "999900199",
-           "aard_regel=O;hoeveelhd=1234.5;tekstrtf={\\rtf1 Risico};postrange=010101 010109 7.5"},
-          {"23", "010102CC", 1, "", "999900299",
-           "aard_regel=O;hoeveelhd=10;tekstrtf={\\rtf1 Winst};opslagtype=2;postrange=" +
-               by_elements}});
+    std::optional<tarnok::surcharge_element_values>
+    frmopslagelement(const std::string&, bool, const tarnok::surcharge_element_values&) override
+    {
+        return answer;
+    }
+    tarnok::surcharge_element_values answer;
+};
+
+class surcharge_panes : public bestek_panes
+{
+protected:
+    // An element added on the head row of `item` of the sample as the dialog answers it.
+    void add_element(const std::string& item, const tarnok::surcharge_element_values& v)
+    {
+        xbase::table& t = s_.select("bestek1");
+        ASSERT_TRUE(tarnok::document::seek_row(t, "23" + item + "00"));
+        dialog_.answer = v;
+        engine_.addopslagelement(true);
+        s_.select("bestek1");
+    }
+    tarnok::data master_{s_, SAMPLE_DATA_DIR};
+    element_dialog dialog_;
+    tarnok::calc engine_{s_, "bestek1", locals_, master_, engine_settings(), &dialog_};
+
+private:
+    static tarnok::calc_settings engine_settings()
+    {
+        tarnok::calc_settings c;
+        c.data_folder = SAMPLE_DATA_DIR;
+        return c;
+    }
+};
+
+TEST_F(surcharge_panes, surcharge_elements_are_listed_with_their_four_lines)
+{
+    open_sample();
+    // Item 010020 priced as the calculator types it: 300 m3 at 1,50.
+    tarnok::typed_item_figures typed(s_, "bestek1", locals_, engine_);
+    typed.type_unit_price("010020", 1.5);
+    // On item 010030: one over the items 010010 to 010020, 7,5 % of 450,00; one over
+    // tariffs with an upper bound still to be chosen.
+    add_element("010030", {"1", "Risico", "010010", "010020", 7.5});
+    add_element("010030", {"2", "Winst", "A", "?", 12});
     tarnok::bestekstructuurkelm& box = *box_;
     box.zoekopslagelementen();
-    EXPECT_EQ(shown(), (strings{"Risico", "  Van 010101 t/m 010109 ", "  Opslagpercentage: 7,5%",
-                                "  Bedrag: 1234,50", "  In bestekspost: 010101", "Winst",
+    EXPECT_EQ(shown(), (strings{"Risico", "  Van 010010 t/m 010020 ", "  Opslagpercentage: 7,5%",
+                                "  Bedrag: 33,75", "  In bestekspost: 010030", "Winst",
                                 "  Van A t/m ?                     ", "  Opslagpercentage: 12,0%",
-                                "  Bedrag: 10,00", "  In bestekspost: 010102"}));
+                                "  Bedrag: 0,00", "  In bestekspost: 010030"}));
     tarnok::bestektree* t = box.gettvresultaat();
     EXPECT_TRUE(t->is_expanded(t->topLevelItem(0)));
     EXPECT_NE(t->fore_colour(t->topLevelItem(0)->child(0)), QColor(255, 0, 0));
@@ -127,6 +168,16 @@ TEST_F(bestek_panes, surcharge_elements_are_listed_with_their_four_lines)
     // A text narrows the listing on the shown description.
     EXPECT_EQ(search("winst", "Opslagelementen").front(), "Winst");
     EXPECT_EQ(shown().size(), 5u);
+}
+
+TEST_F(surcharge_panes, choosing_surcharge_elements_lists_them_at_once)
+{
+    open_sample();
+    add_element("010010", {"1", "Risico", "010010", "010030", 5});
+    pane_->select("btnCalendar");
+    QComboBox* field = box_->getpanezoeken()->cboZoekenIn;
+    emit field->activated(field->findText("Opslagelementen"));
+    EXPECT_EQ(shown().front(), "Risico");
 }
 
 TEST_F(bestek_panes, descriptions_group_their_hits_under_numbered_head_rows)
@@ -237,17 +288,6 @@ TEST_F(bestek_panes, each_window_searches_its_own_rows_and_a_free_row_keeps_the_
     results->spring();
     EXPECT_EQ(t.recno(), 1);
     EXPECT_TRUE(window_.selected.empty());
-}
-
-TEST_F(bestek_panes, choosing_surcharge_elements_lists_them_at_once)
-{
-    make({{"23", "", 1, "x"},
-          {"23", "010101CC", 1, "", "999900199",
-           "aard_regel=O;tekstrtf={\\rtf1 Risico};postrange=010101 010109 5"}});
-    pane_->select("btnCalendar");
-    QComboBox* field = box_->getpanezoeken()->cboZoekenIn;
-    emit field->activated(field->findText("Opslagelementen"));
-    EXPECT_EQ(shown().front(), "Risico");
 }
 
 TEST_F(bestek_panes, main_codes_compare_the_beginning_of_the_code_as_stored)
