@@ -1,8 +1,7 @@
 #pragma once
 // The document of a window open under the alias "bestek1" in order zp1: the shipped sample
-// with the content object's writers, or a table of the window's layout built row by row
-// for the cases the sample and the writers do not reach; and a host that records what the
-// trees ask of the window.
+// or a new document of a shipped template, with the content object's and the plans'
+// writers; and a host that records what the trees ask of the window.
 
 #include "document/document_host.h"
 #include "document/document_settings.h"
@@ -115,15 +114,6 @@ private:
     tarnok::locals& l_;
 };
 
-struct row
-{
-    std::string part, code;
-    double line;
-    std::string tekst;
-    std::string hoofdcode = {};
-    std::string extra = {}; // "field=value;field=value"
-};
-
 struct app_first
 {
     app_first() { test_app(); }
@@ -135,48 +125,6 @@ protected:
     bestek_fixture() : locals_(s_, document_, settings_), window_(s_, locals_)
     {
         window_.folder = dir_.path().toStdString();
-    }
-
-    // The document table with these rows, open as "bestek1" in zp1. `calc_only` makes
-    // `defi_inh` three wide.
-    xbase::table& make(const std::vector<row>& rows, bool calc_only = false,
-                       const std::string& alias = "bestek1")
-    {
-        s_.close(alias);
-        auto fields = tarnok::document::document_fields();
-        for (auto& f : fields)
-            if (f.name == "defi_inh" && calc_only) f.width = 3;
-        const fs::path file =
-            fs::path(dir_.path().toStdString()) / ("doc" + std::to_string(++made_) + ".dbf");
-        tarnok::document::create_document_table(file, fields);
-        xbase::table& t = s_.open(file, alias);
-        t.add_tag({"zp1",
-                   "bestekdeel+indicatief+IIF(versie_rb=\"*\",\"1\",\"0\")+wpakket+hoofdcode+"
-                   "STR(regelnr,6,2)"});
-        for (const row& r : rows) {
-            t.append_blank();
-            t.set("bestekdeel", r.part);
-            t.set("indicatief", r.code);
-            t.set("regelnr", r.line);
-            t.set("tekst", r.tekst);
-            t.set("hoofdcode", r.hoofdcode);
-            std::string extra = r.extra;
-            while (!extra.empty()) {
-                const auto semi = extra.find(';');
-                const std::string pair = extra.substr(0, semi);
-                extra = semi == std::string::npos ? "" : extra.substr(semi + 1);
-                const auto eq = pair.find('=');
-                const std::string name = pair.substr(0, eq), value = pair.substr(eq + 1);
-                const auto& def = t.field(t.field_index(name));
-                if (def.type == xbase::field_type::numeric)
-                    t.set(name, std::stod(value));
-                else
-                    t.set(name, value);
-            }
-        }
-        t.set_order("zp1");
-        t.go_top();
-        return t;
     }
 
     // The shipped sample document copied into the temp folder, open as "bestek1" in zp1 and
