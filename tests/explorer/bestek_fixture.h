@@ -17,6 +17,7 @@
 #include "../app/sample_data_lock.h"
 #include "../quiet_content_window.h"
 #include "../shipped_tables.h"
+#include "writing_windows.h"
 #include "content/bestek_content.h"
 #include "plans/plans.h"
 #include "test_app.h"
@@ -50,24 +51,6 @@ struct no_document : tarnok::document_host
     void sheet_startedit(std::string_view) override {}
     void scm_verversen() override {}
     std::string original;
-};
-
-// The window around the content object as the writers below ask it: the number of a new
-// plan-document paragraph, the file or folder a linked document is chosen as, and the
-// number of a new provision.
-struct writing_window : quiet_content_window
-{
-    std::string frmpostnummer_deel(const std::string&, const std::string&) override
-    {
-        return paragraph;
-    }
-    std::string paragraph;
-};
-struct writing_plan_window : tarnok::plan_window
-{
-    std::string kies_document(bool) override { return chosen; }
-    std::string frmnieuwebepaling() override { return provision; }
-    std::string chosen, provision;
 };
 
 struct recording_window : tarnok::bestektree_host
