@@ -73,7 +73,7 @@ protected:
 
     // The document `name` in the temp folder, made from the shipped file `from` as a window
     // opens it and written through the window's content object and plans.
-    using writer = std::function<void(tarnok::plans&, writing_window&, writing_plan_window&)>;
+    using writer = std::function<void(document_writers&)>;
     fs::path written(const std::string& name, const std::string& from, const writer& write)
     {
         sample_data_lock lock;
@@ -85,8 +85,7 @@ protected:
     fs::path sample_with_plan()
     {
         return written("plan", "voorbeeld",
-                       [](tarnok::plans& p, writing_window&, writing_plan_window&) {
-                           ASSERT_TRUE(p.invoegenvgplan(1));
+                       [](document_writers& w) { ASSERT_TRUE(w.plans.invoegenvgplan(1));
                        });
     }
 
@@ -170,11 +169,11 @@ TEST_F(document_tree, part_23_lists_headings_and_items_level_by_level)
     // heading 020 without items, an empty sub-heading 0105 and a sub-heading 0106 with a
     // catalogue item.
     ASSERT_TRUE(build(written("items", "voorbeeld",
-                              [](tarnok::plans& p, writing_window&, writing_plan_window&) {
-                                  ASSERT_TRUE(p.addtussenhoofd("020"));
-                                  ASSERT_TRUE(p.addtussenhoofd("0105"));
-                                  ASSERT_TRUE(p.addtussenhoofd("0106"));
-                                  ASSERT_TRUE(p.insertbestekspost("010610", "721010", {}));
+                              [](document_writers& w) {
+                                  ASSERT_TRUE(w.plans.addtussenhoofd("020"));
+                                  ASSERT_TRUE(w.plans.addtussenhoofd("0105"));
+                                  ASSERT_TRUE(w.plans.addtussenhoofd("0106"));
+                                  ASSERT_TRUE(w.plans.insertbestekspost("010610", "721010", {}));
                               })));
     treeview::node* part = tree_->find("23_");
     expand(part);

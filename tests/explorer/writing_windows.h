@@ -38,14 +38,24 @@ struct writing_plan_window : tarnok::plan_window
     std::string chosen, provision;
 };
 
+// What a document file's writer reaches: the window's content object with its plans, the
+// windows' answers, and the window's session and locals.
+struct document_writers
+{
+    tarnok::plans& plans;
+    writing_window& window;
+    writing_plan_window& plan_window;
+    xbase::session& session;
+    tarnok::locals& locals;
+};
+
 // The document `to` (a .bst path): a copy of the shipped file `from` of the data folder `data`
 // (an empty template or a sample document, with its memo and index), opened, read and
 // normalised as a window opens it, with `write` run through the window's content object and
 // plans on the catalogue of its year; saved when it returns.
 inline void write_document_file(const std::filesystem::path& data, const std::string& from,
                                 const std::filesystem::path& to,
-                                const std::function<void(tarnok::plans&, writing_window&,
-                                                         writing_plan_window&)>& write = {})
+                                const std::function<void(document_writers&)>& write = {})
 {
     namespace fs = std::filesystem;
     const bool sample = fs::exists(data / (from + ".bst"));
@@ -73,7 +83,8 @@ inline void write_document_file(const std::filesystem::path& data, const std::st
     writing_window window;
     writing_plan_window plan_window;
     tarnok::plans plans(s, host, l, window, plan_window, settings);
-    if (write) write(plans, window, plan_window);
+    document_writers writers{plans, window, plan_window, s, l};
+    if (write) write(writers);
     s.close_all();
 }
 
