@@ -6,6 +6,7 @@
 #include "document/admi_check.h"
 #include "document/container.h"
 #include "document/fixed_document_host.h"
+#include "document/typed_item.h"
 #include "explorer/document_copy.h"
 #include "platform/files/folders.h"
 #include "platform/zip/archive.h"
@@ -196,16 +197,17 @@ TEST_F(document_tree, part_23_lists_headings_and_items_level_by_level)
 
 TEST_F(document_tree, a_notice_of_information_leaves_out_its_zero_items)
 {
-    ASSERT_TRUE(build(write_document("notice.bst",
-                                     {{"23", "", 1, "Werk"},
-                                      {"23", "101010000", 0, "Weg"},
-                                      {"23", "101010000", 1, "Weg"},
-                                      {"23", "101010100", 1, "Blijft"},
-                                      {"23", "101010100", 0, "Blijft"},
-                                      {"23", "202020100", 0, "Ook"}},
-                                     9)));
+    // A notice of information: item 101010 as typed on a row of the head document's items
+    // (change flag 0), and items 101010 and 202020 changed by the notice, inserted from the
+    // catalogue (flag 1).
+    ASSERT_TRUE(build(written("notice", "dnota", [](document_writers& w) {
+        tarnok::document::write_new_item(w.session.get("doc"), "101010", "0");
+        ASSERT_TRUE(w.plans.insertbestekspost("101010", "711010", {}));
+        ASSERT_TRUE(w.plans.insertbestekspost("202020", "721010", {}));
+    })));
     expand(tree_->find("23_"));
-    EXPECT_EQ(child_texts(tree_->find("23_")), (strings{"101010  Blijft", "202020  Ook"}));
+    EXPECT_EQ(child_texts(tree_->find("23_")),
+              (strings{"101010  Ontgraven van proefgrond", "202020  Aanbrengen van proefbestrating"}));
 }
 
 TEST_F(document_tree, provisions_number_their_groups_and_cut_long_texts)

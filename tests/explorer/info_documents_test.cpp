@@ -5,6 +5,7 @@
 
 #include "../app/sample_data_lock.h"
 #include "../calc/typed_item_figures.h"
+#include "document/typed_item.h"
 #include "explorer/document_copy.h"
 #include "tables.h"
 #include "test_app.h"
@@ -232,17 +233,18 @@ TEST_F(info_documents, part_30_by_its_levels_and_item_headings)
 
 TEST_F(info_documents, a_notice_leaves_out_rows_with_0_as_seventh_character)
 {
-    make("bestek1",
-         "bestekdeel C(2); indicatief C(9); regelnr N(6,2); tekst C(100); eenheid C(4); "
-         "hoeveelhd N(12,2); code_hvh C(1); code_aanw C(1); defi_inh C(2)",
-         {},
-         {{"23", "010010000", 1.0, "Kop van de post"},
-          {"23", "010010110", 1.0, "gekozen"},
-          {"23", "010010010", 1.0, "niet in de nota"}},
-         "BESTEK1");
-    const strings rows = view("23010010");
-    ASSERT_EQ(rows.size(), 1u);
-    EXPECT_NE(rows[0].find("gekozen"), std::string::npos);
+    // A notice of information: item 010010 as typed on a row of the head document's items
+    // (change flag 0), its text row empty, and changed by the notice, inserted from the
+    // catalogue (flag 1).
+    written("dnota", [](explorer_test::document_writers& w) {
+        tarnok::document::write_new_item(w.session.get("doc"), "010010", "0");
+        ASSERT_TRUE(w.plans.insertbestekspost("010010", "711010", {}));
+    });
+    EXPECT_EQ(view("23010010"),
+              (strings{"||||||Ontgraven van grond in den droge, volgens tekening  ..... .|m3||V||",
+                       "||||||Verrekening naar het profiel van ontgraving.|||||",
+                       "1||||||grondsoort: klei|||||",
+                       "|1|||||ontgraven grond in depot zetten binnen het werk|||||"}));
 }
 
 } // namespace
