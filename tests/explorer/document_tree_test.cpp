@@ -99,24 +99,15 @@ protected:
     // The number of rows of the document `file`.
     static long rows_of(const fs::path& file) { return xbase::table::open(file)->reccount(); }
 
-    fs::path sample()
+    // Provisions laid out as a general bestek of another source lays them out: each heading
+    // with a title row on line 1 as well, which this tree's part list counts on. The
+    // program's provision commands write headings on line 0 alone, so these rows are
+    // written here.
+    fs::path provisions()
     {
         const std::string clause(90, 'x');
-        return write_document("sample.bst",
-                              {{"10", "", 1, "- Overeenkomst"},
-                               {"11", "", 1, "Algemeen"},
-                               {"11", "01000000", 1, "Eerste"},
-                               {"27", "", 1, "Verborgen"},
-                               {"23", "", 1, "Werkbeschrijvingen"},
-                               {"23", "10", 0, "Grondwerk"},
-                               {"23", "10", 1, "Grondwerk"},
-                               {"23", "1010", 0, "Ontgraven"},
-                               {"23", "1010", 1, "Ontgraven"},
-                               {"23", "101010", 0, "Ontgraven sleuf"},
-                               {"23", "101020", 0, "Ontgraven put"},
-                               {"23", "105", 0, "Bijzonder"},
-                               {"23", "20", 0, "Leeg"},
-                               {"30", "", 1, "Bepalingen"},
+        return write_document("bepalingen.bst",
+                              {{"30", "", 1, "Bepalingen"},
                                {"30", "01000000", 0, "", "L"},
                                {"30", "01000000", 0, "Algemeen"},
                                {"30", "01000000", 1, "Algemeen"},
@@ -124,16 +115,7 @@ protected:
                                {"30", "01020100", 0, "Toegang"},
                                {"30", "01020101", 1, ("Lid " + clause).c_str()},
                                {"30", "013 0000", 0, "Groep drie"},
-                               {"30", "01310000", 0, "Drie een"},
-                               {"42", "", 1, "V&G-plan"},
-                               {"42", "01000000", 0, "Risico's"},
-                               {"42", "01000000", 1, "Risico's"},
-                               {"42", "01010000", 0, "Graven"},
-                               {"42", "01010100", 0, "Sleuf"},
-                               {"42", "02000000", 0, "Hijsen"},
-                               {"80", "", 1, "Tarieven"},
-                               {"80", "CC000001", 1, "Graafmachine\r\nmet man", "", "W1"},
-                               {"80", "CC000002", 1, "Shovel"}});
+                               {"30", "01310000", 0, "Drie een"}});
     }
 
     bool build(const fs::path& file, const std::string& code = "BESTEK3")
@@ -212,7 +194,7 @@ TEST_F(document_tree, a_notice_of_information_leaves_out_its_zero_items)
 
 TEST_F(document_tree, provisions_number_their_groups_and_cut_long_texts)
 {
-    ASSERT_TRUE(build(sample()));
+    ASSERT_TRUE(build(provisions()));
     treeview::node* part = tree_->find("30_");
     expand(part);
     ASSERT_EQ(child_texts(part), (strings{"01  ALGEMEEN"}));
@@ -260,7 +242,7 @@ TEST_F(document_tree, a_document_open_elsewhere_keeps_its_line)
 
 TEST_F(document_tree, an_unreadable_source_gives_an_empty_tree_and_writes_nothing)
 {
-    ASSERT_TRUE(build(sample()));
+    ASSERT_TRUE(build(shipped_sample("voorbeeld")));
     EXPECT_TRUE(fs::exists(tarnok::document_copy_path("BESTEK3")));
     {
         std::ofstream(folder_ / "kapot.bst") << "geen tabel";
