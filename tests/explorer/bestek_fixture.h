@@ -138,9 +138,12 @@ protected:
         content_.reset();
         const fs::path folder = dir_.path().toStdString();
         const std::string stem = "nieuw" + std::to_string(++made_);
-        for (const char* ext : {".dbf", ".fpt", ".cdx"})
-            fs::copy_file(fs::path(SAMPLE_DATA_DIR) / (templ + ext),
-                          folder / (stem + (std::string(ext) == ".dbf" ? ".bst" : ext)));
+        {
+            sample_data_lock lock;
+            for (const char* ext : {".dbf", ".fpt", ".cdx"})
+                fs::copy_file(fs::path(SAMPLE_DATA_DIR) / (templ + ext),
+                              folder / (stem + (std::string(ext) == ".dbf" ? ".bst" : ext)));
+        }
         settings_.data_folder = SAMPLE_DATA_DIR;
         document_.original = (folder / (stem + ".bst")).string();
         s_.open(folder / (stem + ".bst"), "bestek1").set_order(tarnok::document::tag_zp1);
@@ -159,7 +162,7 @@ protected:
 
     // The content object of the window on the open document, as its new-item command and
     // the explorer's catalogue drop write through it; with its plans, as the window makes
-    // it.
+    // it, on the shipped master tables with the registration forms in use.
     tarnok::bestek_content& content() { return plans(); }
     tarnok::plans& plans()
     {
