@@ -413,11 +413,11 @@ private:
         return s;
     }
 
-    std::string tekst_at(long record)
+    std::string title_at(long record)
     {
         const long here = t_.recno();
         t_.go(record);
-        std::string s = text::left(one_line(field(t_, "tekst")), 50);
+        std::string s = text::left(one_line(row_text::plain(t_)), 50);
         t_.go(here);
         return s;
     }
@@ -443,7 +443,7 @@ private:
                 number = std::to_string(number_of(d34));
                 if (number_of(d56) != 0) number += "." + std::to_string(number_of(d56));
             }
-            title = tekst_at(head);
+            title = title_at(head);
         } else if (p == "42" || p == "44" || p == "46") {
             number = std::to_string(number_of(d12));
             if (number_of(d34) != 0) {

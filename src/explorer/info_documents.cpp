@@ -15,6 +15,8 @@
 #include "platform/xbase/session.h"
 #include "platform/xbase/table.h"
 
+#include <cctype>
+
 namespace tarnok {
 
 using tree_fields::field;
@@ -46,6 +48,11 @@ struct doc
     }
     bool at_sign() const { return text::left(text::alltrim(field(t, "tekst")), 1) == "@"; }
 };
+
+bool is_digit(char c)
+{
+    return std::isdigit(static_cast<unsigned char>(c)) != 0;
+}
 
 std::string with_euro(const std::string& s)
 {
@@ -181,7 +188,9 @@ void deficodes(olelist& pane, doc& d, const std::string& item)
         const std::string code = d.code();
         if (d.part() != "23" || text::left(code, 6) != item) continue;
         const std::string pos = text::right(code, 2);
-        if (pos == "CC" || (pos == "00" && d.head())) continue;
+        // Build-up, plan, filler and other rows of their own kind carry letters where a
+        // deficode has its position.
+        if (!is_digit(pos[0]) || !is_digit(pos[1]) || (pos == "00" && d.head())) continue;
         if (d.t.has_field("defisel") && field_number(d.t, "defisel") == 2) continue;
         if (notice && text::substr(code, 7, 1) == "0") continue;
         const std::string s = with_euro(fill_in_marks(d.row_text(true)));
@@ -275,7 +284,7 @@ void document_view(olelist& pane, const info_env& env, const std::string& alias,
     auto listed = [&] { return field(*t, "opmaakcode") != "L"; };
     if (k == "30")
         return heads_of_30(
-            "Hfd", 40, "Omschrijving", 400, [&] { return d.c(3, 2) == "00"; },
+            "Hfd", 40, "Omschrijving", 400, [&] { return d.c(3, 2) == "00" && listed(); },
             [&] { return d.c(1, 2); });
     if (n == 2) {
         pane.add_column("Par", 40);

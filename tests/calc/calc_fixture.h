@@ -20,6 +20,7 @@
 #include "../quiet_content_window.h"
 #include "appended_line.h"
 #include "dropped_tariff.h"
+#include "typed_item_figures.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -80,6 +81,11 @@ public:
 
     xbase::table& doc() { return s_.get(host_.alias); }
     tarnok::calc& calc() { return *engine_; }
+    // The estimate's figure columns typed through the fixture's engine.
+    tarnok::typed_item_figures typing()
+    {
+        return {s_, host_.alias, *locals_, *engine_};
+    }
     tarnok::locals& locals() { return *locals_; }
 
     long add_row(const fields& f)
@@ -130,6 +136,34 @@ public:
             for (const auto& [k, v] : extra) {
                 t.go(row);
                 t.set(k, v);
+            }
+        return head;
+    }
+    // A heading as the new-item command adds it, its number answered in the number dialog;
+    // with `text` typed in its text row, stored as the text editor stores it, the head row
+    // kept equal. Answers the head row.
+    long add_heading(const std::string& number, const std::string& text = {})
+    {
+        if (!content_) {
+            s_.open(data_ / ("cat" + std::to_string(locals_->s_versie) + ".dbf"), "cat");
+            content_ =
+                std::make_unique<tarnok::bestek_content>(s_, host_, *locals_, content_window_);
+        }
+        xbase::table& t = s_.select(host_.alias);
+        // The command starts from the window's row, which a document always has.
+        if (t.eof()) t.go_bottom();
+        content_window_.number = number;
+        content_->addbestekspost();
+        s_.select(host_.alias);
+        if (!tarnok::document::seek_row(t, "23" + text::padr(number, 6) + "00")) {
+            ADD_FAILURE() << "heading " << number << " not added";
+            return 0;
+        }
+        const long head = t.recno();
+        if (!text.empty())
+            for (const long row : {head, head_text(head)}) {
+                t.go(row);
+                t.set("tekstrtf", value(text));
             }
         return head;
     }

@@ -3,6 +3,9 @@
 
 #include "calc_fixture.h"
 
+#include "document/normalise.h"
+#include "document/properties_calculation.h"
+
 #include <fstream>
 #include <iterator>
 
@@ -15,20 +18,68 @@ public:
     void SetUp() override
     {
         calc_fixture::SetUp();
+        // A calculation document: its deficodes three wide.
+        s_.close(host_.alias);
+        const fs::path file = data_ / "_testdoc1.bst";
+        for (const char* ext : {".bst", ".fpt", ".cdx"})
+            fs::remove(data_ / (std::string("_testdoc1") + ext));
+        auto fields = tarnok::document::document_fields();
+        for (auto& f : fields)
+            if (f.name == "defi_inh") f.width = 3;
+        tarnok::document::create_document_table(file, fields);
+        xbase::open_options o;
+        o.mode = xbase::open_mode::exclusive;
+        s_.open(file, host_.alias, o);
+        tarnok::indexbst(s_, tarnok::index_folders{data_, {}});
+        s_.select(host_.alias);
         settings_.issap = true;
+        // The document opened with the switch on: the company units of the data folder's
+        // table.
+        opened.issap = true;
+        opened.data_folder = data_;
+        locals_ = std::make_unique<tarnok::locals>(s_, host_, opened);
+        locals_->Init();
         make_engine();
         doc().add_field({"sapbo", xbase::field_type::character, 2, 0});
         doc().add_field({"sapdisp", xbase::field_type::character, 30, 0});
-        locals().opslagen.push_back({"01", "Noord", " 10.00", "  0.00", "  0.00", "", "", "", "",
-                                     "", "", "  5.00", "", ""});
+        ASSERT_FALSE(locals().opslagen.empty());
+        ASSERT_EQ(locals().opslagen[0][0], "01");
+        // Hand-made: the lines' kinds, which only the ERP link's element tables bring in;
+        // and the first item's unit, which the window's column chooses.
         add_item("101010", 1, {{"sapbo", "01"}});
         hours = add_line("101010", "X1", 10, {{"prijs", 40.0}, {"sapdisp", "Uren en materiaal"}});
         add_line("101010", "X2", 3, {{"prijs", 10.0}, {"sapdisp", "overig"}});
         add_item("101020", 1);
         add_line("101020", "X3", 10, {{"prijs", 40.0}, {"sapdisp", "UREN"}});
-        fixed = add_item("900000", 0, {{"sapbo", "01"}, {"eenheid", "EUR"}});
-        surcharge = add_item("900010", 0, {{"sapbo", "01"}, {"eenheid", "EUR"}});
+        type_surcharges(10, 5);
     }
+    // The first unit's surcharge on hours and fixed amount per hour as the calculation
+    // properties' page stores them, the document normalised after it: the unit's tail items.
+    void type_surcharges(double on_hours, double per_hour)
+    {
+        auto rows = tarnok::read_surcharges(locals());
+        rows[0].opslag1 = on_hours;
+        rows[0].opslag2 = rows[0].opslag3 = 0;
+        rows[0].vast1 = per_hour;
+        tarnok::write_surcharges(
+            doc(), locals(), rows,
+            [&] { tarnok::testbestek(s_, host_, locals(), opened, calc(), {}, false, true); },
+            calc());
+        // The normalisation writes the unit's items anew.
+        fixed = head_of("900000");
+        surcharge = head_of("900010");
+    }
+    long head_of(const std::string& item)
+    {
+        xbase::table& t = doc();
+        xbase::position_guard keep(t);
+        if (!tarnok::document::seek_row(t, "23" + item + "00")) {
+            ADD_FAILURE() << "no item " << item;
+            return 0;
+        }
+        return t.recno();
+    }
+    tarnok::document_settings opened;
     long hours = 0, fixed = 0, surcharge = 0;
 };
 
@@ -50,20 +101,24 @@ TEST_F(company_surcharges, hours_give_their_surcharge_and_fixed_amount)
 
 TEST_F(company_surcharges, with_the_switch_off_nothing_changes)
 {
+    ASSERT_DOUBLE_EQ(number(surcharge, "calcbedrag"), 45.00);
     settings_.issap = false;
     make_engine();
     const auto before = locals().opslagen;
     EXPECT_DOUBLE_EQ(calc().berekenkramelopslagen(), 0);
+    // Twice the hours: with the switch on the surcharge would follow.
+    at(hours);
+    calc().sethoeveelheid(doc(), 10, 20, {});
     calc().recalcall();
     EXPECT_EQ(locals().opslagen, before);
-    EXPECT_DOUBLE_EQ(number(surcharge, "calcbedrag"), 0);
+    EXPECT_DOUBLE_EQ(number(surcharge, "calcbedrag"), 45.00);
 }
 
 TEST_F(company_surcharges, a_result_above_ten_million_reads_back_whole)
 {
-    locals().opslagen[0][2] = "100.00";
-    doc().go(hours);
-    doc().set("hoeveelhd", 300000.0);
+    type_surcharges(100, 5);
+    at(hours);
+    calc().sethoeveelheid(doc(), 10, 300000, {});
     calc().recalcall();
     EXPECT_DOUBLE_EQ(number(surcharge, "calcbedrag"), 13500000.00);
 }

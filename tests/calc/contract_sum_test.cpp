@@ -21,23 +21,25 @@ public:
         calc_fixture::SetUp();
         window.today = 20261229;
         make_engine(&window);
-        add_row({{"bestekdeel", "23"},
-                 {"indicatief", "1     00"},
-                 {"regelnr", 0},
-                 {"tekst", "GRONDWERK\r\nEN SLOOP"}});
-        add_item("110010", 1, {{"calcbedrag", 1000.0}});
+        add_item("110010", 1);
+        add_heading("1", "GRONDWERK\r\nEN SLOOP");
         add_line("110010", "X99", 30, {{"prijs", 10.0}});
-        add_item("220010", 1, {{"calcbedrag", 500.0}, {"versie_rb", "*"}});
-        add_item("910010", 1, {{"calcbedrag", 30.0}});
+        add_item("220010", 1, {{"versie_rb", "*"}});
+        add_item("910010", 1);
         add_item("919990", 0);
-        add_item("929990", 0, {{"calcbedrag", 50.0}});
-        add_item("939990", 0, {{"calcbedrag", 52.5}});
-        add_item("950010", 200, {{"calcbedrag", 150.0}});
-        add_row({{"bestekdeel", "23"},
-                 {"indicatief", "99    00"},
-                 {"regelnr", 0},
-                 {"tekst", "BUDGETTEN"}});
-        add_item("990010", 1, {{"calcbedrag", 70.0}});
+        add_item("929990", 0);
+        add_item("939990", 0);
+        add_item("950010", 200);
+        add_heading("99", "BUDGETTEN");
+        add_item("990010", 1);
+        // The tender's own amounts, typed over the cost of 300; the percentages of the tail
+        // groups are of the items' 1000.
+        typing().type_unit_price("110010", 1000);
+        typing().type_amount("220010", 500);
+        typing().type_amount("910010", 30);
+        typing().type_unit_price("929990", 5);
+        typing().type_unit_price("939990", 5.25);
+        typing().type_unit_price("990010", 70);
     }
     // Each line as code | text | amount | cost, rules as "-".
     std::vector<std::string> lines()
@@ -61,7 +63,7 @@ public:
 
 TEST_F(contract_sum, the_lines_build_the_sum_from_groups_tail_items_budgets_and_vat)
 {
-    // V1: 1000 + 919990's 30 + 50 + 52.5 + the provisional sum's 150 + the budget's 70.
+    // 1000 + 919990's 30 + 50 + 52.5 + the provisional sum's 200 + the budget's 70.
     EXPECT_EQ(lines(),
               (std::vector<std::string>{
                   "|Inschrijving|0.00|0.00 (bold)",
@@ -86,9 +88,9 @@ TEST_F(contract_sum, the_lines_build_the_sum_from_groups_tail_items_budgets_and_
                   "99|Budgetten|70.00",
                   "-",
                   "Totaal||1402.50",
-                  "Omzetbelasting 21,0% over 1.352,50||284.03",
+                  "Omzetbelasting 21,0% over 1.402,50||294.53",
                   "-",
-                  "Totaal incl. omzetbelasting||1686.53 (bold)",
+                  "Totaal incl. omzetbelasting||1697.03 (bold)",
               }));
 }
 
@@ -96,10 +98,11 @@ TEST_F(contract_sum, an_agreement_counts_all_one_off_costs_in_vat_and_labels_its
 {
     locals().s_overeenkomst = true;
     locals().s_versie = 2015;
-    add_item("918870", 0, {{"calcperc", 2.0}, {"calcbedrag", 20.0}});
+    add_item("918870", 0);
+    typing().type_unit_price("918870", 2);
     const std::vector<std::string> l = lines();
     EXPECT_TRUE(l[11].starts_with("91|Eenmalige kosten  2%|")) << l[11];
-    EXPECT_TRUE(l[12].starts_with("92|Uitvoeringskosten  0%|")) << "the item's own percentage";
+    EXPECT_TRUE(l[12].starts_with("92|Uitvoeringskosten  5%|")) << "the item's own percentage";
     // Every head row of a main item counts, each of group 91 too.
     long long base = 0;
     xbase::table& t = doc();

@@ -5,6 +5,7 @@
 #include "recording_window.h"
 
 #include "document/locals.h"
+#include "window/editor/line_rows.h"
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -64,8 +65,11 @@ TEST_F(delete_save, a_tariff_line_goes_with_its_continuation_rows)
     locals().iscalcauto = 2;
     const long head = add_item("220100", 1);
     const long line = add_line("220100", "T100", 2, {{"prijs", 45.0}});
-    add_line("220100", "T100", 0, {{"regelnr", 2}});
-    add_line("220100", "T100", 0, {{"regelnr", 3}});
+    // Two rows of text under the line, as the editor's insert-row command adds them.
+    for (const double after : {1, 2}) {
+        at(line);
+        tarnok::line_rows::regelinvoegen(doc(), after, false);
+    }
     at(line);
     calc().prijsovernemen(0, false, true, false);
     EXPECT_EQ(number(head, "calcbedrag"), 90);
@@ -114,11 +118,11 @@ TEST_F(delete_save, saving_numbers_the_new_package_after_the_existing_ones)
     };
     const row_case cases[] = {
         {"two packages exist",
-         {"220101", "220101E01", "220101E02"},
-         "220101E03",
-         "Werkpakket 220101.E03 aangemaakt"},
-        {"only the main code", {"220101"}, "220101E01", "Werkpakket 220101.E01 aangemaakt"},
-        {"nothing yet", {}, "220101", "Werkpakket 220101. aangemaakt"}};
+         {"711010", "711010E01", "711010E02"},
+         "711010E03",
+         "Werkpakket 711010.E03 aangemaakt"},
+        {"only the main code", {"711010"}, "711010E01", "Werkpakket 711010.E01 aangemaakt"},
+        {"nothing yet", {}, "711010", "Werkpakket 711010. aangemaakt"}};
     for (const row_case& c : cases) {
         SCOPED_TRACE(c.why);
         TearDown();
@@ -126,12 +130,13 @@ TEST_F(delete_save, saving_numbers_the_new_package_after_the_existing_ones)
         SetUp();
         for (const auto& n : c.existing)
             add_master(n, "01");
-        const long head = add_item("220100", 12, {{"hoofdcode", "220101"}, {"eenheid", "m3"}});
+        const long head = add_item("220100", 12);
         add_line("220100", "T100", 3, {{"prod_norm", "T"}, {"aant_norm", 4}});
         add_line("220100", "T200", 2, {{"prod_norm", "20"}});
         add_line("220100", "Q199", 1);
         at(head);
         calc().bewaarwerkpakket();
+        ASSERT_FALSE(window.opened.empty()) << "no package saved";
         EXPECT_EQ(window.opened.back(), c.expected + " 01");
         EXPECT_EQ(window.statuses.back(), c.status);
         EXPECT_EQ(links_of(c.expected), (std::vector<std::string>{"T100 4.00", "T200 20.00"}));
@@ -153,7 +158,8 @@ TEST_F(delete_save, saving_numbers_the_new_package_after_the_existing_ones)
 }
 
 // A link table with conversion factors takes each line's factor from its text, positions 52
-// to 59 in ten-thousandths; a line without one gets 0.
+// to 59 in ten-thousandths, where a package's drop puts its link's; a line without one
+// gets 0.
 TEST_F(delete_save, the_lines_factor_becomes_the_link_rows_conversion_factor)
 {
     s_.close("pm");
@@ -162,24 +168,33 @@ TEST_F(delete_save, the_lines_factor_becomes_the_link_rows_conversion_factor)
     xbase::table& pm = s_.open(data_ / "_koppeling.dbf", "pm", exclusive);
     pm.add_field({"omr_factor", xbase::field_type::numeric, 10, 4});
     pm.set_order("pmn");
-    const long head = add_item("220100", 1, {{"hoofdcode", "550101"}});
-    add_line("220100", "T100", 1,
-             {{"prod_norm", "10"}, {"tekst", text::padr("regel T100", 51) + "   25000"}});
-    add_line("220100", "T200", 1, {{"prod_norm", "10"}});
+    // Hand-made: a factor on the sample package's link to T100, as only the publishers'
+    // packages bring one in.
+    bool linked = false;
+    for (pm.go_top(); !pm.eof(); pm.skip(1))
+        if (text::rtrim(pm.get("wpakket").as_string()) == "W100" &&
+            text::rtrim(pm.get("tarief").as_string()) == "T100") {
+            pm.set("omr_factor", 2.5);
+            linked = true;
+        }
+    ASSERT_TRUE(linked);
+    const long head = add_item("220100", 1);
+    // The package's lines as its drop writes them, the factor in the line's text.
+    add_line("220100", "W100", 1, {{"aard_regel", "W"}, {"nivo", "01"}});
     at(head);
     calc().bewaarwerkpakket();
     std::map<std::string, double> factors;
     for (pm.go_top(); !pm.eof(); pm.skip(1))
-        if (text::rtrim(pm.get("wpakket").as_string()) == "550101")
+        if (text::rtrim(pm.get("wpakket").as_string()) == "711010")
             factors[text::rtrim(pm.get("tarief").as_string())] = pm.get("omr_factor").as_number();
     EXPECT_EQ(factors, (std::map<std::string, double>{{"T100", 2.5}, {"T200", 0}}));
 }
 
 TEST_F(delete_save, a_used_up_sequence_writes_nothing)
 {
-    add_master("220101", "01");
-    add_master("220101E99", "01");
-    const long head = add_item("220100", 1, {{"hoofdcode", "220101"}});
+    add_master("711010", "01");
+    add_master("711010E99", "01");
+    const long head = add_item("220100", 1);
     add_line("220100", "T100", 1);
     const long elements = s_.get("tari").reccount(), links = s_.get("pm").reccount();
     at(head);
@@ -187,8 +202,9 @@ TEST_F(delete_save, a_used_up_sequence_writes_nothing)
     EXPECT_EQ(s_.get("tari").reccount(), elements);
     EXPECT_EQ(s_.get("pm").reccount(), links);
     EXPECT_TRUE(window.opened.empty());
+    ASSERT_FALSE(window.told.empty());
     EXPECT_EQ(window.told.back(), "Werkpakket bewaren: Er is geen volgnummer meer vrij voor een "
-                                  "werkpakket van 220101; er is niets bewaard.");
+                                  "werkpakket van 711010; er is niets bewaard.");
 }
 
 // Another program holding the shared master tables open, in a process of its own, sees the
@@ -213,9 +229,9 @@ TEST_F(delete_save, another_user_of_the_shared_tables_sees_the_new_package)
                 pm.refresh();
                 bool element = false, link = false;
                 for (tari.go_top(); !tari.eof(); tari.skip(1))
-                    element = element || text::rtrim(tari.get("nummer").as_string()) == "330101";
+                    element = element || text::rtrim(tari.get("nummer").as_string()) == "711010";
                 for (pm.go_top(); !pm.eof(); pm.skip(1))
-                    link = link || text::rtrim(pm.get("wpakket").as_string()) == "330101";
+                    link = link || text::rtrim(pm.get("wpakket").as_string()) == "711010";
                 status = element && link ? 0 : 2;
             }
         } catch (...) {
@@ -225,7 +241,7 @@ TEST_F(delete_save, another_user_of_the_shared_tables_sees_the_new_package)
     }
     char c = 0;
     ASSERT_EQ(read(ready[0], &c, 1), 1);
-    const long head = add_item("220100", 1, {{"hoofdcode", "330101"}});
+    const long head = add_item("220100", 1);
     add_line("220100", "T100", 1, {{"prod_norm", "10"}});
     at(head);
     calc().bewaarwerkpakket();
@@ -244,19 +260,21 @@ TEST_F(delete_save, a_link_table_that_cannot_be_written_leaves_no_element_behind
     xbase::open_options read_only;
     read_only.read_only = true;
     s_.open(data_ / "_koppeling.dbf", "pm", read_only).set_order("pmn");
-    const long head = add_item("220100", 1, {{"hoofdcode", "440101"}});
+    const long head = add_item("220100", 1);
     add_line("220100", "T100", 1, {{"prod_norm", "10"}});
     at(head);
     calc().bewaarwerkpakket();
-    EXPECT_FALSE(data_lookup_->zoekelement(0.0, "01", "440101"));
+    EXPECT_FALSE(data_lookup_->zoekelement(0.0, "01", "711010"));
     EXPECT_TRUE(window.opened.empty());
-    EXPECT_EQ(window.told.back(), "Werkpakket bewaren: Het werkpakket 440101 kon niet in de "
+    ASSERT_FALSE(window.told.empty());
+    EXPECT_EQ(window.told.back(), "Werkpakket bewaren: Het werkpakket 711010 kon niet in de "
                                   "stamgegevens worden bewaard.");
 }
 
 TEST_F(delete_save, saving_outside_an_item_is_refused)
 {
-    at(add_row({{"bestekdeel", "23"}, {"indicatief", "2201  00"}, {"regelnr", 0}}));
+    add_item("220100", 1);
+    at(add_heading("2201"));
     calc().bewaarwerkpakket();
     EXPECT_EQ(window.told.back(), "Werkpakket bewaren: De cursor moet voor een bestekspost staan "
                                   "om een werkpakket toe te voegen...");

@@ -64,14 +64,17 @@ TEST_F(layers, conversion_numbers_the_lines_and_prices_the_packages)
         TearDown();
         fs::remove_all(data_);
         SetUp();
-        add_item("101010", 10);
+        const long item = add_item("101010", 10);
         add_line("101010", "A", 1);
         add_line("101010", "B", 1, {{"aard_regel", "O"}});
         const long head =
-            add_line("101010", "", quantity,
-                     {{"aard_regel", "W"}, {"wpakket", "P1"}, {"calcbedrag", 250.0}});
-        add_line("101010", "C", 1, {{"wpakket", "P1"}});
-        add_line("101010", "D", 1, {{"wpakket", "P1"}});
+            add_line("101010", "", quantity, {{"aard_regel", "W"}, {"wpakket", "P1"}});
+        add_line("101010", "C", 1, {{"wpakket", "P1"}, {"prijs", 100.0}});
+        add_line("101010", "D", 1, {{"wpakket", "P1"}, {"prijs", 150.0}});
+        // The package's amount, 250, as the item's calculation sums its lines.
+        at(item);
+        calc().doorrekenen();
+        ASSERT_DOUBLE_EQ(number(head, "calcbedrag"), 250);
         make_layered();
         const auto lines = tree("101010");
         ASSERT_EQ(lines.size(), 5u);
@@ -114,29 +117,30 @@ TEST_F(layers, the_conversion_leaves_no_filter_of_the_table_it_replaced)
 
 TEST_F(layers, a_composite_line_is_priced_from_its_lines_and_passes_its_sum_up)
 {
-    make_layered();
+    // A work package with two lines, converted: a composite line over two of level 1.
     const long head = add_item("101010", 1);
-    const long composite = layered_line("101010", "K", 0, 1, 2, 0);
-    layered_line("101010", "L1", 1, 2, 1.5, 6.67);
-    layered_line("101010", "L2", 1, 3, 1, 5.00);
-    doc().go(composite);
-    doc().set("status", 1);
+    const long composite = add_line("101010", "", 2, {{"aard_regel", "W"}, {"wpakket", "K"}});
+    add_line("101010", "L1", 1.5, {{"wpakket", "K"}, {"prijs", 6.67}});
+    const long leaf = add_line("101010", "L2", 1, {{"wpakket", "K"}, {"prijs", 5.00}});
+    make_layered();
+    ASSERT_EQ(number(composite, "status"), 1);
+    ASSERT_EQ(number(leaf, "level"), 1);
     at(composite);
     EXPECT_TRUE(calc().istariefonderbouwd());
     EXPECT_NEAR(calc().doorrekenen(), 15.005, 1e-9);
     EXPECT_DOUBLE_EQ(number(composite, "prijs"), 7.50);
     at(head);
     EXPECT_NEAR(calc().doorrekenen(), 15.005, 1e-9);
-    at(composite + 2);
+    at(leaf);
     EXPECT_FALSE(calc().istariefonderbouwd());
 }
 
 TEST_F(layers, a_leaf_item_takes_its_price_over)
 {
+    const long head = add_item("101010", 3);
+    add_line("101010", "L", 3, {{"prijs", 2.50}});
     make_layered();
     locals().iscalcauto = 2;
-    const long head = add_item("101010", 3);
-    layered_line("101010", "L", 0, 1, 3, 2.50);
     at(head);
     calc().prijsovernemen(0, false, true, false);
     EXPECT_DOUBLE_EQ(number(head, "calcbedrag"), 7.50);

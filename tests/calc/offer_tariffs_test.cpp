@@ -1,6 +1,7 @@
 // The offer letter's sums per price-index kind through the engine's own table of tariffs.
 
 #include "calc_fixture.h"
+#include "recording_window.h"
 
 #include "exchange/offer_letter.h"
 
@@ -15,10 +16,27 @@ class offer_tariffs : public calc_fixture
 
 TEST_F(offer_tariffs, the_kinds_come_from_the_engine_s_table_of_tariffs)
 {
-    add_item("220100", 1);
+    recording_window window;
+    make_engine(&window);
+    const long item = add_item("220100", 1);
     add_line("220100", "T100", 2, {{"prijs", 40.0}});
     add_line("220100", "T100", 3, {{"prijs", 40.0}});
-    add_line("220100", "999900199", 5, {{"aard_regel", "O"}, {"prijs", 1.0}});
+    at(item);
+    calc().prijsovernemenrvp(0, false, true, false);
+    ASSERT_DOUBLE_EQ(number(item, "calcbedrag"), 200);
+    // A surcharge element of 2.5% over the item, added through its dialog on another item:
+    // a line of 5 at 1.
+    const long holder = add_item("300100", 1);
+    tarnok::surcharge_element_values v;
+    v.type = "1";
+    v.description = "Opslag";
+    v.lower = v.upper = "220100";
+    v.percentage = 2.5;
+    window.dialog_answer = v;
+    at(holder);
+    calc().addopslagelement(true);
+    ASSERT_EQ(text::rtrim(doc().get("aard_regel").as_string()), "O");
+    ASSERT_DOUBLE_EQ(doc().get("hoeveelhd").as_number(), 5);
     locals().s_tari_aut = false;
     tarnok::offer_environment env;
     env.session = &s_;

@@ -8,6 +8,8 @@
 #include "app/datafolder/temp_tables.h"
 #include "calc/outside_readers.h"
 #include "document/locals.h"
+#include "document/row_plain_text.h"
+#include "document/typed_cells.h"
 
 #include <cstdlib>
 #include <fstream>
@@ -127,7 +129,8 @@ public:
         else
             unsetenv("XDG_CACHE_HOME");
     }
-    // A document file of our own making, closed again: its rows by fields.
+    // Hand-made: another document, closed again, its rows by fields with their texts in
+    // `tekst` only, as the older versions saved the estimates that serve as references.
     std::string make_document(const std::string& name, const std::vector<fields>& rows)
     {
         const fs::path file = fs::path(dir_.path().toStdString()) / name;
@@ -172,12 +175,27 @@ public:
                 {"prijs", 10.0},
                 {"tekst", "regel " + number}};
     }
-    long item(const std::string& number, double quantity, const std::string& main,
-              const std::string& unit, const std::string& text, fields extra = {})
+    // An item of the catalogue code 711010 in the document, its quantity typed; its unit
+    // typed over when it is not the catalogue's m3.
+    long item(const std::string& number, double quantity, const std::string& unit = "m3")
     {
-        const long h = add_row(head(number, quantity, main, unit, text, std::move(extra)));
-        add_row(text_row(number, text));
+        const long h = add_item(number, quantity);
+        if (unit != "m3") {
+            at(head_text(h));
+            tarnok::document::store_unit(doc(), unit);
+        }
         return h;
+    }
+    // What the document's item has as its text, main code, unit and quantity code.
+    fields as_inserted(long head)
+    {
+        xbase::table& t = doc();
+        xbase::position_guard keep(t);
+        t.go(head);
+        return {{"tekst", text::rtrim(tarnok::document::row_plain_text(t))},
+                {"hoofdcode", text::rtrim(t.get("hoofdcode").as_string())},
+                {"eenheid", text::rtrim(t.get("eenheid").as_string())},
+                {"code_hvh", text::rtrim(t.get("code_hvh").as_string())}};
     }
     static std::set<fs::path> temp_files()
     {
@@ -192,18 +210,20 @@ public:
 
 TEST_F(reference_budget, only_items_without_an_amount_take_the_reference_s_build_up)
 {
-    item("220100", 20, "711010", "m3", "Ontgraven van grond");
-    item("220200", 5, "711010", "m3", "Al begroot", {{"calcbedrag", 50.0}});
-    item("220300", 5, "711010", "m2", "Andere eenheid");
-    item("220400", 8, "722020", "st", "Eigen tekst");
-    item("220500", 1, "711010", "m3", "Geen tegenhanger");
+    const std::string own = as_inserted(item("220100", 20)).at("tekst").as_string();
+    ASSERT_TRUE(own.starts_with("Ontgraven")) << own;
+    item("220200", 5);
+    typing().type_unit_price("220200", 10);
+    item("220300", 5, "m2");
+    item("220400", 8);
+    item("220500", 1);
     window->file = make_document(
         "Referentie.bst",
         {head("220100", 10, "711010", "m3 ", "Ontgraven"), text_row("220100", "Ontgraven"),
          build_up("220100", "CC", "T100", 4), build_up("220100", "CC", "T200", 2.5),
          build_up("220100", "OC", "", 0), head("220200", 5, "711010", "m3", "Al begroot"),
          build_up("220200", "CC", "T100", 1), head("220300", 5, "711010", "m3", "Andere eenheid"),
-         build_up("220300", "CC", "T100", 1), head("220400", 2, "", "st", "Iets anders"),
+         build_up("220300", "CC", "T100", 1), head("220400", 2, "", "m3", "Iets anders"),
          text_row("220400", "Iets anders"), build_up("220400", "CC", "T300", 6),
          // Another item's lines are never taken along.
          head("220600", 1, "711010", "m3", "Elders"), build_up("220600", "CC", "T100", 9)});
@@ -235,7 +255,7 @@ TEST_F(reference_budget, only_items_without_an_amount_take_the_reference_s_build
 
 TEST_F(reference_budget, a_spreadsheet_another_kind_or_the_own_file_changes_nothing)
 {
-    item("220100", 20, "711010", "m3", "Ontgraven");
+    item("220100", 20);
     struct refusal
     {
         const char* reason;
@@ -267,59 +287,52 @@ TEST_F(reference_budget, a_tender_schedule_document_brings_its_matching_prices)
     struct match_case
     {
         const char* reason;
-        fields source, target;
+        fields source;
+        bool longer_text; // the source's text the document's and more
         double unit, amount;
     };
-    // The target's quantity 12, unit "m3", code_hvh "A", main code "711010".
+    // The source's item as the document's (quantity 12) but for `source`.
     const std::vector<match_case> cases = {
         {"another quantity: the unit price times the document's",
          {{"hoeveelhd", 10.0}, {"calcbedrag", 1000.0}},
-         {},
+         false,
          100,
          1200},
         {"the source's text goes on after the document's, another main code",
-         {{"hoeveelhd", 12.0},
-          {"calcbedrag", 60.0},
-          {"hoofdcode", "999999"},
-          {"tekst", "Post extra"}},
-         {{"tekst", "Post"}},
+         {{"calcbedrag", 60.0}, {"hoofdcode", "999999"}},
+         true,
          5,
          60},
         {"another main code and text",
          {{"calcbedrag", 60.0}, {"hoofdcode", "999999"}, {"tekst", "Anders"}},
-         {},
+         false,
          0,
          0},
-        {"another unit", {{"calcbedrag", 60.0}, {"eenheid", "m2"}}, {}, 0, 0},
-        {"another code_hvh", {{"calcbedrag", 60.0}, {"code_hvh", "B"}}, {}, 0, 0},
-        {"no amount and no price", {{"calcbedrag", 0.0}}, {}, 0, 0},
+        {"another unit", {{"calcbedrag", 60.0}, {"eenheid", "m2"}}, false, 0, 0},
+        {"another code_hvh", {{"calcbedrag", 60.0}, {"code_hvh", "B"}}, false, 0, 0},
+        {"no amount and no price", {{"calcbedrag", 0.0}}, false, 0, 0},
     };
     std::vector<fields> rows;
     std::vector<long> heads;
     int n = 0;
     for (const match_case& c : cases) {
         const std::string number = "2201" + std::to_string(n++) + "0";
-        fields base{{"hoeveelhd", 12.0},
-                    {"hoofdcode", "711010"},
-                    {"eenheid", "m3"},
-                    {"code_hvh", "A"},
-                    {"tekst", "Post"}};
-        fields src = base, dst = base;
+        heads.push_back(item(number, 12));
+        fields src = as_inserted(heads.back());
+        ASSERT_NE(src.at("code_hvh").as_string(), "B");
+        ASSERT_NE(src.at("tekst").as_string(), "Anders");
+        src["hoeveelhd"] = 12.0;
+        if (c.longer_text) src["tekst"] = src.at("tekst").as_string() + " extra";
         for (const auto& [k, v] : c.source)
             src[k] = v;
-        for (const auto& [k, v] : c.target)
-            dst[k] = v;
-        fields h = head(number, 0, "", "", "", src);
-        rows.push_back(h);
+        rows.push_back(head(number, 0, "", "", "", src));
         rows.push_back(text_row(number, src.at("tekst").as_string()));
-        heads.push_back(item(number, dst.at("hoeveelhd").as_number(),
-                             dst.at("hoofdcode").as_string(), dst.at("eenheid").as_string(),
-                             dst.at("tekst").as_string(), {{"code_hvh", dst.at("code_hvh")}}));
     }
     // A tail item takes the source's amount and price unchanged.
-    rows.push_back(
-        head("910010", 3, "000000", "st", "Bouwplaats", {{"calcbedrag", 250.0}, {"prijs", 80.0}}));
-    const long tail = item("910010", 5, "000000", "pst", "Andere tekst");
+    const long tail = item("910010", 5);
+    fields src = as_inserted(tail);
+    rows.push_back(head("910010", 3, src.at("hoofdcode").as_string(), "st",
+                        src.at("tekst").as_string(), {{"calcbedrag", 250.0}, {"prijs", 80.0}}));
     window->file = make_document("Inschrijving.bst", rows);
 
     ASSERT_TRUE(calc().invoegeninschrijfstaat());
@@ -340,7 +353,9 @@ TEST_F(reference_budget, a_tender_schedule_document_brings_its_matching_prices)
 // A source that cannot be read leaves nothing of its working copy in the temp folder.
 TEST_F(reference_budget, a_refused_source_leaves_no_working_copy)
 {
-    const long head = item("220100", 20, "711010", "m3", "Ontgraven", {{"calcbedrag", 5.0}});
+    const long head = item("220100", 20);
+    typing().type_unit_price("220100", 0.25);
+    ASSERT_EQ(number(head, "calcbedrag"), 5);
     const auto before = temp_files();
     const fs::path broken = fs::path(dir_.path().toStdString()) / "Kapot.bst";
     std::ofstream(broken) << "geen tabel";
@@ -384,7 +399,7 @@ namespace {
 // whose build-up is then taken as a document's.
 TEST_F(reference_budget, a_workbook_is_read_through_the_outside_reader)
 {
-    item("220100", 20, "711010", "m3", "Ontgraven");
+    item("220100", 20);
     window->with_readers = true;
     window->file = "/werk/Begroting.xls";
     window->workbook.rows = {head("220100", 10, "711010", "m3", "Ontgraven"),

@@ -80,7 +80,12 @@ TEST_F(tender_prices, the_xml_sets_unit_price_and_amount_per_item)
            "<bestekpost><bedrag>5</bedrag></bestekpost><overig/>";
     std::vector<long> heads;
     for (const item_case& c : cases) {
-        heads.push_back(add_item(c.item, c.quantity, {{"prijs", 7.0}, {"calcbedrag", 14.0}}));
+        heads.push_back(add_item(c.item, c.quantity));
+        // The calculator's own price 7 before the tender prices come in.
+        if (c.quantity != 0)
+            typing().type_unit_price(c.item, 7);
+        else
+            typing().type_amount(c.item, 14);
         xml += post(c.item, c.children);
     }
     window.file = write("prijzen.XML", xml + "</Begroting>");
@@ -103,7 +108,9 @@ TEST_F(tender_prices, the_xml_sets_unit_price_and_amount_per_item)
 
 TEST_F(tender_prices, what_is_no_file_of_tender_prices_changes_nothing)
 {
-    const long head = add_item("220100", 3, {{"prijs", 7.0}, {"calcbedrag", 21.0}});
+    const long head = add_item("220100", 3);
+    typing().type_unit_price("220100", 7);
+    ASSERT_DOUBLE_EQ(number(head, "calcbedrag"), 21);
     // Were the entity read, this item would get its price from it.
     const std::string inside = write("post.xml", post("220100", "<bedrag>999</bedrag>"));
     struct refusal

@@ -1,13 +1,13 @@
 #pragma once
 // The document of a window open under the alias "bestek1" in order zp1: the shipped sample
-// with the content object's writers, or a table of the window's layout built row by row
-// for the cases the sample and the writers do not reach; and a host that records what the
-// trees ask of the window.
+// or a new document of a shipped template, with the content object's and the plans'
+// writers; and a host that records what the trees ask of the window.
 
 #include "document/document_host.h"
 #include "document/document_settings.h"
 #include "document/document_table.h"
 #include "document/locals.h"
+#include "document/normalise.h"
 #include "explorer/bestektree.h"
 #include "explorer/bestektree_host.h"
 #include "explorer/treeimageskelm.h"
@@ -17,7 +17,9 @@
 #include "../app/sample_data_lock.h"
 #include "../quiet_content_window.h"
 #include "../shipped_tables.h"
+#include "writing_windows.h"
 #include "content/bestek_content.h"
+#include "plans/plans.h"
 #include "test_app.h"
 
 #include <QTemporaryDir>
@@ -36,7 +38,7 @@ namespace fs = std::filesystem;
 struct no_document : tarnok::document_host
 {
     std::string name() const override { return "bestek1"; }
-    std::string originalfilename() const override { return {}; }
+    std::string originalfilename() const override { return original; }
     std::string temporyfilename() const override { return {}; }
     bool ischanged() const override { return false; }
     void set_ischanged(bool) override {}
@@ -48,6 +50,7 @@ struct no_document : tarnok::document_host
     void set_uitversie7(bool) override {}
     void sheet_startedit(std::string_view) override {}
     void scm_verversen() override {}
+    std::string original;
 };
 
 struct recording_window : tarnok::bestektree_host
@@ -94,15 +97,6 @@ private:
     tarnok::locals& l_;
 };
 
-struct row
-{
-    std::string part, code;
-    double line;
-    std::string tekst;
-    std::string hoofdcode = {};
-    std::string extra = {}; // "field=value;field=value"
-};
-
 struct app_first
 {
     app_first() { test_app(); }
@@ -114,48 +108,6 @@ protected:
     bestek_fixture() : locals_(s_, document_, settings_), window_(s_, locals_)
     {
         window_.folder = dir_.path().toStdString();
-    }
-
-    // The document table with these rows, open as "bestek1" in zp1. `calc_only` makes
-    // `defi_inh` three wide.
-    xbase::table& make(const std::vector<row>& rows, bool calc_only = false,
-                       const std::string& alias = "bestek1")
-    {
-        s_.close(alias);
-        auto fields = tarnok::document::document_fields();
-        for (auto& f : fields)
-            if (f.name == "defi_inh" && calc_only) f.width = 3;
-        const fs::path file =
-            fs::path(dir_.path().toStdString()) / ("doc" + std::to_string(++made_) + ".dbf");
-        tarnok::document::create_document_table(file, fields);
-        xbase::table& t = s_.open(file, alias);
-        t.add_tag({"zp1",
-                   "bestekdeel+indicatief+IIF(versie_rb=\"*\",\"1\",\"0\")+wpakket+hoofdcode+"
-                   "STR(regelnr,6,2)"});
-        for (const row& r : rows) {
-            t.append_blank();
-            t.set("bestekdeel", r.part);
-            t.set("indicatief", r.code);
-            t.set("regelnr", r.line);
-            t.set("tekst", r.tekst);
-            t.set("hoofdcode", r.hoofdcode);
-            std::string extra = r.extra;
-            while (!extra.empty()) {
-                const auto semi = extra.find(';');
-                const std::string pair = extra.substr(0, semi);
-                extra = semi == std::string::npos ? "" : extra.substr(semi + 1);
-                const auto eq = pair.find('=');
-                const std::string name = pair.substr(0, eq), value = pair.substr(eq + 1);
-                const auto& def = t.field(t.field_index(name));
-                if (def.type == xbase::field_type::numeric)
-                    t.set(name, std::stod(value));
-                else
-                    t.set(name, value);
-            }
-        }
-        t.set_order("zp1");
-        t.go_top();
-        return t;
     }
 
     // The shipped sample document copied into the temp folder, open as "bestek1" in zp1 and
@@ -176,13 +128,51 @@ protected:
         return t;
     }
 
-    // The content object of the window on the open document, as its new-item command and
-    // the explorer's catalogue drop write through it.
-    tarnok::bestek_content& content()
+    // A new document as the program makes one from the shipped empty template `templ`,
+    // open as "bestek1" in zp1, read by the locals and normalised as a window opening it
+    // does; the catalogue of its year beside it as "cat". The master tables the plans read
+    // are the shipped data folder's.
+    xbase::table& new_document(const std::string& templ = "dbstk2015")
     {
-        if (!content_)
-            content_ =
-                std::make_unique<tarnok::bestek_content>(s_, document_, locals_, content_window_);
+        s_.close("bestek1");
+        content_.reset();
+        const fs::path folder = dir_.path().toStdString();
+        const std::string stem = "nieuw" + std::to_string(++made_);
+        {
+            sample_data_lock lock;
+            for (const char* ext : {".dbf", ".fpt", ".cdx"})
+                fs::copy_file(fs::path(SAMPLE_DATA_DIR) / (templ + ext),
+                              folder / (stem + (std::string(ext) == ".dbf" ? ".bst" : ext)));
+        }
+        settings_.data_folder = SAMPLE_DATA_DIR;
+        document_.original = (folder / (stem + ".bst")).string();
+        s_.open(folder / (stem + ".bst"), "bestek1").set_order(tarnok::document::tag_zp1);
+        locals_.Init();
+        tarnok::no_calc no_engine;
+        tarnok::testbestek(s_, document_, locals_, settings_, no_engine, {}, true, true);
+        xbase::table& t = s_.get("bestek1");
+        t.set_order(tarnok::document::tag_zp1);
+        s_.close("cat");
+        s_.open(fs::path(SAMPLE_DATA_DIR) / ("cat" + std::to_string(locals_.s_versie) + ".dbf"),
+                "cat");
+        s_.select("bestek1");
+        t.go_top();
+        return t;
+    }
+
+    // The content object of the window on the open document, as its new-item command and
+    // the explorer's catalogue drop write through it; with its plans, as the window makes
+    // it, on the shipped master tables with the registration forms in use.
+    tarnok::bestek_content& content() { return plans(); }
+    tarnok::plans& plans()
+    {
+        if (!content_) {
+            tarnok::document_settings plan_settings = settings_;
+            plan_settings.data_folder = SAMPLE_DATA_DIR;
+            plan_settings.isregistratie2 = true;
+            content_ = std::make_unique<tarnok::plans>(s_, document_, locals_, content_window_,
+                                                       plan_window_, plan_settings);
+        }
         return *content_;
     }
 
@@ -201,8 +191,9 @@ protected:
     tarnok::locals locals_;
     recording_window window_;
     tarnok::treeimageskelm images_{ICONS_DIR};
-    quiet_content_window content_window_;
-    std::unique_ptr<tarnok::bestek_content> content_;
+    writing_window content_window_;
+    writing_plan_window plan_window_;
+    std::unique_ptr<tarnok::plans> content_;
     int made_ = 0;
 };
 

@@ -1,5 +1,10 @@
 #include "bestek_fixture.h"
 
+#include "../calc/typed_item_figures.h"
+#include "calc/calc.h"
+#include "document/document_table.h"
+#include "masterdata/data.h"
+
 #include "explorer/bestek_panes.h"
 #include "explorer/search_match.h"
 #include "platform/navpane/navigation_pane.h"
@@ -61,53 +66,30 @@ protected:
     std::unique_ptr<bestekstructuurkelm> box_;
 };
 
-const std::vector<row> priced{
-    {"23", "", 1, "x"},
-    {"23", "01010100", 0, "Sleuf graven"},
-    {"23", "010101CC", 1, "Graafmachine", "123"},
-    {"23", "010101CC", 1, "Graafmachine groot", "1234"},
-    {"23", "01010200", 0, "Put graven"},
-    {"23", "010102CC", 1, "Patroon", "X12304Y"},
-    {"23", "010102CC", 1, "Vraag", "A?B"},
-    {"23", "010102CC", 1, "Klein", "abc"},
-    {"23", "010103CC", 1, "Wees", "123"},
-};
-
 TEST_F(bestek_panes, element_numbers_match_as_the_place_choice_says)
 {
-    make(priced);
+    // The sample's item 010010 has the calculation lines of tariffs T01 and T02.
+    open_sample();
+    const strings t01{"010010  Ontgraven", "  00010000T01  Graafmachine 20 ton"};
+    const strings t02{"010010  Ontgraven", "  00020000T02  Vrachtwagen met kipper"};
+    const strings both{"010010  Ontgraven", "  00010000T01  Graafmachine 20 ton",
+                       "  00020000T02  Vrachtwagen met kipper"};
     struct case_
     {
         const char *name, *text, *place;
         strings nodes;
     };
     const case_ cases[] = {
-        {"whole field",
-         "123",
-         "Heel veld",
-         {"010101  Sleuf graven", "  123  Graafmachine", "010103", "  123  Wees"}},
-        {"beginning",
-         "123",
-         "Begin van het veld",
-         {"010101  Sleuf graven", "  123  Graafmachine", "  1234  Graafmachine groot", "010103",
-          "  123  Wees"}},
-        {"end",
-         "234",
-         "Einde van het veld",
-         {"010101  Sleuf graven", "  1234  Graafmachine groot"}},
-        {"a pattern matches anywhere",
-         "12*4",
-         "Heel veld",
-         {"010101  Sleuf graven", "  1234  Graafmachine groot", "010102  Put graven",
-          "  X12304Y  Patroon"}},
-        {"a question mark alone is a character",
-         "A?B",
-         "Gedeelte van het veld",
-         {"010102  Put graven", "  A?B  Vraag"}},
-        {"a question mark in a pattern is any character",
-         "A?C*",
-         "Gedeelte van het veld",
-         {"010102  Put graven", "  abc  Klein"}},
+        {"whole field", "00010000T01", "Heel veld", t01},
+        {"whole field, its beginning", "00010000", "Heel veld", {}},
+        {"beginning", "0002", "Begin van het veld", t02},
+        {"beginning of both", "000", "Begin van het veld", both},
+        {"end", "T02", "Einde van het veld", t02},
+        {"part", "0T0", "Gedeelte van het veld", both},
+        {"a pattern matches anywhere", "1*T", "Heel veld", t01},
+        {"a question mark alone is a character", "T?1", "Gedeelte van het veld", {}},
+        {"a question mark in a pattern is any character, of either case", "t?2*",
+         "Gedeelte van het veld", t02},
     };
     for (const case_& c : cases) {
         SCOPED_TRACE(c.name);
@@ -125,22 +107,58 @@ TEST_F(bestek_panes, the_pattern_helper_matches_characters_not_bytes)
     EXPECT_FALSE(tarnok::search_matches("1234", "123", "Heel veld"));
 }
 
-TEST_F(bestek_panes, surcharge_elements_are_listed_with_their_four_lines)
+// The calculation engine of the window with its surcharge element dialog answered.
+struct element_dialog : tarnok::calc_window
 {
-    const std::string by_elements = "A" + std::string(21, ' ') + "?" + std::string(21, ' ') + "12";
-    make({{"23", "", 1, "x"},
-          {"23", "01010100", 0, "Sleuf"},
-          {"23", "010101CC", 1, "", "999900199",
-           "aard_regel=O;hoeveelhd=1234.5;tekstrtf={\\rtf1 Risico};postrange=010101 010109 7.5"},
-          {"23", "010102CC", 1, "", "999900299",
-           "aard_regel=O;hoeveelhd=10;tekstrtf={\\rtf1 Winst};opslagtype=2;postrange=" +
-               by_elements}});
+    std::optional<tarnok::surcharge_element_values>
+    frmopslagelement(const std::string&, bool, const tarnok::surcharge_element_values&) override
+    {
+        return answer;
+    }
+    tarnok::surcharge_element_values answer;
+};
+
+class surcharge_panes : public bestek_panes
+{
+protected:
+    // An element added on the head row of `item` of the sample as the dialog answers it.
+    void add_element(const std::string& item, const tarnok::surcharge_element_values& v)
+    {
+        xbase::table& t = s_.select("bestek1");
+        ASSERT_TRUE(tarnok::document::seek_row(t, "23" + item + "00"));
+        dialog_.answer = v;
+        engine_.addopslagelement(true);
+        s_.select("bestek1");
+    }
+    tarnok::data master_{s_, SAMPLE_DATA_DIR};
+    element_dialog dialog_;
+    tarnok::calc engine_{s_, "bestek1", locals_, master_, engine_settings(), &dialog_};
+
+private:
+    static tarnok::calc_settings engine_settings()
+    {
+        tarnok::calc_settings c;
+        c.data_folder = SAMPLE_DATA_DIR;
+        return c;
+    }
+};
+
+TEST_F(surcharge_panes, surcharge_elements_are_listed_with_their_four_lines)
+{
+    open_sample();
+    // Item 010020 priced as the calculator types it: 300 m3 at 1,50.
+    tarnok::typed_item_figures typed(s_, "bestek1", locals_, engine_);
+    typed.type_unit_price("010020", 1.5);
+    // On item 010030: one over the items 010010 to 010020, 7,5 % of 450,00; one over
+    // tariffs with an upper bound still to be chosen.
+    add_element("010030", {"1", "Risico", "010010", "010020", 7.5});
+    add_element("010030", {"2", "Winst", "A", "?", 12});
     tarnok::bestekstructuurkelm& box = *box_;
     box.zoekopslagelementen();
-    EXPECT_EQ(shown(), (strings{"Risico", "  Van 010101 t/m 010109 ", "  Opslagpercentage: 7,5%",
-                                "  Bedrag: 1234,50", "  In bestekspost: 010101", "Winst",
+    EXPECT_EQ(shown(), (strings{"Risico", "  Van 010010 t/m 010020 ", "  Opslagpercentage: 7,5%",
+                                "  Bedrag: 33,75", "  In bestekspost: 010030", "Winst",
                                 "  Van A t/m ?                     ", "  Opslagpercentage: 12,0%",
-                                "  Bedrag: 10,00", "  In bestekspost: 010102"}));
+                                "  Bedrag: 0,00", "  In bestekspost: 010030"}));
     tarnok::bestektree* t = box.gettvresultaat();
     EXPECT_TRUE(t->is_expanded(t->topLevelItem(0)));
     EXPECT_NE(t->fore_colour(t->topLevelItem(0)->child(0)), QColor(255, 0, 0));
@@ -152,25 +170,56 @@ TEST_F(bestek_panes, surcharge_elements_are_listed_with_their_four_lines)
     EXPECT_EQ(shown().size(), 5u);
 }
 
+TEST_F(surcharge_panes, choosing_surcharge_elements_lists_them_at_once)
+{
+    open_sample();
+    add_element("010010", {"1", "Risico", "010010", "010030", 5});
+    pane_->select("btnCalendar");
+    QComboBox* field = box_->getpanezoeken()->cboZoekenIn;
+    emit field->activated(field->findText("Opslagelementen"));
+    EXPECT_EQ(shown().front(), "Risico");
+}
+
 TEST_F(bestek_panes, descriptions_group_their_hits_under_numbered_head_rows)
 {
-    make({{"23", "", 1, "x"},
-          {"23", "01010100", 0, "Graven {sleuf}"},
-          {"23", "01010100", 1, "Graven"},
-          {"23", "01010100", 2, "Zand\tgraven"},
-          {"30", "01020000", 0, "", "", "opmaakcode=L"},
-          {"30", "01020000", 0, "Werkterrein"},
-          {"30", "01020000", 1, "Zand aanvoeren"},
-          {"44", "01020000", 0, "Plan"},
-          {"44", "01020000", 1, "zand storten"},
-          {"48", "02000000", 0, "Keuring"},
-          {"48", "02000000", 1, "zand keuren"},
-          {"22", "01000000", 1, "Zand nooit"},
-          {"80", "CC000001", 1, "Zandwagen"}});
-    EXPECT_EQ(search("zand", "Omschrijving"),
-              (strings{"010101  Graven  sleuf", "  Zand   graven", "01.02  Werkterrein",
-                       "  Zand aanvoeren", "1.2  Plan", "  zand storten", "B  Keuring",
-                       "  zand keuren", "Zandwagen"}));
+    // An item from the catalogue, a chapter of provisions, the safety plan of the design
+    // phase, two new plan documents in part 48 and one in 68 and the registration forms.
+    new_document();
+    ASSERT_TRUE(content().insertbestekspost("010101", "711010", {}));
+    ASSERT_TRUE(content().insertbepaling("01", "Grondwerk"));
+    ASSERT_TRUE(plans().invoegenvgplan(1));
+    content_window_.paragraph = "01";
+    content().insertparagraaf("48");
+    content().insertparagraaf("68");
+    content_window_.paragraph = "02";
+    content().insertparagraaf("48");
+    ASSERT_TRUE(plans().invoegenregistratieformulieren());
+    struct case_
+    {
+        const char* text;
+        strings nodes;
+    };
+    const case_ cases[] = {
+        // An item's head and text row open its group without a line of their own.
+        {"grond",
+         {"010101  Ontgraven van proefgrond", "  grondsoort: klei",
+          "  ontgraven grond in depot zetten binnen het werk", "01  Grondwerk"}},
+        // The plan's paragraphs number with points.
+        {"plan",
+         {"1  Algemeen", "  Dit plan beschrijft de risico's van het werk en de maatregelen daartegen.",
+          "2.3.2  Overleg", "  De coördinator bespreekt het plan op elk bouwoverleg."}},
+        // The titles of new plan documents are in their rich text alone.
+        {"nieuw document", {"A  NIEUW DOCUMENT", "B  NIEUW DOCUMENT", "A  NIEUW DOCUMENT"}},
+        // A tab shows as three blanks, braces as one.
+        {"dorpsstraat",
+         {"1  Melding vooraf",
+          "  Voorafgaande kennisgeving aan de Arbeidsinspectie van het werk in de Dorpsstraat",
+          "Standaardgegevens", "  Projectomschrijving   :  Reconstructie Dorpsstraat"}},
+    };
+    for (const case_& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(search(c.text, "Omschrijving"), c.nodes);
+    }
 }
 
 TEST_F(bestek_panes, the_search_keeps_a_history_and_its_own_window_rows)
@@ -241,23 +290,23 @@ TEST_F(bestek_panes, each_window_searches_its_own_rows_and_a_free_row_keeps_the_
     EXPECT_TRUE(window_.selected.empty());
 }
 
-TEST_F(bestek_panes, choosing_surcharge_elements_lists_them_at_once)
+TEST_F(bestek_panes, main_codes_compare_the_beginning_of_the_code_as_stored)
 {
-    make({{"23", "", 1, "x"},
-          {"23", "010101CC", 1, "", "999900199",
-           "aard_regel=O;tekstrtf={\\rtf1 Risico};postrange=010101 010109 5"}});
-    pane_->select("btnCalendar");
-    QComboBox* field = box_->getpanezoeken()->cboZoekenIn;
-    emit field->activated(field->findText("Opslagelementen"));
-    EXPECT_EQ(shown().front(), "Risico");
-}
-
-TEST_F(bestek_panes, main_codes_compare_the_code_as_stored)
-{
-    make({{"23", "", 1, "x"},
-          {"23", "01010100", 0, "Eerste", "AB1000"},
-          {"23", "01010200", 0, "Tweede", "ab2000"}});
-    EXPECT_EQ(search("ab", "Hoofdcodenummer"), (strings{"010101  Eerste"}));
+    new_document();
+    ASSERT_TRUE(content().insertbestekspost("010101", "711010", {}));
+    ASSERT_TRUE(content().insertbestekspost("010102", "721010", {}));
+    struct case_
+    {
+        const char* text;
+        strings nodes;
+    };
+    const case_ cases[] = {{"71", {"010101  Ontgraven van proefgrond"}},
+                           {"721010", {"010102  Aanbrengen van proefbestrating"}},
+                           {"10", {}}};
+    for (const case_& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(search(c.text, "Hoofdcodenummer"), c.nodes);
+    }
 }
 
 TEST_F(bestek_panes, zoektarief_sets_the_choices_and_a_click_selects_the_word)

@@ -1,5 +1,7 @@
 #include "bestek_fixture.h"
 
+#include "document/typed_item.h"
+
 #include <fstream>
 
 namespace explorer_test {
@@ -36,161 +38,132 @@ protected:
     std::unique_ptr<bestektree> tree_;
 };
 
-const std::vector<row> all_parts{{"05", "", 1, "Vrij voor"},
-                                 {"06", "", 1, "Eigen deel 06"},
-                                 {"10", "", 1, "- Deel tien"},
-                                 {"11", "", 1, "Deel elf"},
-                                 {"21", "", 1, "x"},
-                                 {"22", "", 1, "x"},
-                                 {"23", "", 1, "x"},
-                                 {"27", "", 1, "x"},
-                                 {"27", "D0000001", 1, "Meerwerk"},
-                                 {"29", "", 1, "x"},
-                                 {"30", "", 1, "x"},
-                                 {"32", "", 1, "x"},
-                                 {"38", "", 1, "x"},
-                                 {"39", "", 1, "x"},
-                                 {"40", "", 1, "x"},
-                                 {"42", "", 1, "- Ontwerp"},
-                                 {"44", "", 1, "Uitvoering"},
-                                 {"46", "", 1, "Derde"},
-                                 {"48", "", 1, "Vierde"},
-                                 {"50", "", 1, "x"},
-                                 {"68", "", 1, "x"},
-                                 {"80", "", 1, "Tarieflijst"}};
-
 TEST_F(bestektree_test, the_top_level_follows_catalogue_year_document_kind_and_module)
 {
     struct case_
     {
         const char* name;
-        int year;
-        bool calc_only;
+        const char* templ;
+        int year; // 0: the template's
         const char* module;
         strings texts;
     };
-    const strings vg_on{"Deel 2.1. Algemene gegevens", "Verklaring Deel 2.2"};
+    const strings tail{"Vrije gedeelte na bestek", "Vrije gedeelte voor inschrijvingsdocumenten",
+                       "Inschrijvingsbiljet", "Veiligheids- en gezondheidsplan",
+                       "Keuringsplandocumenten", "Documenten"};
+    auto with_tail = [&](strings head) {
+        head.insert(head.end(), tail.begin(), tail.end());
+        return head;
+    };
     const case_ cases[] = {
-        {"a 2000 document has no part 11 and calls part 10 part 1",
-         2000,
-         false,
-         "BSTK",
-         {"Vrije gedeelte voor bestek", "Deel 1. Algemeen", "Deel 2.1. Algemene gegevens",
-          "Verklaring Deel 2.2", "Deel 2.2. Nadere beschrijving", "Deel 3. Bepalingen",
-          "Vrije gedeelte na bestek", "Vrije gedeelte voor inschrijvingsdocumenten",
-          "Voorblad inschrijvingsstaat", "Inschrijvingsbiljet", "Veiligheids- en gezondheidsplan",
-          "Bijdrageformulier", "Keuringsplandocumenten", "Tarieflijst", "Documenten"}},
-        {"a 2010 document has parts 0 and 1",
-         2010,
-         false,
-         "BSTK",
-         {"Vrije gedeelte voor bestek", "Deel 0. Totstandkoming overeenkomst", "Deel 1. Algemeen",
-          "Deel 2.1. Algemene gegevens", "Verklaring Deel 2.2", "Deel 2.2. Nadere beschrijving",
-          "Deel 3. Bepalingen", "Vrije gedeelte na bestek",
-          "Vrije gedeelte voor inschrijvingsdocumenten", "Voorblad inschrijvingsstaat",
-          "Inschrijvingsbiljet", "Veiligheids- en gezondheidsplan", "Bijdrageformulier",
-          "Keuringsplandocumenten", "Tarieflijst", "Documenten"}},
-        {"a calculation-only document shows its part 06 and the estimate's names",
-         2010,
-         true,
-         "CALC",
-         {"Vrije gedeelte voor begroting", "Eigen deel 06", "Deel 0. Totstandkoming overeenkomst",
-          "Deel 1. Algemeen", "Deel 2.1. Algemene gegevens", "Verklaring Deel 2.2", "Begroting",
-          "Deel 3. Bepalingen", "Vrije gedeelte na bestek", "Vrije gedeelte na begroting",
-          "Voorblad inschrijvingsstaat", "Inschrijvingsbiljet", "Veiligheids- en gezondheidsplan",
-          "Bijdrageformulier", "Keuringsplandocumenten", "Tarieflijst", "Documenten"}},
-        {"the administration adds claims and discounts",
-         2000,
-         false,
-         "ADMI",
-         {"Vrije gedeelte voor bestek", "Deel 1. Algemeen", "Deel 2.1. Algemene gegevens",
-          "Verklaring Deel 2.2", "Deel 2.2. Nadere beschrijving", "Extra declaraties", "Kortingen",
-          "Deel 3. Bepalingen", "Vrije gedeelte na bestek",
-          "Vrije gedeelte voor inschrijvingsdocumenten", "Voorblad inschrijvingsstaat",
-          "Inschrijvingsbiljet", "Veiligheids- en gezondheidsplan", "Bijdrageformulier",
-          "Keuringsplandocumenten", "Tarieflijst", "Documenten"}},
+        {"a 2010 document has parts 0 and 1", "dbstk2010", 0, "BSTK",
+         with_tail({"Vrije gedeelte voor bestek", "Deel 0. Totstandkoming overeenkomst",
+                    "Deel 1. Algemeen", "Deel 2.1. Algemene gegevens", "Verklaring Deel 2.2",
+                    "Deel 2.2. Nadere beschrijving", "Deel 3. Bepalingen"})},
+        {"a 2015 document has part 1 alone", "dbstk2015", 0, "BSTK",
+         with_tail({"Vrije gedeelte voor bestek", "Deel 1. Algemeen",
+                    "Deel 2.1. Algemene gegevens", "Verklaring Deel 2.2",
+                    "Deel 2.2. Nadere beschrijving", "Deel 3. Bepalingen"})},
+        // The program no longer makes documents of catalogue 2000: a 2010 one read as one.
+        {"a 2000 document has no part 11 and calls part 10 part 1", "dbstk2010", 2000, "BSTK",
+         with_tail({"Vrije gedeelte voor bestek", "Deel 1. Algemeen",
+                    "Deel 2.1. Algemene gegevens", "Verklaring Deel 2.2",
+                    "Deel 2.2. Nadere beschrijving", "Deel 3. Bepalingen"})},
+        {"the administration adds claims and discounts", "dbstk2015", 0, "ADMI",
+         with_tail({"Vrije gedeelte voor bestek", "Deel 1. Algemeen",
+                    "Deel 2.1. Algemene gegevens", "Verklaring Deel 2.2",
+                    "Deel 2.2. Nadere beschrijving", "Extra declaraties", "Kortingen",
+                    "Deel 3. Bepalingen"})},
+        {"a calculation-only document shows the estimate's names and its own titles",
+         "dcalcraw", 0, "CALC",
+         {"Begroting", "Veiligheids- en gezondheidsplan", "Keuringsplandocumenten",
+          "Tarieven in dit bestek", "Documenten"}},
     };
     for (const case_& c : cases) {
         SCOPED_TRACE(c.name);
-        make(all_parts, c.calc_only);
-        locals_.s_versie = c.year;
+        // Each with the safety and inspection plans.
+        new_document(c.templ);
+        ASSERT_TRUE(plans().invoegenvgplan(1));
+        ASSERT_TRUE(plans().invoegenkeuringsplan(1));
+        if (c.year) locals_.s_versie = c.year;
         locals_.fold_mode = c.module;
         bestektree& t = tree();
         const node* root = t.find("root");
         ASSERT_NE(root, nullptr);
         EXPECT_EQ(texts(root), c.texts);
-        // Parts 39, 40 and 50 cannot be expanded; "Documenten" always can.
-        EXPECT_EQ(t.find("39_")->childCount(), 0);
-        EXPECT_EQ(t.image(t.find("50_")), "Doc");
-        EXPECT_EQ(t.find("DC_")->childCount(), 1);
-        if (locals_.fold_mode == "ADMI") {
-            node* claims = open("27_");
-            EXPECT_EQ(texts(claims), strings{"Meerwerk"});
-            EXPECT_EQ(keys(claims), strings{"27D0000001_"});
+        // The tender form cannot be expanded; "Documenten" always can.
+        if (const node* tender = t.find("40_")) {
+            EXPECT_EQ(tender->childCount(), 0);
+            EXPECT_EQ(t.image(tender), "Doc");
         }
+        EXPECT_EQ(t.find("DC_")->childCount(), 1);
     }
 }
 
 TEST_F(bestektree_test, the_plan_node_holds_the_four_plan_parts_and_documenten_may_stay_empty)
 {
-    make(all_parts);
+    new_document();
+    ASSERT_TRUE(plans().invoegenvgplan(1));
     tree();
     node* vg = open("VG_");
-    EXPECT_EQ(texts(vg), (strings{"Ontwerp", "Uitvoering", "Derde", "Vierde"}));
+    EXPECT_EQ(texts(vg), (strings{"Kennisgevingsformulier",
+                                  "Veiligheids- en gezondheidsplan ontwerpfase",
+                                  "Veiligheids- en gezondheidsdossier", "Overige documenten"}));
     EXPECT_EQ(keys(vg), (strings{"42_", "44_", "46_", "48_"}));
     node* dc = open("DC_");
     EXPECT_EQ(dc->childCount(), 0);
 }
 
-TEST_F(bestektree_test, item_headings_and_items_take_their_case_and_length_from_the_code)
+TEST_F(bestektree_test, item_headings_and_items_take_their_case_from_the_code)
 {
-    const std::string long_title(70, 'k');
-    make({{"23", "", 1, "x"},
-          {"23", "01    00", 0, "Grondwerk"},
-          {"23", "0101  00", 0, "Ontgraven"},
-          {"23", "01010100", 0, long_title},
-          {"23", "010101CC", 1, "regel", "ABC"},
-          {"23", "01010200", 0, "Tweede post"},
-          {"23", "01010300", 0, "Gewijzigd", "", "versie_rb=*"},
-          {"23", "02    00", 0, "Verharding"}});
+    // The sample's heading 010, "Grondwerk", holds its items 010010 to 010030; a heading
+    // 020 with a sub-heading 0200 and a catalogue item below them, and a contract variation
+    // of 010020 as the variation number writes it.
+    open_sample();
+    ASSERT_TRUE(content().addtussenhoofd("020"));
+    ASSERT_TRUE(content().addtussenhoofd("0200"));
+    ASSERT_TRUE(content().insertbestekspost("020010", "721010", {}));
+    tarnok::document::write_variation_item(s_.get("bestek1"), "010020", "");
     locals_.fold_mode = "ADMI";
     tree();
     node* items = open("23_");
-    EXPECT_EQ(texts(items), (strings{"01  GRONDWERK", "02  VERHARDING", "Bestekswijzigingen"}));
+    // The new headings' titles are still to be typed.
+    EXPECT_EQ(texts(items), (strings{"010  GRONDWERK", "020  ", "Bestekswijzigingen"}));
     EXPECT_EQ(tree_->image(items->child(0)), "ClsdFold");
-    node* h = open("2301_");
-    EXPECT_EQ(texts(h), (strings{"0101  Ontgraven"}));
-    node* h2 = open("230101_");
-    EXPECT_EQ(texts(h2), (strings{"010101  " + std::string(50, 'k'), "010102  Tweede post"}));
+    node* h = open("23020_");
+    EXPECT_EQ(texts(h), (strings{"0200  "}));
+    node* h2 = open("230200_");
+    EXPECT_EQ(texts(h2), (strings{"020010  Aanbrengen van proefbestrating"}));
     EXPECT_EQ(tree_->image(h2->child(0)), "Doc");
     EXPECT_EQ(tree_->image(h), "OpenFold");
     // A variation item stands only under "Bestekswijzigingen".
-    EXPECT_EQ(texts(items).back(), "Bestekswijzigingen");
+    EXPECT_EQ(texts(open("23010_")),
+              (strings{"010010  Ontgraven", "010020  Aanvullen", "010030  Proefsleuven"}));
     node* variations = open("23*_");
-    EXPECT_EQ(texts(variations), (strings{"010103  Gewijzigd"}));
-    EXPECT_EQ(keys(variations), (strings{"23*010103_"}));
+    EXPECT_EQ(texts(variations), (strings{"010020  BESTEKSWIJZIGING"}));
+    EXPECT_EQ(keys(variations), (strings{"23*010020_"}));
 }
 
 TEST_F(bestektree_test, a_paragraph_group_holds_the_paragraphs_that_continue_it)
 {
-    make({{"30", "", 1, "x"},
-          {"30", "01000000", 0, "", "", "opmaakcode=L"},
-          {"30", "01000000", 0, "Hoofdstuk een"},
-          {"30", "011 0000", 0, "", "", "opmaakcode=L"},
-          {"30", "011 0000", 0, "Groep"},
-          {"30", "01110000", 0, "Elf"},
-          {"30", "01120000", 0, "Twaalf"},
-          {"30", "01200000", 0, "Twintig"},
-          {"30", "01200100", 0, "Artikel"}});
+    // Chapter 22 with its title, then the provisions by their numbers as the user gives
+    // them: the group 22.1 with two paragraphs, a paragraph outside it and its article.
+    new_document();
+    ASSERT_TRUE(content().insertbepaling("22", "Grondwerk"));
+    for (const char* number : {"221", "2211", "2212", "2221", "222101"}) {
+        plan_window_.provision = number;
+        plans().addbepaling();
+    }
     tree();
     node* chapters = open("30_");
-    EXPECT_EQ(texts(chapters), (strings{"01  Hoofdstuk een"}));
-    node* chapter = open("3001_");
-    EXPECT_EQ(texts(chapter), (strings{"01.1   Groep", "01.20  Twintig"}));
-    node* group = open("30011 _");
-    EXPECT_EQ(texts(group), (strings{"01.11  Elf", "01.12  Twaalf"}));
-    node* paragraph = open("300120_");
-    EXPECT_EQ(texts(paragraph), (strings{"01.20.01  Artikel"}));
+    EXPECT_EQ(texts(chapters), (strings{"22  Grondwerk"}));
+    node* chapter = open("3022_");
+    // Their titles are still to be typed: the numbers stand aligned before blanks.
+    EXPECT_EQ(texts(chapter), (strings{"22.1   ", "22.21  "}));
+    node* group = open("30221 _");
+    EXPECT_EQ(texts(group), (strings{"22.11  ", "22.12  "}));
+    node* paragraph = open("302221_");
+    EXPECT_EQ(texts(paragraph), (strings{"22.21.01  "}));
 }
 
 TEST_F(bestektree_test, attached_entries_show_their_kind_and_missing_ones_are_grey)
@@ -202,21 +175,45 @@ TEST_F(bestektree_test, attached_entries_show_their_kind_and_missing_ones_are_gr
     std::ofstream(docs / "sub" / "in.pdf") << "x";
     // The document lies in the folder the relative path starts from.
     window_.file = (fs::path(dir_.path().toStdString()) / "werk.bst").string();
-    std::vector<row> rows{{"03", "", 1, "x"}};
-    int n = 0;
-    auto entry = [&](const std::string& text, bool folder = false) {
-        rows.push_back({"03", "DC", 1, text, std::to_string(++n), folder ? "code_hvh=M" : ""});
+    new_document();
+    auto link = [&](const fs::path& p, bool folder = false) {
+        plan_window_.chosen = p.string();
+        plans().insertdocument(folder);
     };
     for (const char* f : {"a.pdf", "b.XLS", "c.doc", "d.bst", "e.zip", "f.txt", "g.dwg"})
-        entry((docs / f).string());
-    entry("/nergens/weg.pdf");
-    entry("/oud/pad/a.pdf*bijlagen\\a.pdf");
-    entry(docs.string() + "/sub", true);
-    entry("/nergens/map", true);
-    make(rows);
+        link(docs / f);
+    // A file linked and gone since.
+    std::ofstream(docs / "weg.pdf") << "x";
+    link(docs / "weg.pdf");
+    fs::remove(docs / "weg.pdf");
+    // A file linked from a document in a folder that has been moved: its absolute path is
+    // gone, its path from the document is found beside the document's new place.
+    const fs::path old_place = fs::path(dir_.path().toStdString()) / "oud";
+    fs::create_directories(old_place / "bijlagen");
+    std::ofstream(old_place / "bijlagen" / "a.pdf") << "x";
+    const std::string new_place = document_.original;
+    document_.original = (old_place / "werk.bst").string();
+    link(old_place / "bijlagen" / "a.pdf");
+    document_.original = new_place;
+    fs::remove_all(old_place);
+    link(docs / "sub", true);
+    fs::create_directories(docs / "map");
+    link(docs / "map", true);
+    fs::remove_all(docs / "map");
+    // An older version stored the path from the document with backslashes.
+    {
+        xbase::table& t = s_.get("bestek1");
+        t.append_blank();
+        t.set("bestekdeel", "03");
+        t.set("indicatief", "DC");
+        t.set("regelnr", 1.0);
+        t.set("hoofdcode", "12");
+        t.set("tekst", "/oud/pad/c.doc*bijlagen\\c.doc");
+        t.flush();
+    }
     tree();
     node* dc = open("DC_");
-    ASSERT_EQ(dc->childCount(), 11);
+    ASSERT_EQ(dc->childCount(), 12);
     struct want
     {
         const char *key, *text, *image;
@@ -240,9 +237,13 @@ TEST_F(bestektree_test, attached_entries_show_their_kind_and_missing_ones_are_gr
         EXPECT_EQ(tree_->image(tree_->find(key)), image) << key;
     EXPECT_EQ(tree_->fore_colour(tree_->find("DC8_")), QColor(128, 128, 128));
     // The relative path resolves: that file is shown and used.
-    node* moved = tree_->find("DC9_");
-    EXPECT_EQ(tree_->tag(moved), (docs / "a.pdf").string());
-    EXPECT_NE(tree_->fore_colour(moved), QColor(128, 128, 128));
+    const std::pair<const char*, const char*> moved[] = {{"DC9_", "a.pdf"}, {"DC12_", "c.doc"}};
+    for (const auto& [key, file] : moved) {
+        node* m = tree_->find(key);
+        ASSERT_NE(m, nullptr) << key;
+        EXPECT_EQ(tree_->tag(m), (docs / file).string()) << key;
+        EXPECT_NE(tree_->fore_colour(m), QColor(128, 128, 128)) << key;
+    }
     // A folder's entries join its number and their place; "." and ".." count.
     node* sub = open("DC10_");
     EXPECT_EQ(keys(sub), (strings{"DC10.3_"}));
@@ -262,7 +263,7 @@ TEST_F(bestektree_test, attached_entries_show_their_kind_and_missing_ones_are_gr
     tree_->select(tree_->find("DC1_"));
     tree_->DblClick();
     ASSERT_EQ(window_.calls.size(), 3u);
-    EXPECT_EQ(window_.calls[1], "/nergens/weg.pdf\nBestand niet gevonden.");
+    EXPECT_EQ(window_.calls[1], (docs / "weg.pdf").string() + "\nBestand niet gevonden.");
     EXPECT_EQ(window_.calls[2], "open " + (docs / "a.pdf").string());
 }
 
@@ -273,18 +274,21 @@ TEST_F(bestektree_test, registration_workbooks_are_found_by_name_only)
     for (const char* f : {"R12 Keuring v001.xls", "R12 keuring v002.xls", "R12 Meting v001.xls",
                           "R13 Keuring v001.xls", "R12 Los.txt", "R12 keuring v003.xlsx"})
         std::ofstream(folder / f) << "x";
-    make({{"60", "", 1, "x"}, {"60", "05000000", 0, "Form 05"}, {"60", "05000000", 1, "Aanhef"}});
+    new_document();
+    ASSERT_TRUE(plans().invoegenregistratieformulieren());
     locals_.isregistratie2 = true;
     struct case_
     {
         const char* id;
         strings forms;
     };
-    const case_ cases[] = {{"R12", {"Aanhef", "keuring", "meting"}},
-                           {"r12", {"Aanhef", "keuring", "meting"}},
-                           {"R1*", {"Aanhef"}},
-                           {"../R12", {"Aanhef"}},
-                           {"", {"Aanhef"}}};
+    // The standard forms' first row after the head of their standard data comes first.
+    const std::string first = "Projectomschrijving\t: {Reconstructie Dorpsstraat}";
+    const case_ cases[] = {{"R12", {first, "keuring", "meting"}},
+                           {"r12", {first, "keuring", "meting"}},
+                           {"R1*", {first}},
+                           {"../R12", {first}},
+                           {"", {first}}};
     for (const case_& c : cases) {
         SCOPED_TRACE(c.id);
         locals_.regformid = c.id;

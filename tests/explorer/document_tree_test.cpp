@@ -1,10 +1,12 @@
 #include "tree_fixture.h"
+#include "writing_windows.h"
 
 #include "../app/sample_data_lock.h"
 
 #include "document/admi_check.h"
 #include "document/container.h"
 #include "document/fixed_document_host.h"
+#include "document/typed_item.h"
 #include "explorer/document_copy.h"
 #include "platform/files/folders.h"
 #include "platform/zip/archive.h"
@@ -70,6 +72,24 @@ protected:
         return file;
     }
 
+    // The document `name` in the temp folder, made from the shipped file `from` as a window
+    // opens it and written through the window's content object and plans.
+    using writer = std::function<void(document_writers&)>;
+    fs::path written(const std::string& name, const std::string& from, const writer& write)
+    {
+        sample_data_lock lock;
+        const fs::path file = folder_ / (name + ".bst");
+        write_document_file(SAMPLE_DATA_DIR, from, file, write);
+        return file;
+    }
+    // The shipped sample with the safety plan of the design phase.
+    fs::path sample_with_plan()
+    {
+        return written("plan", "voorbeeld",
+                       [](document_writers& w) { ASSERT_TRUE(w.plans.invoegenvgplan(1));
+                       });
+    }
+
     // The shipped sample document under `name` in the temp folder, with its memo and index.
     fs::path shipped_sample(const std::string& name)
     {
@@ -79,24 +99,15 @@ protected:
     // The number of rows of the document `file`.
     static long rows_of(const fs::path& file) { return xbase::table::open(file)->reccount(); }
 
-    fs::path sample()
+    // Provisions laid out as a general bestek of another source lays them out: each heading
+    // with a title row on line 1 as well, which this tree's part list counts on. The
+    // program's provision commands write headings on line 0 alone, so these rows are
+    // written here.
+    fs::path provisions()
     {
         const std::string clause(90, 'x');
-        return write_document("sample.bst",
-                              {{"10", "", 1, "- Overeenkomst"},
-                               {"11", "", 1, "Algemeen"},
-                               {"11", "01000000", 1, "Eerste"},
-                               {"27", "", 1, "Verborgen"},
-                               {"23", "", 1, "Werkbeschrijvingen"},
-                               {"23", "10", 0, "Grondwerk"},
-                               {"23", "10", 1, "Grondwerk"},
-                               {"23", "1010", 0, "Ontgraven"},
-                               {"23", "1010", 1, "Ontgraven"},
-                               {"23", "101010", 0, "Ontgraven sleuf"},
-                               {"23", "101020", 0, "Ontgraven put"},
-                               {"23", "105", 0, "Bijzonder"},
-                               {"23", "20", 0, "Leeg"},
-                               {"30", "", 1, "Bepalingen"},
+        return write_document("bepalingen.bst",
+                              {{"30", "", 1, "Bepalingen"},
                                {"30", "01000000", 0, "", "L"},
                                {"30", "01000000", 0, "Algemeen"},
                                {"30", "01000000", 1, "Algemeen"},
@@ -104,16 +115,7 @@ protected:
                                {"30", "01020100", 0, "Toegang"},
                                {"30", "01020101", 1, ("Lid " + clause).c_str()},
                                {"30", "013 0000", 0, "Groep drie"},
-                               {"30", "01310000", 0, "Drie een"},
-                               {"42", "", 1, "V&G-plan"},
-                               {"42", "01000000", 0, "Risico's"},
-                               {"42", "01000000", 1, "Risico's"},
-                               {"42", "01010000", 0, "Graven"},
-                               {"42", "01010100", 0, "Sleuf"},
-                               {"42", "02000000", 0, "Hijsen"},
-                               {"80", "", 1, "Tarieven"},
-                               {"80", "CC000001", 1, "Graafmachine\r\nmet man", "", "W1"},
-                               {"80", "CC000002", 1, "Shovel"}});
+                               {"30", "01310000", 0, "Drie een"}});
     }
 
     bool build(const fs::path& file, const std::string& code = "BESTEK3")
@@ -125,12 +127,20 @@ protected:
 
 TEST_F(document_tree, parts_show_their_titles_and_hide_27_and_29)
 {
-    ASSERT_TRUE(build(sample()));
-    EXPECT_EQ(top_texts(), (strings{"Deel 0. Totstandkoming overeenkomst", "Deel 1. Algemeen",
-                                    "Deel 2.2. Werkbeschrijvingen", "Deel 3. Bepalingen",
-                                    "V&G-plan", "Tarieven"}));
-    EXPECT_EQ(oletree2::key(top(0)), "10_");
-    // Part 10 alone is the general part; a title's "- " goes.
+    // The sample's claims (part 27) stay hidden; the plan's parts show their own titles.
+    ASSERT_TRUE(build(sample_with_plan()));
+    EXPECT_EQ(top_texts(),
+              (strings{"Vrije gedeelte voor bestek", "Deel 1. Algemeen",
+                       "Deel 2.1. Algemene gegevens", "Verklaring Deel 2.2",
+                       "Deel 2.2. Werkbeschrijvingen", "Deel 3. Bepalingen",
+                       "Vrije gedeelte na bestek", "Vrije gedeelte voor inschrijvingsdocumenten",
+                       "Inschrijvingsbiljet", "Kennisgevingsformulier",
+                       "Veiligheids- en gezondheidsplan ontwerpfase",
+                       "Veiligheids- en gezondheidsdossier", "Overige documenten",
+                       "Tarieven in dit bestek"}));
+    EXPECT_EQ(oletree2::key(top(0)), "05_");
+    // Part 10 alone is the general part: a document of a catalogue before 2005, which this
+    // program no longer makes, so its rows are written here.
     ASSERT_TRUE(
         build(write_document("alone.bst", {{"10", "", 1, "x"}, {"40", "", 1, "- Eigen"}})));
     EXPECT_EQ(top_texts(), (strings{"Deel 1. Algemeen", "Eigen"}));
@@ -138,41 +148,53 @@ TEST_F(document_tree, parts_show_their_titles_and_hide_27_and_29)
 
 TEST_F(document_tree, part_23_lists_headings_and_items_level_by_level)
 {
-    ASSERT_TRUE(build(sample()));
+    // The sample's heading 010 with its items, and as the new-item command adds them: a
+    // heading 020 without items, an empty sub-heading 0105 and a sub-heading 0106 with a
+    // catalogue item.
+    ASSERT_TRUE(build(written("items", "voorbeeld",
+                              [](document_writers& w) {
+                                  ASSERT_TRUE(w.plans.addtussenhoofd("020"));
+                                  ASSERT_TRUE(w.plans.addtussenhoofd("0105"));
+                                  ASSERT_TRUE(w.plans.addtussenhoofd("0106"));
+                                  ASSERT_TRUE(w.plans.insertbestekspost("010610", "721010", {}));
+                              })));
     treeview::node* part = tree_->find("23_");
     expand(part);
-    EXPECT_EQ(child_texts(part), (strings{"10  Grondwerk", "20  Leeg"}));
-    treeview::node* heading = tree_->find("2310_");
+    // The new headings' titles are still to be typed.
+    EXPECT_EQ(child_texts(part), (strings{"010  Grondwerk", "020  ", "9  STAARTPOSTEN"}));
+    treeview::node* heading = tree_->find("23010_");
     ASSERT_TRUE(heading);
-    EXPECT_EQ(oletree2::key(child(heading, 0)), "231010_");
-    EXPECT_EQ(oletree2::image(tree_->find("2320_")), "Doc");
+    EXPECT_EQ(oletree2::key(child(heading, 0)), "23010010_");
+    EXPECT_EQ(oletree2::image(tree_->find("23020_")), "Doc");
     expand(heading);
-    EXPECT_EQ(child_texts(heading), (strings{"1010  Ontgraven", "105  BIJZONDER"}));
+    EXPECT_EQ(child_texts(heading), (strings{"010010  Ontgraven", "010020  Aanvullen",
+                                             "010030  Proefsleuven", "0105  ", "0106  "}));
     // A heading below a heading has its button even with nothing below it.
-    EXPECT_EQ(oletree2::key(child(tree_->find("23105_"), 0)), "23105D_");
-    expand(tree_->find("231010_"));
-    EXPECT_EQ(child_texts(tree_->find("231010_")),
-              (strings{"101010  Ontgraven sleuf", "101020  Ontgraven put"}));
-    EXPECT_EQ(oletree2::image(tree_->find("23101010_")), "Doc");
+    EXPECT_EQ(oletree2::key(child(tree_->find("230105_"), 0)), "230105D_");
+    expand(tree_->find("230106_"));
+    EXPECT_EQ(child_texts(tree_->find("230106_")),
+              (strings{"010610  Aanbrengen van proefbestrating"}));
+    EXPECT_EQ(oletree2::image(tree_->find("23010610_")), "Doc");
 }
 
 TEST_F(document_tree, a_notice_of_information_leaves_out_its_zero_items)
 {
-    ASSERT_TRUE(build(write_document("notice.bst",
-                                     {{"23", "", 1, "Werk"},
-                                      {"23", "101010000", 0, "Weg"},
-                                      {"23", "101010000", 1, "Weg"},
-                                      {"23", "101010100", 1, "Blijft"},
-                                      {"23", "101010100", 0, "Blijft"},
-                                      {"23", "202020100", 0, "Ook"}},
-                                     9)));
+    // A notice of information: item 101010 as typed on a row of the head document's items
+    // (change flag 0), and items 101010 and 202020 changed by the notice, inserted from the
+    // catalogue (flag 1).
+    ASSERT_TRUE(build(written("notice", "dnota", [](document_writers& w) {
+        tarnok::document::write_new_item(w.session.get("doc"), "101010", "0");
+        ASSERT_TRUE(w.plans.insertbestekspost("101010", "711010", {}));
+        ASSERT_TRUE(w.plans.insertbestekspost("202020", "721010", {}));
+    })));
     expand(tree_->find("23_"));
-    EXPECT_EQ(child_texts(tree_->find("23_")), (strings{"101010  Blijft", "202020  Ook"}));
+    EXPECT_EQ(child_texts(tree_->find("23_")),
+              (strings{"101010  Ontgraven van proefgrond", "202020  Aanbrengen van proefbestrating"}));
 }
 
 TEST_F(document_tree, provisions_number_their_groups_and_cut_long_texts)
 {
-    ASSERT_TRUE(build(sample()));
+    ASSERT_TRUE(build(provisions()));
     treeview::node* part = tree_->find("30_");
     expand(part);
     ASSERT_EQ(child_texts(part), (strings{"01  ALGEMEEN"}));
@@ -195,18 +217,16 @@ TEST_F(document_tree, provisions_number_their_groups_and_cut_long_texts)
 
 TEST_F(document_tree, health_parts_number_with_points_and_tariffs_carry_their_set)
 {
-    ASSERT_TRUE(build(sample()));
+    ASSERT_TRUE(build(sample_with_plan()));
     expand(tree_->find("42_"));
-    EXPECT_EQ(child_texts(tree_->find("42_")), (strings{"1  Risico's", "2  Hijsen"}));
-    EXPECT_EQ(oletree2::key(child(tree_->find("4201_"), 0)), "420101_");
-    expand(tree_->find("4201_"));
-    EXPECT_EQ(child_texts(tree_->find("4201_")), (strings{"1.1  Graven"}));
-    expand(tree_->find("420101_"));
-    EXPECT_EQ(child_texts(tree_->find("420101_")), (strings{"1.1.1  Sleuf"}));
+    EXPECT_EQ(child_texts(tree_->find("42_")), (strings{"1  Melding vooraf"}));
+    expand(tree_->find("44_"));
+    EXPECT_EQ(child_texts(tree_->find("44_")), (strings{"1  Algemeen", "2.3.2  Overleg"}));
+    // The sample's tariff list: the number, the work package and the set in the key.
     expand(tree_->find("80_"));
-    EXPECT_EQ(child_texts(tree_->find("80_")),
-              (strings{"CC000001W1  Graafmachinemet man", "CC000002  Shovel"}));
-    EXPECT_TRUE(tree_->find("80     0CC000001W1_"));
+    EXPECT_EQ(child_texts(tree_->find("80_")), (strings{"00010000T01  Graafmachine 20 ton",
+                                                        "00020000T02  Vrachtwagen met kipper"}));
+    EXPECT_TRUE(tree_->find("80     000010000T01_"));
 }
 
 TEST_F(document_tree, a_document_open_elsewhere_keeps_its_line)
@@ -222,7 +242,7 @@ TEST_F(document_tree, a_document_open_elsewhere_keeps_its_line)
 
 TEST_F(document_tree, an_unreadable_source_gives_an_empty_tree_and_writes_nothing)
 {
-    ASSERT_TRUE(build(sample()));
+    ASSERT_TRUE(build(shipped_sample("voorbeeld")));
     EXPECT_TRUE(fs::exists(tarnok::document_copy_path("BESTEK3")));
     {
         std::ofstream(folder_ / "kapot.bst") << "geen tabel";

@@ -3,8 +3,13 @@
 #include "explorer/olelist.h"
 #include "masterdata/data.h"
 
+#include "../app/sample_data_lock.h"
+#include "../calc/typed_item_figures.h"
+#include "document/typed_item.h"
+#include "explorer/document_copy.h"
 #include "tables.h"
 #include "test_app.h"
+#include "writing_windows.h"
 
 namespace {
 
@@ -51,6 +56,20 @@ class info_documents : public ::testing::Test, protected app_first, protected ex
 {
 protected:
     info_documents() : globals_("ABCjan", {}), data_(s, folder) {}
+    ~info_documents() override { tarnok::remove_document_copies(s); }
+
+    // The document made from the shipped file `from` as a window opens it and written
+    // through `write`, read as the explorer reads a source: through its private copy.
+    void written(const std::string& from,
+                 const std::function<void(explorer_test::document_writers&)>& write = {})
+    {
+        const std::filesystem::path file = folder / "werk.bst";
+        {
+            sample_data_lock lock;
+            explorer_test::write_document_file(SAMPLE_DATA_DIR, from, file, write);
+        }
+        ASSERT_NE(tarnok::make_document_copy(s, "BESTEK1", file), nullptr);
+    }
 
     strings view(const std::string& k, bool calc = false)
     {
@@ -112,6 +131,8 @@ TEST_F(info_documents, tariff_list_own_and_master_prices)
 
 TEST_F(info_documents, item_build_up_with_marks_and_prices)
 {
+    // A document of an older version: its table has no price field, so its build-up lines
+    // carry their price in their text, as only that version wrote them.
     document({row("23", "01001000", 0, "Riolering {...}"),
               row("23", "01001000", 1, "Riolering leggen", "m1", 10, "V"),
               row("23", "010010CC", 1, "Werkpakket riool", "m1", 10, "", "", "W"),
@@ -141,6 +162,8 @@ TEST_F(info_documents, item_build_up_with_marks_and_prices)
 
 TEST_F(info_documents, a_layered_build_up_shows_its_top_layer_only)
 {
+    // Layered build-ups (the `level` field) come from another package's documents; this
+    // program's layout has no such field, so the rows are written here.
     xbase::table& t =
         document({row("23", "01001000", 0, "Kop"), row("23", "010010CC", 1, "Boven", "st", 1),
                   row("23", "010010CC", 1, "Onder", "st", 1)},
@@ -158,55 +181,70 @@ TEST_F(info_documents, a_layered_build_up_shows_its_top_layer_only)
 
 TEST_F(info_documents, item_deficodes_outside_the_calculation)
 {
-    xbase::table& t =
-        document({row("23", "01001000", 0, "Kop"),
-                  row("23", "01001000", 1, "Ontgraven f ....", "m3", 100, "V"),
-                  row("23", "01001010", 1, "klei"), row("23", "01001020", 1, "niet gekozen"),
-                  row("23", "01001030", 1, "Aanwijzing", "m3", 5, "N", "A"),
-                  row("23", "010010CC", 1, "Bouwlijn")});
-    t.go(3);
-    t.set("defi_inh", "02");
-    t.go(4);
-    t.set("defisel", 2.0);
-    t.flush();
-    EXPECT_EQ(view("23010010"), (strings{"||||||Ontgraven EUR ....|m3|100,00|V||",
-                                         "2||||||klei|||||", "||||||Aanwijzing|m3|||5,00|N"}));
+    // A catalogue item with its default deficodes, 100 m3 typed into its quantity, the
+    // offered choices shown and the instructions added.
+    written("dbstk2015", [](explorer_test::document_writers& w) {
+        ASSERT_TRUE(w.plans.insertbestekspost("010010", "711010", {}));
+        tarnok::typed_item_figures(w.session, "doc", w.locals, SAMPLE_DATA_DIR)
+            .type_quantity("010010", 100);
+        w.plans.adddeficodes();
+        w.plans.addaanwijzingen();
+    });
+    // The offered choices, the build-up and the filler row stay out; a fill-in shows as dots.
+    EXPECT_EQ(view("23010010"),
+              (strings{"||||||Ontgraven van grond in den droge, volgens tekening  ..... .|m3|100,00|V||",
+                       "||||||Verrekening naar het profiel van ontgraving.|||||",
+                       "||||||Noem het nummer van de tekening met de profielen.|||||",
+                       "1||||||grondsoort: klei|||||",
+                       "||||||Kies de grondsoort volgens het grondonderzoek.|||||",
+                       "|1|||||ontgraven grond in depot zetten binnen het werk|||||"}));
     EXPECT_EQ(pane_.row_at(2)->foreground(6).color(),
+              tarnok::windows_colour(globals_.fcaanwijzing));
+    EXPECT_NE(pane_.row_at(3)->foreground(6).color(),
               tarnok::windows_colour(globals_.fcaanwijzing));
     EXPECT_FALSE(pane_.slepen);
 }
 
 TEST_F(info_documents, part_30_by_its_levels_and_item_headings)
 {
-    document({row("23", "01    00", 0, "grondwerk"), row("23", "0101  00", 0, "ontgraven"),
-              row("23", "010110", 0, "item"), row("30", "01000000", 0, "Algemeen"),
-              row("30", "01010000", 0, "Paragraaf een"),
-              row("30", "01020000", 0, "Weggelaten", "", 0, "", "", "", "L"),
-              row("30", "01010100", 0, "Bepaling"), row("30", "01010101", 1, "Het eerste lid"),
-              row("30", "01010101", 2, "gaat door"), row("30", "01010102", 1, "@Tweede lid")});
-    EXPECT_EQ(view("30"), strings{"01|ALGEMEEN"});
-    EXPECT_EQ(view("3001"), strings{"01.01|PARAGRAAF EEN"}); // layout "L" left out
-    EXPECT_EQ(view("300101"), strings{"01.01.01|BEPALING"});
-    EXPECT_EQ(view("30010101"), (strings{"01|Het eerste lid", "|gaat door", "02|@Tweede lid"}));
-    EXPECT_EQ(view("3001010101"), (strings{"Het eerste lid", "gaat door"}));
-    EXPECT_EQ(view("23"), (strings{"01    |GRONDWERK", "0101  |ONTGRAVEN"}));
-    EXPECT_EQ(view("2301"), strings{"0101  |ontgraven"}); // capitals by the fourth character
-    EXPECT_TRUE(view("230101x").empty());                 // seven characters fit no view
+    // The shipped general bestek's provisions; its layout rows are left out.
+    {
+        sample_data_lock lock;
+        ASSERT_NE(tarnok::make_document_copy(
+                      s, "BESTEK1", std::filesystem::path(SAMPLE_DATA_DIR) / "abb-2015-01.bst"),
+                  nullptr);
+    }
+    EXPECT_EQ(view("30"), (strings{"01|ALGEMEEN", "22|GRONDWERK"}));
+    EXPECT_EQ(view("3001"), strings{"01.01|BEGRIPPEN"});
+    EXPECT_EQ(view("300101"), strings{"01.01.01|WERKTERREIN"});
+    EXPECT_EQ(view("30010101"), (strings{"01|Het werkterrein is het terrein dat de opdrachtgever ter beschikking stelt.", "02|Het werkterrein wordt aangegeven op tekening."}));
+    // The sample's heading 010 and a sub-heading 0101 as the new-item command adds it.
+    written("voorbeeld", [](explorer_test::document_writers& w) {
+        ASSERT_TRUE(w.plans.addtussenhoofd("0101"));
+    });
+    // The tail headings come with the opening; the new sub-heading's title is still to be
+    // typed.
+    EXPECT_EQ(view("23"), (strings{"010   |Grondwerk", "0101  |", "9     |STAARTPOSTEN",
+                                   "91    |EENMALIGE KOSTEN"}));
+    EXPECT_EQ(view("23010"),
+              (strings{"010010|Ontgraven", "010020|Aanvullen", "010030|Proefsleuven", "0101  |"}));
+    EXPECT_TRUE(view("230101x").empty()); // seven characters fit no view
 }
 
 TEST_F(info_documents, a_notice_leaves_out_rows_with_0_as_seventh_character)
 {
-    make("bestek1",
-         "bestekdeel C(2); indicatief C(9); regelnr N(6,2); tekst C(100); eenheid C(4); "
-         "hoeveelhd N(12,2); code_hvh C(1); code_aanw C(1); defi_inh C(2)",
-         {},
-         {{"23", "010010000", 1.0, "Kop van de post"},
-          {"23", "010010110", 1.0, "gekozen"},
-          {"23", "010010010", 1.0, "niet in de nota"}},
-         "BESTEK1");
-    const strings rows = view("23010010");
-    ASSERT_EQ(rows.size(), 1u);
-    EXPECT_NE(rows[0].find("gekozen"), std::string::npos);
+    // A notice of information: item 010010 as typed on a row of the head document's items
+    // (change flag 0), its text row empty, and changed by the notice, inserted from the
+    // catalogue (flag 1).
+    written("dnota", [](explorer_test::document_writers& w) {
+        tarnok::document::write_new_item(w.session.get("doc"), "010010", "0");
+        ASSERT_TRUE(w.plans.insertbestekspost("010010", "711010", {}));
+    });
+    EXPECT_EQ(view("23010010"),
+              (strings{"||||||Ontgraven van grond in den droge, volgens tekening  ..... .|m3||V||",
+                       "||||||Verrekening naar het profiel van ontgraving.|||||",
+                       "1||||||grondsoort: klei|||||",
+                       "|1|||||ontgraven grond in depot zetten binnen het werk|||||"}));
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 // sample's: the supervisor's heading 1 and points 1.1 (no code), 1.2 (22) and 1.3
 // (3130); the inspector's heading 2 and points 2.1 (once, "1") and 2.2 (weekly), both on
 // 2200. Further lines are entered through the master-data windows.
+#include "dropped_packages.h"
 #include "plan_fixture.h"
 #include "plan_master_entry.h"
 
@@ -85,45 +86,46 @@ TEST_F(inspection_plan, the_lines_that_apply_go_under_the_general_points_and_the
          {},
          {},
          [](plan_fixture& f) {
-             f.item("100010", "220101");
-             f.item("100020", "310101");
+             f.item("100010", "220199");
+             f.item("100020", "310199");
          },
          general},
         {"a heading's code counts as an item's",
          {},
          {},
-         [](plan_fixture& f) { f.item("22    ", "22"); },
+         [](plan_fixture& f) { f.imported_item("22    ", "22"); },
          general},
-        {"work packages of 2201 give a line linked to 2201 once, one linked to 22 and 2201 "
-         "once",
+        {"work packages of 2201 on a 3101 item give a line linked to 2201 once, one linked "
+         "to 22 and 2201 once; the supervisor's 22 goes by the item's own code",
          {opz("2.3", "", {"2201"}), opz("2.4", "", {"22", "2201"})},
          {},
          [](plan_fixture& f) {
-             f.item("100010", "220101", {"220102W1", "220101W2"});
+             f.item("100010", "310199");
+             package_drops(f).drop("100010", {"220102W1", "220101W2"});
          },
-         with({"100010:2.3", "100010:2.4"})},
+         {"0:0", "000000:1", "000000:1.1", "100010:2.3", "100010:2.4"}},
         {"frequency 1 under the first item only, 2.1 not stopped by 2.10, 10 under all",
          {opz("2.10", "1", {"22"}), opz("2.5", "10", {"22"})},
          {},
          [](plan_fixture& f) {
-             f.item("100010", "220101");
-             f.item("100020", "220001");
-             f.item("100030", "220002");
+             f.item("100010", "220199");
+             f.item("100020", "220099");
+             f.item("100030", "220099");
          },
          with({"100010:2.10", "100010:2.5", "100020:2.1", "100020:2.2", "100020:2.5", "100030:2.2",
                "100030:2.5"})},
-        {"000000, a short code and no packages: no site inspector's line",
+        {"a heading's 000000, a short code and no packages: no site inspector's line",
          {opz("2.3", "", {"22", "000000"})},
          {},
          [](plan_fixture& f) {
-             f.item("100010", "000000");
-             f.item("100020", "2201");
+             f.item("10", "");
+             f.imported_item("100020", "2201");
          },
          general},
         {"the codes of a line deleted in the window are passed over",
          {opz("2.9", "", {"22"}), opz("2.5", "", {"22"})},
          {"2.9"},
-         [](plan_fixture& f) { f.item("100010", "220101"); },
+         [](plan_fixture& f) { f.item("100010", "220199"); },
          with({"100010:2.5"})},
     };
     for (const auto& c : cases) {
@@ -148,7 +150,7 @@ TEST_F(inspection_plan, texts_are_written_in_rows_and_joined_into_one_rich_text)
                      {{"1.5", std::string(50, 'x')},
                       {"1.6", std::string(70, 'y')},
                       {"1.7", "Kort", "D", "Vooraf", "Lange omschrijving"}});
-    item("100010", "220101");
+    item("100010", "220199");
     ASSERT_TRUE(plan->invoegenkeuringsplan(1));
     EXPECT_EQ(rich("100010", "2.3"), words);
     EXPECT_EQ(rich("000000", "1.5"), std::string(50, 'x'));
@@ -170,15 +172,18 @@ TEST_F(inspection_plan, texts_are_written_in_rows_and_joined_into_one_rich_text)
 
 TEST_F(inspection_plan, afterwards_the_plan_is_set_the_journal_empty_and_the_columns_added_once)
 {
-    item("100010", "220001");
-    const long there = add_row({{"bestekdeel", "30"}, {"indicatief", "010101"}});
-    table().go(there);
+    item("100010", "220099");
+    // The current row a chapter of the provisions, as adding one leaves it.
+    ASSERT_TRUE(plan->insertbepaling("01", "Algemeen"));
+    ASSERT_EQ(table().get("bestekdeel").as_string(), "30");
+    // The table is written anew for the columns: the row is known by its key.
+    const std::string there = tarnok::document::zp1_key(table());
     ASSERT_TRUE(plan->invoegenkeuringsplan(1));
     EXPECT_TRUE(loc->iskeuringsplan);
     EXPECT_TRUE(host.changed);
     EXPECT_EQ(plan_face.resets, 1);
     EXPECT_EQ(plan_face.shown, 1);
-    EXPECT_EQ(table().get("bestekdeel").as_string(), "30"); // the current row stays
+    EXPECT_EQ(tarnok::document::zp1_key(table()), there); // the current row stays
     EXPECT_EQ(text::rtrim(plan_field("100010", "2.1", "kpfreq")), "1");
     EXPECT_EQ(text::rtrim(plan_field("100010", "2.1", "kpverslag")), "R");
     EXPECT_EQ(text::rtrim(plan_field("100010", "2.2", "kpactie")), "D/A");
@@ -337,7 +342,8 @@ TEST_F(plan_documents, another_document_gives_its_documents_and_stays_as_it_was)
 TEST_F(plan_documents, a_cancelled_choice_or_the_own_file_changes_nothing)
 {
     own_documents(0);
-    item("100010", "220101");
+    item("100010", "220199");
+    host.changed = false; // the insertion's own change
     const strings before = document_snapshot(table());
     for (const std::string& chosen : {std::string(), text::upper(host.original)}) {
         SCOPED_TRACE(chosen);
@@ -355,7 +361,7 @@ TEST_F(plan_documents, another_user_holding_the_document_stops_the_generation_un
 {
     // The document open shared in place, as direct access opens it.
     const std::filesystem::path file = table().path();
-    item("100010", "220101");
+    item("100010", "220199");
     session.select(host.alias);
     tarnok::indexbst(session, {data, {}});
     session.close(host.alias);
@@ -385,10 +391,22 @@ TEST_F(inspection_plan, deleting_a_point_asks_and_removes_its_rows_and_every_fre
     enter_plan_lines(
         data, inspector,
         {{"2.3", "Eerste", "", "", "", "", {"22"}}, {"2.4", "Tweede", "", "", "", "", {"22"}}});
-    item("100010", "220101", {"220101W1"});
+    item("100010", "220199");
+    package_drops(*this).drop("100010", {"220101W1"});
     ASSERT_TRUE(plan->invoegenkeuringsplan(1));
-    add_row({{"bestekdeel", ""}}); // a free row elsewhere
+    // Free rows elsewhere: another item's instruction rows shown and hidden again.
+    item("100020", "711010");
+    plan->addaanwijzingen();
+    plan->removeaanwijzingen();
     xbase::table& t = table();
+    auto free_rows = [&] {
+        long n = 0;
+        for (t.go_top(); !t.eof(); t.skip())
+            n += tarnok::document::is_free_row(t);
+        return n;
+    };
+    const long free_before = free_rows();
+    ASSERT_GT(free_before, 0);
     auto go_line = [&](const std::string& number) {
         for (t.go_top(); !t.eof(); t.skip())
             if (text::rtrim(t.get("indicatief").as_string()) == "100010KP" &&
@@ -421,11 +439,8 @@ TEST_F(inspection_plan, deleting_a_point_asks_and_removes_its_rows_and_every_fre
     EXPECT_EQ(text::rtrim(t.get("hoofdcode").as_string()), "2.3"); // the row before
     EXPECT_TRUE(host.changed);
     EXPECT_EQ(plan_face.refreshes, 1);
-    long free = 0;
-    for (t.go_top(); !t.eof(); t.skip())
-        free += tarnok::document::is_free_row(t);
-    EXPECT_EQ(free, 0);
-    EXPECT_EQ(live_rows(), rows_before - 2);
+    EXPECT_EQ(free_rows(), 0);
+    EXPECT_EQ(live_rows(), rows_before - 1 - free_before);
     // The item's own rows are untouched.
     EXPECT_TRUE(tarnok::document::seek_row(t, "23100010CC"));
 

@@ -42,7 +42,7 @@ protected:
 
 TEST_F(notes, one_note_per_module_and_a_second_add_goes_to_it)
 {
-    f.item("100010", "221010");
+    f.item("100010", "711010");
     const long text_row = f.doc->recno();
     // A view that hides part 30 stays in force.
     f.doc->set_filter([&] { return f.doc->get("bestekdeel").as_string() != "30"; });
@@ -116,7 +116,7 @@ TEST_F(notes, the_question_names_the_owner_and_no_keeps_the_note)
 
 TEST_F(notes, where_a_module_keeps_no_notes_only_a_note_row_is_deleted)
 {
-    f.item("100010", "221010");
+    f.item("100010", "711010");
     const long text_row = f.doc->recno();
     f.loc->fold_mode = "CALC";
     f.plan->aantekeninginvoegen();

@@ -8,6 +8,7 @@
 #include "../platform/xbase/child_process.h"
 #include "../shipped_tables.h"
 #include "document/container.h"
+#include "document/document_table.h"
 #include "plans/plans.h"
 #include "platform/files/folders.h"
 #include "platform/office/spreadsheet_app.h"
@@ -196,26 +197,33 @@ public:
         return out;
     }
 
-    // An item (or heading) head with its text row and its work-package rows.
-    void item(const std::string& number, const std::string& main,
-              const std::vector<std::string>& packages = {})
+    // An item as the explorer's drop of a catalogue code inserts it (the content object on
+    // the catalogue of the document's year; a main code ending in 99 makes a free item with
+    // its own text), or a heading of a number of up to four characters as the new-item
+    // command adds it. Current afterwards: the item's first text row.
+    void item(const std::string& number, const std::string& main)
     {
-        add_row({{"bestekdeel", "23"},
-                 {"indicatief", number + "00"},
-                 {"regelnr", 0.0},
-                 {"hoofdcode", main},
-                 {"tekstrtf", "Kop"}});
-        add_row({{"bestekdeel", "23"},
-                 {"indicatief", number + "00"},
-                 {"regelnr", 1.0},
-                 {"hoofdcode", main},
-                 {"tekstrtf", "Tekst " + number}});
-        for (const std::string& p : packages)
+        if (text::len(text::rtrim(number)) <= 4) {
+            ASSERT_TRUE(plan->addtussenhoofd(number)) << number;
+        } else {
+            ASSERT_TRUE(plan->insertbestekspost(number, main, "Tekst " + number)) << number;
+        }
+        xbase::table& t = session.select(host.alias);
+        t.set_order("zp1");
+        ASSERT_TRUE(tarnok::document::seek_row(t, "23" + text::padr(number, 6))) << number;
+        while (!t.eof() && t.get("regelnr").as_number() == 0)
+            t.skip(1);
+    }
+    // Hand-made: an item head and text row with a main code the catalogue never gives (a
+    // short one, or a heading's chapter code), as another party's exchange file carries it.
+    void imported_item(const std::string& number, const std::string& main)
+    {
+        for (double line : {0.0, 1.0})
             add_row({{"bestekdeel", "23"},
-                     {"indicatief", number + "CC"},
-                     {"regelnr", 1.0},
-                     {"wpakket", p},
-                     {"aard_regel", "W"}});
+                     {"indicatief", number + "00"},
+                     {"regelnr", line},
+                     {"hoofdcode", main},
+                     {"tekstrtf", "Tekst " + number}});
     }
     long add_row(const row& r)
     {

@@ -100,7 +100,7 @@ protected:
 
 TEST_F(registration_forms, the_standard_forms_come_in_with_their_columns_and_no_undo)
 {
-    item("100010", "221010");
+    item("100010", "711010");
     standard_forms();
     ASSERT_FALSE(table().has_field("regdatum1"));
     ASSERT_TRUE(plan->invoegenregistratieformulieren());
@@ -440,8 +440,9 @@ TEST_F(registration_versions, a_new_group_is_version_one_and_storing_marks_its_h
     on("10", 0);
     plan->formuliervastleggen("10", true);
     EXPECT_EQ(stored().size(), 1u);
-    // Outside part 60 nothing is stored.
-    item("100010", "221010");
+    // Outside part 60 nothing is stored, not even for the form group the item's number
+    // begins with.
+    item("450010", "711010");
     plan->formuliervastleggen("xx", true);
     EXPECT_EQ(stored().size(), 1u);
 }
@@ -469,7 +470,7 @@ TEST_F(registration_versions,
     table().set("hoeveelhd", xbase::value(12.5));
     table().set("regdatum1", xbase::value("01-02-2026"));
     table().set("versie_rb", xbase::value("*"));
-    item("100010", "221010");
+    item("100010", "711010");
     const strings outside = plan_lines();
     on("10", 0);
     plan->formuliervastleggen("xx", true);

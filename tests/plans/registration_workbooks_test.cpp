@@ -167,8 +167,9 @@ protected:
                  {"050005", "Datum: 1 mei"}})
             add_row(
                 {{"bestekdeel", "60"}, {"indicatief", key}, {"regelnr", 1.0}, {"tekstrtf", text}});
-        current = add_row({{"bestekdeel", "23"}, {"indicatief", "010100"}, {"regelnr", 1.0}});
-        table().go(current);
+        // The current row an item's first text row.
+        item("010010", "711010");
+        current = table().recno();
     }
     fs::path copy() const { return copies / "weg opleveringsrapport v001.xlsx"; }
     std::vector<std::string> cells(const fs::path& workbook)

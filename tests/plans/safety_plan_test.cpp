@@ -146,19 +146,19 @@ TEST_F(safety_rows, sources_and_precedence_choose_the_libraries_of_an_item)
         {"both linked, precedence outside", "711010", "3", "2", {"1.1:Aboma ontgraving"}},
         {"both linked, precedence own", "711010", "3", "3", {own}},
         {"only the own links, precedence outside",
-         "220010",
+         "220099",
          "3",
          "2",
          {"1.3:Instorten van de sleuf"}},
         {"the outside library alone", "711010", "1", "", {"1.1:Aboma ontgraving"}},
         {"an unknown source is the outside library", "721010", "9", "", {"7:Aboma verharding"}},
-        {"the own library alone", "220010", "2", "", {"1.3:Instorten van de sleuf"}},
+        {"the own library alone", "220099", "2", "", {"1.3:Instorten van de sleuf"}},
         {"defaults with the outside library: both, both taken",
          "711010",
          "",
          "",
          {"1.1:Aboma ontgraving", "1.11:Instorten van de ontgraving"}},
-        {"no link at all", "991010", "3", "1", {}},
+        {"no link at all", "991099", "3", "1", {}},
     };
     int n = 0;
     for (const source_case& c : cases) {
@@ -285,9 +285,9 @@ TEST_F(safety_rows, adding_and_deleting_by_hand_are_undone_exactly)
 {
     sample_library();
     loc->print_vgfase = 2;
-    item("100010", "220010");
+    item("100010", "220099");
     item("100020", "721010");
-    plan->addvgplan("220010", "100010");
+    plan->addvgplan("220099", "100010");
     tarnok::document::open_risk_library(session, data, false);
     for (const char* risk : {"1.1", "1.3"})
         plan->addvgplanknelpunt(risk, "100010", {}, {}, 500);
@@ -346,22 +346,16 @@ TEST_F(safety_rows, a_new_catalogue_item_in_a_plan_document_gets_its_risks)
 class notice_rows : public ::testing::Test, public safety_fixture
 {
 protected:
-    notice_rows() : safety_fixture(true) {}
+    notice_rows() : safety_fixture(true) { loc->s_nota = true; }
 };
 
 TEST_F(notice_rows, nine_character_keys_end_in_vg_whoever_adds_the_risk)
 {
     sample_library();
     loc->print_vgfase = 2;
-    add_row({{"bestekdeel", "23"},
-             {"indicatief", "100010100"},
-             {"regelnr", 0.0},
-             {"hoofdcode", "711010"}});
-    add_row({{"bestekdeel", "23"},
-             {"indicatief", "100010100"},
-             {"regelnr", 1.0},
-             {"hoofdcode", "711010"}});
-    // The insertion's item key: seven characters.
+    // Inserted in a notice, the item's key gets the notice character; the insertion's own
+    // risks go under its seven-character key.
+    item("100010", "711010");
     plan->addvgplan("711010", "1000101");
     // The explorer's drop: six characters, the key character from the current row.
     go("23100010100");
@@ -387,11 +381,8 @@ protected:
         sample_library();
         template_with(false);
         item("100010", "711010");
-        item("100020", "220010");
-        add_row({{"bestekdeel", "23"},
-                 {"indicatief", "10    00"},
-                 {"regelnr", 0.0},
-                 {"hoofdcode", "71"}}); // a heading gets no risks
+        item("100020", "220099");
+        imported_item("10    ", "22"); // a heading gets no risks, even on a linked code
     }
 };
 
@@ -406,7 +397,8 @@ TEST_F(safety_plan, a_first_plan_brings_the_template_documents_and_the_design_ri
     EXPECT_EQ(part("48"), (strings{"/0/"})) << "only its title rows";
     EXPECT_TRUE(risks_of("100010").empty()) << "its risk is of the execution";
     EXPECT_EQ(risks_of("100020"), (strings{"1.2:Kabels en leidingen in het tracé"}));
-    EXPECT_TRUE(risks_of("10    ").empty());
+    for (const std::string& r : vg_rows())
+        EXPECT_TRUE(r.starts_with("100020VG|")) << r << ": none under another item or the heading";
     EXPECT_EQ(loc->print_vgfase, 1);
     EXPECT_TRUE(loc->isvgplan);
     EXPECT_TRUE(host.changed);
@@ -592,12 +584,12 @@ TEST_F(safety_plan, a_table_without_the_columns_gets_them_and_another_holder_sto
         std::filesystem::remove(std::filesystem::path(file).replace_extension(ext));
     tarnok::document::create_document_table(file, fields);
     session.open(file, host.alias);
-    item("100010", "711010");
-    session.select(host.alias);
     tarnok::indexbst(session, {data, {}});
     session.close(host.alias);
     session.open(file, host.alias).set_order("zp1");
     make_plans(true);
+    item("100010", "711010");
+    table().flush();
     const std::vector<std::string> files = table_files(file);
     ASSERT_FALSE(files[2].empty()) << "the index file";
     while_held_elsewhere(file, [&] {

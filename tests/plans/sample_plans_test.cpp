@@ -1,5 +1,5 @@
 // The plans made from the sample data folder as it is built: its master tables reach the
-// rules on the sample's items 220010, 220020 and 220030.
+// rules on three free items of main code 220099.
 #include "plan_fixture.h"
 
 #include "document/document_table.h"
@@ -20,9 +20,8 @@ protected:
     void SetUp() override
     {
         make_plans(false, SAMPLE_DATA_DIR);
-        item("010010", "220010");
-        item("010020", "220020");
-        item("010030", "220030");
+        for (const char* number : {"010010", "010020", "010030"})
+            item(number, "220099");
     }
     // The risk texts of an item (its safety-and-health rows of type "1").
     strings risks_of(const std::string& item)

@@ -8,6 +8,7 @@
 #include "app/commands/state.h"
 #include "app/datafolder/tabellenopenen.h"
 #include "app/shell/qt_form_host.h"
+#include "content/bestek_content.h"
 #include "document/locals.h"
 #include "grid/sheet.h"
 #include "masterdata/data.h"
@@ -83,6 +84,39 @@ protected:
     // case may change them), and `oapp.data` made over them as the program makes it, so
     // that a window opened afterwards gets the calculation engine a user's window gets.
     // Restored at TearDown.
+    // Chapter 01 "Hoofdstuk een" of the provisions with a paragraph, article 010101 and its
+    // clause 01010101, added by the provision commands on the title row of the one before,
+    // the article's title and the clause's words typed.
+    void add_provisions(tarnok::frmbestek& w)
+    {
+        auto& c = dynamic_cast<tarnok::bestek_content&>(*w.content());
+        ASSERT_TRUE(c.insertbepaling("01", "Hoofdstuk een"));
+        for (const auto& [key, level] : std::vector<std::pair<const char*, int>>{
+                 {"01000000", 2}, {"01010000", 3}, {"01010100", 4}}) {
+            show_row(w, title_row(w, key));
+            ASSERT_TRUE(c.insertbepaling(level)) << key;
+        }
+        show_row(w, title_row(w, "01010100"));
+        open_cell(w, w.grid_sheet()->tekstkolom);
+        w.grid().cursor.xpos = 1;
+        type(w, "Artikel een");
+        w.grid_rtfedit()->flush();
+        write_text(w, "30", "01010101", 1, "Tekst van het lid");
+    }
+    // The title row of a provision, where the user stands: its layout row above it is not
+    // one the window shows.
+    long title_row(tarnok::frmbestek& w, const std::string& key)
+    {
+        xbase::table& t = table(w);
+        const xbase::position_guard keep(t);
+        for (t.go_top(); !t.eof(); t.skip())
+            if (text::alltrim(t.get("bestekdeel").as_string()) == "30" &&
+                text::rtrim(t.get("indicatief").as_string()) == key &&
+                text::rtrim(t.get("opmaakcode").as_string()) != "L")
+                return t.recno();
+        ADD_FAILURE() << key;
+        return 0;
+    }
     void open_program_master_data()
     {
         const fs::path folder = temp_ / "stam";

@@ -11,6 +11,7 @@
 #include "admin/forms/frminvoerweekrapport.h"
 #include "document/admi_item_records.h"
 #include "document/save_document.h"
+#include "document/typed_item.h"
 #include "grid/lineaal.h"
 #include "print/engine/print_job.h"
 #include "program/parts/print_dialog.h"
@@ -37,11 +38,10 @@ class frmbestek_admi_test : public program_menus_test
 protected:
     tarnok::frmbestek& open_admi()
     {
-        // An item of the one-off costs, for which the opening adds their total 919990.
-        tarnok::frmbestek& w = open([](xbase::table& t) {
-            for (double r : {0.0, 1.0})
-                add_text_row(t, "23", "91001000", r, "Bouwplaats inrichten");
-        });
+        // An item of the one-off costs, for which the opening adds their total 919990, as
+        // the item-number cell writes a new one.
+        tarnok::frmbestek& w =
+            open([](xbase::table& t) { tarnok::document::write_new_item(t, "910010", ""); });
         w.window_locals().fold_mode = "ADMI";
         w.window_locals().s_admin = true;
         return w;

@@ -211,7 +211,6 @@ TEST_F(frmbestek_copy_buffer,
 // surcharges.
 TEST_F(frmbestek_copy_buffer, copied_items_keep_their_rows_and_take_the_catalogues_month)
 {
-    hand_made_rows_ = true; // not yet on the document the program writes
     struct month_case
     {
         const char* name;
@@ -224,14 +223,13 @@ TEST_F(frmbestek_copy_buffer, copied_items_keep_their_rows_and_take_the_catalogu
     };
     for (const month_case& c : cases) {
         SCOPED_TRACE(c.name);
-        // Of the catalogue's main code 711010, its head of its own month.
+        // The months as an item of another party's exchange file carries them, on its head
+        // row alone or nowhere: the catalogue insertion writes the catalogue's on every row.
         tarnok::frmbestek& w = open_source([&c](xbase::table& t) {
             for (t.go_top(); !t.eof(); t.skip())
-                if (text::rtrim(t.get("indicatief").as_string()) == "01000100") {
-                    t.set("hoofdcode", xbase::value(std::string("711010")));
-                    if (t.get("regelnr").as_number() == 0)
-                        t.set("jaarmaand", xbase::value(std::string(c.jaarmaand)));
-                }
+                if (text::rtrim(t.get("indicatief").as_string()) == "01000100")
+                    t.set("jaarmaand", xbase::value(std::string(
+                                           t.get("regelnr").as_number() == 0 ? c.jaarmaand : "")));
         });
         drop_entry(w, "W100", "01");
         drop_entry(w, "T200", "00");
@@ -248,8 +246,9 @@ TEST_F(frmbestek_copy_buffer, copied_items_keep_their_rows_and_take_the_catalogu
         // Numbered in the order copied, read in the document order of the rebuilt tags.
         EXPECT_EQ(rows, (std::vector<std::string>{
                             "1 711010/ 0.00 2010", "2 711010/ 0.00 2010", "3 711010/ 0.00 2010",
-                            "7 T200/ 95.00 2010", "4 /W100 0.00 2010", "5 T100/W100 45.00 2010",
-                            "6 T200/W100 95.00 2010", "8 ZZZZZZ/ 0.00 2010"}));
+                            "4 711010/ 0.00 2010", "5 711010/ 0.00 2010", "9 T200/ 95.00 2010",
+                            "6 /W100 0.00 2010", "7 T100/W100 45.00 2010",
+                            "8 T200/W100 95.00 2010", "10 ZZZZZZ/ 0.00 2010"}));
         b.go_top();
         EXPECT_EQ(text::alltrim(b.get("jaarmaand").as_string()), c.expected);
         b.skip();

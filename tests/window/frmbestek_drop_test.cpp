@@ -5,9 +5,11 @@
 #include "../delivered_time_norms.h"
 #include "command_window_fixture.h"
 #include "explorer_entry_double.h"
+#include "typed_cell.h"
 
 #include "app/datafolder/temp_tables.h"
 #include "app/settings/rawglobals.h"
+#include "document/row_plain_text.h"
 #include "platform/ui/clipboard/drag.h"
 #include "window/journal/undo.h"
 #include "window/selection/line_selection.h"
@@ -22,38 +24,6 @@ namespace {
 
 using namespace window_test;
 using ui::button;
-
-struct extra_row
-{
-    const char* part;
-    const char* code;
-    double regelnr;
-    const char* text;
-    const char* hoofdcode = "";
-    const char* defi_inh = "";
-};
-
-void add_rows(xbase::table& t, const std::vector<extra_row>& rows)
-{
-    for (const extra_row& r : rows) {
-        add_text_row(t, r.part, r.code, r.regelnr, r.text);
-        t.set("hoofdcode", xbase::value(std::string(r.hoofdcode)));
-        t.set("defi_inh", xbase::value(std::string(r.defi_inh)));
-    }
-}
-
-// The source adds a provision chapter with an article and its clause to the fixture's two
-// items.
-const std::vector<extra_row>& source_rows()
-{
-    static const std::vector<extra_row> rows = {
-        {"23", "01000101", 1, "Deficode een", "220101", "01"},
-        {"30", "01  0000", 0, "Hoofdstuk een"},
-        {"30", "01010100", 0, "Artikel een"},
-        {"30", "01010101", 1, "Tekst van het lid"},
-    };
-    return rows;
-}
 
 class frmbestek_drop : public command_window_test
 {
@@ -71,19 +41,22 @@ protected:
         command_window_test::TearDown();
     }
 
+    // The source has a chapter of the provisions with a paragraph, an article and its
+    // clause, added by the provision commands and their words typed, beside the
+    // fixture's two items, the first of 8; the target is the fixture document.
     void open_both()
     {
         const std::string n = std::to_string(++opened_);
-        w1_ = &open(
-            [](xbase::table& t) {
-                add_rows(t, source_rows());
-                // The first item's main code is the deficode's.
-                for (t.go_top(); !t.eof(); t.skip())
-                    if (text::rtrim(t.get("indicatief").as_string()) == "01000100")
-                        t.set("hoofdcode", xbase::value(std::string("220101")));
-            },
-            "dbstk2010", "bron" + n);
+        w1_ = &open({}, "dbstk2010", "bron" + n);
+        write_source(*w1_);
         w2_ = &open({}, "dbstk2010", "doel" + n);
+    }
+    void write_source(tarnok::frmbestek& w)
+    {
+        add_provisions(w);
+        // The first item's quantity, typed in its cell.
+        type_in_cell(w, app_->session(), recno_of(w, "23", "01000100", 1), "posthoeveelheid",
+                     "8");
     }
     void close_all()
     {
@@ -108,7 +81,7 @@ protected:
             out.push_back((part.empty() ? p + " " : std::string()) +
                           text::rtrim(t.get("indicatief").as_string()) + "/" +
                           std::to_string(int(t.get("regelnr").as_number())) + " " +
-                          text::alltrim(t.get("tekst").as_string()));
+                          tarnok::document::row_plain_text(t));
         }
         return out;
     }
@@ -124,7 +97,6 @@ protected:
 
 TEST_F(frmbestek_drop, a_press_on_a_selected_line_drags_it_and_the_other_window_takes_the_rows)
 {
-    hand_made_rows_ = true; // not yet on the document the program writes
     open_both();
     go_row(*w1_, "23", "01000100", 0);
     w1_->selection().myselect(table(*w1_), w1_->window_locals(), {}, false, false);
@@ -142,9 +114,10 @@ TEST_F(frmbestek_drop, a_press_on_a_selected_line_drags_it_and_the_other_window_
     const auto source = rows_of(*w1_);
     drop_on(*w2_, *dragged, recno_of(*w2_, "23", "01000200", 1));
     const auto rows = rows_of(*w2_, "23");
-    EXPECT_TRUE(has(rows, "01000300/0 Grondwerk")) << ::testing::PrintToString(rows);
-    EXPECT_TRUE(has(rows, "01000300/2 Ontgraven tot 0,5 m"));
-    EXPECT_TRUE(has(rows, "01000301/1 Deficode een"));
+    EXPECT_TRUE(has(rows, "01000300/0 Ontgraven van proefgrond"))
+        << ::testing::PrintToString(rows);
+    EXPECT_TRUE(has(rows, "01000300/2 Verrekening naar het profiel van ontgraving."));
+    EXPECT_TRUE(has(rows, "01000310/1 grondsoort: klei"));
     EXPECT_EQ(rows_of(*w1_), source);
     EXPECT_TRUE(app_->global->dragdata.empty());
     EXPECT_FALSE(w2_->ispostenkopieren || w2_->copybinnenbestek);
@@ -153,7 +126,6 @@ TEST_F(frmbestek_drop, a_press_on_a_selected_line_drags_it_and_the_other_window_
 
 TEST_F(frmbestek_drop, within_one_window_the_copy_is_renumbered_and_the_settings_come_back)
 {
-    hand_made_rows_ = true; // not yet on the document the program writes
     open_both();
     app_->global->iscopyvastpostnr = true;
     xbase::table& t = table(*w1_);
@@ -163,9 +135,10 @@ TEST_F(frmbestek_drop, within_one_window_the_copy_is_renumbered_and_the_settings
     const long target = recno_of(*w1_, "23", "01000200", 1);
     EXPECT_TRUE(w1_->OLEDragDrop(w1_->name() + "|23010001", 0, 40, y_of(*w1_, target)));
     const auto rows = rows_of(*w1_, "23");
-    EXPECT_TRUE(has(rows, "01000100/0 Grondwerk"));
-    EXPECT_TRUE(has(rows, "01000300/0 Grondwerk")) << ::testing::PrintToString(rows);
-    EXPECT_TRUE(has(rows, "01000301/1 Deficode een"));
+    EXPECT_TRUE(has(rows, "01000100/0 Ontgraven van proefgrond"));
+    EXPECT_TRUE(has(rows, "01000300/0 Ontgraven van proefgrond"))
+        << ::testing::PrintToString(rows);
+    EXPECT_TRUE(has(rows, "01000310/1 grondsoort: klei"));
     EXPECT_TRUE(app_->global->iscopyvastpostnr);
     EXPECT_TRUE(app_->global->iscopyvastbepalingnr);
     EXPECT_FALSE(w1_->copybinnenbestek);
@@ -276,7 +249,6 @@ TEST_F(frmbestek_drop, refused_drops_change_nothing)
 
 TEST_F(frmbestek_drop, groups_take_their_rows)
 {
-    hand_made_rows_ = true; // not yet on the document the program writes
     struct group_case
     {
         const char* name;
@@ -284,27 +256,30 @@ TEST_F(frmbestek_drop, groups_take_their_rows)
         std::vector<button> answers;
         std::vector<std::string> present{};
         std::vector<std::string> absent{};
+        double quantity = 0; // of the target's item 010001 afterwards
     };
     const group_case cases[] = {
         {"an article takes its clause",
          "30010101",
          {},
-         {"30 01010100/0 Artikel een", "30 01010101/1 Tekst van het lid"}},
+         {"30 01010100/0 ARTIKEL EEN", "30 01010101/1 Tekst van het lid"}},
         // The paste completes the titles above the clause from the source.
         {"a clause alone",
          "3001010101",
          {},
-         {"30 01010101/1 Tekst van het lid", "30 01010100/0 Artikel een"}},
-        // Both items overwrite the target's after Yes.
+         {"30 01010101/1 Tekst van het lid", "30 01010100/0 ARTIKEL EEN"}},
+        // Both items overwrite the target's after Yes: the source's quantity comes along.
         {"all items keep their numbers",
          "23",
          {button::yes, button::yes},
-         {"23 01000100/0 Grondwerk", "23 01000101/1 Deficode een"}},
+         {"23 01000100/0 Ontgraven van proefgrond", "23 01000110/1 grondsoort: klei"},
+         {"23 01000300/0 Ontgraven van proefgrond"},
+         8},
         {"the calculation lines alone take nothing from an item without them",
          "23010002",
          {},
-         {"23 01000200/0 Straatwerk"},
-         {"23 01000300/0 Straatwerk"}},
+         {"23 01000200/0 Aanbrengen van proefbestrating"},
+         {"23 01000300/0 Aanbrengen van proefbestrating"}},
     };
     for (const group_case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -320,19 +295,30 @@ TEST_F(frmbestek_drop, groups_take_their_rows)
             EXPECT_TRUE(has(rows, r)) << r << "\n" << ::testing::PrintToString(rows);
         for (const std::string& r : c.absent)
             EXPECT_FALSE(has(rows, r)) << r;
+        if (c.quantity != 0) {
+            // One text row of the item, the source's.
+            EXPECT_EQ(std::count_if(rows.begin(), rows.end(),
+                                    [](const std::string& r) {
+                                        return r.starts_with("23 01000100/1 ");
+                                    }),
+                      1);
+            xbase::table& t = table(*w2_);
+            t.go(recno_of(*w2_, "23", "01000100", 1));
+            EXPECT_DOUBLE_EQ(t.get("hoeveelhd").as_number(), c.quantity);
+        }
         close_all();
     }
 }
 
 TEST_F(frmbestek_drop, a_new_number_from_the_number_cell_places_the_copied_item_there)
 {
-    hand_made_rows_ = true; // not yet on the document the program writes
     open_both();
     go_row(*w1_, "23", "01000200", 1);
     EXPECT_TRUE(w1_->OLEDragDrop(w1_->name() + "|23010001|010005", 0, 0, 0));
     const auto rows = rows_of(*w1_, "23");
-    EXPECT_TRUE(has(rows, "01000500/0 Grondwerk")) << ::testing::PrintToString(rows);
-    EXPECT_TRUE(has(rows, "01000100/0 Grondwerk"));
+    EXPECT_TRUE(has(rows, "01000500/0 Ontgraven van proefgrond"))
+        << ::testing::PrintToString(rows);
+    EXPECT_TRUE(has(rows, "01000100/0 Ontgraven van proefgrond"));
 
     // A protected document refuses the number cell's copy as the view's drop does.
     w1_->window_locals().isreadonly = true;
@@ -425,8 +411,8 @@ TEST_F(frmbestek_drop, a_deficode_the_item_has_changes_nothing_and_sets_no_step)
     explorer_double list;
     list.alias = "CAT";
     list.caption_ = "Deficodes";
-    list.main = "220101";
-    list.pos = "01";
+    list.main = "711010";
+    list.pos = "10";
     list.inh = "01";
     list.item = "010001";
     list.control_ = "deficodes";
@@ -514,7 +500,6 @@ std::vector<std::string> priced_lines(xbase::table& t, const std::string& item)
 // with a surcharge of 5 % (99.75), W100 a work package of 0.05 of each.
 TEST_F(frmbestek_drop, tariffs_elements_and_time_norms_reach_the_engine)
 {
-    hand_made_rows_ = true; // not yet on the document the program writes
     open_program_master_data();
     // The time norms are a publisher's file that the program only reads and the sample
     // lacks, delivered into the master folder and open as the explorer opens it: a norm
@@ -532,7 +517,7 @@ TEST_F(frmbestek_drop, tariffs_elements_and_time_norms_reach_the_engine)
         bool as_item = false;
         std::vector<std::string> lines{}; // the item's build-up lines after the drop
         // The items after the first as "number text price".
-        std::vector<std::string> items{"010002 Straatwerk 0.00"};
+        std::vector<std::string> items{"010002 Aanbrengen van proefbestrating 0.00"};
     };
     // The line dropped on, itself dropped first: T300, sand at 17.95 a cubic metre; a time
     // norm of 5 an hour makes its quantity 40 / 5 = 8.
@@ -569,7 +554,7 @@ TEST_F(frmbestek_drop, tariffs_elements_and_time_norms_reach_the_engine)
          "head",
          true,
          {},
-         {"010002 Grondwerker 45.00", "010012 Straatwerk 0.00",
+         {"010002 Grondwerker 45.00", "010012 Aanbrengen van proefbestrating 0.00",
           "010022 Hydraulische kraan 20 ton 99.75"}},
         {"an element of a level", "TARI", "tree", "01", "     0W100", "text", false, package},
         {"two selected search results, one after the other",
@@ -597,16 +582,11 @@ TEST_F(frmbestek_drop, tariffs_elements_and_time_norms_reach_the_engine)
         const std::string n = std::to_string(++opened_);
         // A setting the engine takes when the window makes it.
         app_->global->iscopytariefaspost = c.as_item;
-        tarnok::frmbestek& w = open(
-            [](xbase::table& t) {
-                // Straatwerk, 40 pieces.
-                for (t.go_top(); !t.eof(); t.skip())
-                    if (text::rtrim(t.get("indicatief").as_string()) == "01000200") {
-                        t.set("eenheid", xbase::value(std::string("st")));
-                        t.set("hoeveelhd", xbase::value(40.0));
-                    }
-            },
-            "dbstk2010", "calc" + n);
+        tarnok::frmbestek& w = open({}, "dbstk2010", "calc" + n);
+        // Item 010002 of 40 pieces, its unit and quantity typed in its cells.
+        const long paving = recno_of(w, "23", "01000200", 1);
+        type_in_cell(w, app_->session(), paving, "posteenheid", "st");
+        type_in_cell(w, app_->session(), paving, "posthoeveelheid", "40");
         tariff_tree source;
         source.globals = app_->global.get();
         const std::string target = c.target;
@@ -662,8 +642,8 @@ TEST_F(frmbestek_drop, tariffs_elements_and_time_norms_reach_the_engine)
                     continue;
                 char price[32];
                 std::snprintf(price, sizeof price, "%.2f", t.get("prijs").as_number());
-                items.push_back(text::left(key, 6) + " " +
-                                text::alltrim(t.get("tekst").as_string()) + " " + price);
+                items.push_back(text::left(key, 6) + " " + tarnok::document::row_plain_text(t) +
+                                " " + price);
             }
         }
         EXPECT_EQ(items, c.items);
@@ -732,7 +712,6 @@ struct explorer_outcome
 
 TEST_F(frmbestek_drop, every_explorer_source_lands_as_its_case_says_in_both_catalogue_years)
 {
-    hand_made_rows_ = true; // not yet on the document the program writes
     struct explorer_case
     {
         const char* name;
@@ -760,10 +739,11 @@ TEST_F(frmbestek_drop, every_explorer_source_lands_as_its_case_says_in_both_cata
              s.control_ = "deficodes";
              s.main = "711010";
              s.pos = "10";
-             s.inh = "01";
+             s.inh = "02";
              s.item = "010001";
          },
-         {{"01000110/1 "}, {}, {}, "Deficode 1 positie 1 toevoegen"}},
+         // In place of the catalogue insertion's first deficode of that position.
+         {{"01000110/1 grondsoort: zand"}, {}, {}, "Deficode 2 positie 1 toevoegen"}},
         {"B: a deficode at a position the item's main code lacks",
          "CAT",
          "Deficodes",
@@ -784,7 +764,11 @@ TEST_F(frmbestek_drop, every_explorer_source_lands_as_its_case_says_in_both_cata
          "",
          "23 01000200/1",
          [](tariff_tree& s, tarnok::locals&) { s.text = "711010  Ontgraven van proefgrond"; },
-         {{"01000300/0 ", "01000300/1 "}, {}, {}, "Bestekspost 010003 toevoegen"}},
+         {{"01000300/0 Ontgraven van proefgrond",
+           "01000300/1 Ontgraven van grond in den droge, volgens tekening {.....}."},
+          {},
+          {},
+          "Bestekspost 010003 toevoegen"}},
         {"D: the right button gives the free main code of the group",
          "CAT",
          "",
@@ -793,7 +777,10 @@ TEST_F(frmbestek_drop, every_explorer_source_lands_as_its_case_says_in_both_cata
              s.text = "711010  Ontgraven van proefgrond";
              s.button_ = 2;
          },
-         {{"01000300/0 ", "01000300/1 "}, {}, {}, "Bestekspost 010003 toevoegen"}},
+         {{"01000300/0 Ontgraven van proefgrond", "01000300/1 Ontgraven van proefgrond"},
+          {},
+          {},
+          "Bestekspost 010003 toevoegen"}},
         {"E: an item of a reference document",
          "BESTEK2",
          "Naslagbestek",
@@ -803,7 +790,7 @@ TEST_F(frmbestek_drop, every_explorer_source_lands_as_its_case_says_in_both_cata
         {"E: a tariff of its tariff list onto a heading row",
          "BESTEK2",
          "Naslagbestek",
-         "05 01/1",
+         "05 01000000/1",
          [](tariff_tree& s, tarnok::locals&) {
              s.control_ = "info";
              s.info_tag = "80";
@@ -818,7 +805,7 @@ TEST_F(frmbestek_drop, every_explorer_source_lands_as_its_case_says_in_both_cata
         {"F: a work package onto a heading row",
          "BHRPAKKET",
          "",
-         "05 01/1",
+         "05 01000000/1",
          [](tariff_tree& s, tarnok::locals&) { s.text = "WP12 Sleuf graven      m3"; },
          {}},
         {"G: a tariff with its description",
@@ -839,7 +826,7 @@ TEST_F(frmbestek_drop, every_explorer_source_lands_as_its_case_says_in_both_cata
              s.tag = "     0W100";
              s.text = "W100    Ontgraven en in depot zetten";
          },
-         {{"010002CC/1 "},
+         {{"010002CC/1 Ontgraven en in depot zetten"},
           {"W W100", "T100/W100 uur 0.00 45.00", "T200/W100 uur 0.00 99.75"},
           {},
           "Element W100 toevoegen"}},
@@ -876,7 +863,7 @@ TEST_F(frmbestek_drop, every_explorer_source_lands_as_its_case_says_in_both_cata
              l.iskeuringsplan = true;
              s.key = "101_";
          },
-         {{"010002KP/1 "}}},
+         {{"010002KP/1 Zand keuren"}}},
         {"J: an inspection point outside an inspection plan",
          "PLANDIR",
          "",
@@ -925,13 +912,7 @@ TEST_F(frmbestek_drop, every_explorer_source_lands_as_its_case_says_in_both_cata
         for (const explorer_case& c : cases) {
             SCOPED_TRACE(std::string(templ) + ": " + c.name);
             const std::string n = std::to_string(++opened_);
-            tarnok::frmbestek& w = open(
-                [](xbase::table& t) {
-                    for (t.go_top(); !t.eof(); t.skip())
-                        if (text::rtrim(t.get("indicatief").as_string()) == "01000100")
-                            t.set("hoofdcode", xbase::value(std::string("711010")));
-                },
-                templ, "geval" + n);
+            tarnok::frmbestek& w = open({}, templ, "geval" + n);
             xbase::session& s = app_->session();
             // The explorer's copy of a reference document holding one item.
             const fs::path ref = temp_ / ("naslag" + n + ".dbf");

@@ -4,6 +4,7 @@
 #include "command_window_fixture.h"
 
 #include "app/datafolder/temp_tables.h"
+#include "content/bestek_content.h"
 #include "app/settings/rawglobals.h"
 #include "app/shell/main_window_services.h"
 #include "explorer/catalogus.h"
@@ -93,9 +94,9 @@ TEST_F(frmbestek_explorer_drop, a_chapter_dragged_from_the_catalogue_tree_become
 
 TEST_F(frmbestek_explorer_drop, a_deficode_dragged_onto_its_item_lands_and_the_list_moves_on)
 {
-    hand_made_rows_ = true; // not yet on the document the program writes
     tarnok::frmbestek& w = open();
-    // The item takes the first main code of the catalogue that has deficodes.
+    // Item 010003 of the first main code of the catalogue that has deficodes, as the
+    // catalogue insertion makes it with the setting of first deficodes off: none of them.
     xbase::table& cat = app_->session().get("cat");
     std::string code, position;
     for (cat.go_top(); !cat.eof() && code.empty(); cat.skip())
@@ -104,20 +105,27 @@ TEST_F(frmbestek_explorer_drop, a_deficode_dragged_onto_its_item_lands_and_the_l
             position = cat.get("defi_pos").as_string();
         }
     ASSERT_FALSE(code.empty());
+    app_->global->iseerstedeficodes = false;
+    ASSERT_TRUE(dynamic_cast<tarnok::bestek_content&>(*w.content())
+                    .insertbestekspost("010003", code, {}));
+    app_->global->iseerstedeficodes = true;
     xbase::table& t = table(w);
-    // The main code is in the order's key: the rows are changed after the scan.
-    std::vector<long> item_rows;
-    for (t.go_top(); !t.eof(); t.skip())
-        if (text::rtrim(t.get("indicatief").as_string()) == "01000100")
-            item_rows.push_back(t.recno());
-    for (long r : item_rows) {
-        t.go(r);
-        t.set("hoofdcode", xbase::value(code));
-    }
-    go_row(w, "23", "01000100", 1);
+    auto deficodes = [&t] {
+        std::vector<std::string> out;
+        const xbase::position_guard keep(t);
+        for (t.go_top(); !t.eof(); t.skip()) {
+            const std::string key = text::rtrim(t.get("indicatief").as_string());
+            if (key.rfind("010003", 0) == 0 && key.size() == 8 && key.substr(6) != "00" &&
+                key.substr(6) != "ZZ")
+                out.push_back(key.substr(6) + "/" + text::alltrim(t.get("defi_inh").as_string()));
+        }
+        return out;
+    };
+    ASSERT_EQ(deficodes(), std::vector<std::string>{});
+    go_row(w, "23", "01000300", 1);
     // The explorer on the deficode list of the item, as the item's deficode key opens it.
     app_->doform("catalogus", {std::string("Deficodes"), code, position, std::string("00"),
-                               std::string("010001")});
+                               std::string("010003")});
     auto* opened = dynamic_cast<tarnok::catalogus*>(app_->isformactive("_catalogus"));
     ASSERT_NE(opened, nullptr);
     tarnok::catalogus& e = *opened;
@@ -126,16 +134,12 @@ TEST_F(frmbestek_explorer_drop, a_deficode_dragged_onto_its_item_lands_and_the_l
     const auto first = e.defi().alstarray.front();
     std::unique_ptr<QMimeData> dragged;
     e.deficode_drag = [&] {
-        drop(w, tarnok::explorer_drag_data(e.deficode_view()), recno_of(w, "23", "01000100", 1));
+        drop(w, tarnok::explorer_drag_data(e.deficode_view()), recno_of(w, "23", "01000300", 1));
     };
     e.deficode_view().setCurrentItem(e.deficode_view().row_at(0));
     e.deficode_dragged(1);
     EXPECT_TRUE(e.dragok);
-    bool landed = false;
-    for (t.go_top(); !t.eof(); t.skip())
-        landed = landed || (text::rtrim(t.get("indicatief").as_string()) == "010001" + first.pos &&
-                            text::alltrim(t.get("defi_inh").as_string()) == first.inh);
-    EXPECT_TRUE(landed) << first.pos << "/" << first.inh;
+    EXPECT_EQ(deficodes(), std::vector<std::string>{first.pos + "/" + first.inh});
     EXPECT_EQ(w.journal()->caption(w.journal()->undolaatste),
               "Deficode " + std::to_string(std::atoi(first.inh.c_str())) + " positie " +
                   first.pos.substr(0, 1) + " toevoegen");

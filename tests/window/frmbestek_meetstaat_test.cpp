@@ -3,6 +3,7 @@
 // line afterwards.
 
 #include "command_window_fixture.h"
+#include "typed_cell.h"
 
 #include "app/settings/rawglobals.h"
 #include "app/shell/application.h"
@@ -21,15 +22,13 @@ using namespace window_test;
 class frmbestek_meetstaat : public command_window_test
 {
 protected:
+    // The unit typed into the unit cell of item 010001's text row.
     tarnok::frmbestek& open_with_unit(const std::string& unit)
     {
         app_->global->meetstaat = true;
-        return open([unit](xbase::table& t) {
-            for (t.go_top(); !t.eof(); t.skip())
-                if (text::alltrim(t.get("indicatief").as_string()) == "01000100" &&
-                    t.get("regelnr").as_number() == 1)
-                    t.set("eenheid", xbase::value(unit));
-        });
+        tarnok::frmbestek& w = open();
+        type_in_cell(w, app_->session(), recno_of(w, "23", "01000100", 1), "posteenheid", unit);
+        return w;
     }
     // Runs `act` on the sheet once it is open, from the event loop of its modal run.
     void when_open(const std::function<void(tarnok::frmmeetstaat&)>& act)
@@ -48,7 +47,6 @@ protected:
 
 TEST_F(frmbestek_meetstaat, the_command_measures_the_current_line_and_stores_its_total)
 {
-    hand_made_rows_ = true; // not yet on the document the program writes
     tarnok::frmbestek& w = open_with_unit("KM");
     go_row(w, "23", "01000100", 1);
     xbase::table& t = table(w);
@@ -70,7 +68,7 @@ TEST_F(frmbestek_meetstaat, the_command_measures_the_current_line_and_stores_its
     });
     run("gcStatehandler.execute2('calc.meetstaat')");
 
-    EXPECT_EQ(caption, "Meetstaat 010001 Grondwerk");
+    EXPECT_EQ(caption, "Meetstaat 010001 Ontgraven van grond in den droge, volgens tekening");
     EXPECT_EQ(chosen, 2) << "a length for KM";
     EXPECT_EQ(t.recno(), line) << "back on the measured line";
     EXPECT_DOUBLE_EQ(t.get("hoeveelhd").as_number(), 19.75);

@@ -2,10 +2,13 @@
 // one process: the program's clipboard table, the marker on the system clipboard, the
 // groups as they arrive, undo of both, and the refusals that leave everything as it was.
 #include "clipboard_window_fixture.h"
+#include "tree_entry_drop.h"
 
 #include "app/datafolder/temp_tables.h"
 #include "app/settings/rawglobals.h"
+#include "content/bestek_content.h"
 #include "content/program_clipboard.h"
+#include "document/row_plain_text.h"
 #include "platform/rtf/reader.h"
 #include "platform/ui/clipboard/clipboard.h"
 #include "window/journal/undo.h"
@@ -81,6 +84,26 @@ protected:
         w2_ = &open([&](xbase::table& t) { add_rows(t, target_more); }, "dbstk2010", "doel" + n);
     }
 
+    // Window 1 on a source the program writes: the fixture's items, tariff T100 dropped
+    // onto item 010001 from the explorer's tree, item 010011 of main code 711020 from the
+    // catalogue and the provisions' article 010101 with its clause; window 2 on the
+    // fixture document.
+    void open_program_both()
+    {
+        const std::string n = std::to_string(++opened_);
+        if (!master_data_) open_program_master_data();
+        master_data_ = true;
+        w1_ = &open({}, "dbstk2010", "bron" + n);
+        go_row(*w1_, "23", "01000100", 1);
+        drop_tree_entry(*w1_, app_->global.get(), "T100", "00",
+                        y_of(*w1_, recno_of(*w1_, "23", "01000100", 1)));
+        ASSERT_TRUE(dynamic_cast<tarnok::bestek_content&>(*w1_->content())
+                        .insertbestekspost("010011", "711020", {}));
+        add_provisions(*w1_);
+        w2_ = &open({}, "dbstk2010", "doel" + n);
+    }
+    bool master_data_ = false;
+
     // Every live row of a part as "key/line text", in main order.
     std::vector<std::string> rows_of(tarnok::frmbestek& w, const std::string& part)
     {
@@ -94,7 +117,7 @@ protected:
                 !text::alltrim(t.get("indicatief").as_string()).empty())
                 out.push_back(text::rtrim(t.get("indicatief").as_string()) + "/" +
                               std::to_string(int(t.get("regelnr").as_number())) + " " +
-                              text::alltrim(t.get("tekst").as_string()));
+                              tarnok::document::row_plain_text(t));
         return out;
     }
     // Selects the block at the row in window w, as a click in the margin does.
@@ -147,11 +170,11 @@ struct paste_case
     std::vector<std::string> present = {};
     std::vector<std::string> absent = {};
     const char* question = "";
+    std::vector<std::string> once = {}; // rows that are there exactly once
 };
 
 TEST_F(frmbestek_paste, pastes_each_case_into_the_second_window)
 {
-    hand_made_rows_ = true; // not yet on the document the program writes
     const paste_case cases[] = {
         {"an item renumbered after the cursor's item keeps its deficode and build-up line",
          "23",
@@ -161,8 +184,10 @@ TEST_F(frmbestek_paste, pastes_each_case_into_the_second_window)
          1,
          false,
          {},
-         {"01000300/0 Grondwerk", "01000300/2 Ontgraven tot 0,5 m", "01000301/1 Deficode een",
-          "010003CC/1 Tarief", "01000200/0 Straatwerk"}},
+         {"01000300/0 Ontgraven van proefgrond",
+          "01000300/2 Verrekening naar het profiel van ontgraving.",
+          "01000310/1 grondsoort: klei", "010003CC/1 Grondwerker",
+          "01000200/0 Aanbrengen van proefbestrating"}},
         {"an item pasted at a number in use moves the items from there up",
          "23",
          "01000100",
@@ -171,9 +196,9 @@ TEST_F(frmbestek_paste, pastes_each_case_into_the_second_window)
          1,
          false,
          {},
-         {"01000100/0 Grondwerk", "01000200/0 Grondwerk", "01000201/1 Deficode een",
-          "01000300/0 Straatwerk"},
-         {"01000200/0 Straatwerk"}},
+         {"01000100/0 Ontgraven van proefgrond", "01000200/0 Ontgraven van proefgrond",
+          "01000210/1 grondsoort: klei", "01000300/0 Aanbrengen van proefbestrating"},
+         {"01000200/0 Aanbrengen van proefbestrating"}},
         {"a kept number overwrites the item after Yes",
          "23",
          "01000100",
@@ -182,9 +207,11 @@ TEST_F(frmbestek_paste, pastes_each_case_into_the_second_window)
          1,
          true,
          {button::yes},
-         {"01000101/1 Deficode een", "010001CC/1 Tarief", "01000200/0 Straatwerk"},
+         {"01000110/1 grondsoort: klei", "010001CC/1 Grondwerker",
+          "01000200/0 Aanbrengen van proefbestrating"},
          {},
-         "Bij het kopiëren wordt bestekspost 010001 overschreven.\rWilt u doorgaan?"},
+         "Bij het kopiëren wordt bestekspost 010001 overschreven.\rWilt u doorgaan?",
+         {"01000100/0 Ontgraven van proefgrond", "01000110/1 grondsoort: klei"}},
         {"a follow-up item takes the next follow-up number",
          "23",
          "01001100",
@@ -193,7 +220,8 @@ TEST_F(frmbestek_paste, pastes_each_case_into_the_second_window)
          1,
          false,
          {},
-         {"01000300/0 Vervolgpost", "01000300/1 Vervolgpost"}},
+         {"01000300/0 Aanvullen met zand",
+          "01000300/1 Aanvullen van ontgravingen met zand, in lagen verdicht."}},
         {"an article renumbered gets placeholder titles above it",
          "30",
          "01010100",
@@ -202,12 +230,12 @@ TEST_F(frmbestek_paste, pastes_each_case_into_the_second_window)
          1,
          false,
          {},
-         {"01  0000/0 NIEUW HOOFDSTUK", "01010000/0 NIEUWE PARAGRAAF", "01010100/0 Artikel een",
-          "01010101/1 Tekst van het lid"}},
+         {"01  0000/0 NIEUW HOOFDSTUK", "01010000/0 NIEUWE PARAGRAAF",
+          "01010100/0 ARTIKEL EEN", "01010101/1 Tekst van het lid"}},
     };
     for (const paste_case& c : cases) {
         SCOPED_TRACE(c.name);
-        open_both();
+        open_program_both();
         app_->global->iscopyvastpostnr = c.vast;
         select_at(*w1_, c.source_part, c.source_code, 0);
         w1_->copy("C");
@@ -218,9 +246,12 @@ TEST_F(frmbestek_paste, pastes_each_case_into_the_second_window)
         run("gcStatehandler.execute2('paste')");
         const auto rows = rows_of(*w2_, c.source_part);
         for (const std::string& r : c.present)
-            EXPECT_NE(std::find(rows.begin(), rows.end(), r), rows.end()) << r;
+            EXPECT_NE(std::find(rows.begin(), rows.end(), r), rows.end())
+                << r << "\n" << ::testing::PrintToString(rows);
         for (const std::string& r : c.absent)
             EXPECT_EQ(std::find(rows.begin(), rows.end(), r), rows.end()) << r;
+        for (const std::string& r : c.once)
+            EXPECT_EQ(std::count(rows.begin(), rows.end(), r), 1) << r;
         if (*c.question) {
             ASSERT_EQ(prompts_.questions.size(), 1u);
             EXPECT_EQ(prompts_.questions[0].text, c.question);
@@ -243,15 +274,14 @@ std::vector<std::string> all_rows(xbase::table& t)
             out.push_back(t.get("bestekdeel").as_string() + " " +
                           text::rtrim(t.get("indicatief").as_string()) + "/" +
                           std::to_string(int(t.get("regelnr").as_number())) + " " +
-                          text::alltrim(t.get("tekst").as_string()) + " " +
+                          tarnok::document::row_plain_text(t) + " " +
                           text::rtrim(t.get("hoofdcode").as_string()));
     return out;
 }
 
 TEST_F(frmbestek_paste, pasting_twice_pastes_twice_and_undo_restores_the_target_exactly)
 {
-    hand_made_rows_ = true; // not yet on the document the program writes
-    open_both();
+    open_program_both();
     select_at(*w1_, "23", "01000100", 0);
     w1_->copy("C");
     const auto before = all_rows(table(*w2_));
@@ -260,8 +290,9 @@ TEST_F(frmbestek_paste, pasting_twice_pastes_twice_and_undo_restores_the_target_
     const auto once = all_rows(table(*w2_));
     run("gcStatehandler.execute2('paste')");
     const auto rows = rows_of(*w2_, "23");
-    for (const char* item : {"01000300/0 Grondwerk", "01000400/0 Grondwerk",
-                             "01000301/1 Deficode een", "01000401/1 Deficode een"})
+    for (const char* item :
+         {"01000300/0 Ontgraven van proefgrond", "01000400/0 Ontgraven van proefgrond",
+          "01000310/1 grondsoort: klei", "01000410/1 grondsoort: klei"})
         EXPECT_NE(std::find(rows.begin(), rows.end(), item), rows.end()) << item;
     // The clipboard still holds what was copied, and the marker.
     EXPECT_EQ(ui::clipboard::plain_text(), "9999999999999");
@@ -442,8 +473,7 @@ TEST_F(frmbestek_paste, refusals_leave_both_documents_the_buffer_and_the_journal
 
 TEST_F(frmbestek_paste, raw_text_copied_as_u_pastes_provisions_first_then_items)
 {
-    hand_made_rows_ = true; // not yet on the document the program writes
-    open_both();
+    open_program_both();
     // The whole of parts 23 and 30 of the source selected.
     xbase::table& t = table(*w1_);
     for (t.go_top(); !t.eof(); t.skip()) {
@@ -481,7 +511,7 @@ TEST_F(frmbestek_paste, raw_text_copied_as_u_pastes_provisions_first_then_items)
             shown[text::rtrim(d.get("indicatief").as_string()) + "/" +
                   std::to_string(int(d.get("regelnr").as_number()))] =
                 rtf::rtf2tekst(d.get("tekstrtf").as_string());
-    EXPECT_NE(shown["01000300/1"].find("Ontgraven tot 0,5 m"), std::string::npos)
+    EXPECT_NE(shown["01000300/1"].find("Ontgraven van grond in den droge"), std::string::npos)
         << shown["01000300/1"];
     EXPECT_NE(shown["01010101/1"].find("Tekst van het lid"), std::string::npos);
 }

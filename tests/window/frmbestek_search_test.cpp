@@ -4,6 +4,8 @@
 #include "command_window_fixture.h"
 #include "tests/window/journal/journal_fixture.h"
 
+#include "content/bestek_content.h"
+#include "document/row_plain_text.h"
 #include "platform/rtf/reader.h"
 #include "platform/ui/scripted_prompter.h"
 #include "window/frmzoek.h"
@@ -35,18 +37,20 @@ void type_into(QLineEdit& field, const std::string& letters)
 class frmbestek_search : public command_window_test
 {
 protected:
+    // The fixture document with a second paragraph of part 05, its first row marked as a
+    // page break by Ctrl+Enter on the paragraph's head, the first paragraph's words typed,
+    // and a free item 010003 whose text the new-item command takes as given.
     tarnok::frmbestek& open_with_words()
     {
-        return open([](xbase::table& t) {
-            auto add = [&t](const char* part, const char* key, double line, const char* tekst,
-                            const char* opmaak = " ") {
-                add_text_row(t, part, key, line, tekst, {}, opmaak);
-            };
-            add("05", "02", 0, "Over de pagina");
-            add("05", "02", 1, "Nieuwe bladzijde", "1");
-            add("23", "01000300", 0, "Sloopwerk");
-            add("23", "01000300", 1, "ontgraven hier en ontgraven daar");
-        });
+        tarnok::frmbestek& w = open();
+        auto& c = dynamic_cast<tarnok::bestek_content&>(*w.content());
+        c.insertparagraaf("05");
+        c.insertbestekspost("010003", "711099", "ontgraven hier en ontgraven daar");
+        write_text(w, "05", "01000000", 1, "Over de pagina");
+        write_text(w, "05", "02000000", 0, "Nieuwe bladzijde");
+        go_row(w, "05", "02", 0);
+        press(w, Qt::Key_Return, Qt::ControlModifier, "\n");
+        return w;
     }
     // The selection of the window: row text, start and length.
     std::string selected(tarnok::frmbestek& w)
@@ -56,61 +60,70 @@ protected:
         xbase::table& t = table(w);
         const xbase::position_guard keep(t);
         t.go(c.selrecno);
-        return text::rtrim(t.get("tekst").as_string()) + " @" + std::to_string(c.selstart) + "+" +
+        return tarnok::document::row_plain_text(t) + " @" + std::to_string(c.selstart) + "+" +
                std::to_string(c.sellength);
     }
 };
 
 TEST_F(frmbestek_search, searches_find_page_breaks_capitals_and_the_next_occurrence)
 {
-    hand_made_rows_ = true; // not yet on the document the program writes
     tarnok::frmbestek& w = open_with_words();
     xbase::table& t = table(w);
     ui::scripted_prompter script;
     script.answer(ui::button::ok);
+    script.answer(ui::button::ok);
     const ui::scoped_prompter installed(script);
-    go_row(w, "21", "01", 1);
+    go_row(w, "21", "01000000", 1);
 
     bool from_start = true;
     EXPECT_TRUE(w.zoeken("  pagina ", from_start));
     EXPECT_FALSE(from_start) << "a hit goes on from the cursor";
-    EXPECT_EQ(text::rtrim(t.get("tekst").as_string()), "Nieuwe bladzijde");
+    // The paragraph's title row, in capitals as its title is kept.
+    EXPECT_EQ(tarnok::document::row_plain_text(t), "NIEUWE BLADZIJDE")
+        << "the page break, not the word";
 
+    // Capitals or not, every occurrence in document order, two of them in one row; then
+    // nothing more: said, and the caret's row stays.
     from_start = true;
-    EXPECT_TRUE(w.zoeken("ONTGRAVEN", from_start));
-    EXPECT_EQ(selected(w), "Ontgraven tot 0,5 m @0+9");
-    EXPECT_TRUE(w.zoeken("ontgraven", from_start));
-    EXPECT_EQ(selected(w), "ontgraven hier en ontgraven daar @0+9");
-    EXPECT_TRUE(w.zoeken("ontgraven", from_start));
-    EXPECT_EQ(selected(w), "ontgraven hier en ontgraven daar @18+9");
-    EXPECT_TRUE(script.questions.empty());
-
-    // Nothing more: said, and the caret's row stays.
+    std::vector<std::string> hits;
+    for (const char* wanted = "ONTGRAVEN"; hits.size() < 10 && w.zoeken(wanted, from_start);
+         wanted = "ontgraven")
+        hits.push_back(selected(w));
+    EXPECT_EQ(hits, (std::vector<std::string>{
+                        "Ontgraven van proefgrond @0+9",
+                        "Ontgraven van grond in den droge, volgens tekening {.....}. @0+9",
+                        "ontgraven grond in depot zetten binnen het werk @0+9",
+                        "ontgraven hier en ontgraven daar @0+9",
+                        "ontgraven hier en ontgraven daar @18+9",
+                        "ontgraven hier en ontgraven daar @0+9",
+                        "ontgraven hier en ontgraven daar @18+9"}));
     const long here = t.recno();
     EXPECT_FALSE(w.zoeken("ontgraven", from_start));
-    ASSERT_EQ(script.questions.size(), 1u);
+    ASSERT_EQ(script.questions.size(), 2u);
     EXPECT_EQ(script.questions[0].text, "Het doorzoeken is voltooid.");
     EXPECT_EQ(script.questions[0].title, "Zoeken");
     EXPECT_EQ(t.recno(), here);
     // Blanks only: nothing happens.
     EXPECT_FALSE(w.zoeken("   ", from_start));
-    EXPECT_EQ(script.questions.size(), 1u);
+    EXPECT_EQ(script.questions.size(), 2u);
 }
 
 TEST_F(frmbestek_search, the_view_filter_holds_during_a_search)
 {
-    hand_made_rows_ = true; // not yet on the document the program writes
     tarnok::frmbestek& w = open_with_words();
     xbase::table& t = table(w);
-    go_row(w, "21", "01", 1);
+    go_row(w, "21", "01000000", 1);
     t.set_filter([&t] { return text::rtrim(t.get("indicatief").as_string()) != "01000300"; });
     ui::scripted_prompter script;
     script.answer(ui::button::ok);
     script.answer(ui::button::ok);
     const ui::scoped_prompter installed(script);
+    // The catalogue item's occurrences are found, the hidden free item's not.
     bool from_start = true;
-    EXPECT_TRUE(w.zoeken("ontgraven", from_start));
-    EXPECT_FALSE(w.zoeken("ontgraven", from_start));
+    int hits = 0;
+    while (hits < 10 && w.zoeken("ontgraven", from_start))
+        ++hits;
+    EXPECT_EQ(hits, 3);
     EXPECT_FALSE(w.zoeken("daar", from_start));
     EXPECT_EQ(script.questions.size(), 2u);
     t.clear_filter();
@@ -121,6 +134,8 @@ TEST_F(frmbestek_search, one_replacement_per_click_in_its_own_undo_step)
     tarnok::frmbestek& w = open_with_words();
     xbase::table& t = table(w);
     const auto before = document_snapshot(t);
+    // The words typed while the document was made are steps of their own.
+    const int typed = w.journal()->undonummer;
     go_row(w, "23", "01000200", 1);
     bool from_start = false;
     ASSERT_TRUE(w.zoeken("ontgraven", from_start));
@@ -132,7 +147,7 @@ TEST_F(frmbestek_search, one_replacement_per_click_in_its_own_undo_step)
         bool seen = false;
         for (t.go_top(); !t.eof(); t.skip())
             if (text::rtrim(t.get("indicatief").as_string()) == "01000300" &&
-                t.get("regelnr").as_number() == 1) {
+                t.get("regelnr").as_number() == 0) {
                 EXPECT_EQ(rtf::rtf2tekst(t.get("tekstrtf").as_string()),
                           "afgraven hier en ontgraven daar");
                 seen = true;
@@ -154,7 +169,7 @@ TEST_F(frmbestek_search, one_replacement_per_click_in_its_own_undo_step)
     const int steps = w.journal()->undonummer;
     w.vervangen("afgraven", "nergens", from_start);
     EXPECT_EQ(w.journal()->undonummer, steps);
-    while (w.journal()->undonummer > 0)
+    while (w.journal()->undonummer > typed)
         run("gcStatehandler.execute2('undo.maakongedaan')");
     EXPECT_TRUE(document_snapshot(t) == before);
 }
@@ -181,10 +196,9 @@ TEST_F(frmbestek_search, go_to_seeks_near_and_the_lists_hold_items_and_paragraph
 
 TEST_F(frmbestek_search, the_dialog_keeps_its_two_fields_as_one_and_goes_on_from_the_hit)
 {
-    hand_made_rows_ = true; // not yet on the document the program writes
     tarnok::frmbestek& w = open_with_words();
     xbase::table& t = table(w);
-    go_row(w, "21", "01", 1);
+    go_row(w, "21", "01000000", 1);
     tarnok::frmzoek dialog(w, "V", "afgraven");
     EXPECT_EQ(dialog.pageframe->currentIndex(), 1);
     EXPECT_EQ(dialog.txtvervang->text().toStdString(), "afgraven");
@@ -195,7 +209,7 @@ TEST_F(frmbestek_search, the_dialog_keeps_its_two_fields_as_one_and_goes_on_from
     dialog.optbegin->click();
     EXPECT_TRUE(dialog.optbegin2->isChecked());
     dialog.zoeken();
-    EXPECT_EQ(selected(w), "Ontgraven tot 0,5 m @0+9");
+    EXPECT_EQ(selected(w), "Ontgraven van proefgrond @0+9");
     EXPECT_TRUE(dialog.optcursor->isChecked() && dialog.optcursor2->isChecked());
 
     // The go-to page jumps to the item chosen and closes.
@@ -217,18 +231,15 @@ TEST_F(frmbestek_search, the_dialog_keeps_its_two_fields_as_one_and_goes_on_from
 // what the user types in a list still picks that list.
 TEST_F(frmbestek_search, the_go_to_page_opens_on_the_item_list)
 {
-    tarnok::frmbestek& w = open([](xbase::table& t) {
-        add_text_row(t, "23", "01000300", 0, "Sloopwerk");
-        add_text_row(t, "30", "01000000", 0, "Algemeen");
-        add_text_row(t, "30", "01020000", 0, "Grondwerk");
-    });
+    tarnok::frmbestek& w = open();
+    add_provisions(w);
     tarnok::frmzoek dialog(w, "G");
     ASSERT_GE(dialog.cbobepaling->count(), 2);
     EXPECT_TRUE(dialog.optpost->isChecked());
     EXPECT_FALSE(dialog.optbepaling->isChecked());
-    dialog.cbobepaling->setCurrentText("0102");
+    dialog.cbobepaling->setCurrentText("0101");
     EXPECT_TRUE(dialog.optbepaling->isChecked());
-    dialog.cbobestekspost->setCurrentText("010003");
+    dialog.cbobestekspost->setCurrentText("010002");
     EXPECT_TRUE(dialog.optpost->isChecked());
 }
 

@@ -8,9 +8,11 @@
 #include "mail_program.h"
 
 #include "document/document_table.h"
+#include "document/row_plain_text.h"
 #include "platform/ui/scripted_prompter.h"
 #include "print/dialog/preview_run.h"
 #include "rawexchange/forms/frmzsx.h"
+#include "window/selection/line_selection.h"
 #include "tests/platform/printsurface/pdf_tools.h"
 #include "tests/print/dialog/page_builder.h"
 #include "tests/saved_settings.h"
@@ -43,7 +45,18 @@ protected:
     {
         return text::alltrim(t.get("bestekdeel").as_string()) + " " +
                text::alltrim(t.get("indicatief").as_string()) + " " +
-               text::rtrim(t.get("tekst").as_string());
+               tarnok::document::row_plain_text(t);
+    }
+    // The live row of part 23 under that key; 0 without one.
+    static long recno_of_live(xbase::table& t, const std::string& key)
+    {
+        const xbase::position_guard keep(t);
+        t.clear_filter();
+        for (t.go_top(); !t.eof(); t.skip())
+            if (text::alltrim(t.get("bestekdeel").as_string()) == "23" &&
+                text::rtrim(t.get("indicatief").as_string()) == key)
+                return t.recno();
+        return 0;
     }
     static std::vector<std::string> names(const std::vector<std::string>& paths)
     {
@@ -56,21 +69,23 @@ protected:
 
 TEST_F(frmbestek_send, the_print_copy_holds_the_printed_rows_and_the_row_comes_back_by_key)
 {
-    hand_made_rows_ = true; // not yet on the document the program writes
     tarnok::frmbestek& w = open([](xbase::table& t) {
-        auto add = [&t](const char* key, double line, const char* tekst, const char* aanw) {
+        // Rows as a RAW exchange file read in or an older document holds them, their text
+        // in `tekst` alone: a bare fill-in mark, which no print shows, and a fill-in with
+        // its words.
+        for (const auto& [line, words] :
+             std::vector<std::pair<double, const char*>>{{3, "{"}, {4, "{meer}"}}) {
             t.append_blank();
             t.set("bestekdeel", xbase::value(std::string("23")));
-            t.set("indicatief", xbase::value(std::string(key)));
+            t.set("indicatief", xbase::value(std::string("01000100")));
             t.set("regelnr", xbase::value(line));
-            t.set("tekst", xbase::value(std::string(tekst)));
-            t.set("code_aanw", xbase::value(std::string(aanw)));
-        };
-        add("01000100", 3, "{", " ");
-        add("01000100", 4, "{meer}", " ");
-        add("01000100", 100, "aanwijzing", "A");
-        add("01000100", 6, "weg", " ");
+            t.set("hoofdcode", xbase::value(std::string("711010")));
+            t.set("tekst", xbase::value(std::string(words)));
+        }
     });
+    // The catalogue's instructions, which their view shows, are no part of a print.
+    w.mychangeview("Aanwijzingen CROW");
+    ASSERT_GT(recno_of(w, "23", "01000100", 2.01), 0) << "the item's instruction";
     // A contract variation, added in the administration, is no part of the bestek's print.
     tarnok::locals& l = w.window_locals();
     l.fold_mode = "ADMI";
@@ -80,11 +95,13 @@ TEST_F(frmbestek_send, the_print_copy_holds_the_printed_rows_and_the_row_comes_b
     l.fold_mode = "BSTK";
     w.scope();
     xbase::table& t = table(w);
-    const long gone = recno_of(w, "23", "01000100", 6);
-    t.go(gone);
-    t.remove();
+    // Item 010002 deleted in the window.
+    go_row(w, "23", "01000200", 0);
+    w.selection().myselect(t, l, {}, false, false);
+    w.copy("del");
+    ASSERT_EQ(recno_of_live(t, "01000200"), 0) << "the item is deleted";
     const long count = t.reccount();
-    go_row(w, "23", "01000200", 1);
+    go_row(w, "23", "01000100", 1);
     const std::string key = t.key_bytes(tarnok::document::tag_zp1);
 
     std::vector<std::string> printed;
@@ -103,10 +120,12 @@ TEST_F(frmbestek_send, the_print_copy_holds_the_printed_rows_and_the_row_comes_b
     w.printbestek("postenboek", "");
     EXPECT_EQ(dialogs, std::vector<std::string>{"postenboek/preview"});
     EXPECT_EQ(printed,
-              (std::vector<std::string>{"23 01000100 Grondwerk", "23 01000100 Grondwerk",
-                                        "23 01000100 Ontgraven tot 0,5 m", "23 01000100 {meer}",
-                                        "23 01000200 Straatwerk", "23 01000200 Straatwerk",
-                                        "23 9     00 ", "23 9     00 "}));
+              (std::vector<std::string>{
+                  "23 01000100 Ontgraven van proefgrond",
+                  "23 01000100 Ontgraven van grond in den droge, volgens tekening {.....}.",
+                  "23 01000100 Verrekening naar het profiel van ontgraving.",
+                  "23 01000100 {meer}", "23 9     00 STAARTPOSTEN",
+                  "23 9     00 STAARTPOSTEN"}));
     EXPECT_FALSE(admi_copy) << "only in the administration module";
     EXPECT_FALSE(app_->session().used("zp"));
     EXPECT_LT(t.reccount(), count) << "the rebuild swept the deleted rows away";
@@ -115,10 +134,9 @@ TEST_F(frmbestek_send, the_print_copy_holds_the_printed_rows_and_the_row_comes_b
         const xbase::position_guard keep(t);
         for (long n = 1; n <= t.reccount(); ++n) {
             t.go(n);
-            EXPECT_NE(text::rtrim(t.get("tekst").as_string()), "weg");
+            EXPECT_NE(text::rtrim(t.get("indicatief").as_string()), "01000200");
         }
     }
-    (void)gone;
     for (const auto& f : temp_listing())
         EXPECT_EQ(f.find("tmp."), std::string::npos) << f;
 

@@ -5,6 +5,7 @@
 #include "command_window_fixture.h"
 #include "tests/window/journal/journal_fixture.h"
 
+#include "content/bestek_content.h"
 #include "grid/rtfedit.h"
 #include "platform/ui/clipboard/clipboard.h"
 #include "platform/ui/scripted_prompter.h"
@@ -153,8 +154,7 @@ namespace {
 // document, one undo gives back every row as it was, and redo the rows after the delete.
 TEST_F(frmbestek_undo, a_deleted_deficode_or_item_is_undone_and_redone_row_for_row)
 {
-    tarnok::frmbestek& w =
-        open([](xbase::table& t) { add_text_row(t, "23", "01000101", 1, "Deficode een"); });
+    tarnok::frmbestek& w = open();
     xbase::table& t = table(w);
     struct delete_case
     {
@@ -163,7 +163,8 @@ TEST_F(frmbestek_undo, a_deleted_deficode_or_item_is_undone_and_redone_row_for_r
         const char* code;
         double line;
     } cases[] = {
-        {"a deficode row", "23", "01000101", 1},
+        // The catalogue insertion's first deficode of position 1.
+        {"a deficode row", "23", "01000110", 1},
         {"an item", "23", "01000100", 1},
     };
     for (const delete_case& c : cases) {
@@ -250,14 +251,13 @@ TEST_F(frmbestek_undo, each_line_command_is_undone_and_redone_row_for_row)
     };
     for (const command_case& c : cases) {
         SCOPED_TRACE(c.name);
-        tarnok::frmbestek& w = open([](xbase::table& t) {
-            add_text_row(t, "05", "02", 0, "Paragraaf twee");
-            add_text_row(t, "05", "02000000", 0, "PARAGRAAF TWEE");
-            add_text_row(t, "05", "02000000", 1, "Tekst van paragraaf twee");
-            add_text_row(t, "30", "01010100", 0, "Artikel een");
-            add_text_row(t, "30", "01010101", 0, "Lid een");
-            add_text_row(t, "30", "01010101", 1, "Tekst van het lid");
-        });
+        // A second paragraph of part 05 with its words and the provisions, added by their
+        // commands; the steps that made them are no part of the case.
+        tarnok::frmbestek& w = open();
+        dynamic_cast<tarnok::bestek_content&>(*w.content()).insertparagraaf("05");
+        write_text(w, "05", "02000000", 1, "Tekst van paragraaf twee");
+        add_provisions(w);
+        w.journal()->reset();
         xbase::table& t = table(w);
         const auto before = content_rows(t);
         {

@@ -83,8 +83,6 @@ public:
     std::vector<std::string> selects;
 };
 
-// Appends a text row with its plain and rich text; an empty `aard` or `opmaak` leaves that
-// field as the blank row has it.
 // The text window that the next step opens modally, read into `log` ("caption: text")
 // and closed.
 inline void read_next_memo(std::string& log)
@@ -97,6 +95,8 @@ inline void read_next_memo(std::string& log)
     });
 }
 
+// Appends a text row with its plain and rich text; an empty `aard` or `opmaak` leaves that
+// field as the blank row has it.
 inline void add_text_row(xbase::table& t, const std::string& part, const std::string& key,
                          double line, const std::string& text, const std::string& aard = "9",
                          const std::string& opmaak = {})
@@ -140,26 +140,6 @@ inline void write_fixture_document(const fs::path& bst)
         c.insertbestekspost("010001", "711010", {});
         c.insertbestekspost("010002", "721010", {});
     });
-}
-
-// The rows the fixture document had before the program wrote it, by hand: only for the
-// cases listed as not yet moved onto the program's document (`hand_made_rows_`).
-inline void add_hand_made_rows(xbase::table& t)
-{
-    struct row
-    {
-        const char* part;
-        const char* code;
-        double regelnr;
-        const char* text;
-    };
-    for (const row& r :
-         {row{"05", "01", 0, "Paragraaf een"}, row{"05", "01", 1, "Eerste regel van de paragraaf"},
-          row{"05", "01", 2, "Tweede regel van de paragraaf"},
-          row{"21", "01", 1, "Algemene regel"}, row{"23", "01000100", 0, "Grondwerk"},
-          row{"23", "01000100", 1, "Grondwerk"}, row{"23", "01000100", 2, "Ontgraven tot 0,5 m"},
-          row{"23", "01000200", 0, "Straatwerk"}, row{"23", "01000200", 1, "Straatwerk"}})
-        add_text_row(t, r.part, r.code, r.regelnr, r.text, "9", " ");
 }
 
 class open_window_test : public window_fixture
@@ -216,14 +196,7 @@ protected:
         const std::string stem = !name.empty() ? name
                                  : opened_++   ? "werk" + std::to_string(opened_)
                                                : "werk";
-        const bool by_hand = hand_made_rows_;
-        const fs::path doc = make_document(
-            stem,
-            [&more, by_hand](xbase::table& t) {
-                if (by_hand) add_hand_made_rows(t);
-                if (more) more(t);
-            },
-            templ, by_hand ? std::function<void(const fs::path&)>() : write_fixture_document);
+        const fs::path doc = make_document(stem, more, templ, write_fixture_document);
         const fs::path opened =
             app_->global && app_->global->isdirectaccess ? as_direct_table(stem) : doc;
         return open_file(opened);
@@ -298,9 +271,6 @@ protected:
     }
 
     int opened_ = 0;
-    // Set by a case not yet moved onto the document the program writes: `open` then
-    // writes the old hand-made rows instead.
-    bool hand_made_rows_ = false;
 
     // Makes the row the window's current screen line (line 1).
     void go_row(tarnok::frmbestek& w, const std::string& part, const std::string& code,

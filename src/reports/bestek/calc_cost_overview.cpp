@@ -4,6 +4,7 @@
 
 #include "document/calc_interface.h"
 #include "document/locals.h"
+#include "document/row_plain_text.h"
 #include "platform/text/number.h"
 #include "platform/text/strings.h"
 #include "print/engine/print_job.h"
@@ -85,7 +86,9 @@ private:
     {
         for (const bestek_copy_row& c : doc_.rows)
             if (c.p.bestekdeel == "23" && text::left(c.p.indicatief, long(key.size())) == key)
-                return text::rtrim(text::left(text::chrtran(c.p.tekst, "\r\n", ""), 50));
+                return text::rtrim(text::left(
+                    text::chrtran(document::row_plain_text(c.p.tekstrtf, c.p.tekst), "\r\n", ""),
+                    50));
         return {};
     }
 

@@ -4,7 +4,9 @@
 
 #include "document/cost_split_row.h"
 #include "document/document_table.h"
+#include "document/typed_item.h"
 #include "platform/text/strings.h"
+#include "tests/calc/typed_item_figures.h"
 #include "tests/reports/admin/report_fixture.h"
 
 #include <gtest/gtest.h>
@@ -48,15 +50,50 @@ struct allocation : report_fixture
         splits.push_back(split("23", "110010", "100", "", 6000, 60, 60));
         splits.push_back(split("23", "110010", "200", "", 4000, 40, 40));
     }
+    // An item as a number typed into the item-number column makes it ("*": a contract
+    // variation, as the administration's new-item command adds one), its text typed and
+    // its tender amount typed through the engine.
+    struct item_t
+    {
+        std::string key, text;
+        double tender;
+        bool variation;
+    };
+    std::vector<item_t> items;
     void item(const std::string& key, const std::string& text, double tender,
               const std::string& variation = "")
     {
-        for (double line : {0.0, 1.0}) {
-            row_t r = doc_row("23", key, line, rtf(text));
-            r["calcbedrag"] = xbase::value(tender);
-            r["versie_rb"] = xbase::value(variation);
-            rows.push_back(r);
+        items.push_back({key, text, tender, variation == "*"});
+    }
+    void write_items()
+    {
+        xbase::table& t = doc();
+        for (const item_t& i : items) {
+            const std::string number = i.key.substr(0, 6);
+            if (i.variation)
+                document::write_variation_item(t, number, "");
+            else
+                document::write_new_item(t, number, "");
+            // The rows just written: the variation's are the last of its number.
+            long head = 0;
+            for (long n = t.reccount(); n > 0 && head == 0; --n) {
+                t.go(n);
+                if (text::rtrim(t.get("indicatief").as_string()) == i.key &&
+                    t.get("regelnr").as_number() == 0)
+                    head = n;
+            }
+            ASSERT_NE(head, 0) << i.key;
+            // Hand-set: the text cell's editor lives in the window's sheet alone.
+            for (const long row : {head, head + 1}) {
+                t.go(row);
+                t.set("tekstrtf", xbase::value(rtf(i.text)));
+            }
+            typed_item_figures typed(session, window, data);
+            t.go(head);
+            const typed_entry entered(typed.engine());
+            typed.engine().setinschrijfbedrag(t, i.tender);
         }
+        session.select(window.alias);
     }
     void claim(const std::string& date, const std::string& key, const std::string& text)
     {
@@ -83,6 +120,7 @@ struct allocation : report_fixture
     void go()
     {
         document(rows);
+        write_items();
         for (const split_t& c : splits)
             drop_centre(c);
         run();
@@ -163,6 +201,7 @@ TEST(admi_cost_allocation, kinds_centres_and_a_summary)
     for (bool detail : {true, false}) {
         allocation f(1, detail);
         f.rows.clear();
+        f.items.clear();
         f.item("11001000", "Ontgraven", 10000);
         f.splits = {split("23", "110010", "1", "L", 100, 10, 0),
                     split("23", "110010", "1", "M", 200, 20, 0),

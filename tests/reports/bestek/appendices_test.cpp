@@ -17,7 +17,7 @@ public:
         options.nieuwepaginabijxcijfers = 0;
         options.b_bijdrageformulier = 0;
     }
-    // Part 23 with `headings` headings of two digits, each with one item.
+    // Part 23 with `headings` headings, each of two digits with one item.
     void headings(int count)
     {
         title("23");
@@ -25,7 +25,8 @@ public:
             const std::string n = (h < 10 ? "0" : "") + std::to_string(h);
             row("23", n + "    00", 0, "HOOFDSTUK " + n);
             row("23", n + "    00", 1, "HOOFDSTUK " + n);
-            item(n + "0010", "post van hoofdstuk " + n, 1, 10);
+            // An item's number leaves two digits for its heading.
+            if (n.size() == 2) item(n + "0010", "post van hoofdstuk " + n, 1, 10);
         }
     }
     int count(const std::string& what) const

@@ -11,12 +11,15 @@
 #include "document/locals.h"
 #include "document/properties_general.h"
 #include "document/settings_rows.h"
+#include "document/typed_cells.h"
+#include "document/typed_item.h"
 #include "platform/files/folders.h"
 #include "platform/ui/prompter.h"
 #include "platform/xbase/session.h"
 #include "platform/xbase/table.h"
 #include "print/engine/print_job.h"
 #include "reports/bestek/bestek_print.h"
+#include "tests/calc/typed_item_figures.h"
 #include "tests/platform/printsurface/pdf_tools.h"
 #include "tests/platform/rtf/gui_app.h"
 
@@ -189,17 +192,52 @@ public:
         p.inschrijvers[1].naam = b;
         write_tenderers(doc(), *host.l, p);
     }
-    // An item: head row (text, unit, quantity, amount) and first text line.
+    // An item as a number typed into the item-number column makes it, its text typed,
+    // its unit in the unit cell, its quantity and then its amount typed through the
+    // engine; `extra` as stored values of both rows, which the window's other cells write
+    // ("eenheid" the unit typed).
     void item(const std::string& number, const std::string& text, double quantity = 0,
               double amount = 0, fields extra = {})
     {
-        fields head{{"eenheid", "m2"}, {"hoeveelhd", quantity}, {"calcbedrag", amount}};
-        for (const auto& [k, v] : extra)
-            head[k] = v;
-        row("23", number + "00", 0, text, head);
-        fields line = extra;
-        row("23", number + "00", 1, text, line);
+        xbase::table& t = s_.select(doc_host_.alias);
+        t.set_order("zp1");
+        document::write_new_item(t, number, "");
+        if (!document::seek_row(t, "23" + number + "00")) {
+            ADD_FAILURE() << "no item " << number;
+            return;
+        }
+        const long head = t.recno();
+        // Hand-set: the text cell's editor lives in the window's sheet alone; the head row
+        // keeps the item's text as the sheet shows it.
+        for (const long row : {head, head + 1}) {
+            t.go(row);
+            t.set("tekstrtf", xbase::value(text));
+        }
+        std::string unit = "m2";
+        if (const auto at = extra.find("eenheid"); at != extra.end()) {
+            unit = at->second.as_string();
+            extra.erase(at);
+        }
+        document::store_unit(t, unit);
+        {
+            calc* engine = typing_engine();
+            const auto typed =
+                engine
+                    ? std::make_unique<typed_item_figures>(s_, doc_host_.alias, *locals_, *engine)
+                    : std::make_unique<typed_item_figures>(s_, doc_host_.alias, *locals_, data_);
+            if (quantity != 0) typed->type_quantity(number, quantity);
+            if (amount != 0) typed->type_amount(number, amount);
+        }
+        for (const long row : {head, head + 1})
+            for (const auto& [k, v] : extra) {
+                t.go(row);
+                t.set(k, v);
+            }
+        s_.select(doc_host_.alias);
     }
+    // The engine of the window the items are typed in; none: one of their own over the
+    // data folder.
+    virtual calc* typing_engine() { return nullptr; }
 
     // The real driver on a fresh job, the document saved as PDF and read back.
     void print(const std::string& kind)

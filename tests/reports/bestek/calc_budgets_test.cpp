@@ -61,8 +61,9 @@ TEST_F(calc_budgets, summary_budgets_and_vat)
     auto standard = [](calc_budgets& t) {
         t.item("210010", "Grondwerk", 1, 100);
         t.item("220010", "Nul", 1, 0);
+        // The one-offs' total item, which the engine keeps at their sum.
+        t.item("919990", "Totaal eenmalig");
         t.item("910010", "Eenmalig", 1, 30);
-        t.item("919990", "Totaal eenmalig", 1, 30);
         t.item("990010", "Stelpost asfalt", 1, 200, {{"btw", 1}});
         t.item("990020", "Onvoorzien", 1, 5, {{"eenheid", "%"}, {"calcperc", 5}, {"btw", 2}});
         t.item("990030", "Leges", 1, 40, {{"btw", 3}});
@@ -82,13 +83,14 @@ TEST_F(calc_budgets, summary_budgets_and_vat)
         {"summary off: the calculation's totals",
          [&](calc_budgets& t) {
              t.options.samenvatting = false;
-             locals_->s_totaal = 500;
-             locals_->s_subtot = 50;
              t.item("210010", "Grondwerk", 1, 500);
+             t.item("919990", "Totaal eenmalig");
+             t.item("910010", "Eenmalig", 1, 50);
              t.item("990010", "Stelpost", 1, 100, {{"btw", 2}});
          },
-         {"Totaal 550,00", "Totaal excl. BTW 650,00", "BTW 21,0% over 500,00 105,00",
-          "BTW 6,0% over 100,00 6,00", "Totaal budget 761,00"},
+         // The engine's total with its one-offs, 500 + 50.
+         {"Totaal 550,00", "Totaal excl. BTW 650,00", "BTW 21,0% over 550,00 115,50",
+          "BTW 6,0% over 100,00 6,00", "Totaal budget 771,50"},
          {"21 grondwerk", "Totaal incl. BTW"}},
         {"no budgets with VAT, zero base, high base 0",
          [&](calc_budgets& t) {

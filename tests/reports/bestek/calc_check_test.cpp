@@ -239,32 +239,36 @@ TEST_F(calc_check, long_lists_fill_their_pages)
 namespace tarnok {
 namespace {
 
-// Automatic tariffs priced by the engine: the element's master price before the stored
-// one, the tariff list's surcharge on top; an element unknown to the master data keeps
-// the line's own price.
+// Automatic tariffs priced by the engine: a tariff of the master data at the tariff list's
+// price, which the drop took from the element, with the list's surcharge on top; a free
+// tariff, unknown to the master data, at the line's own price and surcharge.
 TEST_F(calc_check, automatic_tariffs_from_master_data_and_the_tariff_list)
 {
-    element("A1", "Graafmachine met machinist", 12);
-    list_tariff("A1", 12, {{"perc1", 100}});
+    // The description's box keeps a line break; the drop takes the first line as the text.
+    element("A1", "Graafmachine\r\nmet machinist", 12, {{"leverancr", "L7"}});
     locals_->s_tari_aut = true;
     item("210010", "Grondwerk", 1, 100);
-    stored_buildup("210010", "B1", 1, 5, {{"perc1", 20}});
-    stored_buildup("210010", "A1", 2, 10, {{"levnr", "L7"}});
-    // The window stands on the last line, A1: B1 still counts with its own stored price and
-    // surcharge, 5 x 1,2.
+    buildup("210010", "B199", 1, 5);
+    raise("210010", "B199", 20);
+    buildup("210010", "A1", 2, std::nullopt);
+    raise("210010", "A1", 100);
+    // The raise priced the item at its build-up; its amount typed again.
+    type_item_amount("210010", 100);
+    // The window stands on the last line, A1: B199 still counts with its own stored price
+    // and surcharge, 5 x 1,2.
     run("controlecalc");
-    EXPECT_TRUE(has("A1 tarief A1 uur 2,00 24,00 48,00", 1)) << text(1);
-    EXPECT_TRUE(has("B1 tarief B1 uur 1,00 6,00 6,00", 1)) << text(1);
+    EXPECT_TRUE(has("A1 Graafmachine uur 2,00 24,00 48,00", 1)) << text(1);
+    EXPECT_TRUE(has("B199 tarief B199 uur 1,00 6,00 6,00", 1)) << text(1);
     EXPECT_TRUE(has("Verschil 46,00", 1));
-    // Section 3: the element's description and master price with the list's surcharge.
+    // Section 3: the element's whole description and the list's price with its surcharge.
     const int tariffs = page_of("Tarieven");
-    EXPECT_TRUE(has("A1 Graafmachine met machinist uur 2,00 24,00 48,00", tariffs))
+    EXPECT_TRUE(has("A1 Graafmachinemet machinist uur 2,00 24,00 48,00", tariffs))
         << text(tariffs);
-    EXPECT_TRUE(has("B1 tarief B1 uur 1,00 6,00 6,00", tariffs));
+    EXPECT_TRUE(has("B199 tarief B199 uur 1,00 6,00 6,00", tariffs));
     EXPECT_TRUE(has("Totaal van de tarieven 54,00"));
     // The prices printed are the sheet's.
     EXPECT_DOUBLE_EQ(sheet_price("210010", "A1"), 24);
-    EXPECT_DOUBLE_EQ(sheet_price("210010", "B1"), 6);
+    EXPECT_DOUBLE_EQ(sheet_price("210010", "B199"), 6);
 }
 
 } // namespace

@@ -3,15 +3,26 @@
 // check can answer, build-up lines under items, and the amounts read back as printed. The
 // window's engine is the real `calc` over the document, made as the document window makes
 // it, with the real element lookup `data` over the master tables of the data folder, which
-// the tests write into.
+// the tests enter elements in through the element window's writers. Lines come from the
+// engine's drop of a tariff, their prices from the price cell, the tariff list's
+// surcharges from the surcharge command.
 
 #include "calc/calc.h"
+#include "content/bestek_content.h"
 #include "document/bestek.h"
+#include "document/document_table.h"
 #include "document/master_data.h"
+#include "document/row_plain_text.h"
+#include "document/typed_cells.h"
 #include "masterdata/data.h"
+#include "masterdata/element_key.h"
+#include "masterdata/element_rules.h"
+#include "masterdata/new_record.h"
 #include "platform/text/strings.h"
 #include "reports/bestek/calc_report.h"
 #include "tests/calc/appended_line.h"
+#include "tests/calc/typed_item_figures.h"
+#include "tests/quiet_content_window.h"
 #include "tests/reports/bestek/bestek_fixture.h"
 
 #include <cstdlib>
@@ -34,13 +45,28 @@ struct calc_host : bestek_host
     }
 };
 
-// The engine's window as far as the reports reach it: the fixture's today.
+// The engine's window as far as the reports reach it: the fixture's today, and the item's
+// rows given their rich text after a drop by the window's content object.
 struct calc_report_window : calc_window
 {
     const bestek_host* host = nullptr;
+    bestek_content* content = nullptr;
+    void postnaarrtf(const std::string& item) override
+    {
+        if (content) content->postnaarrtf("23", item);
+    }
     int today_yyyymmdd() const override
     {
         return host ? host->today : calc_window::today_yyyymmdd();
+    }
+    // Questions answered with yes.
+    bool ask_yes_no(const std::string&, const std::string&) override { return true; }
+    // What the surcharge-element dialog is answered with.
+    surcharge_element_values surcharge_element;
+    std::optional<surcharge_element_values>
+    frmopslagelement(const std::string&, bool, const surcharge_element_values&) override
+    {
+        return surcharge_element;
     }
 };
 
@@ -62,14 +88,18 @@ public:
         const std::pair<const char*, const char*> masters[] = {
             {"_element", "tari"},     {"calcsets", "calcsets"}, {"tsoort", "tsoort"},
             {"levprijs", "levprijs"}, {"ptari", "ptari"},       {"werksrt", "werksrt"},
-            {"reken", "reken"},       {"prijsidx", "prijsidx"}, {"bedrijfson", "bedrijfson"}};
+            {"reken", "reken"},       {"prijsidx", "prijsidx"}, {"bedrijfson", "bedrijfson"},
+            {"_koppeling", "pm"}};
         for (const auto& [file, alias] : masters)
             if (fs::exists(data_ / (std::string(file) + ".dbf")))
                 s_.open(data_ / (std::string(file) + ".dbf"), alias, xbase::open_options{});
         s_.get("tari").set_order("tari_n");
         s_.get("calcsets").set_order("nummer");
+        s_.get("pm").set_order("pmn");
         s_.select(doc_host_.alias);
         lookup_ = std::make_unique<data>(s_, data_);
+        content_ = std::make_unique<bestek_content>(s_, doc_host_, *locals_, content_window_);
+        engine_window_.content = content_.get();
         calc_window.master = lookup_.get();
         engine_window_.host = &host;
         install_engine<calc>();
@@ -88,53 +118,71 @@ public:
         return e;
     }
     calc& engine() { return *engine_; }
+    calc* typing_engine() override { return engine_.get(); }
 
     // The price the engine gives the build-up line of `code` under `item` in the sheet
     // (`gettariefbedrag` on that line), the window left on it.
     double sheet_price(const std::string& item, const std::string& code)
     {
+        if (go_line(item, code)) return engine_->gettariefbedrag();
+        ADD_FAILURE() << "no line " << code << " under " << item;
+        return 0;
+    }
+    // The document on the first build-up line of `code` under `item`; false when none.
+    bool go_line(const std::string& item, const std::string& code)
+    {
         xbase::table& t = s_.select(doc_host_.alias);
         for (t.go_top(); !t.eof(); t.skip(1))
             if (text::rtrim(t.get("indicatief").as_string()) == item + "CC" &&
                 text::rtrim(t.get("hoofdcode").as_string()) == code)
-                return engine_->gettariefbedrag();
-        ADD_FAILURE() << "no line " << code << " under " << item;
-        return 0;
+                return true;
+        return false;
     }
 
-    // An element of the master data, set 0 and level "00" unless `extra` says otherwise.
-    void element(const std::string& number, const std::string& opmerking, double bedrag,
-                 fields extra = {})
+    // An element of level 00 added as the element window adds one: "Nieuw", its number,
+    // its description, its unit, the gross price and the net price `surcharge` % above it
+    // typed and the propagation the window runs after a price; `typed` the further fields
+    // of its details as typed (a number field stores the number).
+    void element(const std::string& number, const std::string& description, double price,
+                 fields typed = {}, double set = 0, double surcharge = 0)
     {
         xbase::table& t = s_.get("tari");
-        t.append_blank();
-        fields f{{"calcset", 0},     {"nivo", "00"},           {"elementsoo", "00"},
-                 {"nummer", number}, {"opmerking", opmerking}, {"eenheid_c", "uur"},
-                 {"bedrag", bedrag}, {"bedragex", bedrag}};
-        for (const auto& [k, v] : extra)
-            f[k] = v;
-        for (const auto& [k, v] : f)
+        new_record_values values;
+        values.calcset = set;
+        values.elementsoort = "00";
+        values.nivo = "00";
+        ASSERT_TRUE(add_new_record(t, values).added) << number;
+        ASSERT_EQ(nummervalid(s_, key_of(t), number), "") << number;
+        t.set("nummer", xbase::value(number));
+        t.set("opmerking", xbase::value(description));
+        t.set("eenheid_c", xbase::value("uur"));
+        for (const auto& [k, v] : typed)
             t.set(k, v);
+        set_gross_price(t, price);
+        ASSERT_EQ(set_net_price(t, price * (1 + surcharge / 100)), "") << number;
+        recalc2(s_);
         s_.select(doc_host_.alias);
     }
-    // A tariff of the document's tariff list (part "80") with its price and surcharges.
-    void list_tariff(const std::string& number, double price, fields extra = {})
+    // The surcharge command ("Tarieven indexeren") for the current tariff, on the line of
+    // `code` under `item`: `percentage` into surcharge `place` of its row in the document's
+    // tariff list, or into the line's own second surcharge for a free tariff.
+    void raise(const std::string& item, const std::string& code, double percentage, int place = 1)
     {
-        fields f{{"calcset", 0},
-                 {"nivo", "00"},
-                 {"prijs", price},
-                 {"versie_rb", "0"},
-                 {"eenheid", "uur"}};
-        for (const auto& [k, v] : extra)
-            f[k] = v;
-        row("80", number, 1, "tarief " + number, f);
+        ASSERT_TRUE(go_line(item, code)) << "no line " << code << " under " << item;
+        surcharge_raise r;
+        r.percentage = percentage;
+        r.selectie = 2;
+        r.plaats = place;
+        ASSERT_TRUE(engine_->indexeren(r)) << code;
+        s_.select(doc_host_.alias);
     }
 
     // A tariff line under an item (its indicatief without the position), of set 0 and
-    // level "00", as the drop of the tariff on the item inserts it, its price typed in the
-    // line's price cell; `extra` beyond set and level as stored values.
-    void buildup(const std::string& item, const std::string& code, double quantity, double price,
-                 fields extra = {})
+    // level "00" unless `extra` names others, as the drop of the tariff on the item inserts
+    // it, its price typed in the line's price cell (none: the price the drop gave); `extra`
+    // beyond set and level as stored values.
+    void buildup(const std::string& item, const std::string& code, double quantity,
+                 std::optional<double> price, fields extra = {})
     {
         calc::tariff_insertion d;
         d.number = code;
@@ -150,7 +198,13 @@ public:
             d.level = at->second.as_string();
             extra.erase(at);
         }
+        // Dropped on the item: the window stands on its head row.
         xbase::table& t = s_.select(doc_host_.alias);
+        t.set_order("zp1");
+        if (!document::seek_row(t, "23" + item)) {
+            ADD_FAILURE() << "no item " << item;
+            return;
+        }
         const long before = t.reccount();
         engine_->addfromtarieven(d);
         const long line = appended_line(t, before);
@@ -158,28 +212,93 @@ public:
             ADD_FAILURE() << "line " << code << " not inserted under " << item;
             return;
         }
-        fields f{{"eenheid", "uur"}, {"tekst", "tarief " + code}, {"tekstrtf", "tarief " + code}};
+        // A tariff the master data lacks comes without a text and a unit, which the line's
+        // cells then get typed.
+        fields f;
+        if (text::alltrim(t.get("eenheid").as_string()).empty()) f["eenheid"] = "uur";
+        if (text::alltrim(document::row_plain_text(t)).empty()) {
+            f["tekst"] = "tarief " + code;
+            f["tekstrtf"] = "tarief " + code;
+        }
         for (const auto& [k, v] : extra)
             f[k] = v;
         for (const auto& [k, v] : f)
             t.set(k, v);
-        engine_->settariefbedrag(t, price, true);
+        if (price) engine_->settariefbedrag(t, *price, true);
         s_.select(doc_host_.alias);
     }
 
-    // Hand-made: a tariff line with `price` as its stored price, for the cases whose lines
-    // and tariff list the drop and the price cell do not make: a list row without the
-    // document's own price or with a surcharge (the drop's list writer marks each row as
-    // the document's own price, without a surcharge), or one tariff at two prices in one
-    // document (a typed price becomes the list's price of every line of the tariff).
-    void stored_buildup(const std::string& item, const std::string& code, double quantity,
-                        double price, fields extra = {})
+    // An item's amount typed into its column after its build-up (which priced it, when the
+    // engine re-priced the items).
+    void type_item_amount(const std::string& item, double amount)
     {
-        fields f{{"hoofdcode", code}, {"hoeveelhd", quantity}, {"prijs", price},
-                 {"eenheid", "uur"},  {"calcset", 0},          {"nivo", "00"}};
-        for (const auto& [k, v] : extra)
-            f[k] = v;
-        row("23", item + "CC", 1, "tarief " + code, f);
+        typed_item_figures(s_, doc_host_.alias, *locals_, *engine_).type_amount(item, amount);
+    }
+    // A field of the details of element `number` (set 0, level 00) typed in the element
+    // window, a number field storing the number; the net price ("bedrag") through its rule
+    // and the propagation after it.
+    void type_element(const std::string& number, const std::string& field, const xbase::value& v)
+    {
+        xbase::table& t = s_.get("tari");
+        ASSERT_TRUE(lookup_->zoekelement(0, "00", number)) << number;
+        if (field == "bedrag") {
+            ASSERT_EQ(set_net_price(t, v.as_number()), "") << number;
+            recalc2(s_);
+        } else {
+            t.set(field, v);
+        }
+        s_.select(doc_host_.alias);
+    }
+    // The supplier chosen in the explorer, whose prices the next drops take.
+    void choose_supplier(const std::string& supplier)
+    {
+        explorer_selection sel = engine_window_.selection();
+        sel.verkennerselect = supplier;
+        engine_window_.set_selection(sel);
+    }
+    // The calculation set switched active, as the set window's "Actief" box stores it.
+    void activate_set(double set)
+    {
+        xbase::table& sets = s_.get("calcsets");
+        ASSERT_TRUE(sets.seek(xbase::value(set_key(set)))) << set;
+        sets.set("actief", xbase::value(true));
+        s_.select(doc_host_.alias);
+    }
+    // `price` typed in the price cell of the line of `code` under `item`.
+    void type_price(const std::string& item, const std::string& code, double price)
+    {
+        ASSERT_TRUE(go_line(item, code)) << "no line " << code << " under " << item;
+        engine_->settariefbedrag(s_.get(doc_host_.alias), price, true);
+        s_.select(doc_host_.alias);
+    }
+    // `unit` typed in the unit cell of the line of `code` under `item`: stored, then the
+    // line's price stored again as the cell does.
+    void type_unit(const std::string& item, const std::string& code, const std::string& unit)
+    {
+        ASSERT_TRUE(go_line(item, code)) << "no line " << code << " under " << item;
+        xbase::table& t = s_.get(doc_host_.alias);
+        document::store_unit(t, unit);
+        engine_->settariefbedrag(t, engine_->gettariefbedrag2(), true);
+        s_.select(doc_host_.alias);
+    }
+    // The build-up line of `code` under `item` deleted with the sheet's command; its tariff
+    // stays in the document's tariff list.
+    void delete_line(const std::string& item, const std::string& code)
+    {
+        ASSERT_TRUE(go_line(item, code)) << "no line " << code << " under " << item;
+        engine_->deltarief();
+        EXPECT_FALSE(go_line(item, code)) << code;
+    }
+    // A surcharge element added to `item` with the engine's command, its dialog answered
+    // with `answer`.
+    void surcharge_element(const std::string& item, const surcharge_element_values& answer)
+    {
+        xbase::table& t = s_.select(doc_host_.alias);
+        t.set_order("zp1");
+        ASSERT_TRUE(t.seek(xbase::value("23" + item))) << item;
+        engine_window_.surcharge_element = answer;
+        engine_->addopslagelement(true);
+        s_.select(doc_host_.alias);
     }
 
     // The real driver on a fresh job, saved as PDF and read back.
@@ -242,6 +361,8 @@ public:
 
 private:
     std::unique_ptr<data> lookup_;
+    quiet_content_window content_window_;
+    std::unique_ptr<bestek_content> content_;
     calc_report_window engine_window_;
     std::unique_ptr<calc> engine_;
 };

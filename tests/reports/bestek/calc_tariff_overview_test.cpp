@@ -28,25 +28,28 @@ struct failing_engine : calc
 class calc_tariff_overview : public calc_fixture
 {
 public:
-    void SetUp() override
-    {
-        calc_fixture::SetUp();
-        locals_->s_totaal = 1000;
-    }
     void overview(const std::string& breakdown)
     {
         options.c_tariefuitdraai = breakdown;
         run("tarieven");
     }
-    // Three lines of two tariffs under two items; A101 once at another price.
+    // Four lines of two tariffs of the master data under two items: A101 (labour) three
+    // times, once from the other calculation set at another price, B201 (equipment) once,
+    // its unit typed on the line, the tariff list keeping the element's.
     void two_items()
     {
+        activate_set(1);
+        element("A101", "tarief A101", 10, {{"type", 1.0}, {"kostentype", 1.0}});
+        element("A101", "tarief A101", 12, {{"type", 1.0}, {"kostentype", 1.0}}, 1);
+        element("B201", "tarief B201", 30,
+                {{"type", 2.0}, {"kostentype", 3.0}, {"eenheid_c", "m3"}});
         item("210010", "Ontgraven", 1, 100);
-        stored_buildup("210010", "A101", 2, 10, {{"tsoort", 1.0}, {"kostentype", 1.0}});
-        stored_buildup("210010", "B201", 1, 30, {{"tsoort", 2.0}, {"kostentype", 3.0}});
+        buildup("210010", "A101", 2, 10);
+        buildup("210010", "B201", 1, 30);
+        type_unit("210010", "B201", "uur");
         item("220010", "Aanvullen", 1, 100);
-        stored_buildup("220010", "A101", 3, 10, {{"tsoort", 1.0}, {"kostentype", 1.0}});
-        stored_buildup("220010", "A101", 1, 12, {{"tsoort", 1.0}, {"kostentype", 1.0}});
+        buildup("220010", "A101", 3, 10);
+        buildup("220010", "A101", 1, 12, {{"calcset", 1.0}});
     }
     // The sum of the amounts that end the lines beginning with `prefix`.
     double summed(const std::string& prefix)
@@ -68,7 +71,6 @@ public:
     {
         make_table(document::document_fields());
         locals_->s_tari_aut = false;
-        locals_->s_totaal = 1000;
         title("23");
     }
     // The lines of page 1 that `wanted` names, top to bottom.
@@ -92,7 +94,7 @@ TEST_F(calc_tariff_overview, totals_group_on_tariff_and_price)
                                         "A101 tarief A101 uur 1,00 12,00 12,00"}))
         << text();
     EXPECT_TRUE(has("B201 tarief B201 uur 1,00 30,00 30,00"));
-    EXPECT_TRUE(has("Totaal (9,20% van het subtotaal) 92,00")) << text();
+    EXPECT_TRUE(has("Totaal (46,00% van het subtotaal) 92,00")) << text();
     EXPECT_DOUBLE_EQ(summed("A101") + summed("B201"), 92);
 }
 
@@ -100,8 +102,8 @@ TEST_F(calc_tariff_overview, grouping_on_number_only_takes_the_last_description)
 {
     item("210010", "Ontgraven", 1, 100);
     buildup("210010", "A101", 2, 10);
-    row("23", "210010CC", 1, "grond afvoeren",
-        {{"hoofdcode", "A101"}, {"hoeveelhd", 1.0}, {"prijs", 10.0}, {"eenheid", "uur"}});
+    // The second line's text typed over in its text cell.
+    buildup("210010", "A101", 1, 10, {{"tekstrtf", "grond afvoeren"}});
     overview("totalen");
     EXPECT_EQ(lines_with("A101").size(), 2u) << text();
     options.c_groeperenopnummer = 1;
@@ -115,33 +117,36 @@ TEST_F(calc_tariff_overview, master_prices_units_and_the_surcharge_flag)
 {
     two_items();
     // The list's surcharge counts only with surcharges on.
-    list_tariff("B201", 40, {{"eenheid", "m3"}, {"perc1", 25.0}});
+    raise("210010", "B201", 25);
     options.c_tariefeenheden = 2;
     options.c_tariefgeenopslagen = 1;
     overview("totalen");
-    // Found in the tariff list: its price and unit; not found: the line's own.
-    EXPECT_TRUE(has("B201 tarief B201 m3 1,00 40,00 40,00")) << text();
-    EXPECT_TRUE(has("A101 tarief A101 uur 5,00 10,00 50,00")) << text();
+    // The tariff list's price and unit, where the line has another unit.
+    EXPECT_TRUE(has("B201 tarief B201 m3 1,00 30,00 30,00")) << text();
+    // The list's row of A101 in set 1 took the price of set 0 when it was made, the 12
+    // typed on its line went into its surcharge: without surcharges one price.
+    EXPECT_TRUE(has("A101 tarief A101 uur 6,00 10,00 60,00")) << text();
     EXPECT_FALSE(engine().geentoeslagen) << "switched off again at the end";
     failing_engine& failing = install_engine<failing_engine>();
     failing.fails = "B201";
     EXPECT_THROW(overview("totalen"), std::runtime_error);
     EXPECT_FALSE(failing.geentoeslagen) << "switched off again after an exception";
-    // Without the option the line's own surcharges come on top of the list price.
+    // Without the option the list's and the line's own surcharges come on top of the list
+    // price: 30 x 1,25 x 1,1 x 1,5. The line's purchase and sale surcharges as its cells
+    // store them.
     options.c_tariefgeenopslagen = 0;
     fresh_document();
-    list_tariff("B201", 40, {{"eenheid", "m3"}});
     item("210010", "Ontgraven", 1, 100);
-    stored_buildup("210010", "B201", 1, 30, {{"perc1", 10.0}, {"perc2", 50.0}});
+    buildup("210010", "B201", 1, 30, {{"perc1", 10.0}, {"perc2", 50.0}});
+    raise("210010", "B201", 25);
     overview("totalen");
-    EXPECT_TRUE(has("B201 tarief B201 m3 1,00 66,00 66,00")) << text();
+    EXPECT_TRUE(has("B201 tarief B201 m3 1,00 61,88 61,88")) << text();
 }
 
 TEST_F(calc_tariff_overview, layered_documents_count_the_lowest_lines)
 {
     make_table(with_fields({{"level", xbase::field_type::numeric, 2, 0}}));
     locals_->s_tari_aut = false;
-    locals_->s_totaal = 1000;
     locals_->level = true;
     host.v.level = true;
     title("23");
@@ -161,7 +166,7 @@ TEST_F(calc_tariff_overview, layered_documents_count_the_lowest_lines)
     EXPECT_TRUE(has("S100 tarief S100")) << text();
     EXPECT_TRUE(has("210010 Ontgraven uur 2,00 10,00")) << text();
     EXPECT_FALSE(has("210010 Ontgraven uur 2,00 10,00 20,00"));
-    EXPECT_TRUE(has("Totaal (12,90% van het subtotaal) 129,00")) << text();
+    EXPECT_TRUE(has("Totaal (129,00% van het subtotaal) 129,00")) << text();
 }
 
 TEST_F(calc_tariff_overview, breakdowns_group_label_and_close)
@@ -178,41 +183,41 @@ TEST_F(calc_tariff_overview, breakdowns_group_label_and_close)
          "Overzicht tarieven uitgesplitst naar bestekspost",
          {"A101 tarief A101", "210010 Ontgraven uur 2,00 10,00 20,00",
           "220010 Aanvullen uur 3,00 10,00 30,00", "220010 Aanvullen uur 1,00 12,00 12,00",
-          "6,20% van het subtotaal 62,00"},
-         "Totaal (9,20% van het subtotaal) 92,00"},
+          "31,00% van het subtotaal 62,00"},
+         "Totaal (46,00% van het subtotaal) 92,00"},
         {"tariefsoort",
          "Overzicht tarieven uitgesplitst naar tariefsoort",
-         {"arbeid", "A101 tarief A101 uur 5,00 10,00 50,00", "6,20% van het subtotaal 62,00",
-          "materieel", "3,00% van het subtotaal 30,00"},
-         "Totaal (9,20% van het subtotaal) 92,00"},
+         {"arbeid", "A101 tarief A101 uur 5,00 10,00 50,00", "31,00% van het subtotaal 62,00",
+          "materieel", "15,00% van het subtotaal 30,00"},
+         "Totaal (46,00% van het subtotaal) 92,00"},
         {"kostentype",
          "Overzicht tarieven uitgesplitst naar kostentype",
          {"arbeid", "materiaal", "B201 tarief B201 uur 1,00 30,00 30,00"},
-         "Totaal (9,20% van het subtotaal) 92,00"},
+         "Totaal (46,00% van het subtotaal) 92,00"},
         {"hoofdstuk",
          "Overzicht tarieven uitgesplitst naar hoofdstuk",
          {"groep A1 onbekend", "groep B2 onbekend"},
-         "Totaal (9,20% van het subtotaal) 92,00"},
+         "Totaal (46,00% van het subtotaal) 92,00"},
         {"werksoortzonder",
          "Overzicht tarieven uitgesplitst naar werksoort",
          {"&lt;niet ingevoerd&gt;", "arbeid 62,00"},
-         "Totaal (9,20% van het subtotaal) 92,00"},
+         "Totaal (46,00% van het subtotaal) 92,00"},
         {"werksoortzonder2",
          "Overzicht tarieven uitgesplitst naar werksoort",
          {"arbeid 62,00", "materiaal 30,00"},
-         "Totaal (9,20% van het subtotaal) 92,00"},
+         "Totaal (46,00% van het subtotaal) 92,00"},
         {"leverancier",
          "Overzicht tarieven uitgesplitst naar leverancier",
          {"&lt;leeg&gt;"},
-         "Totaal (9,20% van het subtotaal) 92,00"},
+         "Totaal (46,00% van het subtotaal) 92,00"},
         {"calculatiesetmet",
          "Overzicht tarieven uitgesplitst naar calculatieset",
-         {"0", "9,20% van het subtotaal 92,00"},
-         "Totaal (9,20% van het subtotaal) 92,00"},
+         {"0", "40,00% van het subtotaal 80,00", "1", "6,00% van het subtotaal 12,00"},
+         "Totaal (46,00% van het subtotaal) 92,00"},
         {"prijsindex",
          "Overzicht tarieven uitgesplitst naar prijsindex",
          {"0"},
-         "Totaal (9,20% van het subtotaal) 92,00"},
+         "Totaal (46,00% van het subtotaal) 92,00"},
     };
     for (const breakdown_case& c : cases) {
         options.c_tariefhoofdstuk = 2;
@@ -263,7 +268,7 @@ TEST_F(calc_tariff_overview, kinds_by_first_letter_and_chapters_by_leading_chara
     EXPECT_EQ(lines_with("groep "),
               (std::vector<std::string>{"groep A onbekend", "groep B onbekend"}))
         << text();
-    EXPECT_TRUE(has("2,00% van het subtotaal 20,00")) << text();
+    EXPECT_TRUE(has("20,00% van het subtotaal 20,00")) << text();
 }
 
 TEST_F(calc_tariff_overview, without_prices_prints_no_amounts_and_no_totals)
@@ -368,20 +373,26 @@ TEST_F(calc_tariff_overview, a_share_that_does_not_fit_prints_whole)
 
 TEST_F(calc_tariff_overview, extended_totals_price_the_tariff_list)
 {
+    element("A101", "tarief A101", 20);
+    element("Z100", "ongebruikt", 5);
     item("210010", "Ontgraven", 1, 100);
-    buildup("210010", "A101", 2, 0, {{"perc1", 10.0}});
+    // The line's purchase surcharge as its cell stores it, the list's by the command.
+    buildup("210010", "A101", 2, 20, {{"perc1", 10.0}});
+    raise("210010", "A101", 50);
     buildup("210010", "X99", 1, 7);
-    row("80", "A10", 1, "arbeid", {{"wpakket", "1"}, {"hoeveelhd", 20.0}, {"perc1", 50.0}});
-    row("80", "Z10", 1, "ongebruikt", {{"wpakket", "0"}, {"hoeveelhd", 5.0}});
+    // Z100 stays in the tariff list without a line.
+    buildup("210010", "Z100", 1, 5);
+    delete_line("210010", "Z100");
     options.landscape = 1;
     overview("totalenuitgebreid");
     // 20 x 1,5 = 30 base, x 1,1 the line's surcharge: 33 a unit, 66 for 2.
     EXPECT_TRUE(has("A101")) << text();
-    EXPECT_TRUE(has("2,00 66,00 7%")) << text();
+    EXPECT_TRUE(has("2,00 66,00 100%")) << text();
     EXPECT_TRUE(has("0%")) << "an unused tariff: 0%";
     EXPECT_TRUE(has("X99")) << text();
-    EXPECT_TRUE(has("1,00 7,00 1%")) << text();
-    EXPECT_TRUE(has("Totaal (7,30% van het subtotaal) 73,00")) << text();
+    EXPECT_TRUE(has("1,00 7,00 11%")) << text();
+    // The raise re-priced the item at its build-up then, 2 x 33: the document's total.
+    EXPECT_TRUE(has("Totaal (110,61% van het subtotaal) 73,00")) << text();
 }
 
 TEST_F(calc_tariff_overview, work_kinds_with_tariff_kinds_and_hours)
@@ -394,14 +405,14 @@ TEST_F(calc_tariff_overview, work_kinds_with_tariff_kinds_and_hours)
     overview("werksoortmet");
     const std::vector<std::string> order{
         "&lt;niet ingevoerd&gt;", "C301 tarief C301 uur 1,00 5,00 5,00",
-        "0,50% van het subtotaal 5,00",
-        "Totaal werksoort (0,50% van het subtotaal; aantal uren: 1.00) 5,00", "1 Grondwerk",
-        "A101 tarief A101 UUR 2,00 10,00 20,00", "5,00% van het subtotaal 50,00",
+        "5,00% van het subtotaal 5,00",
+        "Totaal werksoort (5,00% van het subtotaal; aantal uren: 1.00) 5,00", "1 Grondwerk",
+        "A101 tarief A101 UUR 2,00 10,00 20,00", "50,00% van het subtotaal 50,00",
         "B201 tarief B201 UREN 1,00 30,00 30,00",
         // The tariff kind's line shows the work kind's share so far.
-        "8,00% van het subtotaal 30,00",
-        "Totaal werksoort (8,00% van het subtotaal; aantal uren: 5.00) 80,00",
-        "Totaal (8,50% van het subtotaal; aantal uren: 6.00) 85,00"};
+        "80,00% van het subtotaal 30,00",
+        "Totaal werksoort (80,00% van het subtotaal; aantal uren: 5.00) 80,00",
+        "Totaal (85,00% van het subtotaal; aantal uren: 6.00) 85,00"};
     const std::vector<std::string> seen = seen_of(order);
     EXPECT_EQ(seen, order) << text();
 }
@@ -426,9 +437,9 @@ TEST_F(calc_tariff_overview, extended_work_kinds_show_the_surcharge)
     EXPECT_TRUE(has("arbeid")) << text();
     EXPECT_TRUE(has("Bedrag excl. toeslag 28,00")) << text();
     EXPECT_TRUE(has("Toeslag 10,00")) << text();
-    EXPECT_TRUE(has("Totaal werksoort (3,80% van het subtotaal; aantal uren: 3.00) 38,00"))
+    EXPECT_TRUE(has("Totaal werksoort (38,00% van het subtotaal; aantal uren: 3.00) 38,00"))
         << text();
-    EXPECT_TRUE(has("Totaal (3,80% van het subtotaal; aantal uren: 3.00) 38,00")) << text();
+    EXPECT_TRUE(has("Totaal (38,00% van het subtotaal; aantal uren: 3.00) 38,00")) << text();
     EXPECT_FALSE(engine().geentoeslagen);
 }
 
@@ -452,7 +463,6 @@ public:
                                 {"sapqual", xbase::field_type::character, 1, 0},
                                 {"level", xbase::field_type::numeric, 2, 0}}));
         locals_->s_tari_aut = false;
-        locals_->s_totaal = 1000;
         host.v.issap = true;
         title("23");
         locals_->opslagen.resize(4);
@@ -463,17 +473,18 @@ public:
         locals_->opslagen[3][0] = "U4";
         locals_->opslagen[3][1] = "Zuid";
         item("210010", "Ontgraven", 1, 100, {{"sapbo", "U1"}});
-        // The line's own unit does not count: its item's head row does.
-        stored_buildup("210010", "A101", 2, 10, {{"perc1", 10.0}, {"sapbo", "U3"}});
+        // The line's own unit does not count: its item's head row does. The purchase
+        // surcharge as the line's cell stores it.
+        buildup("210010", "A101", 2, 10, {{"perc1", 10.0}, {"sapbo", "U3"}});
         item("220010", "Aanvullen", 1, 100, {{"sapbo", "U4"}});
-        stored_buildup("220010", "B201", 1, 30, {{"sapbo", "U4"}});
+        buildup("220010", "B201", 1, 30, {{"sapbo", "U4"}});
     }
 };
 
 TEST_F(calc_tariff_units, each_unit_after_the_page_of_a_unit_that_printed)
 {
     options.c_tariefgeenopslagen = 1;
-    list_tariff("B201", 30, {{"perc1", 10.0}});
+    raise("220010", "B201", 10);
     overview("activiteit");
     EXPECT_TRUE(has("Rapportage uitgesplitst naar activiteit Noord")) << text();
     EXPECT_FALSE(has("Midden")) << "a unit without lines prints nothing";
@@ -513,7 +524,7 @@ TEST_F(calc_tariff_units, activity_closes_on_the_unit_surcharges)
     EXPECT_TRUE(has("&lt;leeg&gt;", 1)) << text(1);
     EXPECT_TRUE(has("A101 tarief A101 uur 2,00 11,00 22,00", 1)) << text(1);
     EXPECT_TRUE(has("H1 tarief H1 uur 3,00 30,00 90,00", 1)) << text(1);
-    EXPECT_TRUE(has("Totaal (31,20% van het subtotaal) excl. toeslagen 312,00", 1)) << text(1);
+    EXPECT_TRUE(has("Totaal (156,00% van het subtotaal) excl. toeslagen 312,00", 1)) << text(1);
     EXPECT_TRUE(has("Toeslag uren vast EUR 2,50 7,50", 1)) << text(1);
     EXPECT_TRUE(has("Toeslag uren 10,00% 9,75", 1));
     EXPECT_TRUE(has("Toeslag materialen 5,00% 10,00", 1));
@@ -567,8 +578,8 @@ TEST_F(calc_tariff_units, materials_services_and_hours_per_discipline)
 TEST_F(calc_tariff_units, stored_prices_carry_the_line_surcharges)
 {
     // Prices as stored, with the line's surcharges, the option or not: the tariff list's
-    // other price is never looked up.
-    list_tariff("A101", 99);
+    // price, raised to 99, is never looked up.
+    raise("210010", "A101", 890);
     for (int without : {0, 1}) {
         options.c_tariefgeenopslagen = without;
         overview("totalen");
@@ -592,14 +603,20 @@ TEST_F(calc_tariff_units, composite_lines_count_in_erp_mode)
 // the setting every line of the tariff counts.
 TEST_F(calc_tariff_overview, extended_totals_count_the_lines_of_the_rows_supplier)
 {
+    // Dropped with supplier prices on, each line from its supplier chosen in the explorer;
+    // the price typed on L1's line gives the tariff list a row of L1.
+    engine_settings.levprijzen = true;
+    install_engine<calc>();
+    host.v.levprijzen = true;
     item("210010", "Ontgraven", 1, 100);
-    buildup("210010", "A101", 2, 0, {{"levnr", "L1"}});
-    buildup("210010", "A101", 3, 0, {{"levnr", "L2"}});
-    row("80", "A10", 1, "arbeid L1", {{"wpakket", "1"}, {"hoeveelhd", 20.0}, {"levnr", "L1"}});
+    choose_supplier("L1");
+    buildup("210010", "A101", 2, 20);
+    choose_supplier("L2");
+    buildup("210010", "A101", 3, std::nullopt);
     options.landscape = 1;
     for (const auto& [by_supplier, line, total] :
-         {std::tuple{true, "2,00 40,00 4%", "Totaal (4,00% van het subtotaal) 40,00"},
-          std::tuple{false, "5,00 100,00 10%", "Totaal (10,00% van het subtotaal) 100,00"}}) {
+         {std::tuple{true, "2,00 40,00 40%", "Totaal (40,00% van het subtotaal) 40,00"},
+          std::tuple{false, "5,00 100,00 100%", "Totaal (100,00% van het subtotaal) 100,00"}}) {
         host.v.levprijzen = by_supplier;
         overview("totalenuitgebreid");
         EXPECT_TRUE(has(line)) << by_supplier << "\n" << text();

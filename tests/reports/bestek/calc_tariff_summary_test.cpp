@@ -15,11 +15,11 @@ public:
         calc_fixture::SetUp();
         options.samenvattingcijfers = 2;
         item("210010", "Grondwerk", 1, 100);
-        stored_buildup("210010", "A101", 2, 10);
-        stored_buildup("210010", "A102", 1, 30);
-        stored_buildup("210010", "B201", 1, 50);
+        buildup("210010", "A101", 2, 10);
+        buildup("210010", "A102", 1, 30);
+        buildup("210010", "B201", 1, 50);
         item("220010", "Zonder inschrijving", 1, 0);
-        stored_buildup("220010", "A101", 1, 100);
+        buildup("220010", "A101", 1, 100);
         item("990010", "Stelpost", 1, 40);
         buildup("990010", "C301", 1, 40);
     }
@@ -122,18 +122,23 @@ TEST_F(calc_tariff_summary, a_group_named_by_its_master_element)
 namespace tarnok {
 namespace {
 
-// Automatic tariffs priced by the engine, each group at its own line: B201 at the tariff
-// list's price, the others at their stored prices, though the window stands on C301.
+// Automatic tariffs priced by the engine, each group at its own line, though the window
+// stands on C301: B201 at the tariff list's price raised by 20%, A101 at the list's price
+// that the last price typed on one of its lines (100) made, the free tariff A199, which the
+// list does not keep, at the price of each of its lines.
 TEST_F(calc_tariff_summary, automatic_tariffs_priced_at_their_own_lines)
 {
     locals_->s_tari_aut = true;
-    list_tariff("B201", 60);
+    raise("210010", "B201", 20);
+    buildup("210010", "A199", 1, 10);
+    buildup("220010", "A199", 1, 100);
     buildup("990010", "C301", 0, 40);
     run("tarievensamenvatting");
-    EXPECT_TRUE(has("A1 Onbekend 150,00", 1)) << text(1);
+    // 3 x 100 + 30 + 10 + 100.
+    EXPECT_TRUE(has("A1 Onbekend 440,00", 1)) << text(1);
     EXPECT_TRUE(has("B2 Onbekend 60,00", 1)) << text(1);
-    EXPECT_TRUE(has("Totaal 250,00 100%", 1)) << text(1);
-    EXPECT_TRUE(has("Totaal 21 110,00", 2)) << text(2);
+    EXPECT_TRUE(has("Totaal 540,00 100%", 1)) << text(1);
+    EXPECT_TRUE(has("Totaal 21 300,00", 2)) << text(2);
     EXPECT_DOUBLE_EQ(sheet_price("210010", "B201"), 60);
     EXPECT_DOUBLE_EQ(sheet_price("220010", "A101"), 100);
 }

@@ -107,13 +107,14 @@ TEST_F(estimate_print, tail_items_spread_and_left_out)
 
 TEST_F(estimate_print, a_rounding_difference_is_told_once_and_cents_decide)
 {
-    // 10,00 over 3 units with VAT: 12,10 does not divide into cents per unit.
-    items({{"010010", 3, 10, 1}});
+    // 10,05 over 3 units (3,35 each) with VAT: 12,16 does not divide into cents per unit.
+    items({{"010010", 3, 10.05, 1}});
     options.c_btwverdelen = 1;
     print("calculatie");
     ASSERT_EQ(prompts.asked.size(), 1u);
     EXPECT_NE(prompts.asked[0].find("afrondingsverschillen"), std::string::npos);
-    EXPECT_EQ(amount_of("010010"), "12,09") << text();
+    // 3 x 4,05.
+    EXPECT_EQ(amount_of("010010"), "12,15") << text();
     // These amounts leave a binary remainder of 2e-16, which is no cent.
     make_table(document::document_fields());
     items({{"010010", 1, 0.1, 1}, {"010020", 1, 0.2, 1}, {"010030", 1, 1.1, 1}});
@@ -138,27 +139,29 @@ TEST_F(estimate_print, tail_spreading_keeps_the_difference_in_one_item_above_50)
 
 TEST_F(estimate_print, a_remainder_goes_to_the_largest_item_even_a_95_one)
 {
-    // The tail of 1,00 makes 010010 101,01 (3 x 33,67), a cent too much. Neither item can
-    // take it back at its unit price (the "95" item's quantity is its amount), so the cent
-    // goes to the largest changed item, the "95" one, at the end.
+    // 100 typed over 3 units is 99,99 (3 x 33,33); the tail of 1,00 makes it 100,99, at
+    // 3 x 33,66 a cent too little. The item cannot take it at its unit price (the "95"
+    // item's quantity is its amount), so the cent goes to the largest changed item, the
+    // "95" one, at the end.
     items({{"010010", 3, 100, 1}, {"950010", 1000.01, 1000.01, 1}});
     item("920010", "Uitvoeringskosten", 0, 1);
     options.c_staartverdelen = 1;
     print("calculatie");
     ASSERT_EQ(prompts.asked.size(), 1u);
     EXPECT_NE(prompts.asked[0].find("afrondingsverschil"), std::string::npos);
-    EXPECT_EQ(amount_of("010010"), "101,01") << text();
-    EXPECT_EQ(amount_of("950010"), "1.000,00") << text();
-    EXPECT_EQ(total_after("Aannemingssom"), "1.101,01") << text();
+    EXPECT_EQ(amount_of("010010"), "100,98") << text();
+    EXPECT_EQ(amount_of("950010"), "1.000,02") << text();
+    EXPECT_EQ(total_after("Aannemingssom"), "1.101,00") << text();
 }
 
 TEST_F(estimate_print, the_printed_sum_is_the_sum_of_the_printed_amounts)
 {
+    // 67,89 typed over 2 units is 67,90 (2 x 33,95).
     items({{"010010", 1, 123.45, 1}, {"010020", 2, 67.89, 2}, {"010030", 1, 10, 3}});
     print("calculatie");
     EXPECT_EQ(amount_of("010010"), "123,45");
-    EXPECT_EQ(amount_of("010020"), "67,89");
-    EXPECT_EQ(total_after("Aannemingssom"), "201,34") << text();
+    EXPECT_EQ(amount_of("010020"), "67,90");
+    EXPECT_EQ(total_after("Aannemingssom"), "201,35") << text();
 }
 
 TEST_F(estimate_print, items_without_amount_leave_with_their_sub_items)

@@ -62,7 +62,8 @@ public:
     {
         title("23");
         item("010010", "grondwerk", 10, 1000);
-        item("010020", "verharding", 5, 234.56);
+        // 4 x 58,64: the amount column keeps quantity times the unit price.
+        item("010020", "verharding", 4, 234.56);
     }
 };
 
@@ -254,7 +255,7 @@ public:
             row("23", "01    00", 0, "GRONDWERK");
             row("23", "01    00", 1, "GRONDWERK");
             item("010010", "ontgraven", 10, 1000.10);
-            item("010020", "aanvullen", 5, 234.56);
+            item("010020", "aanvullen", 4, 234.56);
             row("23", "02    00", 0, "VERHARDING");
             row("23", "02    00", 1, "VERHARDING");
             item("020010", "klinkers", 3, 300);

@@ -1,0 +1,91 @@
+#pragma once
+// The windows around a document's content object and plans as the writers the explorer
+// tests use ask them: the number of a new plan-document paragraph, the file or folder a
+// linked document is chosen as, and the number of a new provision; and a document file
+// written through them before the explorer reads it.
+
+#include "document/calc_interface.h"
+#include "document/document_settings.h"
+#include "document/document_table.h"
+#include "document/fixed_document_host.h"
+#include "document/locals.h"
+#include "document/normalise.h"
+#include "plans/plan_window.h"
+#include "plans/plans.h"
+#include "platform/xbase/session.h"
+
+#include "../quiet_content_window.h"
+
+#include <filesystem>
+#include <functional>
+#include <string>
+
+namespace explorer_test {
+
+struct writing_window : quiet_content_window
+{
+    std::string frmpostnummer_deel(const std::string&, const std::string&) override
+    {
+        return paragraph;
+    }
+    std::string paragraph;
+};
+
+struct writing_plan_window : tarnok::plan_window
+{
+    std::string kies_document(bool) override { return chosen; }
+    std::string frmnieuwebepaling() override { return provision; }
+    std::string chosen, provision;
+};
+
+// What a document file's writer reaches: the window's content object with its plans, the
+// windows' answers, and the window's session and locals.
+struct document_writers
+{
+    tarnok::plans& plans;
+    writing_window& window;
+    writing_plan_window& plan_window;
+    xbase::session& session;
+    tarnok::locals& locals;
+};
+
+// The document `to` (a .bst path): a copy of the shipped file `from` of the data folder `data`
+// (an empty template or a sample document, with its memo and index), opened, read and
+// normalised as a window opens it, with `write` run through the window's content object and
+// plans on the catalogue of its year; saved when it returns.
+inline void write_document_file(const std::filesystem::path& data, const std::string& from,
+                                const std::filesystem::path& to,
+                                const std::function<void(document_writers&)>& write = {})
+{
+    namespace fs = std::filesystem;
+    const bool sample = fs::exists(data / (from + ".bst"));
+    for (const char* ext : {".bst", ".fpt", ".cdx"}) {
+        const std::string source = std::string(ext) == ".bst" && !sample ? ".dbf" : ext;
+        fs::copy_file(data / (from + source), fs::path(to).replace_extension(ext),
+                      fs::copy_options::overwrite_existing);
+    }
+    xbase::session s;
+    tarnok::fixed_document_host host;
+    host.alias = "doc";
+    host.original = to.string();
+    host.temporary = (to.parent_path() / to.stem()).string();
+    tarnok::document_settings settings;
+    settings.data_folder = data;
+    xbase::open_options o;
+    o.mode = xbase::open_mode::exclusive;
+    s.open(to, host.alias, o).set_order(tarnok::document::tag_zp1);
+    tarnok::locals l(s, host, settings);
+    l.Init();
+    tarnok::no_calc no_engine;
+    tarnok::testbestek(s, host, l, settings, no_engine, {}, true, true);
+    s.open(data / ("cat" + std::to_string(l.s_versie) + ".dbf"), "cat");
+    s.select(host.alias);
+    writing_window window;
+    writing_plan_window plan_window;
+    tarnok::plans plans(s, host, l, window, plan_window, settings);
+    document_writers writers{plans, window, plan_window, s, l};
+    if (write) write(writers);
+    s.close_all();
+}
+
+} // namespace explorer_test
