@@ -6,6 +6,7 @@
 // of 3,000 items.
 
 #include "document/document_table.h"
+#include "tests/plans/dropped_packages.h"
 #include "tests/plans/plan_fixture.h"
 
 #include <benchmark/benchmark.h>
@@ -59,14 +60,17 @@ public:
         master("plandirh", dir_codes);
         master("planopz", opz_lines);
         master("planopzh", opz_codes);
+        // Items of main codes the sample catalogue lacks, as an exchange file carries them,
+        // each with three work packages dropped on it from the element list.
+        package_drops drops(*this);
         for (int i = 0; i < 2000; ++i) {
             char number[8];
             std::snprintf(number, sizeof number, "%06d", 10 + i * 10);
             const std::string main = std::string(chapters[i % 5]) + "0" +
                                      std::to_string(i % 9 + 1) + "0" + std::to_string(i % 7 + 1);
-            item(number, main,
-                 {main + "A", std::string(chapters[(i + 1) % 5]) + "1101B",
-                  std::string(chapters[(i + 2) % 5]) + "0201C"});
+            imported_item(number, main);
+            drops.drop(number, {main + "A", std::string(chapters[(i + 1) % 5]) + "1101B",
+                                std::string(chapters[(i + 2) % 5]) + "0201C"});
         }
         table().flush();
     }
@@ -121,7 +125,7 @@ public:
         for (int i = 0; i < 3000; ++i) {
             char number[8];
             std::snprintf(number, sizeof number, "%06d", 10 + i * 10);
-            item(number, main_code(i * 13));
+            imported_item(number, main_code(i * 13));
         }
         table().flush();
         plan_face.dialog_answer = "31";
