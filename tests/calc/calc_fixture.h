@@ -20,6 +20,7 @@
 #include "../quiet_content_window.h"
 #include "appended_line.h"
 #include "dropped_tariff.h"
+#include "recording_window.h"
 #include "typed_item_figures.h"
 
 #include <QTemporaryDir>
@@ -309,6 +310,18 @@ public:
         EXPECT_TRUE(found) << number << " is not in the list";
     }
     // Document order: the table in zp1, on the row.
+    // A surcharge element added through its dialog on row `on_row`, `window` answering the
+    // dialog with the type, tariff range and percentage; answers the element's row.
+    long add_surcharge_element(recording_window& window, long on_row, const std::string& type,
+                               const std::string& lower, const std::string& upper,
+                               double percentage)
+    {
+        window.dialog_answer = tarnok::surcharge_element_values{type, "Opslag", lower, upper,
+                                                                percentage};
+        at(on_row);
+        calc().addopslagelement(true);
+        return doc().recno();
+    }
     xbase::table& at(long recno)
     {
         xbase::table& t = s_.select(host_.alias);

@@ -61,10 +61,7 @@ TEST_F(fixing, every_line_is_frozen_at_its_bare_price_hidden_lines_included)
     add_item("220200", 1);
     const long hidden = add_line("220200", "T100", 4);
     as_older_list_row("T100");
-    window.dialog_answer = tarnok::surcharge_element_values{"2", "Opslag", "T100", "T200", 10};
-    at(holder);
-    calc().addopslagelement(true);
-    const long element = doc().recno();
+    const long element = add_surcharge_element(window, holder, "2", "T100", "T200", 10);
     ASSERT_EQ(number(element, "hoeveelhd"), 31.5) << "(2 + 1 + 4) x 45 x 10 %";
     // The master prices move while the element still shows the old figure.
     set_element_price("T100", 50);

@@ -56,14 +56,7 @@ TEST_F(line_details, the_table_of_tariffs_normal_and_fixed)
     // Its price typed at 40 against the master's 45, its own surcharge as the column
     // stores it.
     add_line("220100", "T600", 2, {{"prijs", 40.0}, {"perc1", 10.0}});
-    tarnok::surcharge_element_values v;
-    v.type = "2";
-    v.description = "Opslag";
-    v.lower = v.upper = "T600";
-    v.percentage = 10;
-    window.dialog_answer = v;
-    at(item);
-    calc().addopslagelement(true);
+    add_surcharge_element(window, item, "2", "T600", "T600", 10);
     add_line("220100", "", 0, {{"aard_regel", "W"}, {"wpakket", "P"}});
     const fs::path folder = data_;
     for (bool automatic : {true, false}) {

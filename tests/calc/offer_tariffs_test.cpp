@@ -27,14 +27,7 @@ TEST_F(offer_tariffs, the_kinds_come_from_the_engine_s_table_of_tariffs)
     // A surcharge element of 2.5% over the item, added through its dialog on another item:
     // a line of 5 at 1.
     const long holder = add_item("300100", 1);
-    tarnok::surcharge_element_values v;
-    v.type = "1";
-    v.description = "Opslag";
-    v.lower = v.upper = "220100";
-    v.percentage = 2.5;
-    window.dialog_answer = v;
-    at(holder);
-    calc().addopslagelement(true);
+    add_surcharge_element(window, holder, "1", "220100", "220100", 2.5);
     ASSERT_EQ(text::rtrim(doc().get("aard_regel").as_string()), "O");
     ASSERT_DOUBLE_EQ(doc().get("hoeveelhd").as_number(), 5);
     locals().s_tari_aut = false;

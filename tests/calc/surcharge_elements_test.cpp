@@ -22,16 +22,7 @@ public:
     long add_through_dialog(long on_row, const std::string& type, const std::string& lower,
                             const std::string& upper, double percentage)
     {
-        tarnok::surcharge_element_values v;
-        v.type = type;
-        v.description = "Opslag";
-        v.lower = lower;
-        v.upper = upper;
-        v.percentage = percentage;
-        window.dialog_answer = v;
-        at(on_row);
-        calc().addopslagelement(true);
-        return doc().recno();
+        return add_surcharge_element(window, on_row, type, lower, upper, percentage);
     }
     std::string text_of(long recno, const char* field)
     {

@@ -156,15 +156,7 @@ const price_case cases[] = {
          t.add_element("999900199", 100, 100);
          t.make_engine(&t.window);
          t.dropped("T100", 250);
-         tarnok::surcharge_element_values v;
-         v.type = "2";
-         v.description = "Opslag";
-         v.lower = v.upper = "T100";
-         v.percentage = 10;
-         t.window.dialog_answer = v;
-         t.at(t.item);
-         t.calc().addopslagelement(true);
-         return t.doc().recno();
+         return t.add_surcharge_element(t.window, t.item, "2", "T100", "T100", 10);
      },
      1, 1, 0, 0, nullptr, nullptr},
     {"the list copy of the line's set is preferred",
