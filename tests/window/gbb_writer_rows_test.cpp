@@ -266,11 +266,11 @@ TEST_F(gbb_writer_rows_test, quantities_units_and_amount_items)
     tarnok::bestek_content* content = sample_with_catalogue_item();
     if (HasFatalFailure() || !content) return;
     type_in_estimate("01005010", 1, "25");
-    for (const auto& [n, text] : std::vector<std::pair<std::string, std::string>>{
-             {"010060", "Stortkosten"},
-             {"950010", "Stelpost"},
-             {"910010", "Eenmalig"},
-             {"918880", "Informatie"}})
+    for (const auto& [n, text] :
+         std::vector<std::pair<std::string, std::string>>{{"010060", "Stortkosten"},
+                                                          {"950010", "Stelpost"},
+                                                          {"910010", "Eenmalig"},
+                                                          {"918880", "Informatie"}})
         ASSERT_TRUE(content->insertbestekspost(n, "711099", "Vrije hoofdcode " + text));
     type("01006000", 1, "posteenheid", "eur");
     type("95001000", 1, "posthoeveelheid", "500");
