@@ -100,6 +100,16 @@ protected:
     {
         type_in_cell(*active(), app_->session(), row_of(key, regelnr), column, typed);
     }
+    // The quantity of a content row or sub-item, which the bestek locks, typed in the
+    // estimate; the window goes back to the bestek.
+    void type_in_estimate(const std::string& key, double regelnr, const std::string& typed)
+    {
+        const std::string module = active()->window_locals().fold_mode;
+        active()->mychangefoldmode("CALC");
+        ASSERT_EQ(active()->window_locals().fold_mode, "CALC");
+        type(key, regelnr, "posthoeveelheid", typed);
+        active()->mychangefoldmode(module);
+    }
 
     // The 2015 sample with the catalogue's item 711020 of 12,5 m3 and its content "01",
     // added by the new-item command.
@@ -248,27 +258,31 @@ TEST_F(gbb_writer_rows_test, the_rows_of_the_writers_cases)
 
 // Quantities and units typed in the sheet: an item of 12,5 m3 with a catalogue content of
 // 25 m3 writes for that line an option of 25.00 and the formula of the item's quantity
-// times 2; amount items in the document's currency, the quantity only of a 95 item; an
-// information item without status and quantity.
+// times 2; amount items in the document's currency, the quantity only of a 95 item (a
+// free item typed "eur" has none; the 95 item's currency the new-item command gives, its
+// quantity typed); an information item without status and quantity.
 TEST_F(gbb_writer_rows_test, quantities_units_and_amount_items)
 {
     tarnok::bestek_content* content = sample_with_catalogue_item();
     if (HasFatalFailure() || !content) return;
-    type("01005010", 1, "posthoeveelheid", "25");
-    for (const auto& [n, text] : std::vector<std::pair<std::string, std::string>>{
-             {"950010", "Stelpost"}, {"910010", "Eenmalig"}, {"918880", "Informatie"}})
+    type_in_estimate("01005010", 1, "25");
+    for (const auto& [n, text] :
+         std::vector<std::pair<std::string, std::string>>{{"010060", "Stortkosten"},
+                                                          {"950010", "Stelpost"},
+                                                          {"910010", "Eenmalig"},
+                                                          {"918880", "Informatie"}})
         ASSERT_TRUE(content->insertbestekspost(n, "711099", "Vrije hoofdcode " + text));
-    for (const char* n : {"95001000", "91001000"}) {
-        type(n, 1, "posteenheid", "eur");
-        type(n, 1, "posthoeveelheid", "500");
-    }
+    type("01006000", 1, "posteenheid", "eur");
+    type("95001000", 1, "posthoeveelheid", "500");
     if (HasFatalFailure()) return;
     const fs::path target = docs_ / "uit.gbb";
     ASSERT_TRUE(save_as(target));
     for (const auto& q : prompts_.questions)
         ADD_FAILURE() << "unexpected message: " << q.text;
     // The free items' text is the catalogue's free text, which the item's own line starts
-    // with a blank; an amount unit as the document's currency.
+    // with a blank; an amount unit as the document's currency, flagged (each character
+    // raised by 128) on the item outside the tail whose line leaves the unit open.
+    const std::string open_eur = "\xC3\x85\xC3\x95\xC3\x92";
     EXPECT_EQ(
         rows_of(target, "22Inschr",
                 {"post", "hoofdcode", "romptekst", "eenheid", "hoeveelheid", "aard", "type",
@@ -276,9 +290,10 @@ TEST_F(gbb_writer_rows_test, quantities_units_and_amount_items)
         (std::vector<std::string>{
             "010||GRONDWERK|||||", "010010|220010|Ontgraven|m3|1250.00|V||D",
             "010020|220020|Aanvullen|m3|300.00|V||D", "010030|220030|Proefsleuven|m2|80.00|V||D",
-            "010050|711020|Aanvullen met zand|m3|12.50|V||D", "9||STAARTPOSTEN|||||",
-            "910010|711099| Eenmalig|EUR||N||D", "918880|711099| Informatie|||N|I|",
-            "950010|711099| Stelpost|EUR|500.00|N||D"}));
+            "010050|711020|Aanvullen met zand|m3|12.50|V||D",
+            "010060|711099| Stortkosten|" + open_eur + "||N||D", "9||STAARTPOSTEN|||||",
+            "910010|711099| Eenmalig||0.00|N||D", "918880|711099| Informatie|||N|I|",
+            "950010|711099| Stelpost|EUR|500.00|V||D"}));
     std::vector<std::string> texts;
     for (const std::string& r :
          rows_of(target, "22Result", {"post", "deficode", "regelnr", "tekst", "vrij", "bouwstof"}))
@@ -450,11 +465,10 @@ TEST_F(gbb_writer_rows_test, a_file_in_the_readers_line_layout_writes_the_same_i
     active()->grid().getcalc().frmformule();
     ASSERT_TRUE(seen);
     ASSERT_TRUE(content->insertbestekspost("010051", "711020", ""));
-    type("01005100", 1, "posthoeveelheid", "4");
+    type_in_estimate("01005100", 1, "4");
     for (const auto& [n, text] : std::vector<std::pair<std::string, std::string>>{
              {"950010", "Stelpost"}, {"918880", "Informatie"}})
         ASSERT_TRUE(content->insertbestekspost(n, "711099", "Vrije hoofdcode " + text));
-    type("95001000", 1, "posteenheid", "eur");
     type("95001000", 1, "posthoeveelheid", "500");
     if (HasFatalFailure()) return;
     const fs::path first = docs_ / "uit.gbb";
@@ -464,10 +478,10 @@ TEST_F(gbb_writer_rows_test, a_file_in_the_readers_line_layout_writes_the_same_i
     for (const auto& q : prompts_.questions)
         ADD_FAILURE() << "unexpected message: " << q.text;
 
-    // The reader makes an amount item of 95 a quantity one ("V"); the rest as it went.
+    // The items as they went, their settlement codes too.
     const std::vector<std::string> items = {"post",    "postdeel",    "hoofdcode", "romptekst",
-                                            "eenheid", "hoeveelheid", "release",   "type",
-                                            "status",  "tab"};
+                                            "eenheid", "hoeveelheid", "aard",      "release",
+                                            "type",    "status",      "tab"};
     EXPECT_EQ(rows_of(again, "22Inschr", items), rows_of(first, "22Inschr", items));
     // Texts with their deficodes, line numbers, fill-in fields and alternatives, the
     // catalogue's alternatives the catalogue's own.

@@ -385,15 +385,17 @@ TEST_F(kpd_estimate_save_test, units_and_tail_costs)
         if (HasFatalFailure()) return;
         follow_the_build_up();
         active()->window_locals().valuta_short = "gld";
-        // The items as the new-item command adds them from the catalogue (929990 a free
-        // one), their units typed in the unit column, quantities typed in the calculation,
-        // the tender amounts and the tail's percentage given to it.
+        // The items as the new-item command adds them: 300010 from the catalogue, whose
+        // unit it keeps, and free ones, whose units are typed in the unit column; then
+        // quantities typed in the calculation, the tender amounts and the tail's
+        // percentage given to it.
         auto* content = dynamic_cast<tarnok::bestek_content*>(active()->content());
         auto* engine = dynamic_cast<tarnok::calc*>(&active()->calc_engine());
         ASSERT_NE(content, nullptr);
         ASSERT_NE(engine, nullptr);
-        for (const char* n : {"300010", "300020", "300030"})
-            ASSERT_TRUE(content->insertbestekspost(n, "721010", ""));
+        ASSERT_TRUE(content->insertbestekspost("300010", "721010", ""));
+        for (const char* n : {"300020", "300030"})
+            ASSERT_TRUE(content->insertbestekspost(n, "721099", "Vrije hoofdcode Bestrating"));
         ASSERT_TRUE(content->insertbestekspost("929990", "711099", "Vrije hoofdcode Risico"));
         type_unit("300020", "M2");
         if (HasFatalFailure()) return;

@@ -35,6 +35,8 @@ inline void type_in_cell(tarnok::frmbestek& w, xbase::session& s, long rec,
     // there before is the row's own value, not the last one the column showed.
     g.kolomnr = k->kolomnr;
     g.afdrukken(w.grid().cursor.top, k->kolomnr, true);
+    // Only what a user may type there is typed.
+    ASSERT_TRUE(g.wijzigbaar(*k)) << column << " may not be edited on row " << rec;
     k->bewaar = k->afdruk;
     k->afdruk = typed;
     k->opslaan();
