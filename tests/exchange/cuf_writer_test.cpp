@@ -19,9 +19,8 @@ public:
     // list row and the two settings records.
     void fill(priced_window& w)
     {
+        typed_document(w).work("Weg <Oost> & brug", "P-17");
         auto& t = w.s.get(w.alias);
-        add(t, {.part = "03", .indicatief = "000001", .tekst = "Weg <Oost> & brug"});
-        add(t, {.part = "03", .indicatief = "000002", .tekst = "P-17"});
         add(t, {.indicatief = "10    00", .tekstrtf = "Grondwerk & sloop"});
         add(t, {.indicatief = "1001  00", .tekstrtf = "Ontgraven"});
         add(t, {.indicatief = "10011000",

@@ -4,17 +4,26 @@
 // engine is the program's.
 
 #include "calc/calc.h"
+#include "content/bestek_content.h"
 #include "document/calc_interface.h"
 #include "document/file_formats.h"
 #include "document/open_document.h"
+#include "document/properties_general.h"
 #include "document/save_document.h"
+#include "document/typed_cells.h"
+#include "document/typed_item.h"
 #include "exchange/estimate_formats.h"
 #include "masterdata/data.h"
 #include "platform/text/number.h"
 #include "platform/text/strings.h"
 #include "platform/xbase/table.h"
+#include "tests/calc/dropped_tariff.h"
+#include "tests/calc/typed_item_figures.h"
 #include "tests/document/open_save_fixture.h"
+#include "tests/quiet_content_window.h"
 #include "tests/shipped_tables.h"
+
+#include "platform/rtf/rich_edit.h"
 
 #include <fstream>
 #include <map>
@@ -105,6 +114,143 @@ inline void type_production(priced_window& w, const std::string& code, const std
     w.pricing().sethvhtarief();
     w.s.select(w.alias);
 }
+
+// The window's document rows as the program writes them: items from the catalogue of
+// the document's year (a main code ending in "99" makes a free item with the text
+// given), headings, new items and variations by the content object and the item-number
+// column's writers, units by the unit column's store, figures typed through the
+// window's engine and build-up lines by the tariff drop.
+class typed_document
+{
+public:
+    explicit typed_document(priced_window& w)
+        : w_(w), content_(w.s, w, w.window_locals(), window_), figures_(w.s, w.alias,
+                                                                         w.window_locals(),
+                                                                         w.pricing())
+    {
+        const auto cat = fs::path(SAMPLE_DATA_DIR) /
+                         ("cat" + std::to_string(w.window_locals().s_versie) + ".dbf");
+        if (!w.s.used("cat")) w.s.open(cat, "cat");
+        w.s.select(w.alias);
+    }
+
+    void item(const std::string& number, const std::string& code, const std::string& text = {})
+    {
+        content_.insertbestekspost(number, code, text);
+        EXPECT_TRUE(on(number + "00", 0)) << "no item " << number;
+        w_.s.select(w_.alias);
+    }
+    // The heading `number` with `text` typed in its text row: the grid's text column
+    // keeps the rich text of its edit control there, the plain first line on the head
+    // row, a short number's text in capitals and bold, a longer one's underlined.
+    void heading(const std::string& number, const std::string& text)
+    {
+        ASSERT_TRUE(content_.addtussenhoofd(number)) << number;
+        const std::string key = text::padr(number, 6) + "00";
+        ASSERT_TRUE(on(key, 1)) << "no heading " << number;
+        rtf::rich_edit edit;
+        edit.set_text(number.size() <= 2 ? text::upper(text) : text);
+        edit.select(0, static_cast<long>(text.size()));
+        if (number.size() <= 2)
+            edit.set_sel_bold(true);
+        else
+            edit.set_sel_underline(true);
+        xbase::table& t = w_.s.get(w_.alias);
+        t.set("tekstrtf", edit.rtf());
+        ASSERT_TRUE(on(key, 0));
+        t.set("tekstrtf", text::rtrim(edit.text().substr(0, edit.text().find("\r"))));
+        w_.s.select(w_.alias);
+    }
+    // A new item (`variation`: a contract variation) of no catalogue code, its text
+    // typed in its text row.
+    void new_item(const std::string& number, const std::string& text, bool variation = false)
+    {
+        xbase::table& t = w_.s.get(w_.alias);
+        if (variation)
+            tarnok::document::write_variation_item(t, number, {});
+        else
+            tarnok::document::write_new_item(t, number, {});
+        if (!text.empty()) {
+            ASSERT_TRUE(on(number + "00", 1));
+            t.set("tekstrtf", text);
+        }
+        w_.s.select(w_.alias);
+    }
+    void unit(const std::string& item, const std::string& unit)
+    {
+        ASSERT_TRUE(on(item + "00", 1)) << "no item " << item;
+        tarnok::document::store_unit(w_.s.get(w_.alias), unit);
+        w_.s.select(w_.alias);
+    }
+    void quantity(const std::string& item, double q) { figures_.type_quantity(item, q); }
+    void price(const std::string& item, double p) { figures_.type_unit_price(item, p); }
+    void amount(const std::string& item, double a) { figures_.type_amount(item, a); }
+    // `p` typed in the item's percentage column.
+    void percentage(const std::string& item, double p)
+    {
+        ASSERT_TRUE(on(item + "00", 0)) << "no item " << item;
+        w_.pricing().storepercentage(w_.s.get(w_.alias), p);
+        w_.s.select(w_.alias);
+    }
+    // Tariff `number` dropped on `item` with quantity `q`; the line current after.
+    long line(const std::string& item, const std::string& number, double q)
+    {
+        return drop_tariff(w_.pricing(), w_.s, w_.alias, number, item, q);
+    }
+    long line(const tarnok::calc::tariff_insertion& d)
+    {
+        return drop_tariff(w_.pricing(), w_.s, w_.alias, d);
+    }
+    // `q` typed in the quantity column of the build-up line at record `line`.
+    void line_quantity(long line, double q)
+    {
+        xbase::table& t = w_.s.select(w_.alias);
+        t.go(line);
+        w_.pricing().sethoeveelheid(t, t.get("hoeveelhd").as_number(), q, {});
+        w_.s.select(w_.alias);
+    }
+    // Element `element` of `set` at `level` dropped on `item` as a package.
+    void package(const std::string& item, int set, const std::string& level,
+                 const std::string& element, const std::string& text = {})
+    {
+        w_.pricing().addfromelement(set, level, element, item, 1, text);
+        w_.s.select(w_.alias);
+    }
+    // The settlement code `code` chosen for the item's head and first text row.
+    void settlement(const std::string& item, const std::string& code)
+    {
+        ASSERT_TRUE(content_.setcodehvh(item, code)) << item;
+        w_.s.select(w_.alias);
+    }
+    // The work's description and number as the properties dialog's OK stores them.
+    void work(const std::string& title, const std::string& number)
+    {
+        xbase::table& t = w_.s.select(w_.alias);
+        tarnok::general_properties p =
+            tarnok::read_general_properties(t, w_.window_locals(), false);
+        p.omschrijving = title;
+        p.besteknummer = number;
+        tarnok::write_general(t, w_.window_locals(), p, false);
+        w_.s.select(w_.alias);
+    }
+
+private:
+    bool on(const std::string& key, double line)
+    {
+        xbase::table& t = w_.s.select(w_.alias);
+        t.set_order("zp1");
+        if (!tarnok::document::seek_row(t, "23" + key)) return false;
+        while (!t.eof() && t.get("indicatief").as_string().starts_with(key) &&
+               t.get("regelnr").as_number() != line)
+            t.skip(1);
+        return !t.eof() && t.get("indicatief").as_string().starts_with(key);
+    }
+
+    priced_window& w_;
+    quiet_content_window window_;
+    tarnok::bestek_content content_;
+    tarnok::typed_item_figures figures_;
+};
 
 struct row
 {
@@ -228,10 +374,17 @@ public:
             fs::copy_file(fs::path(SAMPLE_DATA_DIR) / (stem + ext), data / (stem + ext));
     }
 
-    // Weg.bst opened and started in `w`, without rows of part 23.
+    // Weg.bst made from the shipped empty 2010 document, opened and started in `w`,
+    // without rows of part 23.
     void opened(priced_window& w)
     {
-        make_document("Weg");
+        const std::string set = (build / "_SETWeg").string();
+        for (const char* ext : {".dbf", ".fpt", ".cdx"})
+            fs::copy_file(fs::path(SAMPLE_DATA_DIR) / (std::string("dbstk2010") + ext),
+                          set + (std::string(ext) == ".dbf" ? ".bst" : ext),
+                          fs::copy_options::overwrite_existing);
+        tarnok::zipfll zip;
+        ASSERT_TRUE(zip.inpakken(set, (docs / "Weg").string()));
         ASSERT_TRUE(tarnok::openbestek(w, "Weg"));
         start(w);
         auto& t = w.s.get(w.alias);

@@ -20,11 +20,13 @@ const format_case formats[] = {
     {"exp_bouwinfosys",
      "Weg.BTX",
      "Weg.txt",
-     {"301|" + blank(12) + "|" + blank(50) + "|" + blank(5) + "|EUR |" + blank(15) + "|Ja |"}},
+     {"301|" + blank(12) + "|" + l("Weg Oost", 50) + "|" + blank(5) + "|EUR |" + l("P-17", 15) +
+      "|Ja |"}},
     {"exp_bouwinfosys",
      "Weg.VTX",
      "Weg.txt",
-     {"301|" + blank(12) + "|" + blank(50) + "|" + blank(5) + "|EUR |" + blank(15) + "|Ja |"}},
+     {"301|" + blank(12) + "|" + l("Weg Oost", 50) + "|" + blank(5) + "|EUR |" + l("P-17", 15) +
+      "|Ja |"}},
     {"exp_4ps", "Weg.4PS", "Weg.4PS", {"Calculatie @", "", "end"}},
     {"exp_rvld", "Weg.ATX", "Weg.txt", {}},
     {"exp_primaplan",
@@ -45,6 +47,7 @@ TEST_F(estimate_writers, an_empty_estimate_writes_only_the_fixed_lines)
         SCOPED_TRACE(c.chosen);
         auto w = window();
         open(w);
+        typed_document(w).work("Weg Oost", "P-17");
         save_as(w, c.chosen);
         std::vector<std::string> want = c.fixed;
         for (std::string& line : want)
