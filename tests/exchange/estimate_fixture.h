@@ -222,15 +222,18 @@ public:
         ASSERT_TRUE(content_.setcodehvh(item, code)) << item;
         w_.s.select(w_.alias);
     }
-    // The work's description and number as the properties dialog's OK stores them.
-    void work(const std::string& title, const std::string& number)
+    // The work's description and number as the properties dialog's OK stores them; a
+    // network number or project code given, as it does in the modes that ask one.
+    void work(const std::string& title, const std::string& number,
+              const std::string& network = {})
     {
         xbase::table& t = w_.s.select(w_.alias);
         tarnok::general_properties p =
             tarnok::read_general_properties(t, w_.window_locals(), false);
         p.omschrijving = title;
         p.besteknummer = number;
-        tarnok::write_general(t, w_.window_locals(), p, false);
+        p.netwerk = network;
+        tarnok::write_general(t, w_.window_locals(), p, !network.empty());
         w_.s.select(w_.alias);
     }
 
