@@ -38,8 +38,9 @@ class recording_engine : public tarnok::calc
 {
 public:
     recording_engine(xbase::session& s, const std::string& alias, tarnok::locals& l,
-                     tarnok::master_data& master, std::vector<std::string>& carried)
-        : tarnok::calc(s, alias, l, master, tarnok::calc_settings{}), carried_(carried)
+                     tarnok::master_data& master, std::vector<std::string>& carried,
+                     const tarnok::calc_settings& settings)
+        : tarnok::calc(s, alias, l, master, settings), carried_(carried)
     {
     }
     using tarnok::calc::sethoeveelheid;
@@ -68,8 +69,11 @@ public:
     {
         if (!pricing_ || pricing_alias_ != alias) {
             if (!master_) master_ = std::make_unique<tarnok::data>(s, cfg.datadirectory);
+            // As the window's: the data folder's tables looked up there.
+            tarnok::calc_settings settings;
+            settings.data_folder = cfg.datadirectory;
             pricing_ = std::make_unique<recording_engine>(s, alias, window_locals(), *master_,
-                                                          carried);
+                                                          carried, settings);
             pricing_alias_ = alias;
         }
         return *pricing_;
@@ -183,6 +187,13 @@ public:
         w_.s.select(w_.alias);
     }
     void quantity(const std::string& item, double q) { figures_.type_quantity(item, q); }
+    // The VAT code chosen on the item's text row (1 high, 2 low, 3 none).
+    void vat(const std::string& item, double code)
+    {
+        ASSERT_TRUE(on(item + "00", 1)) << "no item " << item;
+        tarnok::document::store_vat_code(w_.s.get(w_.alias), code);
+        w_.s.select(w_.alias);
+    }
     void price(const std::string& item, double p) { figures_.type_unit_price(item, p); }
     void amount(const std::string& item, double a) { figures_.type_amount(item, a); }
     // `p` typed in the item's percentage column.
@@ -214,6 +225,23 @@ public:
                  const std::string& element, const std::string& text = {})
     {
         w_.pricing().addfromelement(set, level, element, item, 1, text);
+        w_.s.select(w_.alias);
+    }
+    // The item's deficode choices shown, then content `content` of `position` chosen on
+    // its row: the position's other contents stay as not chosen.
+    void choose_deficode(const std::string& item, const std::string& position,
+                         const std::string& content)
+    {
+        ASSERT_TRUE(on(item + "00", 0)) << "no item " << item;
+        content_.adddeficodes(true);
+        xbase::table& t = w_.s.select(w_.alias);
+        bool found = false;
+        for (t.go_top(); !t.eof() && !found; t.skip())
+            found = t.get("indicatief").as_string().starts_with(item + position) &&
+                    t.get("defi_inh").as_string() == content;
+        ASSERT_TRUE(found) << item << " " << position << content;
+        t.skip(-1);
+        content_.selecteerdeficode();
         w_.s.select(w_.alias);
     }
     // The settlement code `code` chosen for the item's head and first text row.
