@@ -128,21 +128,25 @@ class typed_document
 {
 public:
     explicit typed_document(priced_window& w)
-        : w_(w), content_(w.s, w, w.window_locals(), window_), figures_(w.s, w.alias,
-                                                                         w.window_locals(),
-                                                                         w.pricing())
+        : typed_document(w.s, w, w.window_locals(), w.pricing())
     {
-        const auto cat = fs::path(SAMPLE_DATA_DIR) /
-                         ("cat" + std::to_string(w.window_locals().s_versie) + ".dbf");
-        if (!w.s.used("cat")) w.s.open(cat, "cat");
-        w.s.select(w.alias);
+    }
+    // Over a document open in `s` for `host` with its settings `l` and engine `engine`.
+    typed_document(xbase::session& s, tarnok::document_host& host, tarnok::locals& l,
+                   tarnok::calc& engine)
+        : s_(s), host_(host), l_(l), engine_(engine), content_(s, host, l, window_),
+          figures_(s, host.name(), l, engine)
+    {
+        const auto cat = fs::path(SAMPLE_DATA_DIR) / ("cat" + std::to_string(l.s_versie) + ".dbf");
+        if (!s.used("cat")) s.open(cat, "cat");
+        s.select(host.name());
     }
 
     void item(const std::string& number, const std::string& code, const std::string& text = {})
     {
         content_.insertbestekspost(number, code, text);
         EXPECT_TRUE(on(number + "00", 0)) << "no item " << number;
-        w_.s.select(w_.alias);
+        s_.select(host_.name());
     }
     // The heading `number` with `text` typed in its text row: the grid's text column
     // keeps the rich text of its edit control there, the plain first line on the head
@@ -159,17 +163,17 @@ public:
             edit.set_sel_bold(true);
         else
             edit.set_sel_underline(true);
-        xbase::table& t = w_.s.get(w_.alias);
+        xbase::table& t = s_.get(host_.name());
         t.set("tekstrtf", edit.rtf());
         ASSERT_TRUE(on(key, 0));
         t.set("tekstrtf", text::rtrim(edit.text().substr(0, edit.text().find("\r"))));
-        w_.s.select(w_.alias);
+        s_.select(host_.name());
     }
     // A new item (`variation`: a contract variation) of no catalogue code, its text
     // typed in its text row.
     void new_item(const std::string& number, const std::string& text, bool variation = false)
     {
-        xbase::table& t = w_.s.get(w_.alias);
+        xbase::table& t = s_.get(host_.name());
         if (variation)
             tarnok::document::write_variation_item(t, number, {});
         else
@@ -178,21 +182,21 @@ public:
             ASSERT_TRUE(on(number + "00", 1));
             t.set("tekstrtf", text);
         }
-        w_.s.select(w_.alias);
+        s_.select(host_.name());
     }
     void unit(const std::string& item, const std::string& unit)
     {
         ASSERT_TRUE(on(item + "00", 1)) << "no item " << item;
-        tarnok::document::store_unit(w_.s.get(w_.alias), unit);
-        w_.s.select(w_.alias);
+        tarnok::document::store_unit(s_.get(host_.name()), unit);
+        s_.select(host_.name());
     }
     void quantity(const std::string& item, double q) { figures_.type_quantity(item, q); }
     // The VAT code chosen on the item's text row (1 high, 2 low, 3 none).
     void vat(const std::string& item, double code)
     {
         ASSERT_TRUE(on(item + "00", 1)) << "no item " << item;
-        tarnok::document::store_vat_code(w_.s.get(w_.alias), code);
-        w_.s.select(w_.alias);
+        tarnok::document::store_vat_code(s_.get(host_.name()), code);
+        s_.select(host_.name());
     }
     void price(const std::string& item, double p) { figures_.type_unit_price(item, p); }
     void amount(const std::string& item, double a) { figures_.type_amount(item, a); }
@@ -200,32 +204,32 @@ public:
     void percentage(const std::string& item, double p)
     {
         ASSERT_TRUE(on(item + "00", 0)) << "no item " << item;
-        w_.pricing().storepercentage(w_.s.get(w_.alias), p);
-        w_.s.select(w_.alias);
+        engine_.storepercentage(s_.get(host_.name()), p);
+        s_.select(host_.name());
     }
     // Tariff `number` dropped on `item` with quantity `q`; the line current after.
     long line(const std::string& item, const std::string& number, double q)
     {
-        return drop_tariff(w_.pricing(), w_.s, w_.alias, number, item, q);
+        return drop_tariff(engine_, s_, host_.name(), number, item, q);
     }
     long line(const tarnok::calc::tariff_insertion& d)
     {
-        return drop_tariff(w_.pricing(), w_.s, w_.alias, d);
+        return drop_tariff(engine_, s_, host_.name(), d);
     }
     // `q` typed in the quantity column of the build-up line at record `line`.
     void line_quantity(long line, double q)
     {
-        xbase::table& t = w_.s.select(w_.alias);
+        xbase::table& t = s_.select(host_.name());
         t.go(line);
-        w_.pricing().sethoeveelheid(t, t.get("hoeveelhd").as_number(), q, {});
-        w_.s.select(w_.alias);
+        engine_.sethoeveelheid(t, t.get("hoeveelhd").as_number(), q, {});
+        s_.select(host_.name());
     }
     // Element `element` of `set` at `level` dropped on `item` as a package.
     void package(const std::string& item, int set, const std::string& level,
                  const std::string& element, const std::string& text = {})
     {
-        w_.pricing().addfromelement(set, level, element, item, 1, text);
-        w_.s.select(w_.alias);
+        engine_.addfromelement(set, level, element, item, 1, text);
+        s_.select(host_.name());
     }
     // The item's deficode choices shown, then content `content` of `position` chosen on
     // its row: the position's other contents stay as not chosen.
@@ -234,7 +238,7 @@ public:
     {
         ASSERT_TRUE(on(item + "00", 0)) << "no item " << item;
         content_.adddeficodes(true);
-        xbase::table& t = w_.s.select(w_.alias);
+        xbase::table& t = s_.select(host_.name());
         bool found = false;
         for (t.go_top(); !t.eof() && !found; t.skip())
             found = t.get("indicatief").as_string().starts_with(item + position) &&
@@ -242,33 +246,33 @@ public:
         ASSERT_TRUE(found) << item << " " << position << content;
         t.skip(-1);
         content_.selecteerdeficode();
-        w_.s.select(w_.alias);
+        s_.select(host_.name());
     }
     // The settlement code `code` chosen for the item's head and first text row.
     void settlement(const std::string& item, const std::string& code)
     {
         ASSERT_TRUE(content_.setcodehvh(item, code)) << item;
-        w_.s.select(w_.alias);
+        s_.select(host_.name());
     }
     // The work's description and number as the properties dialog's OK stores them; a
     // network number or project code given, as it does in the modes that ask one.
     void work(const std::string& title, const std::string& number,
               const std::string& network = {})
     {
-        xbase::table& t = w_.s.select(w_.alias);
+        xbase::table& t = s_.select(host_.name());
         tarnok::general_properties p =
-            tarnok::read_general_properties(t, w_.window_locals(), false);
+            tarnok::read_general_properties(t, l_, false);
         p.omschrijving = title;
         p.besteknummer = number;
         p.netwerk = network;
-        tarnok::write_general(t, w_.window_locals(), p, !network.empty());
-        w_.s.select(w_.alias);
+        tarnok::write_general(t, l_, p, !network.empty());
+        s_.select(host_.name());
     }
 
 private:
     bool on(const std::string& key, double line)
     {
-        xbase::table& t = w_.s.select(w_.alias);
+        xbase::table& t = s_.select(host_.name());
         t.set_order("zp1");
         if (!tarnok::document::seek_row(t, "23" + key)) return false;
         while (!t.eof() && t.get("indicatief").as_string().starts_with(key) &&
@@ -277,7 +281,10 @@ private:
         return !t.eof() && t.get("indicatief").as_string().starts_with(key);
     }
 
-    priced_window& w_;
+    xbase::session& s_;
+    tarnok::document_host& host_;
+    tarnok::locals& l_;
+    tarnok::calc& engine_;
     quiet_content_window window_;
     tarnok::bestek_content content_;
     tarnok::typed_item_figures figures_;
