@@ -169,6 +169,16 @@ public:
         t.set("tekstrtf", text::rtrim(edit.text().substr(0, edit.text().find("\r"))));
         s_.select(host_.name());
     }
+    // `text` typed as the item's title in the folded view: the grid keeps its edit
+    // control's rich text on the head row there.
+    void folded_title(const std::string& item, const std::string& text)
+    {
+        ASSERT_TRUE(on(item + "00", 0)) << "no item " << item;
+        rtf::rich_edit edit;
+        edit.set_text(text);
+        s_.get(host_.name()).set("tekstrtf", edit.rtf());
+        s_.select(host_.name());
+    }
     // A new item (`variation`: a contract variation) of no catalogue code, its text
     // typed in its text row.
     void new_item(const std::string& number, const std::string& text, bool variation = false)
