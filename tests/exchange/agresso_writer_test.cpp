@@ -57,10 +57,9 @@ public:
         master_data(w);
         typed_document d(w);
         d.heading("10", "Grondwerk");
-        d.item("100010", "220199",
-               "Ontgraven van de sleuf\r\nover de hele lengte van het werk, met afvoer");
-        d.unit("100010", "m3");
-        d.quantity("100010", 20);
+        d.own_item("100010",
+                   "Ontgraven van de sleuf\r\nover de hele lengte van het werk, met afvoer", "m3",
+                   20);
         for (const auto& [number, q] : std::vector<std::pair<const char*, double>>{
                  {"ABCDE12345", 12.35}, {"VRIJ99", 2}, {"T300", 1}, {"XYZXYQ7", 0.5}})
             EXPECT_NE(d.line("100010", number, q), 0) << number;
@@ -128,7 +127,7 @@ TEST_F(agresso, a_price_wider_than_10_characters_is_refused)
     auto w = window();
     open(w);
     typed_document d(w);
-    d.item("100010", "220199", "Post");
+    d.own_item("100010", "Post");
     EXPECT_NE(d.line("100010", "T100", 1), 0);
     type_price(w, "T100", 1e9);
     prompts.answer(ui::button::ok);

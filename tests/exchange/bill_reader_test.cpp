@@ -59,23 +59,17 @@ public:
             cs.data_folder = SAMPLE_DATA_DIR;
             tarnok::calc engine(s, host.alias, l, master, cs);
             typed_document d(s, host, l, engine);
-            const auto item = [&](const std::string& number, const std::string& text, double q,
-                                  const std::string& unit) {
-                d.item(number, "220199", text);
-                d.unit(number, unit);
-                d.quantity(number, q);
-            };
             d.heading("1", "Hoofdstuk 1");
             d.heading("10", "Grondwerk");
             d.heading("1001", "Ontgraven");
-            item("100100", "Ontgraven hoofdpost", 4, "m3");
+            d.own_item("100100", "Ontgraven hoofdpost", "m3", 4);
             EXPECT_NE(d.line("100100", "T100", 8), 0);
-            item("100101", "Onderpost a", 2, "m3");
-            item("100102", "Onderpost b", 3, "m3");
+            d.own_item("100101", "Onderpost a", "m3", 2);
+            d.own_item("100102", "Onderpost b", "m3", 3);
             d.heading("1002", "Aanvullen");
-            item("100200", "Aanvullen moeder", 9, "m2");
+            d.own_item("100200", "Aanvullen moeder", "m2", 9);
             d.heading("9", "Staart");
-            item("900010", "Staartpost moeder", 1, "post");
+            d.own_item("900010", "Staartpost moeder", "post", 1);
             s.close_all();
         }
         tarnok::zipfll zip;
@@ -115,9 +109,7 @@ public:
         typed_document d(w);
         d.heading("1", "Eigen hoofdstuk");
         d.heading("10", "Eigen grondwerk");
-        d.item("100200", "220199", "Eigen post");
-        d.unit("100200", "m2");
-        d.quantity("100200", 5);
+        d.own_item("100200", "Eigen post", "m2", 5);
     }
 
     // The item rows of part 23 in order, their text as the user reads it; the filler rows

@@ -71,13 +71,11 @@ public:
         // X3 is in no master data: its price typed in the list.
         EXPECT_NE(d.line("100110", "X3", 1), 0);
         type_price(w, "X3", 7);
-        d.item("100120", "220199", "Stelpost");
-        d.unit("100120", "EUR");
+        d.own_item("100120", "Stelpost", "EUR");
         d.amount("100120", 300);
         d.vat("100120", 1);
         d.heading("9", "Staart");
-        d.item("900010", "220199", "Algemene kosten");
-        d.unit("900010", "%");
+        d.own_item("900010", "Algemene kosten", "%");
         d.amount("900010", 65.25);
         d.vat("900010", 3);
     }
@@ -269,8 +267,7 @@ TEST_F(cuf, grouped_item_without_heading_is_refused_and_keeps_the_old_file)
     opened(w);
     fill(w);
     typed_document d(w);
-    d.item("200010", "220199", "Zonder kop");
-    d.unit("200010", "st");
+    d.own_item("200010", "Zonder kop", "st");
     std::ofstream(docs / "Weg.xml") << "oud";
     prompts.answer(ui::button::ok);
     save_as(w, "Weg.adm");

@@ -148,6 +148,15 @@ public:
         EXPECT_TRUE(on(number + "00", 0)) << "no item " << number;
         s_.select(host_.name());
     }
+    // An item of the user's own text (a free main code), its unit and, when given, its
+    // quantity typed.
+    void own_item(const std::string& number, const std::string& text,
+                  const std::string& unit = {}, double q = 0)
+    {
+        item(number, "220199", text);
+        if (!unit.empty()) this->unit(number, unit);
+        if (q != 0) quantity(number, q);
+    }
     // The heading `number` with `text` typed in its text row: the grid's text column
     // keeps the rich text of its edit control there, the plain first line on the head
     // row, a short number's text in capitals and bold, a longer one's underlined.

@@ -66,7 +66,7 @@ TEST_F(estimate_writers, a_failure_while_writing_keeps_the_earlier_file_byte_equ
         auto w = window();
         open(w);
         typed_document d(w);
-        d.item("100010", "220199", "Ontgraven");
+        d.own_item("100010", "Ontgraven");
         // Two tariffs: the shortest file, the tariff list's, outgrows the limit too.
         EXPECT_NE(d.line("100010", "T100", 1), 0);
         EXPECT_NE(d.line("100010", "T200", 1), 0);

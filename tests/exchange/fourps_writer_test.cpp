@@ -27,16 +27,13 @@ TEST_F(fourps, items_headings_and_build_up_lines_in_item_order)
     });
     typed_document d(w);
     d.heading("10", "Grondwerk; sloop");
-    d.item("100010", "220199", "Ontgraven\r\ngrond, \xc3\xab");
-    d.unit("100010", "m3");
-    d.quantity("100010", 12.5);
+    d.own_item("100010", "Ontgraven\r\ngrond, \xc3\xab", "m3", 12.5);
     d.price("100010", 4.2);
     // The package's own line writes none; its lines do.
     d.package("100010", 0, "01", "W100");
     EXPECT_NE(d.line("100010", "T400", 10), 0);
     EXPECT_NE(d.line("100010", "T300", 1.25), 0);
-    d.item("920010", "220199", "Winst");
-    d.unit("920010", "%");
+    d.own_item("920010", "Winst", "%");
     d.price("920010", 5);
     // T400's price in the list under its 45; T300's with a third decimal.
     type_price(w, "T400", 40);
@@ -89,8 +86,7 @@ TEST_F(fourps, the_price_of_an_item_line_follows_the_module)
         open(w);
         w.window_locals().prijs_decimals = 4;
         typed_document d(w);
-        d.item(c.item, "220199", "Post");
-        d.unit(c.item, c.unit);
+        d.own_item(c.item, "Post", c.unit);
         d.settlement(c.item, c.code_hvh);
         if (c.quantity != 0) d.quantity(c.item, c.quantity);
         if (c.amount != 0) d.amount(c.item, c.amount);
@@ -118,9 +114,7 @@ TEST_F(fourps, a_quantity_wider_than_8_characters_is_refused_and_nothing_is_writ
         auto w = window();
         open(w);
         typed_document d(w);
-        d.item("100010", "220199", "Post");
-        d.unit("100010", "m3");
-        d.quantity("100010", c.on_the_line ? 1 : 123456.5);
+        d.own_item("100010", "Post", "m3", c.on_the_line ? 1 : 123456.5);
         const long line = d.line("100010", "T300", c.on_the_line ? 100000.0 : 1.0);
         ASSERT_NE(line, 0);
         prompts.answer(ui::button::ok);

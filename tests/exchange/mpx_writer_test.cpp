@@ -54,9 +54,7 @@ TEST_F(mpx, resources_tasks_and_assignments)
     });
     typed_document d(w);
     d.heading("10", "Grondwerk, sloop");
-    d.item("100010", "220199", "Ontgraven; sleuf");
-    d.unit("100010", "m3");
-    d.quantity("100010", 10);
+    d.own_item("100010", "Ontgraven; sleuf", "m3", 10);
     // The package's own line has no resource; its lines have.
     d.package("100010", 0, "01", "W100");
     const auto line = [&](const char* item, const char* number, double q, double units) {
@@ -67,7 +65,7 @@ TEST_F(mpx, resources_tasks_and_assignments)
     line("100010", "T100", 16, 2);
     line("100010", "T200", 6, 0);
     line("100010", "K1", 3, 1);
-    d.item("100020", "220199", "Aanvullen");
+    d.own_item("100020", "Aanvullen");
     line("100020", "T100", 4.5, 1);
     line("100020", "W1", 2, 1);
     line("100020", "T300", 3, 1);
@@ -127,7 +125,7 @@ TEST_F(mpx, separators_and_line_breaks_in_texts_become_blanks_and_keep_the_field
                 {{"T,1", {{"opmerking", text}, {"eenheid_c", "uur"}, {"bedrag", "10"}}}});
         });
         typed_document d(w);
-        d.item("100010", "220199", text);
+        d.own_item("100010", text);
         EXPECT_NE(d.line("100010", "T,1", 1), 0);
         save_as(w, "Weg.csx");
         const std::vector<std::string> got = lines_of(docs / "weg.csx");

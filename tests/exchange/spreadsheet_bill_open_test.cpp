@@ -52,11 +52,9 @@ TEST_F(workbook_open, the_export_s_bill_layout_opens_as_a_new_estimate)
         opened(w);
         typed_document d(w);
         d.heading("1", "Grondwerk");
-        d.item("100010", "220199", "Ontgraven");
-        d.unit("100010", "m3");
-        d.quantity("100010", 12.5);
+        d.own_item("100010", "Ontgraven", "m3", 12.5);
         d.price("100010", 4);
-        d.item("100020", "220199", "Stelpost");
+        d.own_item("100020", "Stelpost");
         // A provisional sum in euro: its amount typed as its quantity, at a price of 1.
         d.unit("100020", "EUR");
         d.quantity("100020", 1000);

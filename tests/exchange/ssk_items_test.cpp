@@ -25,9 +25,7 @@ TEST_F(ssk_items, the_item_head_rows_of_part_23_in_the_document_s_order)
     auto w = window();
     opened(w);
     typed_document d(w);
-    d.item("020010", "220199", "Bestraten");
-    d.unit("020010", "m2");
-    d.quantity("020010", 40);
+    d.own_item("020010", "Bestraten", "m2", 40);
     d.price("020010", 12.5);
     d.heading("01", "Grondwerk");
     // From the catalogue, with its deficode rows; its title typed over in the folded view,
@@ -36,8 +34,7 @@ TEST_F(ssk_items, the_item_head_rows_of_part_23_in_the_document_s_order)
     d.quantity("010010", 12.5);
     d.price("010010", 4);
     d.folded_title("010010", "Ontgraven zand\r\nen klei");
-    d.item("929990", "220199", "Uitvoeringskosten  ");
-    d.unit("929990", "EUR");
+    d.own_item("929990", "Uitvoeringskosten  ", "EUR");
     d.amount("929990", 100);
     auto& t = w.s.get(w.alias);
     // A row of another part with an item's number and a line 0 of another position, which

@@ -31,9 +31,7 @@ public:
                    {"type", "1"}}}});
         });
         typed_document d(w);
-        d.item("100010", "220199", "Ontgraven; sleuf\r\nlang");
-        d.unit("100010", "m3");
-        d.quantity("100010", 12.5);
+        d.own_item("100010", "Ontgraven; sleuf\r\nlang", "m3", 12.5);
         // The package's own line counts for no tariff; its lines do.
         d.package("100010", 0, "01", "W100");
         for (const auto& [number, q] : std::vector<std::pair<const char*, double>>{
