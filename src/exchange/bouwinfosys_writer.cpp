@@ -3,6 +3,7 @@
 #include "app/procedures/questions.h"
 #include "document/backup.h"
 #include "document/calc_interface.h"
+#include "document/locals.h"
 #include "document/master_data.h"
 #include "platform/text/number.h"
 #include "platform/text/strings.h"
@@ -99,9 +100,11 @@ public:
             alternative =
                 xakkoord("Alternatief postnummer gebruiken?", question_title(), 36) == "J";
         xbase::table& t = frame.table();
+        // The number as the window holds it: its row is written only when the document
+        // is saved.
         lines_.push_back(
             record({"301", text::space(12), vulaan(settings_tekst(t, "03000001"), 50),
-                    text::space(5), "EUR ", vulaan(settings_tekst(t, "03000002"), 15), "Ja "}));
+                    text::space(5), "EUR ", vulaan(w_.window_locals().besteknummer, 15), "Ja "}));
         const auto walked = [](const estimate_row& r) {
             return r.regelnr >= 1 &&
                    ((r.position >= "00" && r.position <= "99") || r.position == "CC");

@@ -178,7 +178,9 @@ private:
         p.set_attribute("CUF_VERSIE", "4.003");
         p.set_attribute("SYSTEEMHUIS", "Zandrel & Pormis");
         p.set_attribute("AANMAAKDATUM", creation_date(w_.originalfilename()));
-        p.set_attribute("PROJECTNUMMER", settings_tekst(t, "03000002"));
+        // The number as the window holds it: its row is written only when the document
+        // is saved.
+        p.set_attribute("PROJECTNUMMER", l_.besteknummer);
         p.set_attribute("PROJECTNAAM", settings_tekst(t, "03000001"));
         p.set_attribute("VALUTA", "EUR");
         p.set_attribute("EURO_KOERS", "1.0000");

@@ -109,6 +109,10 @@ std::string plain(const std::string& stored)
 
 std::string plain_text(const estimate_row& r)
 {
+    // A package's line keeps its text up to a CR, its conversion factor and measure after.
+    if (r.position == "CC" && text::alltrim(r.tekstrtf).empty())
+        if (const auto cr = r.tekst.find('\r'); cr != std::string::npos)
+            return document::row_plain_text({}, r.tekst.substr(0, cr));
     return document::row_plain_text(r.tekstrtf, r.tekst);
 }
 

@@ -67,7 +67,8 @@ std::vector<std::string> build(backup_host& w, writer_frame& frame)
     double done = 0;
     for (const estimate_row& r : rows) {
         frame.progress(++done, static_cast<double>(rows.size()));
-        const std::string name = field(plain_text(r));
+        // A text's closing line break is no blank of the name.
+        const std::string name = text::rtrim(field(plain_text(r)));
         if (r.indicatief.find("CC") == std::string::npos) {
             item = r.item;
             if (r.is_heading())

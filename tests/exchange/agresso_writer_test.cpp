@@ -4,8 +4,7 @@
 
 #include "writer_fixture.h"
 
-#include "../quiet_content_window.h"
-#include "content/bestek_content.h"
+#include "masterdata/forms/code_tables.h"
 
 namespace {
 
@@ -14,44 +13,67 @@ using namespace writer_fixture;
 class agresso : public writers
 {
 public:
-    // Free tariffs of price index 2 go out as product "VRIJ-2".
-    static void free_tariffs_of_index_2(writer_window& w)
+    // Free tariffs of price index 2 go out as product "VRIJ-2": typed in the price-index
+    // window of the RVLD mode.
+    static void free_tariffs_of_index_2(const fs::path& data)
     {
-        xbase::table& index = w.s.get("prijsidx");
-        for (index.go_top(); !index.eof(); index.skip())
-            if (index.get("nummer").as_number() == 2)
-                index.set("abwvrij", xbase::value(std::string("VRIJ-2")));
+        master_window_host host;
+        tarnok::stam_env env = master_env(data);
+        env.isrvld = true;
+        tarnok::frmprijsindex w(host.menus, env);
+        ASSERT_TRUE(w.Init("2"));
+        QLineEdit* code = w.findChild<QLineEdit*>("txtAbwvrij");
+        ASSERT_NE(code, nullptr);
+        type_line(code, "VRIJ-2");
+        w.cmdSave();
+        host.expect_no_questions();
+    }
+    // Tariffs of price indexes 1, 2 and one past the Agresso kinds, which the sample lacks.
+    void master_data(writer_window& w)
+    {
+        enter_master_data(w, [&] {
+            free_tariffs_of_index_2(data);
+            element_entry::enter_elements(
+                data, 0, "00",
+                {{"ABCDE12345",
+                  {{"opmerking", "Grondwerker met een omschrijving van meer dan 30"},
+                   {"eenheid_c", "uur"},
+                   {"bedrag", "3.5"},
+                   {"prijsindex", "1"}}},
+                 {"VRIJ99",
+                  {{"opmerking", "Vrij tarief"},
+                   {"eenheid_c", "m3"},
+                   {"bedrag", "10"},
+                   {"prijsindex", "2"}}},
+                 {"XYZXYQ7",
+                  {{"opmerking", "Diversen"},
+                   {"eenheid_c", "stuk"},
+                   {"bedrag", "1"},
+                   {"prijsindex", "7"}}}});
+        });
     }
     void fill(writer_window& w)
     {
-        free_tariffs_of_index_2(w);
-        w.s.select(w.alias);
-        auto& t = w.s.get(w.alias);
-        add(t, {.indicatief = "10    00", .tekst = "Grondwerk"});
-        add(t, {.indicatief = "10001000",
-                .tekst = "Ontgraven van de sleuf over de hele lengte van het werk, met afvoer"});
-        const auto line = [&](const std::string& code, double index_kind, const char* unit,
-                              double q, const std::string& text, double regelnr = 1,
-                              const char* kind = "") {
-            add(t, {.indicatief = "100010CC",
-                    .regelnr = regelnr,
-                    .eenheid = unit,
-                    .hoofdcode = code,
-                    .aard_regel = kind,
-                    .tekst = text,
-                    .hoeveelhd = q});
-            t.set("prijsindex", xbase::value(index_kind));
-        };
-        line("ABCDE12345", 1, "uur", 12.35, "Grondwerker met een omschrijving van meer dan 30");
-        line("VRIJ99", 2, "m3", 2, "Vrij tarief");
-        line("T300", 0, "m3", 1, "Zand\r\ngeleverd");
-        line("XYZXYQ7", 7, "stuks", 0.5, "Diversen");
-        line("W100", 1, "m3", 1, "Pakket", 1, "W");
-        line("ABCDE999", 1, "m3", 1, "Tweede regel", 2);
-        // T300 at the sample's price; the others, which it lacks, typed.
-        type_price(w, "ABCDE12345", 3.5);
-        type_price(w, "VRIJ99", 10);
-        type_price(w, "XYZXYQ7", 1);
+        master_data(w);
+        typed_document d(w);
+        d.heading("10", "Grondwerk");
+        d.own_item("100010",
+                   "Ontgraven van de sleuf\r\nover de hele lengte van het werk, met afvoer", "m3",
+                   20);
+        for (const auto& [number, q] : std::vector<std::pair<const char*, double>>{
+                 {"ABCDE12345", 12.35}, {"VRIJ99", 2}, {"T300", 1}, {"XYZXYQ7", 0.5}})
+            EXPECT_NE(d.line("100010", number, q), 0) << number;
+        // The package's own line writes none; its lines (T100 and T200, 0.05 a cubic
+        // metre) do.
+        d.package("100010", 0, "01", "W100");
+        // A second row under a build-up line, which no writer of this program makes: by
+        // hand, to show that such a row writes nothing.
+        add(w.s.get(w.alias), {.indicatief = "100010CC",
+                               .regelnr = 2,
+                               .eenheid = "m3",
+                               .hoofdcode = "ABCDE999",
+                               .tekst = "Tweede regel",
+                               .hoeveelhd = 1});
     }
 };
 
@@ -72,19 +94,25 @@ TEST_F(agresso, one_record_of_106_characters_per_build_up_line)
         auto w = window();
         open(w);
         fill(w);
-        if (c.code) add(w.s.get(w.alias), {.part = "03", .indicatief = "000026", .tekst = c.code});
+        if (c.code) typed_document(w).work("Weg", "P-17", c.code);
         save_as(w, "Weg.ATX");
         EXPECT_FALSE(fs::exists(docs / "Weg.ATX"));
         const std::string p = c.written;
-        // In the table's order: by code within the item.
+        // In the table's order: by code within the item, the package's lines after. A
+        // record of kind 2 carries the item's text, its first 50 characters with the line
+        // break as one blank; the others their own, cut at 30.
+        const std::string item_text = "Ontgraven van de sleuf over de hele lengte van h";
         const std::vector<std::string> want = {
             p + "000001" + l("12345", 15) + r("1235", 10) + "uur" + r("350", 10) +
                 l("Grondwerker met een omschrijvi", 50),
             p + "000004" + blank(15) + r("100", 10) + "m3 " + r("1795", 10) +
-                l("Zandgeleverd", 50),
+                l("Zand 0/2 mm, geleverd", 50),
             p + "000002" + l("VRIJ-2", 15) + r("200", 10) + "m3 " + r("1000", 10) +
-                l("Ontgraven van de sleuf over de hele lengte van het", 50),
+                l(item_text, 50),
             p + "000004" + blank(15) + r("50", 10) + "stu" + r("100", 10) + l("Diversen", 50),
+            p + "000001" + blank(15) + r("100", 10) + "uur" + r("4500", 10) +
+                l("Grondwerker", 50),
+            p + "000002" + blank(15) + r("100", 10) + "uur" + r("9975", 10) + l(item_text, 50),
         };
         const std::vector<std::string> got = lines_of(docs / "Weg.txt");
         EXPECT_EQ(got, want);
@@ -98,13 +126,9 @@ TEST_F(agresso, a_price_wider_than_10_characters_is_refused)
 {
     auto w = window();
     open(w);
-    auto& t = w.s.get(w.alias);
-    add(t, {.indicatief = "10001000", .tekst = "Post"});
-    add(t, {.indicatief = "100010CC",
-            .regelnr = 1,
-            .hoofdcode = "T100",
-            .tekst = "Veel",
-            .hoeveelhd = 1});
+    typed_document d(w);
+    d.own_item("100010", "Post");
+    EXPECT_NE(d.line("100010", "T100", 1), 0);
     type_price(w, "T100", 1e9);
     prompts.answer(ui::button::ok);
     save_as(w, "Weg.ATX");
@@ -120,20 +144,10 @@ TEST_F(agresso, a_record_of_type_2_carries_the_text_of_an_item_inserted_from_the
 {
     auto w = window();
     open(w);
-    free_tariffs_of_index_2(w);
-    w.s.open(fs::path(SAMPLE_DATA_DIR) / "cat2010.dbf", "cat");
-    w.s.select(w.alias);
-    quiet_content_window quiet;
-    tarnok::bestek_content content(w.s, w, w.window_locals(), quiet);
-    ASSERT_TRUE(content.insertbestekspost("100010", "711010", {}));
-    auto& t = w.s.select(w.alias);
-    add(t, {.indicatief = "100010CC",
-            .regelnr = 1,
-            .eenheid = "m3",
-            .hoofdcode = "VRIJ99",
-            .tekst = "Vrij tarief",
-            .hoeveelhd = 2});
-    t.set("prijsindex", xbase::value(2.0));
+    master_data(w);
+    typed_document d(w);
+    d.item("100010", "711010");
+    EXPECT_NE(d.line("100010", "VRIJ99", 2), 0);
     type_price(w, "VRIJ99", 10);
     save_as(w, "Weg.ATX");
     const std::vector<std::string> got = lines_of(docs / "Weg.txt");

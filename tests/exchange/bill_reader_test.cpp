@@ -4,8 +4,11 @@
 #include "estimate_fixture.h"
 
 #include "document/container.h"
+#include "document/document_settings.h"
 #include "document/document_table.h"
+#include "document/fixed_document_host.h"
 #include "document/locals.h"
+#include "document/row_plain_text.h"
 #include "exchange/merge_imports.h"
 
 namespace {
@@ -24,38 +27,50 @@ public:
         bills.isundo = &isundo;
     }
 
-    // Headings 1, 10, 1001 and 9; item 100100 with sub-items 100101 and 100102, item
-    // 100200 (also in the document), a tail item 900010.
+    // Headings 1, 10, 1001, 1002 and 9; item 100100 with a line of T100 and sub-items
+    // 100101 and 100102, item 100200 (also in the document), a tail item 900010: made from
+    // the shipped empty document by the program's writers.
     void make_mother()
     {
         const std::string set = (build / "MOEDER").string();
-        tarnok::document::create_document_table(set + ".bst");
+        for (const char* ext : {".dbf", ".fpt", ".cdx"})
+            fs::copy_file(fs::path(SAMPLE_DATA_DIR) / (std::string("dbstk2010") + ext),
+                          set + (std::string(ext) == ".dbf" ? ".bst" : ext));
         {
-            auto t = xbase::table::open(set + ".bst");
-            const auto two = [&](const std::string& key, const std::string& text, double q,
-                                 const std::string& unit = {}) {
-                add(*t, {.indicatief = key, .tekstrtf = text, .eenheid = unit, .hoeveelhd = q});
-                add(*t, {.indicatief = key,
-                         .regelnr = 1,
-                         .tekstrtf = text + " lang",
-                         .eenheid = unit,
-                         .hoeveelhd = q});
-            };
-            two("1     00", "Hoofdstuk 1", 0);
-            two("10    00", "Grondwerk", 0);
-            two("1001  00", "Ontgraven", 0);
-            two("10010000", "Ontgraven hoofdpost", 4, "m3");
-            add(*t, {.indicatief = "100100CC",
-                     .regelnr = 1,
-                     .tekstrtf = "Kraan",
-                     .hoofdcode = "K1",
-                     .hoeveelhd = 8});
-            two("10010100", "Onderpost a", 2, "m3");
-            two("10010200", "Onderpost b", 3, "m3");
-            two("1002  00", "Aanvullen", 0);
-            two("10020000", "Aanvullen moeder", 9, "m2");
-            two("9     00", "Staart", 0);
-            two("90001000", "Staartpost moeder", 1, "post");
+            xbase::session s;
+            tarnok::fixed_document_host host;
+            host.alias = "moeder";
+            host.original = set + ".bst";
+            host.temporary = set;
+            xbase::open_options exclusive;
+            exclusive.mode = xbase::open_mode::exclusive;
+            s.open(set + ".bst", host.alias, exclusive).set_order("zp1");
+            xbase::open_options read_only;
+            read_only.read_only = true;
+            s.open(fs::path(SAMPLE_DATA_DIR) / "_element.dbf", "tari", read_only)
+                .set_order("tari_n");
+            s.select(host.alias);
+            tarnok::document_settings ds;
+            ds.data_folder = SAMPLE_DATA_DIR;
+            tarnok::locals l(s, host, ds);
+            l.Init();
+            tarnok::data master(s, SAMPLE_DATA_DIR);
+            tarnok::calc_settings cs;
+            cs.data_folder = SAMPLE_DATA_DIR;
+            tarnok::calc engine(s, host.alias, l, master, cs);
+            typed_document d(s, host, l, engine);
+            d.heading("1", "Hoofdstuk 1");
+            d.heading("10", "Grondwerk");
+            d.heading("1001", "Ontgraven");
+            d.own_item("100100", "Ontgraven hoofdpost", "m3", 4);
+            EXPECT_NE(d.line("100100", "T100", 8), 0);
+            d.own_item("100101", "Onderpost a", "m3", 2);
+            d.own_item("100102", "Onderpost b", "m3", 3);
+            d.heading("1002", "Aanvullen");
+            d.own_item("100200", "Aanvullen moeder", "m2", 9);
+            d.heading("9", "Staart");
+            d.own_item("900010", "Staartpost moeder", "post", 1);
+            s.close_all();
         }
         tarnok::zipfll zip;
         ASSERT_TRUE(zip.inpakken(set, (docs / "moeder").string()));
@@ -91,27 +106,32 @@ public:
     void open_document(priced_window& w)
     {
         opened(w);
-        auto& t = w.s.get(w.alias);
-        add(t, {.indicatief = "1     00", .tekstrtf = "Eigen hoofdstuk"});
-        add(t, {.indicatief = "10    00", .tekstrtf = "Eigen grondwerk"});
-        add(t,
-            {.indicatief = "10020000", .tekstrtf = "Eigen post", .eenheid = "m2", .hoeveelhd = 5});
-        add(t, {.indicatief = "10020000",
-                .regelnr = 1,
-                .tekstrtf = "Eigen tekst",
-                .eenheid = "m2",
-                .hoeveelhd = 5});
+        typed_document d(w);
+        d.heading("1", "Eigen hoofdstuk");
+        d.heading("10", "Eigen grondwerk");
+        d.own_item("100200", "Eigen post", "m2", 5);
     }
 
+    // The item rows of part 23 in order, their text as the user reads it; the filler rows
+    // the program keeps after an item or heading left out.
     static std::vector<std::string> rows(priced_window& w)
     {
-        return item_rows(w.s.get(w.alias), {{"indicatief"},
-                                            {"regelnr", 0},
-                                            {"tekstrtf"},
-                                            {"eenheid"},
-                                            {"hoeveelhd", 2},
-                                            {"hoofdcode"},
-                                            {"code_hvh"}});
+        std::vector<std::string> out;
+        xbase::table& t = w.s.get(w.alias);
+        t.set_order("zp1");
+        for (t.go_top(); !t.eof(); t.skip()) {
+            const std::string key = text::rtrim(t.get("indicatief").as_string());
+            if (text::rtrim(t.get("bestekdeel").as_string()) != "23" || key.empty() ||
+                key.ends_with("ZZ"))
+                continue;
+            out.push_back(key + "|" + tarnok::estimates::decimal(t.get("regelnr").as_number(), 0) +
+                          "|" + tarnok::document::row_plain_text(t) + "|" +
+                          text::rtrim(t.get("eenheid").as_string()) + "|" +
+                          tarnok::estimates::decimal(t.get("hoeveelhd").as_number(), 2) + "|" +
+                          text::rtrim(t.get("hoofdcode").as_string()) + "|" +
+                          text::rtrim(t.get("code_hvh").as_string()));
+        }
+        return out;
     }
 
     fs::path mother;
@@ -123,26 +143,30 @@ TEST_F(bill, comma_and_semicolon_bills_give_the_same_bestek)
 {
     // The engine carries an item's quantity to its head row, and to its lines and
     // sub-items in proportion (a sub-item's quantity marked "I").
+    // Headings 1 and 10 and item 100200 stay the document's own, the bill's text on the
+    // head row; the rest comes from the mother, the free item 300010 made new.
     const std::vector<std::string> want = {
-        "1     00|0|Eigen hoofdstuk||0.00||",
-        "10    00|0|Eigen grondwerk||0.00||",
-        "1001  00|0|Ontgraven||0.00||",
-        "1001  00|1|Ontgraven lang||0.00||",
-        "10010000|0|Uit het moederbestek|m3|12.00||",
-        "10010000|1|Ontgraven hoofdpost lang|m3|12.00||",
-        "100100CC|1|Kraan||24.00|K1|",
-        "10010100|0|Onderpost a|m3|6.00||",
-        "10010100|1|Onderpost a lang|m3|6.00||I",
-        "10010200|0|Onderpost b|m3|9.00||",
-        "10010200|1|Onderpost b lang|m3|9.00||I",
-        "10020000|0|Bestaande post|m2|7.50||",
-        "10020000|1|Eigen tekst|m2|7.50||",
+        "1     00|0|EIGEN HOOFDSTUK||0.00|000000|",
+        "1     00|1|EIGEN HOOFDSTUK||0.00|000000|",
+        "10    00|0|EIGEN GRONDWERK||0.00|000000|",
+        "10    00|1|EIGEN GRONDWERK||0.00|000000|",
+        "1001  00|0|Ontgraven||0.00|000000|",
+        "1001  00|1|Ontgraven||0.00|000000|",
+        "10010000|0|Uit het moederbestek|m3|12.00|220199|V",
+        "10010000|1|Ontgraven hoofdpost|m3|12.00|220199|V",
+        "100100CC|1|Grondwerker|uur|24.00|T100|",
+        "10010100|0|Onderpost a|m3|6.00|220199|I",
+        "10010100|1|Onderpost a|m3|6.00|220199|I",
+        "10010200|0|Onderpost b|m3|9.00|220199|I",
+        "10010200|1|Onderpost b|m3|9.00|220199|I",
+        "10020000|0|Bestaande post|m2|7.50|220199|V",
+        "10020000|1|Eigen post|m2|7.50|220199|V",
         "30001000|0|Vrije post|st|3.00|999999|N",
         "30001000|1|Vrije post|st|3.00|999999|N",
-        "9     00|0|Staart||0.00||",
-        "9     00|1|Staart lang||0.00||",
-        "90001000|0|Staart uit moeder|post|2.25||",
-        "90001000|1|Staartpost moeder lang|post|2.25||",
+        "9     00|0|STAART||0.00|000000|",
+        "9     00|1|STAART||0.00|000000|",
+        "90001000|0|Staart uit moeder|post|2.25|220199|N",
+        "90001000|1|Staartpost moeder|post|2.25|220199|N",
     };
     bills.defaultcode_aanw = "N";
     for (const auto& [name, content] :
@@ -150,6 +174,7 @@ TEST_F(bill, comma_and_semicolon_bills_give_the_same_bestek)
         SCOPED_TRACE(name);
         auto w = window();
         open_document(w);
+        w.carried.clear();
         w.engine = true;
         w.dialog_answers.push_back(mother.string());
         tarnok::estimates::exchange_merge_readers readers([this, &w] {
@@ -178,8 +203,8 @@ TEST_F(bill, a_znp_bill_opens_as_a_new_bestek_on_its_mother)
     EXPECT_EQ(w.original, "NIEUW: nieuw");
     const auto got = rows(w);
     // Everything is copied or free: headings 1, 10, 1001 and 9 come from the mother.
-    EXPECT_EQ(got.front(), "1     00|0|Hoofdstuk 1||0.00||");
-    EXPECT_NE(std::find(got.begin(), got.end(), "10020000|1|Aanvullen moeder lang|m2|7.50||"),
+    EXPECT_EQ(got.front(), "1     00|0|HOOFDSTUK 1||0.00|000000|");
+    EXPECT_NE(std::find(got.begin(), got.end(), "10020000|1|Aanvullen moeder|m2|7.50|220199|V"),
               got.end());
     EXPECT_EQ(w.carried.size(), 3u);
     EXPECT_EQ(w.window_locals().invoegbestandravendul, (docs / "nieuw.znp").string());

@@ -75,9 +75,8 @@ public:
     void fill(writer_window& w)
     {
         master_data(w);
+        typed_document(w).work("Weg | Oost", "P-17");
         auto& t = w.s.get(w.alias);
-        add(t, {.part = "03", .indicatief = "000001", .tekst = "Weg | Oost"});
-        add(t, {.part = "03", .indicatief = "000002", .tekst = "P-17"});
         add(t, {.indicatief = "10    00", .tekstrtf = "Grondwerk | sloop"});
         add(t, {.indicatief = "10    00", .regelnr = 1, .tekstrtf = "Grondwerk | sloop"});
         add(t, {.indicatief = "10    00", .regelnr = 2, .tekstrtf = "Tweede regel"});
@@ -316,11 +315,12 @@ TEST_F(bouwinfosys, without_alternative_numbers_nothing_is_asked_and_an_empty_es
 {
     auto w = window();
     open(w);
+    typed_document(w).work("Weg Oost", "P-17");
     save_as(w, "Leeg.BTX");
     EXPECT_TRUE(prompts.questions.empty());
     EXPECT_EQ(lines_of(docs / "Leeg.txt"),
-              (std::vector<std::string>{
-                  rec({"301", blank(12), blank(50), blank(5), "EUR ", blank(15), "Ja "})}));
+              (std::vector<std::string>{rec(
+                  {"301", blank(12), l("Weg Oost", 50), blank(5), "EUR ", l("P-17", 15), "Ja "})}));
 }
 
 TEST_F(bouwinfosys, a_number_too_wide_for_its_field_stops_the_export_and_keeps_the_old_file)

@@ -2,6 +2,8 @@
 // INI switches, the engine's prices and the refusal of an item without a heading.
 
 #include "estimate_fixture.h"
+#include "tests/masterdata/calcset_entry.h"
+#include "tests/masterdata/element_entry.h"
 
 #include "document/locals.h"
 #include "platform/xml/document.h"
@@ -15,87 +17,67 @@ using namespace estimate_fixture;
 class cuf : public estimate_window
 {
 public:
-    // Two headings, an item with texts and build-up, an amount item, a tail item, a tariff
-    // list row and the two settings records.
+    // A1 a labourer of set 3; Z1 material whose description is longer than the
+    // document's tariff list keeps.
+    void master_data(priced_window& w)
+    {
+        // The sample's tariff kinds, which the lines' kind is looked up in.
+        copy_shipped_tables(data, {"tsoort"});
+        enter_master_data(w, [&] {
+            calcset_entry::enter_active_set(data, 3);
+            element_entry::enter_elements(data, 3, "00",
+                                          {{"A1",
+                                            {{"opmerking", "Grondwerker"},
+                                             {"eenheid_c", "uur"},
+                                             {"bedragex", "45"},
+                                             {"kostentype", "1"},
+                                             {"werksoort", "12"},
+                                             {"type", "3"}}}});
+            calcset_entry::activate_set(data, 0);
+            element_entry::enter_elements(
+                data, 0, "00",
+                {{"Z1",
+                  {{"opmerking", "Zand, geleverd op het werk en verwerkt in lagen"},
+                   {"eenheid_c", "m3"},
+                   {"bedragex", "20.5"},
+                   {"kostentype", "3"}}}});
+        });
+    }
+    // Two headings, an item from the catalogue with a package and build-up, an amount
+    // item, a tail heading and item, and the work's description and number.
     void fill(priced_window& w)
     {
-        auto& t = w.s.get(w.alias);
-        add(t, {.part = "03", .indicatief = "000001", .tekst = "Weg <Oost> & brug"});
-        add(t, {.part = "03", .indicatief = "000002", .tekst = "P-17"});
-        add(t, {.indicatief = "10    00", .tekstrtf = "Grondwerk & sloop"});
-        add(t, {.indicatief = "1001  00", .tekstrtf = "Ontgraven"});
-        add(t, {.indicatief = "10011000",
-                .tekstrtf = "Ontgraven grond <dik>",
-                .eenheid = "m3",
-                .code_hvh = "V",
-                .hoeveelhd = 12.5,
-                .prijs = 4.2,
-                .calcbedrag = 52.5,
-                .btw = 2});
-        add(t,
-            {.indicatief = "10011000", .regelnr = 1, .tekstrtf = "{Ontgraven} grond ..... [x]"});
-        add(t, {.indicatief = "10011000", .regelnr = 2, .tekstrtf = "gekozen niet", .defisel = 2});
-        add(t,
-            {.indicatief = "10011000", .regelnr = 3, .tekstrtf = "aanwijzing", .code_aanw = "A"});
-        add(t, {.indicatief = "10011001", .regelnr = 1, .tekstrtf = "Extra"});
-        add(t, {.indicatief = "10011099", .regelnr = 1, .tekstrtf = "slot"});
-        add(t, {.indicatief = "100110CC",
-                .regelnr = 1,
-                .tekstrtf = "pakket",
-                .aard_regel = "W",
-                .hoeveelhd = 99,
-                .prijs = 99});
-        add(t, {.indicatief = "100110CC",
-                .regelnr = 1,
-                .tekstrtf = "Grondwerker",
-                .eenheid = "uur",
-                .hoofdcode = "A1",
-                .nivo = "00",
-                .hoeveelhd = 10,
-                .prijs = 45,
-                .calcset = 3,
-                .aant_norm = 2,
-                .kostentype = 1,
-                .werksoort = 12,
-                .tsoort = 4});
-        add(t, {.indicatief = "100110CC",
-                .regelnr = 1,
-                .tekstrtf = "Zand",
-                .eenheid = "m3",
-                .hoofdcode = "T200",
-                .nivo = "00",
-                .hoeveelhd = 3,
-                .prijs = 20.5,
-                .calcset = 0,
-                .kostentype = 3});
-        add(t, {.indicatief = "100110CC",
-                .regelnr = 1,
-                .tekstrtf = "Diversen",
-                .eenheid = "post",
-                .hoofdcode = "X3",
-                .hoeveelhd = 1,
-                .prijs = 7,
-                .kostentype = 5});
-        add(t, {.indicatief = "10012000",
-                .tekstrtf = "Stelpost",
-                .eenheid = "eur ",
-                .hoeveelhd = 1,
-                .calcbedrag = 300,
-                .btw = 1});
-        add(t, {.indicatief = "9     00", .tekstrtf = "Staart"});
-        add(t, {.indicatief = "90001000",
-                .tekstrtf = "Algemene kosten",
-                .eenheid = "%",
-                .hoeveelhd = 10,
-                .calcbedrag = 65.25,
-                .btw = 3});
-        add(t, {.part = "80",
-                .indicatief = "T200",
-                .tekstrtf = "Zand uit lijst",
-                .eenheid = "ton",
-                .calcset = 0});
-        w.window_locals().s_totaal = 652.5;
-        w.window_locals().s_subtot = 65.25;
+        open_master_tables(w);
+        master_data(w);
+        typed_document d(w);
+        d.work("Weg <Oost> & brug", "P-17");
+        d.heading("10", "Grondwerk & sloop");
+        d.heading("1001", "Ontgraven");
+        // With the catalogue's instructions shown; its position 10 as clay, sand not
+        // chosen.
+        w.window_locals().showaanwijzing = true;
+        d.item("100110", "711010");
+        w.window_locals().showaanwijzing = false;
+        d.choose_deficode("100110", "10", "01");
+        d.quantity("100110", 12.5);
+        d.price("100110", 4.2);
+        d.vat("100110", 2);
+        d.package("100110", 0, "01", "W100");
+        tarnok::calc::tariff_insertion a1 = tariff_drop("A1", "100110", 10);
+        a1.calcset = 3;
+        a1.aant_norm = 2;
+        EXPECT_NE(d.line(a1), 0);
+        EXPECT_NE(d.line("100110", "Z1", 3), 0);
+        // X3 is in no master data: its price typed in the list.
+        EXPECT_NE(d.line("100110", "X3", 1), 0);
+        type_price(w, "X3", 7);
+        d.own_item("100120", "Stelpost", "EUR");
+        d.amount("100120", 300);
+        d.vat("100120", 1);
+        d.heading("9", "Staart");
+        d.own_item("900010", "Algemene kosten", "%");
+        d.amount("900010", 65.25);
+        d.vat("900010", 3);
     }
 
     xml::document written(const std::string& stem)
@@ -141,28 +123,46 @@ TEST_F(cuf, plain_file_holds_every_head_row_and_build_up_line_with_totals)
     for (const auto& r : rows)
         got.push_back(attrs(r));
     const std::vector<std::string> want = {
-        "CODE=10 OMSCHRIJVING=Grondwerk & sloop HOEVEELHEID_EENHEID= HOEVEELHEID=0.000 BTW=21",
+        "CODE=10 OMSCHRIJVING=GRONDWERK & SLOOP HOEVEELHEID_EENHEID= HOEVEELHEID=0.000 BTW=21",
         "CODE=1001 OMSCHRIJVING=Ontgraven HOEVEELHEID_EENHEID= HOEVEELHEID=0.000 BTW=21",
-        "CODE=100110 OMSCHRIJVING=Ontgraven grond <dik> HOEVEELHEID_EENHEID=m3 "
+        // The catalogue's title of 711010 and its unit.
+        "CODE=100110 OMSCHRIJVING=Ontgraven van proefgrond HOEVEELHEID_EENHEID=m3 "
         "HOEVEELHEID=12.500 BTW=6",
-        "CODE=100120 OMSCHRIJVING=Stelpost HOEVEELHEID_EENHEID=eur HOEVEELHEID=300.000 BTW=21",
-        "CODE=9 OMSCHRIJVING=Staart HOEVEELHEID_EENHEID= HOEVEELHEID=0.000 BTW=21",
+        // An amount item and a tail item give their amounts.
+        "CODE=100120 OMSCHRIJVING=Stelpost HOEVEELHEID_EENHEID=EUR HOEVEELHEID=300.000 BTW=21",
+        "CODE=9 OMSCHRIJVING=STAART HOEVEELHEID_EENHEID= HOEVEELHEID=0.000 BTW=21",
         "CODE=900010 OMSCHRIJVING=Algemene kosten HOEVEELHEID_EENHEID=% HOEVEELHEID=65.250 "
         "BTW=0"};
     EXPECT_EQ(got, want);
 
-    const auto lines = rows[2].elements("MAMO_REGEL");
-    ASSERT_EQ(lines.size(), 3u); // the work-package head line writes none
-    EXPECT_EQ(attrs(lines[0]), "CODE=A1 OMSCHRIJVING=Grondwerker HOEVEELHEID_EENHEID=uur "
-                               "KOSTENSOORT=LOON HOEVEELHEID=10.00 PRIJS=45.00 PRODUCTIE=0.00000 "
-                               "AANTAL=2.000");
-    EXPECT_EQ(lines[1].attribute("KOSTENSOORT"), "MATERIAAL");
-    EXPECT_EQ(lines[1].attribute("OMSCHRIJVING"), "Zand"); // ommerstaal off
-    EXPECT_EQ(lines[2].attribute("KOSTENSOORT"), "OVERIG");
-    EXPECT_FALSE(lines[0].child("SORTEERCODE"));
+    // In the table's order, the package's lines after the item's own; the package's head
+    // line writes none.
+    const std::vector<std::string> want_lines = {
+        "CODE=A1 OMSCHRIJVING=Grondwerker HOEVEELHEID_EENHEID=uur KOSTENSOORT=LOON "
+        "HOEVEELHEID=10.00 PRIJS=45.00 PRODUCTIE=0.00000 AANTAL=2.000",
+        "CODE=X3 OMSCHRIJVING= HOEVEELHEID_EENHEID= KOSTENSOORT=OVERIG HOEVEELHEID=1.00 "
+        "PRIJS=7.00 PRODUCTIE=0.00000 AANTAL=1.000",
+        // ommerstaal off: the line's own text.
+        "CODE=Z1 OMSCHRIJVING=Zand, geleverd op het werk en verwerkt in lagen "
+        "HOEVEELHEID_EENHEID=m3 KOSTENSOORT=MATERIAAL HOEVEELHEID=3.00 PRIJS=20.50 "
+        "PRODUCTIE=0.00000 AANTAL=1.000",
+        // A package's line: its text without the factor and measure stored after it.
+        "CODE=T100 OMSCHRIJVING=Grondwerker HOEVEELHEID_EENHEID=uur KOSTENSOORT=OVERIG "
+        "HOEVEELHEID=0.63 PRIJS=45.00 PRODUCTIE=0.00000 AANTAL=1.000",
+        "CODE=T200 OMSCHRIJVING=Hydraulische kraan 20 ton HOEVEELHEID_EENHEID=uur "
+        "KOSTENSOORT=OVERIG HOEVEELHEID=0.63 PRIJS=99.75 PRODUCTIE=0.00000 AANTAL=1.000",
+    };
+    std::vector<std::string> got_lines;
+    for (const auto& m : rows[2].elements("MAMO_REGEL")) {
+        got_lines.push_back(attrs(m));
+        EXPECT_FALSE(m.child("SORTEERCODE"));
+    }
+    EXPECT_EQ(got_lines, want_lines);
+    // Hours of labour only; the package's lines at their rounded quantities.
     EXPECT_EQ(attrs(b), "UREN=10.00 LOONKOSTEN=450.00 MATERIEELKOSTEN=0.00 "
-                        "MATERIAALKOSTEN=61.50 ONDERAANNEMING=0.00 OVERIGE_KOSTEN=7.00");
-    EXPECT_EQ(root.child("STAARTGEGEVENS")->attribute("AANNEEMSOM"), "717.75");
+                        "MATERIAALKOSTEN=61.50 ONDERAANNEMING=0.00 OVERIGE_KOSTEN=98.19");
+    // The items' 52.50 and 300.00 and the tail's 65.25, as the engine totals them.
+    EXPECT_EQ(root.child("STAARTGEGEVENS")->attribute("AANNEEMSOM"), "417.75");
     // The document is as it was: still changed, under its own name.
     EXPECT_TRUE(w.s.used(w.alias));
     EXPECT_EQ(w.original, (docs / "Weg.bst").string());
@@ -174,30 +174,30 @@ TEST_F(cuf, switches_and_the_engine_change_what_items_and_lines_carry)
     {
         const char* name;
         bool cufplus, ommerstaal, engine;
-        std::string item_attrs, line_b2;
+        std::string item_attrs, line_z1;
     };
+    const std::string item = "CODE=100110 OMSCHRIJVING=Ontgraven van proefgrond "
+                             "HOEVEELHEID_EENHEID=m3 HOEVEELHEID=12.500 BTW=6";
+    const std::string z1 = "CODE=Z1 OMSCHRIJVING=Zand, geleverd op het werk en verwerkt in lagen "
+                           "HOEVEELHEID_EENHEID=m3 KOSTENSOORT=MATERIAAL ";
     const std::vector<switch_case> cases = {
+        // The chosen texts without the catalogue's fill-in, instructions and the contents
+        // not chosen.
         {"cufplus on", true, false, false,
-         "CODE=100110 OMSCHRIJVING=Ontgraven grond <dik> HOEVEELHEID_EENHEID=m3 "
-         "HOEVEELHEID=12.500 BTW=6 WERKBESCHRIJVING=Ontgraven  grond<br>Extra CODE_HVH=V "
-         "PRIJS=4.200",
-         "CODE=T200 OMSCHRIJVING=Zand HOEVEELHEID_EENHEID=m3 KOSTENSOORT=MATERIAAL "
-         "HOEVEELHEID=3.00 PRIJS=20.50 PRODUCTIE=0.00000 AANTAL=0.000"},
-        {"ommerstaal with a tariff in part 80", false, true, false,
-         "CODE=100110 OMSCHRIJVING=Ontgraven grond <dik> HOEVEELHEID_EENHEID=m3 "
-         "HOEVEELHEID=12.500 BTW=6",
-         "CODE=T200 OMSCHRIJVING=Zand uit lijst HOEVEELHEID_EENHEID=ton KOSTENSOORT=MATERIAAL "
-         "HOEVEELHEID=3.00 PRIJS=20.50 PRODUCTIE=0.00000 AANTAL=0.000"},
-        {"prices from the engine", false, false, true,
-         "CODE=100110 OMSCHRIJVING=Ontgraven grond <dik> HOEVEELHEID_EENHEID=m3 "
-         "HOEVEELHEID=12.500 BTW=6",
-         "CODE=T200 OMSCHRIJVING=Zand HOEVEELHEID_EENHEID=m3 KOSTENSOORT=MATERIAAL "
-         "HOEVEELHEID=50.00 PRIJS=22.00 PRODUCTIE=0.25000 AANTAL=1.000"},
+         item + " WERKBESCHRIJVING=Ontgraven van grond in den droge, volgens tekening   ."
+                "<br>Verrekening naar het profiel van ontgraving.<br>grondsoort: klei<br>"
+                "ontgraven grond in depot zetten binnen het werk CODE_HVH=V PRIJS=4.200",
+         z1 + "HOEVEELHEID=3.00 PRIJS=20.50 PRODUCTIE=0.00000 AANTAL=1.000"},
+        // The document's list keeps 35 characters of the description.
+        {"ommerstaal with a tariff in part 80", false, true, false, item,
+         "CODE=Z1 OMSCHRIJVING=Zand, geleverd op het werk en verwe HOEVEELHEID_EENHEID=m3 "
+         "KOSTENSOORT=MATERIAAL HOEVEELHEID=3.00 PRIJS=20.50 PRODUCTIE=0.00000 AANTAL=1.000"},
+        {"prices from the engine", false, false, true, item,
+         z1 + "HOEVEELHEID=50.00 PRIJS=22.00 PRODUCTIE=0.25000 AANTAL=1.000"},
     };
     auto w = window();
     opened(w);
     fill(w);
-    open_master_tables(w);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         settings.ini = [&c](std::string_view section, std::string_view key) -> std::string {
@@ -206,17 +206,17 @@ TEST_F(cuf, switches_and_the_engine_change_what_items_and_lines_carry)
             return {};
         };
         w.engine = c.engine;
-        // In T200's columns: its price, then its production (which works out its hours).
+        // In Z1's columns: its price, then its production (which works out its hours).
         if (c.engine) {
-            type_price(w, "T200", 22);
-            type_production(w, "T200", "0.25");
+            type_price(w, "Z1", 22);
+            type_production(w, "Z1", "0.25");
         }
         save_as(w, "Weg.cuf");
         const xml::document doc = written("Weg");
         const auto items = doc.root().child("BEGROTING")->elements("BEGROTINGSREGEL");
         ASSERT_EQ(items.size(), 6u);
         EXPECT_EQ(attrs(items[2]), c.item_attrs);
-        EXPECT_EQ(attrs(items[2].elements("MAMO_REGEL")[1]), c.line_b2);
+        EXPECT_EQ(attrs(items[2].elements("MAMO_REGEL")[2]), c.line_z1);
     }
 }
 
@@ -226,7 +226,6 @@ TEST_F(cuf, grouped_file_nests_items_under_headings_two_deep)
     opened(w);
     fill(w);
     // The tail items need a heading of their own: "9" is one.
-    open_master_tables(w);
     w.engine = true;
     type_price(w, "T200", 190);
     save_as(w, "Weg.ADM");
@@ -243,16 +242,23 @@ TEST_F(cuf, grouped_file_nests_items_under_headings_two_deep)
     ASSERT_EQ(items.size(), 2u);
     EXPECT_EQ(items[0].attribute("PRIJS"), "4.200"); // without cufplus too
     const auto lines = items[0].elements("MAMO_REGEL");
-    ASSERT_EQ(lines.size(), 3u);
-    // The sample's T200 is found in the master data at 95.00 before its surcharge (99.75
-    // after), the price typed in the document's list 190: factor 190 / 95; A1 of a set the
-    // sample lacks is not found.
-    EXPECT_EQ(lines[1].attribute("FACTOR"), "2.00000");
-    EXPECT_EQ(lines[0].attribute("FACTOR"), "1");
-    EXPECT_EQ(attrs(*lines[0].child("SORTEERCODE")), "ACTI=12 NACA=4");
+    ASSERT_EQ(lines.size(), 5u);
+    // The sample's T200 of the package is found in the master data at 95.00 before its
+    // surcharge (99.75 after), the price typed in the document's list 190: factor 190 / 95.
+    // A1 at its master's price; X3, in no master data, is not found.
+    const std::vector<std::pair<std::string, std::string>> factors = {
+        {"A1", "1.00000"}, {"X3", "1"}, {"Z1", "1.00000"}, {"T100", "1.00000"},
+        {"T200", "2.00000"}};
+    for (std::size_t i = 0; i < factors.size(); ++i) {
+        EXPECT_EQ(lines[i].attribute("CODE"), factors[i].first);
+        EXPECT_EQ(lines[i].attribute("FACTOR"), factors[i].second) << factors[i].first;
+    }
+    EXPECT_EQ(attrs(*lines[0].child("SORTEERCODE")), "ACTI=12 NACA=3");
     EXPECT_EQ(attrs(chapters[1]), "CODE=9 OMSCHRIJVING=STAART");
     EXPECT_EQ(chapters[1].elements("BEGROTINGSREGEL").size(), 1u);
-    EXPECT_EQ(b.attribute("MATERIAALKOSTEN"), "570.00");
+    EXPECT_EQ(b.attribute("MATERIAALKOSTEN"), "61.50");
+    // X3's 7.00, the package's T100 at 45 and T200 at the typed 190, 0.63 each.
+    EXPECT_EQ(b.attribute("OVERIGE_KOSTEN"), "155.05");
 }
 
 TEST_F(cuf, grouped_item_without_heading_is_refused_and_keeps_the_old_file)
@@ -260,8 +266,8 @@ TEST_F(cuf, grouped_item_without_heading_is_refused_and_keeps_the_old_file)
     auto w = window();
     opened(w);
     fill(w);
-    auto& t = w.s.get(w.alias);
-    add(t, {.indicatief = "20001000", .tekstrtf = "Zonder kop", .eenheid = "st"});
+    typed_document d(w);
+    d.own_item("200010", "Zonder kop", "st");
     std::ofstream(docs / "Weg.xml") << "oud";
     prompts.answer(ui::button::ok);
     save_as(w, "Weg.adm");

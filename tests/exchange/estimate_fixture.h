@@ -4,17 +4,26 @@
 // engine is the program's.
 
 #include "calc/calc.h"
+#include "content/bestek_content.h"
 #include "document/calc_interface.h"
 #include "document/file_formats.h"
 #include "document/open_document.h"
+#include "document/properties_general.h"
 #include "document/save_document.h"
+#include "document/typed_cells.h"
+#include "document/typed_item.h"
 #include "exchange/estimate_formats.h"
 #include "masterdata/data.h"
 #include "platform/text/number.h"
 #include "platform/text/strings.h"
 #include "platform/xbase/table.h"
+#include "tests/calc/dropped_tariff.h"
+#include "tests/calc/typed_item_figures.h"
 #include "tests/document/open_save_fixture.h"
+#include "tests/quiet_content_window.h"
 #include "tests/shipped_tables.h"
+
+#include "platform/rtf/rich_edit.h"
 
 #include <fstream>
 #include <map>
@@ -29,8 +38,9 @@ class recording_engine : public tarnok::calc
 {
 public:
     recording_engine(xbase::session& s, const std::string& alias, tarnok::locals& l,
-                     tarnok::master_data& master, std::vector<std::string>& carried)
-        : tarnok::calc(s, alias, l, master, tarnok::calc_settings{}), carried_(carried)
+                     tarnok::master_data& master, std::vector<std::string>& carried,
+                     const tarnok::calc_settings& settings)
+        : tarnok::calc(s, alias, l, master, settings), carried_(carried)
     {
     }
     using tarnok::calc::sethoeveelheid;
@@ -59,8 +69,11 @@ public:
     {
         if (!pricing_ || pricing_alias_ != alias) {
             if (!master_) master_ = std::make_unique<tarnok::data>(s, cfg.datadirectory);
+            // As the window's: the data folder's tables looked up there.
+            tarnok::calc_settings settings;
+            settings.data_folder = cfg.datadirectory;
             pricing_ = std::make_unique<recording_engine>(s, alias, window_locals(), *master_,
-                                                          carried);
+                                                          carried, settings);
             pricing_alias_ = alias;
         }
         return *pricing_;
@@ -105,6 +118,196 @@ inline void type_production(priced_window& w, const std::string& code, const std
     w.pricing().sethvhtarief();
     w.s.select(w.alias);
 }
+
+// The window's document rows as the program writes them: items from the catalogue of
+// the document's year (a main code ending in "99" makes a free item with the text
+// given), headings, new items and variations by the content object and the item-number
+// column's writers, units by the unit column's store, figures typed through the
+// window's engine and build-up lines by the tariff drop.
+class typed_document
+{
+public:
+    explicit typed_document(priced_window& w)
+        : typed_document(w.s, w, w.window_locals(), w.pricing())
+    {
+    }
+    // Over a document open in `s` for `host` with its settings `l` and engine `engine`.
+    typed_document(xbase::session& s, tarnok::document_host& host, tarnok::locals& l,
+                   tarnok::calc& engine)
+        : s_(s), host_(host), l_(l), engine_(engine), content_(s, host, l, window_),
+          figures_(s, host.name(), l, engine)
+    {
+        const auto cat = fs::path(SAMPLE_DATA_DIR) / ("cat" + std::to_string(l.s_versie) + ".dbf");
+        if (!s.used("cat")) s.open(cat, "cat");
+        s.select(host.name());
+    }
+
+    void item(const std::string& number, const std::string& code, const std::string& text = {})
+    {
+        content_.insertbestekspost(number, code, text);
+        EXPECT_TRUE(on(number + "00", 0)) << "no item " << number;
+        s_.select(host_.name());
+    }
+    // An item of the user's own text (a free main code), its unit and, when given, its
+    // quantity typed.
+    void own_item(const std::string& number, const std::string& text,
+                  const std::string& unit = {}, double q = 0)
+    {
+        item(number, "220199", text);
+        if (!unit.empty()) this->unit(number, unit);
+        if (q != 0) quantity(number, q);
+    }
+    // The heading `number` with `text` typed in its text row: the grid's text column
+    // keeps the rich text of its edit control there, the plain first line on the head
+    // row, a short number's text in capitals and bold, a longer one's underlined.
+    void heading(const std::string& number, const std::string& text)
+    {
+        ASSERT_TRUE(content_.addtussenhoofd(number)) << number;
+        const std::string key = text::padr(number, 6) + "00";
+        ASSERT_TRUE(on(key, 1)) << "no heading " << number;
+        rtf::rich_edit edit;
+        edit.set_text(number.size() <= 2 ? text::upper(text) : text);
+        edit.select(0, static_cast<long>(text.size()));
+        if (number.size() <= 2)
+            edit.set_sel_bold(true);
+        else
+            edit.set_sel_underline(true);
+        xbase::table& t = s_.get(host_.name());
+        t.set("tekstrtf", edit.rtf());
+        ASSERT_TRUE(on(key, 0));
+        t.set("tekstrtf", text::rtrim(edit.text().substr(0, edit.text().find("\r"))));
+        s_.select(host_.name());
+    }
+    // `text` typed as the item's title in the folded view: the grid keeps its edit
+    // control's rich text on the head row there.
+    void folded_title(const std::string& item, const std::string& text)
+    {
+        ASSERT_TRUE(on(item + "00", 0)) << "no item " << item;
+        rtf::rich_edit edit;
+        edit.set_text(text);
+        s_.get(host_.name()).set("tekstrtf", edit.rtf());
+        s_.select(host_.name());
+    }
+    // A new item (`variation`: a contract variation) of no catalogue code, its text
+    // typed in its text row.
+    void new_item(const std::string& number, const std::string& text, bool variation = false)
+    {
+        xbase::table& t = s_.get(host_.name());
+        if (variation)
+            tarnok::document::write_variation_item(t, number, {});
+        else
+            tarnok::document::write_new_item(t, number, {});
+        if (!text.empty()) {
+            ASSERT_TRUE(on(number + "00", 1));
+            t.set("tekstrtf", text);
+        }
+        s_.select(host_.name());
+    }
+    void unit(const std::string& item, const std::string& unit)
+    {
+        ASSERT_TRUE(on(item + "00", 1)) << "no item " << item;
+        tarnok::document::store_unit(s_.get(host_.name()), unit);
+        s_.select(host_.name());
+    }
+    void quantity(const std::string& item, double q) { figures_.type_quantity(item, q); }
+    // The VAT code chosen on the item's text row (1 high, 2 low, 3 none).
+    void vat(const std::string& item, double code)
+    {
+        ASSERT_TRUE(on(item + "00", 1)) << "no item " << item;
+        tarnok::document::store_vat_code(s_.get(host_.name()), code);
+        s_.select(host_.name());
+    }
+    void price(const std::string& item, double p) { figures_.type_unit_price(item, p); }
+    void amount(const std::string& item, double a) { figures_.type_amount(item, a); }
+    // `p` typed in the item's percentage column.
+    void percentage(const std::string& item, double p)
+    {
+        ASSERT_TRUE(on(item + "00", 0)) << "no item " << item;
+        engine_.storepercentage(s_.get(host_.name()), p);
+        s_.select(host_.name());
+    }
+    // Tariff `number` dropped on `item` with quantity `q`; the line current after.
+    long line(const std::string& item, const std::string& number, double q)
+    {
+        return drop_tariff(engine_, s_, host_.name(), number, item, q);
+    }
+    long line(const tarnok::calc::tariff_insertion& d)
+    {
+        return drop_tariff(engine_, s_, host_.name(), d);
+    }
+    // `q` typed in the quantity column of the build-up line at record `line`.
+    void line_quantity(long line, double q)
+    {
+        xbase::table& t = s_.select(host_.name());
+        t.go(line);
+        engine_.sethoeveelheid(t, t.get("hoeveelhd").as_number(), q, {});
+        s_.select(host_.name());
+    }
+    // Element `element` of `set` at `level` dropped on `item` as a package.
+    void package(const std::string& item, int set, const std::string& level,
+                 const std::string& element, const std::string& text = {})
+    {
+        engine_.addfromelement(set, level, element, item, 1, text);
+        s_.select(host_.name());
+    }
+    // The item's deficode choices shown, then content `content` of `position` chosen on
+    // its row: the position's other contents stay as not chosen.
+    void choose_deficode(const std::string& item, const std::string& position,
+                         const std::string& content)
+    {
+        ASSERT_TRUE(on(item + "00", 0)) << "no item " << item;
+        content_.adddeficodes(true);
+        xbase::table& t = s_.select(host_.name());
+        bool found = false;
+        for (t.go_top(); !t.eof() && !found; t.skip())
+            found = t.get("indicatief").as_string().starts_with(item + position) &&
+                    t.get("defi_inh").as_string() == content;
+        ASSERT_TRUE(found) << item << " " << position << content;
+        t.skip(-1);
+        content_.selecteerdeficode();
+        s_.select(host_.name());
+    }
+    // The settlement code `code` chosen for the item's head and first text row.
+    void settlement(const std::string& item, const std::string& code)
+    {
+        ASSERT_TRUE(content_.setcodehvh(item, code)) << item;
+        s_.select(host_.name());
+    }
+    // The work's description and number as the properties dialog's OK stores them; a
+    // network number or project code given, as it does in the modes that ask one.
+    void work(const std::string& title, const std::string& number,
+              const std::string& network = {})
+    {
+        xbase::table& t = s_.select(host_.name());
+        tarnok::general_properties p =
+            tarnok::read_general_properties(t, l_, false);
+        p.omschrijving = title;
+        p.besteknummer = number;
+        p.netwerk = network;
+        tarnok::write_general(t, l_, p, !network.empty());
+        s_.select(host_.name());
+    }
+
+private:
+    bool on(const std::string& key, double line)
+    {
+        xbase::table& t = s_.select(host_.name());
+        t.set_order("zp1");
+        if (!tarnok::document::seek_row(t, "23" + key)) return false;
+        while (!t.eof() && t.get("indicatief").as_string().starts_with(key) &&
+               t.get("regelnr").as_number() != line)
+            t.skip(1);
+        return !t.eof() && t.get("indicatief").as_string().starts_with(key);
+    }
+
+    xbase::session& s_;
+    tarnok::document_host& host_;
+    tarnok::locals& l_;
+    tarnok::calc& engine_;
+    quiet_content_window window_;
+    tarnok::bestek_content content_;
+    tarnok::typed_item_figures figures_;
+};
 
 struct row
 {
@@ -228,10 +431,17 @@ public:
             fs::copy_file(fs::path(SAMPLE_DATA_DIR) / (stem + ext), data / (stem + ext));
     }
 
-    // Weg.bst opened and started in `w`, without rows of part 23.
+    // Weg.bst made from the shipped empty 2010 document, opened and started in `w`,
+    // without rows of part 23.
     void opened(priced_window& w)
     {
-        make_document("Weg");
+        const std::string set = (build / "_SETWeg").string();
+        for (const char* ext : {".dbf", ".fpt", ".cdx"})
+            fs::copy_file(fs::path(SAMPLE_DATA_DIR) / (std::string("dbstk2010") + ext),
+                          set + (std::string(ext) == ".dbf" ? ".bst" : ext),
+                          fs::copy_options::overwrite_existing);
+        tarnok::zipfll zip;
+        ASSERT_TRUE(zip.inpakken(set, (docs / "Weg").string()));
         ASSERT_TRUE(tarnok::openbestek(w, "Weg"));
         start(w);
         auto& t = w.s.get(w.alias);

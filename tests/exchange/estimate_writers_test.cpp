@@ -20,11 +20,13 @@ const format_case formats[] = {
     {"exp_bouwinfosys",
      "Weg.BTX",
      "Weg.txt",
-     {"301|" + blank(12) + "|" + blank(50) + "|" + blank(5) + "|EUR |" + blank(15) + "|Ja |"}},
+     {"301|" + blank(12) + "|" + l("Weg Oost", 50) + "|" + blank(5) + "|EUR |" + l("P-17", 15) +
+      "|Ja |"}},
     {"exp_bouwinfosys",
      "Weg.VTX",
      "Weg.txt",
-     {"301|" + blank(12) + "|" + blank(50) + "|" + blank(5) + "|EUR |" + blank(15) + "|Ja |"}},
+     {"301|" + blank(12) + "|" + l("Weg Oost", 50) + "|" + blank(5) + "|EUR |" + l("P-17", 15) +
+      "|Ja |"}},
     {"exp_4ps", "Weg.4PS", "Weg.4PS", {"Calculatie @", "", "end"}},
     {"exp_rvld", "Weg.ATX", "Weg.txt", {}},
     {"exp_primaplan",
@@ -45,6 +47,7 @@ TEST_F(estimate_writers, an_empty_estimate_writes_only_the_fixed_lines)
         SCOPED_TRACE(c.chosen);
         auto w = window();
         open(w);
+        typed_document(w).work("Weg Oost", "P-17");
         save_as(w, c.chosen);
         std::vector<std::string> want = c.fixed;
         for (std::string& line : want)
@@ -62,22 +65,12 @@ TEST_F(estimate_writers, a_failure_while_writing_keeps_the_earlier_file_byte_equ
         SCOPED_TRACE(c.chosen);
         auto w = window();
         open(w);
-        auto& t = w.s.get(w.alias);
-        add(t, {.indicatief = "10001000", .tekstrtf = "Ontgraven", .tekst = "Ontgraven"});
-        add(t, {.indicatief = "10001000", .regelnr = 1, .tekstrtf = "Ontgraven"});
-        add(t, {.indicatief = "100010CC",
-                .regelnr = 1,
-                .tekstrtf = "Grondwerker",
-                .eenheid = "uur",
-                .hoofdcode = "T100",
-                .tekst = "Grondwerker",
-                .hoeveelhd = 1,
-                .aant_norm = 1});
-        add(t, {.part = "80",
-                .indicatief = "T100",
-                .tekstrtf = "Grondwerker met een tekst die langer is dan de grens"});
-        t.go_top();
-        t.flush();
+        typed_document d(w);
+        d.own_item("100010", "Ontgraven");
+        // Two tariffs: the shortest file, the tariff list's, outgrows the limit too.
+        EXPECT_NE(d.line("100010", "T100", 1), 0);
+        EXPECT_NE(d.line("100010", "T200", 1), 0);
+        w.s.get(w.alias).flush();
         std::ofstream(docs / c.written, std::ios::binary) << "eerder\r\n";
         prompts.answer(ui::button::ok);
         {

@@ -19,44 +19,39 @@ TEST_F(fourps, items_headings_and_build_up_lines_in_item_order)
 {
     auto w = window();
     open(w);
-    auto& t = w.s.get(w.alias);
-    add(t, {.indicatief = "10    00", .tekstrtf = "Grondwerk; sloop"});
-    add(t, {.indicatief = "10001000",
-            .tekstrtf = "Ontgraven\r\ngrond, \xc3\xab",
-            .eenheid = "m3",
-            .code_hvh = "V",
-            .hoeveelhd = 12.5,
-            .calcbedrag = 52.5});
-    add(t, {.indicatief = "10001000", .regelnr = 1, .tekstrtf = "tekst", .hoeveelhd = 12.5});
-    add(t, {.indicatief = "100010CC", .regelnr = 1, .tekstrtf = "Pakket", .aard_regel = "W"});
-    add(t, {.indicatief = "100010CC",
-            .regelnr = 1,
-            .tekstrtf = "Grondwerker;\textra",
-            .eenheid = "uur ",
-            .hoofdcode = "T100",
-            .hoeveelhd = 10});
-    add(t, {.indicatief = "100010CC",
-            .regelnr = 2,
-            .tekstrtf = "Zand",
-            .eenheid = "m3",
-            .hoofdcode = "Z1",
-            .hoeveelhd = 1.25});
-    add(t, {.indicatief = "92001000", .tekstrtf = "Winst", .eenheid = "%", .code_hvh = "N"});
-    t.set("calcperc", xbase::value(5.0));
-    // T100's price in the list under the sample's 45; Z1, which the master data lacks.
-    type_price(w, "T100", 40);
-    type_price(w, "Z1", 17.955);
+    // A tariff whose description holds a separator and a tab.
+    enter_master_data(w, [&] {
+        element_entry::enter_elements(
+            data, 0, "00",
+            {{"T400", {{"opmerking", "Grondwerker;\textra"}, {"eenheid_c", "uur"}, {"bedrag", "45"}}}});
+    });
+    typed_document d(w);
+    d.heading("10", "Grondwerk; sloop");
+    d.own_item("100010", "Ontgraven\r\ngrond, \xc3\xab", "m3", 12.5);
+    d.price("100010", 4.2);
+    // The package's own line writes none; its lines do.
+    d.package("100010", 0, "01", "W100");
+    EXPECT_NE(d.line("100010", "T400", 10), 0);
+    EXPECT_NE(d.line("100010", "T300", 1.25), 0);
+    d.own_item("920010", "Winst", "%");
+    d.price("920010", 5);
+    // T400's price in the list under its 45; T300's with a third decimal.
+    type_price(w, "T400", 40);
+    type_price(w, "T300", 17.955);
     w.window_locals().fold_mode = "CALC";
     save_as(w, "Weg.4ps");
     EXPECT_EQ(bytes_of(docs / "Weg.4ps"),
               text::to_cp1252("Calculatie " + (docs / "Weg.bst").string() +
                               "\r\n"
                               "\r\n"
-                              "P;10    ;Grondwerk  sloop;;;;\r\n"
-                              "P;100010;Ontgraven grond, \xc3\xab;m3;12.50;4.20;V\r\n"
-                              "T;100010;T100;Grondwerker \textra;uur;40.00;10.00\r\n"
-                              "T;100010;Z1;Zand;m3;17.96;1.25\r\n"
-                              "P;920010;Winst;%;0.00;5.00;N\r\n"
+                              "P;10    ;GRONDWERK  SLOOP;;;;\r\n"
+                              "P;100010;Ontgraven  grond, \xc3\xab;m3;12.50;4.20;V\r\n"
+                              "T;100010;T300;Zand 0/2 mm, geleverd;m3;17.96;1.25\r\n"
+                              "T;100010;T400;Grondwerker \textra;uur;40.00;10.00\r\n"
+                              "T;100010;T100;Grondwerker;uur;45.00;0.63\r\n"
+                              "T;100010;T200;Hydraulische kraan 20 ton;uur;99.75;0.63\r\n"
+                              // The engine keeps a tail item's amount as its quantity.
+                              "P;920010;Winst;%;2.63;1.00;N\r\n"
                               "end\r\n"));
 }
 
@@ -80,7 +75,7 @@ TEST_F(fourps, the_price_of_an_item_line_follows_the_module)
         {"administration: quantity 0 gives 1", "ADMI", "100010", "m3", 0, 10, 2, "V", "1.00"},
         {"administration: settlement code O gives the amount", "ADMI", "100010", "m3", 0, 10, 2,
          "O", "10.00"},
-        {"EUR without percentage gives 0", "ADMI", "100010", "eur ", 0, 10, 0, "V", "0.00"},
+        {"EUR without percentage gives 0", "ADMI", "100010", "EUR", 0, 10, 0, "V", "0.00"},
         {"GLD with a percentage keeps its price", "ADMI", "100010", "GLD", 0, 10, 2, "V", "1.00"},
         {"administration rounds to its decimals, the file to 2", "ADMI", "100010", "m3", 3, 10, 0,
          "V", "3.33"},
@@ -89,16 +84,14 @@ TEST_F(fourps, the_price_of_an_item_line_follows_the_module)
         SCOPED_TRACE(c.reason);
         auto w = window();
         open(w);
-        auto& t = w.s.get(w.alias);
-        add(t, {.indicatief = std::string(c.item) + "00",
-                .tekstrtf = "Post",
-                .eenheid = c.unit,
-                .code_hvh = c.code_hvh,
-                .hoeveelhd = c.quantity,
-                .calcbedrag = c.amount});
-        t.set("calcperc", xbase::value(c.percentage));
-        w.window_locals().fold_mode = c.module;
         w.window_locals().prijs_decimals = 4;
+        typed_document d(w);
+        d.own_item(c.item, "Post", c.unit);
+        d.settlement(c.item, c.code_hvh);
+        if (c.quantity != 0) d.quantity(c.item, c.quantity);
+        if (c.amount != 0) d.amount(c.item, c.amount);
+        if (c.percentage != 0) d.percentage(c.item, c.percentage);
+        w.window_locals().fold_mode = c.module;
         save_as(w, "Weg.4PS");
         const std::vector<std::string> got = lines_of(docs / "Weg.4PS");
         ASSERT_EQ(got.size(), 4u);
@@ -120,16 +113,10 @@ TEST_F(fourps, a_quantity_wider_than_8_characters_is_refused_and_nothing_is_writ
         SCOPED_TRACE(c.reason);
         auto w = window();
         open(w);
-        auto& t = w.s.get(w.alias);
-        add(t, {.indicatief = "10001000",
-                .tekstrtf = "Post",
-                .eenheid = "m3",
-                .hoeveelhd = c.on_the_line ? 1 : 123456.5});
-        add(t, {.indicatief = "100010CC",
-                .regelnr = 1,
-                .tekstrtf = "Zand",
-                .hoofdcode = "Z1",
-                .hoeveelhd = c.on_the_line ? 100000.0 : 1.0});
+        typed_document d(w);
+        d.own_item("100010", "Post", "m3", c.on_the_line ? 1 : 123456.5);
+        const long line = d.line("100010", "T300", c.on_the_line ? 100000.0 : 1.0);
+        ASSERT_NE(line, 0);
         prompts.answer(ui::button::ok);
         save_as(w, "Weg.4ps");
         ASSERT_EQ(prompts.questions.size(), 1u);
@@ -137,10 +124,8 @@ TEST_F(fourps, a_quantity_wider_than_8_characters_is_refused_and_nothing_is_writ
                   "Post 100010: de hoeveelheid past niet in het 4PS-bestand.");
         EXPECT_FALSE(fs::exists(docs / "Weg.4ps"));
         // 99999.99 is the widest that fits.
-        t.go_bottom();
-        t.set("hoeveelhd", xbase::value(99999.99));
-        t.skip(-1);
-        t.set("hoeveelhd", xbase::value(99999.99));
+        d.quantity("100010", 99999.99);
+        d.line_quantity(line, 99999.99);
         save_as(w, "Weg.4ps");
         EXPECT_EQ(prompts.questions.size(), 1u);
         EXPECT_TRUE(fs::exists(docs / "Weg.4ps"));

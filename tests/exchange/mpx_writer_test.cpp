@@ -45,34 +45,30 @@ TEST_F(mpx, resources_tasks_and_assignments)
 {
     auto w = window();
     open(w);
-    auto& t = w.s.get(w.alias);
-    const auto line = [&](const char* item, const std::string& code, const std::string& text,
-                          const char* unit, double q, double units, const char* kind = "") {
-        add(t, {.indicatief = std::string(item) + "CC",
-                .regelnr = 1,
-                .tekstrtf = text,
-                .eenheid = unit,
-                .hoofdcode = code,
-                .aard_regel = kind,
-                .hoeveelhd = q,
-                .aant_norm = units});
+    // Rates by the day and by the week, which the sample lacks.
+    enter_master_data(w, [&] {
+        element_entry::enter_elements(
+            data, 0, "00",
+            {{"K1", {{"opmerking", "Keet"}, {"eenheid_c", "dag"}, {"bedrag", "50"}}},
+             {"W1", {{"opmerking", "Weekhuur"}, {"eenheid_c", "week"}, {"bedrag", "100"}}}});
+    });
+    typed_document d(w);
+    d.heading("10", "Grondwerk, sloop");
+    d.own_item("100010", "Ontgraven; sleuf", "m3", 10);
+    // The package's own line has no resource; its lines have.
+    d.package("100010", 0, "01", "W100");
+    const auto line = [&](const char* item, const char* number, double q, double units) {
+        tarnok::calc::tariff_insertion drop = tariff_drop(number, item, q);
+        drop.aant_norm = units;
+        EXPECT_NE(d.line(drop), 0) << number;
     };
-    add(t, {.indicatief = "10    00", .tekstrtf = "Grondwerk, sloop"});
-    add(t, {.indicatief = "10001000", .tekstrtf = "Ontgraven; sleuf\r\n"});
-    add(t, {.indicatief = "10001000", .regelnr = 1, .tekstrtf = "tekst"});
-    line("100010", "", "Pakket", "uur", 50, 1, "W");
-    line("100010", "", "Zonder code", "uur", 100, 1);
-    line("100010", "T100", "Grondwerker", "uur", 16, 2);
-    line("100010", "T200", "Kraan, 20 ton", "UUR", 6, 0);
-    line("100010", "K1", "Keet", "dagen", 3, 1);
-    add(t, {.indicatief = "10002000", .tekstrtf = "Aanvullen"});
-    line("100020", "T100", "Grondwerker elders", "uur", 4.5, 1);
-    line("100020", "W1", "Weekhuur", "week", 2, 1);
-    line("100020", "Z1", "Zand", "m3 ", 3, 1);
-    // T100 and T200 at the sample's prices; the others, which it lacks, typed.
-    type_price(w, "K1", 50);
-    type_price(w, "W1", 100);
-    type_price(w, "Z1", 17.95);
+    line("100010", "T100", 16, 2);
+    line("100010", "T200", 6, 0);
+    line("100010", "K1", 3, 1);
+    d.own_item("100020", "Aanvullen");
+    line("100020", "T100", 4.5, 1);
+    line("100020", "W1", 2, 1);
+    line("100020", "T300", 3, 1);
     save_as(w, "Weg.CSX");
     EXPECT_FALSE(fs::exists(docs / "Weg.CSX"));
     const std::vector<std::string> got = lines_of(docs / "weg.csx");
@@ -87,19 +83,23 @@ TEST_F(mpx, resources_tasks_and_assignments)
         // In order of first use; the table orders an item's lines by code.
         "50,1,K1,Keet,E50.00/d",
         "50,2,T100,Grondwerker,E45.00/h",
-        "50,3,T200,Kraan  20 ton,E99.75/h",
-        "50,4,W1,Weekhuur,E100.00/w",
-        "50,5,Z1,Zand,E17.95/m3",
-        "70,1,10    ,Grondwerk  sloop,0h",
-        // Days and weeks keep their letter and count no hours; 0 units are one.
+        "50,3,T200,Hydraulische kraan 20 ton,E99.75/h",
+        "50,4,T300,Zand 0/2 mm  geleverd,E17.95/m3",
+        "50,5,W1,Weekhuur,E100.00/w",
+        // A heading's number keeps its blanks; its text is as typed under it.
+        "70,1,10    ,GRONDWERK  SLOOP,0h",
+        // Days and weeks keep their letter and count no hours; 0 units are one. The
+        // package's lines carry 0.05 hour a cubic metre of its 10.
         "70,2,100010,Ontgraven  sleuf,8h",
         "75,1,1,24d",
         "75,2,2,8h",
         "75,3,1,6h",
+        "75,2,1,0.5h",
+        "75,3,1,0.5h",
         "70,3,100020,Aanvullen,4.5h",
         "75,2,1,4.5h",
-        "75,4,1,80w",
-        "75,5,1,3m3",
+        "75,4,1,3m3",
+        "75,5,1,80w",
     };
     EXPECT_EQ(got, want);
     EXPECT_EQ(mpx_faults(got), "");
@@ -107,20 +107,26 @@ TEST_F(mpx, resources_tasks_and_assignments)
 
 TEST_F(mpx, separators_and_line_breaks_in_texts_become_blanks_and_keep_the_fields)
 {
-    const char* const texts[] = {"a,b", "a;b", "a\r\nb", "a\nb", "a,;\r\n,b"};
-    for (const char* text : texts) {
+    struct typed
+    {
+        const char* text;
+        // The resource's name: a line takes the first line of its tariff's description.
+        const char* resource;
+    };
+    const typed cases[] = {
+        {"a,b", "ab"}, {"a;b", "ab"}, {"a\r\nb", "a"}, {"a\nb", "a"}, {"a,;\r\n,b", "a"}};
+    for (const auto& [text, resource_name] : cases) {
         SCOPED_TRACE(text);
         auto w = window();
         open(w);
-        auto& t = w.s.get(w.alias);
-        add(t, {.indicatief = "10001000", .tekstrtf = text});
-        add(t, {.indicatief = "100010CC",
-                .regelnr = 1,
-                .tekstrtf = text,
-                .eenheid = "uur",
-                .hoofdcode = "T,1",
-                .hoeveelhd = 1,
-                .aant_norm = 1});
+        enter_master_data(w, [&] {
+            element_entry::enter_elements(
+                data, 0, "00",
+                {{"T,1", {{"opmerking", text}, {"eenheid_c", "uur"}, {"bedrag", "10"}}}});
+        });
+        typed_document d(w);
+        d.own_item("100010", text);
+        EXPECT_NE(d.line("100010", "T,1", 1), 0);
         save_as(w, "Weg.csx");
         const std::vector<std::string> got = lines_of(docs / "weg.csx");
         EXPECT_EQ(mpx_faults(got), "");
@@ -128,7 +134,7 @@ TEST_F(mpx, separators_and_line_breaks_in_texts_become_blanks_and_keep_the_field
         const std::vector<std::string> resource = split(got[7], ',');
         const std::vector<std::string> task = split(got[8], ',');
         EXPECT_EQ(resource[2], "T 1");
-        EXPECT_EQ(text::strtran(resource[3], " ", ""), "ab");
+        EXPECT_EQ(text::strtran(resource[3], " ", ""), resource_name);
         EXPECT_EQ(text::strtran(task[3], " ", ""), "ab");
         w.s.close_all();
     }

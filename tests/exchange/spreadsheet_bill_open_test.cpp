@@ -50,15 +50,15 @@ TEST_F(workbook_open, the_export_s_bill_layout_opens_as_a_new_estimate)
     {
         auto w = window();
         opened(w);
-        auto& t = w.s.get(w.alias);
-        add(t, {.indicatief = "1     00", .tekstrtf = "Grondwerk"});
-        add(t, {.indicatief = "1     00", .regelnr = 1, .tekstrtf = "Grondwerk"});
-        add(t, {.indicatief = "10001000", .tekstrtf = "Ontgraven", .eenheid = "m3",
-                .code_hvh = "V", .hoeveelhd = 12.5, .prijs = 4, .calcbedrag = 50});
-        add(t, {.indicatief = "10001000", .regelnr = 1, .tekstrtf = "Ontgraven"});
-        add(t, {.indicatief = "10002000", .tekstrtf = "Stelpost", .eenheid = "EUR",
-                .hoeveelhd = 1000, .prijs = 1, .calcbedrag = 1000});
-        add(t, {.indicatief = "10002000", .regelnr = 1, .tekstrtf = "Stelpost"});
+        typed_document d(w);
+        d.heading("1", "Grondwerk");
+        d.own_item("100010", "Ontgraven", "m3", 12.5);
+        d.price("100010", 4);
+        d.own_item("100020", "Stelpost");
+        // A provisional sum in euro: its amount typed as its quantity, at a price of 1.
+        d.unit("100020", "EUR");
+        d.quantity("100020", 1000);
+        d.amount("100020", 1000);
         // The export writes a provisional sum's unit in the document's currency.
         w.window_locals().valuta_short = "EUR";
         w.layout = 1;

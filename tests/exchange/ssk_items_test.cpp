@@ -24,18 +24,23 @@ TEST_F(ssk_items, the_item_head_rows_of_part_23_in_the_document_s_order)
 {
     auto w = window();
     opened(w);
+    typed_document d(w);
+    d.own_item("020010", "Bestraten", "m2", 40);
+    d.price("020010", 12.5);
+    d.heading("01", "Grondwerk");
+    // From the catalogue, with its deficode rows; its title typed over in the folded view,
+    // where the grid keeps the rich text on the head row.
+    d.item("010010", "711010");
+    d.quantity("010010", 12.5);
+    d.price("010010", 4);
+    d.folded_title("010010", "Ontgraven zand\r\nen klei");
+    d.own_item("929990", "Uitvoeringskosten  ", "EUR");
+    d.amount("929990", 100);
     auto& t = w.s.get(w.alias);
-    add(t, {.indicatief = "02001000", .tekstrtf = "Bestraten", .eenheid = "m2",
-            .hoeveelhd = 40, .prijs = 12.5, .calcbedrag = 500});
-    add(t, {.indicatief = "01    00", .tekstrtf = "Grondwerk"});
-    add(t, {.indicatief = "01001000",
-            .tekstrtf = R"({\rtf1\ansi{\fonttbl{\f0 Arial;}}\f0 Ontgraven {\b zand}\par en klei\par})",
-            .eenheid = "m3 ", .hoeveelhd = 12.5, .prijs = 4, .calcbedrag = 50});
-    add(t, {.indicatief = "01001000", .regelnr = 1, .tekstrtf = "Eerste regel"});
-    add(t, {.indicatief = "01001001", .tekstrtf = "Werkbeschrijving"});
+    // A row of another part with an item's number and a line 0 of another position, which
+    // no writer of this program makes.
     add(t, {.part = "22", .indicatief = "01002000", .tekstrtf = "Ander deel"});
-    add(t, {.indicatief = "92999000", .tekstrtf = "Uitvoeringskosten  ", .eenheid = "EUR",
-            .hoeveelhd = 1, .prijs = 100, .calcbedrag = 100});
+    add(t, {.indicatief = "01001001", .tekstrtf = "Werkbeschrijving"});
     // The window's own view of the table: another order, a filter, a row of its own.
     t.set_order("");
     t.set_filter([&t] { return text::rtrim(t.get("indicatief").as_string()) == "02001000"; });
@@ -50,10 +55,11 @@ TEST_F(ssk_items, the_item_head_rows_of_part_23_in_the_document_s_order)
         items.push_back(shown(i));
     EXPECT_EQ(items, (std::vector<std::string>{
                          // a heading's number without its blanks: the fill passes it over
-                         "01|Grondwerk||0.00|0.00|0.00",
+                         "01|GRONDWERK||0.00|0.00|0.00",
                          "010010|Ontgraven zand\r\nen klei|m3|12.50|4.00|50.00",
                          "020010|Bestraten|m2|40.00|12.50|500.00",
-                         "929990|Uitvoeringskosten|EUR|1.00|100.00|100.00",
+                         // The engine keeps a tail item's amount as its quantity.
+                         "929990|Uitvoeringskosten|EUR|100.00|1.00|100.00",
                      }));
     EXPECT_EQ(e.besteknummer, "2026-17");
     EXPECT_EQ(e.original_filename, "/bestekken/Weg.bst");

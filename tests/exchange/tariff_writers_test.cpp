@@ -11,41 +11,36 @@ using namespace writer_fixture;
 class tariff_writers : public writers
 {
 public:
+    // B2 with a separator and a tab, a code longer than the list's field, T1000 beside
+    // T100, T900 of a set that is not active, all entered in the element window; X1 in no
+    // master data.
     void fill(writer_window& w)
     {
-        auto& t = w.s.get(w.alias);
-        add(t, {.indicatief = "10001000",
-                .eenheid = "m3",
-                .tekst = "Ontgraven; sleuf\r\nlang",
-                .hoeveelhd = 12.5});
-        add(t, {.indicatief = "10001000", .regelnr = 1, .tekst = "tekst"});
-        const auto line = [&](const std::string& code, double set, const char* text,
-                              const char* unit, double q, const char* kind = "") {
-            add(t, {.indicatief = "100010CC",
-                    .regelnr = 1,
-                    .eenheid = unit,
-                    .hoofdcode = code,
-                    .aard_regel = kind,
-                    .nivo = "00",
-                    .tekst = text,
-                    .hoeveelhd = q,
-                    .calcset = set});
-        };
-        line("", 0, "Pakket", "m3", 9, "W");
-        line("B2", 0, "Zand", "ton", 1.25);
-        line("T100", 0, "Grondwerker", "uur", 2);
-        line("T100", 0, "Grondwerker; tweede", "uur", 3);
-        line("T1000", 0, "Prefix", "uur", 5);
-        line("T900", 1, "Inactieve set", "uur", 1);
-        line("X1", 0, "Niet in de stamgegevens", "st", 1);
-        add(t, {.part = "80", .indicatief = "", .tekstrtf = "Tarieven in dit bestek"});
-        add(t, {.part = "80",
-                .indicatief = "B2",
-                .tekstrtf = "Zand\tgeel\r\nfijn",
-                .eenheid = "ton ",
-                .hoeveelhd = 17.5});
-        add(t, {.part = "80", .indicatief = "ABCDEFGH", .tekstrtf = "Lang", .wpakket = "IJ"});
-        add(t, {.part = "80", .indicatief = "T100", .tekstrtf = "Grondwerker", .hoeveelhd = 45});
+        enter_master_data(w, [&] {
+            element_entry::enter_elements(
+                data, 0, "00",
+                {{"B2", {{"opmerking", "Zand;\tgeel"}, {"eenheid_c", "ton"}, {"bedrag", "17.5"}}},
+                 {"ABCDEFGHIJ", {{"opmerking", "Lang"}, {"eenheid_c", "st"}}},
+                 {"T1000", {{"opmerking", "Prefix"}, {"eenheid_c", "uur"}, {"bedrag", "3"}}}});
+            element_entry::enter_elements(
+                data, 1, "00",
+                {{"T900",
+                  {{"opmerking", "Inactieve set"},
+                   {"eenheid_c", "uur"},
+                   {"bedrag", "1"},
+                   {"type", "1"}}}});
+        });
+        typed_document d(w);
+        d.own_item("100010", "Ontgraven; sleuf\r\nlang", "m3", 12.5);
+        // The package's own line counts for no tariff; its lines do.
+        d.package("100010", 0, "01", "W100");
+        for (const auto& [number, q] : std::vector<std::pair<const char*, double>>{
+                 {"B2", 1.25}, {"T100", 2}, {"T100", 3}, {"T1000", 5}, {"ABCDEFGHIJ", 1},
+                 {"X1", 1}})
+            EXPECT_NE(d.line("100010", number, q), 0) << number;
+        tarnok::calc::tariff_insertion t900 = tariff_drop("T900", "100010", 1);
+        t900.calcset = 1;
+        EXPECT_NE(d.line(t900), 0);
     }
 
     std::vector<fs::path> cvs_files(const fs::path& folder)
@@ -82,11 +77,17 @@ TEST_F(tariff_writers, qem_lines_per_tariff_then_the_surcharge_lines)
         fill(w);
         save_as(w, "Weg.QEM");
         EXPECT_FALSE(fs::exists(docs / "Weg.QEM"));
+        // Every dropped tariff stands in the document's list, the code past its field in
+        // the list's second one. T1000 only has T100 as its prefix: T100's 2 and 3 and the
+        // package's 0.63. T900 of the set that is not active and X1 are found nowhere.
         std::vector<std::string> want = {
-            "A\tABCDEFGHIJ\tLang\t\t0.00\t0.00\t0\t",
-            "B\tB2\tZand geel fijn\tton\t1.25\t17.50\t0\t",
-            // T1000 only has T100 as its prefix.
-            "T\tT100\tGrondwerker\t\t5.00\t45.00\t0\t",
+            "A\tABCDEFGHIJ\tLang\tst\t1.00\t0.00\t0\t",
+            "B\tB2\tZand; geel\tton\t1.25\t17.50\t0\t",
+            "T\tT100\tGrondwerker\tuur\t5.63\t45.00\t0\t",
+            "T\tT1000\tPrefix\tuur\t5.00\t3.00\t0\t",
+            "T\tT200\tHydraulische kraan 20 ton\tuur\t0.63\t99.75\t0\t",
+            "T\tT900\t\t\t1.00\t0.00\t0\t",
+            "X\tX1\t\t\t1.00\t0.00\t0\t",
         };
         want.insert(want.end(), c.after.begin(), c.after.end());
         EXPECT_EQ(lines_of(docs / "Weg.csv"), want);
@@ -102,12 +103,6 @@ TEST_F(tariff_writers, every_save_and_save_as_leaves_a_new_file_and_an_export_no
     auto w = window();
     open(w);
     fill(w);
-    enter_master_data(w, [&] {
-        element_entry::enter_elements(
-            data, 1, "00",
-            {{"T900",
-              {{"opmerking", "Inactief"}, {"eenheid_c", "uur"}, {"bedrag", "1"}, {"type", "1"}}}});
-    });
     w.cfg.tarievencvsdirectory = folder;
     ASSERT_TRUE(tarnok::savebestek(w));
     // The same second: a second file beside the first.
@@ -119,13 +114,19 @@ TEST_F(tariff_writers, every_save_and_save_as_leaves_a_new_file_and_an_export_no
     const std::vector<fs::path> want = {"calc20260304050607-1.cvs", "calc20260304050607-2.cvs",
                                         "calc20260304050607.cvs"};
     ASSERT_EQ(cvs_files(folder), want);
+    // The item's text and the lines' with ";" as a blank; the last field the tariff's kind
+    // in the master data, 0 where it is not found. The package's lines after.
+    const std::string item = "100010;Ontgraven  sleuf lang;m3;12.50;";
     const std::vector<std::string> lines = {
-        "100010;Ontgraven  sleuflang;m3;12.50;B2;Zand;ton;1.25;0;",
-        "100010;Ontgraven  sleuflang;m3;12.50;T100;Grondwerker;uur;2.00;1;",
-        "100010;Ontgraven  sleuflang;m3;12.50;T100;Grondwerker  tweede;uur;3.00;1;",
-        "100010;Ontgraven  sleuflang;m3;12.50;T1000;Prefix;uur;5.00;0;",
-        "100010;Ontgraven  sleuflang;m3;12.50;T900;Inactieve set;uur;1.00;0;",
-        "100010;Ontgraven  sleuflang;m3;12.50;X1;Niet in de stamgegevens;st;1.00;0;",
+        item + "ABCDEFGHIJ;Lang;st;1.00;0;",
+        item + "B2;Zand \tgeel;ton;1.25;0;",
+        item + "T100;Grondwerker;uur;2.00;1;",
+        item + "T100;Grondwerker;uur;3.00;1;",
+        item + "T1000;Prefix;uur;5.00;0;",
+        item + "T900;;;1.00;0;",
+        item + "X1;;;1.00;0;",
+        item + "T100;Grondwerker;uur;0.63;1;",
+        item + "T200;Hydraulische kraan 20 ton;uur;0.63;2;",
     };
     for (const fs::path& f : want)
         EXPECT_EQ(lines_of(folder / f), lines) << f;
