@@ -1,7 +1,10 @@
 #include "document_fixture.h"
 
+#include "../app/program/catalogue_items.h"
+
 #include "app/datafolder/index_rebuild.h"
 #include "calc/calc.h"
+#include "content/bestek_content.h"
 #include "document/document_table.h"
 #include "document/locals.h"
 #include "document/repair.h"
@@ -11,6 +14,7 @@
 #include "platform/ui/scripted_prompter.h"
 #include "platform/xbase/guard.h"
 
+#include <functional>
 #include <initializer_list>
 
 namespace document_test {
@@ -148,6 +152,35 @@ protected:
     {
         return indexed_document(tarnok::document::document_fields(notice), rows);
     }
+    // The document as the window's content object writes it on the sample catalogue
+    // (items dropped from it, headings), then open as the window opens it.
+    xbase::table& written(const std::function<void(tarnok::bestek_content&, xbase::table&)>& write)
+    {
+        for (const char* f : {"cat2010.dbf", "cat2010.cdx", "cat2010.fpt"})
+            if (!fs::exists(data_ / f))
+                fs::copy_file(fs::path(SAMPLE_DATA_DIR) / f, data_ / f);
+        document({});
+        session_.close(host_.alias);
+        write_through_content(working_copy(), data_, write);
+        open_document();
+        return session_.select(host_.alias);
+    }
+    // The document with items `numbers` dropped from the catalogue's main codes `codes`.
+    xbase::table& written_items(const std::vector<catalogue_item>& items)
+    {
+        return written([&](tarnok::bestek_content& content, xbase::table&) {
+            for (const catalogue_item& i : items)
+                ASSERT_TRUE(content.insertbestekspost(i.number, i.code, {})) << i.number;
+        });
+    }
+    // A row appended field by field: only for rows no writer of the program makes.
+    void append(const row_t& r)
+    {
+        xbase::table& t = session_.get(host_.alias);
+        t.append_blank();
+        for (const auto& [name, v] : r)
+            t.set(name, v);
+    }
     void catalogue(const std::vector<row_t>& rows)
     {
         const std::vector<xbase::field_def> f = xbase::parse_field_list(
@@ -278,7 +311,13 @@ TEST_F(repair_test, with_every_box_clear_the_fixed_steps_still_run)
 
 TEST_F(repair_test, a_blocking_editor_or_a_cancelled_dialog_changes_nothing)
 {
-    document({r23("71101000", 0, "711010", {{"tekstrtf", "a\r\nb"}}), r23("71101000", 1, "")});
+    xbase::table& t = written_items({{"711010", "711010"}});
+    // Damage the general check would mend: a head text of two lines, a text row without
+    // its main code.
+    ASSERT_TRUE(tarnok::document::seek_row(t, "2371101000"));
+    t.set("tekstrtf", "a\r\nb");
+    t.skip();
+    t.set("hoofdcode", "");
     const auto before = rows({"indicatief", "regelnr", "hoofdcode", "tekstrtf"});
     window_.blocks = true;
     EXPECT_FALSE(repair("algemeenlogfile"));
@@ -293,7 +332,7 @@ TEST_F(repair_test, a_blocking_editor_or_a_cancelled_dialog_changes_nothing)
 
 TEST_F(repair_test, the_report_goes_to_the_error_log_only_when_it_exists)
 {
-    document({r23("71101000", 0, "711010"), r23("71101000", 1, "711010")});
+    written_items({{"711010", "711010"}});
     cfg_.error_log = root_ / "errorlog.dbf";
     ASSERT_TRUE(repair("algemeenlogfile"));
     EXPECT_FALSE(fs::exists(cfg_.error_log)) << "the repair makes no error log";
@@ -680,21 +719,17 @@ TEST_F(repair_test, the_window_ends_on_its_row_or_the_one_after_it)
     struct start
     {
         const char* why;
-        long record;
-        std::string expected;
+        std::string key, expected;
     };
-    for (const start& c :
-         {start{"the row stays", 4, "71103000"}, start{"the row is gone", 3, "71103000"},
-          start{"the first row", 1, "71101000"}}) {
+    for (const start& c : {start{"the row stays", "2371103000", "71103000"},
+                           start{"the row is gone", "2371102010", "71103000"},
+                           start{"the first item", "2371101000", "71101000"}}) {
         session_.close(host_.alias);
-        xbase::table& d = document({
-            r23("71101000", 0, "711010"),
-            r23("71101000", 1, "711010"),
-            r23("71102010", 1, "711020"),
-            r23("71103000", 0, "711030"),
-            r23("71103000", 1, "711030"),
-        });
-        d.go(c.record);
+        xbase::table& d = written_items({{"711010", "711010"}, {"711030", "711020"}});
+        // A line whose item has no head row: a damaged row the general check removes.
+        append(r23("71102010", 1, "711020"));
+        d.set_order("zp1");
+        ASSERT_TRUE(tarnok::document::seek_row(d, c.key)) << c.why;
         ASSERT_TRUE(repair("algemeen"));
         xbase::table& after = session_.get(host_.alias);
         EXPECT_EQ(text::alltrim(after.get("indicatief").as_string()), c.expected) << c.why;
@@ -715,13 +750,7 @@ std::vector<std::string> visible(xbase::table& t)
 
 TEST_F(repair_test, a_shared_document_keeps_its_view_filter_on_the_reopened_table)
 {
-    document({
-        row("05", "", 1),
-        r23("71101000", 0, "711010"),
-        r23("71101000", 1, "711010"),
-        r23("71102000", 0, "711020"),
-        r23("71102000", 1, "711020"),
-    });
+    written_items({{"711010", "711010"}, {"711020", "711020"}});
     // The folded view of the window: items by their head rows.
     const std::string fold = "NOT bestekdeel==\"23\" OR regelnr==0";
     share_with_view_filter(fold);
@@ -729,7 +758,7 @@ TEST_F(repair_test, a_shared_document_keeps_its_view_filter_on_the_reopened_tabl
     ASSERT_TRUE(repair("algemeen"));
     xbase::table& t = session_.get(host_.alias);
     EXPECT_EQ(t.mode(), xbase::open_mode::exclusive);
-    EXPECT_EQ(visible(t), (std::vector<std::string>{"05||1", "23|71101000|0", "23|71102000|0"}));
+    EXPECT_EQ(visible(t), (std::vector<std::string>{"02|00|0", "23|71101000|0", "23|71102000|0"}));
 }
 
 TEST_F(repair_test, the_bid_form_question_decides_and_quantities_lead_to_tender_prices)
