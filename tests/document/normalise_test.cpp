@@ -5,10 +5,14 @@
 #include "calc/calc.h"
 #include "document/locals.h"
 #include "document/normalise.h"
+#include "document/typed_cells.h"
+#include "document/typed_item.h"
 #include "masterdata/data.h"
 #include "platform/text/number.h"
 #include "platform/text/strings.h"
 #include "platform/xbase/dbf_format.h"
+
+#include "../calc/typed_item_figures.h"
 
 #include <algorithm>
 #include <array>
@@ -17,6 +21,16 @@
 namespace document_test {
 namespace {
 
+// An item typed into the item-number column, with its unit, quantity and price typed
+// through the engine (none when 0 or empty).
+struct typed_item
+{
+    std::string number, unit;
+    double quantity = 0, price = 0;
+};
+
+// A row laid down field by field: the type record, settings and part rows of older
+// versions and other packages that the normalisation converts, and damaged rows it mends.
 row_t r(const std::string& part, const std::string& code, double regelnr, row_t more = {})
 {
     more["bestekdeel"] = part;
@@ -77,6 +91,28 @@ std::string shown(const xbase::value& v)
 class normalise : public document_folder
 {
 protected:
+    // The document of `rows`, with `typed` then typed into it as the window types them.
+    void make(const std::vector<row_t>& rows, const std::vector<typed_item>& typed,
+              bool calc_only = false)
+    {
+        make(rows, false, calc_only);
+        namespace dc = tarnok::document;
+        xbase::table& t = session_.select(host_.alias);
+        t.set_order(dc::tag_zp1);
+        tarnok::typed_item_figures figures(session_, host_.alias, *l, *engine);
+        for (const typed_item& i : typed) {
+            dc::write_new_item(t, i.number, "");
+            if (!i.unit.empty()) {
+                ASSERT_TRUE(dc::seek_row(t, "23" + i.number + "00"));
+                t.skip();
+                dc::store_unit(t, dc::typed_unit(i.unit, t.get("indicatief").as_string()));
+            }
+            if (i.quantity != 0) figures.type_quantity(i.number, i.quantity);
+            if (i.price != 0) figures.type_unit_price(i.number, i.price);
+        }
+        engine->calls.clear();
+        session_.select(host_.alias);
+    }
     void make(const std::vector<row_t>& rows, bool notice = false, bool calc_only = false)
     {
         auto f = tarnok::document::document_fields(notice);
@@ -242,10 +278,10 @@ protected:
 TEST_F(normalise, a_bestek_gets_the_standard_tail_items_once)
 {
     general_file();
-    make({type_row("2010", "B"),
-          r("23", "10001000", 0, {{"hoeveelhd", 10.0}, {"calcbedrag", 55.0}}),
-          r("23", "10001000", 1,
-            {{"eenheid", "m2"}, {"hoeveelhd", 10.0}, {"tekstrtf", "Graven"}})});
+    make({type_row("2010", "B")}, {{"100010", "m2", 10, 5.5}});
+    // The item as older versions stored it: its amount, no price.
+    ASSERT_TRUE(go_to(r("23", "10001000", 0)));
+    session_.get(host_.alias).set("prijs", 0.0);
     run();
     EXPECT_EQ(rows_of("23|9"), (std::vector<std::string>{
                                    "23|9     00|0|STAARTPOSTEN|||0|0.00|0",
@@ -264,7 +300,7 @@ TEST_F(normalise, a_bestek_gets_the_standard_tail_items_once)
                                    "23|94999000|1|Winst en risico|EUR|N|0|0.00|9",
                                }));
     // The zero price of the item is its tender amount per unit.
-    EXPECT_EQ(rows_of("23|10001000|0"), std::vector<std::string>{"23|10001000|0|||V|10|5.50|9"});
+    EXPECT_EQ(rows_of("23|10001000|0"), std::vector<std::string>{"23|10001000|0||m2|V|10|5.50|9"});
     const auto once = rows();
     run();
     EXPECT_EQ(rows(), once);
@@ -272,7 +308,7 @@ TEST_F(normalise, a_bestek_gets_the_standard_tail_items_once)
 
 TEST_F(normalise, without_a_general_file_nothing_is_copied_or_made)
 {
-    make({r("23", "10001000", 0), r("23", "10001000", 1, {{"eenheid", "m2"}})});
+    make({}, {{"100010", "m2"}});
     run();
     EXPECT_FALSE(has("00|10"));
     EXPECT_FALSE(has("23|918880"));
@@ -282,7 +318,7 @@ TEST_F(normalise, without_a_general_file_nothing_is_copied_or_made)
 TEST_F(normalise, the_type_record_comes_from_the_general_file)
 {
     general_file();
-    make({r("23", "10001000", 0)});
+    make({}, {{"100010", ""}});
     run();
     EXPECT_EQ(rows_of("00|10"), std::vector<std::string>{"00|10|0||2010||0|0.00|0"});
 }
@@ -342,7 +378,7 @@ TEST_F(normalise, a_notice_keeps_the_codes_of_its_change_posts)
 
 TEST_F(normalise, a_tender_form_gets_its_free_part_titles)
 {
-    make({type_row("2010", "Z"), r("23", "10001000", 0)});
+    make({type_row("2010", "Z")}, {{"100010", ""}});
     run();
     EXPECT_EQ(rows_of("05|"),
               (std::vector<std::string>{"05||1|Vrije gedeelte voor bestek|||0|0.00|"}));
@@ -353,9 +389,8 @@ TEST_F(normalise, a_tender_form_gets_its_free_part_titles)
 
 TEST_F(normalise, a_calculation_only_document_is_a_budget)
 {
-    make({type_row("2015", "B"), r("06", "", 1, {{"tekstrtf", "vrij"}}), r("23", "10001000", 0),
-          r("23", "10001000", 1, {{"eenheid", "m2"}})},
-         false, true);
+    make({type_row("2015", "B"), r("06", "", 1, {{"tekstrtf", "vrij"}})}, {{"100010", "m2"}},
+         true);
     run();
     EXPECT_FALSE(has("06|"));
     EXPECT_TRUE(has("23||1|Begroting"));
@@ -368,8 +403,8 @@ TEST_F(normalise, a_new_document_starts_its_settings_afresh)
         context.sjabloongebruikt = own_template;
         make({type_row("2015", "B"),
               r("03", "000001", 1, {{"tekst", "Omschrijving van het sjabloon"}}),
-              r("03", "000003", 1), r("23", "96002000", 0),
-              r("23", "96002000", 1, {{"eenheid", "EUR"}})});
+              r("03", "000003", 1)},
+             {{"960020", "EUR"}});
         context.now = text::datetime(text::date::from_ymd(2024, 3, 5), 9 * 3600 + 30 * 60);
         run(true);
         xbase::table& t = session_.get(host_.alias);
@@ -432,8 +467,8 @@ TEST_F(normalise, sub_items_and_provision_clauses)
 TEST_F(normalise, the_administration_check_runs_and_the_version_is_stamped)
 {
     make({type_row("2010", "B"), r("01", "20", 1, {{"tekst", std::string(16, ' ') + "ADMI"}}),
-          r("01", "30", 1, {{"tekst", "dbstk"}}), r("23", "10001000", 0),
-          r("23", "10001000", 1, {{"eenheid", "m2"}})});
+          r("01", "30", 1, {{"tekst", "dbstk"}})},
+         {{"100010", "m2"}});
     ASSERT_EQ(l->fold_mode, "ADMI");
     run();
     EXPECT_TRUE(fs::exists(host_.temporary + "admi.bwk"));
