@@ -620,7 +620,7 @@ TEST_F(normalise, title_rows_stay_only_when_they_are_already_right)
 
 TEST_F(normalise, before_april_2013_a_new_document_keeps_the_rules_of_2005)
 {
-    make({type_row("2010", "B"), r("03", "000003", 1), r("23", "10001000", 0)});
+    make({type_row("2010", "B"), r("03", "000003", 1)}, {{"100010", ""}});
     context.now = text::datetime(text::date::from_ymd(2013, 3, 31), 0);
     run(true);
     xbase::table& t = session_.get(host_.alias);
@@ -928,6 +928,7 @@ TEST_F(normalise, rows_found_by_their_place_in_the_order)
     {
         const char* why;
         std::vector<row_t> rows;
+        std::vector<typed_item> typed;
         bool calc_only;
         const char* prefix;
         bool present;
@@ -936,36 +937,42 @@ TEST_F(normalise, rows_found_by_their_place_in_the_order)
     const std::vector<place_case> cases = {
         {"free rows go, their content is reported",
          {type_row("2010", "B"), r("", "1234", 0, {{"tekst", "vrij"}}), r("", "", 2)},
+         {},
          false,
          "  |",
          false,
          {"   1234   0: vrij"}},
         {"a 91 item brings the one-time total",
-         {type_row("2010", "B"), r("23", "91001000", 0), r("23", "91001000", 1)},
+         {type_row("2010", "B")},
+         {{"910010", ""}},
          false,
          "23|91999000|1|Totaal eenmalige kosten",
          true,
          {}},
         {"a 91 heading alone does not",
          {type_row("2010", "B"), r("23", "91    00", 1, {{"tekstrtf", "kop"}})},
+         {},
          false,
          "23|91999000",
          false,
          {}},
         {"nor do items of other groups",
-         {type_row("2010", "B"), r("23", "92001000", 0), r("23", "92001000", 1)},
+         {type_row("2010", "B")},
+         {{"920010", ""}},
          false,
          "23|91999000",
          false,
          {}},
         {"a calculation with a tail item gets the tail heading",
-         {type_row("2015", "B"), r("23", "95001000", 0), r("23", "95001000", 1)},
+         {type_row("2015", "B")},
+         {{"950010", ""}},
          true,
          "23|9     00|1|STAARTPOSTEN",
          true,
          {}},
         {"a calculation without one does not",
-         {type_row("2015", "B"), r("23", "10001000", 0), r("23", "10001000", 1)},
+         {type_row("2015", "B")},
+         {{"100010", ""}},
          true,
          "23|9     00",
          false,
@@ -974,7 +981,7 @@ TEST_F(normalise, rows_found_by_their_place_in_the_order)
     for (const auto& c : cases) {
         session_.close_all();
         fs::remove(working_copy());
-        make(c.rows, false, c.calc_only);
+        make(c.rows, c.typed, c.calc_only);
         const auto result = run();
         EXPECT_EQ(has(c.prefix), c.present) << c.why;
         EXPECT_EQ(result.removed, c.removed) << c.why;
@@ -995,9 +1002,8 @@ TEST_F(normalise, a_new_tender_form_takes_the_standard_tender_parts)
 TEST_F(normalise, the_erp_link_adds_surcharge_items_per_company_unit)
 {
     settings_.issap = true;
-    make({type_row("2015", "B"), r("23", "90000000", 0, {{"tekstrtf", "oude toeslag"}}),
-          r("23", "10001000", 0), r("23", "10001000", 1, {{"eenheid", "m2"}})},
-         false, true);
+    make({type_row("2015", "B"), r("23", "90000000", 0, {{"tekstrtf", "oude toeslag"}})},
+         {{"100010", "m2"}}, true);
     std::array<std::string, 14> unit{}, empty{};
     unit[0] = "A1";
     unit[1] = "Wegen";
