@@ -1,7 +1,10 @@
 #include "document_fixture.h"
 #include "row_values.h"
 
+#include "../app/program/catalogue_items.h"
+
 #include "app/datafolder/index_rebuild.h"
+#include "content/bestek_content.h"
 #include "document/admi_check.h"
 #include "document/typed_cells.h"
 #include "document/typed_item.h"
@@ -23,11 +26,19 @@ protected:
     }
 
     // A document of items typed through the window's engine: 100010 (m2, 12.5 at 20),
-    // the surcharge 910010 at 5 percent and 100020 (UR, 3 at 10), behind a heading 91.
+    // the surcharge 910010 at 5 percent and 100020 (UR, 3 at 10), under a heading 91.
     xbase::table& items()
     {
         namespace dc = tarnok::document;
-        xbase::table& t = indexed_document(dc::document_fields(), {});
+        indexed_document(dc::document_fields(), {});
+        // The heading of group 91 as the item-number column has the content object add it.
+        session_.close(host_.alias);
+        sample_catalogue("2010");
+        write_through_content(working_copy(), data_,
+                              [](tarnok::bestek_content& content, xbase::table&) {
+                                  EXPECT_TRUE(content.addtussenhoofd("91"));
+                              });
+        xbase::table& t = open_document();
         t.set_order(dc::tag_zp1);
         tarnok::typed_item_figures typed(session_, host_.alias, *l, data_);
         const auto type = [&](const std::string& number, const std::string& unit, double q,
@@ -49,11 +60,9 @@ protected:
         // one: the check must not take it over.
         EXPECT_TRUE(dc::seek_row(t, "2310002000"));
         t.set("calcperc", 9.0);
-        // The heading of group 91 with a subtotal, and the claims part's title row of an
-        // older version; neither is an item with an amount of its own.
-        t.append_blank();
-        t.set("bestekdeel", "23");
-        t.set("indicatief", "91    00");
+        // A subtotal on the heading, as older versions kept one there, and the claims
+        // part's title row of an older version: neither is an item with an amount.
+        EXPECT_TRUE(dc::seek_row(t, "2391    00"));
         t.set("calcbedrag", 7.0);
         t.append_blank();
         t.set("bestekdeel", "27");
@@ -263,13 +272,15 @@ TEST_F(admi_check, the_companion_is_made_only_in_the_administration_module)
     for (doc.go_top(); !doc.eof(); doc.skip())
         if (doc.get("bestekdeel").as_string() == "23")
             expected[text::rtrim(doc.get("indicatief").as_string()) + "|" +
-                     text::str(doc.get("regelnr").as_number(), 1)] =
+                     std::to_string(int(doc.get("regelnr").as_number()))] =
                 doc.get("verwacht").as_number();
     EXPECT_EQ(expected, (std::map<std::string, double>{{"10001000|0", 12.5},
                                                        {"10001000|1", 12.5},
                                                        {"10002000|0", typed.at("10002000")},
                                                        {"10002000|1", typed.at("10002000")},
                                                        {"91    00|0", 0.0},
+                                                       {"91    00|1", 0.0},
+                                                       {"91    ZZ|99", 0.0},
                                                        {"91001000|0", typed.at("91001000")},
                                                        {"91001000|1", typed.at("91001000")}}));
 }

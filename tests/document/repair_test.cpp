@@ -156,9 +156,7 @@ protected:
     // (items dropped from it, headings), then open as the window opens it.
     xbase::table& written(const std::function<void(tarnok::bestek_content&, xbase::table&)>& write)
     {
-        for (const char* f : {"cat2010.dbf", "cat2010.cdx", "cat2010.fpt"})
-            if (!fs::exists(data_ / f))
-                fs::copy_file(fs::path(SAMPLE_DATA_DIR) / f, data_ / f);
+        sample_catalogue("2010");
         document({});
         session_.close(host_.alias);
         write_through_content(working_copy(), data_, write);
