@@ -22,6 +22,9 @@ namespace {
 
 using row_t = std::map<std::string, value>;
 
+// Rows laid down field by field: the damaged rows and older layouts the repair exists to
+// mend. Documents in their current shape come from `written`, the content object's rows.
+
 row_t r23(const std::string& ind, double line, const std::string& main, row_t more = {})
 {
     more["bestekdeel"] = "23";
@@ -280,6 +283,8 @@ protected:
 
 TEST_F(repair_test, with_every_box_clear_the_fixed_steps_still_run)
 {
+    // Head texts of several lines, a free row and a deleted row, as older versions left
+    // them: the fixed steps mend them whatever is ticked.
     xbase::table& t = document({
         row("05", "", 1, {{"tekstrtf", "Deel 5"}}),
         r23("71101000", 0, "711010", {{"tekstrtf", "Romptekst\r\ntweede {regel"}}),
@@ -354,6 +359,8 @@ bool has_line(const std::vector<std::string>& lines, const std::string& line)
 
 TEST_F(repair_test, the_general_check_repairs_rows_by_their_case)
 {
+    // Each item damaged in one way the general check mends, in rows as older versions
+    // and other packages wrote them (kind "1", where the sample catalogue gives "0").
     document({
         r23("71101000", 0, "711010", {{"tekstrtf", ""}}),
         r23("71101000", 1, "711010", {{"tekstrtf", "Eerste regel"}}),
@@ -406,6 +413,7 @@ TEST_F(repair_test, the_general_check_repairs_rows_by_their_case)
 
 TEST_F(repair_test, provisional_sums_take_their_amount_or_their_quantity)
 {
+    // A provisional sum whose quantity and amount disagree, as older versions left it.
     struct row_case
     {
         const char* why;
@@ -440,6 +448,7 @@ TEST_F(repair_test, provisional_sums_take_their_amount_or_their_quantity)
 
 TEST_F(repair_test, a_tariff_used_twice_joins_the_list_once)
 {
+    // Build-up lines whose tariffs the list lacks or prices otherwise: a damaged list.
     document({
         r23("71101000", 0, "711010"),
         r23("711010CC", 1, "A100",
@@ -477,6 +486,7 @@ TEST_F(repair_test, a_tariff_used_twice_joins_the_list_once)
 
 TEST_F(repair_test, tariffs_follow_the_master_data)
 {
+    // Build-up lines with a tariff text and unit older than the master data's.
     document({
         r23("71101000", 0, "711010"),
         r23("711010CC", 1, "A100",
@@ -529,6 +539,7 @@ TEST_F(repair_test, tariffs_follow_the_master_data)
 
 TEST_F(repair_test, catalogue_versions_are_taken_over_unless_a_deficode_differs)
 {
+    // Items stamped with older catalogue versions than the catalogue's.
     document({
         r23("71101000", 0, "711010", {{"jaarmaand", "200801"}}),
         r23("71101010", 1, "711010", {{"defi_inh", "01"}, {"jaarmaand", "201001"}}),
@@ -582,6 +593,7 @@ TEST_F(repair_test, catalogue_versions_are_taken_over_unless_a_deficode_differs)
 
 TEST_F(repair_test, duplicate_lines_go_and_introduction_parts_are_numbered_again)
 {
+    // Duplicate line numbers and gaps in the introduction parts: damage the repair mends.
     document({
         row("05", "", 1, {{"tekst", "Deel 5"}}), row("10", "01000000", 0),
         row("10", "01000000", 4),
@@ -618,6 +630,7 @@ TEST_F(repair_test, duplicate_lines_go_and_introduction_parts_are_numbered_again
 
 TEST_F(repair_test, missing_tail_items_come_from_the_template_outside_a_notice)
 {
+    // A data folder template cut down to one tail item, and documents that lost it.
     const auto f = tarnok::document::document_fields();
     fill_table(data_ / "dbstk.dbf", f,
                {row_values(f, r23("91101000", 0, "911010", {{"tekstrtf", "Staart"}})),
@@ -643,6 +656,7 @@ TEST_F(repair_test, missing_tail_items_come_from_the_template_outside_a_notice)
 
 TEST_F(repair_test, follow_items_point_their_formulas_at_the_zero_item)
 {
+    // Follow items whose formulas name identifiers older versions gave.
     document({
         r23("71101000", 0, "711010"),
         r23("71101000", 1, "711010"),
@@ -679,6 +693,7 @@ TEST_F(repair_test, follow_items_point_their_formulas_at_the_zero_item)
 
 TEST_F(repair_test, the_tender_form_is_rebuilt_with_the_fill_ins)
 {
+    // A data folder template cut down to the tender form's fill-ins, and an older form.
     const auto f = tarnok::document::document_fields();
     fill_table(
         data_ / "dbstk2010.dbf", f,
@@ -761,6 +776,8 @@ TEST_F(repair_test, a_shared_document_keeps_its_view_filter_on_the_reopened_tabl
 
 TEST_F(repair_test, the_bid_form_question_decides_and_quantities_lead_to_tender_prices)
 {
+    // A head text that differs from its first line, and a build-up line whose quantity
+    // does not follow its production rate yet.
     const std::vector<row_t> rows_in = {
         r23("71101000", 0, "711010", {{"tekstrtf", "Oude romp"}, {"hoeveelhd", 6.0}}),
         r23("71101000", 1, "711010",
@@ -795,6 +812,7 @@ TEST_F(repair_test, the_bid_form_question_decides_and_quantities_lead_to_tender_
 
 TEST_F(repair_test, the_general_check_mends_tariff_texts_underlining_and_spacing)
 {
+    // RTF spacing and underlining older versions wrote, and list rows without texts.
     document({
         row("05", "", 1, {{"tekstrtf", "{\\rtf1\\ansi\\sb240\\sa60 Kop\\par}"}}),
         r23("71101000", 0, "711010",
@@ -821,6 +839,7 @@ TEST_F(repair_test, the_general_check_mends_tariff_texts_underlining_and_spacing
 
 TEST_F(repair_test, the_tariff_structure_takes_the_renumbered_elements_of_the_sets)
 {
+    // Build-up lines and a list row on the numbers of sets before they were split.
     const auto f = xbase::parse_field_list("nummer N(6); subset C(10); soort C(1)");
     fill_table(data_ / "subsets.dbf", f,
                {row_values(f, {{"nummer", 3.0}, {"subset", "5"}, {"soort", "C"}}),
