@@ -132,7 +132,8 @@ protected:
                                                     engine_settings);
     }
 
-    // A general bestek file with a type record and the standard tail items.
+    // A general bestek file with a type record and the standard tail items, laid down
+    // field by field: the data folder's general files, cut down to what the case reads.
     void general_file()
     {
         const auto f = tarnok::document::document_fields();
