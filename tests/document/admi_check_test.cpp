@@ -6,8 +6,6 @@
 #include "app/datafolder/index_rebuild.h"
 #include "content/bestek_content.h"
 #include "document/admi_check.h"
-#include "document/typed_cells.h"
-#include "document/typed_item.h"
 #include "platform/text/number.h"
 #include "platform/text/strings.h"
 
@@ -41,20 +39,9 @@ protected:
         xbase::table& t = open_document();
         t.set_order(dc::tag_zp1);
         tarnok::typed_item_figures typed(session_, host_.alias, *l, data_);
-        const auto type = [&](const std::string& number, const std::string& unit, double q,
-                              double price) {
-            dc::write_new_item(t, number, "");
-            if (!unit.empty()) {
-                ASSERT_TRUE(dc::seek_row(t, "23" + number + "00"));
-                t.skip();
-                dc::store_unit(t, dc::typed_unit(unit, t.get("indicatief").as_string()));
-            }
-            if (q != 0) typed.type_quantity(number, q);
-            typed.type_unit_price(number, price);
-        };
-        type("100010", "m2", 12.5, 20);
-        type("100020", "UR", 3, 10);
-        type("910010", "", 0, 5);
+        typed.type_new_item("100010", "m2", 12.5, 20);
+        typed.type_new_item("100020", "UR", 3, 10);
+        typed.type_new_item("910010", "", 0, 5);
         session_.select(host_.alias);
         // A percentage on an item outside the surcharge groups, as other packages leave
         // one: the check must not take it over.

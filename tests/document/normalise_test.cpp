@@ -5,8 +5,6 @@
 #include "calc/calc.h"
 #include "document/locals.h"
 #include "document/normalise.h"
-#include "document/typed_cells.h"
-#include "document/typed_item.h"
 #include "masterdata/data.h"
 #include "platform/text/number.h"
 #include "platform/text/strings.h"
@@ -96,20 +94,9 @@ protected:
               bool calc_only = false)
     {
         make(rows, false, calc_only);
-        namespace dc = tarnok::document;
-        xbase::table& t = session_.select(host_.alias);
-        t.set_order(dc::tag_zp1);
         tarnok::typed_item_figures figures(session_, host_.alias, *l, *engine);
-        for (const typed_item& i : typed) {
-            dc::write_new_item(t, i.number, "");
-            if (!i.unit.empty()) {
-                ASSERT_TRUE(dc::seek_row(t, "23" + i.number + "00"));
-                t.skip();
-                dc::store_unit(t, dc::typed_unit(i.unit, t.get("indicatief").as_string()));
-            }
-            if (i.quantity != 0) figures.type_quantity(i.number, i.quantity);
-            if (i.price != 0) figures.type_unit_price(i.number, i.price);
-        }
+        for (const typed_item& i : typed)
+            figures.type_new_item(i.number, i.unit, i.quantity, i.price);
         engine->calls.clear();
         session_.select(host_.alias);
     }
