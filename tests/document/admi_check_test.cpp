@@ -248,10 +248,9 @@ TEST_F(admi_check, the_companion_is_made_only_in_the_administration_module)
                                              {"91    00", 0.0},
                                              {"91001000", typed.at("91001000")}}));
     // Percentages only in groups 91 to 94 and 96; 100020 keeps none.
-    EXPECT_EQ(head_field("admiperc"), (std::map<std::string, double>{{"10001000", 0.0},
-                                                                      {"10002000", 0.0},
-                                                                      {"91    00", 0.0},
-                                                                      {"91001000", 5.0}}));
+    EXPECT_EQ(head_field("admiperc"),
+              (std::map<std::string, double>{
+                  {"10001000", 0.0}, {"10002000", 0.0}, {"91    00", 0.0}, {"91001000", 5.0}}));
     // Expected: a quantity item its quantities, an amount item and a tail item the
     // tender amount on both rows; "UR" is the tail of "EUR".
     std::map<std::string, double> expected;

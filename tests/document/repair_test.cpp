@@ -16,6 +16,7 @@
 
 #include <functional>
 #include <initializer_list>
+#include <stdexcept>
 
 namespace document_test {
 namespace {
@@ -283,26 +284,35 @@ protected:
 
 TEST_F(repair_test, with_every_box_clear_the_fixed_steps_still_run)
 {
-    // Head texts of several lines, a free row and a deleted row, as older versions left
-    // them: the fixed steps mend them whatever is ticked.
-    xbase::table& t = document({
-        row("05", "", 1, {{"tekstrtf", "Deel 5"}}),
-        r23("71101000", 0, "711010", {{"tekstrtf", "Romptekst\r\ntweede {regel"}}),
-        r23("71101000", 1, "711010"),
-        row_t{}, // a free row
-        r23("71102000", 0, "711020", {{"tekstrtf", "Een {veld"}}),
-        r23("71102000", 1, "711020"),
-    });
-    t.go(3);
-    t.remove(); // a deleted row: the pack removes it for good
-    t.go(1);
+    xbase::table& t = written_items({{"711010", "711010"}, {"711020", "711020"}});
+    const std::initializer_list<const char*> shown = {"bestekdeel", "indicatief", "regelnr",
+                                                      "tekstrtf"};
+    // A head text of several lines and a blank row, as older versions left them; the
+    // fixed steps mend them whatever is ticked.
+    ASSERT_TRUE(tarnok::document::seek_row(t, "2371101000"));
+    t.set("tekstrtf", "Romptekst\r\ntweede {regel");
+    append({});
+    // What the rest must stay: every row but the blank one, the head text cut to its first
+    // line (the catalogue's texts keep their braces).
+    std::vector<std::string> expected = rows(shown);
+    const auto place = [&](const std::string& row) {
+        const auto at = std::find(expected.begin(), expected.end(), row);
+        if (at == expected.end()) throw std::runtime_error("no row " + row);
+        return at;
+    };
+    expected.erase(place("0.00|")); // the blank row: no part, no line code
+    *place("23|71101000|0.00|Romptekst\r\ntweede {regel") = "23|71101000|0.00|Romptekst";
+    // A row deleted as the window deletes one: the pack removes it for good.
+    ASSERT_TRUE(tarnok::document::seek_row(t, "2371101000"));
+    t.skip();
+    expected.erase(place("23|71101000|1.00|" + text::alltrim(t.get("tekstrtf").as_string())));
+    t.remove();
+    t.go_top();
 
     ASSERT_TRUE(repair("logfile"));
-    EXPECT_EQ(rows({"bestekdeel", "indicatief", "regelnr", "tekstrtf"}),
-              (std::vector<std::string>{"05||1.00|Deel 5", "23|71101000|0.00|Romptekst",
-                                        "23|71102000|0.00|Een {veld",
-                                        "23|71102000|1.00|tekst 71102000 1"}));
-    EXPECT_EQ(t.reccount(), 4) << "packed: the deleted and the free row are gone";
+    EXPECT_EQ(rows(shown), expected);
+    EXPECT_EQ(t.reccount(), long(expected.size()))
+        << "packed: the deleted and the free row are gone";
     EXPECT_EQ(session_.get(host_.alias).order(), "zp1");
     EXPECT_FALSE(session_.get(host_.alias).has_tag("temp"));
     EXPECT_EQ(report_, "");
