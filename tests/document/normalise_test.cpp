@@ -199,7 +199,10 @@ protected:
         fs::remove(working_copy());
         settings_.issap = k.erp;
         general_file();
-        make(k.rows, k.notice, k.calc_only);
+        if (k.notice)
+            make(k.rows, k.notice, k.calc_only);
+        else
+            make(k.rows, k.typed, k.calc_only);
         if (k.erp) l->opslagen = {{"A1", "Wegen", "10.00", "5.00", "2.50"}};
     }
 
@@ -473,36 +476,34 @@ struct document_kind
     const char* why;
     std::vector<row_t> rows;
     bool notice = false, calc_only = false, erp = false;
+    // Typed into it after `rows`, as the window types items.
+    std::vector<typed_item> typed = {};
 };
 
 std::vector<document_kind> document_kinds()
 {
-    const std::vector<row_t> items = {
-        r("23", "10001000", 0, {{"hoeveelhd", 2.0}, {"calcbedrag", 9.0}}),
-        r("23", "10001000", 1, {{"eenheid", "m2"}, {"hoeveelhd", 2.0}}),
-        r("23", "10001100", 1, {{"eenheid", "st"}, {"hoeveelhd", 1.0}}),
-        r("23", "91001000", 0),
-        r("23", "91001000", 1, {{"eenheid", "EUR"}}),
-        r("23", "95001000", 0, {{"hoeveelhd", 50.0}}),
-        r("23", "95001000", 1),
-        r("30", "01010101", 0, {{"tekstrtf", "bepaling"}}),
-        r("30", "01010101", 1, {{"tekstrtf", "tekst"}})};
+    // An item, a sub-item, a one-time cost and a provisional sum.
+    const std::vector<typed_item> typed = {
+        {"100010", "m2", 2, 4.5}, {"100011", "st", 1}, {"910010", ""}, {"950010", "", 50}};
+    const std::vector<row_t> items = {r("30", "01010101", 0, {{"tekstrtf", "bepaling"}}),
+                                      r("30", "01010101", 1, {{"tekstrtf", "tekst"}})};
     auto with = [&](row_t type) {
         std::vector<row_t> v = {type};
         v.insert(v.end(), items.begin(), items.end());
         return v;
     };
+    // A notice's item with its key character, as older versions wrote it.
     std::vector<row_t> notice_rows = {type_row("2015", "N"),
                                       r("23", "100010000", 0, {{"hoeveelhd", 2.0}}),
                                       r("23", "100010000", 1, {{"eenheid", "m"}})};
     return {
-        {"bestek", with(type_row("2010", "B"))},
-        {"agreement of 2015", with(type_row("2015", "O", "J"))},
-        {"sub-order", with(type_row("2015", "D"))},
+        {"bestek", with(type_row("2010", "B")), false, false, false, typed},
+        {"agreement of 2015", with(type_row("2015", "O", "J")), false, false, false, typed},
+        {"sub-order", with(type_row("2015", "D")), false, false, false, typed},
         {"notice", notice_rows, true},
-        {"tender form", with(type_row("2010", "Z"))},
-        {"calculation only", with(type_row("2015", "B")), false, true},
-        {"ERP link", with(type_row("2015", "B")), false, true, true},
+        {"tender form", with(type_row("2010", "Z")), false, false, false, typed},
+        {"calculation only", with(type_row("2015", "B")), false, true, false, typed},
+        {"ERP link", with(type_row("2015", "B")), false, true, true, typed},
     };
 }
 
@@ -526,11 +527,17 @@ TEST_F(normalise, a_normalised_document_opens_without_deleting_or_adding_rows)
         make_kind(k);
         // The first open names only rows the document held, not rows it added itself.
         for (const auto& line : run().removed) {
-            const bool own = std::any_of(k.rows.begin(), k.rows.end(), [&](const row_t& row) {
-                const std::string prefix = row.at("bestekdeel").as_string() + " " +
-                                           text::rtrim(row.at("indicatief").as_string()) + " ";
-                return line.rfind(prefix, 0) == 0;
-            });
+            const bool own = std::any_of(k.rows.begin(), k.rows.end(),
+                                         [&](const row_t& row) {
+                                             const std::string prefix =
+                                                 row.at("bestekdeel").as_string() + " " +
+                                                 text::rtrim(row.at("indicatief").as_string()) +
+                                                 " ";
+                                             return line.rfind(prefix, 0) == 0;
+                                         }) ||
+                             std::any_of(k.typed.begin(), k.typed.end(), [&](const typed_item& i) {
+                                 return line.rfind("23 " + i.number, 0) == 0;
+                             });
             EXPECT_TRUE(own) << k.why << ": " << line;
         }
         run();
