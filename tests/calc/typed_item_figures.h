@@ -9,6 +9,8 @@
 #include "document/document_host.h"
 #include "document/document_table.h"
 #include "document/locals.h"
+#include "document/typed_cells.h"
+#include "document/typed_item.h"
 #include "masterdata/data.h"
 #include "platform/text/number.h"
 #include "platform/text/strings.h"
@@ -83,6 +85,23 @@ public:
         engine_.storepercentage(t, 0.0);
         const typed_entry entered(engine_);
         engine_.setinschrijfbedrag(t, text::round(unit * q, 2));
+        s_.select(alias_);
+    }
+    // Item `number` typed into the item-number column of the document, `unit` into its
+    // unit column, then `quantity` and `price` as above; none of them when empty or 0.
+    void type_new_item(const std::string& number, const std::string& unit, double quantity,
+                       double price)
+    {
+        xbase::table& t = s_.select(alias_);
+        t.set_order(document::tag_zp1);
+        document::write_new_item(t, number, "");
+        if (!unit.empty()) {
+            ASSERT_TRUE(document::seek_row(t, "23" + number + "00")) << number;
+            t.skip();
+            document::store_unit(t, document::typed_unit(unit, t.get("indicatief").as_string()));
+        }
+        if (quantity != 0) type_quantity(number, quantity);
+        if (price != 0) type_unit_price(number, price);
         s_.select(alias_);
     }
     // `amount` typed into the amount column (a tail item's, a sub-item's).

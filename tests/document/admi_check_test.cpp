@@ -1,10 +1,15 @@
 #include "document_fixture.h"
 #include "row_values.h"
 
+#include "../app/program/catalogue_items.h"
+
 #include "app/datafolder/index_rebuild.h"
+#include "content/bestek_content.h"
 #include "document/admi_check.h"
 #include "platform/text/number.h"
 #include "platform/text/strings.h"
+
+#include "../calc/typed_item_figures.h"
 
 namespace document_test {
 namespace {
@@ -18,61 +23,50 @@ protected:
         l = std::make_unique<tarnok::locals>(session_, host_, settings_);
     }
 
-    // A document of items: 100010 (m2, 12.5, tender amount 250), 910010 (EUR, 40), a
-    // heading 91, and rows that hold percentages in groups 91 and 92.
-    xbase::table& items(const std::vector<row_t>& extra = {})
+    // A document of items typed through the window's engine: 100010 (m2, 12.5 at 20),
+    // the surcharge 910010 at 5 percent and 100020 (UR, 3 at 10), under a heading 91.
+    xbase::table& items()
     {
-        const auto f = tarnok::document::document_fields();
-        std::vector<row_t> rows = {
-            {{"bestekdeel", "23"},
-             {"indicatief", "10001000"},
-             {"regelnr", 0.0},
-             {"hoeveelhd", 12.5},
-             {"calcbedrag", 250.0}},
-            {{"bestekdeel", "23"},
-             {"indicatief", "10001000"},
-             {"regelnr", 1.0},
-             {"eenheid", "m2"},
-             {"hoeveelhd", 12.5}},
-            {{"bestekdeel", "23"},
-             {"indicatief", "91    00"},
-             {"regelnr", 0.0},
-             {"calcbedrag", 7.0}},
-            {{"bestekdeel", "23"},
-             {"indicatief", "91001000"},
-             {"regelnr", 0.0},
-             {"hoeveelhd", 1.0},
-             {"calcbedrag", 40.0},
-             {"calcperc", 5.0}},
-            {{"bestekdeel", "23"},
-             {"indicatief", "91001000"},
-             {"regelnr", 1.0},
-             {"eenheid", "EUR"},
-             {"hoeveelhd", 1.0}},
-            {{"bestekdeel", "23"},
-             {"indicatief", "10002000"},
-             {"regelnr", 0.0},
-             {"hoeveelhd", 3.0},
-             {"calcbedrag", 30.0},
-             {"calcperc", 9.0}},
-            {{"bestekdeel", "23"},
-             {"indicatief", "10002000"},
-             {"regelnr", 1.0},
-             {"eenheid", "UR"},
-             {"hoeveelhd", 3.0}},
-            {{"bestekdeel", "27"}, {"indicatief", ""}, {"regelnr", 1.0}, {"tekstrtf", "oud"}},
-        };
-        rows.insert(rows.end(), extra.begin(), extra.end());
-        std::vector<std::vector<value>> values;
-        for (auto& r : rows) {
-            std::vector<value> v(f.size());
-            for (std::size_t i = 0; i < f.size(); ++i)
-                if (auto it = r.find(f[i].name); it != r.end()) v[i] = it->second;
-            values.push_back(v);
-        }
-        make_document(f, values);
-        tarnok::indexbst(session_, tarnok::index_folders{data_, {}});
+        namespace dc = tarnok::document;
+        indexed_document(dc::document_fields(), {});
+        // The heading of group 91 as the item-number column has the content object add it.
+        session_.close(host_.alias);
+        sample_catalogue("2010");
+        write_through_content(working_copy(), data_,
+                              [](tarnok::bestek_content& content, xbase::table&) {
+                                  EXPECT_TRUE(content.addtussenhoofd("91"));
+                              });
+        xbase::table& t = open_document();
+        t.set_order(dc::tag_zp1);
+        tarnok::typed_item_figures typed(session_, host_.alias, *l, data_);
+        typed.type_new_item("100010", "m2", 12.5, 20);
+        typed.type_new_item("100020", "UR", 3, 10);
+        typed.type_new_item("910010", "", 0, 5);
+        session_.select(host_.alias);
+        // A percentage on an item outside the surcharge groups, as other packages leave
+        // one: the check must not take it over.
+        EXPECT_TRUE(dc::seek_row(t, "2310002000"));
+        t.set("calcperc", 9.0);
+        // A subtotal on the heading, as older versions kept one there, and the claims
+        // part's title row of an older version: neither is an item with an amount.
+        EXPECT_TRUE(dc::seek_row(t, "2391    00"));
+        t.set("calcbedrag", 7.0);
+        t.append_blank();
+        t.set("bestekdeel", "27");
+        t.set("regelnr", 1.0);
+        t.set("tekstrtf", "oud");
         return session_.select(host_.alias);
+    }
+
+    // The tender amounts and percentages of the head rows, by line code, as typed.
+    std::map<std::string, double> head_field(const std::string& field)
+    {
+        std::map<std::string, double> out;
+        xbase::table& t = session_.get(host_.alias);
+        for (t.go_top(); !t.eof(); t.skip())
+            if (t.get("bestekdeel").as_string() == "23" && t.get("regelnr").as_number() == 0)
+                out[text::rtrim(t.get("indicatief").as_string())] = t.get(field).as_number();
+        return out;
     }
 
     fs::path companion() const { return fs::path(host_.temporary + "admi.bwk"); }
@@ -244,16 +238,37 @@ TEST_F(admi_check, the_companion_is_made_only_in_the_administration_module)
     EXPECT_TRUE(admi.has_tag("dp"));
     EXPECT_EQ(field_decl(admi, "hoeveelhd"), "hoeveelhd N(16,3)");
 
-    xbase::table& doc = session_.get(host_.alias);
-    EXPECT_EQ(column(doc, "admibedrag"),
-              (std::vector<value>{250.0, 0.0, 0.0, 40.0, 0.0, 30.0, 0.0, 0.0, 0.0, 0.0, 0.0}));
+    // The tender amounts the engine gave are taken over on the items' head rows only.
+    const auto typed = head_field("calcbedrag");
+    ASSERT_GT(typed.at("10001000"), 0);
+    ASSERT_GT(typed.at("91001000"), 0);
+    EXPECT_EQ(head_field("admibedrag"),
+              (std::map<std::string, double>{{"10001000", typed.at("10001000")},
+                                             {"10002000", typed.at("10002000")},
+                                             {"91    00", 0.0},
+                                             {"91001000", typed.at("91001000")}}));
     // Percentages only in groups 91 to 94 and 96; 100020 keeps none.
-    EXPECT_EQ(column(doc, "admiperc")[3], value(5.0));
-    EXPECT_EQ(column(doc, "admiperc")[5], value(0.0));
+    EXPECT_EQ(head_field("admiperc"),
+              (std::map<std::string, double>{
+                  {"10001000", 0.0}, {"10002000", 0.0}, {"91    00", 0.0}, {"91001000", 5.0}}));
     // Expected: a quantity item its quantities, an amount item and a tail item the
     // tender amount on both rows; "UR" is the tail of "EUR".
-    EXPECT_EQ(column(doc, "verwacht"),
-              (std::vector<value>{12.5, 12.5, 0.0, 40.0, 40.0, 30.0, 30.0, 0.0, 0.0, 0.0, 0.0}));
+    std::map<std::string, double> expected;
+    xbase::table& doc = session_.get(host_.alias);
+    for (doc.go_top(); !doc.eof(); doc.skip())
+        if (doc.get("bestekdeel").as_string() == "23")
+            expected[text::rtrim(doc.get("indicatief").as_string()) + "|" +
+                     std::to_string(int(doc.get("regelnr").as_number()))] =
+                doc.get("verwacht").as_number();
+    EXPECT_EQ(expected, (std::map<std::string, double>{{"10001000|0", 12.5},
+                                                       {"10001000|1", 12.5},
+                                                       {"10002000|0", typed.at("10002000")},
+                                                       {"10002000|1", typed.at("10002000")},
+                                                       {"91    00|0", 0.0},
+                                                       {"91    00|1", 0.0},
+                                                       {"91    ZZ|99", 0.0},
+                                                       {"91001000|0", typed.at("91001000")},
+                                                       {"91001000|1", typed.at("91001000")}}));
 }
 
 TEST(declaration_lines, cut_at_blanks_within_fifty)

@@ -89,6 +89,15 @@ protected:
     }
 
     fs::path working_copy() const { return fs::path(host_.temporary + ".bst"); }
+    // The sample folder's RAW catalogue of `year` in the data folder, as the content
+    // object opens it for a document of that year.
+    void sample_catalogue(const std::string& year)
+    {
+        for (const char* ext : {".dbf", ".cdx", ".fpt"})
+            if (!fs::exists(data_ / ("cat" + year + ext)))
+                fs::copy_file(fs::path(SAMPLE_DATA_DIR) / ("cat" + year + ext),
+                              data_ / ("cat" + year + ext));
+    }
 
     // The working copy from a field list and rows (values in field order; a row may be
     // shorter), opened exclusively under the window's name.

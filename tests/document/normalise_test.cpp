@@ -10,6 +10,8 @@
 #include "platform/text/strings.h"
 #include "platform/xbase/dbf_format.h"
 
+#include "../calc/typed_item_figures.h"
+
 #include <algorithm>
 #include <array>
 #include <functional>
@@ -17,6 +19,16 @@
 namespace document_test {
 namespace {
 
+// An item typed into the item-number column, with its unit, quantity and price typed
+// through the engine (none when 0 or empty).
+struct typed_item
+{
+    std::string number, unit;
+    double quantity = 0, price = 0;
+};
+
+// A row laid down field by field: the type record, settings and part rows of older
+// versions and other packages that the normalisation converts, and damaged rows it mends.
 row_t r(const std::string& part, const std::string& code, double regelnr, row_t more = {})
 {
     more["bestekdeel"] = part;
@@ -77,6 +89,17 @@ std::string shown(const xbase::value& v)
 class normalise : public document_folder
 {
 protected:
+    // The document of `rows`, with `typed` then typed into it as the window types them.
+    void make(const std::vector<row_t>& rows, const std::vector<typed_item>& typed,
+              bool calc_only = false)
+    {
+        make(rows, false, calc_only);
+        tarnok::typed_item_figures figures(session_, host_.alias, *l, *engine);
+        for (const typed_item& i : typed)
+            figures.type_new_item(i.number, i.unit, i.quantity, i.price);
+        engine->calls.clear();
+        session_.select(host_.alias);
+    }
     void make(const std::vector<row_t>& rows, bool notice = false, bool calc_only = false)
     {
         auto f = tarnok::document::document_fields(notice);
@@ -96,7 +119,8 @@ protected:
                                                     engine_settings);
     }
 
-    // A general bestek file with a type record and the standard tail items.
+    // A general bestek file with a type record and the standard tail items, laid down
+    // field by field: the data folder's general files, cut down to what the case reads.
     void general_file()
     {
         const auto f = tarnok::document::document_fields();
@@ -175,7 +199,10 @@ protected:
         fs::remove(working_copy());
         settings_.issap = k.erp;
         general_file();
-        make(k.rows, k.notice, k.calc_only);
+        if (k.notice)
+            make(k.rows, k.notice, k.calc_only);
+        else
+            make(k.rows, k.typed, k.calc_only);
         if (k.erp) l->opslagen = {{"A1", "Wegen", "10.00", "5.00", "2.50"}};
     }
 
@@ -242,10 +269,10 @@ protected:
 TEST_F(normalise, a_bestek_gets_the_standard_tail_items_once)
 {
     general_file();
-    make({type_row("2010", "B"),
-          r("23", "10001000", 0, {{"hoeveelhd", 10.0}, {"calcbedrag", 55.0}}),
-          r("23", "10001000", 1,
-            {{"eenheid", "m2"}, {"hoeveelhd", 10.0}, {"tekstrtf", "Graven"}})});
+    make({type_row("2010", "B")}, {{"100010", "m2", 10, 5.5}});
+    // The item as older versions stored it: its amount, no price.
+    ASSERT_TRUE(go_to(r("23", "10001000", 0)));
+    session_.get(host_.alias).set("prijs", 0.0);
     run();
     EXPECT_EQ(rows_of("23|9"), (std::vector<std::string>{
                                    "23|9     00|0|STAARTPOSTEN|||0|0.00|0",
@@ -264,7 +291,7 @@ TEST_F(normalise, a_bestek_gets_the_standard_tail_items_once)
                                    "23|94999000|1|Winst en risico|EUR|N|0|0.00|9",
                                }));
     // The zero price of the item is its tender amount per unit.
-    EXPECT_EQ(rows_of("23|10001000|0"), std::vector<std::string>{"23|10001000|0|||V|10|5.50|9"});
+    EXPECT_EQ(rows_of("23|10001000|0"), std::vector<std::string>{"23|10001000|0||m2|V|10|5.50|9"});
     const auto once = rows();
     run();
     EXPECT_EQ(rows(), once);
@@ -272,7 +299,7 @@ TEST_F(normalise, a_bestek_gets_the_standard_tail_items_once)
 
 TEST_F(normalise, without_a_general_file_nothing_is_copied_or_made)
 {
-    make({r("23", "10001000", 0), r("23", "10001000", 1, {{"eenheid", "m2"}})});
+    make({}, {{"100010", "m2"}});
     run();
     EXPECT_FALSE(has("00|10"));
     EXPECT_FALSE(has("23|918880"));
@@ -282,7 +309,7 @@ TEST_F(normalise, without_a_general_file_nothing_is_copied_or_made)
 TEST_F(normalise, the_type_record_comes_from_the_general_file)
 {
     general_file();
-    make({r("23", "10001000", 0)});
+    make({}, {{"100010", ""}});
     run();
     EXPECT_EQ(rows_of("00|10"), std::vector<std::string>{"00|10|0||2010||0|0.00|0"});
 }
@@ -342,7 +369,7 @@ TEST_F(normalise, a_notice_keeps_the_codes_of_its_change_posts)
 
 TEST_F(normalise, a_tender_form_gets_its_free_part_titles)
 {
-    make({type_row("2010", "Z"), r("23", "10001000", 0)});
+    make({type_row("2010", "Z")}, {{"100010", ""}});
     run();
     EXPECT_EQ(rows_of("05|"),
               (std::vector<std::string>{"05||1|Vrije gedeelte voor bestek|||0|0.00|"}));
@@ -353,9 +380,8 @@ TEST_F(normalise, a_tender_form_gets_its_free_part_titles)
 
 TEST_F(normalise, a_calculation_only_document_is_a_budget)
 {
-    make({type_row("2015", "B"), r("06", "", 1, {{"tekstrtf", "vrij"}}), r("23", "10001000", 0),
-          r("23", "10001000", 1, {{"eenheid", "m2"}})},
-         false, true);
+    make({type_row("2015", "B"), r("06", "", 1, {{"tekstrtf", "vrij"}})}, {{"100010", "m2"}},
+         true);
     run();
     EXPECT_FALSE(has("06|"));
     EXPECT_TRUE(has("23||1|Begroting"));
@@ -368,8 +394,8 @@ TEST_F(normalise, a_new_document_starts_its_settings_afresh)
         context.sjabloongebruikt = own_template;
         make({type_row("2015", "B"),
               r("03", "000001", 1, {{"tekst", "Omschrijving van het sjabloon"}}),
-              r("03", "000003", 1), r("23", "96002000", 0),
-              r("23", "96002000", 1, {{"eenheid", "EUR"}})});
+              r("03", "000003", 1)},
+             {{"960020", "EUR"}});
         context.now = text::datetime(text::date::from_ymd(2024, 3, 5), 9 * 3600 + 30 * 60);
         run(true);
         xbase::table& t = session_.get(host_.alias);
@@ -432,8 +458,8 @@ TEST_F(normalise, sub_items_and_provision_clauses)
 TEST_F(normalise, the_administration_check_runs_and_the_version_is_stamped)
 {
     make({type_row("2010", "B"), r("01", "20", 1, {{"tekst", std::string(16, ' ') + "ADMI"}}),
-          r("01", "30", 1, {{"tekst", "dbstk"}}), r("23", "10001000", 0),
-          r("23", "10001000", 1, {{"eenheid", "m2"}})});
+          r("01", "30", 1, {{"tekst", "dbstk"}})},
+         {{"100010", "m2"}});
     ASSERT_EQ(l->fold_mode, "ADMI");
     run();
     EXPECT_TRUE(fs::exists(host_.temporary + "admi.bwk"));
@@ -450,36 +476,34 @@ struct document_kind
     const char* why;
     std::vector<row_t> rows;
     bool notice = false, calc_only = false, erp = false;
+    // Typed into it after `rows`, as the window types items.
+    std::vector<typed_item> typed = {};
 };
 
 std::vector<document_kind> document_kinds()
 {
-    const std::vector<row_t> items = {
-        r("23", "10001000", 0, {{"hoeveelhd", 2.0}, {"calcbedrag", 9.0}}),
-        r("23", "10001000", 1, {{"eenheid", "m2"}, {"hoeveelhd", 2.0}}),
-        r("23", "10001100", 1, {{"eenheid", "st"}, {"hoeveelhd", 1.0}}),
-        r("23", "91001000", 0),
-        r("23", "91001000", 1, {{"eenheid", "EUR"}}),
-        r("23", "95001000", 0, {{"hoeveelhd", 50.0}}),
-        r("23", "95001000", 1),
-        r("30", "01010101", 0, {{"tekstrtf", "bepaling"}}),
-        r("30", "01010101", 1, {{"tekstrtf", "tekst"}})};
+    // An item, a sub-item, a one-time cost and a provisional sum.
+    const std::vector<typed_item> typed = {
+        {"100010", "m2", 2, 4.5}, {"100011", "st", 1}, {"910010", ""}, {"950010", "", 50}};
+    const std::vector<row_t> items = {r("30", "01010101", 0, {{"tekstrtf", "bepaling"}}),
+                                      r("30", "01010101", 1, {{"tekstrtf", "tekst"}})};
     auto with = [&](row_t type) {
         std::vector<row_t> v = {type};
         v.insert(v.end(), items.begin(), items.end());
         return v;
     };
+    // A notice's item with its key character, as older versions wrote it.
     std::vector<row_t> notice_rows = {type_row("2015", "N"),
                                       r("23", "100010000", 0, {{"hoeveelhd", 2.0}}),
                                       r("23", "100010000", 1, {{"eenheid", "m"}})};
     return {
-        {"bestek", with(type_row("2010", "B"))},
-        {"agreement of 2015", with(type_row("2015", "O", "J"))},
-        {"sub-order", with(type_row("2015", "D"))},
+        {"bestek", with(type_row("2010", "B")), false, false, false, typed},
+        {"agreement of 2015", with(type_row("2015", "O", "J")), false, false, false, typed},
+        {"sub-order", with(type_row("2015", "D")), false, false, false, typed},
         {"notice", notice_rows, true},
-        {"tender form", with(type_row("2010", "Z"))},
-        {"calculation only", with(type_row("2015", "B")), false, true},
-        {"ERP link", with(type_row("2015", "B")), false, true, true},
+        {"tender form", with(type_row("2010", "Z")), false, false, false, typed},
+        {"calculation only", with(type_row("2015", "B")), false, true, false, typed},
+        {"ERP link", with(type_row("2015", "B")), false, true, true, typed},
     };
 }
 
@@ -503,11 +527,17 @@ TEST_F(normalise, a_normalised_document_opens_without_deleting_or_adding_rows)
         make_kind(k);
         // The first open names only rows the document held, not rows it added itself.
         for (const auto& line : run().removed) {
-            const bool own = std::any_of(k.rows.begin(), k.rows.end(), [&](const row_t& row) {
-                const std::string prefix = row.at("bestekdeel").as_string() + " " +
-                                           text::rtrim(row.at("indicatief").as_string()) + " ";
-                return line.rfind(prefix, 0) == 0;
-            });
+            const bool own = std::any_of(k.rows.begin(), k.rows.end(),
+                                         [&](const row_t& row) {
+                                             const std::string prefix =
+                                                 row.at("bestekdeel").as_string() + " " +
+                                                 text::rtrim(row.at("indicatief").as_string()) +
+                                                 " ";
+                                             return line.rfind(prefix, 0) == 0;
+                                         }) ||
+                             std::any_of(k.typed.begin(), k.typed.end(), [&](const typed_item& i) {
+                                 return line.rfind("23 " + i.number, 0) == 0;
+                             });
             EXPECT_TRUE(own) << k.why << ": " << line;
         }
         run();
@@ -585,7 +615,7 @@ TEST_F(normalise, title_rows_stay_only_when_they_are_already_right)
 
 TEST_F(normalise, before_april_2013_a_new_document_keeps_the_rules_of_2005)
 {
-    make({type_row("2010", "B"), r("03", "000003", 1), r("23", "10001000", 0)});
+    make({type_row("2010", "B"), r("03", "000003", 1)}, {{"100010", ""}});
     context.now = text::datetime(text::date::from_ymd(2013, 3, 31), 0);
     run(true);
     xbase::table& t = session_.get(host_.alias);
@@ -893,6 +923,7 @@ TEST_F(normalise, rows_found_by_their_place_in_the_order)
     {
         const char* why;
         std::vector<row_t> rows;
+        std::vector<typed_item> typed;
         bool calc_only;
         const char* prefix;
         bool present;
@@ -901,36 +932,42 @@ TEST_F(normalise, rows_found_by_their_place_in_the_order)
     const std::vector<place_case> cases = {
         {"free rows go, their content is reported",
          {type_row("2010", "B"), r("", "1234", 0, {{"tekst", "vrij"}}), r("", "", 2)},
+         {},
          false,
          "  |",
          false,
          {"   1234   0: vrij"}},
         {"a 91 item brings the one-time total",
-         {type_row("2010", "B"), r("23", "91001000", 0), r("23", "91001000", 1)},
+         {type_row("2010", "B")},
+         {{"910010", ""}},
          false,
          "23|91999000|1|Totaal eenmalige kosten",
          true,
          {}},
         {"a 91 heading alone does not",
          {type_row("2010", "B"), r("23", "91    00", 1, {{"tekstrtf", "kop"}})},
+         {},
          false,
          "23|91999000",
          false,
          {}},
         {"nor do items of other groups",
-         {type_row("2010", "B"), r("23", "92001000", 0), r("23", "92001000", 1)},
+         {type_row("2010", "B")},
+         {{"920010", ""}},
          false,
          "23|91999000",
          false,
          {}},
         {"a calculation with a tail item gets the tail heading",
-         {type_row("2015", "B"), r("23", "95001000", 0), r("23", "95001000", 1)},
+         {type_row("2015", "B")},
+         {{"950010", ""}},
          true,
          "23|9     00|1|STAARTPOSTEN",
          true,
          {}},
         {"a calculation without one does not",
-         {type_row("2015", "B"), r("23", "10001000", 0), r("23", "10001000", 1)},
+         {type_row("2015", "B")},
+         {{"100010", ""}},
          true,
          "23|9     00",
          false,
@@ -939,7 +976,7 @@ TEST_F(normalise, rows_found_by_their_place_in_the_order)
     for (const auto& c : cases) {
         session_.close_all();
         fs::remove(working_copy());
-        make(c.rows, false, c.calc_only);
+        make(c.rows, c.typed, c.calc_only);
         const auto result = run();
         EXPECT_EQ(has(c.prefix), c.present) << c.why;
         EXPECT_EQ(result.removed, c.removed) << c.why;
@@ -960,9 +997,8 @@ TEST_F(normalise, a_new_tender_form_takes_the_standard_tender_parts)
 TEST_F(normalise, the_erp_link_adds_surcharge_items_per_company_unit)
 {
     settings_.issap = true;
-    make({type_row("2015", "B"), r("23", "90000000", 0, {{"tekstrtf", "oude toeslag"}}),
-          r("23", "10001000", 0), r("23", "10001000", 1, {{"eenheid", "m2"}})},
-         false, true);
+    make({type_row("2015", "B"), r("23", "90000000", 0, {{"tekstrtf", "oude toeslag"}})},
+         {{"100010", "m2"}}, true);
     std::array<std::string, 14> unit{}, empty{};
     unit[0] = "A1";
     unit[1] = "Wegen";

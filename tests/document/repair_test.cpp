@@ -1,7 +1,10 @@
 #include "document_fixture.h"
 
+#include "../app/program/catalogue_items.h"
+
 #include "app/datafolder/index_rebuild.h"
 #include "calc/calc.h"
+#include "content/bestek_content.h"
 #include "document/document_table.h"
 #include "document/locals.h"
 #include "document/repair.h"
@@ -11,12 +14,17 @@
 #include "platform/ui/scripted_prompter.h"
 #include "platform/xbase/guard.h"
 
+#include <functional>
 #include <initializer_list>
+#include <stdexcept>
 
 namespace document_test {
 namespace {
 
 using row_t = std::map<std::string, value>;
+
+// Rows laid down field by field: the damaged rows and older layouts the repair exists to
+// mend. Documents in their current shape come from `written`, the content object's rows.
 
 row_t r23(const std::string& ind, double line, const std::string& main, row_t more = {})
 {
@@ -148,6 +156,33 @@ protected:
     {
         return indexed_document(tarnok::document::document_fields(notice), rows);
     }
+    // The document as the window's content object writes it on the sample catalogue
+    // (items dropped from it, headings), then open as the window opens it.
+    xbase::table& written(const std::function<void(tarnok::bestek_content&, xbase::table&)>& write)
+    {
+        sample_catalogue("2010");
+        document({});
+        session_.close(host_.alias);
+        write_through_content(working_copy(), data_, write);
+        open_document();
+        return session_.select(host_.alias);
+    }
+    // The document with items `numbers` dropped from the catalogue's main codes `codes`.
+    xbase::table& written_items(const std::vector<catalogue_item>& items)
+    {
+        return written([&](tarnok::bestek_content& content, xbase::table&) {
+            for (const catalogue_item& i : items)
+                ASSERT_TRUE(content.insertbestekspost(i.number, i.code, {})) << i.number;
+        });
+    }
+    // A row appended field by field: only for rows no writer of the program makes.
+    void append(const row_t& r)
+    {
+        xbase::table& t = session_.get(host_.alias);
+        t.append_blank();
+        for (const auto& [name, v] : r)
+            t.set(name, v);
+    }
     void catalogue(const std::vector<row_t>& rows)
     {
         const std::vector<xbase::field_def> f = xbase::parse_field_list(
@@ -249,24 +284,35 @@ protected:
 
 TEST_F(repair_test, with_every_box_clear_the_fixed_steps_still_run)
 {
-    xbase::table& t = document({
-        row("05", "", 1, {{"tekstrtf", "Deel 5"}}),
-        r23("71101000", 0, "711010", {{"tekstrtf", "Romptekst\r\ntweede {regel"}}),
-        r23("71101000", 1, "711010"),
-        row_t{}, // a free row
-        r23("71102000", 0, "711020", {{"tekstrtf", "Een {veld"}}),
-        r23("71102000", 1, "711020"),
-    });
-    t.go(3);
-    t.remove(); // a deleted row: the pack removes it for good
-    t.go(1);
+    xbase::table& t = written_items({{"711010", "711010"}, {"711020", "711020"}});
+    const std::initializer_list<const char*> shown = {"bestekdeel", "indicatief", "regelnr",
+                                                      "tekstrtf"};
+    // A head text of several lines and a blank row, as older versions left them; the
+    // fixed steps mend them whatever is ticked.
+    ASSERT_TRUE(tarnok::document::seek_row(t, "2371101000"));
+    t.set("tekstrtf", "Romptekst\r\ntweede {regel");
+    append({});
+    // What the rest must stay: every row but the blank one, the head text cut to its first
+    // line (the catalogue's texts keep their braces).
+    std::vector<std::string> expected = rows(shown);
+    const auto place = [&](const std::string& row) {
+        const auto at = std::find(expected.begin(), expected.end(), row);
+        if (at == expected.end()) throw std::runtime_error("no row " + row);
+        return at;
+    };
+    expected.erase(place("0.00|")); // the blank row: no part, no line code
+    *place("23|71101000|0.00|Romptekst\r\ntweede {regel") = "23|71101000|0.00|Romptekst";
+    // A row deleted as the window deletes one: the pack removes it for good.
+    ASSERT_TRUE(tarnok::document::seek_row(t, "2371101000"));
+    t.skip();
+    expected.erase(place("23|71101000|1.00|" + text::alltrim(t.get("tekstrtf").as_string())));
+    t.remove();
+    t.go_top();
 
     ASSERT_TRUE(repair("logfile"));
-    EXPECT_EQ(rows({"bestekdeel", "indicatief", "regelnr", "tekstrtf"}),
-              (std::vector<std::string>{"05||1.00|Deel 5", "23|71101000|0.00|Romptekst",
-                                        "23|71102000|0.00|Een {veld",
-                                        "23|71102000|1.00|tekst 71102000 1"}));
-    EXPECT_EQ(t.reccount(), 4) << "packed: the deleted and the free row are gone";
+    EXPECT_EQ(rows(shown), expected);
+    EXPECT_EQ(t.reccount(), long(expected.size()))
+        << "packed: the deleted and the free row are gone";
     EXPECT_EQ(session_.get(host_.alias).order(), "zp1");
     EXPECT_FALSE(session_.get(host_.alias).has_tag("temp"));
     EXPECT_EQ(report_, "");
@@ -278,7 +324,13 @@ TEST_F(repair_test, with_every_box_clear_the_fixed_steps_still_run)
 
 TEST_F(repair_test, a_blocking_editor_or_a_cancelled_dialog_changes_nothing)
 {
-    document({r23("71101000", 0, "711010", {{"tekstrtf", "a\r\nb"}}), r23("71101000", 1, "")});
+    xbase::table& t = written_items({{"711010", "711010"}});
+    // Damage the general check would mend: a head text of two lines, a text row without
+    // its main code.
+    ASSERT_TRUE(tarnok::document::seek_row(t, "2371101000"));
+    t.set("tekstrtf", "a\r\nb");
+    t.skip();
+    t.set("hoofdcode", "");
     const auto before = rows({"indicatief", "regelnr", "hoofdcode", "tekstrtf"});
     window_.blocks = true;
     EXPECT_FALSE(repair("algemeenlogfile"));
@@ -293,7 +345,7 @@ TEST_F(repair_test, a_blocking_editor_or_a_cancelled_dialog_changes_nothing)
 
 TEST_F(repair_test, the_report_goes_to_the_error_log_only_when_it_exists)
 {
-    document({r23("71101000", 0, "711010"), r23("71101000", 1, "711010")});
+    written_items({{"711010", "711010"}});
     cfg_.error_log = root_ / "errorlog.dbf";
     ASSERT_TRUE(repair("algemeenlogfile"));
     EXPECT_FALSE(fs::exists(cfg_.error_log)) << "the repair makes no error log";
@@ -317,6 +369,8 @@ bool has_line(const std::vector<std::string>& lines, const std::string& line)
 
 TEST_F(repair_test, the_general_check_repairs_rows_by_their_case)
 {
+    // Each item damaged in one way the general check mends, in rows as older versions
+    // and other packages wrote them (kind "1", where the sample catalogue gives "0").
     document({
         r23("71101000", 0, "711010", {{"tekstrtf", ""}}),
         r23("71101000", 1, "711010", {{"tekstrtf", "Eerste regel"}}),
@@ -369,6 +423,7 @@ TEST_F(repair_test, the_general_check_repairs_rows_by_their_case)
 
 TEST_F(repair_test, provisional_sums_take_their_amount_or_their_quantity)
 {
+    // A provisional sum whose quantity and amount disagree, as older versions left it.
     struct row_case
     {
         const char* why;
@@ -403,6 +458,7 @@ TEST_F(repair_test, provisional_sums_take_their_amount_or_their_quantity)
 
 TEST_F(repair_test, a_tariff_used_twice_joins_the_list_once)
 {
+    // Build-up lines whose tariffs the list lacks or prices otherwise: a damaged list.
     document({
         r23("71101000", 0, "711010"),
         r23("711010CC", 1, "A100",
@@ -440,6 +496,7 @@ TEST_F(repair_test, a_tariff_used_twice_joins_the_list_once)
 
 TEST_F(repair_test, tariffs_follow_the_master_data)
 {
+    // Build-up lines with a tariff text and unit older than the master data's.
     document({
         r23("71101000", 0, "711010"),
         r23("711010CC", 1, "A100",
@@ -492,6 +549,7 @@ TEST_F(repair_test, tariffs_follow_the_master_data)
 
 TEST_F(repair_test, catalogue_versions_are_taken_over_unless_a_deficode_differs)
 {
+    // Items stamped with older catalogue versions than the catalogue's.
     document({
         r23("71101000", 0, "711010", {{"jaarmaand", "200801"}}),
         r23("71101010", 1, "711010", {{"defi_inh", "01"}, {"jaarmaand", "201001"}}),
@@ -545,6 +603,7 @@ TEST_F(repair_test, catalogue_versions_are_taken_over_unless_a_deficode_differs)
 
 TEST_F(repair_test, duplicate_lines_go_and_introduction_parts_are_numbered_again)
 {
+    // Duplicate line numbers and gaps in the introduction parts: damage the repair mends.
     document({
         row("05", "", 1, {{"tekst", "Deel 5"}}), row("10", "01000000", 0),
         row("10", "01000000", 4),
@@ -581,6 +640,7 @@ TEST_F(repair_test, duplicate_lines_go_and_introduction_parts_are_numbered_again
 
 TEST_F(repair_test, missing_tail_items_come_from_the_template_outside_a_notice)
 {
+    // A data folder template cut down to one tail item, and documents that lost it.
     const auto f = tarnok::document::document_fields();
     fill_table(data_ / "dbstk.dbf", f,
                {row_values(f, r23("91101000", 0, "911010", {{"tekstrtf", "Staart"}})),
@@ -606,6 +666,7 @@ TEST_F(repair_test, missing_tail_items_come_from_the_template_outside_a_notice)
 
 TEST_F(repair_test, follow_items_point_their_formulas_at_the_zero_item)
 {
+    // Follow items whose formulas name identifiers older versions gave.
     document({
         r23("71101000", 0, "711010"),
         r23("71101000", 1, "711010"),
@@ -642,6 +703,7 @@ TEST_F(repair_test, follow_items_point_their_formulas_at_the_zero_item)
 
 TEST_F(repair_test, the_tender_form_is_rebuilt_with_the_fill_ins)
 {
+    // A data folder template cut down to the tender form's fill-ins, and an older form.
     const auto f = tarnok::document::document_fields();
     fill_table(
         data_ / "dbstk2010.dbf", f,
@@ -680,21 +742,17 @@ TEST_F(repair_test, the_window_ends_on_its_row_or_the_one_after_it)
     struct start
     {
         const char* why;
-        long record;
-        std::string expected;
+        std::string key, expected;
     };
-    for (const start& c :
-         {start{"the row stays", 4, "71103000"}, start{"the row is gone", 3, "71103000"},
-          start{"the first row", 1, "71101000"}}) {
+    for (const start& c : {start{"the row stays", "2371103000", "71103000"},
+                           start{"the row is gone", "2371102010", "71103000"},
+                           start{"the first item", "2371101000", "71101000"}}) {
         session_.close(host_.alias);
-        xbase::table& d = document({
-            r23("71101000", 0, "711010"),
-            r23("71101000", 1, "711010"),
-            r23("71102010", 1, "711020"),
-            r23("71103000", 0, "711030"),
-            r23("71103000", 1, "711030"),
-        });
-        d.go(c.record);
+        xbase::table& d = written_items({{"711010", "711010"}, {"711030", "711020"}});
+        // A line whose item has no head row: a damaged row the general check removes.
+        append(r23("71102010", 1, "711020"));
+        d.set_order("zp1");
+        ASSERT_TRUE(tarnok::document::seek_row(d, c.key)) << c.why;
         ASSERT_TRUE(repair("algemeen"));
         xbase::table& after = session_.get(host_.alias);
         EXPECT_EQ(text::alltrim(after.get("indicatief").as_string()), c.expected) << c.why;
@@ -715,13 +773,7 @@ std::vector<std::string> visible(xbase::table& t)
 
 TEST_F(repair_test, a_shared_document_keeps_its_view_filter_on_the_reopened_table)
 {
-    document({
-        row("05", "", 1),
-        r23("71101000", 0, "711010"),
-        r23("71101000", 1, "711010"),
-        r23("71102000", 0, "711020"),
-        r23("71102000", 1, "711020"),
-    });
+    written_items({{"711010", "711010"}, {"711020", "711020"}});
     // The folded view of the window: items by their head rows.
     const std::string fold = "NOT bestekdeel==\"23\" OR regelnr==0";
     share_with_view_filter(fold);
@@ -729,11 +781,13 @@ TEST_F(repair_test, a_shared_document_keeps_its_view_filter_on_the_reopened_tabl
     ASSERT_TRUE(repair("algemeen"));
     xbase::table& t = session_.get(host_.alias);
     EXPECT_EQ(t.mode(), xbase::open_mode::exclusive);
-    EXPECT_EQ(visible(t), (std::vector<std::string>{"05||1", "23|71101000|0", "23|71102000|0"}));
+    EXPECT_EQ(visible(t), (std::vector<std::string>{"02|00|0", "23|71101000|0", "23|71102000|0"}));
 }
 
 TEST_F(repair_test, the_bid_form_question_decides_and_quantities_lead_to_tender_prices)
 {
+    // A head text that differs from its first line, and a build-up line whose quantity
+    // does not follow its production rate yet.
     const std::vector<row_t> rows_in = {
         r23("71101000", 0, "711010", {{"tekstrtf", "Oude romp"}, {"hoeveelhd", 6.0}}),
         r23("71101000", 1, "711010",
@@ -768,6 +822,7 @@ TEST_F(repair_test, the_bid_form_question_decides_and_quantities_lead_to_tender_
 
 TEST_F(repair_test, the_general_check_mends_tariff_texts_underlining_and_spacing)
 {
+    // RTF spacing and underlining older versions wrote, and list rows without texts.
     document({
         row("05", "", 1, {{"tekstrtf", "{\\rtf1\\ansi\\sb240\\sa60 Kop\\par}"}}),
         r23("71101000", 0, "711010",
@@ -794,6 +849,7 @@ TEST_F(repair_test, the_general_check_mends_tariff_texts_underlining_and_spacing
 
 TEST_F(repair_test, the_tariff_structure_takes_the_renumbered_elements_of_the_sets)
 {
+    // Build-up lines and a list row on the numbers of sets before they were split.
     const auto f = xbase::parse_field_list("nummer N(6); subset C(10); soort C(1)");
     fill_table(data_ / "subsets.dbf", f,
                {row_values(f, {{"nummer", 3.0}, {"subset", "5"}, {"soort", "C"}}),
