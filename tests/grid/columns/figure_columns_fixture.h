@@ -15,6 +15,7 @@
 #include "document/typed_cells.h"
 #include "document/typed_item.h"
 #include "grid/columns/text_columns.h"
+#include "plans/plans.h"
 #include "platform/text/number.h"
 #include "window/mouse/mouse_routing.h"
 
@@ -108,8 +109,7 @@ inline void type_figures(column_window& w, const typed_item& i)
 }
 
 // Still stored as rows, beside what the program's writers make: a material line of 010010,
-// the cost kinds and shares typed in its cost split, the safety plan's title row and the
-// registration forms.
+// the cost kinds and shares typed in its cost split and the registration forms.
 inline std::vector<line> standard_rows()
 {
     const std::string centre = "100 Uitvoering";
@@ -128,9 +128,6 @@ inline std::vector<line> standard_rows()
           {{"hoofdcode", "2"}, {"hoeveelhd", 300.0}, {"prijs", 30.0}},
           centre},
          {"23", "01001000", 0, {{"hoofdcode", "3"}}, centre}});
-    // Hand-made: the plan's title row, which only the whole plan's generation from its
-    // template brings.
-    add({{"42", "", 1, {{"tekst", "Veiligheids- en gezondheidsplan"}}}});
     add({{"60", "", 1, {{"tekst", "Registratieformulieren"}}},
          {"60", "05000000", 0, {{"aard_regel", "0"}}},
          {"60", "05000001", 1}});
@@ -278,11 +275,24 @@ inline void add_build_up(column_window& w)
     w.session().select(w.host.alias);
 }
 
-// The standard document: its heading, paragraphs and provisions, its items entered as the
-// user enters them (the build-up before the figures, which then stand as typed), its
-// claims added, then its other rows.
+// The design phase's safety plan generated from the sample data folder's template, as
+// "V&G-plan genereren" makes it on the empty document.
+inline void generate_safety_plan(column_window& w)
+{
+    quiet_content_window view;
+    tarnok::plan_window plan_view;
+    tarnok::document_settings settings;
+    settings.data_folder = SAMPLE_DATA_DIR;
+    tarnok::plans plan(w.session(), w.host, w.getlocals(), view, plan_view, settings);
+    if (!plan.invoegenvgplan(1)) throw std::logic_error("no safety plan generated");
+}
+
+// The standard document: its safety plan, its heading, paragraphs and provisions, its items
+// entered as the user enters them (the build-up before the figures, which then stand as typed),
+// its claims added, then its other rows.
 inline void add_standard_document(column_window& w)
 {
+    generate_safety_plan(w);
     add_headings_and_provisions(w);
     for (const typed_item& i : standard_items())
         enter_item(w, i);

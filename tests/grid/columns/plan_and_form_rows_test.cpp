@@ -99,27 +99,34 @@ TEST(plan_and_form_rows, a_section_number_typed_renumbers_that_section_alone)
         std::vector<std::string> sections; // the rows of part 42 after
         std::vector<std::string> steps;
     };
-    // Each section as its insertion leaves it: its marker row, title row and first line.
-    const std::vector<std::string> before{"/1",         "03/0",       "03000000/0", "03000000/1",
-                                          "030100/0",   "03010000/0", "03010000/1", "030101/0",
-                                          "03010100/0", "03010100/1", "04/0",       "04000000/0",
-                                          "04000000/1"};
+    // The generated plan's head and its section 1, then each section as its insertion
+    // leaves it: its marker row, title row and first line.
+    const std::vector<std::string> generated{"/0", "/1", "01000000/0", "01000000/1"};
+    auto after_generated = [&](std::vector<std::string> rows) {
+        rows.insert(rows.begin(), generated.begin(), generated.end());
+        return rows;
+    };
+    const std::vector<std::string> before = after_generated(
+        {"03/0", "03000000/0", "03000000/1", "030100/0", "03010000/0", "03010000/1", "030101/0",
+         "03010100/0", "03010100/1", "04/0", "04000000/0", "04000000/1"});
     const std::vector<section_case> cases{
         {"3.1 becomes 3.2 with its text, without a question",
          "4203010000",
          "3.2",
          true,
          "",
-         {"/1", "03/0", "03000000/0", "03000000/1", "030101/0", "03010100/0", "03010100/1",
-          "030200/0", "03020000/0", "03020000/1", "04/0", "04000000/0", "04000000/1"},
+         after_generated({"03/0", "03000000/0", "03000000/1", "030101/0", "03010100/0",
+                          "03010100/1", "030200/0", "03020000/0", "03020000/1", "04/0",
+                          "04000000/0", "04000000/1"}),
          {"Paragraaf 3.1 omnummeren: OMNUMMERPOST"}},
         {"3.1.1 becomes section 5",
          "4203010100",
          "5",
          true,
          "",
-         {"/1", "03/0", "03000000/0", "03000000/1", "030100/0", "03010000/0", "03010000/1", "04/0",
-          "04000000/0", "04000000/1", "050000/0", "05000000/0", "05000000/1"},
+         after_generated({"03/0", "03000000/0", "03000000/1", "030100/0", "03010000/0",
+                          "03010000/1", "04/0", "04000000/0", "04000000/1", "050000/0",
+                          "05000000/0", "05000000/1"}),
          {"Paragraaf 3.1.1 omnummeren: OMNUMMERPOST"}},
         {"a taken number", "4203010000", "4", true, "Paragraaf bestaat al", before, {}},
         {"below the lowest number",
