@@ -108,8 +108,8 @@ inline void type_figures(column_window& w, const typed_item& i)
     }
 }
 
-// Still stored as rows, beside what the program's writers make: a material line of 010010,
-// the cost kinds and shares typed in its cost split and the registration forms.
+// Still stored as rows, beside what the program's writers make: a material line of 010010
+// and the cost kinds and shares typed in its cost split.
 inline std::vector<line> standard_rows()
 {
     const std::string centre = "100 Uitvoering";
@@ -128,16 +128,6 @@ inline std::vector<line> standard_rows()
           {{"hoofdcode", "2"}, {"hoeveelhd", 300.0}, {"prijs", 30.0}},
           centre},
          {"23", "01001000", 0, {{"hoofdcode", "3"}}, centre}});
-    add({{"60", "", 1, {{"tekst", "Registratieformulieren"}}},
-         {"60", "05000000", 0, {{"aard_regel", "0"}}},
-         {"60", "05000001", 1}});
-    for (const char* form : {"10", "15", "20"}) {
-        add({{"60", std::string(form) + "000000", 0, {{"tekst", "kop"}}},
-             {"60",
-              std::string(form) + "000001",
-              1,
-              {{"tekst", std::string("oud ") + form}, {"hoeveelhd", 2.0}}}});
-    }
     return rows;
 }
 
@@ -276,8 +266,9 @@ inline void add_build_up(column_window& w)
 }
 
 // The design phase's safety plan generated from the sample data folder's template, as
-// "V&G-plan genereren" makes it on the empty document.
-inline void generate_safety_plan(column_window& w)
+// "V&G-plan genereren" makes it, and the sample's registration forms inserted, on the
+// empty document.
+inline void insert_plan_and_forms(column_window& w)
 {
     quiet_content_window view;
     tarnok::plan_window plan_view;
@@ -285,14 +276,15 @@ inline void generate_safety_plan(column_window& w)
     settings.data_folder = SAMPLE_DATA_DIR;
     tarnok::plans plan(w.session(), w.host, w.getlocals(), view, plan_view, settings);
     if (!plan.invoegenvgplan(1)) throw std::logic_error("no safety plan generated");
+    if (!plan.invoegenregistratieformulieren()) throw std::logic_error("no forms inserted");
 }
 
-// The standard document: its safety plan, its heading, paragraphs and provisions, its items
-// entered as the user enters them (the build-up before the figures, which then stand as typed),
-// its claims added, then its other rows.
+// The standard document: its safety plan and registration forms, its heading, paragraphs and
+// provisions, its items entered as the user enters them (the build-up before the figures, which
+// then stand as typed), its claims added, then its other rows.
 inline void add_standard_document(column_window& w)
 {
-    generate_safety_plan(w);
+    insert_plan_and_forms(w);
     add_headings_and_provisions(w);
     for (const typed_item& i : standard_items())
         enter_item(w, i);
@@ -321,6 +313,15 @@ public:
                          "tariefprijs2;tariefperc2;tariefperc3;tariefprijs3;tariefhoeveelheid;"
                          "tarieftotaal;";
         this->make_sheet();
+        // The variation forms' line takes its quantity as typed in an earlier session: the
+        // document opened again starts with an empty journal.
+        this->at("6010100010", 1);
+        kolom& quantity = this->cells->column("regmeerminderwerk1", "posthoeveelheid");
+        this->cells->open(quantity);
+        if (!this->cells->type("2")) throw std::logic_error("no quantity on the forms");
+        this->cells->leave();
+        this->w.journal->reset();
+        this->w.calls.clear();
     }
     tarnok::locals& l() { return this->w.getlocals(); }
     double number(const std::string& key, long line, const char* field,

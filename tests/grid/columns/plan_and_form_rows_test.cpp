@@ -47,21 +47,21 @@ TEST(plan_and_form_rows, each_column_allows_and_shows_what_its_row_holds)
         {"a sub-sub-section", "vg1", "parnr", "4203010100", 0, true, "3.1.1"},
         {"a section's text row has no number", "vg1", "parnr", "4203010000", 1, false, ""},
         {"a section's text", "vg1", "partekst", "4203010000", 1, true, ""},
-        {"the forms' title row", "regkop", "regtekst", "60", 1, true, ""},
-        {"a form's title line", "regtekst", "regtekst", "6005000000", 0, true, ""},
-        {"a form's text line", "regtekst", "regtekst", "6005000001", 1, true, ""},
-        {"a variation form line's quantity", "regmeerminderwerk2", "posthoeveelheid", "6015000001",
+        {"the forms' title row", "regkop", "regtekst", "60", 0, true, ""},
+        {"a form's title line", "regtekst", "regtekst", "6005", 0, true, ""},
+        {"a form's text line", "regtekst", "regtekst", "6005000010", 1, true, ""},
+        {"a variation form line's quantity", "regmeerminderwerk2", "posthoeveelheid", "6015100010",
          1, true, "2,00"},
-        {"a variation form line's price", "regmeerminderwerk2", "postprijs", "6015000001", 1, true,
+        {"a variation form line's price", "regmeerminderwerk2", "postprijs", "6015100010", 1, true,
          "0,00"},
-        {"a variation form line's amount", "regmeerminderwerk2", "postbedrag", "6015000001", 1,
+        {"a variation form line's amount", "regmeerminderwerk2", "postbedrag", "6015100010", 1,
          true, "0,00"},
-        {"a variation form line's unit", "regmeerminderwerk1", "posteenheid", "6010000001", 1,
+        {"a variation form line's unit", "regmeerminderwerk1", "posteenheid", "6010100010", 1,
          true, ""},
         {"a variation form's head row takes no quantity", "regmeerminderwerk2", "posthoeveelheid",
-         "6015000000", 0, false, ""},
-        {"a variation form's head row takes no price", "regmeerminderwerk3", "postprijs",
-         "6020000000", 0, false, ""},
+         "6015", 0, false, ""},
+        {"a variation form's head row takes no price", "regmeerminderwerk3", "postprijs", "6020",
+         0, false, ""},
     };
     for (const auto& c : cases) {
         columns_fixture f;
@@ -158,16 +158,17 @@ TEST(plan_and_form_rows, a_section_number_typed_renumbers_that_section_alone)
 TEST(plan_and_form_rows, a_price_typed_on_a_form_line_fills_the_amount_of_all_three_forms)
 {
     columns_fixture f;
-    ASSERT_TRUE(f.store("regmeerminderwerk2", "postprijs", "6015000001", 1, "3"));
+    ASSERT_TRUE(f.store("regmeerminderwerk2", "postprijs", "6015100010", 1, "3"));
     EXPECT_EQ(f.asked(), "");
     // The amount, price times the line's quantity 2, in positions 51 to 60.
-    for (const char* line : {"6010000001", "6015000001", "6020000001"}) {
+    for (const char* line : {"6010100010", "6015100010", "6020100010"}) {
         f.at(line, 1);
         const std::string tekst = f.t().get("tekst").as_string();
         EXPECT_EQ(text::substr(tekst, 51, 10), "      6.00") << line;
-        EXPECT_EQ(text::rtrim(text::left(tekst, 50)), "oud 15") << line;
+        // The inserted line keeps its text in the memo; the amount's field holds nothing else.
+        EXPECT_EQ(text::rtrim(text::left(tekst, 50)), "") << line;
     }
-    f.at("6020000001", 1);
+    f.at("6020100010", 1);
     EXPECT_EQ(f.cells->shown(f.cells->column("regmeerminderwerk3", "postprijs")), "3,00");
     EXPECT_EQ(f.cells->shown(f.cells->column("regmeerminderwerk3", "postbedrag")), "6,00");
     EXPECT_EQ(f.steps(), (std::vector<std::string>{"Intypen: DIVERSE DIVERSE DIVERSE"}));
@@ -186,7 +187,7 @@ TEST(plan_and_form_rows, a_form_date_reaches_the_sister_forms_only_from_their_ow
         const char* field;
         bool sisters;
     } cases[] = {
-        {"a variation form's entry", "regmeerminderwerk1", "regdatum", "6010000001", "regdatum1",
+        {"a variation form's entry", "regmeerminderwerk1", "regdatum", "6010100010", "regdatum1",
          true},
         {"a drawing's change date", "regtekeningen", "regdatum2", "6070 001", "regdatum2", false},
         {"a handover entry's date", "regoverdracht", "regdatum", "6047000001", "regdatum1", false},
@@ -194,8 +195,6 @@ TEST(plan_and_form_rows, a_form_date_reaches_the_sister_forms_only_from_their_ow
     for (const auto& c : cases) {
         tarnok::register_form_columns();
         columns_fixture f;
-        for (const char* name : {"regdatum1", "regdatum2"})
-            f.t().add_field({name, xbase::field_type::character, 10});
         for (const char* form : {"70", "47"}) {
             const std::string entry =
                 std::string(form) + (form == std::string("70") ? " 001" : "000001");
@@ -206,7 +205,7 @@ TEST(plan_and_form_rows, a_form_date_reaches_the_sister_forms_only_from_their_ow
         ASSERT_TRUE(f.store(c.layout, c.id, c.key, 1, "15-03-12")) << c.reason;
         f.at(c.key, 1);
         EXPECT_EQ(text::rtrim(f.t().get(c.field).as_string()), "15-03-2012") << c.reason;
-        for (const char* sister : {"6015000001", "6020000001"}) {
+        for (const char* sister : {"6015100010", "6020100010"}) {
             f.at(sister, 1);
             EXPECT_EQ(text::rtrim(f.t().get(c.field).as_string()), c.sisters ? "15-03-2012" : "")
                 << c.reason << ": " << sister;
