@@ -265,18 +265,32 @@ inline void add_build_up(column_window& w)
     w.session().select(w.host.alias);
 }
 
+// The plan operations of the window, on the sample data folder.
+struct window_plans
+{
+    explicit window_plans(column_window& w)
+        : plan(w.session(), w.host, w.getlocals(), view, plan_view, sample_folder())
+    {
+    }
+    static tarnok::document_settings sample_folder()
+    {
+        tarnok::document_settings settings;
+        settings.data_folder = SAMPLE_DATA_DIR;
+        return settings;
+    }
+    quiet_content_window view;
+    tarnok::plan_window plan_view;
+    tarnok::plans plan;
+};
+
 // The design phase's safety plan generated from the sample data folder's template, as
 // "V&G-plan genereren" makes it, and the sample's registration forms inserted, on the
 // empty document.
 inline void insert_plan_and_forms(column_window& w)
 {
-    quiet_content_window view;
-    tarnok::plan_window plan_view;
-    tarnok::document_settings settings;
-    settings.data_folder = SAMPLE_DATA_DIR;
-    tarnok::plans plan(w.session(), w.host, w.getlocals(), view, plan_view, settings);
-    if (!plan.invoegenvgplan(1)) throw std::logic_error("no safety plan generated");
-    if (!plan.invoegenregistratieformulieren()) throw std::logic_error("no forms inserted");
+    window_plans plans(w);
+    if (!plans.plan.invoegenvgplan(1)) throw std::logic_error("no safety plan generated");
+    if (!plans.plan.invoegenregistratieformulieren()) throw std::logic_error("no forms inserted");
 }
 
 // The standard document: its safety plan and registration forms, its heading, paragraphs and

@@ -195,12 +195,13 @@ TEST(plan_and_form_rows, a_form_date_reaches_the_sister_forms_only_from_their_ow
     for (const auto& c : cases) {
         tarnok::register_form_columns();
         columns_fixture f;
-        for (const char* form : {"70", "47"}) {
-            const std::string entry =
-                std::string(form) + (form == std::string("70") ? " 001" : "000001");
-            f.w.add_row({{"bestekdeel", "60"}, {"indicatief", std::string(form)}, {"regelnr", 0}});
-            f.w.add_row({{"bestekdeel", "60"}, {"indicatief", entry}, {"regelnr", 1}});
-        }
+        // An entry in the drawings list and one in the handover list, each added by its
+        // command on its form's head row.
+        window_plans plans(f.w);
+        f.at("6070", 0);
+        plans.plan.addregistratietekening();
+        f.at("6047", 0);
+        plans.plan.addregistratieoverdracht();
         f.w.calls.clear();
         ASSERT_TRUE(f.store(c.layout, c.id, c.key, 1, "15-03-12")) << c.reason;
         f.at(c.key, 1);
