@@ -67,8 +67,11 @@ TEST(code_column, editable_and_shown_by_row_and_document)
         {"a provisional sum of an open agreement", agreement(2010, true), "postcodehoeveelheid",
          "2395001000", true, "V"},
         {"a variation item",
-         [](auto& f) { f.set("2301002000", 1, "versie_rb", std::string("*")); },
-         "postcodehoeveelheid", "2301002000", true, ""},
+         [](auto& f) {
+             tarnok::document::write_variation_item(f.t(), "010060", "");
+             f.make_sheet();
+         },
+         "postcodehoeveelheid", "2301006000", true, ""},
         {"a definitive administration", [](auto& f) { f.l().s_admin = true; },
          "postcodehoeveelheid", "2301001000", false, ""},
         {"a material line with a quantity",
@@ -167,7 +170,10 @@ TEST(information_column, stores_the_quantity_and_carries_a_sub_item)
 TEST(information_column, the_unknown_quantity_and_the_spreadsheet_link)
 {
     descriptive_fixture f;
-    f.set("2301001101", 1, "hoeveelhd", 9999999.99);
+    // "*" typed in an open document is stored as the unknown quantity.
+    f.l().s_open = true;
+    ASSERT_TRUE(f.store("deel22", "postinlichting", "2301001101", 1, "*"));
+    f.l().s_open = false;
     f.at("2301001101", 1);
     EXPECT_EQ(f.cells->shown(f.column("postinlichting")), "9999999,99");
     f.l().s_open = true;
