@@ -55,10 +55,10 @@ TEST(quantity_column, may_edit_by_row_kind)
          [](auto& f) {
              f.l().fold_mode = "ADMI";
              f.l().s_admin = true;
-             f.at("2301001000", 1);
-             f.t().set("versie_rb", "*");
+             tarnok::document::write_variation_item(f.t(), "010060", "");
+             f.make_sheet();
          },
-         "2301001000", 1, true},
+         "2301006000", 1, true},
         {"an estimate that is fixed", [](auto& f) { f.l().s_tari_aut = false; }, "2301001000", 1,
          false},
     };
