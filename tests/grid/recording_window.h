@@ -88,7 +88,7 @@ private:
     {
         xbase::open_options o;
         o.mode = xbase::open_mode::exclusive;
-        table_ = &session_.open(file, host_.name(), o);
+        session_.open(file, host_.name(), o);
         locals_ = std::make_unique<tarnok::locals>(session_, host_, settings_);
         parent_ = std::make_unique<QWidget>();
         parent_->resize(640, 400);
@@ -101,13 +101,15 @@ public:
     // Appends a row of field values and leaves it current.
     void add_row(const std::vector<std::pair<std::string, xbase::value>>& values)
     {
-        table_->append_blank();
+        xbase::table& t = document_table();
+        t.append_blank();
         for (const auto& [field, v] : values)
-            table_->set(field, v);
+            t.set(field, v);
     }
     xbase::session& session() { return session_; }
     tarnok::locals& getlocals() override { return *locals_; }
-    xbase::table& document_table() override { return *table_; }
+    // By its alias: a plan generation rewrites the table and opens it anew.
+    xbase::table& document_table() override { return session_.get(host_.name()); }
     tarnok::calc_interface& getcalc() override
     {
         return calc ? *calc : tarnok::document_window::getcalc();
@@ -128,7 +130,7 @@ public:
     // Tag zp1's key plus hoofdcode, without the tag: the fields it is made of.
     std::string getkey() override
     {
-        const xbase::table& t = *table_;
+        const xbase::table& t = session_.get(host_.name());
         return t.get("bestekdeel").as_string() + t.get("indicatief").as_string() +
                t.get("hoofdcode").as_string();
     }
@@ -195,7 +197,6 @@ private:
     xbase::session session_;
     grid_host host_;
     tarnok::document_settings settings_;
-    xbase::table* table_ = nullptr;
     std::unique_ptr<tarnok::locals> locals_;
     std::unique_ptr<QWidget> parent_;
     viewctl::zp_window* control_ = nullptr;

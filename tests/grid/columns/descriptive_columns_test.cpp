@@ -12,12 +12,20 @@ struct descriptive_fixture : columns_fixture
     descriptive_fixture()
     {
         tarnok::register_descriptive_columns();
-        add_rows(w, {{"23", "010010VG", 1, {{"hoofdcode", "1"}, {"code_hvh", "2"}}},
-                     {"23", "01001040", 1, {{"defi_inh", "03"}, {"eenheid", "kg"}}},
+        // A risk added to 010010 by Ctrl+Insert in the safety-plan module.
+        window_plans plans(w);
+        at("2301001000", 1);
+        plans.plan.addvgplanregel();
+        // Hand-made: deficode rows and a sub-item's line, which only a catalogue's item
+        // brings.
+        add_rows(w, {{"23", "01001040", 1, {{"defi_inh", "03"}, {"eenheid", "kg"}}},
                      {"23", "01001012", 1, {{"defi_inh", "34"}}},
                      {"23", "01001030", 1, {{"defi_inh", "05"}, {"defisel", 2.0}}},
-                     {"23", "01001101", 1, {{"eenheid", "kg"}, {"hoeveelhd", 10.0}}},
-                     {"23", "010011CC", 1, {{"hoeveelhd", 3.0}, {"hoofdcode", "T100"}}}});
+                     {"23", "01001101", 1, {{"eenheid", "kg"}, {"hoeveelhd", 10.0}}}});
+        // The sub-item's calculation line: T100 dropped on 010011 with a quantity of 3.
+        drop_t100(w, "010011", 3);
+        // What the cases type starts a journal of its own.
+        w.journal->reset();
         make_sheet();
     }
     void set(const std::string& key, long line, const char* field, const xbase::value& v)
@@ -59,8 +67,11 @@ TEST(code_column, editable_and_shown_by_row_and_document)
         {"a provisional sum of an open agreement", agreement(2010, true), "postcodehoeveelheid",
          "2395001000", true, "V"},
         {"a variation item",
-         [](auto& f) { f.set("2301002000", 1, "versie_rb", std::string("*")); },
-         "postcodehoeveelheid", "2301002000", true, ""},
+         [](auto& f) {
+             tarnok::document::write_variation_item(f.t(), "010060", "");
+             f.make_sheet();
+         },
+         "postcodehoeveelheid", "2301006000", true, ""},
         {"a definitive administration", [](auto& f) { f.l().s_admin = true; },
          "postcodehoeveelheid", "2301001000", false, ""},
         {"a material line with a quantity",
@@ -72,18 +83,20 @@ TEST(code_column, editable_and_shown_by_row_and_document)
         {"a material line without a quantity", {}, "postcodebouwstof", "2301001001", true, ""},
         {"an item row has no material code", {}, "postcodebouwstof", "2301001000", false, ""},
         {"a calculation line", {}, "postcodebouwstof", "23010010CC", false, ""},
-        {"a safety-plan risk in the execution phase", {}, "vgfase", "23010010VG", true, "U"},
+        {"a safety-plan risk, added in the design phase", {}, "vgfase", "23010010VG", true, "O"},
         {"the completed mark", {}, "postcodegereed", "2301001000", false, ""},
     };
     for (const auto& c : cases) {
         descriptive_fixture f;
         if (c.setup) c.setup(f);
-        f.at(c.key, 1, std::string(c.key).ends_with("CC") ? "T100" : "");
+        // The calculation line of T100; the risk's own row of the five a risk is made of.
+        const std::string key = c.key;
+        f.at(c.key, 1, key.ends_with("CC") ? "T100" : key.ends_with("VG") ? "1" : "");
         EXPECT_EQ(f.cells->may_edit(f.column(c.id)), c.editable) << c.reason;
         EXPECT_EQ(f.cells->shown(f.column(c.id)), c.shown) << c.reason;
     }
     descriptive_fixture f;
-    f.at("23010010VG", 1);
+    f.at("23010010VG", 1, "1");
     f.column("vgfase").startedit("vgfase");
     EXPECT_EQ(f.column("vgfase").editobjectname, "cbovgplan");
     f.column("postcodehoeveelheid").startedit("postcodehoeveelheid");
@@ -157,7 +170,10 @@ TEST(information_column, stores_the_quantity_and_carries_a_sub_item)
 TEST(information_column, the_unknown_quantity_and_the_spreadsheet_link)
 {
     descriptive_fixture f;
-    f.set("2301001101", 1, "hoeveelhd", 9999999.99);
+    // "*" typed in an open document is stored as the unknown quantity.
+    f.l().s_open = true;
+    ASSERT_TRUE(f.store("deel22", "postinlichting", "2301001101", 1, "*"));
+    f.l().s_open = false;
     f.at("2301001101", 1);
     EXPECT_EQ(f.cells->shown(f.column("postinlichting")), "9999999,99");
     f.l().s_open = true;

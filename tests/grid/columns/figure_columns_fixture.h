@@ -15,6 +15,7 @@
 #include "document/typed_cells.h"
 #include "document/typed_item.h"
 #include "grid/columns/text_columns.h"
+#include "plans/plans.h"
 #include "platform/text/number.h"
 #include "window/mouse/mouse_routing.h"
 
@@ -107,9 +108,8 @@ inline void type_figures(column_window& w, const typed_item& i)
     }
 }
 
-// Still stored as rows, beside what the program's writers make: a material line of 010010,
-// the cost kinds and shares typed in its cost split, the safety plan's title row and the
-// registration forms.
+// Still stored as rows, beside what the program's writers make: a material line of 010010
+// and the cost kinds and shares typed in its cost split.
 inline std::vector<line> standard_rows()
 {
     const std::string centre = "100 Uitvoering";
@@ -128,19 +128,6 @@ inline std::vector<line> standard_rows()
           {{"hoofdcode", "2"}, {"hoeveelhd", 300.0}, {"prijs", 30.0}},
           centre},
          {"23", "01001000", 0, {{"hoofdcode", "3"}}, centre}});
-    // Hand-made: the plan's title row, which only the whole plan's generation from its
-    // template brings.
-    add({{"42", "", 1, {{"tekst", "Veiligheids- en gezondheidsplan"}}}});
-    add({{"60", "", 1, {{"tekst", "Registratieformulieren"}}},
-         {"60", "05000000", 0, {{"aard_regel", "0"}}},
-         {"60", "05000001", 1}});
-    for (const char* form : {"10", "15", "20"}) {
-        add({{"60", std::string(form) + "000000", 0, {{"tekst", "kop"}}},
-             {"60",
-              std::string(form) + "000001",
-              1,
-              {{"tekst", std::string("oud ") + form}, {"hoeveelhd", 2.0}}}});
-    }
     return rows;
 }
 
@@ -278,11 +265,40 @@ inline void add_build_up(column_window& w)
     w.session().select(w.host.alias);
 }
 
-// The standard document: its heading, paragraphs and provisions, its items entered as the
-// user enters them (the build-up before the figures, which then stand as typed), its
-// claims added, then its other rows.
+// The plan operations of the window, on the sample data folder.
+struct window_plans
+{
+    explicit window_plans(column_window& w)
+        : plan(w.session(), w.host, w.getlocals(), view, plan_view, sample_folder())
+    {
+    }
+    static tarnok::document_settings sample_folder()
+    {
+        tarnok::document_settings settings;
+        settings.data_folder = SAMPLE_DATA_DIR;
+        return settings;
+    }
+    quiet_content_window view;
+    tarnok::plan_window plan_view;
+    tarnok::plans plan;
+};
+
+// The design phase's safety plan generated from the sample data folder's template, as
+// "V&G-plan genereren" makes it, and the sample's registration forms inserted, on the
+// empty document.
+inline void insert_plan_and_forms(column_window& w)
+{
+    window_plans plans(w);
+    if (!plans.plan.invoegenvgplan(1)) throw std::logic_error("no safety plan generated");
+    if (!plans.plan.invoegenregistratieformulieren()) throw std::logic_error("no forms inserted");
+}
+
+// The standard document: its safety plan and registration forms, its heading, paragraphs and
+// provisions, its items entered as the user enters them (the build-up before the figures, which
+// then stand as typed), its claims added, then its other rows.
 inline void add_standard_document(column_window& w)
 {
+    insert_plan_and_forms(w);
     add_headings_and_provisions(w);
     for (const typed_item& i : standard_items())
         enter_item(w, i);
@@ -311,6 +327,15 @@ public:
                          "tariefprijs2;tariefperc2;tariefperc3;tariefprijs3;tariefhoeveelheid;"
                          "tarieftotaal;";
         this->make_sheet();
+        // The variation forms' line takes its quantity as typed in an earlier session: the
+        // document opened again starts with an empty journal.
+        this->at("6010100010", 1);
+        kolom& quantity = this->cells->column("regmeerminderwerk1", "posthoeveelheid");
+        this->cells->open(quantity);
+        if (!this->cells->type("2")) throw std::logic_error("no quantity on the forms");
+        this->cells->leave();
+        this->w.journal->reset();
+        this->w.calls.clear();
     }
     tarnok::locals& l() { return this->w.getlocals(); }
     double number(const std::string& key, long line, const char* field,

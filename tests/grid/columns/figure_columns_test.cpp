@@ -43,8 +43,8 @@ TEST(quantity_column, may_edit_by_row_kind)
         {"a claim in m3", {}, "2726010600", 1, true},
         {"a claim in a closed period",
          [](auto& f) { f.w.administration.locked.insert("20260106"); }, "2726010600", 1, false},
-        {"a form line", {}, "6010000001", 1, true},
-        {"a form head row", {}, "6010000000", 0, false},
+        {"a form line", {}, "6010100010", 1, true},
+        {"a form head row", {}, "6010", 0, false},
         {"a main item of a definitive administration",
          [](auto& f) {
              f.l().fold_mode = "ADMI";
@@ -55,10 +55,10 @@ TEST(quantity_column, may_edit_by_row_kind)
          [](auto& f) {
              f.l().fold_mode = "ADMI";
              f.l().s_admin = true;
-             f.at("2301001000", 1);
-             f.t().set("versie_rb", "*");
+             tarnok::document::write_variation_item(f.t(), "010060", "");
+             f.make_sheet();
          },
-         "2301001000", 1, true},
+         "2301006000", 1, true},
         {"an estimate that is fixed", [](auto& f) { f.l().s_tari_aut = false; }, "2301001000", 1,
          false},
     };
@@ -171,10 +171,13 @@ TEST(quantity_column, a_calculation_line_edits_three_decimals_and_its_link_goes)
 TEST(quantity_column, a_form_line_makes_the_three_forms_equal)
 {
     columns_fixture f;
-    f.store("regmeerminderwerk2", "posthoeveelheid", "6015000001", 1, "7");
-    EXPECT_DOUBLE_EQ(f.number("6010000001", 1, "hoeveelhd"), 7);
-    EXPECT_DOUBLE_EQ(f.number("6020000001", 1, "hoeveelhd"), 7);
-    EXPECT_EQ(text::rtrim(f.t().get("tekst").as_string()), "oud 15");
+    f.at("6015100010", 1);
+    const std::string text15 = f.t().get("tekstrtf").as_string();
+    ASSERT_NE(text::rtrim(text15), "");
+    f.store("regmeerminderwerk2", "posthoeveelheid", "6015100010", 1, "7");
+    EXPECT_DOUBLE_EQ(f.number("6010100010", 1, "hoeveelhd"), 7);
+    EXPECT_DOUBLE_EQ(f.number("6020100010", 1, "hoeveelhd"), 7);
+    EXPECT_EQ(f.t().get("tekstrtf").as_string(), text15) << "the line's text goes along";
     EXPECT_EQ(f.steps(), (std::vector<std::string>{"Intypen: WIJZIGHOEV DIVERSE DIVERSE"}));
 }
 
@@ -201,7 +204,7 @@ TEST(quantity_column, draws_what_the_row_holds)
          },
          "2301001000", 1, "******,**"},
         {"a claim in m3", {}, "2726010600", 1, "10,00"},
-        {"a form line", {}, "6010000001", 1, "2,00"},
+        {"a form line", {}, "6010100010", 1, "2,00"},
     };
     for (const auto& c : cases) {
         columns_fixture f;
@@ -279,15 +282,16 @@ TEST(amount_column, stores_by_row_kind)
          {},
          "regmeerminderwerk2",
          "postbedrag",
-         "6015000001",
+         "6015100010",
          "",
          "1234,5",
          "",
          [](auto& f, auto r) {
              // Form 10 has no amount column; form 15's line is copied to form 20.
-             f.at("6020000001", 1);
+             f.at("6020100010", 1);
              EXPECT_EQ(text::substr(f.t().get("tekst").as_string(), 51, 10), "   1234.50") << r;
-             EXPECT_EQ(text::rtrim(text::left(f.t().get("tekst").as_string(), 50)), "oud 15") << r;
+             EXPECT_EQ(text::rtrim(text::left(f.t().get("tekst").as_string(), 50)), "") << r;
+             EXPECT_NE(text::rtrim(f.t().get("tekstrtf").as_string()), "") << r;
              EXPECT_EQ(f.steps(), (std::vector<std::string>{"Intypen: DIVERSE DIVERSE DIVERSE"}))
                  << r;
          }},
@@ -295,14 +299,14 @@ TEST(amount_column, stores_by_row_kind)
          {},
          "regmeerminderwerk2",
          "postbedrag",
-         "6015000001",
+         "6015100010",
          "",
          "10000000",
          "Het bedrag past niet in de regel van het formulier: het moet kleiner zijn dan "
          "10.000.000,00 en niet kleiner dan -999.999,99.",
          [](auto& f, auto r) {
-             f.at("6015000001", 1);
-             EXPECT_EQ(text::rtrim(f.t().get("tekst").as_string()), "oud 15") << r;
+             f.at("6015100010", 1);
+             EXPECT_EQ(text::rtrim(f.t().get("tekst").as_string()), "") << r;
          }},
         {"an item amount without a quantity takes its quantity from the price",
          [](auto& f) { f.l().fold_mode = "CALC"; }, "deel22", "postbedrag", "2301002000", "",

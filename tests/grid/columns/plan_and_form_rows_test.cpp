@@ -47,21 +47,21 @@ TEST(plan_and_form_rows, each_column_allows_and_shows_what_its_row_holds)
         {"a sub-sub-section", "vg1", "parnr", "4203010100", 0, true, "3.1.1"},
         {"a section's text row has no number", "vg1", "parnr", "4203010000", 1, false, ""},
         {"a section's text", "vg1", "partekst", "4203010000", 1, true, ""},
-        {"the forms' title row", "regkop", "regtekst", "60", 1, true, ""},
-        {"a form's title line", "regtekst", "regtekst", "6005000000", 0, true, ""},
-        {"a form's text line", "regtekst", "regtekst", "6005000001", 1, true, ""},
-        {"a variation form line's quantity", "regmeerminderwerk2", "posthoeveelheid", "6015000001",
+        {"the forms' title row", "regkop", "regtekst", "60", 0, true, ""},
+        {"a form's title line", "regtekst", "regtekst", "6005", 0, true, ""},
+        {"a form's text line", "regtekst", "regtekst", "6005000010", 1, true, ""},
+        {"a variation form line's quantity", "regmeerminderwerk2", "posthoeveelheid", "6015100010",
          1, true, "2,00"},
-        {"a variation form line's price", "regmeerminderwerk2", "postprijs", "6015000001", 1, true,
+        {"a variation form line's price", "regmeerminderwerk2", "postprijs", "6015100010", 1, true,
          "0,00"},
-        {"a variation form line's amount", "regmeerminderwerk2", "postbedrag", "6015000001", 1,
+        {"a variation form line's amount", "regmeerminderwerk2", "postbedrag", "6015100010", 1,
          true, "0,00"},
-        {"a variation form line's unit", "regmeerminderwerk1", "posteenheid", "6010000001", 1,
+        {"a variation form line's unit", "regmeerminderwerk1", "posteenheid", "6010100010", 1,
          true, ""},
         {"a variation form's head row takes no quantity", "regmeerminderwerk2", "posthoeveelheid",
-         "6015000000", 0, false, ""},
-        {"a variation form's head row takes no price", "regmeerminderwerk3", "postprijs",
-         "6020000000", 0, false, ""},
+         "6015", 0, false, ""},
+        {"a variation form's head row takes no price", "regmeerminderwerk3", "postprijs", "6020",
+         0, false, ""},
     };
     for (const auto& c : cases) {
         columns_fixture f;
@@ -99,27 +99,34 @@ TEST(plan_and_form_rows, a_section_number_typed_renumbers_that_section_alone)
         std::vector<std::string> sections; // the rows of part 42 after
         std::vector<std::string> steps;
     };
-    // Each section as its insertion leaves it: its marker row, title row and first line.
-    const std::vector<std::string> before{"/1",         "03/0",       "03000000/0", "03000000/1",
-                                          "030100/0",   "03010000/0", "03010000/1", "030101/0",
-                                          "03010100/0", "03010100/1", "04/0",       "04000000/0",
-                                          "04000000/1"};
+    // The generated plan's head and its section 1, then each section as its insertion
+    // leaves it: its marker row, title row and first line.
+    const std::vector<std::string> generated{"/0", "/1", "01000000/0", "01000000/1"};
+    auto after_generated = [&](std::vector<std::string> rows) {
+        rows.insert(rows.begin(), generated.begin(), generated.end());
+        return rows;
+    };
+    const std::vector<std::string> before = after_generated(
+        {"03/0", "03000000/0", "03000000/1", "030100/0", "03010000/0", "03010000/1", "030101/0",
+         "03010100/0", "03010100/1", "04/0", "04000000/0", "04000000/1"});
     const std::vector<section_case> cases{
         {"3.1 becomes 3.2 with its text, without a question",
          "4203010000",
          "3.2",
          true,
          "",
-         {"/1", "03/0", "03000000/0", "03000000/1", "030101/0", "03010100/0", "03010100/1",
-          "030200/0", "03020000/0", "03020000/1", "04/0", "04000000/0", "04000000/1"},
+         after_generated({"03/0", "03000000/0", "03000000/1", "030101/0", "03010100/0",
+                          "03010100/1", "030200/0", "03020000/0", "03020000/1", "04/0",
+                          "04000000/0", "04000000/1"}),
          {"Paragraaf 3.1 omnummeren: OMNUMMERPOST"}},
         {"3.1.1 becomes section 5",
          "4203010100",
          "5",
          true,
          "",
-         {"/1", "03/0", "03000000/0", "03000000/1", "030100/0", "03010000/0", "03010000/1", "04/0",
-          "04000000/0", "04000000/1", "050000/0", "05000000/0", "05000000/1"},
+         after_generated({"03/0", "03000000/0", "03000000/1", "030100/0", "03010000/0",
+                          "03010000/1", "04/0", "04000000/0", "04000000/1", "050000/0",
+                          "05000000/0", "05000000/1"}),
          {"Paragraaf 3.1.1 omnummeren: OMNUMMERPOST"}},
         {"a taken number", "4203010000", "4", true, "Paragraaf bestaat al", before, {}},
         {"below the lowest number",
@@ -151,16 +158,17 @@ TEST(plan_and_form_rows, a_section_number_typed_renumbers_that_section_alone)
 TEST(plan_and_form_rows, a_price_typed_on_a_form_line_fills_the_amount_of_all_three_forms)
 {
     columns_fixture f;
-    ASSERT_TRUE(f.store("regmeerminderwerk2", "postprijs", "6015000001", 1, "3"));
+    ASSERT_TRUE(f.store("regmeerminderwerk2", "postprijs", "6015100010", 1, "3"));
     EXPECT_EQ(f.asked(), "");
     // The amount, price times the line's quantity 2, in positions 51 to 60.
-    for (const char* line : {"6010000001", "6015000001", "6020000001"}) {
+    for (const char* line : {"6010100010", "6015100010", "6020100010"}) {
         f.at(line, 1);
         const std::string tekst = f.t().get("tekst").as_string();
         EXPECT_EQ(text::substr(tekst, 51, 10), "      6.00") << line;
-        EXPECT_EQ(text::rtrim(text::left(tekst, 50)), "oud 15") << line;
+        // The inserted line keeps its text in the memo; the amount's field holds nothing else.
+        EXPECT_EQ(text::rtrim(text::left(tekst, 50)), "") << line;
     }
-    f.at("6020000001", 1);
+    f.at("6020100010", 1);
     EXPECT_EQ(f.cells->shown(f.cells->column("regmeerminderwerk3", "postprijs")), "3,00");
     EXPECT_EQ(f.cells->shown(f.cells->column("regmeerminderwerk3", "postbedrag")), "6,00");
     EXPECT_EQ(f.steps(), (std::vector<std::string>{"Intypen: DIVERSE DIVERSE DIVERSE"}));
@@ -179,7 +187,7 @@ TEST(plan_and_form_rows, a_form_date_reaches_the_sister_forms_only_from_their_ow
         const char* field;
         bool sisters;
     } cases[] = {
-        {"a variation form's entry", "regmeerminderwerk1", "regdatum", "6010000001", "regdatum1",
+        {"a variation form's entry", "regmeerminderwerk1", "regdatum", "6010100010", "regdatum1",
          true},
         {"a drawing's change date", "regtekeningen", "regdatum2", "6070 001", "regdatum2", false},
         {"a handover entry's date", "regoverdracht", "regdatum", "6047000001", "regdatum1", false},
@@ -187,19 +195,18 @@ TEST(plan_and_form_rows, a_form_date_reaches_the_sister_forms_only_from_their_ow
     for (const auto& c : cases) {
         tarnok::register_form_columns();
         columns_fixture f;
-        for (const char* name : {"regdatum1", "regdatum2"})
-            f.t().add_field({name, xbase::field_type::character, 10});
-        for (const char* form : {"70", "47"}) {
-            const std::string entry =
-                std::string(form) + (form == std::string("70") ? " 001" : "000001");
-            f.w.add_row({{"bestekdeel", "60"}, {"indicatief", std::string(form)}, {"regelnr", 0}});
-            f.w.add_row({{"bestekdeel", "60"}, {"indicatief", entry}, {"regelnr", 1}});
-        }
+        // An entry in the drawings list and one in the handover list, each added by its
+        // command on its form's head row.
+        window_plans plans(f.w);
+        f.at("6070", 0);
+        plans.plan.addregistratietekening();
+        f.at("6047", 0);
+        plans.plan.addregistratieoverdracht();
         f.w.calls.clear();
         ASSERT_TRUE(f.store(c.layout, c.id, c.key, 1, "15-03-12")) << c.reason;
         f.at(c.key, 1);
         EXPECT_EQ(text::rtrim(f.t().get(c.field).as_string()), "15-03-2012") << c.reason;
-        for (const char* sister : {"6015000001", "6020000001"}) {
+        for (const char* sister : {"6015100010", "6020100010"}) {
             f.at(sister, 1);
             EXPECT_EQ(text::rtrim(f.t().get(c.field).as_string()), c.sisters ? "15-03-2012" : "")
                 << c.reason << ": " << sister;

@@ -30,7 +30,7 @@ TEST(unit_column, may_edit_by_row_kind)
         {"a tariff in the bestek", {}, "80T100", 1, true},
         {"a tariff in the administration", [](auto& f) { f.l().fold_mode = "ADMI"; }, "80T100", 1,
          false},
-        {"a form line", {}, "6010000001", 1, true},
+        {"a form line", {}, "6010100010", 1, true},
         {"a calculation line", [](auto& f) { f.l().fold_mode = "CALC"; }, "23010010CC", 1, true},
         {"a definitive administration", [](auto& f) { f.l().s_admin = true; }, "2301001001", 1,
          false},
@@ -106,9 +106,9 @@ TEST(unit_column, stores_the_unit_through_the_item)
 TEST(unit_column, a_form_unit_goes_to_the_other_forms_and_a_later_screen_line_splits_nothing)
 {
     columns_fixture f;
-    f.store("regmeerminderwerk1", "posteenheid", "6010000001", 1, "m3");
-    f.at("6020000001", 1);
-    EXPECT_EQ(tarnok::record_view(f.t()).text("eenheid"), "m3");
+    f.store("regmeerminderwerk1", "posteenheid", "6010100010", 1, "st");
+    f.at("6020100010", 1);
+    EXPECT_EQ(tarnok::record_view(f.t()).text("eenheid"), "st");
     // The step holds the typed line and the two forms rewritten, so undo restores all three.
     EXPECT_EQ(f.steps(), (std::vector<std::string>{"Intypen: DIVERSE DIVERSE DIVERSE"}));
 

@@ -61,7 +61,7 @@ TEST(version_chooser, lists_newest_first_and_restores_only_another_version)
              {1, {}}, // the version shown: nothing frozen or restored
              {0, {"vastleggen 10 zonder nieuwe versie", "ophalen 10 3", "storing"}}}) {
         version_fixture f;
-        f.at("6015000000", 0);
+        f.at("6015", 0); // form 15's head row as its insertion writes it
         f.sh->kantlijn = 8;
         tarnok::cboversie chooser(*f.sh, 45, f.t().recno(), &f.w.control());
         chooser.init();
