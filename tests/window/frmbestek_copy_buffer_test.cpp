@@ -47,14 +47,12 @@ protected:
         clipboard_window_test::TearDown();
     }
 
-    // The source: item 010001 of 8 cubic metres. The catalogue gives it its unit (the
-    // hand-made rows have none, so it is typed there); the quantity of a sub-item is typed
-    // in the estimate, the bestek locks it.
+    // The source: item 010001 of 8 cubic metres. The catalogue gives it its unit; the
+    // quantity of a sub-item is typed in the estimate, the bestek locks it.
     tarnok::frmbestek& open_source(const std::function<void(xbase::table&)>& more = {})
     {
         tarnok::frmbestek& w = open(more, "dbstk2010", "bron" + std::to_string(++opened_));
         const long item = recno_of(w, "23", "01000100", 1);
-        if (hand_made_rows_) type_in_cell(w, app_->session(), item, "posteenheid", "m3");
         into_estimate(w, "postnr;posttekst;posthoeveelheid;");
         // The next line lays its columns out afresh.
         w.grid_sheet()->bestekdeel = "xx";
