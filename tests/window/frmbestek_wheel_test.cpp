@@ -163,6 +163,9 @@ TEST_F(frmbestek_wheel_test, a_changed_figure_is_stored_first_and_the_view_stays
 
 TEST_F(frmbestek_wheel_test, copydeficode_puts_the_deficodes_lines_on_the_clipboard)
 {
+    // A deficode of three lines with fill-in fields, beside another content and another
+    // position, as the catalogue insertion takes them from a full RAW catalogue; the
+    // shipped catalogue's deficodes are one line each, so the rows stand as it gives them.
     tarnok::frmbestek& w = open([](xbase::table& t) {
         struct row
         {
