@@ -16,44 +16,26 @@ using namespace window_test;
 class frmbestek_cell_entry : public open_window_test
 {
 protected:
-    struct row
-    {
-        const char* part;
-        const char* code;
-        double regelnr;
-        const char* unit;
-        double quantity;
-        const char* text;
-    };
-
-    // An item of part 23 whose head row holds its quantity, and an extra claim of part 27
-    // under its heading.
+    // A main item 010010 (the fixture's items are tail items, whose quantity is not typed)
+    // from the catalogue, and an extra claim the administration's command adds, its text
+    // typed; `claim_` is the claim's key.
     tarnok::frmbestek& open_items()
     {
-        return open([](xbase::table& t) {
-            const row rows[] = {
-                {"23", "01001000", 0, "m3", 1250, "Ontgraven"},
-                {"23", "01001000", 1, "m3", 0, "Ontgraven van grond voor de nieuwe riolering"},
-                {"27", "", 0, "", 0, ""},
-                {"27", "", 1, "", 0, "Extra declaraties"},
-                {"27", "26031500", 0, "", 0, ""},
-                {"27", "26031500", 1, "post", 1, "Verkeersmaatregelen tijdens de avonduren"},
-            };
-            for (const row& r : rows) {
-                t.append_blank();
-                t.set("bestekdeel", xbase::value(std::string(r.part)));
-                t.set("indicatief", xbase::value(std::string(r.code)));
-                t.set("regelnr", xbase::value(r.regelnr));
-                t.set("eenheid", xbase::value(std::string(r.unit)));
-                t.set("hoeveelhd", xbase::value(r.quantity));
-                t.set("tekst", xbase::value(std::string(r.text)));
-                t.set("tekstrtf", xbase::value(std::string(r.text)));
-                t.set("aard_regel", xbase::value(std::string("0")));
-                if (std::string(r.part) == "27" && *r.code)
-                    t.set("wpakket", xbase::value(std::string("001")));
-            }
+        tarnok::frmbestek& w = open_written([](tarnok::bestek_content& c, xbase::table&) {
+            c.insertbestekspost("010010", "711010", {});
         });
+        into_administration(w);
+        const tarnok::command_table* admi = w.member("admi");
+        EXPECT_NE(admi, nullptr);
+        EXPECT_TRUE(admi && admi->run("addextradeclaratie()"));
+        xbase::table& t = table(w);
+        claim_ = text::rtrim(t.get("indicatief").as_string());
+        EXPECT_EQ(text::alltrim(t.get("bestekdeel").as_string()), "27");
+        write_text(w, "27", claim_, 1, "Verkeersmaatregelen tijdens de avonduren");
+        w.mychangefoldmode("BSTK");
+        return w;
     }
+    std::string claim_;
 
     // The id of the column being entered.
     static std::string entered(tarnok::frmbestek& w)
@@ -77,6 +59,7 @@ struct entry_case
 {
     const char* name;
     const char* part;
+    // The row's key; none for the claim the fixture adds.
     const char* code;
     // The record that shows the quantity, and the one that stores it.
     double line, stored_on;
@@ -92,7 +75,7 @@ const entry_case entry_cases[] = {
     {"an item", "23", "01001000", 1, 0, {"posthoeveelheid"}, "postcodehoeveelheid", "BSTK"},
     {"an extra claim",
      "27",
-     "26031500",
+     nullptr,
      1,
      1,
      {"decleenheid", "declhoeveelheid"},
@@ -109,10 +92,11 @@ TEST_F(frmbestek_cell_entry, tab_goes_one_cell_on_and_a_typed_quantity_is_stored
     xbase::table& t = table(w);
     for (const entry_case& c : entry_cases) {
         SCOPED_TRACE(c.name);
+        const std::string code = c.code ? c.code : claim_;
         w.mychangefoldmode(c.module);
-        go_row(w, c.part, c.code, c.line);
-        const long line = recno_of(w, c.part, c.code, c.line);
-        const long stored = recno_of(w, c.part, c.code, c.stored_on);
+        go_row(w, c.part, code, c.line);
+        const long line = recno_of(w, c.part, code, c.line);
+        const long stored = recno_of(w, c.part, code, c.stored_on);
         click(w, left_of(w, g.tekstkolom) + 10, y_of(w, line));
         ASSERT_EQ(g.invoerkolomnr, g.tekstkolom);
         const std::string text_before = (t.go(line), t.get("tekstrtf").as_string());
@@ -142,17 +126,18 @@ TEST_F(frmbestek_cell_entry, a_clicked_quantity_cell_takes_digits_and_stores_the
     xbase::table& t = table(w);
     for (const entry_case& c : entry_cases) {
         SCOPED_TRACE(c.name);
+        const std::string code = c.code ? c.code : claim_;
         w.mychangefoldmode(c.module);
         go_row(w, "05", "01000000", 1);
-        go_row(w, c.part, c.code, c.line);
-        const long line = recno_of(w, c.part, c.code, c.line);
+        go_row(w, c.part, code, c.line);
+        const long line = recno_of(w, c.part, code, c.line);
         tarnok::kolom* k = g.getkolom(c.tabs.back());
         ASSERT_NE(k, nullptr);
         click(w, left_of(w, k->kolomnr) + int(k->width) / 2, y_of(w, line));
         ASSERT_EQ(entered(w), c.tabs.back());
         type(w, "7");
         press(w, Qt::Key_Return, Qt::NoModifier, "\r");
-        t.go(recno_of(w, c.part, c.code, c.stored_on));
+        t.go(recno_of(w, c.part, code, c.stored_on));
         EXPECT_EQ(t.get("hoeveelhd").as_number(), 7);
     }
 }
@@ -167,10 +152,7 @@ TEST_F(frmbestek_cell_entry, the_quantity_code_is_chosen_in_a_list_over_its_cell
     xbase::table& t = table(w);
     const long head = recno_of(w, "23", "01001000", 0);
     const long text_row = recno_of(w, "23", "01001000", 1);
-    t.go(head);
-    t.set("code_hvh", xbase::value(std::string("N")));
-    t.go(text_row);
-    t.set("code_hvh", xbase::value(std::string("N")));
+    ASSERT_TRUE(w.content()->setcodehvh("010010", "N"));
     go_row(w, "23", "01001000", 1);
     tarnok::kolom* k = g.getkolom("postcodehoeveelheid");
     ASSERT_NE(k, nullptr);

@@ -6,15 +6,21 @@
 
 #include "app/datafolder/temp_tables.h"
 #include "app/settings/rawglobals.h"
+#include "calc/calc.h"
+#include "calc/dialogs/frmformuletarief2.h"
 #include "content/bestek_content.h"
 #include "content/program_clipboard.h"
 #include "document/row_plain_text.h"
+#include "document/typed_item.h"
 #include "platform/rtf/reader.h"
 #include "platform/ui/clipboard/clipboard.h"
 #include "window/journal/undo.h"
 #include "window/selection/line_selection.h"
 
+#include <QCheckBox>
 #include <QEventLoop>
+#include <QLineEdit>
+#include <QRadioButton>
 #include <QGuiApplication>
 #include <QProcess>
 #include <QTimer>
@@ -36,8 +42,6 @@ struct extra_row
     const char* text;
     const char* hoofdcode = "";
     double hoeveelhd = 0;
-    const char* hiddenid = "";
-    const char* formule = "";
 };
 
 void add_rows(xbase::table& t, const std::vector<extra_row>& rows)
@@ -51,21 +55,17 @@ void add_rows(xbase::table& t, const std::vector<extra_row>& rows)
         t.set("tekstrtf", xbase::value(std::string(r.text)));
         t.set("hoofdcode", xbase::value(std::string(r.hoofdcode)));
         t.set("hoeveelhd", xbase::value(r.hoeveelhd));
-        t.set("hiddenid", xbase::value(std::string(r.hiddenid)));
-        t.set("formule", xbase::value(std::string(r.formule)));
         t.set("aard_regel", xbase::value(std::string("9")));
     }
 }
 
-// The source document: item 010001 has a deficode row, a build-up line with a formula and
-// a line identifier; item 010011 follows it; an article with a clause in part 30.
+// The rest of the source document: item 010001 has a deficode row and a build-up line; an
+// article with a clause in part 30.
 const std::vector<extra_row>& source_rows()
 {
     static const std::vector<extra_row> rows = {
         {"23", "01000101", 1, "Deficode een", "220101"},
-        {"23", "010001CC", 1, "Tarief", "T1", 3, "ID-OLD-LINE"},
-        {"23", "01001100", 0, "Vervolgpost", "220101", 0, "ID-FOLLOW"},
-        {"23", "01001100", 1, "Vervolgpost", "220101", 0, "", "{ID-OUTSIDE}*2"},
+        {"23", "010001CC", 1, "Tarief", "T1", 3},
         {"30", "01010100", 0, "Artikel een"},
         {"30", "01010101", 0, "Lid een"},
         {"30", "01010101", 1, "Tekst van het lid"},
@@ -73,15 +73,63 @@ const std::vector<extra_row>& source_rows()
     return rows;
 }
 
+// The formula `formula` of the item's first text row (its variables numbered from the
+// dialog's own) naming the head rows of `named`, as the quantity's formula dialog stores
+// it: each named row gets its identifier.
+void enter_formula(tarnok::frmbestek& w, const std::string& item,
+                   const std::vector<std::string>& named, const std::string& formula)
+{
+    xbase::table& t = w.session().select(w.name());
+    ASSERT_TRUE(tarnok::document::seek_row(t, "23" + item + "00"));
+    t.skip();
+    ASSERT_EQ(t.get("regelnr").as_number(), 1);
+    auto* engine = dynamic_cast<tarnok::calc*>(w.calc());
+    ASSERT_NE(engine, nullptr);
+    tarnok::frmformuletarief2 d(w.session(), w.name(), *engine, w.window_locals(), false);
+    d.optFormule->setChecked(true);
+    // A sub-item's dialog offers its main item already; placeholders are marked first so
+    // that a renumbered one is not renumbered again.
+    std::string f = formula;
+    for (std::size_t i = 0; i < named.size(); ++i) {
+        const std::string key = "W" + named[i];
+        auto at = std::find(d.keys().begin(), d.keys().end(), key);
+        if (at == d.keys().end()) {
+            d.add_variable(key);
+            at = std::find(d.keys().begin(), d.keys().end(), key);
+        }
+        ASSERT_NE(at, d.keys().end()) << key;
+        f = text::strtran(f, "<" + std::to_string(i + 1) + ">",
+                          "<#" + std::to_string(at - d.keys().begin() + 1) + ">");
+    }
+    d.txtFormule->setText(QString::fromStdString(text::strtran(f, "<#", "<")));
+    d.akkoord();
+}
+
 class frmbestek_paste : public clipboard_window_test
 {
 protected:
     // Window 1 on the source document, window 2 on a target with items 010001, 010002.
-    void open_both(const std::vector<extra_row>& target_more = {})
+    // The source's item 010011 comes from the catalogue; the formula of its first text row
+    // names item 010001, outside it, and item 010002's names it, which gives its head row
+    // an identifier. `zero`: the target has zero item 010000, named by a formula.
+    void open_both(bool zero = false)
     {
         const std::string n = std::to_string(++opened_);
-        w1_ = &open([](xbase::table& t) { add_rows(t, source_rows()); }, "dbstk2010", "bron" + n);
-        w2_ = &open([&](xbase::table& t) { add_rows(t, target_more); }, "dbstk2010", "doel" + n);
+        w1_ = &open_document([](xbase::table& t) { add_rows(t, source_rows()); },
+                             [](tarnok::bestek_content& c, xbase::table&) {
+                                 c.insertbestekspost("010011", "711020", {});
+                             },
+                             "dbstk2010", "bron" + n);
+        enter_formula(*w1_, "010011", {"010001"}, "<1>*2");
+        enter_formula(*w1_, "010002", {"010011"}, "<1>");
+        w2_ = &open_document({},
+                             [zero](tarnok::bestek_content& c, xbase::table& t) {
+                                 if (!zero) return;
+                                 tarnok::document::write_new_item(t, "010000", "");
+                                 c.legeregelsinvoegen();
+                             },
+                             "dbstk2010", "doel" + n);
+        if (zero) enter_formula(*w2_, "010001", {"010000"}, "<1>");
     }
 
     // Window 1 on a source the program writes: the fixture's items, tariff T100 dropped
@@ -319,22 +367,26 @@ TEST_F(frmbestek_paste,
     w2_->paste();
     // The pasted follow-up item 010003 names a line outside the paste; the target has no
     // zero item 010000, so its formula goes.
+    const std::string source_id = value_at(*w1_, "2301001100", 0, "hiddenid");
+    ASSERT_EQ(text::len(source_id), 32);
+    ASSERT_NE(value_at(*w1_, "2301001100", 1, "formule"), "");
     const std::string id = value_at(*w2_, "2301000300", 0, "hiddenid");
     EXPECT_EQ(text::len(id), 32);
-    EXPECT_NE(id, "ID-FOLLOW");
+    EXPECT_NE(id, source_id);
     EXPECT_EQ(value_at(*w2_, "2301000300", 1, "formule"), "");
     EXPECT_EQ(value_at(*w2_, "2301000300", 0, "code_hvh"), "I");
 }
 
 TEST_F(frmbestek_paste, a_formula_outside_the_paste_points_at_the_target_s_zero_item)
 {
-    open_both({{"23", "01000000", 0, "Nulpost", "220101", 5, "ID-ZERO"},
-               {"23", "01000000", 1, "Nulpost", "220101", 5}});
+    open_both(true);
+    const std::string zero = value_at(*w2_, "2301000000", 0, "hiddenid");
+    ASSERT_EQ(text::len(zero), 32);
     select_at(*w1_, "23", "01001100", 0);
     w1_->copy("C");
     go_row(*w2_, "23", "01000200", 1);
     w2_->paste();
-    EXPECT_EQ(value_at(*w2_, "2301000300", 1, "formule"), "{ID-ZERO}*2");
+    EXPECT_EQ(value_at(*w2_, "2301000300", 1, "formule"), "{" + zero + "}*2");
 }
 
 TEST_F(frmbestek_paste, a_cut_frees_the_rows_undo_brings_them_back_and_the_buffer_still_pastes)

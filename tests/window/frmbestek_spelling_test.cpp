@@ -50,20 +50,24 @@ protected:
             dic << w << "\n";
     }
 
+    // Three paragraphs of part 05 as the paragraph command adds them, a line of each typed
+    // (a doubled word in the second, the same unknown word in the first and the last); the
+    // catalogue items' fixed lines follow, one of them a fill-in field with an unknown word.
     tarnok::frmbestek& open_with_errors()
     {
-        return open([](xbase::table& t) {
-            auto add = [&t](const char* part, const char* key, double line, const char* tekst,
-                            const char* aard = "9") {
-                add_text_row(t, part, key, line, tekst, aard);
-            };
-            add("05", "02", 1, "De tekts is goed");
-            add("05", "02", 2, "hier staat staat iets");
-            add("05", "02", 3, "nog een tekts");
-            add("23", "01000100", 3, "fuot vast", "0");
-            add("23", "01000100", 4, "{fuot}", "0");
+        tarnok::frmbestek& w = open_written([](tarnok::bestek_content& c, xbase::table& t) {
+            for (int n = 0; n < 3; ++n)
+                c.insertparagraaf("05");
+            // A fixed item line that is a fill-in field alone, as a full RAW catalogue has
+            // them; the shipped catalogue has none, so it stands as that catalogue gives it.
+            add_text_row(t, "23", "01000100", 3, "{fuot}", "0");
         });
+        const char* lines[] = {"De tekts is goed", "hier staat staat iets", "nog een tekts"};
+        for (int n = 0; n < 3; ++n)
+            write_text(w, "05", paragraphs[n], 1, lines[n]);
+        return w;
     }
+    static constexpr const char* paragraphs[] = {"02000000", "03000000", "04000000"};
 
     tarnok::spelling_places places() const
     {
@@ -96,13 +100,17 @@ protected:
 TEST_F(frmbestek_spelling, the_check_walks_forward_selects_words_and_changes_them_once)
 {
     tarnok::frmbestek& w = open_with_errors();
+    // The catalogue's own line, fixed and not beginning with a fill-in field, has words the
+    // dictionary lacks.
+    const long fixed = recno_of(w, "23", "01000100", 1);
+    const std::string fixed_text = row_text(w, fixed);
     go_row(w, "05", "01000000", 1);
     tarnok::frmspelling f(w, places());
     // "tekts" is the first unknown word from the caret on: selected in the window.
     EXPECT_EQ(f.txtNiet->text().toStdString(), "tekts");
     EXPECT_EQ(f.lblNiet->text().toStdString(), "Niet in woordenlijst:");
     EXPECT_EQ(f.cmdWijzigen->text().toStdString(), "Wijzigen");
-    const long first = recno_of(w, "05", "02", 1);
+    const long first = recno_of(w, "05", paragraphs[0], 1);
     EXPECT_EQ(f.currrecno, first);
     EXPECT_EQ(selected(w), "tekts");
     ASSERT_GT(f.lstSuggesties->count(), 0);
@@ -120,26 +128,26 @@ TEST_F(frmbestek_spelling, the_check_walks_forward_selects_words_and_changes_the
     EXPECT_EQ(f.lblNiet->text().toStdString(), "Dubbel woord:");
     EXPECT_TRUE(f.txtWijzigen->isHidden());
     EXPECT_EQ(f.lstSuggesties->count(), 0);
-    const long second = recno_of(w, "05", "02", 2);
+    const long second = recno_of(w, "05", paragraphs[1], 1);
     f.wijzigen();
     EXPECT_EQ(row_text(w, second), "hier staat iets");
 
     // Ignored: the same word in a later line is no longer reported; then the line of a
     // fixed item row that begins with a fill-in field, not the one that does not.
     EXPECT_EQ(f.txtNiet->text().toStdString(), "tekts");
-    EXPECT_EQ(f.currrecno, recno_of(w, "05", "02", 3));
+    EXPECT_EQ(f.currrecno, recno_of(w, "05", paragraphs[2], 1));
     f.negeren();
     EXPECT_EQ(f.txtNiet->text().toStdString(), "fuot");
-    EXPECT_EQ(f.currrecno, recno_of(w, "23", "01000100", 4));
+    EXPECT_EQ(f.currrecno, recno_of(w, "23", "01000100", 3));
     // "Wijzigen" with an empty replacement deletes the word.
     f.txtWijzigen->clear();
     f.wijzigen();
-    EXPECT_EQ(row_text(w, recno_of(w, "23", "01000100", 4)), "{}");
+    EXPECT_EQ(row_text(w, recno_of(w, "23", "01000100", 3)), "{}");
     // The end: empty fields, back on the row the last search started from.
     EXPECT_TRUE(f.txtNiet->text().isEmpty());
     EXPECT_TRUE(f.txtWijzigen->text().isEmpty());
-    EXPECT_EQ(table(w).recno(), recno_of(w, "23", "01000100", 4));
-    EXPECT_EQ(row_text(w, recno_of(w, "23", "01000100", 3)), "fuot vast");
+    EXPECT_EQ(table(w).recno(), recno_of(w, "23", "01000100", 3));
+    EXPECT_EQ(row_text(w, fixed), fixed_text);
 }
 
 TEST_F(frmbestek_spelling, a_word_added_is_written_to_the_user_dictionary_made_when_missing)
@@ -147,7 +155,7 @@ TEST_F(frmbestek_spelling, a_word_added_is_written_to_the_user_dictionary_made_w
     tarnok::frmbestek& w = open_with_errors();
     // A row the view hides is not checked.
     xbase::table& t = table(w);
-    const long hidden = recno_of(w, "05", "02", 1);
+    const long hidden = recno_of(w, "05", paragraphs[0], 1);
     t.set_filter([&t, hidden] { return t.recno() != hidden; });
     go_row(w, "05", "01000000", 1);
     const fs::path user = dict_ / "userdic.tlx";
@@ -157,7 +165,7 @@ TEST_F(frmbestek_spelling, a_word_added_is_written_to_the_user_dictionary_made_w
         EXPECT_EQ(f.txtNiet->text().toStdString(), "staat");
         f.negeren();
         EXPECT_EQ(f.txtNiet->text().toStdString(), "tekts");
-        EXPECT_EQ(f.currrecno, recno_of(w, "05", "02", 3));
+        EXPECT_EQ(f.currrecno, recno_of(w, "05", paragraphs[2], 1));
         f.toevoegen();
         EXPECT_EQ(f.txtNiet->text().toStdString(), "fuot");
     }
@@ -247,7 +255,7 @@ TEST_F(frmbestek_spelling, the_font_rewrites_the_shown_rows_and_the_code_page_wa
     tarnok::frmbestek& w = open_with_errors();
     xbase::table& t = table(w);
     write_text(w, "05", "01000000", 1, "Eerste regel");
-    const long hidden = recno_of(w, "05", "02", 2);
+    const long hidden = recno_of(w, "05", paragraphs[1], 1);
     const std::string hidden_rtf = [&] {
         const xbase::position_guard keep(t);
         t.go(hidden);

@@ -9,6 +9,8 @@
 
 #include <QWheelEvent>
 
+#include <cstdio>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -20,23 +22,15 @@ using line = std::pair<long, int>; // record and display line of a screen line
 class frmbestek_wheel_test : public open_window_test
 {
 protected:
-    // Sixty items of a head and a text row each after the fixture's rows: more than a
-    // screen holds.
+    // Sixty catalogue items after the fixture's rows, as the catalogue insertion makes
+    // them: more than a screen holds.
     tarnok::frmbestek& open_long()
     {
-        return open([](xbase::table& t) {
+        return open_written([](tarnok::bestek_content& c, xbase::table&) {
             for (int n = 1; n <= 60; ++n) {
-                char key[9];
-                std::snprintf(key, sizeof key, "02%04d00", n * 10);
-                for (double r : {0.0, 1.0}) {
-                    t.append_blank();
-                    t.set("bestekdeel", xbase::value(std::string("23")));
-                    t.set("indicatief", xbase::value(std::string(key)));
-                    t.set("regelnr", xbase::value(r));
-                    t.set("tekstrtf", xbase::value("Post " + std::to_string(n)));
-                    t.set("eenheid", xbase::value(std::string("m2")));
-                    t.set("aard_regel", xbase::value(std::string("9")));
-                }
+                char item[7];
+                std::snprintf(item, sizeof item, "02%04d", n * 10);
+                c.insertbestekspost(item, "721010", {});
             }
         });
     }
@@ -123,7 +117,7 @@ TEST_F(frmbestek_wheel_test, at_the_end_and_the_start_the_caret_steps_one_line_i
     go_row(w, "23", "02001000", 0);
     // Down to the end of the document.
     std::vector<line> before;
-    for (int i = 0; i < 60 && screen(w) != before; ++i) {
+    for (long i = 0; i < table(w).reccount() && screen(w) != before; ++i) {
         before = screen(w);
         w.MouseWheel(-1);
     }
@@ -169,6 +163,9 @@ TEST_F(frmbestek_wheel_test, a_changed_figure_is_stored_first_and_the_view_stays
 
 TEST_F(frmbestek_wheel_test, copydeficode_puts_the_deficodes_lines_on_the_clipboard)
 {
+    // A deficode of three lines with fill-in fields, beside another content and another
+    // position, as the catalogue insertion takes them from a full RAW catalogue; the
+    // shipped catalogue's deficodes are one line each, so the rows stand as it gives them.
     tarnok::frmbestek& w = open([](xbase::table& t) {
         struct row
         {

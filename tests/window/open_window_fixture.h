@@ -193,10 +193,27 @@ protected:
     tarnok::frmbestek& open(const std::function<void(xbase::table&)>& more = {},
                             const std::string& templ = "dbstk2010", const std::string& name = {})
     {
+        return open_document(more, {}, templ, name);
+    }
+    // Opens the fixture document as `open` does, `written` making more rows through the
+    // content object after the fixture's own.
+    tarnok::frmbestek&
+    open_written(const std::function<void(tarnok::bestek_content&, xbase::table&)>& written)
+    {
+        return open_document({}, written, "dbstk2010", {});
+    }
+    tarnok::frmbestek&
+    open_document(const std::function<void(xbase::table&)>& more,
+                  const std::function<void(tarnok::bestek_content&, xbase::table&)>& written,
+                  const std::string& templ, const std::string& name)
+    {
         const std::string stem = !name.empty() ? name
                                  : opened_++   ? "werk" + std::to_string(opened_)
                                                : "werk";
-        const fs::path doc = make_document(stem, more, templ, write_fixture_document);
+        const fs::path doc = make_document(stem, more, templ, [&written](const fs::path& bst) {
+            write_fixture_document(bst);
+            if (written) write_through_content(bst, SAMPLE_DATA_DIR, written);
+        });
         const fs::path opened =
             app_->global && app_->global->isdirectaccess ? as_direct_table(stem) : doc;
         return open_file(opened);
