@@ -54,9 +54,8 @@ protected:
     void write_source(tarnok::frmbestek& w)
     {
         add_provisions(w);
-        // The first item's quantity, typed in its cell.
-        type_in_cell(w, app_->session(), recno_of(w, "23", "01000100", 1), "posthoeveelheid",
-                     "8");
+        // The first item's quantity, typed in the estimate.
+        type_quantity_in_estimate(w, app_->session(), recno_of(w, "23", "01000100", 1), "8");
     }
     void close_all()
     {
@@ -503,8 +502,8 @@ TEST_F(frmbestek_drop, tariffs_elements_and_time_norms_reach_the_engine)
     open_program_master_data();
     // The time norms are a publisher's file that the program only reads and the sample
     // lacks, delivered into the master folder and open as the explorer opens it: a norm
-    // of 12 minutes a piece gives a production of 5 an hour.
-    delivered_time_norms::deliver(temp_ / "stam", {{"4711", "Sleuf graven", "STUK", 12}});
+    // of 12 minutes a square metre gives a production of 5 an hour.
+    delivered_time_norms::deliver(temp_ / "stam", {{"4711", "Sleuf graven", "m2", 12}});
     app_->session().open(temp_ / "stam" / "imag.dbf", "imag");
     struct engine_case
     {
@@ -583,10 +582,9 @@ TEST_F(frmbestek_drop, tariffs_elements_and_time_norms_reach_the_engine)
         // A setting the engine takes when the window makes it.
         app_->global->iscopytariefaspost = c.as_item;
         tarnok::frmbestek& w = open({}, "dbstk2010", "calc" + n);
-        // Item 010002 of 40 pieces, its unit and quantity typed in its cells.
+        // Item 010002 of 40 square metres, its quantity typed in the estimate.
         const long paving = recno_of(w, "23", "01000200", 1);
-        type_in_cell(w, app_->session(), paving, "posteenheid", "st");
-        type_in_cell(w, app_->session(), paving, "posthoeveelheid", "40");
+        type_quantity_in_estimate(w, app_->session(), paving, "40");
         tariff_tree source;
         source.globals = app_->global.get();
         const std::string target = c.target;

@@ -22,12 +22,15 @@ using namespace window_test;
 class frmbestek_meetstaat : public command_window_test
 {
 protected:
-    // The unit typed into the unit cell of item 010001's text row.
+    // A free item 010003 with its own text beside the fixture's catalogue items, whose
+    // units the catalogue sets; `unit` typed into its unit cell.
     tarnok::frmbestek& open_with_unit(const std::string& unit)
     {
         app_->global->meetstaat = true;
-        tarnok::frmbestek& w = open();
-        type_in_cell(w, app_->session(), recno_of(w, "23", "01000100", 1), "posteenheid", unit);
+        tarnok::frmbestek& w = open_written([](tarnok::bestek_content& c, xbase::table&) {
+            c.insertbestekspost("010003", "711099", "Sleuf graven");
+        });
+        type_in_cell(w, app_->session(), recno_of(w, "23", "01000300", 1), "posteenheid", unit);
         return w;
     }
     // Runs `act` on the sheet once it is open, from the event loop of its modal run.
@@ -48,7 +51,7 @@ protected:
 TEST_F(frmbestek_meetstaat, the_command_measures_the_current_line_and_stores_its_total)
 {
     tarnok::frmbestek& w = open_with_unit("KM");
-    go_row(w, "23", "01000100", 1);
+    go_row(w, "23", "01000300", 1);
     xbase::table& t = table(w);
     const long line = t.recno();
     ASSERT_TRUE(t.has_field("meetstaat")) << "the document carries the sheet's fields";
@@ -68,7 +71,7 @@ TEST_F(frmbestek_meetstaat, the_command_measures_the_current_line_and_stores_its
     });
     run("gcStatehandler.execute2('calc.meetstaat')");
 
-    EXPECT_EQ(caption, "Meetstaat 010001 Ontgraven van grond in den droge, volgens tekening");
+    EXPECT_EQ(caption, "Meetstaat 010003 Sleuf graven");
     EXPECT_EQ(chosen, 2) << "a length for KM";
     EXPECT_EQ(t.recno(), line) << "back on the measured line";
     EXPECT_DOUBLE_EQ(t.get("hoeveelhd").as_number(), 19.75);

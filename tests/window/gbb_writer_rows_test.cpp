@@ -104,11 +104,7 @@ protected:
     // estimate; the window goes back to the bestek.
     void type_in_estimate(const std::string& key, double regelnr, const std::string& typed)
     {
-        const std::string module = active()->window_locals().fold_mode;
-        active()->mychangefoldmode("CALC");
-        ASSERT_EQ(active()->window_locals().fold_mode, "CALC");
-        type(key, regelnr, "posthoeveelheid", typed);
-        active()->mychangefoldmode(module);
+        type_quantity_in_estimate(*active(), app_->session(), row_of(key, regelnr), typed);
     }
 
     // The 2015 sample with the catalogue's item 711020 of 12,5 m3 and its content "01",

@@ -42,4 +42,16 @@ inline void type_in_cell(tarnok::frmbestek& w, xbase::session& s, long rec,
     k->opslaan();
 }
 
+// The quantity of a sub-item or content row, which the bestek locks, typed in the
+// estimate; the window goes back to the module it was in.
+inline void type_quantity_in_estimate(tarnok::frmbestek& w, xbase::session& s, long rec,
+                                      const std::string& typed)
+{
+    const std::string module = w.window_locals().fold_mode;
+    w.mychangefoldmode("CALC");
+    ASSERT_EQ(w.window_locals().fold_mode, "CALC");
+    type_in_cell(w, s, rec, "posthoeveelheid", typed);
+    w.mychangefoldmode(module);
+}
+
 } // namespace window_test
