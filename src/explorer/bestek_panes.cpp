@@ -413,15 +413,6 @@ private:
         return s;
     }
 
-    std::string title_at(long record)
-    {
-        const long here = t_.recno();
-        t_.go(record);
-        std::string s = text::left(one_line(row_text::plain(t_)), 50);
-        t_.go(here);
-        return s;
-    }
-
     node* group_node(const std::string& p, const std::string& g)
     {
         const long head = head_row(p, g);
@@ -443,7 +434,7 @@ private:
                 number = std::to_string(number_of(d34));
                 if (number_of(d56) != 0) number += "." + std::to_string(number_of(d56));
             }
-            title = title_at(head);
+            title = text::left(text_at(head, false), 50);
         } else if (p == "42" || p == "44" || p == "46") {
             number = std::to_string(number_of(d12));
             if (number_of(d34) != 0) {

@@ -15,8 +15,6 @@
 #include "platform/xbase/session.h"
 #include "platform/xbase/table.h"
 
-#include <cctype>
-
 namespace tarnok {
 
 using tree_fields::field;
@@ -48,11 +46,6 @@ struct doc
     }
     bool at_sign() const { return text::left(text::alltrim(field(t, "tekst")), 1) == "@"; }
 };
-
-bool is_digit(char c)
-{
-    return std::isdigit(static_cast<unsigned char>(c)) != 0;
-}
 
 std::string with_euro(const std::string& s)
 {
@@ -190,7 +183,7 @@ void deficodes(olelist& pane, doc& d, const std::string& item)
         const std::string pos = text::right(code, 2);
         // Build-up, plan, filler and other rows of their own kind carry letters where a
         // deficode has its position.
-        if (!is_digit(pos[0]) || !is_digit(pos[1]) || (pos == "00" && d.head())) continue;
+        if (pos < "00" || pos > "99" || (pos == "00" && d.head())) continue;
         if (d.t.has_field("defisel") && field_number(d.t, "defisel") == 2) continue;
         if (notice && text::substr(code, 7, 1) == "0") continue;
         const std::string s = with_euro(fill_in_marks(d.row_text(true)));
