@@ -15,6 +15,9 @@ namespace {
 
 using namespace window_test;
 
+// The head row of main code 711020 as the sample catalogue gives it.
+const std::string head_text = "Aanvullen met zand";
+
 class frmbestek_file_commands : public open_window_test
 {
 protected:
@@ -38,19 +41,22 @@ protected:
         });
         timer->start(10);
     }
+    // Item 010003 from the catalogue, then the damage the repair mends: a line break in its
+    // head row's text and a free row.
     tarnok::frmbestek& document()
     {
-        return open([](xbase::table& t) {
-            for (double line : {0.0, 1.0}) {
+        return open_document(
+            [](xbase::table& t) {
+                for (t.go_top(); !t.eof(); t.skip())
+                    if (text::alltrim(t.get("indicatief").as_string()) == "01000300" &&
+                        t.get("regelnr").as_number() == 0)
+                        t.set("tekstrtf", t.get("tekstrtf").as_string() + "\r\nmeer");
                 t.append_blank();
-                t.set("bestekdeel", std::string("23"));
-                t.set("indicatief", std::string("01000300"));
-                t.set("regelnr", line);
-                t.set("tekstrtf", std::string(line == 0 ? "Kop\r\nmeer" : "Kop"));
-                t.set("aard_regel", std::string("9"));
-            }
-            t.append_blank(); // a free row
-        });
+            },
+            [](tarnok::bestek_content& c, xbase::table&) {
+                c.insertbestekspost("010003", "711020", {});
+            },
+            "dbstk2010", {});
     }
     long live_rows(xbase::table& t)
     {
@@ -81,7 +87,7 @@ TEST_F(frmbestek_file_commands, the_file_menu_command_repairs_and_shows_the_repo
     EXPECT_EQ(t.reccount(), rows) << "the free row is packed away";
     EXPECT_EQ(t.order(), "zp1");
     go_row(w, "23", "01000300", 0);
-    EXPECT_EQ(table(w).get("tekstrtf").as_string(), "Kop");
+    EXPECT_EQ(table(w).get("tekstrtf").as_string(), head_text);
     EXPECT_EQ(w.journal()->undonummer, 0);
 }
 
@@ -125,7 +131,7 @@ TEST_F(frmbestek_file_commands, annuleren_leaves_the_document_as_it_was)
     EXPECT_EQ(shown_, (std::vector<std::string>{"Bestek repareren"}));
     EXPECT_EQ(table(w).reccount(), count);
     go_row(w, "23", "01000300", 0);
-    EXPECT_EQ(table(w).get("tekstrtf").as_string(), "Kop\r\nmeer");
+    EXPECT_EQ(table(w).get("tekstrtf").as_string(), head_text + "\r\nmeer");
 }
 
 TEST_F(frmbestek_file_commands,

@@ -8,6 +8,7 @@
 #include "grid/rtfedit.h"
 #include "menus/context_menu.h"
 #include "menus/toolbars.h"
+#include "plans/plans.h"
 #include "window/journal/undo.h"
 
 #include <QCursor>
@@ -295,11 +296,19 @@ void right_press(tarnok::frmbestek& w, int x, int y)
 TEST_F(frmbestek_menus_test,
        a_right_click_offers_what_the_line_holds_and_the_header_chooses_columns)
 {
-    tarnok::frmbestek& w = open([](xbase::table& t) {
-        // The bestek's note on item 010001, and an extra claim of the administration.
-        add_text_row(t, "23", "010001OB", 1, "Notitie bij de post");
-        add_text_row(t, "27", "00000100", 1, "Extra werk");
-    });
+    tarnok::frmbestek& w = open();
+    // The bestek's note on item 010001 by its command, and an extra claim the
+    // administration's command adds.
+    go_row(w, "23", "01000100", 1);
+    dynamic_cast<tarnok::plans&>(*w.content()).aantekeninginvoegen();
+    press(w, Qt::Key_Escape);
+    into_administration(w);
+    const tarnok::command_table* admi = w.member("admi");
+    ASSERT_NE(admi, nullptr);
+    ASSERT_TRUE(admi->run("addextradeclaratie()"));
+    const std::string claim = text::rtrim(table(w).get("indicatief").as_string());
+    ASSERT_EQ(text::alltrim(table(w).get("bestekdeel").as_string()), "27");
+    w.mychangefoldmode("BSTK");
     ASSERT_TRUE(w.Activate());
     commandbar::pad& popup = *menus_->omenupad(9);
     const int x = left_of(w, w.grid_sheet()->tekstkolom) + 10;
@@ -308,7 +317,7 @@ TEST_F(frmbestek_menus_test,
         const char* why;
         const char* module;
         const char* part;
-        const char* code;
+        std::string code;
         const char* item;
         const char* caption;
     };
@@ -317,7 +326,7 @@ TEST_F(frmbestek_menus_test,
          "Notitie verwijderen"},
         {"the estimate has no note of its own there", "CALC", "23", "01000100", "mnuNotitie",
          "Notitie toevoegen"},
-        {"an extra claim in the administration", "ADMI", "27", "00000100", "mnuVerwijderenAdmi",
+        {"an extra claim in the administration", "ADMI", "27", claim, "mnuVerwijderenAdmi",
          "Extra declaratie verwijderen..."},
     };
     for (const line_case& c : cases) {
@@ -500,17 +509,40 @@ TEST_F(frmbestek_menus_test, the_view_insert_format_and_print_menus_follow_the_d
         "Inschrijvingsstaat... | Afdruk zelf samenstellen... | Bestek... | Tarieven in "
         "bestek... | Samenvatting... | Tarievensamenvatting... | Dekkingsoverzicht... | "
         "Bouwstoffen... | Budgetten... | Controle op correctheid calculatie...";
-    const fill fixed = [](xbase::table& t) {
-        set_row(t, "02", "00", "versie_rb", xbase::value("0"));
+    // What the user did in the open window before the menus are read: the estimate fixed
+    // by its command, the layers switched on, a plan generated.
+    using made = std::function<void(tarnok::frmbestek&)>;
+    const made as_opened = [](tarnok::frmbestek&) {};
+    const made fixed = [this](tarnok::frmbestek& w) {
+        prompts_.answer(ui::button::yes); // "Wilt u de begroting fixeren?"
+        ASSERT_TRUE(app_->commands().run("gcStatehandler.execute2('calc.fixeren')"));
+        ASSERT_FALSE(w.window_locals().s_tari_aut);
+        w.set_ischanged(false);
     };
-    const fill vg_plan = [](xbase::table& t) {
-        set_row(t, "03", "000002", "opmaakcode", xbase::value("V"));
+    const made vg_plan = [](tarnok::frmbestek& w) {
+        ASSERT_TRUE(dynamic_cast<tarnok::plans&>(*w.content()).invoegenvgplan(1));
+        w.set_ischanged(false);
+    };
+    const made layered = [](tarnok::frmbestek& w) {
+        w.calc_engine().converteernaarlagen(false);
+        ASSERT_TRUE(w.window_locals().level);
+        w.set_ischanged(false);
+    };
+    const made inspection_plan = [](tarnok::frmbestek& w) {
+        ASSERT_TRUE(dynamic_cast<tarnok::plans&>(*w.content()).invoegenkeuringsplan(1));
+        w.set_ischanged(false);
+    };
+    // A bestek of the 2005 catalogue: no template of ours makes one any more; it comes from
+    // an older program's document.
+    const fill of_2005 = [](xbase::table& t) {
+        set_row(t, "00", "10", "eenheid", xbase::value("2005"));
     };
     struct kind_case
     {
         const char* why;
         const char* templ;
         fill rows;
+        made before;
         const char* module;
         state after_open;
         const char* view;   // pad 3: modules, main views, deficodes, tariffs, administration
@@ -520,21 +552,21 @@ TEST_F(frmbestek_menus_test, the_view_insert_format_and_print_menus_follow_the_d
         state saved{};      // settings the window's settings object saves once it is open
     };
     const kind_case cases[] = {
-        {"a 2010 bestek in its own module", "dbstk2010", plain, "BSTK", as_built,
+        {"a 2010 bestek in its own module", "dbstk2010", plain, as_opened, "BSTK", as_built,
          "mnuB* mnuC mnuA mnuV- mnuK- mnuWerkbeschrijvingen* mnuInschrijvingsstaat "
          "mnuAanwijzingen (mnuMaatregelen) mnuDeficodesPost (mnuWeekrapport) (mnuRR) "
          "(mnuRRRaam) (mnuTarievenlijst)",
          every_insertion, spelling,
          "Bestek... | Inschrijvingsstaat... | Bouwstoffen... | Foutrapport..."},
         {"a 2005 bestek opens in the calculation: its own module is disabled", "dbstk2010",
-         [](xbase::table& t) { set_row(t, "00", "10", "eenheid", xbase::value("2005")); }, "CALC",
+         of_2005, as_opened, "CALC",
          as_built,
          "mnuB- mnuC* mnuA mnuV- mnuK- mnuWerkbeschrijvingen* mnuInschrijvingsstaat "
          "(mnuAanwijzingen) (mnuMaatregelen) mnuDeficodesPost (mnuWeekrapport) (mnuRR) "
          "(mnuRRRaam) mnuTarievenlijst",
          every_insertion, spelling, calc_print},
         {"a stand-alone estimate: no deficodes, no bestek parts, no bestek print", "dcalcraw",
-         plain, "CALC", as_built,
+         plain, as_opened, "CALC", as_built,
          "mnuB mnuC* mnuA mnuV- mnuK- mnuWerkbeschrijvingen* mnuInschrijvingsstaat "
          "(mnuAanwijzingen) (mnuMaatregelen) (mnuDeficodesPost) (mnuWeekrapport) (mnuRR) "
          "(mnuRRRaam) mnuTarievenlijst",
@@ -543,27 +575,27 @@ TEST_F(frmbestek_menus_test, the_view_insert_format_and_print_menus_follow_the_d
          "Inschrijvingsstaat... | Afdruk zelf samenstellen... | Tarieven in bestek... | "
          "Samenvatting... | Tarievensamenvatting... | Dekkingsoverzicht... | Budgetten... | "
          "Controle op correctheid calculatie..."},
-        {"a notice prints only itself and has no tender form", "dnota", plain, "BSTK", as_built,
+        {"a notice prints only itself and has no tender form", "dnota", plain, as_opened, "BSTK", as_built,
          "mnuB* mnuC mnuA mnuV- mnuK- mnuWerkbeschrijvingen* mnuInschrijvingsstaat "
          "mnuAanwijzingen (mnuMaatregelen) mnuDeficodesPost (mnuWeekrapport) (mnuRR) "
          "(mnuRRRaam) (mnuTarievenlijst)",
          "mnuVrij1 mnu10 mnu30 mnu22 mnuNota mnuIns mnuDoc (mnuWeekrap) (mnuInsbiljet)", spelling,
          "Nota van inlichtingen..."},
         {"an element estimate is a bestek in the calculation like any other", "dbstk2010",
-         [](xbase::table& t) { set_row(t, "02", "00", "btw", xbase::value(1.0)); }, "CALC",
+         plain, layered, "CALC",
          as_built,
          "mnuB mnuC* mnuA mnuV- mnuK- mnuWerkbeschrijvingen* mnuInschrijvingsstaat "
          "(mnuAanwijzingen) (mnuMaatregelen) mnuDeficodesPost (mnuWeekrapport) (mnuRR) "
          "(mnuRRRaam) mnuTarievenlijst",
          every_insertion, spelling, calc_print},
         {"a fixed estimate: insertions and spelling disabled, documents and plans not",
-         "dbstk2010", fixed, "CALC", as_built,
+         "dbstk2010", plain, fixed, "CALC", as_built,
          "mnuB mnuC* mnuA mnuV- mnuK- mnuWerkbeschrijvingen* mnuInschrijvingsstaat "
          "(mnuAanwijzingen) (mnuMaatregelen) mnuDeficodesPost (mnuWeekrapport) (mnuRR) "
          "(mnuRRRaam) mnuTarievenlijst",
          "mnuVrij1- mnu10- mnu30- mnu22- mnuNota- mnuIns- mnuDoc (mnuWeekrap) mnuInsbiljet-",
          "mnuSpelling- (mnuVoetregels)", calc_print},
-        {"the fixed estimate's administration does not count as fixed", "dbstk2010", fixed, "ADMI",
+        {"the fixed estimate's administration does not count as fixed", "dbstk2010", plain, fixed, "ADMI",
          as_built,
          "mnuB mnuC mnuA* mnuV- mnuK- (mnuWerkbeschrijvingen) (mnuInschrijvingsstaat) "
          "(mnuAanwijzingen) (mnuMaatregelen) (mnuDeficodesPost) mnuWeekrapport* (mnuRR) "
@@ -574,7 +606,7 @@ TEST_F(frmbestek_menus_test, the_view_insert_format_and_print_menus_follow_the_d
          "Eindafrekening...- | Extra declaraties...- | Overzicht termijnen...- | "
          "Postenboek...- | Tarievensamenvatting...- | Kostenverdeling... | Budgetten... | "
          "Bestek..."},
-        {"a definitive administration with a risk settlement", "dbstk2010", plain, "ADMI",
+        {"a definitive administration with a risk settlement", "dbstk2010", plain, as_opened, "ADMI",
          [](tarnok::locals& l) { l.s_admin = true; },
          "mnuB mnuC mnuA* mnuV- mnuK- (mnuWerkbeschrijvingen) (mnuInschrijvingsstaat) "
          "(mnuAanwijzingen) (mnuMaatregelen) (mnuDeficodesPost) mnuWeekrapport* mnuRR "
@@ -588,7 +620,7 @@ TEST_F(frmbestek_menus_test, the_view_insert_format_and_print_menus_follow_the_d
          "risicoregeling... | Kostenverdeling... | Budgetten... | Bestek...",
          administration(false)},
         {"a risk settlement of a framework agreement, not yet definitive", "dbstk2010", plain,
-         "ADMI", as_built,
+         as_opened, "ADMI", as_built,
          "mnuB mnuC mnuA* mnuV- mnuK- (mnuWerkbeschrijvingen) (mnuInschrijvingsstaat) "
          "(mnuAanwijzingen) (mnuMaatregelen) (mnuDeficodesPost) mnuWeekrapport* (mnuRR) "
          "mnuRRRaam (mnuTarievenlijst)",
@@ -600,7 +632,7 @@ TEST_F(frmbestek_menus_test, the_view_insert_format_and_print_menus_follow_the_d
          "Verrekening risicoregeling raambestek...- | Kostenverdeling... | Budgetten... | "
          "Bestek...",
          administration(true)},
-        {"a read-only bestek: the Insert and Format pads are disabled", "dbstk2010", plain, "BSTK",
+        {"a read-only bestek: the Insert and Format pads are disabled", "dbstk2010", plain, as_opened, "BSTK",
          [](tarnok::locals& l) { l.isreadonly = true; },
          "mnuB* mnuC mnuA mnuV- mnuK- mnuWerkbeschrijvingen* mnuInschrijvingsstaat "
          "mnuAanwijzingen (mnuMaatregelen) mnuDeficodesPost (mnuWeekrapport) (mnuRR) "
@@ -609,22 +641,22 @@ TEST_F(frmbestek_menus_test, the_view_insert_format_and_print_menus_follow_the_d
          "mnuInsbiljet-",
          "pad- mnuSpelling (mnuVoetregels)",
          "Bestek... | Inschrijvingsstaat... | Bouwstoffen... | Foutrapport..."},
-        {"a safety-and-health plan in its own module, its measures shown", "dbstk2010", vg_plan,
-         "VGPL", as_built,
+        {"a safety-and-health plan in its own module, its measures shown", "dbstk2010", plain,
+         vg_plan, "VGPL", as_built,
          "mnuB mnuC mnuA mnuV* mnuK- mnuWerkbeschrijvingen* mnuInschrijvingsstaat "
          "mnuAanwijzingen mnuMaatregelen* mnuDeficodesPost (mnuWeekrapport) (mnuRR) "
          "(mnuRRRaam) (mnuTarievenlijst)",
          every_insertion, spelling, "Veiligheids- en gezondheidsplan..."},
-        {"the same plan prints beside the bestek", "dbstk2010", vg_plan, "BSTK", as_built,
+        {"the same plan prints beside the bestek, its risks still shown after the plan's module",
+         "dbstk2010", plain, vg_plan, "BSTK", as_built,
          "mnuB* mnuC mnuA mnuV mnuK- mnuWerkbeschrijvingen* mnuInschrijvingsstaat "
-         "mnuAanwijzingen mnuMaatregelen mnuDeficodesPost (mnuWeekrapport) (mnuRR) "
+         "mnuAanwijzingen mnuMaatregelen* mnuDeficodesPost (mnuWeekrapport) (mnuRR) "
          "(mnuRRRaam) (mnuTarievenlijst)",
          every_insertion, spelling,
          "Bestek... | Inschrijvingsstaat... | Veiligheids- en gezondheidsplan... | "
          "Bouwstoffen... | Foutrapport..."},
-        {"an inspection plan in its own module", "dbstk2010",
-         [](xbase::table& t) { set_row(t, "03", "000002", "versie_rb", xbase::value("K")); },
-         "KEUR", as_built,
+        {"an inspection plan in its own module", "dbstk2010", plain,
+         inspection_plan, "KEUR", as_built,
          "mnuB mnuC mnuA mnuV- mnuK* mnuWerkbeschrijvingen* mnuInschrijvingsstaat "
          "(mnuAanwijzingen) (mnuMaatregelen) mnuDeficodesPost (mnuWeekrapport) (mnuRR) "
          "(mnuRRRaam) (mnuTarievenlijst)",
@@ -643,6 +675,7 @@ TEST_F(frmbestek_menus_test, the_view_insert_format_and_print_menus_follow_the_d
         }
         tarnok::locals& l = w.window_locals();
         if (c.saved) saved_settings::save_settings(l, w.session(), w.name(), c.saved);
+        c.before(w);
         go_row(w, "23", notice ? "010001100" : "01000100", 1);
         into_module(w, c.module);
         ASSERT_EQ(l.fold_mode, c.module);

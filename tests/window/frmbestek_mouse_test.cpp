@@ -1,5 +1,9 @@
-#include "open_window_fixture.h"
+#include "command_window_fixture.h"
 
+#include "../exchange/names_workbook.h"
+
+#include "exchange/forms/rangenames.h"
+#include "exchange/quantity_link.h"
 #include "grid/editors/cboversie.h"
 #include "grid/kolom.h"
 #include "platform/gdi/colours.h"
@@ -11,35 +15,45 @@
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QListWidget>
 #include <QPointer>
+#include <QPushButton>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 namespace {
 
 using namespace window_test;
 
-class frmbestek_mouse : public open_window_test
+class frmbestek_mouse : public command_window_test
 {
 protected:
-    // Adds registration form 10's head row and a text line, and shows the head row on the
-    // first screen line; answers the head row.
+    // The sample's registration forms inserted by their command, and form 10's head row
+    // shown on the first screen line; answers the head row.
     long add_form(tarnok::frmbestek& w)
     {
-        xbase::table& t = table(w);
-        for (int regelnr : {0, 1}) {
-            t.append_blank();
-            t.set("bestekdeel", xbase::value(std::string("60")));
-            t.set("indicatief", xbase::value(std::string("10000000")));
-            t.set("regelnr", xbase::value(double(regelnr)));
-            t.set("aard_regel", xbase::value(std::string("0")));
-            t.set("tekst", xbase::value(std::string("Meer- en minderwerk")));
-            t.set("tekstrtf", xbase::value(std::string("Meer- en minderwerk")));
+        run("gcStatehandler.execute2('bestek.invoegenregistratieformulieren')");
+        w.set_ischanged(false);
+        go_row(w, "60", "10", 0);
+        return recno_of(w, "60", "10", 0);
+    }
+    // Item 010001's two risks (five rows each) as Ctrl+Insert adds them in the safety plan,
+    // and the inspection plan's general points as its command generates them from the
+    // master data.
+    void add_plan_rows(tarnok::frmbestek& w)
+    {
+        run("gcStatehandler.execute2('bestek.invoegenvgplan(1)')");
+        run("gcStatehandler.execute2('bestek.invoegenkeuringsplan(1)')");
+        w.mychangefoldmode("VGPL");
+        for (int risk = 0; risk < 2; ++risk) {
+            go_row(w, "23", "01000100", 1);
+            w.content()->addvgplanregel();
         }
-        go_row(w, "60", "10000000", 0);
-        return recno_of(w, "60", "10000000", 0);
+        w.set_ischanged(false);
     }
     // The left edge of the version mark's band of 30 pixels on a form's head row.
     static int mark_of(tarnok::frmbestek& w)
@@ -50,7 +64,7 @@ protected:
     // Clicks the head row's version mark; answers the chooser it placed.
     QPointer<tarnok::cboversie> open_chooser(tarnok::frmbestek& w, long head)
     {
-        go_row(w, "60", "10000000", 0);
+        go_row(w, "60", "10", 0);
         click(w, mark_of(w) + 5, y_of(w, head));
         const auto placed = w.view_widget()->findChildren<tarnok::cboversie*>();
         EXPECT_EQ(placed.size(), 1u);
@@ -76,21 +90,15 @@ TEST_F(frmbestek_mouse, a_click_makes_the_line_under_the_pointer_current_in_the_
 
 TEST_F(frmbestek_mouse, a_digit_typed_into_a_clicked_quantity_cell_goes_into_the_cells_text)
 {
-    tarnok::frmbestek& w = open();
+    // A main item with a unit (m3, from the catalogue): its quantity is typed on its first
+    // text row.
+    tarnok::frmbestek& w = open_written([](tarnok::bestek_content& c, xbase::table&) {
+        c.insertbestekspost("010010", "711020", {});
+    });
     tarnok::sheet& g = *w.grid_sheet();
     xbase::table& t = table(w);
-    // A main item with a unit: its quantity is typed on its first text row.
-    for (int regelnr : {0, 1}) {
-        t.append_blank();
-        t.set("bestekdeel", xbase::value(std::string("23")));
-        t.set("indicatief", xbase::value(std::string("01001000")));
-        t.set("regelnr", xbase::value(double(regelnr)));
-        t.set("tekst", xbase::value(std::string("Hoofdpost")));
-        t.set("tekstrtf", xbase::value(std::string("Hoofdpost")));
-        t.set("eenheid", xbase::value(std::string("m3")));
-        t.set("aard_regel", xbase::value(std::string("9")));
-    }
-    const long target = t.recno();
+    const long target = recno_of(w, "23", "01001000", 1);
+    t.go(target);
     const std::string text_before = t.get("tekstrtf").as_string();
     struct entry_case
     {
@@ -170,37 +178,10 @@ TEST_F(frmbestek_mouse, a_click_on_a_forms_version_mark_places_the_version_choos
     }
 }
 
-// A safety-plan risk of five rows (and a second risk of the same item that stays as it
-// is) and an inspection point of two rows (and a second point), with the inspection
-// plan's fields.
-void add_plan_rows(xbase::table& t)
-{
-    t.add_field({"kpactie", xbase::field_type::character, 50, 0});
-    t.add_field({"kpklaar", xbase::field_type::logical, 1, 0});
-    t.add_field({"kpuser", xbase::field_type::character, 25, 0});
-    t.add_field({"kpdatum", xbase::field_type::character, 10, 0});
-    const auto row = [&](const char* code, const char* package, double regelnr) {
-        t.append_blank();
-        t.set("bestekdeel", xbase::value(std::string("23")));
-        t.set("indicatief", xbase::value(std::string(code)));
-        t.set("regelnr", xbase::value(regelnr));
-        t.set("wpakket", xbase::value(std::string(package)));
-        t.set("hoofdcode", xbase::value(std::string("1")));
-        t.set("tekst", xbase::value(std::string("Risico")));
-        t.set("tekstrtf", xbase::value(std::string("Risico")));
-        t.set("aard_regel", xbase::value(std::string("9")));
-    };
-    for (double n = 1; n <= 5; ++n)
-        row("010001VG", "R1", n);
-    row("010001VG", "R2", 1);
-    row("010001KP", "K1", 1);
-    row("010001KP", "K1", 2);
-    row("010001KP", "K2", 1);
-}
-
 TEST_F(frmbestek_mouse, a_click_on_a_check_box_flips_its_group_and_a_done_mark_is_stamped)
 {
-    tarnok::frmbestek& w = open(add_plan_rows);
+    tarnok::frmbestek& w = open();
+    add_plan_rows(w);
     tarnok::sheet& g = *w.grid_sheet();
     xbase::table& t = table(w);
     struct box_case
@@ -211,12 +192,12 @@ TEST_F(frmbestek_mouse, a_click_on_a_check_box_flips_its_group_and_a_done_mark_i
         const char* field;
         const char* group; // the clicked row's work package
         int group_rows;    // the rows with its code and work package
-        const char* other; // a second group of the same code
     };
     const box_case cases[] = {
-        {"VGPL", "010001VG", "vgselect", "vgselect", "R1", 5, "R2"},
-        {"KEUR", "010001KP", "kpklaar", "kpklaar", "K1", 2, "K2"},
+        {"VGPL", "010001VG", "vgselect", "vgselect", "2", 5},
+        {"KEUR", "000000KP", "kpklaar", "kpklaar", "1.1", 1},
     };
+    // Every row of the code as "package+" or "package-", in the table's order.
     const auto flags = [&](const char* code, const char* field) {
         std::vector<std::string> out;
         const xbase::position_guard keep(t);
@@ -227,25 +208,38 @@ TEST_F(frmbestek_mouse, a_click_on_a_check_box_flips_its_group_and_a_done_mark_i
                               (t.get(field).as_logical() ? "+" : "-"));
         return out;
     };
+    const auto first_of = [&](const char* code, const char* group) {
+        const xbase::position_guard keep(t);
+        t.clear_filter();
+        for (t.go_top(); !t.eof(); t.skip())
+            if (text::alltrim(t.get("indicatief").as_string()) == code &&
+                text::alltrim(t.get("wpakket").as_string()) == group)
+                return t.recno();
+        return 0L;
+    };
     for (const box_case& c : cases) {
         SCOPED_TRACE(c.module);
         w.mychangefoldmode(c.module);
         ASSERT_EQ(w.window_locals().fold_mode, c.module);
-        go_row(w, "23", c.code, 1);
+        const long clicked = first_of(c.code, c.group);
+        ASSERT_NE(clicked, 0);
+        show_row(w, clicked);
         tarnok::kolom* k = g.getkolom(c.column);
         ASSERT_NE(k, nullptr) << "no " << c.column << " column in " << c.module;
-        const long clicked = t.recno();
-        std::vector<std::string> off(std::size_t(c.group_rows), c.group + std::string("-"));
-        off.push_back(c.other + std::string("-"));
-        ASSERT_EQ(flags(c.code, c.field), off);
+        const std::vector<std::string> off = flags(c.code, c.field);
+        const std::string unchecked = c.group + std::string("-");
+        ASSERT_EQ(std::count(off.begin(), off.end(), unchecked), c.group_rows);
+        ASSERT_GT(off.size(), std::size_t(c.group_rows)) << "another group of the same code";
+        ASSERT_TRUE(std::all_of(off.begin(), off.end(),
+                                [](const std::string& f) { return f.back() == '-'; }));
 
         for (bool on : {true, false}) {
             SCOPED_TRACE(on ? "checked" : "unchecked");
             w.set_ischanged(false);
             click(w, left_of(w, k->kolomnr) + int(k->width) / 2, y_of(w, clicked));
             std::vector<std::string> expected = off;
-            for (int i = 0; i < c.group_rows; ++i)
-                expected[std::size_t(i)].back() = on ? '+' : '-';
+            for (std::string& f : expected)
+                if (f == unchecked) f.back() = on ? '+' : '-';
             EXPECT_EQ(flags(c.code, c.field), expected);
             EXPECT_TRUE(w.ischanged());
             EXPECT_EQ(g.kolomnr, g.tekstkolom) << "the input goes to the text column";
@@ -465,26 +459,35 @@ namespace {
 // spreadsheet link; a workbook that is gone is said, and nothing changes.
 TEST_F(frmbestek_mouse, a_click_on_the_link_icon_updates_that_link)
 {
-    tarnok::frmbestek& w = open();
+    tarnok::frmbestek& w = open_written([](tarnok::bestek_content& c, xbase::table&) {
+        c.insertbestekspost("010010", "711020", {});
+    });
     tarnok::sheet& g = *w.grid_sheet();
     xbase::table& t = table(w);
-    for (int regelnr : {0, 1}) {
-        t.append_blank();
-        t.set("bestekdeel", xbase::value(std::string("23")));
-        t.set("indicatief", xbase::value(std::string("01001000")));
-        t.set("regelnr", xbase::value(double(regelnr)));
-        t.set("tekst", xbase::value(std::string("Hoofdpost")));
-        t.set("tekstrtf", xbase::value(std::string("Hoofdpost")));
-        t.set("eenheid", xbase::value(std::string("m3")));
-        t.set("aard_regel", xbase::value(std::string("9")));
-        t.set("hoeveelhd", xbase::value(12.5));
+    const long target = recno_of(w, "23", "01001000", 1);
+    // The workbook chosen in "Koppeling met Excel", and F3 on the item's quantity linking it
+    // to the name "Grondwerk"; then the workbook goes.
+    const fs::path book = root_ / "staat.xlsx";
+    ASSERT_TRUE(write_names_workbook(book, {12.5, 7.0}, {{"Bestrating", 2}, {"Grondwerk", 1}}));
+    tarnok::store_linked_workbook(t, book.string());
+    go_row(w, "23", "01001000", 0);
+    {
+        tarnok::kolom* k = g.getkolom("posthoeveelheid");
+        ASSERT_NE(k, nullptr);
+        click(w, left_of(w, k->kolomnr) + k->width / 2, y_of(w, target));
+        QTimer::singleShot(0, [] {
+            auto* names = dynamic_cast<tarnok::rangenames*>(QApplication::activeModalWidget());
+            if (!names) return;
+            const auto found = names->lstNames->findItems("Grondwerk", Qt::MatchExactly);
+            if (!found.empty()) names->lstNames->setCurrentItem(found.front());
+            names->cmdOK->click();
+        });
+        press(w, Qt::Key_F3);
     }
-    t.set("excelname", xbase::value(std::string("Grondwerk")));
-    const long target = t.recno();
-    t.append_blank();
-    t.set("bestekdeel", xbase::value(std::string("02")));
-    t.set("indicatief", xbase::value(std::string("excel")));
-    t.set("tekst", xbase::value(std::string("/weg/staat.xlsx")));
+    t.go(target);
+    ASSERT_EQ(text::alltrim(t.get("excelname").as_string()), "Grondwerk");
+    ASSERT_EQ(t.get("hoeveelhd").as_number(), 12.5);
+    fs::remove(book);
     go_row(w, "23", "01001000", 0);
     click(w, left_of(w, g.tekstkolom) + 10, y_of(w, target));
     tarnok::kolom* k = g.getkolom("posthoeveelheid");
@@ -496,7 +499,7 @@ TEST_F(frmbestek_mouse, a_click_on_the_link_icon_updates_that_link)
     prompts_.answer(ui::button::ok);
     click(w, left_of(w, k->kolomnr) + 3, y_of(w, target));
     ASSERT_EQ(prompts_.questions.size(), 1u);
-    EXPECT_EQ(prompts_.questions[0].text, "/weg/staat.xlsx\nDeze excel-sheet bestaat niet.");
+    EXPECT_EQ(prompts_.questions[0].text, book.string() + "\nDeze excel-sheet bestaat niet.");
     EXPECT_EQ(prompts_.questions[0].title, "Excel-koppeling");
     t.go(target);
     EXPECT_EQ(t.get("hoeveelhd").as_number(), 12.5);

@@ -1,11 +1,17 @@
 // A print job on a real document window: what the engine reads of the window's document.
 
+#include "admin/forms/report_foot_forms.h"
+#include "content/forms/frmkopregels.h"
 #include "document/document_table.h"
 #include "open_window_fixture.h"
 #include "platform/text/strings.h"
 #include "print/engine/print_job.h"
 #include "print/layouts/calculatie_line.h"
 #include "tests/print/engine/record_print_row.h"
+
+#include <QLineEdit>
+#include <QTextEdit>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -29,12 +35,25 @@ const printsurface::text_run* find_text(const printsurface::page& p, const std::
 
 TEST_F(frmbestek_print_test, a_job_prints_the_header_text_footer_lines_and_file_name_of_the_window)
 {
-    tarnok::frmbestek& w = open([](xbase::table& t) {
-        add_text_row(t, "00", "20010000", 0, "Kop van het hele bestek");
-        add_text_row(t, "03", "21010000", 0, "Voetregel van de directie");
-    });
-    w.window_locals().besteknummer = "B-2024-7";
+    tarnok::frmbestek& w = open();
     xbase::table& t = table(w);
+    // The whole bestek's header typed in "Koptekst...", the administration's footer in its
+    // footer editor.
+    QTimer::singleShot(0, [&] {
+        auto* e = dynamic_cast<tarnok::frmkopregels*>(QApplication::activeModalWidget());
+        if (!e) return;
+        e->rtfkopregels->setPlainText("Kop van het hele bestek");
+        prompts_.answer(ui::button::no); // not over the parts' own headers
+        e->schrijven();
+        e->sluiten();
+    });
+    ASSERT_TRUE(app_->commands().run("frmkopregels()"));
+    {
+        tarnok::frmvoetregelsadmi footer(&t);
+        footer.txtRegel[0]->setText("Voetregel van de directie");
+        footer.schrijven();
+    }
+    w.window_locals().besteknummer = "B-2024-7";
     t.go_top();
     t.skip(2);
     const long recno = t.recno();

@@ -1,10 +1,12 @@
 #include "window_fixture.h"
 
+#include "content/bestek_content.h"
 #include "document/document_table.h"
 #include "document/file_formats.h"
 #include "document/forms/frmnewbestek.h"
 #include "document/locals.h"
 #include "document/lock_file.h"
+#include "document/save_document.h"
 #include "grid/lineaal.h"
 #include "grid/sheet.h"
 #include "platform/text/strings.h"
@@ -102,18 +104,9 @@ TEST_F(frmbestek_test, a_changed_document_asks_on_close_and_cancel_keeps_it_open
     app_->doform("bestek1", {doc.string()});
     tarnok::frmbestek* w = active();
     ASSERT_NE(w, nullptr);
-    xbase::table& t = app_->session().select(w->name());
-    // A post of two lines typed into part 23.
-    for (double line : {0.0, 1.0}) {
-        t.append_blank();
-        t.set("bestekdeel", xbase::value(std::string("23")));
-        t.set("indicatief", xbase::value(std::string("10001000")));
-        t.set("regelnr", xbase::value(line));
-        if (line == 1) {
-            t.set("eenheid", xbase::value(std::string("m2")));
-            t.set("tekstrtf", xbase::value(std::string("Gewijzigde regel")));
-        }
-    }
+    // An item inserted from the catalogue, as the new-item command inserts it.
+    ASSERT_NE(w->content(), nullptr);
+    dynamic_cast<tarnok::bestek_content&>(*w->content()).insertbestekspost("010010", "711020", {});
     w->set_ischanged(true);
 
     prompts_.answer(ui::button::cancel);
@@ -132,12 +125,14 @@ TEST_F(frmbestek_test, a_changed_document_asks_on_close_and_cancel_keeps_it_open
     w = active();
     ASSERT_NE(w, nullptr);
     xbase::table& again = app_->session().select(w->name());
-    int found = 0;
+    std::vector<double> found;
     for (long n = 1; n <= again.reccount(); ++n) {
         again.go(n);
-        if (!again.deleted() && again.get("tekstrtf").as_string() == "Gewijzigde regel") ++found;
+        if (!again.deleted() && text::alltrim(again.get("bestekdeel").as_string()) == "23" &&
+            text::alltrim(again.get("indicatief").as_string()) == "01001000")
+            found.push_back(again.get("regelnr").as_number());
     }
-    EXPECT_EQ(found, 1);
+    EXPECT_EQ(found, (std::vector<double>{0, 1})) << "the item's head and text rows";
     EXPECT_FALSE(w->ischanged());
 }
 
@@ -147,23 +142,23 @@ TEST_F(frmbestek_test, the_start_switches_to_the_stored_module)
 {
     for (const std::string module : {"ADMI", "BSTK"}) {
         SCOPED_TRACE(module);
-        // Not "…admi": a member stem ending so is the administration companion.
-        const fs::path doc = make_document("modus" + module.substr(0, 1), [&](xbase::table& t) {
-            long row = 0;
-            for (long n = 1; n <= t.reccount() && !row; ++n) {
-                t.go(n);
-                if (text::alltrim(t.get("bestekdeel").as_string()) == "01" &&
-                    text::alltrim(t.get("indicatief").as_string()) == "20")
-                    row = n;
-            }
-            if (!row) {
-                t.append_blank();
-                t.set("bestekdeel", xbase::value(std::string("01")));
-                t.set("indicatief", xbase::value(std::string("20")));
-            }
-            const std::string view = text::padr(t.get("tekst").as_string(), 20);
-            t.set("tekst", xbase::value(text::stuff(view, 17, 4, module)));
-        });
+        // The sample switched into the module and saved, as the program stores it. Not
+        // "…admi": a member stem ending so is the administration companion.
+        const fs::path doc = docs_ / ("modus" + module.substr(0, 1) + ".bst");
+        for (const char* ext : {".bst", ".fpt", ".cdx"})
+            fs::copy_file(fs::path(SAMPLE_DATA_DIR) / (std::string("Voorbeeldbestek") + ext),
+                          fs::path(doc).replace_extension(ext));
+        {
+            app_->doform("bestek1", {doc.string()});
+            tarnok::frmbestek* w = active();
+            ASSERT_NE(w, nullptr);
+            prompts_.answer(ui::button::yes); // the tender prices taken over
+            w->mychangefoldmode(module);
+            ASSERT_EQ(w->window_locals().fold_mode, module);
+            ASSERT_TRUE(tarnok::savebestek(*w));
+            ASSERT_TRUE(w->close());
+            QApplication::processEvents();
+        }
         app_->doform("bestek1", {doc.string()});
         tarnok::frmbestek* w = active();
         ASSERT_NE(w, nullptr);
