@@ -176,11 +176,9 @@ spreadsheet_bill_read fill_spreadsheet_bill(xbase::table& t, const office::sheet
                 std::string code =
                     o.build_up ? std::string()
                                : text::upper(text::left(text::alltrim(text_of(row, 4)), 1));
-                if (code.empty())
-                    code = unit.empty() || upper == "GLD" || upper == "EUR" ? "N"
-                                                                            : o.defaultcode_aanw;
-                // A euro item keeps no quantity; its amount stands in the amount column.
                 const bool in_money = upper == "EUR" || upper == "GLD";
+                if (code.empty()) code = unit.empty() || in_money ? "N" : o.defaultcode_aanw;
+                // A euro item keeps no quantity; its amount stands in the amount column.
                 const double amount = quantity == 0 && in_money
                                           ? text::round(value_of(row, amount_col), 2)
                                           : quantity * price;
