@@ -20,11 +20,12 @@ namespace {
 using rows = std::vector<std::vector<std::string>>;
 
 // A document the program writes, from the shipped empty document: the paragraph heading
-// 220; item 220010 from the catalogue, its description typed in three lines, a deficode
-// line of material in m3, a tariff dropped as its build-up line, then its quantity and
-// price typed; item 220020 from the catalogue with two fill-in deficode lines of material
-// in st, the first put at disposal ("T"); the chapter 91, the total 919990 and the
-// provisional sum 950010 whose amount is typed.
+// 220 with its text typed; item 220010 from the catalogue, its description typed in three
+// lines, its default deficode line of material in m2, a tariff dropped as its build-up
+// line, then its quantity and price typed; item 220020 from the catalogue with a fill-in
+// and an own-text deficode row on one line, materials in st, the first put at disposal
+// ("T"); item 220030 from the catalogue as it comes, a description of two rows; the chapter
+// 91, the total 919990 and the provisional sum 950010 whose amount is typed.
 class spreadsheet_export : public open_save
 {
 public:
