@@ -118,7 +118,15 @@ public:
 };
 
 const std::vector<std::string> blank6 = {"", "", "", "0", "0", "0"};
-const std::vector<std::string> blank7 = {"", "", "", "", "0", "0", "0"};
+
+// `sheet` with the column `numbers` (its name first, then a value a row, empty past the
+// last given) after its first.
+rows with_numbers(rows sheet, const std::vector<std::string>& numbers)
+{
+    for (std::size_t r = 0; r < sheet.size(); ++r)
+        sheet[r].insert(sheet[r].begin() + 1, r < numbers.size() ? numbers[r] : "");
+    return sheet;
+}
 
 struct layout_case
 {
@@ -129,6 +137,24 @@ struct layout_case
 
 TEST_F(spreadsheet_export, every_layout_reads_back)
 {
+    const rows build_ups = {
+        {"postnr", "tekst", "eenheid", "hoeveelhd", "ehprijs", "bedrag"},
+        blank6,
+        {"220", "Grondwerk", "", "0", "0", "0"},
+        blank6,
+        {"220010", "Aanbrengen", "m2", "10", "12.5", "125"},
+        {"", "van bestrating", "m2", "10", "0", "0"},
+        {"", "van betonelementen.", "m2", "10", "0", "0"},
+        {"", "Grondwerker", "uur", "4", "45", "180"},
+        blank6,
+        {"220020", "Aanbrengen van bestrating van betonelementen.", "m2", "0", "0", "0"},
+        blank6,
+        {"220030", "Ontgraven van grond in den droge, volgens tekening {.....}.", "m3", "0", "0",
+         "0"},
+        blank6,
+        {"91", "EENMALIGE KOSTEN", "", "0", "0", "0"},
+        blank6,
+        {"950010", "Stelpost", "EUR", "1000", "1", "1000"}};
     const layout_case cases[] = {
         {1,
          "bid schedule: head rows by item, the price worked out from the amount; headings in "
@@ -170,42 +196,9 @@ TEST_F(spreadsheet_export, every_layout_reads_back)
         {30,
          "build-ups: an empty row, the first line with the head row's amounts, the "
          "calculation line without post number at its tariff's price",
-         {{"postnr", "tekst", "eenheid", "hoeveelhd", "ehprijs", "bedrag"},
-          blank6,
-          {"220", "Grondwerk", "", "0", "0", "0"},
-          blank6,
-          {"220010", "Aanbrengen", "m2", "10", "12.5", "125"},
-          {"", "van bestrating", "m2", "10", "0", "0"},
-          {"", "van betonelementen.", "m2", "10", "0", "0"},
-          {"", "Grondwerker", "uur", "4", "45", "180"},
-          blank6,
-          {"220020", "Aanbrengen van bestrating van betonelementen.", "m2", "0", "0", "0"},
-          blank6,
-          {"220030", "Ontgraven van grond in den droge, volgens tekening {.....}.", "m3", "0", "0",
-           "0"},
-          blank6,
-          {"91", "EENMALIGE KOSTEN", "", "0", "0", "0"},
-          blank6,
-          {"950010", "Stelpost", "EUR", "1000", "1", "1000"}}},
-        {31,
-         "build-ups with the element number of calculation lines only",
-         {{"postnr", "nummer", "tekst", "eenheid", "hoeveelhd", "ehprijs", "bedrag"},
-          blank7,
-          {"220", "", "Grondwerk", "", "0", "0", "0"},
-          blank7,
-          {"220010", "", "Aanbrengen", "m2", "10", "12.5", "125"},
-          {"", "", "van bestrating", "m2", "10", "0", "0"},
-          {"", "", "van betonelementen.", "m2", "10", "0", "0"},
-          {"", "T100", "Grondwerker", "uur", "4", "45", "180"},
-          blank7,
-          {"220020", "", "Aanbrengen van bestrating van betonelementen.", "m2", "0", "0", "0"},
-          blank7,
-          {"220030", "", "Ontgraven van grond in den droge, volgens tekening {.....}.", "m3", "0",
-           "0", "0"},
-          blank7,
-          {"91", "", "EENMALIGE KOSTEN", "", "0", "0", "0"},
-          blank7,
-          {"950010", "", "Stelpost", "EUR", "1000", "1", "1000"}}},
+         build_ups},
+        {31, "build-ups with the element number of calculation lines only",
+         with_numbers(build_ups, {"nummer", "", "", "", "", "", "", "T100"})},
         {41,
          "all materials: a deficode line's rows once, the fill-ins' braces as blanks",
          {{"postnr", "tekst", "eenheid", "hoeveelhd", "code_hvh"},
