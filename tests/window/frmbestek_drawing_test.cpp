@@ -94,13 +94,12 @@ protected:
 
 TEST_F(frmbestek_drawing, a_link_file_opens_as_its_type_document_with_the_drawn_quantities)
 {
-    make_document("typebestek", [](xbase::table& t) {
-        for (double line : {0.0, 1.0}) {
-            add_text_row(t, "23", "10010000", line, "Ontgraven", "0");
-            t.set("eenheid", xbase::value(std::string("m3")));
-            t.set("hoeveelhd", xbase::value(2.0));
-        }
-        add_text_row(t, "23", "20010000", 0, "Niet getekend", "0");
+    // The type document: items 100100 and 200100 from the catalogue.
+    make_document("typebestek", {}, "dbstk2010", [](const fs::path& bst) {
+        write_through_content(bst, SAMPLE_DATA_DIR, [](tarnok::bestek_content& c, xbase::table&) {
+            c.insertbestekspost("100100", "711020", {});
+            c.insertbestekspost("200100", "711020", {});
+        });
     });
     const fs::path link = drawing("tekening", "Bestek", "typebestek",
                                   {{"100100", 2.5, 2.0, std::int64_t{31}, "h1", "", ""},
@@ -110,7 +109,8 @@ TEST_F(frmbestek_drawing, a_link_file_opens_as_its_type_document_with_the_drawn_
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(w->originalfilename(), "NIEUW: tekening");
     EXPECT_EQ(items(*w), (std::vector<std::string>{"10010000/0 6.00 ", "10010000/1 6.00 32",
-                                                   "20010000/0 0.00 "}));
+                                                   "10010010/1 0.00 ", "20010000/0 0.00 ",
+                                                   "20010000/1 0.00 ", "20010010/1 0.00 "}));
     EXPECT_TRUE(w->window_locals().rawacadingelezen);
 }
 
@@ -180,13 +180,23 @@ TEST_F(frmbestek_drawing, without_a_driver_a_jet_drawing_is_read_and_not_written
 {
     registry::store().write_string(registry::hive::current_user,
                                    "Software\\ODBC\\ODBC.INI\\oaccess", "Driver", "");
-    tarnok::frmbestek& w = open([](xbase::table& t) {
-        for (const char* item : {"10010000", "10020000"})
-            for (double line : {0.0, 1.0}) {
-                add_text_row(t, "23", item, line, "Post", "0");
-                t.set("hoeveelhd", xbase::value(4.0));
-            }
+    // Items 100100 and 100200 from the catalogue, 4 typed as the quantity of each.
+    tarnok::frmbestek& w = open_written([](tarnok::bestek_content& c, xbase::table&) {
+        c.insertbestekspost("100100", "711020", {});
+        c.insertbestekspost("100200", "711020", {});
     });
+    for (const char* item : {"10010000", "10020000"}) {
+        const long text_row = recno_of(w, "23", item, 1);
+        go_row(w, "23", item, 0);
+        tarnok::kolom* k = w.grid_sheet()->getkolom("posthoeveelheid");
+        ASSERT_NE(k, nullptr);
+        click(w, left_of(w, k->kolomnr) + k->width / 2, y_of(w, text_row));
+        press(w, Qt::Key_4, Qt::NoModifier, "4");
+        press(w, Qt::Key_Return);
+    }
+    xbase::table& t = table(w);
+    t.go(recno_of(w, "23", "10020000", 1));
+    ASSERT_EQ(t.get("hoeveelhd").as_number(), 4);
     std::ofstream(docs_ / "jet.raw", std::ios::binary)
         << "Bestek\\catalogus\r\nSoort,catalogus\r\nMap," << docs_.string() << "\r\nNaam,\r\n";
     using jet4::kind;
@@ -212,7 +222,8 @@ TEST_F(frmbestek_drawing, without_a_driver_a_jet_drawing_is_read_and_not_written
                             "01000100/0 0.00 ", "01000100/1 0.00 ", "01000100/2 0.00 ",
                             "01000110/1 0.00 ", "01000120/1 0.00 ", "01000200/0 0.00 ",
                             "01000200/1 0.00 ", "01000212/1 0.00 ", "10010000/0 5.00 ",
-                            "10010000/1 5.00 2", "10020000/0 0.00 ", "10020000/1 0.00 3"}));
+                            "10010000/1 5.00 2", "10010010/1 0.00 ", "10020000/0 0.00 ",
+                            "10020000/1 0.00 3", "10020010/1 0.00 "}));
     EXPECT_EQ(w.window_locals().invoegbestandautocad, (docs_ / "jet.raw").string());
 
     prompts_.answer(ui::button::ok);
