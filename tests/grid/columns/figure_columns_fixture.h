@@ -5,6 +5,7 @@
 #include "../../admin/quiet_admi_view.h"
 #include "../../calc/dropped_tariff.h"
 #include "../../calc/typed_item_figures.h"
+#include "../../masterdata/cost_kind_entry.h"
 #include "../../quiet_content_window.h"
 #include "../../shipped_tables.h"
 #include "admin/admi_object.h"
@@ -35,6 +36,8 @@ struct line
     // Set: not a row of its own but the cost centre "<number> <name>" dropped on the row
     // `ind`/`regelnr` in the cost-split view, `fields` then what was typed in its split row.
     std::string centre{};
+    // The cost kind chosen in the split row's list, by its description.
+    std::string kind{};
 };
 
 // An item of part "23" as the user makes it: its number typed on a new entry, its unit
@@ -108,31 +111,45 @@ inline void type_figures(column_window& w, const typed_item& i)
     }
 }
 
+// The cost kinds the split rows choose from: the sample's table with a kind for
+// subcontracting entered in its window, in the document's folder.
+inline void enter_cost_kinds(column_window& w)
+{
+    namespace fs = std::filesystem;
+    const fs::path folder = w.dir.path().toStdString();
+    if (!fs::exists(folder / "kostsoort.dbf")) copy_shipped_tables(folder, {"kostsoort"});
+    cost_kind_entry::enter_cost_kind(folder, "O", "Onderaanneming");
+}
+
+// The number of the cost kind the list shows with `description`.
+inline std::string cost_kind(column_window& w, const std::string& description)
+{
+    xbase::session s;
+    xbase::table& kinds =
+        s.open(std::filesystem::path(w.dir.path().toStdString()) / "kostsoort.dbf");
+    for (kinds.go_top(); !kinds.eof(); kinds.skip())
+        if (text::rtrim(kinds.get("omschrijf").as_string()) == description)
+            return text::alltrim(kinds.get("nummer").as_string());
+    throw std::logic_error("no cost kind " + description);
+}
+
 // Still stored as rows, beside what the program's writers make: a material line of 010010
-// and the cost kinds and shares typed in its cost split.
+// and the shares typed in its cost split.
 inline std::vector<line> standard_rows()
 {
     const std::string centre = "100 Uitvoering";
     std::vector<line> rows;
     auto add = [&](std::vector<line> more) { rows.insert(rows.end(), more.begin(), more.end()); };
     add({{"23", "01001001", 1, {{"eenheid", "m3"}}},
-         // One cost centre split by cost kind ("hoofdcode"): a share typed in two of them.
-         {"23",
-          "01001000",
-          0,
-          {{"hoofdcode", "1"}, {"hoeveelhd", 600.0}, {"prijs", 60.0}},
-          centre},
-         {"23",
-          "01001000",
-          0,
-          {{"hoofdcode", "2"}, {"hoeveelhd", 300.0}, {"prijs", 30.0}},
-          centre},
-         {"23", "01001000", 0, {{"hoofdcode", "3"}}, centre}});
+         // One cost centre split by cost kind: a share typed in two of them.
+         {"23", "01001000", 0, {{"hoeveelhd", 600.0}, {"prijs", 60.0}}, centre, "Loon"},
+         {"23", "01001000", 0, {{"hoeveelhd", 300.0}, {"prijs", 30.0}}, centre, "Materiaal"},
+         {"23", "01001000", 0, {}, centre, "Onderaanneming"}});
     return rows;
 }
 
 // The split row the program's cost-centre drop writes for `l`, with its typed fields.
-inline void split(recording_window& w, const line& l)
+inline void split(column_window& w, const line& l)
 {
     xbase::table& t = w.document_table();
     for (t.go_top(); !t.eof(); t.skip())
@@ -144,11 +161,16 @@ inline void split(recording_window& w, const line& l)
     if (t.eof() || !tarnok::document::add_cost_split_row(t, l.centre.substr(0, blank),
                                                          l.centre.substr(blank + 1)))
         throw std::logic_error("no cost split on " + l.ind);
+    if (!l.kind.empty()) {
+        if (const std::string refused = tarnok::document::store_cost_kind(t, cost_kind(w, l.kind));
+            !refused.empty())
+            throw std::logic_error(refused);
+    }
     for (const auto& [field, v] : l.fields)
         t.set(field, v);
 }
 
-inline void add_rows(recording_window& w, const std::vector<line>& rows)
+inline void add_rows(column_window& w, const std::vector<line>& rows)
 {
     for (const auto& l : rows) {
         if (!l.centre.empty()) {
@@ -306,6 +328,7 @@ inline void add_standard_document(column_window& w)
     for (const typed_item& i : standard_items())
         type_figures(w, i);
     add_claims(w);
+    enter_cost_kinds(w);
     add_rows(w, standard_rows());
 }
 
