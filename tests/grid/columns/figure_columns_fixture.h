@@ -41,20 +41,23 @@ struct line
 };
 
 // An item of part "23" as the user makes it: its number typed on a new entry, its unit
-// chosen, then its quantity and unit price (or, for an item in money, its amount) typed,
-// and the administration's amount; `fixed` marked by a click in its box.
+// chosen, or with a catalogue main code `code` the item inserted from the catalogue, its
+// unit the catalogue's; then its quantity and unit price (or, for an item in money, its
+// amount) typed, and the administration's amount; `fixed` marked by a click in its box.
 struct typed_item
 {
     std::string number, unit{};
     double quantity = 0, price = 0, amount = 0, admi_amount = 0;
     bool fixed = false;
+    std::string code{};
 };
 
 // The items of the standard document: main items in m3, m2, st, m, euro, a fixed one,
-// the tail items and budgets.
+// the tail items and budgets. 010010 is the sample catalogue's filling with sand, whose
+// default deficode brings the material line of its sand.
 inline std::vector<typed_item> standard_items()
 {
-    return {{"010010", "m3", 10, 10, 0, 1000},
+    return {{"010010", "m3", 10, 10, 0, 1000, false, "711020"},
             {"010011", "m2", 2, 5},
             // A price typed before the quantity was taken back to nothing.
             {"010020", "st", 0, 10},
@@ -76,10 +79,37 @@ inline void to_text_row(xbase::table& t, const std::string& item)
     t.skip(1);
 }
 
-// The item's number typed on a new entry and its unit chosen.
+// The item inserted from the sample's catalogue of the document's year, as a drop of its
+// main code inserts it. The catalogue is closed again: the column tests run beside none.
+inline void insert_from_catalogue(column_window& w, const typed_item& i)
+{
+    namespace fs = std::filesystem;
+    const fs::path folder = w.dir.path().toStdString();
+    const std::string stem = "cat" + std::to_string(w.getlocals().s_versie);
+    if (!fs::exists(folder / (stem + ".dbf"))) copy_shipped_tables(folder, {stem.c_str()});
+    w.session().open(folder / (stem + ".dbf"), "cat");
+    w.session().select(w.host.alias);
+    {
+        quiet_content_window view;
+        tarnok::bestek_content content(w.session(), w.host, w.getlocals(), view);
+        content.insertbestekspost(i.number, i.code, {});
+    }
+    w.session().close("cat");
+    xbase::table& t = w.session().select(w.host.alias);
+    if (!tarnok::document::seek_row(t, "23" + i.number + "00") ||
+        text::rtrim(t.get("hoofdcode").as_string()) != i.code)
+        throw std::logic_error("no " + i.number + " from the catalogue");
+}
+
+// The item's number typed on a new entry and its unit chosen, or the item inserted from the
+// catalogue.
 inline void enter_item(column_window& w, const typed_item& i)
 {
     namespace doc = tarnok::document;
+    if (!i.code.empty()) {
+        insert_from_catalogue(w, i);
+        return;
+    }
     xbase::table& t = w.document_table();
     doc::write_new_item(t, i.number, "");
     if (!i.unit.empty()) {
@@ -133,19 +163,15 @@ inline std::string cost_kind(column_window& w, const std::string& description)
     throw std::logic_error("no cost kind " + description);
 }
 
-// Still stored as rows, beside what the program's writers make: a material line of 010010
-// and the shares typed in its cost split.
+// Still stored as rows, beside what the program's writers make: the shares typed in the
+// cost split of 010010.
 inline std::vector<line> standard_rows()
 {
     const std::string centre = "100 Uitvoering";
-    std::vector<line> rows;
-    auto add = [&](std::vector<line> more) { rows.insert(rows.end(), more.begin(), more.end()); };
-    add({{"23", "01001001", 1, {{"eenheid", "m3"}}},
-         // One cost centre split by cost kind: a share typed in two of them.
-         {"23", "01001000", 0, {{"hoeveelhd", 600.0}, {"prijs", 60.0}}, centre, "Loon"},
-         {"23", "01001000", 0, {{"hoeveelhd", 300.0}, {"prijs", 30.0}}, centre, "Materiaal"},
-         {"23", "01001000", 0, {}, centre, "Onderaanneming"}});
-    return rows;
+    // One cost centre split by cost kind: a share typed in two of them.
+    return {{"23", "01001000", 0, {{"hoeveelhd", 600.0}, {"prijs", 60.0}}, centre, "Loon"},
+            {"23", "01001000", 0, {{"hoeveelhd", 300.0}, {"prijs", 30.0}}, centre, "Materiaal"},
+            {"23", "01001000", 0, {}, centre, "Onderaanneming"}};
 }
 
 // The split row the program's cost-centre drop writes for `l`, with its typed fields.
