@@ -1,3 +1,4 @@
+#include "masterdata/build_up.h"
 #include "masterdata/element_rules.h"
 #include "masterdata/supplier_prices.h"
 
@@ -184,16 +185,9 @@ TEST_F(element_rules, a_cycle_ends_its_walk_and_is_reported_once)
     // Hand-made build-up: the build-up page refuses a component that leads back, so only rows
     // from elsewhere (an older version, an imported file) close a cycle.
     for (double quantity : {1, 2}) { // a second row meets the same cycle again
-        xbase::table& t = pm();
-        t.append_blank();
-        t.set("calcset", 0);
-        t.set("nivo", "01");
-        t.set("wpakket", "B");
-        t.set("tcalcset", 0);
-        t.set("tnivo", "01");
-        t.set("tarief", "A");
-        t.set("hoeveelhd", quantity);
-        t.set("productie", 1);
+        add_build_up_row(pm(), key(0, "01", "B"), key(0, "01", "A"), "01");
+        pm().set("hoeveelhd", quantity);
+        pm().set("productie", 1);
     }
     // A new price of X, which A has not followed yet, starts the walk.
     ASSERT_TRUE(seek_element(tari(), key(0, "00", "X")));
