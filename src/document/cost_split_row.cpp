@@ -1,6 +1,7 @@
 #include "document/cost_split_row.h"
 
 #include "app/procedures/questions.h"
+#include "document/document_table.h"
 #include "platform/text/strings.h"
 #include "platform/xbase/guard.h"
 
@@ -68,6 +69,34 @@ bool add_cost_split_row(xbase::table& doc, const std::string& number, const std:
     for (const auto& [field_name, v] : values)
         if (t.has_field(field_name)) t.set(field_name, xbase::value(v));
     return true;
+}
+
+std::string store_cost_kind(xbase::table& doc, const std::string& kind)
+{
+    xbase::table& t = doc;
+    // The centre's number, in part "27" after the claim's three-digit sequence.
+    auto centre = [](const xbase::table& row) {
+        const std::string p = field(row, "wpakket");
+        return text::alltrim(part_of(row) == "27" ? text::substr(p, 4) : p);
+    };
+    const std::string mine = centre(t), part = part_of(t),
+                      item = item_number(field(t, "indicatief"));
+    const std::string package3 = text::left(field(t, "wpakket"), 3);
+    const long here = t.recno();
+    if (!kind.empty()) {
+        const xbase::position_guard keep(t);
+        for (t.go_top(); !t.eof(); t.skip()) {
+            if (t.recno() == here || part_of(t) != part ||
+                item_number(field(t, "indicatief")) != item ||
+                position_code(field(t, "indicatief")) != "FF" ||
+                (part == "27" && text::left(field(t, "wpakket"), 3) != package3))
+                continue;
+            if (centre(t) == mine && text::alltrim(field(t, "hoofdcode")) == kind)
+                return "Deze combinatie kostenplaats - kostensoort bestaat al.";
+        }
+    }
+    t.set("hoofdcode", xbase::value(kind));
+    return {};
 }
 
 } // namespace tarnok::document

@@ -84,6 +84,15 @@ bool leads_to(table& pm, const element_key_parts& from, const element_key_parts&
     return false;
 }
 
+std::string cycle_refusal(xbase::session& s, const element_key_parts& composite,
+                          const element_key_parts& component)
+{
+    std::set<std::string> seen;
+    if (leads_to(s.get("pm"), component, composite, seen))
+        return "Dit element gebruikt het element zelf al in zijn onderbouwing";
+    return {};
+}
+
 } // namespace
 
 build_up_edit edit_build_up(table& pm, double element_quantity, build_up_cell cell,
@@ -147,10 +156,45 @@ std::string component_refusal(xbase::session& s, const element_key_parts& compos
     if (component.nummer == composite.nummer &&
         (!dropped || key_text(component) == key_text(composite)))
         return same_element;
-    std::set<std::string> seen;
-    if (leads_to(s.get("pm"), component, composite, seen))
-        return "Dit element gebruikt het element zelf al in zijn onderbouwing";
-    return {};
+    return cycle_refusal(s, composite, component);
+}
+
+typed_build_up store_build_up(xbase::session& s, table& tari, build_up_field field,
+                              const std::string& typed, build_up_cell cell)
+{
+    typed_build_up r;
+    table& pm = s.get("pm");
+    if (tari.eof() || pm.eof()) return r;
+    if (field == build_up_field::figure) {
+        const build_up_edit e = edit_build_up(pm, number_of(tari, "hoeveelhd"), cell, typed);
+        r.stored = e.accepted;
+        r.changed = e.changed;
+        return r;
+    }
+    if (field == build_up_field::remark) {
+        pm.set("opmerking", value(typed));
+        r.stored = true;
+        return r;
+    }
+    element_key_parts component = key_of(pm, "tcalcset", "tnivo", "tarief");
+    if (field == build_up_field::set) component.calcset = text::val(typed);
+    if (field == build_up_field::level) component.nivo = text::alltrim(typed);
+    if (field == build_up_field::number) component.nummer = text::alltrim(typed);
+    const element_key_parts composite = key_of(tari);
+    // A typed number is checked as typed; a typed set or level moves the component that is
+    // there, which may then be the element itself or lead back to it.
+    if (field == build_up_field::number)
+        r.refusal = component_refusal(s, composite, component, false);
+    else if (key_text(component) == key_text(composite))
+        r.refusal = same_element;
+    else
+        r.refusal = cycle_refusal(s, composite, component);
+    if (!r.refusal.empty()) return r;
+    pm.set("tcalcset", value(component.calcset));
+    pm.set("tnivo", value(component.nivo));
+    pm.set("tarief", value(component.nummer));
+    r.stored = r.changed = true;
+    return r;
 }
 
 long add_build_up_row(table& pm, const element_key_parts& composite,

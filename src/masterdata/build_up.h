@@ -35,6 +35,24 @@ build_up_edit edit_build_up(xbase::table& pm, double element_quantity, build_up_
 std::string component_refusal(xbase::session& s, const element_key_parts& composite,
                               const element_key_parts& component, bool dropped);
 
+// A cell of a build-up row as the build-up page types it: the component's set, level and
+// number, the remark, or one of the figures and the type.
+enum class build_up_field { set, level, number, remark, figure };
+
+struct typed_build_up
+{
+    bool stored = false;
+    bool changed = false; // the component or a figure changed: the element's price follows
+    std::string refusal;  // what the user is told when a component is refused
+};
+
+// `typed` stored in the current row of `pm`, a build-up row of the element `tari` stands on.
+// `cell` names the figure when `field` is one. A set, level or number that makes a component
+// `component_refusal` refuses is not stored.
+typed_build_up store_build_up(xbase::session& s, xbase::table& tari, build_up_field field,
+                              const std::string& typed,
+                              build_up_cell cell = build_up_cell::quantity);
+
 // The build-up rows of `composite` in composite-key order; the position of `pm` is kept.
 std::vector<long> composite_rows(xbase::table& pm, const element_key_parts& composite);
 

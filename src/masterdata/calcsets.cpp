@@ -129,6 +129,13 @@ double new_set_number(table& calcsets)
     return highest + 1;
 }
 
+void append_new_set(table& calcsets)
+{
+    const double number = new_set_number(calcsets);
+    calcsets.append_blank();
+    calcsets.set("nummer", value(number));
+}
+
 set_change renumber_set(xbase::session& s, double from, double to)
 {
     if (from == to) return {true, {}};

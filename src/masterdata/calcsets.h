@@ -25,6 +25,8 @@ struct set_change
 
 // 0 for an empty table, else the highest number plus 1.
 double new_set_number(xbase::table& calcsets);
+// "Nieuw": a row appended with the new set's number; `calcsets` stands on it.
+void append_new_set(xbase::table& calcsets);
 
 // Moves the set `from` to `to`: its elements, the build-up rows of its composites and
 // every component reference, its supplier prices, then its `calcsets` row (the current

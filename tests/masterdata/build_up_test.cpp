@@ -1,3 +1,4 @@
+#include "details_entry.h"
 #include "sample_tables.h"
 
 #include "masterdata/build_up.h"
@@ -14,7 +15,9 @@ protected:
     void SetUp() override
     {
         sample_tables::SetUp();
-        row_ = add_component(0, "01", "W200", "T100", 0, 0);
+        details_entry::enter_element(s_, {0, "01", "W200"});
+        row_ = details_entry::enter_build_up(s_, w200, {{0, "00", "T100"}});
+        ASSERT_NE(row_, 0);
     }
     // Types into a cell of the row and answers the row's quantity and production.
     std::pair<double, double> type(build_up_cell cell, const std::string& typed,
@@ -24,11 +27,7 @@ protected:
         last_ = tarnok::edit_build_up(pm(), element_quantity, cell, typed);
         return {pm().get("hoeveelhd").as_number(), pm().get("productie").as_number()};
     }
-    void set_type(const char* t)
-    {
-        pm().go(row_);
-        pm().set("prodtype", t);
-    }
+    const tarnok::element_key_parts w200{0, "01", "W200"};
     long row_ = 0;
     tarnok::build_up_edit last_;
 };
@@ -52,7 +51,7 @@ TEST_F(build_up, zeros_clear_or_keep_as_the_type_says)
     type(build_up_cell::production, "2");
     EXPECT_EQ(type(build_up_cell::production, "0"), std::make_pair(0.0, 0.0));
     EXPECT_EQ(type(build_up_cell::frame, "3"), std::make_pair(0.0, 0.0)); // production 0: kept
-    set_type("L");
+    type(build_up_cell::type, "L");
     EXPECT_EQ(type(build_up_cell::quantity, "0"), std::make_pair(0.0, 1.0));
     EXPECT_EQ(type(build_up_cell::quantity, "7"), std::make_pair(7.0, 1.0));
 }
@@ -100,11 +99,50 @@ TEST_F(build_up, components_that_may_not_be_used_are_named)
             << r.why;
 }
 
+TEST_F(build_up, a_typed_set_or_level_that_leads_back_or_to_the_element_itself_is_refused)
+{
+    const tarnok::element_key_parts w100{0, "01", "W100"};
+    // W100 uses W200, and W200 a W100 of level 00 and a W200 of level 00 dropped on it.
+    ASSERT_NE(details_entry::enter_build_up(s_, w100, {{0, "01", "W200"}}), 0);
+    const long back = details_entry::enter_build_up(s_, w200, {{0, "00", "W100"}});
+    ASSERT_NE(back, 0);
+    // As a drop adds it, after its check lets another level's W200 pass (tari shows W200).
+    ASSERT_EQ(tarnok::component_refusal(s_, w200, {0, "00", "W200"}, true), "");
+    const long self = tarnok::add_build_up_row(pm(), w200, {0, "00", "W200"}, "");
+    const std::string cycle = "Dit element gebruikt het element zelf al in zijn onderbouwing";
+    const std::string own = "U kunt niet een element onderbouwen met hetzelfde element";
+    using field = tarnok::build_up_field;
+    struct
+    {
+        const char* why;
+        long row;
+        field typed_in;
+        const char* typed;
+        std::string refusal;
+        const char* level;
+        double set;
+    } cases[] = {
+        {"the level of W100 that uses W200", back, field::level, "01", cycle, "00", 0},
+        {"a level of its own", back, field::level, "02", "", "02", 0},
+        {"W200 itself by its level", self, field::level, "01", own, "00", 0},
+        {"W200 of another set", self, field::set, "4", "", "00", 4},
+        {"the own number typed", row_, field::number, "W200", own, "00", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        pm().go(c.row);
+        const tarnok::typed_build_up r = tarnok::store_build_up(s_, tari(), c.typed_in, c.typed);
+        EXPECT_EQ(r.refusal, c.refusal);
+        EXPECT_EQ(r.stored, c.refusal.empty());
+        EXPECT_EQ(text::rtrim(pm().get("tnivo").as_string()), c.level);
+        EXPECT_EQ(pm().get("tcalcset").as_number(), c.set);
+    }
+}
+
 TEST_F(build_up, a_deleted_row_leaves_the_table_on_a_row_of_the_same_element)
 {
-    const tarnok::element_key_parts w200{0, "01", "W200"};
-    const long second = add_component(0, "01", "W200", "T200", 1, 1);
-    const long third = add_component(0, "01", "W200", "T300", 1, 1);
+    const long second = details_entry::enter_build_up(s_, w200, {{0, "00", "T200"}});
+    const long third = details_entry::enter_build_up(s_, w200, {{0, "00", "T300"}});
     pm().go(second);
     ASSERT_TRUE(tarnok::delete_build_up_row(pm(), w200));
     EXPECT_EQ(pm().recno(), row_); // the one before

@@ -28,7 +28,10 @@ protected:
                                            {"bedragex", "0.12345678"}}});
         // W100 is in the sample already; this one is a second level's row of another set.
         details_entry::enter_element(s_, {7, "01", "W100"});
-        add_component(0, "01", "W100", "X1", 0.12345, 2);
+        // Production 8.1 on W100's quantity 1 gives the quantity 0.12346.
+        details_entry::enter_build_up(
+            s_, {0, "01", "W100"},
+            {{0, "00", "X1", {{tarnok::build_up_cell::production, "8.1"}}}});
         t.go(1); // the heading T
         ASSERT_TRUE(details_entry::type_detail(s_, "datum", "04-03-2026"));
         // A selection on level 01 that the export does not follow.
@@ -106,7 +109,7 @@ TEST_F(element_export, figures_are_written_as_the_reader_takes_them)
     EXPECT_EQ(items[2].attribute("elementNummer"), "X1");
     EXPECT_EQ(items[2].attribute("level"), "00");
     EXPECT_EQ(items[2].child("hoeveelheid")->text(), "0.12");
-    EXPECT_EQ(items[2].child("productie")->text(), "2.000000");
+    EXPECT_EQ(items[2].child("productie")->text(), "8.100000");
     EXPECT_EQ(element(d, "W100")->child("numeriek")->child("hoeveelheid")->text(), "1.00");
 }
 

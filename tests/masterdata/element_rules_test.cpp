@@ -1,3 +1,4 @@
+#include "masterdata/build_up.h"
 #include "masterdata/element_rules.h"
 #include "masterdata/supplier_prices.h"
 
@@ -12,6 +13,7 @@ namespace masterdata_test {
 namespace {
 
 using namespace tarnok;
+using tarnok::build_up_cell;
 
 class element_rules : public sample_tables
 {
@@ -37,11 +39,18 @@ protected:
     }
     long enter(const details_entry::element& e) { return details_entry::enter_element(s_, e); }
     static std::string typed(double v) { return details_entry::typed(v); }
+    // A build-up row typed on the composite's page: the component in the composite's own
+    // set unless another is given, at level 00 unless another is given, and its quantity.
     void uses(double set, const std::string& level, const std::string& number,
-              const std::string& component, double quantity, double component_set = -1)
+              const std::string& component, double quantity, double component_set = -1,
+              const std::string& component_level = "00")
     {
-        add_component(set, level, number, component, quantity, 1);
-        if (component_set >= 0) pm().set("tcalcset", component_set);
+        EXPECT_NE(details_entry::enter_build_up(s_, {set, level, number},
+                                                {{component_set >= 0 ? component_set : set,
+                                                  component_level,
+                                                  component,
+                                                  {{build_up_cell::quantity, typed(quantity)}}}}),
+                  0);
     }
     double net(long n)
     {
@@ -135,12 +144,13 @@ TEST_F(element_rules, price_edits_keep_gross_surcharge_and_net_together)
 TEST_F(element_rules, a_changed_price_climbs_the_chain_until_a_price_comes_out_unchanged)
 {
     const long a = simple(0, "00", "A", 10);
-    const long b = composite(0, "01", "B", 1, 20, "01-01-2020");
+    const long b = composite(0, "01", "B", 1, 20);
     const long c = composite(3, "02", "C", 2, 10); // another set and level
     uses(0, "01", "B", "A", 2);
-    uses(3, "02", "C", "B", 2);
-    pm().set("tcalcset", 0);
-    pm().set("tnivo", "01");
+    uses(3, "02", "C", "B", 2, 0, "01");
+    // Its date typed after the build-up has priced it.
+    ASSERT_TRUE(seek_element(tari(), key(0, "01", "B")));
+    ASSERT_TRUE(details_entry::type_detail(s_, "datum", "01-01-2020"));
     tari().go(b);
     ASSERT_EQ(tari().get("datum").as_date(), text::date::from_ymd(2020, 1, 1));
 
@@ -170,15 +180,18 @@ TEST_F(element_rules, a_cycle_ends_its_walk_and_is_reported_once)
     simple(0, "00", "X", 5);
     composite(0, "01", "A", 1, 1);
     composite(0, "01", "B", 1, 1);
-    // Hand-made build-up: the build-up page refuses a component that leads back.
     uses(0, "01", "A", "X", 1, 0);
-    pm().set("tnivo", "00");
-    uses(0, "01", "A", "B", 1);
-    pm().set("tnivo", "01");
-    uses(0, "01", "B", "A", 1);
-    pm().set("tnivo", "01");
-    uses(0, "01", "B", "A", 2); // a second row meets the same cycle again
-    pm().set("tnivo", "01");
+    uses(0, "01", "A", "B", 1, 0, "01");
+    // Hand-made build-up: the build-up page refuses a component that leads back, so only rows
+    // from elsewhere (an older version, an imported file) close a cycle.
+    for (double quantity : {1, 2}) { // a second row meets the same cycle again
+        add_build_up_row(pm(), key(0, "01", "B"), key(0, "01", "A"), "01");
+        pm().set("hoeveelhd", quantity);
+        pm().set("productie", 1);
+    }
+    // A new price of X, which A has not followed yet, starts the walk.
+    ASSERT_TRUE(seek_element(tari(), key(0, "00", "X")));
+    set_gross_price(tari(), 7);
     price_walk walk;
     recalc(s_, key(0, "00", "X"), walk);
     ASSERT_EQ(walk.cycles.size(), 1u);
@@ -194,10 +207,8 @@ TEST_F(element_rules, the_full_depth_price_traces_inner_rows_first)
     simple(0, "00", "A", 10);
     composite(0, "01", "Q", 2, 1);
     uses(0, "01", "Q", "A", 1, 0);
-    pm().set("tnivo", "00");
     composite(0, "01", "P", 1, 1);
-    uses(0, "01", "P", "Q", 3);
-    pm().set("tnivo", "01");
+    uses(0, "01", "P", "Q", 3, 0, "01");
     std::string log;
     price_walk walk;
     EXPECT_DOUBLE_EQ(calctariefbubbledown(s_, key(0, "01", "P"), 1, 0, 0, &log, walk), 15);
@@ -285,8 +296,7 @@ TEST_F(element_rules, a_used_or_built_up_element_is_not_deleted)
     EXPECT_EQ(delete_element(s_), "Dit element is nog onderbouwd met element T100");
     composite(0, "01", "BOTH", 1);
     uses(0, "01", "BOTH", "T100", 1, 0);
-    uses(0, "01", "W100", "BOTH", 1);
-    pm().set("tnivo", "01");
+    uses(0, "01", "W100", "BOTH", 1, 0, "01");
     ASSERT_TRUE(seek_element(tari(), key(0, "01", "BOTH")));
     EXPECT_EQ(delete_element(s_), "Dit element is nog in gebruik in onderbouwing W100");
     ASSERT_TRUE(seek_element(tari(), key(0, "00", "T300")));

@@ -116,9 +116,12 @@ TEST_F(element_selection, repeated_build_up_pairs_are_counted)
 {
     EXPECT_EQ(tarnok::dubbele_onderbouwingen(pm(), 0, "01"),
               "Geen dubbele onderbouwingen gevonden.");
-    add_component(0, "01", "W100", "T100", 1, 1);
-    add_component(0, "01", "W100", "T100", 2, 1);
-    add_component(0, "02", "W100", "T100", 2, 1); // another level
+    details_entry::enter_element(s_, {0, "02", "W100"}); // another level
+    for (const auto& [level, quantity] :
+         std::vector<std::pair<std::string, std::string>>{{"01", "1"}, {"01", "2"}, {"02", "2"}})
+        details_entry::enter_build_up(
+            s_, {0, level, "W100"},
+            {{0, "00", "T100", {{tarnok::build_up_cell::quantity, quantity}}}});
     EXPECT_EQ(tarnok::dubbele_onderbouwingen(pm(), 0, "01"),
               "tarief/werkpakket onderbouwing  aantal\r\n" + text::padr("W100", 22) + " " +
                   text::padr("T100", 22) + "         3\r\n");

@@ -18,7 +18,7 @@ protected:
     void SetUp() override
     {
         sample_tables::SetUp();
-        add_set(5, true);
+        details_entry::enter_set(s_, 5, "set 5", true);
         for (const details_entry::element& e : std::vector<details_entry::element>{
                  {0, "00", "AB1"},
                  {0, "00", "BBBBB123"},
@@ -28,7 +28,8 @@ protected:
                  {1, "01", "W900", {{"hoeveelhd", "1"}}},
              })
             details_entry::enter_element(s_, e);
-        add_component(1, "01", "W900", "T900", 1, 1);
+        details_entry::enter_build_up(
+            s_, {1, "01", "W900"}, {{1, "00", "T900", {{tarnok::build_up_cell::quantity, "1"}}}});
         tari().go_top();
     }
 

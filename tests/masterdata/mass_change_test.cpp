@@ -21,8 +21,7 @@ protected:
         priced(3, "00", "P2", 3, 0);
         enter({3, "00", "H", {{"kop", "1"}}});
         priced(3, "00", "C", 20, 0, 1, "element C");
-        add_component(3, "00", "C", "P1", 1, 1);
-        pm().set("tcalcset", 3);
+        uses({3, "00", "C"}, "P1");
         priced(4, "00", "Q", 50, 0); // another set
         tarnok::element_criteria set3;
         set3.calcset = 3;
@@ -44,6 +43,25 @@ protected:
         return n;
     }
     long enter(const details_entry::element& e) { return details_entry::enter_element(s_, e); }
+    // A build-up row of quantity 1 typed on the composite's page, the component of set 3.
+    void uses(const tarnok::element_key_parts& composite, const char* component)
+    {
+        EXPECT_NE(
+            details_entry::enter_build_up(
+                s_, composite, {{3, "00", component, {{tarnok::build_up_cell::quantity, "1"}}}}),
+            0);
+    }
+    // "Tarieven aanpassen" by an amount on a selection of the one element `number` of set 3.
+    void change_one(const char* number, double amount)
+    {
+        const std::function<bool()> f = tari().filter();
+        tarnok::element_criteria one;
+        one.calcset = 3;
+        one.van_nummer = one.tot_nummer = number;
+        tari().set_filter(tarnok::element_filter(tari(), one));
+        EXPECT_EQ(tarnok::mass_change(s_, mass_kind::amount, amount), 1) << number;
+        tari().set_filter(f);
+    }
     double of(double set, const char* level, const char* number, const char* field)
     {
         const std::function<bool()> f = tari().filter();
@@ -89,14 +107,16 @@ TEST_F(mass_change, the_recalculation_logs_the_prices_that_moved)
 {
     EXPECT_EQ(tarnok::herberekenen(s_, 3),
               "Klaar met herberekenen. Er zijn geen afwijkingen gevonden");
-    priced(3, "00", "S1", 10.004, 0);
-    priced(3, "00", "S2", 10.6, 0);
+    // The composites priced from their build-up, then their components changed by amounts,
+    // which the composites follow only through the recalculation.
+    priced(3, "00", "S1", 10, 0);
+    priced(3, "00", "S2", 10.4, 0);
     const long small = priced(3, "01", "C1", 10, 0, 1, "element C1");
-    add_component(3, "01", "C1", "S1", 1, 1);
-    pm().set("tcalcset", 3);
+    uses({3, "01", "C1"}, "S1");
     priced(3, "01", "C2", 10.4, 0, 1, "element C2");
-    add_component(3, "01", "C2", "S2", 1, 1);
-    pm().set("tcalcset", 3);
+    uses({3, "01", "C2"}, "S2");
+    change_one("S1", 0.004);
+    change_one("S2", 0.2);
     const std::string log = tarnok::herberekenen(s_, 3);
     const std::string c1 = text::padr("C1", 22) + " " + text::padr("element C1", 30);
     EXPECT_NE(log.find("start " + c1 + "     10.000" + text::padl(std::to_string(small), 8) +

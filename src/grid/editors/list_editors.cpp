@@ -3,6 +3,7 @@
 #include "app/procedures/questions.h"
 #include "document/admi_item_records.h"
 #include "document/calc_interface.h"
+#include "document/cost_split_row.h"
 #include "document/locals.h"
 #include "document/master_data.h"
 #include "grid/document_window.h"
@@ -184,31 +185,9 @@ void cboadmikostensoort::setvalue()
 
 void cboadmikostensoort::savefield()
 {
-    xbase::table& t = window_.document_table();
-    const record_view r(t);
-    auto centre = [](const record_view& v) {
-        const std::string p = v.text("wpakket");
-        return text::alltrim(v.part() == "27" ? text::substr(p, 4) : p);
-    };
-    const std::string mine = centre(r), part = r.part(), item = r.item();
-    const std::string package3 = text::left(r.text("wpakket"), 3);
-    const long here = t.recno();
-    if (!currvalue.empty()) {
-        xbase::position_guard keep(t);
-        for (t.go_top(); !t.eof(); t.skip()) {
-            const record_view o(t);
-            if (t.recno() == here || o.part() != part || o.item() != item ||
-                o.position() != "FF" ||
-                (part == "27" && text::left(o.text("wpakket"), 3) != package3))
-                continue;
-            if (centre(o) == mine && text::alltrim(o.text("hoofdcode")) == currvalue) {
-                xakkoord("Deze combinatie kostenplaats - kostensoort bestaat al.",
-                         "Kostenverdeling", 64);
-                return;
-            }
-        }
-    }
-    t.set("hoofdcode", currvalue);
+    if (const std::string refusal = document::store_cost_kind(window_.document_table(), currvalue);
+        !refusal.empty())
+        xakkoord(refusal, "Kostenverdeling", 64);
 }
 
 void cboadmikostensoort::paintform()

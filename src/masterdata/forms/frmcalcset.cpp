@@ -235,10 +235,7 @@ bool frmcalcset::renumber(double to)
 
 void frmcalcset::cmdNew()
 {
-    table& t = selected();
-    const double number = new_set_number(t);
-    t.append_blank();
-    t.set("nummer", value(number));
+    append_new_set(selected());
     refresh();
 }
 

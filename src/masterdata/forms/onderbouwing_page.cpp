@@ -277,58 +277,48 @@ bool onderbouwing_page::edit_cell(int row, int column, const std::string& typed)
     table& pm = w_.workspace().get("pm");
     xbase::position_guard keep(pm);
     pm.go(recno);
-    const double quantity = number_of(t, "hoeveelhd");
-    bool ok = true, changed = false;
+    typed_build_up r;
+    const auto figure = [&](build_up_cell cell) {
+        return store_build_up(w_.workspace(), t, build_up_field::figure, typed, cell);
+    };
     switch (column) {
     case col_calcset:
-        pm.set("tcalcset", value(text::val(typed)));
-        changed = true;
+        r = store_build_up(w_.workspace(), t, build_up_field::set, typed);
         break;
     case col_niveau:
-        pm.set("tnivo", value(text::alltrim(typed)));
-        changed = true;
+        r = store_build_up(w_.workspace(), t, build_up_field::level, typed);
         break;
-    case col_element: {
-        element_key_parts component = key_of(pm, "tcalcset", "tnivo", "tarief");
-        component.nummer = text::alltrim(typed);
-        if (const std::string refusal =
-                component_refusal(w_.workspace(), key_of(t), component, false);
-            !refusal.empty()) {
-            xakkoord(refusal, "", 16);
-            ok = false;
-        } else {
-            pm.set("tarief", value(component.nummer));
-            changed = true;
-        }
+    case col_element:
+        r = store_build_up(w_.workspace(), t, build_up_field::number, typed);
         break;
-    }
     case col_opmerking:
-        pm.set("opmerking", value(typed));
+        r = store_build_up(w_.workspace(), t, build_up_field::remark, typed);
         break;
     case col_hvr:
+        r = figure(build_up_cell::basis);
+        break;
     case col_kader:
+        r = figure(build_up_cell::frame);
+        break;
     case col_productie:
+        r = figure(build_up_cell::production);
+        break;
     case col_hoeveelheid:
-    case col_type: {
-        const build_up_cell cell = column == col_hvr           ? build_up_cell::basis
-                                   : column == col_kader       ? build_up_cell::frame
-                                   : column == col_productie   ? build_up_cell::production
-                                   : column == col_hoeveelheid ? build_up_cell::quantity
-                                                               : build_up_cell::type;
-        const build_up_edit r = edit_build_up(pm, quantity, cell, typed);
-        ok = r.accepted;
-        changed = r.changed;
+        r = figure(build_up_cell::quantity);
+        break;
+    case col_type:
+        r = figure(build_up_cell::type);
+        break;
+    default:
         break;
     }
-    default:
-        ok = false;
-    }
-    if (changed)
+    if (!r.refusal.empty()) xakkoord(r.refusal, "", 16);
+    if (r.changed)
         row_changed();
     else
         refresh_grid();
     select_record(recno, column);
-    return ok;
+    return r.stored;
 }
 
 void onderbouwing_page::add_row()
@@ -366,9 +356,8 @@ void onderbouwing_page::delete_row()
 bool onderbouwing_page::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == Grid1->viewport() &&
-        explorer_drop_event(event, [this](const explorer_drag_source* source) {
-            drop_component(source);
-        }))
+        explorer_drop_event(
+            event, [this](const explorer_drag_source* source) { drop_component(source); }))
         return true;
     return QWidget::eventFilter(watched, event);
 }

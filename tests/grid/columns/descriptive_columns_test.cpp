@@ -55,8 +55,12 @@ TEST(code_column, editable_and_shown_by_row_and_document)
         };
     };
     const std::vector<code_case> cases{
-        {"a main item", [](auto& f) { f.set("2301001000", 1, "code_hvh", std::string("V")); },
-         "postcodehoeveelheid", "2301001000", true, "V"},
+        {"a main item, coded V by its insertion",
+         {},
+         "postcodehoeveelheid",
+         "2301001000",
+         true,
+         "V"},
         {"a main item of a 2015 agreement", agreement(2015, false), "postcodehoeveelheid",
          "2301001000", false, "F"},
         {"the execution costs", {}, "postcodehoeveelheid", "2392999000", false, "N"},
@@ -73,14 +77,14 @@ TEST(code_column, editable_and_shown_by_row_and_document)
          },
          "postcodehoeveelheid", "2301006000", true, ""},
         {"a definitive administration", [](auto& f) { f.l().s_admin = true; },
-         "postcodehoeveelheid", "2301001000", false, ""},
+         "postcodehoeveelheid", "2301001000", false, "V"},
         {"a material line with a quantity",
          [](auto& f) {
-             f.set("2301001001", 1, "hoeveelhd", 5.0);
-             f.set("2301001001", 1, "code_hvh", std::string("T"));
+             f.set("2301001010", 1, "hoeveelhd", 5.0);
+             f.set("2301001010", 1, "code_hvh", std::string("T"));
          },
-         "postcodebouwstof", "2301001001", true, "T"},
-        {"a material line without a quantity", {}, "postcodebouwstof", "2301001001", true, ""},
+         "postcodebouwstof", "2301001010", true, "T"},
+        {"a material line without a quantity", {}, "postcodebouwstof", "2301001010", true, ""},
         {"an item row has no material code", {}, "postcodebouwstof", "2301001000", false, ""},
         {"a calculation line", {}, "postcodebouwstof", "23010010CC", false, ""},
         {"a safety-plan risk, added in the design phase", {}, "vgfase", "23010010VG", true, "O"},
@@ -149,7 +153,7 @@ TEST(information_column, stores_the_quantity_and_carries_a_sub_item)
         {"a sub-item's quantity cleared", {}, "2301001100", "0", 0, "", 2, 0, 0},
         {"an unknown quantity of an open document", [](auto& f) { f.l().s_open = true; },
          "2301001100", "*", 9999999.99, "I", 0, 10, 3},
-        {"a material line", {}, "2301001001", "5", 5, "L", 10, 10, 3},
+        {"a material line", {}, "2301001010", "5", 5, "L", 10, 10, 3},
     };
     for (const auto& c : cases) {
         descriptive_fixture f;

@@ -5,6 +5,7 @@
 #include "../../admin/quiet_admi_view.h"
 #include "../../calc/dropped_tariff.h"
 #include "../../calc/typed_item_figures.h"
+#include "../../masterdata/cost_kind_entry.h"
 #include "../../quiet_content_window.h"
 #include "../../shipped_tables.h"
 #include "admin/admi_object.h"
@@ -35,23 +36,28 @@ struct line
     // Set: not a row of its own but the cost centre "<number> <name>" dropped on the row
     // `ind`/`regelnr` in the cost-split view, `fields` then what was typed in its split row.
     std::string centre{};
+    // The cost kind chosen in the split row's list, by its description.
+    std::string kind{};
 };
 
 // An item of part "23" as the user makes it: its number typed on a new entry, its unit
-// chosen, then its quantity and unit price (or, for an item in money, its amount) typed,
-// and the administration's amount; `fixed` marked by a click in its box.
+// chosen, or with a catalogue main code `code` the item inserted from the catalogue, its
+// unit the catalogue's; then its quantity and unit price (or, for an item in money, its
+// amount) typed, and the administration's amount; `fixed` marked by a click in its box.
 struct typed_item
 {
     std::string number, unit{};
     double quantity = 0, price = 0, amount = 0, admi_amount = 0;
     bool fixed = false;
+    std::string code{};
 };
 
 // The items of the standard document: main items in m3, m2, st, m, euro, a fixed one,
-// the tail items and budgets.
+// the tail items and budgets. 010010 is the sample catalogue's filling with sand, whose
+// default deficode brings the material line of its sand.
 inline std::vector<typed_item> standard_items()
 {
-    return {{"010010", "m3", 10, 10, 0, 1000},
+    return {{"010010", "m3", 10, 10, 0, 1000, false, "711020"},
             {"010011", "m2", 2, 5},
             // A price typed before the quantity was taken back to nothing.
             {"010020", "st", 0, 10},
@@ -73,10 +79,37 @@ inline void to_text_row(xbase::table& t, const std::string& item)
     t.skip(1);
 }
 
-// The item's number typed on a new entry and its unit chosen.
+// The item inserted from the sample's catalogue of the document's year, as a drop of its
+// main code inserts it. The catalogue is closed again: the column tests run beside none.
+inline void insert_from_catalogue(column_window& w, const typed_item& i)
+{
+    namespace fs = std::filesystem;
+    const fs::path folder = w.dir.path().toStdString();
+    const std::string stem = "cat" + std::to_string(w.getlocals().s_versie);
+    if (!fs::exists(folder / (stem + ".dbf"))) copy_shipped_tables(folder, {stem.c_str()});
+    w.session().open(folder / (stem + ".dbf"), "cat");
+    w.session().select(w.host.alias);
+    {
+        quiet_content_window view;
+        tarnok::bestek_content content(w.session(), w.host, w.getlocals(), view);
+        content.insertbestekspost(i.number, i.code, {});
+    }
+    w.session().close("cat");
+    xbase::table& t = w.session().select(w.host.alias);
+    if (!tarnok::document::seek_row(t, "23" + i.number + "00") ||
+        text::rtrim(t.get("hoofdcode").as_string()) != i.code)
+        throw std::logic_error("no " + i.number + " from the catalogue");
+}
+
+// The item's number typed on a new entry and its unit chosen, or the item inserted from the
+// catalogue.
 inline void enter_item(column_window& w, const typed_item& i)
 {
     namespace doc = tarnok::document;
+    if (!i.code.empty()) {
+        insert_from_catalogue(w, i);
+        return;
+    }
     xbase::table& t = w.document_table();
     doc::write_new_item(t, i.number, "");
     if (!i.unit.empty()) {
@@ -108,31 +141,41 @@ inline void type_figures(column_window& w, const typed_item& i)
     }
 }
 
-// Still stored as rows, beside what the program's writers make: a material line of 010010
-// and the cost kinds and shares typed in its cost split.
+// The cost kinds the split rows choose from: the sample's table with a kind for
+// subcontracting entered in its window, in the document's folder.
+inline void enter_cost_kinds(column_window& w)
+{
+    namespace fs = std::filesystem;
+    const fs::path folder = w.dir.path().toStdString();
+    if (!fs::exists(folder / "kostsoort.dbf")) copy_shipped_tables(folder, {"kostsoort"});
+    cost_kind_entry::enter_cost_kind(folder, "O", "Onderaanneming");
+}
+
+// The number of the cost kind the list shows with `description`.
+inline std::string cost_kind(column_window& w, const std::string& description)
+{
+    xbase::session s;
+    xbase::table& kinds =
+        s.open(std::filesystem::path(w.dir.path().toStdString()) / "kostsoort.dbf");
+    for (kinds.go_top(); !kinds.eof(); kinds.skip())
+        if (text::rtrim(kinds.get("omschrijf").as_string()) == description)
+            return text::alltrim(kinds.get("nummer").as_string());
+    throw std::logic_error("no cost kind " + description);
+}
+
+// Still stored as rows, beside what the program's writers make: the shares typed in the
+// cost split of 010010.
 inline std::vector<line> standard_rows()
 {
     const std::string centre = "100 Uitvoering";
-    std::vector<line> rows;
-    auto add = [&](std::vector<line> more) { rows.insert(rows.end(), more.begin(), more.end()); };
-    add({{"23", "01001001", 1, {{"eenheid", "m3"}}},
-         // One cost centre split by cost kind ("hoofdcode"): a share typed in two of them.
-         {"23",
-          "01001000",
-          0,
-          {{"hoofdcode", "1"}, {"hoeveelhd", 600.0}, {"prijs", 60.0}},
-          centre},
-         {"23",
-          "01001000",
-          0,
-          {{"hoofdcode", "2"}, {"hoeveelhd", 300.0}, {"prijs", 30.0}},
-          centre},
-         {"23", "01001000", 0, {{"hoofdcode", "3"}}, centre}});
-    return rows;
+    // One cost centre split by cost kind: a share typed in two of them.
+    return {{"23", "01001000", 0, {{"hoeveelhd", 600.0}, {"prijs", 60.0}}, centre, "Loon"},
+            {"23", "01001000", 0, {{"hoeveelhd", 300.0}, {"prijs", 30.0}}, centre, "Materiaal"},
+            {"23", "01001000", 0, {}, centre, "Onderaanneming"}};
 }
 
 // The split row the program's cost-centre drop writes for `l`, with its typed fields.
-inline void split(recording_window& w, const line& l)
+inline void split(column_window& w, const line& l)
 {
     xbase::table& t = w.document_table();
     for (t.go_top(); !t.eof(); t.skip())
@@ -144,11 +187,16 @@ inline void split(recording_window& w, const line& l)
     if (t.eof() || !tarnok::document::add_cost_split_row(t, l.centre.substr(0, blank),
                                                          l.centre.substr(blank + 1)))
         throw std::logic_error("no cost split on " + l.ind);
+    if (!l.kind.empty()) {
+        if (const std::string refused = tarnok::document::store_cost_kind(t, cost_kind(w, l.kind));
+            !refused.empty())
+            throw std::logic_error(refused);
+    }
     for (const auto& [field, v] : l.fields)
         t.set(field, v);
 }
 
-inline void add_rows(recording_window& w, const std::vector<line>& rows)
+inline void add_rows(column_window& w, const std::vector<line>& rows)
 {
     for (const auto& l : rows) {
         if (!l.centre.empty()) {
@@ -306,6 +354,7 @@ inline void add_standard_document(column_window& w)
     for (const typed_item& i : standard_items())
         type_figures(w, i);
     add_claims(w);
+    enter_cost_kinds(w);
     add_rows(w, standard_rows());
 }
 

@@ -21,9 +21,9 @@ TEST(quantity_column, may_edit_by_row_kind)
         {"a main item row", {}, "2301001000", 1, true},
         {"its head record", {}, "2301001000", 0, false},
         {"a heading", {}, "230100  00", 1, false},
-        {"a deficode row outside the calculation", {}, "2301001001", 1, false},
+        {"a deficode row outside the calculation", {}, "2301001010", 1, false},
         {"a deficode row with a unit in the calculation",
-         [](auto& f) { f.l().fold_mode = "CALC"; }, "2301001001", 1, true},
+         [](auto& f) { f.l().fold_mode = "CALC"; }, "2301001010", 1, true},
         {"a sub-item row in the bestek", {}, "2301001100", 1, false},
         {"a sub-item row in the calculation", [](auto& f) { f.l().fold_mode = "CALC"; },
          "2301001100", 1, true},
@@ -231,13 +231,13 @@ TEST(amount_column, stores_by_row_kind)
     };
     const std::vector<store_case> cases{
         {"cost split over the item amount is refused", [](auto& f) { f.l().fold_mode = "CALC"; },
-         "deel22", "postbedrag", "23010010FF", "3", "200",
+         "deel22", "postbedrag", "23010010FF", "O", "200",
          "Het totaal van de budgetregels wordt groter dan het bedrag van de bestekspost",
-         [](auto& f, auto r) { EXPECT_EQ(f.number("23010010FF", 1, "hoeveelhd", "3"), 0) << r; }},
+         [](auto& f, auto r) { EXPECT_EQ(f.number("23010010FF", 1, "hoeveelhd", "O"), 0) << r; }},
         {"cost split within it", [](auto& f) { f.l().fold_mode = "CALC"; }, "deel22", "postbedrag",
-         "23010010FF", "3", "100", "",
+         "23010010FF", "O", "100", "",
          [](auto& f, auto r) {
-             EXPECT_EQ(f.number("23010010FF", 1, "hoeveelhd", "3"), 100) << r;
+             EXPECT_EQ(f.number("23010010FF", 1, "hoeveelhd", "O"), 100) << r;
              EXPECT_EQ(f.t().get("prijs").as_number(), 10) << r;
              EXPECT_EQ(f.t().get("perc1").as_number(), 10) << r;
          }},
@@ -331,7 +331,7 @@ TEST(amount_column, draws_amounts_with_two_decimals)
     kolom& k = f.cells->column("deel22", "postbedrag");
     f.at("2301001000", 1);
     EXPECT_EQ(f.cells->shown(k), "100,00");
-    f.at("23010010FF", 1, "1");
+    f.at("23010010FF", 1, "L");
     EXPECT_EQ(f.cells->shown(k), "600,00");
     f.at("2301002000", 1);
     EXPECT_EQ(f.cells->shown(k), "0,00"); // a main item always shows its amount
@@ -516,13 +516,13 @@ TEST(price_column, cost_split_percentages_and_tariff_prices)
         f.l().fold_mode = "CALC";
         f.at("2301001000", 0);
         f.t().set("admibedrag", 0.10);
-        for (const char* row : {"1", "2"}) {
+        for (const char* row : {"L", "M"}) {
             f.at("23010010FF", 1, row);
             f.t().set("prijs", 6.0);
             f.t().set("hoeveelhd", 0.01);
         }
-        f.store("deel22", "postprijs", "23010010FF", 1, "88", "3");
-        EXPECT_DOUBLE_EQ(f.number("23010010FF", 1, "hoeveelhd", "3"), 0.08);
+        f.store("deel22", "postprijs", "23010010FF", 1, "88", "O");
+        EXPECT_DOUBLE_EQ(f.number("23010010FF", 1, "hoeveelhd", "O"), 0.08);
         EXPECT_DOUBLE_EQ(f.t().get("prijs").as_number(), 88);
     }
     {
@@ -530,9 +530,9 @@ TEST(price_column, cost_split_percentages_and_tariff_prices)
         f.l().fold_mode = "CALC";
         f.at("2301001000", 0);
         f.t().set("admibedrag", 0.0);
-        f.store("deel22", "postprijs", "23010010FF", 1, "50", "3");
+        f.store("deel22", "postprijs", "23010010FF", 1, "50", "O");
         EXPECT_EQ(f.asked(), "Het totaal van de budgetregels wordt groter dan 100%");
-        EXPECT_DOUBLE_EQ(f.number("23010010FF", 1, "prijs", "3"), 0);
+        EXPECT_DOUBLE_EQ(f.number("23010010FF", 1, "prijs", "O"), 0);
     }
     {
         columns_fixture f;

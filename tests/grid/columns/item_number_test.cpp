@@ -513,7 +513,7 @@ TEST(item_number, editable_cells_and_what_they_show)
         {"a heading", {}, "230100  00", 1, true, "0100"},
         {"the execution costs", {}, "2392999000", 1, false, "929990"},
         {"a 96 item before 2015", {}, "2396001000", 1, true, "960010"},
-        {"a deficode row", {}, "2301001001", 1, false, ""},
+        {"a deficode row", {}, "2301001010", 1, false, ""},
         {"a read-only document", [](auto& f) { f.l().isreadonly = true; }, "2301001000", 1, false,
          "010010"},
         {"a definitive administration", [](auto& f) { f.l().s_admin = true; }, "2301001000", 1,

@@ -201,7 +201,7 @@ TEST(main_code, editable_on_the_text_rows_of_items_only)
     const std::vector<edit_case> cases{
         {"2301001000", 1, true},  {"2301001100", 1, true},  {"2301001000", 0, false},
         {"230100  00", 1, false}, {"2392999000", 1, false}, {"2396001000", 1, false},
-        {"2301001001", 1, false},
+        {"2301001010", 1, false},
     };
     for (const auto& c : cases) {
         main_code_fixture f;

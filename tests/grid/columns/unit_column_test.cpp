@@ -17,8 +17,10 @@ TEST(unit_column, may_edit_by_row_kind)
         bool editable;
     };
     const std::vector<edit_case> cases{
-        {"a main item row", {}, "2301001000", 1, true},
-        {"a deficode row", {}, "2301001001", 1, true},
+        {"a typed main item row", {}, "2301003000", 1, true},
+        // The catalogue's own rows keep the catalogue's unit.
+        {"a catalogue item row", {}, "2301001000", 1, false},
+        {"a catalogue material line", {}, "2301001010", 1, false},
         {"a cost-split row", {}, "23010010FF", 1, false},
         {"a heading", {}, "230100  00", 1, false},
         {"a tail main item", {}, "2392001000", 1, false},
@@ -32,7 +34,7 @@ TEST(unit_column, may_edit_by_row_kind)
          false},
         {"a form line", {}, "6010100010", 1, true},
         {"a calculation line", [](auto& f) { f.l().fold_mode = "CALC"; }, "23010010CC", 1, true},
-        {"a definitive administration", [](auto& f) { f.l().s_admin = true; }, "2301001001", 1,
+        {"a definitive administration", [](auto& f) { f.l().s_admin = true; }, "2301001010", 1,
          false},
     };
     for (const auto& c : cases) {
@@ -60,10 +62,10 @@ TEST(unit_column, stores_the_unit_through_the_item)
         double head_quantity;
     };
     const std::vector<store_case> cases{
-        {"a new unit on an item", {}, "2301001000", "m2", "", "m2", "", 10, "m2", "", 10},
+        {"a new unit on an item", {}, "2301003000", "m2", "", "m2", "", 0.3, "m2", "", 0.3},
         {"EURO becomes EUR without a quantity",
          {},
-         "2301001000",
+         "2301003000",
          "euro",
          "",
          "EUR",
@@ -77,11 +79,21 @@ TEST(unit_column, stores_the_unit_through_the_item)
              f.l().s_overeenkomst = true;
              f.l().jaarversie = 2015;
          },
-         "2301001000", "EUR",
-         "Euro-posten zijn niet toegestaan in een raamovereenkomst of deelopdracht", "m3", "", 10,
-         "m3", "", 10},
+         "2301003000", "EUR",
+         "Euro-posten zijn niet toegestaan in een raamovereenkomst of deelopdracht", "m", "", 0.3,
+         "m", "", 0.3},
         {"a sub-item gets the code I", {}, "2301001100", "m", "", "m", "I", 2, "m", "I", 2},
-        {"a deficode row gets the code L", {}, "2301001001", "kg", "", "kg", "L", 0, "m3", "", 10},
+        {"a catalogue material line keeps its unit and code L",
+         {},
+         "2301001010",
+         "kg",
+         "",
+         "m3",
+         "L",
+         0,
+         "m3",
+         "V",
+         10},
     };
     for (const auto& c : cases) {
         columns_fixture f;
@@ -113,9 +125,9 @@ TEST(unit_column, a_form_unit_goes_to_the_other_forms_and_a_later_screen_line_sp
     EXPECT_EQ(f.steps(), (std::vector<std::string>{"Intypen: DIVERSE DIVERSE DIVERSE"}));
 
     f.sh->scherm_eerste = false; // the second screen line of a wrapped deficode row
-    f.store("deel22", "posteenheid", "2301001001", 1, "kg");
+    f.store("deel22", "posteenheid", "2301001010", 1, "kg");
     f.sh->scherm_eerste = true;
-    f.at("2301001001", 1);
+    f.at("2301001010", 1);
     EXPECT_EQ(tarnok::record_view(f.t()).text("eenheid"), "m3");
 }
 

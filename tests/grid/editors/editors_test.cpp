@@ -102,7 +102,7 @@ TEST(list_editors, sit_over_the_cell_and_list_what_the_row_allows)
          [](auto& f) { f.l().jaarversie = 2010; },
          "cbocodehvh",
          "postcodehoeveelheid",
-         "2301001001",
+         "2301001010",
          1,
          after,
          {"L", "T", "I"},

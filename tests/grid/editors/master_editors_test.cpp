@@ -1,6 +1,7 @@
 // The list editors over master tables and settings: what they list and what closing
 // them stores.
 #include "document/admi_item_records.h"
+#include "document/cost_split_row.h"
 #include "editor_fixture.h"
 #include "grid/editors/list_editors.h"
 #include "tests/masterdata/index_code_entry.h"
@@ -100,7 +101,7 @@ TEST(master_editors, list_the_tables_and_store_the_number)
          "cboadmikostensoort",
          "postadmikostensoort",
          "23010010FF",
-         {"", "L  Loon", "M  Materiaal"},
+         {"", "L  Loon", "M  Materiaal", "O  Onderaanneming"}, // O entered for the document
          2,
          "hoofdcode",
          std::string("M")},
@@ -111,6 +112,11 @@ TEST(master_editors, list_the_tables_and_store_the_number)
             // A line that had an index, so choosing none is a change.
             f.at(c.key, 1);
             f.t().set("prijsindex", 3.0);
+        }
+        if (std::string(c.reason) == "a cost kind") {
+            // The centre's row of kind M set to none in its list, so M is free again.
+            f.at(c.key, 1, "M");
+            ASSERT_EQ(tarnok::document::store_cost_kind(f.t(), ""), "");
         }
         auto e = f.open(c.editor, "deel22", c.id, c.key, 1);
         EXPECT_EQ(f.items(*e), c.listed) << c.reason;
@@ -131,18 +137,14 @@ TEST(master_editors, list_the_tables_and_store_the_number)
 TEST(master_editors, a_cost_centre_takes_each_cost_kind_once)
 {
     master_fixture f;
-    // The cost-split rows of 010010 share one cost centre; the second already has cost
-    // kind L.
-    f.at("23010010FF", 1, "2");
-    f.t().set("hoofdcode", std::string("L"));
-    f.at("23010010FF", 1, "1");
+    // The cost-split rows of 010010 share one cost centre; the second has cost kind M.
     auto e = f.open("cboadmikostensoort", "deel22", "postadmikostensoort", "23010010FF", 1);
-    e->setCurrentIndex(1); // L
+    e->setCurrentIndex(2); // M
     f.prompts.answer(ui::button::ok);
     e->close_editor();
     EXPECT_EQ(f.asked(), "Deze combinatie kostenplaats - kostensoort bestaat al.");
-    f.at("23010010FF", 1, "1");
-    EXPECT_EQ(tarnok::record_view(f.t()).text("hoofdcode"), "1");
+    f.at("23010010FF", 1, "L");
+    EXPECT_EQ(f.t().recno(), e->currrecno); // the row the list was on keeps its kind
 }
 
 TEST(master_editors, a_tariff_takes_a_calculation_set_once)
