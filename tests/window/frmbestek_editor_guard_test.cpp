@@ -16,7 +16,9 @@ namespace {
 
 using namespace window_test;
 
-// An in-place editor whose value is accepted or refused as the test says.
+// An in-place editor whose value is accepted or refused as the test says. The program's
+// list editors accept every value, so one that refuses stands in for what the window
+// must hold back for.
 class judged_editor : public tarnok::cbobestek
 {
 public:

@@ -373,15 +373,23 @@ TEST_F(frmbestek_paste, a_cut_frees_the_rows_undo_brings_them_back_and_the_buffe
 TEST_F(frmbestek_paste, a_cut_item_named_in_another_text_turns_into_stars_after_one_question)
 {
     open_both();
-    xbase::table& t = table(*w1_);
-    for (t.go_top(); !t.eof(); t.skip())
-        if (text::rtrim(t.get("indicatief").as_string()) == "01000200" &&
-            t.get("regelnr").as_number() == 1)
-            t.set("tekstrtf", xbase::value(std::string("Zie post 010001 en 010001")));
+    // The references typed before the words of the provisions' clause; the catalogue's
+    // item texts take no typing. The keys reach window 1's own input, not the target's.
+    ASSERT_TRUE(w1_->Activate());
+    input_.inner = own_input(*w1_);
+    w1_->set_grid_input(&input_);
+    write_text(*w1_, "30", "01010101", 1, "Zie post 010001 en 010001 ");
+    const auto plain = [this] {
+        xbase::table& t = table(*w1_);
+        const xbase::position_guard keep(t);
+        t.go(record_at(*w1_, "3001010101", 1));
+        return tarnok::document::row_plain_text(t);
+    };
+    ASSERT_TRUE(plain().starts_with("Zie post 010001 en 010001 ")) << plain();
     select_at(*w1_, "23", "01000100", 0);
     prompts_.answer(button::yes);
     w1_->copy("X");
-    EXPECT_EQ(value_at(*w1_, "2301000200", 1, "tekstrtf"), "Zie post ****** en ******");
+    EXPECT_TRUE(plain().starts_with("Zie post ****** en ****** ")) << plain();
     ASSERT_EQ(prompts_.questions.size(), 1u);
     EXPECT_NE(prompts_.questions[0].text.find("sterretjes"), std::string::npos);
 }
