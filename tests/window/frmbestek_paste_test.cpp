@@ -577,9 +577,12 @@ TEST_F(frmbestek_paste, plain_text_goes_to_the_line_and_a_bare_marker_pastes_not
 {
     open_both();
     const auto before = all_rows(table(*w2_));
-    go_row(*w2_, "23", "01000200", 1);
-    ui::clipboard::set_text("9999999999999");
+    // The marker the copy leaves, its buffer deleted as the program's temp tables are.
+    select_at(*w1_, "23", "01000100", 0);
+    w1_->copy("C");
+    ASSERT_EQ(ui::clipboard::plain_text(), "9999999999999");
     tarnok::delrawcopytemp(&app_->session());
+    go_row(*w2_, "23", "01000200", 1);
     EXPECT_FALSE(w2_->paste());
     EXPECT_EQ(all_rows(table(*w2_)), before);
     EXPECT_TRUE(tarnok::structured_text("1234 567 890123"));
