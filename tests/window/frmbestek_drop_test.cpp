@@ -5,6 +5,7 @@
 #include "../delivered_time_norms.h"
 #include "command_window_fixture.h"
 #include "explorer_entry_double.h"
+#include "temp_paths_fixture.h"
 #include "typed_cell.h"
 
 #include "app/datafolder/temp_tables.h"
@@ -17,6 +18,7 @@
 #include <QMimeData>
 
 #include <cstdio>
+#include <optional>
 
 #include <gtest/gtest.h>
 
@@ -31,7 +33,7 @@ protected:
     void SetUp() override
     {
         command_window_test::SetUp();
-        tarnok::set_temp_table_paths(files::temp_folder().string());
+        paths_.emplace();
         app_->global->iscopyvastpostnr = false;
         app_->global->iscopyvastbepalingnr = true;
     }
@@ -39,7 +41,9 @@ protected:
     {
         tarnok::delrawcopytemp(&app_->session());
         command_window_test::TearDown();
+        paths_.reset();
     }
+    std::optional<temp_table_paths> paths_;
 
     // The source has a chapter of the provisions with a paragraph, an article and its
     // clause, added by the provision commands and their words typed, beside the

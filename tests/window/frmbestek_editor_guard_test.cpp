@@ -1,4 +1,5 @@
 #include "program_menus_fixture.h"
+#include "typed_cell.h"
 
 #include "grid/editors/cbobestek.h"
 
@@ -15,7 +16,9 @@ namespace {
 
 using namespace window_test;
 
-// An in-place editor whose value is accepted or refused as the test says.
+// An in-place editor whose value is accepted or refused as the test says. The program's
+// list editors accept every value, so one that refuses stands in for what the window
+// must hold back for.
 class judged_editor : public tarnok::cbobestek
 {
 public:
@@ -174,13 +177,12 @@ TEST_F(frmbestek_editor_guard, ctrl_s_with_the_code_list_open_saves_the_choice)
 // behind, which would stay at its line's old place once the screen moves.
 TEST_F(frmbestek_editor_guard, a_save_leaves_no_list_editor_open)
 {
-    // An item with a unit, whose text line's code cell is a list.
-    tarnok::frmbestek& w = open([](xbase::table& t) {
-        for (double line : {0.0, 1.0}) {
-            add_text_row(t, "23", "01001000", line, "Proefsleuven graven", "9", "");
-            t.set("eenheid", xbase::value(std::string("m2")));
-        }
+    // A free item from the catalogue with its unit typed, whose text line's code cell is a
+    // list.
+    tarnok::frmbestek& w = open_written([](tarnok::bestek_content& c, xbase::table&) {
+        c.insertbestekspost("010010", "711099", "Proefsleuven graven");
     });
+    type_in_cell(w, app_->session(), recno_of(w, "23", "01001000", 1), "posteenheid", "m2");
     go_row(w, "23", "01001000", 1);
     w.menubeeld();
     w.menubewerk();

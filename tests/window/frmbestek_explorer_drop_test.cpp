@@ -2,6 +2,7 @@
 // the window by its key, a catalogue chapter and a deficode of the deficode list dragged
 // with the explorer's drag data and dropped on the window's view control.
 #include "command_window_fixture.h"
+#include "temp_paths_fixture.h"
 
 #include "app/datafolder/temp_tables.h"
 #include "content/bestek_content.h"
@@ -180,7 +181,7 @@ TEST_F(frmbestek_explorer_drop, the_info_panes_build_up_arrives_without_its_unma
         }
     });
     // The program's temporary tables, which the copy passes through.
-    tarnok::set_temp_table_paths(files::temp_folder().string());
+    const temp_table_paths keep_paths;
     app_->global->refs = {reference.string()};
     app_->global->verkennerlistview = true;
     for (const pane_case& c : cases) {

@@ -34,45 +34,6 @@ namespace {
 using namespace window_test;
 using ui::button;
 
-struct extra_row
-{
-    const char* part;
-    const char* code;
-    double regelnr;
-    const char* text;
-    const char* hoofdcode = "";
-    double hoeveelhd = 0;
-};
-
-void add_rows(xbase::table& t, const std::vector<extra_row>& rows)
-{
-    for (const extra_row& r : rows) {
-        t.append_blank();
-        t.set("bestekdeel", xbase::value(std::string(r.part)));
-        t.set("indicatief", xbase::value(std::string(r.code)));
-        t.set("regelnr", xbase::value(r.regelnr));
-        t.set("tekst", xbase::value(std::string(r.text)));
-        t.set("tekstrtf", xbase::value(std::string(r.text)));
-        t.set("hoofdcode", xbase::value(std::string(r.hoofdcode)));
-        t.set("hoeveelhd", xbase::value(r.hoeveelhd));
-        t.set("aard_regel", xbase::value(std::string("9")));
-    }
-}
-
-// The rest of the source document: item 010001 has a deficode row and a build-up line; an
-// article with a clause in part 30.
-const std::vector<extra_row>& source_rows()
-{
-    static const std::vector<extra_row> rows = {
-        {"23", "01000101", 1, "Deficode een", "220101"},
-        {"23", "010001CC", 1, "Tarief", "T1", 3},
-        {"30", "01010100", 0, "Artikel een"},
-        {"30", "01010101", 0, "Lid een"},
-        {"30", "01010101", 1, "Tekst van het lid"},
-    };
-    return rows;
-}
-
 // The formula `formula` of the item's first text row (its variables numbered from the
 // dialog's own) naming the head rows of `named`, as the quantity's formula dialog stores
 // it: each named row gets its identifier.
@@ -105,23 +66,43 @@ void enter_formula(tarnok::frmbestek& w, const std::string& item,
     d.akkoord();
 }
 
+// Every live row of every part as "part key/line text", in main order.
+std::vector<std::string> all_rows(xbase::table& t)
+{
+    const xbase::position_guard keep(t);
+    t.clear_filter();
+    t.set_order(t.has_tag("zp1") ? "zp1" : "");
+    std::vector<std::string> out;
+    for (t.go_top(); !t.eof(); t.skip())
+        if (!text::alltrim(t.get("bestekdeel").as_string()).empty())
+            out.push_back(t.get("bestekdeel").as_string() + " " +
+                          text::rtrim(t.get("indicatief").as_string()) + "/" +
+                          std::to_string(int(t.get("regelnr").as_number())) + " " +
+                          tarnok::document::row_plain_text(t) + " " +
+                          text::rtrim(t.get("hoofdcode").as_string()));
+    return out;
+}
+
 class frmbestek_paste : public clipboard_window_test
 {
 protected:
-    // Window 1 on the source document, window 2 on a target with items 010001, 010002.
-    // The source's item 010011 comes from the catalogue; the formula of its first text row
-    // names item 010001, outside it, and item 010002's names it, which gives its head row
-    // an identifier. `zero`: the target has zero item 010000, named by a formula.
-    void open_both(bool zero = false)
+    // Window 1 on a source the program writes: the fixture's items (010001's catalogue
+    // deficode row among them), tariff T100 dropped onto item 010001 from the explorer's
+    // tree, item 010011 of main code 711020 from the catalogue and the provisions' article
+    // 010101 with its clause; window 2 on the fixture document. `zero`: the target has
+    // zero item 010000 besides, typed as a new item. `more` adds rows to the source first.
+    void open_program_both(bool zero = false, const std::function<void(xbase::table&)>& more = {})
     {
         const std::string n = std::to_string(++opened_);
-        w1_ = &open_document([](xbase::table& t) { add_rows(t, source_rows()); },
-                             [](tarnok::bestek_content& c, xbase::table&) {
-                                 c.insertbestekspost("010011", "711020", {});
-                             },
-                             "dbstk2010", "bron" + n);
-        enter_formula(*w1_, "010011", {"010001"}, "<1>*2");
-        enter_formula(*w1_, "010002", {"010011"}, "<1>");
+        if (!master_data_) open_program_master_data();
+        master_data_ = true;
+        w1_ = &open(more, "dbstk2010", "bron" + n);
+        go_row(*w1_, "23", "01000100", 1);
+        drop_tree_entry(*w1_, app_->global.get(), "T100", "00",
+                        y_of(*w1_, recno_of(*w1_, "23", "01000100", 1)));
+        ASSERT_TRUE(dynamic_cast<tarnok::bestek_content&>(*w1_->content())
+                        .insertbestekspost("010011", "711020", {}));
+        add_provisions(*w1_);
         w2_ = &open_document({},
                              [zero](tarnok::bestek_content& c, xbase::table& t) {
                                  if (!zero) return;
@@ -129,26 +110,17 @@ protected:
                                  c.legeregelsinvoegen();
                              },
                              "dbstk2010", "doel" + n);
-        if (zero) enter_formula(*w2_, "010001", {"010000"}, "<1>");
     }
-
-    // Window 1 on a source the program writes: the fixture's items, tariff T100 dropped
-    // onto item 010001 from the explorer's tree, item 010011 of main code 711020 from the
-    // catalogue and the provisions' article 010101 with its clause; window 2 on the
-    // fixture document.
-    void open_program_both()
+    // The program's source and target, and formulas as the quantity's formula dialog
+    // stores them: the formula of item 010011's first text row names item 010001,
+    // outside it, and item 010002's names it, which gives its head row an identifier; the
+    // target's zero item is named by item 010001's.
+    void open_both(bool zero = false)
     {
-        const std::string n = std::to_string(++opened_);
-        if (!master_data_) open_program_master_data();
-        master_data_ = true;
-        w1_ = &open({}, "dbstk2010", "bron" + n);
-        go_row(*w1_, "23", "01000100", 1);
-        drop_tree_entry(*w1_, app_->global.get(), "T100", "00",
-                        y_of(*w1_, recno_of(*w1_, "23", "01000100", 1)));
-        ASSERT_TRUE(dynamic_cast<tarnok::bestek_content&>(*w1_->content())
-                        .insertbestekspost("010011", "711020", {}));
-        add_provisions(*w1_);
-        w2_ = &open({}, "dbstk2010", "doel" + n);
+        open_program_both(zero);
+        enter_formula(*w1_, "010011", {"010001"}, "<1>*2");
+        enter_formula(*w1_, "010002", {"010011"}, "<1>");
+        if (zero) enter_formula(*w2_, "010001", {"010000"}, "<1>");
     }
     bool master_data_ = false;
 
@@ -184,6 +156,8 @@ protected:
 TEST_F(frmbestek_paste, copy_leaves_the_marker_and_every_column_in_the_buffer)
 {
     open_both();
+    const auto source = all_rows(table(*w1_));
+    const int journal = steps(*w1_);
     select_at(*w1_, "23", "01000100", 0);
     w1_->copy("C");
     EXPECT_EQ(ui::clipboard::plain_text(), "9999999999999");
@@ -196,11 +170,14 @@ TEST_F(frmbestek_paste, copy_leaves_the_marker_and_every_column_in_the_buffer)
         keys.push_back(text::rtrim(b.get("indicatief").as_string()));
         EXPECT_EQ(b.get("catversie").as_number(), w1_->window_locals().s_versie);
     }
-    EXPECT_NE(std::find(keys.begin(), keys.end(), "010001CC"), keys.end());
-    EXPECT_NE(std::find(keys.begin(), keys.end(), "01000101"), keys.end());
+    // The tariff's build-up line and the catalogue's deficode row come along.
+    for (const char* key : {"010001CC", "01000110"})
+        EXPECT_NE(std::find(keys.begin(), keys.end(), key), keys.end())
+            << key << "\n" << ::testing::PrintToString(keys);
     // The copy clears the selection and changes nothing.
     EXPECT_TRUE(w1_->selection().selstart.empty());
-    EXPECT_EQ(steps(*w1_), 0);
+    EXPECT_EQ(steps(*w1_), journal);
+    EXPECT_EQ(all_rows(table(*w1_)), source);
 }
 
 // A paste case: the block copied in window 1, the row window 2 stands on, the settings,
@@ -310,23 +287,6 @@ TEST_F(frmbestek_paste, pastes_each_case_into_the_second_window)
     }
 }
 
-// Every live row of every part as "part key/line text", in main order.
-std::vector<std::string> all_rows(xbase::table& t)
-{
-    const xbase::position_guard keep(t);
-    t.clear_filter();
-    t.set_order(t.has_tag("zp1") ? "zp1" : "");
-    std::vector<std::string> out;
-    for (t.go_top(); !t.eof(); t.skip())
-        if (!text::alltrim(t.get("bestekdeel").as_string()).empty())
-            out.push_back(t.get("bestekdeel").as_string() + " " +
-                          text::rtrim(t.get("indicatief").as_string()) + "/" +
-                          std::to_string(int(t.get("regelnr").as_number())) + " " +
-                          tarnok::document::row_plain_text(t) + " " +
-                          text::rtrim(t.get("hoofdcode").as_string()));
-    return out;
-}
-
 TEST_F(frmbestek_paste, pasting_twice_pastes_twice_and_undo_restores_the_target_exactly)
 {
     open_program_both();
@@ -406,21 +366,30 @@ TEST_F(frmbestek_paste, a_cut_frees_the_rows_undo_brings_them_back_and_the_buffe
     go_row(*w2_, "23", "01000200", 1);
     EXPECT_TRUE(w2_->paste());
     rows = rows_of(*w2_, "23");
-    EXPECT_NE(std::find(rows.begin(), rows.end(), "01000301/1 Deficode een"), rows.end());
+    EXPECT_NE(std::find(rows.begin(), rows.end(), "01000310/1 grondsoort: klei"), rows.end())
+        << ::testing::PrintToString(rows);
 }
 
 TEST_F(frmbestek_paste, a_cut_item_named_in_another_text_turns_into_stars_after_one_question)
 {
     open_both();
-    xbase::table& t = table(*w1_);
-    for (t.go_top(); !t.eof(); t.skip())
-        if (text::rtrim(t.get("indicatief").as_string()) == "01000200" &&
-            t.get("regelnr").as_number() == 1)
-            t.set("tekstrtf", xbase::value(std::string("Zie post 010001 en 010001")));
+    // The references typed before the words of the provisions' clause; the catalogue's
+    // item texts take no typing. The keys reach window 1's own input, not the target's.
+    ASSERT_TRUE(w1_->Activate());
+    input_.inner = own_input(*w1_);
+    w1_->set_grid_input(&input_);
+    write_text(*w1_, "30", "01010101", 1, "Zie post 010001 en 010001 ");
+    const auto plain = [this] {
+        xbase::table& t = table(*w1_);
+        const xbase::position_guard keep(t);
+        t.go(record_at(*w1_, "3001010101", 1));
+        return tarnok::document::row_plain_text(t);
+    };
+    ASSERT_TRUE(plain().starts_with("Zie post 010001 en 010001 ")) << plain();
     select_at(*w1_, "23", "01000100", 0);
     prompts_.answer(button::yes);
     w1_->copy("X");
-    EXPECT_EQ(value_at(*w1_, "2301000200", 1, "tekstrtf"), "Zie post ****** en ******");
+    EXPECT_TRUE(plain().starts_with("Zie post ****** en ****** ")) << plain();
     ASSERT_EQ(prompts_.questions.size(), 1u);
     EXPECT_NE(prompts_.questions[0].text.find("sterretjes"), std::string::npos);
 }
@@ -451,8 +420,6 @@ struct refusal_case
 
 TEST_F(frmbestek_paste, refusals_leave_both_documents_the_buffer_and_the_journal_as_they_were)
 {
-    const std::vector<extra_row> sums = {{"23", "95001000", 0, "Stelpost", "610501"},
-                                         {"23", "95001000", 1, "Stelpost", "610501"}};
     const refusal_case cases[] = {
         {"fixed estimate", [](auto& w, auto&) { w.window_locals().s_tari_aut = false; },
          "Dit bestek is gefixeerd.", "Tarnok"},
@@ -486,16 +453,16 @@ TEST_F(frmbestek_paste, refusals_leave_both_documents_the_buffer_and_the_journal
     };
     for (const refusal_case& c : cases) {
         SCOPED_TRACE(c.name);
-        const std::string n = std::to_string(++opened_);
-        w1_ = &open(
-            [&](xbase::table& t) {
-                add_rows(t, source_rows());
-                add_rows(t, sums);
-                add_rows(t,
-                         {{"23", "01    00", 0, "Hoofdstuk"}, {"23", "01    00", 1, "Hoofdstuk"}});
-            },
-            "dbstk2010", "bron" + n);
-        w2_ = &open({}, "dbstk2010", "doel" + n);
+        // Beside the program's source, provisional sum 950010 and the heading 01 the
+        // new-item command makes. The shipped catalogue has no provisional sum, so its rows
+        // stand as a full catalogue's insertion gives them.
+        open_program_both(false, [](xbase::table& t) {
+            for (double line : {0.0, 1.0}) {
+                add_text_row(t, "23", "95001000", line, "Stelpost");
+                t.set("hoofdcode", xbase::value(std::string("610501")));
+            }
+        });
+        ASSERT_TRUE(dynamic_cast<tarnok::bestek_content&>(*w1_->content()).addtussenhoofd("01"));
         app_->global->iscopyvastpostnr = false;
         // A heading asks whether its items come along.
         if (std::string(c.source).find(' ') != std::string::npos) prompts_.answer(button::yes);
@@ -610,9 +577,12 @@ TEST_F(frmbestek_paste, plain_text_goes_to_the_line_and_a_bare_marker_pastes_not
 {
     open_both();
     const auto before = all_rows(table(*w2_));
-    go_row(*w2_, "23", "01000200", 1);
-    ui::clipboard::set_text("9999999999999");
+    // The marker the copy leaves, its buffer deleted as the program's temp tables are.
+    select_at(*w1_, "23", "01000100", 0);
+    w1_->copy("C");
+    ASSERT_EQ(ui::clipboard::plain_text(), "9999999999999");
     tarnok::delrawcopytemp(&app_->session());
+    go_row(*w2_, "23", "01000200", 1);
     EXPECT_FALSE(w2_->paste());
     EXPECT_EQ(all_rows(table(*w2_)), before);
     EXPECT_TRUE(tarnok::structured_text("1234 567 890123"));

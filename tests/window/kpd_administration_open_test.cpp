@@ -9,6 +9,7 @@
 #include "../exchange/gbb_fixture.h"
 #include "../exchange/gbb_jet_fixture.h"
 #include "kpd_writer_call.h"
+#include "temp_paths_fixture.h"
 
 #include "app/datafolder/temp_tables.h"
 #include "menus/kelm.h"
@@ -27,6 +28,7 @@
 #include <algorithm>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <sstream>
 
 namespace {
@@ -104,7 +106,9 @@ protected:
         window_fixture::SetUp();
         ::setenv("XDG_CONFIG_HOME", (root_ / "config").c_str(), 1);
         // The statement's print lines in this test's own temp folder: a table of an earlier
-        // test in this process may still be held where the paths pointed before.
+        // test in this process may still be held where the paths pointed before; they point
+        // there again afterwards.
+        paths_.emplace();
         tarnok::set_temp_table_paths(temp_.string());
         registry::store reg;
         reg.write_string(registry::hive::current_user, "Software\\ODBC\\ODBC.INI\\oaccess",
@@ -115,7 +119,9 @@ protected:
     {
         window_fixture::TearDown();
         ::unsetenv("XDG_CONFIG_HOME");
+        paths_.reset();
     }
+    std::optional<window_test::temp_table_paths> paths_;
 
     // Through the stand-in, or as a Jet 4 file read through libmdb (no writing driver).
     void open(const gbb_tables& tables, bool jet = false)

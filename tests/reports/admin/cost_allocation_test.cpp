@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 #include <map>
 
 namespace tarnok {
@@ -117,12 +118,15 @@ struct allocation : report_fixture
         report_fixture::rows.open = true;
         return report_fixture::rows.rows;
     }
+    // Runs once the document is written, before the report.
+    std::function<void()> before_run;
     void go()
     {
         document(rows);
         write_items();
         for (const split_t& c : splits)
             drop_centre(c);
+        if (before_run) before_run();
         run();
     }
     // The split row as the drop of the centre writes it, on the item's or claim's head row.
@@ -265,25 +269,38 @@ TEST(admi_cost_allocation, the_clipboard_keeps_its_rows)
 {
     allocation f(1, true);
     const fs::path clip = fs::path(f.folder.path().toStdString()) / "_rawcopytemp.dbf";
-    xbase::table::create(clip, document::document_fields(), xbase::table_variant::older);
-    {
-        xbase::open_options o;
-        auto t = xbase::table::open(clip, o);
-        for (const char* key : {"11001000", "11002000", "11003000"}) {
-            t->append_blank();
-            t->set("bestekdeel", xbase::value(std::string("23")));
-            t->set("indicatief", xbase::value(std::string(key)));
-        }
-    }
     auto bytes = [&] {
         std::ifstream in(clip, std::ios::binary);
         return std::string(std::istreambuf_iterator<char>(in), {});
     };
-    const std::string before = bytes();
-    f.session.open(clip, "_rawcopytemp", {});
+    std::string before;
+    // Item 110010 copied as the window's copy writes its buffer: the selected rows with
+    // every column of the document, the selection cleared afterwards.
+    f.before_run = [&] {
+        xbase::table& t = f.doc();
+        const auto in_item = [&t] {
+            return text::rtrim(t.get("bestekdeel").as_string()) == "23" &&
+                   text::rtrim(t.get("indicatief").as_string()).starts_with("110010");
+        };
+        const auto select = [&](bool on) {
+            for (t.go_top(); !t.eof(); t.skip())
+                if (in_item()) t.set("selected", xbase::value(on));
+        };
+        select(true);
+        xbase::copy_options rows;
+        rows.condition = [&t] { return t.get("selected").as_logical(); };
+        ASSERT_GE(xbase::copy_to(t, clip, rows), 3) << "head, text and split rows";
+        select(false);
+        before = bytes();
+        xbase::open_options exclusive;
+        exclusive.mode = xbase::open_mode::exclusive;
+        f.session.open(clip, "_rawcopytemp", exclusive);
+        f.session.select(f.window.alias);
+    };
     f.go();
     f.session.close("_rawcopytemp");
     EXPECT_TRUE(f.has("TOTAAL 10.000,00"));
+    ASSERT_FALSE(before.empty());
     EXPECT_EQ(bytes(), before);
 }
 
