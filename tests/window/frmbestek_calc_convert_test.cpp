@@ -40,18 +40,22 @@ using namespace window_test;
 class frmbestek_calc_convert : public program_menus_test
 {
 protected:
-    // Item 020010: 1 000,00 guilders for 3 m3. The stored amount stands for a document of
-    // the guilder years, which no longer can be priced in guilders.
+    // Item 020010 from the catalogue, 1 000,00 guilders for 3 m3. The stored figures stand
+    // for a document of the guilder years, which no longer can be priced in guilders.
     tarnok::frmbestek& open_guilders()
     {
-        tarnok::frmbestek& w = open([](xbase::table& t) {
-            for (double line : {0.0, 1.0}) {
-                add_text_row(t, "23", "02001000", line, "post 020010", "0");
-                t.set("eenheid", xbase::value(std::string("m3")));
-                t.set("hoeveelhd", xbase::value(3.0));
-                t.set("calcbedrag", xbase::value(1000.0));
-            }
-        });
+        tarnok::frmbestek& w = open_document(
+            [](xbase::table& t) {
+                for (t.go_top(); !t.eof(); t.skip())
+                    if (text::rtrim(t.get("indicatief").as_string()) == "02001000") {
+                        t.set("hoeveelhd", xbase::value(3.0));
+                        t.set("calcbedrag", xbase::value(1000.0));
+                    }
+            },
+            [](tarnok::bestek_content& c, xbase::table&) {
+                c.insertbestekspost("020010", "711010", {});
+            },
+            "dbstk2010", {});
         tarnok::locals& l = w.window_locals();
         l.valuta_short = "gld";
         l.valuta_long = "gulden";
