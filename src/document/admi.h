@@ -97,20 +97,20 @@ public:
     // message is shown.
     virtual bool istermijnlocked(const std::string& date, std::string_view talk) = 0;
     // `admi.recalcbudget`: the current item's or claim's amount spread over its cost-split
-    // rows; nothing until the administration exists.
+    // rows; nothing without the administration object.
     virtual void recalcbudget() {}
 
     // A contract variation is being added as a new item (`admi.bestekswijziging`).
     bool bestekswijziging = false;
-    // What the window's keys and mouse reach: the basic data are complete (true until the
-    // administration exists), a new daily report, a contract variation, the item's remark
-    // and the properties dialog (nothing until then).
+    // What the window's keys and mouse reach: the basic data are complete (true without
+    // the administration object), a new daily report, a contract variation, the item's
+    // remark and the properties dialog (nothing without it).
     virtual bool isbasicinfocompleet(bool /*show_message*/) { return true; }
     virtual void nieuwdagrapport() {}
     virtual void addbestekswijziging() {}
     virtual void opmerking() {}
     // The delete command's rows of the administration: a budget cost-split line, an
-    // extra claim, a discount; nothing until the administration is there.
+    // extra claim, a discount; nothing without the administration object.
     virtual void delbudget() {}
     virtual void delextradeclaratie() {}
     virtual void delkorting() {}
@@ -120,11 +120,11 @@ public:
     virtual int savetermijn() { return -1; }
     virtual int saveafrekenstaat() { return -1; }
     // The post-calculation of the days from `start` to `end` into the work table `ukraw`;
-    // nothing until the administration exists.
+    // nothing without the administration object.
     virtual void berekeningnacalculatiexcalc(text::date /*start*/, text::date /*end*/) {}
     // The statements on the print copies `zp` and `admi`, into `_rawtemp`: a progress
     // statement in two steps (gathering, pricing), the final account, the risk
-    // settlement (its total); nothing, and 0, until the administration exists.
+    // settlement (its total); nothing, and 0, without the administration object.
     virtual void initreporttermijn(bool /*tlbudgetten*/ = false) {}
     virtual void initreporttermijn2(const std::string& /*tcperiod*/, statement_totals& /*totals*/,
                                     bool /*tlsplitsen*/ = false, bool /*tlcontrole*/ = true)
@@ -139,7 +139,7 @@ public:
         return 0;
     }
     // The extra claims and the discounts of the span added to `_rawtemp`, with `tlalles`
-    // every one dated up to `enddatum`; nothing until the administration exists.
+    // every one dated up to `enddatum`; nothing without the administration object.
     virtual void initreportdeclaraties(bool /*tlalles*/) {}
     virtual void initreportkortingen(bool /*tlalles*/) {}
 

@@ -22,12 +22,12 @@ public:
     virtual void removeaanwijzingen(bool selected_table = false) = 0;
     virtual void insertnotawijzigingstekst() = 0;
     // Copies the text lines of the current variation form over the other two; nothing
-    // until the content operations land.
+    // here, the content object does it.
     virtual void gelijk60() {}
     // `removedeficodes`: the offered deficode choices (part-"23" rows with `defisel` 2)
     // deleted and `defisel` 0 everywhere, or on the current row's item only;
     // `adddeficodes`: the catalogue's choices offered for all items or the current one.
-    // Nothing until the content operations land.
+    // Nothing here; the content object does them.
     virtual void removedeficodes(bool /*current_item*/ = false) {}
     virtual void adddeficodes(bool /*current_item*/ = false) {}
     // `kopregelcode`: the key and caption of a part's header lines (with `footer`, the
@@ -37,12 +37,12 @@ public:
     {
     }
     // `checktitles`: the missing chapter and paragraph head rows of a part-"30"
-    // provision added; nothing until the content operations land.
+    // provision added; nothing here, the window adds them (`frmbestek::checktitles`).
     virtual void checktitles(const std::string& /*indicatief*/) {}
     // Brings the framework-agreement status of the items up to date.
     virtual void zetraamovereenkomststatus() {}
     // An attached document printed by the program of its kind on the printer (with
-    // `registratie` a registration form); prints nothing until that printing exists.
+    // `registratie` a registration form); nothing here, the plans object prints it.
     virtual void documentafdrukken(const std::string& /*file*/, bool /*registratie*/,
                                    const std::string& /*printer*/)
     {
@@ -51,10 +51,10 @@ public:
     virtual bool checkdubbeleposten() { return false; }
     // `bestek.splitsvrijepost`: the current record split at the screen line being edited
     // (the rest of its text moves to a new record after it, which becomes current);
-    // false, changing nothing, until the content operations land.
+    // false, changing nothing, here; the content object splits it.
     virtual bool splitsvrijepost() { return false; }
-    // The item calls below answer false and change nothing until the content operations
-    // land. `addtussenhoofd`: a heading of that number added at its place.
+    // The item calls below answer false and change nothing here; the content object makes
+    // them. `addtussenhoofd`: a heading of that number added at its place.
     virtual bool addtussenhoofd(const std::string& /*number*/) { return false; }
     // `insertbestekspost`: the item built anew from the catalogue with its main code (its
     // text and the deficodes the settings select); false when refused, after saying why.
@@ -77,12 +77,13 @@ public:
     // Versions of a registration form (by its form code): `formulierversie` the current
     // one, or with `last` the newest; `formuliervastleggen` freezes the form's content
     // (without a new version when asked); `formulierophalen` brings a version back.
-    // Until the plans subsystem lands a form has the one version 1 and nothing changes.
+    // Here a form has the one version 1 and nothing changes; the plans object keeps them.
     virtual int formulierversie(const std::string& /*form*/, bool /*last*/) { return 1; }
     virtual void formuliervastleggen(const std::string& /*form*/, bool /*no_new_version*/) {}
     virtual void formulierophalen(const std::string& /*form*/, int /*version*/) {}
-    // The content operations the window's keys and mouse reach; each does nothing until
-    // those operations land.
+    // The content operations the window's keys and mouse reach; each does nothing here,
+    // the content object (items, paragraphs) and the plans object (provisions, plan and
+    // registration-form rows) do them.
     virtual void addbestekspost() {}
     virtual void selecteerdeficode() {}
     virtual void postklappen() {}
@@ -94,7 +95,7 @@ public:
     virtual void addregistratieoverdracht() {}
     virtual void addregistratietekening() {}
     // `addvgplanknelpunt`: a risk of the library open as `vgplan` added to the item (with
-    // its phase); nothing until the plans are there.
+    // its phase); nothing here, the content object adds it.
     virtual void addvgplanknelpunt(const std::string& /*risk*/, const std::string& /*item*/,
                                    const std::string& /*text1*/, const std::string& /*text2*/,
                                    int /*width*/, const std::string& /*phase*/ = {})
@@ -102,7 +103,8 @@ public:
     }
     // `addvgplan`: the risks the libraries link to the item's main code added to the item
     // (its key without the position), from the outside ("1"), the own ("2") or both ("3")
-    // libraries, and for a code both link by precedence; nothing until the plans are there.
+    // libraries, and for a code both link by precedence; nothing here, the plans object
+    // adds them.
     virtual void addvgplan(const std::string& /*main*/, const std::string& /*item*/,
                            const std::string& /*text1*/ = {}, const std::string& /*text2*/ = {},
                            const std::string& /*source*/ = {},
@@ -110,7 +112,7 @@ public:
     {
     }
     // The delete command's plan rows: a safety-and-health risk, an inspection point, a
-    // registration-form row, a note; nothing until the plans are there.
+    // registration-form row, a note; nothing here, the plans object deletes them.
     virtual void delvgplanregel() {}
     virtual void delkeuringspunt() {}
     virtual void delregistratieregel() {}

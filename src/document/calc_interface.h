@@ -117,7 +117,7 @@ public:
     }
     // What the window's keys and mouse start under the current item: a new tariff line,
     // work package, free work package, surcharge element, and the two formula dialogs;
-    // nothing until the engine is there.
+    // nothing without an engine.
     virtual void addnieuwtarief() {}
     virtual void addnieuwwerkpakket() {}
     virtual void addvrijwerkpakket() {}
@@ -125,7 +125,7 @@ public:
     virtual void frmformule() {}
     // The delete command's calculation rows: a tariff line or surcharge element, an
     // element of a layered calculation, a work package, a tariff kept in the document;
-    // nothing until the engine is there.
+    // nothing without an engine.
     virtual void deltarief() {}
     virtual void delelement() {}
     virtual void delwerkpakket() {}
@@ -138,7 +138,7 @@ public:
     // `calc.openformule`: the formula window of the current line.
     virtual void openformule() {}
     // `calc.addfromtarieven`: a tariff line added to the item at the current row; nothing
-    // until the engine is there (callers look for the added line). `text` names a tariff
+    // without an engine (callers look for the added line). `text` names a tariff
     // that becomes an item of its own; empty, the element's description does.
     virtual void addfromtarieven(const std::string& /*calcset*/, const std::string& /*level*/,
                                  const std::string& /*number*/, const std::string& /*item*/,
@@ -149,7 +149,7 @@ public:
     {
     }
     // `calc.setimagtijdnorm`: the time norm of that number on the current calculation line;
-    // nothing until the engine has the time norms.
+    // nothing without an engine.
     virtual void setimagtijdnorm(const std::string& /*number*/) {}
     // `calc.bewaartariefinbestek2`: a tariff row of that number added to the tariff list.
     virtual void bewaartariefinbestek2(const std::string& /*number*/,
@@ -166,35 +166,34 @@ public:
     {
     }
     // `calc.berekenformule2`: the quantities of the rows whose formula holds `text` (a
-    // parameter's name or a line identifier) computed again; nothing until the engine
-    // is there.
+    // parameter's name or a line identifier) computed again; nothing without an engine.
     virtual void berekenformule2(const std::string& /*text*/, bool /*no_repaint*/) {}
     // `calc.checkformules`: line identifiers made unique again after a paste; nothing
-    // until the engine is there.
+    // without an engine.
     virtual void checkformules() {}
     // `calc.opslagelementencheck`: the surcharge lines whose range holds the item marked
-    // (`postrange`) after the item was renumbered; nothing until the engine is there.
+    // (`postrange`) after the item was renumbered; nothing without an engine.
     virtual void opslagelementencheck(const std::string& /*item*/) {}
     // `calc.converteernaarlagen`: the document table (or, with `scratch`, `_rawtemp`)
-    // given the layer columns and its build-up numbered into layers; nothing until the
-    // engine is there.
+    // given the layer columns and its build-up numbered into layers; nothing without an
+    // engine.
     virtual void converteernaarlagen(bool /*scratch*/) {}
     // `calc.tarieventussenvoegen`: the layered lines of `_rawtemp` fitted into the item's
     // build-up below the current line (levels, fold state, sequence numbers; the item's
     // later lines move up), with `append` also added to the document, their quantities
-    // from `third`, the quantity above them; nothing until the engine is there.
+    // from `third`, the quantity above them; nothing without an engine.
     virtual void tarieventussenvoegen(const std::string& /*item*/, bool /*append*/,
                                       double /*third*/)
     {
     }
     // `frmafronding`, the question after the rounding step changed: true when it changed
-    // prices; until the engine is there it asks nothing and changes nothing.
+    // prices; without an engine it asks nothing and changes nothing.
     virtual bool frmafronding() { return false; }
     // The calls of the calculation-line columns on the current line: the production norm
     // stored (`setproductie`), its quantity worked out again from norm and basis
     // (`sethvhtarief`), its work kind and ERP activity taken from its item
     // (`setwerksoort`, `setsapactiv` on the table of that alias); the tariff kind of an
-    // element type (-1 when unknown). Until the engine is there nothing changes.
+    // element type (-1 when unknown). Without an engine nothing changes.
     virtual void setproductie(const std::string& /*norm*/) {}
     virtual void sethvhtarief() {}
     virtual void setwerksoort(const std::string& /*alias*/) {}
@@ -202,13 +201,13 @@ public:
     virtual int bepaaltariefsoort(int /*tariefsoort*/) { return -1; }
     // `calc.getpakkhvh`: the quantity of the work package at the current row.
     virtual double getpakkhvh(xbase::table& document);
-    // `calc.getproductie`: the production of the current calculation line (0 until the
-    // engine is there); `calc.berekenhvhtarief`: its quantity from its tariff quantity
-    // (until then the line's own quantity).
+    // `calc.getproductie`: the production of the current calculation line (0 without an
+    // engine); `calc.berekenhvhtarief`: its quantity from its tariff quantity (without one
+    // the line's own quantity).
     virtual double getproductie() { return 0; }
     virtual double berekenhvhtarief(xbase::table& document) { return getpakkhvh(document); }
     // `calc.berekenformule`: a line's quantity after its item's went from old to new;
-    // until the engine is there the current quantity.
+    // without an engine the current quantity.
     virtual double berekenformule(const std::string& /*excelname*/, const std::string& /*formule*/,
                                   double /*old*/, double /*new_quantity*/, double quantity)
     {
@@ -216,8 +215,8 @@ public:
     }
 
     // `calc.gettariefbedrag`: the tariff amount of a calculation set, number and level,
-    // from the start value `price`; the document table is selected. Until the engine is
-    // there the start value stands.
+    // from the start value `price`; the document table is selected. Without an engine the
+    // start value stands.
     virtual double gettariefbedrag(double calcset, std::string_view number, std::string_view level,
                                    double price)
     {
@@ -241,13 +240,13 @@ public:
     }
     // `calc.controlekopiebuffer`: the build-up lines of the copy buffer `_rawcopytemp`
     // checked against the tariff list of the document `source`; with `seek` false the
-    // lines are found by scanning. Nothing until the engine is there.
+    // lines are found by scanning. Nothing without an engine.
     virtual void controlekopiebuffer(bool /*seek*/, const std::string& /*source*/) {}
     // `calc.bewaartariefinbestek`: the tariff kept in the document's tariff list, part
     // "80" (a code ending in "99" is not kept; an entry there keeps its values).
     // `calc.maaktabeltarievenuitbestek`: the table of tariffs of the document, one row per
     // build-up line, written as the free table `name` in `folder` and left open under that
-    // name; false (nothing written) until the engine is there.
+    // name; false (nothing written) without an engine.
     virtual bool maaktabeltarievenuitbestek(const std::filesystem::path& /*folder*/,
                                             const std::string& /*name*/, bool /*uitgebreid*/ = false)
     {

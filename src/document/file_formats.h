@@ -17,7 +17,7 @@ using format_call = std::function<bool(backup_host& window, const std::string& f
 
 void register_format(const std::string& name, format_call call);
 void unregister_format(const std::string& name);
-// Nothing when the format is not built in this program.
+// Nothing when no reader or writer of that name is registered.
 const format_call* find_format(const std::string& name);
 
 inline const char* const format_missing = "Dit bestandstype kan nog niet worden gelezen.";

@@ -262,16 +262,20 @@ export_sheet materials(const std::vector<line>& lines, int layout)
         std::size_t end = i + 1;
         while (end < lines.size() && lines[end].indicatief == first.indicatief)
             ++end;
+        // A later first text line of the same line code is part of this group, not one
+        // of its own: the catalogue's own-text deficodes write such rows.
+        const std::size_t group = i;
+        i = end - 1;
         const auto counts = [](const line& x) { return x.hoeveelhd != 0 && !x.description(); };
-        const bool exported = std::any_of(lines.begin() + i, lines.begin() + end,
+        const bool exported = std::any_of(lines.begin() + group, lines.begin() + end,
                                           [&](const line& x) { return counts(x) && in_set(x); });
         if (!exported) continue;
-        for (std::size_t k = i; k < end; ++k) {
+        for (std::size_t k = group; k < end; ++k) {
             const line& x = lines[k];
             const std::string p = plain(x.tekstrtf);
-            if (p.empty() && x.hoeveelhd == 0 && k != i) continue;
+            if (p.empty() && x.hoeveelhd == 0 && k != group) continue;
             const bool own = counts(x);
-            s.rows.push_back({txt(k == i ? x.postnr : std::string(), 6),
+            s.rows.push_back({txt(k == group ? x.postnr : std::string(), 6),
                               txt(text::strtran(text::strtran(p, "{", " "), "}", " "), 100),
                               txt(own ? x.eenheid : std::string(), 4), num(own ? x.hoeveelhd : 0),
                               txt(own ? x.code_hvh : std::string(), 1)});

@@ -84,9 +84,10 @@ void empty_target(xbase::table& t)
     for (t.go_top(); !t.eof(); t.skip()) {
         const std::string part = part_of(t);
         const std::string key = t.get("indicatief").as_string();
-        const bool drop = (part >= "05" && !text::rtrim(key).empty()) ||
-                          (part == "00" && key.starts_with("20")) ||
-                          (part == "03" && (key.starts_with("000001") || key.starts_with("000002")));
+        const bool drop =
+            (part >= "05" && !text::rtrim(key).empty()) ||
+            (part == "00" && key.starts_with("20")) ||
+            (part == "03" && (key.starts_with("000001") || key.starts_with("000002")));
         if (drop) t.remove();
     }
     t.pack();
@@ -146,9 +147,9 @@ spreadsheet_bill_read fill_spreadsheet_bill(xbase::table& t, const office::sheet
     widen_hoofdcode(t);
     if (!o.build_up && !sheet.rows.empty() && text_of(sheet.rows.front(), 1) == "nummer")
         o.build_up = true;
-    // Columns of text, unit, quantity and price by layout.
+    // Columns of text, unit, quantity, price and amount by layout.
     const std::size_t text_col = o.build_up ? 2 : 1, unit_col = text_col + 1,
-                      quantity_col = unit_col + 1, price_col = 5;
+                      quantity_col = unit_col + 1, price_col = 5, amount_col = 6;
     std::string last_item;
     double item_quantity = 0;
     const double rows = static_cast<double>(sheet.rows.size());
@@ -173,11 +174,15 @@ spreadsheet_bill_read fill_spreadsheet_bill(xbase::table& t, const office::sheet
                 if (upper == "EUR") out.euro = true;
                 if (upper == "GLD") out.euro = false;
                 std::string code =
-                    o.build_up ? std::string() : text::upper(text::left(text::alltrim(text_of(row, 4)), 1));
-                if (code.empty())
-                    code = unit.empty() || upper == "GLD" || upper == "EUR" ? "N"
-                                                                             : o.defaultcode_aanw;
-                head.tekst = head_text(item_text, quantity * price);
+                    o.build_up ? std::string()
+                               : text::upper(text::left(text::alltrim(text_of(row, 4)), 1));
+                const bool in_money = upper == "EUR" || upper == "GLD";
+                if (code.empty()) code = unit.empty() || in_money ? "N" : o.defaultcode_aanw;
+                // A euro item keeps no quantity; its amount stands in the amount column.
+                const double amount = quantity == 0 && in_money
+                                          ? text::round(value_of(row, amount_col), 2)
+                                          : quantity * price;
+                head.tekst = head_text(item_text, amount);
                 head.eenheid = unit;
                 head.hoeveelhd = quantity;
                 head.code_hvh = code;
@@ -201,7 +206,8 @@ spreadsheet_bill_read fill_spreadsheet_bill(xbase::table& t, const office::sheet
         line.tekst = fit(text_of(row, 2), 50);
         line.hoofdcode = element;
         if (o.element && !o.element(element)) {
-            if (const auto stored = o.element("     " + element)) line.hoofdcode = text::rtrim(*stored);
+            if (const auto stored = o.element("     " + element))
+                line.hoofdcode = text::rtrim(*stored);
         }
         line.eenheid = unit_of(text_of(row, 3));
         line.hoeveelhd = value_of(row, 4);

@@ -53,7 +53,7 @@ public:
     // The plain text of a row's rich text as the formatter gives it (`rtfedit.zetrtf`).
     virtual std::string formatter_text(const std::string& rich) const;
     // `bestek.documentopenen(path[, registration])`, `bestek.deldocument(path, number)`,
-    // `goKelm.menu_popuptree(tree, window)`; nothing until their subsystems land.
+    // `goKelm.menu_popuptree(tree, window)`; nothing here, the document window does them.
     virtual void documentopenen(const std::filesystem::path& /*path*/, bool /*registration*/) {}
     virtual void deldocument(const std::filesystem::path& /*path*/, const std::string& /*n*/) {}
     virtual void menu_popuptree(int /*x*/, int /*y*/) {}

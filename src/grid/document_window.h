@@ -245,7 +245,7 @@ public:
     // What the columns call of the window: its undo journal (records nothing until the
     // window installs its own), `ischanged`, `scm.afdrukken(scm.regelnummer)` (the
     // current screen line redrawn), and `omnummer` (1 done, 2 refused, 0 cancelled;
-    // refuses and moves nothing until the numbering is built).
+    // refuses and moves nothing here; the document window renumbers).
     virtual tarnok::undo_interface& getundo() { return neutral_undo_; }
     virtual void set_ischanged(bool) {}
     virtual void afdrukken_regel() {}

@@ -72,7 +72,8 @@ std::pair<std::string, bool> visi_attachment(const std::string& originalfilename
 
 // The parts of the client that fill and show messages and the store: the value table
 // (`koppeltabel`), the message editor (`berichtmaken`), the document, transaction and
-// project choosers and the VISI screen. Until they exist `cancelled_visi_parts` answers:
+// project choosers and the VISI screen: the client's windows (`visi_windows`, which the
+// program installs). Without them `cancelled_visi_parts` answers:
 // nothing is stored or opened, and each editor or chooser counts as cancelled.
 class visi_parts
 {
@@ -132,7 +133,7 @@ struct visi_env
     std::function<bestekinstellingen*(const std::string& path)> open_document;
     // The active document window; none without one.
     std::function<std::optional<visi_document>()> active_document;
-    // The later parts; none: `cancelled_visi_parts`.
+    // The client's windows; none: `cancelled_visi_parts`.
     std::shared_ptr<visi_parts> parts;
 };
 

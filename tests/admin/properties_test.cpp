@@ -4,12 +4,15 @@
 // columns, and a value that does not fit.
 
 #include "admin_fixture.h"
+#include "tests/quiet_content_window.h"
 #include "tests/shipped_tables.h"
 
 #include "admin/properties.h"
 #include "calc/calc.h"
+#include "content/bestek_content.h"
 #include "document/settings_rows.h"
 #include "masterdata/data.h"
+#include "platform/rtf/rich_edit.h"
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -19,14 +22,6 @@
 
 namespace admin_test {
 namespace {
-
-row_t row(const char* part, const char* code, double line, row_t more = {})
-{
-    more["bestekdeel"] = std::string(part);
-    more["indicatief"] = std::string(code);
-    more["regelnr"] = line;
-    return more;
-}
 
 // 100 characters with the values at their positions.
 std::string placed(std::initializer_list<std::pair<long, std::string>> at)
@@ -46,15 +41,33 @@ std::string file_bytes(const fs::path& p)
 class properties : public admin_folder
 {
 protected:
-    // Laid by hand: the paragraphs of part 1 naming the client and the engineer, as text
-    // rows of the catalogue's layout (the client's with a hidden run).
-    std::vector<row_t> rows()
+    // The paragraphs of part 1 naming the client and the engineer as the paragraph command
+    // adds them, their text rows holding what the text cell stores when it is typed in
+    // (the client's first word made hidden with its blank), the document saved.
+    void type_paragraphs(tarnok::locals& l)
     {
-        return {row("11", "01000000", 0),
-                row("11", "01000000", 1,
-                    {{"tekstrtf", std::string("{\\rtf1 Gemeente {\\v verborgen\\v0}Delft}")}}),
-                row("11", "02000000", 0),
-                row("11", "02000000", 1, {{"tekstrtf", std::string("Ingenieursbureau")}})};
+        quiet_content_window window;
+        tarnok::bestek_content content(session_, host_, l, window);
+        type_paragraph(content, "01", "verborgen Gemeente Delft", {0, 10});
+        type_paragraph(content, "02", "Ingenieursbureau");
+        host_.changed = false;
+    }
+    // `hidden`: the start and length of the run made hidden (none when empty).
+    void type_paragraph(tarnok::bestek_content& content, const std::string& number,
+                        const std::string& typed, std::pair<long, long> hidden = {})
+    {
+        content.insertparagraaf("11");
+        xbase::table& t = doc();
+        ASSERT_TRUE(tarnok::document::seek_row(t, "11" + number + "000000")) << number;
+        t.skip();
+        ASSERT_EQ(t.get("regelnr").as_number(), 1) << "the paragraph's text row";
+        rtf::rich_edit cell;
+        cell.set_text(typed);
+        if (hidden.second > 0) {
+            cell.select(hidden.first, hidden.second);
+            cell.set_sel_hidden(true);
+        }
+        t.set("tekstrtf", xbase::value(cell.rtf()));
     }
     // Those paragraphs, with item 010010 typed as 10 m2 at 50,00 and the tail item 910010
     // as an amount of 750,00, before the settings and the administration.
@@ -62,12 +75,11 @@ protected:
                                         const std::vector<row_t>& more = {})
     {
         typing_ = [this](tarnok::locals& l) {
+            type_paragraphs(l);
             type_item(l, "010010", "m2", 10, 50);
             type_item(l, "910010", "", 0, 750);
         };
-        std::vector<row_t> r = rows();
-        r.insert(r.end(), more.begin(), more.end());
-        return administered(r, edit, with_admi);
+        return administered(more, edit, with_admi);
     }
     tarnok::admi_object& typed_document(bool with_admi) { return typed_document({}, with_admi); }
 

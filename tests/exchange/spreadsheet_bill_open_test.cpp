@@ -19,15 +19,15 @@ public:
         estimate_window::SetUp();
         copy_template("dcalcraw");
         tarnok::register_format("exp_excel", tarnok::exp_excel);
-        tarnok::register_format("imp_excel", [this](tarnok::backup_host& host,
-                                                    const std::string& file) {
-            tarnok::estimates::estimate_context c{host.session()};
-            return tarnok::estimates::imp_excel(
-                c, host, host.window_locals(), file,
-                [this](const std::string& caption, const std::string& text) {
-                    memo += caption + ": " + text;
-                });
-        });
+        tarnok::register_format(
+            "imp_excel", [this](tarnok::backup_host& host, const std::string& file) {
+                tarnok::estimates::estimate_context c{host.session()};
+                return tarnok::estimates::imp_excel(
+                    c, host, host.window_locals(), file,
+                    [this](const std::string& caption, const std::string& text) {
+                        memo += caption + ": " + text;
+                    });
+            });
     }
     void TearDown() override
     {
@@ -68,12 +68,9 @@ TEST_F(workbook_open, the_export_s_bill_layout_opens_as_a_new_estimate)
     auto w = window();
     ASSERT_TRUE(tarnok::openbestek(w, (docs / "Weg.xls").string()));
     EXPECT_EQ(w.original, "NIEUW: Weg");
-    const auto got = item_rows(w.s.get(w.alias), {{"indicatief"},
-                                                  {"regelnr", 0},
-                                                  {"tekst"},
-                                                  {"eenheid"},
-                                                  {"hoeveelhd", 2},
-                                                  {"code_hvh"}});
+    const auto got = item_rows(
+        w.s.get(w.alias),
+        {{"indicatief"}, {"regelnr", 0}, {"tekst"}, {"eenheid"}, {"hoeveelhd", 2}, {"code_hvh"}});
     EXPECT_EQ(got, (std::vector<std::string>{
                        "1     00|0|GRONDWERK||0.00|",
                        "1     00|1|GRONDWERK||0.00|",
@@ -85,6 +82,32 @@ TEST_F(workbook_open, the_export_s_bill_layout_opens_as_a_new_estimate)
     EXPECT_EQ(w.window_locals().tarieveninbestek, 2);
     EXPECT_EQ(w.window_locals().valuta_short, "EUR");
     EXPECT_TRUE(memo.empty());
+}
+
+// A euro item keeps no quantity when its amount is typed: the amount stands only in the
+// bill's amount column, and must come back from there.
+TEST_F(workbook_open, a_euro_item_s_typed_amount_comes_back_from_the_bill)
+{
+    {
+        auto w = window();
+        opened(w);
+        typed_document d(w);
+        d.own_item("100030", "Bijdrage nutsbedrijf");
+        d.unit("100030", "EUR");
+        d.amount("100030", 250.4);
+        w.window_locals().valuta_short = "EUR";
+        w.layout = 1;
+        save_as(w, "Weg.xls");
+    }
+    auto w = window();
+    ASSERT_TRUE(tarnok::openbestek(w, (docs / "Weg.xls").string()));
+    EXPECT_EQ(
+        item_rows(w.s.get(w.alias),
+                  {{"indicatief"}, {"regelnr", 0}, {"tekst"}, {"hoeveelhd", 2}, {"code_hvh"}}),
+        (std::vector<std::string>{
+            "10003000|0|" + text::padr("Bijdrage nutsbedrijf", 50) + "    250.40|0.00|N",
+            "10003000|1|Bijdrage nutsbedrijf|0.00|N",
+        }));
 }
 
 TEST_F(workbook_open, what_is_no_workbook_opens_nothing)

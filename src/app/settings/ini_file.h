@@ -1,6 +1,6 @@
 #pragma once
 // `leesrawini`: one value of the installation's INI file, read as the Windows profile
-// functions read it. A stand-in until the shared procedures bring their own reader.
+// functions read it. The program reads every INI value through it.
 
 #include <filesystem>
 #include <string>

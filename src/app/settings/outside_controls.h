@@ -3,9 +3,10 @@
 // layers stand in the controls' place, so the answer says whether that layer can serve:
 // the common dialog (unless the marker file "geenComdlg32.tmp" lies in the program
 // folder), the common controls always, the spelling control when hunspell-nl is
-// installed, the print, PDF, spreadsheet-grid and ZIP layers once they are built, the
-// view control through its library; the calculation-file reader, the token maker and
-// the maker's COM clients never. Other names: the file lies in the program folder.
+// installed, the print, PDF, spreadsheet-grid and ZIP layers as the start reports them
+// (all built in), the view control through its library; the calculation-file reader, the
+// token maker and the maker's COM clients never. Other names: the file lies in the
+// program folder.
 
 #include <filesystem>
 #include <functional>

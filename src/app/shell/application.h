@@ -233,8 +233,8 @@ public:
     bool foutopgetreden = false;
     bool noactivatecat = false;
     std::string cliptext;
-    // The print dialog `frmafdrukraw` (view code, dialog kind); empty until it is built,
-    // and a print then opens nothing.
+    // The print dialog `frmafdrukraw` (view code, dialog kind), installed by the program's
+    // print part; while it is empty a print opens nothing.
     std::function<void(const std::string& view, const std::string& kind)> frmafdrukraw;
     // The print dialog of the element list (preview), with the element window's selection.
     std::function<void(const std::string& kind, const element_criteria& selection)>

@@ -16,7 +16,7 @@ class QPlainTextEdit;
 namespace tarnok {
 
 // What the splash shows of the application object (its global settings and
-// components), handed in until that object exists.
+// components), handed in by the shell (`splash_facts_of`): this library lies below it.
 struct splash_facts
 {
     std::string versie;

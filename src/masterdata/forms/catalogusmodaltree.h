@@ -14,7 +14,7 @@ namespace tarnok {
 using catalogus_picker = std::function<std::string(const std::string&, const std::string&)>;
 
 std::string catalogusmodaltree(const std::string& display, const std::string& alias);
-// Installs the picker (empty: the stand-in again).
+// Installs the picker (empty: the explorer's picker again).
 void set_catalogusmodaltree(catalogus_picker picker);
 
 } // namespace tarnok

@@ -54,8 +54,8 @@ public:
     xbase::table& links();
     bool on_codes() const;
 
-    // The print item's report (the preview's `maakrapportbasis` with the report code);
-    // nothing until the report builders are there.
+    // The print item's report (the preview's `maakrapportbasis` with the report code), set
+    // by the program; nothing while it is unset.
     std::function<void(const std::string& report)> maakrapportbasis;
     // How the code-list form is shown; by default modally.
     std::function<void(const std::string& list)> show_verklaring;

@@ -74,8 +74,8 @@ public:
     bool drop_code(const explorer_drag_source* source);
     bool drop_risk(const explorer_drag_source* source);
 
-    // The print item's report (the preview's `maakrapportbasis` with "basisvgplan");
-    // nothing until the report builders are there.
+    // The print item's report (the preview's `maakrapportbasis` with "basisvgplan"), set
+    // by the program; nothing while it is unset.
     std::function<void(const std::string& report)> maakrapportbasis;
 
     xbase::table& risks();

@@ -45,7 +45,8 @@ struct viewpro_env
         verzenden;
     // `locals.nc_bonnummer` of the active document window goes up by one.
     std::function<void()> raise_bonnummer;
-    // The attached documents printed after the report; nothing until that print exists.
+    // The attached documents printed after the report; without it and without
+    // `documentafdrukken` nothing is printed.
     std::function<void(const std::vector<std::string>&)> documenten;
     // `bestek.documentafdrukken` (file, registration form, printer); when given and
     // `documenten` is not, every non-empty entry goes to it in order.

@@ -3,8 +3,9 @@
 // bestek with quantities, 3 administration reports, 4 calculation reports, 5
 // safety-and-health plan, 6 registration forms, 7 master-data lists, 8 a memo): each
 // draws and numbers every page of its report on the job's surface. The report libraries
-// implement this; until they land `no_report_builders` answers for them and draws nothing,
-// so a job has no page. The memo and the master-data lists always end in the preview.
+// implement this and the program installs them; without them `no_report_builders` answers
+// and draws nothing, so a job has no page. The memo and the master-data lists always end
+// in the preview.
 
 #include "print/engine/print_job.h"
 

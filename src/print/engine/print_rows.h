@@ -1,7 +1,7 @@
 #pragma once
 // The print line table `_rawtemp` as the printers read it: rows of a print job in order
-// with a current row. The print dialog fills it (not built yet); builders and tests fill
-// it directly.
+// with a current row. The print dialog holds one per job, which its administration kinds
+// fill before the preview; the report builders fill it as they draw.
 
 #include <string>
 #include <vector>

@@ -23,7 +23,8 @@ struct settings
     std::string pdfbestand;
     std::vector<std::string> documenten{std::string()};
     bool tooninstellingen = false;
-    // The progress-statement exchange message; empty until its builder exists.
+    // The progress-statement exchange message (`termijnstaatinvisi`); empty when the job
+    // made none.
     std::string domdocument;
     int isconcept = 0;
 

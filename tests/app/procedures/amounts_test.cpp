@@ -1,5 +1,10 @@
 #include "app/procedures/amounts.h"
 
+#include "../../calc/typed_item_figures.h"
+#include "document/document_table.h"
+#include "document/fixed_document_host.h"
+#include "document/typed_item.h"
+
 #include "platform/xbase/session.h"
 #include "platform/xbase/table.h"
 
@@ -8,6 +13,7 @@
 
 #include <filesystem>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -240,7 +246,10 @@ INSTANTIATE_TEST_SUITE_P(
                  "x"}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// A print copy with the tail posts E and G (P missing), and another table selected.
+// A print copy of a document made from the shipped empty document, its items typed
+// through the window's engine: an item of 9999, the execution costs 929990 at 123.45 and
+// the general costs 939990 at 50 (no profit and risk 949990); the print copy stands past
+// its last row, as after a print run, and the window's document is selected.
 class ccalcverr : public ::testing::Test
 {
 protected:
@@ -248,36 +257,36 @@ protected:
     {
         ASSERT_TRUE(dir_.isValid());
         const std::filesystem::path folder = dir_.path().toStdString();
-        xbase::table::create(folder / "zp.dbf",
-                             xbase::parse_field_list("bestekdeel C(2); indicatief C(8); "
-                                                     "regelnr N(5); calcbedrag N(15,2)"));
-        xbase::table::create(folder / "doc.dbf", xbase::parse_field_list("tekst C(10)"));
-        xbase::table& zp = s_.open(folder / "zp.dbf", "zp");
-        zp.add_tag({"zp1", "bestekdeel+indicatief+str(regelnr,5)"});
-        zp.set_order("zp1");
-        const struct
-        {
-            const char *part, *code;
-            double line, amount;
-        } rows[] = {
-            {"01", "10", 0, 0},          {"05", "", 1, 0},
-            {"23", "10001000", 0, 9999}, {"23", "92999000", 0, 123.45},
-            {"23", "929990CC", 1, 777},  {"23", "93999000", 0, 50},
-        };
-        for (const auto& r : rows) {
-            zp.append_blank();
-            zp.set("bestekdeel", xbase::value(std::string(r.part)));
-            zp.set("indicatief", xbase::value(std::string(r.code)));
-            zp.set("regelnr", xbase::value(r.line));
-            zp.set("calcbedrag", xbase::value(r.amount));
+        for (const char* ext : {".dbf", ".fpt", ".cdx"}) {
+            const auto shipped =
+                std::filesystem::path(SAMPLE_DATA_DIR) / ("dbstk2010" + std::string(ext));
+            std::filesystem::copy_file(shipped, folder / ("zp" + std::string(ext)));
+            std::filesystem::copy_file(shipped, folder / ("bestek" + std::string(ext)));
         }
+        xbase::open_options ex;
+        ex.mode = xbase::open_mode::exclusive;
+        xbase::table& zp = s_.open(folder / "zp.dbf", "zp", ex);
+        zp.set_order(tarnok::document::tag_zp1);
+        print_copy_.alias = "zp";
+        print_copy_.temporary = (folder / "zp").string();
+        {
+            tarnok::typed_item_figures typed(s_, print_copy_, SAMPLE_DATA_DIR);
+            typed.type_new_item("100010", "m2", 10, 999.9);
+            for (const auto& [item, amount] : {std::pair{"929990", 123.45}, {"939990", 50.0}}) {
+                tarnok::document::write_new_item(zp, item, "");
+                typed.type_amount(item, amount);
+            }
+        }
+        ASSERT_TRUE(tarnok::document::seek_row(zp, "2310001000"));
+        ASSERT_DOUBLE_EQ(zp.get("calcbedrag").as_number(), 9999);
         zp.go_bottom();
-        zp.skip(); // at its end, as after a print run
-        s_.open(folder / "doc.dbf", "doc");
+        zp.skip();
+        s_.open(folder / "bestek.dbf", "bestek", ex);
     }
 
     QTemporaryDir dir_;
     xbase::session s_;
+    tarnok::fixed_document_host print_copy_;
 };
 
 TEST_F(ccalcverr, percentages_of_the_tail_posts_with_one_decimal)
@@ -289,7 +298,7 @@ TEST_F(ccalcverr, percentages_of_the_tail_posts_with_one_decimal)
     EXPECT_DOUBLE_EQ(tarnok::rv_verrekn, 5.0);
     EXPECT_DOUBLE_EQ(tarnok::rv_uawtermijn, 17.3);
     // The selection comes back; the print copy stays on the first row of part 05.
-    EXPECT_EQ(s_.selected_alias(), "doc");
+    EXPECT_EQ(s_.selected_alias(), "bestek");
     const xbase::table& zp = s_.get("zp");
     ASSERT_FALSE(zp.eof());
     EXPECT_EQ(zp.get("bestekdeel").as_string(), "05");

@@ -1,7 +1,12 @@
 #include "dialog_fixture.h"
 
+#include "../../app/program/catalogue_items.h"
+#include "../../calc/dropped_tariff.h"
+#include "../../calc/typed_item_figures.h"
+
 #include "app/datafolder/library_list.h"
 #include "app/settingsdialog/pages.h"
+#include "content/bestek_content.h"
 #include "document/admi_check.h"
 #include "document/container.h"
 #include "document/document_table.h"
@@ -21,7 +26,11 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <ostream>
 #include <set>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -30,34 +39,54 @@ namespace {
 namespace fs = std::filesystem;
 using settingsdialog_test::dialog_test;
 using tarnok::library_context;
-using xbase::value;
 
-struct doc_row
+// A figure typed into an item of a written document: quantity and price, or a tariff line
+// of the build-up dropped with its quantity.
+struct typed_figure
 {
-    const char* part;
-    const char* code;
-    double regelnr;
-    const char* defi_inh;
-    double calcbedrag;
-    const char* text;
+    std::string item;
+    double quantity = 0, price = 0;
+    std::string tariff = {};
 };
 
-void fill(const fs::path& table, std::initializer_list<doc_row> rows)
+// The document table `table` as the program writes one: the shipped empty document, items
+// inserted from the sample catalogue (a free main code with its own text), then figures
+// typed and tariffs dropped through the window's engine.
+void write_document(const fs::path& table,
+                    const std::vector<std::pair<catalogue_item, std::string>>& items,
+                    const std::vector<typed_figure>& figures)
 {
-    tarnok::document::create_document_table(table);
-    auto t = xbase::table::open(table);
-    for (const auto& r : rows) {
-        t->append_blank();
-        t->set("bestekdeel", value(r.part));
-        t->set("indicatief", value(r.code));
-        t->set("regelnr", value(r.regelnr));
-        t->set("defi_inh", value(r.defi_inh));
-        t->set("calcbedrag", value(r.calcbedrag));
-        t->set("tekst", value(r.text));
-        t->set("hoofdcode", value(std::string(r.code).substr(0, 6)));
-        t->set("eenheid", value("m2"));
-        t->set("hoeveelhd", value(10.5));
+    const fs::path sample = SAMPLE_DATA_DIR;
+    for (const char* ext : {".fpt", ".cdx"})
+        fs::copy_file(sample / ("dbstk2010" + std::string(ext)),
+                      fs::path(table).replace_extension(ext));
+    fs::copy_file(sample / "dbstk2010.dbf", table);
+    write_through_content(table, sample, [&](tarnok::bestek_content& content, xbase::table&) {
+        for (const auto& [item, own_text] : items)
+            ASSERT_TRUE(content.insertbestekspost(item.number, item.code, own_text))
+                << item.number;
+    });
+    xbase::session s;
+    tarnok::fixed_document_host host;
+    host.alias = "doc";
+    host.temporary = fs::path(table).replace_extension().string();
+    xbase::open_options o;
+    o.mode = xbase::open_mode::exclusive;
+    s.open(table, host.alias, o).set_order(tarnok::document::tag_zp1);
+    {
+        tarnok::typed_item_figures typed(s, host, sample);
+        for (const typed_figure& f : figures) {
+            if (!f.tariff.empty())
+                EXPECT_NE(drop_tariff(typed.engine(), s, host.alias, f.tariff, f.item, f.quantity),
+                          0)
+                    << f.item;
+            else {
+                typed.type_quantity(f.item, f.quantity);
+                typed.type_unit_price(f.item, f.price);
+            }
+        }
     }
+    s.close_all();
 }
 
 std::string bytes(const fs::path& p)
@@ -81,6 +110,11 @@ struct lib_row
     double bedrag;
     bool onderbouw;
     bool operator==(const lib_row&) const = default;
+    friend void PrintTo(const lib_row& r, std::ostream* os)
+    {
+        *os << r.id << "|" << r.post << "|" << r.tekst << "|" << r.deficode << "|" << r.bedrag
+            << "|" << r.onderbouw;
+    }
 };
 
 class library_test : public dialog_test
@@ -98,15 +132,18 @@ protected:
         for (const auto& f : fs::directory_iterator(SAMPLE_DATA_DIR))
             if (f.path().stem() == "index") fs::copy_file(f.path(), data_ / f.path().filename());
         app_->global->datadirectory = data_.string();
-        fill(docs_ / "plain.bst", {{"01", "", 0, "", 0, "Algemeen"},
-                                   {"23", "03012000", 0, "", 150, "Grond {ontgraven}"},
-                                   {"23", "03012020", 0, "03", 0, ""},
-                                   {"23", "03012040", 0, "12", 0, ""},
-                                   {"23", "030120CC", 1, "", 0, "uren"},
-                                   {"23", "03013000", 0, "", 0, "Zonder bedrag"},
-                                   {"23", "9000000A", 0, "", 5, "Staart"}});
+        // A catalogue item with its default deficodes, priced, with a build-up line; a free
+        // item with a fill-in in its text, priced; one without an amount; a tail item.
+        write_document(
+            docs_ / "plain.bst",
+            {{{"030120", "711010"}, {}},
+             {{"030130", "220199"}, "Grond {ontgraven}"},
+             {{"030140", "220199"}, "Zonder bedrag"},
+             {{"910010", "220199"}, "Staart"}},
+            {{"030120", 4, 0, "T100"}, {"030120", 10, 15}, {"030130", 5, 15}, {"910010", 1, 5}});
         const fs::path stem = tarnok::new_working_stem(files::temp_folder());
-        fill(stem.string() + ".bst", {{"23", "04010000", 0, "", 20, "Bestrating"}});
+        write_document(stem.string() + ".bst", {{{"040100", "220199"}, "Bestrating"}},
+                       {{"040100", 4, 5}});
         // An administered document: its companion, as the administration makes it, goes
         // into the container as well.
         {
@@ -164,9 +201,13 @@ TEST_F(library_test, the_update_takes_the_priced_items_and_leaves_the_documents_
     const auto removed =
         tarnok::update_library(context([&](const std::string& s) { statuses.push_back(s); }));
 
-    EXPECT_EQ(library(),
-              (std::vector<lib_row>{{1, "030120", "Grond  ontgraven", "030120", 150, true},
-                                    {2, "040100", "Bestrating", "000000", 20, false}}));
+    // In main-code order: the free items first. The fill-in's braces become blanks, the
+    // catalogue item's default deficodes (contents 01 at positions 10 and 20) its code;
+    // the item without an amount and the tail item stay out.
+    EXPECT_EQ(library(), (std::vector<lib_row>{
+                             {1, "030130", "Grond  ontgraven", "000000", 75, false},
+                             {2, "040100", "Bestrating", "000000", 20, false},
+                             {1, "030120", "Ontgraven van proefgrond", "110000", 150, true}}));
     EXPECT_EQ(removed, std::vector<std::string>{"Bestek " + (docs_ / "gone.bst").string() +
                                                 " niet gevonden. Verwijzing naar bibliotheek "
                                                 "verwijderd"});
