@@ -3,9 +3,14 @@
 // documents.
 
 #include "program_menus_fixture.h"
+
+#include "tree_entry_drop.h"
+
+#include "../calc/written_document.h"
 #include "properties_choice.h"
 #include "temp_paths_fixture.h"
 
+#include "app/datafolder/library_list.h"
 #include "app/datafolder/master_layouts.h"
 #include "app/datafolder/temp_tables.h"
 #include "app/settings/rawglobals.h"
@@ -14,6 +19,8 @@
 #include "calc/dialogs/frmmatch.h"
 #include "document/document_table.h"
 #include "document/forms/frminfobestek.h"
+#include "document/library_update.h"
+#include "document/save_document.h"
 #include "document/locals.h"
 #include "menus/kelm.h"
 #include "platform/files/folders.h"
@@ -40,18 +47,22 @@ using namespace window_test;
 class frmbestek_calc_convert : public program_menus_test
 {
 protected:
-    // Item 020010: 1 000,00 guilders for 3 m3. The stored amount stands for a document of
-    // the guilder years, which no longer can be priced in guilders.
+    // Item 020010 from the catalogue, 1 000,00 guilders for 3 m3. The stored figures stand
+    // for a document of the guilder years, which no longer can be priced in guilders.
     tarnok::frmbestek& open_guilders()
     {
-        tarnok::frmbestek& w = open([](xbase::table& t) {
-            for (double line : {0.0, 1.0}) {
-                add_text_row(t, "23", "02001000", line, "post 020010", "0");
-                t.set("eenheid", xbase::value(std::string("m3")));
-                t.set("hoeveelhd", xbase::value(3.0));
-                t.set("calcbedrag", xbase::value(1000.0));
-            }
-        });
+        tarnok::frmbestek& w = open_document(
+            [](xbase::table& t) {
+                for (t.go_top(); !t.eof(); t.skip())
+                    if (text::rtrim(t.get("indicatief").as_string()) == "02001000") {
+                        t.set("hoeveelhd", xbase::value(3.0));
+                        t.set("calcbedrag", xbase::value(1000.0));
+                    }
+            },
+            [](tarnok::bestek_content& c, xbase::table&) {
+                c.insertbestekspost("020010", "711010", {});
+            },
+            "dbstk2010", {});
         tarnok::locals& l = w.window_locals();
         l.valuta_short = "gld";
         l.valuta_long = "gulden";
@@ -165,58 +176,42 @@ TEST_F(frmbestek_calc_convert, matching_takes_a_reference_build_up_over_through_
             text::lower(e.path().stem().string()) == "bibnamen")
             fs::remove(e.path());
     app_->global->datadirectory = data.string();
+    // The reference document as the program writes it: item 001010 of 10 m3, priced; in
+    // its window T100 dropped on it and 2 typed as the line's tariff quantity, saved; then
+    // put in the library by its update.
     const fs::path reference = docs_ / "Referentie.bst";
+    write_document(reference, {{{"001010", "711010"}, {}}}, {{"001010", 10, 25}});
     {
-        // The reference document as a library holds it, stored earlier with its amounts.
-        tarnok::document::create_document_table(reference);
-        auto t = xbase::table::open(reference);
-        const auto row = [&t](const char* code, double line) {
-            t->append_blank();
-            t->set("bestekdeel", xbase::value(std::string("23")));
-            t->set("indicatief", xbase::value(std::string(code)));
-            t->set("regelnr", xbase::value(line));
-        };
-        row("00101000", 0);
-        t->set("hoeveelhd", xbase::value(10.0));
-        t->set("calcbedrag", xbase::value(250.0));
-        row("001010CC", 1);
-        t->set("hoofdcode", xbase::value(std::string("T9")));
-        t->set("tekst", xbase::value(std::string("Graafmachine")));
-        t->set("eenheid", xbase::value(std::string("uur")));
-        t->set("hoeveelhd", xbase::value(2.0));
-        t->set("hvrtarief", xbase::value(2.0));
-        t->set("prijs", xbase::value(12.5));
+        tarnok::frmbestek& r = open_file(reference);
+        tarnok::locals& l = r.window_locals();
+        r.mychangefoldmode("CALC");
+        l.fold_calc = 1;
+        l.kolommencalc = "postnr;posttekst;posthvrtarief;posthoeveelheid;";
+        r.grid_sheet()->zetbasiskolommen();
+        r.scope();
+        const long text_row = recno_of(r, "23", "00101000", 1);
+        show_row(r, text_row);
+        drop_tree_entry(r, app_->global.get(), "T100", "00", y_of(r, text_row));
+        go_row(r, "23", "001010CC", 1);
+        enter(r, "posthvrtarief", "2");
+        ASSERT_TRUE(tarnok::savebestek(r));
+        ASSERT_TRUE(r.close());
+        QApplication::processEvents();
     }
-    tarnok::create_master_table(data, "bibnamen");
-    {
-        auto names = xbase::table::open(data / "bibnamen.dbf");
-        names->append_blank();
-        names->set("id", xbase::value(150.0));
-        names->set("locatie", xbase::value(reference.string()));
-        xbase::table::create(data / "bibdata.dbf", tarnok::master_layout("bibdata"),
-                             xbase::table_variant::visual_foxpro);
-        auto items = xbase::table::open(data / "bibdata.dbf");
-        items->append_blank();
-        items->set("id", xbase::value(150.0));
-        items->set("post", xbase::value(std::string("001010")));
-        items->set("hoofdcode", xbase::value(std::string("711010")));
-        items->set("deficode", xbase::value(std::string("000000")));
-        items->set("hoeveelhd", xbase::value(10.0));
-        items->set("bedrag", xbase::value(250.0));
-        items->add_tag({"hoofdcode", "hoofdcode+deficode"});
-    }
-
-    tarnok::frmbestek& w = open([](xbase::table& t) {
-        for (const auto& [item, quantity] : {std::pair{"010010", 4.0}, {"020010", 1.0}})
-            for (double line : {0.0, 1.0}) {
-                add_text_row(t, "23", std::string(item) + "00", line, std::string("post ") + item,
-                             "0");
-                t.set("hoofdcode", xbase::value(std::string("711010")));
-                t.set("eenheid", xbase::value(std::string("m3")));
-                t.set("hoeveelhd", xbase::value(quantity));
-            }
+    tarnok::add_library_entry(data, reference.string());
+    tarnok::update_library({data, files::temp_folder(), {}});
+    // The window's items 010010 and 020010 from the catalogue, their quantities typed.
+    tarnok::frmbestek& w = open_written([](tarnok::bestek_content& c, xbase::table&) {
+        c.insertbestekspost("010010", "711010", {});
+        c.insertbestekspost("020010", "711010", {});
     });
     w.mychangefoldmode("CALC");
+    {
+        tarnok::typed_item_figures typed(app_->session(), w.name(), w.window_locals(),
+                                         dynamic_cast<tarnok::calc&>(w.calc_engine()));
+        typed.type_quantity("010010", 4);
+        typed.type_quantity("020010", 1);
+    }
     ui::clipboard::set_text("mijn eigen tekst");
     go_row(w, "23", "01001000", 0);
     ASSERT_TRUE(app_->commands().run("gcStatehandler.execute2('calc.matchen')"));
@@ -226,6 +221,7 @@ TEST_F(frmbestek_calc_convert, matching_takes_a_reference_build_up_over_through_
     EXPECT_FALSE(d->isModal());
     EXPECT_EQ(d->txtPostnr->text().toStdString(), "010010");
     ASSERT_EQ(d->lvPosten->topLevelItemCount(), 1);
+    // Named as the library lists it, not by the scratch copy a saved container is read from.
     EXPECT_EQ(d->lvPosten->topLevelItem(0)->text(0).toStdString(), "referentie");
     EXPECT_EQ(d->lvPosten->topLevelItem(0)->text(7).toStdString(), "Ja");
     ASSERT_TRUE(d->oovernemen->isEnabled());
@@ -233,7 +229,7 @@ TEST_F(frmbestek_calc_convert, matching_takes_a_reference_build_up_over_through_
     d->grab().save(QString::fromStdString((fs::current_path() / "frmmatch.png").string()));
     d->oovernemen->trigger();
 
-    EXPECT_EQ(build_up_lines(w, "010010"), (std::vector<std::string>{"T9"}));
+    EXPECT_EQ(build_up_lines(w, "010010"), (std::vector<std::string>{"T100"}));
     const long line = record_at(w, "23010010CC", 1);
     ASSERT_GT(line, 0);
     {
@@ -241,7 +237,6 @@ TEST_F(frmbestek_calc_convert, matching_takes_a_reference_build_up_over_through_
         const xbase::position_guard keep(t);
         t.go(line);
         EXPECT_DOUBLE_EQ(t.get("hvrtarief").as_number(), 0.8) << "2 for 10 m3 is 0,8 for 4";
-        EXPECT_EQ(text::rtrim(t.get("tekst").as_string()), "Graafmachine");
     }
     EXPECT_EQ(w.journal()->caption(w.journal()->undonummer), "Plakken");
     EXPECT_EQ(d->txtPostnr->text().toStdString(), "020010") << "on to the next item";

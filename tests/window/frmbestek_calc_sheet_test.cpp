@@ -3,6 +3,7 @@
 // item amounts, the totals, the calculation toolbar's caption and the undo journal.
 
 #include "program_menus_fixture.h"
+#include "tree_entry_drop.h"
 #include "temp_paths_fixture.h"
 #include "tests/window/journal/journal_fixture.h"
 
@@ -43,26 +44,13 @@ class frmbestek_calc_sheet : public program_menus_test
 protected:
     // Item 020010 priced by its build-up (2 x 12.50, 25.00, or `stored` typed over it when
     // the test wants an amount the build-up does not give), item 020020 with a typed
-    // amount of 100.00 and no build-up: prices and amounts typed in their cells.
+    // amount of 100.00 and no build-up: both from the catalogue, tariffs T100 and T200
+    // dropped from the master onto 020010 and the figures typed in their cells.
     tarnok::frmbestek& open_priced(double stored = 25.00)
     {
-        tarnok::frmbestek& w = open([](xbase::table& t) {
-            const auto item = [&t](const std::string& key, double line, double quantity) {
-                add_text_row(t, "23", key, line, "post " + key, "0");
-                t.set("eenheid", xbase::value(std::string("m3")));
-                t.set("hoeveelhd", xbase::value(quantity));
-            };
-            item("02001000", 0, 10);
-            item("02001000", 1, 10);
-            add_text_row(t, "23", "020010CC", 1, "Graafmachine", "");
-            t.set("hoofdcode", xbase::value(std::string("T1")));
-            t.set("hoeveelhd", xbase::value(2.0));
-            t.set("eenheid", xbase::value(std::string("uur")));
-            // A second line without quantity, in the same (empty) work package.
-            add_text_row(t, "23", "020010CC", 1, "Vrachtwagen", "");
-            t.set("hoofdcode", xbase::value(std::string("T2")));
-            item("02002000", 0, 1);
-            item("02002000", 1, 1);
+        tarnok::frmbestek& w = open_written([](tarnok::bestek_content& c, xbase::table&) {
+            c.insertbestekspost("020010", "711010", {});
+            c.insertbestekspost("020020", "711010", {});
         });
         tarnok::locals& l = w.window_locals();
         l.iscalcauto = 2;
@@ -72,10 +60,20 @@ protected:
         l.kolommencalc = "postnr;posttekst;posthoeveelheid;postprijs;postbedrag;";
         w.grid_sheet()->zetbasiskolommen();
         w.scope();
-        const long lines[] = {recno_of(w, "23", "020010CC", 1),
-                              recno_of(w, "23", "020010CC", 1) + 1};
+        for (const auto& [key, quantity] : {std::pair{"02001000", "10"}, std::pair{"02002000", "1"}}) {
+            on_row(w, recno_of(w, "23", key, 1));
+            enter(w, "posthoeveelheid", quantity);
+        }
+        // A second line without quantity, in the same (empty) work package.
+        for (const char* tariff : {"T100", "T200"}) {
+            const long text_row = recno_of(w, "23", "02001000", 1);
+            on_row(w, text_row);
+            drop_tree_entry(w, app_->global.get(), tariff, "00", y_of(w, text_row));
+        }
+        const long lines[] = {line_of(w, "T100"), line_of(w, "T200")};
         for (const auto& [rec, id, typed] :
-             {std::tuple{lines[0], "postprijs", "12,50"}, std::tuple{lines[1], "postprijs", "40"},
+             {std::tuple{lines[0], "posthoeveelheid", "2"}, std::tuple{lines[1], "posthoeveelheid", "0"},
+              std::tuple{lines[0], "postprijs", "12,50"}, std::tuple{lines[1], "postprijs", "40"},
               std::tuple{recno_of(w, "23", "02002000", 1), "postbedrag", "100"}}) {
             on_row(w, rec);
             enter(w, id, typed);
@@ -94,6 +92,18 @@ protected:
     {
         w.grid_sheet()->bestekdeel = "xx";
         show_row(w, rec);
+    }
+    // Item 020010's build-up line of that tariff.
+    long line_of(tarnok::frmbestek& w, const std::string& tariff)
+    {
+        xbase::table& t = table(w);
+        const xbase::position_guard keep(t);
+        for (t.go_top(); !t.eof(); t.skip())
+            if (text::rtrim(t.get("indicatief").as_string()) == "020010CC" &&
+                text::alltrim(t.get("hoofdcode").as_string()) == tariff)
+                return t.recno();
+        ADD_FAILURE() << tariff << " is not under 020010";
+        return 0;
     }
     double amount(tarnok::frmbestek& w, const std::string& key)
     {
@@ -221,15 +231,16 @@ TEST_F(frmbestek_calc_sheet, a_build_up_line_moves_down_by_its_command_when_tari
     xbase::table& t = table(w);
     go_row(w, "23", "020010CC", 1);
     const long first = t.recno();
-    ASSERT_EQ(text::rtrim(t.get("hoofdcode").as_string()), "T1");
+    ASSERT_EQ(text::rtrim(t.get("hoofdcode").as_string()), "T100");
+    const long below = line_of(w, "T200");
     ASSERT_TRUE(app_->commands().run("gcStatehandler.execute2('calc.verplaatselement(1)')"));
     const auto code_at = [&t](long recno) {
         t.go(recno);
         return text::rtrim(t.get("hoofdcode").as_string());
     };
-    EXPECT_EQ(code_at(first), "T2");
+    EXPECT_EQ(code_at(first), "T200");
     EXPECT_DOUBLE_EQ(t.get("prijs").as_number(), 40.0);
-    EXPECT_EQ(code_at(first + 1), "T1") << "the line below, appended after it";
+    EXPECT_EQ(code_at(below), "T100") << "the line below takes the other's fields";
     EXPECT_DOUBLE_EQ(amount(w, "02001000"), 25.00) << "the item's amount stays";
 }
 
@@ -248,7 +259,7 @@ TEST_F(frmbestek_calc_sheet, raising_a_line_s_tariff_is_one_undo_step_with_the_p
         auto* d = dynamic_cast<tarnok::frmindexerentarieven*>(QApplication::activeModalWidget());
         if (!d) return;
         shown = true;
-        EXPECT_EQ(d->optTarief->text().toStdString(), "Tarief T1 indexeren");
+        EXPECT_EQ(d->optTarief->text().toStdString(), "Tarief T100 indexeren");
         EXPECT_TRUE(d->optTarief->isChecked());
         d->spnPercentage->setValue(10);
         d->cmdAanpassen->click();
@@ -259,7 +270,7 @@ TEST_F(frmbestek_calc_sheet, raising_a_line_s_tariff_is_one_undo_step_with_the_p
     EXPECT_DOUBLE_EQ(amount(w, "02001000"), 27.50) << "2 x 12.50 raised by 10%";
     EXPECT_DOUBLE_EQ(l.s_totaal, 127.50);
     EXPECT_EQ(last_step(w), "Tarieven indexeren");
-    const long tariff = recno_of(w, "80", "T1", 1);
+    const long tariff = recno_of(w, "80", "T100", 1);
     t.go(tariff);
     EXPECT_DOUBLE_EQ(t.get("perc1").as_number(), 10);
     undo();

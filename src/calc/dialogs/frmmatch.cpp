@@ -182,7 +182,7 @@ void frmmatch::zetlistview()
                                           c.hoeveelheid, c.prijs, c.bedrag, c.exact},
                                          4);
             item->setData(0, Qt::UserRole, static_cast<int>(n));
-            item->setToolTip(0, q(c.path));
+            item->setToolTip(0, q(c.location));
             item->setToolTip(7, "exacte match");
         }
     } else {

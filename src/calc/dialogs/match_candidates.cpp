@@ -129,6 +129,7 @@ match_candidates::match_candidates(xbase::session& s, std::string alias, calc& e
                 if (readable != path) copies_.push_back(readable);
             }
             bestek_[id] = readable;
+            location_[id] = path;
         }
     } catch (...) {
         for (const std::string& c : copies_)
@@ -156,6 +157,12 @@ std::string match_candidates::bestek(long id) const
 {
     const auto it = bestek_.find(id);
     return it == bestek_.end() ? std::string() : it->second;
+}
+
+std::string match_candidates::location(long id) const
+{
+    const auto it = location_.find(id);
+    return it == location_.end() ? std::string() : it->second;
 }
 
 void match_candidates::ganaarpost(int step)
@@ -242,7 +249,9 @@ std::vector<reference_candidate> match_candidates::references()
         c.path = bestek(c.id);
         std::error_code ec;
         if (c.path.empty() || !fs::is_regular_file(fs::u8path(c.path), ec)) continue;
-        c.bestek = text::lower(fs::u8path(c.path).stem().string());
+        // Named as the library lists it: a container is read from its scratch copy.
+        c.location = location(c.id);
+        c.bestek = text::lower(fs::u8path(c.location).stem().string());
         c.post = field(b, "post");
         c.omschrijving = field(b, "tekst");
         c.eenheid = field(b, "eenheid");

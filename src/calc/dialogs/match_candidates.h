@@ -48,7 +48,9 @@ struct match_item
 struct reference_candidate
 {
     long id = 0;
-    std::string path, bestek, post, omschrijving, eenheid, hoeveelheid, prijs, bedrag, exact;
+    // `path` the table read (a container's scratch copy), `location` the document as the
+    // library names it, `bestek` the name shown.
+    std::string path, location, bestek, post, omschrijving, eenheid, hoeveelheid, prijs, bedrag, exact;
 };
 
 // A line of a build-up list; `package`: drawn in the work-package colour.
@@ -83,6 +85,8 @@ public:
     bool library() const noexcept { return library_; }
     // The readable table of a library document, empty when there is none.
     std::string bestek(long id) const;
+    // The document's own path as the library lists it, empty when there is none.
+    std::string location(long id) const;
 
     // To the current (0), next (1) or previous (-1) item; past the ends the item stays.
     void ganaarpost(int step);
@@ -111,7 +115,7 @@ private:
     match_host& host_;
     match_settings settings_;
     bool library_ = false;
-    std::map<long, std::string> bestek_;
+    std::map<long, std::string> bestek_, location_;
     std::vector<std::string> copies_;
     match_item item_;
 };

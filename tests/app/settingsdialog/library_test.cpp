@@ -1,8 +1,7 @@
 #include "dialog_fixture.h"
 
 #include "../../app/program/catalogue_items.h"
-#include "../../calc/dropped_tariff.h"
-#include "../../calc/typed_item_figures.h"
+#include "../../calc/written_document.h"
 
 #include "app/datafolder/library_list.h"
 #include "app/settingsdialog/pages.h"
@@ -39,55 +38,6 @@ namespace {
 namespace fs = std::filesystem;
 using settingsdialog_test::dialog_test;
 using tarnok::library_context;
-
-// A figure typed into an item of a written document: quantity and price, or a tariff line
-// of the build-up dropped with its quantity.
-struct typed_figure
-{
-    std::string item;
-    double quantity = 0, price = 0;
-    std::string tariff = {};
-};
-
-// The document table `table` as the program writes one: the shipped empty document, items
-// inserted from the sample catalogue (a free main code with its own text), then figures
-// typed and tariffs dropped through the window's engine.
-void write_document(const fs::path& table,
-                    const std::vector<std::pair<catalogue_item, std::string>>& items,
-                    const std::vector<typed_figure>& figures)
-{
-    const fs::path sample = SAMPLE_DATA_DIR;
-    for (const char* ext : {".fpt", ".cdx"})
-        fs::copy_file(sample / ("dbstk2010" + std::string(ext)),
-                      fs::path(table).replace_extension(ext));
-    fs::copy_file(sample / "dbstk2010.dbf", table);
-    write_through_content(table, sample, [&](tarnok::bestek_content& content, xbase::table&) {
-        for (const auto& [item, own_text] : items)
-            ASSERT_TRUE(content.insertbestekspost(item.number, item.code, own_text))
-                << item.number;
-    });
-    xbase::session s;
-    tarnok::fixed_document_host host;
-    host.alias = "doc";
-    host.temporary = fs::path(table).replace_extension().string();
-    xbase::open_options o;
-    o.mode = xbase::open_mode::exclusive;
-    s.open(table, host.alias, o).set_order(tarnok::document::tag_zp1);
-    {
-        tarnok::typed_item_figures typed(s, host, sample);
-        for (const typed_figure& f : figures) {
-            if (!f.tariff.empty())
-                EXPECT_NE(drop_tariff(typed.engine(), s, host.alias, f.tariff, f.item, f.quantity),
-                          0)
-                    << f.item;
-            else {
-                typed.type_quantity(f.item, f.quantity);
-                typed.type_unit_price(f.item, f.price);
-            }
-        }
-    }
-    s.close_all();
-}
 
 std::string bytes(const fs::path& p)
 {
