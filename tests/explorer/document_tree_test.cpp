@@ -217,6 +217,44 @@ TEST_F(document_tree, provisions_number_their_groups_and_cut_long_texts)
     EXPECT_EQ(oletree2::image(child(article, 0)), "Doc");
 }
 
+// A part's button comes from its text lines: the part list holds one row per key of line 1,
+// and a part other than the health parts expands when the row two places after its title
+// is still its own. The provision commands write headings on line 0 and a clause's first
+// line on line 1.
+TEST_F(document_tree, provisions_show_their_button_once_two_clauses_have_text_lines)
+{
+    struct case_
+    {
+        const char* name;
+        int clauses;
+        bool button;
+    };
+    const case_ cases[] = {{"a chapter, paragraph and article alone", 0, false},
+                           {"one clause", 1, false},
+                           {"two clauses", 2, true}};
+    for (const case_& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(build(written("bepalingen" + std::to_string(c.clauses), "dbstk2015",
+                                  [&c](document_writers& w) {
+                                      ASSERT_TRUE(w.plans.insertbepaling("01", "Algemeen"));
+                                      for (int level : {2, 3})
+                                          ASSERT_TRUE(w.plans.insertbepaling(level));
+                                      for (int i = 0; i < c.clauses; ++i)
+                                          ASSERT_TRUE(w.plans.insertbepaling(4));
+                                  })));
+        treeview::node* part = tree_->find("30_");
+        ASSERT_NE(part, nullptr);
+        EXPECT_EQ(oletree2::child_count(part) > 0, c.button);
+        if (!c.button) continue;
+        expand(part);
+        EXPECT_EQ(child_texts(part), (strings{"01  ALGEMEEN"}));
+        expand(tree_->find("3001_"));
+        expand(tree_->find("300101_"));
+        expand(tree_->find("30010101_"));
+        EXPECT_EQ(oletree2::child_count(tree_->find("30010101_")), 2);
+    }
+}
+
 TEST_F(document_tree, health_parts_number_with_points_and_tariffs_carry_their_set)
 {
     ASSERT_TRUE(build(sample_with_plan()));
