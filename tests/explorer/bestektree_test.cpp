@@ -174,6 +174,13 @@ TEST_F(bestektree_test, an_item_title_is_cut_to_50_characters_when_its_node_is_l
     tree();
     open("23_");
     EXPECT_EQ(texts(open("23010_")).back(), "010040  " + title.substr(0, 50));
+    // Typing in the title retitles the node with the whole text until the next listing.
+    ASSERT_TRUE(tarnok::document::seek_row(s_.get("bestek1"), "2301004000"));
+    const std::string rich = "{\\rtf1 " + title + " en zand}";
+    tree_->bijwerken(1, &rich);
+    EXPECT_EQ(texts(tree_->find("23010_")).back(), "010040  " + title + " en zand");
+    tree_->set_expanded(tree_->find("23010_"), false);
+    EXPECT_EQ(texts(open("23010_")).back(), "010040  " + title.substr(0, 50));
 }
 
 TEST_F(bestektree_test, a_paragraph_group_holds_the_paragraphs_that_continue_it)
