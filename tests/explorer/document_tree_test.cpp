@@ -272,11 +272,10 @@ TEST_F(document_tree, health_parts_number_with_points_and_tariffs_carry_their_se
 TEST_F(document_tree, tariff_texts_lose_their_line_breaks)
 {
     // Shovel T500 of set 0, its description on two lines as the element window stores it.
-    enter_elements(0, "00",
-                   {{"T500",
-                     {{"opmerking", "Shovel\nmet machinist"},
-                      {"eenheid_c", "uur"},
-                      {"bedrag", "60"}}}});
+    enter_elements(
+        0, "00",
+        {{"T500",
+          {{"opmerking", "Shovel\nmet machinist"}, {"eenheid_c", "uur"}, {"bedrag", "60"}}}});
     const fs::path data = folder_;
     ASSERT_TRUE(build(written("tarieven", "voorbeeld", [&data](document_writers& w) {
         w.session.open(data / "_element.dbf", "tari").set_order("tari_n");

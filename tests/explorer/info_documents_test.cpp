@@ -223,8 +223,7 @@ TEST_F(info_documents, old_guilder_fill_ins_show_in_euro)
 {
     // A document of a catalogue before the euro: its fill-ins are in guilders, "f ....", as
     // only the versions of that time wrote them.
-    document({row("23", "010   00", 0, "Grondwerk"),
-              row("23", "01001000", 0, "Ontgraven f ...."),
+    document({row("23", "010   00", 0, "Grondwerk"), row("23", "01001000", 0, "Ontgraven f ...."),
               row("23", "01001000", 1, "Ontgraven, f .... per m3", "m3", 100, "V"),
               row("23", "010010CC", 1, "Graafmachine f ....", "uur", 4)});
     struct case_
@@ -236,7 +235,9 @@ TEST_F(info_documents, old_guilder_fill_ins_show_in_euro)
     const case_ cases[] = {
         {"23010", false, {"010010|Ontgraven EUR ...."}},
         {"23010010", false, {"||||||Ontgraven, EUR .... per m3|m3|100,00|V||"}},
-        {"23010010", true, {"|Ontgraven EUR ....|||||", "T4:|Graafmachine EUR ....|uur||4,00|0,00|0,00"}},
+        {"23010010",
+         true,
+         {"|Ontgraven EUR ....|||||", "T4:|Graafmachine EUR ....|uur||4,00|0,00|0,00"}},
     };
     for (const case_& c : cases) {
         SCOPED_TRACE(std::string(c.view) + (c.calc ? " in the estimate" : ""));
@@ -250,10 +251,8 @@ TEST_F(info_documents, instruction_lines_show_in_the_instruction_colour)
     // instruction marked by a leading "@", as those versions wrote it.
     document({row("11", "01000000", 0, "Begrippen"),
               row("11", "01000000", 1, "De directie is de gemeente."),
-              row("11", "01000000", 2, "@Noem de directie."),
-              row("30", "01010100", 0, "Bepaling"),
-              row("30", "01010101", 1, "Het eerste lid"),
-              row("30", "01010101", 2, "gaat door"),
+              row("11", "01000000", 2, "@Noem de directie."), row("30", "01010100", 0, "Bepaling"),
+              row("30", "01010101", 1, "Het eerste lid"), row("30", "01010101", 2, "gaat door"),
               row("30", "01010102", 1, "@Tweede lid")});
     const QColor instruction = tarnok::windows_colour(globals_.fcaanwijzing);
     struct case_
