@@ -53,15 +53,19 @@ std::string with_euro(const std::string& s)
 }
 
 // A text wrapped at 80 into the given column; the first piece in its colour, the
-// others in the control's default colour.
+// others in the control's default colour. The colour goes with the text, also when the
+// text stands in a sub-item.
 void wrapped(olelist& pane, int column, const std::string& s, const QColor& first = QColor(),
              const std::string& first_cells = {})
 {
     const std::vector<std::string> pieces = wrap_text(s, 80);
     for (std::size_t i = 0; i < pieces.size(); ++i) {
+        const QColor colour = i == 0 ? first : QColor();
         row* r = pane.add_row(column == 0 ? pieces[i] : (i == 0 ? first_cells : std::string()));
-        if (column != 0) report_view::set_sub_item(r, column, pieces[i]);
-        if (i == 0 && first.isValid()) report_view::set_fore_colour(r, first);
+        if (column != 0)
+            report_view::set_sub_item(r, column, pieces[i], colour);
+        else if (colour.isValid())
+            report_view::set_fore_colour(r, colour);
     }
 }
 

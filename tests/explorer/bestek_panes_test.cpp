@@ -222,6 +222,18 @@ TEST_F(bestek_panes, descriptions_group_their_hits_under_numbered_head_rows)
     }
 }
 
+TEST_F(bestek_panes, the_declaration_of_part_2_2_is_not_searched)
+{
+    // The sample's free part says the bestek "beschrijft" the work, its declaration of part
+    // 2.2 that the items "beschrijven" it: only the free part's paragraph is found.
+    open_sample();
+    EXPECT_EQ(search("beschrij", "Omschrijving"),
+              (strings{"01  INLEIDING",
+                       "  Dit bestek beschrijft de reconstructie van de Dorpsstraat te "
+                       "Voorbeeld, met het vervangen van de riolering, de verharding en de "
+                       "openbare verlichting."}));
+}
+
 TEST_F(bestek_panes, the_search_keeps_a_history_and_its_own_window_rows)
 {
     open_sample();

@@ -1,5 +1,7 @@
 #include "bestek_fixture.h"
 
+#include "document/document_table.h"
+#include "document/row_plain_text.h"
 #include "document/typed_item.h"
 
 #include <fstream>
@@ -142,6 +144,43 @@ TEST_F(bestektree_test, item_headings_and_items_take_their_case_from_the_code)
     node* variations = open("23*_");
     EXPECT_EQ(texts(variations), (strings{"010020  BESTEKSWIJZIGING"}));
     EXPECT_EQ(keys(variations), (strings{"23*010020_"}));
+}
+
+TEST_F(bestektree_test, an_item_title_is_cut_to_50_characters_when_its_node_is_listed)
+{
+    open_sample();
+    // A publisher's main code whose title runs past 50 characters: the program reads
+    // catalogues and never writes them, so its two rows are added to the sample's here.
+    const std::string title =
+        "Aanbrengen van betonstraatstenen in keperverband op een zandbed van vijf cm";
+    xbase::table& cat = s_.get("cat");
+    for (double line : {0.0, 1.0}) {
+        cat.append_blank();
+        cat.set("soortregel", std::string(line == 0 ? "43" : "44"));
+        cat.set("hoofdcode", std::string("729910"));
+        cat.set("defi_pos", std::string("00"));
+        cat.set("defi_inh", std::string("00"));
+        cat.set("regelnr", line);
+        cat.set("tekst", line == 0 ? title : std::string("Bestraten volgens tekening."));
+        cat.set("eenheid", std::string("m2"));
+        cat.set("muteer", std::string("0"));
+    }
+    cat.flush();
+    s_.select("bestek1");
+    // The item inserted from it takes the whole title.
+    ASSERT_TRUE(content().insertbestekspost("010040", "729910", {}));
+    ASSERT_TRUE(tarnok::document::seek_row(s_.get("bestek1"), "2301004000"));
+    ASSERT_EQ(tarnok::document::row_plain_text(s_.get("bestek1")), title);
+    tree();
+    open("23_");
+    EXPECT_EQ(texts(open("23010_")).back(), "010040  " + title.substr(0, 50));
+    // Typing in the title retitles the node with the whole text until the next listing.
+    ASSERT_TRUE(tarnok::document::seek_row(s_.get("bestek1"), "2301004000"));
+    const std::string rich = "{\\rtf1 " + title + " en zand}";
+    tree_->bijwerken(1, &rich);
+    EXPECT_EQ(texts(tree_->find("23010_")).back(), "010040  " + title + " en zand");
+    tree_->set_expanded(tree_->find("23010_"), false);
+    EXPECT_EQ(texts(open("23010_")).back(), "010040  " + title.substr(0, 50));
 }
 
 TEST_F(bestektree_test, a_paragraph_group_holds_the_paragraphs_that_continue_it)

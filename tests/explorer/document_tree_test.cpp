@@ -2,7 +2,9 @@
 #include "writing_windows.h"
 
 #include "../app/sample_data_lock.h"
+#include "../calc/dropped_tariff.h"
 
+#include "calc/calc.h"
 #include "document/admi_check.h"
 #include "document/container.h"
 #include "document/fixed_document_host.h"
@@ -215,6 +217,44 @@ TEST_F(document_tree, provisions_number_their_groups_and_cut_long_texts)
     EXPECT_EQ(oletree2::image(child(article, 0)), "Doc");
 }
 
+// A part's button comes from its text lines: the part list holds one row per key of line 1,
+// and a part other than the health parts expands when the row two places after its title
+// is still its own. The provision commands write headings on line 0 and a clause's first
+// line on line 1.
+TEST_F(document_tree, provisions_show_their_button_once_two_clauses_have_text_lines)
+{
+    struct case_
+    {
+        const char* name;
+        int clauses;
+        bool button;
+    };
+    const case_ cases[] = {{"a chapter, paragraph and article alone", 0, false},
+                           {"one clause", 1, false},
+                           {"two clauses", 2, true}};
+    for (const case_& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(build(written("bepalingen" + std::to_string(c.clauses), "dbstk2015",
+                                  [&c](document_writers& w) {
+                                      ASSERT_TRUE(w.plans.insertbepaling("01", "Algemeen"));
+                                      for (int level : {2, 3})
+                                          ASSERT_TRUE(w.plans.insertbepaling(level));
+                                      for (int i = 0; i < c.clauses; ++i)
+                                          ASSERT_TRUE(w.plans.insertbepaling(4));
+                                  })));
+        treeview::node* part = tree_->find("30_");
+        ASSERT_NE(part, nullptr);
+        EXPECT_EQ(oletree2::child_count(part) > 0, c.button);
+        if (!c.button) continue;
+        expand(part);
+        EXPECT_EQ(child_texts(part), (strings{"01  ALGEMEEN"}));
+        expand(tree_->find("3001_"));
+        expand(tree_->find("300101_"));
+        expand(tree_->find("30010101_"));
+        EXPECT_EQ(oletree2::child_count(tree_->find("30010101_")), 2);
+    }
+}
+
 TEST_F(document_tree, health_parts_number_with_points_and_tariffs_carry_their_set)
 {
     ASSERT_TRUE(build(sample_with_plan()));
@@ -227,6 +267,41 @@ TEST_F(document_tree, health_parts_number_with_points_and_tariffs_carry_their_se
     EXPECT_EQ(child_texts(tree_->find("80_")), (strings{"00010000T01  Graafmachine 20 ton",
                                                         "00020000T02  Vrachtwagen met kipper"}));
     EXPECT_TRUE(tree_->find("80     000010000T01_"));
+}
+
+TEST_F(document_tree, tariff_texts_lose_their_line_breaks)
+{
+    // Shovel T500 of set 0, its description on two lines as the element window stores it.
+    enter_elements(
+        0, "00",
+        {{"T500",
+          {{"opmerking", "Shovel\nmet machinist"}, {"eenheid_c", "uur"}, {"bedrag", "60"}}}});
+    const fs::path data = folder_;
+    ASSERT_TRUE(build(written("tarieven", "voorbeeld", [&data](document_writers& w) {
+        w.session.open(data / "_element.dbf", "tari").set_order("tari_n");
+        tarnok::data master(w.session, data);
+        tarnok::calc_settings settings;
+        settings.data_folder = data;
+        tarnok::calc engine(w.session, "doc", w.locals, master, settings);
+        // A01 of set 1, whose description has two lines too, dropped on item 010010: the
+        // drop keeps the first line.
+        tarnok::calc::tariff_insertion drop = tariff_drop("A01", "010010", 4);
+        drop.calcset = 1;
+        ASSERT_NE(drop_tariff(engine, w.session, "doc", drop), 0);
+        // T500 stored as the administration's hours page stores a tariff typed there: with
+        // the element's whole description.
+        ASSERT_TRUE(master.zoekelement(0, "00", "T500"));
+        const std::string description =
+            text::rtrim(master.master_table("tari")->get("opmerking").as_string());
+        ASSERT_NE(description.find("\r\n"), std::string::npos);
+        engine.bewaartariefinbestek2("T500", description, "uur", 60, 60, 0, 0, "00", false);
+    })));
+    expand(tree_->find("80_"));
+    EXPECT_EQ(child_texts(tree_->find("80_")),
+              (strings{"00010000T01  Graafmachine 20 ton", "00020000T02  Vrachtwagen met kipper",
+                       "A01  Graafmachine", "T500  Shovelmet machinist"}));
+    EXPECT_TRUE(tree_->find("80     1A01_"));
+    EXPECT_TRUE(tree_->find("80     0T500_"));
 }
 
 TEST_F(document_tree, a_document_open_elsewhere_keeps_its_line)

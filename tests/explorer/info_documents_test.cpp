@@ -4,9 +4,14 @@
 #include "masterdata/data.h"
 
 #include "../app/sample_data_lock.h"
+#include "../calc/dropped_tariff.h"
 #include "../calc/typed_item_figures.h"
+#include "../masterdata/element_entry.h"
+#include "../shipped_tables.h"
+#include "calc/calc.h"
 #include "document/typed_item.h"
 #include "explorer/document_copy.h"
+#include "platform/text/strings.h"
 #include "tables.h"
 #include "test_app.h"
 #include "writing_windows.h"
@@ -100,33 +105,42 @@ protected:
 
 TEST_F(info_documents, tariff_list_own_and_master_prices)
 {
-    make("calcsets", "nummer N(6); actief L", {{"nummer", "STR(nummer,6)"}}, {{5.0, true}});
-    make("tari", "calcset N(6); nivo C(2); nummer C(22); bedrag N(16,6)",
-         {{"tari_n", "STR(calcset,6)+nivo+nummer"}},
-         {{5.0, "00", "T1", 20.0}, {5.0, "00", "T2", 30.0}});
-    xbase::table& t = document({});
-    const auto tariff = [&](const char* code, double own, const char* kept, double perc) {
-        t.append_blank();
-        t.set("bestekdeel", "80");
-        t.set("indicatief", code);
-        t.set("tekst", "Tarief " + std::string(code));
-        t.set("eenheid", "uur");
-        t.set("hoeveelhd", own);
-        t.set("code_aanw", kept);
-        t.set("calcset", 5.0);
-        t.set("nivo", "00");
-        t.set("perc1", perc);
-    };
-    tariff("T1", 12, "1", 0); // kept in the document: its own price
-    tariff("T2", 25, "", 10); // the master price, with the surcharge
-    tariff("T9", 7, "", 0);   // not in the master data: its own price
-    t.flush();
-    EXPECT_EQ(view("80"),
-              (strings{"5|T1|Tarief T1|uur|12,00| |12,00", "5|T2|Tarief T2|uur|30,00|10,000|33,00",
-                       "5|T9|Tarief T9|uur|7,00| |7,00"}));
+    // The shipped element tables; the sample's items get tariffs T100, T200 and T300 of set
+    // 0 dropped on them from the tariff list, T200 taken over with its surcharge.
+    copy_shipped_tables(folder, {"_element", "_koppeling", "nivo", "calcsets"});
+    const std::filesystem::path data = folder;
+    written("voorbeeld", [&data](explorer_test::document_writers& w) {
+        w.session.open(data / "_element.dbf", "tari").set_order("tari_n");
+        tarnok::data master(w.session, data);
+        tarnok::calc_settings settings;
+        settings.data_folder = data;
+        tarnok::calc plain(w.session, "doc", w.locals, master, settings);
+        settings.tariefovernemenmetopslag = true;
+        tarnok::calc with_surcharge(w.session, "doc", w.locals, master, settings);
+        ASSERT_NE(drop_tariff(plain, w.session, "doc", "T100", "010010", 4), 0);
+        ASSERT_NE(drop_tariff(with_surcharge, w.session, "doc", "T200", "010020", 2), 0);
+        ASSERT_NE(drop_tariff(plain, w.session, "doc", "T300", "010030", 8), 0);
+        // T300 as versions before the kept mark stored a tariff: without "1" in
+        // `code_aanw`, so the master price counts. The drop marks every tariff it stores.
+        xbase::table& t = w.session.get("doc");
+        for (t.go_top(); !t.eof(); t.skip())
+            if (t.get("bestekdeel").as_string() == "80" &&
+                text::rtrim(t.get("indicatief").as_string()) == "T300")
+                t.set("code_aanw", std::string());
+    });
+    // The master prices of T100 and T300 raised since.
+    element_entry::change_element(folder, 0, "00", "T100", {{"bedrag", "50"}});
+    element_entry::change_element(folder, 0, "00", "T300", {{"bedrag", "20"}});
+    s.open(folder / "_element.dbf", "tari").set_order("tari_n");
+    // The sample's own tariffs are in no master table: their own (empty) price.
+    EXPECT_EQ(view("80"), (strings{"0|00010000T01|Graafmachine 20 ton|h|0,00| |0,00",
+                                   "0|00020000T02|Vrachtwagen met kipper|h|0,00| |0,00",
+                                   "0|T100|Grondwerker|uur|45,00| |45,00",
+                                   "0|T200|Hydraulische kraan 20 ton|uur|95,00|5,000|99,75",
+                                   "0|T300|Zand 0/2 mm, geleverd|m3|20,00| |20,00"}));
     EXPECT_EQ(pane_.drag_tag, "80");
     EXPECT_TRUE(pane_.slepen);
-    EXPECT_EQ(view("80500T1"), view("80")); // every tariff node shows the whole list
+    EXPECT_EQ(view("80     0T100"), view("80")); // every tariff node shows the whole list
 }
 
 TEST_F(info_documents, item_build_up_with_marks_and_prices)
@@ -203,6 +217,66 @@ TEST_F(info_documents, item_deficodes_outside_the_calculation)
     EXPECT_NE(pane_.row_at(3)->foreground(6).color(),
               tarnok::windows_colour(globals_.fcaanwijzing));
     EXPECT_FALSE(pane_.slepen);
+}
+
+TEST_F(info_documents, old_guilder_fill_ins_show_in_euro)
+{
+    // A document of a catalogue before the euro: its fill-ins are in guilders, "f ....", as
+    // only the versions of that time wrote them.
+    document({row("23", "010   00", 0, "Grondwerk"), row("23", "01001000", 0, "Ontgraven f ...."),
+              row("23", "01001000", 1, "Ontgraven, f .... per m3", "m3", 100, "V"),
+              row("23", "010010CC", 1, "Graafmachine f ....", "uur", 4)});
+    struct case_
+    {
+        const char* view;
+        bool calc;
+        strings rows;
+    };
+    const case_ cases[] = {
+        {"23010", false, {"010010|Ontgraven EUR ...."}},
+        {"23010010", false, {"||||||Ontgraven, EUR .... per m3|m3|100,00|V||"}},
+        {"23010010",
+         true,
+         {"|Ontgraven EUR ....|||||", "T4:|Graafmachine EUR ....|uur||4,00|0,00|0,00"}},
+    };
+    for (const case_& c : cases) {
+        SCOPED_TRACE(std::string(c.view) + (c.calc ? " in the estimate" : ""));
+        EXPECT_EQ(view(c.view, c.calc), c.rows);
+    }
+}
+
+TEST_F(info_documents, instruction_lines_show_in_the_instruction_colour)
+{
+    // A document of a version before rich text: its lines in the plain field alone, an
+    // instruction marked by a leading "@", as those versions wrote it.
+    document({row("11", "01000000", 0, "Begrippen"),
+              row("11", "01000000", 1, "De directie is de gemeente."),
+              row("11", "01000000", 2, "@Noem de directie."), row("30", "01010100", 0, "Bepaling"),
+              row("30", "01010101", 1, "Het eerste lid"), row("30", "01010101", 2, "gaat door"),
+              row("30", "01010102", 1, "@Tweede lid")});
+    const QColor instruction = tarnok::windows_colour(globals_.fcaanwijzing);
+    struct case_
+    {
+        const char* view;
+        int text_column;
+        strings rows;
+        std::vector<bool> instructions;
+    };
+    const case_ cases[] = {
+        {"1101", 0, {"De directie is de gemeente.", "@Noem de directie."}, {false, true}},
+        {"30010101",
+         1,
+         {"01|Het eerste lid", "|gaat door", "02|@Tweede lid"},
+         {false, false, true}},
+    };
+    for (const case_& c : cases) {
+        SCOPED_TRACE(c.view);
+        ASSERT_EQ(view(c.view), c.rows);
+        for (std::size_t i = 0; i < c.instructions.size(); ++i)
+            EXPECT_EQ(pane_.row_at(int(i))->foreground(c.text_column).color() == instruction,
+                      c.instructions[i])
+                << c.rows[i];
+    }
 }
 
 TEST_F(info_documents, part_30_by_its_levels_and_item_headings)
