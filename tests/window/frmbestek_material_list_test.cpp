@@ -6,6 +6,8 @@
 #include "program_menus_fixture.h"
 #include "temp_paths_fixture.h"
 
+#include "../calc/typed_item_figures.h"
+
 #include "app/datafolder/temp_tables.h"
 #include "document/locals.h"
 #include "masterdata/data.h"
@@ -81,16 +83,16 @@ protected:
 
     tarnok::frmbestek& open_item()
     {
-        tarnok::frmbestek& w = open([](xbase::table& t) {
-            for (double line : {0.0, 1.0}) {
-                add_text_row(t, "23", "02001000", line, "post 020010", "0");
-                t.set("eenheid", xbase::value(std::string("m3")));
-                t.set("hoeveelhd", xbase::value(100.0));
-            }
+        // Item 020010 from the catalogue, 100 m3 typed as its quantity.
+        tarnok::frmbestek& w = open_written([](tarnok::bestek_content& c, xbase::table&) {
+            c.insertbestekspost("020010", "711010", {});
         });
         tarnok::locals& l = w.window_locals();
         l.calcset = 7;
         w.mychangefoldmode("CALC");
+        tarnok::typed_item_figures(app_->session(), w.name(), l,
+                                   dynamic_cast<tarnok::calc&>(w.calc_engine()))
+            .type_quantity("020010", 100);
         l.fold_calc = 1;
         w.scope();
         go_row(w, "23", "02001000", 0);
