@@ -4,8 +4,6 @@
 
 #include "program_menus_fixture.h"
 
-#include "tree_entry_drop.h"
-
 #include "../calc/written_document.h"
 #include "properties_choice.h"
 #include "temp_paths_fixture.h"
@@ -20,7 +18,6 @@
 #include "document/document_table.h"
 #include "document/forms/frminfobestek.h"
 #include "document/library_update.h"
-#include "document/save_document.h"
 #include "document/locals.h"
 #include "menus/kelm.h"
 #include "platform/files/folders.h"
@@ -181,23 +178,7 @@ TEST_F(frmbestek_calc_convert, matching_takes_a_reference_build_up_over_through_
     // put in the library by its update.
     const fs::path reference = docs_ / "Referentie.bst";
     write_document(reference, {{{"001010", "711010"}, {}}}, {{"001010", 10, 25}});
-    {
-        tarnok::frmbestek& r = open_file(reference);
-        tarnok::locals& l = r.window_locals();
-        r.mychangefoldmode("CALC");
-        l.fold_calc = 1;
-        l.kolommencalc = "postnr;posttekst;posthvrtarief;posthoeveelheid;";
-        r.grid_sheet()->zetbasiskolommen();
-        r.scope();
-        const long text_row = recno_of(r, "23", "00101000", 1);
-        show_row(r, text_row);
-        drop_tree_entry(r, app_->global.get(), "T100", "00", y_of(r, text_row));
-        go_row(r, "23", "001010CC", 1);
-        enter(r, "posthvrtarief", "2");
-        ASSERT_TRUE(tarnok::savebestek(r));
-        ASSERT_TRUE(r.close());
-        QApplication::processEvents();
-    }
+    price_in_window(reference, {{"001010", "T100", 2}});
     tarnok::add_library_entry(data, reference.string());
     tarnok::update_library({data, files::temp_folder(), {}});
     // The window's items 010010 and 020010 from the catalogue, their quantities typed.

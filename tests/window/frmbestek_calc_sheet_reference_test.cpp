@@ -4,6 +4,8 @@
 
 #include "program_menus_fixture.h"
 
+#include "../calc/written_document.h"
+
 #include "app/datafolder/temp_tables.h"
 #include "document/file_formats.h"
 #include "document/locals.h"
@@ -43,45 +45,49 @@ protected:
         tarnok::_rawreport = report_;
         program_menus_test::TearDown();
     }
-    // An item's head and text row: quantity, unit and main code.
-    static void item(xbase::table& t, const std::string& number, double quantity)
+    // An item as a calculator enters it: from the catalogue (main code 711010, or a free
+    // code with its own text), its quantity typed; 910010 a tail item of the unit EUR.
+    struct entered_item
     {
-        for (double line : {0.0, 1.0}) {
-            add_text_row(t, "23", number + "00", line, "post " + number, "0");
-            t.set("eenheid", xbase::value(std::string("m3")));
-            t.set("hoofdcode", xbase::value(std::string("711010")));
-            t.set("hoeveelhd", xbase::value(quantity));
-        }
-    }
-    // A build-up line; its price stands for a reference budget as it was stored earlier.
-    static void line(xbase::table& t, const std::string& number, const std::string& tariff,
-                     double quantity, double price)
-    {
-        add_text_row(t, "23", number + "CC", 1, "regel " + tariff, "");
-        t.set("hoofdcode", xbase::value(tariff));
-        t.set("hoeveelhd", xbase::value(quantity));
-        t.set("hvrtarief", xbase::value(quantity));
-        t.set("prijs", xbase::value(price));
-        t.set("eenheid", xbase::value(std::string("uur")));
-    }
-    // A value typed in the cell of an item's text row or of its first build-up line, as
-    // a user prices them: "postbedrag" the item's amount, "postprijs" the line's price.
+        std::string number;
+        double quantity;
+        std::string code = "711010", text = {};
+    };
+    static bool tail(const entered_item& i) { return i.number.starts_with("9"); }
+    // A value typed in the cell of an item's text row, as a user prices it: "postbedrag"
+    // the item's amount.
     struct typed_cell
     {
         std::string key, id, typed;
     };
-    tarnok::frmbestek& open_calculation(const std::function<void(xbase::table&)>& rows,
-                                        const std::vector<typed_cell>& typed = {})
+    tarnok::frmbestek& open_calculation(const std::vector<entered_item>& items,
+                                        const std::vector<typed_cell>& typed = {},
+                                        const std::vector<priced_line>& lines = {})
     {
-        tarnok::frmbestek& w = open(rows);
+        tarnok::frmbestek& w = open_written([&](tarnok::bestek_content& c, xbase::table&) {
+            for (const entered_item& i : items)
+                if (!tail(i)) {
+                    ASSERT_TRUE(c.insertbestekspost(i.number, i.code, i.text)) << i.number;
+                }
+        });
         tarnok::locals& l = w.window_locals();
         l.iscalcauto = 2;
         w.mychangefoldmode("CALC");
         l.fold_calc = 1;
+        {
+            tarnok::typed_item_figures figures(app_->session(), w.name(), l,
+                                               dynamic_cast<tarnok::calc&>(w.calc_engine()));
+            for (const entered_item& i : items)
+                if (tail(i))
+                    figures.type_new_item(i.number, "EUR", i.quantity, 0);
+                else
+                    figures.type_quantity(i.number, i.quantity);
+        }
         const std::string columns = l.kolommencalc;
-        l.kolommencalc = "postnr;posttekst;posthoeveelheid;postprijs;postbedrag;";
+        l.kolommencalc = "postnr;posttekst;posthvrtarief;posthoeveelheid;postprijs;postbedrag;";
         w.grid_sheet()->zetbasiskolommen();
         w.scope();
+        add_lines(w, lines);
         for (const typed_cell& c : typed) {
             w.grid_sheet()->bestekdeel = "xx";
             show_row(w, record_at(w, "23" + c.key, 1));
@@ -91,6 +97,22 @@ protected:
         w.grid_sheet()->zetbasiskolommen();
         w.scope();
         return w;
+    }
+    // A reference budget as the program writes one: its items entered, saved, then its
+    // build-up priced in a window of its own.
+    fs::path reference_budget(const std::vector<entered_item>& items,
+                              const std::vector<priced_line>& lines)
+    {
+        const fs::path file = docs_ / "referentie.bst";
+        std::vector<std::pair<catalogue_item, std::string>> inserted;
+        std::vector<typed_figure> figures;
+        for (const entered_item& i : items) {
+            inserted.push_back({{i.number, i.code}, i.text});
+            figures.push_back({i.number, i.quantity});
+        }
+        write_document(file, inserted, figures);
+        price_in_window(file, lines);
+        return file;
     }
     double field(tarnok::frmbestek& w, const std::string& key, double regel, const char* name)
     {
@@ -111,20 +133,15 @@ protected:
 
 TEST_F(frmbestek_calc_sheet_reference, fixing_freezes_the_prices_and_releasing_keeps_them)
 {
-    tarnok::frmbestek& w = open_calculation(
-        [](xbase::table& t) {
-            item(t, "020010", 10);
-            line(t, "020010", "T1", 2, 0);
-        },
-        {{"020010CC", "postprijs", "12,50"}});
+    tarnok::frmbestek& w = open_calculation({{"020010", 10}}, {}, {{"020010", "T100", 2, 12.5}});
     prompts_.answer(ui::button::yes);
     ASSERT_TRUE(run("fixeren"));
     ASSERT_FALSE(prompts_.questions.empty());
     EXPECT_EQ(prompts_.questions.back().title, "Fixeren");
     EXPECT_FALSE(w.window_locals().s_tari_aut);
-    // A tariff the master data lacks keeps the line's own price, now the document's.
+    // The line's own price stays, now the document's.
     EXPECT_DOUBLE_EQ(field(w, "020010CC", 1, "prijs"), 12.5);
-    const long tariff = record_at(w, "80T1", 1);
+    const long tariff = record_at(w, "80T100", 1);
     ASSERT_NE(tariff, 0) << "the tariff went into the document's list";
     xbase::table& t = table(w);
     t.go(tariff);
@@ -149,21 +166,11 @@ TEST_F(frmbestek_calc_sheet_reference, fixing_freezes_the_prices_and_releasing_k
 // the text window names the item that was priced already.
 TEST_F(frmbestek_calc_sheet_reference, a_reference_budget_pastes_each_item_s_build_up_scaled)
 {
-    tarnok::frmbestek& w = open_calculation(
-        [](xbase::table& t) {
-            item(t, "020010", 20);
-            item(t, "020020", 1);
-            item(t, "020030", 3);
-        },
-        {{"02002000", "postbedrag", "100"}});
-    const fs::path reference = make_document("referentie", [](xbase::table& t) {
-        item(t, "020010", 10);
-        line(t, "020010", "T100", 4, 45);
-        item(t, "020020", 1);
-        line(t, "020020", "T100", 1, 45);
-        item(t, "020030", 3);
-        line(t, "020030", "T200", 2, 30);
-    });
+    tarnok::frmbestek& w = open_calculation({{"020010", 20}, {"020020", 1}, {"020030", 3}},
+                                            {{"02002000", "postbedrag", "100"}});
+    const fs::path reference =
+        reference_budget({{"020010", 10}, {"020020", 1}, {"020030", 3}},
+                         {{"020010", "T100", 4}, {"020020", "T100", 1}, {"020030", "T200", 2, 30}});
     const int steps = w.journal()->undonummer;
     ui::clipboard::set_text("mijn eigen tekst");
     std::string log;
@@ -192,7 +199,7 @@ TEST_F(frmbestek_calc_sheet_reference, a_reference_budget_pastes_each_item_s_bui
 // through the real paste, the user's clipboard kept.
 TEST_F(frmbestek_calc_sheet_reference, a_cost_build_up_from_the_library_lands_under_the_item)
 {
-    tarnok::frmbestek& w = open_calculation([](xbase::table& t) { item(t, "020010", 2); });
+    tarnok::frmbestek& w = open_calculation({{"020010", 2}});
     const std::string xml =
         "<mand><kigofragment><Specificatie Code=\"WP7\" DeelFactor=\"1\">"
         "<Omschrijving>Riool</Omschrijving><Eenheid>m1</Eenheid><ArbeidGroep><Regel>"
@@ -211,10 +218,7 @@ TEST_F(frmbestek_calc_sheet_reference, a_cost_build_up_from_the_library_lands_un
 TEST_F(frmbestek_calc_sheet_reference, tender_prices_from_xml_are_one_undo_step)
 {
     tarnok::frmbestek& w = open_calculation(
-        [](xbase::table& t) {
-            item(t, "020010", 3);
-            item(t, "020020", 4);
-        },
+        {{"020010", 3}, {"020020", 4}},
         // Amounts that the quantities divide into whole cents, so that they stand as typed.
         {{"02001000", "postbedrag", "6"}, {"02002000", "postbedrag", "5"}});
     const fs::path file = fs::path(files::temp_folder()) / "prijzen.xml";
@@ -241,21 +245,9 @@ TEST_F(frmbestek_calc_sheet_reference, tender_prices_from_xml_are_one_undo_step)
 // unchanged, an item whose text goes on after the document's matched by it.
 TEST_F(frmbestek_calc_sheet_reference, a_schedule_written_as_zsu_and_as_zsx_brings_its_amounts)
 {
-    const auto priced = [](xbase::table& t) {
-        item(t, "020010", 10);
-        item(t, "020020", 5);
-        for (t.go_top(); !t.eof(); t.skip())
-            if (text::rtrim(t.get("indicatief").as_string()) == "02002000") {
-                t.set("hoofdcode", xbase::value(std::string("722020")));
-                t.set("tekst", xbase::value(std::string("post 020020 met meer")));
-                if (t.has_field("tekstrtf"))
-                    t.set("tekstrtf", xbase::value(std::string("post 020020 met meer")));
-            }
-        add_text_row(t, "23", "91001000", 0, "Bouwplaats", "0");
-        t.set("eenheid", xbase::value(std::string("EUR")));
-        t.set("hoeveelhd", xbase::value(1.0));
-        add_text_row(t, "23", "91001000", 1, "Bouwplaats", "0");
-    };
+    // Item 020020 of another main code, its own text going on after the one it is read into.
+    const std::vector<entered_item> priced{
+        {"020010", 10}, {"020020", 5, "721099", "post 020020 met meer"}, {"910010", 1}};
     fs::copy(RSX_SOURCE_DIR, root_ / "RSX", fs::copy_options::recursive);
     tarnok::frmbestek& source = open_calculation(priced, {{"02001000", "postbedrag", "1000"},
                                                           {"02002000", "postbedrag", "60"},
@@ -286,15 +278,9 @@ TEST_F(frmbestek_calc_sheet_reference, a_schedule_written_as_zsu_and_as_zsx_brin
 
     for (const fs::path& file : files) {
         SCOPED_TRACE(file.string());
-        tarnok::frmbestek& w = open_calculation([](xbase::table& t) {
-            item(t, "020010", 12);
-            item(t, "020020", 5);
-            // A tail item of another quantity, found by its text.
-            add_text_row(t, "23", "91001000", 0, "Bouwplaats", "0");
-            t.set("eenheid", xbase::value(std::string("EUR")));
-            t.set("hoeveelhd", xbase::value(3.0));
-            add_text_row(t, "23", "91001000", 1, "Bouwplaats", "0");
-        });
+        // A tail item of another quantity, found by its text.
+        tarnok::frmbestek& w = open_calculation(
+            {{"020010", 12}, {"020020", 5, "711099", "post 020020"}, {"910010", 3}});
         choose(file.string());
         ASSERT_TRUE(run("invoegeninschrijfstaat"));
         EXPECT_DOUBLE_EQ(field(w, "02001000", 0, "prijs"), 100);

@@ -4,11 +4,15 @@
 // bound, the builder with the calculation and administration modules on.
 
 #include "open_window_fixture.h"
+#include "tree_entry_drop.h"
 
 #include "app/commands/state.h"
 #include "app/shell/qt_form_host.h"
+#include "document/save_document.h"
+#include "platform/text/number.h"
 #include "program/parts/window.h"
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 #include <string>
@@ -48,8 +52,74 @@ protected:
         tarnok::gcStatehandler = nullptr;
     }
 
+    // A build-up line a calculator adds: the master tariff dropped on the item and, when
+    // not 0, the tariff quantity and the line's own price typed in their cells.
+    struct priced_line
+    {
+        std::string item, tariff;
+        double tariff_quantity = 0, price = 0;
+    };
+    // The lines added so to the items of the window, whose estimate shows the tariff
+    // quantity and price columns.
+    void add_lines(tarnok::frmbestek& w, const std::vector<priced_line>& lines)
+    {
+        for (const priced_line& p : lines) {
+            const long text_row = recno_of(w, "23", p.item + "00", 1);
+            show_row(w, text_row);
+            const long before = table(w).reccount();
+            drop_tree_entry(w, app_->global.get(), p.tariff, "00", y_of(w, text_row));
+            const long line = table(w).reccount() > before ? last_line(w, p.item, p.tariff) : 0;
+            ASSERT_GT(line, 0) << p.tariff << " was not dropped on " << p.item;
+            for (const auto& [id, v] : {std::pair{"posthvrtarief", p.tariff_quantity},
+                                        std::pair{"postprijs", p.price}}) {
+                if (v == 0) continue;
+                w.grid_sheet()->bestekdeel = "xx"; // the line's columns laid out anew
+                show_row(w, line);
+                enter(w, id, number_text(v));
+            }
+        }
+    }
+    // The document `file` opened in a window of its own, its lines added so in the
+    // estimate, saved and closed, as a reference budget is priced.
+    void price_in_window(const fs::path& file, const std::vector<priced_line>& lines)
+    {
+        tarnok::frmbestek& r = open_file(file);
+        tarnok::locals& l = r.window_locals();
+        r.mychangefoldmode("CALC");
+        l.fold_calc = 1;
+        l.kolommencalc = "postnr;posttekst;posthvrtarief;posthoeveelheid;postprijs;";
+        r.grid_sheet()->zetbasiskolommen();
+        r.scope();
+        add_lines(r, lines);
+        ASSERT_TRUE(tarnok::savebestek(r));
+        ASSERT_TRUE(r.close());
+        QApplication::processEvents();
+    }
+
     tarnok::qt_form_host host_;
     std::unique_ptr<tarnok::_state> gcStatehandler_;
+
+private:
+    // The item's last build-up line of that tariff.
+    long last_line(tarnok::frmbestek& w, const std::string& item, const std::string& tariff)
+    {
+        xbase::table& t = table(w);
+        const xbase::position_guard keep(t);
+        long found = 0;
+        for (t.go_top(); !t.eof(); t.skip())
+            if (text::rtrim(t.get("indicatief").as_string()) == item + "CC" &&
+                text::alltrim(t.get("hoofdcode").as_string()) == tariff)
+                found = std::max(found, t.recno());
+        return found;
+    }
+    // A figure as typed: a decimal comma, no trailing zeros.
+    static std::string number_text(double v)
+    {
+        std::string s = text::alltrim(text::str(v, 16, 2));
+        while (s.ends_with('0')) s.pop_back();
+        if (s.ends_with('.')) s.pop_back();
+        return text::strtran(s, ".", ",");
+    }
 };
 
 } // namespace window_test
