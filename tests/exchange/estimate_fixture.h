@@ -7,6 +7,7 @@
 #include "content/bestek_content.h"
 #include "document/calc_interface.h"
 #include "document/file_formats.h"
+#include "document/heading_look.h"
 #include "document/open_document.h"
 #include "document/properties_general.h"
 #include "document/save_document.h"
@@ -17,6 +18,7 @@
 #include "platform/text/number.h"
 #include "platform/text/strings.h"
 #include "platform/xbase/table.h"
+#include "tests/app/qt_app.h"
 #include "tests/calc/dropped_tariff.h"
 #include "tests/calc/typed_item_figures.h"
 #include "tests/document/open_save_fixture.h"
@@ -142,6 +144,9 @@ public:
         s.select(host.name());
     }
 
+    // The content object the rows are written through, for writers that call it.
+    tarnok::bestek_content& content() { return content_; }
+
     void item(const std::string& number, const std::string& code, const std::string& text = {})
     {
         content_.insertbestekspost(number, code, text);
@@ -158,24 +163,21 @@ public:
         if (q != 0) quantity(number, q);
     }
     // The heading `number` with `text` typed in its text row: the grid's text column
-    // keeps the rich text of its edit control there, the plain first line on the head
-    // row, a short number's text in capitals and bold, a longer one's underlined.
+    // keeps the rich text of its edit control there, in the heading's look, and its first
+    // display line on the head row.
     void heading(const std::string& number, const std::string& text)
     {
         ASSERT_TRUE(content_.addtussenhoofd(number)) << number;
         const std::string key = text::padr(number, 6) + "00";
         ASSERT_TRUE(on(key, 1)) << "no heading " << number;
+        test_application(); // display lines are measured in fonts
         rtf::rich_edit edit;
-        edit.set_text(number.size() <= 2 ? text::upper(text) : text);
-        edit.select(0, static_cast<long>(text.size()));
-        if (number.size() <= 2)
-            edit.set_sel_bold(true);
-        else
-            edit.set_sel_underline(true);
+        edit.set_text(text);
         xbase::table& t = s_.get(host_.name());
+        tarnok::document::heading_look(edit, t.get("indicatief").as_string());
         t.set("tekstrtf", edit.rtf());
         ASSERT_TRUE(on(key, 0));
-        t.set("tekstrtf", text::rtrim(edit.text().substr(0, edit.text().find("\r"))));
+        t.set("tekstrtf", edit.line_text(0));
         s_.select(host_.name());
     }
     // `text` typed as the item's title in the folded view: the grid keeps its edit
