@@ -111,18 +111,12 @@ public:
         context.driver = gbb_fixture::sqlite_driver;
         context.any_driver = true;
         context.isundo = &isundo;
+        // As the program's window does: the content object's catalogue insertion.
         context.addfromcatalogus = [this](const std::string& main, const std::string& pos,
                                           const std::string& inh, const std::string& item,
                                           const std::string& text) {
             inserted.push_back(main + " " + pos + inh + " " + item + " " + text);
-            // The item's own text as the content object makes it: head and text row.
-            if (pos == "00" && current)
-                for (double line : {0.0, 1.0})
-                    add(current->s.get(current->alias), {.indicatief = item + "00",
-                                                         .regelnr = line,
-                                                         .tekstrtf = text,
-                                                         .hoofdcode = main});
-            return true;
+            return typed && typed->content().addfromcatalogus(main, pos, inh, item, text);
         };
         tarnok::estimates::register_drawing_formats(
             {.context = [this](tarnok::backup_host&) { return context; },
@@ -200,7 +194,9 @@ public:
     bool jet = false;
     tarnok::estimates::drawing_context context;
     std::vector<std::string> inserted;
-    priced_window* current = nullptr;
+    // The rows written through the window's content object, over the catalogue of the
+    // document's year.
+    std::unique_ptr<typed_document> typed;
     bool isundo = true;
 };
 
@@ -219,40 +215,14 @@ public:
 INSTANTIATE_TEST_SUITE_P(files, drawing_file, ::testing::Values(true, false),
                          [](const auto& info) { return info.param ? "jet" : "stand_in"; });
 
-// The catalogue of the window: main code 221001 with deficodes of which 10/01 and 20/11
-// are taken (line 1), 30/02 and the second line of 10/01 are not.
-void make_catalogue(priced_window& w, const fs::path& folder)
-{
-    const fs::path file = folder / "cat.dbf";
-    xbase::table::create(file, xbase::parse_field_list("soortregel C(2); hoofdcode C(6); "
-                                                       "defi_pos C(2); defi_inh C(2); "
-                                                       "regelnr N(3); tekst C(60)"));
-    auto& cat = w.s.open(file, "cat");
-    const auto put = [&](const char* kind, const char* pos, const char* inh, double line) {
-        cat.append_blank();
-        cat.set("soortregel", xbase::value(std::string(kind)));
-        cat.set("hoofdcode", xbase::value(std::string("221001")));
-        cat.set("defi_pos", xbase::value(std::string(pos)));
-        cat.set("defi_inh", xbase::value(std::string(inh)));
-        cat.set("regelnr", xbase::value(line));
-    };
-    put("43", "00", "00", 0);
-    put("44", "10", "01", 1);
-    put("44", "10", "01", 2);
-    put("44", "20", "11", 1);
-    put("44", "30", "02", 1);
-    cat.add_tag({"cat_h", "hoofdcode", "soortregel=\"43\""});
-    cat.add_tag({"cat_d", "hoofdcode+defi_pos"});
-    w.s.select(w.alias);
-}
-
 TEST_P(drawing_file, the_catalogue_kind_sums_rounded_rows_into_the_open_bestek)
 {
     auto w = window();
     opened(w);
-    current = &w;
     w.engine = true;
-    make_catalogue(w, build);
+    // The sample catalogue's 711010 takes its deficodes 10/01 and 20/01 (line 1); 10/02
+    // and 20/02 are not taken.
+    typed = std::make_unique<typed_document>(w);
     auto& t = w.s.get(w.alias);
     for (const row& r : item("100100", "Bestaand", 1))
         add(t, r);
@@ -279,12 +249,12 @@ TEST_P(drawing_file, the_catalogue_kind_sums_rounded_rows_into_the_open_bestek)
          {"20100", 1.5, 2.0, "221001", "", null, 2.0, std::int64_t{21}, "o4", "h4", "b"},
          {"300100", null, 1.0, "221001", "", null, null, null, "o5", "h5", "b"},
          // New: from the catalogue, free, unknown, without a number.
-         {"400100", 2.0, 1.5, "221001", "Nieuw", null, null, std::int64_t{40}, "", "h6", "b"},
+         {"400100", 2.0, 1.5, "711010", "Nieuw", null, null, std::int64_t{40}, "", "h6", "b"},
          {"500100", 7.0, 1.0, "123499", "Vrij getekend", null, null, std::int64_t{50}, "", "h7",
           "b"},
          {"600100", 7.0, 1.0, "777777", "Onbekend", null, null, null, "", "h8", "b"},
          // Only the start of a main code of the catalogue.
-         {"700100", 7.0, 1.0, "2210", "Begin", null, null, null, "", "h8", "b"},
+         {"700100", 7.0, 1.0, "7110", "Begin", null, null, null, "", "h8", "b"},
          {"", 7.0, 1.0, "221001", "Zonder", null, null, null, "", "h9", "b"}});
     tarnok::estimates::exchange_merge_readers readers([this] { return bills; },
                                                       [this] { return context; });
@@ -298,13 +268,19 @@ TEST_P(drawing_file, the_catalogue_kind_sums_rounded_rows_into_the_open_bestek)
                            "20010000|1|Vijf tekens lang|m2|3.00|21||2",
                            "30010000|0|Leeg|m2|0.00|||0",
                            "30010000|1|Leeg lang|m2|0.00|||0",
-                           "40010000|0|Nieuw||3.00|||0",
-                           "40010000|1|Nieuw||3.00|40||0",
+                           // The catalogue's text, unit and taken deficodes; the drawn
+                           // quantity on the head and first text row.
+                           "40010000|0|Ontgraven van proefgrond|m3|3.00|||0",
+                           "40010000|1|Ontgraven van grond in den droge, volgens tekening "
+                           "{.....}.|m3|3.00|40||0",
+                           "40010000|2|Verrekening naar het profiel van ontgraving.||0.00|||0",
+                           "40010010|1|grondsoort: klei||0.00|||0",
+                           "40010020|1|ontgraven grond in depot zetten binnen het werk||0.00|||0",
                            "50010000|0|Vrij getekend|xxxx|7.00|||0",
                            "50010000|1|Vrij getekend|xxxx|7.00|50||0",
                        }));
-    EXPECT_EQ(inserted, (std::vector<std::string>{"221001 0000 400100 Nieuw",
-                                                  "221001 1001 400100 ", "221001 2011 400100 ",
+    EXPECT_EQ(inserted, (std::vector<std::string>{"711010 0000 400100 Nieuw",
+                                                  "711010 1001 400100 ", "711010 2001 400100 ",
                                                   "123499 0000 500100 Vrij getekend"}));
     EXPECT_TRUE(w.window_locals().rawacadingelezen);
     EXPECT_TRUE(isundo); // off meanwhile, back afterwards
