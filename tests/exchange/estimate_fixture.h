@@ -212,6 +212,21 @@ public:
         s_.select(host_.name());
     }
     void quantity(const std::string& item, double q) { figures_.type_quantity(item, q); }
+    // `number` typed in the item's alternative-number column, on its text row.
+    void alternative_number(const std::string& item, const std::string& number)
+    {
+        ASSERT_TRUE(on(item + "00", 1)) << "no item " << item;
+        tarnok::document::store_alternative_number(s_.get(host_.name()), number);
+        s_.select(host_.name());
+    }
+    // `unit` typed in the unit column of the build-up line at record `line`.
+    void line_unit(long line, const std::string& unit)
+    {
+        xbase::table& t = s_.select(host_.name());
+        t.go(line);
+        tarnok::document::store_unit(t, unit);
+        s_.select(host_.name());
+    }
     // The VAT code chosen on the item's text row (1 high, 2 low, 3 none).
     void vat(const std::string& item, double code)
     {

@@ -122,9 +122,9 @@ protected:
             if (c.kind != doc_kind::call_off) provisions(t, zeros);
         }
         const bool bid = is_bid(c.kind);
-        const fields item{{"hoofdcode", value("220101")},  {"eenheid", value("m3")},
-                          {"code_hvh", value(c.zero_code)}, {"aard_regel", value("1")},
-                          {"jaarmaand", value("201501")},   {"vdatum", value("2015-01-01")},
+        const fields item{{"hoofdcode", value("220101")},    {"eenheid", value("m3")},
+                          {"code_hvh", value(c.zero_code)},  {"aard_regel", value("1")},
+                          {"jaarmaand", value("201501")},    {"vdatum", value("2015-01-01")},
                           {"vmutatie", value("2014-12-01")}, {"inraam", value(1.0)}};
         const std::string heading = "01    " + (notice ? std::string("0") : "") + "00";
         row(t, "23", heading, 0, "Grondwerk");
@@ -152,8 +152,10 @@ protected:
         row(t, "23", h9, 1, "Staartposten");
         row(t, "23", h95, 0, "Stelposten");
         row(t, "23", h95, 1, "Stelposten");
-        const fields sum{{"hoofdcode", value("000000")}, {"eenheid", value("EUR")},
-                         {"code_hvh", value(c.tail_code)}, {"aard_regel", value("0")}};
+        const fields sum{{"hoofdcode", value("000000")},
+                         {"eenheid", value("EUR")},
+                         {"code_hvh", value(c.tail_code)},
+                         {"aard_regel", value("0")}};
         row(t, "23", "950010" + flag + "00", 0, "Onvoorzien", sum);
         row(t, "23", "950010" + flag + "00", 1, "Onvoorzien", sum);
         type_figures(bid, flag);
@@ -341,8 +343,7 @@ std::vector<kind_case> kind_cases()
             cases.push_back({"open notice" + v, doc_kind::notice_open, v171, true, "O", "O"});
         for (bool amounts : {true, false}) {
             const std::string a = amounts ? " with amounts" : " without amounts";
-            cases.push_back(
-                {"bid form" + v + a, doc_kind::bid_form, v171, amounts, "V", "V"});
+            cases.push_back({"bid form" + v + a, doc_kind::bid_form, v171, amounts, "V", "V"});
             if (!v171) continue;
             cases.push_back({"framework bid form" + v + a, doc_kind::bid_framework, v171, amounts,
                              "V", "V", false});
