@@ -10,6 +10,7 @@
 #include "document/heading_look.h"
 #include "document/open_document.h"
 #include "document/properties_general.h"
+#include "document/row_plain_text.h"
 #include "document/save_document.h"
 #include "document/typed_cells.h"
 #include "document/typed_item.h"
@@ -188,6 +189,31 @@ public:
         rtf::rich_edit edit;
         edit.set_text(text);
         s_.get(host_.name()).set("tekstrtf", edit.rtf());
+        s_.select(host_.name());
+    }
+    // `typed` typed over the dots of the first fill-in field of the item's row of
+    // `position` and `content` (a deficode, or "00" of the item's own text line `line`):
+    // the field's braces stay round what was typed, as the grid keeps them; a field
+    // without a closing brace (an own text's) runs to the end.
+    void fill_in(const std::string& item, const std::string& position, const std::string& content,
+                 double line, const std::string& typed)
+    {
+        xbase::table& t = s_.select(host_.name());
+        bool found = false;
+        for (t.go_top(); !t.eof() && !found; t.skip())
+            found = text::rtrim(t.get("indicatief").as_string()) == item + position &&
+                    t.get("defi_inh").as_string().starts_with(content) &&
+                    t.get("regelnr").as_number() == line;
+        ASSERT_TRUE(found) << item << position << " " << content << " line " << line;
+        t.skip(-1);
+        std::string plain = tarnok::document::row_plain_text(t);
+        const auto open = plain.find('{');
+        ASSERT_NE(open, std::string::npos) << "no fill-in field in " << plain;
+        const auto close = std::min(plain.find('}', open), plain.size());
+        plain.replace(open + 1, close - open - 1, typed);
+        rtf::rich_edit edit;
+        edit.set_text(plain);
+        t.set("tekstrtf", edit.rtf());
         s_.select(host_.name());
     }
     // A new item (`variation`: a contract variation) of no catalogue code, its text
