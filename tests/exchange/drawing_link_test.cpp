@@ -223,18 +223,10 @@ TEST_P(drawing_file, the_catalogue_kind_sums_rounded_rows_into_the_open_bestek)
     // The sample catalogue's 711010 takes its deficodes 10/01 and 20/01 (line 1); 10/02
     // and 20/02 are not taken.
     typed = std::make_unique<typed_document>(w);
-    auto& t = w.s.get(w.alias);
-    for (const row& r : item("100100", "Bestaand", 1))
-        add(t, r);
-    add(t, {.indicatief = "100100CC",
-            .regelnr = 1,
-            .tekstrtf = "Kraan",
-            .hoofdcode = "K1",
-            .hoeveelhd = 8});
-    for (const row& r : item("200100", "Vijf tekens", 1))
-        add(t, r);
-    for (const row& r : item("300100", "Leeg", 4))
-        add(t, r);
+    typed->own_item("100100", "Bestaand", "m2", 1);
+    EXPECT_NE(typed->line("100100", "K1", 8), 0);
+    typed->own_item("200100", "Vijf tekens", "m2", 1);
+    typed->own_item("300100", "Leeg", "m2", 4);
     const fs::path link = link_file("tekening", {{"Catalogus", "geen"}});
     write_drawing(
         docs / "tekening.mdb", newer_columns,
@@ -261,13 +253,17 @@ TEST_P(drawing_file, the_catalogue_kind_sums_rounded_rows_into_the_open_bestek)
     ASSERT_TRUE(readers.imp_rawacad(w, link.string(), false));
     EXPECT_EQ(rows(w), (std::vector<std::string>{
                            "10010000|0|Bestaand|m2|5.00||02-03-2026|6",
-                           "10010000|1|Bestaand lang|m2|5.00|18|02-03-2026|6",
+                           "10010000|1|Bestaand|m2|5.00|18|02-03-2026|6",
                            // Build-up lines keep their quantity in this kind.
-                           "100100CC|1|Kraan||8.00|||0",
+                           "100100CC|1|||8.00|||0",
+                           // The filler row of an item the user inserted.
+                           "100100ZZ|99|||0.00|||0",
                            "20010000|0|Vijf tekens|m2|3.00|||2",
-                           "20010000|1|Vijf tekens lang|m2|3.00|21||2",
+                           "20010000|1|Vijf tekens|m2|3.00|21||2",
+                           "200100ZZ|99|||0.00|||0",
                            "30010000|0|Leeg|m2|0.00|||0",
-                           "30010000|1|Leeg lang|m2|0.00|||0",
+                           "30010000|1|Leeg|m2|0.00|||0",
+                           "300100ZZ|99|||0.00|||0",
                            // The catalogue's text, unit and taken deficodes; the drawn
                            // quantity on the head and first text row.
                            "40010000|0|Ontgraven van proefgrond|m3|3.00|||0",
@@ -354,8 +350,7 @@ TEST_P(drawing_file, a_missing_database_or_type_document_changes_nothing)
     auto w = window();
     opened(w);
     w.engine = true;
-    for (const row& r : item("100100", "Bestaand", 1))
-        add(w.s.get(w.alias), r);
+    typed_document(w).own_item("100100", "Bestaand", "m2", 1);
     const auto before = rows(w);
     tarnok::estimates::exchange_merge_readers readers([this] { return bills; },
                                                       [this] { return context; });
@@ -399,12 +394,11 @@ public:
                 const std::string& stem, const std::vector<drawing_values>& drawn)
     {
         opened(w);
-        auto& t = w.s.get(w.alias);
-        for (const auto& [n, was] : items)
-            for (row r : item(n, "Post", 1)) {
-                if (r.regelnr == 1) r.postext = was;
-                add(t, r);
-            }
+        typed_document d(w);
+        for (const auto& [n, was] : items) {
+            d.own_item(n, "Post", "m2", 1);
+            if (*was) d.alternative_number(n, was);
+        }
         w.window_locals().invoegbestandautocad = (docs / (stem + ".raw")).string();
         link_file(stem, {});
         write_drawing(docs / (stem + ".mdb"), older_columns, drawn);
