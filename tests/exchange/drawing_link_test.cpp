@@ -128,36 +128,20 @@ public:
         estimate_window::TearDown();
     }
 
-    // A stored bestek `docs/<stem>.bst` (a container) holding `rows`.
-    fs::path type_document(const std::string& stem, const std::vector<row>& rows)
+    // A stored bestek `docs/<stem>.bst` as the program saves it: Weg.bst opened in a
+    // window of its own, its rows typed by `fill`, saved under the name.
+    template <class fill_fn> fs::path type_document(const std::string& stem, fill_fn fill)
     {
-        const std::string set = (build / ("_T" + stem)).string();
-        tarnok::document::create_document_table(set + ".bst");
+        auto w = window();
+        opened(w);
+        w.engine = true;
         {
-            auto t = xbase::table::open(set + ".bst");
-            for (const row& r : rows)
-                add(*t, r);
+            typed_document d(w);
+            fill(d);
         }
-        tarnok::zipfll zip;
-        EXPECT_TRUE(zip.inpakken(set, (docs / stem).string()));
+        save_as(w, stem + ".bst");
+        w.s.close_all();
         return docs / (stem + ".bst");
-    }
-
-    // An item's head and text row.
-    static std::vector<row> item(const std::string& number, const std::string& text, double q,
-                                 const std::string& main = "221001")
-    {
-        return {{.indicatief = number + "00",
-                 .tekstrtf = text,
-                 .eenheid = "m2",
-                 .hoofdcode = main,
-                 .hoeveelhd = q},
-                {.indicatief = number + "00",
-                 .regelnr = 1,
-                 .tekstrtf = text + " lang",
-                 .eenheid = "m2",
-                 .hoofdcode = main,
-                 .hoeveelhd = q}};
     }
 
     fs::path link_file(const std::string& stem,
@@ -286,17 +270,13 @@ TEST_P(drawing_file, the_catalogue_kind_sums_rounded_rows_into_the_open_bestek)
 
 TEST_P(drawing_file, two_bestek_blocks_open_as_the_second_type_document)
 {
-    std::vector<row> first = item("100100", "Eerste", 1), second = item("100100", "Tweede", 2);
-    for (const row& r : item("100200", "Niet getekend", 3))
-        second.push_back(r);
-    second.push_back({.indicatief = "100100CC",
-                      .regelnr = 1,
-                      .tekstrtf = "Kraan",
-                      .hoofdcode = "K1",
-                      .hoeveelhd = 4,
-                      .postext = "oud"});
-    type_document("eerste", first);
-    type_document("tweede", second);
+    type_document("eerste", [](typed_document& d) { d.own_item("100100", "Eerste", "m2", 1); });
+    type_document("tweede", [](typed_document& d) {
+        d.own_item("100100", "Tweede", "m2", 2);
+        EXPECT_NE(d.line("100100", "K1", 4), 0);
+        d.own_item("100200", "Niet getekend", "m2", 3);
+        d.alternative_number("100200", "oud");
+    });
     const std::string second_bytes = bytes_of(docs / "tweede.bst");
     const fs::path link = link_file("twee", {{"bestek", "eerste"}, {"Bestek", "tweede"}});
     write_drawing(docs / "twee.mdb", older_columns,
@@ -306,13 +286,13 @@ TEST_P(drawing_file, two_bestek_blocks_open_as_the_second_type_document)
     EXPECT_EQ(w.original, "NIEUW: twee");
     // The document is the second type document; the drawing quantity carried from its own
     // by the engine, to the head row and the line in proportion.
-    EXPECT_EQ(rows(w), (std::vector<std::string>{"10010000|0|Tweede|m2|4.00|||0",
-                                                 "10010000|1|Tweede lang|m2|4.00|100100a||0",
-                                                 "100100CC|1|Kraan||8.00|||0",
-                                                 "10020000|0|Niet getekend|m2|3.00|||0",
-                                                 "10020000|1|Niet getekend lang|m2|3.00|||0"}));
-    EXPECT_EQ(w.carried,
-              (std::vector<std::string>{"10010000 1.00>4.00", "10010000 2.00>4.00"}));
+    // Its alternative number "oud" is gone.
+    EXPECT_EQ(rows(w), (std::vector<std::string>{
+                           "10010000|0|Tweede|m2|4.00|||0", "10010000|1|Tweede|m2|4.00|100100a||0",
+                           "100100CC|1|||8.00|||0", "100100ZZ|99|||0.00|||0",
+                           "10020000|0|Niet getekend|m2|3.00|||0",
+                           "10020000|1|Niet getekend|m2|3.00|||0", "100200ZZ|99|||0.00|||0"}));
+    EXPECT_EQ(w.carried, (std::vector<std::string>{"10010000 1.00>4.00", "10010000 2.00>4.00"}));
     EXPECT_TRUE(w.window_locals().rawacadingelezen);
     EXPECT_EQ(w.window_locals().tarieveninbestek, 2);
     EXPECT_EQ(bytes_of(docs / "tweede.bst"), second_bytes);
@@ -320,15 +300,15 @@ TEST_P(drawing_file, two_bestek_blocks_open_as_the_second_type_document)
 
 TEST_P(drawing_file, a_mother_gives_the_drawn_items_and_all_tail_items)
 {
-    std::vector<row> mother;
-    for (const auto& [n, text, q] :
-         {std::tuple{"100100", "Getekend", 2.0}, std::tuple{"100200", "Niet getekend", 3.0},
-          std::tuple{"900010", "Staart", 1.0}, std::tuple{"900020", "Staart twee", 1.0}})
-        for (const row& r : item(n, text, q))
-            mother.push_back(r);
     // A Windows folder of the add-on, found under the link file's folder in any case.
     fs::create_directories(docs / "typen");
-    fs::rename(type_document("moeder", mother), docs / "typen" / "moeder.bst");
+    const fs::path mother = type_document("moeder", [](typed_document& d) {
+        for (const auto& [n, text, q] :
+             {std::tuple{"100100", "Getekend", 2.0}, std::tuple{"100200", "Niet getekend", 3.0},
+              std::tuple{"900010", "Staart", 1.0}, std::tuple{"900020", "Staart twee", 1.0}})
+            d.own_item(n, text, "m2", q);
+    });
+    fs::rename(mother, docs / "typen" / "moeder.bst");
     const fs::path link = link_file("m", {{"moederbestek", "moeder"}}, "C:\\Typen");
     write_drawing(docs / "m.mdb", newer_columns,
                   {{"100100", 6.0, 1.0, "", "", null, 3.0, std::int64_t{7}, "", "h1", "b"},
@@ -337,12 +317,12 @@ TEST_P(drawing_file, a_mother_gives_the_drawn_items_and_all_tail_items)
     auto w = window();
     ASSERT_TRUE(tarnok::openbestek(w, link.string()));
     // The engine carries the drawn quantities to the items' head rows.
-    EXPECT_EQ(rows(w), (std::vector<std::string>{"10010000|0|Getekend|m2|6.00|||3",
-                                                 "10010000|1|Getekend lang|m2|6.00|7||3",
-                                                 "90001000|0|Staart|m2|2.00||05-01-2061|1",
-                                                 "90001000|1|Staart lang|m2|2.00|8|05-01-2061|1",
-                                                 "90002000|0|Staart twee|m2|1.00|||0",
-                                                 "90002000|1|Staart twee lang|m2|1.00|||0"}));
+    EXPECT_EQ(rows(w), (std::vector<std::string>{
+                           "10010000|0|Getekend|m2|6.00|||3", "10010000|1|Getekend|m2|6.00|7||3",
+                           "100100ZZ|99|||0.00|||0", "90001000|0|Staart|m2|2.00||05-01-2061|1",
+                           "90001000|1|Staart|m2|2.00|8|05-01-2061|1", "900010ZZ|99|||0.00|||0",
+                           "90002000|0|Staart twee|m2|1.00|||0",
+                           "90002000|1|Staart twee|m2|1.00|||0", "900020ZZ|99|||0.00|||0"}));
 }
 
 TEST_P(drawing_file, a_missing_database_or_type_document_changes_nothing)
