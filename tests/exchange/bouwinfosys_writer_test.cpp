@@ -241,7 +241,7 @@ public:
                      "100,0000000000");
         item_records(out, code("919990"), "Eenmalige kosten", "EUR", "100,000", "1,0000", "N", "H",
                      "", false);
-        item_records(out, code("920010"), "Winst en risico", "%", "33,300", "1,0000", "N", "H",
+        item_records(out, code("920010"), "Winst en risico", "EUR", "33,300", "1,0000", "N", "H",
                      "33,3000000000");
         return out;
     }

@@ -319,10 +319,10 @@ TEST_P(drawing_file, a_mother_gives_the_drawn_items_and_all_tail_items)
     // The engine carries the drawn quantities to the items' head rows.
     EXPECT_EQ(rows(w), (std::vector<std::string>{
                            "10010000|0|Getekend|m2|6.00|||3", "10010000|1|Getekend|m2|6.00|7||3",
-                           "100100ZZ|99|||0.00|||0", "90001000|0|Staart|m2|2.00||05-01-2061|1",
-                           "90001000|1|Staart|m2|2.00|8|05-01-2061|1", "900010ZZ|99|||0.00|||0",
-                           "90002000|0|Staart twee|m2|1.00|||0",
-                           "90002000|1|Staart twee|m2|1.00|||0", "900020ZZ|99|||0.00|||0"}));
+                           "100100ZZ|99|||0.00|||0", "90001000|0|Staart|EUR|2.00||05-01-2061|1",
+                           "90001000|1|Staart|EUR|2.00|8|05-01-2061|1", "900010ZZ|99|||0.00|||0",
+                           "90002000|0|Staart twee|EUR|1.00|||0",
+                           "90002000|1|Staart twee|EUR|1.00|||0", "900020ZZ|99|||0.00|||0"}));
 }
 
 TEST_P(drawing_file, a_missing_database_or_type_document_changes_nothing)

@@ -231,10 +231,14 @@ public:
         }
         s_.select(host_.name());
     }
+    // `unit` typed in the item's unit column: the column stores a euro unit, and any unit
+    // of a tail item, as "EUR".
     void unit(const std::string& item, const std::string& unit)
     {
         ASSERT_TRUE(on(item + "00", 1)) << "no item " << item;
-        tarnok::document::store_unit(s_.get(host_.name()), unit);
+        xbase::table& t = s_.get(host_.name());
+        tarnok::document::store_unit(
+            t, tarnok::document::typed_unit(unit, t.get("indicatief").as_string()));
         s_.select(host_.name());
     }
     void quantity(const std::string& item, double q) { figures_.type_quantity(item, q); }
@@ -250,7 +254,8 @@ public:
     {
         xbase::table& t = s_.select(host_.name());
         t.go(line);
-        tarnok::document::store_unit(t, unit);
+        tarnok::document::store_unit(
+            t, tarnok::document::typed_unit(unit, t.get("indicatief").as_string()));
         s_.select(host_.name());
     }
     // The VAT code chosen on the item's text row (1 high, 2 low, 3 none).
