@@ -365,6 +365,8 @@ void calc::item_quantity_typed(table& t, double old, double q, const std::string
     if (!t.seek(value("23" + item)) || item_of(t) != item) return;
 
     t.set("hoeveelhd", q);
+    // The head row holds the code of its first text row.
+    if (is_sub_item(item)) set_if(t, "code_hvh", q != 0 ? "I" : "");
     if (star) set_if(t, "code_hvh", "O");
     scale_item_amount(t, old, q, item.starts_with("9"));
 

@@ -129,4 +129,9 @@ void store_vat_code(xbase::table& t, double code)
     store_with_head(t, "btw", xbase::value(code), full_item);
 }
 
+void store_alternative_number(xbase::table& t, std::string_view typed)
+{
+    t.set("postext", xbase::value(text::rtrim(typed)));
+}
+
 } // namespace tarnok::document

@@ -1,5 +1,6 @@
 // The look of the loaded line by the record's kind: colours, styles, greatest length,
 // wrap width, fill-in fields and instruction text.
+#include "document/heading_look.h"
 #include "document/locals.h"
 #include "grid/rtfedit.h"
 #include "grid/rtfedit_record.h"
@@ -7,8 +8,6 @@
 #include "platform/text/strings.h"
 #include "platform/xbase/guard.h"
 #include "platform/xbase/table.h"
-
-#include <QChar>
 
 #include <cmath>
 
@@ -24,28 +23,6 @@ constexpr long pink = 255 + 128 * 256 + 200 * 65536;
 bool is_note(const std::string& position)
 {
     return position == "OA" || position == "OB" || position == "OC";
-}
-
-// The text with `change` applied to the characters [start, start + length), formats kept.
-template <class F> rtf::document mapped(const rtf::document& d, long start, long length, F change)
-{
-    rtf::document out;
-    for (int i = 0; i < d.paragraph_count(); ++i) {
-        out.last_paragraph() = d.paragraph(i);
-        const long end = d.paragraph_end(i);
-        for (long pos = d.paragraph_start(i); pos < end; ++pos) {
-            char32_t c = d.chars()[std::size_t(pos)];
-            if (pos >= start && pos < start + length) c = change(c);
-            out.append(std::u32string_view(&c, 1), d.format_at(pos));
-        }
-        if (i + 1 < d.paragraph_count()) out.append_break(d.format_at(end), d.paragraph(i + 1));
-    }
-    return out;
-}
-
-char32_t capital(char32_t c)
-{
-    return c < 0x10000 ? char32_t(QChar::toUpper(char16_t(c))) : c;
 }
 
 } // namespace
@@ -329,7 +306,7 @@ void rtfedit::look_provision(bool layout)
     const record_view r(sheet_.window().document_table());
     if (r.regelnr() == 0) {
         const rtf::document& d = control_.content();
-        control_.set_content(mapped(d, 0, d.size(), capital));
+        control_.set_content(document::in_capitals(d, 0, d.size()));
         select_all();
         control_.set_sel_bold(true);
         control_.set_max_length(80);
@@ -449,21 +426,7 @@ void rtfedit::administration_rules()
 
 void rtfedit::opmaaktussenhoofd()
 {
-    const record_view r(sheet_.window().document_table());
-    if (is_note(r.position())) return;
-    const long start = control_.sel_start();
-    const long length = text::len(regel(0));
-    if (r.ind(4) == ' ') {
-        const long keep_max = control_.max_length();
-        control_.set_content(mapped(control_.content(), 0, length, capital));
-        control_.set_max_length(keep_max);
-        control_.select(0, length);
-        control_.set_sel_bold(true);
-    } else {
-        control_.select(0, length);
-        control_.set_sel_underline(true);
-    }
-    control_.select(start, 0);
+    document::heading_look(control_, record_view(sheet_.window().document_table()).indicatief());
 }
 
 } // namespace tarnok

@@ -187,16 +187,23 @@ TEST_F(item_quantity, the_group_follows_a_main_item_from_10_to_20)
     EXPECT_EQ(locals().iscalcback, 3);
 }
 
+// The head row and the text row hold the same code.
 TEST_F(item_quantity, a_sub_item_gets_its_quantity_code)
 {
+    const auto codes = [&] {
+        std::string out;
+        for (const long row : {sub, sub + 1}) {
+            doc().go(row);
+            out += "[" + text::rtrim(doc().get("code_hvh").as_string()) + "]";
+        }
+        return out;
+    };
     engine->sethoeveelheid(at(sub + 1), 4, 5, "5");
-    doc().go(sub + 1);
-    EXPECT_EQ(text::rtrim(doc().get("code_hvh").as_string()), "I");
+    EXPECT_EQ(codes(), "[I][I]");
     EXPECT_DOUBLE_EQ(number(sub, "hoeveelhd"), 5);
     EXPECT_DOUBLE_EQ(number(head, "hoeveelhd"), 10);
     engine->sethoeveelheid(at(sub + 1), 5, 0, "0");
-    doc().go(sub + 1);
-    EXPECT_EQ(text::rtrim(doc().get("code_hvh").as_string()), "");
+    EXPECT_EQ(codes(), "[][]");
 }
 
 TEST_F(item_quantity, a_tail_item_takes_its_quantity_as_amount_and_a_star_marks_it)

@@ -165,8 +165,8 @@ TEST_F(bill, comma_and_semicolon_bills_give_the_same_bestek)
         "30001000|1|Vrije post|st|3.00|999999|N",
         "9     00|0|STAART||0.00|000000|",
         "9     00|1|STAART||0.00|000000|",
-        "90001000|0|Staart uit moeder|post|2.25|220199|N",
-        "90001000|1|Staartpost moeder|post|2.25|220199|N",
+        "90001000|0|Staart uit moeder|EUR|2.25|220199|N",
+        "90001000|1|Staartpost moeder|EUR|2.25|220199|N",
     };
     bills.defaultcode_aanw = "N";
     for (const auto& [name, content] :

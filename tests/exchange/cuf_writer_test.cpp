@@ -131,7 +131,7 @@ TEST_F(cuf, plain_file_holds_every_head_row_and_build_up_line_with_totals)
         // An amount item and a tail item give their amounts.
         "CODE=100120 OMSCHRIJVING=Stelpost HOEVEELHEID_EENHEID=EUR HOEVEELHEID=300.000 BTW=21",
         "CODE=9 OMSCHRIJVING=STAART HOEVEELHEID_EENHEID= HOEVEELHEID=0.000 BTW=21",
-        "CODE=900010 OMSCHRIJVING=Algemene kosten HOEVEELHEID_EENHEID=% HOEVEELHEID=65.250 "
+        "CODE=900010 OMSCHRIJVING=Algemene kosten HOEVEELHEID_EENHEID=EUR HOEVEELHEID=65.250 "
         "BTW=0"};
     EXPECT_EQ(got, want);
 

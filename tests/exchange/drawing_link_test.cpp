@@ -111,18 +111,12 @@ public:
         context.driver = gbb_fixture::sqlite_driver;
         context.any_driver = true;
         context.isundo = &isundo;
+        // As the program's window does: the content object's catalogue insertion.
         context.addfromcatalogus = [this](const std::string& main, const std::string& pos,
                                           const std::string& inh, const std::string& item,
                                           const std::string& text) {
             inserted.push_back(main + " " + pos + inh + " " + item + " " + text);
-            // The item's own text as the content object makes it: head and text row.
-            if (pos == "00" && current)
-                for (double line : {0.0, 1.0})
-                    add(current->s.get(current->alias), {.indicatief = item + "00",
-                                                         .regelnr = line,
-                                                         .tekstrtf = text,
-                                                         .hoofdcode = main});
-            return true;
+            return typed && typed->content().addfromcatalogus(main, pos, inh, item, text);
         };
         tarnok::estimates::register_drawing_formats(
             {.context = [this](tarnok::backup_host&) { return context; },
@@ -134,36 +128,20 @@ public:
         estimate_window::TearDown();
     }
 
-    // A stored bestek `docs/<stem>.bst` (a container) holding `rows`.
-    fs::path type_document(const std::string& stem, const std::vector<row>& rows)
+    // A stored bestek `docs/<stem>.bst` as the program saves it: Weg.bst opened in a
+    // window of its own, its rows typed by `fill`, saved under the name.
+    template <class fill_fn> fs::path type_document(const std::string& stem, fill_fn fill)
     {
-        const std::string set = (build / ("_T" + stem)).string();
-        tarnok::document::create_document_table(set + ".bst");
+        auto w = window();
+        opened(w);
+        w.engine = true;
         {
-            auto t = xbase::table::open(set + ".bst");
-            for (const row& r : rows)
-                add(*t, r);
+            typed_document d(w);
+            fill(d);
         }
-        tarnok::zipfll zip;
-        EXPECT_TRUE(zip.inpakken(set, (docs / stem).string()));
+        save_as(w, stem + ".bst");
+        w.s.close_all();
         return docs / (stem + ".bst");
-    }
-
-    // An item's head and text row.
-    static std::vector<row> item(const std::string& number, const std::string& text, double q,
-                                 const std::string& main = "221001")
-    {
-        return {{.indicatief = number + "00",
-                 .tekstrtf = text,
-                 .eenheid = "m2",
-                 .hoofdcode = main,
-                 .hoeveelhd = q},
-                {.indicatief = number + "00",
-                 .regelnr = 1,
-                 .tekstrtf = text + " lang",
-                 .eenheid = "m2",
-                 .hoofdcode = main,
-                 .hoeveelhd = q}};
     }
 
     fs::path link_file(const std::string& stem,
@@ -200,7 +178,9 @@ public:
     bool jet = false;
     tarnok::estimates::drawing_context context;
     std::vector<std::string> inserted;
-    priced_window* current = nullptr;
+    // The rows written through the window's content object, over the catalogue of the
+    // document's year.
+    std::unique_ptr<typed_document> typed;
     bool isundo = true;
 };
 
@@ -219,52 +199,18 @@ public:
 INSTANTIATE_TEST_SUITE_P(files, drawing_file, ::testing::Values(true, false),
                          [](const auto& info) { return info.param ? "jet" : "stand_in"; });
 
-// The catalogue of the window: main code 221001 with deficodes of which 10/01 and 20/11
-// are taken (line 1), 30/02 and the second line of 10/01 are not.
-void make_catalogue(priced_window& w, const fs::path& folder)
-{
-    const fs::path file = folder / "cat.dbf";
-    xbase::table::create(file, xbase::parse_field_list("soortregel C(2); hoofdcode C(6); "
-                                                       "defi_pos C(2); defi_inh C(2); "
-                                                       "regelnr N(3); tekst C(60)"));
-    auto& cat = w.s.open(file, "cat");
-    const auto put = [&](const char* kind, const char* pos, const char* inh, double line) {
-        cat.append_blank();
-        cat.set("soortregel", xbase::value(std::string(kind)));
-        cat.set("hoofdcode", xbase::value(std::string("221001")));
-        cat.set("defi_pos", xbase::value(std::string(pos)));
-        cat.set("defi_inh", xbase::value(std::string(inh)));
-        cat.set("regelnr", xbase::value(line));
-    };
-    put("43", "00", "00", 0);
-    put("44", "10", "01", 1);
-    put("44", "10", "01", 2);
-    put("44", "20", "11", 1);
-    put("44", "30", "02", 1);
-    cat.add_tag({"cat_h", "hoofdcode", "soortregel=\"43\""});
-    cat.add_tag({"cat_d", "hoofdcode+defi_pos"});
-    w.s.select(w.alias);
-}
-
 TEST_P(drawing_file, the_catalogue_kind_sums_rounded_rows_into_the_open_bestek)
 {
     auto w = window();
     opened(w);
-    current = &w;
     w.engine = true;
-    make_catalogue(w, build);
-    auto& t = w.s.get(w.alias);
-    for (const row& r : item("100100", "Bestaand", 1))
-        add(t, r);
-    add(t, {.indicatief = "100100CC",
-            .regelnr = 1,
-            .tekstrtf = "Kraan",
-            .hoofdcode = "K1",
-            .hoeveelhd = 8});
-    for (const row& r : item("200100", "Vijf tekens", 1))
-        add(t, r);
-    for (const row& r : item("300100", "Leeg", 4))
-        add(t, r);
+    // The sample catalogue's 711010 takes its deficodes 10/01 and 20/01 (line 1); 10/02
+    // and 20/02 are not taken.
+    typed = std::make_unique<typed_document>(w);
+    typed->own_item("100100", "Bestaand", "m2", 1);
+    EXPECT_NE(typed->line("100100", "K1", 8), 0);
+    typed->own_item("200100", "Vijf tekens", "m2", 1);
+    typed->own_item("300100", "Leeg", "m2", 4);
     const fs::path link = link_file("tekening", {{"Catalogus", "geen"}});
     write_drawing(
         docs / "tekening.mdb", newer_columns,
@@ -279,32 +225,42 @@ TEST_P(drawing_file, the_catalogue_kind_sums_rounded_rows_into_the_open_bestek)
          {"20100", 1.5, 2.0, "221001", "", null, 2.0, std::int64_t{21}, "o4", "h4", "b"},
          {"300100", null, 1.0, "221001", "", null, null, null, "o5", "h5", "b"},
          // New: from the catalogue, free, unknown, without a number.
-         {"400100", 2.0, 1.5, "221001", "Nieuw", null, null, std::int64_t{40}, "", "h6", "b"},
+         {"400100", 2.0, 1.5, "711010", "Nieuw", null, null, std::int64_t{40}, "", "h6", "b"},
          {"500100", 7.0, 1.0, "123499", "Vrij getekend", null, null, std::int64_t{50}, "", "h7",
           "b"},
          {"600100", 7.0, 1.0, "777777", "Onbekend", null, null, null, "", "h8", "b"},
          // Only the start of a main code of the catalogue.
-         {"700100", 7.0, 1.0, "2210", "Begin", null, null, null, "", "h8", "b"},
+         {"700100", 7.0, 1.0, "7110", "Begin", null, null, null, "", "h8", "b"},
          {"", 7.0, 1.0, "221001", "Zonder", null, null, null, "", "h9", "b"}});
     tarnok::estimates::exchange_merge_readers readers([this] { return bills; },
                                                       [this] { return context; });
     ASSERT_TRUE(readers.imp_rawacad(w, link.string(), false));
     EXPECT_EQ(rows(w), (std::vector<std::string>{
                            "10010000|0|Bestaand|m2|5.00||02-03-2026|6",
-                           "10010000|1|Bestaand lang|m2|5.00|18|02-03-2026|6",
+                           "10010000|1|Bestaand|m2|5.00|18|02-03-2026|6",
                            // Build-up lines keep their quantity in this kind.
-                           "100100CC|1|Kraan||8.00|||0",
+                           "100100CC|1|||8.00|||0",
+                           // The filler row of an item the user inserted.
+                           "100100ZZ|99|||0.00|||0",
                            "20010000|0|Vijf tekens|m2|3.00|||2",
-                           "20010000|1|Vijf tekens lang|m2|3.00|21||2",
+                           "20010000|1|Vijf tekens|m2|3.00|21||2",
+                           "200100ZZ|99|||0.00|||0",
                            "30010000|0|Leeg|m2|0.00|||0",
-                           "30010000|1|Leeg lang|m2|0.00|||0",
-                           "40010000|0|Nieuw||3.00|||0",
-                           "40010000|1|Nieuw||3.00|40||0",
+                           "30010000|1|Leeg|m2|0.00|||0",
+                           "300100ZZ|99|||0.00|||0",
+                           // The catalogue's text, unit and taken deficodes; the drawn
+                           // quantity on the head and first text row.
+                           "40010000|0|Ontgraven van proefgrond|m3|3.00|||0",
+                           "40010000|1|Ontgraven van grond in den droge, volgens tekening "
+                           "{.....}.|m3|3.00|40||0",
+                           "40010000|2|Verrekening naar het profiel van ontgraving.||0.00|||0",
+                           "40010010|1|grondsoort: klei||0.00|||0",
+                           "40010020|1|ontgraven grond in depot zetten binnen het werk||0.00|||0",
                            "50010000|0|Vrij getekend|xxxx|7.00|||0",
                            "50010000|1|Vrij getekend|xxxx|7.00|50||0",
                        }));
-    EXPECT_EQ(inserted, (std::vector<std::string>{"221001 0000 400100 Nieuw",
-                                                  "221001 1001 400100 ", "221001 2011 400100 ",
+    EXPECT_EQ(inserted, (std::vector<std::string>{"711010 0000 400100 Nieuw",
+                                                  "711010 1001 400100 ", "711010 2001 400100 ",
                                                   "123499 0000 500100 Vrij getekend"}));
     EXPECT_TRUE(w.window_locals().rawacadingelezen);
     EXPECT_TRUE(isundo); // off meanwhile, back afterwards
@@ -314,17 +270,13 @@ TEST_P(drawing_file, the_catalogue_kind_sums_rounded_rows_into_the_open_bestek)
 
 TEST_P(drawing_file, two_bestek_blocks_open_as_the_second_type_document)
 {
-    std::vector<row> first = item("100100", "Eerste", 1), second = item("100100", "Tweede", 2);
-    for (const row& r : item("100200", "Niet getekend", 3))
-        second.push_back(r);
-    second.push_back({.indicatief = "100100CC",
-                      .regelnr = 1,
-                      .tekstrtf = "Kraan",
-                      .hoofdcode = "K1",
-                      .hoeveelhd = 4,
-                      .postext = "oud"});
-    type_document("eerste", first);
-    type_document("tweede", second);
+    type_document("eerste", [](typed_document& d) { d.own_item("100100", "Eerste", "m2", 1); });
+    type_document("tweede", [](typed_document& d) {
+        d.own_item("100100", "Tweede", "m2", 2);
+        EXPECT_NE(d.line("100100", "K1", 4), 0);
+        d.own_item("100200", "Niet getekend", "m2", 3);
+        d.alternative_number("100200", "oud");
+    });
     const std::string second_bytes = bytes_of(docs / "tweede.bst");
     const fs::path link = link_file("twee", {{"bestek", "eerste"}, {"Bestek", "tweede"}});
     write_drawing(docs / "twee.mdb", older_columns,
@@ -334,13 +286,13 @@ TEST_P(drawing_file, two_bestek_blocks_open_as_the_second_type_document)
     EXPECT_EQ(w.original, "NIEUW: twee");
     // The document is the second type document; the drawing quantity carried from its own
     // by the engine, to the head row and the line in proportion.
-    EXPECT_EQ(rows(w), (std::vector<std::string>{"10010000|0|Tweede|m2|4.00|||0",
-                                                 "10010000|1|Tweede lang|m2|4.00|100100a||0",
-                                                 "100100CC|1|Kraan||8.00|||0",
-                                                 "10020000|0|Niet getekend|m2|3.00|||0",
-                                                 "10020000|1|Niet getekend lang|m2|3.00|||0"}));
-    EXPECT_EQ(w.carried,
-              (std::vector<std::string>{"10010000 1.00>4.00", "10010000 2.00>4.00"}));
+    // Its alternative number "oud" is gone.
+    EXPECT_EQ(rows(w), (std::vector<std::string>{
+                           "10010000|0|Tweede|m2|4.00|||0", "10010000|1|Tweede|m2|4.00|100100a||0",
+                           "100100CC|1|||8.00|||0", "100100ZZ|99|||0.00|||0",
+                           "10020000|0|Niet getekend|m2|3.00|||0",
+                           "10020000|1|Niet getekend|m2|3.00|||0", "100200ZZ|99|||0.00|||0"}));
+    EXPECT_EQ(w.carried, (std::vector<std::string>{"10010000 1.00>4.00", "10010000 2.00>4.00"}));
     EXPECT_TRUE(w.window_locals().rawacadingelezen);
     EXPECT_EQ(w.window_locals().tarieveninbestek, 2);
     EXPECT_EQ(bytes_of(docs / "tweede.bst"), second_bytes);
@@ -348,15 +300,15 @@ TEST_P(drawing_file, two_bestek_blocks_open_as_the_second_type_document)
 
 TEST_P(drawing_file, a_mother_gives_the_drawn_items_and_all_tail_items)
 {
-    std::vector<row> mother;
-    for (const auto& [n, text, q] :
-         {std::tuple{"100100", "Getekend", 2.0}, std::tuple{"100200", "Niet getekend", 3.0},
-          std::tuple{"900010", "Staart", 1.0}, std::tuple{"900020", "Staart twee", 1.0}})
-        for (const row& r : item(n, text, q))
-            mother.push_back(r);
     // A Windows folder of the add-on, found under the link file's folder in any case.
     fs::create_directories(docs / "typen");
-    fs::rename(type_document("moeder", mother), docs / "typen" / "moeder.bst");
+    const fs::path mother = type_document("moeder", [](typed_document& d) {
+        for (const auto& [n, text, q] :
+             {std::tuple{"100100", "Getekend", 2.0}, std::tuple{"100200", "Niet getekend", 3.0},
+              std::tuple{"900010", "Staart", 1.0}, std::tuple{"900020", "Staart twee", 1.0}})
+            d.own_item(n, text, "m2", q);
+    });
+    fs::rename(mother, docs / "typen" / "moeder.bst");
     const fs::path link = link_file("m", {{"moederbestek", "moeder"}}, "C:\\Typen");
     write_drawing(docs / "m.mdb", newer_columns,
                   {{"100100", 6.0, 1.0, "", "", null, 3.0, std::int64_t{7}, "", "h1", "b"},
@@ -365,12 +317,12 @@ TEST_P(drawing_file, a_mother_gives_the_drawn_items_and_all_tail_items)
     auto w = window();
     ASSERT_TRUE(tarnok::openbestek(w, link.string()));
     // The engine carries the drawn quantities to the items' head rows.
-    EXPECT_EQ(rows(w), (std::vector<std::string>{"10010000|0|Getekend|m2|6.00|||3",
-                                                 "10010000|1|Getekend lang|m2|6.00|7||3",
-                                                 "90001000|0|Staart|m2|2.00||05-01-2061|1",
-                                                 "90001000|1|Staart lang|m2|2.00|8|05-01-2061|1",
-                                                 "90002000|0|Staart twee|m2|1.00|||0",
-                                                 "90002000|1|Staart twee lang|m2|1.00|||0"}));
+    EXPECT_EQ(rows(w), (std::vector<std::string>{
+                           "10010000|0|Getekend|m2|6.00|||3", "10010000|1|Getekend|m2|6.00|7||3",
+                           "100100ZZ|99|||0.00|||0", "90001000|0|Staart|EUR|2.00||05-01-2061|1",
+                           "90001000|1|Staart|EUR|2.00|8|05-01-2061|1", "900010ZZ|99|||0.00|||0",
+                           "90002000|0|Staart twee|EUR|1.00|||0",
+                           "90002000|1|Staart twee|EUR|1.00|||0", "900020ZZ|99|||0.00|||0"}));
 }
 
 TEST_P(drawing_file, a_missing_database_or_type_document_changes_nothing)
@@ -378,8 +330,7 @@ TEST_P(drawing_file, a_missing_database_or_type_document_changes_nothing)
     auto w = window();
     opened(w);
     w.engine = true;
-    for (const row& r : item("100100", "Bestaand", 1))
-        add(w.s.get(w.alias), r);
+    typed_document(w).own_item("100100", "Bestaand", "m2", 1);
     const auto before = rows(w);
     tarnok::estimates::exchange_merge_readers readers([this] { return bills; },
                                                       [this] { return context; });
@@ -423,12 +374,11 @@ public:
                 const std::string& stem, const std::vector<drawing_values>& drawn)
     {
         opened(w);
-        auto& t = w.s.get(w.alias);
-        for (const auto& [n, was] : items)
-            for (row r : item(n, "Post", 1)) {
-                if (r.regelnr == 1) r.postext = was;
-                add(t, r);
-            }
+        typed_document d(w);
+        for (const auto& [n, was] : items) {
+            d.own_item(n, "Post", "m2", 1);
+            if (*was) d.alternative_number(n, was);
+        }
         w.window_locals().invoegbestandautocad = (docs / (stem + ".raw")).string();
         link_file(stem, {});
         write_drawing(docs / (stem + ".mdb"), older_columns, drawn);

@@ -7,8 +7,10 @@
 #include "content/bestek_content.h"
 #include "document/calc_interface.h"
 #include "document/file_formats.h"
+#include "document/heading_look.h"
 #include "document/open_document.h"
 #include "document/properties_general.h"
+#include "document/row_plain_text.h"
 #include "document/save_document.h"
 #include "document/typed_cells.h"
 #include "document/typed_item.h"
@@ -17,6 +19,7 @@
 #include "platform/text/number.h"
 #include "platform/text/strings.h"
 #include "platform/xbase/table.h"
+#include "tests/app/qt_app.h"
 #include "tests/calc/dropped_tariff.h"
 #include "tests/calc/typed_item_figures.h"
 #include "tests/document/open_save_fixture.h"
@@ -142,6 +145,9 @@ public:
         s.select(host.name());
     }
 
+    // The content object the rows are written through, for writers that call it.
+    tarnok::bestek_content& content() { return content_; }
+
     void item(const std::string& number, const std::string& code, const std::string& text = {})
     {
         content_.insertbestekspost(number, code, text);
@@ -158,24 +164,21 @@ public:
         if (q != 0) quantity(number, q);
     }
     // The heading `number` with `text` typed in its text row: the grid's text column
-    // keeps the rich text of its edit control there, the plain first line on the head
-    // row, a short number's text in capitals and bold, a longer one's underlined.
+    // keeps the rich text of its edit control there, in the heading's look, and its first
+    // display line on the head row.
     void heading(const std::string& number, const std::string& text)
     {
         ASSERT_TRUE(content_.addtussenhoofd(number)) << number;
         const std::string key = text::padr(number, 6) + "00";
         ASSERT_TRUE(on(key, 1)) << "no heading " << number;
+        test_application(); // display lines are measured in fonts
         rtf::rich_edit edit;
-        edit.set_text(number.size() <= 2 ? text::upper(text) : text);
-        edit.select(0, static_cast<long>(text.size()));
-        if (number.size() <= 2)
-            edit.set_sel_bold(true);
-        else
-            edit.set_sel_underline(true);
+        edit.set_text(text);
         xbase::table& t = s_.get(host_.name());
+        tarnok::document::heading_look(edit, t.get("indicatief").as_string());
         t.set("tekstrtf", edit.rtf());
         ASSERT_TRUE(on(key, 0));
-        t.set("tekstrtf", text::rtrim(edit.text().substr(0, edit.text().find("\r"))));
+        t.set("tekstrtf", edit.line_text(0));
         s_.select(host_.name());
     }
     // `text` typed as the item's title in the folded view: the grid keeps its edit
@@ -186,6 +189,31 @@ public:
         rtf::rich_edit edit;
         edit.set_text(text);
         s_.get(host_.name()).set("tekstrtf", edit.rtf());
+        s_.select(host_.name());
+    }
+    // `typed` typed over the dots of the first fill-in field of the item's row of
+    // `position` and `content` (a deficode, or "00" of the item's own text line `line`):
+    // the field's braces stay round what was typed, as the grid keeps them; a field
+    // without a closing brace (an own text's) runs to the end.
+    void fill_in(const std::string& item, const std::string& position, const std::string& content,
+                 double line, const std::string& typed)
+    {
+        xbase::table& t = s_.select(host_.name());
+        bool found = false;
+        for (t.go_top(); !t.eof() && !found; t.skip())
+            found = text::rtrim(t.get("indicatief").as_string()) == item + position &&
+                    t.get("defi_inh").as_string().starts_with(content) &&
+                    t.get("regelnr").as_number() == line;
+        ASSERT_TRUE(found) << item << position << " " << content << " line " << line;
+        t.skip(-1);
+        std::string plain = tarnok::document::row_plain_text(t);
+        const auto open = plain.find('{');
+        ASSERT_NE(open, std::string::npos) << "no fill-in field in " << plain;
+        const auto close = std::min(plain.find('}', open), plain.size());
+        plain.replace(open + 1, close - open - 1, typed);
+        rtf::rich_edit edit;
+        edit.set_text(plain);
+        t.set("tekstrtf", edit.rtf());
         s_.select(host_.name());
     }
     // A new item (`variation`: a contract variation) of no catalogue code, its text
@@ -203,13 +231,33 @@ public:
         }
         s_.select(host_.name());
     }
+    // `unit` typed in the item's unit column: the column stores a euro unit, and any unit
+    // of a tail item, as "EUR".
     void unit(const std::string& item, const std::string& unit)
     {
         ASSERT_TRUE(on(item + "00", 1)) << "no item " << item;
-        tarnok::document::store_unit(s_.get(host_.name()), unit);
+        xbase::table& t = s_.get(host_.name());
+        tarnok::document::store_unit(
+            t, tarnok::document::typed_unit(unit, t.get("indicatief").as_string()));
         s_.select(host_.name());
     }
     void quantity(const std::string& item, double q) { figures_.type_quantity(item, q); }
+    // `number` typed in the item's alternative-number column, on its text row.
+    void alternative_number(const std::string& item, const std::string& number)
+    {
+        ASSERT_TRUE(on(item + "00", 1)) << "no item " << item;
+        tarnok::document::store_alternative_number(s_.get(host_.name()), number);
+        s_.select(host_.name());
+    }
+    // `unit` typed in the unit column of the build-up line at record `line`.
+    void line_unit(long line, const std::string& unit)
+    {
+        xbase::table& t = s_.select(host_.name());
+        t.go(line);
+        tarnok::document::store_unit(
+            t, tarnok::document::typed_unit(unit, t.get("indicatief").as_string()));
+        s_.select(host_.name());
+    }
     // The VAT code chosen on the item's text row (1 high, 2 low, 3 none).
     void vat(const std::string& item, double code)
     {

@@ -51,7 +51,7 @@ TEST_F(fourps, items_headings_and_build_up_lines_in_item_order)
                               "T;100010;T100;Grondwerker;uur;45.00;0.63\r\n"
                               "T;100010;T200;Hydraulische kraan 20 ton;uur;99.75;0.63\r\n"
                               // The engine keeps a tail item's amount as its quantity.
-                              "P;920010;Winst;%;2.63;1.00;N\r\n"
+                              "P;920010;Winst;EUR;2.63;1.00;N\r\n"
                               "end\r\n"));
 }
 

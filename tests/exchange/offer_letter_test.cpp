@@ -47,45 +47,41 @@ public:
         fs::create_directories(templates);
     }
 
-    // Weg.bst with two items, a heading and a tail item, build-up lines on the items; two
-    // properties.
+    // Weg.bst with a heading, an item from the catalogue (its instructions shown, clay
+    // chosen at position 10 and the own text at position 20), a budget item and a tail
+    // item, their prices or amounts typed, build-up lines on the items; two properties.
     void fill(priced_window& w)
     {
         opened(w);
+        open_master_tables(w);
+        w.engine = true;
+        typed_document d(w);
+        d.heading("01", "Grondwerk");
+        w.window_locals().showaanwijzing = true;
+        d.item("010010", "711010");
+        w.window_locals().showaanwijzing = false;
+        d.folded_title("010010", "Ontgraven <zand> & klei");
+        d.choose_deficode("010010", "10", "01");
+        d.choose_deficode("010010", "20", "09");
+        // What the user typed in the fill-in fields: a note in brackets after the drawing's
+        // number, and an own text with only a closing bracket.
+        d.fill_in("010010", "00", "00", 1, "T-12 [detail]");
+        d.fill_in("010010", "20", "09", 1, "zie bijlage]");
+        d.quantity("010010", 12.5);
+        d.price("010010", item_price);
+        d.own_item("010020", "Stelpost", "gld", 2);
+        d.amount("010020", stelpost);
+        d.vat("010020", 2);
+        d.own_item("929990", "Uitvoeringskosten", "EUR");
+        d.amount("929990", 100);
         auto& t = w.s.get(w.alias);
-        add(t, {.indicatief = "01    00", .tekstrtf = "Grondwerk"});
-        add(t, {.indicatief = "01001000",
-                .tekstrtf = "Ontgraven <zand> & klei",
-                .eenheid = "m3",
-                .code_hvh = "V",
-                .hoeveelhd = 12.5,
-                .prijs = 4,
-                .calcbedrag = 50});
-        add(t, {.indicatief = "01001000", .regelnr = 1, .tekstrtf = "Eerste regel"});
-        add(t, {.indicatief = "01001000", .regelnr = 2, .tekstrtf = "alleen]"});
-        add(t, {.indicatief = "01001000", .regelnr = 3, .tekstrtf = "Tweede {regel} [detail]"});
-        add(t, {.indicatief = "01002000",
-                .tekstrtf = "Stelpost",
-                .eenheid = "gld",
-                .hoeveelhd = 2,
-                .prijs = 500,
-                .calcbedrag = 1084.56,
-                .btw = 2});
-        add(t, {.indicatief = "92999000",
-                .tekstrtf = "Uitvoeringskosten",
-                .eenheid = "EUR",
-                .hoeveelhd = 1,
-                .prijs = 100,
-                .calcbedrag = 100});
         tarnok::write_extra_info(
             t, {{1, "", "Werk", "Reconstructie\r\nDorpsstraat  ", false},
                 {2, "", "Opdrachtgever van het werk 123", "Gemeente Aa", false}});
-        // The build-up dropped from the sample's tariffs, with the master tables open
-        // beside the document: the labourer T100 (price-index kind 1) on both items, the
-        // crane T200 (kind 2) and the sand T300 (kind 0) on one each, and a number the
-        // master data lacks, its price typed.
-        open_master_tables(w);
-        w.engine = true;
+        // The build-up dropped from the sample's tariffs after the prices were typed: the
+        // labourer T100 (price-index kind 1) on both items, the crane T200 (kind 2) and the
+        // sand T300 (kind 0) on one each, and a number the master data lacks, its price
+        // typed.
         drop(w, "T100", "010010", 3);
         drop(w, "T200", "010010", 2);
         drop(w, "T100", "010020", 5);
@@ -107,8 +103,8 @@ public:
         tarnok::offer_environment e;
         e.session = &w.s;
         e.document = &w.s.get(w.alias);
-        e.s_totaal = 1134.56;
-        e.s_subtot = 100;
+        e.s_totaal = w.window_locals().s_totaal;
+        e.s_subtot = w.window_locals().s_subtot;
         e.calc = &w.pricing();
         e.temp_folder = temp;
         e.warn = [this](const std::string& t) { warnings.push_back(t); };
@@ -128,11 +124,6 @@ public:
     {
         auto w = window();
         fill(w);
-        xbase::table& doc = w.s.get(w.alias);
-        for (doc.go_top(); !doc.eof(); doc.skip())
-            if (const auto at = head_amounts.find(text::rtrim(doc.get("indicatief").as_string()));
-                at != head_amounts.end() && doc.get("regelnr").as_number() == 0)
-                doc.set("calcbedrag", xbase::value(at->second));
         tarnok::cusword c(environment(w));
         c.filloutputtable(choice, tail);
         if (!c.make_offer(template_file)) return {};
@@ -141,8 +132,8 @@ public:
     }
 
     fs::path templates, saved;
-    // Tender amounts of item head rows put over the fixture's, by item key.
-    std::map<std::string, double> head_amounts;
+    // The unit price typed on 010010 (12.5 m3) and the amount typed on the budget item.
+    double item_price = 4, stelpost = 1084.56;
     std::vector<std::string> warnings, statuses;
     std::vector<fs::path> opened_files;
 };
@@ -154,9 +145,10 @@ TEST_F(offer_letter, the_estimate_fills_placeholders_and_one_table_row_per_item)
         dx::paragraph({"Aanneemsom: [Calc.", "AanneemSOM", "] (", "[calc.aanneemsomtekst]", ")"}) +
             dx::paragraph({"sub [calc.subtotaal] staart [calc.staart] incl [CALC.aanneemsomincl] "
                            "hoog [calc.btwhoog] laag [calc.btwlaag]"}) +
-            dx::paragraph({"uren|[calc.arbeid-uren]|[calc.arbeid-kosten]|[calc.type1-aantal]|"
-                           "[calc.machine-uren]|[calc.machine-kosten]|[calc.type0-bedrag]|"
-                           "[calc.overige-kosten]|[calc.materiaal-kosten]|[calc.diensten-kosten]"}) +
+            dx::paragraph(
+                {"uren|[calc.arbeid-uren]|[calc.arbeid-kosten]|[calc.type1-aantal]|"
+                 "[calc.machine-uren]|[calc.machine-kosten]|[calc.type0-bedrag]|"
+                 "[calc.overige-kosten]|[calc.materiaal-kosten]|[calc.diensten-kosten]"}) +
             dx::paragraph({"Werk: [werk] voor [opdrachtgever van het wer]", "k 123]"}) +
             dx::paragraph({"[onbekend.veld]"}) + item_table({heading, model}));
     const std::string text = offer(t);
@@ -185,8 +177,9 @@ TEST_F(offer_letter, the_estimate_fills_placeholders_and_one_table_row_per_item)
         text.find("Post\tOmschrijving\tEenh\tHoeveelheid\tBedrag\tCode\tPrijs\n"
                   "01    \tGRONDWERK\t\t\t\t\t\n"
                   "010010\tOntgraven <zand> & klei\tm3\t     12,50\t     50,00\tV\t      4,00\n"
-                  "010020\tStelpost\tEur\t      2,00\t   1084,56\t\t    542,28\n"
-                  "929990\tUitvoeringskosten\tEUR\t      1,00\t    100,00\t\t    100,00\n"),
+                  "010020\tStelpost\tEur\t      2,00\t   1084,56\tV\t    542,28\n"
+                  // A tail item's typed amount is its quantity at a price of 1.
+                  "929990\tUitvoeringskosten\tEUR\t    100,00\t    100,00\tN\t      1,00\n"),
         std::string::npos)
         << text;
     EXPECT_EQ(saved, temp / "Offerte Offerte weg.docx");
@@ -224,18 +217,21 @@ TEST_F(offer_letter, the_vat_rounds_half_a_cent_up_as_the_estimate_does)
     struct vat_case
     {
         const char* why;
-        double item, stelpost; // high rate: the item and the tail item's 100; low: the stelpost
+        // High rate: the item (12.5 m3 at the price) and the tail item's 100; low: the
+        // budget item's amount.
+        double item_price, stelpost;
         const char* shown;
     };
     const vat_case cases[] = {
-        {"whole cents either way", 50, 1084.56, "hoog 31,50 laag 65,07"},
-        {"6 % of 16,75 is 1,005", 50, 16.75, "hoog 31,50 laag 1,01"},
-        {"6 % of 279,25 is 16,755", 50, 279.25, "hoog 31,50 laag 16,76"},
-        {"21 % of 158,50 is 33,285", 58.5, 4.75, "hoog 33,29 laag 0,29"},
+        {"whole cents either way", 4, 1084.56, "hoog 31,50 laag 65,07"},
+        {"6 % of 16,75 is 1,005", 4, 16.75, "hoog 31,50 laag 1,01"},
+        {"6 % of 279,25 is 16,755", 4, 279.25, "hoog 31,50 laag 16,76"},
+        {"21 % of 158,50 is 33,285", 4.68, 4.75, "hoog 33,29 laag 0,29"},
     };
     for (const vat_case& c : cases) {
         SCOPED_TRACE(c.why);
-        head_amounts = {{"01001000", c.item}, {"01002000", c.stelpost}};
+        item_price = c.item_price;
+        stelpost = c.stelpost;
         const std::string text = offer(t);
         EXPECT_NE(text.find(std::string(c.shown) + "\n"), std::string::npos) << text;
     }
@@ -250,9 +246,15 @@ TEST_F(offer_letter, tail_items_can_be_left_out_and_descriptions_come_from_the_i
     EXPECT_EQ(text.find("929990"), std::string::npos) << text;
     EXPECT_NE(text.find("010020\tStelpost"), std::string::npos) << text;
 
+    // The lines without the instruction, the options not chosen and the own text that
+    // holds only a closing bracket; the typed note cut before its bracket, the braces
+    // blanks.
     text = offer(t, 2, 0);
-    EXPECT_NE(text.find("010010\tEerste regel\nTweede  regel\tm3\t"), std::string::npos) << text;
-    EXPECT_NE(text.find("929990\t\tEUR"), std::string::npos) << text;
+    EXPECT_NE(text.find("010010\tOntgraven van grond in den droge, volgens tekening  T-12\n"
+                        "Verrekening naar het profiel van ontgraving.\ngrondsoort: klei\tm3\t"),
+              std::string::npos)
+        << text;
+    EXPECT_NE(text.find("929990\tUitvoeringskosten\tEUR"), std::string::npos) << text;
 }
 
 TEST_F(offer_letter, tables_that_cannot_be_filled_give_their_messages)

@@ -4,6 +4,8 @@
 
 #include "rsx_writer_fixture.h"
 
+#include "../calc/typed_item_figures.h"
+
 #include "platform/rtf/reader.h"
 
 #include <functional>
@@ -30,8 +32,9 @@ struct kind_case
     doc_kind kind;
     bool v171;
     bool amounts = true;
-    // Settlement codes the kind allows and the format writes back unchanged.
-    std::string zero_code = "V", follow_code = "V", tail_code = "V";
+    // Settlement codes the kind allows and the format writes back unchanged (a sub-item
+    // takes "I" from its typed quantity).
+    std::string zero_code = "V", tail_code = "V";
     // Unit, quantity and code of a provisional sum come back as given (the framework bid
     // form writes a fixed unit and code).
     bool tail_as_given = true;
@@ -119,12 +122,10 @@ protected:
             if (c.kind != doc_kind::call_off) provisions(t, zeros);
         }
         const bool bid = is_bid(c.kind);
-        const fields item{{"hoofdcode", value("220101")},  {"eenheid", value("m3")},
-                          {"hoeveelhd", value(12.5)},      {"code_hvh", value(c.zero_code)},
-                          {"aard_regel", value("1")},      {"jaarmaand", value("201501")},
-                          {"vdatum", value("2015-01-01")}, {"vmutatie", value("2014-12-01")},
-                          {"inraam", value(1.0)},          {"prijs", value(4.0)},
-                          {"calcbedrag", value(50.0)}};
+        const fields item{{"hoofdcode", value("220101")},    {"eenheid", value("m3")},
+                          {"code_hvh", value(c.zero_code)},  {"aard_regel", value("1")},
+                          {"jaarmaand", value("201501")},    {"vdatum", value("2015-01-01")},
+                          {"vmutatie", value("2014-12-01")}, {"inraam", value(1.0)}};
         const std::string heading = "01    " + (notice ? std::string("0") : "") + "00";
         row(t, "23", heading, 0, "Grondwerk");
         row(t, "23", heading, 1, bid ? "Grondwerk" : "Grondwerk\r\nvoor de kade");
@@ -136,15 +137,12 @@ protected:
         if (!bid) {
             row(t, "23", zero + "00", 2, "Afvoeren naar {depot}",
                 {{"eenheid", value("m3")},
-                 {"hoeveelhd", value(4.0)},
                  {"code_hvh", value("V")},
                  {"aard_regel", value("1")},
                  {"hoofdcode", value("220101")}});
             row(t, "23", zero + "01", 1, "Klasse {A}",
                 {{"defi_inh", value("02")}, {"hoofdcode", value("220101")}});
-            fields follow = item;
-            follow["code_hvh"] = value(c.follow_code);
-            follow["hoeveelhd"] = value(3.0);
+            const fields& follow = item;
             row(t, "23", "010011" + flag + "00", 0, "Aanvullen", follow);
             row(t, "23", "010011" + flag + "00", 1, "Aanvullen met zand", follow);
         }
@@ -154,17 +152,42 @@ protected:
         row(t, "23", h9, 1, "Staartposten");
         row(t, "23", h95, 0, "Stelposten");
         row(t, "23", h95, 1, "Stelposten");
-        const fields sum{{"hoofdcode", value("000000")}, {"eenheid", value("EUR")},
-                         {"hoeveelhd", value(1000.0)},   {"code_hvh", value(c.tail_code)},
-                         {"calcbedrag", value(1000.0)},  {"aard_regel", value("0")}};
+        const fields sum{{"hoofdcode", value("000000")},
+                         {"eenheid", value("EUR")},
+                         {"code_hvh", value(c.tail_code)},
+                         {"aard_regel", value("0")}};
         row(t, "23", "950010" + flag + "00", 0, "Onvoorzien", sum);
         row(t, "23", "950010" + flag + "00", 1, "Onvoorzien", sum);
+        type_figures(bid, flag);
         // The reader gives tail items of a notice the notice flag "0".
         if (c.v171 && !bid) fixed_tail_items(t, c, notice ? "0" : "");
     }
 
+    // The items' figures typed through the engine as a calculator types them: 12.5 m3 of
+    // 010010 at 4.00 with 4 m3 on its second quantity row, 3 m3 of 010011 at 4.00, and
+    // the provisional sum's 1000 euro.
+    void type_figures(bool bid, const std::string& flag)
+    {
+        tarnok::typed_item_figures typed(session_, window_->alias(), loc(), data_);
+        typed.type_quantity("010010" + flag, 12.5);
+        typed.type_unit_price("010010" + flag, 4);
+        if (!bid) {
+            xbase::table& t = session_.select(window_->alias());
+            ASSERT_TRUE(tarnok::document::seek_row(t, "23010010" + flag + "00"));
+            while (!t.eof() && t.get("regelnr").as_number() != 2)
+                t.skip();
+            ASSERT_FALSE(t.eof());
+            typed.engine().sethoeveelheid(t, t.get("hoeveelhd").as_number(), 4, {});
+            typed.type_quantity("010011" + flag, 3);
+            typed.type_unit_price("010011" + flag, 4);
+        }
+        typed.type_quantity("950010" + flag, 1000);
+        typed.type_amount("950010" + flag, 1000);
+    }
+
     // The full set of fixed tail items of 1.71, with the fields the format gives back: a
-    // nil quantity with kenmerk "N", or in an agreement or call-off order the percentage.
+    // nil quantity with kenmerk "N", or in an agreement or call-off order the percentage
+    // typed, which an agreement also holds as the quantity (negative for a discount).
     void fixed_tail_items(xbase::table& t, const kind_case& c, const std::string& flag)
     {
         const bool ro = c.kind == doc_kind::agreement || c.kind == doc_kind::call_off;
@@ -176,16 +199,22 @@ protected:
             {"939990", "Algemene kosten"},
             {"949990", "Winst en risico"}};
         for (const auto& [number, text] : items) {
-            const double perc = ro ? 4.0 : 0.0;
-            const double written = std::string(number).rfind("91", 0) == 0 ? -perc : perc;
             const fields f{{"hoofdcode", value("000000")},
                            {"eenheid", value(ro ? "%" : "EUR")},
                            {"code_hvh", value(ro ? "" : "N")},
-                           {"calcperc", value(perc)},
-                           {"hoeveelhd", value(c.kind == doc_kind::agreement ? written : 0.0)},
                            {"aard_regel", value("0")}};
             for (double line : {0.0, 1.0})
                 row(t, "23", number + flag + "00", line, text, f);
+        }
+        if (!ro) return;
+        tarnok::typed_item_figures typed(session_, window_->alias(), loc(), data_);
+        for (const auto& [number, text] : items) {
+            const std::string item = number + flag;
+            xbase::table& d = session_.select(window_->alias());
+            ASSERT_TRUE(tarnok::document::seek_row(d, "23" + item + "00")) << item;
+            typed.engine().storepercentage(d, 4);
+            if (c.kind == doc_kind::agreement)
+                typed.type_quantity(item, std::string(number).starts_with("91") ? -4 : 4);
         }
     }
 
@@ -303,27 +332,26 @@ std::vector<kind_case> kind_cases()
         const std::string v = v171 ? " 1.71" : " 1.5";
         cases.push_back({"bestek" + v, doc_kind::bestek, v171});
         if (v171)
-            cases.push_back({"agreement" + v, doc_kind::agreement, v171, true, "F", "V", ""});
+            cases.push_back({"agreement" + v, doc_kind::agreement, v171, true, "F", ""});
         else
-            cases.push_back({"agreement" + v, doc_kind::agreement, v171, true, "O", "V", "V"});
+            cases.push_back({"agreement" + v, doc_kind::agreement, v171, true, "O", "V"});
         cases.push_back({"extra and less work" + v, doc_kind::extra_less, v171});
         cases.push_back({"notice" + v, doc_kind::notice, v171});
         if (v171)
-            cases.push_back({"open notice" + v, doc_kind::notice_open, v171, true, "F", "I", ""});
+            cases.push_back({"open notice" + v, doc_kind::notice_open, v171, true, "F", ""});
         else
-            cases.push_back({"open notice" + v, doc_kind::notice_open, v171, true, "O", "I", "O"});
+            cases.push_back({"open notice" + v, doc_kind::notice_open, v171, true, "O", "O"});
         for (bool amounts : {true, false}) {
             const std::string a = amounts ? " with amounts" : " without amounts";
-            cases.push_back(
-                {"bid form" + v + a, doc_kind::bid_form, v171, amounts, "V", "V", "V"});
+            cases.push_back({"bid form" + v + a, doc_kind::bid_form, v171, amounts, "V", "V"});
             if (!v171) continue;
             cases.push_back({"framework bid form" + v + a, doc_kind::bid_framework, v171, amounts,
-                             "V", "V", "V", false});
+                             "V", "V", false});
             cases.push_back(
                 {"extra and less bid form" + v + a, doc_kind::bid_extra_less, v171, amounts});
         }
     }
-    cases.push_back({"call-off order 1.71", doc_kind::call_off, true, true, "V", "V", "V"});
+    cases.push_back({"call-off order 1.71", doc_kind::call_off, true, true, "V", "V"});
     return cases;
 }
 

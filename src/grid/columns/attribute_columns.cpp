@@ -5,6 +5,7 @@
 #include "document/admi_item_records.h"
 #include "document/locals.h"
 #include "document/master_data.h"
+#include "document/typed_cells.h"
 #include "grid/columns/column_rows.h"
 #include "grid/document_window.h"
 #include "grid/sheet.h"
@@ -299,7 +300,7 @@ void kolompostext::opslaan()
     if (!parent) return;
     document_window& w = parent->window();
     w.select_table();
-    w.document_table().set("postext", xbase::value(text::rtrim(afdruk)));
+    document::store_alternative_number(w.document_table(), afdruk);
     w.afdrukken_regel();
 }
 
