@@ -32,8 +32,12 @@ inline void type_in_cell(tarnok::frmbestek& w, xbase::session& s, long rec,
     ASSERT_NE(k, nullptr) << column;
     ASSERT_GE(k->kolomnr, 1) << column << " is not shown";
     // The caret arriving in the cell draws it for its row, as opening it does: what was
-    // there before is the row's own value, not the last one the column showed.
+    // there before is the row's own value.
     g.kolomnr = k->kolomnr;
+    // A cell that draws nothing for the row (an empty one, one the column leaves alone on
+    // this screen) starts empty, not with what the column showed on another row: that
+    // would make a repeated value look unchanged and store nothing.
+    k->afdruk.clear();
     g.afdrukken(w.grid().cursor.top, k->kolomnr, true);
     // Only what a user may type there is typed.
     ASSERT_TRUE(g.wijzigbaar(*k)) << column << " may not be edited on row " << rec;
