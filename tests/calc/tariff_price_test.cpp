@@ -7,6 +7,8 @@
 #include "platform/text/strings.h"
 
 #include <functional>
+#include <optional>
+#include <vector>
 
 namespace calc_test {
 namespace {
@@ -231,6 +233,74 @@ TEST_F(tariff_price, a_query_prices_another_tariff_with_its_fallback)
     EXPECT_DOUBLE_EQ(calc().gettariefbedrag2(&q, nullptr), 12.5);
     q.alias = "_TESTDOC1";
     EXPECT_DOUBLE_EQ(calc().gettariefbedrag2(&q, nullptr), 0);
+}
+
+// With the master data not consulted (a fixed budget, the administration) a line's own
+// price stands in for its own tariff only; another tariff asked on that line has none.
+TEST_F(tariff_price, a_line_lends_its_price_to_its_own_tariff_only)
+{
+    struct query_case
+    {
+        const char* why;
+        const char* number;
+        double set;
+        const char* level;
+        std::optional<double> fallback;
+        double expected;
+    };
+    const query_case cases[] = {
+        {"the line's own tariff", "T50299", 0, "00", std::nullopt, 90},
+        {"the line's own tariff, its level left out", "T50299", 0, "", std::nullopt, 90},
+        {"another tariff", "T51299", 0, "00", std::nullopt, 0},
+        {"another tariff with a fallback", "T51299", 0, "00", 12.5, 12.5},
+        {"the same number of another set", "T50299", 1, "00", std::nullopt, 0},
+        {"the same number of another level", "T50299", 0, "01", std::nullopt, 0},
+    };
+    for (const bool admin : {false, true}) {
+        TearDown();
+        fs::remove_all(data_);
+        item = 0;
+        SetUp();
+        const long line = repriced("T50299", 200, 90, 300);
+        if (admin)
+            locals().s_admin = true;
+        else
+            locals().s_tari_aut = false;
+        for (const query_case& c : cases) {
+            SCOPED_TRACE(std::string(c.why) + (admin ? ", administration" : ", fixed budget"));
+            at(line);
+            tarnok::tariff_query q;
+            q.number = c.number;
+            q.calcset = c.set;
+            q.level = c.level;
+            q.fallback = c.fallback;
+            EXPECT_DOUBLE_EQ(calc().gettariefbedrag2(&q, nullptr), c.expected);
+            EXPECT_EQ(doc().recno(), line);
+        }
+    }
+}
+
+// A tariff dropped in a fixed budget is priced alike whether the caret stood on the item
+// or on a line of another tariff with a price of its own.
+TEST_F(tariff_price, a_drop_on_another_tariff_s_line_takes_not_its_price)
+{
+    std::vector<double> prices;
+    for (const bool on_line : {false, true}) {
+        SCOPED_TRACE(on_line ? "dropped on the line" : "dropped on the item");
+        TearDown();
+        fs::remove_all(data_);
+        item = 0;
+        SetUp();
+        const long line = repriced("T50299", 200, 90, 300);
+        locals().s_tari_aut = false;
+        at(on_line ? line : item);
+        const long added = drop_tariff(calc(), s_, host_.alias, "T100", "101010", 1);
+        ASSERT_NE(added, 0);
+        EXPECT_DOUBLE_EQ(number(line, "prijs"), 90);
+        prices.push_back(number(added, "prijs"));
+    }
+    EXPECT_DOUBLE_EQ(prices[1], prices[0]);
+    EXPECT_NE(prices[1], 90);
 }
 
 TEST_F(tariff_price, without_surcharges_the_list_and_line_surcharges_stay_out)
