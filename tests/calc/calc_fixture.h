@@ -9,6 +9,7 @@
 #include "document/document_table.h"
 #include "document/fixed_document_host.h"
 #include "document/locals.h"
+#include "document/typed_cells.h"
 #include "masterdata/data.h"
 #include "platform/files/folders.h"
 #include "platform/text/strings.h"
@@ -217,11 +218,24 @@ public:
             calc().settariefbedrag(t, price->second.as_number(), true);
             extra.erase(price);
         }
+        // The line's own surcharges as its percentage cells store them, after the rest.
+        std::map<std::string, double> surcharges;
+        for (const char* name : {"perc1", "perc2"})
+            if (auto at = extra.find(name); at != extra.end()) {
+                surcharges[name] = at->second.as_number();
+                extra.erase(at);
+            }
         // Starting values the engine reads, which in the program only the sheet's cells
         // write.
         t.go(line);
         for (const auto& [k, v] : extra)
             t.set(k, v);
+        for (const auto& [name, percentage] : surcharges) {
+            t.go(line);
+            tarnok::document::store_line_surcharge(t, calc(), name, percentage);
+        }
+        s_.select(host_.alias);
+        t.go(line);
         return line;
     }
     // Hand-made: a build-up line of set 0, level "00" with `extra` as stored values, for a

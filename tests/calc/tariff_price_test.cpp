@@ -4,6 +4,7 @@
 #include "calc_fixture.h"
 #include "recording_window.h"
 
+#include "document/typed_cells.h"
 #include "platform/text/strings.h"
 
 #include <functional>
@@ -301,6 +302,42 @@ TEST_F(tariff_price, a_drop_on_another_tariff_s_line_takes_not_its_price)
     }
     EXPECT_DOUBLE_EQ(prices[1], prices[0]);
     EXPECT_NE(prices[1], 90);
+}
+
+// The purchase and then the sale price typed on a line become its two surcharges over the
+// tariff's price as the sheet figures it; the line is priced with them.
+TEST_F(tariff_price, purchase_and_sale_prices_typed_become_the_line_s_surcharges)
+{
+    const struct
+    {
+        bool sale;
+        double typed;
+        const char* field;
+        double percentage, line_price;
+    } cases[] = {
+        {false, 30, "perc1", 50, 30},
+        {true, 45, "perc2", 50, 45},
+        {false, 25, "perc1", 25, 37.5},
+        {true, 20, "perc2", -20, 20},
+    };
+    const long line = dropped("T79999", 1, {{"prijs", 20.0}});
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.sale ? "sale " : "purchase ") + std::to_string(c.typed));
+        xbase::table& t = at(line);
+        const double tariff = calc().gettariefbedrag2();
+        ASSERT_DOUBLE_EQ(tariff, 20);
+        ASSERT_TRUE(tarnok::document::store_line_price(t, c.sale, c.typed, tariff));
+        EXPECT_DOUBLE_EQ(number(line, c.field), c.percentage);
+        EXPECT_DOUBLE_EQ(calc().gettariefbedrag(), c.line_price);
+    }
+    // A line without a price has no base to put a typed price over.
+    const long free = dropped("T79899", 1);
+    xbase::table& t = at(free);
+    ASSERT_DOUBLE_EQ(calc().gettariefbedrag2(), 0);
+    for (const bool sale : {false, true})
+        EXPECT_FALSE(tarnok::document::store_line_price(t, sale, 10, 0));
+    EXPECT_DOUBLE_EQ(number(free, "perc1"), 0);
+    EXPECT_DOUBLE_EQ(number(free, "perc2"), 0);
 }
 
 TEST_F(tariff_price, without_surcharges_the_list_and_line_surcharges_stay_out)
