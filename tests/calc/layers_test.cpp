@@ -147,27 +147,33 @@ TEST_F(layers, a_leaf_item_takes_its_price_over)
     EXPECT_DOUBLE_EQ(number(head, "prijs"), 2.50);
 }
 
+// An element dropped on a line of a layered build-up comes in through the work table with
+// its own build-up, under that line after everything below it, numbered on.
 TEST_F(layers, merged_rows_go_after_the_lines_subtree)
 {
+    for (const char* n : {"C", "D", "Y", "Z"})
+        add_element(n, 1, 1);
+    add_composite("B", {{"00", "C"}});
+    add_composite("A", {{"01", "B"}});
+    add_composite("X", {{"00", "Y"}, {"00", "Z"}});
     make_layered();
-    add_item("101010", 1);
-    layered_line("101010", "A", 0, 1, 1, 1);
-    const long under = layered_line("101010", "B", 1, 2, 1, 1);
-    layered_line("101010", "C", 2, 3, 1, 1);
-    layered_line("101010", "D", 0, 4, 1, 1);
-    const auto fields = doc().fields();
-    tarnok::document::create_document_table(data_ / "_rawtemp.dbf", fields);
-    xbase::table& temp = s_.open(data_ / "_rawtemp.dbf", "_rawtemp");
-    for (const auto& [code, level] : {std::pair{"X", 2}, {"Y", 3}, {"Z", 3}}) {
-        temp.append_blank();
-        temp.set("bestekdeel", "23");
-        temp.set("indicatief", "101010CC");
-        temp.set("regelnr", 1);
-        temp.set("hoofdcode", code);
-        temp.set("level", level);
-    }
+    const long item = add_item("101010", 1);
+    // Each dropped on the item: A with B and C below it, then D after them.
+    at(item);
+    calc().addfromelement(0, "01", "A", "101010", 0, "");
+    at(item);
+    calc().addfromelement(0, "00", "D", "101010", 0, "");
+    const auto before = tree("101010");
+    ASSERT_EQ(before.size(), 4u);
+    long under = 0;
+    for (doc().go_top(); !doc().eof(); doc().skip(1))
+        if (text::rtrim(doc().get("indicatief").as_string()) == "101010CC" &&
+            text::rtrim(doc().get("hoofdcode").as_string()) == "B")
+            under = doc().recno();
+    ASSERT_NE(under, 0);
+    ASSERT_EQ(number(under, "level"), 1);
     at(under);
-    calc().tarieventussenvoegen("101010", true, 0);
+    calc().addfromelement(0, "01", "X", "101010", 1, "");
     const auto lines = tree("101010");
     ASSERT_EQ(lines.size(), 7u);
     const char* codes[] = {"A", "B", "C", "X", "Y", "Z", "D"};
@@ -178,11 +184,13 @@ TEST_F(layers, merged_rows_go_after_the_lines_subtree)
         EXPECT_EQ(lines[i].level, levels[i]) << i;
         EXPECT_EQ(lines[i].volgnr, numbers[i]) << i;
     }
-    EXPECT_EQ(lines[1].status, 1);
+    EXPECT_EQ(lines[1].status, 1) << "the line has lines below it";
     EXPECT_EQ(lines[3].status, 1);
-    xbase::table& left = s_.get("_rawtemp");
-    left.go_top();
-    EXPECT_TRUE(left.eof());
+    EXPECT_EQ(lines[4].status, 0);
+    if (xbase::table* left = s_.find("_rawtemp")) {
+        left->go_top();
+        EXPECT_TRUE(left->eof()) << "the work table is emptied";
+    }
 }
 
 // A line of a layered item goes with its continuation row and every deeper line after it,
