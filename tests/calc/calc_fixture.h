@@ -84,6 +84,34 @@ public:
                                                  settings_, window);
     }
 
+    // Another document `file`, written by `write` through this fixture's writers while it
+    // stands in for the fixture's own, then closed; the own document is current again.
+    template <typename Write>
+    void write_other_document(const fs::path& file, Write write)
+    {
+        tarnok::document::create_document_table(file);
+        const tarnok::fixed_document_host own_host = host_;
+        auto own_locals = std::move(locals_);
+        auto own_engine = std::move(engine_);
+        auto own_content = std::move(content_);
+        host_.alias = "_OTHERDOC";
+        host_.temporary = (file.parent_path() / "_otherdoc").string();
+        xbase::open_options o;
+        o.mode = xbase::open_mode::exclusive;
+        s_.open(file, host_.alias, o);
+        tarnok::indexbst(s_, tarnok::index_folders{data_, {}});
+        s_.select(host_.alias);
+        locals_ = std::make_unique<tarnok::locals>(s_, host_, tarnok::document_settings{});
+        make_engine();
+        write();
+        content_.reset();
+        engine_ = std::move(own_engine);
+        locals_ = std::move(own_locals);
+        s_.close(host_.alias);
+        host_ = own_host;
+        content_ = std::move(own_content);
+        s_.select(host_.alias);
+    }
     xbase::table& doc() { return s_.get(host_.alias); }
     tarnok::calc& calc() { return *engine_; }
     // The estimate's figure columns typed through the fixture's engine.
@@ -108,7 +136,8 @@ public:
     long add_item(const std::string& item, double quantity, fields extra = {})
     {
         if (!content_) {
-            s_.open(data_ / ("cat" + std::to_string(locals_->s_versie) + ".dbf"), "cat");
+            if (!s_.used("cat"))
+                s_.open(data_ / ("cat" + std::to_string(locals_->s_versie) + ".dbf"), "cat");
             s_.select(host_.alias);
             content_ =
                 std::make_unique<tarnok::bestek_content>(s_, host_, *locals_, content_window_);
@@ -150,7 +179,8 @@ public:
     long add_heading(const std::string& number, const std::string& text = {})
     {
         if (!content_) {
-            s_.open(data_ / ("cat" + std::to_string(locals_->s_versie) + ".dbf"), "cat");
+            if (!s_.used("cat"))
+                s_.open(data_ / ("cat" + std::to_string(locals_->s_versie) + ".dbf"), "cat");
             content_ =
                 std::make_unique<tarnok::bestek_content>(s_, host_, *locals_, content_window_);
         }
