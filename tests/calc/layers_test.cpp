@@ -44,15 +44,6 @@ public:
         ASSERT_TRUE(locals().level);
         ASSERT_TRUE(doc().has_field("volgnr"));
     }
-    long layered_line(const std::string& item, const std::string& code, int level, long volgnr,
-                      double quantity, double price)
-    {
-        return add_line(item, code, quantity,
-                        {{"level", level},
-                         {"volgnr", static_cast<double>(volgnr)},
-                         {"prijs", price},
-                         {"status", 0}});
-    }
 };
 
 TEST_F(layers, conversion_numbers_the_lines_and_prices_the_packages)
@@ -217,23 +208,38 @@ TEST_F(layers, a_deleted_line_takes_its_subtree_and_nothing_after_it)
         fs::remove_all(data_);
         SetUp();
         recording_window window;
-        window.answers.push_back(c.yes);
         make_engine(&window);
+        add_element("A", 1, 1);
+        add_element("L2", 3, 3);
+        add_element("B", 4, 4);
+        add_composite("L1", {{"00", "L2"}});
+        // An element of level 01 without a build-up of its own, so that it comes after L1.
+        using details_entry::typed;
+        ASSERT_NE(details_entry::enter_element(
+                      s_, {0, "01", "L3", {{"bedragex", typed(3)}, {"bedrag", typed(3)}}}),
+                  0);
+        add_composite("K", {{"01", "L1"}, {"01", "L3"}});
         make_layered();
         locals().iscalcauto = 2;
         const long head = add_item("101010", 1);
-        std::map<std::string, long> rec;
-        rec["A"] = layered_line("101010", "A", 0, 1, 1, 1.00);
-        rec["K"] = layered_line("101010", "K", 0, 2, 1, 0);
-        add_line("101010", "K", 0, {{"level", 0}, {"volgnr", 2.0}, {"regelnr", 2}, {"status", 0}});
-        rec["L1"] = layered_line("101010", "L1", 1, 3, 2, 2.00);
-        rec["L2"] = layered_line("101010", "L2", 2, 4, 1, 3.00);
-        rec["L3"] = layered_line("101010", "L3", 1, 5, 1, 3.00);
-        rec["B"] = layered_line("101010", "B", 0, 6, 1, 4.00);
-        for (const char* composite : {"K", "L1"}) {
-            doc().go(rec[composite]);
-            doc().set("status", 1);
+        // A, K with its build-up and B, each dropped on the item.
+        for (const auto& [level, element] : {std::pair{"00", "A"}, {"01", "K"}, {"00", "B"}}) {
+            at(head);
+            calc().addfromelement(0, level, element, "101010", 0, "");
         }
+        std::map<std::string, long> rec;
+        for (doc().go_top(); !doc().eof(); doc().skip(1))
+            if (text::rtrim(doc().get("indicatief").as_string()) == "101010CC")
+                rec[text::rtrim(doc().get("hoofdcode").as_string())] = doc().recno();
+        ASSERT_EQ(rec.size(), 6u);
+        // Hand-made: K's continuation row, which only older versions' layered estimates
+        // hold; no writer of this program adds one to a line.
+        at(rec["K"]);
+        add_line("101010", "K", 0,
+                 {{"level", 0}, {"volgnr", number(rec["K"], "volgnr")}, {"regelnr", 2},
+                  {"status", 0}});
+        window.answers.push_back(c.yes);
+        window.asked.clear();
         window.journal.log.clear();
         at(rec[c.line]);
         calc().delelement();
