@@ -384,6 +384,37 @@ TEST_F(frmbestek_paste_lines, lines_in_a_layered_estimate_go_below_the_line_at_t
 
 namespace {
 
+// Lines of a layered estimate pasted into a single-layer one keep two levels: a line with
+// lines below it becomes a work package of its number, those lines the package's own.
+TEST_F(frmbestek_paste_lines, layered_lines_become_a_work_package_in_a_single_layer_estimate)
+{
+    tarnok::frmbestek& source = open_estimate("bron");
+    drop_tariff(source, recno_of(source, "23", "01000100", 1), "T100");
+    layered_with_child(source, "T100", "T200");
+    copy_groups(source, {line_of(source, "010001", "T100", "")});
+    tarnok::frmbestek& w = open_estimate("werk");
+    ASSERT_FALSE(w.window_locals().level);
+    show_row(w, recno_of(w, "23", "01000100", 1));
+    ASSERT_TRUE(paste(w));
+
+    struct line
+    {
+        std::string code, package, kind;
+        bool operator==(const line&) const = default;
+    };
+    std::vector<line> lines;
+    xbase::table& t = table(w);
+    t.clear_filter();
+    for (t.go_top(); !t.eof(); t.skip())
+        if (text::rtrim(t.get("indicatief").as_string()) == "010001CC")
+            lines.push_back({text::rtrim(t.get("hoofdcode").as_string()),
+                             text::rtrim(t.get("wpakket").as_string()),
+                             text::rtrim(t.get("aard_regel").as_string())});
+    std::sort(lines.begin(), lines.end(),
+              [](const line& x, const line& y) { return x.kind > y.kind; });
+    EXPECT_EQ(lines, (std::vector<line>{{"", "T100", "W"}, {"T200", "T100", ""}}));
+}
+
 // A tariff that comes along with pasted lines at another price than the window's engine
 // gives for it (the sample's T100: 45.00 an hour) refreshes the tender prices of the items
 // that use it: in the shipped sample, item 010020 of 300 m3 with the 3 hours pasted gets
