@@ -380,7 +380,7 @@ public:
     // (`append` false: only prepared, `third` the quantity above them); the layered rows of
     // `_rawtemp` made single-layer, two levels kept, the first as work packages.
     void converteernaarlagen(bool scratch) override;
-    void converteernaareenlaag();
+    void converteernaareenlaag() override;
     double doorrekenen();
     bool istariefonderbouwd() override;
     void tarieventussenvoegen(const std::string& item, bool append, double third) override;

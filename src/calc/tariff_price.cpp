@@ -187,6 +187,12 @@ double calc::gettariefbedrag2(const tariff_query* query, tariff_results* results
         supplier = trimmed_text(sel, "levnr");
     }
     const bool line_row = sel.has_field("indicatief") && !sel.eof() && is_build_up_line(sel);
+    // The line's own price stands in for its own tariff only: a query for another tariff,
+    // asked while the caret is on a line, must not take that line's price.
+    const bool own_tariff = line_row && (!query || (numeric(sel, "calcset") == set &&
+                                                    trimmed_text(sel, "hoofdcode") ==
+                                                        text::rtrim(number) &&
+                                                    level_of(sel) == level));
     const bool plain_fallback = query && query->fallback && query->alias.empty();
 
     double price = 0;
@@ -204,7 +210,7 @@ double calc::gettariefbedrag2(const tariff_query* query, tariff_results* results
     } else {
         found = element_price(set, number, level, supplier, price, r, texts);
         if (!found) {
-            if (line_row && !nieuwtarief)
+            if (own_tariff && !nieuwtarief)
                 price = numeric(sel, "prijs");
             else if (plain_fallback)
                 price = *query->fallback;

@@ -87,14 +87,13 @@ void shift_packages(context& c, const std::string& item, long top)
     }
 }
 
-// The group fitted into the layered build-up by the calculation engine, through the work
-// table `_rawtemp` (put into layers first when it has none): read back with the levels,
-// fold state, sequence numbers and quantities the engine gave it.
-void fit_layers(context& c, row_set& g, const std::string& item, double reference)
+// The group written into the work table `_rawtemp`, the document selected after; false
+// before the start-up set the temp tables' paths.
+bool to_work_table(context& c, const row_set& g)
 {
     xbase::session& s = c.w.session();
     delrawtemp(&s);
-    if (_rawtemp.empty()) return;
+    if (_rawtemp.empty()) return false;
     xbase::table::create(_rawtemp + ".dbf", g.fields);
     {
         xbase::table& t = s.open(_rawtemp + ".dbf", "_rawtemp");
@@ -106,6 +105,28 @@ void fit_layers(context& c, row_set& g, const std::string& item, double referenc
         t.flush();
     }
     s.select(c.w.alias());
+    return true;
+}
+
+// Lines of a layered estimate going into a single-layer one: the calculation engine keeps
+// their first two levels, the first as work packages, through the work table.
+void flatten_layers(context& c, row_set& g)
+{
+    xbase::session& s = c.w.session();
+    if (!to_work_table(c, g)) return;
+    c.w.getcalc().converteernaareenlaag();
+    if (s.find("_rawtemp")) g = read_rows(s.get("_rawtemp"));
+    delrawtemp(&s);
+    s.select(c.w.alias());
+}
+
+// The group fitted into the layered build-up by the calculation engine, through the work
+// table `_rawtemp` (put into layers first when it has none): read back with the levels,
+// fold state, sequence numbers and quantities the engine gave it.
+void fit_layers(context& c, row_set& g, const std::string& item, double reference)
+{
+    xbase::session& s = c.w.session();
+    if (!to_work_table(c, g)) return;
     // Lines from a single-layer build-up are put into layers first.
     if (!g.has("level")) c.w.getcalc().converteernaarlagen(true);
     s.select(c.w.alias());
@@ -153,6 +174,7 @@ void number_lines(context& c, row_set& g)
         c.landing = "23" + item;
         return;
     }
+    if (g.has("level") && c.args.type != "U") flatten_layers(c, g);
     const std::string cursor_package = doc_field(d, "wpakket");
     long next = 1, top = 0;
     package_place(c, item, next, top);

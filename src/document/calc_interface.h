@@ -178,6 +178,9 @@ public:
     // given the layer columns and its build-up numbered into layers; nothing without an
     // engine.
     virtual void converteernaarlagen(bool /*scratch*/) {}
+    // `calc.converteernaareenlaag`: the layered lines of `_rawtemp` made single-layer, the
+    // first two levels kept, the first as work packages; nothing until the engine is there.
+    virtual void converteernaareenlaag() {}
     // `calc.tarieventussenvoegen`: the layered lines of `_rawtemp` fitted into the item's
     // build-up below the current line (levels, fold state, sequence numbers; the item's
     // later lines move up), with `append` also added to the document, their quantities

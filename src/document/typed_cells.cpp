@@ -1,7 +1,9 @@
 #include "document/typed_cells.h"
 
+#include "document/calc_interface.h"
 #include "document/document_table.h"
 #include "document/head_record.h"
+#include "platform/text/number.h"
 #include "platform/text/strings.h"
 #include "platform/xbase/guard.h"
 
@@ -132,6 +134,21 @@ void store_vat_code(xbase::table& t, double code)
 void store_alternative_number(xbase::table& t, std::string_view typed)
 {
     t.set("postext", xbase::value(text::rtrim(typed)));
+}
+
+void store_line_surcharge(xbase::table& t, calc_interface& calc, std::string_view field,
+                          double percentage)
+{
+    t.set(field, xbase::value(percentage));
+    calc.recalcopslagelemententarief(text::rtrim(t.get("hoofdcode").as_string()));
+}
+
+bool store_line_price(xbase::table& t, bool sale, double price, double tariff_price)
+{
+    const double base = sale ? tariff_price * (1 + number(t, "perc1") / 100) : tariff_price;
+    if (base == 0) return false;
+    t.set(sale ? "perc2" : "perc1", xbase::value(text::round((price / base - 1) * 100, 3)));
+    return true;
 }
 
 } // namespace tarnok::document

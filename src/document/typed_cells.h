@@ -10,6 +10,10 @@
 #include <string>
 #include <string_view>
 
+namespace tarnok {
+class calc_interface;
+}
+
 namespace tarnok::document {
 
 // The unit as stored: a euro unit, and any unit of a tail item's head, written "EUR".
@@ -41,5 +45,15 @@ void store_vat_code(xbase::table& t, double code);
 // The alternative item number typed on the current row (an item's text row), without
 // trailing blanks.
 void store_alternative_number(xbase::table& t, std::string_view typed);
+
+// A build-up line's own surcharge typed: `field` "perc1" (purchase) or "perc2" (sale);
+// the surcharge elements over the line's tariff are priced again.
+void store_line_surcharge(xbase::table& t, calc_interface& calc, std::string_view field,
+                          double percentage);
+// The purchase price (or, `sale`, the sale price) typed on a build-up line, stored as the
+// line's surcharge over the tariff's price (the sale price over the purchase price, so
+// over `tariff_price` raised by `perc1`), to three decimals; false, nothing stored, at a
+// base price of 0.
+bool store_line_price(xbase::table& t, bool sale, double price, double tariff_price);
 
 } // namespace tarnok::document

@@ -9,6 +9,8 @@
 #include "document/document_table.h"
 #include "document/fixed_document_host.h"
 #include "document/locals.h"
+#include "document/typed_cells.h"
+#include "masterdata/build_up.h"
 #include "masterdata/data.h"
 #include "platform/files/folders.h"
 #include "platform/text/strings.h"
@@ -31,6 +33,8 @@
 #include <memory>
 #include <string>
 #include <type_traits>
+#include <utility>
+#include <vector>
 
 namespace calc_test {
 
@@ -80,6 +84,34 @@ public:
                                                  settings_, window);
     }
 
+    // Another document `file`, written by `write` through this fixture's writers while it
+    // stands in for the fixture's own, then closed; the own document is current again.
+    template <typename Write>
+    void write_other_document(const fs::path& file, Write write)
+    {
+        tarnok::document::create_document_table(file);
+        const tarnok::fixed_document_host own_host = host_;
+        auto own_locals = std::move(locals_);
+        auto own_engine = std::move(engine_);
+        auto own_content = std::move(content_);
+        host_.alias = "_OTHERDOC";
+        host_.temporary = (file.parent_path() / "_otherdoc").string();
+        xbase::open_options o;
+        o.mode = xbase::open_mode::exclusive;
+        s_.open(file, host_.alias, o);
+        tarnok::indexbst(s_, tarnok::index_folders{data_, {}});
+        s_.select(host_.alias);
+        locals_ = std::make_unique<tarnok::locals>(s_, host_, tarnok::document_settings{});
+        make_engine();
+        write();
+        content_.reset();
+        engine_ = std::move(own_engine);
+        locals_ = std::move(own_locals);
+        s_.close(host_.alias);
+        host_ = own_host;
+        content_ = std::move(own_content);
+        s_.select(host_.alias);
+    }
     xbase::table& doc() { return s_.get(host_.alias); }
     tarnok::calc& calc() { return *engine_; }
     // The estimate's figure columns typed through the fixture's engine.
@@ -104,7 +136,8 @@ public:
     long add_item(const std::string& item, double quantity, fields extra = {})
     {
         if (!content_) {
-            s_.open(data_ / ("cat" + std::to_string(locals_->s_versie) + ".dbf"), "cat");
+            if (!s_.used("cat"))
+                s_.open(data_ / ("cat" + std::to_string(locals_->s_versie) + ".dbf"), "cat");
             s_.select(host_.alias);
             content_ =
                 std::make_unique<tarnok::bestek_content>(s_, host_, *locals_, content_window_);
@@ -146,7 +179,8 @@ public:
     long add_heading(const std::string& number, const std::string& text = {})
     {
         if (!content_) {
-            s_.open(data_ / ("cat" + std::to_string(locals_->s_versie) + ".dbf"), "cat");
+            if (!s_.used("cat"))
+                s_.open(data_ / ("cat" + std::to_string(locals_->s_versie) + ".dbf"), "cat");
             content_ =
                 std::make_unique<tarnok::bestek_content>(s_, host_, *locals_, content_window_);
         }
@@ -217,26 +251,72 @@ public:
             calc().settariefbedrag(t, price->second.as_number(), true);
             extra.erase(price);
         }
+        // The line's own surcharges as its percentage cells store them, after the rest.
+        std::map<std::string, double> surcharges;
+        for (const char* name : {"perc1", "perc2"})
+            if (auto at = extra.find(name); at != extra.end()) {
+                surcharges[name] = at->second.as_number();
+                extra.erase(at);
+            }
         // Starting values the engine reads, which in the program only the sheet's cells
         // write.
         t.go(line);
         for (const auto& [k, v] : extra)
             t.set(k, v);
+        for (const auto& [name, percentage] : surcharges) {
+            t.go(line);
+            tarnok::document::store_line_surcharge(t, calc(), name, percentage);
+        }
+        s_.select(host_.alias);
+        t.go(line);
         return line;
     }
-    // Hand-made: a build-up line of set 0, level "00" with `extra` as stored values, for a
-    // line whose tariff is not in the document's list, as a paste without the tariffs
-    // brings it; the drop enters every tariff it adds in the list.
-    long stored_line(const std::string& item, const std::string& number, double quantity,
-                     fields extra = {})
+    // A composite element of level 01 entered as the element window enters one, its
+    // build-up rows as its build-up page adds them (the component checked), one of each.
+    void add_composite(const std::string& number,
+                       const std::vector<std::pair<std::string, std::string>>& components)
     {
-        fields f{{"bestekdeel", "23"},    {"indicatief", item + "CC"},
-                 {"regelnr", 1},          {"hoofdcode", number},
-                 {"calcset", 0},          {"nivo", "00"},
-                 {"hoeveelhd", quantity}, {"tekst", "regel " + number}};
-        for (const auto& [k, v] : extra)
-            f[k] = v;
-        return add_row(f);
+        ASSERT_NE(details_entry::enter_element(
+                      s_, {0, "01", number, {{"opmerking", "element " + number}, {"eenheid_c", "st"}}}),
+                  0)
+            << number;
+        const tarnok::element_key_parts composite{0, "01", number};
+        xbase::table& pm = s_.get("pm");
+        for (const auto& [level, component] : components) {
+            const tarnok::element_key_parts part{0, level, component};
+            ASSERT_EQ(tarnok::component_refusal(s_, composite, part, true), "") << component;
+            tarnok::add_build_up_row(pm, composite, part, "");
+            ASSERT_TRUE(
+                tarnok::edit_build_up(pm, 1, tarnok::build_up_cell::quantity, "1").accepted);
+        }
+        s_.select(host_.alias);
+    }
+    // A line of the element `number` (level 00) that the document's tariff list lacks, at
+    // the element's price: the build-up of `composite`, which holds it, dropped on the item
+    // while the document kept no tariffs of its own (tariff setting 0), the setting put
+    // back after as the document's properties put it. Answers the line.
+    long line_outside_list(const std::string& item, const std::string& composite,
+                           const std::string& number)
+    {
+        add_composite(composite, {{"00", number}});
+        xbase::table& t = s_.select(host_.alias);
+        if (!tarnok::document::seek_row(t, "23" + item + "00")) {
+            ADD_FAILURE() << "no item " << item;
+            return 0;
+        }
+        const int was = locals_->tarieveninbestek;
+        locals_->tarieveninbestek = 0;
+        calc().addfromelement(0, "01", composite, item, 1, {});
+        locals_->tarieveninbestek = was;
+        s_.select(host_.alias);
+        t.clear_filter();
+        for (t.go_top(); !t.eof(); t.skip(1))
+            if (text::rtrim(t.get("indicatief").as_string()) == item + "CC" &&
+                text::rtrim(t.get("hoofdcode").as_string()) == number &&
+                t.get("regelnr").as_number() == 1)
+                return t.recno();
+        ADD_FAILURE() << "no line " << number << " under " << item;
+        return 0;
     }
     // A document tariff: the number split after the eighth character.
     long add_tariff(const std::string& number, double price, fields extra = {})

@@ -44,15 +44,6 @@ public:
         ASSERT_TRUE(locals().level);
         ASSERT_TRUE(doc().has_field("volgnr"));
     }
-    long layered_line(const std::string& item, const std::string& code, int level, long volgnr,
-                      double quantity, double price)
-    {
-        return add_line(item, code, quantity,
-                        {{"level", level},
-                         {"volgnr", static_cast<double>(volgnr)},
-                         {"prijs", price},
-                         {"status", 0}});
-    }
 };
 
 TEST_F(layers, conversion_numbers_the_lines_and_prices_the_packages)
@@ -147,27 +138,33 @@ TEST_F(layers, a_leaf_item_takes_its_price_over)
     EXPECT_DOUBLE_EQ(number(head, "prijs"), 2.50);
 }
 
+// An element dropped on a line of a layered build-up comes in through the work table with
+// its own build-up, under that line after everything below it, numbered on.
 TEST_F(layers, merged_rows_go_after_the_lines_subtree)
 {
+    for (const char* n : {"C", "D", "Y", "Z"})
+        add_element(n, 1, 1);
+    add_composite("B", {{"00", "C"}});
+    add_composite("A", {{"01", "B"}});
+    add_composite("X", {{"00", "Y"}, {"00", "Z"}});
     make_layered();
-    add_item("101010", 1);
-    layered_line("101010", "A", 0, 1, 1, 1);
-    const long under = layered_line("101010", "B", 1, 2, 1, 1);
-    layered_line("101010", "C", 2, 3, 1, 1);
-    layered_line("101010", "D", 0, 4, 1, 1);
-    const auto fields = doc().fields();
-    tarnok::document::create_document_table(data_ / "_rawtemp.dbf", fields);
-    xbase::table& temp = s_.open(data_ / "_rawtemp.dbf", "_rawtemp");
-    for (const auto& [code, level] : {std::pair{"X", 2}, {"Y", 3}, {"Z", 3}}) {
-        temp.append_blank();
-        temp.set("bestekdeel", "23");
-        temp.set("indicatief", "101010CC");
-        temp.set("regelnr", 1);
-        temp.set("hoofdcode", code);
-        temp.set("level", level);
-    }
+    const long item = add_item("101010", 1);
+    // Each dropped on the item: A with B and C below it, then D after them.
+    at(item);
+    calc().addfromelement(0, "01", "A", "101010", 0, "");
+    at(item);
+    calc().addfromelement(0, "00", "D", "101010", 0, "");
+    const auto before = tree("101010");
+    ASSERT_EQ(before.size(), 4u);
+    long under = 0;
+    for (doc().go_top(); !doc().eof(); doc().skip(1))
+        if (text::rtrim(doc().get("indicatief").as_string()) == "101010CC" &&
+            text::rtrim(doc().get("hoofdcode").as_string()) == "B")
+            under = doc().recno();
+    ASSERT_NE(under, 0);
+    ASSERT_EQ(number(under, "level"), 1);
     at(under);
-    calc().tarieventussenvoegen("101010", true, 0);
+    calc().addfromelement(0, "01", "X", "101010", 1, "");
     const auto lines = tree("101010");
     ASSERT_EQ(lines.size(), 7u);
     const char* codes[] = {"A", "B", "C", "X", "Y", "Z", "D"};
@@ -178,11 +175,13 @@ TEST_F(layers, merged_rows_go_after_the_lines_subtree)
         EXPECT_EQ(lines[i].level, levels[i]) << i;
         EXPECT_EQ(lines[i].volgnr, numbers[i]) << i;
     }
-    EXPECT_EQ(lines[1].status, 1);
+    EXPECT_EQ(lines[1].status, 1) << "the line has lines below it";
     EXPECT_EQ(lines[3].status, 1);
-    xbase::table& left = s_.get("_rawtemp");
-    left.go_top();
-    EXPECT_TRUE(left.eof());
+    EXPECT_EQ(lines[4].status, 0);
+    if (xbase::table* left = s_.find("_rawtemp")) {
+        left->go_top();
+        EXPECT_TRUE(left->eof()) << "the work table is emptied";
+    }
 }
 
 // A line of a layered item goes with its continuation row and every deeper line after it,
@@ -209,23 +208,38 @@ TEST_F(layers, a_deleted_line_takes_its_subtree_and_nothing_after_it)
         fs::remove_all(data_);
         SetUp();
         recording_window window;
-        window.answers.push_back(c.yes);
         make_engine(&window);
+        add_element("A", 1, 1);
+        add_element("L2", 3, 3);
+        add_element("B", 4, 4);
+        add_composite("L1", {{"00", "L2"}});
+        // An element of level 01 without a build-up of its own, so that it comes after L1.
+        using details_entry::typed;
+        ASSERT_NE(details_entry::enter_element(
+                      s_, {0, "01", "L3", {{"bedragex", typed(3)}, {"bedrag", typed(3)}}}),
+                  0);
+        add_composite("K", {{"01", "L1"}, {"01", "L3"}});
         make_layered();
         locals().iscalcauto = 2;
         const long head = add_item("101010", 1);
-        std::map<std::string, long> rec;
-        rec["A"] = layered_line("101010", "A", 0, 1, 1, 1.00);
-        rec["K"] = layered_line("101010", "K", 0, 2, 1, 0);
-        add_line("101010", "K", 0, {{"level", 0}, {"volgnr", 2.0}, {"regelnr", 2}, {"status", 0}});
-        rec["L1"] = layered_line("101010", "L1", 1, 3, 2, 2.00);
-        rec["L2"] = layered_line("101010", "L2", 2, 4, 1, 3.00);
-        rec["L3"] = layered_line("101010", "L3", 1, 5, 1, 3.00);
-        rec["B"] = layered_line("101010", "B", 0, 6, 1, 4.00);
-        for (const char* composite : {"K", "L1"}) {
-            doc().go(rec[composite]);
-            doc().set("status", 1);
+        // A, K with its build-up and B, each dropped on the item.
+        for (const auto& [level, element] : {std::pair{"00", "A"}, {"01", "K"}, {"00", "B"}}) {
+            at(head);
+            calc().addfromelement(0, level, element, "101010", 0, "");
         }
+        std::map<std::string, long> rec;
+        for (doc().go_top(); !doc().eof(); doc().skip(1))
+            if (text::rtrim(doc().get("indicatief").as_string()) == "101010CC")
+                rec[text::rtrim(doc().get("hoofdcode").as_string())] = doc().recno();
+        ASSERT_EQ(rec.size(), 6u);
+        // Hand-made: K's continuation row, which only older versions' layered estimates
+        // hold; no writer of this program adds one to a line.
+        at(rec["K"]);
+        add_line("101010", "K", 0,
+                 {{"level", 0}, {"volgnr", number(rec["K"], "volgnr")}, {"regelnr", 2},
+                  {"status", 0}});
+        window.answers.push_back(c.yes);
+        window.asked.clear();
         window.journal.log.clear();
         at(rec[c.line]);
         calc().delelement();
@@ -316,6 +330,8 @@ TEST_F(layers, a_layered_buffer_keeps_two_levels_as_work_packages)
     const auto fields = doc().fields();
     tarnok::document::create_document_table(data_ / "_rawtemp.dbf", fields);
     xbase::table& temp = s_.open(data_ / "_rawtemp.dbf", "_rawtemp");
+    // Hand-made: the work table as the window's paste fills it with the lines copied from
+    // a layered estimate, which only the window writes (its paste test goes through it).
     struct source
     {
         const char* code;

@@ -10,6 +10,8 @@
 #include "document/locals.h"
 #include "document/row_plain_text.h"
 #include "document/typed_cells.h"
+#include "plans/plan_window.h"
+#include "plans/plans.h"
 
 #include <cstdlib>
 #include <fstream>
@@ -130,7 +132,8 @@ public:
             unsetenv("XDG_CACHE_HOME");
     }
     // Hand-made: another document, closed again, its rows by fields with their texts in
-    // `tekst` only, as the older versions saved the estimates that serve as references.
+    // `tekst` only, as the older versions saved the estimates whose prices a tender
+    // schedule document brings over.
     std::string make_document(const std::string& name, const std::vector<fields>& rows)
     {
         const fs::path file = fs::path(dir_.path().toStdString()) / name;
@@ -186,6 +189,37 @@ public:
         }
         return h;
     }
+    // The calculation's note on the item, as its note command adds it.
+    void add_note(const std::string& number)
+    {
+        const std::string was = locals().fold_mode;
+        locals().fold_mode = "CALC";
+        tarnok::plan_window face;
+        tarnok::document_settings settings;
+        settings.data_folder = data_;
+        tarnok::plans notes(s_, host_, locals(), content_window_, face, settings);
+        at(add_item_row(number));
+        notes.aantekeninginvoegen();
+        locals().fold_mode = was;
+        s_.select(host_.alias);
+    }
+    // The item's text typed in its text row, stored as the text editor stores it, the
+    // head row kept equal.
+    void type_text(const std::string& number, const std::string& text)
+    {
+        const long head = add_item_row(number);
+        for (const long row : {head, head_text(head)})
+            at(row).set("tekstrtf", xbase::value(text));
+    }
+    long add_item_row(const std::string& number)
+    {
+        xbase::table& t = s_.select(host_.alias);
+        if (!tarnok::document::seek_row(t, "23" + number + "00")) {
+            ADD_FAILURE() << "no item " << number;
+            return 0;
+        }
+        return t.recno();
+    }
     // What the document's item has as its text, main code, unit and quantity code.
     fields as_inserted(long head)
     {
@@ -217,16 +251,26 @@ TEST_F(reference_budget, only_items_without_an_amount_take_the_reference_s_build
     item("220300", 5, "m2");
     item("220400", 8);
     item("220500", 1);
-    window->file = make_document(
-        "Referentie.bst",
-        {head("220100", 10, "711010", "m3 ", "Ontgraven"), text_row("220100", "Ontgraven"),
-         build_up("220100", "CC", "T100", 4), build_up("220100", "CC", "T200", 2.5),
-         build_up("220100", "OC", "", 0), head("220200", 5, "711010", "m3", "Al begroot"),
-         build_up("220200", "CC", "T100", 1), head("220300", 5, "711010", "m3", "Andere eenheid"),
-         build_up("220300", "CC", "T100", 1), head("220400", 2, "", "m3", "Iets anders"),
-         text_row("220400", "Iets anders"), build_up("220400", "CC", "T300", 6),
-         // Another item's lines are never taken along.
-         head("220600", 1, "711010", "m3", "Elders"), build_up("220600", "CC", "T100", 9)});
+    // The reference as the program writes an estimate: items from the catalogue and one
+    // typed in without a main code, their quantities and texts typed, tariffs dropped on
+    // them, a note of the calculation.
+    window->file = (fs::path(dir_.path().toStdString()) / "Referentie.bst").string();
+    write_other_document(window->file, [&] {
+        item("220100", 10);
+        add_line("220100", "T100", 4);
+        add_line("220100", "T200", 2.5);
+        add_note("220100");
+        item("220200", 5);
+        add_line("220200", "T100", 1);
+        item("220300", 5);
+        add_line("220300", "T100", 1);
+        typing().type_new_item("220400", "m3", 2, 0);
+        type_text("220400", "Iets anders");
+        add_line("220400", "T300", 6);
+        // Another item's lines are never taken along.
+        item("220600", 1);
+        add_line("220600", "T100", 9);
+    });
 
     const auto before = temp_files();
     ASSERT_TRUE(calc().invoegenreferentiebegroting());

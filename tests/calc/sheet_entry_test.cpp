@@ -59,26 +59,6 @@ protected:
         calc().addvrijwerkpakket();
         return doc().recno();
     }
-    // A composite element of level 01 entered as the element window enters one, its
-    // build-up rows as its build-up page adds them (the component checked), one of each.
-    void add_composite(const std::string& number,
-                       const std::vector<std::pair<std::string, std::string>>& components)
-    {
-        ASSERT_NE(details_entry::enter_element(
-                      s_, {0, "01", number, {{"opmerking", "element " + number}, {"eenheid_c", "st"}}}),
-                  0)
-            << number;
-        const tarnok::element_key_parts composite{0, "01", number};
-        xbase::table& pm = s_.get("pm");
-        for (const auto& [level, component] : components) {
-            const tarnok::element_key_parts part{0, level, component};
-            ASSERT_EQ(tarnok::component_refusal(s_, composite, part, true), "") << component;
-            tarnok::add_build_up_row(pm, composite, part, "");
-            ASSERT_TRUE(
-                tarnok::edit_build_up(pm, 1, tarnok::build_up_cell::quantity, "1").accepted);
-        }
-        s_.select(host_.alias);
-    }
     recording_window window_;
 };
 

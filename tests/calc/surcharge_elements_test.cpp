@@ -6,6 +6,7 @@
 #include "typed_item_figures.h"
 
 #include "document/locals.h"
+#include "document/typed_cells.h"
 
 namespace calc_test {
 namespace {
@@ -179,6 +180,27 @@ TEST_F(surcharge_elements, lines_of_one_tariff_are_priced_each_by_their_own_fiel
     t.set("hoeveelhd", 0.0);
     calc().recalcopslagelemententarief("T799");
     EXPECT_EQ(number(e, "hoeveelhd"), 11);
+}
+
+// A line's own surcharge typed in its percentage cells reaches the tariff surcharge
+// elements over the line's tariff at once.
+TEST_F(surcharge_elements, a_line_s_typed_surcharge_moves_the_elements_over_its_tariff)
+{
+    const struct
+    {
+        const char* field;
+        double percentage, expected;
+    } cases[] = {{"perc1", 50, 3}, {"perc2", 100, 6}, {"perc1", 0, 4}};
+    const long holder = item_with_amount("100100", 0);
+    add_item("220100", 1);
+    const long line = add_line("220100", "T799", 1, {{"prijs", 20.0}});
+    const long e = add_through_dialog(holder, "2", "T700", "T800", 10);
+    ASSERT_EQ(number(e, "hoeveelhd"), 2);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.field) + " " + std::to_string(c.percentage));
+        tarnok::document::store_line_surcharge(at(line), calc(), c.field, c.percentage);
+        EXPECT_EQ(number(e, "hoeveelhd"), c.expected);
+    }
 }
 
 TEST_F(surcharge_elements, marks_zero_percentages_and_editing)

@@ -4,9 +4,12 @@
 #include "calc_fixture.h"
 #include "recording_window.h"
 
+#include "document/typed_cells.h"
 #include "platform/text/strings.h"
 
 #include <functional>
+#include <optional>
+#include <vector>
 
 namespace calc_test {
 namespace {
@@ -231,6 +234,110 @@ TEST_F(tariff_price, a_query_prices_another_tariff_with_its_fallback)
     EXPECT_DOUBLE_EQ(calc().gettariefbedrag2(&q, nullptr), 12.5);
     q.alias = "_TESTDOC1";
     EXPECT_DOUBLE_EQ(calc().gettariefbedrag2(&q, nullptr), 0);
+}
+
+// With the master data not consulted (a fixed budget, the administration) a line's own
+// price stands in for its own tariff only; another tariff asked on that line has none.
+TEST_F(tariff_price, a_line_lends_its_price_to_its_own_tariff_only)
+{
+    struct query_case
+    {
+        const char* why;
+        const char* number;
+        double set;
+        const char* level;
+        std::optional<double> fallback;
+        double expected;
+    };
+    const query_case cases[] = {
+        {"the line's own tariff", "T50299", 0, "00", std::nullopt, 90},
+        {"the line's own tariff, its level left out", "T50299", 0, "", std::nullopt, 90},
+        {"another tariff", "T51299", 0, "00", std::nullopt, 0},
+        {"another tariff with a fallback", "T51299", 0, "00", 12.5, 12.5},
+        {"the same number of another set", "T50299", 1, "00", std::nullopt, 0},
+        {"the same number of another level", "T50299", 0, "01", std::nullopt, 0},
+    };
+    for (const bool admin : {false, true}) {
+        TearDown();
+        fs::remove_all(data_);
+        item = 0;
+        SetUp();
+        const long line = repriced("T50299", 200, 90, 300);
+        if (admin)
+            locals().s_admin = true;
+        else
+            locals().s_tari_aut = false;
+        for (const query_case& c : cases) {
+            SCOPED_TRACE(std::string(c.why) + (admin ? ", administration" : ", fixed budget"));
+            at(line);
+            tarnok::tariff_query q;
+            q.number = c.number;
+            q.calcset = c.set;
+            q.level = c.level;
+            q.fallback = c.fallback;
+            EXPECT_DOUBLE_EQ(calc().gettariefbedrag2(&q, nullptr), c.expected);
+            EXPECT_EQ(doc().recno(), line);
+        }
+    }
+}
+
+// A tariff dropped in a fixed budget is priced alike whether the caret stood on the item
+// or on a line of another tariff with a price of its own.
+TEST_F(tariff_price, a_drop_on_another_tariff_s_line_takes_not_its_price)
+{
+    std::vector<double> prices;
+    for (const bool on_line : {false, true}) {
+        SCOPED_TRACE(on_line ? "dropped on the line" : "dropped on the item");
+        TearDown();
+        fs::remove_all(data_);
+        item = 0;
+        SetUp();
+        const long line = repriced("T50299", 200, 90, 300);
+        locals().s_tari_aut = false;
+        at(on_line ? line : item);
+        const long added = drop_tariff(calc(), s_, host_.alias, "T100", "101010", 1);
+        ASSERT_NE(added, 0);
+        EXPECT_DOUBLE_EQ(number(line, "prijs"), 90);
+        prices.push_back(number(added, "prijs"));
+    }
+    EXPECT_DOUBLE_EQ(prices[1], prices[0]);
+    EXPECT_NE(prices[1], 90);
+}
+
+// The purchase and then the sale price typed on a line become its two surcharges over the
+// tariff's price as the sheet figures it; the line is priced with them.
+TEST_F(tariff_price, purchase_and_sale_prices_typed_become_the_line_s_surcharges)
+{
+    const struct
+    {
+        bool sale;
+        double typed;
+        const char* field;
+        double percentage, line_price;
+    } cases[] = {
+        {false, 30, "perc1", 50, 30},
+        {true, 45, "perc2", 50, 45},
+        {false, 25, "perc1", 25, 37.5},
+        {true, 20, "perc2", -20, 20},
+    };
+    const long line = dropped("T79999", 1, {{"prijs", 20.0}});
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.sale ? "sale " : "purchase ") + std::to_string(c.typed));
+        xbase::table& t = at(line);
+        const double tariff = calc().gettariefbedrag2();
+        ASSERT_DOUBLE_EQ(tariff, 20);
+        ASSERT_TRUE(tarnok::document::store_line_price(t, c.sale, c.typed, tariff));
+        EXPECT_DOUBLE_EQ(number(line, c.field), c.percentage);
+        EXPECT_DOUBLE_EQ(calc().gettariefbedrag(), c.line_price);
+    }
+    // A line without a price has no base to put a typed price over.
+    const long free = dropped("T79899", 1);
+    xbase::table& t = at(free);
+    ASSERT_DOUBLE_EQ(calc().gettariefbedrag2(), 0);
+    for (const bool sale : {false, true})
+        EXPECT_FALSE(tarnok::document::store_line_price(t, sale, 10, 0));
+    EXPECT_DOUBLE_EQ(number(free, "perc1"), 0);
+    EXPECT_DOUBLE_EQ(number(free, "perc2"), 0);
 }
 
 TEST_F(tariff_price, without_surcharges_the_list_and_line_surcharges_stay_out)

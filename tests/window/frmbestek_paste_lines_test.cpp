@@ -86,6 +86,15 @@ protected:
         type(w, child);
         press(w, Qt::Key_Return);
     }
+    // Copied from a layered estimate: T100 dragged onto its item and T200 typed below it
+    // with Ctrl+T, as its child; the line copied with its child.
+    void copy_layered_lines()
+    {
+        tarnok::frmbestek& source = open_estimate("bron");
+        drop_tariff(source, recno_of(source, "23", "01000100", 1), "T100");
+        layered_with_child(source, "T100", "T200");
+        copy_groups(source, {line_of(source, "010001", "T100", "")});
+    }
     // The record of the item's build-up line of this main code and package; 0 without one.
     long line_of(tarnok::frmbestek& w, const std::string& item, const std::string& main,
                  const std::string& package)
@@ -341,12 +350,7 @@ namespace {
 // the caret: after that line's own lines, a level below it, the later lines moved on.
 TEST_F(frmbestek_paste_lines, lines_in_a_layered_estimate_go_below_the_line_at_the_caret)
 {
-    // Copied from a layered estimate: T100 dragged onto its item and T200 typed below it
-    // with Ctrl+T, as its child.
-    tarnok::frmbestek& source = open_estimate("bron");
-    drop_tariff(source, recno_of(source, "23", "01000100", 1), "T100");
-    layered_with_child(source, "T100", "T200");
-    copy_groups(source, {line_of(source, "010001", "T100", "")});
+    copy_layered_lines();
     // Pasted into one where T100 and T300 were dragged and T200 typed below T100; the
     // caret on T200.
     tarnok::frmbestek& w = open_estimate("werk");
@@ -383,6 +387,34 @@ TEST_F(frmbestek_paste_lines, lines_in_a_layered_estimate_go_below_the_line_at_t
 } // namespace
 
 namespace {
+
+// Lines of a layered estimate pasted into a single-layer one keep two levels: a line with
+// lines below it becomes a work package of its number, those lines the package's own.
+TEST_F(frmbestek_paste_lines, layered_lines_become_a_work_package_in_a_single_layer_estimate)
+{
+    copy_layered_lines();
+    tarnok::frmbestek& w = open_estimate("werk");
+    ASSERT_FALSE(w.window_locals().level);
+    show_row(w, recno_of(w, "23", "01000100", 1));
+    ASSERT_TRUE(paste(w));
+
+    struct line
+    {
+        std::string code, package, kind;
+        bool operator==(const line&) const = default;
+    };
+    std::vector<line> lines;
+    xbase::table& t = table(w);
+    t.clear_filter();
+    for (t.go_top(); !t.eof(); t.skip())
+        if (text::rtrim(t.get("indicatief").as_string()) == "010001CC")
+            lines.push_back({text::rtrim(t.get("hoofdcode").as_string()),
+                             text::rtrim(t.get("wpakket").as_string()),
+                             text::rtrim(t.get("aard_regel").as_string())});
+    std::sort(lines.begin(), lines.end(),
+              [](const line& x, const line& y) { return x.kind > y.kind; });
+    EXPECT_EQ(lines, (std::vector<line>{{"", "T100", "W"}, {"T200", "T100", ""}}));
+}
 
 // A tariff that comes along with pasted lines at another price than the window's engine
 // gives for it (the sample's T100: 45.00 an hour) refreshes the tender prices of the items

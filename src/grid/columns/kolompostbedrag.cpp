@@ -257,8 +257,8 @@ void kolompostpercentage::opslaan()
     const locals& l = w.getlocals();
     xbase::table& t = w.document_table();
     const row r(w);
-    t.set(field(), columns::buffer_value(afdruk));
     if (r.tariff_row()) {
+        t.set(field(), columns::buffer_value(afdruk));
         const std::string key = text::alltrim(r.ind + record_view(t).raw("wpakket"));
         w.getundo().disabled = false;
         w.getcalc().recalcopslagelemententarief(key);
@@ -268,7 +268,7 @@ void kolompostpercentage::opslaan()
         return;
     }
     w.ignoreevent = true;
-    w.getcalc().recalcopslagelemententarief(text::rtrim(record_view(t).text("hoofdcode")));
+    document::store_line_surcharge(t, w.getcalc(), field(), columns::buffer_value(afdruk));
     if (l.iscalcauto == 2) {
         w.getundo().disabled = false;
         w.getcalc().prijsovernemen(afdruky, false, true, true);

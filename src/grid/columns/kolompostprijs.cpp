@@ -258,12 +258,8 @@ void kolompostprijs::opslaan()
         return;
     }
     if (purchase_or_sale(*this)) {
-        const double p1 = record_view(t).number("perc1");
-        const double base =
-            id == "postinkoopprijs" ? parent->tariefprijs : parent->tariefprijs * (1 + p1 / 100);
-        if (base == 0) return;
-        t.set(id == "postinkoopprijs" ? "perc1" : "perc2",
-              text::round((value / base - 1) * 100, 3));
+        if (!document::store_line_price(t, id == "postverkoopprijs", value, parent->tariefprijs))
+            return;
         w.ignoreevent = true;
         if (l.iscalcauto == 2) {
             w.getundo().disabled = false;

@@ -62,11 +62,10 @@ protected:
         t100 = tariff_row("Q100    ", "", 0);
         t2 = tariff_row("Q2000000", "AB", 0);
         heading = list_heading();
-        // Hand-made: a line whose tariff is not in the list, as a paste without the tariffs
-        // brings it. The engine's drop enters every tariff it adds in the list, and typing
-        // the price would enter it too; the paste is the window's.
-        new_line = stored_line("102010", "Q300", 0, {{"prijs", 6}, {"eenheid", "m2"}});
-        calc().sethoeveelheid(at(new_line), 0, 1, {});
+        // A line whose tariff is not in the list: a tariff drop and a typed price would
+        // enter it there, an element's build-up in a document keeping no tariffs does not.
+        add_element("Q300", 6, 6, 0, "m2");
+        new_line = line_outside_list("102010", "QW300", "Q300");
         log().clear();
     }
     tarnok::typed_item_figures& typed()
