@@ -5,6 +5,7 @@
 // opened, typed into and left through the window's keys and the sheet's own editing.
 
 #include "../../app/sample_data_lock.h"
+#include "../../masterdata/element_entry.h"
 #include "../../shipped_tables.h"
 #include "../command_window_fixture.h"
 #include "../tree_entry_drop.h"
@@ -86,7 +87,8 @@ protected:
         command_window_test::SetUp();
         const fs::path sample(SAMPLE_DATA_DIR);
         const fs::path own(master_.path().toStdString());
-        copy_shipped_tables(own, {"_element"});
+        // The element window reads the links and sets beside the elements.
+        copy_shipped_tables(own, {"_element", "_koppeling", "calcsets"});
         xbase::session& s = app_->session();
         xbase::open_options ex;
         ex.mode = xbase::open_mode::exclusive;
@@ -101,6 +103,20 @@ protected:
         tarnok::register_masterdata(*app_);
     }
 
+    // Elements of `set` at `level` entered through the element window on the copy of the
+    // element table, which the program's session lets go of meanwhile.
+    void enter_elements(double set, const std::string& level,
+                        const std::vector<element_entry::element>& elements)
+    {
+        xbase::session& s = app_->session();
+        s.close("tari");
+        element_entry::enter_elements(fs::path(master_.path().toStdString()), set, level,
+                                      elements);
+        xbase::open_options ex;
+        ex.mode = xbase::open_mode::exclusive;
+        tari_ = &s.open(fs::path(master_.path().toStdString()) / "_element.dbf", "tari", ex);
+        tari_->set_order("tari_n");
+    }
     // An element of set 0 added to the copy of the element table.
     void add_element(const std::string& level, const std::string& number, const std::string& text,
                      const std::string& unit, double price, field_values more = {})
