@@ -16,6 +16,7 @@
 #include "document/locals.h"
 #include "grid/kolom.h"
 #include "platform/xbase/guard.h"
+#include "plans/plans.h"
 #include "program/parts/masterdata.h"
 #include "window/journal/undo.h"
 
@@ -201,6 +202,29 @@ protected:
         ASSERT_GT(rec, 0) << column;
         stand_on(w, rec);
         enter(w, column, typed);
+    }
+    // An inspection point of the item, added by Ctrl+Insert on its text row in the plan's
+    // module (the plan made by its command first, when the document has none) and its
+    // number typed, and a design-phase risk added by the safety plan's
+    // command (its five rows); the window goes back to its module.
+    void add_plan_rows(tarnok::frmbestek& w, const std::string& item)
+    {
+        const std::string module = w.window_locals().fold_mode;
+        if (!w.window_locals().iskeuringsplan) {
+            EXPECT_TRUE(dynamic_cast<tarnok::plans&>(*w.content()).invoegenkeuringsplan(1));
+        }
+        w.mychangefoldmode("KEUR");
+        stand_on(w, row_of(w, item + "00", 1));
+        press(w, Qt::Key_Insert, Qt::ControlModifier);
+        type(w, "1");
+        press(w, Qt::Key_Return);
+        EXPECT_GT(row_of(w, item + "KP", 1), 0) << "the point of " << item;
+        w.mychangefoldmode("VGPL");
+        stand_on(w, row_of(w, item + "00", 1));
+        w.content()->addvgplanregel();
+        EXPECT_GT(row_of(w, item + "VG", 1), 0) << "the risk of " << item;
+        w.mychangefoldmode(module);
+        w.scope();
     }
     // The records of the item's build-up lines of that tariff.
     std::vector<long> lines_of(tarnok::frmbestek& w, const std::string& item,
