@@ -48,38 +48,6 @@ inline xbase::value txt(const std::string& s)
     return xbase::value(s);
 }
 
-// A build-up line of an item: number, work package and kind, in set 0 at level "00".
-inline void add_line(xbase::table& t, const std::string& item, const std::string& number,
-                     const std::string& package, const std::string& kind, field_values more = {})
-{
-    field_values f{{"bestekdeel", txt("23")},
-                   {"indicatief", txt(item + "CC")},
-                   {"regelnr", xbase::value(1.0)},
-                   {"hoofdcode", txt(number)},
-                   {"wpakket", txt(package)},
-                   {"aard_regel", txt(kind)},
-                   {"nivo", txt("00")},
-                   {"tekst", txt("regel " + number)},
-                   {"tekstrtf", txt("regel " + number)}};
-    for (auto& [name, v] : more)
-        f[name] = v;
-    add_row(t, f);
-}
-
-// An item's head row and first text row with their quantity.
-inline void add_item(xbase::table& t, const std::string& item, double quantity,
-                     const std::string& text = "post")
-{
-    for (double line : {0.0, 1.0})
-        add_row(t, {{"bestekdeel", txt("23")},
-                    {"indicatief", txt(item + "00")},
-                    {"regelnr", xbase::value(line)},
-                    {"tekst", txt(text)},
-                    {"tekstrtf", txt(text)},
-                    {"eenheid", txt("m2")},
-                    {"hoeveelhd", xbase::value(quantity)}});
-}
-
 class calculation_window : public window_test::command_window_test
 {
 protected:
@@ -118,36 +86,6 @@ protected:
         tari_ = &s.open(fs::path(master_.path().toStdString()) / "_element.dbf", "tari", ex);
         tari_->set_order("tari_n");
     }
-    // An element of set 0 added to the copy of the element table.
-    void add_element(const std::string& level, const std::string& number, const std::string& text,
-                     const std::string& unit, double price, field_values more = {})
-    {
-        field_values f{{"calcset", xbase::value(0.0)},  {"nivo", txt(level)},
-                       {"elementsoo", txt(level)},      {"nummer", txt(number)},
-                       {"opmerking", txt(text)},        {"eenheid_c", txt(unit)},
-                       {"bedrag", xbase::value(price)}, {"bedragex", xbase::value(price)}};
-        for (auto& [name, v] : more)
-            f[name] = v;
-        add_row(*tari_, f);
-        tari_->flush();
-    }
-
-    // A master table of the test's own, opened in the program's session under `alias`.
-    xbase::table& own_master(const std::string& stem, const std::string& alias,
-                             const std::vector<xbase::field_def>& fields,
-                             const std::vector<field_values>& rows)
-    {
-        const fs::path file = fs::path(master_.path().toStdString()) / (stem + ".dbf");
-        xbase::table::create(file, fields, xbase::table_variant::older);
-        xbase::open_options ex;
-        ex.mode = xbase::open_mode::exclusive;
-        xbase::table& t = app_->session().open(file, alias, ex);
-        for (const field_values& r : rows)
-            add_row(t, r);
-        t.flush();
-        return t;
-    }
-
     // The window on the fixture document and `more`, in the calculation module with the
     // saved column list `columns` and a narrow text column, so that they all fit.
     tarnok::frmbestek& open_calc(const std::function<void(xbase::table&)>& more,
