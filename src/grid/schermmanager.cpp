@@ -235,7 +235,10 @@ bool schermmanager::draw_lines(int from, int to)
         std::vector<std::pair<int, int>> closed;
         for (int i = from; i <= to && i < int(regels.size()); ++i) {
             const schermregel line = regels[std::size_t(i)];
-            if (line.recno <= 0 || line.y < window_.bestektop || line.y > window_.bestekbottom)
+            // A table rewritten under the screen (a plan's columns added, its deleted rows
+            // gone) leaves lines past its end until the screen is built again.
+            if (line.recno <= 0 || line.recno > t.reccount() || line.y < window_.bestektop ||
+                line.y > window_.bestekbottom)
                 continue;
             index = i;
             t.go(line.recno);

@@ -90,25 +90,6 @@ TEST_F(frmbestek_print_test, a_job_prints_the_header_text_footer_lines_and_file_
     EXPECT_GT(v.pixelspercm, 0);
 }
 
-namespace estimate {
-
-void set(xbase::table& t, const char* field, const xbase::value& v)
-{
-    if (t.has_field(field)) t.set(field, v);
-}
-
-void buildup_line(xbase::table& t, const std::string& number, double quantity, double price,
-                  double perc1, const std::string& norm)
-{
-    add_text_row(t, "23", "010002CC", 1, "regel " + number, "");
-    set(t, "hoofdcode", xbase::value(number));
-    set(t, "hoeveelhd", xbase::value(quantity));
-    set(t, "prijs", xbase::value(price));
-    set(t, "perc1", xbase::value(perc1));
-    set(t, "prod_norm", xbase::value(norm));
-}
-
-} // namespace estimate
 
 // The program-wide switches that tell the reports how to count reach the print job.
 TEST_F(frmbestek_print_test, a_job_reads_the_program_switches_of_the_window)
@@ -128,16 +109,58 @@ TEST_F(frmbestek_print_test, estimate_lines_ask_the_window_engine_on_their_own_r
 {
     tarnok::frmbestek& w = open();
     w.mychangefoldmode("CALC");
-    w.window_locals().fold_calc = 1;
+    tarnok::locals& l = w.window_locals();
+    l.fold_calc = 1;
+    l.kolommencalc = "postnr;posttekst;posthoeveelheid;postprijs;postperc1;postproductie;"
+                     "postaantaltarief;";
+    l.breedtetekstkolom = 3;
+    w.grid_sheet()->zetbasiskolommen();
     w.scope();
     ASSERT_NE(w.calc(), nullptr) << "the window gives its engine";
-    // The build-up of an item, written into the open window's table.
     xbase::table& t = table(w);
-    for (t.go_top(); !t.eof(); t.skip())
-        if (text::rtrim(t.get("indicatief").as_string()) == "01000200")
-            t.set("hoeveelhd", xbase::value(2.0));
-    estimate::buildup_line(t, "VRIJ01", 2, 100, 5, "2.5");
-    estimate::buildup_line(t, "VRIJ02", 3, 40, 0, "4");
+    auto row_of = [&](const std::string& key, const std::string& number) {
+        const xbase::position_guard keep(t);
+        t.clear_filter();
+        for (t.go_top(); !t.eof(); t.skip())
+            if (text::rtrim(t.get("indicatief").as_string()) == key &&
+                t.get("regelnr").as_number() == 1 &&
+                (number == "*" || text::alltrim(t.get("hoofdcode").as_string()) == number))
+                return t.recno();
+        return 0L;
+    };
+    // The build-up of item 010002 of quantity 2: two free tariffs typed on the entry line
+    // Ctrl+T opens, their figures typed in their cells; production and units give the
+    // line's quantity (units x 2 / production).
+    const long item = row_of("01000200", "*");
+    ASSERT_GT(item, 0);
+    show_row(w, item);
+    enter(w, "posthoeveelheid", "2");
+    const struct
+    {
+        const char* number;
+        const char* production;
+        const char* units;
+        const char* price;
+        const char* perc1;
+        double quantity;
+    } lines[] = {{"VRIJ01", "2,5", "2,5", "100", "5", 2}, {"VRIJ02", "4", "6", "40", "0", 3}};
+    for (const auto& c : lines) {
+        show_row(w, item);
+        press(w, Qt::Key_T, Qt::ControlModifier);
+        type(w, c.number);
+        press(w, Qt::Key_Return);
+        const long line = row_of("010002CC", c.number);
+        ASSERT_GT(line, 0) << c.number;
+        for (const auto& [id, typed] :
+             {std::pair{"postproductie", c.production}, std::pair{"postaantaltarief", c.units},
+              std::pair{"postprijs", c.price}, std::pair{"postperc1", c.perc1}}) {
+            show_row(w, line);
+            enter(w, id, typed);
+        }
+        const xbase::position_guard keep(t);
+        t.go(line);
+        ASSERT_EQ(t.get("hoeveelhd").as_number(), c.quantity) << c.number;
+    }
     t.set_order(tarnok::document::tag_zp1);
     tarnok::print_rows rows;
     rows.open = true;

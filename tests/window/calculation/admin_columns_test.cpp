@@ -8,6 +8,7 @@
 #include "calculation_window.h"
 
 #include "document/save_document.h"
+#include "document/typed_item.h"
 #include "platform/rtf/reader.h"
 
 #include <gtest/gtest.h>
@@ -27,16 +28,24 @@ const text::date day = text::date::from_ymd(2026, 3, 2);
 class admin_columns : public calculation_window
 {
 protected:
-    // Items with a quantity (and an amount item) and the three computed tail items.
-    static void items(xbase::table& t)
+    // Items with a quantity and the computed tail items as the item-number column writes
+    // a typed number, their unit and quantity typed.
+    void items(tarnok::frmbestek& w)
     {
-        add_item(t, "010010", 200);
-        add_item(t, "010020", 7);
-        add_item(t, "010030", 1);
-        add_item(t, "010011", 5);
-        for (const char* tail : {"919990", "929990", "939990", "949990", "918870"})
-            add_item(t, tail, 1);
-        add_item(t, "020010", 1);
+        const std::pair<const char*, const char*> added[] = {
+            {"010010", "200"}, {"010020", "7"},  {"010030", "1"},  {"010011", "5"},
+            {"919990", "1"},   {"929990", "1"},  {"939990", "1"},  {"949990", "1"},
+            {"918870", "1"},   {"020010", "1"}};
+        into_estimate(w, "postnr;posttekst;posteenheid;posthoeveelheid;");
+        for (const auto& [number, quantity] : added) {
+            xbase::table& t = table(w);
+            t.set_order(tarnok::document::tag_zp1);
+            tarnok::document::write_new_item(t, number, "");
+            w.scope();
+            const long rec = text_row(w, number);
+            type_at(w, rec, "posteenheid", "m2");
+            type_at(w, rec, "posthoeveelheid", quantity);
+        }
     }
     // The window in the weekly-report view of a definitive administration on `day`, item
     // 010010 split by the cost-centre drop to cost centre 100 and given cost kind "M" from
@@ -53,7 +62,8 @@ protected:
                 .open(std::filesystem::path(SAMPLE_DATA_DIR) / "kostsoort.dbf", "kostsoort", ro)
                 .set_order("nummer");
         }
-        tarnok::frmbestek& w = open(items);
+        tarnok::frmbestek& w = open();
+        items(w);
         w.resize(1400, 600);
         w.formresize();
         QApplication::processEvents();

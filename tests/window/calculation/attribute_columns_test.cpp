@@ -3,6 +3,7 @@
 // columns, the alternative number and the administration's changed unit price.
 
 #include "../cost_centre_drop.h"
+#include "../tree_entry_drop.h"
 #include "calculation_window.h"
 
 #include "document/explorer_pickers.h"
@@ -20,38 +21,29 @@ using namespace calculation_test;
 class attribute_columns : public calculation_window
 {
 protected:
-    // Items 010010 (main) and 010011 (sub) under heading 01, each with a line, item 010010
-    // with an inspection point and a safety risk, item 010020 with a work package of two
-    // lines.
-    static void items(xbase::table& t)
+    // Heading 01 and items 010010 (main) and 010011 (sub) under it from the new-item
+    // command, each with a line dragged onto it, item 010010 with an inspection point and
+    // a safety risk, item 010020 with the package W100 and the line T300 dragged onto it,
+    // and item 020010; then item 010010 split to cost centre 1 by the cost-centre drop.
+    // `more` adds fields before the window opens, `tail` more items.
+    tarnok::frmbestek& open_items(const std::string& columns,
+                                  const std::function<void(xbase::table&)>& more = {},
+                                  const std::vector<std::string>& tail = {})
     {
-        add_row(t, {{"bestekdeel", txt("23")},
-                    {"indicatief", txt("01    00")},
-                    {"regelnr", xbase::value(1.0)},
-                    {"tekst", txt("Hoofdstuk")}});
-        add_item(t, "010010", 10);
-        add_line(t, "010010", "T100", "", "");
-        for (const char* position : {"KP", "VG"})
-            add_row(t, {{"bestekdeel", txt("23")},
-                        {"indicatief", txt(std::string("010010") + position)},
-                        {"regelnr", xbase::value(1.0)},
-                        {"hoofdcode", txt("1")},
-                        {"wpakket", txt("1")},
-                        {"tekst", txt(std::string("rij ") + position)}});
-        add_item(t, "010011", 5);
-        add_line(t, "010011", "T200", "", "");
-        add_item(t, "010020", 1);
-        add_line(t, "010020", "", "W100", "W");
-        add_line(t, "010020", "T100", "W100", "");
-        add_line(t, "010020", "T300", "", "");
-        add_item(t, "020010", 1);
-    }
-    // The window on `fill` (the items above and more) with item 010010 split to cost
-    // centre 1 by the cost-centre drop.
-    tarnok::frmbestek& open_items(const std::function<void(xbase::table&)>& fill,
-                                  const std::string& columns)
-    {
-        tarnok::frmbestek& w = open_calc(fill, columns);
+        tarnok::frmbestek& w = open_calc(more, "postnr;posttekst;posthoeveelheid;");
+        EXPECT_TRUE(w.content()->addtussenhoofd("01"));
+        w.scope();
+        drop_tariff(w, new_item(w, "010010", "10"), "T100");
+        add_plan_rows(w, "010010");
+        drop_tariff(w, new_item(w, "010011", "5"), "T200");
+        const long item = new_item(w, "010020", "1");
+        stand_on(w, item);
+        window_test::drop_tree_entry(w, app_->global.get(), "W100", "01", y_of(w, item));
+        drop_tariff(w, item, "T300");
+        new_item(w, "020010", "1");
+        for (const std::string& number : tail)
+            new_item(w, number, "1");
+        into_estimate(w, columns);
         stand_on(w, row_of(w, "01001000", 1));
         if (window_test::drop_cost_centre(w, "1 rij FF") < 0)
             throw std::logic_error("the drop made no split row");
@@ -72,7 +64,7 @@ TEST_F(attribute_columns, a_supplier_of_eight_characters_is_stored_and_its_name_
 {
     app_->global->levprijzen = true;
     tarnok::frmbestek& w =
-        open_items(items, "postnr;posttekst;postleverancier;postnaamleverancier;");
+        open_items("postnr;posttekst;postleverancier;postnaamleverancier;");
     const long line = row_of(w, "010010CC", 1);
     const struct
     {
@@ -108,7 +100,7 @@ TEST_F(attribute_columns, a_supplier_of_eight_characters_is_stored_and_its_name_
 // first five characters, a package's head line its lines, a plain line only itself.
 TEST_F(attribute_columns, a_work_kind_reaches_the_rows_its_row_stands_for)
 {
-    tarnok::frmbestek& w = open_items(items, "postnr;posttekst;postwerksoort;");
+    tarnok::frmbestek& w = open_items("postnr;posttekst;postwerksoort;");
     struct row_key
     {
         const char* key;
@@ -173,12 +165,9 @@ TEST_F(attribute_columns, the_vat_cell_shows_the_rate_of_the_day_and_the_documen
         {"the zero rate", true, text::date::from_ymd(2020, 1, 1), 3, "0,0"},
     };
     for (const auto& c : cases) {
-        tarnok::frmbestek& w = open_items(
-            [&c](xbase::table& t) {
-                if (c.d83) t.add_field({"d831", xbase::field_type::character, 1});
-                items(t);
-            },
-            "postnr;posttekst;postbtw;");
+        tarnok::frmbestek& w = open_items("postnr;posttekst;postbtw;", [&c](xbase::table& t) {
+            if (c.d83) t.add_field({"d831", xbase::field_type::character, 1});
+        });
         const long rec = row_of(w, "01001000", 1);
         table(w).go(rec);
         tarnok::document::store_vat_code(table(w), c.code);
@@ -190,13 +179,7 @@ TEST_F(attribute_columns, the_vat_cell_shows_the_rate_of_the_day_and_the_documen
 
 TEST_F(attribute_columns, the_vat_code_is_chosen_on_main_items_only_and_stored_on_both_rows)
 {
-    tarnok::frmbestek& w = open_items(
-        [](xbase::table& t) {
-            items(t);
-            for (const char* item : {"990010", "929990"})
-                add_item(t, item, 1);
-        },
-        "postnr;posttekst;postbtw;");
+    tarnok::frmbestek& w = open_items("postnr;posttekst;postbtw;", {}, {"990010", "929990"});
     const struct
     {
         const char* reason;
@@ -236,7 +219,7 @@ TEST_F(attribute_columns, the_vat_code_is_chosen_on_main_items_only_and_stored_o
 // the opposite of the text row's flag, marks the document changed and records no step.
 TEST_F(attribute_columns, the_fixed_flag_gives_both_item_rows_the_opposite_of_the_text_row)
 {
-    tarnok::frmbestek& w = open_items(items, "postnr;posttekst;postvast;");
+    tarnok::frmbestek& w = open_items("postnr;posttekst;postvast;");
     const long head = row_of(w, "01001000", 0), text_row = row_of(w, "01001000", 1);
     const auto fixed = [&](long rec) {
         xbase::table& t = table(w);
@@ -286,7 +269,7 @@ TEST_F(attribute_columns, the_fixed_flag_gives_both_item_rows_the_opposite_of_th
 TEST_F(attribute_columns, index_columns_show_none_below_their_first_value_and_store_minus_one)
 {
     tarnok::frmbestek& w =
-        open_items(items, "postnr;posttekst;postprijsindex;posttariefsoort;postkostentype;");
+        open_items("postnr;posttekst;postprijsindex;posttariefsoort;postkostentype;");
     const long line = row_of(w, "010010CC", 1);
     const struct
     {
@@ -315,7 +298,7 @@ TEST_F(attribute_columns, index_columns_show_none_below_their_first_value_and_st
 // The set of a build-up line is chosen from the calculation sets.
 TEST_F(attribute_columns, a_lines_calculation_set_is_chosen_from_the_list)
 {
-    tarnok::frmbestek& w = open_items(items, "postnr;postcalcset;posttekst;");
+    tarnok::frmbestek& w = open_items("postnr;postcalcset;posttekst;");
     const long line = row_of(w, "010010CC", 1);
     stand_on(w, line);
     EXPECT_EQ(shown(w, "postcalcset"), "0");
@@ -330,7 +313,7 @@ TEST_F(attribute_columns, a_lines_calculation_set_is_chosen_from_the_list)
 
 TEST_F(attribute_columns, the_alternative_number_is_typed_on_item_and_heading_rows)
 {
-    tarnok::frmbestek& w = open_items(items, "postnr;postext;posttekst;");
+    tarnok::frmbestek& w = open_items("postnr;postext;posttekst;");
     for (const char* key : {"01001000", "01    00"}) {
         const long rec = row_of(w, key, 1);
         stand_on(w, rec);
@@ -351,7 +334,7 @@ TEST_F(attribute_columns, the_alternative_number_is_typed_on_item_and_heading_ro
 // date are written the first time only.
 TEST_F(attribute_columns, a_changed_unit_price_writes_the_item_record_and_its_remark_once)
 {
-    tarnok::frmbestek& w = open(items);
+    tarnok::frmbestek& w = open_items("postnr;posttekst;");
     tarnok::locals& l = w.window_locals();
     into_administration(w);
     l.fold_romp = 4;

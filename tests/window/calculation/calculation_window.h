@@ -5,6 +5,7 @@
 // opened, typed into and left through the window's keys and the sheet's own editing.
 
 #include "../../app/sample_data_lock.h"
+#include "../../masterdata/element_entry.h"
 #include "../../shipped_tables.h"
 #include "../command_window_fixture.h"
 #include "../tree_entry_drop.h"
@@ -15,6 +16,7 @@
 #include "document/locals.h"
 #include "grid/kolom.h"
 #include "platform/xbase/guard.h"
+#include "plans/plans.h"
 #include "program/parts/masterdata.h"
 #include "window/journal/undo.h"
 
@@ -46,38 +48,6 @@ inline xbase::value txt(const std::string& s)
     return xbase::value(s);
 }
 
-// A build-up line of an item: number, work package and kind, in set 0 at level "00".
-inline void add_line(xbase::table& t, const std::string& item, const std::string& number,
-                     const std::string& package, const std::string& kind, field_values more = {})
-{
-    field_values f{{"bestekdeel", txt("23")},
-                   {"indicatief", txt(item + "CC")},
-                   {"regelnr", xbase::value(1.0)},
-                   {"hoofdcode", txt(number)},
-                   {"wpakket", txt(package)},
-                   {"aard_regel", txt(kind)},
-                   {"nivo", txt("00")},
-                   {"tekst", txt("regel " + number)},
-                   {"tekstrtf", txt("regel " + number)}};
-    for (auto& [name, v] : more)
-        f[name] = v;
-    add_row(t, f);
-}
-
-// An item's head row and first text row with their quantity.
-inline void add_item(xbase::table& t, const std::string& item, double quantity,
-                     const std::string& text = "post")
-{
-    for (double line : {0.0, 1.0})
-        add_row(t, {{"bestekdeel", txt("23")},
-                    {"indicatief", txt(item + "00")},
-                    {"regelnr", xbase::value(line)},
-                    {"tekst", txt(text)},
-                    {"tekstrtf", txt(text)},
-                    {"eenheid", txt("m2")},
-                    {"hoeveelhd", xbase::value(quantity)}});
-}
-
 class calculation_window : public window_test::command_window_test
 {
 protected:
@@ -86,7 +56,8 @@ protected:
         command_window_test::SetUp();
         const fs::path sample(SAMPLE_DATA_DIR);
         const fs::path own(master_.path().toStdString());
-        copy_shipped_tables(own, {"_element"});
+        // The element window reads the links and sets beside the elements.
+        copy_shipped_tables(own, {"_element", "_koppeling", "calcsets"});
         xbase::session& s = app_->session();
         xbase::open_options ex;
         ex.mode = xbase::open_mode::exclusive;
@@ -101,36 +72,20 @@ protected:
         tarnok::register_masterdata(*app_);
     }
 
-    // An element of set 0 added to the copy of the element table.
-    void add_element(const std::string& level, const std::string& number, const std::string& text,
-                     const std::string& unit, double price, field_values more = {})
+    // Elements of `set` at `level` entered through the element window on the copy of the
+    // element table, which the program's session lets go of meanwhile.
+    void enter_elements(double set, const std::string& level,
+                        const std::vector<element_entry::element>& elements)
     {
-        field_values f{{"calcset", xbase::value(0.0)},  {"nivo", txt(level)},
-                       {"elementsoo", txt(level)},      {"nummer", txt(number)},
-                       {"opmerking", txt(text)},        {"eenheid_c", txt(unit)},
-                       {"bedrag", xbase::value(price)}, {"bedragex", xbase::value(price)}};
-        for (auto& [name, v] : more)
-            f[name] = v;
-        add_row(*tari_, f);
-        tari_->flush();
-    }
-
-    // A master table of the test's own, opened in the program's session under `alias`.
-    xbase::table& own_master(const std::string& stem, const std::string& alias,
-                             const std::vector<xbase::field_def>& fields,
-                             const std::vector<field_values>& rows)
-    {
-        const fs::path file = fs::path(master_.path().toStdString()) / (stem + ".dbf");
-        xbase::table::create(file, fields, xbase::table_variant::older);
+        xbase::session& s = app_->session();
+        s.close("tari");
+        element_entry::enter_elements(fs::path(master_.path().toStdString()), set, level,
+                                      elements);
         xbase::open_options ex;
         ex.mode = xbase::open_mode::exclusive;
-        xbase::table& t = app_->session().open(file, alias, ex);
-        for (const field_values& r : rows)
-            add_row(t, r);
-        t.flush();
-        return t;
+        tari_ = &s.open(fs::path(master_.path().toStdString()) / "_element.dbf", "tari", ex);
+        tari_->set_order("tari_n");
     }
-
     // The window on the fixture document and `more`, in the calculation module with the
     // saved column list `columns` and a narrow text column, so that they all fit.
     tarnok::frmbestek& open_calc(const std::function<void(xbase::table&)>& more,
@@ -185,6 +140,29 @@ protected:
         ASSERT_GT(rec, 0) << column;
         stand_on(w, rec);
         enter(w, column, typed);
+    }
+    // An inspection point of the item, added by Ctrl+Insert on its text row in the plan's
+    // module (the plan made by its command first, when the document has none) and its
+    // number typed, and a design-phase risk added by the safety plan's
+    // command (its five rows); the window goes back to its module.
+    void add_plan_rows(tarnok::frmbestek& w, const std::string& item)
+    {
+        const std::string module = w.window_locals().fold_mode;
+        if (!w.window_locals().iskeuringsplan) {
+            EXPECT_TRUE(dynamic_cast<tarnok::plans&>(*w.content()).invoegenkeuringsplan(1));
+        }
+        w.mychangefoldmode("KEUR");
+        stand_on(w, row_of(w, item + "00", 1));
+        press(w, Qt::Key_Insert, Qt::ControlModifier);
+        type(w, "1");
+        press(w, Qt::Key_Return);
+        EXPECT_GT(row_of(w, item + "KP", 1), 0) << "the point of " << item;
+        w.mychangefoldmode("VGPL");
+        stand_on(w, row_of(w, item + "00", 1));
+        w.content()->addvgplanregel();
+        EXPECT_GT(row_of(w, item + "VG", 1), 0) << "the risk of " << item;
+        w.mychangefoldmode(module);
+        w.scope();
     }
     // The records of the item's build-up lines of that tariff.
     std::vector<long> lines_of(tarnok::frmbestek& w, const std::string& item,

@@ -4,7 +4,13 @@
 
 #include "calculation_window.h"
 
+#include "calc/dialogs/frmopslagelement.h"
 #include "document/explorer_pickers.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -64,7 +70,8 @@ const char* const columns = "postnr;postwerkpakket;posttekst;";
 // line's number; master data and tariff list give its text, unit and kinds.
 TEST_F(element_column, a_typed_tariff_becomes_a_line_priced_from_the_master_data)
 {
-    add_element("00", "T5000", "Vijf tekens", "st", 3);
+    enter_elements(0, "00",
+                   {{"T5000", {{"opmerking", "Vijf tekens"}, {"eenheid_c", "st"}, {"bedragex", "3"}}}});
     tarnok::frmbestek& w = open_calc({}, columns);
     struct entry
     {
@@ -85,8 +92,9 @@ TEST_F(element_column, a_typed_tariff_becomes_a_line_priced_from_the_master_data
          -1, 0, true},
         {"the same with project tariffs keeps the blank", "12345", 3, 6, " 12345", "", "", -1, 0,
          false},
+        // A new element of the element window has no price index: -2.
         {"five characters of an element take no blank", "T5000", 2, 6, "T5000", "Vijf tekens",
-         "st", -1, 0, true},
+         "st", -1, -2, true},
     };
     for (const entry& c : cases) {
         w.window_locals().tarieveninbestek = c.source;
@@ -111,7 +119,8 @@ TEST_F(element_column, a_typed_tariff_becomes_a_line_priced_from_the_master_data
 
 TEST_F(element_column, an_external_number_is_stored_as_the_elements_full_number)
 {
-    add_element("00", "ABCDEEXT42", "Extern element", "m3", 7);
+    enter_elements(0, "00", {{"ABCDEEXT42",
+                              {{"opmerking", "Extern element"}, {"eenheid_c", "m3"}, {"bedragex", "7"}}}});
     app_->global->extelementnr = true;
     tarnok::frmbestek& w = open_calc({}, columns);
     new_entry(w, Qt::Key_T);
@@ -132,7 +141,20 @@ TEST_F(element_column, erp_lines_take_qualification_and_discipline)
                                       xbase::field_def{"sapqual", F::character, 1},
                                       xbase::field_def{"sapdisp", F::character, 30}})
         tari_->add_field(f);
-    add_element("00", "H100", "Inhuur", "uur", 60, {{"sapqual", txt("A")}});
+    enter_elements(0, "00",
+                   {{"H100", {{"opmerking", "Inhuur"}, {"eenheid_c", "uur"}, {"bedragex", "60"}}}});
+    {
+        // The qualification comes with the ERP system's element codes, which its import
+        // writes; the element window has no field for it.
+        bool found = false;
+        for (tari_->go_top(); !tari_->eof() && !found; tari_->skip())
+            if (text::alltrim(tari_->get("nummer").as_string()) == "H100") {
+                tari_->set("sapqual", txt("A"));
+                tari_->flush();
+                found = true;
+            }
+        ASSERT_TRUE(found);
+    }
     tarnok::frmbestek& w = open_calc(
         [](xbase::table& t) {
             t.add_field({"sapactiv", F::character, 4});
@@ -191,21 +213,22 @@ TEST_F(element_column, an_existing_line_takes_another_number_in_one_step)
     } cases[] = {
         {"another element", "T200", "T200", "Hydraulische kraan 20 ton", "uur", true},
         {"no element: no text, the unit stays", "9876", "9876", "", "st", true},
-        {"a free tariff keeps its own text", "A199", "A199", "regel T100", "st", true},
-        {"its own number stores nothing", "T100", "T100", "regel T100", "st", false},
+        {"a free tariff keeps its own text", "A199", "A199", nullptr, "st", true},
+        {"its own number stores nothing", "T100", "T100", nullptr, "st", false},
     };
     for (const auto& c : cases) {
-        tarnok::frmbestek& w = open_calc(
-            [](xbase::table& t) {
-                add_line(t, "010001", "T100", "", "", {{"eenheid", txt("st")}});
-            },
-            columns);
-        const long rec = row_of(w, "010001CC", 1);
+        // T100 dragged onto item 010001, its unit typed over.
+        tarnok::frmbestek& w = open_calc({}, "postnr;postwerkpakket;posttekst;posteenheid;");
+        const long rec = drop_tariff(w, row_of(w, "01000100", 1), "T100");
+        type_at(w, rec, "posteenheid", "st");
+        // The dropped line keeps its text in the text field the editor writes.
+        const std::string own = text_of(w, rec, "tekstrtf");
+        ASSERT_FALSE(own.empty());
         stand_on(w, rec);
         const int steps = w.journal()->undonummer;
         enter(w, "postwerkpakket", c.typed);
         EXPECT_EQ(text_of(w, rec, "hoofdcode"), c.number) << c.reason;
-        EXPECT_EQ(text_of(w, rec, "tekst"), c.text) << c.reason;
+        EXPECT_EQ(text_of(w, rec, "tekstrtf"), c.text ? c.text : own) << c.reason;
         EXPECT_EQ(text_of(w, rec, "eenheid"), c.unit) << c.reason;
         EXPECT_EQ(w.journal()->undonummer != steps, c.step) << c.reason;
         if (c.step) {
@@ -218,12 +241,16 @@ TEST_F(element_column, an_existing_line_takes_another_number_in_one_step)
 // too; on a new tariff entry a work package chosen there is inserted as a package.
 TEST_F(element_column, the_pickers_choice_sets_level_set_and_number)
 {
-    tarnok::frmbestek& w = open_calc(
-        [](xbase::table& t) {
-            add_line(t, "010001", "T100", "", "", {{"calcset", xbase::value(1.0)}});
-        },
-        columns);
-    const long rec = row_of(w, "010001CC", 1);
+    // T100 of set 1, entered through the element window, added to item 010001 by the
+    // engine as the tree of set 1 adds it.
+    enter_elements(1, "00",
+                   {{"T100", {{"opmerking", "Uurloon set 1"}, {"eenheid_c", "uur"}, {"bedragex", "40"}}}});
+    tarnok::frmbestek& w = open_calc({}, columns);
+    stand_on(w, row_of(w, "01000100", 1));
+    w.grid().getcalc().addfromtarieven("1", "00", "T100", "010001", {}, 0, 1, "", "", 1, 1, 0);
+    const long rec = row_of(w, "010001CC", 1, "T100");
+    ASSERT_GT(rec, 0);
+    ASSERT_EQ(number_of(w, rec, "calcset"), 1);
     stand_on(w, rec);
     open_cell(w, column(w, "postwerkpakket").kolomnr);
     pick("00     0T200");
@@ -263,23 +290,52 @@ TEST_F(element_column, a_cancelled_pick_ends_a_new_entry_of_either_kind)
 // on a surcharge element; editable on tariff lines only.
 TEST_F(element_column, lines_show_their_element_and_only_tariff_lines_take_one)
 {
-    tarnok::frmbestek& w = open_calc(
-        [](xbase::table& t) {
-            add_line(t, "010001", "", "W100", "W");
-            add_line(t, "010001", "T100", "W100", "");
-            add_line(t, "010001", "OPS", "", "O");
-        },
-        columns);
+    // The sample's package W100 dragged onto item 010001 and a surcharge element of 5 %
+    // on its tariffs added by the command, its dialog answered.
+    tarnok::frmbestek& w = open_calc({}, columns);
+    const long item = row_of(w, "01000100", 1);
+    stand_on(w, item);
+    window_test::drop_tree_entry(w, app_->global.get(), "W100", "01", y_of(w, item));
+    QTimer answer;
+    QObject::connect(&answer, &QTimer::timeout, [&answer] {
+        auto* d = dynamic_cast<tarnok::frmopslagelement*>(QApplication::activeModalWidget());
+        if (!d) return;
+        answer.stop();
+        d->optTariffs->setChecked(true);
+        d->txtVan->setText("T100");
+        d->txtTm->setText("T200");
+        d->txtTekst->setText("Opslag");
+        d->txtOpslag->setText("5");
+        d->cmdAkkoord->click();
+    });
+    answer.start(10);
+    stand_on(w, row_of(w, "010001CC", 1, "T100"));
+    w.grid().getcalc().addopslagelement(true);
+    answer.stop();
+    long surcharge = -1;
+    {
+        xbase::table& t = table(w);
+        const xbase::position_guard keep(t);
+        t.clear_filter();
+        for (t.go_top(); !t.eof(); t.skip())
+            if (text::rtrim(t.get("indicatief").as_string()) == "010001CC" &&
+                text::alltrim(t.get("aard_regel").as_string()) == "O")
+                surcharge = t.recno();
+    }
+    ASSERT_GT(surcharge, 0) << "the surcharge element";
     const struct
     {
-        const char* number;
+        const char* reason;
+        long rec;
         const char* shown;
         bool editable;
-    } cases[] = {{"", "W100", false}, {"T100", "T100", true}, {"OPS", "", false}};
+    } cases[] = {{"the package's head line", row_of(w, "010001CC", 1, ""), "W100", false},
+                 {"a tariff of the package", row_of(w, "010001CC", 1, "T100"), "T100", true},
+                 {"a surcharge element", surcharge, "", false}};
     for (const auto& c : cases) {
-        stand_on(w, row_of(w, "010001CC", 1, c.number));
-        EXPECT_EQ(shown(w, "postwerkpakket"), c.shown) << c.number;
-        EXPECT_EQ(may_edit(w, "postwerkpakket"), c.editable) << c.number;
+        stand_on(w, c.rec);
+        EXPECT_EQ(shown(w, "postwerkpakket"), c.shown) << c.reason;
+        EXPECT_EQ(may_edit(w, "postwerkpakket"), c.editable) << c.reason;
     }
     for (bool korvel : {false, true}) {
         // Where a store would change nothing the cell stays closed, in the Korvel mode too.

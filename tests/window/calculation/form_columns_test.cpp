@@ -9,50 +9,28 @@
 namespace {
 
 using namespace calculation_test;
-using fdef = xbase::field_def;
-using ftype = xbase::field_type;
 
 class form_columns : public calculation_window
 {
 protected:
-    static void form_row(xbase::table& t, const std::string& key, double line,
-                         field_values more = {})
-    {
-        field_values f{{"bestekdeel", txt("60")},
-                       {"indicatief", txt(key)},
-                       {"regelnr", xbase::value(line)},
-                       {"tekst", txt("regel " + key)},
-                       {"tekstrtf", txt("regel " + key)}};
-        for (auto& [name, v] : more)
-            f[name] = v;
-        add_row(t, f);
-    }
-    // The three variation forms with two entries each, a drawings form, a handover form
-    // and a groundwater form.
-    static void forms(xbase::table& t)
-    {
-        for (const fdef& f :
-             {fdef{"regdatum1", ftype::character, 10}, fdef{"regdatum2", ftype::character, 10},
-              fdef{"regtekst", ftype::character, 100}})
-            if (!t.has_field(f.name)) t.add_field(f);
-        for (const char* form : {"10", "15", "20"}) {
-            form_row(t, form, 0);
-            form_row(t, std::string(form) + "000100", 1);
-            form_row(t, std::string(form) + "000200", 1);
-        }
-        form_row(t, "70", 0);
-        form_row(t, "70 001", 1);
-        form_row(t, "47", 0);
-        form_row(t, "47000100", 1);
-        form_row(t, "62", 0);
-        form_row(t, "62000100", 1, {{"jaarmaand", txt("201107")}});
-    }
+    // The sample's standard forms put in by the command, whose forms 10, 15 and 20 hold
+    // entry 100010; entry 100000 added by Ctrl+Insert on the head row of form 10 and the
+    // forms made equal as the program does after a change, a drawing, a handover entry and
+    // a groundwater entry each added by Ctrl+Insert on their list's head row.
     tarnok::frmbestek& open_forms()
     {
-        tarnok::frmbestek& w = open(forms);
+        tarnok::frmbestek& w = open();
         w.resize(1400, 600);
         w.formresize();
         QApplication::processEvents();
+        run("gcStatehandler.execute2('bestek.invoegenregistratieformulieren')");
+        for (const char* form : {"70", "47", "62", "10"}) {
+            stand_on(w, form_rec(w, form));
+            press(w, Qt::Key_Insert, Qt::ControlModifier);
+            press(w, Qt::Key_Escape);
+        }
+        stand_on(w, form_rec(w, "10100000"));
+        w.content()->gelijk60();
         w.grid_sheet()->zetbasiskolommen();
         w.scope();
         return w;
@@ -91,12 +69,12 @@ TEST_F(form_columns, dates_get_a_four_digit_year_and_the_variation_forms_stay_eq
         const char* field;
         const char* stored;
         bool sisters;
-    } cases[] = {{"10000100", "regdatum", "15-03-12", "regdatum1", "15-03-2012", true},
-                 {"10000200", "regdatum", "01-04-2011", "regdatum1", "01-04-2011", true},
+    } cases[] = {{"10100000", "regdatum", "15-03-12", "regdatum1", "15-03-2012", true},
+                 {"10100010", "regdatum", "01-04-2011", "regdatum1", "01-04-2011", true},
                  {"70 001", "regdatum", "03-04-13", "regdatum1", "03-04-2013", false},
                  {"70 001", "regdatum2", "01-02-13", "regdatum2", "01-02-2013", false},
-                 {"47000100", "regdatum", "05-06-14", "regdatum1", "05-06-2014", false},
-                 {"47000100", "regdatum2", "07-08-2015", "regdatum2", "07-08-2015", false}};
+                 {"47000001", "regdatum", "05-06-14", "regdatum1", "05-06-2014", false},
+                 {"47000001", "regdatum2", "07-08-2015", "regdatum2", "07-08-2015", false}};
     for (const auto& c : cases) {
         const long rec = form_rec(w, c.key);
         stand_on(w, rec);
@@ -124,7 +102,7 @@ TEST_F(form_columns, dates_get_a_four_digit_year_and_the_variation_forms_stay_eq
 TEST_F(form_columns, groundwater_quantities_and_period_are_kept_as_text)
 {
     tarnok::frmbestek& w = open_forms();
-    const long rec = form_rec(w, "62000100");
+    const long rec = form_rec(w, "62000001");
     const struct
     {
         const char* id;
@@ -134,6 +112,8 @@ TEST_F(form_columns, groundwater_quantities_and_period_are_kept_as_text)
         const char* drawn;
     } cases[] = {{"regonttrekking", "12,5", "regdatum1", "12.50", "12,50"},
                  {"reginfiltratie", "3", "regdatum2", "3.00", "3,00"},
+                 {"regjaar", "2011", "jaarmaand", "2011", "2011"},
+                 {"regweek", "07", "jaarmaand", "201107", "07"},
                  {"regjaar", "2012", "jaarmaand", "201207", "2012"},
                  {"regweek", "5", "jaarmaand", "20125", "5"},
                  {"regjaar", "2013", "jaarmaand", "20135", "2013"}};
@@ -161,7 +141,7 @@ TEST_F(form_columns, a_drawing_and_a_handover_keep_their_numbers_letters_and_cha
     } cases[] = {{"70 001", "regtekeningnr", "T100A200B300C", "postext"},
                  {"70 001", "regletter", "B", "jaarmaand"},
                  {"70 001", "regwijzig", "nieuwe kolk", "regtekst"},
-                 {"47000100", "reggfsnummer", "GFS123", "jaarmaand"}};
+                 {"47000001", "reggfsnummer", "GFS123", "jaarmaand"}};
     for (const auto& c : cases) {
         const long rec = form_rec(w, c.key);
         stand_on(w, rec);
@@ -174,13 +154,13 @@ TEST_F(form_columns, a_drawing_and_a_handover_keep_their_numbers_letters_and_cha
     }
     EXPECT_EQ(text_of(w, form_rec(w, "70 001"), "indicatief"), "70 001")
         << "the drawing keeps its key";
-    EXPECT_EQ(text_of(w, form_rec(w, "47000100"), "indicatief"), "47000100");
+    EXPECT_EQ(text_of(w, form_rec(w, "47000001"), "indicatief"), "47000001");
     for (const auto& [form, id] :
          {std::pair{"70", "regletter"}, std::pair{"47", "reggfsnummer"}}) {
         stand_on(w, form_rec(w, form));
         EXPECT_FALSE(may_edit(w, id)) << "the title row of form " << form;
     }
-    EXPECT_EQ(entries(w, "10"), (std::vector<std::string>{"000100", "000200"}));
+    EXPECT_EQ(entries(w, "10"), (std::vector<std::string>{"100000", "100010"}));
 }
 
 // Renumbering gives the entry's rows the new key in all three forms; a number that reads
@@ -195,10 +175,10 @@ TEST_F(form_columns, an_entry_is_renumbered_in_all_three_forms_but_never_onto_an
         const char* typed;
         bool refused;
         std::vector<std::string> after;
-    } cases[] = {{"15000100", "1234", false, {"000200", "123400"}},
-                 {"15123400", "0", false, {"000200", "123400"}},
-                 {"15123400", "0002", true, {"000200", "123400"}},
-                 {"20000200", "777777", false, {"123400", "777777"}}};
+    } cases[] = {{"15100000", "1234", false, {"100010", "123400"}},
+                 {"15123400", "0", false, {"100010", "123400"}},
+                 {"15123400", "10001", true, {"100010", "123400"}},
+                 {"20100010", "777777", false, {"123400", "777777"}}};
     for (const auto& c : cases) {
         prompts_.questions.clear();
         if (c.refused) prompts_.answer(ui::button::ok);
@@ -223,12 +203,12 @@ TEST_F(form_columns, an_entry_is_renumbered_in_all_three_forms_but_never_onto_an
 TEST_F(form_columns, undoing_a_renumbering_restores_all_three_forms)
 {
     tarnok::frmbestek& w = open_forms();
-    stand_on(w, form_rec(w, "15000100"));
+    stand_on(w, form_rec(w, "15100000"));
     enter(w, "postnr", "1234");
-    ASSERT_EQ(entries(w, "10"), (std::vector<std::string>{"000200", "123400"}));
+    ASSERT_EQ(entries(w, "10"), (std::vector<std::string>{"100010", "123400"}));
     run("gcStatehandler.execute2('undo.maakongedaan')");
     for (const char* form : {"10", "15", "20"})
-        EXPECT_EQ(entries(w, form), (std::vector<std::string>{"000100", "000200"})) << form;
+        EXPECT_EQ(entries(w, form), (std::vector<std::string>{"100000", "100010"})) << form;
 }
 
 } // namespace

@@ -168,14 +168,7 @@ TEST_F(line_figures, cost_figures_scan_the_item_or_show_the_line)
     const long main = new_item(w, "010010", "10");
     type_at(w, drop_tariff(w, main, "T100"), "posthoeveelheid", "2");
     // Plan rows between the item's lines and its sub-item's: no costs, no end.
-    for (const char* position : {"KP", "VG"})
-        add_row(table(w), {{"bestekdeel", txt("23")},
-                           {"indicatief", txt(std::string("010010") + position)},
-                           {"regelnr", xbase::value(1.0)},
-                           {"hoofdcode", txt("1")},
-                           {"wpakket", txt("1")},
-                           {"hoeveelhd", xbase::value(3.0)},
-                           {"tekst", txt("planregel")}});
+    add_plan_rows(w, "010010");
     type_at(w, drop_tariff(w, new_item(w, "010011", "5"), "T200"), "posthoeveelheid", "1");
     const long by_hours = drop_tariff(w, new_item(w, "010020", ""), "T100");
     type_at(w, by_hours, "posthvrtarief", "4");

@@ -4,65 +4,39 @@
 
 #include "calculation_window.h"
 
+#include "plans/plans.h"
+
 #include <gtest/gtest.h>
 
 namespace {
 
 using namespace calculation_test;
-using fdef = xbase::field_def;
-using ftype = xbase::field_type;
 
 class plan_columns : public calculation_window
 {
 protected:
-    static void plan_fields(xbase::table& t)
-    {
-        for (const fdef& f :
-             {fdef{"kpactie", ftype::character, 5}, fdef{"kptijdstip", ftype::character, 50},
-              fdef{"kpfreq", ftype::character, 25}, fdef{"kpverslag", ftype::character, 25},
-              fdef{"kpartikel", ftype::character, 30}, fdef{"kpafwijk", ftype::character, 10},
-              fdef{"kphandel", ftype::character, 30}, fdef{"kpopmerk", ftype::character, 50},
-              fdef{"kpklaar", ftype::logical}, fdef{"kpcontrole", ftype::logical},
-              fdef{"kpuser", ftype::character, 25}, fdef{"kpdatum", ftype::character, 10}})
-            if (!t.has_field(f.name)) t.add_field(f);
-    }
-    // Item 010010 with a point of two rows and a safety risk of five rows, and a general
-    // point under 000000.
-    static void rows(xbase::table& t)
-    {
-        plan_fields(t);
-        add_item(t, "010010", 10);
-        for (double line : {1.0, 2.0})
-            add_row(t, {{"bestekdeel", txt("23")},
-                        {"indicatief", txt("010010KP")},
-                        {"regelnr", xbase::value(line)},
-                        {"hoofdcode", txt("1")},
-                        {"wpakket", txt("1")},
-                        {"kpopmerk", txt(line == 1 ? "eerste" : "tweede")},
-                        {"tekst", txt("keuring")},
-                        {"tekstrtf", txt("keuring")}});
-        add_row(t, {{"bestekdeel", txt("23")},
-                    {"indicatief", txt("000000KP")},
-                    {"regelnr", xbase::value(1.0)},
-                    {"hoofdcode", txt("1")},
-                    {"wpakket", txt("1")},
-                    {"tekst", txt("algemeen")},
-                    {"tekstrtf", txt("algemeen")}});
-        for (int code = 1; code <= 6; ++code)
-            add_row(t, {{"bestekdeel", txt("23")},
-                        {"indicatief", txt("010010VG")},
-                        {"regelnr", xbase::value(1.0)},
-                        {"hoofdcode", txt(std::to_string(code))},
-                        {"wpakket", txt("1")},
-                        {"tekst", txt("risico")},
-                        {"tekstrtf", txt("risico")}});
-    }
+    // Item 010010 from the new-item command with its quantity typed; the inspection plan
+    // made by its command from the sample's master tables (general points under 000000),
+    // a point added to the item by Ctrl+Insert on its text row and its number typed, and a
+    // design-phase risk added to the item by the safety plan's command.
     tarnok::frmbestek& open_module(const std::string& module)
     {
-        tarnok::frmbestek& w = open(rows);
+        tarnok::frmbestek& w = open();
         w.resize(2400, 600);
         w.formresize();
         QApplication::processEvents();
+        into_estimate(w, "postnr;posttekst;posthoeveelheid;");
+        new_item(w, "010010", "10");
+        auto& plan = dynamic_cast<tarnok::plans&>(*w.content());
+        EXPECT_TRUE(plan.invoegenkeuringsplan(1));
+        stand_on(w, row_of(w, "01001000", 1));
+        press(w, Qt::Key_Insert, Qt::ControlModifier);
+        type(w, "3");
+        press(w, Qt::Key_Return);
+        EXPECT_GT(row_of(w, "010010KP", 1), 0) << "the item's point";
+        w.mychangefoldmode("VGPL");
+        stand_on(w, row_of(w, "01001000", 1));
+        plan.addvgplanregel();
         w.mychangefoldmode(module);
         w.window_locals().breedtetekstkolom = 3;
         w.grid_sheet()->zetbasiskolommen();
@@ -78,10 +52,10 @@ protected:
     }
 };
 
-TEST_F(plan_columns, a_points_texts_are_typed_on_its_first_row_only)
+TEST_F(plan_columns, a_points_texts_are_typed_and_kept_on_its_row)
 {
     tarnok::frmbestek& w = open_module("KEUR");
-    const long first = row_of(w, "010010KP", 1), second = row_of(w, "010010KP", 2);
+    const long first = row_of(w, "010010KP", 1);
     const struct
     {
         const char* id;
@@ -100,11 +74,7 @@ TEST_F(plan_columns, a_points_texts_are_typed_on_its_first_row_only)
         EXPECT_EQ(last_step(w), "Intypen") << c.id;
         stand_on(w, first);
         EXPECT_EQ(shown(w, c.id), c.stored) << c.id;
-        stand_on(w, second);
-        EXPECT_FALSE(may_edit(w, c.id)) << c.id << " on the point's second row";
     }
-    stand_on(w, second);
-    EXPECT_EQ(shown(w, "kpopmerking"), "") << "the second row's own remark is not drawn";
 }
 
 TEST_F(plan_columns, the_actor_list_offers_d_a_only_under_an_item)
@@ -142,11 +112,11 @@ TEST_F(plan_columns, the_actor_list_offers_d_a_only_under_an_item)
 // Frequency and reporting offer their master table's codes or take a text of their own.
 TEST_F(plan_columns, frequency_and_reporting_take_a_code_or_a_typed_text)
 {
+    // The sample's code tables, as the program's start opens them.
+    xbase::open_options ro;
+    ro.read_only = true;
     for (const char* alias : {"planfreq", "planvers"})
-        own_master(alias, alias,
-                   {fdef{"code", ftype::character, 5}, fdef{"omschr", ftype::character, 40}},
-                   {{{"code", txt("W")}, {"omschr", txt("wekelijks")}},
-                    {{"code", txt("D")}, {"omschr", txt("dagelijks, bij regen")}}});
+        app_->session().open(fs::path(SAMPLE_DATA_DIR) / (std::string(alias) + ".dbf"), alias, ro);
     tarnok::frmbestek& w = open_module("KEUR");
     const long rec = row_of(w, "010010KP", 1);
     const struct
@@ -156,9 +126,9 @@ TEST_F(plan_columns, frequency_and_reporting_take_a_code_or_a_typed_text)
         const char* chosen; // an entry's label, or nullptr to type `typed`
         const char* typed;
         const char* stored;
-    } cases[] = {{"kpfrequentie", "kpfreq", "D  dagelijks  bij regen", "", "D"},
+    } cases[] = {{"kpfrequentie", "kpfreq", "D  Dagelijks", "", "D"},
                  {"kpfrequentie", "kpfreq", nullptr, "na elke laag  ", "na elke laag"},
-                 {"kpverslaglegging", "kpverslag", "W  wekelijks", "", "W"}};
+                 {"kpverslaglegging", "kpverslag", "W  Weekrapport", "", "W"}};
     for (const auto& c : cases) {
         stand_on(w, rec);
         QComboBox* list = list_over(w, c.id, rec);
@@ -186,7 +156,7 @@ TEST_F(plan_columns, a_risk_rows_kind_is_named_by_its_main_code_and_locked)
         const char* code;
         const char* kind;
     } cases[] = {{"1", "Risico"},         {"2", "Maatregel"}, {"3", "Verantwoordelijke"},
-                 {"4", "Overleggen met"}, {"5", "Opmerking"}, {"6", ""}};
+                 {"4", "Overleggen met"}, {"5", "Opmerking"}};
     for (const auto& c : cases) {
         stand_on(w, row_of(w, "010010VG", 1, c.code));
         EXPECT_EQ(shown(w, "vgtype"), c.kind) << c.code;

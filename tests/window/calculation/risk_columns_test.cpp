@@ -3,6 +3,7 @@
 // date re-keying all its rows, and the ERP link's activity, description and discipline.
 
 #include "../cost_centre_drop.h"
+#include "../tree_entry_drop.h"
 #include "calculation_window.h"
 
 #include "document/admi_item_records.h"
@@ -27,26 +28,34 @@ protected:
     void SetUp() override
     {
         calculation_window::SetUp();
-        own_master("stanpl50", "stanpl",
-                   {fdef{"indexcode", ftype::character, 4}, fdef{"kort", ftype::character, 10},
-                    fdef{"lang", ftype::character, 40}},
-                   {{{"indexcode", txt("12")}, {"kort", txt("Asfalt")}, {"lang", txt("Asfalt")}},
-                    {{"indexcode", txt("15")}, {"kort", txt("Staal")}, {"lang", txt("Staal")}}});
+        // The sample's working table of price-index codes, as the program's start opens it.
+        xbase::open_options ro;
+        ro.read_only = true;
+        app_->session().open(fs::path(SAMPLE_DATA_DIR) / "stanpl50.dbf", "stanpl", ro);
     }
-    static void items(xbase::table& t)
+    // The risk settlement's fields, which this document's template lacks.
+    static void risk_fields(xbase::table& t)
     {
         add_fields(t,
                    {fdef{"rrdatum", ftype::character, 10}, fdef{"rrproduct", ftype::character, 4},
                     fdef{"rrbedrag", ftype::numeric, 10, 2}});
-        add_item(t, "010010", 10);
-        add_line(t, "010010", "T100", "", "", {{"rrproduct", txt("15")}});
-        add_line(t, "010010", "", "W100", "W");
-        add_item(t, "010020", 5);
-        add_item(t, "919990", 1);
+    }
+    // Items 010010 (with T100 and the package W100 dragged onto it), 010020 and the
+    // settlement item 919990 from the new-item command, their quantities typed.
+    void items(tarnok::frmbestek& w)
+    {
+        into_estimate(w, "postnr;posttekst;posthoeveelheid;");
+        const long item = new_item(w, "010010", "10");
+        drop_tariff(w, item, "T100");
+        stand_on(w, item);
+        window_test::drop_tree_entry(w, app_->global.get(), "W100", "01", y_of(w, item));
+        new_item(w, "010020", "5");
+        new_item(w, "919990", "1");
     }
     tarnok::frmbestek& open_risk(bool framework)
     {
-        tarnok::frmbestek& w = open(items);
+        tarnok::frmbestek& w = open(risk_fields);
+        items(w);
         w.resize(1400, 600);
         w.formresize();
         QApplication::processEvents();
@@ -104,7 +113,7 @@ TEST_F(risk_columns, per_item_product_and_amount_live_in_the_item_record)
     QComboBox* list = list_over(w, "rrproduct", item);
     ASSERT_NE(list, nullptr);
     choose(*list, "asfalt");
-    EXPECT_EQ(*agreement(w, "010010"), "12  " + std::string(8, ' ') + "1234.50");
+    EXPECT_EQ(*agreement(w, "010010"), "10  " + std::string(8, ' ') + "1234.50");
     EXPECT_EQ(w.journal()->undonummer, steps) << "no undo step";
     stand_on(w, item);
     EXPECT_EQ(shown(w, "rrproduct"), "asfalt");
@@ -139,7 +148,13 @@ TEST_F(risk_columns, with_the_framework_arrangement_the_lines_hold_product_amoun
     const long package = row_of(w, "010010CC", 1, "");
     const long item = row_of(w, "01001000", 1);
     stand_on(w, line);
-    EXPECT_EQ(shown(w, "rrproduct"), "staal");
+    EXPECT_EQ(shown(w, "rrproduct"), "") << "no product yet";
+    QComboBox* list = list_over(w, "rrproduct", line);
+    ASSERT_NE(list, nullptr);
+    choose(*list, "betonstaal");
+    EXPECT_EQ(text_of(w, line, "rrproduct"), "03");
+    stand_on(w, line);
+    EXPECT_EQ(shown(w, "rrproduct"), "betonstaal");
     EXPECT_TRUE(may_edit(w, "rrproductbedrag"));
     EXPECT_FALSE(may_edit(w, "rrdatum")) << "no date on a calculation line";
     enter(w, "rrproductbedrag", "99,95");
@@ -380,19 +395,34 @@ TEST_F(claim_dates, a_claims_vat_code_is_chosen_on_its_text_row)
 class customer_columns : public calculation_window
 {
 protected:
-    static void items(xbase::table& t)
+    // The window in the estimate with the ERP link's columns (the document gets their
+    // fields as it opens with the link on): item 010010 with T100, its discipline typed,
+    // and the package W100 dragged onto it, and items 950010 and 910010, all from the
+    // new-item command.
+    tarnok::frmbestek& open_items(const std::string& columns)
     {
-        add_fields(t,
-                   {fdef{"sapbo", ftype::character, 2}, fdef{"sapactiv", ftype::character, 4},
-                    fdef{"saptekst", ftype::character, 40}, fdef{"sapdisp", ftype::character, 30},
-                    fdef{"artikelnr", ftype::character, 22},
-                    fdef{"contractnr", ftype::character, 22}});
-        add_item(t, "010010", 10);
-        add_line(t, "010010", "T100", "", "",
-                 {{"sapdisp", txt("Civiel")}, {"artikelnr", txt("ART-1")}});
-        add_line(t, "010010", "", "W100", "W");
-        add_item(t, "950010", 1);
-        add_item(t, "910010", 1);
+        tarnok::frmbestek& w = open_calc({}, "postnr;posttekst;posthoeveelheid;postsapdisp;");
+        const long item = new_item(w, "010010", "10");
+        type_at(w, drop_tariff(w, item, "T100"), "postsapdisp", "Civiel");
+        stand_on(w, item);
+        window_test::drop_tree_entry(w, app_->global.get(), "W100", "01", y_of(w, item));
+        new_item(w, "950010", "1");
+        new_item(w, "910010", "1");
+        into_estimate(w, columns);
+        return w;
+    }
+    // Fields of the element `number` that only the ERP system's import writes; the element
+    // window has none of them.
+    void erp_fields(const std::string& number, const field_values& fields)
+    {
+        for (tari_->go_top(); !tari_->eof(); tari_->skip())
+            if (text::alltrim(tari_->get("nummer").as_string()) == number) {
+                for (const auto& [name, v] : fields)
+                    tari_->set(name, v);
+                tari_->flush();
+                return;
+            }
+        ADD_FAILURE() << "no element " << number;
     }
 };
 
@@ -402,13 +432,14 @@ TEST_F(customer_columns, the_activity_sets_or_clears_its_description)
 {
     tari_->add_field({"sapactiv", ftype::character, 4});
     tari_->add_field({"saptekst", ftype::character, 40});
-    add_element("00", "E1", "grondwerk", "m3", 1,
-                {{"sapactiv", txt("1234")}, {"saptekst", txt("Grondwerk")}});
-    add_element("00", "E2", "tweede", "m3", 1,
-                {{"sapactiv", txt("1234")}, {"saptekst", txt("Tweede")}});
+    enter_elements(0, "00",
+                   {{"E1", {{"opmerking", "grondwerk"}, {"eenheid_c", "m3"}, {"bedragex", "1"}}},
+                    {"E2", {{"opmerking", "tweede"}, {"eenheid_c", "m3"}, {"bedragex", "1"}}}});
+    erp_fields("E1", {{"sapactiv", txt("1234")}, {"saptekst", txt("Grondwerk")}});
+    erp_fields("E2", {{"sapactiv", txt("1234")}, {"saptekst", txt("Tweede")}});
     app_->global->issap = true;
     tarnok::frmbestek& w =
-        open_calc(items, "postnr;posttekst;postsapbo;postsapactiv;postsaptekst;postsapdisp;");
+        open_items("postnr;posttekst;postsapbo;postsapactiv;postsaptekst;postsapdisp;");
     const long line = row_of(w, "010010CC", 1, "T100");
     const struct
     {
@@ -440,7 +471,7 @@ TEST_F(customer_columns, the_activity_sets_or_clears_its_description)
 TEST_F(customer_columns, an_empty_discipline_is_refused_and_the_old_one_stays)
 {
     app_->global->issap = true;
-    tarnok::frmbestek& w = open_calc(items, "postnr;posttekst;postsapactiv;postsapdisp;");
+    tarnok::frmbestek& w = open_items("postnr;posttekst;postsapactiv;postsapdisp;");
     const long line = row_of(w, "010010CC", 1, "T100");
     prompts_.answer(ui::button::ok);
     stand_on(w, line);
@@ -465,7 +496,8 @@ TEST_F(customer_columns, the_company_unit_opens_on_items_below_9_and_from_95)
 {
     app_->global->issap = true;
     app_->global->isvorda = true;
-    tarnok::frmbestek& w = open_calc(items, "postnr;posttekst;postsapbo;postartikelnr;");
+    erp_fields("T100", {{"artikelnr", txt("ART-1")}});
+    tarnok::frmbestek& w = open_items("postnr;posttekst;postsapbo;postartikelnr;");
     const struct
     {
         const char* key;
