@@ -11,6 +11,7 @@
 #include "document/document_table.h"
 #include "document/explorer_pickers.h"
 #include "document/properties_general.h"
+#include "document/row_plain_text.h"
 #include "window/forms/frmpostnummer.h"
 #include "window/journal/undo.h"
 
@@ -259,6 +260,20 @@ protected:
             .string();
     }
     int heads_ = 0;
+    // `words` typed into the fill-in of the row's catalogue text, right after its brace: the
+    // rest of a catalogue text is not the user's to change.
+    void fill_in(tarnok::frmbestek& w, const std::string& key, double line,
+                 const std::string& words)
+    {
+        go_row(w, "23", key, line);
+        const std::string shown = tarnok::document::row_plain_text(table(w));
+        const auto brace = shown.find('{');
+        ASSERT_NE(brace, std::string::npos) << shown;
+        open_cell(w, w.grid_sheet()->tekstkolom);
+        w.grid().cursor.xpos = int(brace) + 2;
+        type(w, words);
+        w.grid_rtfedit()->flush();
+    }
     // Makes the title row of a provision current, where the user stands: its layout row
     // above it is not one the window shows.
     static void to_provision(xbase::table& t, const std::string& key)
@@ -375,6 +390,8 @@ TEST_F(frmbestek_content_operations, each_operation_changes_its_rows_and_undoes_
         // The empty document it is made from; the part's rows stay as they were.
         const char* templ = "dbstk2010";
         bool rows_kept = false;
+        // What the user typed in the window before.
+        std::function<void(tarnok::frmbestek&)> typed = {};
     };
     auto bestek = [](std::string c) {
         return [c](tarnok::frmbestek& w) { ASSERT_TRUE(w.member("bestek")->run(c)) << c; };
@@ -648,9 +665,22 @@ TEST_F(frmbestek_content_operations, each_operation_changes_its_rows_and_undoes_
          in_step("Bestekspost 220010 omnummeren", "", "",
                  "verwijzingenomnummeren('220010', '220030')"),
          "23",
-         {"01000200 2  0 Zie post 220030. Niet 2200101."},
+         {},
          "Bestekspost 220010 omnummeren",
-         text_rows({{"23", "01000200", 2, "Zie post 220010. Niet 2200101."}})},
+         {},
+         true,
+         false,
+         [this](tarnok::frmbestek& w) {
+             EXPECT_EQ(plain_rows(w, "010001")[1],
+                       "01000100 1 Ontgraven van grond in den droge, volgens tekening {post "
+                       "220030, 2200101}.");
+         },
+         "dbstk2010",
+         false,
+         [this](tarnok::frmbestek& w) {
+             // Within the fill-in's width; the longer number is none of the item's.
+             fill_in(w, "01000100", 1, "post 220010, 2200101");
+         }},
         {"the variation forms made equal to the one edited",
          "60",
          "150001",
@@ -775,8 +805,9 @@ TEST_F(frmbestek_content_operations, each_operation_changes_its_rows_and_undoes_
          "23",
          {},
          "Overschrijf hoofdtekst 220030",
-         item_lines("22003000", "711010", {{0, "Ontgraven"}, {1, "Eigen tekst"}, {5, "Extra"}},
-                    "00"),
+         [](tarnok::bestek_content& c, xbase::table&) {
+             ASSERT_TRUE(c.insertbestekspost("220030", "711010", {}));
+         },
          true,
          false,
          [this](tarnok::frmbestek& w) {
@@ -784,11 +815,17 @@ TEST_F(frmbestek_content_operations, each_operation_changes_its_rows_and_undoes_
              for (const std::string& r : rows_of(w, "23"))
                  if (r.starts_with("220030")) item.push_back(r);
              EXPECT_EQ(item,
-                       (rows{"22003000 0 00 0 Ontgraven",
+                       (rows{"22003000 0 00 0 Ontgraven van proefgrond",
                              "22003000 1 00 0 Ontgraven van grond in den droge, volgens "
                              "tekening {.....}.",
-                             "22003000 2 00 0 Verrekening naar het profiel van ontgraving."}));
-         }},
+                             "22003000 2 00 0 Verrekening naar het profiel van ontgraving.",
+                             "22003010 1 01 0 grondsoort: klei",
+                             "22003020 1 01 0 ontgraven grond in depot zetten binnen het werk"}));
+         },
+         "dbstk2010",
+         false,
+         // The user's own words in the item's fill-in.
+         [this](tarnok::frmbestek& w) { fill_in(w, "22003000", 1, "eigen tekst"); }},
         {"a catalogue item with its first deficodes in a notice, marked new",
          "23",
          "010002100",
@@ -1021,6 +1058,7 @@ TEST_F(frmbestek_content_operations, each_operation_changes_its_rows_and_undoes_
             go_row(w, "23", "22001000", 1);
             w.member("bestek")->run("adddeficodes('x')");
         }
+        if (c.typed) c.typed(w);
         w.journal()->reset();
         go_row(w, c.part, c.code, c.line);
         const auto before = document_snapshot(t);
