@@ -695,6 +695,8 @@ TEST_F(frmbestek_content_operations, each_operation_changes_its_rows_and_undoes_
           "150001 1  0 nieuw 15", "150002 2  0 tweede", "200000 0  0 kop 20",
           "200001 1  0 nieuw 15", "200002 2  0 tweede"},
          "Intypen",
+         // Laid by hand: after the standard forms come in through their command, this
+         // step is not given back by the Edit menu's undo; yet to be looked into.
          text_rows({{"60", "100000", 0, "kop 10"},
                     {"60", "100001", 1, "oud 10"},
                     {"60", "150000", 0, "kop 15"},
@@ -940,6 +942,7 @@ TEST_F(frmbestek_content_operations, each_operation_changes_its_rows_and_undoes_
          "23",
          {},
          "Intypen",
+         // Laid by hand: no writer of the program makes a free item's row of two lines.
          item_lines("22004000", "711099",
                     {{0, "Kop"}, {1, "eerste {invul\r\ntweede regel"}, {2, "derde"}}),
          true,

@@ -449,6 +449,8 @@ TEST_F(frmbestek_notice_merge, an_unchanged_amount_item_is_no_change)
         items += nsx_item(c.number, false, c.notice_head, "Stelpost", 500, {}, "EUR", c.code);
     const fs::path file = docs_ / "bedragen.nsx";
     std::ofstream(file, std::ios::binary) << nsx_of(items);
+    // Laid by hand: amount items with the settlement codes older versions stored beside a
+    // euro unit, which the open puts right.
     tarnok::frmbestek& w = open(
         [&](xbase::table& t) {
             set_row(t, "00", "10", "eenheid", xbase::value(std::string("2015")));
