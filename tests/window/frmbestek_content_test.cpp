@@ -72,11 +72,10 @@ TEST_F(frmbestek_content, the_deficode_commands_show_and_hide_the_current_items_
     go_row(w, "23", "22001000", 1);
     w.member("bestek")->run("adddeficodes('x')");
     // Every content of positions 10 and 20 offered, the chosen first ones marked.
-    EXPECT_EQ(item_rows(w),
-              (std::vector<std::string>{"22001000 00 1", "22001000 00 1", "22001000 00 1",
-                                        "22001010 01 1", "22001010 02 2", "22001010 09 2",
-                                        "22001020 01 1", "22001020 02 2", "22001020 09 2",
-                                        "220010ZZ  0"}));
+    EXPECT_EQ(item_rows(w), (std::vector<std::string>{
+                                "22001000 00 1", "22001000 00 1", "22001000 00 1", "22001010 01 1",
+                                "22001010 02 2", "22001010 09 2", "22001020 01 1", "22001020 02 2",
+                                "22001020 09 2", "220010ZZ  0"}));
     w.member("bestek")->run("postklappen");
     EXPECT_EQ(item_rows(w), chosen_rows);
 }
@@ -212,9 +211,9 @@ protected:
     // the table), written by the settings object's save into the document `bst`. With
     // `kind` the template's type record gives way first, as a new document has none: the
     // save then writes the kind, open items and catalogue year the settings hold.
-    static void save_document_settings(
-        const fs::path& bst, bool kind,
-        const std::function<void(tarnok::locals&, xbase::table&)>& edit)
+    static void
+    save_document_settings(const fs::path& bst, bool kind,
+                           const std::function<void(tarnok::locals&, xbase::table&)>& edit)
     {
         xbase::session s;
         xbase::table& t = s.open(bst, "_soort", {.mode = xbase::open_mode::exclusive});
@@ -288,8 +287,8 @@ protected:
     }
     // Chapter `chapter` of the provisions and below it, each added by the provision command
     // on the title row of the provision given with it.
-    static written_rows
-    provisions_of(std::string chapter, std::vector<std::pair<std::string, int>> below)
+    static written_rows provisions_of(std::string chapter,
+                                      std::vector<std::pair<std::string, int>> below)
     {
         return [=](tarnok::bestek_content& c, xbase::table& t) {
             ASSERT_TRUE(c.insertbepaling(chapter, "Hoofdstuk " + chapter));
@@ -310,9 +309,10 @@ protected:
         document_setup() = default;
         document_setup(kind given) : k(given) {}
         template <class F>
-            requires std::is_invocable_v<F&, tarnok::bestek_content&, xbase::table&>
+        requires std::is_invocable_v<F&, tarnok::bestek_content&, xbase::table&>
         document_setup(F f) : rows(std::move(f))
-        {}
+        {
+        }
     };
     // Opens the fixture document made from `templ`, of the kind `kind` saves, `written`
     // making more rows through the content object. A notice or call-off order opened as a
@@ -334,8 +334,8 @@ protected:
                           std::vector<std::string>(setup.typed.size()));
             }
         });
-        tarnok::frmbestek& w = open_file(
-            app_->global && app_->global->isdirectaccess ? as_direct_table(stem) : doc);
+        tarnok::frmbestek& w =
+            open_file(app_->global && app_->global->isdirectaccess ? as_direct_table(stem) : doc);
         if (reports) {
             EXPECT_EQ(prompts_.answers_left(), 0u) << templ << ": nothing reported";
             EXPECT_NE(prompts_.questions.back().text.find("verwijderd"), std::string::npos);
@@ -420,21 +420,23 @@ TEST_F(frmbestek_content_operations, each_operation_changes_its_rows_and_undoes_
         return out;
     };
     // Item 220010 with every content of its two positions offered, or only its choice.
-    const rows offered{"22001000 0 00 1 Ontgraven van proefgrond",
-                       "22001000 1 00 1 Ontgraven van grond in den droge, volgens tekening {.....}.",
-                       "22001000 2 00 1 Verrekening naar het profiel van ontgraving.",
-                       "22001010 1 01 1 grondsoort: klei",
-                       "22001010 1 02 2 grondsoort: zand",
-                       "22001010 1 09 2 {.....",
-                       "22001020 1 01 1 ontgraven grond in depot zetten binnen het werk",
-                       "22001020 1 02 2 ontgraven grond afvoeren; de grond wordt eigendom van de "
-                       "aannemer",
-                       "22001020 1 09 2 {....."};
-    const rows chosen{"22001000 0 00 0 Ontgraven van proefgrond",
-                      "22001000 1 00 0 Ontgraven van grond in den droge, volgens tekening {.....}.",
-                      "22001000 2 00 0 Verrekening naar het profiel van ontgraving.",
-                      "22001010 1 01 0 grondsoort: klei",
-                      "22001020 1 01 0 ontgraven grond in depot zetten binnen het werk"};
+    const rows offered{
+        "22001000 0 00 1 Ontgraven van proefgrond",
+        "22001000 1 00 1 Ontgraven van grond in den droge, volgens tekening {.....}.",
+        "22001000 2 00 1 Verrekening naar het profiel van ontgraving.",
+        "22001010 1 01 1 grondsoort: klei",
+        "22001010 1 02 2 grondsoort: zand",
+        "22001010 1 09 2 {.....",
+        "22001020 1 01 1 ontgraven grond in depot zetten binnen het werk",
+        "22001020 1 02 2 ontgraven grond afvoeren; de grond wordt eigendom van de "
+        "aannemer",
+        "22001020 1 09 2 {....."};
+    const rows chosen{
+        "22001000 0 00 0 Ontgraven van proefgrond",
+        "22001000 1 00 0 Ontgraven van grond in den droge, volgens tekening {.....}.",
+        "22001000 2 00 0 Verrekening naar het profiel van ontgraving.",
+        "22001010 1 01 0 grondsoort: klei",
+        "22001020 1 01 0 ontgraven grond in depot zetten binnen het werk"};
     // As the explorer's drop, the main-code column and the renumbering call them: in a
     // step their caller opened.
     auto in_step = [](std::string caption, std::string action, std::string number, std::string c) {
@@ -1170,29 +1172,54 @@ TEST_F(frmbestek_content_operations, each_refusal_says_why_and_leaves_nothing)
              for (int n = 2; n <= 99; ++n)
                  c.insertparagraaf("05");
          }},
-        {"a clause without an article", "30", "05010000", 0, "bestek.insertbepaling(4)",
-         "U moet eerst een artikel invoegen", "Toevoegen", nullptr, "",
-         provisions_of("05", {{"05000000", 2}}), "dbstk2010", {}, on_title("05010000")},
-        {"an article in a heading paragraph", "30", "01100000", 0, "bestek.insertbepaling(3)",
+        {"a clause without an article",
+         "30",
+         "05010000",
+         0,
+         "bestek.insertbepaling(4)",
+         "U moet eerst een artikel invoegen",
+         "Toevoegen",
+         nullptr,
+         "",
+         provisions_of("05", {{"05000000", 2}}),
+         "dbstk2010",
+         {},
+         on_title("05010000")},
+        {"an article in a heading paragraph",
+         "30",
+         "01100000",
+         0,
+         "bestek.insertbepaling(3)",
          "De 0 op de 4e positie mag alleen worden gebruikt\rvoor tussenkopjes. U moet eerst een "
          "paragraaf invoegen\reindigend op een cijfer tussen de 1 en de 7",
-         "Toevoegen", nullptr, "",
+         "Toevoegen",
+         nullptr,
+         "",
          // Only chapter 01 numbers its paragraphs on to 10, the first heading paragraph.
-         provisions_of("01", [] {
-             std::vector<std::pair<std::string, int>> below{{"01000000", 2}};
-             for (int p = 1; p <= 9; ++p)
-                 below.emplace_back("010" + std::to_string(p) + "0000", 2);
-             return below;
-         }()),
+         provisions_of("01",
+                       [] {
+                           std::vector<std::pair<std::string, int>> below{{"01000000", 2}};
+                           for (int p = 1; p <= 9; ++p)
+                               below.emplace_back("010" + std::to_string(p) + "0000", 2);
+                           return below;
+                       }()),
          "dbstk2010",
          {},
          on_title("01100000")},
         {"a paragraph outside the provisions", "23", "01000100", 1, "bestek.insertbepaling(2)",
          "U moet eerst een hoofdstuk invoegen", "Toevoegen"},
-        {"a paragraph past 0203 in chapter 02", "30", "02030000", 0, "bestek.insertbepaling(2)",
+        {"a paragraph past 0203 in chapter 02",
+         "30",
+         "02030000",
+         0,
+         "bestek.insertbepaling(2)",
          "In hoofstuk 2 van de bepalingen kunnen\rgeen paragrafen meer worden toegevoegd.",
-         "Toevoegen", nullptr, "",
-         provisions_of("02", {{"02000000", 2}, {"02010000", 2}, {"02020000", 2}}), "dbstk2010", {},
+         "Toevoegen",
+         nullptr,
+         "",
+         provisions_of("02", {{"02000000", 2}, {"02010000", 2}, {"02020000", 2}}),
+         "dbstk2010",
+         {},
          on_title("02030000")},
         {"a euro item in a framework agreement", "23", "01000200", 1,
          "bestek.insertbestekspost('930010', '711010', '')", euro, "Eenheid wijzigen", nullptr, "",
@@ -1219,16 +1246,34 @@ TEST_F(frmbestek_content_operations, each_refusal_says_why_and_leaves_nothing)
          {},
          "dnota",
          head("dnota")},
-        {"an open notice of 2015, a head without open items", "23", "010001100", 1,
+        {"an open notice of 2015, a head without open items",
+         "23",
+         "010001100",
+         1,
          "bestek.controlehoofdbestek",
          "Dit is geen raamovereenkomst.\rDeze nota van inlichtingen kan alleen bij een "
          "raamovereenkomst horen.",
-         "Aanmaken bestek", nullptr, "", {}, "dnota", head("dbstk2015"), open_notice(2015)},
-        {"an open notice of 2010, a head without open items", "23", "010001100", 1,
+         "Aanmaken bestek",
+         nullptr,
+         "",
+         {},
+         "dnota",
+         head("dbstk2015"),
+         open_notice(2015)},
+        {"an open notice of 2010, a head without open items",
+         "23",
+         "010001100",
+         1,
          "bestek.controlehoofdbestek",
          "Dit is geen overeenkomst met open posten.\rDeze nota van inlichtingen kan alleen bij "
          "een overeenkomst met open posten horen.",
-         "Aanmaken bestek", nullptr, "", {}, "dnota", head("dbstk2010"), open_notice(2010)},
+         "Aanmaken bestek",
+         nullptr,
+         "",
+         {},
+         "dnota",
+         head("dbstk2010"),
+         open_notice(2010)},
         {"a closed notice, a head with open items",
          "23",
          "010001100",

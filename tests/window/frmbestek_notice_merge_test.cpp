@@ -91,11 +91,12 @@ std::string nsx_item(const std::string& number, bool was, const std::string& hea
                      const std::string& code = "220101")
 {
     return std::string("<dl22.bpost.6cijfer.0 wijzigingspost=\"") + (was ? "ja" : "nee") +
-           "\"><dl22.bpost.nr6.0>" + number + "</dl22.bpost.nr6.0><dl22.hoofdcode><werkcategorie.nr>" +
-           code.substr(0, 2) + "</werkcategorie.nr><subwerkcategorie.nr>" + code.substr(2, 2) +
+           "\"><dl22.bpost.nr6.0>" + number +
+           "</dl22.bpost.nr6.0><dl22.hoofdcode><werkcategorie.nr>" + code.substr(0, 2) +
+           "</werkcategorie.nr><subwerkcategorie.nr>" + code.substr(2, 2) +
            "</subwerkcategorie.nr><hoofdcode.volgnr>" + code.substr(4, 2) +
-           "</hoofdcode.volgnr></dl22.hoofdcode><romptekst>" +
-           head + "</romptekst><dl22.eenheid.res.verpl>" + unit +
+           "</hoofdcode.volgnr></dl22.hoofdcode><romptekst>" + head +
+           "</romptekst><dl22.eenheid.res.verpl>" + unit +
            "</dl22.eenheid.res.verpl><dl22.hoev.res.verpl kenmerk=\"" + mark + "\">" +
            std::to_string(quantity) +
            "</dl22.hoev.res.verpl><hoofdcode.hoofdtekst><alinea.hoofdcode>" + text +
@@ -259,67 +260,32 @@ TEST_F(frmbestek_notice_merge, a_notice_is_read_by_the_raw_reader_of_the_catalog
         int year;
         const char* name;
         std::string filter; // the dialog's first filter
-        // The rows afterwards.
-        std::vector<std::string> rows;
+        // The rows afterwards of item 010003, which the notice leaves alone, and of the
+        // items 010010 to 010020.
+        std::vector<std::string> untouched, items;
     };
+    const std::string head = "Ontgraven van proefgrond";
+    const std::string line = "Ontgraven van grond in den droge, volgens tekening {.....}.";
+    const std::string last = "Verrekening naar het profiel van ontgraving.";
+    const std::string depot = "ontgraven grond in depot zetten binnen het werk";
     const year_case cases[] = {
-        {2005, "nota.nsu", "*.BST;*.NSU", {
-                               "05:01 0 ",
-                               "05:01000000 0 ",
-                               "05:01000000 1 ",
-                               "21:01 0 ",
-                               "21:01000000 0 ",
-                               "21:01000000 1 ",
-                               "23:01000100 0 Grondwerk",
-                               "23:01000100 1 Grondwerk nieuw",
-                               "23:01000300 0 Kop C",
-                               "23:01000300 1 Tekst C",
-                               "23:01000400 0 Nieuwe post",
-                               "23:01000400 1 Nieuwe post",
-                               "23:01001000 0 Zand",
-                               "23:01001000 1 Zand",
-                               "23:01001010 1 leem",
-                               "23:01001100 0 Zand",
-                               "23:01001100 1 Zand",
-                               "23:01002000 0 Kade",
-                               "23:01002000 1 Kade",
-                               "23:01002000 2 tweede regel",
-                           }},
+        {2005,
+         "nota.nsu",
+         "*.BST;*.NSU",
+         {"23:01000300 0 Kop C", "23:01000300 1 Tekst C"},
+         {"23:01001000 0 Zand", "23:01001000 1 Zand", "23:01001010 1 leem", "23:01001100 0 Zand",
+          "23:01001100 1 Zand", "23:01002000 0 Kade", "23:01002000 1 Kade",
+          "23:01002000 2 tweede regel"}},
         {2015,
          "nota.nsx",
          "*.BST;*.NSX",
-         {
-             "05:01 0 ",
-             "05:01000000 0 ",
-             "05:01000000 1 ",
-             "21:01 0 ",
-             "21:01000000 0 ",
-             "21:01000000 1 ",
-             "23:01000100 0 Grondwerk",
-             "23:01000100 1 Grondwerk nieuw",
-             "23:01000300 0 Ontgraven van proefgrond",
-             "23:01000300 1 Ontgraven van grond in den droge, volgens tekening {.....}.",
-             "23:01000300 2 Verrekening naar het profiel van ontgraving.",
-             "23:01000310 1 grondsoort: klei",
-             "23:01000320 1 ontgraven grond in depot zetten binnen het werk",
-             "23:01000400 0 Nieuwe post",
-             "23:01000400 1 Nieuwe post",
-             "23:01001000 0 Ontgraven van proefgrond",
-             "23:01001000 1 Ontgraven van grond in den droge, volgens tekening {.....}.",
-             "23:01001000 2 Verrekening naar het profiel van ontgraving.",
-             "23:01001010 1 leem",
-             "23:01001020 1 ontgraven grond in depot zetten binnen het werk",
-             "23:01001100 0 Ontgraven van proefgrond",
-             "23:01001100 1 Ontgraven van grond in den droge, volgens tekening {.....}.",
-             "23:01001100 2 Verrekening naar het profiel van ontgraving.",
-             "23:01001110 1 grondsoort: klei",
-             "23:01001120 1 ontgraven grond in depot zetten binnen het werk",
-             "23:01002000 0 Ontgraven van proefgrond",
-             "23:01002000 1 Ontgraven van grond in den droge, volgens tekening {.....}.",
-             "23:01002000 2 Verrekening naar het profiel van ontgraving.",
-             "23:01002010 1 grondsoort: klei",
-             "23:01002020 1 ontgraven grond in depot zetten binnen het werk",
-         }},
+         {"23:01000300 0 " + head, "23:01000300 1 " + line, "23:01000300 2 " + last,
+          "23:01000310 1 grondsoort: klei", "23:01000320 1 " + depot},
+         {"23:01001000 0 " + head, "23:01001000 1 " + line, "23:01001000 2 " + last,
+          "23:01001010 1 leem", "23:01001020 1 " + depot, "23:01001100 0 " + head,
+          "23:01001100 1 " + line, "23:01001100 2 " + last, "23:01001110 1 grondsoort: klei",
+          "23:01001120 1 " + depot, "23:01002000 0 " + head, "23:01002000 1 " + line,
+          "23:01002000 2 " + last, "23:01002010 1 grondsoort: klei", "23:01002020 1 " + depot}},
     };
     for (const year_case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -344,7 +310,19 @@ TEST_F(frmbestek_notice_merge, a_notice_is_read_by_the_raw_reader_of_the_catalog
         ASSERT_FALSE(prompts_.file_requests[0].filters.empty());
         EXPECT_EQ(prompts_.file_requests[0].filters[0].second, c.filter);
 
-        EXPECT_EQ(rows(w), c.rows);
+        std::vector<std::string> expected{"05:01 0 ",
+                                          "05:01000000 0 ",
+                                          "05:01000000 1 ",
+                                          "21:01 0 ",
+                                          "21:01000000 0 ",
+                                          "21:01000000 1 ",
+                                          "23:01000100 0 Grondwerk",
+                                          "23:01000100 1 Grondwerk nieuw"};
+        expected.insert(expected.end(), c.untouched.begin(), c.untouched.end());
+        expected.insert(expected.end(),
+                        {"23:01000400 0 Nieuwe post", "23:01000400 1 Nieuwe post"});
+        expected.insert(expected.end(), c.items.begin(), c.items.end());
+        EXPECT_EQ(rows(w), expected);
         // 010001 is of another main code in the notice: all its rows go for the notice's. 010010
         // keeps its head and text line, only its deficode is taken; of 010020 the head and
         // text line are replaced, its second line stays.
