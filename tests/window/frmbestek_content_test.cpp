@@ -469,13 +469,6 @@ TEST_F(frmbestek_content_operations, each_operation_changes_its_rows_and_undoes_
             tarnok::set_explorer_pickers({}, {});
         };
     };
-    auto text_rows = [](std::vector<std::tuple<const char*, const char*, double, const char*>> r,
-                        const char* aard = "9") {
-        return [r, aard](tarnok::bestek_content&, xbase::table& t) {
-            for (const auto& [part, ind, line, text] : r)
-                add_text_row(t, part, ind, line, text, aard);
-        };
-    };
     // Chapter 05 of the provisions down to a clause.
     const auto provisions =
         provisions_of("05", {{"05000000", 2}, {"05010000", 3}, {"05010100", 4}});
@@ -685,7 +678,7 @@ TEST_F(frmbestek_content_operations, each_operation_changes_its_rows_and_undoes_
          }},
         {"the variation forms made equal to the one edited",
          "60",
-         "150001",
+         "15100000",
          1,
          [](tarnok::frmbestek& w) {
              w.journal()->nieuw("Intypen");
@@ -693,21 +686,27 @@ TEST_F(frmbestek_content_operations, each_operation_changes_its_rows_and_undoes_
              w.journal()->nieuwafsluiten();
          },
          "60",
-         {"100000 0  0 kop 10", "100001 1  0 nieuw 15", "100002 2  0 tweede", "150000 0  0 kop 15",
-          "150001 1  0 nieuw 15", "150002 2  0 tweede", "200000 0  0 kop 20",
-          "200001 1  0 nieuw 15", "200002 2  0 tweede"},
+         // The new entry of form 15 in forms 10 and 20 too, their own entries kept.
+         {"10100000 1  0", "10100010 1  0 Extra ontgraven bij de kruising", "15100000 1  0",
+          "15100010 1  0 Extra ontgraven bij de kruising", "20100000 1  0",
+          "20100010 1  0 Extra ontgraven bij de kruising"},
          "Intypen",
-         // Laid by hand: after the standard forms come in through their command, this
-         // step is not given back by the Edit menu's undo; yet to be looked into.
-         text_rows({{"60", "100000", 0, "kop 10"},
-                    {"60", "100001", 1, "oud 10"},
-                    {"60", "150000", 0, "kop 15"},
-                    {"60", "150001", 1, "nieuw 15"},
-                    {"60", "150002", 2, "tweede"},
-                    {"60", "200000", 0, "kop 20"},
-                    {"60", "200001", 1, "oud 20"}}),
+         {},
          true,
-         true},
+         false,
+         {},
+         "dbstk2010",
+         false,
+         // The standard registration forms inserted; Ctrl+Insert on the head of form 15
+         // adds an entry to it alone, left with Enter.
+         [this](tarnok::frmbestek& w) {
+             run(tarnok::window_command("bestek.invoegenregistratieformulieren").c_str());
+             go_row(w, "60", "15", 0);
+             press(w, Qt::Key_Insert, Qt::ControlModifier);
+             press(w, Qt::Key_Return);
+             ASSERT_EQ(record_at(w, "6010100000", 1), 0) << "form 10 has the entry already";
+             ASSERT_NE(record_at(w, "6015100000", 1), 0) << "no entry added";
+         }},
         {"a catalogue item asked in the number dialog and picked from the catalogue",
          "23",
          "01000200",
@@ -1058,12 +1057,13 @@ TEST_F(frmbestek_content_operations, each_operation_changes_its_rows_and_undoes_
             if (c.more.rows) c.more.rows(content, t);
         };
         tarnok::frmbestek& w = open_kind(setup, c.templ);
+        // Before the table is taken: a command may write it anew.
+        if (c.typed) c.typed(w);
         xbase::table& t = table(w);
         if (c.choices_shown) {
             go_row(w, "23", "22001000", 1);
             w.member("bestek")->run("adddeficodes('x')");
         }
-        if (c.typed) c.typed(w);
         w.journal()->reset();
         go_row(w, c.part, c.code, c.line);
         const auto before = document_snapshot(t);
