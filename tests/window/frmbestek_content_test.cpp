@@ -1,12 +1,17 @@
 // The window's `bestek` member: its deficode and filler-row commands work on the open
 // document and the catalogue of its year, undoably where they change a choice.
+#include "../saved_settings.h"
 #include "command_window_fixture.h"
 #include "open_window_fixture.h"
 #include "tests/window/journal/journal_fixture.h"
 
 #include "content/bestek_content.h"
 #include "document/bestek.h"
+#include "document/conversion.h"
+#include "document/document_table.h"
 #include "document/explorer_pickers.h"
+#include "document/properties_general.h"
+#include "document/row_plain_text.h"
 #include "window/forms/frmpostnummer.h"
 #include "window/journal/undo.h"
 
@@ -32,24 +37,18 @@ using namespace window_test;
 class frmbestek_content : public open_window_test
 {
 protected:
+    // Item 220010 of main code 711010 as the catalogue insertion makes it, its first
+    // deficodes chosen.
     tarnok::frmbestek& open_with_item()
     {
-        return open([](xbase::table& t) {
-            auto row = [&t](const char* ind, double line, const char* content, const char* text) {
-                t.append_blank();
-                t.set("bestekdeel", xbase::value(std::string("23")));
-                t.set("indicatief", xbase::value(std::string(ind)));
-                t.set("regelnr", xbase::value(line));
-                t.set("hoofdcode", xbase::value(std::string("711010")));
-                t.set("defi_inh", xbase::value(std::string(content)));
-                t.set("tekstrtf", xbase::value(std::string(text)));
-                t.set("aard_regel", xbase::value(std::string("0")));
-            };
-            row("22001000", 0, "", "Ontgraven");
-            row("22001000", 1, "", "Ontgraven van grond");
-            row("22001010", 1, "02", "grondsoort: zand");
+        return open_written([](tarnok::bestek_content& c, xbase::table&) {
+            ASSERT_TRUE(c.insertbestekspost("220010", "711010", {}));
         });
     }
+    // Item 220010 with its chosen deficodes only: the catalogue's three text lines and the
+    // first content of positions 10 and 20, and its filler row.
+    const std::vector<std::string> chosen_rows{"22001000 00 0", "22001000 00 0", "22001000 00 0",
+                                               "22001010 01 0", "22001020 01 0", "220010ZZ  0"};
     // Part-23 rows of item 220010 as "key content defisel".
     std::vector<std::string> item_rows(tarnok::frmbestek& w)
     {
@@ -72,13 +71,13 @@ TEST_F(frmbestek_content, the_deficode_commands_show_and_hide_the_current_items_
     tarnok::frmbestek& w = open_with_item();
     go_row(w, "23", "22001000", 1);
     w.member("bestek")->run("adddeficodes('x')");
-    EXPECT_EQ(item_rows(w),
-              (std::vector<std::string>{"22001000  1", "22001000  1", "22001010 01 2",
-                                        "22001010 02 1", "22001010 09 2", "22001020 01 2",
-                                        "22001020 02 2", "22001020 09 2", "220010ZZ  0"}));
+    // Every content of positions 10 and 20 offered, the chosen first ones marked.
+    EXPECT_EQ(item_rows(w), (std::vector<std::string>{
+                                "22001000 00 1", "22001000 00 1", "22001000 00 1", "22001010 01 1",
+                                "22001010 02 2", "22001010 09 2", "22001020 01 1", "22001020 02 2",
+                                "22001020 09 2", "220010ZZ  0"}));
     w.member("bestek")->run("postklappen");
-    EXPECT_EQ(item_rows(w), (std::vector<std::string>{"22001000  0", "22001000  0",
-                                                      "22001010 02 0", "220010ZZ  0"}));
+    EXPECT_EQ(item_rows(w), chosen_rows);
 }
 
 TEST_F(frmbestek_content, the_filler_rows_are_made_once_per_head_row)
@@ -86,8 +85,7 @@ TEST_F(frmbestek_content, the_filler_rows_are_made_once_per_head_row)
     tarnok::frmbestek& w = open_with_item();
     w.member("bestek")->run("legeregelsinvoegen");
     w.member("bestek")->run("legeregelsinvoegen");
-    EXPECT_EQ(item_rows(w), (std::vector<std::string>{"22001000  0", "22001000  0",
-                                                      "22001010 02 0", "220010ZZ  0"}));
+    EXPECT_EQ(item_rows(w), chosen_rows);
 }
 
 } // namespace
@@ -207,54 +205,137 @@ protected:
     }
     std::string typed_;
 
-    // Record "0010" made that of another kind of document: `opmaakcode` the kind, `code_aanw`
-    // whether it has open items, and the catalogue year when given.
-    static std::function<void(xbase::table&)> kind_record(std::string kind, std::string open,
-                                                          std::string year = {})
+    // Rows written through the content object before the document opens.
+    using written_rows = std::function<void(tarnok::bestek_content&, xbase::table&)>;
+    // The document's settings as the properties leave them (`edit` given the settings and
+    // the table), written by the settings object's save into the document `bst`. With
+    // `kind` the template's type record gives way first, as a new document has none: the
+    // save then writes the kind, open items and catalogue year the settings hold.
+    static void
+    save_document_settings(const fs::path& bst, bool kind,
+                           const std::function<void(tarnok::locals&, xbase::table&)>& edit)
     {
-        return [=](xbase::table& t) {
-            set_row(t, "00", "10", "opmaakcode", xbase::value(kind));
-            set_row(t, "00", "10", "code_aanw", xbase::value(open));
-            if (!year.empty()) set_row(t, "00", "10", "eenheid", xbase::value(year));
-        };
+        xbase::session s;
+        xbase::table& t = s.open(bst, "_soort", {.mode = xbase::open_mode::exclusive});
+        t.set_order(tarnok::document::tag_zp1);
+        const int year = tarnok::document::catalogue_year(t);
+        if (kind && tarnok::document::seek_row(t, "0010")) t.remove();
+        saved_settings::save_settings(
+            s, "_soort",
+            [&](tarnok::locals& l) {
+                // The catalogue year stays the template's.
+                l.s_versie = l.jaarversie = year;
+                edit(l, t);
+            },
+            SAMPLE_DATA_DIR);
+        s.close_all();
     }
-    // A call-off order: without the tender form and part 21, which it may not hold.
-    static std::function<void(xbase::table&)> call_off_order()
+    // The kinds a document of 2015 is given.
+    enum class kind { bestek, agreement, call_off };
+    static void set_kind(tarnok::locals& l, kind k)
     {
-        return [](xbase::table& t) {
-            kind_record("D", "N")(t);
-            for (t.go_top(); !t.eof(); t.skip())
-                if (const std::string part = text::alltrim(t.get("bestekdeel").as_string());
-                    part == "21" || part == "39" || part == "40")
-                    t.remove();
-        };
+        l.s_isbstk = k == kind::bestek;
+        l.s_overeenkomst = k == kind::agreement;
+        l.s_deelopdracht = k == kind::call_off;
+        l.s_open = k == kind::agreement;
     }
-    // A head document in the documents folder, made from the template and of the kind given,
-    // with its number and description.
-    std::string head_document(const std::string& templ,
-                              const std::function<void(xbase::table&)>& kind = {})
+    // A head document in the documents folder, made from the template, with items open
+    // when `open` (its kind saved with its settings), and its number and description
+    // given on the general page of its properties.
+    std::string head_document(const std::string& templ, bool open = false)
     {
-        return make_document(
-                   "hoofd" + std::to_string(++heads_),
-                   [&kind](xbase::table& t) {
-                       if (kind) kind(t);
-                       set_row(t, "03", "000001", "tekst",
-                               xbase::value(std::string("Onderhoud wegen")), 1);
-                       set_row(t, "03", "000002", "tekst",
-                               xbase::value(std::string(40, '7') + " rest"), 1);
-                   },
-                   templ)
+        return make_document("hoofd" + std::to_string(++heads_), {}, templ,
+                             [open](const fs::path& bst) {
+                                 save_document_settings(
+                                     bst, open, [open](tarnok::locals& l, xbase::table& t) {
+                                         if (open) l.s_open = true;
+                                         tarnok::general_properties p =
+                                             tarnok::read_general_properties(t, l, false);
+                                         p.besteknummer = std::string(40, '7') + " rest";
+                                         p.omschrijving = "Onderhoud wegen";
+                                         tarnok::write_general(t, l, p, false);
+                                     });
+                             })
             .string();
     }
     int heads_ = 0;
-    // Opens the document made from `templ`. A notice opened as a file reports the fixture's
-    // rows it may not hold (tender rows, part 21).
-    tarnok::frmbestek& open_kind(const std::function<void(xbase::table&)>& more,
-                                 const std::string& templ)
+    // `words` typed into the fill-in of the row's catalogue text, right after its brace: the
+    // rest of a catalogue text is not the user's to change.
+    void fill_in(tarnok::frmbestek& w, const std::string& key, double line,
+                 const std::string& words)
     {
-        const bool reports = templ == "dnota";
+        go_row(w, "23", key, line);
+        const std::string shown = tarnok::document::row_plain_text(table(w));
+        const auto brace = shown.find('{');
+        ASSERT_NE(brace, std::string::npos) << shown;
+        open_cell(w, w.grid_sheet()->tekstkolom);
+        w.grid().cursor.xpos = int(brace) + 2;
+        type(w, words);
+        w.grid_rtfedit()->flush();
+    }
+    // Makes the title row of a provision current, where the user stands: its layout row
+    // above it is not one the window shows.
+    static void to_provision(xbase::table& t, const std::string& key)
+    {
+        t.set_order(tarnok::document::tag_zp1);
+        for (t.go_top(); !t.eof(); t.skip())
+            if (text::alltrim(t.get("bestekdeel").as_string()) == "30" &&
+                text::rtrim(t.get("indicatief").as_string()) == key &&
+                text::rtrim(t.get("opmaakcode").as_string()) != "L")
+                return;
+        ADD_FAILURE() << key;
+    }
+    // Chapter `chapter` of the provisions and below it, each added by the provision command
+    // on the title row of the provision given with it.
+    static written_rows provisions_of(std::string chapter,
+                                      std::vector<std::pair<std::string, int>> below)
+    {
+        return [=](tarnok::bestek_content& c, xbase::table& t) {
+            ASSERT_TRUE(c.insertbepaling(chapter, "Hoofdstuk " + chapter));
+            for (const auto& [key, level] : below) {
+                to_provision(t, key);
+                ASSERT_TRUE(c.insertbepaling(level)) << key;
+            }
+        };
+    }
+    // What a case's document is given before it opens: rows written through the content
+    // object, the kind its settings save.
+    struct document_setup
+    {
+        written_rows rows;
+        kind k = kind::bestek;
+        // Numbers typed into the item-number column of new rows afterwards.
+        std::vector<std::string> typed;
+        document_setup() = default;
+        document_setup(kind given) : k(given) {}
+        template <class F>
+        requires std::is_invocable_v<F&, tarnok::bestek_content&, xbase::table&>
+        document_setup(F f) : rows(std::move(f))
+        {
+        }
+    };
+    // Opens the fixture document made from `templ`, of the kind `kind` saves, `written`
+    // making more rows through the content object. A notice or call-off order opened as a
+    // file reports the fixture's rows it may not hold (tender rows, part 21).
+    tarnok::frmbestek& open_kind(const document_setup& setup, const std::string& templ)
+    {
+        const kind k = setup.k;
+        const bool reports = templ == "dnota" || k == kind::call_off;
         if (reports) prompts_.answer(ui::button::ok);
-        tarnok::frmbestek& w = open(more, templ);
+        const std::string stem = opened_++ ? "werk" + std::to_string(opened_) : "werk";
+        const fs::path doc = make_document(stem, {}, templ, [&](const fs::path& bst) {
+            write_fixture_document(bst);
+            if (k != kind::bestek)
+                save_document_settings(bst, true,
+                                       [k](tarnok::locals& l, xbase::table&) { set_kind(l, k); });
+            if (setup.rows) write_through_content(bst, SAMPLE_DATA_DIR, setup.rows);
+            if (!setup.typed.empty()) {
+                EXPECT_EQ(typed_item_numbers(bst, SAMPLE_DATA_DIR, setup.typed),
+                          std::vector<std::string>(setup.typed.size()));
+            }
+        });
+        tarnok::frmbestek& w =
+            open_file(app_->global && app_->global->isdirectaccess ? as_direct_table(stem) : doc);
         if (reports) {
             EXPECT_EQ(prompts_.answers_left(), 0u) << templ << ": nothing reported";
             EXPECT_NE(prompts_.questions.back().text.find("verwijderd"), std::string::npos);
@@ -299,9 +380,9 @@ TEST_F(frmbestek_content_operations, each_operation_changes_its_rows_and_undoes_
         rows present;
         // The undo step's caption; none: the operation keeps no step of its own.
         const char* caption;
-        // More rows for this case; whether item 220010's choices are shown first; the
-        // whole part as it must be afterwards (else `present` are among its rows).
-        std::function<void(xbase::table&)> more = {};
+        // More rows and the kind for this case; whether item 220010's choices are shown
+        // first; the whole part as it must be afterwards (else `present` are among its rows).
+        document_setup more = {};
         bool choices_shown = true;
         bool whole = false;
         // What the part's rows do not show.
@@ -309,6 +390,8 @@ TEST_F(frmbestek_content_operations, each_operation_changes_its_rows_and_undoes_
         // The empty document it is made from; the part's rows stay as they were.
         const char* templ = "dbstk2010";
         bool rows_kept = false;
+        // What the user typed in the window before.
+        std::function<void(tarnok::frmbestek&)> typed = {};
     };
     auto bestek = [](std::string c) {
         return [c](tarnok::frmbestek& w) { ASSERT_TRUE(w.member("bestek")->run(c)) << c; };
@@ -337,17 +420,23 @@ TEST_F(frmbestek_content_operations, each_operation_changes_its_rows_and_undoes_
         return out;
     };
     // Item 220010 with every content of its two positions offered, or only its choice.
-    const rows offered{"22001000 0  1 Ontgraven",
-                       "22001000 1  1 Ontgraven van grond",
-                       "22001010 1 01 2 grondsoort: klei",
-                       "22001010 1 02 1 grondsoort: zand",
-                       "22001010 1 09 2 {.....",
-                       "22001020 1 01 2 ontgraven grond in depot zetten binnen het werk",
-                       "22001020 1 02 2 ontgraven grond afvoeren; de grond wordt eigendom van de "
-                       "aannemer",
-                       "22001020 1 09 2 {....."};
-    const rows chosen{"22001000 0  0 Ontgraven", "22001000 1  0 Ontgraven van grond",
-                      "22001010 1 02 0 grondsoort: zand"};
+    const rows offered{
+        "22001000 0 00 1 Ontgraven van proefgrond",
+        "22001000 1 00 1 Ontgraven van grond in den droge, volgens tekening {.....}.",
+        "22001000 2 00 1 Verrekening naar het profiel van ontgraving.",
+        "22001010 1 01 1 grondsoort: klei",
+        "22001010 1 02 2 grondsoort: zand",
+        "22001010 1 09 2 {.....",
+        "22001020 1 01 1 ontgraven grond in depot zetten binnen het werk",
+        "22001020 1 02 2 ontgraven grond afvoeren; de grond wordt eigendom van de "
+        "aannemer",
+        "22001020 1 09 2 {....."};
+    const rows chosen{
+        "22001000 0 00 0 Ontgraven van proefgrond",
+        "22001000 1 00 0 Ontgraven van grond in den droge, volgens tekening {.....}.",
+        "22001000 2 00 0 Verrekening naar het profiel van ontgraving.",
+        "22001010 1 01 0 grondsoort: klei",
+        "22001020 1 01 0 ontgraven grond in depot zetten binnen het werk"};
     // As the explorer's drop, the main-code column and the renumbering call them: in a
     // step their caller opened.
     auto in_step = [](std::string caption, std::string action, std::string number, std::string c) {
@@ -380,20 +469,12 @@ TEST_F(frmbestek_content_operations, each_operation_changes_its_rows_and_undoes_
             tarnok::set_explorer_pickers({}, {});
         };
     };
-    auto text_rows = [](std::vector<std::tuple<const char*, const char*, double, const char*>> r,
-                        const char* aard = "9") {
-        return [r, aard](xbase::table& t) {
-            for (const auto& [part, ind, line, text] : r)
-                add_text_row(t, part, ind, line, text, aard);
-        };
-    };
     // Chapter 05 of the provisions down to a clause.
-    const auto provisions = text_rows({{"30", "05000000", 0, "Hoofdstuk 5"},
-                                       {"30", "05010000", 0, "Paragraaf 0501"},
-                                       {"30", "05010100", 0, "Artikel 050101"},
-                                       {"30", "05010101", 1, "Lid een"}});
-    // Lines of item 220020 whose catalogue text is still in `tekst` only.
-    auto plain_item = [](xbase::table& t) {
+    const auto provisions =
+        provisions_of("05", {{"05000000", 2}, {"05010000", 3}, {"05010100", 4}});
+    // Lines of item 220020 whose catalogue text is still in `tekst` only, as an older
+    // version left them: laid by hand, the program no longer writes them.
+    auto plain_item = [](tarnok::bestek_content&, xbase::table& t) {
         for (const auto& [line, aard, text] :
              std::vector<std::tuple<double, const char*, const char*>>{
                  {0, "0", "Aanbrengen"}, {1, "0", "Aanbrengen van zand"}, {2, "9", " tot 1 m"}}) {
@@ -402,9 +483,9 @@ TEST_F(frmbestek_content_operations, each_operation_changes_its_rows_and_undoes_
             t.set("hoofdcode", xbase::value(std::string("711010")));
         }
     };
-    // The kinds made from the 2015 template through its record "0010".
-    const auto agreement = kind_record("O", "J");
-    const auto call_off = call_off_order();
+    // The kinds of a document of the 2015 template.
+    const auto agreement = kind::agreement;
+    const auto call_off = kind::call_off;
     // Item 010003 of main code 711010 as the explorer's drop inserts it.
     const auto new_item = in_step("Bestekspost 010003 toevoegen", "NIEUWPOST", "010003",
                                   "insertbestekspost('010003', '711010', '')");
@@ -414,9 +495,9 @@ TEST_F(frmbestek_content_operations, each_operation_changes_its_rows_and_undoes_
     };
     // The head document checked and accepted: the head's table closed again and its
     // unpacked copy removed.
-    auto head_accepted = [this](std::string templ, std::function<void(xbase::table&)> kind) {
-        return [this, templ, kind](tarnok::frmbestek& w) {
-            const std::string head = head_document(templ, kind);
+    auto head_accepted = [this](std::string templ, bool open) {
+        return [this, templ, open](tarnok::frmbestek& w) {
+            const std::string head = head_document(templ, open);
             auto files = [this] {
                 auto all = temp_files();
                 return std::set<std::string>(all.begin(), all.end());
@@ -441,12 +522,13 @@ TEST_F(frmbestek_content_operations, each_operation_changes_its_rows_and_undoes_
         t.go(rec);
         return t.get(name).as_number();
     };
-    // Content 01 of position 10 chosen; the provisional sums' heading made in its step.
+    // Content 02 of position 10 chosen in place of the catalogue's first; the provisional
+    // sums' heading made in its step.
     auto choose_offered = [this](tarnok::frmbestek& w) {
-        go_offered(w, "22001010", "01");
+        go_offered(w, "22001010", "02");
         ASSERT_TRUE(w.member("bestek")->run("selecteerdeficode"));
     };
-    const rows chosen_01{"22001010 1 01 1 grondsoort: klei", "22001010 1 02 2 grondsoort: zand"};
+    const rows chosen_02{"22001010 1 01 2 grondsoort: klei", "22001010 1 02 1 grondsoort: zand"};
     auto heading_95 = [](tarnok::frmbestek& w) {
         w.journal()->nieuw("Tussenpost 95 toevoegen");
         w.journal()->nieuweactie("NIEUWPOST", "23", "95");
@@ -458,7 +540,7 @@ TEST_F(frmbestek_content_operations, each_operation_changes_its_rows_and_undoes_
     auto item_lines = [](std::string key, std::string code,
                          std::vector<std::pair<double, const char*>> lines,
                          std::string content = {}) {
-        return [=](xbase::table& t) {
+        return [=](tarnok::bestek_content&, xbase::table& t) {
             for (const auto& [line, text] : lines) {
                 add_text_row(t, "23", key, line, text, "0");
                 t.set("hoofdcode", xbase::value(code));
@@ -499,7 +581,7 @@ TEST_F(frmbestek_content_operations, each_operation_changes_its_rows_and_undoes_
          "23",
          {"95    00 0  0 STELPOSTEN", "95    00 1  0 STELPOSTEN"},
          "Tussenpost 95 toevoegen"},
-        {"an offered deficode chosen", "23", "22001010", 1, choose_offered, "23", chosen_01,
+        {"an offered deficode chosen", "23", "22001010", 1, choose_offered, "23", chosen_02,
          "Deficode selecteren"},
         {"the current item's choices shown",
          "23",
@@ -578,12 +660,25 @@ TEST_F(frmbestek_content_operations, each_operation_changes_its_rows_and_undoes_
          in_step("Bestekspost 220010 omnummeren", "", "",
                  "verwijzingenomnummeren('220010', '220030')"),
          "23",
-         {"01000200 2  0 Zie post 220030. Niet 2200101."},
+         {},
          "Bestekspost 220010 omnummeren",
-         text_rows({{"23", "01000200", 2, "Zie post 220010. Niet 2200101."}})},
+         {},
+         true,
+         false,
+         [this](tarnok::frmbestek& w) {
+             EXPECT_EQ(plain_rows(w, "010001")[1],
+                       "01000100 1 Ontgraven van grond in den droge, volgens tekening {post "
+                       "220030, 2200101}.");
+         },
+         "dbstk2010",
+         false,
+         [this](tarnok::frmbestek& w) {
+             // Within the fill-in's width; the longer number is none of the item's.
+             fill_in(w, "01000100", 1, "post 220010, 2200101");
+         }},
         {"the variation forms made equal to the one edited",
          "60",
-         "150001",
+         "15100000",
          1,
          [](tarnok::frmbestek& w) {
              w.journal()->nieuw("Intypen");
@@ -591,19 +686,27 @@ TEST_F(frmbestek_content_operations, each_operation_changes_its_rows_and_undoes_
              w.journal()->nieuwafsluiten();
          },
          "60",
-         {"100000 0  0 kop 10", "100001 1  0 nieuw 15", "100002 2  0 tweede", "150000 0  0 kop 15",
-          "150001 1  0 nieuw 15", "150002 2  0 tweede", "200000 0  0 kop 20",
-          "200001 1  0 nieuw 15", "200002 2  0 tweede"},
+         // The new entry of form 15 in forms 10 and 20 too, their own entries kept.
+         {"10100000 1  0", "10100010 1  0 Extra ontgraven bij de kruising", "15100000 1  0",
+          "15100010 1  0 Extra ontgraven bij de kruising", "20100000 1  0",
+          "20100010 1  0 Extra ontgraven bij de kruising"},
          "Intypen",
-         text_rows({{"60", "100000", 0, "kop 10"},
-                    {"60", "100001", 1, "oud 10"},
-                    {"60", "150000", 0, "kop 15"},
-                    {"60", "150001", 1, "nieuw 15"},
-                    {"60", "150002", 2, "tweede"},
-                    {"60", "200000", 0, "kop 20"},
-                    {"60", "200001", 1, "oud 20"}}),
+         {},
          true,
-         true},
+         false,
+         {},
+         "dbstk2010",
+         false,
+         // The standard registration forms inserted; Ctrl+Insert on the head of form 15
+         // adds an entry to it alone, left with Enter.
+         [this](tarnok::frmbestek& w) {
+             run(tarnok::window_command("bestek.invoegenregistratieformulieren").c_str());
+             go_row(w, "60", "15", 0);
+             press(w, Qt::Key_Insert, Qt::ControlModifier);
+             press(w, Qt::Key_Return);
+             ASSERT_EQ(record_at(w, "6010100000", 1), 0) << "form 10 has the entry already";
+             ASSERT_NE(record_at(w, "6015100000", 1), 0) << "no entry added";
+         }},
         {"a catalogue item asked in the number dialog and picked from the catalogue",
          "23",
          "01000200",
@@ -705,8 +808,9 @@ TEST_F(frmbestek_content_operations, each_operation_changes_its_rows_and_undoes_
          "23",
          {},
          "Overschrijf hoofdtekst 220030",
-         item_lines("22003000", "711010", {{0, "Ontgraven"}, {1, "Eigen tekst"}, {5, "Extra"}},
-                    "00"),
+         [](tarnok::bestek_content& c, xbase::table&) {
+             ASSERT_TRUE(c.insertbestekspost("220030", "711010", {}));
+         },
          true,
          false,
          [this](tarnok::frmbestek& w) {
@@ -714,11 +818,17 @@ TEST_F(frmbestek_content_operations, each_operation_changes_its_rows_and_undoes_
              for (const std::string& r : rows_of(w, "23"))
                  if (r.starts_with("220030")) item.push_back(r);
              EXPECT_EQ(item,
-                       (rows{"22003000 0 00 0 Ontgraven",
+                       (rows{"22003000 0 00 0 Ontgraven van proefgrond",
                              "22003000 1 00 0 Ontgraven van grond in den droge, volgens "
                              "tekening {.....}.",
-                             "22003000 2 00 0 Verrekening naar het profiel van ontgraving."}));
-         }},
+                             "22003000 2 00 0 Verrekening naar het profiel van ontgraving.",
+                             "22003010 1 01 0 grondsoort: klei",
+                             "22003020 1 01 0 ontgraven grond in depot zetten binnen het werk"}));
+         },
+         "dbstk2010",
+         false,
+         // The user's own words in the item's fill-in.
+         [this](tarnok::frmbestek& w) { fill_in(w, "22003000", 1, "eigen tekst"); }},
         {"a catalogue item with its first deficodes in a notice, marked new",
          "23",
          "010002100",
@@ -780,7 +890,7 @@ TEST_F(frmbestek_content_operations, each_operation_changes_its_rows_and_undoes_
          1,
          choose_offered,
          "23",
-         chosen_01,
+         chosen_02,
          "Deficode selecteren",
          agreement,
          true,
@@ -833,6 +943,7 @@ TEST_F(frmbestek_content_operations, each_operation_changes_its_rows_and_undoes_
          "23",
          {},
          "Intypen",
+         // Laid by hand: no writer of the program makes a free item's row of two lines.
          item_lines("22004000", "711099",
                     {{0, "Kop"}, {1, "eerste {invul\r\ntweede regel"}, {2, "derde"}}),
          true,
@@ -861,8 +972,12 @@ TEST_F(frmbestek_content_operations, each_operation_changes_its_rows_and_undoes_
          false,
          [this](tarnok::frmbestek& w) {
              EXPECT_EQ(plain_rows(w, "220010"),
-                       (rows{"22001000 0 Ontgraven", "22001000 1 Ontgraven van grond",
-                             "22001010 1 grondsoort: zand"}));
+                       (rows{"22001000 0 Ontgraven van proefgrond",
+                             "22001000 1 Ontgraven van grond in den droge, volgens tekening "
+                             "{.....}.",
+                             "22001000 2 Verrekening naar het profiel van ontgraving.",
+                             "22001010 1 grondsoort: klei",
+                             "22001020 1 ontgraven grond in depot zetten binnen het werk"}));
              for (const auto& [key, line, size] :
                   {std::tuple{"2322001000", 1.0, "\\fs24"}, {"21", 1.0, "\\fs16"}}) {
                  const std::string rtf = value_at(w, key, line, "tekstrtf");
@@ -907,7 +1022,7 @@ TEST_F(frmbestek_content_operations, each_operation_changes_its_rows_and_undoes_
          "23",
          "010001100",
          1,
-         head_accepted("dbstk2015", {}),
+         head_accepted("dbstk2015", false),
          "03",
          {"000001 1  0 Onderhoud wegen"},
          nullptr,
@@ -922,7 +1037,7 @@ TEST_F(frmbestek_content_operations, each_operation_changes_its_rows_and_undoes_
          "23",
          "01000100",
          1,
-         head_accepted("dbstk2015", agreement),
+         head_accepted("dbstk2015", true),
          "03",
          {},
          nullptr,
@@ -936,20 +1051,14 @@ TEST_F(frmbestek_content_operations, each_operation_changes_its_rows_and_undoes_
     for (const operation_case& c : cases) {
         SCOPED_TRACE(c.name);
         // Item 220010 of a catalogue code with a chosen deficode, its choices shown.
-        tarnok::frmbestek& w = open_kind(
-            [&c](xbase::table& t) {
-                for (const auto& [ind, line, content, text] :
-                     std::vector<std::tuple<const char*, double, const char*, const char*>>{
-                         {"22001000", 0, "", "Ontgraven"},
-                         {"22001000", 1, "", "Ontgraven van grond"},
-                         {"22001010", 1, "02", "grondsoort: zand"}}) {
-                    add_text_row(t, "23", ind, line, text, "0");
-                    t.set("hoofdcode", xbase::value(std::string("711010")));
-                    t.set("defi_inh", xbase::value(std::string(content)));
-                }
-                if (c.more) c.more(t);
-            },
-            c.templ);
+        document_setup setup = c.more;
+        setup.rows = [&c](tarnok::bestek_content& content, xbase::table& t) {
+            ASSERT_TRUE(content.insertbestekspost("220010", "711010", {}));
+            if (c.more.rows) c.more.rows(content, t);
+        };
+        tarnok::frmbestek& w = open_kind(setup, c.templ);
+        // Before the table is taken: a command may write it anew.
+        if (c.typed) c.typed(w);
         xbase::table& t = table(w);
         if (c.choices_shown) {
             go_row(w, "23", "22001000", 1);
@@ -1005,7 +1114,7 @@ TEST_F(frmbestek_content_operations, each_refusal_says_why_and_leaves_nothing)
         // The number the item-number dialog is answered with, the picked main code.
         const char* number = nullptr;
         const char* picked = "";
-        std::function<void(xbase::table&)> more = {};
+        document_setup more = {};
         // The empty document it is made from; the head document the command is given.
         const char* templ = "dbstk2010";
         std::function<std::string()> head = {};
@@ -1019,10 +1128,28 @@ TEST_F(frmbestek_content_operations, each_refusal_says_why_and_leaves_nothing)
         l.s_admin = true;
         l.fold_datum = text::date::from_ymd(2024, 3, 12);
     };
-    const auto agreement = kind_record("O", "J");
-    const auto call_off = call_off_order();
-    auto head = [this](std::string templ, std::function<void(xbase::table&)> kind = {}) {
-        return [this, templ, kind] { return head_document(templ, kind); };
+    const auto agreement = kind::agreement;
+    const auto call_off = kind::call_off;
+    auto head = [this](std::string templ, bool open = false) {
+        return [this, templ, open] { return head_document(templ, open); };
+    };
+    // A notice whose head has open items, of the catalogue year given, as the new-notice
+    // dialog leaves its settings.
+    auto open_notice = [](int year) {
+        return [year](tarnok::frmbestek& w) {
+            w.window_locals().s_open = true;
+            w.window_locals().s_versie = year;
+        };
+    };
+    // The user on the title row of the provision.
+    auto on_title = [this](std::string key) {
+        return [this, key](tarnok::frmbestek& w) { show_row(w, title_row(w, key)); };
+    };
+    // Numbers typed into the item-number column of new rows, as a user adds an item.
+    auto typed_items = [](std::vector<std::string> numbers) {
+        document_setup d;
+        d.typed = std::move(numbers);
+        return d;
     };
     const char* const euro =
         "Euro-posten zijn niet toegestaan in een raamovereenkomst of deelopdracht";
@@ -1037,37 +1164,63 @@ TEST_F(frmbestek_content_operations, each_refusal_says_why_and_leaves_nothing)
         {"a heading that is there", "23", "01000200", 1, "bestek.addbestekspost",
          "Deze tussenpost bestaat al.", "Toevoegen", "9"},
         {"a budget item that is there", "23", "01000200", 1, "bestek.addbestekspost",
-         "Deze budgetpost bestaat al.", "Toevoegen", "990010", "",
-         [](xbase::table& t) {
-             add_text_row(t, "23", "99001000", 0, "Budget");
-             add_text_row(t, "23", "99001000", 1, "Budget");
-         }},
+         "Deze budgetpost bestaat al.", "Toevoegen", "990010", "", typed_items({"990010"})},
         {"a paragraph of part 05 after 99", "05", "01000000", 1, "bestek.insertparagraaf('05')",
          "Er is geen vrije paragraaf meer met 2 cijfer(s).", "Toevoegen", nullptr, "",
-         [](xbase::table& t) { add_text_row(t, "05", "99", 0, "Paragraaf 99"); }},
-        {"a clause without an article", "30", "05010001", 1, "bestek.insertbepaling(4)",
-         "U moet eerst een artikel invoegen", "Toevoegen", nullptr, "",
-         [](xbase::table& t) {
-             add_text_row(t, "30", "05010000", 0, "Paragraaf 0501");
-             add_text_row(t, "30", "05010001", 1, "Tekst van de paragraaf");
+         [](tarnok::bestek_content& c, xbase::table&) {
+             // The fixture's paragraph 01 and 98 more, each after the last.
+             for (int n = 2; n <= 99; ++n)
+                 c.insertparagraaf("05");
          }},
-        {"an article in a heading paragraph", "30", "05100101", 1, "bestek.insertbepaling(3)",
+        {"a clause without an article",
+         "30",
+         "05010000",
+         0,
+         "bestek.insertbepaling(4)",
+         "U moet eerst een artikel invoegen",
+         "Toevoegen",
+         nullptr,
+         "",
+         provisions_of("05", {{"05000000", 2}}),
+         "dbstk2010",
+         {},
+         on_title("05010000")},
+        {"an article in a heading paragraph",
+         "30",
+         "01100000",
+         0,
+         "bestek.insertbepaling(3)",
          "De 0 op de 4e positie mag alleen worden gebruikt\rvoor tussenkopjes. U moet eerst een "
          "paragraaf invoegen\reindigend op een cijfer tussen de 1 en de 7",
-         "Toevoegen", nullptr, "",
-         [](xbase::table& t) {
-             add_text_row(t, "30", "05100000", 0, "Tussenkop 0510");
-             add_text_row(t, "30", "05100101", 1, "Lid");
-         }},
+         "Toevoegen",
+         nullptr,
+         "",
+         // Only chapter 01 numbers its paragraphs on to 10, the first heading paragraph.
+         provisions_of("01",
+                       [] {
+                           std::vector<std::pair<std::string, int>> below{{"01000000", 2}};
+                           for (int p = 1; p <= 9; ++p)
+                               below.emplace_back("010" + std::to_string(p) + "0000", 2);
+                           return below;
+                       }()),
+         "dbstk2010",
+         {},
+         on_title("01100000")},
         {"a paragraph outside the provisions", "23", "01000100", 1, "bestek.insertbepaling(2)",
          "U moet eerst een hoofdstuk invoegen", "Toevoegen"},
-        {"a paragraph past 0203 in chapter 02", "30", "02030101", 1, "bestek.insertbepaling(2)",
+        {"a paragraph past 0203 in chapter 02",
+         "30",
+         "02030000",
+         0,
+         "bestek.insertbepaling(2)",
          "In hoofstuk 2 van de bepalingen kunnen\rgeen paragrafen meer worden toegevoegd.",
-         "Toevoegen", nullptr, "",
-         [](xbase::table& t) {
-             add_text_row(t, "30", "02030000", 0, "Paragraaf 0203");
-             add_text_row(t, "30", "02030101", 1, "Lid");
-         }},
+         "Toevoegen",
+         nullptr,
+         "",
+         provisions_of("02", {{"02000000", 2}, {"02010000", 2}, {"02020000", 2}}),
+         "dbstk2010",
+         {},
+         on_title("02030000")},
         {"a euro item in a framework agreement", "23", "01000200", 1,
          "bestek.insertbestekspost('930010', '711010', '')", euro, "Eenheid wijzigen", nullptr, "",
          agreement, "dbstk2015"},
@@ -1080,7 +1233,7 @@ TEST_F(frmbestek_content_operations, each_refusal_says_why_and_leaves_nothing)
          "bestek.controlehoofdbestek",
          "Dit is geen raamovereenkomst.\rDeze deelopdracht kan alleen bij een raamovereenkomst "
          "horen.",
-         "Aanmaken bestek", nullptr, "", call_off, "dbstk2015", head("dbstk2010", agreement)},
+         "Aanmaken bestek", nullptr, "", call_off, "dbstk2015", head("dbstk2010", true)},
         {"a notice as head of a notice",
          "23",
          "010001100",
@@ -1093,17 +1246,34 @@ TEST_F(frmbestek_content_operations, each_refusal_says_why_and_leaves_nothing)
          {},
          "dnota",
          head("dnota")},
-        {"an open notice of 2015, a head without open items", "23", "010001100", 1,
+        {"an open notice of 2015, a head without open items",
+         "23",
+         "010001100",
+         1,
          "bestek.controlehoofdbestek",
          "Dit is geen raamovereenkomst.\rDeze nota van inlichtingen kan alleen bij een "
          "raamovereenkomst horen.",
-         "Aanmaken bestek", nullptr, "", kind_record("N", "J"), "dnota", head("dbstk2015")},
-        {"an open notice of 2010, a head without open items", "23", "010001100", 1,
+         "Aanmaken bestek",
+         nullptr,
+         "",
+         {},
+         "dnota",
+         head("dbstk2015"),
+         open_notice(2015)},
+        {"an open notice of 2010, a head without open items",
+         "23",
+         "010001100",
+         1,
          "bestek.controlehoofdbestek",
          "Dit is geen overeenkomst met open posten.\rDeze nota van inlichtingen kan alleen bij "
          "een overeenkomst met open posten horen.",
-         "Aanmaken bestek", nullptr, "", kind_record("N", "J", "2010"), "dnota",
-         head("dbstk2010")},
+         "Aanmaken bestek",
+         nullptr,
+         "",
+         {},
+         "dnota",
+         head("dbstk2010"),
+         open_notice(2010)},
         {"a closed notice, a head with open items",
          "23",
          "010001100",
@@ -1116,7 +1286,7 @@ TEST_F(frmbestek_content_operations, each_refusal_says_why_and_leaves_nothing)
          "",
          {},
          "dnota",
-         head("dbstk2015", agreement)},
+         head("dbstk2015", true)},
         {"a tail item declared complete",
          "23",
          "91999000",
@@ -1126,10 +1296,7 @@ TEST_F(frmbestek_content_operations, each_refusal_says_why_and_leaves_nothing)
          "Gereed verklaren",
          nullptr,
          "",
-         [](xbase::table& t) {
-             add_text_row(t, "23", "91999000", 0, "Post");
-             add_text_row(t, "23", "91999000", 1, "Post");
-         },
+         typed_items({"919990"}),
          "dbstk2010",
          {},
          administration},

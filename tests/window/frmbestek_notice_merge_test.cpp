@@ -3,6 +3,7 @@
 // notice to: an NSU for a document of catalogue 2005, an NSX for one of 2015.
 
 #include "command_window_fixture.h"
+#include "typed_cell.h"
 
 #include "rawexchange/exchange_context.h"
 #include "rawexchange/writer.h"
@@ -83,16 +84,19 @@ void write_nsu(const fs::path& folder, const fs::path& target)
 }
 
 // One item of an NSX notice of format 1.71, the version as it was marked as the change item.
+// Its main code `code` (six digits).
 std::string nsx_item(const std::string& number, bool was, const std::string& head,
                      const std::string& text, int quantity, const std::string& deficode = {},
-                     const std::string& unit = "m3", const std::string& mark = "V")
+                     const std::string& unit = "m3", const std::string& mark = "V",
+                     const std::string& code = "220101")
 {
     return std::string("<dl22.bpost.6cijfer.0 wijzigingspost=\"") + (was ? "ja" : "nee") +
            "\"><dl22.bpost.nr6.0>" + number +
-           "</dl22.bpost.nr6.0><dl22.hoofdcode><werkcategorie.nr>22</werkcategorie.nr>"
-           "<subwerkcategorie.nr>01</subwerkcategorie.nr><hoofdcode.volgnr>01"
-           "</hoofdcode.volgnr></dl22.hoofdcode><romptekst>" +
-           head + "</romptekst><dl22.eenheid.res.verpl>" + unit +
+           "</dl22.bpost.nr6.0><dl22.hoofdcode><werkcategorie.nr>" + code.substr(0, 2) +
+           "</werkcategorie.nr><subwerkcategorie.nr>" + code.substr(2, 2) +
+           "</subwerkcategorie.nr><hoofdcode.volgnr>" + code.substr(4, 2) +
+           "</hoofdcode.volgnr></dl22.hoofdcode><romptekst>" + head +
+           "</romptekst><dl22.eenheid.res.verpl>" + unit +
            "</dl22.eenheid.res.verpl><dl22.hoev.res.verpl kenmerk=\"" + mark + "\">" +
            std::to_string(quantity) +
            "</dl22.hoev.res.verpl><hoofdcode.hoofdtekst><alinea.hoofdcode>" + text +
@@ -117,16 +121,21 @@ std::string nsx_of(const std::string& items)
            "</raw.nvi>";
 }
 
-// The same items as the NSU.
+// The same changes as the NSU, to the 2015 document's items of main code 711010 with the
+// catalogue's texts: 010001 given another main code, 010010 another content of its
+// deficode, 010020 another quantity.
 std::string nsx_text()
 {
+    const std::string head = "Ontgraven van proefgrond";
+    const std::string line = "Ontgraven van grond in den droge, volgens tekening {.....}.";
+    auto item = [&](const char* number, int quantity, const std::string& deficode = {}) {
+        return nsx_item(number, false, head, line, quantity, deficode, "m3", "V", "711010");
+    };
     return nsx_of(nsx_item("010001", true, "Grondwerk", "Grondwerk", 0) +
                   nsx_item("010001", false, "Grondwerk", "Grondwerk nieuw", 12) +
                   nsx_item("010002", true, "Straatwerk", "Straatwerk", 0) +
                   nsx_item("010004", false, "Nieuwe post", "Nieuwe post", 3) +
-                  nsx_item("010010", false, "Zand", "Zand", 4, "leem") +
-                  nsx_item("010011", false, "Zand", "Zand", 4) +
-                  nsx_item("010020", false, "Kade", "Kade", 8));
+                  item("010010", 4, "leem") + item("010011", 4) + item("010020", 8));
 }
 
 class frmbestek_notice_merge : public command_window_test
@@ -160,6 +169,65 @@ protected:
         return out;
     }
 
+    // A document of catalogue 2005 as an older version left it, laid by hand: heading item
+    // 010003, items 010010 (with a deficode), 010011 and 010020 (with a second line) of
+    // main code 220101.
+    tarnok::frmbestek& older_document()
+    {
+        return open(
+            [](xbase::table& t) {
+                set_row(t, "00", "10", "eenheid", xbase::value(std::string("2005")));
+                add_text_row(t, "23", "01000300", 0, "Kop C");
+                add_text_row(t, "23", "01000300", 1, "Tekst C");
+                auto item = [&t](const char* key, double line, const char* text, double q) {
+                    add_text_row(t, "23", key, line, text);
+                    t.set("hoofdcode", xbase::value(std::string("220101")));
+                    t.set("eenheid", xbase::value(std::string("m3")));
+                    t.set("code_hvh", xbase::value(std::string("V")));
+                    t.set("hoeveelhd", xbase::value(q));
+                };
+                item("01001000", 0, "Zand", 4);
+                item("01001000", 1, "Zand", 4);
+                item("01001010", 1, "klei", 0);
+                // Its sixth digit gives it the code "I" when the document opens.
+                item("01001100", 0, "Zand", 4);
+                item("01001100", 1, "Zand", 4);
+                item("01002000", 0, "Kade", 5);
+                item("01002000", 1, "Kade", 5);
+                item("01002000", 2, "tweede regel", 0);
+            },
+            "dbstk", "werk2005");
+    }
+    // A document of the 2015 template: items 010003, 010010, 010011 and 010020 inserted
+    // from the catalogue with main code 711010, the quantities of the last three typed
+    // into their quantity cells (the sub-item's in the estimate, as the bestek locks it).
+    tarnok::frmbestek& document_2015()
+    {
+        tarnok::frmbestek& w = open_document(
+            {},
+            [](tarnok::bestek_content& content, xbase::table&) {
+                for (const char* item : {"010003", "010010", "010011", "010020"})
+                    ASSERT_TRUE(content.insertbestekspost(item, "711010", {})) << item;
+            },
+            "dbstk2015", "werk2015");
+        for (const auto& [item, quantity] :
+             {std::pair{"01001000", 4.0}, {"01001100", 4.0}, {"01002000", 5.0}}) {
+            const long rec = record_at(w, std::string("23") + item, 1);
+            const std::string typed = text::alltrim(text::str(quantity, 4));
+            if (std::string(item) == "01001100") {
+                type_quantity_in_estimate(w, app_->session(), rec, typed);
+            } else {
+                go_row(w, "23", item, 1);
+                enter(w, "posthoeveelheid", typed);
+            }
+            xbase::table& t = table(w);
+            const xbase::position_guard keep(t);
+            t.go(rec);
+            EXPECT_EQ(t.get("hoeveelhd").as_number(), quantity) << item << " not stored";
+        }
+        return w;
+    }
+
     // The notice `file` merged through the Insert command, save-as declined: the log's
     // memo window as "caption: text".
     std::string merge(const fs::path& file)
@@ -190,13 +258,34 @@ TEST_F(frmbestek_notice_merge, a_notice_is_read_by_the_raw_reader_of_the_catalog
     struct year_case
     {
         int year;
-        const char* templ;
         const char* name;
         std::string filter; // the dialog's first filter
+        // The rows afterwards of item 010003, which the notice leaves alone, and of the
+        // items 010010 to 010020.
+        std::vector<std::string> untouched, items;
     };
+    const std::string head = "Ontgraven van proefgrond";
+    const std::string line = "Ontgraven van grond in den droge, volgens tekening {.....}.";
+    const std::string last = "Verrekening naar het profiel van ontgraving.";
+    const std::string depot = "ontgraven grond in depot zetten binnen het werk";
     const year_case cases[] = {
-        {2005, "dbstk", "nota.nsu", "*.BST;*.NSU"},
-        {2015, "dbstk2015", "nota.nsx", "*.BST;*.NSX"},
+        {2005,
+         "nota.nsu",
+         "*.BST;*.NSU",
+         {"23:01000300 0 Kop C", "23:01000300 1 Tekst C"},
+         {"23:01001000 0 Zand", "23:01001000 1 Zand", "23:01001010 1 leem", "23:01001100 0 Zand",
+          "23:01001100 1 Zand", "23:01002000 0 Kade", "23:01002000 1 Kade",
+          "23:01002000 2 tweede regel"}},
+        {2015,
+         "nota.nsx",
+         "*.BST;*.NSX",
+         {"23:01000300 0 " + head, "23:01000300 1 " + line, "23:01000300 2 " + last,
+          "23:01000310 1 grondsoort: klei", "23:01000320 1 " + depot},
+         {"23:01001000 0 " + head, "23:01001000 1 " + line, "23:01001000 2 " + last,
+          "23:01001010 1 leem", "23:01001020 1 " + depot, "23:01001100 0 " + head,
+          "23:01001100 1 " + line, "23:01001100 2 " + last, "23:01001110 1 grondsoort: klei",
+          "23:01001120 1 " + depot, "23:01002000 0 " + head, "23:01002000 1 " + line,
+          "23:01002000 2 " + last, "23:01002010 1 grondsoort: klei", "23:01002020 1 " + depot}},
     };
     for (const year_case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -206,29 +295,7 @@ TEST_F(frmbestek_notice_merge, a_notice_is_read_by_the_raw_reader_of_the_catalog
         else
             std::ofstream(file, std::ios::binary) << nsx_text();
         const std::string before = bytes_of(file);
-        tarnok::frmbestek& w = open(
-            [&](xbase::table& t) {
-                set_row(t, "00", "10", "eenheid", xbase::value(std::to_string(c.year)));
-                add_text_row(t, "23", "01000300", 0, "Kop C");
-                add_text_row(t, "23", "01000300", 1, "Tekst C");
-                auto item = [&t](const char* key, double line, const char* text, double q) {
-                    add_text_row(t, "23", key, line, text);
-                    t.set("hoofdcode", xbase::value(std::string("220101")));
-                    t.set("eenheid", xbase::value(std::string("m3")));
-                    t.set("code_hvh", xbase::value(std::string("V")));
-                    t.set("hoeveelhd", xbase::value(q));
-                };
-                item("01001000", 0, "Zand", 4);
-                item("01001000", 1, "Zand", 4);
-                item("01001010", 1, "klei", 0);
-                // Its sixth digit gives it the code "I" when the document opens.
-                item("01001100", 0, "Zand", 4);
-                item("01001100", 1, "Zand", 4);
-                item("01002000", 0, "Kade", 5);
-                item("01002000", 1, "Kade", 5);
-                item("01002000", 2, "tweede regel", 0);
-            },
-            c.templ, std::string("werk") + std::to_string(c.year));
+        tarnok::frmbestek& w = c.year == 2005 ? older_document() : document_2015();
         ASSERT_EQ(w.window_locals().s_versie, c.year);
         const auto files = temp_files();
         const long unchanged_head = record_at(w, "2301001100", 0);
@@ -243,29 +310,20 @@ TEST_F(frmbestek_notice_merge, a_notice_is_read_by_the_raw_reader_of_the_catalog
         ASSERT_FALSE(prompts_.file_requests[0].filters.empty());
         EXPECT_EQ(prompts_.file_requests[0].filters[0].second, c.filter);
 
-        EXPECT_EQ(rows(w), (std::vector<std::string>{
-                               "05:01 0 ",
-                               "05:01000000 0 ",
-                               "05:01000000 1 ",
-                               "21:01 0 ",
-                               "21:01000000 0 ",
-                               "21:01000000 1 ",
-                               "23:01000100 0 Grondwerk",
-                               "23:01000100 1 Grondwerk nieuw",
-                               "23:01000300 0 Kop C",
-                               "23:01000300 1 Tekst C",
-                               "23:01000400 0 Nieuwe post",
-                               "23:01000400 1 Nieuwe post",
-                               "23:01001000 0 Zand",
-                               "23:01001000 1 Zand",
-                               "23:01001010 1 leem",
-                               "23:01001100 0 Zand",
-                               "23:01001100 1 Zand",
-                               "23:01002000 0 Kade",
-                               "23:01002000 1 Kade",
-                               "23:01002000 2 tweede regel",
-                           }));
-        // 010001 had no main code in the document: all its rows go for the notice's. 010010
+        std::vector<std::string> expected{"05:01 0 ",
+                                          "05:01000000 0 ",
+                                          "05:01000000 1 ",
+                                          "21:01 0 ",
+                                          "21:01000000 0 ",
+                                          "21:01000000 1 ",
+                                          "23:01000100 0 Grondwerk",
+                                          "23:01000100 1 Grondwerk nieuw"};
+        expected.insert(expected.end(), c.untouched.begin(), c.untouched.end());
+        expected.insert(expected.end(),
+                        {"23:01000400 0 Nieuwe post", "23:01000400 1 Nieuwe post"});
+        expected.insert(expected.end(), c.items.begin(), c.items.end());
+        EXPECT_EQ(rows(w), expected);
+        // 010001 is of another main code in the notice: all its rows go for the notice's. 010010
         // keeps its head and text line, only its deficode is taken; of 010020 the head and
         // text line are replaced, its second line stays.
         EXPECT_TRUE(memo.starts_with("Invoegen Nota van inlichtingen: Alleen de ")) << memo;
@@ -369,6 +427,8 @@ TEST_F(frmbestek_notice_merge, an_unchanged_amount_item_is_no_change)
         items += nsx_item(c.number, false, c.notice_head, "Stelpost", 500, {}, "EUR", c.code);
     const fs::path file = docs_ / "bedragen.nsx";
     std::ofstream(file, std::ios::binary) << nsx_of(items);
+    // Laid by hand: amount items with the settlement codes older versions stored beside a
+    // euro unit, which the open puts right.
     tarnok::frmbestek& w = open(
         [&](xbase::table& t) {
             set_row(t, "00", "10", "eenheid", xbase::value(std::string("2015")));
