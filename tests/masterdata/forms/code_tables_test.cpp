@@ -1,7 +1,14 @@
 #include "master_window_fixture.h"
 
+#include "../calcset_entry.h"
+#include "../element_entry.h"
+
 #include "masterdata/forms/code_tables.h"
-#include "platform/xbase/session.h"
+#include "masterdata/forms/element_pages.h"
+#include "masterdata/forms/frmelementen2.h"
+
+#include <QTabWidget>
+#include <QTableWidget>
 
 namespace masterdata_test {
 namespace {
@@ -11,29 +18,29 @@ class code_tables : public master_window
 protected:
     void SetUp() override
     {
-        xbase::session s;
-        xbase::table& tari = s.open(data_ / "_element.dbf", "tari");
-        for (double set : {0.0, 4.0}) {
-            tari.append_blank();
-            tari.set("calcset", set);
-            tari.set("nivo", "02");
-            tari.set("nummer", "K" + std::to_string(static_cast<int>(set)));
-            tari.set("prijsindex", 2);
-        }
-        xbase::table& pm = s.open(data_ / "_koppeling.dbf", "pm");
-        pm.append_blank();
-        pm.set("calcset", 4);
-        pm.set("nivo", "02");
-        pm.set("wpakket", "K4");
-        pm.set("tcalcset", 0);
-        pm.set("tnivo", "02");
-        pm.set("tarief", "K0");
-        xbase::table& lev = s.open(data_ / "levprijs.dbf", "levprijs");
-        lev.append_blank();
-        lev.set("calcset", 4);
-        lev.set("nivo", "02");
-        lev.set("nummer", "K4");
-        lev.set("lev", "LEV001");
+        calcset_entry::enter_set(data_, 4, "vier", false);
+        const element_entry::element k0{"K0", {{"prijsindex", "2"}}};
+        element_entry::enter_elements(data_, 0, "02", {k0});
+        element_entry::enter_elements(data_, 4, "02", {{"K4", {{"prijsindex", "2"}}}});
+        // The supplier price first: the page takes none for an element with a build-up.
+        add_supplier_price(4, "02", "K4", "LEV001");
+        element_entry::extend_element(data_, 4, "02", "K4", {{0, "02", "K0"}});
+    }
+    // A supplier price added on the element window's page "Leveranciers".
+    void add_supplier_price(double set, const char* level, const char* number,
+                            const char* supplier)
+    {
+        tarnok::element_window_env extra;
+        extra.levprijzen = true;
+        tarnok::frmstamElementen w(menus, env(), std::move(extra));
+        ASSERT_TRUE(w.open(set, number, level));
+        w.PageFrame1->setCurrentWidget(w.pgLeveranciers);
+        w.cmdNew();
+        ASSERT_TRUE(w.leveranciers->edit_cell(w.leveranciers->grdLevprijs->currentRow(),
+                                              tarnok::leveranciers_page::col_nr, supplier));
+        w.PageFrame1->setCurrentWidget(w.pgEdit);
+        ASSERT_TRUE(w.cmdClose());
+        ASSERT_TRUE(prompts.questions.empty());
     }
     // The values of a field over the visible rows of a table file.
     std::vector<std::string> column(const std::string& stem, const char* field) const
