@@ -42,17 +42,23 @@ inline void enter_active_set(const std::filesystem::path& data, int number)
     enter_set(data, number, {}, true);
 }
 
-// A set already in `data` switched active ("Actief").
-inline void activate_set(const std::filesystem::path& data, double set)
+// "Actief" of a set already in `data` ticked (`on`) or cleared.
+inline void set_active(const std::filesystem::path& data, double set, bool on)
 {
     master_window_host host;
     tarnok::frmcalcset w(host.menus, master_env(data));
     ASSERT_TRUE(w.Init(text::str(set, 6, 0)));
     ASSERT_EQ(text::alltrim(w.txtNummer->text().toStdString()),
               text::alltrim(text::str(set, 6, 0)));
-    if (!w.chkActief->isChecked()) w.chkActief->click();
+    if (w.chkActief->isChecked() != on) w.chkActief->click();
     ASSERT_TRUE(w.cmdClose());
     host.expect_no_questions();
+}
+
+// A set already in `data` switched active ("Actief").
+inline void activate_set(const std::filesystem::path& data, double set)
+{
+    set_active(data, set, true);
 }
 
 } // namespace calcset_entry

@@ -147,12 +147,9 @@ TEST_F(element_window, opens_without_arguments_on_the_first_active_set_at_level_
 
 TEST_F(element_window, without_an_active_set_the_first_set_is_chosen_and_without_sets_set_0)
 {
-    {
-        xbase::session s;
-        xbase::table& sets = s.open(data_ / "calcsets.dbf", "calcsets");
-        for (sets.go_top(); !sets.eof(); sets.skip(1))
-            sets.set("actief", text::rtrim(sets.get("omschrijf").as_string()) == "vijf");
-    }
+    // Only the last set active.
+    calcset_entry::set_active(data_, 0, false);
+    calcset_entry::activate_set(data_, 5);
     make().open();
     EXPECT_EQ(w->chosen_set(), 5);
     w.reset();
@@ -183,16 +180,13 @@ TEST_F(element_window, opened_for_an_element_locks_the_set_and_shows_it_on_its_l
 
 TEST_F(element_window, tab_marks_follow_build_up_uses_and_extra_info)
 {
-    {
-        xbase::session s;
-        xbase::table& tari = s.open(data_ / "_element.dbf", "tari");
-        tari.set_order("tari_n");
-        ASSERT_TRUE(tarnok::seek_element(tari, {0, "00", "T200"}));
-        tari.set("uitleg", "Een uitleg");
-        ASSERT_TRUE(tarnok::seek_element(tari, {0, "00", "T300"}));
-        tari.set("fotopad", (data_ / "geen.jpg").string());
-        ASSERT_TRUE(tarnok::seek_element(tari, {0, "00", "U1"}));
-        tari.set("fotopad", (data_ / "foto.jpg").string());
+    element_entry::change_element(data_, 0, "00", "T200", {{"uitleg", "Een uitleg"}});
+    // Pictures chosen on "Info"; a missing file marks nothing.
+    for (const auto& [number, file] : {std::pair{"T300", "geen.jpg"}, {"U1", "foto.jpg"}}) {
+        make().open(0, number, "00");
+        prompts.answer_file(ui::file_choice{(data_ / file).string()});
+        w->info->choose_picture();
+        w.reset();
     }
     std::ofstream(data_ / "foto.jpg") << "x";
     make(true).open(0, "W100", "01");
@@ -357,16 +351,10 @@ TEST_F(element_window, the_doubles_report_opens_in_the_memo_window)
     ASSERT_EQ(memos.size(), 1u);
     EXPECT_EQ(memos[0].first, "Geen dubbele onderbouwingen gevonden.");
     EXPECT_EQ(memos[0].second, "Dubbele onderbouwingen");
-    {
-        xbase::table& pm = w->workspace().get("pm");
-        pm.append_blank();
-        pm.set("calcset", 0);
-        pm.set("nivo", "01");
-        pm.set("wpakket", "W100");
-        pm.set("tcalcset", 0);
-        pm.set("tnivo", "00");
-        pm.set("tarief", "T200");
-    }
+    w.reset();
+    // The page takes a component the build-up already holds.
+    element_entry::extend_element(data_, 0, "01", "W100", {{0, "00", "T200"}});
+    make().open(0, "W100", "01");
     w->toon_dubbele();
     ASSERT_EQ(memos.size(), 2u);
     EXPECT_EQ(memos[1].first, "tarief/werkpakket onderbouwing  aantal\r\n" +
