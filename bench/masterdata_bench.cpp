@@ -4,6 +4,8 @@
 // of 5,000 composites over three levels (target: under 500 ms) and the spreadsheet export
 // of 20,000 elements (target: under 1 s).
 
+#include "master_rows.h"
+
 #include "masterdata/data.h"
 #include "masterdata/element_export.h"
 #include "masterdata/element_rules.h"
@@ -15,6 +17,7 @@
 
 #include <filesystem>
 #include <random>
+#include <stdexcept>
 #include <string>
 #include <unistd.h>
 
@@ -30,17 +33,14 @@ struct tables
     tables()
     {
         fs::create_directories(dir);
-        xbase::table::create(
-            dir / "_element.dbf",
-            xbase::parse_field_list("calcset N(6); nivo C(2); nummer C(22); "
-                                    "kop N(1); bedrag N(16,6); hoeveelhd N(12,2)"),
-            xbase::table_variant::visual_foxpro);
+        xbase::table::create(dir / "_element.dbf",
+                             xbase::parse_field_list(master_rows::element_fields),
+                             xbase::table_variant::visual_foxpro);
         xbase::table::create(dir / "calcsets.dbf",
                              xbase::parse_field_list("nummer N(6); actief L"),
                              xbase::table_variant::visual_foxpro);
         xbase::table::create(dir / "_koppeling.dbf",
-                             xbase::parse_field_list("calcset N(6); nivo C(2); wpakket C(22); "
-                                                     "tcalcset N(6); tnivo C(2); tarief C(22)"),
+                             xbase::parse_field_list(master_rows::build_up_fields),
                              xbase::table_variant::visual_foxpro);
         xbase::table& sets = s.open(dir / "calcsets.dbf", "calcsets");
         for (int n = 0; n < 10; ++n) {
@@ -50,17 +50,17 @@ struct tables
         }
         sets.add_tag({"nummer", "STR(nummer,6)"});
         xbase::table& tari = s.open(dir / "_element.dbf", "tari");
-        for (int n = 0; n < 100000; ++n) {
-            tari.append_blank();
-            tari.set("calcset", n % 10);
-            tari.set("nivo", "00");
-            tari.set("nummer", "T" + std::to_string(n));
-            tari.set("bedrag", n * 0.5);
-        }
         tari.add_tag({"tari_n", "STR(calcset,6)+nivo+nummer"});
         tari.add_tag({"tari_c", "STR(calcset,6)+nummer"});
+        tari.set_order("tari_n");
+        xbase::table& pm = s.open(dir / "_koppeling.dbf", "pm");
+        pm.add_tag({"pmn", "STR(calcset,6)+nivo+wpakket+STR(tcalcset,6)+tnivo+tarief"});
+        pm.add_tag({"pmn2", "STR(tcalcset,6)+tnivo+tarief"});
+        for (int n = 0; n < 100000; ++n)
+            if (!master_rows::enter_element(s, n % 10, "00", "T" + std::to_string(n),
+                                            {{"bedrag", master_rows::typed(n * 0.5)}}))
+                throw std::runtime_error("element T" + std::to_string(n) + " refused");
         tari.set_order("tari_c");
-        s.open(dir / "_koppeling.dbf", "pm");
     }
     ~tables()
     {
@@ -93,53 +93,36 @@ struct chain
     chain()
     {
         fs::create_directories(dir);
-        xbase::table::create(
-            dir / "_element.dbf",
-            xbase::parse_field_list(
-                "calcset N(6); nivo C(2); nummer C(22); kop N(1); "
-                "bedrag N(16,6); bedragex N(16,6); opslag N(7,3); datum D; "
-                "hoeveelhd N(12,2); jaarlasten N(1); levensduur N(6,1); recalc L"),
-            xbase::table_variant::visual_foxpro);
+        xbase::table::create(dir / "_element.dbf",
+                             xbase::parse_field_list(master_rows::element_fields),
+                             xbase::table_variant::visual_foxpro);
         xbase::table::create(dir / "_koppeling.dbf",
-                             xbase::parse_field_list("calcset N(6); nivo C(2); wpakket C(22); "
-                                                     "tcalcset N(6); tnivo C(2); tarief C(22); "
-                                                     "hoeveelhd N(10,5)"),
+                             xbase::parse_field_list(master_rows::build_up_fields),
                              xbase::table_variant::visual_foxpro);
         xbase::table& tari = s.open(dir / "_element.dbf", "tari");
         xbase::table& pm = s.open(dir / "_koppeling.dbf", "pm");
-        const auto element = [&](const std::string& level, const std::string& number,
-                                 double quantity) {
-            tari.append_blank();
-            tari.set("nivo", level);
-            tari.set("nummer", number);
-            tari.set("hoeveelhd", quantity);
-            tari.set("bedrag", 1.0);
-        };
-        const auto row = [&](const std::string& level, const std::string& number,
-                             const std::string& clevel, const std::string& component) {
-            pm.append_blank();
-            pm.set("nivo", level);
-            pm.set("wpakket", number);
-            pm.set("tnivo", clevel);
-            pm.set("tarief", component);
-            pm.set("hoeveelhd", 2.0);
-        };
-        element("00", "A", 0);
-        for (int i = 0; i < 10; ++i) {
-            element("01", "B" + std::to_string(i), 1);
-            row("01", "B" + std::to_string(i), "00", "A");
-        }
-        for (int i = 0; i < 100; ++i) {
-            element("02", "C" + std::to_string(i), 1);
-            row("02", "C" + std::to_string(i), "01", "B" + std::to_string(i % 10));
-        }
-        for (int i = 0; i < 890; ++i) {
-            element("03", "D" + std::to_string(i), 1);
-            row("03", "D" + std::to_string(i), "02", "C" + std::to_string(i % 100));
-        }
         tari.add_tag({"tari_n", "STR(calcset,6)+nivo+nummer"});
+        tari.set_order("tari_n");
         pm.add_tag({"pmn", "STR(calcset,6)+nivo+wpakket+STR(tcalcset,6)+tnivo+tarief"});
         pm.add_tag({"pmn2", "STR(tcalcset,6)+tnivo+tarief"});
+        const auto element = [&](const std::string& level, const std::string& number,
+                                 double quantity, const std::string& clevel = {},
+                                 const std::string& component = {}) {
+            // A composite's quantity goes first: the build-up's figures follow it.
+            bool entered = master_rows::enter_element(
+                s, 0, level, number,
+                {{"hoeveelhd", master_rows::typed(quantity)}, {"bedrag", "1"}});
+            if (entered && !component.empty())
+                entered = master_rows::enter_component(s, clevel, component, "2");
+            if (!entered) throw std::runtime_error("element " + number + " refused");
+        };
+        element("00", "A", 0);
+        for (int i = 0; i < 10; ++i)
+            element("01", "B" + std::to_string(i), 1, "00", "A");
+        for (int i = 0; i < 100; ++i)
+            element("02", "C" + std::to_string(i), 1, "01", "B" + std::to_string(i % 10));
+        for (int i = 0; i < 890; ++i)
+            element("03", "D" + std::to_string(i), 1, "02", "C" + std::to_string(i % 100));
     }
     ~chain()
     {
@@ -178,37 +161,24 @@ struct set_of_composites
         : dir(fs::temp_directory_path() / (name + "_" + std::to_string(::getpid())))
     {
         fs::create_directories(dir);
-        xbase::table::create(
-            dir / "_element.dbf",
-            xbase::parse_field_list(
-                "calcset N(6); nivo C(2); nummer C(22); kop N(1); opmerking M; eenheid_c C(4); "
-                "bedrag N(16,6); bedragex N(16,6); opslag N(7,3); datum D; tag C(12); "
-                "hoeveelhd N(12,2); jaarlasten N(1); levensduur N(6,1); recalc L; btw_code N(2); "
-                "type N(6); prijsindex N(5); kostentype N(1)"),
-            xbase::table_variant::visual_foxpro);
+        xbase::table::create(dir / "_element.dbf",
+                             xbase::parse_field_list(master_rows::element_fields),
+                             xbase::table_variant::visual_foxpro);
         xbase::table::create(dir / "_koppeling.dbf",
-                             xbase::parse_field_list("calcset N(6); nivo C(2); wpakket C(22); "
-                                                     "tcalcset N(6); tnivo C(2); tarief C(22); "
-                                                     "hoeveelhd N(10,5)"),
+                             xbase::parse_field_list(master_rows::build_up_fields),
                              xbase::table_variant::visual_foxpro);
         xbase::table& tari = s.open(dir / "_element.dbf", "tari");
         xbase::table& pm = s.open(dir / "_koppeling.dbf", "pm");
+        tari.add_tag({"tari_n", "STR(calcset,6)+nivo+nummer"});
+        tari.set_order("tari_n");
+        pm.add_tag({"pmn", "STR(calcset,6)+nivo+wpakket+STR(tcalcset,6)+tnivo+tarief"});
+        pm.add_tag({"pmn2", "STR(tcalcset,6)+tnivo+tarief"});
         const auto element = [&](const std::string& level, const std::string& number) {
-            tari.append_blank();
-            tari.set("nivo", level);
-            tari.set("nummer", number);
-            tari.set("opmerking", "element " + number);
-            tari.set("hoeveelhd", 1.0);
-            tari.set("bedrag", 1.5);
-        };
-        const auto row = [&](const std::string& level, const std::string& number,
-                             const std::string& clevel, const std::string& component) {
-            pm.append_blank();
-            pm.set("nivo", level);
-            pm.set("wpakket", number);
-            pm.set("tnivo", clevel);
-            pm.set("tarief", component);
-            pm.set("hoeveelhd", 0.5);
+            if (!master_rows::enter_element(s, 0, level, number,
+                                            {{"opmerking", "element " + number},
+                                             {"hoeveelhd", "1"},
+                                             {"bedrag", "1.5"}}))
+                throw std::runtime_error("element " + number + " refused");
         };
         const auto level = [&](const char* code, const char* prefix, int count, const char* below,
                                const char* below_prefix, int below_count) {
@@ -216,7 +186,10 @@ struct set_of_composites
                 const std::string n = prefix + std::to_string(i);
                 element(code, n);
                 for (int k = 0; k < 2; ++k)
-                    row(code, n, below, below_prefix + std::to_string((i * 2 + k) % below_count));
+                    if (!master_rows::enter_component(
+                            s, below, below_prefix + std::to_string((i * 2 + k) % below_count),
+                            "0.5"))
+                        throw std::runtime_error("build-up of " + n + " refused");
             }
         };
         for (int i = 0; i < 50; ++i)
@@ -224,10 +197,6 @@ struct set_of_composites
         level("01", "B", 500, "00", "S", 50);
         level("02", "C", 1500, "01", "B", 500);
         level("03", "D", 3000, "02", "C", 1500);
-        tari.add_tag({"tari_n", "STR(calcset,6)+nivo+nummer"});
-        pm.add_tag({"pmn", "STR(calcset,6)+nivo+wpakket+STR(tcalcset,6)+tnivo+tarief"});
-        pm.add_tag({"pmn2", "STR(tcalcset,6)+tnivo+tarief"});
-        tari.set_order("tari_n");
         pm.set_order("pmn");
     }
     ~set_of_composites()
@@ -259,17 +228,14 @@ void spreadsheet_export_of_20000_elements(benchmark::State& state)
 {
     static set_of_composites c("masterdata_sheet");
     static const bool filled = [] {
-        xbase::table& tari = c.s.get("tari");
-        for (int i = 0; i < 20000 - 5050; ++i) {
-            tari.append_blank();
-            tari.set("nivo", "04");
-            tari.set("nummer", "E" + std::to_string(i));
-            tari.set("opmerking", "element " + std::to_string(i));
-            tari.set("bedrag", i * 0.25);
-        }
+        for (int i = 0; i < 20000 - 5050; ++i)
+            if (!master_rows::enter_element(c.s, 0, "04", "E" + std::to_string(i),
+                                            {{"opmerking", "element " + std::to_string(i)},
+                                             {"bedrag", master_rows::typed(i * 0.25)}}))
+                return false;
         return true;
     }();
-    benchmark::DoNotOptimize(filled);
+    if (!filled) state.SkipWithError("an element was refused");
     const fs::path file = c.dir / "tarieven.xls";
     for (auto _ : state)
         if (!tarnok::write_element_sheet(c.s, file).empty()) state.SkipWithError("not written");
