@@ -7,6 +7,7 @@
 
 #include "document/document_table.h"
 #include "tests/plans/dropped_packages.h"
+#include "tests/plans/plan_master_entry.h"
 #include "tests/plans/plan_fixture.h"
 
 #include <benchmark/benchmark.h>
@@ -18,48 +19,41 @@ namespace {
 class plan_bench : public plan_fixture
 {
 public:
-    // A plan master of a large office: the sample's own table holding `rows` instead,
-    // each given field by field in the table's order.
-    void master(const std::string& stem, const std::vector<values>& rows)
+    // The sample's lines of a plan master and their codes taken away.
+    void empty_master(const std::string& stem)
     {
         xbase::open_options exclusive;
         exclusive.mode = xbase::open_mode::exclusive;
-        const auto t = xbase::table::open(data / (stem + ".dbf"), exclusive);
-        t->zap();
-        for (const values& r : rows) {
-            t->append_blank();
-            for (std::size_t i = 0; i < r.size(); ++i)
-                t->set(t->fields()[i].name, r[i]);
-        }
+        xbase::table::open(data / (stem + ".dbf"), exclusive)->zap();
     }
+    // The plan masters of a large office, entered through their windows.
     plan_bench()
     {
-        std::vector<values> dir_lines, dir_codes, opz_lines, opz_codes;
+        for (const char* stem : {"plandir", "plandirh", "planopz", "planopzh"})
+            empty_master(stem);
+        std::vector<plan_master_entry::line> dir_lines, opz_lines;
         const char* chapters[] = {"22", "31", "41", "51", "61"};
         for (int i = 1; i <= 400; ++i) {
             const std::string n = std::to_string(i / 10) + "." + std::to_string(i % 10 + 1);
-            dir_lines.push_back({n, "Aandachtspunt van de directie nummer " + n, "D", "Vooraf"});
-            if (i % 2) dir_codes.push_back({n, std::string(chapters[i % 5])});
+            dir_lines.emplace_back(n, "Aandachtspunt van de directie nummer " + n, "D", "Vooraf");
+            if (i % 2) dir_lines.back().codes.push_back(chapters[i % 5]);
         }
         for (int i = 1; i <= 200; ++i) {
             const std::string n = std::to_string(i / 10) + "." + std::to_string(i % 10 + 1);
-            opz_lines.push_back({n, "Controle", "A", "Bij uitvoering",
-                                 std::string(120, 'k').replace(40, 1, " ").replace(80, 1, " "), "",
-                                 i % 7 == 0 ? "1" : "10", "foto"});
+            opz_lines.emplace_back(
+                n, "Controle", "A", "Bij uitvoering",
+                std::string(120, 'k').replace(40, 1, " ").replace(80, 1, " "),
+                i % 7 == 0 ? "1" : "10", std::vector<std::string>{}, "foto");
         }
         // Most codes name one kind of item, a few a group of four digits.
         for (int i = 0; i < 600; ++i) {
             const std::string group =
                 std::string(chapters[i % 5]) + "0" + std::to_string(i % 9 + 1);
             const std::string code = i % 10 == 0 ? group : group + "0" + std::to_string(i % 7 + 1);
-            const int line = i % 200 + 1;
-            opz_codes.push_back(
-                {std::to_string(line / 10) + "." + std::to_string(line % 10 + 1), code});
+            opz_lines[i % 200].codes.push_back(code);
         }
-        master("plandir", dir_lines);
-        master("plandirh", dir_codes);
-        master("planopz", opz_lines);
-        master("planopzh", opz_codes);
+        plan_master_entry::enter_plan_lines(data, false, dir_lines);
+        plan_master_entry::enter_plan_lines(data, true, opz_lines);
         // Items of main codes the sample catalogue lacks, as an exchange file carries them,
         // each with three work packages dropped on it from the element list.
         package_drops drops(*this);

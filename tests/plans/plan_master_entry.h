@@ -30,14 +30,15 @@ struct line
 {
     line(std::string number_, std::string text_, std::string action_ = {},
          std::string moment_ = {}, std::string long_text_ = {}, std::string frequency_ = {},
-         std::vector<std::string> codes_ = {})
+         std::vector<std::string> codes_ = {}, std::string report_ = {})
         : number(std::move(number_)), text(std::move(text_)), action(std::move(action_)),
           moment(std::move(moment_)), long_text(std::move(long_text_)),
-          frequency(std::move(frequency_)), codes(std::move(codes_))
+          frequency(std::move(frequency_)), codes(std::move(codes_)), report(std::move(report_))
     {
     }
     std::string number, text, action, moment, long_text, frequency;
     std::vector<std::string> codes; // catalogue codes, as dragged from the explorer
+    std::string report;             // "Verslaglegging", the site inspector's only
 };
 
 // A catalogue code dragged from the explorer.
@@ -77,9 +78,11 @@ public:
                 QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
                 QApplication::sendEvent(w->edtOpmerking, &out);
             }
-            if (!l.frequency.empty()) {
-                w->cboFrequentie->setEditText(QString::fromStdString(l.frequency));
-                emit w->cboFrequentie->lineEdit()->editingFinished();
+            for (const auto& [box, typed] :
+                 {std::pair{w->cboFrequentie, &l.frequency}, {w->cboVerslag, &l.report}}) {
+                if (typed->empty()) continue;
+                box->setEditText(QString::fromStdString(*typed));
+                emit box->lineEdit()->editingFinished();
             }
             if (!l.codes.empty()) w->PageFrame1->setCurrentWidget(w->pgHoofdcodes);
             for (const std::string& code : l.codes) {
