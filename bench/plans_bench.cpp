@@ -99,6 +99,8 @@ public:
     {
         const char* risk_fields = "nummer C(16); knelpunt M; verantw M; maatregel M; "
                                   "overleggen M; opmerking M; fase C(1); kop N(1)";
+        // The outside library (vgaboma) comes from another party's package as it is laid
+        // here; the own one (vgplan) is laid the same way.
         for (const std::string prefix : {"vgplan", "vgaboma"}) {
             std::vector<values> risks, links;
             for (int i = 1; i <= 1500; ++i)
