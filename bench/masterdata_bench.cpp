@@ -141,7 +141,8 @@ void price_reaching_1000_composites(benchmark::State& state)
     for (auto _ : state) {
         price += 1;
         tarnok::seek_element(tari, a);
-        tari.set("bedrag", price);
+        if (!tarnok::store_detail(c.s, tari, "bedrag", master_rows::typed(price)).price)
+            state.SkipWithError("price refused");
         tarnok::price_walk walk;
         tarnok::recalc(c.s, a, walk);
     }
@@ -215,7 +216,8 @@ void recalculation_of_5000_composites(benchmark::State& state)
         state.PauseTiming();
         price += 1;
         for (tari.go_top(); !tari.eof() && tari.get("nivo").as_string() == "00"; tari.skip(1))
-            tari.set("bedrag", price);
+            if (!tarnok::store_detail(c.s, tari, "bedrag", master_rows::typed(price)).price)
+                state.SkipWithError("price refused");
         state.ResumeTiming();
         benchmark::DoNotOptimize(tarnok::herberekenen(c.s, 0));
     }
