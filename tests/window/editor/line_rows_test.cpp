@@ -1,12 +1,6 @@
 #include "window/editor/line_rows.h"
 
-#include "../../app/program/catalogue_items.h"
-#include "../views/views_fixture.h"
-
-#include "content/bestek_content.h"
-#include "document/document_table.h"
-
-#include <functional>
+#include "../views/written_rows.h"
 
 namespace {
 
@@ -25,7 +19,7 @@ row line(const char* part, const char* code, double regelnr, const char* kind, c
     return r;
 }
 
-class line_rows : public document_rows
+class line_rows : public written_rows
 {
 protected:
     // The group's rows in main order as "name:line:kind".
@@ -41,48 +35,7 @@ protected:
         return out;
     }
 
-    // A new 2010 document with the items `items` inserted from the sample catalogue as the
-    // window's content object inserts them, open in main order; `more` writes further rows
-    // on the open table.
-    xbase::table& written(const std::vector<catalogue_item>& items,
-                          const std::function<void(xbase::table&)>& more = {})
-    {
-        session_.close_all();
-        labels_.clear();
-        const std::filesystem::path data = SAMPLE_DATA_DIR;
-        const auto folder = std::filesystem::path(dir_.path().toStdString());
-        const std::string stem = "doc" + std::to_string(++made_);
-        for (const char* ext : {".dbf", ".fpt", ".cdx"})
-            std::filesystem::copy_file(data / (std::string("dbstk2010") + ext),
-                                       folder / (stem + ext));
-        write_through_content(folder / (stem + ".dbf"), data,
-                              [&](tarnok::bestek_content& content, xbase::table&) {
-                                  for (const catalogue_item& i : items)
-                                      ASSERT_TRUE(content.insertbestekspost(i.number, i.code, {}))
-                                          << i.number;
-                              });
-        xbase::open_options o;
-        o.mode = xbase::open_mode::exclusive;
-        xbase::table& t = session_.open(folder / (stem + ".dbf"), "_BESTEK1", o);
-        t.set_order(tarnok::document::tag_zp1);
-        if (more) more(t);
-        return t;
-    }
-    // The item's rows named by the line number they had when written.
-    void name_lines(xbase::table& t, const std::string& code)
-    {
-        for (long r = 1; r <= t.reccount(); ++r) {
-            t.go(r);
-            if (text::rtrim(t.get("indicatief").as_string()) == code)
-                labels_[r] = "r" + std::to_string(int(t.get("regelnr").as_number()));
-        }
-        t.go_top();
-    }
-    std::string label(const xbase::table& t) const
-    {
-        const auto at = labels_.find(t.recno());
-        return at == labels_.end() ? std::string() : at->second;
-    }
+    // The written item's rows of code `code` in main order as "label:line:kind".
     std::string lines(xbase::table& t, const std::string& code)
     {
         std::string out;
@@ -94,19 +47,6 @@ protected:
                        text::rtrim(t.get("aard_regel").as_string()) + " ";
         return out;
     }
-    void go_to_line(xbase::table& t, const std::string& code, double regelnr)
-    {
-        for (long r = 1; r <= t.reccount(); ++r) {
-            t.go(r);
-            if (text::rtrim(t.get("indicatief").as_string()) == code &&
-                t.get("regelnr").as_number() == regelnr)
-                return;
-        }
-        FAIL() << "no line " << regelnr << " of " << code;
-    }
-
-    std::map<long, std::string> labels_;
-    int made_ = 0;
 };
 
 TEST_F(line_rows, inserting_moves_the_rows_after_it)
