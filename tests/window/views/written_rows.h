@@ -21,6 +21,17 @@ protected:
     xbase::table& written(const std::vector<catalogue_item>& items,
                           const std::function<void(xbase::table&)>& more = {})
     {
+        return written(
+            [&](tarnok::bestek_content& content) {
+                for (const catalogue_item& i : items)
+                    ASSERT_TRUE(content.insertbestekspost(i.number, i.code, {})) << i.number;
+            },
+            more);
+    }
+    // The document with rows made through the content object (paragraphs, items).
+    xbase::table& written(const std::function<void(tarnok::bestek_content&)>& write,
+                          const std::function<void(xbase::table&)>& more = {})
+    {
         session_.close_all();
         labels_.clear();
         const std::filesystem::path data = SAMPLE_DATA_DIR;
@@ -31,9 +42,7 @@ protected:
                                        folder / (stem + ext));
         write_through_content(folder / (stem + ".dbf"), data,
                               [&](tarnok::bestek_content& content, xbase::table&) {
-                                  for (const catalogue_item& i : items)
-                                      ASSERT_TRUE(content.insertbestekspost(i.number, i.code, {}))
-                                          << i.number;
+                                  write(content);
                               });
         xbase::open_options o;
         o.mode = xbase::open_mode::exclusive;
@@ -48,11 +57,14 @@ protected:
         return text::rtrim(t.get("indicatief").as_string()) + "." +
                std::to_string(int(t.get("regelnr").as_number()));
     }
-    static void go_to_line(xbase::table& t, const std::string& code, double regelnr)
+    // Positions on line `regelnr` of code `code` in part `part`, whatever the filter.
+    static void go_to_line(xbase::table& t, const std::string& code, double regelnr,
+                           const std::string& part = "23")
     {
         for (long r = 1; r <= t.reccount(); ++r) {
             t.go(r);
-            if (text::rtrim(t.get("indicatief").as_string()) == code &&
+            if (text::rtrim(t.get("bestekdeel").as_string()) == part &&
+                text::rtrim(t.get("indicatief").as_string()) == code &&
                 t.get("regelnr").as_number() == regelnr)
                 return;
         }
