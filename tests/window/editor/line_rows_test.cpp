@@ -92,8 +92,7 @@ TEST_F(line_rows, an_item_moves_only_its_free_rows)
         EXPECT_EQ(lines(t, "23001000"), "r0:0:0 r1:1:0 r2:2:0 vrij3:3:9 vrij4:4:9 slot:5:0 ");
         go_to_line(t, "23001000", 2);
         tarnok::line_rows::regelinvoegen(t, 2, false);
-        EXPECT_EQ(lines(t, "23001000"),
-                  "r0:0:0 r1:1:0 r2:2:0 :3:9 vrij3:4:9 vrij4:5:9 slot:5:0 ");
+        EXPECT_EQ(lines(t, "23001000"), "r0:0:0 r1:1:0 r2:2:0 :3:9 vrij3:4:9 vrij4:5:9 slot:5:0 ");
     }
     {
         xbase::table& t = item();

@@ -185,8 +185,7 @@ TEST_F(mouse_rows, check_boxes_flip_their_group_and_done_stamps_the_clicked_row)
 
 TEST_F(mouse_rows, shift_click_extends_an_item_selection_by_whole_groups)
 {
-    xbase::table& t =
-        written({{"230010", "711010"}, {"230020", "711020"}, {"230030", "721010"}});
+    xbase::table& t = written({{"230010", "711010"}, {"230020", "711020"}, {"230030", "721010"}});
     const auto key = [](const xbase::table& x) {
         return x.key_value("zp1").as_string() + x.get("hoofdcode").as_string();
     };
@@ -212,8 +211,8 @@ TEST_F(mouse_rows, shift_click_extends_an_item_selection_by_whole_groups)
     go_to_line(t, "23001000", 1);
     mr::extend_item_selection(t, selstart, selend, key);
     std::set<std::string> all = b_and_c;
-    all.insert({"23001000.0", "23001000.1", "23001000.2", "23001010.1", "23001020.1",
-                "230010ZZ.99"});
+    all.insert(
+        {"23001000.0", "23001000.1", "23001000.2", "23001010.1", "23001020.1", "230010ZZ.99"});
     EXPECT_EQ(marked(), all);
 }
 

@@ -40,10 +40,9 @@ protected:
         for (const char* ext : {".dbf", ".fpt", ".cdx"})
             std::filesystem::copy_file(data / (std::string("dbstk2010") + ext),
                                        folder / (stem + ext));
-        write_through_content(folder / (stem + ".dbf"), data,
-                              [&](tarnok::bestek_content& content, xbase::table&) {
-                                  write(content);
-                              });
+        write_through_content(
+            folder / (stem + ".dbf"), data,
+            [&](tarnok::bestek_content& content, xbase::table&) { write(content); });
         xbase::open_options o;
         o.mode = xbase::open_mode::exclusive;
         xbase::table& t = session_.open(folder / (stem + ".dbf"), "_BESTEK1", o);
