@@ -79,29 +79,26 @@ protected:
         go_to(t, at);
         sel.myselect(t, l, view(), false, vraag, purpose);
     }
-    static std::set<std::string> selected(xbase::table& t)
+    // The marked rows, each as `named` names it.
+    static std::set<std::string>
+    marked(xbase::table& t, const std::function<std::string(const xbase::table&)>& named)
     {
         std::set<std::string> out;
         xbase::position_guard back(t);
         t.clear_filter();
         for (long r = 1; r <= t.reccount(); ++r) {
             t.go(r);
-            if (t.get("selected").as_logical()) out.insert(name(t));
+            if (t.get("selected").as_logical()) out.insert(named(t));
         }
         return out;
     }
+    static std::set<std::string> selected(xbase::table& t) { return marked(t, name); }
     // The marked rows as "part:code.line".
     static std::set<std::string> selected_lines(xbase::table& t)
     {
-        std::set<std::string> out;
-        xbase::position_guard back(t);
-        t.clear_filter();
-        for (long r = 1; r <= t.reccount(); ++r) {
-            t.go(r);
-            if (t.get("selected").as_logical())
-                out.insert(text::rtrim(t.get("bestekdeel").as_string()) + ":" + code_line(t));
-        }
-        return out;
+        return marked(t, [](const xbase::table& x) {
+            return text::rtrim(x.get("bestekdeel").as_string()) + ":" + code_line(x);
+        });
     }
     // Two paragraphs of part 10, heading 2300, catalogue item 230010 with its sub-item
     // 230011, and item 230020, as the content object writes them.
