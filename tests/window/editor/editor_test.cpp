@@ -294,11 +294,11 @@ TEST_F(editor_test, the_administration_and_the_master_data_decide_through_their_
 TEST_F(editor_test, a_refused_key_drops_its_undo_step_and_flags_nothing)
 {
     l.s_tari_aut = true;
-    EXPECT_FALSE(type(at("23", "23001000", 2), keys::escape));
+    EXPECT_FALSE(type_written("23", "23001000", 2, keys::escape));
     EXPECT_EQ(host->calls, (std::vector<std::string>{"INTYPEN 2323001000", "drop"}));
     EXPECT_FALSE(host->changed);
 
-    EXPECT_TRUE(type(at("23", "23001000", 2), 'x'));
+    EXPECT_TRUE(type_written("23", "23001000", 2, 'x'));
     EXPECT_EQ(host->calls,
               (std::vector<std::string>{"INTYPEN 2323001000", "scm 120", "column changed"}));
     EXPECT_TRUE(host->changed);
@@ -362,7 +362,7 @@ TEST_F(editor_test, an_at_sign_in_column_one_shows_the_instructions_outside_item
     EXPECT_EQ(host->calls[1], "view Aanwijzingen CROW");
     EXPECT_EQ(host->calls[2], "scm 64");
 
-    EXPECT_TRUE(type(at("23", "23001000", 2), '@'));
+    EXPECT_TRUE(type_written("23", "23001000", 2, '@'));
     EXPECT_EQ(std::count(host->calls.begin(), host->calls.end(), "view Aanwijzingen CROW"), 0);
 }
 

@@ -328,12 +328,12 @@ TEST_F(line_selection, a_tariff_redraws_only_its_line_and_copying_redraws_nothin
 
 TEST_F(line_selection, nothing_happens_while_the_version_chooser_is_open)
 {
-    xbase::table& t = make(document);
+    xbase::table& t = written_document();
     auto v = view();
     v.version_chooser_open = [] { return true; };
-    go_to(t, "post.1");
+    go_to_line(t, "23001000", 1);
     sel.myselect(t, l, v);
-    EXPECT_EQ(selected(t), std::set<std::string>{});
+    EXPECT_EQ(selected_lines(t), std::set<std::string>{});
     EXPECT_TRUE(calls.empty());
 }
 
