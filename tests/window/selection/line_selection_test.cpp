@@ -248,12 +248,19 @@ TEST_F(line_selection, an_item_takes_its_hidden_rows_and_a_second_click_deselect
 
 TEST_F(line_selection, another_part_or_another_kind_replaces_the_old_selection)
 {
+    {
+        xbase::table& t = written_document();
+        go_to_line(t, "23001000", 1);
+        sel.myselect(t, l, view());
+        go_to_line(t, "02000000", 1, "10");
+        sel.myselect(t, l, view());
+        EXPECT_EQ(selected_lines(t),
+                  (std::set<std::string>{"10:02.0", "10:02000000.0", "10:02000000.1"}));
+        sel.myselect(t, l, view(), true);
+        session_.close_all();
+        sel = {};
+    }
     xbase::table& t = make(document);
-    select(t, "post.1");
-    select(t, "p10.02.1");
-    EXPECT_EQ(selected(t), (std::set<std::string>{"p10.02.1"}));
-
-    sel.myselect(t, l, view(), true);
     select(t, "post.T1.1");
     EXPECT_EQ(selected(t), (std::set<std::string>{"post.T1.1", "post.T1.2"}));
     select(t, "ander.1");
