@@ -287,16 +287,24 @@ TEST_F(line_selection, a_chapter_takes_everything_beneath_it_unless_the_answer_i
 
 TEST_F(line_selection, a_refused_cut_leaves_everything_as_it_was)
 {
+    {
+        xbase::table& t = written_document();
+        go_to_line(t, "01000000", 1, "10");
+        sel.myselect(t, l, view());
+        const std::string start = sel.selstart;
+        prompter.answer(ui::button::no);
+        go_to_line(t, "23002000", 1);
+        const long item = t.recno();
+        sel.myselect(t, l, view(), false, true, selecting_for::cut);
+        EXPECT_EQ(questions(), (std::vector<std::string>{"Knippen: Bestekspost 230020 knippen?"}));
+        EXPECT_EQ(selected_lines(t),
+                  (std::set<std::string>{"10:01.0", "10:01000000.0", "10:01000000.1"}));
+        EXPECT_EQ(sel.selstart, start);
+        EXPECT_EQ(t.recno(), item);
+        session_.close_all();
+        sel = {};
+    }
     xbase::table& t = make(document);
-    select(t, "p10.01.1");
-    const std::string start = sel.selstart;
-    prompter.answer(ui::button::no);
-    select(t, "ander.1", selecting_for::cut);
-    EXPECT_EQ(questions(), (std::vector<std::string>{"Knippen: Bestekspost 230020 knippen?"}));
-    EXPECT_EQ(selected(t), (std::set<std::string>{"p10.01.0", "p10.01.1"}));
-    EXPECT_EQ(sel.selstart, start);
-    EXPECT_EQ(name(t), "ander.1");
-
     prompter.answer(ui::button::yes);
     prompter.answer(ui::button::yes);
     select(t, "h01.1", selecting_for::cut);
