@@ -1,6 +1,6 @@
 #include "window/editor/editor.h"
 
-#include "../views/views_fixture.h"
+#include "../views/written_rows.h"
 
 #include "document/admi_check.h"
 #include "document/admi_item_records.h"
@@ -16,7 +16,7 @@ namespace keys = tarnok::keys;
 
 using editor_test_support::recording_host;
 
-class editor_test : public document_rows
+class editor_test : public written_rows
 {
 protected:
     editor_test() : l(session_, doc_host, settings) {}
@@ -27,6 +27,23 @@ protected:
         session_.close_all();
         xbase::table& t = make({r});
         host = std::make_unique<recording_host>(t, l);
+        if (setup) setup(*host);
+        tarnok::editor edit(*host);
+        return edit.invoer(key);
+    }
+    // Types `key` on line `line` of code `code` in part `part` of a new document with a
+    // paragraph of part 05, a heading 2300 and the catalogue item 230010.
+    bool type_written(const char* part, const char* code, double line, int key,
+                      const std::function<void(recording_host&)>& setup = {})
+    {
+        xbase::table& t = written([](tarnok::bestek_content& content) {
+            content.insertparagraaf("05");
+            ASSERT_TRUE(content.addtussenhoofd("2300"));
+            ASSERT_TRUE(content.insertbestekspost("230010", "711010", {}));
+        });
+        go_to_line(t, code, line, part);
+        host = std::make_unique<recording_host>(t, l);
+        host->record = t.recno();
         if (setup) setup(*host);
         tarnok::editor edit(*host);
         return edit.invoer(key);
@@ -54,7 +71,12 @@ TEST_F(editor_test, keys_go_to_the_input_their_line_asks_for)
     struct case_
     {
         const char* name;
-        row line;
+        // Where the key is typed: a row of the written document, or, with `part` null,
+        // a laid row of its own.
+        const char* part;
+        const char* code;
+        double line;
+        row laid;
         int key;
         std::function<void(recording_host&, tarnok::locals&)> setup;
         bool taken;
@@ -62,51 +84,126 @@ TEST_F(editor_test, keys_go_to_the_input_their_line_asks_for)
     };
     const auto none = [](recording_host&, tarnok::locals&) {};
     const case_ cases[] = {
-        {"item text", at("23", "23001000", 2), 'a', none, true, "scm 97"},
-        {"item text row 1 in the bill of quantities", at("23", "23001000", 1), 'a',
-         [](recording_host&, tarnok::locals& l) { l.fold_all = 3; }, true, "scm 97"},
-        {"title of a part 05 head row is upper case", at("05", "010000", 0), 'a', none, true,
+        {"item text", "23", "23001000", 2, {}, 'a', none, true, "scm 97"},
+        {"item text row 1 in the bill of quantities",
+         "23",
+         "23001000",
+         1,
+         {},
+         'a',
+         [](recording_host&, tarnok::locals& l) { l.fold_all = 3; },
+         true,
+         "scm 97"},
+        {"title of a part 05 head row is upper case",
+         "05",
+         "01000000",
+         0,
+         {},
+         'a',
+         none,
+         true,
          "scm 65"},
-        {"enter in a head row moves on", at("05", "010000", 0), keys::enter, none, true,
+        {"enter in a head row moves on",
+         "05",
+         "01000000",
+         0,
+         {},
+         keys::enter,
+         none,
+         true,
          "next line"},
-        {"a heading's head row", at("23", "23001 00", 0), 'a',
-         [](recording_host&, tarnok::locals& l) { l.fold_romp = 5; }, false, ""},
-        {"item head row outside the skeleton view", at("23", "23001000", 0), 'a', none, false, ""},
-        {"escape in the text column", at("23", "23001000", 2), keys::escape, none, false, ""},
-        {"escape in a cell", at("23", "23001000", 2), keys::escape,
-         [](recording_host& h, tarnok::locals&) { h.text_column = false; }, true, "sheet 27"},
-        {"F3 goes to the cell input anywhere", at("23", "23001000", 2), keys::f3, none, true,
+        {"a heading's head row",
+         "23",
+         "2300  00",
+         0,
+         {},
+         'a',
+         [](recording_host&, tarnok::locals& l) { l.fold_romp = 5; },
+         false,
+         ""},
+        {"item head row outside the skeleton view", "23", "23001000", 0, {}, 'a', none, false, ""},
+        {"escape in the text column", "23", "23001000", 2, {}, keys::escape, none, false, ""},
+        {"escape in a cell",
+         "23",
+         "23001000",
+         2,
+         {},
+         keys::escape,
+         [](recording_host& h, tarnok::locals&) { h.text_column = false; },
+         true,
+         "sheet 27"},
+        {"F3 goes to the cell input anywhere",
+         "23",
+         "23001000",
+         2,
+         {},
+         keys::f3,
+         none,
+         true,
          "sheet -2"},
-        {"part 22", at("22", "01", 1), 'a', none, false, ""},
-        {"filler row", at("23", "230010ZZ", 99), 'a', none, false, ""},
-        {"safety row outside the safety plan", at("23", "230010VG", 1), 'a', none, false, ""},
-        {"safety row in the safety plan", at("23", "230010VG", 1), 'a',
+        // Laid rows: parts and kinds the writers this executable links do not make.
+        {"part 22", nullptr, nullptr, 0, at("22", "01", 1), 'a', none, false, ""},
+        {"filler row", "23", "230010ZZ", 99, {}, 'a', none, false, ""},
+        {"safety row outside the safety plan", nullptr, nullptr, 0, at("23", "230010VG", 1), 'a',
+         none, false, ""},
+        {"safety row in the safety plan", nullptr, nullptr, 0, at("23", "230010VG", 1), 'a',
          [](recording_host&, tarnok::locals& l) { l.fold_mode = "VGPL"; }, true, "scm 97"},
-        {"tariff line title", at("23", "230010CC", 1), 'a', none, true, "scm 97"},
-        {"protected tariff text", at("23", "230010CC", 1), 'a',
+        {"tariff line title", nullptr, nullptr, 0, at("23", "230010CC", 1), 'a', none, true,
+         "scm 97"},
+        {"protected tariff text", nullptr, nullptr, 0, at("23", "230010CC", 1), 'a',
          [](recording_host& h, tarnok::locals&) {
              h.sw.istarieftekstnietaanpassen = true;
              h.data.known = true;
          },
          false, ""},
-        {"deficode not chosen", at("23", "23001000", 2, "t", {{"defisel", v(2)}}), 'a', none,
-         false, ""},
-        {"the budget total row", at("23", "929990  ", 1, "t", {{"indicatief", v("92999000")}}),
-         'a', none, false, ""},
-        {"standard paragraph title of part 11", at("11", "050000", 0), 'a', none, false, ""},
-        {"own paragraph title of part 11", at("11", "070000", 0), 'a', none, true, "scm 65"},
-        {"read-only document", at("05", "010000", 0), keys::enter,
-         [](recording_host&, tarnok::locals& l) { l.isreadonly = true; }, false, ""},
-        {"fixed tariffs in the bestek", at("23", "23001000", 2), 'a',
-         [](recording_host&, tarnok::locals& l) { l.s_tari_aut = false; }, false, ""},
-        {"a closed billing period", at("27", "26123100", 1), 'a',
+        {"deficode not chosen", nullptr, nullptr, 0,
+         at("23", "23001000", 2, "t", {{"defisel", v(2)}}), 'a', none, false, ""},
+        {"the budget total row", nullptr, nullptr, 0,
+         at("23", "929990  ", 1, "t", {{"indicatief", v("92999000")}}), 'a', none, false, ""},
+        {"standard paragraph title of part 11", nullptr, nullptr, 0, at("11", "050000", 0), 'a',
+         none, false, ""},
+        {"own paragraph title of part 11", nullptr, nullptr, 0, at("11", "070000", 0), 'a', none,
+         true, "scm 65"},
+        {"read-only document",
+         "05",
+         "01000000",
+         0,
+         {},
+         keys::enter,
+         [](recording_host&, tarnok::locals& l) { l.isreadonly = true; },
+         false,
+         ""},
+        {"fixed tariffs in the bestek",
+         "23",
+         "23001000",
+         2,
+         {},
+         'a',
+         [](recording_host&, tarnok::locals& l) { l.s_tari_aut = false; },
+         false,
+         ""},
+        {"a closed billing period", nullptr, nullptr, 0, at("27", "26123100", 1), 'a',
          [](recording_host& h, tarnok::locals&) { h.admi.locked = "20261231"; }, false, ""},
-        {"an open billing period", at("27", "26123000", 1), 'a',
+        {"an open billing period", nullptr, nullptr, 0, at("27", "26123000", 1), 'a',
          [](recording_host& h, tarnok::locals&) { h.admi.locked = "20261231"; }, true, "scm 97"},
-        {"a new entry passes the line rules", at("23", "230010ZZ", 99), 'a',
-         [](recording_host& h, tarnok::locals&) { h.new_entry = true; }, true, "scm 97"},
-        {"typing under an active administration is passed over", at("23", "23001000", 2), 'a',
-         [](recording_host&, tarnok::locals& l) { l.s_admin = true; }, true, ""},
+        {"a new entry passes the line rules",
+         "23",
+         "230010ZZ",
+         99,
+         {},
+         'a',
+         [](recording_host& h, tarnok::locals&) { h.new_entry = true; },
+         true,
+         "scm 97"},
+        {"typing under an active administration is passed over",
+         "23",
+         "23001000",
+         2,
+         {},
+         'a',
+         [](recording_host&, tarnok::locals& l) { l.s_admin = true; },
+         true,
+         ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -114,7 +211,9 @@ TEST_F(editor_test, keys_go_to_the_input_their_line_asks_for)
         l.fold_all = l.fold_romp = 1;
         l.isreadonly = l.s_admin = false;
         l.s_tari_aut = true;
-        const bool taken = type(c.line, c.key, [&](recording_host& h) { c.setup(h, l); });
+        const auto setup = [&](recording_host& h) { c.setup(h, l); };
+        const bool taken = c.part ? type_written(c.part, c.code, c.line, c.key, setup)
+                                  : type(c.laid, c.key, setup);
         EXPECT_EQ(taken, c.taken);
         std::string first;
         for (const auto& call : host->calls)
@@ -195,11 +294,11 @@ TEST_F(editor_test, the_administration_and_the_master_data_decide_through_their_
 TEST_F(editor_test, a_refused_key_drops_its_undo_step_and_flags_nothing)
 {
     l.s_tari_aut = true;
-    EXPECT_FALSE(type(at("23", "23001000", 2), keys::escape));
+    EXPECT_FALSE(type_written("23", "23001000", 2, keys::escape));
     EXPECT_EQ(host->calls, (std::vector<std::string>{"INTYPEN 2323001000", "drop"}));
     EXPECT_FALSE(host->changed);
 
-    EXPECT_TRUE(type(at("23", "23001000", 2), 'x'));
+    EXPECT_TRUE(type_written("23", "23001000", 2, 'x'));
     EXPECT_EQ(host->calls,
               (std::vector<std::string>{"INTYPEN 2323001000", "scm 120", "column changed"}));
     EXPECT_TRUE(host->changed);
@@ -263,7 +362,7 @@ TEST_F(editor_test, an_at_sign_in_column_one_shows_the_instructions_outside_item
     EXPECT_EQ(host->calls[1], "view Aanwijzingen CROW");
     EXPECT_EQ(host->calls[2], "scm 64");
 
-    EXPECT_TRUE(type(at("23", "23001000", 2), '@'));
+    EXPECT_TRUE(type_written("23", "23001000", 2, '@'));
     EXPECT_EQ(std::count(host->calls.begin(), host->calls.end(), "view Aanwijzingen CROW"), 0);
 }
 

@@ -1,6 +1,6 @@
 #include "window/editor/line_rows.h"
 
-#include "../views/views_fixture.h"
+#include "../views/written_rows.h"
 
 namespace {
 
@@ -19,7 +19,7 @@ row line(const char* part, const char* code, double regelnr, const char* kind, c
     return r;
 }
 
-class line_rows : public document_rows
+class line_rows : public written_rows
 {
 protected:
     // The group's rows in main order as "name:line:kind".
@@ -34,56 +34,96 @@ protected:
                        text::rtrim(t.get("aard_regel").as_string()) + " ";
         return out;
     }
+
+    // The written item's rows of code `code` in main order as "label:line:kind".
+    std::string lines(xbase::table& t, const std::string& code)
+    {
+        std::string out;
+        t.clear_filter();
+        for (t.go_top(); !t.eof(); t.skip())
+            if (text::rtrim(t.get("bestekdeel").as_string()) == "23" &&
+                text::rtrim(t.get("indicatief").as_string()) == code)
+                out += label(t) + ":" + std::to_string(int(t.get("regelnr").as_number())) + ":" +
+                       text::rtrim(t.get("aard_regel").as_string()) + " ";
+        return out;
+    }
 };
 
 TEST_F(line_rows, inserting_moves_the_rows_after_it)
 {
-    xbase::table& t = make({line("10", "01", 1, "0", "a"), line("10", "01", 2, "0", "b"),
-                            line("10", "01", 3, "0", "c"), line("10", "02", 1, "0", "ander")});
-    go_to(t, "a");
-    tarnok::line_rows::regelinvoegen(t, 1, false);
-    EXPECT_EQ(name(t), "a");
-    EXPECT_EQ(group(t, "10", "01"), "a:1:0 :2: b:3:0 c:4:0 ");
-    EXPECT_EQ(group(t, "10", "02"), "ander:1:0 ");
+    // Free items: every row of theirs moves; the next item is not touched.
+    xbase::table& t = written({{"230010", "711099"}, {"230020", "711099"}});
+    name_lines(t, "23001000");
+    name_lines(t, "23002000");
+    go_to_line(t, "23001000", 0);
+    tarnok::line_rows::regelinvoegen(t, 0, false);
+    EXPECT_EQ(label(t), "r0");
+    EXPECT_EQ(lines(t, "23001000"), "r0:0:9 :1:9 r1:2:9 ");
+    EXPECT_EQ(lines(t, "23002000"), "r0:0:9 r1:1:9 ");
 }
 
 TEST_F(line_rows, an_item_moves_only_its_free_rows)
 {
+    // A catalogue item's fixed rows 0 to 2 and two free rows the user inserted after them.
+    // The fixed row after the free ones, as an exchange file of another party can bring
+    // it, is laid by hand: no writer of the program puts one there.
     const auto item = [this]() -> xbase::table& {
-        return make(
-            {line("23", "23001000", 1, "0", "vast1"), line("23", "23001000", 2, "0", "vast2"),
-             line("23", "23001000", 3, "9", "vrij3"), line("23", "23001000", 4, "9", "vrij4"),
-             line("23", "23001000", 5, "0", "slot")});
+        return written({{"230010", "711010"}}, [this](xbase::table& t) {
+            name_lines(t, "23001000");
+            for (double n : {2, 3}) {
+                go_to_line(t, "23001000", n);
+                tarnok::line_rows::regelinvoegen(t, n, false);
+                go_to_line(t, "23001000", n + 1);
+                labels_[t.recno()] = "vrij" + std::to_string(int(n) + 1);
+            }
+            go_to_line(t, "23001000", 2);
+            std::vector<std::pair<std::string, xbase::value>> fixed;
+            for (const auto& f : t.fields())
+                if (f.type != xbase::field_type::memo) fixed.emplace_back(f.name, t.get(f.name));
+            t.append_blank();
+            for (const auto& [f, value] : fixed)
+                t.set(f, value);
+            t.set("regelnr", v(5));
+            labels_[t.recno()] = "slot";
+        });
     };
     {
         xbase::table& t = item();
-        go_to(t, "vast2");
+        EXPECT_EQ(lines(t, "23001000"), "r0:0:0 r1:1:0 r2:2:0 vrij3:3:9 vrij4:4:9 slot:5:0 ");
+        go_to_line(t, "23001000", 2);
         tarnok::line_rows::regelinvoegen(t, 2, false);
-        EXPECT_EQ(group(t, "23", "23001000"),
-                  "vast1:1:0 vast2:2:0 :3:9 vrij3:4:9 vrij4:5:9 slot:5:0 ");
-        session_.close_all();
+        EXPECT_EQ(lines(t, "23001000"), "r0:0:0 r1:1:0 r2:2:0 :3:9 vrij3:4:9 vrij4:5:9 slot:5:0 ");
     }
     {
         xbase::table& t = item();
-        go_to(t, "vrij3");
+        go_to_line(t, "23001000", 3);
         tarnok::line_rows::regelwissen(t, 3);
-        EXPECT_EQ(group(t, "23", "23001000"), "vast1:1:0 vast2:2:0 vrij4:3:9 slot:5:0 ");
-        session_.close_all();
+        EXPECT_EQ(lines(t, "23001000"), "r0:0:0 r1:1:0 r2:2:0 vrij4:3:9 slot:5:0 ");
     }
     xbase::table& t = item();
-    go_to(t, "vast2");
+    go_to_line(t, "23001000", 2);
     tarnok::line_rows::regelwissen(t, 2);
-    EXPECT_EQ(group(t, "23", "23001000"), "vast1:1:0 vrij3:3:9 vrij4:4:9 slot:5:0 ");
+    EXPECT_EQ(lines(t, "23001000"), "r0:0:0 r1:1:0 vrij3:3:9 vrij4:4:9 slot:5:0 ");
 }
 
 TEST_F(line_rows, a_selection_in_the_group_keeps_its_rows_in_place)
 {
-    xbase::table& t =
-        make({line("23", "23001000", 1, "0", "vast", {{"selected", xbase::value(true)}}),
-              line("23", "23001000", 2, "9", "vrij")});
-    go_to(t, "vrij");
-    tarnok::line_rows::regelinvoegen(t, 2, false);
-    EXPECT_EQ(group(t, "23", "23001000"), "vast:1:0 vrij:2:9 :3:9 ");
+    // The item selected as the line selection marks it, with a free row of the user's.
+    xbase::table& t = written({{"230010", "711010"}}, [this](xbase::table& t) {
+        name_lines(t, "23001000");
+        for (long r = 1; r <= t.reccount(); ++r) {
+            t.go(r);
+            if (text::rtrim(t.get("indicatief").as_string()) == "23001000")
+                t.set("selected", xbase::value(true));
+        }
+        go_to_line(t, "23001000", 2);
+        tarnok::line_rows::regelinvoegen(t, 2, false);
+        go_to_line(t, "23001000", 3);
+        labels_[t.recno()] = "vrij";
+    });
+    go_to_line(t, "23001000", 3);
+    tarnok::line_rows::regelinvoegen(t, 3, false);
+    EXPECT_EQ(lines(t, "23001000"), "r0:0:0 r1:1:0 r2:2:0 vrij:3:9 :4:9 ");
 }
 
 TEST_F(line_rows, the_new_row_takes_the_kind_of_its_part)

@@ -1,6 +1,6 @@
 #include "window/keys/key_routing.h"
 
-#include "../views/views_fixture.h"
+#include "../views/written_rows.h"
 
 #include "document/fixed_document_host.h"
 
@@ -135,7 +135,7 @@ TEST(key_routing, format_codes_read_and_write_as_bit_sets)
     EXPECT_EQ(kr::format_bits(kr::format_char(0)), 0);
 }
 
-class line_commands : public document_rows
+class line_commands : public written_rows
 {
 protected:
     line_commands() : l(session_, host, settings) { l.s_tari_aut = true; }
@@ -144,26 +144,45 @@ protected:
     tarnok::locals l;
 };
 
-TEST_F(line_commands, ctrl_b_toggles_bold_in_a_paragraph_and_bits_in_a_plan)
+// A new paragraph of part 05 (head, title and text row) and a catalogue item.
+void paragraph_and_item(tarnok::bestek_content& content)
 {
-    xbase::table& t = make({{{"bestekdeel", v("05")},
-                             {"indicatief", v("01")},
-                             {"regelnr", v(1)},
-                             {"tekst", v("alinea")}},
-                            {{"bestekdeel", v("44")},
+    content.insertparagraaf("05");
+    ASSERT_TRUE(content.insertbestekspost("230010", "711010", {}));
+}
+
+TEST_F(line_commands, ctrl_b_toggles_bold_in_a_paragraph)
+{
+    xbase::table& t = written(paragraph_and_item);
+    struct case_
+    {
+        const char* part;
+        const char* code;
+        double line;
+        bool toggles;
+    };
+    const case_ cases[] = {{"05", "01", 0, true},
+                           {"05", "01000000", 0, true},
+                           {"05", "01000000", 1, true},
+                           {"23", "23001000", 1, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.code) + "." + std::to_string(int(c.line)));
+        go_to_line(t, c.code, c.line, c.part);
+        const std::string before = t.get("opmaakcode").as_string();
+        EXPECT_EQ(kr::toggle_format(t, 2), c.toggles);
+        EXPECT_EQ(t.get("opmaakcode").as_string(), c.toggles ? "V" : before);
+        EXPECT_EQ(kr::toggle_format(t, 2), c.toggles);
+        EXPECT_EQ(t.get("opmaakcode").as_string(), c.toggles ? " " : before);
+    }
+}
+
+TEST_F(line_commands, ctrl_b_toggles_bits_in_a_plan)
+{
+    // Not yet from the plans' writers: those are not linked into this executable.
+    xbase::table& t = make({{{"bestekdeel", v("44")},
                              {"indicatief", v("010101")},
                              {"regelnr", v(1)},
-                             {"tekst", v("plan")}},
-                            {{"bestekdeel", v("23")},
-                             {"indicatief", v("23001000")},
-                             {"regelnr", v(1)},
-                             {"tekst", v("post")}}});
-    go_to(t, "alinea");
-    EXPECT_TRUE(kr::toggle_format(t, 2));
-    EXPECT_EQ(t.get("opmaakcode").as_string(), "V");
-    EXPECT_TRUE(kr::toggle_format(t, 2));
-    EXPECT_EQ(t.get("opmaakcode").as_string(), " ");
-
+                             {"tekst", v("plan")}}});
     go_to(t, "plan");
     EXPECT_TRUE(kr::toggle_format(t, 0));
     EXPECT_EQ(kr::format_bits(t.get("opmaakcode").as_string()), 2);
@@ -171,35 +190,28 @@ TEST_F(line_commands, ctrl_b_toggles_bold_in_a_paragraph_and_bits_in_a_plan)
     EXPECT_EQ(kr::format_bits(t.get("opmaakcode").as_string()), 6);
     EXPECT_TRUE(kr::toggle_format(t, 0));
     EXPECT_EQ(kr::format_bits(t.get("opmaakcode").as_string()), 4);
-
-    go_to(t, "post");
-    EXPECT_FALSE(kr::toggle_format(t, 2));
 }
 
 TEST_F(line_commands, a_page_break_marks_the_second_row_of_the_paragraph)
 {
-    xbase::table& t = make({{{"bestekdeel", v("05")},
-                             {"indicatief", v("01")},
-                             {"regelnr", v(0)},
-                             {"tekst", v("kop")}},
-                            {{"bestekdeel", v("05")},
-                             {"indicatief", v("01")},
-                             {"regelnr", v(1)},
-                             {"tekst", v("eerste")}},
-                            {{"bestekdeel", v("05")},
-                             {"indicatief", v("01")},
-                             {"regelnr", v(2)},
-                             {"tekst", v("tweede")}}});
-    go_to(t, "tweede");
+    xbase::table& t = written(paragraph_and_item);
+    go_to_line(t, "01000000", 1, "05");
+    const long text_row = t.recno();
     bool skipped = true;
     EXPECT_EQ(kr::page_break(t, l, skipped), "");
     EXPECT_FALSE(skipped);
-    EXPECT_EQ(name(t), "tweede");
-    go_to(t, "eerste");
-    EXPECT_EQ(t.get("opmaakcode").as_string(), "1");
+    EXPECT_EQ(t.recno(), text_row);
+    const auto marks = [&t] {
+        std::string out;
+        for (t.go_top(); !t.eof(); t.skip())
+            if (text::rtrim(t.get("bestekdeel").as_string()) == "05")
+                out += code_line(t) + "=" + t.get("opmaakcode").as_string() + " ";
+        return out;
+    };
+    EXPECT_EQ(marks(), ".1=  01.0=  01000000.0=1 01000000.1=  ");
+    go_to_line(t, "01000000", 1, "05");
     kr::page_break(t, l, skipped);
-    go_to(t, "eerste");
-    EXPECT_EQ(t.get("opmaakcode").as_string(), " ");
+    EXPECT_EQ(marks(), ".1=  01.0=  01000000.0=  01000000.1=  ");
 
     struct refusal
     {
@@ -222,10 +234,8 @@ TEST_F(line_commands, a_page_break_marks_the_second_row_of_the_paragraph)
 
 TEST_F(line_commands, no_page_break_in_the_bill_of_quantities)
 {
-    xbase::table& t = make({{{"bestekdeel", v("23")},
-                             {"indicatief", v("23001000")},
-                             {"regelnr", v(1)},
-                             {"tekst", v("post")}}});
+    xbase::table& t = written({{"230010", "711010"}});
+    go_to_line(t, "23001000", 1);
     l.fold_all = 3;
     bool skipped = false;
     EXPECT_EQ(kr::page_break(t, l, skipped),

@@ -1,6 +1,6 @@
 #include "window/mouse/mouse_routing.h"
 
-#include "../views/views_fixture.h"
+#include "../views/written_rows.h"
 
 #include "document/fixed_document_host.h"
 #include "platform/xbase/guard.h"
@@ -97,7 +97,7 @@ TEST(mouse_routing, a_click_on_a_column_reaches_its_operation)
             << c.id << " " << c.button;
 }
 
-class mouse_rows : public document_rows
+class mouse_rows : public written_rows
 {
 protected:
     mouse_rows() : l(session_, host, settings) { l.s_tari_aut = true; }
@@ -185,30 +185,35 @@ TEST_F(mouse_rows, check_boxes_flip_their_group_and_done_stamps_the_clicked_row)
 
 TEST_F(mouse_rows, shift_click_extends_an_item_selection_by_whole_groups)
 {
-    xbase::table& t = make({item_row("a.0", "23001000", 0), item_row("a.1", "23001000", 1),
-                            item_row("b.0", "23002000", 0), item_row("b.1", "23002000", 1),
-                            item_row("b.2", "23002000", 2), item_row("c.0", "23003000", 0),
-                            item_row("c.1", "23003000", 1)});
+    xbase::table& t = written({{"230010", "711010"}, {"230020", "711020"}, {"230030", "721010"}});
     const auto key = [](const xbase::table& x) {
         return x.key_value("zp1").as_string() + x.get("hoofdcode").as_string();
     };
-    go_to(t, "b.0");
+    const auto marked = [&t] {
+        std::set<std::string> out;
+        for (t.go_top(); !t.eof(); t.skip())
+            if (t.get("selected").as_logical()) out.insert(code_line(t));
+        return out;
+    };
+    go_to_line(t, "23002000", 0);
     std::string selstart = key(t), selend = selstart;
     t.set("selected", xbase::value(true));
-    go_to(t, "c.1");
+    go_to_line(t, "23003000", 1);
     mr::extend_item_selection(t, selstart, selend, key);
-    EXPECT_EQ(name(t), "c.1");
-    std::set<std::string> marked;
-    for (t.go_top(); !t.eof(); t.skip())
-        if (t.get("selected").as_logical()) marked.insert(name(t));
-    EXPECT_EQ(marked, (std::set<std::string>{"b.0", "b.1", "b.2", "c.0", "c.1"}));
+    EXPECT_EQ(code_line(t), "23003000.1");
+    // Each item with its text rows, sub-item rows and filler row.
+    const std::set<std::string> b = {"23002000.0", "23002000.1", "23002010.1", "230020ZZ.99"};
+    const std::set<std::string> c = {"23003000.0", "23003000.1", "23003012.1", "230030ZZ.99"};
+    std::set<std::string> b_and_c = b;
+    b_and_c.insert(c.begin(), c.end());
+    EXPECT_EQ(marked(), b_and_c);
 
-    go_to(t, "a.1");
+    go_to_line(t, "23001000", 1);
     mr::extend_item_selection(t, selstart, selend, key);
-    marked.clear();
-    for (t.go_top(); !t.eof(); t.skip())
-        if (t.get("selected").as_logical()) marked.insert(name(t));
-    EXPECT_EQ(marked.size(), 7u);
+    std::set<std::string> all = b_and_c;
+    all.insert(
+        {"23001000.0", "23001000.1", "23001000.2", "23001010.1", "23001020.1", "230010ZZ.99"});
+    EXPECT_EQ(marked(), all);
 }
 
 TEST_F(mouse_rows, a_double_click_adds_what_the_line_calls_for)
@@ -237,10 +242,8 @@ TEST_F(mouse_rows, a_double_click_adds_what_the_line_calls_for)
          false,
          true,
          double_click::new_paragraph},
-        {"item text row", item_row("post", "23001000", 1), false, true, double_click::add_command},
-        {"item continuation row", item_row("post", "23001000", 2), false, true,
-         double_click::nothing},
-        {"filler row", item_row("zz", "230010ZZ", 99), false, true, double_click::add_command},
+        // Rows of kinds the calculation and the deficode columns write, and of parts the
+        // test lays out alone.
         {"surcharge line", item_row("o", "230010CC", 1, {{"aard_regel", v("O")}}), false, true,
          double_click::surcharge_element},
         {"deficode choice", item_row("d", "23001000", 2, {{"defisel", v(2)}}), false, true,
@@ -256,6 +259,24 @@ TEST_F(mouse_rows, a_double_click_adds_what_the_line_calls_for)
         session_.close_all();
         xbase::table& t = make({c.line});
         EXPECT_EQ(mr::on_double_click(t, l, c.admin, c.v_isbestek), c.expected);
+    }
+    // An item as the catalogue insertion writes it.
+    struct item_case
+    {
+        const char* code;
+        double line;
+        double_click expected;
+    };
+    const item_case item_cases[] = {
+        {"23001000", 1, double_click::add_command},
+        {"23001000", 2, double_click::nothing},
+        {"230010ZZ", 99, double_click::add_command},
+    };
+    xbase::table& t = written({{"230010", "711010"}});
+    for (const auto& c : item_cases) {
+        SCOPED_TRACE(std::string(c.code) + "." + std::to_string(int(c.line)));
+        go_to_line(t, c.code, c.line);
+        EXPECT_EQ(mr::on_double_click(t, l, false, true), c.expected);
     }
     l.isreadonly = true;
     EXPECT_EQ(mr::on_double_click(session_.get("_BESTEK1"), l, false, true),

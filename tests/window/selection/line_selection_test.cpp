@@ -1,6 +1,6 @@
 #include "window/selection/line_selection.h"
 
-#include "../views/views_fixture.h"
+#include "../views/written_rows.h"
 
 #include "document/fixed_document_host.h"
 #include "platform/ui/scripted_prompter.h"
@@ -25,6 +25,9 @@ row line(const char* name, const char* part, const char* code, double regelnr,
     return r;
 }
 
+// Laid rows. The calculation lines, note, budget item, provisions and tariff come from
+// writers this executable does not link (engine, notes, master data); the cases on
+// paragraphs, headings and catalogue items alone run on the written document below.
 const std::vector<row> document = {
     line("p10.01.0", "10", "01", 0),
     line("p10.01.1", "10", "01", 1),
@@ -56,7 +59,7 @@ const std::vector<row> document = {
     line("tarief", "80", "0001", 1),
 };
 
-class line_selection : public document_rows
+class line_selection : public written_rows
 {
 protected:
     line_selection() : l(session_, host, settings) {}
@@ -76,16 +79,39 @@ protected:
         go_to(t, at);
         sel.myselect(t, l, view(), false, vraag, purpose);
     }
-    static std::set<std::string> selected(xbase::table& t)
+    // The marked rows, each as `named` names it.
+    static std::set<std::string>
+    marked(xbase::table& t, const std::function<std::string(const xbase::table&)>& named)
     {
         std::set<std::string> out;
         xbase::position_guard back(t);
         t.clear_filter();
         for (long r = 1; r <= t.reccount(); ++r) {
             t.go(r);
-            if (t.get("selected").as_logical()) out.insert(name(t));
+            if (t.get("selected").as_logical()) out.insert(named(t));
         }
         return out;
+    }
+    static std::set<std::string> selected(xbase::table& t) { return marked(t, name); }
+    // The marked rows as "part:code.line".
+    static std::set<std::string> selected_lines(xbase::table& t)
+    {
+        return marked(t, [](const xbase::table& x) {
+            return text::rtrim(x.get("bestekdeel").as_string()) + ":" + code_line(x);
+        });
+    }
+    // Two paragraphs of part 10, heading 2300, catalogue item 230010 with its sub-item
+    // 230011, and item 230020, as the content object writes them.
+    xbase::table& written_document()
+    {
+        return written([](tarnok::bestek_content& content) {
+            content.insertparagraaf("10");
+            content.insertparagraaf("10");
+            ASSERT_TRUE(content.addtussenhoofd("2300"));
+            ASSERT_TRUE(content.insertbestekspost("230010", "711010", {}));
+            ASSERT_TRUE(content.insertbestekspost("230011", "711020", {}));
+            ASSERT_TRUE(content.insertbestekspost("230020", "721010", {}));
+        });
     }
     std::vector<std::string> questions() const
     {
@@ -117,8 +143,6 @@ TEST_F(line_selection, each_kind_of_row_selects_its_group)
     const case_ cases[] = {
         {"post.1", item_and_sub},
         {"post.0", item_and_sub},
-        {"sub.1", {"sub.0", "sub.1"}},
-        {"p10.01.1", {"p10.01.0", "p10.01.1"}},
         {"post.T1.2", {"post.T1.1", "post.T1.2"}},
         {"ander.W", {"ander.W", "ander.W.a", "ander.W.b"}},
         {"art0101", {"art0101", "lid010101"}},
@@ -137,6 +161,70 @@ TEST_F(line_selection, each_kind_of_row_selects_its_group)
         session_.close_all();
         sel = {};
     }
+}
+
+// The rows of the written items: each with its text rows, sub-item rows and filler row.
+const std::set<std::string> written_sub = {"23:23001100.0", "23:23001100.1", "23:23001110.1",
+                                           "23:230011ZZ.99"};
+const std::set<std::string> written_item_and_sub = [] {
+    std::set<std::string> rows = {"23:23001000.0", "23:23001000.1", "23:23001000.2",
+                                  "23:23001010.1", "23:23001020.1", "23:230010ZZ.99"};
+    rows.insert(written_sub.begin(), written_sub.end());
+    return rows;
+}();
+const std::set<std::string> written_other = {"23:23002000.0", "23:23002000.1", "23:23002012.1",
+                                             "23:230020ZZ.99"};
+
+TEST_F(line_selection, each_written_row_selects_its_group)
+{
+    struct case_
+    {
+        const char* part;
+        const char* code;
+        double line;
+        std::set<std::string> group;
+    };
+    const case_ cases[] = {
+        {"23", "23001000", 1, written_item_and_sub},
+        {"23", "23001000", 0, written_item_and_sub},
+        {"23", "23001100", 1, written_sub},
+        {"23", "23002000", 1, written_other},
+        {"10", "01000000", 1, {"10:01.0", "10:01000000.0", "10:01000000.1"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.part) + ":" + c.code + "." + std::to_string(int(c.line)));
+        xbase::table& t = written_document();
+        go_to_line(t, c.code, c.line, c.part);
+        const long here = t.recno();
+        sel.myselect(t, l, view(), false, true, selecting_for::user);
+        EXPECT_EQ(selected_lines(t), c.group);
+        EXPECT_EQ(t.recno(), here);
+        EXPECT_TRUE(prompter.questions.empty());
+        sel = {};
+    }
+}
+
+TEST_F(line_selection, a_written_heading_asks_about_its_items)
+{
+    xbase::table& t = written_document();
+    const std::set<std::string> own = {"23:2300  00.0", "23:2300  00.1", "23:2300  ZZ.99"};
+    prompter.answer(ui::button::no);
+    go_to_line(t, "2300  00", 1);
+    sel.myselect(t, l, view(), false, true, selecting_for::user);
+    EXPECT_EQ(selected_lines(t), own);
+    EXPECT_EQ(questions(), (std::vector<std::string>{
+                               "Selecteren: Onderliggende besteksposten ook selecteren?"}));
+
+    prompter.answer(ui::button::no);
+    sel.myselect(t, l, view(), false, true, selecting_for::user);
+    EXPECT_EQ(selected_lines(t), std::set<std::string>{});
+    EXPECT_EQ(questions().back(), "Selecteren: Onderliggende besteksposten ook deselecteren?");
+    prompter.answer(ui::button::yes);
+    sel.myselect(t, l, view(), false, true, selecting_for::user);
+    std::set<std::string> all = own;
+    all.insert(written_item_and_sub.begin(), written_item_and_sub.end());
+    all.insert(written_other.begin(), written_other.end());
+    EXPECT_EQ(selected_lines(t), all);
 }
 
 TEST_F(line_selection, an_item_takes_its_hidden_rows_and_a_second_click_deselects_it)
@@ -160,38 +248,24 @@ TEST_F(line_selection, an_item_takes_its_hidden_rows_and_a_second_click_deselect
 
 TEST_F(line_selection, another_part_or_another_kind_replaces_the_old_selection)
 {
+    {
+        xbase::table& t = written_document();
+        go_to_line(t, "23001000", 1);
+        sel.myselect(t, l, view());
+        go_to_line(t, "02000000", 1, "10");
+        sel.myselect(t, l, view());
+        EXPECT_EQ(selected_lines(t),
+                  (std::set<std::string>{"10:02.0", "10:02000000.0", "10:02000000.1"}));
+        sel.myselect(t, l, view(), true);
+        session_.close_all();
+        sel = {};
+    }
     xbase::table& t = make(document);
-    select(t, "post.1");
-    select(t, "p10.02.1");
-    EXPECT_EQ(selected(t), (std::set<std::string>{"p10.02.1"}));
-
-    sel.myselect(t, l, view(), true);
     select(t, "post.T1.1");
     EXPECT_EQ(selected(t), (std::set<std::string>{"post.T1.1", "post.T1.2"}));
     select(t, "ander.1");
     EXPECT_EQ(selected(t),
               (std::set<std::string>{"ander.0", "ander.1", "ander.W", "ander.W.a", "ander.W.b"}));
-}
-
-TEST_F(line_selection, a_heading_asks_about_its_items_and_no_keeps_its_own_rows)
-{
-    xbase::table& t = make(document);
-    prompter.answer(ui::button::no);
-    select(t, "kop.1");
-    EXPECT_EQ(selected(t), (std::set<std::string>{"kop.0", "kop.1"}));
-    EXPECT_EQ(questions(), (std::vector<std::string>{
-                               "Selecteren: Onderliggende besteksposten ook selecteren?"}));
-
-    prompter.answer(ui::button::no);
-    select(t, "kop.1");
-    EXPECT_EQ(selected(t), std::set<std::string>{});
-    EXPECT_EQ(questions().back(), "Selecteren: Onderliggende besteksposten ook deselecteren?");
-    prompter.answer(ui::button::yes);
-    select(t, "kop.1");
-    std::set<std::string> all = {"kop.0",         "kop.1",     "post.0",    "post.1",
-                                 "post.deficode", "post.T1.1", "post.T1.2", "post.T2.1",
-                                 "post.noot",     "sub.0",     "sub.1"};
-    EXPECT_EQ(selected(t), all);
 }
 
 TEST_F(line_selection, a_chapter_takes_everything_beneath_it_unless_the_answer_is_no)
@@ -213,16 +287,24 @@ TEST_F(line_selection, a_chapter_takes_everything_beneath_it_unless_the_answer_i
 
 TEST_F(line_selection, a_refused_cut_leaves_everything_as_it_was)
 {
+    {
+        xbase::table& t = written_document();
+        go_to_line(t, "01000000", 1, "10");
+        sel.myselect(t, l, view());
+        const std::string start = sel.selstart;
+        prompter.answer(ui::button::no);
+        go_to_line(t, "23002000", 1);
+        const long item = t.recno();
+        sel.myselect(t, l, view(), false, true, selecting_for::cut);
+        EXPECT_EQ(questions(), (std::vector<std::string>{"Knippen: Bestekspost 230020 knippen?"}));
+        EXPECT_EQ(selected_lines(t),
+                  (std::set<std::string>{"10:01.0", "10:01000000.0", "10:01000000.1"}));
+        EXPECT_EQ(sel.selstart, start);
+        EXPECT_EQ(t.recno(), item);
+        session_.close_all();
+        sel = {};
+    }
     xbase::table& t = make(document);
-    select(t, "p10.01.1");
-    const std::string start = sel.selstart;
-    prompter.answer(ui::button::no);
-    select(t, "ander.1", selecting_for::cut);
-    EXPECT_EQ(questions(), (std::vector<std::string>{"Knippen: Bestekspost 230020 knippen?"}));
-    EXPECT_EQ(selected(t), (std::set<std::string>{"p10.01.0", "p10.01.1"}));
-    EXPECT_EQ(sel.selstart, start);
-    EXPECT_EQ(name(t), "ander.1");
-
     prompter.answer(ui::button::yes);
     prompter.answer(ui::button::yes);
     select(t, "h01.1", selecting_for::cut);
@@ -261,12 +343,12 @@ TEST_F(line_selection, a_tariff_redraws_only_its_line_and_copying_redraws_nothin
 
 TEST_F(line_selection, nothing_happens_while_the_version_chooser_is_open)
 {
-    xbase::table& t = make(document);
+    xbase::table& t = written_document();
     auto v = view();
     v.version_chooser_open = [] { return true; };
-    go_to(t, "post.1");
+    go_to_line(t, "23001000", 1);
     sel.myselect(t, l, v);
-    EXPECT_EQ(selected(t), std::set<std::string>{});
+    EXPECT_EQ(selected_lines(t), std::set<std::string>{});
     EXPECT_TRUE(calls.empty());
 }
 

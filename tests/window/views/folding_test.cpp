@@ -1,12 +1,12 @@
 #include "window/views/folding.h"
 
-#include "views_fixture.h"
+#include "written_rows.h"
 
 namespace {
 
 using namespace views_test;
 
-class folding : public document_rows
+class folding : public written_rows
 {
 protected:
     // A layered calculation: line a with its continuation, sub-line b with a sub-line c of
@@ -71,12 +71,20 @@ TEST_F(folding, the_filter_and_the_current_row_are_put_back)
 
 TEST_F(folding, a_table_without_layers_is_left_alone)
 {
-    xbase::table& t = make({{{"bestekdeel", v("23")},
-                             {"indicatief", v("230010CC")},
-                             {"regelnr", v(1)},
-                             {"tekst", v("cc")}}});
+    // A document as the catalogue insertion writes it has no layer columns.
+    xbase::table& t = written({{"230010", "711010"}});
+    const auto rows = [&t] {
+        std::string out;
+        for (t.go_top(); !t.eof(); t.skip())
+            out += code_line(t) + " ";
+        return out;
+    };
+    const std::string before = rows();
+    go_to_line(t, "23001000", 1);
+    const long here = t.recno();
     tarnok::views::fold_line(t);
-    EXPECT_EQ(name(t), "cc");
+    EXPECT_EQ(t.recno(), here);
+    EXPECT_EQ(rows(), before);
 }
 
 } // namespace
