@@ -280,18 +280,7 @@ void write_sample(const fs::path& data, const fs::path& work, const fs::path& ta
         xbase::table& t = s.select(host.alias);
         t.clear_filter();
         t.set_order("");
-        bool purge = false;
-        const int part = t.field_index("bestekdeel");
-        for (long n = 1; n <= t.reccount(); ++n) {
-            t.go(n);
-            if (t.deleted()) {
-                purge = true;
-            } else if (text::alltrim(t.get(part).as_string()).empty()) {
-                t.remove();
-                purge = true;
-            }
-        }
-        if (purge) t.pack();
+        tarnok::document::purge_free_rows(t);
         t.set_order(tarnok::document::tag_zp1);
         t.go_top();
     }
