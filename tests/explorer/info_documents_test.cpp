@@ -301,7 +301,8 @@ TEST_F(info_documents, part_30_by_its_levels_and_item_headings)
     EXPECT_EQ(view("23"), (strings{"010   |Grondwerk", "0101  |", "9     |STAARTPOSTEN",
                                    "91    |EENMALIGE KOSTEN"}));
     EXPECT_EQ(view("23010"),
-              (strings{"010010|Ontgraven", "010020|Aanvullen", "010030|Proefsleuven", "0101  |"}));
+              (strings{"010010|Ontgraven van proefgrond", "010020|Aanvullen", "010030|Proefsleuven",
+                       "0101  |"}));
     EXPECT_TRUE(view("230101x").empty()); // seven characters fit no view
 }
 
