@@ -4,9 +4,9 @@
 // Insert › "Kwaliteits- en keuringsplan genereren uit de stamgegevens" shows the plan in
 // the module "KEUR", where Ctrl+Insert adds a line, Ctrl+Delete removes one and the context
 // menu copies one. The menu's "Veiligheids- en gezondheidsplan" opens the risk library,
-// own or Aboma; Insert › "V&G-plan genereren uit de stamgegevens" shows the plan module
-// with the items' risks, where Ctrl+Insert adds an empty risk and Ctrl+Delete asks before
-// removing one. Judged from the X server's windows and pixels and the files written
+// own or Aboma; Insert › "V&G-plan (uitvoeringsfase) genereren uit de stamgegevens" shows
+// the plan module with the items' risks, where Ctrl+Insert adds an empty risk and
+// Ctrl+Delete asks before removing one. Judged from the X server's windows and pixels and the files written
 // afterwards.
 
 #include "real_program.h"
@@ -258,8 +258,9 @@ TEST_F(plans_road, the_insert_menu_makes_the_plan_and_its_keys_add_and_ask_befor
     const QImage before = x_screen::settled();
     keep_shot(before, "vg_before");
     // Insert › "Veiligheids- en gezondheidsplan" (the third item from the end, before the
-    // inspection plan and "Registratieformulieren") › its first item, the generation.
-    submenu_item(insert_pad, -3, 0);
+    // inspection plan and "Registratieformulieren") › its second item, the generation of
+    // the execution phase.
+    submenu_item(insert_pad, -3, 1);
     const QRect grid(0, 120, before.width(), before.height() - 160);
     const QImage made = x_screen::changed_from(before, grid, 0.01);
     keep_shot(made, "vg_made");
@@ -300,18 +301,21 @@ TEST_F(plans_road, the_insert_menu_makes_the_plan_and_its_keys_add_and_ask_befor
                             text::rtrim(t->get("tekstrtf").as_string()));
     }
     EXPECT_TRUE(marked) << "the document is not marked as carrying a plan";
-    // Each of the three items of group 22 has the sample library's risk 1.2, of the design
-    // phase; one of them (the one the caret went to) the empty risk "2" too.
+    // The catalogue item 010010 has the sample library's risk 1.1 of its main code 711010,
+    // of the execution phase; the free items' main code 711099 has none (the design-phase
+    // 1.2 on group 22 is left out). The caret's item has the empty risk added by hand.
     std::sort(risks.begin(), risks.end());
-    ASSERT_EQ(risks.size(), 4u);
-    for (const char* item : {"010010", "010020", "010030"})
-        EXPECT_NE(std::find(risks.begin(), risks.end(),
-                            std::string(item) + "VG:1.2:Kabels en leidingen in het tracé"),
-                  risks.end())
-            << item;
+    std::string all;
+    for (const std::string& r : risks)
+        all += r + "\n";
+    ASSERT_EQ(risks.size(), 2u) << all;
+    EXPECT_NE(std::find(risks.begin(), risks.end(), "010010VG:1.1:Instorten van de ontgraving"),
+              risks.end())
+        << all;
     EXPECT_EQ(std::count_if(risks.begin(), risks.end(),
                             [](const std::string& r) { return r.ends_with("VG:2:"); }),
-              1);
+              1)
+        << all;
 }
 
 // The sample's plan tables give the general lines 1, 1.1 and 1.2 (on group 22), the first
