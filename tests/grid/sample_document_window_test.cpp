@@ -546,7 +546,7 @@ TEST_F(sample_caret, a_click_in_a_cell_goes_before_or_after_the_character_by_its
     sh->kolomnr = k->kolomnr;
     sh->startedit("posthoeveelheid");
     ASSERT_TRUE(k->edit);
-    // The sample's text row has no quantity yet: one is typed.
+    // Digits typed in the opened cell of the item's quantity.
     for (const char digit : std::string("125"))
         ASSERT_TRUE(sh->invoer(digit));
     const std::string s = k->afdruk;
