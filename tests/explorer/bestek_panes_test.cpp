@@ -325,8 +325,8 @@ TEST_F(bestek_panes, main_codes_compare_the_beginning_of_the_code_as_stored)
 
 TEST_F(bestek_panes, zoektarief_sets_the_choices_and_a_click_selects_the_word)
 {
-    // The sample's item 010010 has the calculation lines of tariffs T01 and T02, records 35
-    // and 36.
+    // The sample's item 010010 has the calculation lines of tariffs T200 and T100, records
+    // 109 and 113.
     open_sample();
     EXPECT_EQ(box_->gettvinhoud(), nullptr);
     pane_->select("btnInhoud");

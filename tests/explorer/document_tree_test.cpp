@@ -298,8 +298,8 @@ TEST_F(document_tree, tariff_texts_lose_their_line_breaks)
     })));
     expand(tree_->find("80_"));
     EXPECT_EQ(child_texts(tree_->find("80_")),
-              (strings{"00010000T01  Graafmachine 20 ton", "00020000T02  Vrachtwagen met kipper",
-                       "A01  Graafmachine", "T500  Shovelmet machinist"}));
+              (strings{"A01  Graafmachine", "T100  Grondwerker", "T200  Hydraulische kraan 20 ton",
+                       "T500  Shovelmet machinist"}));
     EXPECT_TRUE(tree_->find("80     1A01_"));
     EXPECT_TRUE(tree_->find("80     0T500_"));
 }
