@@ -26,6 +26,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <regex>
 #include <vector>
 
 namespace {
@@ -269,7 +270,7 @@ TEST_F(calc_reports_road,
         {-4,
          "sap",
          {"Doelhoeveelheid", "Kostprijs per eenheid", "010020", "300,00",
-          "Aannemingssom:", "Tariefsoort", "00020000T02", "Bladnr. 2 van 2"}},
+          "Aannemingssom:", "Tariefsoort", "T200", "Bladnr. 2 van 2"}},
         {-6,
          "tarievensamenvatting",
          {"Tarievensamenvatting", "Tarievensamenvatting - Gedetailleerd", "PERCENTAGE", "100%"}},
@@ -359,10 +360,11 @@ TEST_F(calc_tariff_road, the_tariff_overview_per_item_previews_its_first_page)
     EXPECT_NE(first.find("Overzicht tarieven uitgesplitst naar bestekspost"), std::string::npos)
         << first;
     EXPECT_NE(first.find("Bladnr. 1 van 1"), std::string::npos) << first;
-    // The estimate's two tariff lines, under their item.
-    EXPECT_NE(first.find("00010000T01"), std::string::npos) << first;
-    EXPECT_NE(first.find("00020000T02"), std::string::npos) << first;
-    EXPECT_NE(first.find("010010 Ontgraven"), std::string::npos) << first;
+    // The estimate's two tariff lines, each under its tariff with the item it prices: 40
+    // hours at the master's 45,00 and 99,75 (95,00 and 5 percent).
+    for (const char* line : {R"(T100\s+010010 Ontgraven van proefgrond\s+uur\s+40,00\s+45,00\s+1\.800,00)",
+                             R"(T200\s+010010 Ontgraven van proefgrond\s+uur\s+40,00\s+99,75\s+3\.990,00)"})
+        EXPECT_TRUE(std::regex_search(first, std::regex(line))) << line << "\n" << first;
     close_preview(p, v, main);
     EXPECT_TRUE(p.running());
     EXPECT_EQ(p.end(), 0);
