@@ -327,9 +327,11 @@ TEST_F(kpd_save_road, the_sample_bestekken_saved_as_gbb_open_again)
     };
     const sample_case cases[] = {
         {"Voorbeeldbestek", {"100010|Ontgraven|m3|250.00", "100020|Proefbestrating|m2|40.00"}},
+        // 010010 has its catalogue title; the free items' units are flagged (each letter
+        // 128 up, as mdb-export shows them) since their text lines are own text.
         {"voorbeeld",
-         {"010010|Ontgraven|m3|1250.00", "010020|Aanvullen|m3|300.00",
-          "010030|Proefsleuven|m2|80.00"}},
+         {"010010|Ontgraven van proefgrond|m3|1250.00", "010020|Aanvullen|\u00ED\u00B3|300.00",
+          "010030|Proefsleuven|\u00ED\u00B2|80.00"}},
     };
     for (const sample_case& c : cases) {
         SCOPED_TRACE(c.stem);
@@ -557,7 +559,7 @@ TEST(kpd_administration_road, the_administered_sample_saved_as_a_bab_opens_again
         << "OK left the properties open";
     ASSERT_TRUE(book_day_report(p, "12022024")) << "no day report through Ctrl+Insert";
     // The weekly view's first item, 010010, its day's cell in the last column.
-    x_screen::click(960, 509);
+    x_screen::click(985, 509);
     QThread::msleep(500);
     x_screen::type("25");
     x_screen::press({"Return"});
