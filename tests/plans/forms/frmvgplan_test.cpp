@@ -291,7 +291,8 @@ TEST_F(risk_library, a_risk_typed_in_full_is_stored_as_the_library_stores_enter_
         ASSERT_NE(second, nullptr);
         prompts.answer(button::ok);
         second->setText("2200");
-        EXPECT_EQ(prompts.questions.back().text, "Deze hoofdcode is al geselecteerd.");
+        ASSERT_EQ(prompts.questions.size(), 1u) << "the refusal told";
+        EXPECT_EQ(prompts.questions[0].text, "Deze hoofdcode is al geselecteerd.");
         EXPECT_EQ(second->text().toStdString(), "nieuw") << "the refused code taken back";
         second->setText("22");
         w->PageFrame1->setCurrentWidget(w->pgRisicos);
