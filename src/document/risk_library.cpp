@@ -26,15 +26,6 @@ std::string field_of(const xbase::table& t, const char* name)
     return text::rtrim(t.get(name).as_string());
 }
 
-// The option a stored phase letter stands for; -1 for none.
-int phase_index(const std::string& letter)
-{
-    if (letter == "O") return 0;
-    if (letter == "U" || letter == "V") return 1;
-    if (letter == "B") return 2;
-    return -1;
-}
-
 // Writes the buffered rows and stands on `rec` again.
 void write_at(xbase::table& t, long rec)
 {
@@ -61,6 +52,14 @@ bool outside_library_present(const std::filesystem::path& folder)
     return files::find_nocase(folder / "vgaboma31.dbf").has_value();
 }
 
+int risk_phase_index(const std::string& letter)
+{
+    if (letter == "O") return 0;
+    if (letter == "U" || letter == "V") return 1;
+    if (letter == "B") return 2;
+    return -1;
+}
+
 long append_new_risk(xbase::table& risks)
 {
     risks.append_blank();
@@ -74,13 +73,13 @@ long append_new_risk(xbase::table& risks)
 bool risk_phase_taken(xbase::table& risks, const std::string& number, const std::string& letter,
                       long except)
 {
-    const int phase = phase_index(letter);
+    const int phase = risk_phase_index(letter);
     if (phase < 0) return false;
     const xbase::position_guard keep(risks);
     risks.clear_filter();
     for (risks.go_top(); !risks.eof(); risks.skip(1))
         if (risks.recno() != except && field_of(risks, "nummer") == number &&
-            phase_index(field_of(risks, "fase")) == phase)
+            risk_phase_index(field_of(risks, "fase")) == phase)
             return true;
     return false;
 }

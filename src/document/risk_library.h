@@ -28,8 +28,11 @@ bool outside_library_present(const std::filesystem::path& folder);
 // "Nieuw" on the risk list: a risk numbered "nieuw", without a phase and not a heading;
 // written, and `risks` stands on it. Its record.
 long append_new_risk(xbase::table& risks);
-// Whether a risk other than record `except` has `number` in the phase of `letter` ("V", the
-// older letter of execution, counts as "U"). Filter and position stay.
+// The phase a stored letter stands for: 0 design ("O"), 1 execution ("U", or "V", the
+// older letter), 2 management ("B"); -1 for none.
+int risk_phase_index(const std::string& letter);
+// Whether a risk other than record `except` has `number` in the phase of `letter`. Filter
+// and position stay.
 bool risk_phase_taken(xbase::table& risks, const std::string& number, const std::string& letter,
                       long except);
 // The phase chosen for risk `rec`; refused (false, nothing written) when another risk of its

@@ -49,15 +49,6 @@ std::string field_of(const table& t, const char* name)
     return text::rtrim(t.get(name).as_string());
 }
 
-// The option a stored phase letter shows: "V" is the older letter of execution.
-int phase_index(const std::string& letter)
-{
-    if (letter == "O") return 0;
-    if (letter == "U" || letter == "V") return 1;
-    if (letter == "B") return 2;
-    return -1;
-}
-
 QTableWidgetItem* read_only_item(const std::string& text)
 {
     auto* item = new QTableWidgetItem(QString::fromStdString(text));
@@ -387,7 +378,7 @@ void frmVGPlan::fill_risks()
         auto* phase = new QComboBox(grdRisicos);
         for (const char* name : phase_names)
             phase->addItem(name);
-        phase->setCurrentIndex(phase_index(field_of(t, "fase")));
+        phase->setCurrentIndex(document::risk_phase_index(field_of(t, "fase")));
         phase->setEnabled(!isaboma);
         const long rec = t.recno();
         connect(phase, &QComboBox::activated, this, [this, rec](int i) {
@@ -438,7 +429,7 @@ bool frmVGPlan::change_phase(int row, const std::string& letter)
     xakkoord("Dit nummer met deze fase bestaat al.", title, 48);
     if (auto* box = qobject_cast<QComboBox*>(grdRisicos->cellWidget(row, 2))) {
         const QSignalBlocker quiet(box);
-        box->setCurrentIndex(phase_index(field_of(t, "fase")));
+        box->setCurrentIndex(document::risk_phase_index(field_of(t, "fase")));
         box->setFocus();
     }
     return false;
@@ -475,7 +466,7 @@ void frmVGPlan::show_details()
         box->setEnabled(!isaboma);
     }
     const std::string number = field_of(t, "nummer");
-    const int chosen = phase_index(field_of(t, "fase"));
+    const int chosen = document::risk_phase_index(field_of(t, "fase"));
     int n = 0;
     for (QRadioButton* option : {optOntwerp, optUitvoering, optBeheer}) {
         const QSignalBlocker quiet(option);
