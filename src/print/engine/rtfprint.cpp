@@ -273,7 +273,8 @@ void rtfprint::item_rules(std::string_view indicatief, double regelnr)
         control.set_sel_bold(false);
         control.set_sel_underline(false);
     }
-    if (sixth == U' ' && !is_note(indicatief)) opmaaktussenhoofd();
+    // The heading look leaves notes alone.
+    if (sixth == U' ') opmaaktussenhoofd();
 }
 
 void rtfprint::opmaaktussenhoofd()
