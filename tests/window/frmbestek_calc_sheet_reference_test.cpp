@@ -88,11 +88,8 @@ protected:
         w.grid_sheet()->zetbasiskolommen();
         w.scope();
         add_lines(w, lines);
-        for (const typed_cell& c : typed) {
-            w.grid_sheet()->bestekdeel = "xx";
-            show_row(w, record_at(w, "23" + c.key, 1));
-            enter(w, c.id, c.typed);
-        }
+        for (const typed_cell& c : typed)
+            type_on_row(w, record_at(w, "23" + c.key, 1), c.id, c.typed);
         l.kolommencalc = columns;
         w.grid_sheet()->zetbasiskolommen();
         w.scope();

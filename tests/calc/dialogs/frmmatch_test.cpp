@@ -238,7 +238,7 @@ TEST_F(frmmatch_test, reference_items_with_the_main_code_are_offered_and_marked_
     d.lvPosten->setCurrentItem(d.lvPosten->topLevelItem(1));
     EXPECT_EQ(row_texts(d.lvOnderbouwing),
               (std::vector<std::string>{"T300|regel T300|uur|0,5|2,00|12,50|25,00"}));
-    EXPECT_EQ(d.data().bestek(205), b.string());
+    EXPECT_EQ(d.data().document(205).readable, b.string());
     // A document removed while the dialog is open is offered no more.
     fs::remove(b);
     d.zetlistview();
@@ -264,9 +264,11 @@ TEST_F(frmmatch_test, a_container_document_is_read_from_a_copy_that_goes_with_th
     library({{3, container.string() + ".bst"}}, {{3, "001010", "711010", "000000"}});
     at(1);
     tarnok::frmmatch& d = open_dialog(true);
-    const fs::path copy = d.data().bestek(3);
+    const fs::path copy = d.data().document(3).readable;
     ASSERT_FALSE(copy.empty());
     EXPECT_NE(copy, fs::path(container.string() + ".bst"));
+    EXPECT_EQ(d.data().document(3).location, container.string() + ".bst")
+        << "the document is named as the library lists it";
     EXPECT_TRUE(fs::exists(copy));
     EXPECT_EQ(row_texts(d.lvPosten, 1),
               (std::vector<std::string>{"001010|Referentie 001010|m3|10.00|25.00|250.00|Ja"}));
