@@ -341,9 +341,7 @@ TEST_F(frmbestek_calc_sheet, the_overview_draws_the_recomputed_sum_and_again_aft
     QTimer::singleShot(0, [&] {
         auto* o = dynamic_cast<tarnok::frmaannemingssom*>(QApplication::activeModalWidget());
         if (!o) return;
-        // Kept beside the test's output, to look at.
-        o->grab().save(QString::fromStdString(
-            (std::filesystem::current_path() / "aannemingssom.png").string()));
+        o->grab(); // paints the overview, which records what it draws
         first = o->drawn();
         ASSERT_NE(o->cmdWijzigen, nullptr);
         QTimer::singleShot(0, [&] {
