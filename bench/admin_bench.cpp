@@ -18,6 +18,7 @@
 #include "platform/xbase/table.h"
 #include "tests/admin/quiet_admi_view.h"
 #include "tests/saved_settings.h"
+#include "tests/temp_table_paths.h"
 #include "tests/typed_work_report.h"
 
 #include <QApplication>
@@ -28,6 +29,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -54,7 +56,7 @@ public:
             if (fs::exists(fs::path(SAMPLE_DATA_DIR) / f))
                 fs::copy_file(fs::path(SAMPLE_DATA_DIR) / f, data_ / f);
         files::set_data_folder(data_);
-        tarnok::set_temp_table_paths(root_.string());
+        temp_paths_.emplace(root_.string());
         settings_.data_folder = data_;
         host_.alias = "_BENCH";
         host_.original = (root_ / "bench.bst").string();
@@ -164,6 +166,7 @@ private:
 
     QTemporaryDir dir_;
     fs::path root_, data_;
+    std::optional<scoped_temp_table_paths> temp_paths_;
     tarnok::document_settings settings_;
     tarnok::fixed_document_host host_;
     xbase::session s_;

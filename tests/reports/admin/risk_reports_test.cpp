@@ -7,6 +7,7 @@
 #include "platform/text/strings.h"
 #include "tests/admin/price_index_values.h"
 #include "tests/reports/admin/report_fixture.h"
+#include "tests/temp_table_paths.h"
 
 #include <gtest/gtest.h>
 
@@ -146,11 +147,11 @@ TEST(admi_risk_base_data, grouped_by_item_and_a_framework_documents_own_rows)
 struct settlement : report_fixture
 {
     double prepared = 0;
+    scoped_temp_table_paths temp_paths{folder.path().toStdString()};
     explicit settlement(bool with_period = true)
     {
         using text::date;
         options.afdruk = "risicoregeling";
-        set_temp_table_paths(folder.path().toStdString());
         index_products(data);
         write_price_index(session, data / "stanpl51.dbf",
                           {{2011, 2, "01", "100"},
