@@ -225,10 +225,15 @@ public:
             tarnok::document::write_variation_item(t, number, {});
         else
             tarnok::document::write_new_item(t, number, {});
-        if (!text.empty()) {
-            ASSERT_TRUE(on(number + "00", 1));
-            t.set("tekstrtf", text);
-        }
+        if (!text.empty()) this->text(number, 1, text);
+        s_.select(host_.name());
+    }
+    // `text` typed in line `line` of the item's own text: the grid stores what its edit
+    // control holds, here plain.
+    void text(const std::string& item, double line, const std::string& text)
+    {
+        ASSERT_TRUE(on(item + "00", line)) << "no line " << line << " of " << item;
+        s_.get(host_.name()).set("tekstrtf", text);
         s_.select(host_.name());
     }
     // `unit` typed in the item's unit column: the column stores a euro unit, and any unit
