@@ -484,13 +484,13 @@ public:
             fs::copy_file(fs::path(SAMPLE_DATA_DIR) / (stem + ext), data / (stem + ext));
     }
 
-    // Weg.bst made from the shipped empty 2010 document, opened and started in `w`,
-    // without rows of part 23.
-    void opened(priced_window& w)
+    // Weg.bst made from the shipped empty 2010 document (or the empty document `stem` of
+    // the sample data), opened and started in `w`, without rows of part 23.
+    void opened(priced_window& w, const std::string& stem = "dbstk2010")
     {
         const std::string set = (build / "_SETWeg").string();
         for (const char* ext : {".dbf", ".fpt", ".cdx"})
-            fs::copy_file(fs::path(SAMPLE_DATA_DIR) / (std::string("dbstk2010") + ext),
+            fs::copy_file(fs::path(SAMPLE_DATA_DIR) / (stem + ext),
                           set + (std::string(ext) == ".dbf" ? ".bst" : ext),
                           fs::copy_options::overwrite_existing);
         tarnok::zipfll zip;

@@ -44,22 +44,6 @@ public:
         return c;
     }
 
-    // A new document of the shipped empty 2015 bestek, opened and started in `w`.
-    void opened_2015(priced_window& w)
-    {
-        const std::string set = (build / "_SETWeg").string();
-        for (const char* ext : {".dbf", ".fpt", ".cdx"})
-            fs::copy_file(fs::path(SAMPLE_DATA_DIR) / (std::string("dbstk2015") + ext),
-                          set + (std::string(ext) == ".dbf" ? ".bst" : ext),
-                          fs::copy_options::overwrite_existing);
-        tarnok::zipfll zip;
-        ASSERT_TRUE(zip.inpakken(set, (docs / "Weg").string()));
-        ASSERT_TRUE(tarnok::openbestek(w, "Weg"));
-        start(w);
-        w.window_locals().Init();
-        ASSERT_EQ(w.window_locals().s_versie, 2015);
-    }
-
     // `w`'s document saved as `name` by the save-as's writer, then opened in `again` as the
     // window opens a GBB and started as the window starts its working copy.
     void saved_and_opened(priced_window& w, const std::string& name, priced_window& again)
@@ -115,8 +99,10 @@ public:
 TEST_F(gbb_round_trip, a_bestek_saved_as_gbb_opens_again_with_its_items)
 {
     auto w = window();
-    opened_2015(w);
+    opened(w, "dbstk2015");
     if (HasFatalFailure()) return;
+    w.window_locals().Init();
+    ASSERT_EQ(w.window_locals().s_versie, 2015);
     typed_document d(w);
     d.work("Reconstructie Dorpsstraat", "2026-014");
     d.heading("10", "Grondwerk");
