@@ -1,17 +1,121 @@
 #pragma once
-// A new 2010 document with items inserted from the sample catalogue as the window's
-// content object inserts them, its rows found by code and line number. The executable
-// links the content library and tests/app/program/catalogue_items.cpp.
+// A new 2010 document with rows the document window's writers make: items inserted from
+// the sample catalogue and paragraphs as the content object inserts them, provisions and
+// notes as the plan commands add them, build-up lines and work packages as the calculation
+// engine's drops insert them; its rows found by code and line number. The executable
+// links the content, plans and calculation libraries and
+// tests/app/program/catalogue_items.cpp.
 
 #include "views_fixture.h"
 
 #include "../../app/program/catalogue_items.h"
+#include "../../calc/dropped_tariff.h"
+#include "../../masterdata/details_entry.h"
+#include "../../quiet_content_window.h"
+#include "calc/calc.h"
 #include "content/bestek_content.h"
+#include "document/document_settings.h"
 #include "document/document_table.h"
+#include "document/fixed_document_host.h"
+#include "document/locals.h"
+#include "masterdata/data.h"
+#include "plans/plan_window.h"
+#include "plans/plans.h"
+#include "platform/files/folders.h"
 
 #include <functional>
+#include <set>
 
 namespace views_test {
+
+// The dialogs of the plan commands answered as the user answers them.
+struct answering_plan_window : tarnok::plan_window
+{
+    std::string frmnieuwebepaling() override { return provision; }
+    std::string provision; // the number typed in the new-provision dialog
+};
+
+// The document window's writers on the document being written: the content object with the
+// plan commands, and the calculation engine over the sample's master tables.
+struct document_writers
+{
+    tarnok::plans& content;
+    tarnok::calc& engine;
+    tarnok::locals& locals;
+    xbase::session& session;
+    answering_plan_window& plan_window;
+    std::set<std::string>& entered;
+
+    xbase::table& document() { return session.select("_BESTEK1"); }
+    // A tariff dropped on `item` from the tariff list with the quantity and work package
+    // given; answers the line.
+    // With `description`, the tariff's element (set 0, level 00) entered once first as the
+    // element window enters it, its description lines joined by CR LF as its box stores them.
+    long drop_tariff(const std::string& item, const std::string& number, double quantity,
+                     const std::string& wpakket = {}, const std::string& description = {})
+    {
+        if (!description.empty() && entered.insert(number).second) {
+            EXPECT_NE(details_entry::enter_element(
+                          session, {0, "00", number, {{"opmerking", description}}}),
+                      0)
+                << number;
+        }
+        tarnok::calc::tariff_insertion d = tariff_drop(number, item, quantity);
+        d.wpakket = wpakket;
+        const long line = ::drop_tariff(engine, session, "_BESTEK1", d);
+        EXPECT_NE(line, 0) << number << " on " << item;
+        return line;
+    }
+    // A work-package element (set 0, level 01) entered once as the element window enters
+    // it, with its build-up of elements `parts` (level 00), and dropped on `item` from the
+    // element list.
+    void drop_package(const std::string& item, const std::string& number,
+                      const std::vector<std::string>& parts = {})
+    {
+        if (entered.insert(number).second) {
+            ASSERT_NE(details_entry::enter_element(
+                          session, {0, "01", number, {{"opmerking", "Werkpakket " + number}}}),
+                      0)
+                << number;
+            for (const std::string& p : parts) {
+                if (entered.insert(p).second) {
+                    ASSERT_NE(details_entry::enter_element(
+                                  session, {0, "00", p, {{"opmerking", "element " + p}}}),
+                              0)
+                        << p;
+                }
+                const tarnok::element_key_parts composite{0, "01", number}, part{0, "00", p};
+                xbase::table& pm = session.get("pm");
+                ASSERT_EQ(tarnok::component_refusal(session, composite, part, true), "") << p;
+                tarnok::add_build_up_row(pm, composite, part, "");
+                ASSERT_TRUE(
+                    tarnok::edit_build_up(pm, 1, tarnok::build_up_cell::quantity, "1").accepted);
+            }
+        }
+        xbase::table& t = document();
+        const long before = t.reccount();
+        engine.addfromelement(0, "01", number, item, 1, {});
+        document();
+        EXPECT_GT(t.reccount(), before) << number << " on " << item;
+    }
+    // The provision `number` added through the new-provision dialog.
+    void add_provision(const std::string& number)
+    {
+        plan_window.provision = number;
+        const long before = document().reccount();
+        content.addbepaling();
+        EXPECT_GT(document().reccount(), before) << number;
+    }
+    // The note of the owner of row `recno` added in module `module`.
+    void add_note(long recno, const std::string& module)
+    {
+        const std::string was = locals.fold_mode;
+        locals.fold_mode = module;
+        document().go(recno);
+        content.aantekeninginvoegen();
+        locals.fold_mode = was;
+    }
+};
 
 class written_rows : public document_rows
 {
@@ -32,20 +136,61 @@ protected:
     xbase::table& written(const std::function<void(tarnok::bestek_content&)>& write,
                           const std::function<void(xbase::table&)>& more = {})
     {
+        return written_by([&](document_writers& w) { write(w.content); }, more);
+    }
+    // The document with rows made through the window's writers, open in main order on
+    // the session; the master tables they used are closed again.
+    xbase::table& written_by(const std::function<void(document_writers&)>& write,
+                             const std::function<void(xbase::table&)>& more = {})
+    {
+        namespace fs = std::filesystem;
         session_.close_all();
         labels_.clear();
-        const std::filesystem::path data = SAMPLE_DATA_DIR;
-        const auto folder = std::filesystem::path(dir_.path().toStdString());
+        const auto folder = fs::path(dir_.path().toStdString());
+        // A data folder of the fixture's own: entering elements writes the master tables.
+        const fs::path data = folder / "data";
+        if (!fs::exists(data)) fs::copy(SAMPLE_DATA_DIR, data, fs::copy_options::recursive);
         const std::string stem = "doc" + std::to_string(++made_);
         for (const char* ext : {".dbf", ".fpt", ".cdx"})
-            std::filesystem::copy_file(data / (std::string("dbstk2010") + ext),
-                                       folder / (stem + ext));
-        write_through_content(
-            folder / (stem + ".dbf"), data,
-            [&](tarnok::bestek_content& content, xbase::table&) { write(content); });
+            fs::copy_file(data / (std::string("dbstk2010") + ext), folder / (stem + ext));
         xbase::open_options o;
         o.mode = xbase::open_mode::exclusive;
         xbase::table& t = session_.open(folder / (stem + ".dbf"), "_BESTEK1", o);
+        t.set_order(tarnok::document::tag_zp1);
+        {
+            const fs::path previous = files::data_folder();
+            files::set_data_folder(data);
+            tarnok::fixed_document_host host;
+            host.alias = "_BESTEK1";
+            host.original = (folder / (stem + ".dbf")).string();
+            host.temporary = (folder / stem).string();
+            tarnok::document_settings settings;
+            settings.data_folder = data;
+            tarnok::locals l(session_, host, settings);
+            l.Init();
+            // The catalogue of the document's year and the master tables a window opens.
+            session_.open(data / ("cat" + std::to_string(l.s_versie) + ".dbf"), "cat");
+            session_.open(data / "_element.dbf", "tari").set_order("tari_n");
+            session_.open(data / "_koppeling.dbf", "pm").set_order("pmn");
+            session_.open(data / "calcsets.dbf", "calcsets").set_order("nummer");
+            session_.open(data / "levprijs.dbf", "levprijs").set_order("nummer");
+            session_.open(data / "ptari.dbf", "ptari").set_order("ptari");
+            session_.select(host.alias);
+            quiet_content_window window;
+            answering_plan_window plan_window;
+            tarnok::plans content(session_, host, l, window, plan_window, settings);
+            tarnok::data lookup(session_, data);
+            tarnok::calc_settings calc_settings;
+            calc_settings.data_folder = data;
+            tarnok::calc engine(session_, host.alias, l, lookup, calc_settings);
+            document_writers w{content, engine, l, session_, plan_window, entered_};
+            write(w);
+            files::set_data_folder(previous);
+        }
+        for (const std::string& alias : session_.aliases())
+            if (alias != "_BESTEK1") session_.close(alias);
+        session_.select("_BESTEK1");
+        t.clear_filter();
         t.set_order(tarnok::document::tag_zp1);
         if (more) more(t);
         return t;
@@ -89,6 +234,7 @@ protected:
 
 private:
     int made_ = 0;
+    std::set<std::string> entered_; // the elements entered in the fixture's data folder
 };
 
 } // namespace views_test
