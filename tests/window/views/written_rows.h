@@ -155,8 +155,8 @@ protected:
             fs::copy_file(data / (std::string("dbstk2010") + ext), folder / (stem + ext));
         xbase::open_options o;
         o.mode = xbase::open_mode::exclusive;
-        xbase::table& t = session_.open(folder / (stem + ".dbf"), "_BESTEK1", o);
-        t.set_order(tarnok::document::tag_zp1);
+        session_.open(folder / (stem + ".dbf"), "_BESTEK1", o)
+            .set_order(tarnok::document::tag_zp1);
         {
             const fs::path previous = files::data_folder();
             files::set_data_folder(data);
@@ -189,7 +189,8 @@ protected:
         }
         for (const std::string& alias : session_.aliases())
             if (alias != "_BESTEK1") session_.close(alias);
-        session_.select("_BESTEK1");
+        // A writer that adds columns puts a new table under the alias.
+        xbase::table& t = session_.select("_BESTEK1");
         t.clear_filter();
         t.set_order(tarnok::document::tag_zp1);
         if (more) more(t);
