@@ -80,7 +80,7 @@ protected:
                 ASSERT_TRUE(w.content.addtussenhoofd("99"));
                 w.drop_tariff("230010", "T1", 2, "A", "tarief T1\r\nmeer tekst");
                 w.drop_tariff("230010", "T2", 3, "B", "tarief T2");
-                w.drop_package("230020", "WP1", {"E1", "E2"});
+                w.drop_package("230020", "WP1", {{"00", "E1"}, {"00", "E2"}});
                 xbase::table& d = w.document();
                 ASSERT_TRUE(tarnok::document::seek_row(d, "2323001000"));
                 w.add_note(d.recno(), "ADMI");

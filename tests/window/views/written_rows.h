@@ -66,37 +66,41 @@ struct document_writers
         EXPECT_NE(line, 0) << number << " on " << item;
         return line;
     }
-    // A work-package element (set 0, level 01) entered once as the element window enters
-    // it, with its build-up of elements `parts` (level 00), and dropped on `item` from the
-    // element list.
+    // A composite element (set 0, level 01) entered once as the element window enters it,
+    // with its build-up of the elements `parts` ({level, number}; each level 00 one entered
+    // once, a level 01 one entered before), and dropped on `item` from the element list:
+    // a work package, or in a layered calculation a line with its sub-lines.
     void drop_package(const std::string& item, const std::string& number,
-                      const std::vector<std::string>& parts = {})
+                      const std::vector<std::pair<std::string, std::string>>& parts = {})
     {
-        if (entered.insert(number).second) {
-            ASSERT_NE(details_entry::enter_element(
-                          session, {0, "01", number, {{"opmerking", "Werkpakket " + number}}}),
-                      0)
-                << number;
-            for (const std::string& p : parts) {
-                if (entered.insert(p).second) {
-                    ASSERT_NE(details_entry::enter_element(
-                                  session, {0, "00", p, {{"opmerking", "element " + p}}}),
-                              0)
-                        << p;
-                }
-                const tarnok::element_key_parts composite{0, "01", number}, part{0, "00", p};
-                xbase::table& pm = session.get("pm");
-                ASSERT_EQ(tarnok::component_refusal(session, composite, part, true), "") << p;
-                tarnok::add_build_up_row(pm, composite, part, "");
-                ASSERT_TRUE(
-                    tarnok::edit_build_up(pm, 1, tarnok::build_up_cell::quantity, "1").accepted);
-            }
-        }
+        enter_composite(number, parts);
         xbase::table& t = document();
         const long before = t.reccount();
         engine.addfromelement(0, "01", number, item, 1, {});
-        document();
-        EXPECT_GT(t.reccount(), before) << number << " on " << item;
+        EXPECT_GT(document().reccount(), before) << number << " on " << item;
+    }
+    void enter_composite(const std::string& number,
+                         const std::vector<std::pair<std::string, std::string>>& parts)
+    {
+        if (!entered.insert(number).second) return;
+        ASSERT_NE(details_entry::enter_element(
+                      session, {0, "01", number, {{"opmerking", "Werkpakket " + number}}}),
+                  0)
+            << number;
+        for (const auto& [level, p] : parts) {
+            if (level == "00" && entered.insert(p).second) {
+                ASSERT_NE(details_entry::enter_element(
+                              session, {0, "00", p, {{"opmerking", "element " + p}}}),
+                          0)
+                    << p;
+            }
+            const tarnok::element_key_parts composite{0, "01", number}, part{0, level, p};
+            xbase::table& pm = session.get("pm");
+            ASSERT_EQ(tarnok::component_refusal(session, composite, part, true), "") << p;
+            tarnok::add_build_up_row(pm, composite, part, "");
+            ASSERT_TRUE(
+                tarnok::edit_build_up(pm, 1, tarnok::build_up_cell::quantity, "1").accepted);
+        }
     }
     // The provision `number` added through the new-provision dialog.
     void add_provision(const std::string& number)
