@@ -12,16 +12,19 @@
 #include "../../calc/dropped_tariff.h"
 #include "../../masterdata/details_entry.h"
 #include "../../quiet_content_window.h"
+#include "admin/admi_object.h"
 #include "calc/calc.h"
 #include "content/bestek_content.h"
 #include "document/document_settings.h"
 #include "document/document_table.h"
 #include "document/fixed_document_host.h"
 #include "document/locals.h"
+#include "document/normalise.h"
 #include "masterdata/data.h"
 #include "plans/plan_window.h"
 #include "plans/plans.h"
 #include "platform/files/folders.h"
+#include "platform/text/date.h"
 
 #include <functional>
 #include <set>
@@ -35,6 +38,29 @@ struct answering_plan_window : tarnok::plan_window
     std::string provision; // the number typed in the new-provision dialog
 };
 
+// The window around the content object, its number dialog answered with `number` and the
+// explorer's deficode choice `deficodes` ("XX" the catalogue's first ones, empty none).
+struct writing_content_window : quiet_content_window
+{
+    bool ispostnummervragen() const override { return !number.empty(); }
+    std::string frmpostnummer(const std::string&) override { return number; }
+    std::string& deficodesgeselecteerd() override { return deficodes; }
+    std::string number, deficodes = "XX";
+};
+
+// The administration's window where none is drawn, on the day `day`.
+struct quiet_admi_view : tarnok::admi_view
+{
+    bool testforeditobject() override { return false; }
+    void end_edit() override {}
+    void redraw_line() override {}
+    void redraw_all() override {}
+    void set_caption(const std::string&) override {}
+    void set_status(const std::string&) override {}
+    text::date today() const override { return day; }
+    text::date day = text::date::from_ymd(2026, 12, 31);
+};
+
 // The document window's writers on the document being written: the content object with the
 // plan commands, and the calculation engine over the sample's master tables.
 struct document_writers
@@ -43,6 +69,8 @@ struct document_writers
     tarnok::calc& engine;
     tarnok::locals& locals;
     xbase::session& session;
+    tarnok::document_host& host;
+    writing_content_window& window;
     answering_plan_window& plan_window;
     std::set<std::string>& entered;
 
@@ -102,6 +130,56 @@ struct document_writers
                 tarnok::edit_build_up(pm, 1, tarnok::build_up_cell::quantity, "1").accepted);
         }
     }
+    // A contract variation of item `number` as the administration's new-item command adds
+    // it, the number answered in its dialog.
+    void add_variation(const std::string& number)
+    {
+        window.number = number;
+        window.getadmi().bestekswijziging = true;
+        const long before = document().reccount();
+        content.addbestekspost();
+        window.getadmi().bestekswijziging = false;
+        window.number.clear();
+        EXPECT_GT(document().reccount(), before) << number;
+    }
+    // An extra claim (part 27) or a discount (part 29) added on `day` as "Extra declaratie
+    // toevoegen..." and "Korting toevoegen..." add one.
+    void add_claim(bool claim, text::date day)
+    {
+        quiet_admi_view view;
+        view.day = day;
+        tarnok::admi_object admin(session, host, locals, view);
+        const long before = document().reccount();
+        claim ? admin.addextradeclaratie() : admin.addkorting();
+        EXPECT_GT(document().reccount(), before) << (claim ? "claim" : "discount");
+    }
+    // An empty risk of the safety plan added to the item of row `recno` as Ctrl+Insert in
+    // the safety plan adds one.
+    void add_risk(long recno)
+    {
+        const std::string was = locals.fold_mode;
+        locals.fold_mode = "VGPL";
+        document().go(recno);
+        content.addvgplanregel();
+        locals.fold_mode = was;
+    }
+    // The document opened as a window opens a new one, with the free part before the
+    // estimate set in the program's options or not.
+    void open_new(bool free_part)
+    {
+        tarnok::normalise_context context;
+        context.iscalcvrijdeel = free_part;
+        tarnok::document_settings settings;
+        settings.data_folder = files::data_folder();
+        tarnok::testbestek(session, host, locals, settings, engine, context, true, true);
+    }
+    // The deficodes the catalogue offers the item of row `recno` shown, as the explorer
+    // shows them on the item.
+    void show_deficodes(long recno)
+    {
+        document().go(recno);
+        content.adddeficodes(true);
+    }
     // The provision `number` added through the new-provision dialog.
     void add_provision(const std::string& number)
     {
@@ -144,8 +222,10 @@ protected:
     }
     // The document with rows made through the window's writers, open in main order on
     // the session; the master tables they used are closed again.
+    // `stem`: the template in the data folder the new document is made of.
     xbase::table& written_by(const std::function<void(document_writers&)>& write,
-                             const std::function<void(xbase::table&)>& more = {})
+                             const std::function<void(xbase::table&)>& more = {},
+                             const std::string& stem_of = "dbstk2010")
     {
         namespace fs = std::filesystem;
         session_.close_all();
@@ -156,7 +236,8 @@ protected:
         if (!fs::exists(data)) fs::copy(SAMPLE_DATA_DIR, data, fs::copy_options::recursive);
         const std::string stem = "doc" + std::to_string(++made_);
         for (const char* ext : {".dbf", ".fpt", ".cdx"})
-            fs::copy_file(data / (std::string("dbstk2010") + ext), folder / (stem + ext));
+            if (fs::exists(data / (stem_of + ext)))
+                fs::copy_file(data / (stem_of + ext), folder / (stem + ext));
         xbase::open_options o;
         o.mode = xbase::open_mode::exclusive;
         session_.open(folder / (stem + ".dbf"), "_BESTEK1", o)
@@ -180,14 +261,14 @@ protected:
             session_.open(data / "levprijs.dbf", "levprijs").set_order("nummer");
             session_.open(data / "ptari.dbf", "ptari").set_order("ptari");
             session_.select(host.alias);
-            quiet_content_window window;
+            writing_content_window window;
             answering_plan_window plan_window;
             tarnok::plans content(session_, host, l, window, plan_window, settings);
             tarnok::data lookup(session_, data);
             tarnok::calc_settings calc_settings;
             calc_settings.data_folder = data;
             tarnok::calc engine(session_, host.alias, l, lookup, calc_settings);
-            document_writers w{content, engine, l, session_, plan_window, entered_};
+            document_writers w{content, engine, l, session_, host, window, plan_window, entered_};
             write(w);
             files::set_data_folder(previous);
         }
