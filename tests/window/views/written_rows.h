@@ -27,6 +27,7 @@
 #include "platform/text/date.h"
 
 #include <functional>
+#include <optional>
 #include <set>
 
 namespace views_test {
@@ -61,6 +62,18 @@ struct quiet_admi_view : tarnok::admi_view
     text::date day = text::date::from_ymd(2026, 12, 31);
 };
 
+// The calculation's window where none is drawn: its surcharge-element dialog answered with
+// `surcharge` (cancelled without).
+struct answering_calc_window : tarnok::calc_window
+{
+    std::optional<tarnok::surcharge_element_values>
+    frmopslagelement(const std::string&, bool, const tarnok::surcharge_element_values&) override
+    {
+        return surcharge;
+    }
+    std::optional<tarnok::surcharge_element_values> surcharge;
+};
+
 // The document window's writers on the document being written: the content object with the
 // plan commands, and the calculation engine over the sample's master tables.
 struct document_writers
@@ -72,6 +85,7 @@ struct document_writers
     tarnok::document_host& host;
     writing_content_window& window;
     answering_plan_window& plan_window;
+    answering_calc_window& calc_window;
     std::set<std::string>& entered;
 
     xbase::table& document() { return session.select("_BESTEK1"); }
@@ -180,6 +194,18 @@ struct document_writers
         document().go(recno);
         content.adddeficodes(true);
     }
+    // A surcharge element added on row `recno` through its dialog, answered with the type,
+    // tariff range and percentage; answers the element's row.
+    long add_surcharge_element(long recno, const tarnok::surcharge_element_values& values)
+    {
+        calc_window.surcharge = values;
+        document().go(recno);
+        const long before = document().reccount();
+        engine.addopslagelement(true);
+        calc_window.surcharge.reset();
+        EXPECT_GT(document().reccount(), before);
+        return document().recno();
+    }
     // The provision `number` added through the new-provision dialog.
     void add_provision(const std::string& number)
     {
@@ -263,12 +289,14 @@ protected:
             session_.select(host.alias);
             writing_content_window window;
             answering_plan_window plan_window;
+            answering_calc_window calc_window;
             tarnok::plans content(session_, host, l, window, plan_window, settings);
             tarnok::data lookup(session_, data);
             tarnok::calc_settings calc_settings;
             calc_settings.data_folder = data;
-            tarnok::calc engine(session_, host.alias, l, lookup, calc_settings);
-            document_writers w{content, engine, l, session_, host, window, plan_window, entered_};
+            tarnok::calc engine(session_, host.alias, l, lookup, calc_settings, &calc_window);
+            document_writers w{content, engine,      l,           session_, host,
+                               window,  plan_window, calc_window, entered_};
             write(w);
             files::set_data_folder(previous);
         }
