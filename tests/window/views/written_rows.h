@@ -20,6 +20,7 @@
 #include "document/fixed_document_host.h"
 #include "document/locals.h"
 #include "document/normalise.h"
+#include "document/typed_item.h"
 #include "masterdata/data.h"
 #include "plans/plan_window.h"
 #include "plans/plans.h"
@@ -206,6 +207,24 @@ struct document_writers
         EXPECT_GT(document().reccount(), before);
         return document().recno();
     }
+    // Tariff `number` of calculation set `set` and level `level` dropped on `item`.
+    long drop_tariff_of(const std::string& item, double set, const std::string& level,
+                        const std::string& number)
+    {
+        tarnok::calc::tariff_insertion d = tariff_drop(number, item, 1);
+        d.calcset = set;
+        d.level = level;
+        const long line = ::drop_tariff(engine, session, "_BESTEK1", d);
+        EXPECT_NE(line, 0) << number << " on " << item;
+        return line;
+    }
+    // Item `number` typed into the item-number column of a new row, its filler rows made
+    // again after it as the column has them made.
+    void type_item_number(const std::string& number)
+    {
+        tarnok::document::write_new_item(document(), tarnok::document::item_entry(number), "");
+        content.legeregelsinvoegen();
+    }
     // The provision `number` added through the new-provision dialog.
     void add_provision(const std::string& number)
     {
@@ -316,14 +335,16 @@ protected:
                std::to_string(int(t.get("regelnr").as_number()));
     }
     // Positions on line `regelnr` of code `code` in part `part`, whatever the filter.
+    // With `which`, the first such row it accepts.
     static void go_to_line(xbase::table& t, const std::string& code, double regelnr,
-                           const std::string& part = "23")
+                           const std::string& part = "23",
+                           const std::function<bool(const xbase::table&)>& which = {})
     {
         for (long r = 1; r <= t.reccount(); ++r) {
             t.go(r);
             if (text::rtrim(t.get("bestekdeel").as_string()) == part &&
                 text::rtrim(t.get("indicatief").as_string()) == code &&
-                t.get("regelnr").as_number() == regelnr)
+                t.get("regelnr").as_number() == regelnr && (!which || which(t)))
                 return;
         }
         FAIL() << "no line " << regelnr << " of " << code;
