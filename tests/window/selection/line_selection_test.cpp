@@ -61,16 +61,18 @@ protected:
             ASSERT_TRUE(content.insertbestekspost("230020", "721010", {}));
         });
     }
-    // A document with a row of each kind the selection tells apart: two paragraphs of part
-    // 10; heading 2300 and catalogue item 230010 with tariffs T1 (two text lines, work
-    // package A) and T2 (package B) dropped on it, a note in the administration and its
-    // sub-item 230011; item 230020 with work package WP1 of elements E1 and E2; heading 99
-    // of the budget items; chapters 01 and 02 of the provisions with articles 010101 (with
-    // clause 01) and 010102; and the document's tariff list the drops fill.
+    // A document with a row of each kind the selection tells apart, opened as a window
+    // opens a new one (part 22's title rows): two paragraphs of part 10; heading 2300 and
+    // catalogue item 230010 with tariffs T1 (two text lines, work package A) and T2 (package B)
+    // dropped on it, a note in the administration and its sub-item 230011; item 230020 with work
+    // package WP1 of elements E1 and E2; heading 99 of the budget items; chapters 01 and 02 of the
+    // provisions with articles 010101 (with clause 01) and 010102; and the document's tariff list
+    // the drops fill.
     xbase::table& every_kind()
     {
         return written_by(
             [](document_writers& w) {
+                w.open_new(false);
                 w.content.insertparagraaf("10");
                 w.content.insertparagraaf("10");
                 ASSERT_TRUE(w.content.addtussenhoofd("2300"));
@@ -91,11 +93,6 @@ protected:
                 // T1's text a second row, as Enter in its text adds one.
                 go_to_row(t, "230010CC.1/T1");
                 tarnok::line_rows::regelinvoegen(t, 1, false);
-                // Hand-made: part 22 comes only from a RAW file another party wrote.
-                t.append_blank();
-                t.set("bestekdeel", xbase::value(std::string("22")));
-                t.set("indicatief", xbase::value(std::string("01")));
-                t.set("regelnr", xbase::value(1.0));
             });
     }
     // Positions on the first row of `part` whose "code.line" (with "/main code" on a
@@ -186,7 +183,7 @@ TEST_F(line_selection, each_kind_of_row_selects_its_group)
         {"30", "01010100.0", article_0101},
         {"30", "01010101.1", {"30:01010101.0", "30:01010101.1"}},
         {"80", "T1.1", {"80:T1.1"}},
-        {"22", "01.1", {}},
+        {"22", ".1", {}},
         {"23", "99    00.1", {}},
     };
     for (const auto& c : cases) {
