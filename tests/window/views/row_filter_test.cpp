@@ -25,6 +25,16 @@ bool field_is(const xbase::table& t, const char* field, const std::string& value
     return text::rtrim(t.get(field).as_string()) == value;
 }
 
+// Rows of that code and line whose `field` holds `value`.
+std::function<bool(const xbase::table&)> with(const char* field, std::string value)
+{
+    return [field, value](const xbase::table& t) { return field_is(t, field, value); };
+}
+bool offered(const xbase::table& t)
+{
+    return t.get("defisel").as_number() == 2;
+}
+
 const kind_row every_kind[] = {
     {"p05.title", "05", "", 1},
     {"p05.0", "05", "01", 0},
@@ -33,27 +43,19 @@ const kind_row every_kind[] = {
     {"p23leeg", "23", "", 1},
     {"head.0", "23", "2300  00", 0},
     {"head.1", "23", "2300  00", 1},
-    {"item.0", "23", "23001000", 0,
-     [](const xbase::table& t) { return field_is(t, "versie_rb", ""); }},
-    {"item.1", "23", "23001000", 1,
-     [](const xbase::table& t) { return field_is(t, "versie_rb", ""); }},
+    {"item.0", "23", "23001000", 0, with("versie_rb", "")},
+    {"item.1", "23", "23001000", 1, with("versie_rb", "")},
     {"item.2", "23", "23001000", 2},
-    {"item.def", "23", "23001010", 1,
-     [](const xbase::table& t) { return t.get("defisel").as_number() != 2; }},
-    {"dsel", "23", "23001010", 1,
-     [](const xbase::table& t) { return t.get("defisel").as_number() == 2; }},
-    {"var", "23", "23001000", 1,
-     [](const xbase::table& t) { return field_is(t, "versie_rb", "*"); }},
+    {"item.def", "23", "23001010", 1, [](const xbase::table& t) { return !offered(t); }},
+    {"dsel", "23", "23001010", 1, offered},
+    {"var", "23", "23001000", 1, with("versie_rb", "*")},
     {"var.new", "23", "23003000", 1},
     {"sub.1", "23", "23001100", 1},
     {"cc", "23", "230010CC", 1},
-    {"vg", "23", "230010VG", 1,
-     [](const xbase::table& t) { return field_is(t, "hoofdcode", "1"); }},
-    {"vg2", "23", "230010VG", 1,
-     [](const xbase::table& t) { return field_is(t, "hoofdcode", "2"); }},
-    {"kp", "23", "000000KP", 1, [](const xbase::table& t) { return field_is(t, "wpakket", "1"); }},
-    {"kp2", "23", "000000KP", 1,
-     [](const xbase::table& t) { return field_is(t, "wpakket", "1.1"); }},
+    {"vg", "23", "230010VG", 1, with("hoofdcode", "1")},
+    {"vg2", "23", "230010VG", 1, with("hoofdcode", "2")},
+    {"kp", "23", "000000KP", 1, with("wpakket", "1")},
+    {"kp2", "23", "000000KP", 1, with("wpakket", "1.1")},
     {"oa", "23", "230010OA", 10},
     {"ob", "23", "230010OB", 10},
     {"oc", "23", "230010OC", 10},

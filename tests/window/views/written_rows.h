@@ -8,6 +8,7 @@
 
 #include "views_fixture.h"
 
+#include "../../admin/quiet_admi_view.h"
 #include "../../app/program/catalogue_items.h"
 #include "../../calc/dropped_tariff.h"
 #include "../../masterdata/details_entry.h"
@@ -48,19 +49,6 @@ struct writing_content_window : quiet_content_window
     std::string frmpostnummer(const std::string&) override { return number; }
     std::string& deficodesgeselecteerd() override { return deficodes; }
     std::string number, deficodes = "XX";
-};
-
-// The administration's window where none is drawn, on the day `day`.
-struct quiet_admi_view : tarnok::admi_view
-{
-    bool testforeditobject() override { return false; }
-    void end_edit() override {}
-    void redraw_line() override {}
-    void redraw_all() override {}
-    void set_caption(const std::string&) override {}
-    void set_status(const std::string&) override {}
-    text::date today() const override { return day; }
-    text::date day = text::date::from_ymd(2026, 12, 31);
 };
 
 // The calculation's window where none is drawn: its surcharge-element dialog answered with
@@ -162,7 +150,7 @@ struct document_writers
     void add_claim(bool claim, text::date day)
     {
         quiet_admi_view view;
-        view.day = day;
+        view.clock = day;
         tarnok::admi_object admin(session, host, locals, view);
         const long before = document().reccount();
         claim ? admin.addextradeclaratie() : admin.addkorting();
