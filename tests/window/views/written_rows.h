@@ -1,9 +1,10 @@
 #pragma once
-// A new 2010 document with rows the document window's writers make: items inserted from
-// the sample catalogue and paragraphs as the content object inserts them, provisions and
-// notes as the plan commands add them, build-up lines and work packages as the calculation
-// engine's drops insert them; its rows found by code and line number. The executable
-// links the content, plans and calculation libraries and
+// A new 2010 document with rows the document window's writers make: the opener's
+// normalisation, items inserted from the sample catalogue and paragraphs as the content
+// object inserts them, provisions, notes, risks and plans as the plan commands add them,
+// build-up lines, work packages and surcharge elements as the calculation engine inserts
+// them, claims as the administration adds them; its rows found by code and line number.
+// The executable links the content, plans, calculation and administration libraries and
 // tests/app/program/catalogue_items.cpp.
 
 #include "views_fixture.h"
