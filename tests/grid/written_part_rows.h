@@ -8,6 +8,7 @@
 #include "document/document_table.h"
 #include "document/typed_item.h"
 #include "recording_window.h"
+#include "window/editor/line_rows.h"
 
 #include <QTemporaryDir>
 
@@ -27,13 +28,34 @@ inline std::filesystem::path new_document(const QTemporaryDir& dir)
     return target;
 }
 
-// Item 010010 typed into the item-number column; its first text row left current.
-inline void write_item_row(recording_window& w)
+// Item `number` typed into the item-number column; its head row (0), first text row (1)
+// or a second text row as Enter in that text adds one (2) left current.
+inline void write_item_row(recording_window& w, const std::string& number = "010010",
+                           int line = 1)
 {
     xbase::table& t = w.document_table();
-    tarnok::document::write_new_item(t, "010010", "");
-    if (!tarnok::document::seek_row(t, "2301001000")) throw std::logic_error("no item 010010");
+    tarnok::document::write_new_item(t, number, "");
+    const std::string head = "23" + number + "00";
+    if (!tarnok::document::seek_row(t, head)) throw std::logic_error("no item " + number);
+    if (line == 0) return;
     t.skip(1);
+    if (line == 1) return;
+    tarnok::line_rows::regelinvoegen(t, 1, false);
+    for (tarnok::document::seek_row(t, head); !t.eof() && t.get("regelnr").as_number() != line; t.skip()) {
+    }
+    if (t.eof() || !t.get("indicatief").as_string().starts_with(number))
+        throw std::logic_error("no second text row of " + number);
+}
+
+// The first row of `part` in the new document, as its template has it (line 0 a part's
+// title row).
+inline void go_to_template_row(recording_window& w, const std::string& part, double line)
+{
+    xbase::table& t = w.document_table();
+    for (t.go_top(); !t.eof(); t.skip())
+        if (t.get("bestekdeel").as_string() == part && t.get("regelnr").as_number() == line)
+            return;
+    throw std::logic_error("no row of part " + part + " in the template");
 }
 
 // Chapter 01 of the provisions as "Hoofdstuk toevoegen" adds it; its row left current.
