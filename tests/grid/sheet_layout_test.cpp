@@ -258,8 +258,15 @@ TEST_F(sheet_layout, the_part_key_chooses_the_layout)
         {"03", "", ""},
         {"  ", "", ""},
     };
+    // The parts a new document has rows of, as its template gives them.
+    const std::set<std::string> in_new_document = {"00", "03", "05", "21", "30", "39", "40"};
     for (const auto& [part, indicatief, expected] : cases) {
-        row(part, indicatief);
+        if (part == "23")
+            item_row();
+        else if (in_new_document.contains(part))
+            go_to_template_row(window, part);
+        else
+            row(part, indicatief);
         sh->bestekdeel = "xx";
         EXPECT_TRUE(sh->zethuidigeindeling()) << part << indicatief;
         EXPECT_EQ(layout(), expected) << part << "/" << indicatief;

@@ -48,12 +48,13 @@ inline void write_item_row(recording_window& w, const std::string& number = "010
 }
 
 // The first row of `part` in the new document, as its template has it (line 0 a part's
-// title row).
-inline void go_to_template_row(recording_window& w, const std::string& part, double line)
+// title row; -1 whichever comes first).
+inline void go_to_template_row(recording_window& w, const std::string& part, double line = -1)
 {
     xbase::table& t = w.document_table();
     for (t.go_top(); !t.eof(); t.skip())
-        if (t.get("bestekdeel").as_string() == part && t.get("regelnr").as_number() == line)
+        if (t.get("bestekdeel").as_string() == part &&
+            (line < 0 || t.get("regelnr").as_number() == line))
             return;
     throw std::logic_error("no row of part " + part + " in the template");
 }
