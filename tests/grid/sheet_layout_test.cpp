@@ -14,8 +14,8 @@ namespace {
 using tarnok::locals;
 using tarnok::sheet;
 
-// The row of `part` on `w`: the item or the provisions' chapter as the writers add them,
-// a tariff list's row still laid by hand.
+// The row of `part` on `w`: the item or the provisions' chapter as the writers add them;
+// other parts' rows (a paragraph, the tariff list) still laid by hand.
 void part_row(recording_window& w, const std::string& part)
 {
     if (part == "23")
@@ -507,10 +507,18 @@ TEST_F(sheet_layout, the_columns_by_module_view_and_saved_selection)
         if (c.calculation_only)
             for (auto& f : fields)
                 if (f.name == "defi_inh") f.width = 3;
-        recording_window w(fields);
+        // A calculation-only document's table and its item row still laid by hand.
+        QTemporaryDir folder;
+        const auto made = c.calculation_only ? std::make_unique<recording_window>(fields)
+                                             : std::make_unique<recording_window>(
+                                                   new_document(folder));
+        recording_window& w = *made;
         c.setup(w.getlocals(), w.global);
         sheet s(w);
-        w.add_row({{"bestekdeel", c.part}, {"indicatief", c.part == "23" ? "01001000" : ""}});
+        if (c.calculation_only)
+            w.add_row({{"bestekdeel", c.part}, {"indicatief", "01001000"}});
+        else
+            part_row(w, c.part);
         ASSERT_TRUE(s.zethuidigeindeling());
         EXPECT_EQ(ids(s), c.expected);
         if (c.written) {
