@@ -67,3 +67,27 @@ inline void write_provision_row(recording_window& w)
     if (!content.insertbepaling("01", "")) throw std::logic_error("no provision chapter 01");
     w.session().select(w.host().name());
 }
+
+// Item `number` inserted from the sample catalogue of the document's year, as a drop of its
+// main code `code` inserts it; the catalogue is closed again. Its head row left current.
+inline void insert_catalogue_item(recording_window& w, const QTemporaryDir& dir,
+                                  const std::string& number, const std::string& code)
+{
+    namespace fs = std::filesystem;
+    const fs::path folder = dir.path().toStdString();
+    const std::string stem = "cat" + std::to_string(w.getlocals().s_versie);
+    for (const char* ext : {".dbf", ".fpt", ".cdx"})
+        if (!fs::exists(folder / (stem + ext)))
+            fs::copy_file(fs::path(SAMPLE_DATA_DIR) / (stem + ext), folder / (stem + ext));
+    w.session().open(folder / (stem + ".dbf"), "cat");
+    w.session().select(w.host().name());
+    {
+        quiet_content_window view;
+        tarnok::bestek_content content(w.session(), w.host(), w.getlocals(), view);
+        content.insertbestekspost(number, code, {});
+    }
+    w.session().close("cat");
+    xbase::table& t = w.session().select(w.host().name());
+    if (!tarnok::document::seek_row(t, "23" + number + "00"))
+        throw std::logic_error("no " + number + " from the catalogue");
+}
