@@ -503,22 +503,11 @@ TEST_F(sheet_layout, the_columns_by_module_view_and_saved_selection)
     };
     for (const choice_case& c : cases) {
         SCOPED_TRACE(c.name);
-        auto fields = tarnok::document::document_fields();
-        if (c.calculation_only)
-            for (auto& f : fields)
-                if (f.name == "defi_inh") f.width = 3;
-        // A calculation-only document's table and its item row still laid by hand.
         QTemporaryDir folder;
-        const auto made = c.calculation_only ? std::make_unique<recording_window>(fields)
-                                             : std::make_unique<recording_window>(
-                                                   new_document(folder));
-        recording_window& w = *made;
+        recording_window w{new_document(folder, c.calculation_only ? "dcalcraw" : "dbstk2010")};
         c.setup(w.getlocals(), w.global);
         sheet s(w);
-        if (c.calculation_only)
-            w.add_row({{"bestekdeel", c.part}, {"indicatief", "01001000"}});
-        else
-            part_row(w, c.part);
+        part_row(w, c.part);
         ASSERT_TRUE(s.zethuidigeindeling());
         EXPECT_EQ(ids(s), c.expected);
         if (c.written) {

@@ -1,6 +1,6 @@
 #pragma once
-// A new document as the program makes one (a copy of the data folder's 2010 template, its
-// indexes with it) for a recording window, and rows of a part as the program's writers
+// A new document as the program makes one (a copy of one of the data folder's templates,
+// its indexes with it) for a recording window, and rows of a part as the program's writers
 // add them there.
 
 #include "../quiet_content_window.h"
@@ -17,13 +17,15 @@
 #include <string>
 
 // The template copied as "<dir>/new.bst" with its memo and index files; answers the path.
-inline std::filesystem::path new_document(const QTemporaryDir& dir)
+// "dcalcraw" is the template of a calculation-only document.
+inline std::filesystem::path new_document(const QTemporaryDir& dir,
+                                          const std::string& stem = "dbstk2010")
 {
     namespace fs = std::filesystem;
     const fs::path data = SAMPLE_DATA_DIR, target = dir.filePath("new.bst").toStdString();
     for (const auto& [from, to] : {std::pair{".dbf", ".bst"}, {".fpt", ".fpt"}, {".cdx", ".cdx"}}) {
         fs::path t = target;
-        fs::copy_file(data / (std::string("dbstk2010") + from), t.replace_extension(to));
+        fs::copy_file(data / (stem + from), t.replace_extension(to));
     }
     return target;
 }
