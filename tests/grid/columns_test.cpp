@@ -106,8 +106,8 @@ TEST_F(columns_test, a_text_cell_shows_its_display_line_and_a_title_nothing)
     const std::vector<std::function<void()>> empty_rows = {
         [&] { write_item_row(window, "010020", 0); },
         [&] {
-            window.add_row(
-                {{"bestekdeel", "60"}, {"indicatief", "10"}, {"regelnr", 0}, {"aard_regel", "1"}});
+            insert_forms(window);
+            go_to_form_row(window, "10", 0);
         },
         [&] { window.add_row({{"bestekdeel", "23"}, {"indicatief", "010010ZZ"}, {"regelnr", 1}}); },
     };
@@ -138,8 +138,9 @@ TEST_F(columns_test, calculation_lines_indent_by_level_with_a_fold_icon)
 
 TEST_F(columns_test, storing_a_variation_form_copies_it_to_the_others)
 {
-    for (const char* form : {"15", "12"}) {
-        window.add_row({{"bestekdeel", "60"}, {"indicatief", form}, {"regelnr", 1}});
+    insert_forms(window);
+    for (const char* form : {"15", "05"}) {
+        go_to_form_row(window, form, 1);
         sh->bestekdeel = "xx";
         sh->zethuidigeindeling();
         window.calls.clear();

@@ -5,6 +5,9 @@
 
 #include "../quiet_content_window.h"
 #include "content/bestek_content.h"
+#include "document/document_settings.h"
+#include "plans/plan_window.h"
+#include "plans/plans.h"
 #include "document/document_table.h"
 #include "document/typed_item.h"
 #include "recording_window.h"
@@ -92,4 +95,29 @@ inline void insert_catalogue_item(recording_window& w, const QTemporaryDir& dir,
     xbase::table& t = w.session().select(w.host().name());
     if (!tarnok::document::seek_row(t, "23" + number + "00"))
         throw std::logic_error("no " + number + " from the catalogue");
+}
+
+// The sample's registration forms (part "60") inserted as "Registratieformulieren
+// invoegen" inserts them.
+inline void insert_forms(recording_window& w)
+{
+    tarnok::document_settings settings;
+    settings.data_folder = SAMPLE_DATA_DIR;
+    quiet_content_window view;
+    tarnok::plan_window plan_view;
+    tarnok::plans plan(w.session(), w.host(), w.getlocals(), view, plan_view, settings);
+    if (!plan.invoegenregistratieformulieren()) throw std::logic_error("no forms inserted");
+    w.session().select(w.host().name());
+}
+
+// On line `line` of the form whose code begins with `form`.
+inline void go_to_form_row(recording_window& w, const std::string& form, double line)
+{
+    xbase::table& t = w.document_table();
+    for (t.go_top(); !t.eof(); t.skip())
+        if (t.get("bestekdeel").as_string() == "60" &&
+            t.get("indicatief").as_string().starts_with(form) &&
+            t.get("regelnr").as_number() == line)
+            return;
+    throw std::logic_error("no line of form " + form);
 }
