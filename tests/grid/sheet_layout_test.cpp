@@ -2,6 +2,7 @@
 // column switch and the column lookup.
 #include "grid/sheet.h"
 #include "grid/tekstcursor.h"
+#include "platform/text/strings.h"
 #include "recording_window.h"
 #include "written_part_rows.h"
 
@@ -260,11 +261,17 @@ TEST_F(sheet_layout, the_part_key_chooses_the_layout)
     };
     // The parts a new document has rows of, as its template gives them.
     const std::set<std::string> in_new_document = {"00", "03", "05", "21", "30", "39", "40"};
+    // The forms the forms insertion writes, by their code.
+    insert_forms(window);
+    const std::set<std::string> forms = {"", "10", "15", "20", "47", "62", "70"};
     for (const auto& [part, indicatief, expected] : cases) {
+        const std::string form = text::alltrim(text::left(indicatief, 2));
         if (part == "23")
             item_row();
         else if (in_new_document.contains(part))
             go_to_template_row(window, part);
+        else if (part == "60" && forms.contains(form))
+            go_to_form_row(window, form.empty() ? "  " : form, 0);
         else
             row(part, indicatief);
         sh->bestekdeel = "xx";
@@ -281,12 +288,13 @@ TEST_F(sheet_layout, the_part_key_chooses_the_layout)
 TEST_F(sheet_layout, lines_of_one_part_or_form_make_no_new_choice)
 {
     make();
-    row("60", "10");
+    insert_forms(window);
+    go_to_form_row(window, "10", 0);
     EXPECT_TRUE(sh->zethuidigeindeling());
     EXPECT_EQ(sh->bestekdeel, "6010");
-    row("60", "10");
+    go_to_form_row(window, "10", 1);
     EXPECT_FALSE(sh->zethuidigeindeling());
-    row("60", "15");
+    go_to_form_row(window, "15", 1);
     EXPECT_TRUE(sh->zethuidigeindeling());
     EXPECT_EQ(layout(), "regmeerminderwerk2");
     provision_row();
