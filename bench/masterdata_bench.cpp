@@ -6,6 +6,7 @@
 
 #include "master_rows.h"
 
+#include "masterdata/calcsets.h"
 #include "masterdata/data.h"
 #include "masterdata/element_export.h"
 #include "masterdata/element_rules.h"
@@ -43,10 +44,10 @@ struct tables
                              xbase::parse_field_list(master_rows::build_up_fields),
                              xbase::table_variant::visual_foxpro);
         xbase::table& sets = s.open(dir / "calcsets.dbf", "calcsets");
+        // Sets 0 to 9 as "Nieuw" numbers them in the set window, "Actief" ticked.
         for (int n = 0; n < 10; ++n) {
-            sets.append_blank();
-            sets.set("nummer", n);
-            sets.set("actief", true);
+            tarnok::append_new_set(sets);
+            tarnok::store_set_active(sets, true);
         }
         sets.add_tag({"nummer", "STR(nummer,6)"});
         xbase::table& tari = s.open(dir / "_element.dbf", "tari");
