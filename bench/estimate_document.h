@@ -10,6 +10,8 @@
 #include "document/document_table.h"
 #include "document/fixed_document_host.h"
 #include "document/locals.h"
+#include "master_rows.h"
+#include "masterdata/calcsets.h"
 #include "masterdata/data.h"
 #include "platform/xbase/session.h"
 #include "platform/xbase/table.h"
@@ -17,6 +19,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <unistd.h>
 
@@ -77,33 +80,35 @@ struct estimate_document
         fs::remove_all(dir, ec);
     }
 
+    // The element window's set 0, active, and its 1,000 elements entered through its stores.
     void make_master_tables()
     {
         xbase::table::create(dir / "_element.dbf",
-                             xbase::parse_field_list("calcset N(6); nivo C(2); nummer C(22); "
-                                                     "bedrag N(16,6); bedragex N(16,6); "
-                                                     "opslag N(7,3); eenheid_c C(4); type N(6)"),
+                             xbase::parse_field_list(master_rows::element_fields),
+                             xbase::table_variant::visual_foxpro);
+        xbase::table::create(dir / "_koppeling.dbf",
+                             xbase::parse_field_list(master_rows::build_up_fields),
                              xbase::table_variant::visual_foxpro);
         xbase::table::create(dir / "calcsets.dbf",
                              xbase::parse_field_list("nummer N(6); actief L"),
                              xbase::table_variant::visual_foxpro);
         xbase::table& sets = s.open(dir / "calcsets.dbf", "calcsets");
-        sets.append_blank();
-        sets.set("nummer", 0);
-        sets.set("actief", true);
+        tarnok::append_new_set(sets);
+        tarnok::store_set_active(sets, true);
         sets.add_tag({"nummer", "STR(nummer,6)"});
         xbase::table& tari = s.open(dir / "_element.dbf", "tari");
-        for (int n = 0; n < 1000; ++n) {
-            tari.append_blank();
-            tari.set("calcset", 0);
-            tari.set("nivo", "00");
-            tari.set("nummer", "E" + std::to_string(n));
-            tari.set("bedrag", 1 + n * 0.37);
-            tari.set("bedragex", 1 + n * 0.37);
-            tari.set("eenheid_c", "st");
-            tari.set("type", n % 3 + 1);
-        }
         tari.add_tag({"tari_n", "STR(calcset,6)+nivo+nummer"});
+        tari.add_tag({"tari_c", "STR(calcset,6)+nummer"});
+        tari.set_order("tari_n");
+        xbase::table& pm = s.open(dir / "_koppeling.dbf", "pm");
+        pm.add_tag({"pmn", "STR(calcset,6)+nivo+wpakket+STR(tcalcset,6)+tnivo+tarief"});
+        pm.add_tag({"pmn2", "STR(tcalcset,6)+tnivo+tarief"});
+        for (int n = 0; n < 1000; ++n)
+            if (!master_rows::enter_element(s, 0, "00", "E" + std::to_string(n),
+                                            {{"bedragex", master_rows::typed(1 + n * 0.37)},
+                                             {"eenheid_c", "st"},
+                                             {"type", std::to_string(n % 3 + 1)}}))
+                throw std::runtime_error("element E" + std::to_string(n) + " refused");
         tari.set_order("tari_n");
     }
 
