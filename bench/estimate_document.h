@@ -11,7 +11,6 @@
 #include "document/fixed_document_host.h"
 #include "document/locals.h"
 #include "master_rows.h"
-#include "masterdata/calcsets.h"
 #include "masterdata/data.h"
 #include "platform/xbase/session.h"
 #include "platform/xbase/table.h"
@@ -83,33 +82,14 @@ struct estimate_document
     // The element window's set 0, active, and its 1,000 elements entered through its stores.
     void make_master_tables()
     {
-        xbase::table::create(dir / "_element.dbf",
-                             xbase::parse_field_list(master_rows::element_fields),
-                             xbase::table_variant::visual_foxpro);
-        xbase::table::create(dir / "_koppeling.dbf",
-                             xbase::parse_field_list(master_rows::build_up_fields),
-                             xbase::table_variant::visual_foxpro);
-        xbase::table::create(dir / "calcsets.dbf",
-                             xbase::parse_field_list("nummer N(6); actief L"),
-                             xbase::table_variant::visual_foxpro);
-        xbase::table& sets = s.open(dir / "calcsets.dbf", "calcsets");
-        tarnok::append_new_set(sets);
-        tarnok::store_set_active(sets, true);
-        sets.add_tag({"nummer", "STR(nummer,6)"});
-        xbase::table& tari = s.open(dir / "_element.dbf", "tari");
-        tari.add_tag({"tari_n", "STR(calcset,6)+nivo+nummer"});
-        tari.add_tag({"tari_c", "STR(calcset,6)+nummer"});
-        tari.set_order("tari_n");
-        xbase::table& pm = s.open(dir / "_koppeling.dbf", "pm");
-        pm.add_tag({"pmn", "STR(calcset,6)+nivo+wpakket+STR(tcalcset,6)+tnivo+tarief"});
-        pm.add_tag({"pmn2", "STR(tcalcset,6)+tnivo+tarief"});
+        master_rows::master_tables(s, dir);
         for (int n = 0; n < 1000; ++n)
             if (!master_rows::enter_element(s, 0, "00", "E" + std::to_string(n),
                                             {{"bedragex", master_rows::typed(1 + n * 0.37)},
                                              {"eenheid_c", "st"},
                                              {"type", std::to_string(n % 3 + 1)}}))
                 throw std::runtime_error("element E" + std::to_string(n) + " refused");
-        tari.set_order("tari_n");
+        s.get("tari").set_order("tari_n");
     }
 
     static void row(xbase::table& t, const std::string& ind, int regelnr)
