@@ -77,28 +77,11 @@ struct allocation : report_fixture
     // the administration amounts the split rows share.
     void write_items()
     {
-        xbase::table& t = doc();
         typed_item_figures typed(session, window, data);
         for (const item_t& i : items) {
-            const std::string number = i.key.substr(0, 6);
-            if (i.variation)
-                document::write_variation_item(t, number, "");
-            else
-                document::write_new_item(t, number, "");
-            // The rows just written: the variation's are the last of its number.
-            long head = 0;
-            for (long n = t.reccount(); n > 0 && head == 0; --n) {
-                t.go(n);
-                if (text::rtrim(t.get("indicatief").as_string()) == i.key &&
-                    t.get("regelnr").as_number() == 0)
-                    head = n;
-            }
+            const long head = written_item(i.key.substr(0, 6), i.text, i.variation);
             ASSERT_NE(head, 0) << i.key;
-            // Hand-set: the text cell's editor lives in the window's sheet alone.
-            for (const long row : {head, head + 1}) {
-                t.go(row);
-                t.set("tekstrtf", xbase::value(rtf(i.text)));
-            }
+            xbase::table& t = doc();
             t.go(head);
             const typed_entry entered(typed.engine());
             typed.engine().setinschrijfbedrag(t, i.tender);
