@@ -6,6 +6,7 @@
 #include "app/datafolder/temp_tables.h"
 #include "platform/text/strings.h"
 #include "tests/admin/price_index_values.h"
+#include "tests/calc/typed_item_figures.h"
 #include "tests/reports/admin/report_fixture.h"
 #include "tests/temp_table_paths.h"
 
@@ -46,14 +47,18 @@ struct base_data : report_fixture
         };
         index_products(data);
         std::vector<row_t> rows;
-        for (const char* key : {"11001000", "11002000"})
-            for (double line : {0.0, 1.0}) {
-                row_t r = doc_row("23", key, line, rtf(key[4] == '1' ? "Ontgraven" : "Aanvullen"));
-                r["calcbedrag"] = xbase::value(40000.0);
-                rows.push_back(r);
-            }
+        // Hand-made: a framework document's calculation row, its cells typed below.
         if (framework) rows.push_back(doc_row("23", "110020CC", 2));
         document(rows);
+        // The items typed with an estimate amount of 40.000,00 each.
+        {
+            typed_item_figures typed(session, window, data);
+            for (const auto& [item, text] :
+                 {std::pair{"110010", "Ontgraven"}, std::pair{"110020", "Aanvullen"}}) {
+                EXPECT_NE(written_item(item, text), 0) << item;
+                typed.type_amount(item, 40000);
+            }
+        }
         // The general share of wages typed on the risk page; a framework document gets its
         // risk columns from the same OK.
         properties_ok([&](admin_info& i) {
@@ -160,11 +165,17 @@ struct settlement : report_fixture
                            {2011, 2, "12", "104"},
                            {2012, 2, "12", "104"},
                            {2012, 3, "12", "112,4"}});
-        row_t head = doc_row("23", "31001000", 0, rtf("Asfalt leggen"));
-        head["hoeveelhd"] = xbase::value(100.0);
-        head["eenheid"] = xbase::value(std::string("m3"));
-        head["calcbedrag"] = xbase::value(40000.0);
-        document({head, doc_row("23", "31001000", 1, rtf("Asfalt leggen"))});
+        document({});
+        {
+            const long head = written_item("310010", "Asfalt leggen");
+            EXPECT_NE(head, 0);
+            doc().go(head + 1);
+            document::store_unit(doc(), document::typed_unit("m3", "31001000"));
+            typed_item_figures typed(session, window, data);
+            typed.type_quantity("310010", 100);
+            typed.type_unit_price("310010", 400);
+            prices_taken_over(typed.engine());
+        }
         properties_ok([&](admin_info& i) {
             i.aanbesteding = i.aanvang = date::from_ymd(2011, 2, 1);
             i.risico = true;
