@@ -9,6 +9,7 @@
 #include "app/datafolder/index_rebuild.h"
 #include "app/datafolder/temp_tables.h"
 #include "document/admi_check.h"
+#include "document/admi_item_records.h"
 #include "document/document_table.h"
 #include "document/fixed_document_host.h"
 #include "document/locals.h"
@@ -18,6 +19,7 @@
 #include "platform/xbase/table.h"
 #include "tests/admin/quiet_admi_view.h"
 #include "tests/saved_settings.h"
+#include "tests/temp_table_paths.h"
 #include "tests/typed_work_report.h"
 
 #include <QApplication>
@@ -28,6 +30,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -54,7 +57,7 @@ public:
             if (fs::exists(fs::path(SAMPLE_DATA_DIR) / f))
                 fs::copy_file(fs::path(SAMPLE_DATA_DIR) / f, data_ / f);
         files::set_data_folder(data_);
-        tarnok::set_temp_table_paths(root_.string());
+        temp_paths_.emplace(root_.string());
         settings_.data_folder = data_;
         host_.alias = "_BENCH";
         host_.original = (root_ / "bench.bst").string();
@@ -106,13 +109,11 @@ public:
         tarnok::createadmitable(s_, host_, settings_);
         xbase::table& a = s_.get(host_.alias + "admi");
         const text::date start = text::date::from_ymd(2025, 1, 6);
+        // Each report day's quantities typed into the day column of its items.
         for (int d = 0; d < days; ++d)
-            for (int k = 0; k < items_per_day; ++k) {
-                a.append_blank();
-                a.set("datum", value(start + d));
-                a.set("post", value(number((d * items_per_day + k) * 7 % items)));
-                a.set("hoeveelhd", value(1.0 + k % 3));
-            }
+            for (int k = 0; k < items_per_day; ++k)
+                tarnok::document::store_day_quantity(
+                    a, {number((d * items_per_day + k) * 7 % items), ""}, start + d, 1.0 + k % 3);
         s_.select(host_.alias);
         locals_ = std::make_unique<tarnok::locals>(s_, host_, settings_);
         locals_->Init();
@@ -164,6 +165,7 @@ private:
 
     QTemporaryDir dir_;
     fs::path root_, data_;
+    std::optional<scoped_temp_table_paths> temp_paths_;
     tarnok::document_settings settings_;
     tarnok::fixed_document_host host_;
     xbase::session s_;

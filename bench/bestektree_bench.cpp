@@ -2,6 +2,9 @@
 // asks) on a generated document of at least 20,000 rows with 20 nodes open at three depths.
 // Target: under 50 ms.
 
+#include "tests/app/program/catalogue_items.h"
+
+#include "content/bestek_content.h"
 #include "document/document_host.h"
 #include "document/document_settings.h"
 #include "document/document_table.h"
@@ -15,6 +18,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <array>
 #include <filesystem>
 #include <string>
 #include <unistd.h>
@@ -69,39 +73,27 @@ struct document
     document()
     {
         fs::create_directories(dir);
-        tarnok::document::create_document_table(dir / "doc.dbf");
-        xbase::table& t = s.open(dir / "doc.dbf", "bestek1");
-        t.add_tag({"zp1", "bestekdeel+indicatief+IIF(versie_rb=\"*\",\"1\",\"0\")+wpakket+"
-                          "hoofdcode+STR(regelnr,6,2)"});
-        auto row = [&t](const std::string& part, const std::string& code, double line,
-                        const std::string& text) {
-            t.append_blank();
-            t.set("bestekdeel", part);
-            t.set("indicatief", code);
-            t.set("regelnr", line);
-            t.set("tekst", text);
-        };
-        row("23", "", 1, "Werkbeschrijvingen");
-        long rows = 1;
-        // Chapters of 20 headings of 8 items, each item with its text and four lines, until
-        // the document holds 20,000 rows.
-        for (int c = 1; c <= 99 && rows < 20000; ++c) {
-            row("23", digits(c) + "    00", 0, "Hoofdstuk " + digits(c));
-            for (int h = 1; h <= 20; ++h) {
-                const std::string heading = digits(c) + digits(h);
-                row("23", heading + "  00", 0, "Kop " + heading);
-                for (int i = 1; i <= 8; ++i) {
-                    const std::string item = heading + digits(i);
-                    row("23", item + "00", 0, "Post " + item);
-                    row("23", item + "00", 1, "Post " + item);
-                    for (int k = 1; k <= 4; ++k)
-                        row("23", item + "CC", 1, "Regel");
-                    rows += 6;
-                }
-            }
-        }
-        row("30", "", 1, "Bepalingen");
-        t.set_order("zp1");
+        // A new document from the 2010 template: chapters of 5 headings of 5 items, the
+        // headings typed into the item-number column and the items inserted from the
+        // catalogue (some 80 rows each), until the document holds 20,000 rows.
+        for (const std::string ext : {".dbf", ".fpt", ".cdx"})
+            fs::copy_file(fs::path(SAMPLE_DATA_DIR) / ("dbstk2010" + ext),
+                          dir / ("doc" + (ext == ".dbf" ? std::string(".bst") : ext)));
+        static constexpr std::array<const char*, 3> codes{"711010", "721010", "711020"};
+        write_through_content(dir / "doc.bst", SAMPLE_DATA_DIR,
+                              [](tarnok::bestek_content& c, xbase::table& t) {
+                                  for (int ch = 1; ch <= 99 && t.reccount() < 20000; ++ch) {
+                                      c.addtussenhoofd(digits(ch));
+                                      for (int h = 1; h <= 5 && t.reccount() < 20000; ++h) {
+                                          const std::string heading = digits(ch) + digits(h);
+                                          c.addtussenhoofd(heading);
+                                          for (int i = 1; i <= 5; ++i)
+                                              c.insertbestekspost(heading + digits(i),
+                                                                  codes[std::size_t(i) % 3], {});
+                                      }
+                                  }
+                              });
+        s.open(dir / "doc.bst", "bestek1").set_order("zp1");
     }
     ~document()
     {

@@ -1,6 +1,7 @@
 // Storing a quantity cell on a document of 50,000 rows: the column's undo step with the
 // item's before-image, the quantity written through the calculation stand-in, and the
 // line drawn again on the view control.
+#include "catalogue_rows.h"
 #include "document/document_settings.h"
 #include "document/document_table.h"
 #include "document/fixed_document_host.h"
@@ -19,9 +20,12 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 
 namespace {
+
+namespace fs = std::filesystem;
 
 class bench_window : public tarnok::document_window
 {
@@ -31,25 +35,15 @@ public:
         host.alias = "_BENCHDOC";
         host.temporary = dir.filePath("_werkkopie").toStdString();
         const std::string file = host.temporary + ".bst";
-        tarnok::document::create_document_table(file);
+        // A new document from the 2010 template with catalogue items inserted until it
+        // holds 50,000 rows.
+        for (const std::string ext : {".dbf", ".fpt", ".cdx"})
+            fs::copy_file(fs::path(SAMPLE_DATA_DIR) / ("dbstk2010" + ext),
+                          host.temporary + (ext == ".dbf" ? ".bst" : ext));
+        bench::insert_items(file, SAMPLE_DATA_DIR, 50000);
         xbase::open_options o;
         o.mode = xbase::open_mode::exclusive;
         xbase::table& t = session.open(file, host.alias, o);
-        for (int item = 0; item < 10000; ++item) {
-            char code[16];
-            std::snprintf(code, sizeof code, "%05d000", 10000 + item);
-            for (int line = 0; line < 5; ++line) {
-                t.append_blank();
-                t.set("bestekdeel", "23");
-                t.set("indicatief", std::string(code));
-                t.set("regelnr", line);
-                t.set("eenheid", line <= 1 ? "m2" : "");
-                t.set("hoeveelhd", line <= 1 ? 12.5 : 0.0);
-                t.set("tekstrtf",
-                      "Ontgraven en afvoeren van grond, regel " + std::to_string(line));
-            }
-        }
-        t.flush();
         t.add_tag({"zp1", "bestekdeel+indicatief+IIF(versie_rb=\"*\",\"1\",\"0\")+wpakket+"
                           "hoofdcode+STR(regelnr,6,2)"});
         t.set_order("zp1");
@@ -117,7 +111,10 @@ void BM_store_quantity_cell(benchmark::State& state)
     bench_window w;
     tarnok::sheet sh(w);
     w.grid = &sh;
-    tarnok::document::seek_row(w.document_table(), "2315000000");
+    if (!tarnok::document::seek_row(w.document_table(), "2320500000")) {
+        state.SkipWithError("no item 205000");
+        return;
+    }
     w.document_table().skip(); // the item's text row
     sh.bestekdeel = "xx";
     sh.zethuidigeindeling(true);

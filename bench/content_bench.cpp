@@ -6,6 +6,7 @@
 #include "app/datafolder/temp_tables.h"
 #include "content/program_clipboard.h"
 #include "tests/content/content_fixture.h"
+#include "tests/temp_table_paths.h"
 #include "tests/window/journal/journal_fixture.h"
 #include "window/deletion/tverw.h"
 #include "window/numbering/numbering.h"
@@ -130,7 +131,7 @@ std::string add_items(journal_fixture& f, int selected)
 void BM_copy_and_paste_1000_items(benchmark::State& state)
 {
     journal_fixture f;
-    tarnok::set_temp_table_paths(f.dir.path().toStdString());
+    const scoped_temp_table_paths paths(f.dir.path().toStdString());
     // 1,000 selected items to copy, then 9,000 more.
     const std::string number = add_items(f, 1000);
     bench_window w(f);
@@ -166,7 +167,7 @@ BENCHMARK(BM_copy_and_paste_1000_items)->Unit(benchmark::kMillisecond)->Iteratio
 void BM_paste_1000_items_on_a_taken_number(benchmark::State& state)
 {
     journal_fixture f;
-    tarnok::set_temp_table_paths(f.dir.path().toStdString());
+    const scoped_temp_table_paths paths(f.dir.path().toStdString());
     const std::string last = add_items(f, 1000);
     bench_window w(f);
     w.selstart() = "2301000000";

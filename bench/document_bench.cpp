@@ -3,6 +3,7 @@
 // the settings object's `Init` followed by `save`. Both are shares of opening and
 // saving a document.
 
+#include "catalogue_rows.h"
 #include "document/document_table.h"
 #include "document/fixed_document_host.h"
 #include "document/locals.h"
@@ -39,30 +40,17 @@ struct bench_document
         host->alias = "_BENCHDOC";
         host->original = "/tmp/bench.bst";
         host->temporary = (dir / "_benchdoc").string();
+        // A new document from the 2010 template with catalogue items inserted until it
+        // holds 50,000 rows.
         const fs::path file = dir / "_benchdoc.bst";
-        tarnok::document::create_document_table(file);
+        for (const std::string ext : {".dbf", ".fpt", ".cdx"})
+            fs::copy_file(fs::path(BENCH_DATA_DIR) / ("dbstk2010" + ext),
+                          host->temporary + (ext == ".dbf" ? ".bst" : ext),
+                          fs::copy_options::overwrite_existing);
+        bench::insert_items(file, BENCH_DATA_DIR, 50000);
         xbase::open_options o;
         o.mode = xbase::open_mode::exclusive;
-        xbase::table& t = session.open(file, host->name(), o);
-        auto add = [&](const std::string& part, const std::string& ind, double line) {
-            t.append_blank();
-            t.set("bestekdeel", part);
-            t.set("indicatief", ind);
-            t.set("regelnr", line);
-        };
-        add("00", "10", 0);
-        t.set("eenheid", "2015");
-        for (int i = 0; t.reccount() < 50000; ++i) {
-            const std::string item = "7" + text::padl(std::to_string(i), 4, U'0') + "0";
-            add("23", item + "00", 0);
-            add("23", item + "00", 1);
-            t.set("tekstrtf", "Omschrijving van post " + item + " met enige tekst erbij.");
-            add("23", item + "10", 1);
-            t.set("defi_inh", "01");
-            add("23", item + "CC", 1);
-            t.set("hvrtarief", 1.5);
-        }
-        t.flush();
+        session.open(file, host->name(), o);
         tarnok::document::testbestek1(session, *host, settings);
     }
     ~bench_document()

@@ -2,6 +2,7 @@
 // it again (the archive layer alone and with the container's naming), and the content
 // normalisation of the open road.
 #include "app/datafolder/index_rebuild.h"
+#include "catalogue_rows.h"
 #include "document/container.h"
 #include "document/document_table.h"
 #include "document/fixed_document_host.h"
@@ -21,7 +22,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A bestek of 10,000 items of five rows each, with its zp1 tags.
+// A bestek of 50,000 rows, with its zp1 tags.
 struct working_set
 {
     working_set()
@@ -35,30 +36,16 @@ struct working_set
                 fs::copy_file(fs::path(SAMPLE_DATA_DIR) / f, root / "data" / f);
         setenv("XDG_CACHE_HOME", (root / "cache").c_str(), 1); // holds the temp folder
         stem = (root / "source").string();
-        tarnok::document::create_document_table(stem + ".bst");
+        // A new document from the 2010 template with catalogue items inserted until it
+        // holds 50,000 rows.
+        for (const char* ext : {".dbf", ".fpt", ".cdx"})
+            fs::copy_file(fs::path(SAMPLE_DATA_DIR) / ("dbstk2010" + std::string(ext)),
+                          stem + (std::string(ext) == ".dbf" ? ".bst" : ext));
+        bench::insert_items(stem + ".bst", SAMPLE_DATA_DIR, 50000);
         xbase::session s;
         xbase::open_options ex;
         ex.mode = xbase::open_mode::exclusive;
-        auto& t = s.open(stem + ".bst", "_BENCHDOC", ex);
-        t.append_blank();
-        t.set("bestekdeel", "00");
-        t.set("indicatief", "10");
-        t.set("eenheid", "2010");
-        t.set("opmaakcode", "B");
-        for (int item = 0; item < 10000; ++item) {
-            char code[16];
-            std::snprintf(code, sizeof code, "%05d000", 10000 + item);
-            for (int line = 0; line < 5; ++line) {
-                t.append_blank();
-                t.set("bestekdeel", "23");
-                t.set("indicatief", std::string(code));
-                t.set("regelnr", static_cast<double>(line));
-                t.set("eenheid", line == 1 ? "m2" : "");
-                t.set("hoeveelhd", line <= 1 ? 12.5 : 0.0);
-                t.set("tekstrtf",
-                      "Ontgraven en afvoeren van grond, regel " + std::to_string(line));
-            }
-        }
+        s.open(stem + ".bst", "_BENCHDOC", ex);
         tarnok::indexbst(s, tarnok::index_folders{root / "data", {}});
     }
     ~working_set() { fs::remove_all(root); }

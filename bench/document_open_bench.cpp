@@ -2,6 +2,7 @@
 // unpacks it, opens table and index, reads `locals` and normalises the content; the save
 // writes the settings, packs the working set into the container and reopens it.
 #include "app/datafolder/index_rebuild.h"
+#include "catalogue_rows.h"
 #include "document/container.h"
 #include "document/document_table.h"
 #include "document/lock_file.h"
@@ -39,8 +40,8 @@ void close(doc_test::window_double& w, const std::string& document)
     tarnok::remove_lock(document);
 }
 
-// Items of a head row, three text lines and a calculation line, under one root folder
-// with a document, data and temp folder.
+// A document of catalogue items under one root folder with a document, data and temp
+// folder.
 struct document_folder
 {
     document_folder()
@@ -54,13 +55,17 @@ struct document_folder
                 fs::copy_file(fs::path(SAMPLE_DATA_DIR) / f, root / "data" / f);
         setenv("XDG_CACHE_HOME", (root / "cache").c_str(), 1); // holds the temp folder
         const std::string set = (root / "build" / "set").string();
-        tarnok::document::create_document_table(set + ".bst");
+        // A new document from the 2010 template with catalogue items inserted until it
+        // holds 50,000 rows.
+        for (const char* ext : {".dbf", ".fpt", ".cdx"})
+            fs::copy_file(fs::path(SAMPLE_DATA_DIR) / ("dbstk2010" + std::string(ext)),
+                          set + (std::string(ext) == ".dbf" ? ".bst" : ext));
+        bench::insert_items(set + ".bst", SAMPLE_DATA_DIR, 50000);
         {
             xbase::session s;
             xbase::open_options ex;
             ex.mode = xbase::open_mode::exclusive;
-            auto& t = s.open(set + ".bst", "_SET", ex);
-            fill(t);
+            s.open(set + ".bst", "_SET", ex);
             tarnok::indexbst(s, tarnok::index_folders{root / "data", {}});
         }
         tarnok::zipfll zip;
@@ -73,33 +78,6 @@ struct document_folder
         close(*w, document);
     }
     ~document_folder() { fs::remove_all(root); }
-
-    static void fill(xbase::table& t)
-    {
-        t.append_blank();
-        t.set("bestekdeel", "00");
-        t.set("indicatief", "10");
-        t.set("eenheid", "2015");
-        while (t.reccount() < 50000) {
-            char code[16];
-            std::snprintf(code, sizeof code, "%06d",
-                          static_cast<int>(220000 + t.reccount() / 5 * 10));
-            const std::string item(code);
-            for (int line = 0; line < 5; ++line) {
-                t.append_blank();
-                t.set("bestekdeel", "23");
-                t.set("indicatief", item + (line == 4 ? "CC" : "00"));
-                t.set("regelnr", static_cast<double>(line == 4 ? 1 : line));
-                if (line == 0) {
-                    t.set("eenheid", "m2");
-                    t.set("hoeveelhd", 125.0);
-                } else {
-                    t.set("tekstrtf", "Ontgraven en afvoeren van grond, post " + item + " regel " +
-                                          std::to_string(line));
-                }
-            }
-        }
-    }
 
     std::unique_ptr<doc_test::window_double> window() const
     {

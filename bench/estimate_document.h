@@ -10,6 +10,7 @@
 #include "document/document_table.h"
 #include "document/fixed_document_host.h"
 #include "document/locals.h"
+#include "master_rows.h"
 #include "masterdata/data.h"
 #include "platform/xbase/session.h"
 #include "platform/xbase/table.h"
@@ -17,6 +18,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <unistd.h>
 
@@ -77,34 +79,17 @@ struct estimate_document
         fs::remove_all(dir, ec);
     }
 
+    // The element window's set 0, active, and its 1,000 elements entered through its stores.
     void make_master_tables()
     {
-        xbase::table::create(dir / "_element.dbf",
-                             xbase::parse_field_list("calcset N(6); nivo C(2); nummer C(22); "
-                                                     "bedrag N(16,6); bedragex N(16,6); "
-                                                     "opslag N(7,3); eenheid_c C(4); type N(6)"),
-                             xbase::table_variant::visual_foxpro);
-        xbase::table::create(dir / "calcsets.dbf",
-                             xbase::parse_field_list("nummer N(6); actief L"),
-                             xbase::table_variant::visual_foxpro);
-        xbase::table& sets = s.open(dir / "calcsets.dbf", "calcsets");
-        sets.append_blank();
-        sets.set("nummer", 0);
-        sets.set("actief", true);
-        sets.add_tag({"nummer", "STR(nummer,6)"});
-        xbase::table& tari = s.open(dir / "_element.dbf", "tari");
-        for (int n = 0; n < 1000; ++n) {
-            tari.append_blank();
-            tari.set("calcset", 0);
-            tari.set("nivo", "00");
-            tari.set("nummer", "E" + std::to_string(n));
-            tari.set("bedrag", 1 + n * 0.37);
-            tari.set("bedragex", 1 + n * 0.37);
-            tari.set("eenheid_c", "st");
-            tari.set("type", n % 3 + 1);
-        }
-        tari.add_tag({"tari_n", "STR(calcset,6)+nivo+nummer"});
-        tari.set_order("tari_n");
+        master_rows::master_tables(s, dir);
+        for (int n = 0; n < 1000; ++n)
+            if (!master_rows::enter_element(s, 0, "00", "E" + std::to_string(n),
+                                            {{"bedragex", master_rows::typed(1 + n * 0.37)},
+                                             {"eenheid_c", "st"},
+                                             {"type", std::to_string(n % 3 + 1)}}))
+                throw std::runtime_error("element E" + std::to_string(n) + " refused");
+        s.get("tari").set_order("tari_n");
     }
 
     static void row(xbase::table& t, const std::string& ind, int regelnr)

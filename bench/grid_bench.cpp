@@ -3,11 +3,12 @@
 // document.
 
 #include "admin/admi_object.h"
+#include "catalogue_rows.h"
 #include "document/document_settings.h"
 #include "document/document_table.h"
-#include "document/row_plain_text.h"
 #include "document/fixed_document_host.h"
 #include "document/locals.h"
+#include "document/row_plain_text.h"
 #include "grid/document_window.h"
 #include "grid/rtfedit.h"
 #include "grid/schermmanager.h"
@@ -24,6 +25,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -34,8 +36,7 @@ constexpr int lines_shown = 60;
 const std::string words = "Ontgraven van grond voor de nieuwe riolering, tot de diepte die de "
                           "tekeningen aangeven, met het in depot zetten van de vrijkomende grond ";
 
-// A document window over a 50,000-row document: items with a head row, a text of two
-// to four display lines and a deficode row, in order zp1.
+// A document window over a 50,000-row document of catalogue items, in order zp1.
 class bench_window : public tarnok::document_window
 {
 public:
@@ -43,11 +44,17 @@ public:
     {
         host_.alias = "_BENCHDOC";
         const std::string file = dir_.filePath("_benchdoc.bst").toStdString();
-        tarnok::document::create_document_table(file);
+        // A new document from the 2010 template with catalogue items inserted until it
+        // holds 50,000 rows.
+        for (const std::string ext : {".dbf", ".fpt", ".cdx"})
+            std::filesystem::copy_file(
+                std::filesystem::path(SAMPLE_DATA_DIR) / ("dbstk2010" + ext),
+                dir_.filePath("_benchdoc").toStdString() + (ext == ".dbf" ? ".bst" : ext));
+        bench::insert_items(file, SAMPLE_DATA_DIR, row_count);
         xbase::open_options o;
         o.mode = xbase::open_mode::exclusive;
         table_ = &session_.open(file, host_.name(), o);
-        fill();
+        table_->set_order("zp1");
         locals_ = std::make_unique<tarnok::locals>(session_, host_, settings_);
         locals_->fold_mode = "BSTK";
         locals_->breedtetekstkolom = 9.119;
@@ -60,38 +67,13 @@ public:
         bestekbottom = 30 + lines_shown * 15;
         vscroll.largechange = lines_shown;
     }
-    void fill()
-    {
-        xbase::table& t = *table_;
-        auto add = [&](const std::string& part, const std::string& ind, double regelnr,
-                       const std::string& text) {
-            t.append_blank();
-            t.set("bestekdeel", part);
-            t.set("indicatief", ind);
-            t.set("regelnr", regelnr);
-            t.set("tekstrtf", text);
-        };
-        add("00", "10", 0, "");
-        add("23", "", 1, "Deel 2.2. Nadere beschrijving");
-        for (int i = 0; (t.reccount()) < row_count; ++i) {
-            const std::string item = std::to_string(100000 + i);
-            add("23", item + "00", 0, "Post " + item);
-            std::string text = words;
-            for (int k = 0; k < i % 3; ++k)
-                text += words;
-            add("23", item + "00", 1, text);
-            add("23", item + "01", 1, "Grondsoort: zand");
-        }
-        t.add_tag({"zp1", "bestekdeel+indicatief+IIF(versie_rb=\"*\",\"1\",\"0\")+wpakket+"
-                          "hoofdcode+STR(regelnr,6,2)"});
-        t.set_order("zp1");
-    }
     // An extra claim for the typing benchmark (its text free to type in), as the
     // administration's command adds it.
     void add_claim()
     {
         quiet_admi_view quiet;
         tarnok::admi_object(session_, host_, *locals_, quiet, settings_).addextradeclaratie();
+        claim_row = table_->recno();
         table_->set_order("zp1");
     }
     viewctl::zpwindow* view() override { return control_.get(); }
@@ -125,6 +107,7 @@ public:
         if (caret) cursor.zettekstcursor(show, n);
     }
     bool caret = false;
+    long claim_row = 0; // the extra claim's row
 
 private:
     QTemporaryDir dir_;
@@ -238,7 +221,7 @@ void type_a_character(benchmark::State& state)
 {
     grid& g = the_grid();
     xbase::table& t = g.window.document_table();
-    t.go_bottom();
+    t.go(g.window.claim_row);
     g.scm.startpagina();
     g.window.caret = true;
     g.scm.set_regelnummer(1);

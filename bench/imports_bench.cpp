@@ -6,6 +6,7 @@
 #include "app/datafolder/index_rebuild.h"
 #include "imports/erp/kramel_import.h"
 #include "imports/publisher/publisher_imports.h"
+#include "master_rows.h"
 #include "masterdata/data.h"
 #include "platform/xbase/session.h"
 #include "platform/xbase/table.h"
@@ -13,10 +14,11 @@
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
-#include <tuple>
 #include <fstream>
 #include <set>
+#include <stdexcept>
 #include <string>
+#include <tuple>
 #include <unistd.h>
 #include <vector>
 
@@ -78,17 +80,17 @@ struct folder
         fs::copy(SAMPLE_DATA_DIR, data, fs::copy_options::recursive);
         std::ofstream(medium / "Kostraster.dtd") << "<!ELEMENT Product ANY>";
         std::ofstream(medium / "GWW01_PRODUCT.XML") << product_file();
+        // The elements of sets 1 to 9 entered as the element window enters them, in a
+        // session of its own.
         {
-            auto t = xbase::table::open(data / "_element.dbf",
-                                        {.mode = xbase::open_mode::exclusive});
-            for (int n = 0; n < 100000; ++n) {
-                t->append_blank();
-                t->set("calcset", 1 + n % 9);
-                t->set("nivo", "00");
-                t->set("elementsoo", "00");
-                t->set("nummer", "B" + std::to_string(n));
-                t->set("bedrag", n * 0.5);
-            }
+            xbase::session window;
+            window.open(data / "calcsets.dbf", "calcsets").set_order("nummer");
+            window.open(data / "_element.dbf", "tari").set_order("tari_n");
+            window.open(data / "_koppeling.dbf", "pm").set_order("pmn");
+            for (int n = 0; n < 100000; ++n)
+                if (!master_rows::enter_element(window, 1 + n % 9, "00", "B" + std::to_string(n),
+                                                {{"bedrag", master_rows::typed(n * 0.5)}}))
+                    throw std::runtime_error("element B" + std::to_string(n) + " refused");
         }
         tarnok::indexrebuild(s, "_element", false, {data, temp});
         s.open(data / "_element.dbf", "tari").set_order("tari_n");
@@ -122,7 +124,9 @@ void product_file_into_a_set_of_100000_elements(benchmark::State& state)
         if (!done || rows.links.size() != 20000) state.SkipWithError("the import did not run");
     }
 }
-BENCHMARK(product_file_into_a_set_of_100000_elements)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(product_file_into_a_set_of_100000_elements)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 
 // The ERP link's passes over 50,000 article lines: 20 pairs of set code and region, 25,000
 // tariffs, 5,000 packages of four build-up lines, 500 of those naming an article of
@@ -158,9 +162,9 @@ void erp_article_lines_rebuild_20_sets(benchmark::State& state)
 {
     folder& f = shared_folder();
     f.s.close_all();
-    for (const auto& [file, alias, order] : {std::tuple{"_element.dbf", "tari", "tari_n"},
-                                             std::tuple{"_koppeling.dbf", "pm", "pmn"},
-                                             std::tuple{"calcsets.dbf", "calcsets", "nummer"}})
+    for (const auto& [file, alias, order] :
+         {std::tuple{"_element.dbf", "tari", "tari_n"}, std::tuple{"_koppeling.dbf", "pm", "pmn"},
+          std::tuple{"calcsets.dbf", "calcsets", "nummer"}})
         f.s.open(f.data / file, alias, {.mode = xbase::open_mode::exclusive}).set_order(order);
     tarnok::data lookup(f.s, f.data);
     const tarnok::import_env env{f.s, lookup, f.data, f.temp};

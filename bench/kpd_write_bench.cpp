@@ -3,7 +3,9 @@
 // templates by the program's own Jet 4 writer, as a user without an ODBC source does.
 
 #include "document/admi_check.h"
+#include "document/admi_item_records.h"
 #include "document/calc_interface.h"
+#include "document/document_settings.h"
 #include "document/fixed_document_host.h"
 #include "document/locals.h"
 #include "exchange/bab_writer.h"
@@ -67,15 +69,17 @@ struct estimate_document
         }
         if (!administered) return;
         l.admi_startdatum = text::date::from_ymd(2026, 1, 5);
-        tarnok::createadmitable(s, host, {}, false);
+        // With the data folder's index definitions, as the window makes it.
+        tarnok::document_settings ds;
+        ds.data_folder = SAMPLE_DATA_DIR;
+        tarnok::createadmitable(s, host, ds, false);
         xbase::table& a = s.select("WERKadmi");
+        // Each day report's quantities typed into the day column of its items.
         for (int d = 0; d < day_reports; ++d)
-            for (int q = 0; q < quantities_a_day; ++q) {
-                a.append_blank();
-                a.set("datum", xbase::value(l.admi_startdatum + d));
-                a.set("post", xbase::value(std::to_string(100010 + 10 * (q * 50 + d))));
-                a.set("hoeveelhd", xbase::value(1.5));
-            }
+            for (int q = 0; q < quantities_a_day; ++q)
+                tarnok::document::store_day_quantity(
+                    a, {std::to_string(100010 + 10 * (q * 50 + d)), ""}, l.admi_startdatum + d,
+                    1.5);
     }
     xbase::session s;
     tarnok::fixed_document_host host;

@@ -6,6 +6,7 @@
 // price walk after a typed price: the benches enter components before their composites.
 
 #include "masterdata/build_up.h"
+#include "masterdata/calcsets.h"
 #include "masterdata/element_details.h"
 #include "masterdata/element_key.h"
 #include "masterdata/element_rules.h"
@@ -15,6 +16,7 @@
 #include "platform/xbase/session.h"
 #include "platform/xbase/table.h"
 
+#include <filesystem>
 #include <string>
 #include <utility>
 #include <vector>
@@ -32,6 +34,33 @@ inline constexpr const char* build_up_fields =
     "calcset N(6); nivo C(2); wpakket C(22); tcalcset N(6); tnivo C(2); tarief C(22); "
     "hoeveelhd N(10,5); productie N(15,7); prod_kader N(8,2); hvrtarief N(12,2); opmerking M; "
     "elementsoo C(2); prodtype C(1); aant_norm N(10,3)";
+
+// Empty element, build-up and set tables of the sample's layouts in `dir`, open in `s` as
+// `tari` (in order tari_n), `pm` and `calcsets`, with sets 0 to `sets` - 1 added by "Nieuw"
+// in the set window and ticked active.
+inline void master_tables(xbase::session& s, const std::filesystem::path& dir, int sets = 1)
+{
+    const auto create = [&](const char* file, const char* fields) {
+        xbase::table::create(dir / file, xbase::parse_field_list(fields),
+                             xbase::table_variant::visual_foxpro);
+    };
+    create("_element.dbf", element_fields);
+    create("_koppeling.dbf", build_up_fields);
+    create("calcsets.dbf", "nummer N(6); actief L");
+    xbase::table& calcsets = s.open(dir / "calcsets.dbf", "calcsets");
+    for (int n = 0; n < sets; ++n) {
+        tarnok::append_new_set(calcsets);
+        tarnok::store_set_active(calcsets, true);
+    }
+    calcsets.add_tag({"nummer", "STR(nummer,6)"});
+    xbase::table& tari = s.open(dir / "_element.dbf", "tari");
+    tari.add_tag({"tari_n", "STR(calcset,6)+nivo+nummer"});
+    tari.add_tag({"tari_c", "STR(calcset,6)+nummer"});
+    tari.set_order("tari_n");
+    xbase::table& pm = s.open(dir / "_koppeling.dbf", "pm");
+    pm.add_tag({"pmn", "STR(calcset,6)+nivo+wpakket+STR(tcalcset,6)+tnivo+tarief"});
+    pm.add_tag({"pmn2", "STR(tcalcset,6)+tnivo+tarief"});
+}
 
 // A figure or set number as a user types it.
 inline std::string typed(double v, int decimals = 8)
@@ -57,8 +86,8 @@ inline bool enter_element(xbase::session& s, double set, const std::string& leve
 
 // A build-up row of the element `tari` stands on with `component` (level and
 // number) and its quantity typed; false when a cell was refused.
-inline bool enter_component(xbase::session& s, const std::string& level,
-                            const std::string& number, const std::string& quantity)
+inline bool enter_component(xbase::session& s, const std::string& level, const std::string& number,
+                            const std::string& quantity)
 {
     xbase::table& tari = s.get("tari");
     const tarnok::element_key_parts composite = tarnok::key_of(tari);

@@ -33,29 +33,8 @@ struct tables
     tables()
     {
         fs::create_directories(dir);
-        xbase::table::create(dir / "_element.dbf",
-                             xbase::parse_field_list(master_rows::element_fields),
-                             xbase::table_variant::visual_foxpro);
-        xbase::table::create(dir / "calcsets.dbf",
-                             xbase::parse_field_list("nummer N(6); actief L"),
-                             xbase::table_variant::visual_foxpro);
-        xbase::table::create(dir / "_koppeling.dbf",
-                             xbase::parse_field_list(master_rows::build_up_fields),
-                             xbase::table_variant::visual_foxpro);
-        xbase::table& sets = s.open(dir / "calcsets.dbf", "calcsets");
-        for (int n = 0; n < 10; ++n) {
-            sets.append_blank();
-            sets.set("nummer", n);
-            sets.set("actief", true);
-        }
-        sets.add_tag({"nummer", "STR(nummer,6)"});
-        xbase::table& tari = s.open(dir / "_element.dbf", "tari");
-        tari.add_tag({"tari_n", "STR(calcset,6)+nivo+nummer"});
-        tari.add_tag({"tari_c", "STR(calcset,6)+nummer"});
-        tari.set_order("tari_n");
-        xbase::table& pm = s.open(dir / "_koppeling.dbf", "pm");
-        pm.add_tag({"pmn", "STR(calcset,6)+nivo+wpakket+STR(tcalcset,6)+tnivo+tarief"});
-        pm.add_tag({"pmn2", "STR(tcalcset,6)+tnivo+tarief"});
+        master_rows::master_tables(s, dir, 10);
+        xbase::table& tari = s.get("tari");
         for (int n = 0; n < 100000; ++n)
             if (!master_rows::enter_element(s, n % 10, "00", "T" + std::to_string(n),
                                             {{"bedrag", master_rows::typed(n * 0.5)}}))
@@ -175,10 +154,9 @@ struct set_of_composites
         pm.add_tag({"pmn", "STR(calcset,6)+nivo+wpakket+STR(tcalcset,6)+tnivo+tarief"});
         pm.add_tag({"pmn2", "STR(tcalcset,6)+tnivo+tarief"});
         const auto element = [&](const std::string& level, const std::string& number) {
-            if (!master_rows::enter_element(s, 0, level, number,
-                                            {{"opmerking", "element " + number},
-                                             {"hoeveelhd", "1"},
-                                             {"bedrag", "1.5"}}))
+            if (!master_rows::enter_element(
+                    s, 0, level, number,
+                    {{"opmerking", "element " + number}, {"hoeveelhd", "1"}, {"bedrag", "1.5"}}))
                 throw std::runtime_error("element " + number + " refused");
         };
         const auto level = [&](const char* code, const char* prefix, int count, const char* below,

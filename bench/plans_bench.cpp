@@ -5,13 +5,17 @@
 // merging a notice of information of 3,000 items, one in three changed, into a document
 // of 3,000 items.
 
+#include "app/datafolder/master_layouts.h"
 #include "document/document_table.h"
+#include "document/risk_library.h"
 #include "tests/plans/dropped_packages.h"
 #include "tests/plans/plan_master_entry.h"
 #include "tests/plans/plan_fixture.h"
+#include "tests/plans/risk_entry.h"
 
 #include <benchmark/benchmark.h>
 
+#include <stdexcept>
 #include <string>
 
 namespace {
@@ -92,32 +96,31 @@ std::string main_code(int i)
     return code;
 }
 
+// Link `i` of a library on `code`: most name the main code, some its paragraph, a few its
+// chapter.
+std::string linked(const std::string& code, int i)
+{
+    return i < 20 ? text::left(code, 2) : i < 320 ? text::left(code, 4) : code;
+}
+
 class safety_bench : public plan_fixture
 {
 public:
     safety_bench()
     {
+        own_library();
+        // Hand-made: the outside library (vgaboma) as another party's package lays it,
+        // links repeated on a risk included; this program has no writer for it.
         const char* risk_fields = "nummer C(16); knelpunt M; verantw M; maatregel M; "
                                   "overleggen M; opmerking M; fase C(1); kop N(1)";
-        // The outside library (vgaboma) comes from another party's package as it is laid
-        // here; the own one (vgplan) is laid the same way.
-        for (const std::string prefix : {"vgplan", "vgaboma"}) {
-            std::vector<values> risks, links;
-            for (int i = 1; i <= 1500; ++i)
-                risks.push_back({std::to_string(i), prefix + " risico " + std::to_string(i),
-                                 "Aannemer", "Maatregel tegen\nhet risico", "Directie", "", "O",
-                                 0.0});
-            // Most links name one main code, some a paragraph, a few a chapter.
-            for (int i = 0; i < 4000; ++i) {
-                const std::string code = main_code(i * 7 + (prefix == "vgplan" ? 0 : 3));
-                const std::string linked = i < 20    ? text::left(code, 2)
-                                           : i < 320 ? text::left(code, 4)
-                                                     : code;
-                links.push_back({std::to_string(i % 1500 + 1), linked, ""});
-            }
-            make_table(prefix + "31", risk_fields, risks);
-            make_table(prefix + "32", "nummer C(16); hoofdcode C(22); tekst C(50)", links);
-        }
+        std::vector<values> risks, links;
+        for (int i = 1; i <= 1500; ++i)
+            risks.push_back({std::to_string(i), "vgaboma risico " + std::to_string(i), "Aannemer",
+                             "Maatregel tegen\nhet risico", "Directie", "", "O", 0.0});
+        for (int i = 0; i < 4000; ++i)
+            links.push_back({std::to_string(i % 1500 + 1), linked(main_code(i * 7 + 3), i), ""});
+        make_table("vgaboma31", risk_fields, risks);
+        make_table("vgaboma32", "nummer C(16); hoofdcode C(22); tekst C(50)", links);
         for (int i = 0; i < 3000; ++i) {
             char number[8];
             std::snprintf(number, sizeof number, "%06d", 10 + i * 10);
@@ -125,6 +128,41 @@ public:
         }
         table().flush();
         plan_face.dialog_answer = "31";
+    }
+    // The own library (vgplan) as the data-folder upgrade makes it, then its 1,500 risks
+    // of the design phase and 4,000 links entered through its screen's stores. Link i
+    // belongs to risk i % 1500 + 1; a risk's third link is one code on, since the screen
+    // refuses the code of its first again.
+    void own_library()
+    {
+        for (const char* stem : {"vgplan31", "vgplan32"})
+            tarnok::create_master_table(data, stem);
+        xbase::open_options risk_options, link_options;
+        risk_options.tags = {{"vg_nummer", "nummer"}};
+        link_options.tags = {{"vg_code", "hoofdcode"}, {"vg_nummer", "nummer"}};
+        xbase::table* links =
+            tarnok::document::open_risk_links(session, data, false, link_options);
+        xbase::table* risks =
+            tarnok::document::open_risk_library(session, data, false, risk_options);
+        for (xbase::table* t : {risks, links})
+            t->set_buffering(true);
+        for (int i = 0; i < 1500; ++i) {
+            const std::string number = std::to_string(i + 1);
+            // The details' box hands its lines over ending in CR LF.
+            risk_entry risk{number,
+                            "O",
+                            {{"knelpunt", "vgplan risico " + number},
+                             {"verantw", "Aannemer"},
+                             {"maatregel", "Maatregel tegen\r\nhet risico"},
+                             {"overleggen", "Directie"}},
+                            {}};
+            for (int link = i; link < 4000; link += 1500)
+                risk.links.emplace_back(linked(main_code(link * 7 + link / 3000), link), "");
+            if (!enter_risk(*risks, *links, risk)) throw std::runtime_error("refused: " + number);
+        }
+        session.close("vgplan");
+        session.close("vgplan32");
+        session.select(host.alias);
     }
     long risk_rows()
     {

@@ -4,11 +4,12 @@
 
 #include "admi_remarks.h"
 #include "app/datafolder/index_rebuild.h"
-#include "document/admi_item_records.h"
 #include "document/admi_check.h"
+#include "document/admi_item_records.h"
 #include "document/document_settings.h"
 #include "document/document_table.h"
 #include "document/fixed_document_host.h"
+#include "document/typed_item.h"
 #include "platform/text/number.h"
 #include "platform/text/strings.h"
 #include "platform/xbase/session.h"
@@ -23,6 +24,7 @@
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
+#include <stdexcept>
 #include <string>
 
 namespace {
@@ -63,21 +65,11 @@ struct administration
         xbase::open_options o;
         o.mode = xbase::open_mode::exclusive;
         xbase::table& t = session.open(file, window.alias, o);
-        auto add = [&](const std::string& part, const std::string& key, double regelnr,
-                       const std::string& tekst) {
-            t.append_blank();
-            t.set("bestekdeel", value(part));
-            t.set("indicatief", value(key));
-            t.set("regelnr", value(regelnr));
-            t.set("tekst", value(tekst));
-            t.set("tekstrtf", value(tekst));
-        };
-        for (int i = 1; i <= 3000; ++i) {
-            add("23", number(i) + "00", 0, "Ontgraven en afvoeren van grond " + std::to_string(i));
-            add("23", number(i) + "00", 1, "Ontgraven en afvoeren van grond " + std::to_string(i));
-        }
         tarnok::indexbst(session, tarnok::index_folders{data, {}});
         session.select(window.alias).set_order("zp1");
+        // The items typed into the item-number column.
+        for (int i = 1; i <= 3000; ++i)
+            tarnok::document::write_new_item(t, number(i), "");
         saved_settings::save_settings(session, window.alias, saved_settings::work_from(start),
                                       data);
         tarnok::document_settings ds;
@@ -94,13 +86,7 @@ struct administration
         bench::remark_items(session, window, ds, [](const std::string& item) {
             return "Let op de kabels en leidingen bij post " + item;
         });
-        // Still by hand: the records of 40 fixed billing periods, which the fixing writes.
-        for (int p = 1; p <= 40; ++p) {
-            a.append_blank();
-            a.set("post", value(text::padl(std::to_string(p), 4, U'0')));
-            a.set("afspraken", value((start + 28 * p).dtos()));
-            a.set("opmerking", value(text::str(1000.0 * p, 15, 2)));
-        }
+        fix_periods(ds);
         xbase::open_options again;
         again.again = true;
         session.open(file, "zp", again);
@@ -127,6 +113,32 @@ struct administration
         }
     }
     ~administration() { session.close_all(); }
+
+    // Billing periods 1 to 40 of four weeks each fixed as the print of their progress
+    // statements fixes them: "Definitief" answered, the document saved.
+    void fix_periods(const tarnok::document_settings& ds)
+    {
+        struct fixing_view : quiet_admi_view
+        {
+            int frmtermijnvastleggen(int) override { return 1; }
+            bool savebestek(const std::string&, bool) override { return true; }
+        } view;
+        tarnok::locals l(session, window, ds);
+        l.Init();
+        tarnok::admi_object fixing(session, window, l, view, ds);
+        for (int p = 1; p <= 40; ++p) {
+            tarnok::termijn_vastleggen period;
+            period.ntermijn = p;
+            period.printdatum = start + 28 * p;
+            period.startdatum = start + 28 * (p - 1);
+            period.enddatum = start + 28 * p - 1;
+            period.alias = window.alias;
+            period.subtotaal = 1000.0 * p;
+            if (fixing.savetermijn(period) != 1)
+                throw std::runtime_error("period " + std::to_string(p) + " not fixed");
+        }
+        session.select(window.alias);
+    }
 };
 
 void progress_statement(benchmark::State& state)

@@ -5,6 +5,7 @@
 #include "app/datafolder/index_rebuild.h"
 #include "document/admi.h"
 #include "document/admi_check.h"
+#include "document/admi_item_records.h"
 #include "document/cost_split_row.h"
 #include "document/document_settings.h"
 #include "document/document_table.h"
@@ -105,16 +106,11 @@ struct books
         tarnok::createadmitable(session, window, ds);
         xbase::table& a = session.get(window.alias + "admi");
         const text::date start = text::date::from_ymd(2024, 1, 1);
-        for (int i = 1; i <= 3000; ++i) {
-            a.append_blank();
-            a.set("post", value(item_number(i)));
-            for (int d = 0; d < 20; ++d) {
-                a.append_blank();
-                a.set("post", value(item_number(i)));
-                a.set("datum", value(start + 7 * d));
-                a.set("hoeveelhd", value(2.5));
-            }
-        }
+        // Twenty weekly quantities typed into each item's day column.
+        for (int i = 1; i <= 3000; ++i)
+            for (int d = 0; d < 20; ++d)
+                tarnok::document::store_day_quantity(a, {item_number(i), ""}, start + 7 * d,
+                                                     2.5);
         session.select(window.alias);
         settled.open = true;
         for (int i = 1; i <= 3000; ++i)

@@ -57,7 +57,8 @@ std::unique_ptr<table> open_exclusive(const std::filesystem::path& p,
     return table::open(p, o);
 }
 
-// Fills `count` rows of document-like content.
+// Fills `count` rows of document-like content. Laid by hand: the subject is the table
+// engine itself, which takes any rows; no program writer is measured here.
 void fill(table& t, long count)
 {
     std::mt19937 rng(42);

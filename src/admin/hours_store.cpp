@@ -149,6 +149,22 @@ bool ukrb_delete(xbase::table& ukrb, long id)
     return true;
 }
 
+void store_week_cell(xbase::table& ukraw, std::string_view field, const std::string& typed,
+                     const std::function<void(xbase::table&, const std::string&)>& tariff_rule)
+{
+    xbase::table& t = ukraw;
+    if (t.get(field).kind() == xbase::value_kind::number)
+        t.set(field, xbase::value(text::val(typed)));
+    else
+        t.set(field, xbase::value(typed));
+    const std::string number = text::alltrim(t.get("nummer").as_string());
+    if (field == "nummer" && !number.empty() && tariff_rule) tariff_rule(t, number);
+    const double price = t.get("nc_ehpr").as_number() != 0 ? t.get("nc_ehpr").as_number()
+                                                           : t.get("bedrag").as_number();
+    t.set("nc_bedrag", xbase::value(text::round(t.get("nc_aantal").as_number() * price, 2)));
+    t.set("ischanged", xbase::value(true));
+}
+
 void store_uren(xbase::table& ukrb, xbase::table& ukraw, const std::string& project,
                 std::string_view week, text::datetime now)
 {

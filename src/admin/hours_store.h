@@ -33,6 +33,14 @@ bool ukrb_delete(xbase::table& ukrb, long id);
 void store_uren(xbase::table& ukrb, xbase::table& ukraw, const std::string& project,
                 std::string_view week, text::datetime now);
 
+// A cell of the week page typed on the current work-table row: `typed` stored in `field`
+// (a number field takes its value), a tariff number then run through `tariff_rule`, the
+// line's actual cost (the actual unit price, else the calculated one, times the registered
+// quantity) worked out and the row marked changed for `store_uren`.
+void store_week_cell(
+    xbase::table& ukraw, std::string_view field, const std::string& typed,
+    const std::function<void(xbase::table&, const std::string&)>& tariff_rule = {});
+
 // What the day registration (`pgProjUren`) writes with.
 struct projuren_day
 {

@@ -169,6 +169,8 @@ bool bestek_content::add_provision(const std::string& number, const std::string&
         if (n == 0) t.set("opmaakcode", "L");
         t.set("aard_regel", "1");
         t.set("tekst", text);
+        // The screen, the print and the writers read a row's text from the rich text.
+        if (!text.empty() && t.has_field("tekstrtf")) t.set("tekstrtf", text);
     }
     t.flush();
     host_.set_ischanged(true);

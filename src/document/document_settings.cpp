@@ -22,6 +22,8 @@ document_settings document_settings_of(const rawglobals& g)
     s.isregistratie = g.isregistratie;
     s.isregistratie2 = g.isregistratie2;
     s.afwijkingnietverrekenbaar = int(g.afwijkingnietverrekenbaar);
+    // Set, so that the operations that join a file name to it find the run's data folder.
+    s.data_folder = g.datadirectory;
     s.search.data = g.datadirectory;
     s.search.bestek = g.bestekdirectory;
     s.search.program = files::program_folder();

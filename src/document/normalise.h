@@ -35,6 +35,12 @@ struct normalise_context
     text::datetime now = text::datetime::now();
 };
 
+class rawglobals;
+
+// The context a window's open and its properties dialog normalise with: the program's
+// settings and the general bestek file found on the search path.
+normalise_context normalise_context_of(const rawglobals* global, const document_settings& settings);
+
 struct normalise_result
 {
     // One line per deleted row with content: part, line code, line number and its text.

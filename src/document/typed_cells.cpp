@@ -7,6 +7,8 @@
 #include "platform/text/strings.h"
 #include "platform/xbase/guard.h"
 
+#include <vector>
+
 namespace tarnok::document {
 
 namespace {
@@ -149,6 +151,62 @@ bool store_line_price(xbase::table& t, bool sale, double price, double tariff_pr
     if (base == 0) return false;
     t.set(sale ? "perc2" : "perc1", xbase::value(text::round((price / base - 1) * 100, 3)));
     return true;
+}
+
+namespace {
+
+std::string raw_text(const xbase::table& t, std::string_view field)
+{
+    const int f = t.field_index(field);
+    if (f < 0) return {};
+    const xbase::value v = t.get(f);
+    return v.kind() == xbase::value_kind::character ? v.as_string() : std::string();
+}
+
+// Every row of `t` from the top for which `take` holds gets the work kind.
+template <class Take> void set_work_kind(xbase::table& t, double kind, const Take& take)
+{
+    const xbase::position_guard keep(t);
+    t.clear_filter();
+    std::vector<long> hits;
+    for (t.go_top(); !t.eof(); t.skip())
+        if (take()) hits.push_back(t.recno());
+    for (long rec : hits) {
+        t.go(rec);
+        t.set("werksoort", xbase::value(kind));
+    }
+}
+
+} // namespace
+
+bool store_work_kind(xbase::table& t, double kind)
+{
+    const std::string part = text::rtrim(raw_text(t, "bestekdeel"));
+    const std::string ind = raw_text(t, "indicatief");
+    const std::string position = position_code(ind);
+    const long regelnr = long(number(t, "regelnr"));
+    t.set("werksoort", xbase::value(kind));
+    if (part == "23" && position == "00" && regelnr == 1) {
+        const std::string prefix = text::left(text::rtrim(text::left(ind, 6)), 5);
+        set_work_kind(t, kind, [&] {
+            const std::string i = raw_text(t, "indicatief");
+            const std::string p = position_code(i);
+            return text::rtrim(raw_text(t, "bestekdeel")) == "23" &&
+                   item_number(i).starts_with(prefix) && number(t, "regelnr") <= 1 &&
+                   (p == "00" || p == "CC");
+        });
+        return true;
+    }
+    if (part == "23" && position == "CC" && text::rtrim(raw_text(t, "aard_regel")) == "W") {
+        const std::string package = raw_text(t, "wpakket");
+        set_work_kind(t, kind, [&] {
+            return text::rtrim(raw_text(t, "bestekdeel")) == "23" &&
+                   raw_text(t, "indicatief") == ind && number(t, "regelnr") == 1 &&
+                   raw_text(t, "wpakket") == package;
+        });
+        return true;
+    }
+    return false;
 }
 
 } // namespace tarnok::document

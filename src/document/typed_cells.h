@@ -55,5 +55,9 @@ void store_line_surcharge(xbase::table& t, calc_interface& calc, std::string_vie
 // over `tariff_price` raised by `perc1`), to three decimals; false, nothing stored, at a
 // base price of 0.
 bool store_line_price(xbase::table& t, bool sale, double price, double tariff_price);
+// The work kind typed on the current row; a heading's or item's text row gives it to the
+// head and build-up rows of every item under it, a work package's head line to the
+// package's lines. True when rows besides the current one were written.
+bool store_work_kind(xbase::table& t, double kind);
 
 } // namespace tarnok::document

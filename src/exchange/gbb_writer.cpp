@@ -112,6 +112,8 @@ struct doc_row
     std::string hoofdcode, eenheid, defi_inh, code_hvh, code_aanw, aard_regel, versie_rb,
         excelname, jaarmaand, opmaakcode;
     double hoeveelhd = 0;
+    // 2: a deficode content offered while the item's choices are shown, not chosen.
+    int defisel = 0;
     // `tekst` is the plain text of the rich field; the line goes on in the next row; it is
     // a later line of such a row's paragraph.
     bool rich = false, goes_on = false, later = false;
@@ -224,6 +226,9 @@ private:
         if (r.part < "00" || r.part > "40" || r.part == "39") return false;
         if (r.key.empty() || non_text_position(r.pos)) return false;
         if (r.part == "23" && (begins(r.number, "99") || begins(r.number, "90"))) return false;
+        // The catalogue's alternatives are written from the catalogue, not chosen; an offered
+        // row of the document would be written as chosen.
+        if (r.part == "23" && r.defisel == 2) return false;
         return r.versie_rb != "*";
     }
 
@@ -830,6 +835,7 @@ std::vector<doc_row> document_rows(xbase::table& t)
         r.excelname = field_text(t, "excelname");
         r.jaarmaand = field_text(t, "jaarmaand");
         r.opmaakcode = field_text(t, "opmaakcode");
+        r.defisel = static_cast<int>(field_number(t, "defisel"));
         out.push_back(std::move(r));
     }
     return out;

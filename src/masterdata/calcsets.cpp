@@ -136,6 +136,11 @@ void append_new_set(table& calcsets)
     calcsets.set("nummer", value(number));
 }
 
+void store_set_active(table& calcsets, bool on)
+{
+    if (!calcsets.eof()) calcsets.set("actief", value(on));
+}
+
 set_change renumber_set(xbase::session& s, double from, double to)
 {
     if (from == to) return {true, {}};

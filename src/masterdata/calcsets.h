@@ -27,6 +27,8 @@ struct set_change
 double new_set_number(xbase::table& calcsets);
 // "Nieuw": a row appended with the new set's number; `calcsets` stands on it.
 void append_new_set(xbase::table& calcsets);
+// "Actief" ticked (`on`) or cleared on the set `calcsets` stands on; nothing at its end.
+void store_set_active(xbase::table& calcsets, bool on);
 
 // Moves the set `from` to `to`: its elements, the build-up rows of its composites and
 // every component reference, its supplier prices, then its `calcsets` row (the current

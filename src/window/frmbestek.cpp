@@ -518,12 +518,7 @@ bool frmbestek::start_table(bool nieuw)
         testbestekadmi(s, *this, l, settings_);
         step(50);
     } else {
-        normalise_context c;
-        if (app_.global) {
-            c.iscalcvrijdeel = app_.global->iscalcvrijdeel;
-            c.defaultcode_aanw = app_.global->defaultcode_aanw;
-            if (!app_.global->versie.empty()) c.program_version = app_.global->versie;
-        }
+        normalise_context c = normalise_context_of(app_.global.get(), settings_);
         c.sjabloongebruikt = sjabloongebruikt_;
         const normalise_result removed =
             testbestek(s, *this, l, settings_, calc_engine(), c, nieuw);

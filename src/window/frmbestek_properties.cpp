@@ -73,12 +73,8 @@ void frmbestek::eigenschappen()
     const rawglobals* g = app_.global.get();
     calc_interface& engine = calc_engine_ ? *calc_engine_ : calc_;
     window_properties host(*this, app_, [this, &engine] {
-        normalise_context c;
-        if (app_.global) {
-            c.iscalcvrijdeel = app_.global->iscalcvrijdeel;
-            c.defaultcode_aanw = app_.global->defaultcode_aanw;
-        }
-        testbestek(session(), *this, *locals_, settings_, engine, c, false, true);
+        testbestek(session(), *this, *locals_, settings_, engine,
+                   normalise_context_of(app_.global.get(), settings_), false, true);
     });
     frminfobestek_context ctx{session(), host, *locals_, engine};
     if (g) {

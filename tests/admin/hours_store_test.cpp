@@ -80,17 +80,24 @@ protected:
         object_->berekeningnacalculatiexcalc(start, end);
         ASSERT_EQ(&session_.get("ukraw"), work_);
     }
-    // A cell of the tariff's line typed on the week page.
-    void type(const std::string& tariff, const char* field, double v)
+    // A cell of the tariff's line typed on the week page, stored as the page stores it.
+    void type(const std::string& tariff, const char* field, const std::string& typed)
     {
         xbase::table& t = ukraw();
         for (t.go_top(); !t.eof(); t.skip())
             if (text::alltrim(t.get("nummer").as_string()) == tariff) {
-                t.set(field, value(v));
-                t.set("ischanged", value(true));
+                tarnok::store_week_cell(t, field, typed);
                 return;
             }
         ADD_FAILURE() << "no line of " << tariff;
+    }
+    double line_cost(const std::string& tariff)
+    {
+        xbase::table& t = ukraw();
+        for (t.go_top(); !t.eof(); t.skip())
+            if (text::alltrim(t.get("nummer").as_string()) == tariff)
+                return t.get("nc_bedrag").as_number();
+        return -1;
     }
     void store(const char* week) { tarnok::store_uren(ukrb(), ukraw(), "P1", week, now); }
 };
@@ -116,11 +123,13 @@ TEST_F(week_store, the_week_store_writes_what_changed)
     estimate(lines, day(12, 3, 2024));
     // T1's 5 hours were stored in this week before.
     compute(day(11, 3, 2024), day(17, 3, 2024));
-    type("T1", "nc_aantal", 5);
+    type("T1", "nc_aantal", "5");
     store("2024 11");
     compute(day(11, 3, 2024), day(17, 3, 2024));
-    type("T2", "nc_ehpr", 42.5);
-    type("T5", "nc_aantal", 6);
+    type("T2", "nc_ehpr", "42.5");
+    type("T5", "nc_aantal", "6");
+    // The actual cost of a line without an actual price: at the planned 40.
+    EXPECT_DOUBLE_EQ(line_cost("T5"), 240);
     store("2024 11");
     for (const auto& c : cases) {
         std::size_t prices = 0, weeks = 0;
@@ -141,10 +150,13 @@ TEST_F(week_store, the_week_store_writes_what_changed)
     EXPECT_EQ(t2[0].remark, "Grondwerker~uur ~     40.00~     42.50~     10.00");
 
     // Stored again with another price: the price record is rewritten, not doubled.
-    type("T2", "nc_ehpr", 44.0);
+    type("T2", "nc_ehpr", "44");
     store("2024 11");
     ASSERT_EQ(rows_of("T2").size(), 1u);
     EXPECT_TRUE(rows_of("T2")[0].remark.ends_with("     44.00~     10.00"));
+    // With one typed, at that price.
+    type("T5", "nc_ehpr", "45");
+    EXPECT_DOUBLE_EQ(line_cost("T5"), 270);
 }
 
 TEST_F(week_store, over_several_weeks_the_registered_total_is_what_was_typed)
@@ -153,16 +165,16 @@ TEST_F(week_store, over_several_weeks_the_registered_total_is_what_was_typed)
     estimate({{"T1", 20}}, day(30, 1, 2024));
     const text::date start = day(1, 1, 2024);
     compute(start, day(4, 2, 2024));
-    type("T1", "nc_aantal", 10);
+    type("T1", "nc_aantal", "10");
     store("2024 5");
     compute(start, day(11, 2, 2024));
-    type("T1", "nc_aantal", 15);
+    type("T1", "nc_aantal", "15");
     store("2024 6");
     EXPECT_DOUBLE_EQ(registered_total("T1"), 15);
 
     // Back down to 12, in the week that has a row now: that row shrinks.
     compute(start, day(11, 2, 2024));
-    type("T1", "nc_aantal", 12);
+    type("T1", "nc_aantal", "12");
     store("2024 6");
     EXPECT_DOUBLE_EQ(registered_total("T1"), 12);
     EXPECT_EQ(rows_of("T1").size(), 2u);

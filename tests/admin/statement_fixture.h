@@ -5,6 +5,8 @@
 #include "admin_fixture.h"
 #include "period_fixing.h"
 
+#include "../temp_table_paths.h"
+
 #include "admin/day_report.h"
 #include "app/datafolder/temp_tables.h"
 #include "document/admi_item_records.h"
@@ -12,6 +14,7 @@
 
 #include <array>
 #include <functional>
+#include <optional>
 #include <tuple>
 
 namespace admin_test {
@@ -63,8 +66,9 @@ protected:
     void SetUp() override
     {
         admin_folder::SetUp();
-        tarnok::set_temp_table_paths(root_.string());
+        temp_paths_.emplace(root_.string());
     }
+    std::optional<scoped_temp_table_paths> temp_paths_;
 
     // The document of the rows, with start of work, 4 weeks per period and the header,
     // and the day report of the first day of work as its window's OK writes it.

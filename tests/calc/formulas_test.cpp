@@ -154,12 +154,12 @@ protected:
         }
         return lines;
     }
+    // A parameter added on the properties' parameters page, which OK stores.
     void add_parameter(const std::string& name, const std::string& value)
     {
-        add_row({{"bestekdeel", "03"},
-                 {"indicatief", "para0000"},
-                 {"hoofdcode", name},
-                 {"tekst", value}});
+        std::vector<tarnok::keyed_entry> params = tarnok::read_parameters(doc());
+        params.push_back({0, "", name, value, false});
+        tarnok::write_parameters(doc(), params, false, 0, calc());
     }
 };
 
@@ -174,13 +174,13 @@ TEST_F(formulas, a_chain_of_lines_follows_a_changed_item_depth_first)
     identify(line, "LINE");
     set_formula(line, "{SRC}*2");
     add_item("103010", 1);
+    // The sub-item with a deficode chosen in the explorer.
+    deficodes() = "2002";
     const long sub = add_item("103011", 0);
     set_formula(sub + 1, "{LINE}+1");
-    const long deficode = add_row({{"bestekdeel", "23"},
-                                   {"indicatief", "10301101"},
-                                   {"regelnr", 1},
-                                   {"eenheid", "m2"},
-                                   {"hoeveelhd", 0.0}});
+    xbase::table& t = doc();
+    ASSERT_TRUE(tarnok::document::seek_row(t, "2310301120"));
+    const long deficode = t.recno();
     set_formula(deficode, "{LINE}/3", "4");
 
     calc().sethoeveelheid(at(source + 1), 10, 12, "12");

@@ -4,6 +4,8 @@
 #include "recording_window.h"
 
 #include "document/locals.h"
+#include "document/schema_upgrade.h"
+#include "document/typed_cells.h"
 
 namespace calc_test {
 namespace {
@@ -17,22 +19,32 @@ public:
         calc().setwerksoort(host_.alias);
         return number(line, "werksoort");
     }
+    void type_work_kind(long row, double kind)
+    {
+        at(row);
+        tarnok::document::store_work_kind(doc(), kind);
+    }
 };
 
 TEST_F(line_details, the_work_kind_comes_from_package_item_or_heading)
 {
-    add_row({{"bestekdeel", "23"}, {"indicatief", "2201  00"}, {"regelnr", 0}});
-    add_row({{"bestekdeel", "23"}, {"indicatief", "2201  00"}, {"regelnr", 1}, {"werksoort", 7}});
-    add_item("220100", 1);
-    add_line("220100", "", 0, {{"aard_regel", "W"}, {"wpakket", "P1"}, {"werksoort", 12}});
+    const long item = add_item("220100", 1);
+    // Work kinds typed in the work-kind column: the heading's gives its items the kind,
+    // which the item's own then clears; the package's head line gives its lines theirs.
+    const long heading = add_heading("2201");
+    type_work_kind(head_text(heading), 7);
+    type_work_kind(head_text(item), 0);
+    const long package = add_line("220100", "", 0, {{"aard_regel", "W"}, {"wpakket", "P1"}});
+    type_work_kind(package, 12);
     const long in_package = add_line("220100", "T100", 1, {{"wpakket", "P1"}});
     const long loose = add_line("220100", "T200", 1);
     EXPECT_EQ(werksoort_after(in_package), 12) << "the package's head line";
     EXPECT_EQ(werksoort_after(loose), 7) << "the nearest heading with a work kind";
     EXPECT_EQ(doc().recno(), loose);
 
-    add_item("330100", 1, {{"werksoort", 0}});
-    const long none = add_line("330100", "T100", 1, {{"werksoort", 3}});
+    type_work_kind(head_text(add_item("330100", 1)), 0);
+    const long none = add_line("330100", "T100", 1);
+    type_work_kind(none, 3);
     EXPECT_EQ(werksoort_after(none), 3) << "nothing found: the line keeps its own";
 }
 
@@ -50,8 +62,8 @@ TEST_F(line_details, the_table_of_tariffs_normal_and_fixed)
     make_engine(&window);
     // An element whose description runs on past the table's fifty characters.
     add_element("T600", 45, 45);
-    ASSERT_TRUE(details_entry::type_detail(s_, "opmerking",
-                                           "element T600\r\n" + std::string(60, 'x')));
+    ASSERT_TRUE(
+        details_entry::type_detail(s_, "opmerking", "element T600\r\n" + std::string(60, 'x')));
     const long item = add_item("220100", 1);
     // Its price typed at 40 against the master's 45, its own surcharge as the column
     // stores it.
@@ -102,23 +114,32 @@ TEST_F(line_details, the_erp_activity_comes_from_the_head_text_and_the_set_s_tar
 {
     using xbase::field_def;
     using xbase::field_type;
-    doc().add_field(field_def{"sapactiv", field_type::character, 4});
-    doc().add_field(field_def{"saptekst", field_type::character, 40});
+    // The document opened with the ERP link on, which gives it the link's fields.
+    tarnok::document_settings erp;
+    erp.issap = true;
+    tarnok::document::testbestek1(s_, host_, erp);
+    // Hand-made: the ERP link's own element table carries these fields; this program never
+    // adds them to it.
     s_.close("tari");
     xbase::open_options o;
     o.mode = xbase::open_mode::exclusive;
     xbase::table& tari = s_.open(data_ / "_element.dbf", "tari", o);
     tari.add_field(field_def{"sapactiv", field_type::character, 4});
     tari.add_field(field_def{"saptekst", field_type::character, 40});
-    tari.append_blank();
-    tari.set("calcset", 5);
-    tari.set("sapactiv", "1234");
-    tari.set("saptekst", "Grondwerk in een andere set");
-    tari.append_blank();
-    tari.set("calcset", 0);
-    tari.set("sapactiv", "1234");
-    tari.set("saptekst", "Grondwerk");
+    tari.set_order("tari_n");
+    s_.select(host_.alias);
+    // The activity typed on two tariffs in the element window, the first of another set.
+    ASSERT_NE(details_entry::enter_element(
+                  s_, {5,
+                       "00",
+                       "SAP5",
+                       {{"sapactiv", "1234"}, {"saptekst", "Grondwerk in een andere set"}}}),
+              0);
+    ASSERT_NE(details_entry::enter_element(
+                  s_, {0, "00", "SAP0", {{"sapactiv", "1234"}, {"saptekst", "Grondwerk"}}}),
+              0);
     tari.flush();
+    s_.select(host_.alias);
 
     struct erp_case
     {

@@ -5,6 +5,8 @@
 #include "calc_fixture.h"
 #include "recording_window.h"
 
+#include "../temp_table_paths.h"
+
 #include "app/datafolder/temp_tables.h"
 #include "calc/outside_readers.h"
 #include "document/locals.h"
@@ -117,7 +119,7 @@ public:
         // A temp folder of this test's own, for other tests work in theirs at the same time.
         if (const char* was = std::getenv("XDG_CACHE_HOME")) cache_was_ = was;
         setenv("XDG_CACHE_HOME", (fs::path(dir_.path().toStdString()) / "cache").c_str(), 1);
-        tarnok::set_temp_table_paths((fs::path(dir_.path().toStdString()) / "").string());
+        temp_paths_.emplace((fs::path(dir_.path().toStdString()) / "").string());
         window = std::make_unique<reference_window>(s_, host_.alias);
         make_engine(window.get());
     }
@@ -125,6 +127,7 @@ public:
     {
         tarnok::delrawtemp(&s_);
         tarnok::delrawcopytemp(&s_);
+        temp_paths_.reset();
         calc_fixture::TearDown();
         if (cache_was_)
             setenv("XDG_CACHE_HOME", cache_was_->c_str(), 1);
@@ -240,6 +243,7 @@ public:
     }
     std::unique_ptr<reference_window> window;
     std::optional<std::string> cache_was_;
+    std::optional<scoped_temp_table_paths> temp_paths_;
 };
 
 TEST_F(reference_budget, only_items_without_an_amount_take_the_reference_s_build_up)

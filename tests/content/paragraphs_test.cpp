@@ -184,7 +184,15 @@ TEST_F(paragraphs, after_0307_comes_0311)
 TEST_F(paragraphs, a_chapter_from_the_menu_is_added_once)
 {
     ASSERT_TRUE(f.bestek->insertbepaling("12", "Verhardingen"));
-    EXPECT_EQ(part("30"), (rows{"12000000 0 Verhardingen", "12000000 0 Verhardingen"}));
+    // The plain field, and the rich text the screen and the writers show.
+    rows both;
+    f.doc->set_order("zp1");
+    for (f.doc->go_top(); !f.doc->eof(); f.doc->skip())
+        if (f.doc->get("bestekdeel").as_string() == "30")
+            both.push_back(text::rtrim(f.doc->get("indicatief").as_string()) + " " +
+                           text::rtrim(f.doc->get("tekst").as_string()) + "|" +
+                           f.doc->get("tekstrtf").as_string());
+    EXPECT_EQ(both, (rows{"12000000 Verhardingen|Verhardingen", "12000000 Verhardingen|Verhardingen"}));
     EXPECT_EQ(f.steps(), (rows{"Hoofdstuk 12 toevoegen: NIEUWPOST"}));
     f.journal->reset();
     const auto before = document_snapshot(*f.doc);

@@ -20,6 +20,8 @@ TEST(catalogue_version, a_main_code_takes_the_version_letter_of_its_catalogue_ro
     xbase::session s;
     xbase::table& cat =
         s.open(file, "cat", {.tags = {xbase::tag_def("cat_h", "hoofdcode", "soortregel=\"43\"")}});
+    // Hand-made: rows of the published catalogue, which its publisher writes; the shipped
+    // sample's catalogues mark no replaced code.
     auto add = [&](const char* kind, const char* code, const char* letter) {
         cat.append_blank();
         cat.set("soortregel", value(std::string(kind)));

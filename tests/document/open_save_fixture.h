@@ -9,6 +9,10 @@
 #include "platform/xbase/session.h"
 #include "window_double.h"
 
+#include "../app/program/catalogue_items.h"
+
+#include "content/bestek_content.h"
+
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -42,15 +46,27 @@ public:
         return window_double(docs, data, temp, identity);
     }
 
-    // A working set of one item row whose text is `marker`, under `stem` in the build folder.
+    // A working set under `stem` in the build folder of one heading whose text is `marker`:
+    // added as the item-number column has the content object add it, its text typed and
+    // stored as the text editor stores it, the head row kept equal.
     std::string make_set(const std::string& stem, const std::string& marker)
     {
         const std::string set = (build / stem).string();
         tarnok::document::create_document_table(set + ".bst");
-        auto t = xbase::table::open(set + ".bst");
-        t->append_blank();
-        t->set("bestekdeel", xbase::value(std::string("23")));
-        t->set("tekstrtf", xbase::value(marker));
+        {
+            xbase::session s;
+            xbase::open_options o;
+            o.mode = xbase::open_mode::exclusive;
+            s.open(set + ".bst", "doc", o);
+            tarnok::indexbst(s, tarnok::index_folders{SAMPLE_DATA_DIR, {}});
+        }
+        write_through_content(set + ".bst", SAMPLE_DATA_DIR,
+                              [&](tarnok::bestek_content& content, xbase::table& t) {
+                                  EXPECT_TRUE(content.addtussenhoofd("1"));
+                                  for (t.go_top(); !t.eof(); t.skip())
+                                      if (t.get("bestekdeel").as_string() == "23")
+                                          t.set("tekstrtf", xbase::value(marker));
+                              });
         return set;
     }
 

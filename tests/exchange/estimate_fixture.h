@@ -225,10 +225,15 @@ public:
             tarnok::document::write_variation_item(t, number, {});
         else
             tarnok::document::write_new_item(t, number, {});
-        if (!text.empty()) {
-            ASSERT_TRUE(on(number + "00", 1));
-            t.set("tekstrtf", text);
-        }
+        if (!text.empty()) this->text(number, 1, text);
+        s_.select(host_.name());
+    }
+    // `text` typed in line `line` of the item's own text: the grid stores what its edit
+    // control holds, here plain.
+    void text(const std::string& item, double line, const std::string& text)
+    {
+        ASSERT_TRUE(on(item + "00", line)) << "no line " << line << " of " << item;
+        s_.get(host_.name()).set("tekstrtf", text);
         s_.select(host_.name());
     }
     // `unit` typed in the item's unit column: the column stores a euro unit, and any unit
@@ -479,13 +484,13 @@ public:
             fs::copy_file(fs::path(SAMPLE_DATA_DIR) / (stem + ext), data / (stem + ext));
     }
 
-    // Weg.bst made from the shipped empty 2010 document, opened and started in `w`,
-    // without rows of part 23.
-    void opened(priced_window& w)
+    // Weg.bst made from the shipped empty 2010 document (or the empty document `stem` of
+    // the sample data), opened and started in `w`, without rows of part 23.
+    void opened(priced_window& w, const std::string& stem = "dbstk2010")
     {
         const std::string set = (build / "_SETWeg").string();
         for (const char* ext : {".dbf", ".fpt", ".cdx"})
-            fs::copy_file(fs::path(SAMPLE_DATA_DIR) / (std::string("dbstk2010") + ext),
+            fs::copy_file(fs::path(SAMPLE_DATA_DIR) / (stem + ext),
                           set + (std::string(ext) == ".dbf" ? ".bst" : ext),
                           fs::copy_options::overwrite_existing);
         tarnok::zipfll zip;

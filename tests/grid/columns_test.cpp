@@ -6,6 +6,9 @@
 #include "grid/rtfedit.h"
 #include "grid/sheet.h"
 #include "recording_window.h"
+#include "written_part_rows.h"
+
+#include <functional>
 
 namespace {
 
@@ -24,6 +27,7 @@ public:
 class text_window : public recording_window
 {
 public:
+    using recording_window::recording_window;
     tarnok::bestek* getbestek() override { return &content; }
     recording_bestek content;
 };
@@ -41,9 +45,10 @@ protected:
         window.rtf = fe.get();
         sh->kantlijn = 10;
     }
+    // The row laid by hand, or with no fields the current one, shown with text `t`.
     void line(const std::vector<std::pair<std::string, xbase::value>>& row, const std::string& t)
     {
-        window.add_row(row);
+        if (!row.empty()) window.add_row(row);
         sh->bestekdeel = "xx";
         sh->zethuidigeindeling();
         fe->recno = 0;
@@ -60,14 +65,16 @@ protected:
         return -1;
     }
 
-    text_window window;
+    QTemporaryDir dir;
+    text_window window{new_document(dir)};
     std::unique_ptr<sheet> sh;
     std::unique_ptr<tarnok::rtfedit> fe;
 };
 
 TEST_F(columns_test, the_catalogue_makes_the_registered_classes)
 {
-    line({{"bestekdeel", "23"}, {"indicatief", "01001001"}}, "");
+    write_item_row(window);
+    line({}, "");
     EXPECT_NE(dynamic_cast<tarnok::kolomposttekst*>(sh->getkolom("posttekst")), nullptr);
     EXPECT_NE(dynamic_cast<tarnok::kolomposteenheid*>(sh->getkolom("posteenheid")), nullptr);
     EXPECT_EQ(sh->getkolom("posteenheid")->editlengte, 4);
@@ -77,7 +84,8 @@ TEST_F(columns_test, the_catalogue_makes_the_registered_classes)
 
 TEST_F(columns_test, a_text_cell_shows_its_display_line_and_a_title_nothing)
 {
-    line({{"bestekdeel", "23"}, {"indicatief", "01001001"}, {"regelnr", 1}}, "WWWW");
+    write_item_row(window);
+    line({}, "WWWW");
     tarnok::kolom& k = *sh->getkolom("posttekst");
     sh->afdrukken(60);
     const int left = int(sh->kantlijn + k.x - sh->margelinks);
@@ -87,18 +95,25 @@ TEST_F(columns_test, a_text_cell_shows_its_display_line_and_a_title_nothing)
     EXPECT_EQ(k.afdrukx, int(k.x - sh->margelinks));
 
     // A part title is neither erased nor drawn by the column.
-    line({{"bestekdeel", "23"}, {"indicatief", ""}}, "Titel");
+    go_to_template_row(window, "23", 0);
+    line({}, "Titel");
     window.control().hdc()->fill_rect(QRect(0, 60, 1200, 15), Qt::black);
     k.afdrukx = int(k.x);
     k.afdrukken(60);
     EXPECT_EQ(window.control().hdc()->image().pixel(left + 5, 65) & 0xFFFFFF, 0u);
 
-    // Rows the column leaves empty: head rows of other views, a form head.
-    for (const auto& row : std::vector<std::vector<std::pair<std::string, xbase::value>>>{
-             {{"bestekdeel", "23"}, {"indicatief", "01001000"}, {"regelnr", 0}},
-             {{"bestekdeel", "60"}, {"indicatief", "10"}, {"regelnr", 0}, {"aard_regel", "1"}},
-             {{"bestekdeel", "23"}, {"indicatief", "010010ZZ"}, {"regelnr", 1}}}) {
-        line(row, "WWWW");
+    // Rows the column leaves empty: head rows of other views (the item's), a form head.
+    const std::vector<std::function<void()>> empty_rows = {
+        [&] { write_item_row(window, "010020", 0); },
+        [&] {
+            insert_forms(window);
+            go_to_form_row(window, "10", 0);
+        },
+        [&] { window.add_row({{"bestekdeel", "23"}, {"indicatief", "010010ZZ"}, {"regelnr", 1}}); },
+    };
+    for (const auto& row : empty_rows) {
+        row();
+        line({}, "WWWW");
         sh->afdrukken(60);
         tarnok::kolom* text = sh->kolom[sh->tekstkolom];
         const int x = int(sh->kantlijn + text->x);
@@ -123,8 +138,9 @@ TEST_F(columns_test, calculation_lines_indent_by_level_with_a_fold_icon)
 
 TEST_F(columns_test, storing_a_variation_form_copies_it_to_the_others)
 {
-    for (const char* form : {"15", "12"}) {
-        window.add_row({{"bestekdeel", "60"}, {"indicatief", form}, {"regelnr", 1}});
+    insert_forms(window);
+    for (const char* form : {"15", "05"}) {
+        go_to_form_row(window, form, 1);
         sh->bestekdeel = "xx";
         sh->zethuidigeindeling();
         window.calls.clear();
@@ -139,14 +155,25 @@ TEST_F(columns_test, a_budget_unit_opens_the_list)
     struct unit_case
     {
         const char* indicatief;
-        double regelnr;
+        long recno;
         bool object, unit;
     };
+    // The budget item typed into the item-number column, a second text row added as Enter
+    // adds one, and the item's head row; the calculation line's row laid by hand.
+    xbase::table& t = window.document_table();
+    write_item_row(window, "990010", 2);
+    const long budget_second = t.recno();
+    t.skip(-1);
+    const long budget_text = t.recno();
+    write_item_row(window, "010010", 0);
+    const long item_head = t.recno();
+    window.add_row({{"bestekdeel", "23"}, {"indicatief", "010010CC"}, {"regelnr", 1}});
+    const long line = t.recno();
     for (const auto& c :
-         {unit_case{"99001000", 1, true, true}, unit_case{"99001000", 2, false, true},
-          unit_case{"01001000", 0, false, true}, unit_case{"010010CC", 1, false, false}}) {
-        window.add_row(
-            {{"bestekdeel", "23"}, {"indicatief", c.indicatief}, {"regelnr", c.regelnr}});
+         {unit_case{"99001000", budget_text, true, true},
+          unit_case{"99001000", budget_second, false, true},
+          unit_case{"01001000", item_head, false, true}, unit_case{"010010CC", line, false, false}}) {
+        t.go(c.recno);
         sh->bestekdeel = "xx";
         sh->zethuidigeindeling();
         tarnok::kolom& unit = *sh->getkolom("posteenheid");

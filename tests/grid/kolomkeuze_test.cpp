@@ -2,6 +2,7 @@
 #include "document/locals.h"
 #include "grid/forms/frmkolommen.h"
 #include "screen_fixture.h"
+#include "written_part_rows.h"
 
 #include <QPushButton>
 #include <QTreeWidget>
@@ -155,18 +156,15 @@ TEST_F(chooser, standaard_resets_the_inspection_plans_widths_only)
 
 TEST(chooser_document, a_calculation_only_document_never_offers_the_deficode)
 {
-    auto fields = tarnok::document::document_fields();
-    for (auto& f : fields)
-        if (f.name == "defi_inh") f.width = 3;
-    recording_window window(fields);
+    QTemporaryDir folder;
+    recording_window window{new_document(folder, "dcalcraw")};
     window.getlocals().fold_mode = "CALC";
     window.getlocals().breedtetekstkolom = 9;
     tarnok::sheet sh(window);
     tarnok::rtfedit fe(sh);
     window.rtf = &fe;
     tarnok::schermmanager scm(window, sh, fe);
-    window.add_row({{"bestekdeel", "00"}});
-    window.add_row({{"bestekdeel", "23"}, {"indicatief", "01001000"}, {"regelnr", 1.0}});
+    write_item_row(window);
     scm.startpagina();
     frmkolommen form(sh, scm);
     bool deficode = false;

@@ -107,6 +107,7 @@ public:
             t.set(field, v);
     }
     xbase::session& session() { return session_; }
+    tarnok::document_host& host() { return host_; }
     tarnok::locals& getlocals() override { return *locals_; }
     // By its alias: a plan generation rewrites the table and opens it anew.
     xbase::table& document_table() override { return session_.get(host_.name()); }

@@ -4,6 +4,7 @@
 #include "grid/rtfedit.h"
 #include "grid/sheet.h"
 #include "recording_window.h"
+#include "written_part_rows.h"
 
 #include <functional>
 
@@ -51,7 +52,8 @@ protected:
     }
     std::string text() const { return fe->control().text(); }
 
-    recording_window window;
+    QTemporaryDir folder;
+    recording_window window{new_document(folder)};
     tarnok::locals& l = window.getlocals();
     std::unique_ptr<sheet> sh;
     std::unique_ptr<rtfedit> fe;
@@ -418,18 +420,20 @@ TEST_F(rtfedit_test, loading_the_loaded_record_again_changes_nothing)
 TEST_F(rtfedit_test, the_compact_view_shows_and_stores_the_head_rows_text)
 {
     l.fold_all = 3;
-    window.add_row({{"bestekdeel", "23"},
-                    {"indicatief", "01001000"},
-                    {"regelnr", 0},
-                    {"tekstrtf", "kopregel"}});
-    const long head = window.document_table().recno();
-    window.add_row({{"bestekdeel", "23"},
-                    {"indicatief", "01001000"},
-                    {"regelnr", 1},
-                    {"tekstrtf", "tekstregel"}});
-    const long row = window.document_table().recno();
+    // Item 010010 inserted from the catalogue: its head row carries the catalogue's title,
+    // its text row the description.
+    QTemporaryDir dir;
+    insert_catalogue_item(window, dir, "010010", "711020");
+    xbase::table& t = window.document_table();
+    const long head = t.recno();
+    const std::string title = t.get("tekstrtf").as_string();
+    t.skip(1);
+    const long row = t.recno();
+    ASSERT_EQ(t.get("regelnr").as_number(), 1);
+    ASSERT_NE(title, "");
+    ASSERT_NE(t.get("tekstrtf").as_string(), title);
     fe->zetrtf(row);
-    EXPECT_EQ(text(), "kopregel");
+    EXPECT_EQ(text(), title);
     EXPECT_EQ(window.document_table().recno(), row);
 
     int related = 0;

@@ -6,9 +6,11 @@
 #include "document/admi_item_records.h"
 #include "document/fixed_document_host.h"
 #include "document/locals.h"
+#include "document/typed_item.h"
 #include "grid/sheet.h"
 #include "recording_window.h"
 #include "tests/admin/quiet_admi_view.h"
+#include "window/editor/line_rows.h"
 
 namespace {
 
@@ -102,7 +104,23 @@ TEST_F(sheet_figures, executed_quantities_up_to_and_on_the_report_date)
     tarnok::document::store_day_quantity(*admi, item, d3, 5);
     tarnok::document::store_changed_price(*admi, item, d1, 12.5);
     tarnok::document::store_day_quantity(*admi, variation, d1, 100);
-    row({{"bestekdeel", "23"}, {"indicatief", "01001000"}, {"regelnr", 1}});
+    // Item 010010 typed into the item-number column, its contract variation added, and a
+    // second text row of the item as Enter in its text adds one.
+    xbase::table& t = window.document_table();
+    tarnok::document::write_new_item(t, "010010", "");
+    tarnok::document::write_variation_item(t, "010010", "");
+    const auto text_row = [&](bool varied, double line) {
+        for (t.go_top(); !t.eof(); t.skip())
+            if (t.get("indicatief").as_string() == "01001000" &&
+                t.get("regelnr").as_number() == line &&
+                (t.get("versie_rb").as_string() == "*") == varied)
+                return t.recno();
+        ADD_FAILURE() << "no line " << line << " of 010010";
+        return 0L;
+    };
+    const long item_text = text_row(false, 1);
+    tarnok::line_rows::regelinvoegen(t, 1, false);
+    t.go(item_text);
     {
         quiet_admi_view view;
         window.getlocals().fold_datum = d1;
@@ -121,7 +139,7 @@ TEST_F(sheet_figures, executed_quantities_up_to_and_on_the_report_date)
     EXPECT_EQ(sh->verwerktprijs, 12.5);
 
     // The variation is looked up under "1".
-    row({{"bestekdeel", "23"}, {"indicatief", "01001000"}, {"regelnr", 1}, {"versie_rb", "*"}});
+    t.go(text_row(true, 1));
     sh->berekenverwerkt();
     EXPECT_EQ(sh->verwerkttotaal, 100);
     EXPECT_EQ(sh->verwerkttotaaltot, 100);
@@ -130,7 +148,7 @@ TEST_F(sheet_figures, executed_quantities_up_to_and_on_the_report_date)
     EXPECT_EQ(sh->verwerktprijs, 0);
 
     // Rows that do not carry the item's figures, and no table: all reset.
-    row({{"bestekdeel", "23"}, {"indicatief", "01001000"}, {"regelnr", 2}});
+    t.go(text_row(false, 2));
     sh->berekenverwerkt();
     EXPECT_EQ(sh->verwerkttotaal, 0);
     window.admi = nullptr;

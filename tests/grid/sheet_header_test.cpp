@@ -3,6 +3,7 @@
 #include "document/locals.h"
 #include "grid/sheet.h"
 #include "recording_window.h"
+#include "written_part_rows.h"
 
 #include <cmath>
 
@@ -23,7 +24,7 @@ protected:
         sh->kopachtergrond = 0xC0FFC0;
         sh->koplijnkleur = 255;
         sh->kantlijn = 10;
-        window.add_row({{"bestekdeel", "23"}, {"indicatief", "01001001"}});
+        write_item_row(window);
         sh->zethuidigeindeling(true);
     }
     QRgb at(int x, int y) { return window.control().hdc()->image().pixel(x, y) & 0xFFFFFF; }
@@ -41,7 +42,8 @@ protected:
         return rows;
     }
 
-    recording_window window;
+    QTemporaryDir dir;
+    recording_window window{new_document(dir)};
     std::unique_ptr<sheet> sh;
 };
 

@@ -2,7 +2,9 @@
 // column switch and the column lookup.
 #include "grid/sheet.h"
 #include "grid/tekstcursor.h"
+#include "platform/text/strings.h"
 #include "recording_window.h"
+#include "written_part_rows.h"
 
 #include <cmath>
 #include <functional>
@@ -13,6 +15,18 @@ namespace {
 using tarnok::locals;
 using tarnok::sheet;
 
+// The row of `part` on `w`: the item or the provisions' chapter as the writers add them;
+// other parts' rows (a paragraph, the tariff list) still laid by hand.
+void part_row(recording_window& w, const std::string& part)
+{
+    if (part == "23")
+        write_item_row(w);
+    else if (part == "30")
+        write_provision_row(w);
+    else
+        w.add_row({{"bestekdeel", part}});
+}
+
 class sheet_layout : public ::testing::Test
 {
 protected:
@@ -21,11 +35,13 @@ protected:
         sh = std::make_unique<sheet>(window);
         return *sh;
     }
-    // A current row of the part (and line code).
+    // A current row of the part (and line code), laid by hand.
     void row(const std::string& part, const std::string& indicatief = "")
     {
         window.add_row({{"bestekdeel", part}, {"indicatief", indicatief}});
     }
+    void item_row() { write_item_row(window); }
+    void provision_row() { write_provision_row(window); }
     std::string shown() const { return ids(*sh); }
     static std::string ids(const sheet& s)
     {
@@ -43,7 +59,8 @@ protected:
         throw std::runtime_error("no column " + id);
     }
 
-    recording_window window;
+    QTemporaryDir dir;
+    recording_window window{new_document(dir)};
     locals& l = window.getlocals();
     std::unique_ptr<sheet> sh;
 };
@@ -242,8 +259,21 @@ TEST_F(sheet_layout, the_part_key_chooses_the_layout)
         {"03", "", ""},
         {"  ", "", ""},
     };
+    // The parts a new document has rows of, as its template gives them.
+    const std::set<std::string> in_new_document = {"00", "03", "05", "21", "30", "39", "40"};
+    // The forms the forms insertion writes, by their code.
+    insert_forms(window);
+    const std::set<std::string> forms = {"", "10", "15", "20", "47", "62", "70"};
     for (const auto& [part, indicatief, expected] : cases) {
-        row(part, indicatief);
+        const std::string form = text::alltrim(text::left(indicatief, 2));
+        if (part == "23")
+            item_row();
+        else if (in_new_document.contains(part))
+            go_to_template_row(window, part);
+        else if (part == "60" && forms.contains(form))
+            go_to_form_row(window, form.empty() ? "  " : form, 0);
+        else
+            row(part, indicatief);
         sh->bestekdeel = "xx";
         EXPECT_TRUE(sh->zethuidigeindeling()) << part << indicatief;
         EXPECT_EQ(layout(), expected) << part << "/" << indicatief;
@@ -258,17 +288,18 @@ TEST_F(sheet_layout, the_part_key_chooses_the_layout)
 TEST_F(sheet_layout, lines_of_one_part_or_form_make_no_new_choice)
 {
     make();
-    row("60", "10");
+    insert_forms(window);
+    go_to_form_row(window, "10", 0);
     EXPECT_TRUE(sh->zethuidigeindeling());
     EXPECT_EQ(sh->bestekdeel, "6010");
-    row("60", "10");
+    go_to_form_row(window, "10", 1);
     EXPECT_FALSE(sh->zethuidigeindeling());
-    row("60", "15");
+    go_to_form_row(window, "15", 1);
     EXPECT_TRUE(sh->zethuidigeindeling());
     EXPECT_EQ(layout(), "regmeerminderwerk2");
-    row("30");
+    provision_row();
     EXPECT_TRUE(sh->zethuidigeindeling());
-    row("30");
+    provision_row();
     EXPECT_FALSE(sh->zethuidigeindeling());
 }
 
@@ -480,14 +511,11 @@ TEST_F(sheet_layout, the_columns_by_module_view_and_saved_selection)
     };
     for (const choice_case& c : cases) {
         SCOPED_TRACE(c.name);
-        auto fields = tarnok::document::document_fields();
-        if (c.calculation_only)
-            for (auto& f : fields)
-                if (f.name == "defi_inh") f.width = 3;
-        recording_window w(fields);
+        QTemporaryDir folder;
+        recording_window w{new_document(folder, c.calculation_only ? "dcalcraw" : "dbstk2010")};
         c.setup(w.getlocals(), w.global);
         sheet s(w);
-        w.add_row({{"bestekdeel", c.part}, {"indicatief", c.part == "23" ? "01001000" : ""}});
+        part_row(w, c.part);
         ASSERT_TRUE(s.zethuidigeindeling());
         EXPECT_EQ(ids(s), c.expected);
         if (c.written) {
@@ -509,7 +537,7 @@ TEST_F(sheet_layout, saved_widths_of_the_module_replace_the_default)
     l.breedtetekstkolom = 9.1;
     l.kolommenbstkbreedte = "|postnr=5|POSTTEKST=420x|posteenheid=abc";
     make();
-    row("23", "01001000");
+    item_row();
     sh->zethuidigeindeling();
     EXPECT_DOUBLE_EQ(sh->getkolom("postnr")->width, base("deel22", "postnr").breedte);
     EXPECT_DOUBLE_EQ(sh->getkolom("posttekst")->width, 420);
@@ -538,7 +566,7 @@ TEST_F(sheet_layout, the_full_form_sets_text_column_current_column_and_header)
 {
     l.fold_mode = "VGPL";
     make();
-    row("23", "01001000");
+    item_row();
     sh->zethuidigeindeling();
     EXPECT_EQ(sh->tekstkolom, 6);
     EXPECT_EQ(sh->kolomnr, 6);
@@ -546,7 +574,7 @@ TEST_F(sheet_layout, the_full_form_sets_text_column_current_column_and_header)
     EXPECT_NE(std::find(window.calls.begin(), window.calls.end(), "menubewerk"),
               window.calls.end());
     // The no-header form switches the columns only.
-    row("30");
+    provision_row();
     window.calls.clear();
     EXPECT_TRUE(sh->zethuidigeindeling(true));
     EXPECT_EQ(shown(), "bepalingnr;bepalingtekst;");
@@ -586,7 +614,7 @@ TEST_F(sheet_layout, the_horizontal_scroll_bar_follows_the_columns_at_any_width)
         window.width = width;
         make();
         window.hscroll.value = 300;
-        row("23", "01001000");
+        item_row();
         sh->zethuidigeindeling();
         const double right = sh->rechterrand();
         EXPECT_EQ(window.hscroll.visible, visible) << width;
@@ -721,12 +749,13 @@ TEST_F(sheet_layout, switching_columns_in_the_saved_lists)
     };
     for (const switch_case& c : cases) {
         SCOPED_TRACE(c.name);
-        recording_window w;
+        QTemporaryDir folder;
+        recording_window w{new_document(folder)};
         locals& lw = w.getlocals();
         lw.fold_mode = c.mode;
         lw.fold_romp = c.romp;
         sheet s(w);
-        w.add_row({{"bestekdeel", c.part}});
+        part_row(w, c.part);
         lw.*c.list = c.before;
         for (const auto& [id, off] : c.switches)
             s.zetkolomaanuit(id, off);
@@ -741,7 +770,7 @@ TEST_F(sheet_layout, switch_keeps_the_order_given_and_reset_restores_the_default
 {
     l.fold_mode = "CALC";
     make();
-    row("23", "01001000");
+    item_row();
     l.kolommencalc = "postnr;posttekst;";
     sh->zetkolomaanuit("postprijs");
     EXPECT_EQ(l.kolommencalc, "postnr;posttekst;postprijs;");
@@ -761,7 +790,7 @@ TEST_F(sheet_layout, reset_in_the_bestek_sets_the_text_width_only)
     l.fold_mode = "BSTK";
     l.breedtetekstkolom = 9.1;
     make();
-    row("23", "01001000");
+    item_row();
     sh->zethuidigeindeling();
     l.kolommenbstkbreedte = "|postnr=80";
     sh->zetkolomaanuit("");
@@ -801,11 +830,12 @@ TEST_F(sheet_layout, getkolom_by_name_and_alias)
     };
     for (const lookup_case& c : cases) {
         SCOPED_TRACE(c.mode + " " + c.part + " " + c.name);
-        recording_window w;
+        QTemporaryDir folder;
+        recording_window w{new_document(folder)};
         w.getlocals().fold_mode = c.mode;
         w.getlocals().fold_all = c.mode == "CALC" ? 3 : 1;
         sheet s(w);
-        w.add_row({{"bestekdeel", c.part}, {"indicatief", "01001000"}});
+        part_row(w, c.part);
         s.zethuidigeindeling();
         tarnok::kolom* k = s.getkolom(c.name);
         EXPECT_EQ(k ? k->id : "", c.expected);

@@ -3,6 +3,7 @@
 #include "document/locals.h"
 #include "grid/sheet.h"
 #include "recording_window.h"
+#include "written_part_rows.h"
 
 namespace {
 
@@ -15,7 +16,7 @@ protected:
     {
         window.width = 600;
         sh = std::make_unique<sheet>(window);
-        window.add_row({{"bestekdeel", "23"}, {"indicatief", "01001001"}});
+        write_item_row(window);
         sh->zethuidigeindeling();
         k = sh->getkolom("posteenheid");
         ASSERT_NE(k, nullptr);
@@ -45,7 +46,8 @@ protected:
         return false;
     }
 
-    recording_window window;
+    QTemporaryDir dir;
+    recording_window window{new_document(dir)};
     std::unique_ptr<sheet> sh;
     tarnok::kolom* k = nullptr;
 };

@@ -9,6 +9,7 @@
 
 #include "../platform/xbase/child_process.h"
 #include "app/datafolder/index_rebuild.h"
+#include "window/mouse/mouse_routing.h"
 
 #include <gtest/gtest.h>
 
@@ -197,11 +198,14 @@ TEST_F(inspection_plan, afterwards_the_plan_is_set_the_journal_empty_and_the_col
     EXPECT_EQ(plan_columns(), 12);
     EXPECT_TRUE(text::same_nocase(table().order(), "zp1", text::trimming::none));
 
-    // Regenerating asks first and loses the ticks.
-    table().go_top();
-    for (; !table().eof(); table().skip())
-        if (text::rtrim(table().get("indicatief").as_string()) == "100010KP")
-            table().set("kpklaar", true);
+    // Regenerating asks first and loses the ticks: point 2.1 ticked in its check-box column.
+    xbase::table& t = table();
+    for (t.go_top(); !t.eof(); t.skip())
+        if (text::rtrim(t.get("indicatief").as_string()) == "100010KP" &&
+            text::rtrim(t.get("hoofdcode").as_string()) == "2.1")
+            break;
+    ASSERT_FALSE(t.eof());
+    ASSERT_TRUE(tarnok::mouserouting::toggle_kpklaar(t, "ukrawtester", text::date::today()));
     prompts.answer(button::no);
     EXPECT_TRUE(plan->invoegenkeuringsplan(2));
     EXPECT_EQ(prompts.questions.back().text,
@@ -274,13 +278,16 @@ protected:
 
 TEST_F(plan_documents, plandoc_replaces_only_titles_without_asking_and_asks_over_documents)
 {
-    document_with(data / "plandoc.dbf", {"Keuringsschema"});
+    sample_tables({"plandoc"});
     own_documents(0);
     ASSERT_TRUE(plan->invoegenkeuringsplan(1));
     EXPECT_TRUE(prompts.questions.empty());
-    EXPECT_EQ(part68(), (strings{" 0 ", " 1 Keuringsplandocumenten", "6801 1 Keuringsschema"}));
+    EXPECT_EQ(part68(), (strings{" 0 ", " 1 Keuringsplandocumenten",
+                                 "6801 1 Keuringsschema van de directie",
+                                 "6802 1 Keuringsschema van de opzichter"}));
 
-    // Now three rows: the question comes, and No keeps them.
+    // Now four rows: the question comes, and No keeps them. Hand-made: a data folder's
+    // own plandoc other than the shipped one; the program only reads that table.
     document_with(data / "plandoc.dbf", {"Ander schema"});
     prompts.answer(button::yes); // the points
     prompts.answer(button::no);  // the documents
@@ -288,7 +295,7 @@ TEST_F(plan_documents, plandoc_replaces_only_titles_without_asking_and_asks_over
     ASSERT_EQ(prompts.questions.size(), 2u);
     EXPECT_EQ(prompts.questions[1].text, "Moeten de keuringsplandocumenten overschreven worden?");
     EXPECT_EQ(prompts.questions[1].code, 52);
-    EXPECT_EQ(part68().back(), "6801 1 Keuringsschema");
+    EXPECT_EQ(part68().back(), "6802 1 Keuringsschema van de opzichter");
     prompts.answer(button::yes);
     prompts.answer(button::yes);
     ASSERT_TRUE(plan->invoegenkeuringsplan(2));

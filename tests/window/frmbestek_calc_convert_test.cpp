@@ -206,8 +206,6 @@ TEST_F(frmbestek_calc_convert, matching_takes_a_reference_build_up_over_through_
     EXPECT_EQ(d->lvPosten->topLevelItem(0)->text(0).toStdString(), "referentie");
     EXPECT_EQ(d->lvPosten->topLevelItem(0)->text(7).toStdString(), "Ja");
     ASSERT_TRUE(d->oovernemen->isEnabled());
-    // Kept beside the test's output, to look at.
-    d->grab().save(QString::fromStdString((fs::current_path() / "frmmatch.png").string()));
     d->oovernemen->trigger();
 
     EXPECT_EQ(build_up_lines(w, "010010"), (std::vector<std::string>{"T100"}));

@@ -5,6 +5,7 @@
 #include "program_menus_fixture.h"
 
 #include "../calc/written_document.h"
+#include "temp_paths_fixture.h"
 
 #include "app/datafolder/temp_tables.h"
 #include "document/file_formats.h"
@@ -33,16 +34,13 @@ protected:
     void SetUp() override
     {
         program_menus_test::SetUp();
-        tarnok::set_temp_table_paths(files::temp_folder().string());
+        paths_.emplace();
     }
     void TearDown() override
     {
         tarnok::delrawtemp(&app_->session());
         tarnok::delrawcopytemp(&app_->session());
-        tarnok::_rawtemp = rawtemp_;
-        tarnok::_rawcopytemp = copy_;
-        tarnok::_rawcopytemp2 = copy2_;
-        tarnok::_rawreport = report_;
+        paths_.reset();
         program_menus_test::TearDown();
     }
     // An item as a calculator enters it: from the catalogue (main code 711010, or a free
@@ -88,11 +86,8 @@ protected:
         w.grid_sheet()->zetbasiskolommen();
         w.scope();
         add_lines(w, lines);
-        for (const typed_cell& c : typed) {
-            w.grid_sheet()->bestekdeel = "xx";
-            show_row(w, record_at(w, "23" + c.key, 1));
-            enter(w, c.id, c.typed);
-        }
+        for (const typed_cell& c : typed)
+            type_on_row(w, record_at(w, "23" + c.key, 1), c.id, c.typed);
         l.kolommencalc = columns;
         w.grid_sheet()->zetbasiskolommen();
         w.scope();
@@ -127,8 +122,7 @@ protected:
         return app_->commands().run("gcStatehandler.execute2('calc." + command + "')").has_value();
     }
 
-    std::string rawtemp_ = tarnok::_rawtemp, copy_ = tarnok::_rawcopytemp,
-                copy2_ = tarnok::_rawcopytemp2, report_ = tarnok::_rawreport;
+    std::optional<temp_table_paths> paths_;
 };
 
 TEST_F(frmbestek_calc_sheet_reference, fixing_freezes_the_prices_and_releasing_keeps_them)

@@ -33,8 +33,6 @@
 
 #include <gtest/gtest.h>
 
-#include <tuple>
-
 namespace {
 
 using namespace window_test;
@@ -60,50 +58,20 @@ protected:
         l.kolommencalc = "postnr;posttekst;posthoeveelheid;postprijs;postbedrag;";
         w.grid_sheet()->zetbasiskolommen();
         w.scope();
-        for (const auto& [key, quantity] : {std::pair{"02001000", "10"}, std::pair{"02002000", "1"}}) {
-            on_row(w, recno_of(w, "23", key, 1));
-            enter(w, "posthoeveelheid", quantity);
-        }
+        for (const auto& [key, quantity] :
+             {std::pair{"02001000", "10"}, std::pair{"02002000", "1"}})
+            type_on_row(w, recno_of(w, "23", key, 1), "posthoeveelheid", quantity);
         // A second line without quantity, in the same (empty) work package.
-        for (const char* tariff : {"T100", "T200"}) {
-            const long text_row = recno_of(w, "23", "02001000", 1);
-            on_row(w, text_row);
-            drop_tree_entry(w, app_->global.get(), tariff, "00", y_of(w, text_row));
-        }
-        const long lines[] = {line_of(w, "T100"), line_of(w, "T200")};
-        for (const auto& [rec, id, typed] :
-             {std::tuple{lines[0], "posthoeveelheid", "2"}, std::tuple{lines[1], "posthoeveelheid", "0"},
-              std::tuple{lines[0], "postprijs", "12,50"}, std::tuple{lines[1], "postprijs", "40"},
-              std::tuple{recno_of(w, "23", "02002000", 1), "postbedrag", "100"}}) {
-            on_row(w, rec);
-            enter(w, id, typed);
-        }
-        if (stored != 25.00) {
-            on_row(w, recno_of(w, "23", "02001000", 1));
-            enter(w, "postbedrag", text::alltrim(text::str(stored, 10, 2)));
-        }
+        add_typed_lines(w, {{"020010", "T100", {{"posthoeveelheid", "2"}, {"postprijs", "12,50"}}},
+                            {"020010", "T200", {{"posthoeveelheid", "0"}, {"postprijs", "40"}}}});
+        type_on_row(w, recno_of(w, "23", "02002000", 1), "postbedrag", "100");
+        if (stored != 25.00)
+            type_on_row(w, recno_of(w, "23", "02001000", 1), "postbedrag",
+                        text::alltrim(text::str(stored, 10, 2)));
         l.kolommencalc = columns;
         w.grid_sheet()->zetbasiskolommen();
         w.scope();
         return w;
-    }
-    // The record made the caret's line, with the columns of its part laid out anew.
-    void on_row(tarnok::frmbestek& w, long rec)
-    {
-        w.grid_sheet()->bestekdeel = "xx";
-        show_row(w, rec);
-    }
-    // Item 020010's build-up line of that tariff.
-    long line_of(tarnok::frmbestek& w, const std::string& tariff)
-    {
-        xbase::table& t = table(w);
-        const xbase::position_guard keep(t);
-        for (t.go_top(); !t.eof(); t.skip())
-            if (text::rtrim(t.get("indicatief").as_string()) == "020010CC" &&
-                text::alltrim(t.get("hoofdcode").as_string()) == tariff)
-                return t.recno();
-        ADD_FAILURE() << tariff << " is not under 020010";
-        return 0;
     }
     double amount(tarnok::frmbestek& w, const std::string& key)
     {
@@ -232,7 +200,8 @@ TEST_F(frmbestek_calc_sheet, a_build_up_line_moves_down_by_its_command_when_tari
     go_row(w, "23", "020010CC", 1);
     const long first = t.recno();
     ASSERT_EQ(text::rtrim(t.get("hoofdcode").as_string()), "T100");
-    const long below = line_of(w, "T200");
+    const long below = last_line(w, "020010", "T200");
+    ASSERT_GT(below, 0);
     ASSERT_TRUE(app_->commands().run("gcStatehandler.execute2('calc.verplaatselement(1)')"));
     const auto code_at = [&t](long recno) {
         t.go(recno);
@@ -372,9 +341,7 @@ TEST_F(frmbestek_calc_sheet, the_overview_draws_the_recomputed_sum_and_again_aft
     QTimer::singleShot(0, [&] {
         auto* o = dynamic_cast<tarnok::frmaannemingssom*>(QApplication::activeModalWidget());
         if (!o) return;
-        // Kept beside the test's output, to look at.
-        o->grab().save(QString::fromStdString(
-            (std::filesystem::current_path() / "aannemingssom.png").string()));
+        o->grab(); // paints the overview, which records what it draws
         first = o->drawn();
         ASSERT_NE(o->cmdWijzigen, nullptr);
         QTimer::singleShot(0, [&] {

@@ -403,7 +403,7 @@ TEST_F(frmbestek_content_operations, each_operation_changes_its_rows_and_undoes_
     };
     // Part 23 of the case's document: the template's title rows, the two fixture items with
     // the deficodes their insertion chose, the rows of item 220010 given, the template's tail
-    // heading.
+    // heading and the one-time costs heading the open adds.
     auto part23 = [](rows item) {
         rows out{" 0  0",
                  " 1  0 Deel 2.2. Nadere beschrijving",
@@ -416,7 +416,9 @@ TEST_F(frmbestek_content_operations, each_operation_changes_its_rows_and_undoes_
                  "01000200 1 00 0 Aanbrengen van bestrating van betonelementen.",
                  "01000212 1 01 0 elementen 210 x 105 x 80 mm in keperverband"};
         out.insert(out.end(), item.begin(), item.end());
-        out.insert(out.end(), {"9     00 0 00 0 STAARTPOSTEN", "9     00 1 00 0 STAARTPOSTEN"});
+        out.insert(out.end(), {"9     00 0 00 0 STAARTPOSTEN", "9     00 1 00 0 STAARTPOSTEN",
+                               "91    00 0 00 0 EENMALIGE KOSTEN",
+                               "91    00 1 00 0 EENMALIGE KOSTEN"});
         return out;
     };
     // Item 220010 with every content of its two positions offered, or only its choice.

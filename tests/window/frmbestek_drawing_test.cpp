@@ -6,6 +6,7 @@
 // driver.
 
 #include "program_menus_fixture.h"
+#include "typed_cell.h"
 
 #include "../exchange/gbb_fixture.h"
 
@@ -186,13 +187,8 @@ TEST_F(frmbestek_drawing, without_a_driver_a_jet_drawing_is_read_and_not_written
         c.insertbestekspost("100200", "711020", {});
     });
     for (const char* item : {"10010000", "10020000"}) {
-        const long text_row = recno_of(w, "23", item, 1);
         go_row(w, "23", item, 0);
-        tarnok::kolom* k = w.grid_sheet()->getkolom("posthoeveelheid");
-        ASSERT_NE(k, nullptr);
-        click(w, left_of(w, k->kolomnr) + k->width / 2, y_of(w, text_row));
-        press(w, Qt::Key_4, Qt::NoModifier, "4");
-        press(w, Qt::Key_Return);
+        click_and_type(w, recno_of(w, "23", item, 1), "posthoeveelheid", "4");
     }
     xbase::table& t = table(w);
     t.go(recno_of(w, "23", "10020000", 1));

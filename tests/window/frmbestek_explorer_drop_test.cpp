@@ -3,11 +3,13 @@
 // with the explorer's drag data and dropped on the window's view control.
 #include "command_window_fixture.h"
 #include "temp_paths_fixture.h"
+#include "tree_entry_drop.h"
 
 #include "app/datafolder/temp_tables.h"
 #include "content/bestek_content.h"
 #include "app/settings/rawglobals.h"
 #include "app/shell/main_window_services.h"
+#include "document/save_document.h"
 #include "explorer/catalogus.h"
 #include "explorer/explorer_drag.h"
 #include "explorer/olelist.h"
@@ -159,27 +161,36 @@ TEST_F(frmbestek_explorer_drop, the_info_panes_build_up_arrives_without_its_unma
         std::vector<std::string> arrive, stay_behind;
     };
     const pane_case cases[] = {
-        {"a tariff unmarked", "Zand", {"Werkpakket riool", "Graafmachine", "Buis"}, {"Zand"}},
+        {"a tariff unmarked",
+         "Zand 0/2 mm, geleverd",
+         {"Ontgraven en in depot zetten", "Grondwerker", "Hydraulische kraan 20 ton"},
+         {"Zand 0/2 mm, geleverd"}},
         {"a work package unmarked with its lines",
-         "Werkpakket riool",
-         {"Zand"},
-         {"Werkpakket riool", "Graafmachine", "Buis"}},
+         "Ontgraven en in depot zetten",
+         {"Zand 0/2 mm, geleverd"},
+         {"Ontgraven en in depot zetten", "Grondwerker", "Hydraulische kraan 20 ton"}},
     };
-    // Item 010010 of the reference: a work package of two lines and a tariff of its own.
-    const fs::path reference = make_document("referentie", [](xbase::table& t) {
-        add_text_row(t, "23", "01001000", 0, "Riolering", "0");
-        add_text_row(t, "23", "01001000", 1, "Riolering leggen", "0");
-        for (const auto& [text, kind, package, main] :
-             std::vector<std::tuple<const char*, const char*, const char*, const char*>>{
-                 {"Werkpakket riool", "W", "WP1", ""},
-                 {"Graafmachine", "", "WP1", "T1"},
-                 {"Buis", "", "WP1", "T2"},
-                 {"Zand", "", "", "T3"}}) {
-            add_text_row(t, "23", "010010CC", 1, text, kind);
-            t.set("wpakket", xbase::value(std::string(package)));
-            t.set("hoofdcode", xbase::value(std::string(main)));
+    // Item 010010 of the reference built up in its window from the explorer's tree of
+    // elements: work package W100 (T100 and T200) and tariff T300 of its own, saved.
+    open_program_master_data();
+    {
+        tarnok::frmbestek& r = open_document(
+            {},
+            [](tarnok::bestek_content& c, xbase::table&) {
+                c.insertbestekspost("010010", "711010", {});
+            },
+            "dbstk2010", "referentie");
+        r.mychangefoldmode("CALC");
+        for (const auto& [number, level] : {std::pair{"W100", "01"}, std::pair{"T300", "00"}}) {
+            const long text_row = recno_of(r, "23", "01001000", 1);
+            show_row(r, text_row);
+            drop_tree_entry(r, app_->global.get(), number, level, y_of(r, text_row));
         }
-    });
+        ASSERT_TRUE(tarnok::savebestek(r));
+        ASSERT_TRUE(r.close());
+        QApplication::processEvents();
+    }
+    const fs::path reference = docs_ / "referentie.bst";
     // The program's temporary tables, which the copy passes through.
     const temp_table_paths keep_paths;
     app_->global->refs = {reference.string()};

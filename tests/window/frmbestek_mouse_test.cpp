@@ -1,4 +1,5 @@
 #include "command_window_fixture.h"
+#include "typed_cell.h"
 
 #include "../exchange/names_workbook.h"
 
@@ -116,16 +117,15 @@ TEST_F(frmbestek_mouse, a_digit_typed_into_a_clicked_quantity_cell_goes_into_the
         SCOPED_TRACE(c.name);
         go_row(w, "23", "01001000", 0);
         click(w, left_of(w, g.tekstkolom) + 10, y_of(w, target));
-        tarnok::kolom* k = g.getkolom("posthoeveelheid");
+        tarnok::kolom* k = click_cell(w, target, "posthoeveelheid");
         ASSERT_NE(k, nullptr);
-        click(w, left_of(w, k->kolomnr) + k->width / 2, y_of(w, target));
         ASSERT_EQ(g.invoerkolomnr, k->kolomnr);
         const double before = (t.go(target), t.get("hoeveelhd").as_number());
         const int steps = w.journal()->undonummer;
         input_.calls.clear();
         std::vector<std::string> expected;
         for (const char* d = c.digits; *d; ++d) {
-            press(w, Qt::Key_0 + (*d - '0'), Qt::NoModifier, QString(QChar(*d)));
+            type_keys(w, std::string(1, *d));
             expected.push_back("sheet " + std::to_string(int(*d)));
             // The opened cell's whole text was selected, so the first digit replaces it.
             if (d == c.digits) {
@@ -472,9 +472,7 @@ TEST_F(frmbestek_mouse, a_click_on_the_link_icon_updates_that_link)
     tarnok::store_linked_workbook(t, book.string());
     go_row(w, "23", "01001000", 0);
     {
-        tarnok::kolom* k = g.getkolom("posthoeveelheid");
-        ASSERT_NE(k, nullptr);
-        click(w, left_of(w, k->kolomnr) + k->width / 2, y_of(w, target));
+        ASSERT_NE(click_cell(w, target, "posthoeveelheid"), nullptr);
         QTimer::singleShot(0, [] {
             auto* names = dynamic_cast<tarnok::rangenames*>(QApplication::activeModalWidget());
             if (!names) return;
@@ -490,10 +488,9 @@ TEST_F(frmbestek_mouse, a_click_on_the_link_icon_updates_that_link)
     fs::remove(book);
     go_row(w, "23", "01001000", 0);
     click(w, left_of(w, g.tekstkolom) + 10, y_of(w, target));
-    tarnok::kolom* k = g.getkolom("posthoeveelheid");
-    ASSERT_NE(k, nullptr);
     // Beside the icon: the cell opens, no link is read.
-    click(w, left_of(w, k->kolomnr) + k->width / 2, y_of(w, target));
+    tarnok::kolom* k = click_cell(w, target, "posthoeveelheid");
+    ASSERT_NE(k, nullptr);
     EXPECT_TRUE(prompts_.questions.empty());
     press(w, Qt::Key_Escape);
     prompts_.answer(ui::button::ok);

@@ -125,7 +125,8 @@ TEST_F(frmbestek_send, the_print_copy_holds_the_printed_rows_and_the_row_comes_b
                   "23 01000100 Ontgraven van grond in den droge, volgens tekening {.....}.",
                   "23 01000100 Verrekening naar het profiel van ontgraving.",
                   "23 01000100 {meer}", "23 9     00 STAARTPOSTEN",
-                  "23 9     00 STAARTPOSTEN"}));
+                  "23 9     00 STAARTPOSTEN", "23 91    00 EENMALIGE KOSTEN",
+                  "23 91    00 EENMALIGE KOSTEN"}));
     EXPECT_FALSE(admi_copy) << "only in the administration module";
     EXPECT_FALSE(app_->session().used("zp"));
     EXPECT_LT(t.reccount(), count) << "the rebuild swept the deleted rows away";

@@ -108,8 +108,7 @@ protected:
         // The statement's print lines in this test's own temp folder: a table of an earlier
         // test in this process may still be held where the paths pointed before; they point
         // there again afterwards.
-        paths_.emplace();
-        tarnok::set_temp_table_paths(temp_.string());
+        paths_.emplace(temp_.string());
         registry::store reg;
         reg.write_string(registry::hive::current_user, "Software\\ODBC\\ODBC.INI\\oaccess",
                          "Driver", sqlite_driver);
@@ -121,7 +120,7 @@ protected:
         ::unsetenv("XDG_CONFIG_HOME");
         paths_.reset();
     }
-    std::optional<window_test::temp_table_paths> paths_;
+    std::optional<scoped_temp_table_paths> paths_;
 
     // Through the stand-in, or as a Jet 4 file read through libmdb (no writing driver).
     void open(const gbb_tables& tables, bool jet = false)

@@ -71,6 +71,29 @@ TEST_F(kpd_save_test, a_bestek_saved_as_gbb_opens_again_with_its_items)
     EXPECT_EQ(items(), before);
 }
 
+// The writer leaves out the one-time costs heading, which the other package keeps of its
+// own; the window's open puts it back from the data folder's standard tail items, as it
+// gives any document that lacks it.
+TEST_F(kpd_save_test, the_one_time_costs_heading_comes_back_when_the_gbb_is_opened)
+{
+    const auto heading = [this] {
+        std::vector<std::string> rows;
+        for (const std::string& r : items())
+            if (r.starts_with("91    00|"))
+                rows.push_back("91    00|" + text::alltrim(r.substr(9, r.find('|', 9) - 9)));
+        return rows;
+    };
+    const std::vector<std::string> both{"91    00|0", "91    00|1"};
+    open(sample("voorbeeld"));
+    ASSERT_NE(active(), nullptr);
+    EXPECT_EQ(heading(), both);
+    const fs::path target = docs_ / "uit.gbb";
+    ASSERT_TRUE(save_as(target));
+    open(target);
+    ASSERT_EQ(active()->originalfilename(), "NIEUW: uit");
+    EXPECT_EQ(heading(), both);
+}
+
 // A driver of another database (PostgreSQL's by its file; the SQLite one by its file or its
 // name, without the INI switch that lets the stand-in write): the message, and an earlier
 // file stays as it was.

@@ -37,7 +37,9 @@ protected:
     {
         window_fixture::SetUp();
         gcStatehandler_ = std::make_unique<tarnok::_state>(
-            host_, [this](const tarnok::runtime_error& e) { errors_.push_back(e.number()); });
+            host_, [this](const tarnok::runtime_error& e) {
+                errors_.push_back(std::to_string(e.number()) + " " + e.what());
+            });
         tarnok::gcStatehandler = gcStatehandler_.get();
         gcStatehandler_->bind(app_->commands());
         tarnok::kelm_env env;
@@ -108,7 +110,7 @@ protected:
     tarnok::qt_form_host host_;
     std::unique_ptr<tarnok::_state> gcStatehandler_;
     std::unique_ptr<tarnok::kelm> menus_;
-    std::vector<int> errors_;
+    std::vector<std::string> errors_;
 };
 
 TEST_F(menu_commands_test, every_stored_command_parses_and_reaches_a_method_or_waits_for_one)
@@ -188,6 +190,15 @@ TEST_F(menu_commands_test, every_stored_command_parses_and_reaches_a_method_or_w
         if (target == "window.calc.tarievenlijstopschonen") prompts_.answer(ui::button::no);
         // Re-pricing every item asks first: no.
         if (target == "window.calc.inschrijfprijzenRefresh") prompts_.answer(ui::button::no);
+        // A variation is added on an item of the tender schedule only; on another row the
+        // earlier commands left current, its message.
+        if (target == "window.admi.addbestekswijziging") {
+            xbase::table& t = app_->session().get(w->name());
+            if (w->window_locals().fold_all != 3 ||
+                text::alltrim(t.get("bestekdeel").as_string()) != "23" ||
+                text::alltrim(t.get("indicatief").as_string()).empty())
+                prompts_.answer(ui::button::ok);
+        }
         // The offer letter's form: no template folder is set, so its message instead.
         if (i->name() == "mnuWord") prompts_.answer(ui::button::ok);
         w->set_ischanged(true);
@@ -273,7 +284,7 @@ TEST_F(menu_commands_test, every_stored_command_parses_and_reaches_a_method_or_w
         EXPECT_TRUE(w->window_locals().isvgplan);
         EXPECT_EQ(w->window_locals().fold_mode, "VGPL");
     }
-    EXPECT_TRUE(errors_.empty());
+    EXPECT_TRUE(errors_.empty()) << testing::PrintToString(errors_);
     w->set_ischanged(false);
     for (const commandbar::item* i : last) {
         if (i->name() != "mnuSluiten") continue;
@@ -289,7 +300,7 @@ TEST_F(menu_commands_test, every_stored_command_parses_and_reaches_a_method_or_w
         }
     }
     EXPECT_TRUE(prompts_.questions.empty());
-    EXPECT_TRUE(errors_.empty());
+    EXPECT_TRUE(errors_.empty()) << testing::PrintToString(errors_);
 }
 
 TEST_F(menu_commands_test, the_raw_2010_import_is_an_item_only_with_debug)

@@ -7,6 +7,7 @@
 // click reached and what it did.
 
 #include "../app/program/catalogue_items.h"
+#include "typed_cell.h"
 #include "window_fixture.h"
 
 #include "content/bestek_content.h"
@@ -328,14 +329,11 @@ protected:
         ASSERT_EQ(g.kolomnr, n);
     }
 
-    // Sends a key to the view control. Keys whose text is a control character are sent
-    // without it: the control reports that character (Backspace's, a Ctrl letter's) a
-    // second time, which is its own behaviour and not the routing's.
+    // Sends a key to the view control.
     void press(tarnok::frmbestek& w, int key, Qt::KeyboardModifiers mods = Qt::NoModifier,
                const QString& text = {})
     {
-        QKeyEvent e(QEvent::KeyPress, key, mods, text);
-        QApplication::sendEvent(w.view_widget(), &e);
+        press_key(w, key, mods, text);
     }
 
     // The shown column of that id; throws when the sheet does not show it.
@@ -346,19 +344,7 @@ protected:
         return *k;
     }
     // Keys of a text, as the keyboard sends them.
-    void type(tarnok::frmbestek& w, const std::string& s)
-    {
-        for (char c : s) {
-            const char u = char(std::toupper(static_cast<unsigned char>(c)));
-            int key = Qt::Key_Space;
-            if (u >= '0' && u <= '9') key = Qt::Key_0 + (u - '0');
-            if (u >= 'A' && u <= 'Z') key = Qt::Key_A + (u - 'A');
-            if (u == ',') key = Qt::Key_Comma;
-            if (u == '.') key = Qt::Key_Period;
-            if (u == '-') key = Qt::Key_Minus;
-            press(w, key, Qt::NoModifier, QString(QChar(c)));
-        }
-    }
+    void type(tarnok::frmbestek& w, const std::string& s) { type_keys(w, s); }
     // The text of the row typed into its text column, as a user gives a new paragraph its
     // words; the formatter writes it to the row.
     void write_text(tarnok::frmbestek& w, const std::string& part, const std::string& code,
@@ -384,20 +370,9 @@ protected:
         press(w, Qt::Key_Return);
     }
     // The screen left edge of column i.
-    static int left_of(tarnok::frmbestek& w, int i)
-    {
-        const tarnok::sheet& g = *w.grid_sheet();
-        return g.kantlijn + static_cast<int>(g.kolom[std::size_t(i)]->x) - g.margelinks;
-    }
+    static int left_of(tarnok::frmbestek& w, int i) { return column_left(w, i); }
     // The pixel row inside the screen line of the row.
-    int y_of(tarnok::frmbestek& w, long recno)
-    {
-        const tarnok::schermmanager& scm = *w.grid_scm();
-        for (int i = 1; i <= scm.regelaantal(); ++i)
-            if (scm.regels[std::size_t(i)].recno == recno) return scm.regels[std::size_t(i)].y + 2;
-        ADD_FAILURE() << "row " << recno << " is not on the screen";
-        return -1;
-    }
+    int y_of(tarnok::frmbestek& w, long recno) { return line_y(w, recno); }
     long recno_of(tarnok::frmbestek& w, const std::string& part, const std::string& code,
                   double regelnr)
     {
@@ -461,13 +436,7 @@ protected:
     // A left click at (x, y) of the view control: press and release.
     void click(tarnok::frmbestek& w, int x, int y, Qt::KeyboardModifiers mods = {})
     {
-        const QPointF at(x, y);
-        QMouseEvent down(QEvent::MouseButtonPress, at, w.view_widget()->mapToGlobal(at),
-                         Qt::LeftButton, Qt::LeftButton, mods);
-        QApplication::sendEvent(w.view_widget(), &down);
-        QMouseEvent up(QEvent::MouseButtonRelease, at, w.view_widget()->mapToGlobal(at),
-                       Qt::LeftButton, Qt::NoButton, mods);
-        QApplication::sendEvent(w.view_widget(), &up);
+        click_view(w, x, y, mods);
     }
 
     static tarnok::grid_input* own_input(tarnok::frmbestek& w)

@@ -16,6 +16,8 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace window_test {
 
@@ -52,8 +54,37 @@ protected:
         tarnok::gcStatehandler = nullptr;
     }
 
-    // A build-up line a calculator adds: the master tariff dropped on the item and, when
-    // not 0, the tariff quantity and the line's own price typed in their cells.
+    // The record made the caret's line, the columns of its part laid out anew, and `typed`
+    // typed in its cell of column `id`.
+    void type_on_row(tarnok::frmbestek& w, long rec, const std::string& id,
+                     const std::string& typed)
+    {
+        w.grid_sheet()->bestekdeel = "xx";
+        show_row(w, rec);
+        enter(w, id, typed);
+    }
+    // A build-up line a calculator adds: the master tariff dropped on the item, then the
+    // line's cells typed in turn, as (column, text).
+    struct typed_line
+    {
+        std::string item, tariff;
+        std::vector<std::pair<std::string, std::string>> cells;
+    };
+    // The lines added so to the items of the window, whose sheet shows their columns.
+    void add_typed_lines(tarnok::frmbestek& w, const std::vector<typed_line>& lines)
+    {
+        for (const typed_line& p : lines) {
+            const long text_row = recno_of(w, "23", p.item + "00", 1);
+            show_row(w, text_row);
+            const long before = table(w).reccount();
+            drop_tree_entry(w, app_->global.get(), p.tariff, "00", y_of(w, text_row));
+            const long line = table(w).reccount() > before ? last_line(w, p.item, p.tariff) : 0;
+            ASSERT_GT(line, 0) << p.tariff << " was not dropped on " << p.item;
+            for (const auto& [id, typed] : p.cells)
+                type_on_row(w, line, id, typed);
+        }
+    }
+    // A line so added with, when not 0, the tariff quantity and the line's own price.
     struct priced_line
     {
         std::string item, tariff;
@@ -63,21 +94,27 @@ protected:
     // quantity and price columns.
     void add_lines(tarnok::frmbestek& w, const std::vector<priced_line>& lines)
     {
+        std::vector<typed_line> typed;
         for (const priced_line& p : lines) {
-            const long text_row = recno_of(w, "23", p.item + "00", 1);
-            show_row(w, text_row);
-            const long before = table(w).reccount();
-            drop_tree_entry(w, app_->global.get(), p.tariff, "00", y_of(w, text_row));
-            const long line = table(w).reccount() > before ? last_line(w, p.item, p.tariff) : 0;
-            ASSERT_GT(line, 0) << p.tariff << " was not dropped on " << p.item;
-            for (const auto& [id, v] : {std::pair{"posthvrtarief", p.tariff_quantity},
-                                        std::pair{"postprijs", p.price}}) {
-                if (v == 0) continue;
-                w.grid_sheet()->bestekdeel = "xx"; // the line's columns laid out anew
-                show_row(w, line);
-                enter(w, id, number_text(v));
-            }
+            typed_line t{p.item, p.tariff, {}};
+            for (const auto& [id, v] :
+                 {std::pair{"posthvrtarief", p.tariff_quantity}, std::pair{"postprijs", p.price}})
+                if (v != 0) t.cells.emplace_back(id, number_text(v));
+            typed.push_back(std::move(t));
         }
+        add_typed_lines(w, typed);
+    }
+    // The item's last build-up line of that tariff; 0 without one.
+    long last_line(tarnok::frmbestek& w, const std::string& item, const std::string& tariff)
+    {
+        xbase::table& t = table(w);
+        const xbase::position_guard keep(t);
+        long found = 0;
+        for (t.go_top(); !t.eof(); t.skip())
+            if (text::rtrim(t.get("indicatief").as_string()) == item + "CC" &&
+                text::alltrim(t.get("hoofdcode").as_string()) == tariff)
+                found = std::max(found, t.recno());
+        return found;
     }
     // The document `file` opened in a window of its own, its lines added so in the
     // estimate, saved and closed, as a reference budget is priced.
@@ -100,18 +137,6 @@ protected:
     std::unique_ptr<tarnok::_state> gcStatehandler_;
 
 private:
-    // The item's last build-up line of that tariff.
-    long last_line(tarnok::frmbestek& w, const std::string& item, const std::string& tariff)
-    {
-        xbase::table& t = table(w);
-        const xbase::position_guard keep(t);
-        long found = 0;
-        for (t.go_top(); !t.eof(); t.skip())
-            if (text::rtrim(t.get("indicatief").as_string()) == item + "CC" &&
-                text::alltrim(t.get("hoofdcode").as_string()) == tariff)
-                found = std::max(found, t.recno());
-        return found;
-    }
     // A figure as typed: a decimal comma, no trailing zeros.
     static std::string number_text(double v)
     {

@@ -313,14 +313,10 @@ void pgUren_page::edited(int row, int col)
     if (filling_ || !env_.ukraw || row < 0 || row >= int(rows_.size())) return;
     xbase::table& t = *env_.ukraw;
     t.go(rows_[std::size_t(row)]);
-    put(t, uren_columns[col].field, grdUkraw->cell_text(row, col));
-    const std::string number = str(t, "nummer");
-    if (col == 0 && !number.empty()) tariff_rule(t, number);
-    // The line cost rule: the actual price, else the calculated one.
-    const double p = t.get("nc_ehpr").as_number() != 0 ? t.get("nc_ehpr").as_number()
-                                                       : t.get("bedrag").as_number();
-    t.set("nc_bedrag", xbase::value(text::round(t.get("nc_aantal").as_number() * p, 2)));
-    t.set("ischanged", xbase::value(true));
+    store_week_cell(t, uren_columns[col].field, grdUkraw->cell_text(row, col),
+                    [this](xbase::table& line, const std::string& number) {
+                        tariff_rule(line, number);
+                    });
     // The edited record stays current, also when a new tariff number moves it.
     const long rec = t.recno();
     show_rows();

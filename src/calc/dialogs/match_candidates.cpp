@@ -128,8 +128,7 @@ match_candidates::match_candidates(xbase::session& s, std::string alias, calc& e
                 readable = table_path->string();
                 if (readable != path) copies_.push_back(readable);
             }
-            bestek_[id] = readable;
-            location_[id] = path;
+            documents_[id] = {readable, path};
         }
     } catch (...) {
         for (const std::string& c : copies_)
@@ -153,16 +152,10 @@ void match_candidates::remove_scratch()
         fs::remove(settings_.temp_folder / (std::string(scratch) + ext), ec);
 }
 
-std::string match_candidates::bestek(long id) const
+library_document match_candidates::document(long id) const
 {
-    const auto it = bestek_.find(id);
-    return it == bestek_.end() ? std::string() : it->second;
-}
-
-std::string match_candidates::location(long id) const
-{
-    const auto it = location_.find(id);
-    return it == location_.end() ? std::string() : it->second;
+    const auto it = documents_.find(id);
+    return it == documents_.end() ? library_document{} : it->second;
 }
 
 void match_candidates::ganaarpost(int step)
@@ -246,11 +239,12 @@ std::vector<reference_candidate> match_candidates::references()
         b.go(r);
         reference_candidate c;
         c.id = static_cast<long>(number(b, "id"));
-        c.path = bestek(c.id);
+        const library_document doc = document(c.id);
+        c.path = doc.readable;
         std::error_code ec;
         if (c.path.empty() || !fs::is_regular_file(fs::u8path(c.path), ec)) continue;
         // Named as the library lists it: a container is read from its scratch copy.
-        c.location = location(c.id);
+        c.location = doc.location;
         c.bestek = text::lower(fs::u8path(c.location).stem().string());
         c.post = field(b, "post");
         c.omschrijving = field(b, "tekst");
@@ -268,7 +262,7 @@ std::vector<reference_candidate> match_candidates::references()
 std::vector<build_up_row> match_candidates::reference_build_up(const reference_candidate& c) const
 {
     std::vector<build_up_row> out;
-    const std::string path = bestek(c.id);
+    const std::string path = document(c.id).readable;
     if (path.empty()) return out;
     xbase::open_options o;
     o.read_only = true;
@@ -402,7 +396,7 @@ std::vector<component_row> match_candidates::components(const package_candidate&
 
 bool match_candidates::tarievenovernemen(long id, const std::string& post)
 {
-    const std::string path = bestek(id);
+    const std::string path = document(id).readable;
     if (path.empty() || item_.postnr.empty() || _rawcopytemp.empty()) return false;
     const index_folders folders{settings_.data_folder, {}};
     xbase::open_options exclusive;

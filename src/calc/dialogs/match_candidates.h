@@ -45,6 +45,13 @@ struct match_item
     std::string postnr, romptekst, hoofdcode, deficode, hoeveelhd;
 };
 
+// A document of the library: `readable` the table read (a container's scratch copy),
+// `location` the document as the library lists it.
+struct library_document
+{
+    std::string readable, location;
+};
+
 struct reference_candidate
 {
     long id = 0;
@@ -83,10 +90,8 @@ public:
     match_candidates& operator=(const match_candidates&) = delete;
 
     bool library() const noexcept { return library_; }
-    // The readable table of a library document, empty when there is none.
-    std::string bestek(long id) const;
-    // The document's own path as the library lists it, empty when there is none.
-    std::string location(long id) const;
+    // A library document by id; both paths empty when there is none.
+    library_document document(long id) const;
 
     // To the current (0), next (1) or previous (-1) item; past the ends the item stays.
     void ganaarpost(int step);
@@ -115,7 +120,7 @@ private:
     match_host& host_;
     match_settings settings_;
     bool library_ = false;
-    std::map<long, std::string> bestek_, location_;
+    std::map<long, library_document> documents_;
     std::vector<std::string> copies_;
     match_item item_;
 };

@@ -57,20 +57,6 @@ bool report_date_open(document_window& w)
     return !l.fold_datum.empty() && !w.getadmi().istermijnlocked(l.fold_datum.dtos(), "notalk");
 }
 
-// Every row of `t` from the top for which `take` holds gets the work kind.
-template <class rows> void set_work_kind(xbase::table& t, double kind, const rows& take)
-{
-    const xbase::position_guard keep(t);
-    t.clear_filter();
-    std::vector<long> hits;
-    for (t.go_top(); !t.eof(); t.skip())
-        if (take(record_view(t))) hits.push_back(t.recno());
-    for (long rec : hits) {
-        t.go(rec);
-        t.set("werksoort", xbase::value(kind));
-    }
-}
-
 } // namespace
 
 kolompostleverancier::kolompostleverancier()
@@ -208,28 +194,10 @@ void kolompostwerksoort::opslaan()
     if (!parent) return;
     document_window& w = parent->window();
     w.select_table();
-    xbase::table& t = w.document_table();
-    const double kind = double(long(text::val(afdruk)));
-    const row r(w);
-    t.set("werksoort", xbase::value(kind));
-    if (text_row(r)) {
-        const std::string prefix = text::left(text::rtrim(r.item), 5);
-        set_work_kind(t, kind, [&](const record_view& v) {
-            const std::string p = v.position();
-            return v.part() == "23" && v.item().starts_with(prefix) && v.regelnr() <= 1 &&
-                   (p == "00" || p == "CC");
-        });
+    if (document::store_work_kind(w.document_table(), double(long(text::val(afdruk)))))
         columns::repaint_window(w);
-    } else if (r.work_package()) {
-        const std::string ind = r.ind, package = record_view(t).raw("wpakket");
-        set_work_kind(t, kind, [&](const record_view& v) {
-            return v.part() == "23" && v.indicatief() == ind && v.regelnr() == 1 &&
-                   v.raw("wpakket") == package;
-        });
-        columns::repaint_window(w);
-    } else {
+    else
         w.afdrukken_regel();
-    }
 }
 
 std::optional<bool> kolompostbtw::wijzigbaar()

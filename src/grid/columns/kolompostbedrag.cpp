@@ -1,5 +1,6 @@
 #include "app/procedures/questions.h"
 #include "document/bestek.h"
+#include "document/cost_split_row.h"
 #include "document/document_table.h"
 #include "document/head_record.h"
 #include "document/locals.h"
@@ -17,57 +18,6 @@ namespace tarnok {
 using columns::row;
 
 namespace {
-
-// The amount the cost-split rows of the current row's item (or claim) share.
-double split_base(document_window& w, const row& r)
-{
-    const locals& l = w.getlocals();
-    xbase::table& t = w.document_table();
-    xbase::position_guard keep(t);
-    if (r.part == "27") {
-        const std::string group = text::left(record_view(t).raw("wpakket"), 3);
-        if (!document::seek_row(t, "27" + text::left(r.ind, 6) + "00")) return 0;
-        for (; !t.eof(); t.skip()) {
-            const record_view c(t);
-            if (c.indicatief() != text::left(r.ind, 6) + "00") return 0;
-            if (text::left(c.raw("wpakket"), 3) != group) continue;
-            t.skip();
-            if (t.eof()) return 0;
-            const record_view claim(t);
-            return text::round(claim.number("prijs") * claim.number("hoeveelhd"), 2);
-        }
-        return 0;
-    }
-    if (!document::seek_row(t, r.part + text::left(r.ind, 6) + "00")) return 0;
-    const record_view head(t);
-    if (head.text("code_hvh") == "O" && l.fold_mode != "CALC") return 0;
-    const double a = head.number("admibedrag");
-    return r.item.starts_with("95") ? a : text::round(a, 2);
-}
-
-// Sum of a field over the other cost-split rows of the item (claim: of its group).
-double other_splits(document_window& w, const row& r, std::string_view field)
-{
-    xbase::table& t = w.document_table();
-    const long here = t.recno();
-    const std::string group = text::left(record_view(t).raw("wpakket"), 3);
-    xbase::position_guard keep(t);
-    double sum = 0;
-    if (!document::seek_row(t, r.part + text::left(r.ind, 6) + "FF")) return 0;
-    for (; !t.eof(); t.skip()) {
-        const record_view c(t);
-        if (c.part() != r.part || c.indicatief() != r.ind) break;
-        if (t.recno() == here) continue;
-        if (r.part == "27" && text::left(c.raw("wpakket"), 3) != group) continue;
-        sum += c.number(field);
-    }
-    return sum;
-}
-
-std::string split_noun(const row& r)
-{
-    return r.part == "27" ? "extra declaratie" : "bestekspost";
-}
 
 bool claim_or_discount_editable(document_window& w, const row& r, bool first)
 {
@@ -115,18 +65,13 @@ void kolompostbedrag::opslaan()
     const row r(w);
     const double amount = columns::buffer_value(afdruk);
     if (r.cost_split()) {
-        const double base = split_base(w, r);
-        if (amount + other_splits(w, r, "hoeveelhd") > base) {
-            xakkoord("Het totaal van de budgetregels wordt groter dan het bedrag van de " +
-                         split_noun(r),
-                     "", 64);
+        if (const std::string refused =
+                document::store_cost_split_amount(t, amount, w.getlocals().fold_mode == "CALC");
+            !refused.empty()) {
+            xakkoord(refused, "", 64);
             columns::repaint_window(w);
             return;
         }
-        const double pct = base != 0 ? text::round(amount / base * 100, 3) : 0;
-        t.set("hoeveelhd", amount);
-        t.set("prijs", pct);
-        if (r.part == "23" && record_view(t).number("perc1") == 0) t.set("perc1", pct);
         columns::repaint_cell_line(w, *this);
         return;
     }

@@ -1,5 +1,6 @@
 #include "app/procedures/questions.h"
 #include "document/bestek.h"
+#include "document/cost_split_row.h"
 #include "document/document_table.h"
 #include "document/head_record.h"
 #include "document/locals.h"
@@ -178,48 +179,12 @@ void kolompostprijs::opslaan()
         w.getundo().nieuweactie("DIVERSE", r.part, text::left(r.ind, 6));
     }
     if (r.cost_split()) {
-        // Percentages are checked against the item amount; the amounts follow them.
-        xbase::position_guard keep(t);
-        const double base = [&] {
-            xbase::table& d = w.document_table();
-            xbase::position_guard k(d);
-            if (!document::seek_row(d, r.part + text::left(r.ind, 6) + "00")) return 0.0;
-            return text::round(record_view(d).number("admibedrag"), 2);
-        }();
-        double own = text::round(base / 100 * value, 2);
-        double amounts = own, percentages = value;
-        const long here = t.recno();
-        if (document::seek_row(t, r.part + r.ind)) {
-            for (; !t.eof(); t.skip()) {
-                const record_view c(t);
-                if (c.part() != r.part || c.indicatief() != r.ind) break;
-                if (t.recno() == here) continue;
-                amounts += c.number("hoeveelhd");
-                percentages += c.number("prijs");
-            }
-        }
-        t.go(here);
-        if (base == 0 && percentages > 100) {
-            xakkoord("Het totaal van de budgetregels wordt groter dan 100%", "", 64);
+        if (const std::string refused = document::store_cost_split_percentage(t, value);
+            !refused.empty()) {
+            xakkoord(refused, "", 64);
             columns::repaint_window(w);
             return;
         }
-        if (base == 0) own = 0;
-        if (base != 0 && ((base >= 0 && amounts > base) || (base < 0 && amounts < base))) {
-            if (text::round(percentages, 3) != 100) {
-                xakkoord(std::string("Het totaal van de budgetregels wordt groter dan het bedrag "
-                                     "van de ") +
-                             (r.part == "27" ? "extra declaratie" : "bestekspost"),
-                         "", 64);
-                columns::repaint_window(w);
-                return;
-            }
-            own += base - amounts;
-        }
-        t.set("prijs", value);
-        if (r.part == "23" && record_view(t).number("perc1") == 0) t.set("perc1", value);
-        t.set("hoeveelhd", text::round(own, 2));
-        keep.dismiss();
         columns::repaint_cell_line(w, *this);
         return;
     }

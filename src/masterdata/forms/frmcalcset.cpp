@@ -82,9 +82,8 @@ frmcalcset::frmcalcset(kelm& menus, stam_env env, calcset_window_env extra, QWid
     add_field("Prijspeil:", "datum");
     chkActief = new QCheckBox;
     form->addRow("Actief:", chkActief);
-    connect(chkActief, &QCheckBox::clicked, this, [this](bool on) {
-        if (!selected().eof()) selected().set("actief", value(on));
-    });
+    connect(chkActief, &QCheckBox::clicked, this,
+            [this](bool on) { store_set_active(selected(), on); });
     list_fields = {"actief", "nummer", "omschrijf"};
     list_captions = {"Actief", "Nummer", "Omschrijving"};
     if (extra_.issap) build_subsets_page();

@@ -31,7 +31,6 @@
 namespace tarnok {
 
 using xbase::table;
-using xbase::value;
 
 namespace {
 
@@ -48,20 +47,6 @@ std::string field_of(const table& t, const char* name)
 {
     if (t.eof() || t.bof() || !t.has_field(name)) return {};
     return text::rtrim(t.get(name).as_string());
-}
-
-// The option a stored phase letter shows: "V" is the older letter of execution.
-int phase_index(const std::string& letter)
-{
-    if (letter == "O") return 0;
-    if (letter == "U" || letter == "V") return 1;
-    if (letter == "B") return 2;
-    return -1;
-}
-
-bool same_phase(const std::string& a, const std::string& b)
-{
-    return phase_index(a) >= 0 && phase_index(a) == phase_index(b);
 }
 
 QTableWidgetItem* read_only_item(const std::string& text)
@@ -393,7 +378,7 @@ void frmVGPlan::fill_risks()
         auto* phase = new QComboBox(grdRisicos);
         for (const char* name : phase_names)
             phase->addItem(name);
-        phase->setCurrentIndex(phase_index(field_of(t, "fase")));
+        phase->setCurrentIndex(document::risk_phase_index(field_of(t, "fase")));
         phase->setEnabled(!isaboma);
         const long rec = t.recno();
         connect(phase, &QComboBox::activated, this, [this, rec](int i) {
@@ -424,14 +409,7 @@ void frmVGPlan::enter_risk(int row)
 
 bool frmVGPlan::phase_taken(const std::string& number, const std::string& letter, long except)
 {
-    table& t = risks();
-    const xbase::position_guard keep(t);
-    t.clear_filter();
-    for (t.go_top(); !t.eof(); t.skip(1))
-        if (t.recno() != except && field_of(t, "nummer") == number &&
-            same_phase(field_of(t, "fase"), letter))
-            return true;
-    return false;
+    return document::risk_phase_taken(risks(), number, letter, except);
 }
 
 long frmVGPlan::own_risk_at(int row)
@@ -447,48 +425,21 @@ bool frmVGPlan::change_phase(int row, const std::string& letter)
     const long rec = own_risk_at(row);
     if (rec == 0) return false;
     table& t = risks();
-    auto* box = qobject_cast<QComboBox*>(grdRisicos->cellWidget(row, 2));
-    if (phase_taken(field_of(t, "nummer"), letter, rec)) {
-        xakkoord("Dit nummer met deze fase bestaat al.", title, 48);
-        if (box) {
-            const QSignalBlocker quiet(box);
-            box->setCurrentIndex(phase_index(field_of(t, "fase")));
-            box->setFocus();
-        }
-        return false;
+    if (document::store_risk_phase(t, rec, letter)) return true;
+    xakkoord("Dit nummer met deze fase bestaat al.", title, 48);
+    if (auto* box = qobject_cast<QComboBox*>(grdRisicos->cellWidget(row, 2))) {
+        const QSignalBlocker quiet(box);
+        box->setCurrentIndex(document::risk_phase_index(field_of(t, "fase")));
+        box->setFocus();
     }
-    t.set("fase", value(letter));
-    t.commit(true);
-    t.go(rec);
-    return true;
+    return false;
 }
 
 bool frmVGPlan::change_number(int row, const std::string& number)
 {
     const long rec = own_risk_at(row);
     if (rec == 0) return false;
-    table& t = risks();
-    const std::string old = field_of(t, "nummer");
-    const std::string now = text::rtrim(number);
-    if (old == now) return true;
-    t.set("nummer", value(now));
-    t.commit(true);
-    table& k = links();
-    const auto filter = k.filter();
-    k.clear_filter();
-    {
-        const xbase::position_guard keep(k);
-        std::vector<long> moved;
-        for (k.go_top(); !k.eof(); k.skip(1))
-            if (field_of(k, "nummer") == old) moved.push_back(k.recno());
-        for (long n : moved) {
-            k.go(n);
-            k.set("nummer", value(now));
-        }
-        k.commit(true);
-    }
-    if (filter) k.set_filter(filter);
-    t.go(rec);
+    document::store_risk_number(risks(), links(), rec, number);
     return true;
 }
 
@@ -515,7 +466,7 @@ void frmVGPlan::show_details()
         box->setEnabled(!isaboma);
     }
     const std::string number = field_of(t, "nummer");
-    const int chosen = phase_index(field_of(t, "fase"));
+    const int chosen = document::risk_phase_index(field_of(t, "fase"));
     int n = 0;
     for (QRadioButton* option : {optOntwerp, optUitvoering, optBeheer}) {
         const QSignalBlocker quiet(option);
@@ -532,25 +483,18 @@ void frmVGPlan::show_details()
 void frmVGPlan::store_details()
 {
     if (isaboma || current_ <= 0 || !workspace().used("vgplan")) return;
-    table& t = risks();
     for (int i = 0; i < 5; ++i) {
         QPlainTextEdit* box = edtTeksten[static_cast<std::size_t>(i)];
         if (!box->document()->isModified()) continue;
         box->document()->setModified(false);
-        t.go(current_);
-        t.set(text_fields[i], value(ui::memo_text(*box)));
+        document::store_risk_text(risks(), current_, text_fields[i], ui::memo_text(*box));
     }
 }
 
 void frmVGPlan::choose_phase(const std::string& letter)
 {
     if (isaboma || current_ <= 0 || filling_) return;
-    table& t = risks();
-    t.go(current_);
-    if (phase_taken(field_of(t, "nummer"), letter, current_)) return;
-    t.set("fase", value(letter));
-    t.commit(true);
-    t.go(current_);
+    document::store_risk_phase(risks(), current_, letter);
 }
 
 void frmVGPlan::show_links()
@@ -606,23 +550,19 @@ void frmVGPlan::fill_links()
 bool frmVGPlan::change_link_code(int row, const std::string& code)
 {
     if (isaboma || row < 0 || row >= static_cast<int>(link_rows_.size())) return false;
-    const std::string typed = text::rtrim(code);
-    for (std::size_t i = 0; i < link_codes_.size(); ++i)
-        if (static_cast<int>(i) != row && link_codes_[i] == typed) {
-            xakkoord(already_linked, title, 48);
-            if (QTableWidgetItem* item = grdKoppelingen->item(row, 0)) {
-                const QSignalBlocker quiet(grdKoppelingen);
-                item->setText(QString::fromStdString(link_codes_[static_cast<std::size_t>(row)]));
-            }
-            grdKoppelingen->setCurrentCell(row, 0);
-            grdKoppelingen->setFocus();
-            return false;
-        }
-    table& k = links();
-    k.go(link_rows_[static_cast<std::size_t>(row)]);
-    k.set("hoofdcode", value(typed));
-    link_codes_[static_cast<std::size_t>(row)] = typed;
-    return true;
+    const auto at = static_cast<std::size_t>(row);
+    if (document::store_link_code(links(), link_rows_[at], code)) {
+        link_codes_[at] = field_of(links(), "hoofdcode");
+        return true;
+    }
+    xakkoord(already_linked, title, 48);
+    if (QTableWidgetItem* item = grdKoppelingen->item(row, 0)) {
+        const QSignalBlocker quiet(grdKoppelingen);
+        item->setText(QString::fromStdString(link_codes_[at]));
+    }
+    grdKoppelingen->setCurrentCell(row, 0);
+    grdKoppelingen->setFocus();
+    return false;
 }
 
 void frmVGPlan::link_edited(QTableWidgetItem* item)
@@ -633,9 +573,8 @@ void frmVGPlan::link_edited(QTableWidgetItem* item)
         return;
     }
     if (isaboma) return;
-    table& k = links();
-    k.go(link_rows_[static_cast<std::size_t>(item->row())]);
-    k.set("tekst", value(text::left(item->text().toStdString(), 50)));
+    document::store_link_text(links(), link_rows_[static_cast<std::size_t>(item->row())],
+                              item->text().toStdString());
 }
 
 void frmVGPlan::select_node(const std::string& key)
@@ -712,14 +651,7 @@ bool frmVGPlan::drop_code(const explorer_drag_source* source)
             xakkoord(already_linked, title, 48);
             return false;
         }
-    table& k = links();
-    k.append_blank();
-    k.set("nummer", value(current_number()));
-    k.set("hoofdcode", value(code));
-    k.set("tekst", value(text::left(heading, 50)));
-    const long row = k.recno();
-    k.commit(true);
-    k.go(row);
+    document::append_risk_link(links(), current_number(), code, heading);
     fill_links();
     grdKoppelingen->setFocus();
     return true;
@@ -747,11 +679,7 @@ bool frmVGPlan::drop_risk(const explorer_drag_source* source)
     }
     const auto filter = k.filter();
     k.clear_filter();
-    k.append_blank();
-    k.set("nummer", value(number));
-    k.set("hoofdcode", value(code_));
-    k.set("tekst", value(text::left(code_text_, 50)));
-    k.commit(true);
+    document::append_risk_link(k, number, code_, code_text_);
     if (filter) k.set_filter(filter);
     fill_tree_list();
     return true;
@@ -847,24 +775,12 @@ void frmVGPlan::cmdNew()
     beforerowchange();
     if (p == links_page) {
         if (current_ <= 0) return;
-        table& k = links();
-        k.append_blank();
-        k.set("nummer", value(current_number()));
-        k.set("hoofdcode", value("nieuw"));
-        const long row = k.recno();
-        k.commit(true);
-        k.go(row);
+        document::append_risk_link(links(), current_number(), "nieuw");
         fill_links();
         grdKoppelingen->setFocus();
         return;
     }
-    table& t = risks();
-    t.append_blank();
-    t.set("nummer", value("nieuw"));
-    t.set("kop", value(0.0));
-    current_ = t.recno();
-    t.commit(true);
-    t.go(current_);
+    current_ = document::append_new_risk(risks());
     fill_risks();
     enable_pages();
     const auto at = std::find(risk_rows_.begin(), risk_rows_.end(), current_);

@@ -1,5 +1,6 @@
 #include "print/engine/rtfprint.h"
 
+#include "document/heading_look.h"
 #include "platform/printsurface/replay.h"
 #include "platform/text/strings.h"
 #include "print/engine/print_job.h"
@@ -272,23 +273,15 @@ void rtfprint::item_rules(std::string_view indicatief, double regelnr)
         control.set_sel_bold(false);
         control.set_sel_underline(false);
     }
-    if (sixth == U' ' && !is_note(indicatief)) opmaaktussenhoofd();
+    // The heading look leaves notes alone.
+    if (sixth == U' ') opmaaktussenhoofd();
 }
 
 void rtfprint::opmaaktussenhoofd()
 {
     const long start = control.sel_start(), length = control.sel_length();
-    const long first = control.line_index(0), count = control.line_length(0);
-    const bool short_heading = char_at(indicatief_, 4) == U' ';
-    for (long i = first; i < first + count; ++i) {
-        control.select(i, 1);
-        if (short_heading) {
-            control.set_sel_bold(true);
-            uppercase(i, 1);
-        } else {
-            control.set_sel_underline(true);
-        }
-    }
+    // The look the document grid gives the heading on the screen.
+    document::heading_look(control, indicatief_);
     control.select(start, length);
 }
 

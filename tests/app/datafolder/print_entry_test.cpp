@@ -9,6 +9,7 @@
 
 #include "tests/app/sample_data_lock.h"
 #include "tests/saved_settings.h"
+#include "tests/temp_table_paths.h"
 
 #include <gtest/gtest.h>
 
@@ -140,7 +141,7 @@ TEST_F(print_entry, unknown_kinds_open_nothing)
 TEST_F(print_entry, the_print_line_table_is_gone_before_and_after_the_dialog)
 {
     fs::create_directories(temp_);
-    tarnok::set_temp_table_paths(temp_.string());
+    const scoped_temp_table_paths paths(temp_.string());
     auto print_table_files = [this] {
         int n = 0;
         for (const char* ext : {".dbf", ".cdx", ".fpt"})
@@ -158,7 +159,6 @@ TEST_F(print_entry, the_print_line_table_is_gone_before_and_after_the_dialog)
     tarnok::print(context, "postenboek");
     EXPECT_EQ(events_, std::vector<std::string>{"files at dialog: 0"});
     EXPECT_EQ(print_table_files(), 0);
-    tarnok::_rawtemp.clear();
 }
 
 TEST_F(print_entry, the_print_copy_returns_to_its_row_in_order_zp1)

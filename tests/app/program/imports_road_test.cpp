@@ -234,7 +234,8 @@ TEST_F(imports_road, the_dialog_shows_the_warnings_of_its_type_and_escape_closes
 
 TEST_F(imports_road, a_price_list_replaces_the_chosen_set_and_a_picture_changes_nothing)
 {
-    // 20000 articles in 40 groups, long enough to see the progress window move.
+    // 20000 articles in 40 groups, long enough to see the progress window move. Hand-made:
+    // the supplier's NRE price list; the program only reads such lists.
     std::string list;
     for (int i = 0; i < 20000; ++i)
         list += std::to_string(100 + i / 500) + "|Groep ë|A" + std::to_string(100000 + i) +
@@ -286,6 +287,7 @@ TEST_F(imports_road, a_price_list_replaces_the_chosen_set_and_a_picture_changes_
 TEST_F(imports_road, xcalc_resources_are_added_to_the_chosen_set_from_a_copy)
 {
     // An XCalc folder: bron.dbf with the version byte XCalc leaves, beside an estimate.
+    // Hand-made: XCalc, another party's package, writes these tables.
     const fs::path folder = root / "xcalc";
     fs::create_directories(folder);
     const fs::path bron = folder / "bron.dbf";
@@ -345,6 +347,8 @@ TEST_F(imports_road, xcalc_resources_are_added_to_the_chosen_set_from_a_copy)
 TEST_F(imports_road, the_own_exchange_file_is_asked_for_set_by_set)
 {
     const fs::path file = root / "stam.xml";
+    // Hand-made: two sets in one file, which the format carries; the program's element
+    // export writes one set a file.
     std::ofstream(file) << "<tarnok-impex-v2.3 datum=\"2026-12-28\">"
                            "<calcset id=\"1\" naam=\"een\"><niveau id=\"00\"><element>"
                            "<elementNummer>E1</elementNummer><numeriek><prijs>1</prijs>"
@@ -373,6 +377,7 @@ TEST_F(imports_road, the_own_exchange_file_is_asked_for_set_by_set)
 }
 
 // Index tables of the layouts the publisher delivers: codes, and values of March 2011.
+// Hand-made: the publisher writes them; the program only imports them.
 void index_tables(const fs::path& folder, const std::string& codes_file,
                   const std::string& values_file, const std::vector<std::string>& codes,
                   const std::string& waarde)

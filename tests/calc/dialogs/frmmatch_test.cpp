@@ -1,20 +1,26 @@
 // Matching items with reference documents and work packages, offscreen, with the real
-// engine over a document, a library of two reference documents and elements the test
-// builds.
+// engine over a document; the reference documents written through the program's writers,
+// the library built by its own list and update, elements entered as the element window
+// enters them.
 
 #include "tests/app/qt_app.h"
 #include "tests/calc/calc_fixture.h"
 #include "tests/calc/recording_window.h"
 
+#include "app/datafolder/library_list.h"
 #include "app/datafolder/master_layouts.h"
 #include "calc/dialogs/frmmatch.h"
 #include "document/container.h"
+#include "document/library_update.h"
+#include "document/normalise.h"
 
 #include <QAction>
 #include <QLineEdit>
 #include <QTabWidget>
 #include <QTest>
 #include <QTreeWidget>
+
+#include <set>
 
 namespace {
 
@@ -84,90 +90,85 @@ protected:
         // Hand-made: a main code of another length, which no catalogue row has.
         add_item(number, quantity, text::len(main) == 6 ? fields{} : fields{{"hoofdcode", main}});
     }
-    // A reference document file with one priced item and its build-up lines.
-    fs::path reference(const std::string& stem, const std::string& post,
-                       const std::vector<std::string>& lines)
+    // A priced item of a reference document: its number, main code, deficodes chosen and the
+    // tariffs of its build-up lines.
+    struct priced_item
     {
+        std::string post, main;
+        std::vector<std::pair<std::string, std::string>> defi;
+        std::vector<std::string> lines;
+    };
+    // A reference document written as the program writes one: each item inserted from the
+    // catalogue with quantity 10, each line a tariff dropped on it with quantity 2 and norm
+    // 0.5, entered first in the element window at 12.50 an hour.
+    fs::path reference(const std::string& stem, const std::vector<priced_item>& items)
+    {
+        for (const priced_item& i : items)
+            for (const std::string& l : i.lines)
+                if (!entered_.count(l)) {
+                    add_element(l, 12.5, 12.5);
+                    entered_.insert(l);
+                }
         const fs::path file = library_ / (stem + ".bst");
-        tarnok::document::create_document_table(file);
-        auto t = xbase::table::open(file);
-        const auto row = [&t](const fields& f) {
-            t->append_blank();
-            for (const auto& [name, v] : f)
-                t->set(name, v);
-        };
-        row({{"bestekdeel", "23"},
-             {"indicatief", post + "00"},
-             {"regelnr", 0},
-             {"hoeveelhd", 10},
-             {"calcbedrag", 250}});
-        for (const std::string& l : lines)
-            row({{"bestekdeel", "23"},
-                 {"indicatief", post + "CC"},
-                 {"regelnr", 1},
-                 {"hoofdcode", l},
-                 {"tekst", "regel " + l},
-                 {"eenheid", "uur"},
-                 {"hoeveelhd", 2},
-                 {"prijs", 12.5},
-                 {"prod_norm", "0.5"}});
+        write_other_document(file, [&] {
+            for (const priced_item& i : items) {
+                item(i.post, i.main, 10, i.defi);
+                for (const std::string& l : i.lines)
+                    add_line(i.post, l, 2, {{"prod_norm", "0.5"}});
+            }
+            // The items' prices taken from their build-up, as after the lines' drops.
+            calc().inschrijfprijzenrefresh({}, {}, true, {}, false);
+        });
         return file;
     }
-    // The library: entries (id, file) and the priced items (id, item, main code, deficode).
-    void library(const std::vector<std::pair<long, fs::path>>& entries,
-                 const std::vector<std::tuple<long, std::string, std::string, std::string>>& items)
+    // The library's list as its settings page adds the documents under their ids, a
+    // removed document's entry taking each id below one that is skipped, then built by its
+    // update (which drops those entries).
+    void library(const std::vector<std::pair<long, fs::path>>& entries)
     {
         tarnok::create_master_table(data_, "bibnamen");
-        auto names = xbase::table::open(data_ / "bibnamen.dbf");
+        long next = 1;
         for (const auto& [id, file] : entries) {
-            names->append_blank();
-            names->set("id", value(double(id)));
-            names->set("locatie", value(file.string()));
+            for (; next < id; ++next)
+                tarnok::add_library_entry(data_, (library_ / "verwijderd.bst").string());
+            ASSERT_EQ(tarnok::add_library_entry(data_, file.string()).id, id);
+            ++next;
         }
-        xbase::table::create(data_ / "bibdata.dbf", tarnok::master_layout("bibdata"),
-                             xbase::table_variant::visual_foxpro);
-        auto data = xbase::table::open(data_ / "bibdata.dbf");
-        for (const auto& [id, post, main, defi] : items) {
-            data->append_blank();
-            data->set("id", value(double(id)));
-            data->set("post", value(post));
-            data->set("tekst", value("Referentie " + post));
-            data->set("hoofdcode", value(main));
-            data->set("deficode", value(defi));
-            data->set("eenheid", value("m3"));
-            data->set("hoeveelhd", value(10.0));
-            data->set("bedrag", value(250.0));
-        }
-        data->add_tag({"hoofdcode", "hoofdcode+deficode"});
+        tarnok::update_library({data_, data_ / "temp", {}});
     }
+    // An element entered in the element window: its description, unit m3 (none for a
+    // heading), its quantity and net price as typed.
     void element(const std::string& number, const std::string& level, double set = 0,
                  double kop = 0, double quantity = 0, double price = 0)
     {
-        xbase::table& t = s_.get("tari");
-        t.append_blank();
-        t.set("calcset", set);
-        t.set("nivo", level);
-        t.set("nummer", number);
-        t.set("opmerking", "element\r\n" + number);
-        t.set("eenheid_c", "m3");
-        t.set("kop", kop);
-        t.set("hoeveelhd", quantity);
-        t.set("bedrag", price);
+        using details_entry::typed;
+        std::vector<std::pair<std::string, std::string>> f{{"kop", typed(kop)},
+                                                           {"opmerking", "element\r\n" + number}};
+        if (kop == 0) f.emplace_back("eenheid_c", "m3");
+        if (quantity != 0) f.emplace_back("hoeveelhd", typed(quantity));
+        if (price != 0) f.emplace_back("bedrag", typed(price));
+        ASSERT_NE(details_entry::enter_element(s_, {set, level, number, f}), 0) << number;
     }
+    // A build-up row of work package `package` (level 01, quantity 2) as its build-up page adds
+    // it, the production typed when given, else the quantity when given.
     void component(const std::string& package, const std::string& part, double productie,
                    double quantity)
     {
         xbase::table& pm = s_.get("pm");
-        pm.append_blank();
-        pm.set("calcset", 0);
-        pm.set("nivo", "01");
-        pm.set("wpakket", package);
-        pm.set("tcalcset", 0);
-        pm.set("tnivo", "00");
-        pm.set("tarief", part);
-        pm.set("productie", productie);
-        pm.set("hoeveelhd", quantity);
-        pm.set("prod_kader", 1);
+        tarnok::add_build_up_row(pm, {0, "01", package}, {0, "00", part}, "");
+        ASSERT_TRUE(tarnok::edit_build_up(pm, 2, tarnok::build_up_cell::frame, "1").accepted);
+        if (productie != 0)
+            ASSERT_TRUE(tarnok::edit_build_up(pm, 2, tarnok::build_up_cell::production,
+                                              details_entry::typed(productie))
+                            .accepted);
+        else if (quantity != 0) {
+            ASSERT_TRUE(tarnok::edit_build_up(pm, 2, tarnok::build_up_cell::quantity,
+                                              details_entry::typed(quantity))
+                            .accepted);
+            // Hand-made: a quantity without production, as the ZP calculation import stores
+            // a component whose production it is given as 0; the page derives one.
+            pm.set("productie", value(0.0));
+        }
     }
     tarnok::frmmatch& open_dialog(bool containers = false)
     {
@@ -185,6 +186,7 @@ protected:
     recording_window window;
     recording_host host;
     fs::path library_;
+    std::set<std::string> entered_;
     std::unique_ptr<tarnok::frmmatch> dialog_;
 };
 
@@ -209,15 +211,16 @@ TEST_F(frmmatch_test, the_deficode_writes_each_content_without_zeros_at_its_posi
 // deficode is the item's; clicking one shows its build-up.
 TEST_F(frmmatch_test, reference_items_with_the_main_code_are_offered_and_marked_exact)
 {
-    add_row({{"bestekdeel", "23"}, {"indicatief", "01    00"}, {"regelnr", 0}});
     item("010010", "711010", 4, {{"20", "02"}});
-    const fs::path a = reference("Weg Noord", "001010", {"T100", "T200"});
-    const fs::path b = reference("Plein", "003010", {"T300"});
-    library({{1, a}, {205, b}, {7, library_ / "weg.bst"}}, {{1, "001010", "711010", "020000"},
-                                                            {205, "003010", "711010", "500000"},
-                                                            {7, "002010", "711010", "020000"},
-                                                            {1, "001020", "711020", "020000"}});
-    at(1); // the heading: the dialog goes on to the item
+    const long heading = add_heading("01");
+    const fs::path a =
+        reference("Weg Noord", {{"001010", "711010", {{"20", "02"}}, {"R100", "R200"}},
+                                {"001020", "711020", {{"20", "02"}}, {"R100"}}});
+    const fs::path b = reference("Plein", {{"003010", "711010", {}, {"R300"}}});
+    const fs::path weg = reference("weg", {{"002010", "711010", {{"20", "02"}}, {"R100"}}});
+    library({{1, a}, {205, b}, {206, weg}});
+    fs::remove(weg); // gone after the library was built
+    at(heading);     // the dialog goes on to the item
     tarnok::frmmatch& d = open_dialog();
     EXPECT_EQ(d.txtPostnr->text().toStdString(), "010010");
     EXPECT_EQ(d.txtHoofdcode->text().toStdString(), "711010");
@@ -225,22 +228,24 @@ TEST_F(frmmatch_test, reference_items_with_the_main_code_are_offered_and_marked_
     EXPECT_EQ(d.txtHoeveelhd->text().toStdString(), "4.00");
     EXPECT_EQ(d.txtRomptekst->text().toStdString(), "Ontgraven van proefgrond");
     EXPECT_EQ(d.pfMatch->currentIndex(), 0);
-    EXPECT_EQ(
-        row_texts(d.lvPosten),
-        (std::vector<std::string>{"weg noord|001010|Referentie 001010|m3|10.00|25.00|250.00|Ja",
-                                  "plein|003010|Referentie 003010|m3|10.00|25.00|250.00|Nee"}))
+    // Two lines of 2 hours at 12.50 over 10 m3, one line for "Plein".
+    EXPECT_EQ(row_texts(d.lvPosten),
+              (std::vector<std::string>{
+                  "plein|003010|Ontgraven van proefgrond|m3|10.00|2.50|25.00|Nee",
+                  "weg noord|001010|Ontgraven van proefgrond|m3|10.00|5.00|50.00|Ja"}))
         << "a missing document offers nothing";
-    EXPECT_EQ(d.lvPosten->topLevelItem(0)->toolTip(0).toStdString(), a.string());
+    EXPECT_EQ(d.lvPosten->topLevelItem(0)->toolTip(0).toStdString(), b.string());
     EXPECT_TRUE(d.oovernemen->isEnabled());
     EXPECT_EQ(row_texts(d.lvOnderbouwing),
-              (std::vector<std::string>{"T100|regel T100|uur|0,5|2,00|12,50|25,00",
-                                        "T200|regel T200|uur|0,5|2,00|12,50|25,00"}));
+              (std::vector<std::string>{"R300|element R300|uur|0,5|2,00|12,50|25,00"}));
     d.lvPosten->setCurrentItem(d.lvPosten->topLevelItem(1));
     EXPECT_EQ(row_texts(d.lvOnderbouwing),
-              (std::vector<std::string>{"T300|regel T300|uur|0,5|2,00|12,50|25,00"}));
-    EXPECT_EQ(d.data().bestek(205), b.string());
+              (std::vector<std::string>{"R100|element R100|uur|0,5|2,00|12,50|25,00",
+                                        "R200|element R200|uur|0,5|2,00|12,50|25,00"}));
+    EXPECT_EQ(d.lvPosten->topLevelItem(1)->toolTip(0).toStdString(), a.string());
+    EXPECT_EQ(d.data().document(205).readable, b.string());
     // A document removed while the dialog is open is offered no more.
-    fs::remove(b);
+    fs::remove(a);
     d.zetlistview();
     EXPECT_EQ(d.lvPosten->topLevelItemCount(), 1);
     // Enter in the build-up list takes nothing over.
@@ -256,22 +261,25 @@ TEST_F(frmmatch_test, a_container_document_is_read_from_a_copy_that_goes_with_th
 {
     item("010010", "711010", 4);
     const fs::path stem = tarnok::new_working_stem(data_ / "temp");
-    const fs::path set = reference("werkset", "001010", {"T100"});
+    const fs::path set = reference("werkset", {{"001010", "711010", {}, {"R100"}}});
     fs::rename(set, stem.string() + ".bst");
     fs::rename(fs::path(set).replace_extension(".fpt"), stem.string() + ".fpt");
     const fs::path container = library_ / "Weg Zuid";
     ASSERT_TRUE(tarnok::zipfll().inpakken(stem.string(), container.string()));
-    library({{3, container.string() + ".bst"}}, {{3, "001010", "711010", "000000"}});
+    library({{3, container.string() + ".bst"}});
     at(1);
     tarnok::frmmatch& d = open_dialog(true);
-    const fs::path copy = d.data().bestek(3);
+    const fs::path copy = d.data().document(3).readable;
     ASSERT_FALSE(copy.empty());
     EXPECT_NE(copy, fs::path(container.string() + ".bst"));
+    EXPECT_EQ(d.data().document(3).location, container.string() + ".bst")
+        << "the document is named as the library lists it";
     EXPECT_TRUE(fs::exists(copy));
-    EXPECT_EQ(row_texts(d.lvPosten, 1),
-              (std::vector<std::string>{"001010|Referentie 001010|m3|10.00|25.00|250.00|Ja"}));
+    EXPECT_EQ(
+        row_texts(d.lvPosten, 1),
+        (std::vector<std::string>{"001010|Ontgraven van proefgrond|m3|10.00|2.50|25.00|Ja"}));
     EXPECT_EQ(row_texts(d.lvOnderbouwing),
-              (std::vector<std::string>{"T100|regel T100|uur|0,5|2,00|12,50|25,00"}));
+              (std::vector<std::string>{"R100|element R100|uur|0,5|2,00|12,50|25,00"}));
     dialog_.reset();
     EXPECT_FALSE(fs::exists(copy)) << "the unpacked copy is removed";
     EXPECT_TRUE(fs::exists(container.string() + ".bst"));
@@ -301,7 +309,8 @@ TEST_F(frmmatch_test, work_packages_of_the_main_code_are_offered_with_their_part
               (std::vector<std::string>{"standaard|711010A|element 711010A",
                                         "standaard|711010B|element 711010B"}));
     EXPECT_EQ(row_texts(d.lvTarieven, 0),
-              (std::vector<std::string>{"P1|element\r\nP1|m3|1,00|20,00|45,00|1,13",
+              // 45 over a production of 20.
+              (std::vector<std::string>{"P1|element\r\nP1|m3|1,00|20,00|45,00|2,25",
                                         "P2|element\r\nP2|m3|1,00|0,00|95,00|0,00"}));
     EXPECT_TRUE(d.oovernemen->isEnabled());
 }
@@ -348,8 +357,10 @@ TEST_F(frmmatch_test, a_taken_over_package_lands_in_the_item_and_the_next_item_i
 // code is no six characters has no candidates.
 TEST_F(frmmatch_test, without_items_or_a_full_main_code_there_is_nothing_to_take_over)
 {
-    add_row({{"bestekdeel", "23"}, {"indicatief", "01    00"}, {"regelnr", 0}});
-    element("7110A", "01");
+    // A new document as the program opens one, with a heading added.
+    tarnok::testbestek(s_, host_, locals(), {}, calc(), {}, true, true);
+    add_heading("01");
+    element("7110", "01"); // a package numbered as the short main code
     tarnok::frmmatch& d = open_dialog();
     EXPECT_EQ(d.txtPostnr->text().toStdString(), "");
     EXPECT_EQ(d.txtDeficode->text().toStdString(), "");

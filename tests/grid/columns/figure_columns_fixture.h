@@ -34,10 +34,12 @@ struct line
     long regelnr = 1;
     std::vector<std::pair<std::string, xbase::value>> fields{};
     // Set: not a row of its own but the cost centre "<number> <name>" dropped on the row
-    // `ind`/`regelnr` in the cost-split view, `fields` then what was typed in its split row.
+    // `ind`/`regelnr` in the cost-split view.
     std::string centre{};
     // The cost kind chosen in the split row's list, by its description.
     std::string kind{};
+    // The amount typed in the split row's amount cell; 0: none typed.
+    double share = 0;
 };
 
 // An item of part "23" as the user makes it: its number typed on a new entry, its unit
@@ -163,18 +165,18 @@ inline std::string cost_kind(column_window& w, const std::string& description)
     throw std::logic_error("no cost kind " + description);
 }
 
-// Still stored as rows, beside what the program's writers make: the shares typed in the
-// cost split of 010010.
+// The cost split of 010010 (an administration amount of 1000): one cost centre split by
+// cost kind, a share typed in two of them.
 inline std::vector<line> standard_rows()
 {
     const std::string centre = "100 Uitvoering";
-    // One cost centre split by cost kind: a share typed in two of them.
-    return {{"23", "01001000", 0, {{"hoeveelhd", 600.0}, {"prijs", 60.0}}, centre, "Loon"},
-            {"23", "01001000", 0, {{"hoeveelhd", 300.0}, {"prijs", 30.0}}, centre, "Materiaal"},
+    return {{"23", "01001000", 0, {}, centre, "Loon", 600},
+            {"23", "01001000", 0, {}, centre, "Materiaal", 300},
             {"23", "01001000", 0, {}, centre, "Onderaanneming"}};
 }
 
-// The split row the program's cost-centre drop writes for `l`, with its typed fields.
+// The split row the program's cost-centre drop writes for `l`, its cost kind chosen and
+// its share typed as the row's cells store them (outside the calculation module).
 inline void split(column_window& w, const line& l)
 {
     xbase::table& t = w.document_table();
@@ -192,8 +194,12 @@ inline void split(column_window& w, const line& l)
             !refused.empty())
             throw std::logic_error(refused);
     }
-    for (const auto& [field, v] : l.fields)
-        t.set(field, v);
+    if (l.share != 0) {
+        if (const std::string refused = tarnok::document::store_cost_split_amount(
+                t, l.share, w.getlocals().fold_mode == "CALC");
+            !refused.empty())
+            throw std::logic_error(refused);
+    }
 }
 
 inline void add_rows(column_window& w, const std::vector<line>& rows)

@@ -514,12 +514,17 @@ TEST(price_column, cost_split_percentages_and_tariff_prices)
     {
         columns_fixture f;
         f.l().fold_mode = "CALC";
-        f.at("2301001000", 0);
-        f.t().set("admibedrag", 0.10);
-        for (const char* row : {"L", "M"}) {
-            f.at("23010010FF", 1, row);
-            f.t().set("prijs", 6.0);
-            f.t().set("hoeveelhd", 0.01);
+        // Loon and Materiaal brought down to a cent each, the administration amount then
+        // typed as 0,10 and their percentages typed as 6: the last row takes the rest.
+        for (const char* kind : {"L", "M"}) {
+            f.at("23010010FF", 1, kind);
+            ASSERT_EQ(tarnok::document::store_cost_split_amount(f.t(), 0.01, true), "") << kind;
+        }
+        tarnok::typed_item_figures(f.w.session(), f.w.host.alias, f.l(), f.w.engine)
+            .type_admi_amount("010010", 0.10);
+        for (const char* kind : {"L", "M"}) {
+            f.at("23010010FF", 1, kind);
+            ASSERT_EQ(tarnok::document::store_cost_split_percentage(f.t(), 6), "") << kind;
         }
         f.store("deel22", "postprijs", "23010010FF", 1, "88", "O");
         EXPECT_DOUBLE_EQ(f.number("23010010FF", 1, "hoeveelhd", "O"), 0.08);
@@ -528,8 +533,8 @@ TEST(price_column, cost_split_percentages_and_tariff_prices)
     {
         columns_fixture f;
         f.l().fold_mode = "CALC";
-        f.at("2301001000", 0);
-        f.t().set("admibedrag", 0.0);
+        tarnok::typed_item_figures(f.w.session(), f.w.host.alias, f.l(), f.w.engine)
+            .type_admi_amount("010010", 0);
         f.store("deel22", "postprijs", "23010010FF", 1, "50", "O");
         EXPECT_EQ(f.asked(), "Het totaal van de budgetregels wordt groter dan 100%");
         EXPECT_DOUBLE_EQ(f.number("23010010FF", 1, "prijs", "O"), 0);

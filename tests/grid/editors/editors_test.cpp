@@ -162,29 +162,49 @@ TEST(list_editors, closing_stores_a_choice_and_an_unchanged_value_stores_nothing
 TEST(list_editors, a_phase_goes_to_every_row_of_the_risk)
 {
     editor_fixture f;
-    for (const char* kind : {"1", "2", "3"})
-        f.w.add_row({{"bestekdeel", "23"},
-                     {"indicatief", "010010VG"},
-                     {"regelnr", 1},
-                     {"wpakket", "R1"},
-                     {"hoofdcode", kind}});
-    f.w.add_row({{"bestekdeel", "23"},
-                 {"indicatief", "010010VG"},
-                 {"regelnr", 1},
-                 {"wpakket", "R2"},
-                 {"hoofdcode", "1"}});
+    // Two empty risks of item 010010, as Ctrl+Insert in the safety plan adds them.
+    {
+        window_plans plans(f.w);
+        const std::string was = f.l().fold_mode;
+        f.l().fold_mode = "VGPL";
+        for (int n = 0; n < 2; ++n) {
+            f.at("2301001000", 1);
+            plans.plan.addvgplanregel();
+        }
+        f.l().fold_mode = was;
+        f.w.journal->reset();
+    }
+    // The phase each risk row was written with.
+    const auto phases = [&] {
+        std::vector<std::pair<std::string, std::string>> out;
+        for (f.t().go_top(); !f.t().eof(); f.t().skip()) {
+            const tarnok::record_view r(f.t());
+            if (r.position() == "VG") out.emplace_back(r.text("wpakket"), r.text("code_hvh"));
+        }
+        return out;
+    };
+    const auto written = phases();
+    ASSERT_EQ(written.size(), 10u);
     auto unchanged = f.open("cbovgplan", "deel22", "vgfase", "23010010VG", 1);
+    const std::string chosen = tarnok::record_view(f.t()).text("wpakket");
     EXPECT_EQ(f.items(*unchanged), (std::vector<std::string>{"Ontwerpfase", "Uitvoeringsfase"}));
-    unchanged->close_editor(); // no phase "1" written by entering and leaving
+    unchanged->close_editor(); // entering and leaving writes nothing: one step below
     auto e = f.open("cbovgplan", "deel22", "vgfase", "23010010VG", 1);
     e->setCurrentIndex(1);
     e->close_editor();
-    std::vector<std::string> phases;
-    for (f.t().go_top(); !f.t().eof(); f.t().skip())
-        if (tarnok::record_view(f.t()).position() == "VG")
-            phases.push_back(tarnok::record_view(f.t()).text("wpakket") + "=" +
-                             tarnok::record_view(f.t()).text("code_hvh"));
-    EXPECT_EQ(phases, (std::vector<std::string>{"R1=2", "R1=2", "R1=2", "R2="}));
+    // Every row of the chosen risk takes the phase, the other risk's keep theirs.
+    const auto after = phases();
+    ASSERT_EQ(after.size(), written.size());
+    int rows = 0;
+    for (std::size_t i = 0; i < after.size(); ++i) {
+        const bool of_chosen = after[i].first == chosen;
+        rows += of_chosen;
+        if (of_chosen) {
+            EXPECT_NE(written[i].second, "2") << "the change shows";
+        }
+        EXPECT_EQ(after[i].second, of_chosen ? "2" : written[i].second) << after[i].first;
+    }
+    EXPECT_EQ(rows, 5);
     EXPECT_EQ(f.steps(), (std::vector<std::string>{"Intypen: DIVERSE"}));
 }
 

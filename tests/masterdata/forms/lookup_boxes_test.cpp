@@ -1,5 +1,7 @@
 #include "master_window_fixture.h"
 
+#include "../element_entry.h"
+
 #include "masterdata/forms/catalogusmodaltree.h"
 #include "masterdata/forms/lookup_boxes.h"
 #include "platform/xbase/session.h"
@@ -16,12 +18,9 @@ class lookup_boxes : public master_window
 protected:
     void SetUp() override
     {
-        xbase::table& tari = s.open(data_ / "_element.dbf", "tari");
-        tari.append_blank();
-        tari.set("calcset", 5);
-        tari.set("nivo", "00");
-        tari.set("nummer", "C1");
-        tari.set("opmerking", "alleen in set 5");
+        element_entry::enter_elements(data_, 5, "00",
+                                      {{"C1", {{"opmerking", "alleen in set 5"}}}});
+        s.open(data_ / "_element.dbf", "tari");
         s.open(data_ / "tsoort.dbf", "tsoort");
         label->setObjectName("lblOmschrijving");
         for (auto* b : {static_cast<tarnok::zplookuptxt*>(&tariff), &kind}) {

@@ -9,6 +9,7 @@
 #include "app/datafolder/master_layouts.h"
 
 #include "../../masterdata/dragged_explorer_node.h"
+#include "../risk_entry.h"
 #include "explorer/oletree2.h"
 #include "plans/forms/frmvgplan.h"
 #include "plans/forms/frmvgplaninvoegen.h"
@@ -238,6 +239,84 @@ TEST_F(risk_library, a_phase_another_row_of_the_number_has_is_refused_in_the_lis
     EXPECT_EQ(stored_rows("vgplan31", {"opmerking"})[3], "Met hekken\r\nen borden");
     w->PageFrame1->setCurrentWidget(w->pgDetails);
     EXPECT_EQ(w->edtTeksten[4]->toPlainText().toStdString(), "Met hekken\nen borden");
+}
+
+// What the plans bench enters through the library's stores, typed here on the screen.
+TEST_F(risk_library, a_risk_typed_in_full_is_stored_as_the_library_stores_enter_it)
+{
+    const std::string long_text = "Ontgraven in den droge tot een diepte van ten hoogste 1,25 m";
+    const risk_entry typed{"7.1",
+                           "U",
+                           {{"knelpunt", "Instorten\r\nvan de wand"},
+                            {"maatregel", "Talud aanleggen"},
+                            {"verantw", "Aannemer"},
+                            {"overleggen", ""},
+                            {"opmerking", "Dagelijks"}},
+                           {{"2200", long_text}, {"22", ""}}};
+    const strings risk_fields{"nummer",  "fase",       "knelpunt", "maatregel",
+                              "verantw", "overleggen", "opmerking"};
+    const strings wanted_risks{
+        "7.1|U|Instorten\r\nvan de wand|Talud aanleggen|Aannemer||Dagelijks"};
+    const strings wanted_links{"7.1|2200|" + long_text.substr(0, 50), "7.1|22|"};
+
+    empty_own_library();
+    {
+        auto w = open();
+        add_risk(*w, typed.number, typed.phase);
+        w->PageFrame1->setCurrentWidget(w->pgDetails);
+        for (std::size_t i = 0; i < typed.texts.size(); ++i) {
+            const std::string& text = typed.texts[i].second;
+            if (text.empty()) continue;
+            QPlainTextEdit* box = w->edtTeksten[i];
+            ASSERT_EQ(box->objectName().toStdString(), "edt" + typed.texts[i].first);
+            box->setPlainText(QString::fromStdString(text::strtran(text, "\r\n", "\n")));
+            box->document()->setModified(true);
+        }
+        // Each link: "Nieuw" on the page, then its code and text typed in its row; a code
+        // the risk has already is refused first.
+        w->PageFrame1->setCurrentWidget(w->pgKoppelingen);
+        auto new_link = [&w]() -> QTableWidgetItem* {
+            w->run("cmdnew");
+            for (int r = 0; r < w->grdKoppelingen->rowCount(); ++r)
+                if (w->grdKoppelingen->item(r, 0)->text() == "nieuw")
+                    return w->grdKoppelingen->item(r, 0);
+            return nullptr;
+        };
+        QTableWidgetItem* first = new_link();
+        ASSERT_NE(first, nullptr);
+        const int row = first->row();
+        first->setText("2200");
+        w->grdKoppelingen->item(row, 1)->setText(QString::fromStdString(long_text));
+        QTableWidgetItem* second = new_link();
+        ASSERT_NE(second, nullptr);
+        prompts.answer(button::ok);
+        second->setText("2200");
+        ASSERT_EQ(prompts.questions.size(), 1u) << "the refusal told";
+        EXPECT_EQ(prompts.questions[0].text, "Deze hoofdcode is al geselecteerd.");
+        EXPECT_EQ(second->text().toStdString(), "nieuw") << "the refused code taken back";
+        second->setText("22");
+        w->PageFrame1->setCurrentWidget(w->pgRisicos);
+        EXPECT_EQ(stored_rows("vgplan31", risk_fields), wanted_risks);
+        EXPECT_EQ(links_stored(), wanted_links);
+        w->close();
+    }
+
+    // The same through the stores alone; the refused code is left out.
+    empty_own_library();
+    xbase::session s;
+    xbase::table* risks = tarnok::document::open_risk_library(s, data_, false);
+    xbase::table* links = tarnok::document::open_risk_links(s, data_, false);
+    ASSERT_TRUE(risks && links);
+    risks->set_buffering(true);
+    links->set_buffering(true);
+    EXPECT_TRUE(enter_risk(*risks, *links, typed));
+    EXPECT_EQ(stored_rows("vgplan31", risk_fields), wanted_risks);
+    EXPECT_EQ(links_stored(), wanted_links);
+    risk_entry twice = typed;
+    twice.number = "7.2";
+    twice.links = {{"72", ""}, {"72", ""}};
+    EXPECT_FALSE(enter_risk(*risks, *links, twice)) << "a code the risk has is refused";
+    EXPECT_EQ(links_stored().back(), "7.2|nieuw|");
 }
 
 TEST_F(risk_library, deleting_a_row_takes_all_links_of_its_number_and_renumbering_moves_them)

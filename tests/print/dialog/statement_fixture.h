@@ -8,6 +8,8 @@
 #include "dialog_doubles.h"
 #include "priced_sample.h"
 
+#include "../../temp_table_paths.h"
+
 #include "admin/statement.h"
 #include "app/datafolder/temp_tables.h"
 #include "platform/xbase/session.h"
@@ -19,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -80,6 +83,7 @@ struct statement_fixture : ::testing::Test
     std::string clipboard;
     statement_document doc;
     statement_env env;
+    std::optional<scoped_temp_table_paths> temp_paths;
 
     statement_fixture() : statement_fixture(sample_prices()) {}
     // The same with `typed_items` typed as new items and `prices` typed in the calculation.
@@ -117,7 +121,7 @@ struct statement_fixture : ::testing::Test
     {
         ASSERT_FALSE(HasFailure()) << "the sample was not administered";
         // The print line table of a real statement run lies in this test's own folder.
-        set_temp_table_paths(folder().string());
+        temp_paths.emplace(folder().string());
         doc.alias = "doc";
         env.xakkoord = [this](const std::string& t, const std::string& title, int style) {
             boxes.push_back(title + "|" + std::to_string(style) + "|" + t);

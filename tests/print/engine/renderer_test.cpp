@@ -134,24 +134,36 @@ TEST(renderer, item_headings_format_their_first_display_line_by_their_length)
         const char* first_word;
         bool bold, underline;
     };
-    const row rows[] = {{"22    00", "GRONDWERK", true, false},
-                        {"2201  00", "grondwerk", false, true}};
+    // Up to three characters bold in capitals, four or five underlined, notes as typed.
+    const row rows[] = {
+        {"22    00", "GRONDWERK", true, false},  {"221   00", "GRONDWERK", true, false},
+        {"2201  00", "grondwerk", false, true},  {"22011 00", "grondwerk", false, true},
+        {"22    OA", "grondwerk", false, false}, {"2201  OC", "grondwerk", false, false}};
     const std::string long_text =
         "grondwerk voor de aanleg van een weg met fietspad en de bijbehorende bermen, sloten "
         "en duikers over de gehele lengte van het werk";
     for (const row& c : rows) {
+        SCOPED_TRACE(c.indicatief);
         renderer_fixture f;
         f.row(print_row{"23", c.indicatief});
         f.r.zetrtf(long_text, "23", c.indicatief, 1);
         ASSERT_GE(f.r.aantalregels(), 2) << "the heading wraps";
         EXPECT_EQ(text::left(f.r.regel(0), 9), c.first_word);
-        const auto first = f.r.control.content().format_at(0);
-        const auto last = f.r.control.content().format_at(f.r.control.length() - 1);
-        EXPECT_EQ(first.bold, c.bold) << c.indicatief;
-        EXPECT_EQ(first.underline, c.underline) << c.indicatief;
+        const rtf::document& d = f.r.control.content();
+        const long end_of_first = f.r.regelindex(0) + f.r.regellengte(0);
+        // The whole first display line.
+        for (const long at : {0L, end_of_first - 1}) {
+            EXPECT_EQ(d.format_at(at).bold, c.bold) << at;
+            EXPECT_EQ(d.format_at(at).underline, c.underline) << at;
+        }
+        // Bold capitals are wider: the look, given to the first line as it was laid out,
+        // may reach into the second one; the end keeps its format.
+        const auto last = d.format_at(f.r.control.length() - 1);
         EXPECT_FALSE(last.bold) << "further lines keep their format";
         EXPECT_FALSE(last.underline);
-        EXPECT_TRUE(f.r.text().ends_with("lengte van het werk"));
+        EXPECT_EQ(f.r.regel(0), c.bold ? text::upper(f.r.regel(0))
+                                       : text::left(long_text, text::len(f.r.regel(0))));
+        EXPECT_TRUE(f.r.text().ends_with("lengte van het werk")) << "further lines as typed";
     }
 }
 

@@ -6,6 +6,7 @@
 #include "document/document_table.h"
 #include "document/typed_item.h"
 #include "platform/text/strings.h"
+#include "tests/admin/typed_claim.h"
 #include "tests/calc/typed_item_figures.h"
 #include "tests/reports/admin/report_fixture.h"
 
@@ -19,22 +20,28 @@ namespace tarnok {
 namespace {
 
 // A cost centre dropped on an item or claim in the cost-split view, then what was typed in
-// its split row: the cost kind, the budget, the share and the overrun percentage.
+// its split row: the cost kind chosen, and the amount or (when `percentage` is set) the
+// percentage.
 struct split_t
 {
     std::string part, number, centre, kind;
-    double budget = 0, share = 0, overrun = 0;
+    double amount = 0, percentage = 0;
 };
 
 split_t split(const std::string& part, const std::string& number, const std::string& centre,
-              const std::string& kind, double budget, double share, double overrun)
+              const std::string& kind, double amount)
 {
-    return {part, number, centre, kind, budget, share, overrun};
+    return {part, number, centre, kind, amount, 0};
+}
+
+split_t split_percent(const std::string& part, const std::string& number,
+                      const std::string& centre, double percentage)
+{
+    return {part, number, centre, "", 0, percentage};
 }
 
 struct allocation : report_fixture
 {
-    std::vector<row_t> rows;
     std::vector<split_t> splits;
     allocation(int view, bool detail, bool apart = false)
     {
@@ -48,8 +55,8 @@ struct allocation : report_fixture
                 fs::copy_file(fs::path(SAMPLE_DATA_DIR) / (std::string(f) + e),
                               data / (std::string(f) + e));
         item("11001000", "Ontgraven", 10000);
-        splits.push_back(split("23", "110010", "100", "", 6000, 60, 60));
-        splits.push_back(split("23", "110010", "200", "", 4000, 40, 40));
+        splits.push_back(split("23", "110010", "100", "", 6000));
+        splits.push_back(split("23", "110010", "200", "", 4000));
     }
     // An item as a number typed into the item-number column makes it ("*": a contract
     // variation, as the administration's new-item command adds one), its text typed and
@@ -66,44 +73,50 @@ struct allocation : report_fixture
     {
         items.push_back({key, text, tender, variation == "*"});
     }
+    // Written, then "Calculatie overnemen" in the properties: the tender amounts become
+    // the administration amounts the split rows share.
     void write_items()
     {
-        xbase::table& t = doc();
+        typed_item_figures typed(session, window, data);
         for (const item_t& i : items) {
-            const std::string number = i.key.substr(0, 6);
-            if (i.variation)
-                document::write_variation_item(t, number, "");
-            else
-                document::write_new_item(t, number, "");
-            // The rows just written: the variation's are the last of its number.
-            long head = 0;
-            for (long n = t.reccount(); n > 0 && head == 0; --n) {
-                t.go(n);
-                if (text::rtrim(t.get("indicatief").as_string()) == i.key &&
-                    t.get("regelnr").as_number() == 0)
-                    head = n;
-            }
+            const long head = written_item(i.key.substr(0, 6), i.text, i.variation);
             ASSERT_NE(head, 0) << i.key;
-            // Hand-set: the text cell's editor lives in the window's sheet alone.
-            for (const long row : {head, head + 1}) {
-                t.go(row);
-                t.set("tekstrtf", xbase::value(rtf(i.text)));
-            }
-            typed_item_figures typed(session, window, data);
+            xbase::table& t = doc();
             t.go(head);
             const typed_entry entered(typed.engine());
             typed.engine().setinschrijfbedrag(t, i.tender);
         }
         session.select(window.alias);
+        prices_taken_over(typed.engine());
     }
-    void claim(const std::string& date, const std::string& key, const std::string& text)
+    // An extra claim added on `day` ("Extra declaratie toevoegen..."), its text typed and
+    // one piece at `price` typed in its cells.
+    struct claim_t
     {
-        row_t head = doc_row("27", date + "00", 0, rtf(text));
-        head["wpakket"] = xbase::value(key);
-        row_t line = head;
-        line["regelnr"] = xbase::value(1.0);
-        rows.push_back(head);
-        rows.push_back(line);
+        text::date day;
+        std::string text;
+        double price;
+    };
+    std::vector<claim_t> claims;
+    void claim(text::date day, const std::string& text, double price)
+    {
+        claims.push_back({day, text, price});
+    }
+    void write_claims()
+    {
+        if (claims.empty()) return;
+        typed_item_figures typed(session, window, data);
+        administration([&](admi_object& a, locals&) {
+            for (const claim_t& c : claims) {
+                writer.clock = c.day;
+                a.addextradeclaratie();
+                xbase::table& t = session.get(window.alias);
+                ASSERT_EQ(t.get("regelnr").as_number(), 1) << c.text;
+                type_claim_cells(t, a, typed.engine(), "st", 1, c.price, 1);
+                // Hand-set: the text cell's editor lives in the window's sheet alone.
+                t.set("tekstrtf", xbase::value(rtf(c.text)));
+            }
+        });
     }
     void settled(const std::string& part, const std::string& key, double amount,
                  const std::string& claim_key = "")
@@ -122,14 +135,16 @@ struct allocation : report_fixture
     std::function<void()> before_run;
     void go()
     {
-        document(rows);
+        document({});
         write_items();
+        write_claims();
         for (const split_t& c : splits)
             drop_centre(c);
         if (before_run) before_run();
         run();
     }
-    // The split row as the drop of the centre writes it, on the item's or claim's head row.
+    // The centre dropped on the item's or claim's head row, then its split row's cells
+    // typed as their columns store them.
     void drop_centre(const split_t& c)
     {
         const std::map<std::string, std::string> names{{"100", "Uitvoering"},
@@ -140,10 +155,14 @@ struct allocation : report_fixture
         ASSERT_TRUE(
             document::add_cost_split_row(t, c.centre, name == names.end() ? "" : name->second))
             << c.number;
-        t.set("hoofdcode", xbase::value(c.kind));
-        t.set("hoeveelhd", xbase::value(c.budget));
-        t.set("prijs", xbase::value(c.share));
-        t.set("perc1", xbase::value(c.overrun));
+        if (!c.kind.empty()) {
+            ASSERT_EQ(document::store_cost_kind(t, c.kind), "") << c.number;
+        }
+        const std::string refused = c.percentage != 0
+                                        ? document::store_cost_split_percentage(t, c.percentage)
+                                        : document::store_cost_split_amount(t, c.amount, false);
+        ASSERT_EQ(refused, "") << c.number << " " << c.centre;
+        session.select(window.alias);
     }
     std::vector<std::string> all()
     {
@@ -204,12 +223,8 @@ TEST(admi_cost_allocation, kinds_centres_and_a_summary)
 {
     for (bool detail : {true, false}) {
         allocation f(1, detail);
-        f.rows.clear();
-        f.items.clear();
-        f.item("11001000", "Ontgraven", 10000);
-        f.splits = {split("23", "110010", "1", "L", 100, 10, 0),
-                    split("23", "110010", "1", "M", 200, 20, 0),
-                    split("23", "110010", "10", "", 250, 25, 0)};
+        f.splits = {split("23", "110010", "1", "L", 100), split("23", "110010", "1", "M", 200),
+                    split("23", "110010", "10", "", 250)};
         f.go();
         const std::string all = f.joined();
         EXPECT_TRUE(f.has("TOTAAL 550,00")) << all;
@@ -238,13 +253,14 @@ TEST(admi_cost_allocation, sections_of_items_variations_and_claims_with_a_totals
 {
     allocation f(3, true, true);
     f.item("12001000", "Extra laag", 2000, "*");
-    f.splits.push_back(split("23", "120010", "100", "", 999, 100, 0));
-    f.claim("120305", "K01", "Extra werk");
-    f.claim("120306", "K02", "Nog meer werk");
-    f.splits.push_back(split("27", "120305", "100", "", 700, 100, 0));
-    f.splits.push_back(split("27", "120306", "100", "", 50, 100, 0));
+    f.splits.push_back(split_percent("23", "120010", "100", 100));
+    f.claim(text::date::from_ymd(2012, 3, 5), "Extra werk", 700);
+    f.claim(text::date::from_ymd(2012, 3, 6), "Nog meer werk", 50);
+    f.splits.push_back(split("27", "120305", "100", "", 700));
+    f.splits.push_back(split("27", "120306", "100", "", 50));
     f.settled("23", "11001000", 500);
-    f.settled("27", "12030500", 800, "K01");
+    // The first claim of its day is number 001.
+    f.settled("27", "12030500", 800, "001");
     f.go();
     const std::string all = f.joined();
     ASSERT_GE(f.pages(), 4) << all;

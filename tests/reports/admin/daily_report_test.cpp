@@ -34,7 +34,9 @@ struct site_report : report_fixture
     {
         options.afdruk = code;
         job.context.startdatum = job.context.enddatum = text::date::from_ymd(2024, 1, 16);
-        document({doc_row("03", "2001", 0, rtf("Kop")), doc_row("23", "11001000", 0)});
+        document({});
+        header("Kop");
+        written_item("110010", "");
         rows.open = true;
         rows.rows = {day_item("11    00", 0, "Grondwerk"), day_item("11001000", 0, "Ontgraven"),
                      day_item("11001000", 1, "Ontgraven"), day_item("91001000", 0, "Bouwplaats"),

@@ -18,6 +18,7 @@
 #include "tests/calc/typed_item_figures.h"
 #include "tests/print/dialog/dialog_doubles.h"
 #include "tests/reports/admin/report_fixture.h"
+#include "tests/temp_table_paths.h"
 
 #include <memory>
 #include <type_traits>
@@ -64,7 +65,8 @@ struct dialog_prepared : report_fixture
     std::unique_ptr<admi_object> object;
     bool work_administration = false; // `admi_nacalc3` of the window
 
-    dialog_prepared() { set_temp_table_paths(folder.path().toStdString()); }
+    scoped_temp_table_paths temp_paths{folder.path().toStdString()};
+
     ~dialog_prepared()
     {
         object.reset();

@@ -40,13 +40,9 @@ TEST(admi_difference_analysis, items_against_the_estimate_with_their_totals)
                                      item("11002000", "Aanvullen"), item("11002100", "Deelpost"),
                                      item("91001000", "Eenmalige kosten"), item("91999000", "Som"),
                                      item("99001000", "Budget")});
-    // A contract variation, its rows laid here: their writer, "Bestekswijziging
-    // toevoegen", needs the document window.
-    for (row_t r : item("11003000", "Wijziging")) {
-        r["versie_rb"] = xbase::value(std::string("*"));
-        rows.push_back(r);
-    }
     f.document(rows);
+    // A contract variation, as the administration's new-item command adds one.
+    ASSERT_NE(f.written_item("110030", "Wijziging", true), 0);
     typed_item_figures typed(f.session, f.window, f.data);
     // The estimate, typed in the calculation module.
     for (const auto& [key, q] :

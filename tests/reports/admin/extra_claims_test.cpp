@@ -21,7 +21,8 @@ struct claims : report_fixture
         job.context.startdatum = text::date::from_ymd(2024, 1, 29);
         job.context.enddatum = text::date::from_ymd(2024, 2, 25);
         host.v.valuta_short = "Euro";
-        document({doc_row("03", "2001", 0, rtf("Kop"))});
+        document({});
+        header("Kop");
         rows.open = true;
         print_row second = statement_claim(0, "Stelposten");
         second.indicatief = "24021000";

@@ -34,8 +34,9 @@ struct final_account : report_fixture
     }
     void with_document()
     {
-        document({doc_row("03", "20010000", 0, rtf("Dijkversterking Lekdijk")),
-                  doc_row("23", "11001000", 0), doc_row("23", "11001000", 1, rtf("Ontgraven"))});
+        document({});
+        header("Dijkversterking Lekdijk");
+        ASSERT_NE(written_item("110010", "Ontgraven"), 0);
     }
     // The captions and amounts of the amount page, without page heading and number.
     std::vector<std::string> amounts()

@@ -49,7 +49,8 @@ struct overview : report_fixture
     // weeks (none when 0).
     void contract(const std::string& aanvang, int weeks)
     {
-        document({doc_row("23", "11001000", 0)});
+        document({});
+        written_item("110010", "");
         work_from(text::date::from_dmy(aanvang), weeks);
         options.afdruk = "overzichttermijnen";
         options.a_kop = "Overzicht betalingen";

@@ -225,7 +225,8 @@ TEST(admi_post_calculation, the_sample_work_table_without_work_kinds_prints_in_e
 {
     for (const int layout : {1, 2, 3}) {
         post_calculation f(layout);
-        f.document({doc_row("03", "2001", 0, rtf("Kop"))});
+        f.document({});
+        f.header("Kop");
         // the sample data's table, left as a file of the dialog's
         const fs::path table = f.temp / "ukrawjan.dbf";
         fs::copy_file(fs::path(SAMPLE_DATA_DIR) / "ukraw.dbf", table);

@@ -10,6 +10,7 @@
 #include "admin/work_report.h"
 #include "app/datafolder/index_rebuild.h"
 #include "app/procedures/weeks.h"
+#include "content/header_lines.h"
 #include "document/admi.h"
 #include "document/admi_check.h"
 #include "document/admi_item_records.h"
@@ -17,6 +18,7 @@
 #include "document/document_table.h"
 #include "document/fixed_document_host.h"
 #include "document/locals.h"
+#include "document/typed_item.h"
 #include "platform/text/strings.h"
 #include "platform/xbase/session.h"
 #include "platform/xbase/table.h"
@@ -84,6 +86,11 @@ public:
     std::string memo;
 };
 
+inline std::string rtf(const std::string& plain)
+{
+    return "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0\\fs18 " + plain + "\\par}";
+}
+
 struct report_fixture : layout_fixture
 {
     QTemporaryDir folder;
@@ -146,6 +153,42 @@ struct report_fixture : layout_fixture
         session.select(window.alias);
     }
     xbase::table& doc() { return session.get(window.alias); }
+    // The administration's page header typed in the header-lines editor.
+    void header(const std::string& plain)
+    {
+        write_header(doc(), "0320010000", rtf(plain));
+        session.select(window.alias);
+    }
+    // Item `number` (six characters) typed into the item-number column (a contract
+    // variation, as the administration's new-item command adds one, when `variation`),
+    // then `plain` typed as its text. The head row's record number; 0 when not written.
+    long written_item(const std::string& number, const std::string& plain, bool variation = false)
+    {
+        xbase::table& t = doc();
+        t.set_order(document::tag_zp1);
+        if (variation)
+            document::write_variation_item(t, number, "");
+        else
+            document::write_new_item(t, number, "");
+        // The rows just written: the variation's are the last of its number.
+        long head = 0;
+        for (long n = t.reccount(); n > 0 && head == 0; --n) {
+            t.go(n);
+            if (text::rtrim(t.get("indicatief").as_string()) == number + "00" &&
+                t.get("regelnr").as_number() == 0)
+                head = n;
+        }
+        if (head == 0) return 0;
+        // Hand-set: the text cell's editor lives in the window's sheet alone.
+        for (const long row : {head, head + 1}) {
+            if (plain.empty()) break;
+            t.go(row);
+            t.set("tekstrtf", xbase::value(rtf(plain)));
+        }
+        t.go(head);
+        session.select(window.alias);
+        return head;
+    }
     // Work begun on `start` (none when empty) in billing periods of `weeks` weeks (none when
     // 0), written into the document by the settings object's save, as the window saves
     // what the properties left in it.
@@ -350,10 +393,6 @@ inline print_row print_line(const std::string& part, const std::string& key, dou
     return r;
 }
 
-inline std::string rtf(const std::string& plain)
-{
-    return "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0\\fs18 " + plain + "\\par}";
-}
 
 // An item row of a statement's print lines: 100 m3 by contract, 10 in the range, 20 up
 // to its end, at 50.

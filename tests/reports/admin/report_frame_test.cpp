@@ -190,16 +190,18 @@ TEST(admi_report_frame, the_report_code_chooses_the_builder_by_its_beginning)
 TEST(admi_report_frame, an_unknown_code_gives_an_empty_numbered_page_and_restores_the_table)
 {
     report_fixture f;
-    f.document({doc_row("23", "11001000", 0), doc_row("23", "11001000", 1, rtf("Ontgraven"))});
+    f.document({});
+    const long text_row = f.written_item("110010", "Ontgraven") + 1;
+    ASSERT_GT(text_row, 1);
     f.rows.open = true;
     f.rows.rows = {print_line("23", "11001000")};
     f.options.afdruk = "onbekend";
-    f.doc().go(2);
+    f.doc().go(text_row);
     f.run();
     EXPECT_EQ(f.pages(), 1);
     EXPECT_EQ(f.line_texts(1), std::vector<std::string>{"Bladnr. 1 van 1"});
     EXPECT_TRUE(f.rows.rows.empty()) << "the print line table is emptied";
-    EXPECT_EQ(f.doc().recno(), 2);
+    EXPECT_EQ(f.doc().recno(), text_row);
     EXPECT_TRUE(f.administratie.calls.empty());
 }
 
@@ -215,13 +217,14 @@ TEST(admi_report_frame, a_throwing_builder_leaves_filter_record_order_and_select
 {
     for (const bool exclusive : {true, false}) {
         report_fixture f;
-        f.document({doc_row("03", "20010000", 0, rtf("Kop")), doc_row("23", "11001000", 0),
-                    doc_row("23", "11001000", 1, rtf("Ontgraven")), doc_row("23", "11002000", 0),
-                    doc_row("23", "11002000", 1, rtf("Aanvullen"))},
-                   exclusive);
+        f.document({}, exclusive);
+        f.header("Kop");
+        f.written_item("110010", "Ontgraven");
+        const long second = f.written_item("110020", "Aanvullen");
+        ASSERT_NE(second, 0);
         xbase::table& t = f.doc();
         t.set_filter([&t] { return t.get("bestekdeel").as_string() == "23"; });
-        t.go(4);
+        t.go(second);
         f.session.select(f.window.alias + "admi");
         const fs::path cdx = f.window.temporary + ".cdx";
         const ino_t before = inode(cdx);
@@ -240,7 +243,7 @@ TEST(admi_report_frame, a_throwing_builder_leaves_filter_record_order_and_select
         f.options.afdruk = "proef";
         EXPECT_THROW(f.run(throwing), std::runtime_error);
         xbase::table& after = f.doc();
-        EXPECT_EQ(after.recno(), 4) << exclusive;
+        EXPECT_EQ(after.recno(), second) << exclusive;
         EXPECT_EQ(text::lower(after.order()), "zp1") << exclusive;
         ASSERT_TRUE(after.has_filter()) << exclusive;
         after.go_top();

@@ -6,30 +6,22 @@
 #include "app/datafolder/temp_tables.h"
 #include "platform/text/strings.h"
 #include "tests/admin/price_index_values.h"
+#include "tests/calc/typed_item_figures.h"
 #include "tests/reports/admin/report_fixture.h"
+#include "tests/shipped_tables.h"
+#include "tests/temp_table_paths.h"
 
 #include <gtest/gtest.h>
 
 namespace tarnok {
 namespace {
 
-// The price-index products of the data folder: the codes (`stanpl40`) whose shares the
-// properties' risk page lists, below 10, and their long names (`stanpl50`).
+// The price-index products of the data folder: the publisher's codes the sample ships
+// (`stanpl40`), of which the properties' risk page lists those below 10, and their working
+// table (`stanpl50`).
 void index_products(const fs::path& data)
 {
-    for (const char* stem : {"stanpl40", "stanpl50"}) {
-        const fs::path file = data / (std::string(stem) + ".dbf");
-        xbase::table::create(file, xbase::parse_field_list("indexcode C(4); lang C(40)"));
-        xbase::open_options o;
-        auto t = xbase::table::open(file, o);
-        for (const auto& [code, name] :
-             {std::pair{"01", "Loonkosten"}, std::pair{"02", "Brandstof"},
-              std::pair{"03", "Staal"}, std::pair{"12", "Asfalt"}}) {
-            t->append_blank();
-            t->set("indexcode", xbase::value(std::string(code)));
-            t->set("lang", xbase::value(std::string(name)));
-        }
-    }
+    copy_shipped_tables(data, {"stanpl40", "stanpl50"});
 }
 
 struct base_data : report_fixture
@@ -45,20 +37,24 @@ struct base_data : report_fixture
         };
         index_products(data);
         std::vector<row_t> rows;
-        for (const char* key : {"11001000", "11002000"})
-            for (double line : {0.0, 1.0}) {
-                row_t r = doc_row("23", key, line, rtf(key[4] == '1' ? "Ontgraven" : "Aanvullen"));
-                r["calcbedrag"] = xbase::value(40000.0);
-                rows.push_back(r);
-            }
+        // Hand-made: a framework document's calculation row, its cells typed below.
         if (framework) rows.push_back(doc_row("23", "110020CC", 2));
         document(rows);
+        // The items typed with an estimate amount of 40.000,00 each.
+        {
+            typed_item_figures typed(session, window, data);
+            for (const auto& [item, text] :
+                 {std::pair{"110010", "Ontgraven"}, std::pair{"110020", "Aanvullen"}}) {
+                EXPECT_NE(written_item(item, text), 0) << item;
+                typed.type_amount(item, 40000);
+            }
+        }
         // The general share of wages typed on the risk page; a framework document gets its
         // risk columns from the same OK.
         properties_ok([&](admin_info& i) {
             i.risico = true;
             i.raam = framework;
-            ASSERT_EQ(i.risks.size(), 3u) << "the codes below 10";
+            ASSERT_EQ(i.risks.size(), 4u) << "the codes below 10";
             ASSERT_EQ(i.risks[0].indexcode, "01");
             i.risks[0].percentage = 2.5;
             i.risks[0].bedrag = 25000;
@@ -107,15 +103,15 @@ TEST(admi_risk_base_data, grouped_by_product)
     const auto at = [&](const std::string& l) {
         return std::find(lines.begin(), lines.end(), l) - lines.begin();
     };
-    const auto loon = at("01 Loonkosten"), general = at("- 1.000.000,00 25.000,00 2,50");
+    const auto loon = at("01 Loonkosten grond-, water- en wegenbouw"), general = at("- 1.000.000,00 25.000,00 2,50");
     ASSERT_LT(general, long(lines.size())) << all;
     EXPECT_EQ(general, loon + 1) << all;
-    const auto brandstof = at("02 Brandstof"),
+    const auto brandstof = at("02 Gasolie voor materieel"),
                item = at("110010 Ontgraven 40.000,00 1.000,00 2,50");
     ASSERT_LT(item, long(lines.size())) << all;
     EXPECT_EQ(item, brandstof + 1) << all;
     EXPECT_GT(brandstof, general);
-    for (const char* gone : {"Staal", "Aanvullen", "50,00"})
+    for (const char* gone : {"Betonstaal", "Aanvullen", "50,00"})
         EXPECT_EQ(all.find(gone), std::string::npos) << gone << ": " << all;
     EXPECT_EQ(f.options.a_kop, "Basisgegevens risicoregeling");
 }
@@ -132,7 +128,7 @@ TEST(admi_risk_base_data, grouped_by_item_and_a_framework_documents_own_rows)
     ASSERT_NE(first, lines.end()) << all;
     EXPECT_EQ(*first, "-") << "the general shares come first: " << all;
     EXPECT_TRUE(f.has_line_with("110010 Ontgraven 01-06-2011", 1)) << all;
-    EXPECT_TRUE(f.has_line_with("03 Staal 40.000,00 400,00 1,00", 1)) << all;
+    EXPECT_TRUE(f.has_line_with("03 Betonstaal en wapeningsnetten 40.000,00 400,00 1,00", 1)) << all;
 }
 
 // A risk period settled from the rows its preparation leaves: a contract tendered on
@@ -146,31 +142,37 @@ TEST(admi_risk_base_data, grouped_by_item_and_a_framework_documents_own_rows)
 struct settlement : report_fixture
 {
     double prepared = 0;
+    scoped_temp_table_paths temp_paths{folder.path().toStdString()};
     explicit settlement(bool with_period = true)
     {
         using text::date;
         options.afdruk = "risicoregeling";
-        set_temp_table_paths(folder.path().toStdString());
         index_products(data);
         write_price_index(session, data / "stanpl51.dbf",
                           {{2011, 2, "01", "100"},
                            {2012, 2, "01", "110"},
                            {2012, 3, "01", "110"},
-                           {2011, 2, "12", "104"},
-                           {2012, 2, "12", "104"},
-                           {2012, 3, "12", "112,4"}});
-        row_t head = doc_row("23", "31001000", 0, rtf("Asfalt leggen"));
-        head["hoeveelhd"] = xbase::value(100.0);
-        head["eenheid"] = xbase::value(std::string("m3"));
-        head["calcbedrag"] = xbase::value(40000.0);
-        document({head, doc_row("23", "31001000", 1, rtf("Asfalt leggen"))});
+                           {2011, 2, "10", "104"},
+                           {2012, 2, "10", "104"},
+                           {2012, 3, "10", "112,4"}});
+        document({});
+        {
+            const long head = written_item("310010", "Asfalt leggen");
+            EXPECT_NE(head, 0);
+            doc().go(head + 1);
+            document::store_unit(doc(), document::typed_unit("m3", "31001000"));
+            typed_item_figures typed(session, window, data);
+            typed.type_quantity("310010", 100);
+            typed.type_unit_price("310010", 400);
+            prices_taken_over(typed.engine());
+        }
         properties_ok([&](admin_info& i) {
             i.aanbesteding = i.aanvang = date::from_ymd(2011, 2, 1);
             i.risico = true;
-            ASSERT_EQ(i.risks.size(), 3u);
+            ASSERT_EQ(i.risks.size(), 4u);
             i.risks[0].bedrag = 9000;
         });
-        document::store_risk_product(admi_table(), {"310010", ""}, "12");
+        document::store_risk_product(admi_table(), {"310010", ""}, "10");
         document::store_risk_amount(admi_table(), {"310010", ""}, 1000);
         processed("310010", date::from_ymd(2012, 3, 1), 100);
         if (with_period)
@@ -202,10 +204,11 @@ TEST(admi_risk_settlement, lines_products_the_tail_surcharge_and_the_total)
         f.run();
         const std::string all = f.all_lines(1);
         for (const char* line :
-             {"01 Loonkosten", "Totaal 100,00", "Toeslag staartkosten 12,5% 12,50",
-              "Totaal Loonkosten EUR 112,50", "12 Asfalt", "310010 Asfalt leggen",
+             {"01 Loonkosten grond-, water- en wegenbouw", "Totaal 100,00", "Toeslag staartkosten 12,5% 12,50",
+              "Totaal Loonkosten grond-, water- en wegenbouw EUR 112,50",
+              "10 Asfaltmengsels, geleverd op het werk", "310010 Asfalt leggen",
               "01-03-2012 - 13-03-2012 : * 0,0250 * * 40.000,00 = 37,50",
-              "Totaal Asfalt EUR 37,50", "Totaal te verrekenen EUR 150,00"})
+              "Totaal Asfaltmengsels, geleverd op het werk EUR 37,50", "Totaal te verrekenen EUR 150,00"})
             EXPECT_TRUE(f.has_line_with(line, 1)) << line << "\n" << all;
         EXPECT_TRUE(f.has_line_with("112,4 - 104,0", 1)) << all;
         EXPECT_TRUE(f.has_line_with("15-02-2012 - 29-02-2012 : * 0,0250 * * 40.000,00 = 0,00", 1))

@@ -42,7 +42,8 @@ struct settlement : report_fixture
         c.btwhoog = 21;
         c.btwlaag = 6;
         host.v.admi_ondertekeningafrekenstaat = 2;
-        document({doc_row("23", "11001000", 0)});
+        document({});
+        written_item("110010", "");
         rows.open = true;
         rows.rows = {item("11001000", "Ontgraven", "V", 500),
                      item("11002000", "Aanvullen", "N", -10500)};

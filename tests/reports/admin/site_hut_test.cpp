@@ -27,7 +27,8 @@ struct site_hut_report : report_fixture
         job.context.startdatum = day(3, 11); // Monday of week 11
         job.context.enddatum = day(3, 17);
         job.context.ntermijn = 11;
-        document({doc_row("03", "2001", 0, rtf("Kop"))});
+        document({});
+        header("Kop");
     }
     void run_site_hut()
     {

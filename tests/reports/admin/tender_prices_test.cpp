@@ -78,11 +78,8 @@ struct tender : report_fixture
                 if (r.count("admibedrag") && t.get("regelnr").as_number() == 0 &&
                     t.get("indicatief").as_string() == r.at("indicatief").as_string())
                     t.set("admibedrag", r.at("admibedrag"));
-        row_t variation = doc_row("23", "11002000", 0, rtf("Wijziging"));
-        variation["versie_rb"] = xbase::value(std::string("*"));
-        doc().append_blank();
-        for (const auto& [name, v] : variation)
-            doc().set(name, v);
+        // A contract variation, as the administration's new-item command adds one.
+        ASSERT_NE(written_item("110020", "Wijziging", true), 0);
         if (admi) admi();
     }
     // The client typed into the administration's properties.

@@ -48,7 +48,9 @@ struct weekly : report_fixture
         c.tmextradeclaraties = 300;
         c.pntotaal = 1450;
         host.v.admi_ondertekeningweekrapport = 1;
-        document({doc_row("03", "2001", 0, rtf("Kop")), doc_row("23", "11001000", 0)});
+        document({});
+        header("Kop");
+        written_item("110010", "");
         rows.open = true;
         print_row overrun = item("23", "11001000", 2, "", 50);
         overrun.tekstrtf = "*** Overschrijding ***";

@@ -185,40 +185,26 @@ protected:
     };
     static constexpr dated_part parts[] = {{"27", "decldatum"}, {"29", "kortdatum"}};
 
-    static void claim(xbase::table& t, const std::string& part, const std::string& key,
-                      const std::string& sequence, double line, const std::string& text)
-    {
-        add_row(t, {{"bestekdeel", txt(part)},
-                    {"indicatief", txt(key)},
-                    {"regelnr", xbase::value(line)},
-                    {"wpakket", txt(sequence)},
-                    {"volgnr", xbase::value(std::atof(sequence.c_str()))},
-                    {"tekst", txt(text)},
-                    {"tekstrtf", txt(text)}});
-    }
-    // In both the extra claims and the discounts, with the same keys: an entry of 15 March
-    // 2012 and two entries of 16 March 2012.
-    static void claims(xbase::table& t)
+    // The sequence field, which this document's template lacks; the conversion to a
+    // layered build-up adds it with the other layer fields.
+    static void sequence_field(xbase::table& t)
     {
         if (!t.has_field("volgnr")) t.add_field({"volgnr", ftype::numeric, 5});
-        for (const auto& [part, column] : parts) {
-            add_row(t, {{"bestekdeel", txt(part)},
-                        {"indicatief", txt("")},
-                        {"regelnr", xbase::value(1.0)},
-                        {"tekst", txt("Titel " + std::string(part))},
-                        {"tekstrtf", txt("Titel " + std::string(part))}});
-            for (double line : {0.0, 1.0})
-                claim(t, part, "12031500", "001", line, "meerwerk");
-            for (const char* sequence : {"001", "002"})
-                for (double line : {0.0, 1.0})
-                    claim(t, part, "12031600", sequence, line, "andere");
-        }
     }
-    // The window on the claims, the extra claim of 15 March split to cost centre 100 by the
-    // cost-centre drop. A discount takes no cost split: the drop refuses it.
+    // The window on the claims: in both the extra claims and the discounts an entry of 15
+    // March 2012 and two entries of 16 March 2012, added by the menu's commands on those
+    // days; the extra claim of 15 March split to cost centre 100 by the cost-centre drop.
+    // A discount takes no cost split: the drop refuses it.
     tarnok::frmbestek& open_claims()
     {
-        tarnok::frmbestek& w = open(claims);
+        tarnok::frmbestek& w = open(sequence_field);
+        for (const auto& [day, entries] : {std::pair{20120315, 1}, std::pair{20120316, 2}}) {
+            w.set_today(day);
+            for (int i = 0; i < entries; ++i)
+                for (const char* command : {"gcStatehandler.execute2('admi.addextradeclaratie')",
+                                            "gcStatehandler.execute2('admi.addkorting')"})
+                    run(command);
+        }
         stand_on(w, claim_rec(w, "27", "12031500", "001", 1));
         if (window_test::drop_cost_centre(w, "100 Uitvoering") < 0 ||
             claim_rec(w, "27", "120315FF", "001", 1) < 0)
@@ -362,6 +348,17 @@ TEST_F(claim_dates, a_claims_vat_code_is_chosen_on_its_text_row)
     w.window_locals().breedtetekstkolom = 3;
     w.grid_sheet()->zetbasiskolommen();
     const long text_row = claim_rec(w, "27", "12031500", "001", 1);
+    const struct
+    {
+        const char* reason;
+        const char* key;
+        double line;
+    } rows[] = {{"the claim's head row", "12031500", 0},
+                {"its cost-split row", "120315FF", 1},
+                {"another claim", "12031600", 1}};
+    std::vector<double> codes;
+    for (const auto& r : rows)
+        codes.push_back(number_of(w, claim_rec(w, "27", r.key, "001", r.line), "btw"));
     stand_on(w, text_row);
     EXPECT_EQ(shown(w, "declbtw"), "21,0");
     ASSERT_TRUE(may_edit(w, "declbtw"));
@@ -375,17 +372,10 @@ TEST_F(claim_dates, a_claims_vat_code_is_chosen_on_its_text_row)
     EXPECT_EQ(last_step(w), "Intypen");
     stand_on(w, text_row);
     EXPECT_EQ(shown(w, "declbtw"), "6,0");
-    const struct
-    {
-        const char* reason;
-        const char* key;
-        double line;
-    } rows[] = {{"the claim's head row", "12031500", 0},
-                {"its cost-split row", "120315FF", 1},
-                {"another claim of the day", "12031600", 1}};
-    for (const auto& r : rows) {
+    for (std::size_t i = 0; i < std::size(rows); ++i) {
+        const auto& r = rows[i];
         const long rec = claim_rec(w, "27", r.key, "001", r.line);
-        EXPECT_EQ(number_of(w, rec, "btw"), 0) << r.reason;
+        EXPECT_EQ(number_of(w, rec, "btw"), codes[i]) << r.reason << " keeps its own";
         if (r.line == 0) continue;
         stand_on(w, rec);
         EXPECT_EQ(may_edit(w, "declbtw"), r.key == std::string("12031600")) << r.reason;

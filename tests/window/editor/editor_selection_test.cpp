@@ -14,6 +14,8 @@ namespace {
 using namespace views_test;
 using editor_test_support::recording_host;
 
+// Hand-made rows with their text in the plain column, as documents of older versions (up
+// to 2005) store it and the selection edits it; the writers here store rich text.
 row at(const char* part, const char* code, double regelnr, std::string tekst,
        std::map<std::string, xbase::value> more = {})
 {

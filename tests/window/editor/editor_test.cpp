@@ -21,7 +21,9 @@ class editor_test : public written_rows
 protected:
     editor_test() : l(session_, doc_host, settings) {}
 
-    // Types `key` on a one-row document with the fields given.
+    // Types `key` on a one-row document with the fields given. Hand-made: a row with its
+    // text in the plain column, as documents of older versions (up to 2005) store it; the
+    // writers here store rich text.
     bool type(const row& r, int key, const std::function<void(recording_host&)>& setup = {})
     {
         session_.close_all();
@@ -31,17 +33,38 @@ protected:
         tarnok::editor edit(*host);
         return edit.invoer(key);
     }
-    // Types `key` on line `line` of code `code` in part `part` of a new document with a
-    // paragraph of part 05, a heading 2300 and the catalogue item 230010.
+    // Types `key` on line `line` of code `code` in part `part` (with `which`, the first such
+    // row it accepts) of a new document opened as a window opens one, with paragraphs of
+    // parts 05 and 32 and seven of part 11, a heading 2300, the catalogue item 230010 with
+    // its offered deficodes shown, a contract variation of it, tariff T1 and tariff EL-1 of
+    // set 3 and level 02 dropped on it and a risk of the safety plan, the tail item 929990
+    // typed, and extra claims of 30 and 31 December 2026.
     bool type_written(const char* part, const char* code, double line, int key,
-                      const std::function<void(recording_host&)>& setup = {})
+                      const std::function<void(recording_host&)>& setup = {},
+                      const std::function<bool(const xbase::table&)>& which = {})
     {
-        xbase::table& t = written([](tarnok::bestek_content& content) {
-            content.insertparagraaf("05");
-            ASSERT_TRUE(content.addtussenhoofd("2300"));
-            ASSERT_TRUE(content.insertbestekspost("230010", "711010", {}));
+        xbase::table& t = written_by([](document_writers& w) {
+            w.open_new(false);
+            w.content.insertparagraaf("05");
+            w.content.insertparagraaf("32");
+            for (int n = 0; n < 7; ++n)
+                w.content.insertparagraaf("11");
+            ASSERT_TRUE(w.content.addtussenhoofd("2300"));
+            ASSERT_TRUE(w.content.insertbestekspost("230010", "711010", {}));
+            const auto item = [&w] {
+                EXPECT_TRUE(tarnok::document::seek_row(w.document(), "2323001000"));
+                return w.document().recno();
+            };
+            w.show_deficodes(item());
+            w.add_variation("230010");
+            w.drop_tariff("230010", "T1", 1);
+            w.drop_tariff_of("230010", 3, "02", "EL-1");
+            w.add_risk(item());
+            w.type_item_number("929990");
+            for (const int day : {30, 31})
+                w.add_claim(true, text::date::from_ymd(2026, 12, day));
         });
-        go_to_line(t, code, line, part);
+        go_to_line(t, code, line, part, which);
         host = std::make_unique<recording_host>(t, l);
         host->record = t.recno();
         if (setup) setup(*host);
@@ -71,12 +94,11 @@ TEST_F(editor_test, keys_go_to_the_input_their_line_asks_for)
     struct case_
     {
         const char* name;
-        // Where the key is typed: a row of the written document, or, with `part` null,
-        // a laid row of its own.
+        // Where the key is typed: a row of the written document.
         const char* part;
         const char* code;
         double line;
-        row laid;
+        std::function<bool(const xbase::table&)> which; // of the rows with that line
         int key;
         std::function<void(recording_host&, tarnok::locals&)> setup;
         bool taken;
@@ -141,29 +163,40 @@ TEST_F(editor_test, keys_go_to_the_input_their_line_asks_for)
          none,
          true,
          "sheet -2"},
-        // Laid rows: parts and kinds the writers this executable links do not make.
-        {"part 22", nullptr, nullptr, 0, at("22", "01", 1), 'a', none, false, ""},
+        {"part 22", "22", "", 0, {}, 'a', none, false, ""},
         {"filler row", "23", "230010ZZ", 99, {}, 'a', none, false, ""},
-        {"safety row outside the safety plan", nullptr, nullptr, 0, at("23", "230010VG", 1), 'a',
-         none, false, ""},
-        {"safety row in the safety plan", nullptr, nullptr, 0, at("23", "230010VG", 1), 'a',
-         [](recording_host&, tarnok::locals& l) { l.fold_mode = "VGPL"; }, true, "scm 97"},
-        {"tariff line title", nullptr, nullptr, 0, at("23", "230010CC", 1), 'a', none, true,
+        {"safety row outside the safety plan", "23", "230010VG", 1, {}, 'a', none, false, ""},
+        {"safety row in the safety plan",
+         "23",
+         "230010VG",
+         1,
+         {},
+         'a',
+         [](recording_host&, tarnok::locals& l) { l.fold_mode = "VGPL"; },
+         true,
          "scm 97"},
-        {"protected tariff text", nullptr, nullptr, 0, at("23", "230010CC", 1), 'a',
+        {"tariff line title", "23", "230010CC", 1, {}, 'a', none, true, "scm 97"},
+        {"protected tariff text",
+         "23",
+         "230010CC",
+         1,
+         {},
+         'a',
          [](recording_host& h, tarnok::locals&) {
              h.sw.istarieftekstnietaanpassen = true;
              h.data.known = true;
          },
-         false, ""},
-        {"deficode not chosen", nullptr, nullptr, 0,
-         at("23", "23001000", 2, "t", {{"defisel", v(2)}}), 'a', none, false, ""},
-        {"the budget total row", nullptr, nullptr, 0,
-         at("23", "929990  ", 1, "t", {{"indicatief", v("92999000")}}), 'a', none, false, ""},
-        {"standard paragraph title of part 11", nullptr, nullptr, 0, at("11", "050000", 0), 'a',
-         none, false, ""},
-        {"own paragraph title of part 11", nullptr, nullptr, 0, at("11", "070000", 0), 'a', none,
-         true, "scm 65"},
+         false,
+         ""},
+        {"deficode not chosen", "23", "23001010", 1,
+         [](const xbase::table& t) { return t.get("defisel").as_number() == 2; }, 'a', none, false,
+         ""},
+        {"deficode chosen", "23", "23001010", 1,
+         [](const xbase::table& t) { return t.get("defisel").as_number() != 2; }, 'a', none, true,
+         "scm 97"},
+        {"the budget total row", "23", "92999000", 1, {}, 'a', none, false, ""},
+        {"standard paragraph title of part 11", "11", "05000000", 0, {}, 'a', none, false, ""},
+        {"own paragraph title of part 11", "11", "07000000", 0, {}, 'a', none, true, "scm 65"},
         {"read-only document",
          "05",
          "01000000",
@@ -182,10 +215,24 @@ TEST_F(editor_test, keys_go_to_the_input_their_line_asks_for)
          [](recording_host&, tarnok::locals& l) { l.s_tari_aut = false; },
          false,
          ""},
-        {"a closed billing period", nullptr, nullptr, 0, at("27", "26123100", 1), 'a',
-         [](recording_host& h, tarnok::locals&) { h.admi.locked = "20261231"; }, false, ""},
-        {"an open billing period", nullptr, nullptr, 0, at("27", "26123000", 1), 'a',
-         [](recording_host& h, tarnok::locals&) { h.admi.locked = "20261231"; }, true, "scm 97"},
+        {"a closed billing period",
+         "27",
+         "26123100",
+         1,
+         {},
+         'a',
+         [](recording_host& h, tarnok::locals&) { h.admi.locked = "20261231"; },
+         false,
+         ""},
+        {"an open billing period",
+         "27",
+         "26123000",
+         1,
+         {},
+         'a',
+         [](recording_host& h, tarnok::locals&) { h.admi.locked = "20261231"; },
+         true,
+         "scm 97"},
         {"a new entry passes the line rules",
          "23",
          "230010ZZ",
@@ -212,8 +259,7 @@ TEST_F(editor_test, keys_go_to_the_input_their_line_asks_for)
         l.isreadonly = l.s_admin = false;
         l.s_tari_aut = true;
         const auto setup = [&](recording_host& h) { c.setup(h, l); };
-        const bool taken = c.part ? type_written(c.part, c.code, c.line, c.key, setup)
-                                  : type(c.laid, c.key, setup);
+        const bool taken = type_written(c.part, c.code, c.line, c.key, setup, c.which);
         EXPECT_EQ(taken, c.taken);
         std::string first;
         for (const auto& call : host->calls)
@@ -226,6 +272,12 @@ TEST_F(editor_test, keys_go_to_the_input_their_line_asks_for)
             EXPECT_FALSE(host->changed);
         }
     }
+
+    // Hand-made: a text row of part 22, as only another party's RAW file brings one; the
+    // opener writes the part's title rows alone.
+    l.isreadonly = l.s_admin = false;
+    EXPECT_FALSE(type(at("22", "01", 1), 'a'));
+    EXPECT_FALSE(host->changed);
 }
 
 // The administration's periods, its booked variations and the master data's elements are
@@ -233,19 +285,22 @@ TEST_F(editor_test, keys_go_to_the_input_their_line_asks_for)
 TEST_F(editor_test, the_administration_and_the_master_data_decide_through_their_interfaces)
 {
     l.s_tari_aut = true;
-    EXPECT_FALSE(
-        type(at("27", "26123100", 1), 'a', [](recording_host& h) { h.admi.locked = "20261231"; }));
+    EXPECT_FALSE(type_written("27", "26123100", 1, 'a',
+                              [](recording_host& h) { h.admi.locked = "20261231"; }));
     EXPECT_EQ(host->admi.asked, std::vector<std::string>{"20261231 notalk"});
 
-    const row tariff = at("23", "230010CC", 1, "t",
-                          {{"calcset", v(3)}, {"nivo", v("02")}, {"hoofdcode", v("EL-1")}});
+    const auto el_1 = [](const xbase::table& t) {
+        return text::rtrim(t.get("hoofdcode").as_string()) == "EL-1";
+    };
     for (const bool known : {true, false}) {
         SCOPED_TRACE(known);
-        EXPECT_EQ(type(tariff, 'a',
-                       [&](recording_host& h) {
-                           h.sw.istarieftekstnietaanpassen = true;
-                           h.data.known = known;
-                       }),
+        EXPECT_EQ(type_written(
+                      "23", "230010CC", 1, 'a',
+                      [&](recording_host& h) {
+                          h.sw.istarieftekstnietaanpassen = true;
+                          h.data.known = known;
+                      },
+                      el_1),
                   !known);
         EXPECT_EQ(host->data.asked, std::vector<std::string>{"3|02|EL-1"});
     }
@@ -277,8 +332,9 @@ TEST_F(editor_test, the_administration_and_the_master_data_decide_through_their_
     };
     for (const auto& b : bookings) {
         SCOPED_TRACE(b.why);
-        const bool taken = type(
-            at("23", "23001000", 1, "t", {{"versie_rb", v("*")}}), 'a', [&](recording_host& h) {
+        const bool taken = type_written(
+            "23", "23001000", 1, 'a',
+            [&](recording_host& h) {
                 if (!b.versie_rb) return;
                 tarnok::createadmitable(session_, admi_host, admi_settings);
                 xbase::table& a = session_.get("_BESTEK1admi");
@@ -286,7 +342,8 @@ TEST_F(editor_test, the_administration_and_the_master_data_decide_through_their_
                     tarnok::document::store_day_quantity(a, {"230010", b.versie_rb}, day, q);
                 session_.select("_BESTEK1");
                 h.admi_rows = &a;
-            });
+            },
+            [](const xbase::table& t) { return t.get("versie_rb").as_string() == "*"; });
         EXPECT_EQ(taken, b.taken);
     }
 }
@@ -358,7 +415,7 @@ TEST_F(editor_test, the_risk_table_marker_goes_whole_or_not_at_all)
 TEST_F(editor_test, an_at_sign_in_column_one_shows_the_instructions_outside_items)
 {
     l.s_tari_aut = true;
-    EXPECT_TRUE(type(at("32", "01", 1), '@'));
+    EXPECT_TRUE(type_written("32", "01000000", 1, '@'));
     EXPECT_EQ(host->calls[1], "view Aanwijzingen CROW");
     EXPECT_EQ(host->calls[2], "scm 64");
 

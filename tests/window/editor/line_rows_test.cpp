@@ -6,33 +6,37 @@ namespace {
 
 using namespace views_test;
 
-row line(const char* part, const char* code, double regelnr, const char* kind, const char* name,
-         std::map<std::string, xbase::value> more = {})
-{
-    row r{{"bestekdeel", v(part)},
-          {"indicatief", v(code)},
-          {"regelnr", v(regelnr)},
-          {"aard_regel", v(kind)},
-          {"tekst", v(name)}};
-    for (auto& [k, value] : more)
-        r[k] = value;
-    return r;
-}
-
 class line_rows : public written_rows
 {
 protected:
-    // The group's rows in main order as "name:line:kind".
-    static std::string group(xbase::table& t, const std::string& part, const std::string& code)
+    // The group's rows in main order as "line:kind".
+    static std::string line_kinds(xbase::table& t, const std::string& part,
+                                  const std::string& code)
     {
         std::string out;
         t.clear_filter();
         for (t.go_top(); !t.eof(); t.skip())
             if (text::rtrim(t.get("bestekdeel").as_string()) == part &&
                 text::rtrim(t.get("indicatief").as_string()) == code)
-                out += name(t) + ":" + std::to_string(int(t.get("regelnr").as_number())) + ":" +
+                out += std::to_string(int(t.get("regelnr").as_number())) + ":" +
                        text::rtrim(t.get("aard_regel").as_string()) + " ";
         return out;
+    }
+    // Positions on row `regelnr` of the build-up line of main code `code`.
+    static void go_to_main_code(xbase::table& t, const std::string& code, double regelnr)
+    {
+        for (long r = 1; r <= t.reccount(); ++r) {
+            t.go(r);
+            if (text::rtrim(t.get("indicatief").as_string()).ends_with("CC") &&
+                text::rtrim(t.get("hoofdcode").as_string()) == code &&
+                t.get("regelnr").as_number() == regelnr)
+                return;
+        }
+        FAIL() << "no row " << regelnr << " of line " << code;
+    }
+    static std::string field_text(const xbase::table& t, const char* f)
+    {
+        return text::rtrim(t.get(f).as_string());
     }
 
     // The written item's rows of code `code` in main order as "label:line:kind".
@@ -134,48 +138,87 @@ TEST_F(line_rows, the_new_row_takes_the_kind_of_its_part)
         const char* code;
         const char* kind;
     };
-    const case_ cases[] = {{"30", "01010100", "1"},
-                           {"40", "0100", "9"},
+    // A provision's clause, a row of the template's part 40, a build-up line and an
+    // extra claim.
+    const case_ cases[] = {{"30", "01010101", "1"},
+                           {"40", "01", "9"},
                            {"23", "230010CC", "W"},
-                           {"27", "261231", ""}};
+                           {"27", "26123100", ""}};
+    xbase::table& t = written_by([](document_writers& w) {
+        ASSERT_TRUE(w.content.insertbestekspost("230010", "711010", {}));
+        w.drop_tariff("230010", "T1", 1);
+        for (const char* number : {"01", "010101", "01010101"})
+            w.add_provision(number);
+        w.add_claim(true, text::date::from_ymd(2026, 12, 31));
+    });
     for (const auto& c : cases) {
         SCOPED_TRACE(c.part);
-        xbase::table& t = make({line(c.part, c.code, 1, "", "eerste")});
-        go_to(t, "eerste");
+        const std::string before = line_kinds(t, c.part, c.code);
+        go_to_line(t, c.code, 1, c.part);
+        const std::string text = t.get("tekstrtf").as_string();
         tarnok::line_rows::regelinvoegen(t, 1, false);
-        EXPECT_EQ(group(t, c.part, c.code), std::string("eerste:1: :2:") + c.kind + " ");
-        session_.close_all();
+        EXPECT_EQ(line_kinds(t, c.part, c.code), before + "2:" + c.kind + " ");
+        go_to_line(t, c.code, 2, c.part);
+        EXPECT_EQ(t.get("tekstrtf").as_string(), "");
+        go_to_line(t, c.code, 1, c.part);
+        EXPECT_EQ(t.get("tekstrtf").as_string(), text);
     }
 }
 
 TEST_F(line_rows, a_layered_calculation_line_passes_its_level_on)
 {
-    auto fields = tarnok::document::document_fields();
-    fields.push_back({"level", xbase::field_type::numeric, 2, 0});
-    fields.push_back({"status", xbase::field_type::numeric, 1, 0});
-    xbase::table& t =
-        make({line("23", "230010CC", 1, "", "regel", {{"level", v(2)}, {"status", v(1)}}),
-              line("23", "230010CC", 2, "", "vervolg", {{"level", v(2)}})},
-             fields);
-    go_to(t, "regel");
+    // The document put into layers, then composite A dropped on the item with composite B
+    // (element C beneath it) and element D: B is a folded line of level 1; its text given
+    // a second row ("vervolg") by Enter.
+    xbase::table& t = written_by(
+        [](document_writers& w) {
+            ASSERT_TRUE(w.content.insertbestekspost("230010", "711010", {}));
+            w.engine.converteernaarlagen(false);
+            w.enter_composite("B", {{"00", "C"}});
+            w.drop_package("230010", "A", {{"01", "B"}, {"00", "D"}});
+        },
+        [this](xbase::table& t) {
+            go_to_main_code(t, "B", 1);
+            labels_[t.recno()] = "regel";
+            tarnok::line_rows::regelinvoegen(t, 1, true);
+            go_to_main_code(t, "B", 2);
+            labels_[t.recno()] = "vervolg";
+        });
+    go_to_main_code(t, "B", 1);
+    const double level = t.get("level").as_number(), status = t.get("status").as_number();
+    ASSERT_EQ(level, 1);
+    ASSERT_EQ(status, 2);
     tarnok::line_rows::regelinvoegen(t, 1, true);
-    EXPECT_EQ(group(t, "23", "230010CC"), "regel:1: :2: vervolg:3: ");
+    std::string b;
     for (t.go_top(); !t.eof(); t.skip())
-        if (t.get("regelnr").as_number() == 2) {
-            EXPECT_EQ(t.get("level").as_number(), 2);
-            EXPECT_EQ(t.get("status").as_number(), 1);
-        }
+        if (text::rtrim(t.get("hoofdcode").as_string()) == "B")
+            b += label(t) + ":" + std::to_string(int(t.get("regelnr").as_number())) + " ";
+    EXPECT_EQ(b, "regel:1 :2 vervolg:3 ");
+    go_to_main_code(t, "B", 2);
+    EXPECT_EQ(t.get("level").as_number(), level);
+    EXPECT_EQ(t.get("status").as_number(), status);
 }
 
 TEST_F(line_rows, a_reused_free_row_carries_nothing_of_before)
 {
+    long free = 0;
     xbase::table& t =
-        make({line("10", "01", 1, "0", "a"),
-              row{{"bestekdeel", v("  ")}, {"tekst", v("oud")}, {"hoeveelhd", v(7)}}});
-    go_to(t, "a");
+        written([](tarnok::bestek_content& content) { content.insertparagraaf("10"); },
+                [&free](xbase::table& t) {
+                    // Hand-made: a free row (blank part) as documents of older versions keep a
+                    // deleted row; this program's writers remove rows.
+                    t.append_blank();
+                    t.set("bestekdeel", v("  "));
+                    t.set("tekst", v("oud"));
+                    t.set("hoeveelhd", v(7));
+                    free = t.recno();
+                });
+    const long count = t.reccount();
+    go_to_line(t, "01000000", 1, "10");
     tarnok::line_rows::regelinvoegen(t, 1, false);
-    EXPECT_EQ(t.reccount(), 2);
-    t.go(2);
+    EXPECT_EQ(t.reccount(), count);
+    t.go(free);
+    EXPECT_EQ(field_text(t, "bestekdeel"), "10");
     EXPECT_EQ(name(t), "");
     EXPECT_EQ(t.get("hoeveelhd").as_number(), 0);
     EXPECT_EQ(t.get("regelnr").as_number(), 2);

@@ -178,12 +178,14 @@ TEST_F(line_commands, ctrl_b_toggles_bold_in_a_paragraph)
 
 TEST_F(line_commands, ctrl_b_toggles_bits_in_a_plan)
 {
-    // Not yet from the plans' writers: those are not linked into this executable.
-    xbase::table& t = make({{{"bestekdeel", v("44")},
-                             {"indicatief", v("010101")},
-                             {"regelnr", v(1)},
-                             {"tekst", v("plan")}}});
-    go_to(t, "plan");
+    // The safety plan's documents as its generation takes them from the design-phase
+    // template.
+    xbase::table& t = written_by([](document_writers& w) {
+        ASSERT_TRUE(w.content.insertbestekspost("230010", "711010", {}));
+        ASSERT_TRUE(w.content.invoegenvgplan(1));
+    });
+    go_to_line(t, "01000000", 1, "44");
+    ASSERT_EQ(kr::format_bits(t.get("opmaakcode").as_string()), 0);
     EXPECT_TRUE(kr::toggle_format(t, 0));
     EXPECT_EQ(kr::format_bits(t.get("opmaakcode").as_string()), 2);
     EXPECT_TRUE(kr::toggle_format(t, 1));

@@ -4,6 +4,7 @@
 
 #include "document/fixed_document_host.h"
 #include "platform/xbase/guard.h"
+#include "window/editor/line_rows.h"
 
 namespace {
 
@@ -101,22 +102,24 @@ class mouse_rows : public written_rows
 {
 protected:
     mouse_rows() : l(session_, host, settings) { l.s_tari_aut = true; }
+    // Positions on the first row of `part` whose code, line and main code are these.
+    static void go_to_row(xbase::table& t, const std::string& part, const std::string& code,
+                          double line, const std::string& main = {})
+    {
+        for (long r = 1; r <= t.reccount(); ++r) {
+            t.go(r);
+            if (text::rtrim(t.get("bestekdeel").as_string()) == part &&
+                text::rtrim(t.get("indicatief").as_string()) == code &&
+                t.get("regelnr").as_number() == line &&
+                (main.empty() || text::rtrim(t.get("hoofdcode").as_string()) == main))
+                return;
+        }
+        FAIL() << "no row " << part << ":" << code << "." << line << "/" << main;
+    }
     tarnok::fixed_document_host host;
     tarnok::document_settings settings;
     tarnok::locals l;
 };
-
-row item_row(const char* name, const char* code, double regelnr,
-             std::map<std::string, xbase::value> more = {})
-{
-    row r{{"bestekdeel", v("23")},
-          {"indicatief", v(code)},
-          {"regelnr", v(regelnr)},
-          {"tekst", v(name)}};
-    for (auto& [k, value] : more)
-        r[k] = value;
-    return r;
-}
 
 TEST_F(mouse_rows, the_quantity_cell_opens_the_formula_its_line_has)
 {
@@ -124,63 +127,109 @@ TEST_F(mouse_rows, the_quantity_cell_opens_the_formula_its_line_has)
     struct case_
     {
         const char* name;
-        row line;
+        const char* code;
+        double line;
+        const char* main;
+        const char* field;
+        const char* formula;
         int x;
         quantity_dialog expected;
     };
+    // Item 230010 with its sub-item 230011 and tariffs T1 and T2 dropped on it. The
+    // formulas are stored by hand: only the formula dialogs (widgets) store them.
     const case_ cases[] = {
-        {"build-up line with a formula", item_row("cc", "230010CC", 1, {{"formule", v("2*3")}}),
-         50, quantity_dialog::formula_with_variables},
-        {"build-up line without", item_row("cc", "230010CC", 1), 50, quantity_dialog::none},
-        {"sub-item text with an own formula",
-         item_row("sub", "23001100", 1, {{"excelname", v("=a*b")}}), 50,
-         quantity_dialog::informative_formula},
-        {"item with a linked quantity", item_row("post", "23001000", 1, {{"excelname", v("|1")}}),
-         5, quantity_dialog::update_links},
-        {"item link mark missed", item_row("post", "23001000", 1, {{"excelname", v("|1")}}), 12,
+        {"build-up line with a formula", "230010CC", 1, "T1", "formule", "2*3", 50,
+         quantity_dialog::formula_with_variables},
+        {"build-up line without", "230010CC", 1, "T2", nullptr, nullptr, 50,
          quantity_dialog::none},
+        {"sub-item text with an own formula", "23001100", 1, "", "excelname", "=a*b", 50,
+         quantity_dialog::informative_formula},
+        {"sub-item text with a linked quantity", "23001100", 1, "", "excelname", "|1", 5,
+         quantity_dialog::none},
+        {"item with a linked quantity", "23001000", 1, "", "excelname", "|1", 5,
+         quantity_dialog::update_links},
+        {"item link mark missed", "23001000", 1, "", "excelname", "|1", 12, quantity_dialog::none},
+        {"item without a link", "23001000", 1, "", nullptr, nullptr, 5, quantity_dialog::none},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        session_.close_all();
-        xbase::table& t = make({c.line});
+        xbase::table& t = written_by([](document_writers& w) {
+            ASSERT_TRUE(w.content.insertbestekspost("230010", "711010", {}));
+            ASSERT_TRUE(w.content.insertbestekspost("230011", "711020", {}));
+            w.drop_tariff("230010", "T1", 1);
+            w.drop_tariff("230010", "T2", 1);
+        });
+        go_to_row(t, "23", c.code, c.line, c.main);
+        if (c.field) t.set(c.field, xbase::value(std::string(c.formula)));
         EXPECT_EQ(mr::on_quantity(t, c.x), c.expected);
     }
 }
 
 TEST_F(mouse_rows, check_boxes_flip_their_group_and_done_stamps_the_clicked_row)
 {
-    auto fields = tarnok::document::document_fields();
-    fields.push_back({"kpklaar", xbase::field_type::logical, 1, 0});
-    fields.push_back({"kpuser", xbase::field_type::character, 25, 0});
-    fields.push_back({"kpdatum", xbase::field_type::character, 10, 0});
-    xbase::table& t = make({item_row("kp1", "230010KP", 1, {{"wpakket", v("1")}}),
-                            item_row("kp1b", "230010KP", 2, {{"wpakket", v("1")}}),
-                            item_row("kp2", "230010KP", 1, {{"wpakket", v("2")}}),
-                            item_row("vg1", "230010VG", 1, {{"wpakket", v("1")}}),
-                            item_row("vg1b", "230010VG", 2, {{"wpakket", v("1")}})},
-                           fields);
+    // Item 230010 in a document with the safety plan and the inspection plan generated, two
+    // risks added to the item; the general point 1 of the inspection plan given a second
+    // row by Enter in its text.
+    xbase::table& t = written_by(
+        [](document_writers& w) {
+            ASSERT_TRUE(w.content.insertbestekspost("230010", "711010", {}));
+            ASSERT_TRUE(w.content.invoegenvgplan(1));
+            ASSERT_TRUE(w.content.invoegenkeuringsplan(1));
+            xbase::table& d = w.document();
+            for (int risk = 0; risk < 2; ++risk) {
+                ASSERT_TRUE(tarnok::document::seek_row(d, "2323001000"));
+                w.add_risk(d.recno());
+            }
+        },
+        [this](xbase::table& t) {
+            go_to_row(t, "23", "000000KP", 1, "1");
+            labels_[t.recno()] = "kp1";
+            tarnok::line_rows::regelinvoegen(t, 1, false);
+            go_to_row(t, "23", "000000KP", 2, "1");
+            labels_[t.recno()] = "kp1b";
+            go_to_row(t, "23", "000000KP", 1, "1.1");
+            labels_[t.recno()] = "kp2";
+            for (long r = 1; r <= t.reccount(); ++r) {
+                t.go(r);
+                if (text::rtrim(t.get("indicatief").as_string()) == "230010VG")
+                    labels_[r] = "vg" + text::rtrim(t.get("wpakket").as_string()) + "." +
+                                 text::rtrim(t.get("hoofdcode").as_string());
+            }
+        });
     const auto today = text::date::from_ymd(2026, 12, 28);
-    go_to(t, "kp1b");
+    const auto plan_rows = [&] {
+        std::string out;
+        for (t.go_top(); !t.eof(); t.skip())
+            if (label(t).starts_with("kp"))
+                out += label(t) + (t.get("kpklaar").as_logical() ? "+" : "-") +
+                       text::rtrim(t.get("kpuser").as_string()) +
+                       text::rtrim(t.get("kpdatum").as_string()) + " ";
+        return out;
+    };
+    ASSERT_EQ(plan_rows(), "kp1- kp1b- kp2- ");
+    go_to_row(t, "23", "000000KP", 2, "1");
     ASSERT_TRUE(mr::toggle_kpklaar(t, "ZP\\jansen", today));
-    std::string out;
-    for (t.go_top(); !t.eof(); t.skip())
-        out += name(t) + (t.get("kpklaar").as_logical() ? "+" : "-") +
-               text::rtrim(t.get("kpuser").as_string()) +
-               text::rtrim(t.get("kpdatum").as_string()) + " ";
-    EXPECT_EQ(out, "kp1+ kp1b+jansen28-12-2026 kp2- vg1- vg1b- ");
-    go_to(t, "kp1b");
+    EXPECT_EQ(plan_rows(), "kp1+ kp1b+jansen28-12-2026 kp2- ");
+    go_to_row(t, "23", "000000KP", 2, "1");
     mr::toggle_kpklaar(t, "ZP\\jansen", today);
     EXPECT_EQ(text::rtrim(t.get("kpuser").as_string()), "");
-    EXPECT_EQ(name(t), "kp1b");
+    EXPECT_EQ(label(t), "kp1b");
+    EXPECT_EQ(plan_rows(), "kp1- kp1b- kp2- ");
 
-    go_to(t, "vg1");
+    const auto marked = [&](const char* field) {
+        std::set<std::string> out;
+        for (t.go_top(); !t.eof(); t.skip())
+            if (!label(t).empty() && t.get(field).as_logical()) out.insert(label(t));
+        return out;
+    };
+    go_to_row(t, "23", "230010VG", 1, "3");
     ASSERT_TRUE(mr::toggle_vgselect(t));
-    std::set<std::string> selected;
-    for (t.go_top(); !t.eof(); t.skip())
-        if (t.get("vgselect").as_logical()) selected.insert(name(t));
-    EXPECT_EQ(selected, (std::set<std::string>{"vg1", "vg1b"}));
-    EXPECT_FALSE(mr::toggle_kpcontrole(t)) << "no kpcontrole field";
+    EXPECT_EQ(marked("vgselect"),
+              (std::set<std::string>{"vg1.1", "vg1.2", "vg1.3", "vg1.4", "vg1.5"}));
+    // The point's rows are checked together, the other point's not.
+    go_to_row(t, "23", "000000KP", 1, "1");
+    ASSERT_TRUE(mr::toggle_kpcontrole(t));
+    EXPECT_EQ(marked("kpcontrole"), (std::set<std::string>{"kp1", "kp1b"}));
 }
 
 TEST_F(mouse_rows, shift_click_extends_an_item_selection_by_whole_groups)
@@ -222,43 +271,55 @@ TEST_F(mouse_rows, a_double_click_adds_what_the_line_calls_for)
     struct case_
     {
         const char* name;
-        row line;
+        const char* part;
+        const char* code;
+        double line;
+        const char* main;
         bool admin, v_isbestek;
         double_click expected;
+        bool offered = false; // the row of a deficode the catalogue offers
     };
     const case_ cases[] = {
-        {"paragraph of part 05 asks",
-         {{"bestekdeel", v("05")}, {"indicatief", v("01")}, {"regelnr", v(1)}},
-         false,
-         true,
+        {"paragraph of part 05 asks", "05", "01000000", 1, "", false, true,
          double_click::ask_new_paragraph},
-        {"part 10 without the bestek functions",
-         {{"bestekdeel", v("10")}, {"indicatief", v("01")}, {"regelnr", v(1)}},
-         false,
-         false,
+        {"part 10 without the bestek functions", "10", "01000000", 1, "", false, false,
          double_click::back},
-        {"plan paragraph without asking",
-         {{"bestekdeel", v("42")}, {"indicatief", v("01")}, {"regelnr", v(1)}},
-         false,
-         true,
+        {"part 10 in the administration", "10", "01000000", 1, "", true, true, double_click::back},
+        {"plan paragraph without asking", "42", "01000000", 1, "", false, true,
          double_click::new_paragraph},
-        // Rows of kinds the calculation and the deficode columns write, and of parts the
-        // test lays out alone.
-        {"surcharge line", item_row("o", "230010CC", 1, {{"aard_regel", v("O")}}), false, true,
+        {"surcharge line", "23", "230010CC", 1, "999900199", false, true,
          double_click::surcharge_element},
-        {"deficode choice", item_row("d", "23001000", 2, {{"defisel", v(2)}}), false, true,
-         double_click::choose_deficode},
-        {"provision",
-         {{"bestekdeel", v("30")}, {"indicatief", v("01010100")}, {"regelnr", v(1)}},
-         false,
-         true,
-         double_click::new_provision},
+        {"build-up line", "23", "230010CC", 1, "T1", false, true, double_click::nothing},
+        {"deficode choice", "23", "23001010", 1, "", false, true, double_click::choose_deficode,
+         true},
+        {"chosen deficode", "23", "23001010", 1, "", false, true, double_click::nothing},
+        {"provision", "30", "01010100", 0, "", false, true, double_click::new_provision},
+        {"provision without the bestek functions", "30", "01010100", 0, "", false, false,
+         double_click::back},
     };
+    // A paragraph of parts 05 and 10, the safety plan's documents, item 230010 with its
+    // offered deficodes shown, tariff T1 and a surcharge element on it, and article 010101
+    // of the provisions.
+    xbase::table& doc = written_by([](document_writers& w) {
+        w.content.insertparagraaf("05");
+        w.content.insertparagraaf("10");
+        ASSERT_TRUE(w.content.insertbestekspost("230010", "711010", {}));
+        ASSERT_TRUE(w.content.invoegenvgplan(1));
+        xbase::table& d = w.document();
+        ASSERT_TRUE(tarnok::document::seek_row(d, "2323001000"));
+        w.show_deficodes(d.recno());
+        w.drop_tariff("230010", "T1", 1);
+        ASSERT_TRUE(tarnok::document::seek_row(d, "2323001000"));
+        w.add_surcharge_element(d.recno(), {"1", "Opslag", "A", "Z", 10});
+        for (const char* number : {"01", "010101"})
+            w.add_provision(number);
+    });
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        session_.close_all();
-        xbase::table& t = make({c.line});
-        EXPECT_EQ(mr::on_double_click(t, l, c.admin, c.v_isbestek), c.expected);
+        go_to_row(doc, c.part, c.code, c.line, c.main);
+        while (c.offered && doc.get("defisel").as_number() != 2 && !doc.eof())
+            doc.skip();
+        EXPECT_EQ(mr::on_double_click(doc, l, c.admin, c.v_isbestek), c.expected);
     }
     // An item as the catalogue insertion writes it.
     struct item_case

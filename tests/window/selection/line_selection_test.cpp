@@ -5,6 +5,7 @@
 #include "document/fixed_document_host.h"
 #include "platform/ui/scripted_prompter.h"
 #include "platform/xbase/guard.h"
+#include "window/editor/line_rows.h"
 
 #include <algorithm>
 
@@ -12,52 +13,6 @@ namespace {
 
 using namespace views_test;
 using tarnok::selecting_for;
-
-row line(const char* name, const char* part, const char* code, double regelnr,
-         std::map<std::string, xbase::value> more = {})
-{
-    row r{{"bestekdeel", v(part)},
-          {"indicatief", v(code)},
-          {"regelnr", v(regelnr)},
-          {"tekst", v(name)}};
-    for (auto& [k, value] : more)
-        r[k] = value;
-    return r;
-}
-
-// Laid rows. The calculation lines, note, budget item, provisions and tariff come from
-// writers this executable does not link (engine, notes, master data); the cases on
-// paragraphs, headings and catalogue items alone run on the written document below.
-const std::vector<row> document = {
-    line("p10.01.0", "10", "01", 0),
-    line("p10.01.1", "10", "01", 1),
-    line("p10.02.1", "10", "02", 1),
-    line("p22", "22", "01", 1),
-    line("kop.0", "23", "23001 00", 0),
-    line("kop.1", "23", "23001 00", 1),
-    line("post.0", "23", "23001000", 0),
-    line("post.1", "23", "23001000", 1),
-    line("post.deficode", "23", "23001000", 1, {{"hoofdcode", v("D1")}}),
-    line("post.T1.1", "23", "230010CC", 1, {{"wpakket", v("A")}, {"hoofdcode", v("T1")}}),
-    line("post.T1.2", "23", "230010CC", 2, {{"wpakket", v("A")}, {"hoofdcode", v("T1")}}),
-    line("post.T2.1", "23", "230010CC", 1, {{"wpakket", v("B")}, {"hoofdcode", v("T2")}}),
-    line("post.noot", "23", "230010OA", 1),
-    line("sub.0", "23", "23001100", 0),
-    line("sub.1", "23", "23001100", 1),
-    line("ander.0", "23", "23002000", 0),
-    line("ander.1", "23", "23002000", 1),
-    line("ander.W", "23", "230020CC", 1, {{"wpakket", v("WP1")}, {"aard_regel", v("W")}}),
-    line("ander.W.a", "23", "230020CC", 1, {{"wpakket", v("WP1")}, {"hoofdcode", v("E1")}}),
-    line("ander.W.b", "23", "230020CC", 1, {{"wpakket", v("WP1")}, {"hoofdcode", v("E2")}}),
-    line("budget", "23", "99    00", 1),
-    line("h01.0", "30", "01000000", 0),
-    line("h01.1", "30", "01000000", 1),
-    line("art0101", "30", "01010100", 1),
-    line("lid010101", "30", "01010101", 1),
-    line("art0102", "30", "01010200", 1),
-    line("h02", "30", "02000000", 1),
-    line("tarief", "80", "0001", 1),
-};
 
 class line_selection : public written_rows
 {
@@ -73,12 +28,6 @@ protected:
         v.refresh_edit_menu = [this] { calls.push_back("menu"); };
         return v;
     }
-    void select(xbase::table& t, const char* at, selecting_for purpose = selecting_for::user,
-                bool vraag = true)
-    {
-        go_to(t, at);
-        sel.myselect(t, l, view(), false, vraag, purpose);
-    }
     // The marked rows, each as `named` names it.
     static std::set<std::string>
     marked(xbase::table& t, const std::function<std::string(const xbase::table&)>& named)
@@ -92,7 +41,6 @@ protected:
         }
         return out;
     }
-    static std::set<std::string> selected(xbase::table& t) { return marked(t, name); }
     // The marked rows as "part:code.line".
     static std::set<std::string> selected_lines(xbase::table& t)
     {
@@ -113,6 +61,72 @@ protected:
             ASSERT_TRUE(content.insertbestekspost("230020", "721010", {}));
         });
     }
+    // A document with a row of each kind the selection tells apart, opened as a window
+    // opens a new one (part 22's title rows): two paragraphs of part 10; heading 2300 and
+    // catalogue item 230010 with tariffs T1 (two text lines, work package A) and T2 (package B)
+    // dropped on it, a note in the administration and its sub-item 230011; item 230020 with work
+    // package WP1 of elements E1 and E2; heading 99 of the budget items; chapters 01 and 02 of the
+    // provisions with articles 010101 (with clause 01) and 010102; and the document's tariff list
+    // the drops fill.
+    xbase::table& every_kind()
+    {
+        return written_by(
+            [](document_writers& w) {
+                w.open_new(false);
+                w.content.insertparagraaf("10");
+                w.content.insertparagraaf("10");
+                ASSERT_TRUE(w.content.addtussenhoofd("2300"));
+                ASSERT_TRUE(w.content.insertbestekspost("230010", "711010", {}));
+                ASSERT_TRUE(w.content.insertbestekspost("230011", "711020", {}));
+                ASSERT_TRUE(w.content.insertbestekspost("230020", "721010", {}));
+                ASSERT_TRUE(w.content.addtussenhoofd("99"));
+                w.drop_tariff("230010", "T1", 2, "A", "tarief T1\r\nmeer tekst");
+                w.drop_tariff("230010", "T2", 3, "B", "tarief T2");
+                w.drop_package("230020", "WP1", {{"00", "E1"}, {"00", "E2"}});
+                xbase::table& d = w.document();
+                ASSERT_TRUE(tarnok::document::seek_row(d, "2323001000"));
+                w.add_note(d.recno(), "ADMI");
+                for (const char* number : {"01", "010101", "01010101", "010102", "02"})
+                    w.add_provision(number);
+            },
+            [](xbase::table& t) {
+                // T1's text a second row, as Enter in its text adds one.
+                go_to_row(t, "230010CC.1/T1");
+                tarnok::line_rows::regelinvoegen(t, 1, false);
+            });
+    }
+    // Positions on the first row of `part` whose "code.line" (with "/main code" on a
+    // build-up line) is `at`.
+    static void go_to_row(xbase::table& t, const std::string& at, const std::string& part = "23")
+    {
+        for (long r = 1; r <= t.reccount(); ++r) {
+            t.go(r);
+            if (text::rtrim(t.get("bestekdeel").as_string()) == part && row_name(t) == at) return;
+        }
+        FAIL() << "no row " << part << ":" << at;
+    }
+    // "code.line", with "/main code" on a build-up line and "#n" on the n-th row of a
+    // provision's line.
+    static std::string row_name(const xbase::table& t)
+    {
+        std::string out = code_line(t);
+        if (text::rtrim(t.get("indicatief").as_string()).ends_with("CC"))
+            out += "/" + text::rtrim(t.get("hoofdcode").as_string());
+        return out;
+    }
+    void select_row(xbase::table& t, const std::string& at, const std::string& part = "23",
+                    selecting_for purpose = selecting_for::user, bool vraag = true)
+    {
+        go_to_row(t, at, part);
+        sel.myselect(t, l, view(), false, vraag, purpose);
+    }
+    // The marked rows as "part:name".
+    static std::set<std::string> selected_rows(xbase::table& t)
+    {
+        return marked(t, [](const xbase::table& x) {
+            return text::rtrim(x.get("bestekdeel").as_string()) + ":" + row_name(x);
+        });
+    }
     std::vector<std::string> questions() const
     {
         std::vector<std::string> out;
@@ -130,39 +144,6 @@ protected:
     ui::scoped_prompter installed{prompter};
 };
 
-TEST_F(line_selection, each_kind_of_row_selects_its_group)
-{
-    struct case_
-    {
-        const char* at;
-        std::set<std::string> group;
-    };
-    const std::set<std::string> item_and_sub = {"post.0",    "post.1",    "post.deficode",
-                                                "post.T1.1", "post.T1.2", "post.T2.1",
-                                                "post.noot", "sub.0",     "sub.1"};
-    const case_ cases[] = {
-        {"post.1", item_and_sub},
-        {"post.0", item_and_sub},
-        {"post.T1.2", {"post.T1.1", "post.T1.2"}},
-        {"ander.W", {"ander.W", "ander.W.a", "ander.W.b"}},
-        {"art0101", {"art0101", "lid010101"}},
-        {"lid010101", {"lid010101"}},
-        {"tarief", {"tarief"}},
-        {"p22", {}},
-        {"budget", {}},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.at);
-        xbase::table& t = make(document);
-        select(t, c.at);
-        EXPECT_EQ(selected(t), c.group);
-        EXPECT_EQ(name(t), c.at);
-        EXPECT_TRUE(prompter.questions.empty());
-        session_.close_all();
-        sel = {};
-    }
-}
-
 // The rows of the written items: each with its text rows, sub-item rows and filler row.
 const std::set<std::string> written_sub = {"23:23001100.0", "23:23001100.1", "23:23001110.1",
                                            "23:230011ZZ.99"};
@@ -172,6 +153,50 @@ const std::set<std::string> written_item_and_sub = [] {
     rows.insert(written_sub.begin(), written_sub.end());
     return rows;
 }();
+// The rows of item 230010 with its build-up lines and note, and of item 230020 with its
+// work package, in the document with every kind.
+const std::set<std::string> lines_of_230010 = {"23:230010CC.1/T1", "23:230010CC.2/T1",
+                                               "23:230010CC.1/T2", "23:230010OA.10"};
+const std::set<std::string> package_of_230020 = {"23:230020CC.1/", "23:230020CC.1/E1",
+                                                 "23:230020CC.1/E2"};
+std::set<std::string> joined(std::set<std::string> a, const std::set<std::string>& b)
+{
+    a.insert(b.begin(), b.end());
+    return a;
+}
+
+TEST_F(line_selection, each_kind_of_row_selects_its_group)
+{
+    struct case_
+    {
+        const char* part;
+        const char* at;
+        std::set<std::string> group;
+    };
+    const std::set<std::string> item_and_sub = joined(written_item_and_sub, lines_of_230010);
+    const std::set<std::string> article_0101 = {"30:01010100.0", "30:01010101.0", "30:01010101.1"};
+    const case_ cases[] = {
+        {"23", "23001000.1", item_and_sub},
+        {"23", "23001000.0", item_and_sub},
+        {"23", "230010CC.2/T1", {"23:230010CC.1/T1", "23:230010CC.2/T1"}},
+        {"23", "230020CC.1/", package_of_230020},
+        {"30", "01010100.0", article_0101},
+        {"30", "01010101.1", {"30:01010101.0", "30:01010101.1"}},
+        {"80", "T1.1", {"80:T1.1"}},
+        {"22", ".1", {}},
+        {"23", "99    00.1", {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.part) + ":" + c.at);
+        xbase::table& t = every_kind();
+        select_row(t, c.at, c.part);
+        EXPECT_EQ(selected_rows(t), c.group);
+        EXPECT_EQ(row_name(t), c.at);
+        EXPECT_TRUE(prompter.questions.empty());
+        sel = {};
+    }
+}
+
 const std::set<std::string> written_other = {"23:23002000.0", "23:23002000.1", "23:23002012.1",
                                              "23:230020ZZ.99"};
 
@@ -229,20 +254,20 @@ TEST_F(line_selection, a_written_heading_asks_about_its_items)
 
 TEST_F(line_selection, an_item_takes_its_hidden_rows_and_a_second_click_deselects_it)
 {
-    xbase::table& t = make(document);
+    xbase::table& t = every_kind();
     xbase::table* table = &t;
     // The calculation lines are hidden, as in the bestek module.
     t.set_filter([table] { return !table->get("indicatief").as_string().ends_with("CC"); });
-    select(t, "post.1");
-    EXPECT_TRUE(selected(t).contains("post.T1.1"));
+    select_row(t, "23001000.1");
+    EXPECT_TRUE(selected_rows(t).contains("23:230010CC.1/T1"));
     EXPECT_TRUE(t.has_filter());
-    EXPECT_EQ(name(t), "post.1");
+    EXPECT_EQ(row_name(t), "23001000.1");
     EXPECT_EQ(sel.selstart.substr(0, 10), "2323001000");
     EXPECT_EQ(calls, (std::vector<std::string>{"lines", "menu"}));
 
     calls.clear();
-    select(t, "post.1");
-    EXPECT_EQ(selected(t), std::set<std::string>{});
+    select_row(t, "23001000.1");
+    EXPECT_EQ(selected_rows(t), std::set<std::string>{});
     EXPECT_EQ(calls, (std::vector<std::string>{"erase", "lines", "menu"}));
 }
 
@@ -257,30 +282,29 @@ TEST_F(line_selection, another_part_or_another_kind_replaces_the_old_selection)
         EXPECT_EQ(selected_lines(t),
                   (std::set<std::string>{"10:02.0", "10:02000000.0", "10:02000000.1"}));
         sel.myselect(t, l, view(), true);
-        session_.close_all();
         sel = {};
     }
-    xbase::table& t = make(document);
-    select(t, "post.T1.1");
-    EXPECT_EQ(selected(t), (std::set<std::string>{"post.T1.1", "post.T1.2"}));
-    select(t, "ander.1");
-    EXPECT_EQ(selected(t),
-              (std::set<std::string>{"ander.0", "ander.1", "ander.W", "ander.W.a", "ander.W.b"}));
+    xbase::table& t = every_kind();
+    select_row(t, "230010CC.1/T1");
+    EXPECT_EQ(selected_rows(t), (std::set<std::string>{"23:230010CC.1/T1", "23:230010CC.2/T1"}));
+    select_row(t, "23002000.1");
+    EXPECT_EQ(selected_rows(t), joined(written_other, package_of_230020));
 }
 
 TEST_F(line_selection, a_chapter_takes_everything_beneath_it_unless_the_answer_is_no)
 {
-    xbase::table& t = make(document);
-    select(t, "h01.1", selecting_for::user, false);
-    EXPECT_EQ(selected(t),
-              (std::set<std::string>{"h01.0", "h01.1", "art0101", "lid010101", "art0102"}));
+    xbase::table& t = every_kind();
+    select_row(t, "01000000.0", "30", selecting_for::user, false);
+    EXPECT_EQ(selected_rows(t),
+              (std::set<std::string>{"30:01000000.0", "30:01010100.0", "30:01010101.0",
+                                     "30:01010101.1", "30:01010200.0"}));
     EXPECT_TRUE(prompter.questions.empty());
     EXPECT_EQ(sel.selstart, "3001");
 
-    select(t, "h01.1", selecting_for::user, false);
+    select_row(t, "01000000.0", "30", selecting_for::user, false);
     prompter.answer(ui::button::no);
-    select(t, "h01.1");
-    EXPECT_EQ(selected(t), (std::set<std::string>{"h01.0", "h01.1"}));
+    select_row(t, "01000000.0", "30");
+    EXPECT_EQ(selected_rows(t), (std::set<std::string>{"30:01000000.0"}));
     EXPECT_EQ(questions(),
               (std::vector<std::string>{"Selecteren: Onderliggende bepalingen ook selecteren?"}));
 }
@@ -301,42 +325,42 @@ TEST_F(line_selection, a_refused_cut_leaves_everything_as_it_was)
                   (std::set<std::string>{"10:01.0", "10:01000000.0", "10:01000000.1"}));
         EXPECT_EQ(sel.selstart, start);
         EXPECT_EQ(t.recno(), item);
-        session_.close_all();
         sel = {};
     }
-    xbase::table& t = make(document);
+    xbase::table& t = every_kind();
     prompter.answer(ui::button::yes);
     prompter.answer(ui::button::yes);
-    select(t, "h01.1", selecting_for::cut);
+    select_row(t, "01000000.0", "30", selecting_for::cut);
     EXPECT_EQ(questions().back(), "Selecteren: Onderliggende bepalingen ook knippen?");
     EXPECT_EQ(questions()[1], "Knippen: Deze Bepaling knippen?");
 }
 
 TEST_F(line_selection, clearing_without_a_selection_leaves_the_flags)
 {
-    xbase::table& t = make(document);
-    go_to(t, "tarief");
+    xbase::table& t = every_kind();
+    go_to_row(t, "T1.1", "80");
     t.set("selected", xbase::value(true));
     sel.myselect(t, l, view(), true);
-    EXPECT_EQ(selected(t), (std::set<std::string>{"tarief"}));
+    EXPECT_EQ(selected_rows(t), (std::set<std::string>{"80:T1.1"}));
 
-    select(t, "post.1");
+    select_row(t, "23001000.1");
     sel.myselect(t, l, view(), true);
-    EXPECT_EQ(selected(t), std::set<std::string>{});
+    EXPECT_EQ(selected_rows(t), std::set<std::string>{});
     EXPECT_TRUE(sel.selstart.empty());
     EXPECT_TRUE(sel.selend.empty());
 }
 
 TEST_F(line_selection, a_tariff_redraws_only_its_line_and_copying_redraws_nothing)
 {
-    xbase::table& t = make(document);
-    select(t, "tarief");
+    xbase::table& t = every_kind();
+    select_row(t, "T1.1", "80");
     EXPECT_EQ(calls, (std::vector<std::string>{"row", "menu"}));
-    select(t, "tarief");
+    select_row(t, "T1.1", "80");
     sel.myselect(t, l, view(), true);
     calls.clear();
-    select(t, "p10.01.1", selecting_for::copy);
-    EXPECT_EQ(selected(t), (std::set<std::string>{"p10.01.0", "p10.01.1"}));
+    select_row(t, "01000000.1", "10", selecting_for::copy);
+    EXPECT_EQ(selected_rows(t),
+              (std::set<std::string>{"10:01.0", "10:01000000.0", "10:01000000.1"}));
     EXPECT_EQ(calls.back(), "menu");
     EXPECT_EQ(std::count(calls.begin(), calls.end(), "lines"), 0);
 }

@@ -1,6 +1,7 @@
 #pragma once
 // A document table with its main order, built from rows named by their `tekst`, and the
-// names of the rows the current filter lets through.
+// names of the rows the current filter lets through. Only for layouts no writer of this
+// program makes (rows of older versions, edge tables); other tests use written_rows.h.
 
 #include "document/document_table.h"
 #include "platform/text/strings.h"

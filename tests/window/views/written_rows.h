@@ -1,17 +1,237 @@
 #pragma once
-// A new 2010 document with items inserted from the sample catalogue as the window's
-// content object inserts them, its rows found by code and line number. The executable
-// links the content library and tests/app/program/catalogue_items.cpp.
+// A new 2010 document with rows the document window's writers make: the opener's
+// normalisation, items inserted from the sample catalogue and paragraphs as the content
+// object inserts them, provisions, notes, risks and plans as the plan commands add them,
+// build-up lines, work packages and surcharge elements as the calculation engine inserts
+// them, claims as the administration adds them; its rows found by code and line number.
+// The executable links the content, plans, calculation and administration libraries and
+// tests/app/program/catalogue_items.cpp.
 
 #include "views_fixture.h"
 
+#include "../../admin/quiet_admi_view.h"
 #include "../../app/program/catalogue_items.h"
+#include "../../calc/dropped_tariff.h"
+#include "../../masterdata/details_entry.h"
+#include "../../quiet_content_window.h"
+#include "admin/admi_object.h"
+#include "calc/calc.h"
 #include "content/bestek_content.h"
+#include "document/document_settings.h"
 #include "document/document_table.h"
+#include "document/fixed_document_host.h"
+#include "document/locals.h"
+#include "document/normalise.h"
+#include "document/typed_item.h"
+#include "masterdata/data.h"
+#include "plans/plan_window.h"
+#include "plans/plans.h"
+#include "platform/files/folders.h"
+#include "platform/text/date.h"
 
 #include <functional>
+#include <optional>
+#include <set>
 
 namespace views_test {
+
+// The dialogs of the plan commands answered as the user answers them.
+struct answering_plan_window : tarnok::plan_window
+{
+    std::string frmnieuwebepaling() override { return provision; }
+    std::string provision; // the number typed in the new-provision dialog
+};
+
+// The window around the content object, its number dialog answered with `number` and the
+// explorer's deficode choice `deficodes` ("XX" the catalogue's first ones, empty none).
+struct writing_content_window : quiet_content_window
+{
+    bool ispostnummervragen() const override { return !number.empty(); }
+    std::string frmpostnummer(const std::string&) override { return number; }
+    std::string& deficodesgeselecteerd() override { return deficodes; }
+    std::string number, deficodes = "XX";
+};
+
+// The calculation's window where none is drawn: its surcharge-element dialog answered with
+// `surcharge` (cancelled without).
+struct answering_calc_window : tarnok::calc_window
+{
+    std::optional<tarnok::surcharge_element_values>
+    frmopslagelement(const std::string&, bool, const tarnok::surcharge_element_values&) override
+    {
+        return surcharge;
+    }
+    std::optional<tarnok::surcharge_element_values> surcharge;
+};
+
+// The document window's writers on the document being written: the content object with the
+// plan commands, and the calculation engine over the sample's master tables.
+struct document_writers
+{
+    tarnok::plans& content;
+    tarnok::calc& engine;
+    tarnok::locals& locals;
+    xbase::session& session;
+    tarnok::document_host& host;
+    writing_content_window& window;
+    answering_plan_window& plan_window;
+    answering_calc_window& calc_window;
+    std::set<std::string>& entered;
+
+    xbase::table& document() { return session.select("_BESTEK1"); }
+    // A tariff dropped on `item` from the tariff list with the quantity and work package
+    // given; answers the line.
+    // With `description`, the tariff's element (set 0, level 00) entered once first as the
+    // element window enters it, its description lines joined by CR LF as its box stores them.
+    long drop_tariff(const std::string& item, const std::string& number, double quantity,
+                     const std::string& wpakket = {}, const std::string& description = {})
+    {
+        if (!description.empty() && entered.insert(number).second) {
+            EXPECT_NE(details_entry::enter_element(
+                          session, {0, "00", number, {{"opmerking", description}}}),
+                      0)
+                << number;
+        }
+        tarnok::calc::tariff_insertion d = tariff_drop(number, item, quantity);
+        d.wpakket = wpakket;
+        const long line = ::drop_tariff(engine, session, "_BESTEK1", d);
+        EXPECT_NE(line, 0) << number << " on " << item;
+        return line;
+    }
+    // A composite element (set 0, level 01) entered once as the element window enters it,
+    // with its build-up of the elements `parts` ({level, number}; each level 00 one entered
+    // once, a level 01 one entered before), and dropped on `item` from the element list:
+    // a work package, or in a layered calculation a line with its sub-lines.
+    void drop_package(const std::string& item, const std::string& number,
+                      const std::vector<std::pair<std::string, std::string>>& parts = {})
+    {
+        enter_composite(number, parts);
+        xbase::table& t = document();
+        const long before = t.reccount();
+        engine.addfromelement(0, "01", number, item, 1, {});
+        EXPECT_GT(document().reccount(), before) << number << " on " << item;
+    }
+    void enter_composite(const std::string& number,
+                         const std::vector<std::pair<std::string, std::string>>& parts)
+    {
+        if (!entered.insert(number).second) return;
+        ASSERT_NE(details_entry::enter_element(
+                      session, {0, "01", number, {{"opmerking", "Werkpakket " + number}}}),
+                  0)
+            << number;
+        for (const auto& [level, p] : parts) {
+            if (level == "00" && entered.insert(p).second) {
+                ASSERT_NE(details_entry::enter_element(
+                              session, {0, "00", p, {{"opmerking", "element " + p}}}),
+                          0)
+                    << p;
+            }
+            const tarnok::element_key_parts composite{0, "01", number}, part{0, level, p};
+            xbase::table& pm = session.get("pm");
+            ASSERT_EQ(tarnok::component_refusal(session, composite, part, true), "") << p;
+            tarnok::add_build_up_row(pm, composite, part, "");
+            ASSERT_TRUE(
+                tarnok::edit_build_up(pm, 1, tarnok::build_up_cell::quantity, "1").accepted);
+        }
+    }
+    // A contract variation of item `number` as the administration's new-item command adds
+    // it, the number answered in its dialog.
+    void add_variation(const std::string& number)
+    {
+        window.number = number;
+        window.getadmi().bestekswijziging = true;
+        const long before = document().reccount();
+        content.addbestekspost();
+        window.getadmi().bestekswijziging = false;
+        window.number.clear();
+        EXPECT_GT(document().reccount(), before) << number;
+    }
+    // An extra claim (part 27) or a discount (part 29) added on `day` as "Extra declaratie
+    // toevoegen..." and "Korting toevoegen..." add one.
+    void add_claim(bool claim, text::date day)
+    {
+        quiet_admi_view view;
+        view.clock = day;
+        tarnok::admi_object admin(session, host, locals, view);
+        const long before = document().reccount();
+        claim ? admin.addextradeclaratie() : admin.addkorting();
+        EXPECT_GT(document().reccount(), before) << (claim ? "claim" : "discount");
+    }
+    // An empty risk of the safety plan added to the item of row `recno` as Ctrl+Insert in
+    // the safety plan adds one.
+    void add_risk(long recno)
+    {
+        const std::string was = locals.fold_mode;
+        locals.fold_mode = "VGPL";
+        document().go(recno);
+        content.addvgplanregel();
+        locals.fold_mode = was;
+    }
+    // The document opened as a window opens a new one, with the free part before the
+    // estimate set in the program's options or not.
+    void open_new(bool free_part)
+    {
+        tarnok::normalise_context context;
+        context.iscalcvrijdeel = free_part;
+        tarnok::document_settings settings;
+        settings.data_folder = files::data_folder();
+        tarnok::testbestek(session, host, locals, settings, engine, context, true, true);
+    }
+    // The deficodes the catalogue offers the item of row `recno` shown, as the explorer
+    // shows them on the item.
+    void show_deficodes(long recno)
+    {
+        document().go(recno);
+        content.adddeficodes(true);
+    }
+    // A surcharge element added on row `recno` through its dialog, answered with the type,
+    // tariff range and percentage; answers the element's row.
+    long add_surcharge_element(long recno, const tarnok::surcharge_element_values& values)
+    {
+        calc_window.surcharge = values;
+        document().go(recno);
+        const long before = document().reccount();
+        engine.addopslagelement(true);
+        calc_window.surcharge.reset();
+        EXPECT_GT(document().reccount(), before);
+        return document().recno();
+    }
+    // Tariff `number` of calculation set `set` and level `level` dropped on `item`.
+    long drop_tariff_of(const std::string& item, double set, const std::string& level,
+                        const std::string& number)
+    {
+        tarnok::calc::tariff_insertion d = tariff_drop(number, item, 1);
+        d.calcset = set;
+        d.level = level;
+        const long line = ::drop_tariff(engine, session, "_BESTEK1", d);
+        EXPECT_NE(line, 0) << number << " on " << item;
+        return line;
+    }
+    // Item `number` typed into the item-number column of a new row, its filler rows made
+    // again after it as the column has them made.
+    void type_item_number(const std::string& number)
+    {
+        tarnok::document::write_new_item(document(), tarnok::document::item_entry(number), "");
+        content.legeregelsinvoegen();
+    }
+    // The provision `number` added through the new-provision dialog.
+    void add_provision(const std::string& number)
+    {
+        plan_window.provision = number;
+        const long before = document().reccount();
+        content.addbepaling();
+        EXPECT_GT(document().reccount(), before) << number;
+    }
+    // The note of the owner of row `recno` added in module `module`.
+    void add_note(long recno, const std::string& module)
+    {
+        const std::string was = locals.fold_mode;
+        locals.fold_mode = module;
+        document().go(recno);
+        content.aantekeninginvoegen();
+        locals.fold_mode = was;
+    }
+};
 
 class written_rows : public document_rows
 {
@@ -32,20 +252,67 @@ protected:
     xbase::table& written(const std::function<void(tarnok::bestek_content&)>& write,
                           const std::function<void(xbase::table&)>& more = {})
     {
+        return written_by([&](document_writers& w) { write(w.content); }, more);
+    }
+    // The document with rows made through the window's writers, open in main order on
+    // the session; the master tables they used are closed again.
+    // `stem`: the template in the data folder the new document is made of.
+    xbase::table& written_by(const std::function<void(document_writers&)>& write,
+                             const std::function<void(xbase::table&)>& more = {},
+                             const std::string& stem_of = "dbstk2010")
+    {
+        namespace fs = std::filesystem;
         session_.close_all();
         labels_.clear();
-        const std::filesystem::path data = SAMPLE_DATA_DIR;
-        const auto folder = std::filesystem::path(dir_.path().toStdString());
+        const auto folder = fs::path(dir_.path().toStdString());
+        // A data folder of the fixture's own: entering elements writes the master tables.
+        const fs::path data = folder / "data";
+        if (!fs::exists(data)) fs::copy(SAMPLE_DATA_DIR, data, fs::copy_options::recursive);
         const std::string stem = "doc" + std::to_string(++made_);
         for (const char* ext : {".dbf", ".fpt", ".cdx"})
-            std::filesystem::copy_file(data / (std::string("dbstk2010") + ext),
-                                       folder / (stem + ext));
-        write_through_content(
-            folder / (stem + ".dbf"), data,
-            [&](tarnok::bestek_content& content, xbase::table&) { write(content); });
+            if (fs::exists(data / (stem_of + ext)))
+                fs::copy_file(data / (stem_of + ext), folder / (stem + ext));
         xbase::open_options o;
         o.mode = xbase::open_mode::exclusive;
-        xbase::table& t = session_.open(folder / (stem + ".dbf"), "_BESTEK1", o);
+        session_.open(folder / (stem + ".dbf"), "_BESTEK1", o)
+            .set_order(tarnok::document::tag_zp1);
+        {
+            const fs::path previous = files::data_folder();
+            files::set_data_folder(data);
+            tarnok::fixed_document_host host;
+            host.alias = "_BESTEK1";
+            host.original = (folder / (stem + ".dbf")).string();
+            host.temporary = (folder / stem).string();
+            tarnok::document_settings settings;
+            settings.data_folder = data;
+            tarnok::locals l(session_, host, settings);
+            l.Init();
+            // The catalogue of the document's year and the master tables a window opens.
+            session_.open(data / ("cat" + std::to_string(l.s_versie) + ".dbf"), "cat");
+            session_.open(data / "_element.dbf", "tari").set_order("tari_n");
+            session_.open(data / "_koppeling.dbf", "pm").set_order("pmn");
+            session_.open(data / "calcsets.dbf", "calcsets").set_order("nummer");
+            session_.open(data / "levprijs.dbf", "levprijs").set_order("nummer");
+            session_.open(data / "ptari.dbf", "ptari").set_order("ptari");
+            session_.select(host.alias);
+            writing_content_window window;
+            answering_plan_window plan_window;
+            answering_calc_window calc_window;
+            tarnok::plans content(session_, host, l, window, plan_window, settings);
+            tarnok::data lookup(session_, data);
+            tarnok::calc_settings calc_settings;
+            calc_settings.data_folder = data;
+            tarnok::calc engine(session_, host.alias, l, lookup, calc_settings, &calc_window);
+            document_writers w{content, engine,      l,           session_, host,
+                               window,  plan_window, calc_window, entered_};
+            write(w);
+            files::set_data_folder(previous);
+        }
+        for (const std::string& alias : session_.aliases())
+            if (alias != "_BESTEK1") session_.close(alias);
+        // A writer that adds columns puts a new table under the alias.
+        xbase::table& t = session_.select("_BESTEK1");
+        t.clear_filter();
         t.set_order(tarnok::document::tag_zp1);
         if (more) more(t);
         return t;
@@ -57,14 +324,16 @@ protected:
                std::to_string(int(t.get("regelnr").as_number()));
     }
     // Positions on line `regelnr` of code `code` in part `part`, whatever the filter.
+    // With `which`, the first such row it accepts.
     static void go_to_line(xbase::table& t, const std::string& code, double regelnr,
-                           const std::string& part = "23")
+                           const std::string& part = "23",
+                           const std::function<bool(const xbase::table&)>& which = {})
     {
         for (long r = 1; r <= t.reccount(); ++r) {
             t.go(r);
             if (text::rtrim(t.get("bestekdeel").as_string()) == part &&
                 text::rtrim(t.get("indicatief").as_string()) == code &&
-                t.get("regelnr").as_number() == regelnr)
+                t.get("regelnr").as_number() == regelnr && (!which || which(t)))
                 return;
         }
         FAIL() << "no line " << regelnr << " of " << code;
@@ -89,6 +358,7 @@ protected:
 
 private:
     int made_ = 0;
+    std::set<std::string> entered_; // the elements entered in the fixture's data folder
 };
 
 } // namespace views_test

@@ -1,0 +1,123 @@
+#pragma once
+// A new document as the program makes one (a copy of one of the data folder's templates,
+// its indexes with it) for a recording window, and rows of a part as the program's writers
+// add them there.
+
+#include "../quiet_content_window.h"
+#include "content/bestek_content.h"
+#include "document/document_settings.h"
+#include "plans/plan_window.h"
+#include "plans/plans.h"
+#include "document/document_table.h"
+#include "document/typed_item.h"
+#include "recording_window.h"
+#include "window/editor/line_rows.h"
+
+#include <QTemporaryDir>
+
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+
+// The template copied as "<dir>/new.bst" with its memo and index files; answers the path.
+// "dcalcraw" is the template of a calculation-only document.
+inline std::filesystem::path new_document(const QTemporaryDir& dir,
+                                          const std::string& stem = "dbstk2010")
+{
+    namespace fs = std::filesystem;
+    const fs::path data = SAMPLE_DATA_DIR, target = dir.filePath("new.bst").toStdString();
+    for (const auto& [from, to] : {std::pair{".dbf", ".bst"}, {".fpt", ".fpt"}, {".cdx", ".cdx"}}) {
+        fs::path t = target;
+        fs::copy_file(data / (stem + from), t.replace_extension(to));
+    }
+    return target;
+}
+
+// Item `number` typed into the item-number column; its head row (0), first text row (1)
+// or a second text row as Enter in that text adds one (2) left current.
+inline void write_item_row(recording_window& w, const std::string& number = "010010",
+                           int line = 1)
+{
+    xbase::table& t = w.document_table();
+    tarnok::document::write_new_item(t, number, "");
+    const std::string head = "23" + number + "00";
+    if (!tarnok::document::seek_row(t, head)) throw std::logic_error("no item " + number);
+    if (line == 0) return;
+    t.skip(1);
+    if (line == 1) return;
+    tarnok::line_rows::regelinvoegen(t, 1, false);
+    for (tarnok::document::seek_row(t, head); !t.eof() && t.get("regelnr").as_number() != line; t.skip()) {
+    }
+    if (t.eof() || !t.get("indicatief").as_string().starts_with(number))
+        throw std::logic_error("no second text row of " + number);
+}
+
+// The first row of `part` in the new document, as its template has it (line 0 a part's
+// title row; -1 whichever comes first).
+inline void go_to_template_row(recording_window& w, const std::string& part, double line = -1)
+{
+    xbase::table& t = w.document_table();
+    for (t.go_top(); !t.eof(); t.skip())
+        if (t.get("bestekdeel").as_string() == part &&
+            (line < 0 || t.get("regelnr").as_number() == line))
+            return;
+    throw std::logic_error("no row of part " + part + " in the template");
+}
+
+// Chapter 01 of the provisions as "Hoofdstuk toevoegen" adds it; its row left current.
+inline void write_provision_row(recording_window& w)
+{
+    quiet_content_window view;
+    tarnok::bestek_content content(w.session(), w.host(), w.getlocals(), view);
+    if (!content.insertbepaling("01", "")) throw std::logic_error("no provision chapter 01");
+    w.session().select(w.host().name());
+}
+
+// Item `number` inserted from the sample catalogue of the document's year, as a drop of its
+// main code `code` inserts it; the catalogue is closed again. Its head row left current.
+inline void insert_catalogue_item(recording_window& w, const QTemporaryDir& dir,
+                                  const std::string& number, const std::string& code)
+{
+    namespace fs = std::filesystem;
+    const fs::path folder = dir.path().toStdString();
+    const std::string stem = "cat" + std::to_string(w.getlocals().s_versie);
+    for (const char* ext : {".dbf", ".fpt", ".cdx"})
+        if (!fs::exists(folder / (stem + ext)))
+            fs::copy_file(fs::path(SAMPLE_DATA_DIR) / (stem + ext), folder / (stem + ext));
+    w.session().open(folder / (stem + ".dbf"), "cat");
+    w.session().select(w.host().name());
+    {
+        quiet_content_window view;
+        tarnok::bestek_content content(w.session(), w.host(), w.getlocals(), view);
+        content.insertbestekspost(number, code, {});
+    }
+    w.session().close("cat");
+    xbase::table& t = w.session().select(w.host().name());
+    if (!tarnok::document::seek_row(t, "23" + number + "00"))
+        throw std::logic_error("no " + number + " from the catalogue");
+}
+
+// The sample's registration forms (part "60") inserted as "Registratieformulieren
+// invoegen" inserts them.
+inline void insert_forms(recording_window& w)
+{
+    tarnok::document_settings settings;
+    settings.data_folder = SAMPLE_DATA_DIR;
+    quiet_content_window view;
+    tarnok::plan_window plan_view;
+    tarnok::plans plan(w.session(), w.host(), w.getlocals(), view, plan_view, settings);
+    if (!plan.invoegenregistratieformulieren()) throw std::logic_error("no forms inserted");
+    w.session().select(w.host().name());
+}
+
+// On line `line` of the form whose code begins with `form`.
+inline void go_to_form_row(recording_window& w, const std::string& form, double line)
+{
+    xbase::table& t = w.document_table();
+    for (t.go_top(); !t.eof(); t.skip())
+        if (t.get("bestekdeel").as_string() == "60" &&
+            t.get("indicatief").as_string().starts_with(form) &&
+            t.get("regelnr").as_number() == line)
+            return;
+    throw std::logic_error("no line of form " + form);
+}
