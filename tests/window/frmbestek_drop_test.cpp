@@ -6,6 +6,7 @@
 #include "command_window_fixture.h"
 #include "explorer_entry_double.h"
 #include "temp_paths_fixture.h"
+#include "tree_entry_drop.h"
 #include "typed_cell.h"
 
 #include "app/datafolder/temp_tables.h"
@@ -300,10 +301,9 @@ TEST_F(frmbestek_drop, groups_take_their_rows)
             EXPECT_FALSE(has(rows, r)) << r;
         if (c.quantity != 0) {
             // One text row of the item, the source's.
-            EXPECT_EQ(std::count_if(rows.begin(), rows.end(),
-                                    [](const std::string& r) {
-                                        return r.starts_with("23 01000100/1 ");
-                                    }),
+            EXPECT_EQ(std::count_if(
+                          rows.begin(), rows.end(),
+                          [](const std::string& r) { return r.starts_with("23 01000100/1 "); }),
                       1);
             xbase::table& t = table(*w2_);
             t.go(recno_of(*w2_, "23", "01000100", 1));
@@ -669,32 +669,41 @@ TEST_F(frmbestek_drop, tariffs_elements_and_time_norms_reach_the_engine)
 TEST_F(frmbestek_drop, an_item_arrives_without_the_build_up_lines_unchecked_in_the_pane)
 {
     const std::string n = std::to_string(++opened_);
-    w1_ = &open(
-        [](xbase::table& t) {
-            for (const char* main : {"T1", "T2"}) {
-                add_text_row(t, "23", "010001CC", 1, std::string("Tarief ") + main);
-                t.set("hoofdcode", xbase::value(std::string(main)));
-                t.set("wpakket", xbase::value(std::string("")));
-            }
-        },
-        "dbstk2010", "bron" + n);
+    open_program_master_data();
+    w1_ = &open({}, "dbstk2010", "bron" + n);
+    // T100 and T200 dragged from the explorer onto item 010001 in the estimate.
+    into_estimate(*w1_, "postnr;posttekst;posthoeveelheid;");
+    w1_->grid_sheet()->bestekdeel = "xx";
+    for (const char* main : {"T100", "T200"}) {
+        const long row = recno_of(*w1_, "23", "01000100", 1);
+        show_row(*w1_, row);
+        drop_tree_entry(*w1_, app_->global.get(), main, "00", y_of(*w1_, row));
+    }
+    w1_->mychangefoldmode("BSTK");
     w2_ = &open({}, "dbstk2010", "doel" + n);
-    const long second = [&] {
+    // The record and text of the line of `main` on item 010001 of the source.
+    const auto line_text_of = [&](const std::string& main) {
         xbase::table& t = table(*w1_);
         const xbase::position_guard keep(t);
         t.clear_filter();
         for (t.go_top(); !t.eof(); t.skip())
-            if (text::alltrim(t.get("hoofdcode").as_string()) == "T2") return t.recno();
-        return 0L;
-    }();
+            if (text::rtrim(t.get("indicatief").as_string()) == "010001CC" &&
+                text::alltrim(t.get("hoofdcode").as_string()) == main)
+                return std::pair{t.recno(), tarnok::document::row_plain_text(t)};
+        return std::pair{0L, std::string()};
+    };
+    const auto [first, first_text] = line_text_of("T100");
+    const auto [second, second_text] = line_text_of("T200");
+    ASSERT_GT(first, 0);
     ASSERT_GT(second, 0);
+    ASSERT_NE(first_text, second_text);
     app_->global->tarievennietgeselecteerd = "T" + std::to_string(second) + "|";
     go_row(*w2_, "23", "01000200", 1);
     EXPECT_TRUE(w2_->OLEDragDrop(w1_->name() + "|23010001", 2, 40,
                                  y_of(*w2_, recno_of(*w2_, "23", "01000200", 1))));
     const auto rows = rows_of(*w2_, "23");
-    EXPECT_TRUE(has(rows, "010002CC/1 Tarief T1")) << ::testing::PrintToString(rows);
-    EXPECT_FALSE(has(rows, "010002CC/1 Tarief T2"));
+    EXPECT_TRUE(has(rows, "010002CC/1 " + first_text)) << ::testing::PrintToString(rows);
+    EXPECT_FALSE(has(rows, "010002CC/1 " + second_text));
     // Only the build-up lines come: the item's own rows stay where they are.
     EXPECT_FALSE(has(rows, "01000300/0 Grondwerk"));
     app_->global->tarievennietgeselecteerd.clear();
@@ -921,13 +930,12 @@ TEST_F(frmbestek_drop, every_explorer_source_lands_as_its_case_says_in_both_cata
             for (const char* ext : {".dbf", ".fpt", ".cdx"})
                 fs::copy_file(fs::path(SAMPLE_DATA_DIR) / (std::string(templ) + ext),
                               fs::path(ref).replace_extension(ext));
-            {
-                xbase::table& r = s.open(ref, "BESTEK2");
-                for (double line : {0.0, 1.0}) {
-                    add_text_row(r, "23", "01000500", line, "Naslagpost");
-                    r.set("hoofdcode", xbase::value(std::string("711010")));
-                }
-            }
+            // Its item 010005 a free item of the catalogue with its own text.
+            write_through_content(
+                ref, SAMPLE_DATA_DIR, [](tarnok::bestek_content& c, xbase::table&) {
+                    ASSERT_TRUE(c.insertbestekspost("010005", "711099", "Naslagpost"));
+                });
+            s.open(ref, "BESTEK2");
             xbase::table& points = s.open(plan, "planopz");
             points.append_blank();
             points.set("volgnummer", xbase::value(std::string("101")));

@@ -3,8 +3,8 @@
 // proposals of new numbers, and one undo that restores every row.
 
 #include "command_window_fixture.h"
-#include "tree_entry_drop.h"
 #include "tests/window/journal/journal_fixture.h"
+#include "tree_entry_drop.h"
 
 #include "calc/dialogs/formula_variables.h"
 #include "document/row_plain_text.h"
@@ -531,9 +531,8 @@ int row_of(tarnok::frmhernummeren& form, const std::string& number)
 
 TEST_F(frmbestek_numbering, the_dialog_moves_every_item_up_by_ten_and_one_undo_restores)
 {
-    tarnok::frmbestek& w = open_items([](tarnok::bestek_content& c, xbase::table& t) {
-        groups(c, t);
-    });
+    tarnok::frmbestek& w =
+        open_items([](tarnok::bestek_content& c, xbase::table& t) { groups(c, t); });
     tie_lines(w);
     xbase::table& t = table(w);
     const auto before = document_snapshot(t);
@@ -748,7 +747,8 @@ TEST_F(frmbestek_numbering, paragraphs_of_parts_10_and_21_renumbered_by_the_dial
             c.insertparagraaf("21");
     });
     for (const auto& c : cases)
-        write_text(w, c.part, std::string(c.from) + "000000", 1, std::string("Tekst van ") + c.part);
+        write_text(w, c.part, std::string(c.from) + "000000", 1,
+                   std::string("Tekst van ") + c.part);
     xbase::table& t = table(w);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.part);
