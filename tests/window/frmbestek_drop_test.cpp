@@ -3,6 +3,7 @@
 // type, the settings and the source come back as they were, and the explorer's entries
 // (catalogue main codes, deficodes, work packages, cost centres) land in the document.
 #include "../delivered_time_norms.h"
+#include "../shipped_tables.h"
 #include "command_window_fixture.h"
 #include "explorer_entry_double.h"
 #include "temp_paths_fixture.h"
@@ -732,6 +733,9 @@ TEST_F(frmbestek_drop, every_explorer_source_lands_as_its_case_says_in_both_cata
         std::function<void(tariff_tree&, tarnok::locals&)> arrange;
         explorer_outcome expected;
     };
+    // The long description of inspection point 2.1 of the sample's inspector's plan.
+    const std::string shipped_point = "Controle van de vrijkomende grond op soort en klasse "
+                                      "aan de hand van het bodemonderzoek";
     const explorer_case cases[] = {
         {"A: a form that is not the explorer",
          "BHRPAKKET",
@@ -872,14 +876,14 @@ TEST_F(frmbestek_drop, every_explorer_source_lands_as_its_case_says_in_both_cata
          "23 01000200/1",
          [](tariff_tree& s, tarnok::locals& l) {
              l.iskeuringsplan = true;
-             s.key = "101_";
+             s.key = "2.1_";
          },
-         {{"010002KP/1 Zand keuren"}}},
+         {{"010002KP/1 " + shipped_point}}},
         {"J: an inspection point outside an inspection plan",
          "PLANDIR",
          "",
          "23 01000200/1",
-         [](tariff_tree& s, tarnok::locals&) { s.key = "101_"; },
+         [](tariff_tree& s, tarnok::locals&) { s.key = "2.1_"; },
          {}},
         {"K: a time norm onto a text row",
          "IMAG",
@@ -907,17 +911,9 @@ TEST_F(frmbestek_drop, every_explorer_source_lands_as_its_case_says_in_both_cata
           {"Toevoegen: Kostenverdelingsregels kunnen toegevoegd worden in 'Beeld - "
            "Kostenverdeling'."}}},
     };
-    // The inspector's points, as the explorer opens them.
+    // The inspector's points the sample data folder ships, as the explorer opens them.
     const fs::path plan = temp_ / "planopz.dbf";
-    const std::vector<xbase::field_def> plan_fields{
-        {"volgnummer", xbase::field_type::character, 10},
-        {"omschr", xbase::field_type::character, 40},
-        {"opmerking", xbase::field_type::character, 60},
-        {"tijdstip", xbase::field_type::character, 20},
-        {"actie", xbase::field_type::character, 20},
-        {"frequentie", xbase::field_type::character, 10},
-        {"verslag", xbase::field_type::character, 10}};
-    xbase::table::create(plan, plan_fields);
+    copy_shipped_tables(temp_, {"planopz"});
     open_program_master_data();
     for (const char* templ : {"dbstk2010", "dbstk2015"}) {
         for (const explorer_case& c : cases) {
@@ -936,10 +932,7 @@ TEST_F(frmbestek_drop, every_explorer_source_lands_as_its_case_says_in_both_cata
                     ASSERT_TRUE(c.insertbestekspost("010005", "711099", "Naslagpost"));
                 });
             s.open(ref, "BESTEK2");
-            xbase::table& points = s.open(plan, "planopz");
-            points.append_blank();
-            points.set("volgnummer", xbase::value(std::string("101")));
-            points.set("opmerking", xbase::value(std::string("Zand keuren")));
+            s.open(plan, "planopz");
             s.select(w.name());
             tariff_tree source;
             source.globals = app_->global.get();
@@ -988,8 +981,8 @@ TEST_F(frmbestek_drop, every_explorer_source_lands_as_its_case_says_in_both_cata
                 EXPECT_EQ(value_at(w, "2301000300", 0, "hoofdcode"), "711010");
             }
             if (std::string(c.alias) == "PLANOPZ" && !c.expected.added.empty()) {
-                EXPECT_EQ(value_at(w, "23010002KP", 1, "hoofdcode"), "101");
-                EXPECT_EQ(value_at(w, "23010002KP", 1, "tekstrtf"), "Zand keuren");
+                EXPECT_EQ(value_at(w, "23010002KP", 1, "hoofdcode"), "2.1");
+                EXPECT_EQ(value_at(w, "23010002KP", 1, "tekstrtf"), shipped_point);
             }
             if (std::string(c.name) == "B: a deficode of the item's main code") {
                 // The caret stands on the new deficode's first line, hidden.
