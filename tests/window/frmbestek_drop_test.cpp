@@ -3,6 +3,7 @@
 // type, the settings and the source come back as they were, and the explorer's entries
 // (catalogue main codes, deficodes, work packages, cost centres) land in the document.
 #include "../delivered_time_norms.h"
+#include "../masterdata/details_entry.h"
 #include "../shipped_tables.h"
 #include "command_window_fixture.h"
 #include "explorer_entry_double.h"
@@ -1038,30 +1039,33 @@ TEST_F(frmbestek_drop, an_element_takes_the_components_checked_in_the_info_list)
     xbase::table& pm = s.get("pm");
     pm.set_order("pmn");
     s.get("calcsets").set_order("nummer");
-    for (const char* number : {"E100", "T1", "T2", "T3", "T5"}) {
-        tari.append_blank();
-        tari.set("calcset", xbase::value(0.0));
-        tari.set("nivo", xbase::value(std::string(number) == "E100" ? "02" : "00"));
-        tari.set("nummer", xbase::value(std::string(number)));
-    }
+    // Entered as the element window enters them: the tariffs, the element E100 of level 02
+    // and its build-up, T9 typed in it as a number no element has.
+    for (const char* number : {"T1", "T2", "T3", "T5"})
+        ASSERT_NE(details_entry::enter_element(s, {0, "00", number}), 0) << number;
+    ASSERT_NE(details_entry::enter_element(s, {0, "02", "E100"}), 0);
+    using cell = tarnok::build_up_cell;
+    // T2 has neither a quantity nor a production, T9 is no element: the list leaves both out.
     struct component
     {
         const char* number;
         double quantity, production;
     };
-    // T2 has neither, T9 is no element: the list leaves both out.
+    // Only the figures a component has are typed: the page keeps quantity and production
+    // of a row in step.
+    std::vector<details_entry::component> build_up;
     for (const component& c : {component{"T1", 0, 1}, component{"T2", 0, 0}, component{"T3", 0, 2},
                                component{"T9", 1, 1}, component{"T5", 1, 0}}) {
-        pm.append_blank();
-        pm.set("calcset", xbase::value(0.0));
-        pm.set("nivo", xbase::value(std::string("02")));
-        pm.set("wpakket", xbase::value(std::string("E100")));
-        pm.set("tcalcset", xbase::value(0.0));
-        pm.set("tnivo", xbase::value(std::string("00")));
-        pm.set("tarief", xbase::value(std::string(c.number)));
-        pm.set("hoeveelhd", xbase::value(c.quantity));
-        pm.set("productie", xbase::value(c.production));
+        details_entry::component typed{0, "00", c.number};
+        if (c.quantity != 0)
+            typed.figures.push_back({cell::quantity, details_entry::typed(c.quantity)});
+        if (c.production != 0)
+            typed.figures.push_back({cell::production, details_entry::typed(c.production)});
+        build_up.push_back(typed);
     }
+    ASSERT_NE(details_entry::enter_build_up(s, {0, "02", "E100"}, build_up), 0);
+    tari.set_order("tari_n");
+    pm.set_order("pmn");
     struct info_case
     {
         const char* name;
