@@ -12,10 +12,7 @@
 #include "calc/calc.h"
 #include "content/bestek_content.h"
 #include "document/calc_interface.h"
-#include "document/document_settings.h"
 #include "document/document_table.h"
-#include "document/fixed_document_host.h"
-#include "document/locals.h"
 #include "masterdata/data.h"
 #include "menus/kelm.h"
 #include "platform/files/lookup.h"
@@ -26,7 +23,7 @@
 #include "rawexchange/writer.h"
 #include "window/frmbestek.h"
 
-#include "../quiet_content_window.h"
+#include "../app/program/catalogue_items.h"
 #include "../rawexchange/xml_window.h"
 #include "road_main.h"
 
@@ -189,24 +186,11 @@ void write_rsu(const fs::path& data, const fs::path& home, const fs::path& targe
     for (const char* ext : {".dbf", ".fpt", ".cdx"})
         fs::copy_file(files::resolve_nocase(data / (std::string("dbstk") + ext)),
                       home / (std::string("bron") + ext), fs::copy_options::overwrite_existing);
+    // Item 220010 as the catalogue insertion of the window's content object makes it.
+    write_through_content(home / "bron.dbf", data, [](tarnok::bestek_content& c, xbase::table&) {
+        if (!c.insertbestekspost("220010", "711010", {})) note("no item written");
+    });
     xbase::table& t = s.open(home / "bron.dbf", "bron", {.mode = xbase::open_mode::exclusive});
-    {
-        // Item 220010 as the catalogue insertion of the window's content object makes it.
-        tarnok::fixed_document_host host;
-        host.alias = "bron";
-        host.original = (home / "bron.dbf").string();
-        host.temporary = (home / "bron").string();
-        tarnok::document_settings settings;
-        settings.data_folder = data;
-        tarnok::locals l(s, host, settings);
-        l.Init();
-        s.open(data / ("cat" + std::to_string(l.s_versie) + ".dbf"), "cat");
-        s.select(host.alias);
-        quiet_content_window window;
-        tarnok::bestek_content content(s, host, l, window);
-        if (!content.insertbestekspost("220010", "711010", {})) note("no item written");
-        s.select(host.alias);
-    }
     t.set_order("zp1");
     tarnok::raw::exchange_context c{s};
     c.data_folder = data;
