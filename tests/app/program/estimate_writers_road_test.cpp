@@ -102,7 +102,11 @@ TEST(estimate_writers_road, bouwinfosys_save_as_writes_the_txt_and_a_save_leaves
         return r.starts_with("304|            |010040 ") &&
                r.find("|T100             |Grondwerker ") != std::string::npos;
     }));
-    EXPECT_TRUE(records.back().starts_with("302|            |9    ")) << records.back();
+    EXPECT_TRUE(std::any_of(records.begin(), records.end(), [](const std::string& r) {
+        return r.starts_with("302|            |9     ");
+    }));
+    // The one-time costs heading the open adds, last.
+    EXPECT_TRUE(records.back().starts_with("302|            |91    ")) << records.back();
     EXPECT_FALSE(fs::exists(work / "uit.BTX"));
     // The window keeps its caption and shows what it showed.
     EXPECT_EQ(p.main_title(), caption);

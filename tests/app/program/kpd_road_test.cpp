@@ -499,7 +499,7 @@ TEST_F(kpd_road, the_priced_sample_saved_as_a_gcb_opens_again)
                  {"nivo", "code", "omschr", "aantal", "kostprijspeob", "inschrijfprijspeob"}),
         (std::vector<std::string>{"01|010|GRONDWERK|||", "01|010010|Ontgraven|1250|2.56|0",
                                   "01|010020|Aanvullen|300|0|0", "01|010030|Proefsleuven|80|0|0",
-                                  "01|9|STAARTPOSTEN|||",
+                                  "01|9|STAARTPOSTEN|||", "01|91|EENMALIGE KOSTEN|||",
                                   "00|00010000T01|Graafmachine 20 ton|40||",
                                   "00|00020000T02|Vrachtwagen met kipper|40||"}));
     EXPECT_EQ(exported(target, "Tarief", {"code", "prijspereenheid"}),
