@@ -10,6 +10,7 @@
 #include "app/settings/rawglobals.h"
 #include "app/shell/application.h"
 #include "calc/calc.h"
+#include "content/bestek_content.h"
 #include "document/calc_interface.h"
 #include "document/document_table.h"
 #include "masterdata/data.h"
@@ -22,6 +23,7 @@
 #include "rawexchange/writer.h"
 #include "window/frmbestek.h"
 
+#include "../app/program/catalogue_items.h"
 #include "../rawexchange/xml_window.h"
 #include "road_main.h"
 
@@ -176,28 +178,19 @@ std::string amount_of(tarnok::frmbestek& w, const std::string& key)
     return "none";
 }
 
-// The RSU a user was sent: one item of catalogue 2005, written by the RAW text writer
-// from a copy of the program's template.
+// The RSU a user was sent: one item of catalogue 2005 (its first row the main code's title
+// `item_title`), written by the RAW text writer from a copy of the program's template.
 void write_rsu(const fs::path& data, const fs::path& home, const fs::path& target)
 {
     xbase::session s;
     for (const char* ext : {".dbf", ".fpt", ".cdx"})
         fs::copy_file(files::resolve_nocase(data / (std::string("dbstk") + ext)),
                       home / (std::string("bron") + ext), fs::copy_options::overwrite_existing);
+    // Item 220010 as the catalogue insertion of the window's content object makes it.
+    write_through_content(home / "bron.dbf", data, [](tarnok::bestek_content& c, xbase::table&) {
+        if (!c.insertbestekspost("220010", "711010", {})) note("no item written");
+    });
     xbase::table& t = s.open(home / "bron.dbf", "bron", {.mode = xbase::open_mode::exclusive});
-    for (double line : {0.0, 1.0}) {
-        t.append_blank();
-        t.set("bestekdeel", xbase::value(std::string("23")));
-        t.set("indicatief", xbase::value(std::string("22001000")));
-        t.set("regelnr", xbase::value(line));
-        t.set("tekst", xbase::value(std::string(item_title) + (line == 1 ? "\r" : "")));
-        t.set("hoofdcode", xbase::value(std::string("711010")));
-        t.set("eenheid", xbase::value(std::string("m3")));
-        t.set("hoeveelhd", xbase::value(125.5));
-        t.set("code_hvh", xbase::value(std::string("V")));
-        t.set("aard_regel", xbase::value(std::string("0")));
-        t.set("defi_inh", xbase::value(std::string("00")));
-    }
     t.set_order("zp1");
     tarnok::raw::exchange_context c{s};
     c.data_folder = data;

@@ -65,16 +65,12 @@ protected:
             std::distance(fs::directory_iterator(trash_), fs::directory_iterator()));
     }
 
-    // A row that the save would write to the document file.
+    // A change the save would write to the document file: item 100010 added from the
+    // catalogue's free main code with its own text, as the window's content object adds it.
     void change(tarnok::frmbestek& w)
     {
-        xbase::table& t = app_->session().select(w.name());
-        t.append_blank();
-        t.set("bestekdeel", xbase::value(std::string("23")));
-        t.set("indicatief", xbase::value(std::string("10001000")));
-        t.set("regelnr", xbase::value(1.0));
-        t.set("tekstrtf", xbase::value(std::string("Gewijzigde regel")));
-        w.set_ischanged(true);
+        auto& c = dynamic_cast<tarnok::bestek_content&>(*w.content());
+        ASSERT_TRUE(c.insertbestekspost("100010", "711099", "Gewijzigde regel"));
     }
 
     bool holds_change(const fs::path& doc)

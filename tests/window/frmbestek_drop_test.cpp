@@ -3,9 +3,12 @@
 // type, the settings and the source come back as they were, and the explorer's entries
 // (catalogue main codes, deficodes, work packages, cost centres) land in the document.
 #include "../delivered_time_norms.h"
+#include "../masterdata/details_entry.h"
+#include "../shipped_tables.h"
 #include "command_window_fixture.h"
 #include "explorer_entry_double.h"
 #include "temp_paths_fixture.h"
+#include "tree_entry_drop.h"
 #include "typed_cell.h"
 
 #include "app/datafolder/temp_tables.h"
@@ -300,10 +303,9 @@ TEST_F(frmbestek_drop, groups_take_their_rows)
             EXPECT_FALSE(has(rows, r)) << r;
         if (c.quantity != 0) {
             // One text row of the item, the source's.
-            EXPECT_EQ(std::count_if(rows.begin(), rows.end(),
-                                    [](const std::string& r) {
-                                        return r.starts_with("23 01000100/1 ");
-                                    }),
+            EXPECT_EQ(std::count_if(
+                          rows.begin(), rows.end(),
+                          [](const std::string& r) { return r.starts_with("23 01000100/1 "); }),
                       1);
             xbase::table& t = table(*w2_);
             t.go(recno_of(*w2_, "23", "01000100", 1));
@@ -669,32 +671,41 @@ TEST_F(frmbestek_drop, tariffs_elements_and_time_norms_reach_the_engine)
 TEST_F(frmbestek_drop, an_item_arrives_without_the_build_up_lines_unchecked_in_the_pane)
 {
     const std::string n = std::to_string(++opened_);
-    w1_ = &open(
-        [](xbase::table& t) {
-            for (const char* main : {"T1", "T2"}) {
-                add_text_row(t, "23", "010001CC", 1, std::string("Tarief ") + main);
-                t.set("hoofdcode", xbase::value(std::string(main)));
-                t.set("wpakket", xbase::value(std::string("")));
-            }
-        },
-        "dbstk2010", "bron" + n);
+    open_program_master_data();
+    w1_ = &open({}, "dbstk2010", "bron" + n);
+    // T100 and T200 dragged from the explorer onto item 010001 in the estimate.
+    into_estimate(*w1_, "postnr;posttekst;posthoeveelheid;");
+    w1_->grid_sheet()->bestekdeel = "xx";
+    for (const char* main : {"T100", "T200"}) {
+        const long row = recno_of(*w1_, "23", "01000100", 1);
+        show_row(*w1_, row);
+        drop_tree_entry(*w1_, app_->global.get(), main, "00", y_of(*w1_, row));
+    }
+    w1_->mychangefoldmode("BSTK");
     w2_ = &open({}, "dbstk2010", "doel" + n);
-    const long second = [&] {
+    // The record and text of the line of `main` on item 010001 of the source.
+    const auto line_text_of = [&](const std::string& main) {
         xbase::table& t = table(*w1_);
         const xbase::position_guard keep(t);
         t.clear_filter();
         for (t.go_top(); !t.eof(); t.skip())
-            if (text::alltrim(t.get("hoofdcode").as_string()) == "T2") return t.recno();
-        return 0L;
-    }();
+            if (text::rtrim(t.get("indicatief").as_string()) == "010001CC" &&
+                text::alltrim(t.get("hoofdcode").as_string()) == main)
+                return std::pair{t.recno(), tarnok::document::row_plain_text(t)};
+        return std::pair{0L, std::string()};
+    };
+    const auto [first, first_text] = line_text_of("T100");
+    const auto [second, second_text] = line_text_of("T200");
+    ASSERT_GT(first, 0);
     ASSERT_GT(second, 0);
+    ASSERT_NE(first_text, second_text);
     app_->global->tarievennietgeselecteerd = "T" + std::to_string(second) + "|";
     go_row(*w2_, "23", "01000200", 1);
     EXPECT_TRUE(w2_->OLEDragDrop(w1_->name() + "|23010001", 2, 40,
                                  y_of(*w2_, recno_of(*w2_, "23", "01000200", 1))));
     const auto rows = rows_of(*w2_, "23");
-    EXPECT_TRUE(has(rows, "010002CC/1 Tarief T1")) << ::testing::PrintToString(rows);
-    EXPECT_FALSE(has(rows, "010002CC/1 Tarief T2"));
+    EXPECT_TRUE(has(rows, "010002CC/1 " + first_text)) << ::testing::PrintToString(rows);
+    EXPECT_FALSE(has(rows, "010002CC/1 " + second_text));
     // Only the build-up lines come: the item's own rows stay where they are.
     EXPECT_FALSE(has(rows, "01000300/0 Grondwerk"));
     app_->global->tarievennietgeselecteerd.clear();
@@ -723,6 +734,9 @@ TEST_F(frmbestek_drop, every_explorer_source_lands_as_its_case_says_in_both_cata
         std::function<void(tariff_tree&, tarnok::locals&)> arrange;
         explorer_outcome expected;
     };
+    // The long description of inspection point 2.1 of the sample's inspector's plan.
+    const std::string shipped_point = "Controle van de vrijkomende grond op soort en klasse "
+                                      "aan de hand van het bodemonderzoek";
     const explorer_case cases[] = {
         {"A: a form that is not the explorer",
          "BHRPAKKET",
@@ -863,14 +877,14 @@ TEST_F(frmbestek_drop, every_explorer_source_lands_as_its_case_says_in_both_cata
          "23 01000200/1",
          [](tariff_tree& s, tarnok::locals& l) {
              l.iskeuringsplan = true;
-             s.key = "101_";
+             s.key = "2.1_";
          },
-         {{"010002KP/1 Zand keuren"}}},
+         {{"010002KP/1 " + shipped_point}}},
         {"J: an inspection point outside an inspection plan",
          "PLANDIR",
          "",
          "23 01000200/1",
-         [](tariff_tree& s, tarnok::locals&) { s.key = "101_"; },
+         [](tariff_tree& s, tarnok::locals&) { s.key = "2.1_"; },
          {}},
         {"K: a time norm onto a text row",
          "IMAG",
@@ -898,17 +912,9 @@ TEST_F(frmbestek_drop, every_explorer_source_lands_as_its_case_says_in_both_cata
           {"Toevoegen: Kostenverdelingsregels kunnen toegevoegd worden in 'Beeld - "
            "Kostenverdeling'."}}},
     };
-    // The inspector's points, as the explorer opens them.
+    // The inspector's points the sample data folder ships, as the explorer opens them.
     const fs::path plan = temp_ / "planopz.dbf";
-    const std::vector<xbase::field_def> plan_fields{
-        {"volgnummer", xbase::field_type::character, 10},
-        {"omschr", xbase::field_type::character, 40},
-        {"opmerking", xbase::field_type::character, 60},
-        {"tijdstip", xbase::field_type::character, 20},
-        {"actie", xbase::field_type::character, 20},
-        {"frequentie", xbase::field_type::character, 10},
-        {"verslag", xbase::field_type::character, 10}};
-    xbase::table::create(plan, plan_fields);
+    copy_shipped_tables(temp_, {"planopz"});
     open_program_master_data();
     for (const char* templ : {"dbstk2010", "dbstk2015"}) {
         for (const explorer_case& c : cases) {
@@ -921,17 +927,13 @@ TEST_F(frmbestek_drop, every_explorer_source_lands_as_its_case_says_in_both_cata
             for (const char* ext : {".dbf", ".fpt", ".cdx"})
                 fs::copy_file(fs::path(SAMPLE_DATA_DIR) / (std::string(templ) + ext),
                               fs::path(ref).replace_extension(ext));
-            {
-                xbase::table& r = s.open(ref, "BESTEK2");
-                for (double line : {0.0, 1.0}) {
-                    add_text_row(r, "23", "01000500", line, "Naslagpost");
-                    r.set("hoofdcode", xbase::value(std::string("711010")));
-                }
-            }
-            xbase::table& points = s.open(plan, "planopz");
-            points.append_blank();
-            points.set("volgnummer", xbase::value(std::string("101")));
-            points.set("opmerking", xbase::value(std::string("Zand keuren")));
+            // Its item 010005 a free item of the catalogue with its own text.
+            write_through_content(
+                ref, SAMPLE_DATA_DIR, [](tarnok::bestek_content& c, xbase::table&) {
+                    ASSERT_TRUE(c.insertbestekspost("010005", "711099", "Naslagpost"));
+                });
+            s.open(ref, "BESTEK2");
+            s.open(plan, "planopz");
             s.select(w.name());
             tariff_tree source;
             source.globals = app_->global.get();
@@ -980,8 +982,8 @@ TEST_F(frmbestek_drop, every_explorer_source_lands_as_its_case_says_in_both_cata
                 EXPECT_EQ(value_at(w, "2301000300", 0, "hoofdcode"), "711010");
             }
             if (std::string(c.alias) == "PLANOPZ" && !c.expected.added.empty()) {
-                EXPECT_EQ(value_at(w, "23010002KP", 1, "hoofdcode"), "101");
-                EXPECT_EQ(value_at(w, "23010002KP", 1, "tekstrtf"), "Zand keuren");
+                EXPECT_EQ(value_at(w, "23010002KP", 1, "hoofdcode"), "2.1");
+                EXPECT_EQ(value_at(w, "23010002KP", 1, "tekstrtf"), shipped_point);
             }
             if (std::string(c.name) == "B: a deficode of the item's main code") {
                 // The caret stands on the new deficode's first line, hidden.
@@ -1037,30 +1039,33 @@ TEST_F(frmbestek_drop, an_element_takes_the_components_checked_in_the_info_list)
     xbase::table& pm = s.get("pm");
     pm.set_order("pmn");
     s.get("calcsets").set_order("nummer");
-    for (const char* number : {"E100", "T1", "T2", "T3", "T5"}) {
-        tari.append_blank();
-        tari.set("calcset", xbase::value(0.0));
-        tari.set("nivo", xbase::value(std::string(number) == "E100" ? "02" : "00"));
-        tari.set("nummer", xbase::value(std::string(number)));
-    }
+    // Entered as the element window enters them: the tariffs, the element E100 of level 02
+    // and its build-up, T9 typed in it as a number no element has.
+    for (const char* number : {"T1", "T2", "T3", "T5"})
+        ASSERT_NE(details_entry::enter_element(s, {0, "00", number}), 0) << number;
+    ASSERT_NE(details_entry::enter_element(s, {0, "02", "E100"}), 0);
+    using cell = tarnok::build_up_cell;
+    // T2 has neither a quantity nor a production, T9 is no element: the list leaves both out.
     struct component
     {
         const char* number;
         double quantity, production;
     };
-    // T2 has neither, T9 is no element: the list leaves both out.
+    // Only the figures a component has are typed: the page keeps quantity and production
+    // of a row in step.
+    std::vector<details_entry::component> build_up;
     for (const component& c : {component{"T1", 0, 1}, component{"T2", 0, 0}, component{"T3", 0, 2},
                                component{"T9", 1, 1}, component{"T5", 1, 0}}) {
-        pm.append_blank();
-        pm.set("calcset", xbase::value(0.0));
-        pm.set("nivo", xbase::value(std::string("02")));
-        pm.set("wpakket", xbase::value(std::string("E100")));
-        pm.set("tcalcset", xbase::value(0.0));
-        pm.set("tnivo", xbase::value(std::string("00")));
-        pm.set("tarief", xbase::value(std::string(c.number)));
-        pm.set("hoeveelhd", xbase::value(c.quantity));
-        pm.set("productie", xbase::value(c.production));
+        details_entry::component typed{0, "00", c.number};
+        if (c.quantity != 0)
+            typed.figures.push_back({cell::quantity, details_entry::typed(c.quantity)});
+        if (c.production != 0)
+            typed.figures.push_back({cell::production, details_entry::typed(c.production)});
+        build_up.push_back(typed);
     }
+    ASSERT_NE(details_entry::enter_build_up(s, {0, "02", "E100"}, build_up), 0);
+    tari.set_order("tari_n");
+    pm.set_order("pmn");
     struct info_case
     {
         const char* name;

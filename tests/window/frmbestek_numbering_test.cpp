@@ -4,7 +4,11 @@
 
 #include "command_window_fixture.h"
 #include "tests/window/journal/journal_fixture.h"
+#include "tree_entry_drop.h"
 
+#include "calc/dialogs/formula_variables.h"
+#include "document/row_plain_text.h"
+#include "document/typed_item.h"
 #include "grid/kolom.h"
 #include "platform/ui/scripted_prompter.h"
 #include "window/forms/frmhernummeren.h"
@@ -29,41 +33,20 @@ namespace {
 
 using namespace window_test;
 
-struct numbered_row
+// An item of part 23 as the catalogue insertion makes it from main code 711010 (its text
+// rows and filler row), or from the free main code 711099 with `text` as its own text; a
+// number shorter than six digits as the new-heading command adds the heading.
+void add_item(tarnok::bestek_content& c, const std::string& number, const std::string& text = {})
 {
-    std::string part, key;
-    double line;
-    std::string tekst;
-    std::string formule = {};
-    std::string hiddenid = {};
-    std::string opmaak = " ";
-};
-
-void add_row(xbase::table& t, const numbered_row& r)
-{
-    t.append_blank();
-    t.set("bestekdeel", xbase::value(r.part));
-    t.set("indicatief", xbase::value(r.key));
-    t.set("regelnr", xbase::value(r.line));
-    t.set("tekst", xbase::value(r.tekst));
-    t.set("tekstrtf", xbase::value(r.tekst));
-    t.set("opmaakcode", xbase::value(r.opmaak));
-    t.set("aard_regel", xbase::value(std::string("9")));
-    if (!r.formule.empty()) t.set("formule", xbase::value(r.formule));
-    if (!r.hiddenid.empty()) t.set("hiddenid", xbase::value(r.hiddenid));
+    if (number.size() < 6) {
+        ASSERT_TRUE(c.addtussenhoofd(number)) << number;
+    } else {
+        ASSERT_TRUE(c.insertbestekspost(number, text.empty() ? "711010" : "711099", text))
+            << number;
+    }
 }
 
-// An item (or heading) of part 23: head row, text row, a deficode position and filler.
-// Every row carries "post " + number as its text, so a test sees where the rows went.
-void add_item(xbase::table& t, const std::string& number, const std::string& text = {})
-{
-    const std::string key = text::padr(number, 6);
-    const std::string tekst = text.empty() ? "post " + number : text;
-    add_row(t, {"23", key + "00", 0, "post " + number});
-    add_row(t, {"23", key + "00", 1, tekst});
-    if (number.size() == 6) add_row(t, {"23", key + "01", 1, "post " + number});
-    add_row(t, {"23", key + "ZZ", 99, "post " + number});
-}
+using writer = std::function<void(tarnok::bestek_content&, xbase::table&)>;
 
 class frmbestek_numbering : public command_window_test
 {
@@ -71,18 +54,44 @@ protected:
     void undo() { run("gcStatehandler.execute2('undo.maakongedaan')"); }
     void redo() { run("gcStatehandler.execute2('undo.opnieuw')"); }
 
-    // The numbers (first six key characters) the rows of text "post " + number stand on.
+    // Opens the fixture document with the rows `write` makes and names every row of part
+    // 23 by the item number it stands on.
+    tarnok::frmbestek& open_items(const writer& write)
+    {
+        tarnok::frmbestek& w = open_written(write);
+        name_rows(table(w));
+        return w;
+    }
+    // Names every row of part 23 by the item number it stands on now; an undo writes
+    // the rows anew, so a case after one names them again.
+    void name_rows(xbase::table& t)
+    {
+        stood_on_.clear();
+        const xbase::position_guard keep(t);
+        t.clear_filter();
+        for (t.go_top(); !t.eof(); t.skip())
+            if (text::alltrim(t.get("bestekdeel").as_string()) == "23")
+                stood_on_[t.recno()] = number_of(t);
+    }
+    static std::string number_of(xbase::table& t)
+    {
+        return text::rtrim(text::left(t.get("indicatief").as_string(), 6));
+    }
+    // The numbers the rows that stood on `number` when the window opened stand on now.
     std::set<std::string> where(xbase::table& t, const std::string& number)
     {
         std::set<std::string> out;
         const xbase::position_guard keep(t);
         t.clear_filter();
-        for (t.go_top(); !t.eof(); t.skip())
-            if (text::alltrim(t.get("bestekdeel").as_string()) == "23" &&
-                text::rtrim(t.get("tekst").as_string()) == "post " + number)
-                out.insert(text::rtrim(text::left(t.get("indicatief").as_string(), 6)));
+        for (t.go_top(); !t.eof(); t.skip()) {
+            const auto named = stood_on_.find(t.recno());
+            if (named != stood_on_.end() && named->second == number &&
+                text::alltrim(t.get("bestekdeel").as_string()) == "23")
+                out.insert(number_of(t));
+        }
         return out;
     }
+    // The field of the row (a title row, not its layout row); "text" its text as read.
     std::string field_at(xbase::table& t, const std::string& part, const std::string& key,
                          double line, const char* field)
     {
@@ -91,8 +100,10 @@ protected:
         for (t.go_top(); !t.eof(); t.skip())
             if (text::alltrim(t.get("bestekdeel").as_string()) == part &&
                 text::rtrim(t.get("indicatief").as_string()) == key &&
-                t.get("regelnr").as_number() == line)
-                return text::rtrim(t.get(field).as_string());
+                t.get("regelnr").as_number() == line &&
+                text::rtrim(t.get("opmaakcode").as_string()) != "L")
+                return field == std::string("text") ? tarnok::document::row_plain_text(t)
+                                                    : text::rtrim(t.get(field).as_string());
         return "(geen)";
     }
     // Runs `action` in one open step, as the callers do.
@@ -103,21 +114,103 @@ protected:
         action();
         w.journal()->nieuwafsluiten();
     }
+
+    std::map<long, std::string> stood_on_;
+
+    void SetUp() override
+    {
+        command_window_test::SetUp();
+        open_program_master_data();
+    }
+    // Tariff T100 dragged from the explorer onto items 100210 and 100211 in the estimate;
+    // the second line's quantity tied by a formula to the first line, the formula made as
+    // the formula dialog makes it (its one field store laid by hand: it sits in the
+    // dialog). Back in the bestek module afterwards.
+    void tie_lines(tarnok::frmbestek& w)
+    {
+        into_estimate(w, "postnr;posttekst;posthoeveelheid;");
+        w.grid_sheet()->bestekdeel = "xx";
+        xbase::table& t = table(w);
+        std::vector<long> lines;
+        for (const char* item : {"100210", "100211"}) {
+            const long row = recno_of(w, "23", std::string(item) + "00", 1);
+            ASSERT_GT(row, 0) << item;
+            show_row(w, row);
+            const long before = t.reccount();
+            drop_tree_entry(w, app_->global.get(), "T100", "00", y_of(w, row));
+            ASSERT_GT(t.reccount(), before) << item;
+            const xbase::position_guard keep(t);
+            t.clear_filter();
+            long line = 0;
+            for (t.go_top(); !t.eof(); t.skip())
+                if (text::rtrim(t.get("indicatief").as_string()) == std::string(item) + "CC")
+                    line = t.recno();
+            ASSERT_GT(line, 0) << item;
+            lines.push_back(line);
+        }
+        // The formula "2 times the line of 100210" as the dialog makes it from its variable.
+        const std::string formula = tarnok::formula::to_stored(t, "2*<1>", {"T100210T100"});
+        ASSERT_NE(formula.find('{'), std::string::npos) << formula;
+        const xbase::position_guard keep(t);
+        t.go(lines[1]);
+        t.set("formule", xbase::value(formula));
+        t.flush();
+        w.mychangefoldmode("BSTK");
+    }
+
+    // Part 30 as the provision commands add it on the title row of the one before, the
+    // titles and the clause's words typed: chapters 01 and 02, paragraphs 0101 and 0201,
+    // articles 010101 to 010103 and 020101, and clause 01010201.
+    void provisions(tarnok::frmbestek& w)
+    {
+        auto& c = dynamic_cast<tarnok::bestek_content&>(*w.content());
+        auto title = [&](const std::string& key, const std::string& words) {
+            show_row(w, title_row(w, key));
+            open_cell(w, w.grid_sheet()->tekstkolom);
+            w.grid().cursor.xpos = 1;
+            type(w, words);
+            w.grid_rtfedit()->flush();
+        };
+        struct step
+        {
+            const char *on, *key; // the title row stood on, the row added
+            int level;
+            const char* words;
+        };
+        for (const char* chapter : {"01", "02"}) {
+            ASSERT_TRUE(c.insertbepaling(chapter, std::string("hoofdstuk ") + chapter));
+            const std::vector<step> steps =
+                chapter == std::string("01")
+                    ? std::vector<step>{{"01000000", "01010000", 2, "paragraaf 0101"},
+                                        {"01010000", "01010100", 3, "ART 010101"},
+                                        {"01010100", "01010200", 3, "ART 010102"},
+                                        {"01010200", "01010201", 4, nullptr},
+                                        {"01010201", "01010300", 3, "ART 010103"}}
+                    : std::vector<step>{{"02000000", "02010000", 2, "paragraaf 0201"},
+                                        {"02010000", "02010100", 3, "ART 020101"}};
+            for (const step& s : steps) {
+                show_row(w, title_row(w, s.on));
+                ASSERT_TRUE(c.insertbepaling(s.level)) << s.key;
+                if (s.words) title(s.key, s.words);
+            }
+        }
+        write_text(w, "30", "01010201", 1, "lid 01010201");
+    }
 };
 
 // Heading 1002 with main items 10, 20, 30 and 50 (10 and 20 with sub-items), an item that
 // refers to 10 and 30 in its text, and a sub-item whose formula names a line.
-void groups(xbase::table& t)
+void groups(tarnok::bestek_content& c, xbase::table&)
 {
-    add_item(t, "1002");
+    add_item(c, "1002");
     for (const char* n : {"100210", "100211", "100212", "100220", "100221", "100230", "100250"})
-        add_item(t, n);
-    add_item(t, "100260", "zie post 100210 en post 100230");
+        add_item(c, n);
+    add_item(c, "100260", "zie post 100210 en post 100230");
 }
 
 TEST_F(frmbestek_numbering, a_shift_by_ten_moves_the_run_with_its_references_and_one_undo_restores)
 {
-    tarnok::frmbestek& w = open(groups);
+    tarnok::frmbestek& w = open_items(groups);
     xbase::table& t = table(w);
     const auto before = document_snapshot(t);
     const long here = t.recno();
@@ -139,10 +232,10 @@ TEST_F(frmbestek_numbering, a_shift_by_ten_moves_the_run_with_its_references_and
 
 TEST_F(frmbestek_numbering, a_shift_by_one_stops_at_a_gap_and_never_lands_on_a_taken_number)
 {
-    tarnok::frmbestek& w = open([](xbase::table& t) {
+    tarnok::frmbestek& w = open_items([](tarnok::bestek_content& c, xbase::table&) {
         for (const char* n : {"100210", "100212", "100213", "100215", "100218", "100219", "100220",
                               "100221", "100230", "100238", "100239", "100240"})
-            add_item(t, n);
+            add_item(c, n);
     });
     xbase::table& t = table(w);
     const auto before = document_snapshot(t);
@@ -161,6 +254,7 @@ TEST_F(frmbestek_numbering, a_shift_by_one_stops_at_a_gap_and_never_lands_on_a_t
     };
     for (const shift& c : cases) {
         SCOPED_TRACE(c.start);
+        name_rows(t);
         ui::scripted_prompter script;
         const ui::scoped_prompter installed(script);
         in_step(w, "Bestekspost toevoegen", [&] { EXPECT_TRUE(w.insertpost(c.start, 1)); });
@@ -176,11 +270,11 @@ TEST_F(frmbestek_numbering, a_shift_by_one_stops_at_a_gap_and_never_lands_on_a_t
 
 TEST_F(frmbestek_numbering, making_room_for_a_new_item_shifts_whole_groups_from_the_highest_down)
 {
-    tarnok::frmbestek& w = open([](xbase::table& t) {
+    tarnok::frmbestek& w = open_items([](tarnok::bestek_content& c, xbase::table&) {
         for (const char* n :
              {"100210", "100211", "100220", "100230", "100240", "100241", "109990"})
-            add_item(t, n);
-        add_item(t, "100270", "zie post 100240");
+            add_item(c, n);
+        add_item(c, "100270", "zie post 100240");
     });
     xbase::table& t = table(w);
     const auto before = document_snapshot(t);
@@ -220,12 +314,11 @@ TEST_F(frmbestek_numbering, making_room_for_a_new_item_shifts_whole_groups_from_
 
 TEST_F(frmbestek_numbering, moving_an_item_takes_its_group_or_only_its_own_rows)
 {
-    tarnok::frmbestek& w = open([](xbase::table& t) {
-        groups(t);
-        add_item(t, "100281");
-        add_row(t, {"23", "100210CC", 1, "post 100210", "", "HOOFDREGEL10"});
-        add_row(t, {"23", "100211CC", 1, "post 100211", "2*{HOOFDREGEL10}"});
+    tarnok::frmbestek& w = open_items([](tarnok::bestek_content& c, xbase::table& t) {
+        groups(c, t);
+        add_item(c, "100281");
     });
+    tie_lines(w);
     xbase::table& t = table(w);
     const auto before = document_snapshot(t);
     struct move
@@ -265,6 +358,7 @@ TEST_F(frmbestek_numbering, moving_an_item_takes_its_group_or_only_its_own_rows)
     };
     for (const move& c : cases) {
         SCOPED_TRACE(c.name);
+        name_rows(t);
         ui::scripted_prompter script;
         const ui::scoped_prompter installed(script);
         go_row(w, "23", std::string(c.from) + "00", 1);
@@ -287,9 +381,9 @@ TEST_F(frmbestek_numbering, moving_an_item_takes_its_group_or_only_its_own_rows)
 
 TEST_F(frmbestek_numbering, a_heading_takes_its_items_along_except_one_whose_number_exists)
 {
-    tarnok::frmbestek& w = open([](xbase::table& t) {
-        groups(t);
-        add_item(t, "150010");
+    tarnok::frmbestek& w = open_items([](tarnok::bestek_content& c, xbase::table& t) {
+        groups(c, t);
+        add_item(c, "150010");
     });
     xbase::table& t = table(w);
     const auto before = document_snapshot(t);
@@ -331,9 +425,9 @@ TEST_F(frmbestek_numbering, a_heading_takes_its_items_along_except_one_whose_num
 
 TEST_F(frmbestek_numbering, proposals_of_new_item_numbers)
 {
-    tarnok::frmbestek& w = open([](xbase::table& t) {
-        groups(t);
-        add_item(t, "100219");
+    tarnok::frmbestek& w = open_items([](tarnok::bestek_content& c, xbase::table& t) {
+        groups(c, t);
+        add_item(c, "100219");
     });
     xbase::table& t = table(w);
     go_row(w, "23", "10021000", 1);
@@ -350,28 +444,10 @@ TEST_F(frmbestek_numbering, proposals_of_new_item_numbers)
     EXPECT_EQ(where(t, "100230"), std::set<std::string>{"100240"});
 }
 
-// Part 30: chapters 01 and 02, paragraphs 0101 and 0201, articles with a clause.
-void provisions(xbase::table& t)
-{
-    auto level = [&t](const std::string& key, const std::string& tekst, bool) {
-        add_row(t, {"30", key, 0, tekst, "", "", "L"});
-        add_row(t, {"30", key, 0, tekst});
-    };
-    level("01  0000", "hoofdstuk 01", false);
-    level("01010000", "paragraaf 0101", false);
-    level("01010100", "art 010101", true);
-    level("01010200", "art 010102", true);
-    add_row(t, {"30", "01010201", 0, "lid 01010201", "", "", "L"});
-    add_row(t, {"30", "01010201", 1, "lid 01010201"});
-    level("01010300", "art 010103", true);
-    level("02  0000", "hoofdstuk 02", false);
-    level("02010000", "paragraaf 0201", false);
-    level("02010100", "art 020101", true);
-}
-
 TEST_F(frmbestek_numbering, articles_and_clauses_make_room_and_proposals_follow_the_key)
 {
-    tarnok::frmbestek& w = open(provisions);
+    tarnok::frmbestek& w = open();
+    provisions(w);
     xbase::table& t = table(w);
     go_row(w, "30", "01010201", 1);
     EXPECT_EQ(w.getnewbepalingnr(), "010103");
@@ -380,15 +456,15 @@ TEST_F(frmbestek_numbering, articles_and_clauses_make_room_and_proposals_follow_
 
     const auto before = document_snapshot(t);
     EXPECT_TRUE(w.insertbepaling("010102", 1));
-    EXPECT_EQ(field_at(t, "30", "01010100", 0, "tekst"), "art 010101");
-    EXPECT_EQ(field_at(t, "30", "01010300", 0, "tekst"), "art 010102");
-    EXPECT_EQ(field_at(t, "30", "01010301", 1, "tekst"), "lid 01010201");
-    EXPECT_EQ(field_at(t, "30", "01010400", 0, "tekst"), "art 010103");
-    EXPECT_EQ(field_at(t, "30", "02010100", 0, "tekst"), "art 020101");
-    EXPECT_EQ(field_at(t, "30", "01010200", 0, "tekst"), "(geen)");
+    EXPECT_EQ(field_at(t, "30", "01010100", 0, "text"), "ART 010101");
+    EXPECT_EQ(field_at(t, "30", "01010300", 0, "text"), "ART 010102");
+    EXPECT_EQ(field_at(t, "30", "01010301", 1, "text"), "lid 01010201");
+    EXPECT_EQ(field_at(t, "30", "01010400", 0, "text"), "ART 010103");
+    EXPECT_EQ(field_at(t, "30", "02010100", 0, "text"), "ART 020101");
+    EXPECT_EQ(field_at(t, "30", "01010200", 0, "text"), "(geen)");
     EXPECT_TRUE(w.insertlid("01010301", 1));
-    EXPECT_EQ(field_at(t, "30", "01010302", 1, "tekst"), "lid 01010201");
-    EXPECT_EQ(field_at(t, "30", "01010300", 0, "tekst"), "art 010102");
+    EXPECT_EQ(field_at(t, "30", "01010302", 1, "text"), "lid 01010201");
+    EXPECT_EQ(field_at(t, "30", "01010300", 0, "text"), "ART 010102");
     EXPECT_FALSE(document_snapshot(t) == before);
 
     go_row(w, "30", "02010100", 0);
@@ -398,7 +474,7 @@ TEST_F(frmbestek_numbering, articles_and_clauses_make_room_and_proposals_follow_
 
 TEST_F(frmbestek_numbering, the_item_number_column_moves_an_item_through_the_window)
 {
-    tarnok::frmbestek& w = open(groups);
+    tarnok::frmbestek& w = open_items(groups);
     xbase::table& t = table(w);
     const auto before = document_snapshot(t);
     go_row(w, "23", "10023000", 1);
@@ -455,11 +531,9 @@ int row_of(tarnok::frmhernummeren& form, const std::string& number)
 
 TEST_F(frmbestek_numbering, the_dialog_moves_every_item_up_by_ten_and_one_undo_restores)
 {
-    tarnok::frmbestek& w = open([](xbase::table& t) {
-        groups(t);
-        add_row(t, {"23", "100210CC", 1, "post 100210", "", "HOOFDREGEL10"});
-        add_row(t, {"23", "100211CC", 1, "post 100211", "2*{HOOFDREGEL10}"});
-    });
+    tarnok::frmbestek& w =
+        open_items([](tarnok::bestek_content& c, xbase::table& t) { groups(c, t); });
+    tie_lines(w);
     xbase::table& t = table(w);
     const auto before = document_snapshot(t);
     go_row(w, "23", "10021000", 1);
@@ -509,7 +583,7 @@ TEST_F(frmbestek_numbering, the_dialog_moves_every_item_up_by_ten_and_one_undo_r
 
 TEST_F(frmbestek_numbering, numbers_typed_in_the_list_follow_the_rules_of_their_level)
 {
-    tarnok::frmbestek& w = open(groups);
+    tarnok::frmbestek& w = open_items(groups);
     xbase::table& t = table(w);
     go_row(w, "23", "10021000", 1);
     struct typed_case
@@ -569,10 +643,10 @@ TEST_F(frmbestek_numbering, numbers_typed_in_the_list_follow_the_rules_of_their_
 
 TEST_F(frmbestek_numbering, consecutive_numbering_closes_the_gaps_under_the_headings)
 {
-    tarnok::frmbestek& w = open([](xbase::table& t) {
+    tarnok::frmbestek& w = open_items([](tarnok::bestek_content& c, xbase::table&) {
         for (const char* n :
              {"10", "1001", "100120", "100121", "100150", "1003", "100310", "11", "110030"})
-            add_item(t, n);
+            add_item(c, n);
     });
     go_row(w, "23", "10012000", 1);
     tarnok::renumbering_list list(table(w), w.window_locals());
@@ -596,9 +670,11 @@ TEST_F(frmbestek_numbering, consecutive_numbering_closes_the_gaps_under_the_head
 
 TEST_F(frmbestek_numbering, the_number_dialog_refuses_reserved_numbers_and_fills_tail_ones)
 {
-    tarnok::frmbestek& w = open([](xbase::table& t) {
-        add_item(t, "930010");
-        add_item(t, "100210");
+    tarnok::frmbestek& w = open_items([](tarnok::bestek_content& c, xbase::table& t) {
+        // The tail item as typed into the item-number column.
+        tarnok::document::write_new_item(t, "930010", "");
+        c.legeregelsinvoegen();
+        add_item(c, "100210");
     });
     xbase::table& t = table(w);
     tarnok::locals& l = w.window_locals();
@@ -634,7 +710,7 @@ TEST_F(frmbestek_numbering, the_number_dialog_refuses_reserved_numbers_and_fills
 
 TEST_F(frmbestek_numbering, the_dialog_is_refused_while_the_administration_is_definitive)
 {
-    tarnok::frmbestek& w = open(groups);
+    tarnok::frmbestek& w = open_items(groups);
     xbase::table& t = table(w);
     const auto before = document_snapshot(t);
     w.window_locals().s_admin = true;
@@ -661,27 +737,31 @@ TEST_F(frmbestek_numbering, paragraphs_of_parts_10_and_21_renumbered_by_the_dial
     {
         const char *part, *from, *to;
     };
+    // Paragraphs up to 11 of part 10 and up to 02 of part 21 keep their numbers: the
+    // paragraph command adds them up to 13 and 03 (part 21 has the fixture's 01).
     const paragraph_case cases[] = {{"10", "13", "14"}, {"21", "03", "04"}};
-    tarnok::frmbestek& w = open([&cases](xbase::table& t) {
-        for (const auto& c : cases) {
-            add_row(t, {c.part, std::string(c.from) + "01", 0, "Paragraaf"});
-            add_row(t,
-                    {c.part, std::string(c.from) + "01", 1, std::string("Tekst van ") + c.part});
-        }
+    tarnok::frmbestek& w = open_items([](tarnok::bestek_content& c, xbase::table&) {
+        for (int n = 0; n < 13; ++n)
+            c.insertparagraaf("10");
+        for (int n = 0; n < 2; ++n)
+            c.insertparagraaf("21");
     });
+    for (const auto& c : cases)
+        write_text(w, c.part, std::string(c.from) + "000000", 1,
+                   std::string("Tekst van ") + c.part);
     xbase::table& t = table(w);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.part);
         const auto before = document_snapshot(t);
-        go_row(w, c.part, std::string(c.from) + "01", 1);
+        go_row(w, c.part, std::string(c.from) + "000000", 1);
         ui::scripted_prompter script;
         const ui::scoped_prompter installed(script);
         renumber_in_dialog(w,
                            [&c](tarnok::frmhernummeren& f) { f.typed(row_of(f, c.from), c.to); });
         EXPECT_TRUE(script.questions.empty());
-        EXPECT_EQ(field_at(t, c.part, std::string(c.to) + "01", 1, "tekstrtf"),
+        EXPECT_EQ(field_at(t, c.part, std::string(c.to) + "000000", 1, "text"),
                   std::string("Tekst van ") + c.part);
-        EXPECT_EQ(field_at(t, c.part, std::string(c.from) + "01", 1, "tekstrtf"), "(geen)");
+        EXPECT_EQ(field_at(t, c.part, std::string(c.from) + "000000", 1, "text"), "(geen)");
         const auto after = document_snapshot(t);
         undo();
         EXPECT_TRUE(document_snapshot(t) == before);

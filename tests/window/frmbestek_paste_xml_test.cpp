@@ -82,9 +82,9 @@ class frmbestek_paste_xml : public clipboard_window_test
 protected:
     tarnok::frmbestek& open_target()
     {
-        return open([](xbase::table& t) {
-            add_text_row(t, "23", "01    00", 0, "Hoofdstuk");
-            add_text_row(t, "23", "01    00", 1, "Hoofdstuk");
+        // Heading 01 as the new-heading command adds it.
+        return open_written([](tarnok::bestek_content& c, xbase::table&) {
+            ASSERT_TRUE(c.addtussenhoofd("01"));
         });
     }
     void paste(const std::string& xml)

@@ -7,6 +7,7 @@
 
 #include "app/settings/rawglobals.h"
 #include "app/shell/application.h"
+#include "content/bestek_content.h"
 #include "menus/kelm.h"
 #include "platform/files/lookup.h"
 #include "platform/xbase/session.h"
@@ -86,21 +87,14 @@ bool holds_marker(tarnok::frmbestek& w)
     return false;
 }
 
-// The edit a user types, done on the window's table directly: a post in part 23.
+// The edit a user makes: item 100030 added from the catalogue's free main code with its
+// own text, as the window's content object adds it.
 void edit(tarnok::frmbestek& w)
 {
-    xbase::table& t = tarnok::oapp->session().select(w.name());
-    for (double line : {0.0, 1.0}) {
-        t.append_blank();
-        t.set("bestekdeel", xbase::value(std::string("23")));
-        t.set("indicatief", xbase::value(std::string("10003000")));
-        t.set("regelnr", xbase::value(line));
-        if (line == 1) {
-            t.set("eenheid", xbase::value(std::string("st")));
-            t.set("tekstrtf", xbase::value(std::string("Regel van de nieuwe gebruiker")));
-        }
-    }
-    w.set_ischanged(true);
+    auto* content = dynamic_cast<tarnok::bestek_content*>(w.content());
+    if (!content ||
+        !content->insertbestekspost("100030", "711099", "Regel van de nieuwe gebruiker"))
+        note("not edited");
 }
 
 void open_sample(const fs::path& document)

@@ -2,8 +2,11 @@
 // reader writes the older layout, a printed line a row, and the window joins the lines
 // into the rich text it draws.
 
+#include "../app/program/catalogue_items.h"
 #include "window_fixture.h"
 
+#include "content/bestek_content.h"
+#include "document/row_plain_text.h"
 #include "platform/text/strings.h"
 #include "rawexchange/exchange_context.h"
 #include "rawexchange/writer.h"
@@ -17,7 +20,9 @@ using namespace window_test;
 class rsu_open_test : public window_fixture
 {
 protected:
-    // An RSU of catalogue 2005 with one item of two text lines, written by our writer.
+    // The text lines of the item the RSU holds.
+    std::vector<std::string> lines_;
+    // An RSU of catalogue 2005 with one item, written by our writer.
     fs::path write_rsu(const std::string& stem)
     {
         const fs::path folder = root_ / "bron";
@@ -27,29 +32,18 @@ protected:
             fs::copy_file(fs::path(SAMPLE_DATA_DIR) / (std::string("dbstk") + ext),
                           folder / (std::string("bron") + ext),
                           fs::copy_options::overwrite_existing);
+        // Item 220010 as the catalogue insertion makes it from main code 711010 of 2005.
+        write_through_content(folder / "bron.dbf", SAMPLE_DATA_DIR,
+                              [](tarnok::bestek_content& c, xbase::table&) {
+                                  ASSERT_TRUE(c.insertbestekspost("220010", "711010", {}));
+                              });
         xbase::table& t =
             s.open(folder / "bron.dbf", "bron", {.mode = xbase::open_mode::exclusive});
-        struct line
-        {
-            const char* key;
-            double number;
-            const char* text;
-        };
-        for (const line& l : {line{"22001000", 0, "Ontgraven van proefgrond"},
-                              line{"22001000", 1, "Ontgraven van proefgrond"},
-                              line{"22001000", 2, "tot een diepte van 1 m\r"}}) {
-            t.append_blank();
-            t.set("bestekdeel", xbase::value(std::string("23")));
-            t.set("indicatief", xbase::value(std::string(l.key)));
-            t.set("regelnr", xbase::value(l.number));
-            t.set("tekst", xbase::value(std::string(l.text)));
-            t.set("hoofdcode", xbase::value(std::string("711010")));
-            t.set("eenheid", xbase::value(std::string("m3")));
-            t.set("hoeveelhd", xbase::value(125.5));
-            t.set("code_hvh", xbase::value(std::string("V")));
-            t.set("aard_regel", xbase::value(std::string("0")));
-            t.set("defi_inh", xbase::value(std::string("00")));
-        }
+        for (t.go_top(); !t.eof(); t.skip())
+            if (text::rtrim(t.get("indicatief").as_string()) == "22001000") {
+                const std::string line = tarnok::document::row_plain_text(t);
+                if (!line.empty()) lines_.push_back(line);
+            }
         t.set_order("zp1");
         tarnok::raw::exchange_context c{s};
         c.data_folder = SAMPLE_DATA_DIR;
@@ -77,10 +71,12 @@ TEST_F(rsu_open_test, the_items_text_is_in_the_rich_text_the_window_draws)
         if (t.deleted() || text::rtrim(t.get("bestekdeel").as_string()) != "23" ||
             text::rtrim(t.get("indicatief").as_string()) != "22001000")
             continue;
-        texts += t.get("tekstrtf").as_string() + "|";
+        // The writer prints a long line over two: the rows are read on as one text.
+        texts += (texts.empty() ? "" : " ") + t.get("tekstrtf").as_string();
     }
-    EXPECT_NE(texts.find("Ontgraven van proefgrond"), std::string::npos) << texts;
-    EXPECT_NE(texts.find("tot een diepte van 1 m"), std::string::npos) << texts;
+    ASSERT_GE(lines_.size(), 2u);
+    for (const std::string& line : lines_)
+        EXPECT_NE(texts.find(line), std::string::npos) << line << " in " << texts;
 }
 
 } // namespace

@@ -36,13 +36,6 @@ namespace fs = std::filesystem;
 // A field value of a fixture row: text or number.
 using field_values = std::map<std::string, xbase::value>;
 
-inline void add_row(xbase::table& t, const field_values& fields)
-{
-    t.append_blank();
-    for (const auto& [name, v] : fields)
-        if (t.has_field(name)) t.set(name, v);
-}
-
 inline xbase::value txt(const std::string& s)
 {
     return xbase::value(s);

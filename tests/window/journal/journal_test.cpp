@@ -388,6 +388,8 @@ TEST_F(journal_test, the_edit_menu_reads_the_captions)
     }
 }
 
+// The journal's row image format itself, over a table of every field type: the rows laid
+// field by field are its subject.
 class row_image_test : public ::testing::Test
 {
 protected:
@@ -482,6 +484,7 @@ TEST_F(row_image_test, rows_come_back_byte_for_byte_and_a_blank_field_has_an_emp
 
 TEST_F(row_image_test, an_image_without_escapes_reads_and_missing_fields_stay_blank)
 {
+    // An image of a value without bytes 0 to 2, as a writer without escapes leaves it.
     const std::string old_image = std::string("\0NAAM=oud\0OK=0\0BEDRAG=      12.50000\1", 38);
     t->append_blank();
     t->set("teller", 9);
