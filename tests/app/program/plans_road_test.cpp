@@ -183,7 +183,7 @@ TEST_F(plans_road, a_catalogue_code_dragged_onto_the_main_codes_is_kept_with_the
     EXPECT_EQ(p.end(), 0);
 
     // The code of the chapter, with its text, is the first line's (the sample's heading
-    // "1"), after the sample's own codes of 1.2 and 1.3.
+    // "1"), after the shipped codes of 1.2 (older and 2015 earthwork) and 1.3.
     xbase::open_options ro;
     ro.read_only = true;
     auto links = xbase::table::open(data / "plandirh.dbf", ro);
@@ -191,11 +191,12 @@ TEST_F(plans_road, a_catalogue_code_dragged_onto_the_main_codes_is_kept_with_the
     for (links->go_top(); !links->eof(); links->skip())
         rows.push_back(text::rtrim(links->get("volgnummer").as_string()) + ":" +
                        text::rtrim(links->get("hoofdcode").as_string()));
-    ASSERT_EQ(rows.size(), 3u) << "no main code kept";
+    ASSERT_EQ(rows.size(), 4u) << "no main code kept";
     EXPECT_EQ(rows[0], "1.2:22");
-    EXPECT_EQ(rows[1], "1.3:3130");
-    EXPECT_EQ(rows[2].substr(0, 2), "1:");
-    EXPECT_EQ(rows[2].size(), 4u) << rows[2] << ": not a chapter's code";
+    EXPECT_EQ(rows[1], "1.2:71");
+    EXPECT_EQ(rows[2], "1.3:3130");
+    EXPECT_EQ(rows[3].substr(0, 2), "1:");
+    EXPECT_EQ(rows[3].size(), 4u) << rows[3] << ": not a chapter's code";
 }
 
 TEST_F(plans_road, the_risk_library_opens_own_or_aboma_and_a_second_request_brings_it_forward)
