@@ -127,7 +127,8 @@ TEST_F(risk_store, a_renumbered_risk_takes_every_link_of_its_old_number)
     doc::store_risk_number(risks(), links(), 4, "1.3");
     EXPECT_EQ(links_stored(),
               (strings{"1.1|711010|Ontgraven van voorbeeldgrond", "1.2|22|Grondwerk",
-                       "1.2|711099|Grondwerk", "1.3|2200|Grondwerk", "1.3|711099|Grondwerk", "1.3|7110|"}));
+                       "1.2|711099|Grondwerk", "1.3|2200|Grondwerk", "1.3|711099|Grondwerk",
+                       "1.3|7110|"}));
 }
 
 TEST_F(risk_store, a_typed_link_code_is_refused_when_its_risk_has_it_and_its_text_is_cut)

@@ -163,9 +163,8 @@ TEST_F(plan_master, a_number_is_refused_when_taken_and_moves_its_main_codes_when
             EXPECT_EQ(stored("plandir", 3, "volgnummer"), "1.2");
             renumber("1.5");
             EXPECT_EQ(stored("plandir", 3, "volgnummer"), "1.5");
-            EXPECT_EQ(stored_links("plandirh"),
-                      (strings{"1.5:22:Grondwerk", "1.5:71:Grondwerk",
-                               "1.3:3130:Asfaltverhardingen"}));
+            EXPECT_EQ(stored_links("plandirh"), (strings{"1.5:22:Grondwerk", "1.5:71:Grondwerk",
+                                                         "1.3:3130:Asfaltverhardingen"}));
             w.close();
         }
         prompts.questions.clear();

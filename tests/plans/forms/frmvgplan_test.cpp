@@ -333,8 +333,9 @@ TEST_F(risk_library, deleting_a_row_takes_all_links_of_its_number_and_renumberin
         ASSERT_TRUE(w->change_number(row_of(*w, "1.1", "O"), "3"));
         EXPECT_EQ(risks_stored(), (strings{"1|", "1.1|U", "1.2|O", "1.3|U", "3|O", "1.10|U"}));
         EXPECT_EQ(links_stored(),
-                  (strings{"3|711010|Ontgraven van voorbeeldgrond", "1.2|22|Grondwerk", "1.2|711099|Grondwerk",
-                           "1.3|2200|Grondwerk", "1.3|711099|Grondwerk", "1.10|72|Voorbeeldwerken in verharding"}));
+                  (strings{"3|711010|Ontgraven van voorbeeldgrond", "1.2|22|Grondwerk",
+                           "1.2|711099|Grondwerk", "1.3|2200|Grondwerk", "1.3|711099|Grondwerk",
+                           "1.10|72|Voorbeeldwerken in verharding"}));
         w->close();
     }
     restore_sample({"vgplan31", "vgplan32"});
@@ -350,7 +351,8 @@ TEST_F(risk_library, deleting_a_row_takes_all_links_of_its_number_and_renumberin
     prompts.answer(button::yes);
     w->run("cmddelete");
     EXPECT_EQ(risks_stored(), (strings{"1|", "1.1|U", "1.2|O", "1.3|U"}));
-    EXPECT_EQ(links_stored(), (strings{"1.2|22|Grondwerk", "1.2|711099|Grondwerk", "1.3|2200|Grondwerk", "1.3|711099|Grondwerk"}))
+    EXPECT_EQ(links_stored(), (strings{"1.2|22|Grondwerk", "1.2|711099|Grondwerk",
+                                       "1.3|2200|Grondwerk", "1.3|711099|Grondwerk"}))
         << "the execution row's links go too";
 }
 
@@ -398,8 +400,9 @@ TEST_F(risk_library, catalogue_codes_dropped_on_the_links_are_refused_under_a_lo
         }
     }
     EXPECT_EQ(links_stored(),
-              (strings{"1.1|711010|Ontgraven van voorbeeldgrond", "1.2|22|Grondwerk", "1.2|711099|Grondwerk",
-                       "1.3|2200|Grondwerk", "1.3|711099|Grondwerk", "1.2|2200|Grondwerk", "1|220010|Ontgraven   (m3)",
+              (strings{"1.1|711010|Ontgraven van voorbeeldgrond", "1.2|22|Grondwerk",
+                       "1.2|711099|Grondwerk", "1.3|2200|Grondwerk", "1.3|711099|Grondwerk",
+                       "1.2|2200|Grondwerk", "1|220010|Ontgraven   (m3)",
                        "1|72|Voorbeeldwerken in verharding"}));
     // The page shows the current risk's links by main code.
     w->PageFrame1->setCurrentWidget(w->pgRisicos);
@@ -418,9 +421,9 @@ TEST_F(risk_library, catalogue_codes_dropped_on_the_links_are_refused_under_a_lo
     EXPECT_EQ(prompts.questions.back().text, "Hoofdcode 220010 verwijderen uit knelpunt 1?");
     w->PageFrame1->setCurrentWidget(w->pgRisicos);
     EXPECT_EQ(links_stored(),
-              (strings{"1.1|711010|Ontgraven van voorbeeldgrond", "1.2|22|Grondwerk", "1.2|711099|Grondwerk",
-                       "1.3|2200|Grondwerk", "1.3|711099|Grondwerk", "1.2|2200|Grondwerk",
-                       "1|7210|Voorbeeldwerken in verharding"}));
+              (strings{"1.1|711010|Ontgraven van voorbeeldgrond", "1.2|22|Grondwerk",
+                       "1.2|711099|Grondwerk", "1.3|2200|Grondwerk", "1.3|711099|Grondwerk",
+                       "1.2|2200|Grondwerk", "1|7210|Voorbeeldwerken in verharding"}));
 }
 
 TEST_F(risk_library, the_tree_page_lists_exact_links_only_and_takes_own_risks)
@@ -488,7 +491,8 @@ TEST_F(risk_library, next_and_previous_walk_the_risks_and_stay_at_the_ends)
     w->PageFrame1->setCurrentWidget(w->pgKoppelingen);
     EXPECT_EQ(list(w->grdKoppelingen, 1), (strings{"2200", "711099"}));
     w->run("cmdprev");
-    EXPECT_EQ(list(w->grdKoppelingen, 1), (strings{"22", "711099"})) << "the links follow the risk";
+    EXPECT_EQ(list(w->grdKoppelingen, 1), (strings{"22", "711099"}))
+        << "the links follow the risk";
 }
 
 // Every file of the outside library, byte for byte.
