@@ -303,16 +303,17 @@ TEST_F(plans_road, the_insert_menu_makes_the_plan_and_its_keys_add_and_ask_befor
     }
     EXPECT_TRUE(marked) << "the document is not marked as carrying a plan";
     // The catalogue item 010010 has the sample library's risk 1.1 of its main code 711010,
-    // of the execution phase; the free items' main code 711099 has none (the design-phase
-    // 1.2 on group 22 is left out). The caret's item has the empty risk added by hand.
+    // of the execution phase; the free items' main code 711099 has the execution risk 1.3
+    // (its design-phase 1.2 is left out). The caret's item has the empty risk added by hand.
     std::sort(risks.begin(), risks.end());
     std::string all;
     for (const std::string& r : risks)
         all += r + "\n";
-    ASSERT_EQ(risks.size(), 2u) << all;
-    EXPECT_NE(std::find(risks.begin(), risks.end(), "010010VG:1.1:Instorten van de ontgraving"),
-              risks.end())
-        << all;
+    ASSERT_EQ(risks.size(), 4u) << all;
+    for (const char* wanted :
+         {"010010VG:1.1:Instorten van de ontgraving", "010020VG:1.3:Instorten van de sleuf",
+          "010030VG:1.3:Instorten van de sleuf"})
+        EXPECT_NE(std::find(risks.begin(), risks.end(), wanted), risks.end()) << all;
     EXPECT_EQ(std::count_if(risks.begin(), risks.end(),
                             [](const std::string& r) { return r.ends_with("VG:2:"); }),
               1)
