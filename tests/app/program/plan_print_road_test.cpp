@@ -722,15 +722,16 @@ TEST_F(plan_print_road, the_shipped_forms_print_their_form_10_from_the_administr
     p.menu_item(stamgegevens_pad, -3);
     ASSERT_TRUE(p.document_shown("registratieformulieren")) << "the forms open as a document";
     keep_shot(x_screen::settled(), "master_forms");
-    // Form 10's entry stands on the ninth row from the bottom of the shown document; the new
-    // entry opens below it, its unit in the column "Eenheid".
+    // Form 10's entry stands on the fourth row from the bottom of the shown document (the
+    // window's open adds the one-time costs heading 91 above the forms); the new entry opens
+    // below it, its unit in the column "Eenheid".
     const QImage before = x_screen::settled();
-    x_screen::click(400, 508);
+    x_screen::click(400, 538);
     x_screen::press({"ctrl+Insert"});
-    const QRect below(240, 516, 760, 14);
+    const QRect below(240, 546, 760, 14);
     x_screen::changed_from(before, below, 0.01, 60000);
     x_screen::press({"Return"});
-    x_screen::click(745, 523);
+    x_screen::click(745, 553);
     x_screen::settled();
     x_screen::run("xdotool", {"type", "--delay", "60", "m2"});
     x_screen::press({"Return"});
