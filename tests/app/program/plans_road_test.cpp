@@ -183,7 +183,7 @@ TEST_F(plans_road, a_catalogue_code_dragged_onto_the_main_codes_is_kept_with_the
     EXPECT_EQ(p.end(), 0);
 
     // The code of the chapter, with its text, is the first line's (the sample's heading
-    // "1"), after the sample's own codes of 1.2 and 1.3.
+    // "1"), after the shipped codes of 1.2 (older and 2015 earthwork) and 1.3.
     xbase::open_options ro;
     ro.read_only = true;
     auto links = xbase::table::open(data / "plandirh.dbf", ro);
@@ -191,11 +191,12 @@ TEST_F(plans_road, a_catalogue_code_dragged_onto_the_main_codes_is_kept_with_the
     for (links->go_top(); !links->eof(); links->skip())
         rows.push_back(text::rtrim(links->get("volgnummer").as_string()) + ":" +
                        text::rtrim(links->get("hoofdcode").as_string()));
-    ASSERT_EQ(rows.size(), 3u) << "no main code kept";
+    ASSERT_EQ(rows.size(), 4u) << "no main code kept";
     EXPECT_EQ(rows[0], "1.2:22");
-    EXPECT_EQ(rows[1], "1.3:3130");
-    EXPECT_EQ(rows[2].substr(0, 2), "1:");
-    EXPECT_EQ(rows[2].size(), 4u) << rows[2] << ": not a chapter's code";
+    EXPECT_EQ(rows[1], "1.2:71");
+    EXPECT_EQ(rows[2], "1.3:3130");
+    EXPECT_EQ(rows[3].substr(0, 2), "1:");
+    EXPECT_EQ(rows[3].size(), 4u) << rows[3] << ": not a chapter's code";
 }
 
 TEST_F(plans_road, the_risk_library_opens_own_or_aboma_and_a_second_request_brings_it_forward)
@@ -302,16 +303,17 @@ TEST_F(plans_road, the_insert_menu_makes_the_plan_and_its_keys_add_and_ask_befor
     }
     EXPECT_TRUE(marked) << "the document is not marked as carrying a plan";
     // The catalogue item 010010 has the sample library's risk 1.1 of its main code 711010,
-    // of the execution phase; the free items' main code 711099 has none (the design-phase
-    // 1.2 on group 22 is left out). The caret's item has the empty risk added by hand.
+    // of the execution phase; the free items' main code 711099 has the execution risk 1.3
+    // (its design-phase 1.2 is left out). The caret's item has the empty risk added by hand.
     std::sort(risks.begin(), risks.end());
     std::string all;
     for (const std::string& r : risks)
         all += r + "\n";
-    ASSERT_EQ(risks.size(), 2u) << all;
-    EXPECT_NE(std::find(risks.begin(), risks.end(), "010010VG:1.1:Instorten van de ontgraving"),
-              risks.end())
-        << all;
+    ASSERT_EQ(risks.size(), 4u) << all;
+    for (const char* wanted :
+         {"010010VG:1.1:Instorten van de ontgraving", "010020VG:1.3:Instorten van de sleuf",
+          "010030VG:1.3:Instorten van de sleuf"})
+        EXPECT_NE(std::find(risks.begin(), risks.end(), wanted), risks.end()) << all;
     EXPECT_EQ(std::count_if(risks.begin(), risks.end(),
                             [](const std::string& r) { return r.ends_with("VG:2:"); }),
               1)
