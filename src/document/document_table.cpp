@@ -177,4 +177,21 @@ void set_view_filter(xbase::table& t, const std::string& scope)
     t.set_filter_condition(scope);
 }
 
+void purge_free_rows(xbase::table& t)
+{
+    bool purge = false;
+    const int part = t.field_index("bestekdeel");
+    for (long n = 1; n <= t.reccount(); ++n) {
+        t.go(n);
+        if (t.deleted()) {
+            purge = true;
+        } else if (text::alltrim(t.get(part).as_string()).empty()) {
+            t.remove();
+            purge = true;
+        }
+    }
+    // A pack rewrites table and memo file: only for rows to purge.
+    if (purge) t.pack();
+}
+
 } // namespace tarnok::document

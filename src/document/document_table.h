@@ -48,6 +48,9 @@ bool seek_row(xbase::table& t, std::string_view key);
 bool is_free_row(const xbase::table& t);
 // Makes the first free row current, or appends a row when there is none (order zp1).
 void take_free_row(xbase::table& t);
+// The free rows deleted and the table packed when it holds deleted rows, as a save
+// writes the document; the table's filter must be clear.
+void purge_free_rows(xbase::table& t);
 
 // The table under `alias`, opened exclusively again when it was shared, and selected.
 // A filter hook taken from the table before is bound to the closed one: set the view

@@ -416,21 +416,7 @@ bool savebestek(backup_host& host, const std::string& tcaction, bool tlauto)
     if (!cfg.isdirectaccess && !tlauto) {
         if (b) b->removeaanwijzingen();
         if (ordered) bookmark = t.key_value("zp1");
-        const bool written = in_working_copy(host, [&] {
-            bool purge = false;
-            const int part = t.field_index("bestekdeel");
-            for (long n = 1; n <= t.reccount(); ++n) {
-                t.go(n);
-                if (t.deleted()) {
-                    purge = true;
-                } else if (text::alltrim(t.get(part).as_string()).empty()) {
-                    t.remove();
-                    purge = true;
-                }
-            }
-            // A pack rewrites table and memo file: only for rows to purge.
-            if (purge) t.pack();
-        });
+        const bool written = in_working_copy(host, [&] { document::purge_free_rows(t); });
         if (ordered) t.set_order("zp1");
         if (!written) return given_up();
     }

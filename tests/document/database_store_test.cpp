@@ -180,7 +180,7 @@ TEST_F(database_store, a_document_saved_twice_leaves_exactly_its_working_rows)
     EXPECT_EQ(lock->tempfile, fs::path(w.working).filename().string());
 
     auto& t = w.s.select(w.alias);
-    go_text(t, "Grondsoort: zand, klasse AW2000");
+    go_text(t, "grondsoort: zand");
     t.remove();
     go_text(t, "Proefsleuven graven");
     t.set("tekstrtf", xbase::value(std::string("gewijzigd")));
@@ -191,7 +191,7 @@ TEST_F(database_store, a_document_saved_twice_leaves_exactly_its_working_rows)
         const auto stored = stored_texts(12);
         EXPECT_EQ(stored, texts_of(w.s.get(w.alias)));
         EXPECT_EQ(std::count(stored.begin(), stored.end(), "gewijzigd"), 1);
-        EXPECT_EQ(std::count(stored.begin(), stored.end(), "Grondsoort: zand, klasse AW2000"), 0);
+        EXPECT_EQ(std::count(stored.begin(), stored.end(), "grondsoort: zand"), 0);
         EXPECT_EQ(count("bestekken", -12), 0);
         EXPECT_EQ(count("bststructuur", 12), 1);
     }
@@ -312,7 +312,7 @@ TEST_F(database_store, administration_rows_keep_flags_and_an_empty_date)
     {
         tarnok::admi_object administration(w.s, w, l, view, w.settings);
         xbase::table& t = w.s.select(w.alias);
-        go_text(t, "Ontgraven");
+        go_text(t, "Ontgraven van proefgrond");
         administration.setgereed();
         struct remark_view : quiet_admi_view
         {

@@ -1,6 +1,6 @@
 // The stores of the own risk library's screen on the sample's library: the heading 1 and
-// the risks 1.1 (execution, on 711010), 1.2 (design, on 22) and 1.3 (execution, on 2200),
-// opened as the screen opens them, buffered.
+// the risks 1.1 (execution, on 711010), 1.2 (design, on 22 and 711099) and 1.3 (execution,
+// on 2200 and 711099), opened as the screen opens them, buffered.
 #include "../shipped_tables.h"
 #include "document/risk_library.h"
 #include "platform/text/strings.h"
@@ -113,19 +113,22 @@ TEST_F(risk_store, a_renumbered_risk_takes_every_link_of_its_old_number)
     doc::store_risk_number(risks(), links(), 4, "2.1 ");
     EXPECT_EQ(risks().recno(), 4);
     EXPECT_EQ(risks_stored()[3], "2.1|U|0");
-    EXPECT_EQ(links_stored(), (strings{"1.1|711010|Ontgraven van voorbeeldgrond",
-                                       "1.2|22|Grondwerk", "2.1|2200|Grondwerk"}));
+    EXPECT_EQ(links_stored(),
+              (strings{"1.1|711010|Ontgraven van voorbeeldgrond", "1.2|22|Grondwerk",
+                       "1.2|711099|Grondwerk", "2.1|2200|Grondwerk", "2.1|711099|Grondwerk"}));
     ASSERT_TRUE(k.has_filter());
     strings shown;
     for (k.go_top(); !k.eof(); k.skip())
         shown.push_back(text::rtrim(k.get("hoofdcode").as_string()));
-    EXPECT_EQ(shown, (strings{"22"}));
+    EXPECT_EQ(shown, (strings{"22", "711099"}));
 
     // Two links of the new number, then back: both follow, nothing else moves.
     doc::append_risk_link(links(), "2.1", "7110");
     doc::store_risk_number(risks(), links(), 4, "1.3");
-    EXPECT_EQ(links_stored(), (strings{"1.1|711010|Ontgraven van voorbeeldgrond",
-                                       "1.2|22|Grondwerk", "1.3|2200|Grondwerk", "1.3|7110|"}));
+    EXPECT_EQ(links_stored(),
+              (strings{"1.1|711010|Ontgraven van voorbeeldgrond", "1.2|22|Grondwerk",
+                       "1.2|711099|Grondwerk", "1.3|2200|Grondwerk", "1.3|711099|Grondwerk",
+                       "1.3|7110|"}));
 }
 
 TEST_F(risk_store, a_typed_link_code_is_refused_when_its_risk_has_it_and_its_text_is_cut)

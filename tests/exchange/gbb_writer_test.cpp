@@ -330,25 +330,29 @@ TEST_F(gbb_writer_test, the_rows_of_the_writers_cases)
               (std::vector<std::string>{"01|VERKLARING|De posten van deel 2.2 beschrijven het "
                                         "werk in de volgorde van uitvoering. "}));
 
-    // Items: headings without codes.
+    // Items: headings without codes; the unit of an item of a free code flagged, each
+    // character 128 up.
     EXPECT_EQ(rows_of(target, "22Inschr",
                       {"post", "hoofdcode", "romptekst", "eenheid", "hoeveelheid", "aard", "type",
                        "status", "tab"}),
               (std::vector<std::string>{"010||GRONDWERK||||||",
-                                        "010010|220010|Ontgraven|m3|1250.00|V||D|",
-                                        "010020|220020|Aanvullen|m3|300.00|V||D|",
-                                        "010030|220030|Proefsleuven|m2|80.00|V||D|"}));
+                                        "010010|711010|Ontgraven van proefgrond|m3|1250.00|V||D|",
+                                        "010020|711099|Aanvullen|í³|300.00|V||D|",
+                                        "010030|711099|Proefsleuven|í²|80.00|V||D|",
+                                        "9||STAARTPOSTEN||||||"}));
     // Item texts, of the type of text rows; the instruction code the reader made of none.
     EXPECT_EQ(rows_of(target, "22Result", gbb_written::text_columns),
               gbb_written::sample_texts_again);
     EXPECT_EQ(rows_of(target, "22Result", {"type", "aanwijzing", "release"}),
-              (std::vector<std::string>{"S|98|", "S|0|", "S|0|", "S|0|", "S|0|", "S|0|"}));
+              (std::vector<std::string>{"S|98|", "S|98|", "S||201507", "S|98|", "S||201507",
+                                        "S|0|201507", "S|0|201507", "S|0|201507", "S|0|201507",
+                                        "S|0|201507", "S|98|", "S|98|", "S|98|"}));
     // Part 3: chapter, paragraph and article by their numbers; the member's lines one text.
     EXPECT_EQ(rows_of(target, "3Artikel", {"post", "tekst", "tab"}),
-              (std::vector<std::string>{"01|ALGEMEEN|", "0102|WERKTERREIN|", "010203|TOEGANG|"}));
+              (std::vector<std::string>{"01|ALGEMEEN|", "0101|WERKTERREIN|", "010101|TOEGANG|"}));
     EXPECT_EQ(rows_of(target, "3Leden", {"post", "lid", "regelnr", "type", "tekst"}),
               (std::vector<std::string>{
-                  "010203|01|010|S|Het werkterrein is toegankelijk van maandag tot en met "
+                  "010101|01|010|S|Het werkterrein is toegankelijk van maandag tot en met "
                   "vrijdag van zeven tot negentien uur; buiten die tijden alleen na toestemming "
                   "van de directie. "}));
     EXPECT_TRUE(rows_of(target, "Inschrijvingsbiljet", {"regelnr"}).empty());

@@ -78,15 +78,20 @@ inline const std::vector<std::string> text_columns = {"post",   "deficode", "reg
                                                       "selekt", "vrij",     "tekst"};
 inline const std::vector<std::string> sample_texts_again = {
     "010|0000|010||0150|",
-    "010010|0000|010||0000|Ontgraven van grond voor de nieuwe riolering in de Dorpsstraat, over "
-    "een lengte van circa vierhonderd meter, tot de diepte die de tekeningen aangeven, met het "
-    "in depot zetten van de vrijkomende grond. ",
-    "010010|0100|010|T|0000|Grondsoort: zand, klasse AW2000 ",
-    "010010|0200|010|T|0000|Afvoeren naar het depot van de opdrachtgever ",
-    "010020|0000|010||0000|Aanvullen van de sleuf met de in depot gezette grond, in lagen van ten "
+    "010010|1009|010||0150|.....",
+    "010010|1001|010||0000|grondsoort: klei",
+    "010010|2009|010||0150|.....",
+    "010010|2002|010||0000|ontgraven grond afvoeren; de grond wordt eigendom van de aannemer",
+    "010010|0000|010||0000|Ontgraven van grond in den droge, volgens ",
+    "010010|0000|020||1115|tekening  RI-01 . ",
+    "010010|0000|030||0000|Verrekening naar het profiel van ontgraving. ",
+    "010010|1002|010|T|0000|grondsoort: zand ",
+    "010010|2001|010|T|0000|ontgraven grond in depot zetten binnen het werk ",
+    "010020|0000|010||0150|Aanvullen van de sleuf met de in depot gezette grond, in lagen van ten "
     "hoogste dertig centimeter, elke laag verdicht tot de dichtheid die de directie "
     "voorschrijft. ",
-    "010030|0000|010||0000|Proefsleuven graven ",
+    "010030|0000|010||0150|Proefsleuven graven ",
+    "9|0000|010||0150|",
 };
 
 } // namespace gbb_written

@@ -68,28 +68,29 @@ protected:
 
 TEST_F(bestek_panes, element_numbers_match_as_the_place_choice_says)
 {
-    // The sample's item 010010 has the calculation lines of tariffs T01 and T02.
+    // The sample's item 010010 has the calculation lines of the master's tariffs T100 and
+    // T200.
     open_sample();
-    const strings t01{"010010  Ontgraven", "  00010000T01  Graafmachine 20 ton"};
-    const strings t02{"010010  Ontgraven", "  00020000T02  Vrachtwagen met kipper"};
-    const strings both{"010010  Ontgraven", "  00010000T01  Graafmachine 20 ton",
-                       "  00020000T02  Vrachtwagen met kipper"};
+    const strings t200{"010010  Ontgraven van proefgrond", "  T200  Hydraulische kraan 20 ton"};
+    const strings t100{"010010  Ontgraven van proefgrond", "  T100  Grondwerker"};
+    const strings both{"010010  Ontgraven van proefgrond", "  T100  Grondwerker",
+                       "  T200  Hydraulische kraan 20 ton"};
     struct case_
     {
         const char *name, *text, *place;
         strings nodes;
     };
     const case_ cases[] = {
-        {"whole field", "00010000T01", "Heel veld", t01},
-        {"whole field, its beginning", "00010000", "Heel veld", {}},
-        {"beginning", "0002", "Begin van het veld", t02},
-        {"beginning of both", "000", "Begin van het veld", both},
-        {"end", "T02", "Einde van het veld", t02},
-        {"part", "0T0", "Gedeelte van het veld", both},
-        {"a pattern matches anywhere", "1*T", "Heel veld", t01},
-        {"a question mark alone is a character", "T?1", "Gedeelte van het veld", {}},
-        {"a question mark in a pattern is any character, of either case", "t?2*",
-         "Gedeelte van het veld", t02},
+        {"whole field", "T200", "Heel veld", t200},
+        {"whole field, its beginning", "T2", "Heel veld", {}},
+        {"beginning", "T1", "Begin van het veld", t100},
+        {"beginning of both", "T", "Begin van het veld", both},
+        {"end", "100", "Einde van het veld", t100},
+        {"part", "00", "Gedeelte van het veld", both},
+        {"a pattern matches anywhere", "2*0", "Heel veld", t200},
+        {"a question mark alone is a character", "T?0", "Gedeelte van het veld", {}},
+        {"a question mark in a pattern is any character, of either case", "t2?0*",
+         "Gedeelte van het veld", t200},
     };
     for (const case_& c : cases) {
         SCOPED_TRACE(c.name);
@@ -241,20 +242,20 @@ TEST_F(bestek_panes, the_search_keeps_a_history_and_its_own_window_rows)
     search("abd", "Omschrijving");
     search("AB", "Omschrijving");
     EXPECT_EQ(box_->getpanezoeken()->history(), (strings{"AB"}));
-    search("graaf", "Omschrijving");
-    search("graaf", "Omschrijving");
-    EXPECT_EQ(box_->getpanezoeken()->history(), (strings{"graaf", "AB"}));
+    search("kraan", "Omschrijving");
+    search("kraan", "Omschrijving");
+    EXPECT_EQ(box_->getpanezoeken()->history(), (strings{"kraan", "AB"}));
     // An empty text leaves the results.
     const strings before = shown();
     search("", "Omschrijving");
     EXPECT_EQ(shown(), before);
     // Rows the view hides are not found, and the record stays.
     xbase::table& t = *s_.find("bestek1");
-    // The sample's item 010010 has the calculation lines of tariffs T01 and T02.
-    t.set_filter([&t] { return !t.get("hoofdcode").as_string().starts_with("00020000"); });
+    // The sample's item 010010 has the calculation lines of tariffs T200 and T100.
+    t.set_filter([&t] { return !t.get("hoofdcode").as_string().starts_with("T100"); });
     t.go(10);
-    EXPECT_EQ(search("000", "Elementnummer", "Begin van het veld"),
-              (strings{"010010  Ontgraven", "  00010000T01  Graafmachine 20 ton"}));
+    EXPECT_EQ(search("T", "Elementnummer", "Begin van het veld"),
+              (strings{"010010  Ontgraven van proefgrond", "  T200  Hydraulische kraan 20 ton"}));
     EXPECT_EQ(t.recno(), 10);
 }
 
@@ -274,10 +275,10 @@ TEST_F(bestek_panes, each_window_searches_its_own_rows_and_a_free_row_keeps_the_
     navpane::navigation_pane other_pane(other_classes);
     other_pane.add_button("btnCalendar", "Zoeken", {}, "_panezoeken");
     bestekstructuurkelm other_box(other_pane);
-    other_box.zoektarief("00010000T01");
+    other_box.zoektarief("T200");
     EXPECT_EQ(other_box.gettvresultaat()->topLevelItemCount(), 0);
     EXPECT_EQ(search("ontgravingsdiepte", "Omschrijving"), strings{});
-    EXPECT_EQ(search("graafmachine", "Omschrijving").front(), "010010  Ontgraven");
+    EXPECT_EQ(search("kraan", "Omschrijving").front(), "010010  Ontgraven van proefgrond");
     other_box.getpanezoeken()->set_text("ontgravingsdiepte");
     other_box.getpanezoeken()->set_field("Omschrijving");
     other_box.getpanezoeken()->cmdZoeken->click();
@@ -288,7 +289,8 @@ TEST_F(bestek_panes, each_window_searches_its_own_rows_and_a_free_row_keeps_the_
     // row of a catalogue item, found, and the instructions taken out again.
     ASSERT_TRUE(content().insertbestekspost("010040", "711010", {}));
     content().addaanwijzingen();
-    ASSERT_EQ(search("grondonderzoek", "Omschrijving").size(), 2u);
+    // The sample's item 010010 is of the same main code: two groups, each with its hit.
+    ASSERT_EQ(search("grondonderzoek", "Omschrijving").size(), 4u);
     content().removeaanwijzingen();
     xbase::table& t = *s_.find("bestek1");
     tarnok::bestektree* results = box_->gettvresultaat();
@@ -323,41 +325,42 @@ TEST_F(bestek_panes, main_codes_compare_the_beginning_of_the_code_as_stored)
 
 TEST_F(bestek_panes, zoektarief_sets_the_choices_and_a_click_selects_the_word)
 {
-    // The sample's item 010010 has the calculation lines of tariffs T01 and T02, records 35
-    // and 36.
+    // The sample's item 010010 has the calculation lines of tariffs T200 and T100, records
+    // 109 and 113.
     open_sample();
     EXPECT_EQ(box_->gettvinhoud(), nullptr);
     pane_->select("btnInhoud");
     EXPECT_NE(box_->gettvinhoud(), nullptr);
     EXPECT_EQ(box_->gettvresultaat(), nullptr);
     EXPECT_EQ(box_->getpanezoeken(), nullptr);
-    box_->zoektarief("00010000T01");
+    box_->zoektarief("T200");
     tarnok::_paneitemzoeken* z = box_->getpanezoeken();
     ASSERT_NE(z, nullptr);
     EXPECT_EQ(z->cboZoekenIn->currentText(), "Elementnummer");
     EXPECT_EQ(z->cboWaar->currentText(), "Heel veld");
-    EXPECT_EQ(shown(), (strings{"010010  Ontgraven", "  00010000T01  Graafmachine 20 ton"}));
-    EXPECT_EQ(z->history(), (strings{"00010000T01"}));
+    EXPECT_EQ(shown(),
+              (strings{"010010  Ontgraven van proefgrond", "  T200  Hydraulische kraan 20 ton"}));
+    EXPECT_EQ(z->history(), (strings{"T200"}));
     // Enter on a group jumps to its first child's row; the number is not in its text.
     tarnok::bestektree* t = box_->gettvresultaat();
     t->select(t->topLevelItem(0));
     int key = 13;
     t->KeyDown(key);
-    EXPECT_EQ(window_.shown, (std::vector<long>{35}));
+    EXPECT_EQ(window_.shown, (std::vector<long>{109}));
     EXPECT_TRUE(window_.selected.empty());
     // A hit of the description search selects the searched word in its row.
-    // The tariff list's own row of T02 is a hit of its own.
-    EXPECT_EQ(search("kipper", "Omschrijving"),
-              (strings{"010010  Ontgraven", "  00020000T02  Vrachtwagen met kipper",
-                       "Vrachtwagen met kipper"}));
-    EXPECT_EQ(t->searched, "KIPPER");
+    // The tariff list's own row of T200 is a hit of its own.
+    EXPECT_EQ(search("kraan", "Omschrijving"),
+              (strings{"010010  Ontgraven van proefgrond", "  T200  Hydraulische kraan 20 ton",
+                       "Hydraulische kraan 20 ton"}));
+    EXPECT_EQ(t->searched, "KRAAN");
     t->select(t->topLevelItem(0)->child(0));
     ASSERT_EQ(t->selected(), t->topLevelItem(0)->child(0));
     window_.shown.clear();
     key = 13;
     t->KeyDown(key);
     EXPECT_TRUE(window_.shown.empty());
-    EXPECT_EQ(window_.selected, (std::vector<recording_window::selection>{{36, 16, 6}}));
+    EXPECT_EQ(window_.selected, (std::vector<recording_window::selection>{{109, 13, 5}}));
 }
 
 TEST_F(bestek_panes, the_contents_tree_is_refreshed_through_the_container)
@@ -367,10 +370,13 @@ TEST_F(bestek_panes, the_contents_tree_is_refreshed_through_the_container)
     tarnok::bestektree* tree = box_->gettvinhoud();
     ASSERT_NE(tree, nullptr);
     tree->set_expanded(tree->find("23_"), true);
-    // The provisional sums' heading, as the new-item command adds it for number 95.
+    tree->set_expanded(tree->find("239_"), true);
+    // The provisional sums' heading, as the new-item command adds it for number 95, below
+    // the tail items' heading.
     ASSERT_TRUE(content().addtussenhoofd("95"));
     box_->bijwerken();
-    EXPECT_EQ(texts(tree->find("23_")), (strings{"010  GRONDWERK", "95  STELPOSTEN"}));
+    EXPECT_EQ(texts(tree->find("23_")), (strings{"010  GRONDWERK", "9  STAARTPOSTEN"}));
+    EXPECT_EQ(texts(tree->find("239_")), (strings{"91  EENMALIGE KOSTEN", "95  STELPOSTEN"}));
 }
 
 TEST_F(bestek_panes, the_search_text_gives_the_shortcuts_back_when_it_loses_the_focus)

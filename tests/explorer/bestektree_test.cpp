@@ -130,7 +130,8 @@ TEST_F(bestektree_test, item_headings_and_items_take_their_case_from_the_code)
     tree();
     node* items = open("23_");
     // The new headings' titles are still to be typed.
-    EXPECT_EQ(texts(items), (strings{"010  GRONDWERK", "020  ", "Bestekswijzigingen"}));
+    EXPECT_EQ(texts(items),
+              (strings{"010  GRONDWERK", "020  ", "9  STAARTPOSTEN", "Bestekswijzigingen"}));
     EXPECT_EQ(tree_->image(items->child(0)), "ClsdFold");
     node* h = open("23020_");
     EXPECT_EQ(texts(h), (strings{"0200  "}));
@@ -140,7 +141,7 @@ TEST_F(bestektree_test, item_headings_and_items_take_their_case_from_the_code)
     EXPECT_EQ(tree_->image(h), "OpenFold");
     // A variation item stands only under "Bestekswijzigingen".
     EXPECT_EQ(texts(open("23010_")),
-              (strings{"010010  Ontgraven", "010020  Aanvullen", "010030  Proefsleuven"}));
+              (strings{"010010  Ontgraven van proefgrond", "010020  Aanvullen", "010030  Proefsleuven"}));
     node* variations = open("23*_");
     EXPECT_EQ(texts(variations), (strings{"010020  BESTEKSWIJZIGING"}));
     EXPECT_EQ(keys(variations), (strings{"23*010020_"}));
@@ -361,7 +362,7 @@ TEST_F(bestektree_test, refreshes_keep_the_open_nodes_and_retitles_change_one_no
     EXPECT_TRUE(tree_->is_expanded(tree_->find("23_")));
     EXPECT_TRUE(tree_->is_expanded(tree_->find("23010_")));
     EXPECT_EQ(texts(tree_->find("23010_")),
-              (strings{"010010  Ontgraven", "010020  Aanvullen", "010030  Proefsleuven",
+              (strings{"010010  Ontgraven van proefgrond", "010020  Aanvullen", "010030  Proefsleuven",
                        "010040  Ontgraven van proefgrond"}));
     // A refresh leaves the keyboard with the document.
     EXPECT_EQ(window_.enabled, 0);
@@ -394,17 +395,18 @@ TEST_F(bestektree_test, refreshes_keep_the_open_nodes_and_retitles_change_one_no
 
 TEST_F(bestektree_test, presses_and_keys_jump_and_the_table_stays_where_it_was)
 {
-    // The sample's record 10 is the first paragraph of part 05; record 29 is the head row
-    // of its one heading, 010, and 30 its text row.
+    // The sample's record 84 is the title row of the first paragraph of part 05; record 92
+    // is the head row of its heading 010, and 93 its text row; the tail items' heading 9
+    // follows.
     xbase::table& t = open_sample();
     tree();
     node* items = open("23_");
-    ASSERT_EQ(items->childCount(), 1);
+    ASSERT_EQ(items->childCount(), 2);
     // The view filter and the record stay through expansion.
     t.set_filter([&t] { return t.get("bestekdeel").as_string() != "30"; });
-    t.go(10);
+    t.go(84);
     open("05_");
-    EXPECT_EQ(t.recno(), 10);
+    EXPECT_EQ(t.recno(), 84);
     EXPECT_TRUE(t.has_filter());
 
     tree_->select(items->child(0));
@@ -419,7 +421,7 @@ TEST_F(bestektree_test, presses_and_keys_jump_and_the_table_stays_where_it_was)
     key = 13;
     tree_->KeyDown(key);
     // The row after the heading's head row is current.
-    EXPECT_EQ(window_.shown, (std::vector<long>{30}));
+    EXPECT_EQ(window_.shown, (std::vector<long>{93}));
 
     // A press on a row enables the pane, selects the node and jumps; on the root it opens
     // the properties.
@@ -430,12 +432,12 @@ TEST_F(bestektree_test, presses_and_keys_jump_and_the_table_stays_where_it_was)
     const QRect item = tree_->visualItemRect(items->child(0));
     tree_->MouseDown(Qt::LeftButton, item.right() + 20, item.center().y());
     EXPECT_EQ(tree_->selected(), items->child(0));
-    EXPECT_EQ(window_.shown, (std::vector<long>{30}));
+    EXPECT_EQ(window_.shown, (std::vector<long>{93}));
     EXPECT_GT(window_.enabled, 0);
     const QRect root = tree_->visualItemRect(tree_->find("root"));
     tree_->MouseDown(Qt::LeftButton, root.center().x(), root.center().y());
     EXPECT_EQ(window_.calls, (strings{"eigenschappen"}));
-    EXPECT_EQ(t.recno(), 30) << "the jump moved the record; the properties leave it";
+    EXPECT_EQ(t.recno(), 93) << "the jump moved the record; the properties leave it";
 }
 
 } // namespace

@@ -169,7 +169,7 @@ TEST_F(document_tree, part_23_lists_headings_and_items_level_by_level)
     EXPECT_EQ(oletree2::key(child(heading, 0)), "23010010_");
     EXPECT_EQ(oletree2::image(tree_->find("23020_")), "Doc");
     expand(heading);
-    EXPECT_EQ(child_texts(heading), (strings{"010010  Ontgraven", "010020  Aanvullen",
+    EXPECT_EQ(child_texts(heading), (strings{"010010  Ontgraven van proefgrond", "010020  Aanvullen",
                                              "010030  Proefsleuven", "0105  ", "0106  "}));
     // A heading below a heading has its button even with nothing below it.
     EXPECT_EQ(oletree2::key(child(tree_->find("230105_"), 0)), "230105D_");
@@ -264,9 +264,9 @@ TEST_F(document_tree, health_parts_number_with_points_and_tariffs_carry_their_se
     EXPECT_EQ(child_texts(tree_->find("44_")), (strings{"1  Algemeen", "2.3.2  Overleg"}));
     // The sample's tariff list: the number, the work package and the set in the key.
     expand(tree_->find("80_"));
-    EXPECT_EQ(child_texts(tree_->find("80_")), (strings{"00010000T01  Graafmachine 20 ton",
-                                                        "00020000T02  Vrachtwagen met kipper"}));
-    EXPECT_TRUE(tree_->find("80     000010000T01_"));
+    EXPECT_EQ(child_texts(tree_->find("80_")),
+              (strings{"T100  Grondwerker", "T200  Hydraulische kraan 20 ton"}));
+    EXPECT_TRUE(tree_->find("80     0T100_"));
 }
 
 TEST_F(document_tree, tariff_texts_lose_their_line_breaks)
@@ -298,8 +298,8 @@ TEST_F(document_tree, tariff_texts_lose_their_line_breaks)
     })));
     expand(tree_->find("80_"));
     EXPECT_EQ(child_texts(tree_->find("80_")),
-              (strings{"00010000T01  Graafmachine 20 ton", "00020000T02  Vrachtwagen met kipper",
-                       "A01  Graafmachine", "T500  Shovelmet machinist"}));
+              (strings{"A01  Graafmachine", "T100  Grondwerker", "T200  Hydraulische kraan 20 ton",
+                       "T500  Shovelmet machinist"}));
     EXPECT_TRUE(tree_->find("80     1A01_"));
     EXPECT_TRUE(tree_->find("80     0T500_"));
 }

@@ -105,9 +105,16 @@ protected:
 
 TEST_F(info_documents, tariff_list_own_and_master_prices)
 {
-    // The shipped element tables; the sample's items get tariffs T100, T200 and T300 of set
-    // 0 dropped on them from the tariff list, T200 taken over with its surcharge.
+    // The shipped element tables and a crane T210 of set 0 with a surcharge of its own; the
+    // sample holds T100 and T200 dropped plainly. T100, T210 and T300 of set 0 are dropped
+    // on its items from the tariff list, T210 taken over with its surcharge.
     copy_shipped_tables(folder, {"_element", "_koppeling", "nivo", "calcsets"});
+    element_entry::enter_elements(folder, 0, "00",
+                                  {{"T210",
+                                    {{"opmerking", "Mobiele kraan"},
+                                     {"eenheid_c", "uur"},
+                                     {"bedragex", "95"},
+                                     {"opslag", "5"}}}});
     const std::filesystem::path data = folder;
     written("voorbeeld", [&data](explorer_test::document_writers& w) {
         w.session.open(data / "_element.dbf", "tari").set_order("tari_n");
@@ -118,7 +125,7 @@ TEST_F(info_documents, tariff_list_own_and_master_prices)
         settings.tariefovernemenmetopslag = true;
         tarnok::calc with_surcharge(w.session, "doc", w.locals, master, settings);
         ASSERT_NE(drop_tariff(plain, w.session, "doc", "T100", "010010", 4), 0);
-        ASSERT_NE(drop_tariff(with_surcharge, w.session, "doc", "T200", "010020", 2), 0);
+        ASSERT_NE(drop_tariff(with_surcharge, w.session, "doc", "T210", "010020", 2), 0);
         ASSERT_NE(drop_tariff(plain, w.session, "doc", "T300", "010030", 8), 0);
         // T300 as versions before the kept mark stored a tariff: without "1" in
         // `code_aanw`, so the master price counts. The drop marks every tariff it stores.
@@ -132,11 +139,11 @@ TEST_F(info_documents, tariff_list_own_and_master_prices)
     element_entry::change_element(folder, 0, "00", "T100", {{"bedrag", "50"}});
     element_entry::change_element(folder, 0, "00", "T300", {{"bedrag", "20"}});
     s.open(folder / "_element.dbf", "tari").set_order("tari_n");
-    // The sample's own tariffs are in no master table: their own (empty) price.
-    EXPECT_EQ(view("80"), (strings{"0|00010000T01|Graafmachine 20 ton|h|0,00| |0,00",
-                                   "0|00020000T02|Vrachtwagen met kipper|h|0,00| |0,00",
-                                   "0|T100|Grondwerker|uur|45,00| |45,00",
-                                   "0|T200|Hydraulische kraan 20 ton|uur|95,00|5,000|99,75",
+    // The kept tariffs show their own price, T200 with the master's surcharge in it as a
+    // plain drop stores it; T300 the master's price.
+    EXPECT_EQ(view("80"), (strings{"0|T100|Grondwerker|uur|45,00| |45,00",
+                                   "0|T200|Hydraulische kraan 20 ton|uur|99,75| |99,75",
+                                   "0|T210|Mobiele kraan|uur|95,00|5,000|99,75",
                                    "0|T300|Zand 0/2 mm, geleverd|m3|20,00| |20,00"}));
     EXPECT_EQ(pane_.drag_tag, "80");
     EXPECT_TRUE(pane_.slepen);
@@ -301,7 +308,8 @@ TEST_F(info_documents, part_30_by_its_levels_and_item_headings)
     EXPECT_EQ(view("23"), (strings{"010   |Grondwerk", "0101  |", "9     |STAARTPOSTEN",
                                    "91    |EENMALIGE KOSTEN"}));
     EXPECT_EQ(view("23010"),
-              (strings{"010010|Ontgraven", "010020|Aanvullen", "010030|Proefsleuven", "0101  |"}));
+              (strings{"010010|Ontgraven van proefgrond", "010020|Aanvullen", "010030|Proefsleuven",
+                       "0101  |"}));
     EXPECT_TRUE(view("230101x").empty()); // seven characters fit no view
 }
 

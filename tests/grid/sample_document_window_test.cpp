@@ -84,7 +84,8 @@ protected:
     {
         if (window) window->rtf = nullptr;
     }
-    // Shows the document from its first item row, as a jump of the scroll bar does.
+    // Shows the document from its first item row, as a jump of the scroll bar does from
+    // another part: the new part's layout and header drawn once the lines stand.
     void show_items()
     {
         ASSERT_TRUE(tarnok::document::seek_row(window->document_table(), "23"));
@@ -92,6 +93,8 @@ protected:
         scm->wissen();
         scm->afdrukken();
         scm->set_regelnummer(1);
+        sh->bestekdeel = "xx";
+        sh->zethuidigeindeling();
     }
     QImage grab()
     {
@@ -442,11 +445,6 @@ protected:
         // The columns of their own kinds, so that cells open and take keys as they do.
         tarnok::register_grid_columns();
         tarnok::register_figure_columns();
-        // A fill-in field in the item's second text row.
-        xbase::table& t = window->document_table();
-        for (t.go_top(); !t.eof(); t.skip())
-            if (tarnok::record_view(t).indicatief() == "01001001")
-                t.set("tekstrtf", std::string("Grondsoort: {zand}, klasse AW2000"));
         make_grid("BSTK");
         show_items();
         window->cursor.attach(*sh);
@@ -521,7 +519,8 @@ TEST_F(sample_caret, a_click_in_the_text_column_goes_before_the_character_under_
          "on the last character: the end"},
         {[](double, double, double end) { return int(end) + 300; }, 0, "far past the line"},
     };
-    stand_on(line_of("01001000", 1));
+    // The free item's text: no fill-in field holds the caret back.
+    stand_on(line_of("01002000", 1));
     const long n = length();
     ASSERT_GT(n, 10);
     for (const step& st : steps) {
@@ -547,7 +546,7 @@ TEST_F(sample_caret, a_click_in_a_cell_goes_before_or_after_the_character_by_its
     sh->kolomnr = k->kolomnr;
     sh->startedit("posthoeveelheid");
     ASSERT_TRUE(k->edit);
-    // The sample's text row has no quantity yet: one is typed.
+    // Digits typed in the opened cell of the item's quantity.
     for (const char digit : std::string("125"))
         ASSERT_TRUE(sh->invoer(digit));
     const std::string s = k->afdruk;
@@ -575,7 +574,13 @@ TEST_F(sample_caret, a_click_in_a_cell_goes_before_or_after_the_character_by_its
 
 TEST_F(sample_caret, in_level_mode_a_calculation_line_is_read_and_shown_15_pixels_per_level_on)
 {
-    stand_on(line_of("010010CC", 1));
+    // The crane's line of the item's build-up, its description typed in its text cell.
+    const int crane = line_of("010010CC", 1);
+    ASSERT_GT(crane, 0);
+    xbase::table& t = window->document_table();
+    t.go(scm->regels[std::size_t(crane)].recno);
+    t.set("tekstrtf", xbase::value(text::rtrim(t.get("tekst").as_string())));
+    stand_on(crane);
     const long n = length();
     ASSERT_GT(n, 5);
     const int base = text_base();
@@ -640,7 +645,7 @@ TEST_F(sample_caret, no_caret_shows_where_none_belongs)
 
 TEST_F(sample_caret, the_deficode_column_puts_the_caret_on_the_positions_sixth)
 {
-    stand_on(line_of("01001002", 1));
+    stand_on(line_of("01001010", 1));
     tarnok::kolom* k = sh->getkolom("postdeficode");
     ASSERT_NE(k, nullptr);
     xbase::table& t = window->document_table();
@@ -670,21 +675,27 @@ TEST_F(sample_caret, the_deficode_column_puts_the_caret_on_the_positions_sixth)
 
 TEST_F(sample_caret, the_caret_never_stands_before_the_first_fill_in_field)
 {
-    stand_on(line_of("01001001", 1));
+    // The catalogue item's text with the drawing's number typed in its field.
+    stand_on(line_of("01001000", 1));
     const int base = text_base();
-    // "Grondsoort: {zand}": the field's "{" is character 13.
-    for (const int x : {base + 1, base + int(edge(6)) + 1, base + int(std::ceil(edge(13)))}) {
+    fe->zetrtf(scm->regels[std::size_t(scm->regelnummer())].recno);
+    const std::string shown = fe->regel(0);
+    const long brace = long(shown.find("RI-01"));
+    ASSERT_GT(brace, 10) << shown;
+    // The field's "{" is character `brace`, its first character the one after.
+    for (const int x :
+         {base + 1, base + int(edge(6)) + 1, base + int(std::ceil(edge(brace)))}) {
         click(x);
-        EXPECT_EQ(window->cursor.xpos, 14) << x;
-        expect_caret_on_screen(base + int(edge(14)), "behind the first brace");
+        EXPECT_EQ(window->cursor.xpos, brace + 1) << x;
+        expect_caret_on_screen(base + int(edge(brace + 1)), "behind the first brace");
     }
-    click(base + int(std::ceil(edge(16))) + 1);
-    EXPECT_EQ(window->cursor.xpos, 16) << "inside the field the click holds";
+    click(base + int(std::ceil(edge(brace + 3))) + 1);
+    EXPECT_EQ(window->cursor.xpos, brace + 3) << "inside the field the click holds";
 }
 
 TEST_F(sample_caret, end_stands_2_pixels_behind_a_wrapped_lines_last_character)
 {
-    const int first = line_of("01001000", 1);
+    const int first = line_of("01002000", 1);
     ASSERT_GT(scm->regels[std::size_t(first)].aantalregels, 1);
     // A wrapped display line: the control gives no position behind its end.
     stand_on(first);

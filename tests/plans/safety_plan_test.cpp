@@ -85,7 +85,8 @@ public:
         return out;
     }
     // The own library the sample data folder ships: the heading 1, the risks 1.1
-    // (execution, on 711010), 1.2 (design, on 22) and 1.3 (execution, on 2200).
+    // (execution, on 711010), 1.2 (design, on 22 and 711099) and 1.3 (execution, on 2200 and
+    // 711099).
     void sample_library() { sample_tables({"vgplan31", "vgplan32"}); }
     // A document table file of the plan documents' layout holding the rows given as
     // (part, key, line, text).

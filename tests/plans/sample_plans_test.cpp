@@ -1,5 +1,5 @@
 // The plans made from the sample data folder as it is built: its master tables reach the
-// rules on three free items of main code 220099.
+// rules on three free items of main code 711099 (the 2015 earthwork group).
 #include "plan_fixture.h"
 
 #include "document/document_table.h"
@@ -21,7 +21,7 @@ protected:
     {
         make_plans(false, SAMPLE_DATA_DIR);
         for (const char* number : {"010010", "010020", "010030"})
-            item(number, "220099");
+            item(number, "711099");
     }
     // The risk texts of an item (its safety-and-health rows of type "1").
     strings risks_of(const std::string& item)

@@ -67,6 +67,18 @@ protected:
         return texts(app_->session().select(active()->name()), take);
     }
 
+    // The texts as the RAW XML reader gives them back: it drops the blanks in front of a
+    // fill-in field's "{", which the writer adds one of.
+    static std::vector<std::string> as_read_back(std::vector<std::string> texts)
+    {
+        for (std::string& t : texts)
+            for (std::size_t at = t.find('{'); at != std::string::npos; at = t.find('{', at + 1))
+                while (at > 0 && t[at - 1] == ' ')
+                    t.erase(--at, 1);
+        std::sort(texts.begin(), texts.end());
+        return texts;
+    }
+
     // What `before` holds that `after` lacks, one a line.
     static std::string missing(const std::vector<std::string>& before,
                                const std::vector<std::string>& after)
@@ -114,7 +126,7 @@ TEST_F(bundled_samples_test, each_opens_keeping_every_text_and_saves_as_raw_xml)
         app_->doform("bestek1", {rsx.string()});
         ASSERT_NE(active(), nullptr);
         EXPECT_TRUE(prompts_.questions.empty()) << prompts_.questions.front().text;
-        EXPECT_EQ(missing(posts, window_texts(post_texts)), "");
+        EXPECT_EQ(missing(as_read_back(posts), window_texts(post_texts)), "");
         EXPECT_TRUE(active()->close());
     }
 }

@@ -417,23 +417,24 @@ TEST_F(frmbestek_paste_lines, layered_lines_become_a_work_package_in_a_single_la
 }
 
 // A tariff that comes along with pasted lines at another price than the window's engine
-// gives for it (the sample's T100: 45.00 an hour) refreshes the tender prices of the items
-// that use it: in the shipped sample, item 010020 of 300 m3 with the 3 hours pasted gets
-// 3 x 45.00 = 135.00, a price of 0.45. The line is copied from a document whose tariffs
-// are linked to a project, where a price typed in the tariff list changes the tariff's
-// amount only: T100 comes along at that amount and the price the drop gave it.
+// gives for it (the master's sand T300: 17.95 a m3, a tariff the sample does not hold)
+// refreshes the tender prices of the items that use it: in the shipped sample, item 010020
+// of 300 m3 with the 3 m3 pasted gets 3 x 17.95 = 53.85, a price of 0.18 (rounded to
+// the price's two decimals) and so 300 x 0.18 = 54.00. The line is copied from a document
+// whose tariffs are linked to a project, where a price typed in the tariff list changes the
+// tariff's amount only: T300 comes along at that amount and the price the drop gave it.
 TEST_F(frmbestek_paste_lines, a_tariff_come_along_at_another_price_refreshes_the_tender_prices)
 {
     struct closing_case
     {
         const char* name;
-        const char* amount;  // the price of T100 typed in the source's list; none: 45.00
+        const char* amount;  // the price of T300 typed in the source's list; none: 17.95
         bool with_surcharge; // the tariffs come along with the copy
         int tarieveninbestek;
         const char* item; // the item's tender price and amount after the paste
     };
     const closing_case cases[] = {
-        {"another amount", "10", true, 0, "0.45 135.00"},
+        {"another amount", "10", true, 0, "0.18 54.00"},
         {"the same amount", "", true, 0, "0.00 0.00"},
         {"without the surcharges copied", "10", false, 0, "0.00 0.00"},
         {"tariffs linked to a project", "10", true, 3, "0.00 0.00"},
@@ -443,14 +444,14 @@ TEST_F(frmbestek_paste_lines, a_tariff_come_along_at_another_price_refreshes_the
         // A setting the window's engine takes when it is made.
         app_->global->kopierenmetopslag = c.with_surcharge;
         tarnok::frmbestek& source = open_estimate("bron");
-        drop_tariff(source, recno_of(source, "23", "01000100", 1), "T100");
-        const long hours = line_of(source, "010001", "T100", "");
-        type_at(source, hours, "posthoeveelheid", "3");
+        drop_tariff(source, recno_of(source, "23", "01000100", 1), "T300");
+        const long sand = line_of(source, "010001", "T300", "");
+        type_at(source, sand, "posthoeveelheid", "3");
         if (*c.amount) {
             source.window_locals().tarieveninbestek = 3;
-            type_at(source, tariff_row(source, "T100"), "tariefprijs", c.amount);
+            type_at(source, tariff_row(source, "T300"), "tariefprijs", c.amount);
         }
-        copy_groups(source, {hours});
+        copy_groups(source, {sand});
         const std::string n = std::to_string(++opened_);
         for (const char* ext : {".bst", ".fpt", ".cdx"})
             if (fs::exists(fs::path(SAMPLE_DATA_DIR) / (std::string("voorbeeld") + ext)))

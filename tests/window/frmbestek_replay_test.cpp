@@ -93,6 +93,13 @@ public:
             doc().set(field, v);
         doc().flush();
     }
+    // "Nieuw artikel" on the title row of the article `key` of part 30.
+    void add_article_after(const std::string& key)
+    {
+        auto& c = dynamic_cast<tarnok::bestek_content&>(*window().content());
+        show_row(window(), title_row(window(), key));
+        ASSERT_TRUE(c.insertbepaling(3)) << key;
+    }
     void undo() { run("gcStatehandler.execute2('undo.maakongedaan')"); }
     void redo() { run("gcStatehandler.execute2('undo.opnieuw')"); }
 
@@ -105,11 +112,14 @@ struct change_case
 {
     const char* name;
     std::function<void(frmbestek_replay&)> change;
+    // What the document needs before the step, written by the program's commands.
+    std::function<void(frmbestek_replay&)> prepare{};
 };
 
 // Each case stands on the row it changes, opens its step (typing opens its own), records
 // its actions as the command does and then changes the rows. The sample's item 010010 has
-// two deficodes and two tariff lines; part 30 holds article 010203 with its member 01.
+// deficodes at positions 10 and 20 and two tariff lines; part 30 holds paragraph 0101 with
+// article 010101 and its member 01.
 const std::vector<change_case>& changes()
 {
     static const std::vector<change_case> cases = {
@@ -130,21 +140,21 @@ const std::vector<change_case>& changes()
          }},
         {"selected rows of two parts cut",
          [](frmbestek_replay& t) {
-             t.set("2301001001", 1, "selected", xbase::value(true));
-             t.set("3001020301", 0, "selected", xbase::value(true));
-             t.set("3001020301", 1, "selected", xbase::value(true));
-             t.go("2301001001");
+             t.set("2301001010", 1, "selected", xbase::value(true));
+             t.set("3001010101", 0, "selected", xbase::value(true));
+             t.set("3001010101", 1, "selected", xbase::value(true));
+             t.go("2301001010");
              t.journal().nieuw("Selectie wissen");
-             t.journal().nieuweactie("KNIPPOST", "23", "01001001");
-             t.remove("2301001001");
-             t.remove("3001020301");
+             t.journal().nieuweactie("KNIPPOST", "23", "01001010");
+             t.remove("2301001010");
+             t.remove("3001010101");
          }},
         {"a deficode deleted",
          [](frmbestek_replay& t) {
-             t.go("2301001001");
-             t.journal().nieuw("Deficode X positie 01 wissen");
-             t.journal().nieuweactie("WISDEFICODE", "23", "01001001");
-             t.remove("2301001001");
+             t.go("2301001010");
+             t.journal().nieuw("Deficode X positie 10 wissen");
+             t.journal().nieuweactie("WISDEFICODE", "23", "01001010");
+             t.remove("2301001010");
          }},
         // Tariff lines show in the calculation module only.
         {"tariff lines deleted",
@@ -157,7 +167,7 @@ const std::vector<change_case>& changes()
          }},
         {"part 30 deleted",
          [](frmbestek_replay& t) {
-             t.go("3001020300");
+             t.go("3001010100");
              t.journal().nieuw("Deel 3 wissen");
              t.journal().nieuweactie("WISDEEL", "30", "");
              // The part's general head (01, 01.01) stays, as the command leaves it.
@@ -166,7 +176,9 @@ const std::vector<change_case>& changes()
                  if (t.doc().get("indicatief").as_string().substr(0, 6) > "010101")
                      t.doc().remove();
              }
-         }},
+         },
+         // An article after the sample's, past the head the deletion keeps.
+         [](frmbestek_replay& t) { t.add_article_after("01010100"); }},
         {"a paragraph of a free part deleted",
          [](frmbestek_replay& t) {
              t.go("0501");
@@ -187,23 +199,22 @@ const std::vector<change_case>& changes()
          }},
         {"a member added and a deficode added",
          [](frmbestek_replay& t) {
-             t.go("3001020300");
+             t.go("3001010100");
              t.journal().nieuw("Lid 02 toevoegen");
-             t.journal().nieuweactie("NIEUWLID", "30", "01020302");
-             t.journal().nieuweactie("NIEUWDEFICODE", "23", "01001003");
-             t.add({{"bestekdeel", "30"}, {"indicatief", "01020302"}, {"regelnr", 1}});
-             t.add({{"bestekdeel", "23"}, {"indicatief", "01001003"}, {"regelnr", 1}});
+             t.journal().nieuweactie("NIEUWLID", "30", "01010102");
+             t.journal().nieuweactie("NIEUWDEFICODE", "23", "01001030");
+             t.add({{"bestekdeel", "30"}, {"indicatief", "01010102"}, {"regelnr", 1}});
+             t.add({{"bestekdeel", "23"}, {"indicatief", "01001030"}, {"regelnr", 1}});
          }},
         {"a tariff stored in the tariff list",
          [](frmbestek_replay& t) {
              t.go("2301001000");
-             t.journal().nieuw("Tarief T03 toevoegen");
-             t.journal().nieuweactie("NIEUW80TARIEF", "80", "00030000T03");
+             t.journal().nieuw("Tarief T300 toevoegen");
+             t.journal().nieuweactie("NIEUW80TARIEF", "80", "T300");
              t.add({{"bestekdeel", "80"},
-                    {"indicatief", "00030000"},
-                    {"wpakket", "T03"},
+                    {"indicatief", "T300"},
                     {"regelnr", 1},
-                    {"tekst", "Shovel"}});
+                    {"tekstrtf", "Zand 0/2 mm, geleverd"}});
          }},
         {"first tariff lines under a post that had none",
          [](frmbestek_replay& t) {
@@ -228,17 +239,17 @@ const std::vector<change_case>& changes()
          }},
         {"an article renumbered",
          [](frmbestek_replay& t) {
-             t.go("3001020300");
-             t.journal().nieuw("Artikel 010204 omnummeren");
-             t.journal().nieuweactie("OMNUMMERPOST", "30", "010203  010204  ");
-             t.rekey("30010203", "010203", "010204");
+             t.go("3001010100");
+             t.journal().nieuw("Artikel 010102 omnummeren");
+             t.journal().nieuweactie("OMNUMMERPOST", "30", "010101  010102  ");
+             t.rekey("30010101", "010101", "010102");
          }},
         {"part 30 renumbered by the dialog",
          [](frmbestek_replay& t) {
-             t.go("3001020300");
+             t.go("3001010100");
              t.journal().nieuw("Bepalingen hernummeren");
              t.journal().nieuweactie("HERNUMMER23", "30", "");
-             t.rekey("300102", "0102", "0105");
+             t.rekey("300101", "0101", "0105");
          }},
         {"part 23 renumbered by the dialog",
          [](frmbestek_replay& t) {
@@ -266,6 +277,11 @@ TEST_F(frmbestek_replay, undo_restores_every_row_and_redo_replays_the_change)
     for (const change_case& c : changes()) {
         SCOPED_TRACE(c.name);
         open_sample("voorbeeld" + std::to_string(++n));
+        // The preparation's own steps are not the case's.
+        if (c.prepare) {
+            c.prepare(*this);
+            journal().reset();
+        }
         const auto before = document_snapshot(doc());
         c.change(*this);
         journal().nieuwafsluiten();
@@ -301,8 +317,8 @@ TEST_F(frmbestek_replay, the_document_stands_where_the_step_began_and_redo_where
         int after_undo, after_redo; // rows on from `start` and from `undone_on`
     };
     const place_case cases[] = {
-        {"an item's text line", "BSTK", "2301001000", 1, "3001020301", 1, 0},
-        {"an article header", "BSTK", "3001020300", 0, "2301002000", 1, 0},
+        {"an item's text line", "BSTK", "2301003000", 1, "3001010101", 1, 0},
+        {"an article header", "BSTK", "3001010100", 0, "2301002000", 1, 0},
         {"the second tariff line", "CALC", "23010010CC", 1, "0501", 1, 1},
     };
     int n = 0;

@@ -196,35 +196,42 @@ TEST_F(gbb_writer_rows_test, the_rows_of_the_writers_cases)
               (std::vector<std::string>{"01|VERKLARING|De posten van deel 2.2 beschrijven het "
                                         "werk in de volgorde van uitvoering."}));
 
-    // Items: headings without codes; the catalogue's item with its release.
+    // Items: headings without codes; the catalogue's items with their release, the unit of
+    // an item of a free code flagged (each character 128 up).
     EXPECT_EQ(
         rows_of(target, "22Inschr",
                 {"post", "hoofdcode", "romptekst", "eenheid", "hoeveelheid", "aard", "release",
                  "type", "status"}),
         (std::vector<std::string>{
-            "010||GRONDWERK||||||", "010010|220010|Ontgraven|m3|1250.00|V|||D",
-            "010020|220020|Aanvullen|m3|300.00|V|||D", "010030|220030|Proefsleuven|m2|80.00|V|||D",
+            "010||GRONDWERK||||||", "010010|711010|Ontgraven van proefgrond|m3|1250.00|V|201507||D",
+            "010020|711099|Aanvullen|í³|300.00|V|||D", "010030|711099|Proefsleuven|í²|80.00|V|||D",
             "010040|711010|Ontgraven van proefgrond|m3|0.00|V|201507||D",
             "9||STAARTPOSTEN||||||"}));
-    // Item texts: a heading's own line not repeated; the catalogue item's alternatives, each
+    // Item texts: a heading's own line not repeated; a catalogue item's alternatives, each
     // position behind its free-text one, without the instruction of a content ending in "-";
     // its fill-in field as a code of its positions in the line of 50 that holds it, which
-    // starts a row of its own; the chosen content replacing the catalogue's row of it.
+    // starts a row of its own, typed (RI-01) or open; the chosen content replacing the
+    // catalogue's row of it; the free items' texts free text.
     EXPECT_EQ(
         rows_of(target, "22Result",
                 {"post", "deficode", "regelnr", "tekst", "selekt", "type", "aanwijzing", "release",
                  "vrij"}),
         (std::vector<std::string>{
             "010|0000|010|||S|98||0150",
-            "010010|0000|010|Ontgraven van grond voor de nieuwe riolering in de "
-            "Dorpsstraat, over een lengte van circa vierhonderd meter, tot de diepte die de "
-            "tekeningen aangeven, met het in depot zetten van de vrijkomende grond.||S|||0000",
-            "010010|0100|010|Grondsoort: zand, klasse AW2000|T|S|||0000",
-            "010010|0200|010|Afvoeren naar het depot van de opdrachtgever|T|S|||0000",
+            "010010|1009|010|.....||S|98||0150",
+            "010010|1001|010|grondsoort: klei||S||201507|0000",
+            "010010|2009|010|.....||S|98||0150",
+            "010010|2002|010|ontgraven grond afvoeren; de grond wordt eigendom van de "
+            "aannemer||S||201507|0000",
+            "010010|0000|010|Ontgraven van grond in den droge, volgens||S||201507|0000",
+            "010010|0000|020|tekening  RI-01 .||S||201507|1115",
+            "010010|0000|030|Verrekening naar het profiel van ontgraving.||S||201507|0000",
+            "010010|1002|010|grondsoort: zand|T|S||201507|0000",
+            "010010|2001|010|ontgraven grond in depot zetten binnen het werk|T|S||201507|0000",
             "010020|0000|010|Aanvullen van de sleuf met de in depot gezette grond, in lagen "
             "van ten hoogste dertig centimeter, elke laag verdicht tot de dichtheid die de "
-            "directie voorschrijft.||S|||0000",
-            "010030|0000|010|Proefsleuven graven||S|||0000",
+            "directie voorschrijft.||S|98||0150",
+            "010030|0000|010|Proefsleuven graven||S|98||0150",
             "010040|1009|010|.....||S|98||0150",
             "010040|1001|010|grondsoort: klei||S||201507|0000",
             "010040|2009|010|.....||S|98||0150",
@@ -240,10 +247,10 @@ TEST_F(gbb_writer_rows_test, the_rows_of_the_writers_cases)
     // Part 3: chapter, paragraph and article by their numbers, a chapter's blank paragraph
     // number left out as "00" is; the article's member.
     EXPECT_EQ(rows_of(target, "3Artikel", {"post", "tekst", "tab"}),
-              (std::vector<std::string>{"01|ALGEMEEN|", "0102|WERKTERREIN|", "010203|TOEGANG|"}));
+              (std::vector<std::string>{"01|ALGEMEEN|", "0101|WERKTERREIN|", "010101|TOEGANG|"}));
     EXPECT_EQ(rows_of(target, "3Leden", {"post", "lid", "regelnr", "type", "tekst"}),
               (std::vector<std::string>{
-                  "010203|01|010|S|Het werkterrein is toegankelijk van maandag tot en met "
+                  "010101|01|010|S|Het werkterrein is toegankelijk van maandag tot en met "
                   "vrijdag van zeven tot negentien uur; buiten die tijden alleen na toestemming "
                   "van de directie."}));
     // Header lines by part: the editor keeps a part's lines in one row, its line ends
@@ -284,8 +291,8 @@ TEST_F(gbb_writer_rows_test, quantities_units_and_amount_items)
                 {"post", "hoofdcode", "romptekst", "eenheid", "hoeveelheid", "aard", "type",
                  "status"}),
         (std::vector<std::string>{
-            "010||GRONDWERK|||||", "010010|220010|Ontgraven|m3|1250.00|V||D",
-            "010020|220020|Aanvullen|m3|300.00|V||D", "010030|220030|Proefsleuven|m2|80.00|V||D",
+            "010||GRONDWERK|||||", "010010|711010|Ontgraven van proefgrond|m3|1250.00|V||D",
+            "010020|711099|Aanvullen|í³|300.00|V||D", "010030|711099|Proefsleuven|í²|80.00|V||D",
             "010050|711020|Aanvullen met zand|m3|12.50|V||D",
             "010060|711099| Stortkosten|" + open_eur + "||N||D", "9||STAARTPOSTEN|||||",
             "910010|711099| Eenmalig||0.00|N||D", "918880|711099| Informatie|||N|I|",
@@ -482,6 +489,9 @@ TEST_F(gbb_writer_rows_test, a_file_in_the_readers_line_layout_writes_the_same_i
     // Texts with their deficodes, line numbers, fill-in fields and alternatives, the
     // catalogue's alternatives the catalogue's own.
     std::vector<std::string> texts = gbb_written::sample_texts_again;
+    // The tail heading comes after the items added here.
+    ASSERT_EQ(texts.back(), "9|0000|010||0150|");
+    texts.pop_back();
     for (const char* r :
          {"010050|1009|010||0150|.....", "010050|1002|010||1519|zand volgens  ..... ",
           "010050|0000|010||0000|Aanvullen van ontgravingen met zand, in lagen "

@@ -259,7 +259,8 @@ TEST_F(kpd_estimate_save_test, the_save_as_offers_and_writes_the_estimate)
 // with its production and number 1, a fixed quantity too. Read back, the reader keeps what
 // that layout carries and loses the rest, field by field below. On the shipped sample taken
 // into the calculation module, its amounts following the build-up: its item 010010 with
-// the sample's two lines of its own tariff list.
+// the sample's two lines, 40 hours each of the crane T200 (99,75) and the ground worker
+// T100 (45) as the drop took them into its tariff list.
 TEST_F(kpd_estimate_save_test, an_estimate_written_in_the_packages_layout_and_read_back)
 {
     open_sample();
@@ -286,18 +287,20 @@ TEST_F(kpd_estimate_save_test, an_estimate_written_in_the_packages_layout_and_re
                texts = text_rows();
     const auto packages_in = package_of_lines();
     ASSERT_EQ(lines_in.size(), 5u) << ::testing::PrintToString(lines_in);
-    ASSERT_EQ(texts.size(), 2u) << ::testing::PrintToString(texts);
+    // The catalogue item's further line and the free item's two.
+    ASSERT_EQ(texts.size(), 3u) << ::testing::PrintToString(texts);
+    EXPECT_EQ(texts.front(), "01001000|2.000|Verrekening naar het profiel van ontgraving.||0.000|");
     EXPECT_EQ(texts.back(), "01004000|2.000|zand 0/2 mm|m3|0.000|L");
-    // The item: 7 hours and the package's 2 of 45 on 1250 m3, 0,324 a unit, offered at
-    // 0,32.
+    // The item: 40 hours of 99,75 and 40 + 7 + the package's 2 of 45 on 1250 m3, 4,956 a
+    // unit, offered at 4,96.
     EXPECT_EQ(lines({"indicatief", "prijs", "calcbedrag"},
                     [](const std::string& k) { return k == "01001000"; }),
-              (std::vector<std::string>{"01001000|0.320|400.000"}));
+              (std::vector<std::string>{"01001000|4.960|6200.000"}));
     const fs::path out = docs_ / "uit.gcb";
     ASSERT_TRUE(call_kpd_writer(*app_->global, *active(), "exp_gwwcalc", data_, out));
     EXPECT_TRUE(prompts_.questions.empty()) << prompts_.questions.front().text;
 
-    // The first package of an item 00001; a tariff used twice numbered 00000 and 00001 in
+    // The first package of an item 00001; a tariff used three times numbered 00000 to 00002 in
     // both tables; the template's item emptied away, its rows of other tables kept, the row
     // with an empty number untouched.
     EXPECT_EQ(query(out, "SELECT nivo, code, volgnr, hoofdcode, omschr, aantal, "
@@ -305,9 +308,11 @@ TEST_F(kpd_estimate_save_test, an_estimate_written_in_the_packages_layout_and_re
                          "onderbouwd, status FROM Bestekpost WHERE code IN ('010010', 'T100', "
                          "'919990', 'oud') ORDER BY nivo, code, volgnr"),
               (std::vector<std::string>{
-                  "00|T100|00000|null|Grondwerker|7.0|null|null|null|null|0|0",
-                  "00|T100|00001|null|Grondwerker|2.0|null|null|null|null|0|0",
-                  "01|010010|00000|null|Ontgraven|1250.0|0.32|0.32|0.324|0.324|1|1",
+                  "00|T100|00000|null|Grondwerker|40.0|null|null|null|null|0|0",
+                  "00|T100|00001|null|Grondwerker|7.0|null|null|null|null|0|0",
+                  "00|T100|00002|null|Grondwerker|2.0|null|null|null|null|0|0",
+                  "01|010010|00000|null|Ontgraven van proefgrond|1250.0|4.96|4.96|4.956|4.956|1|"
+                  "1",
                   "01|010010|00001|null|Ontgraven en in depot zetten|1250.0|0.072|null|0.072|"
                   "null|1|null"}));
     // The package's link bears no production, number or type; each tariff use, the fixed 7
@@ -316,15 +321,15 @@ TEST_F(kpd_estimate_save_test, an_estimate_written_in_the_packages_layout_and_re
     EXPECT_EQ(query(out, "SELECT code, volgnr, lagernivo, lagercode, lagervolgnr, deelvolgnr, "
                          "produktieaantal, aantal, type FROM Koppeling ORDER BY volgnr, "
                          "lagercode, lagervolgnr"),
-              (std::vector<std::string>{"010010|00000|00|00010000T01|00000|00000|0.0|1.0|R",
-                                        "010010|00000|00|00020000T02|00000|00000|0.0|1.0|R",
-                                        "010010|00000|01|010010|00001|00001|null|null|null",
-                                        "010010|00000|00|T100|00000|00000|1.0|1.0|R",
-                                        "010010|00001|00|T100|00001|00001|1.0|1.0|R"}));
+              (std::vector<std::string>{"010010|00000|01|010010|00001|00001|null|null|null",
+                                        "010010|00000|00|T100|00000|00000|0.0|1.0|R",
+                                        "010010|00000|00|T100|00001|00000|1.0|1.0|R",
+                                        "010010|00000|00|T200|00000|00000|0.0|1.0|R",
+                                        "010010|00001|00|T100|00002|00001|1.0|1.0|R"}));
     EXPECT_EQ(query(out, "SELECT code, volgnr, prijspereenheid, wf FROM Tarief ORDER BY code, "
                          "volgnr"),
-              (std::vector<std::string>{"00010000T01|00000|0.0|1", "00020000T02|00000|0.0|1",
-                                        "T100|00000|45.0|1", "T100|00001|45.0|1"}));
+              (std::vector<std::string>{"T100|00000|45.0|1", "T100|00001|45.0|1",
+                                        "T100|00002|45.0|1", "T200|00000|99.75|1"}));
     EXPECT_EQ(query(out, "SELECT nummer, parameter, invoertype, waarde FROM Staartkosten ORDER "
                          "BY nummer"),
               (std::vector<std::string>{"null|leeg|0|0.0", "9299|Risico|0|0.0"}));
@@ -365,10 +370,10 @@ TEST_F(kpd_estimate_save_test, an_estimate_written_in_the_packages_layout_and_re
     //   fixed 7 on production 1, the sample's fixed 40 hours on none.
     EXPECT_EQ(build_up(),
               (std::vector<std::string>{
-                  "010010CC|9|Graafmachine 20 ton|00010000T01|h|0.000|     0.000|1.000|0.000",
+                  "010010CC|9|Grondwerker|T100|uur|0.000|     0.000|1.000|45.000",
                   "010010CC|9|Grondwerker|T100|uur|0.000|     1.000|1.000|45.000",
                   "010010CC|9|Grondwerker|T100|uur|1250.000|     1.000|1.000|45.000",
-                  "010010CC|9|Vrachtwagen met kipper|00020000T02|h|0.000|     0.000|1.000|0.000",
+                  "010010CC|9|Hydraulische kraan 20 ton|T200|uur|0.000|     0.000|1.000|99.750",
                   "010010CC|W|Ontgraven en in depot zetten||m3|0.000|     0.000|1.000|0.000"}))
         << ::testing::PrintToString(lines_in);
 }

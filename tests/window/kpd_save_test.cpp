@@ -48,6 +48,29 @@ protected:
         }
         return out;
     }
+
+    // The text lines of each key joined, with the unit and quantity of its first: the file
+    // keeps runs of lines of 50, and a fill-in field past the first 50 characters starts a
+    // line of its own, so only the division into lines may change.
+    static std::vector<std::string> joined(const std::vector<std::string>& rows)
+    {
+        std::vector<std::string> out;
+        std::string key;
+        for (const std::string& r : rows) {
+            const std::size_t bar = r.find('|');
+            const std::size_t line = r.find('|', bar + 1);
+            const std::size_t text_end = r.find('|', line + 1);
+            const std::string here = r.substr(0, bar);
+            const std::string text = r.substr(line + 1, text_end - line - 1);
+            const bool head = text::alltrim(r.substr(bar + 1, line - bar - 1)) == "0";
+            if (!out.empty() && here == key && !head)
+                out.back().insert(out.back().find('|', out.back().find('|') + 1), " " + text);
+            else
+                out.push_back(here + "|" + text + r.substr(text_end));
+            key = head ? std::string() : here;
+        }
+        return out;
+    }
 };
 
 TEST_F(kpd_save_test, a_bestek_saved_as_gbb_opens_again_with_its_items)
@@ -68,7 +91,7 @@ TEST_F(kpd_save_test, a_bestek_saved_as_gbb_opens_again_with_its_items)
     open(target);
     ASSERT_NE(active(), first);
     EXPECT_EQ(active()->originalfilename(), "NIEUW: uit");
-    EXPECT_EQ(items(), before);
+    EXPECT_EQ(joined(items()), joined(before));
 }
 
 // The writer leaves out the one-time costs heading, which the other package keeps of its

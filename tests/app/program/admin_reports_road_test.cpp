@@ -51,9 +51,7 @@ const std::vector<catalogue_item> inserted_items{
 // The sample document as an administration without bookings, made through its properties
 // and not yet definitive: work started on 10 January 2024 in periods of four weeks, the
 // window left in the administration's cost-split view on 1 February; with `reported` the
-// day report of its first day. With `inserted` the bestek first takes the inserted items;
-// the sample's own items carry no stamp and codes the sample catalogue lacks, so a paste
-// refuses them.
+// day report of its first day. With `inserted` the bestek first takes the inserted items.
 void administer(const fs::path& document, bool reported, bool inserted)
 {
     if (inserted) {
@@ -68,6 +66,30 @@ void administer(const fs::path& document, bool reported, bool inserted)
         ASSERT_TRUE(m.day_report(text::date::from_ymd(2024, 1, 10), "Start van het werk"));
     }
     m.cost_split_view(text::date::from_ymd(2024, 2, 1));
+}
+
+// The sample's items 010010 to 010030 under main codes of an older catalogue that the
+// sample catalogue no longer has, without the stamp of a catalogue row: rows only a
+// document of an older catalogue holds, so they are set by hand (their calculation lines
+// keep their tariffs).
+void with_retired_codes(const fs::path& document)
+{
+    xbase::session s;
+    xbase::open_options o;
+    o.mode = xbase::open_mode::exclusive;
+    xbase::table& t = s.open(document, "doc", o);
+    const std::map<std::string, std::string> retired{
+        {"010010", "220010"}, {"010020", "220020"}, {"010030", "220030"}};
+    for (t.go_top(); !t.eof(); t.skip()) {
+        const std::string key = text::rtrim(t.get("indicatief").as_string());
+        const auto code = retired.find(text::left(key, 6));
+        if (text::alltrim(t.get("bestekdeel").as_string()) != "23" || code == retired.end() ||
+            key.ends_with("CC") || text::alltrim(t.get("hoofdcode").as_string()).empty())
+            continue;
+        t.set("hoofdcode", xbase::value(code->second));
+        for (const char* stamp : {"jaarmaand", "vdatum", "vmutatie"})
+            t.set(stamp, xbase::value(std::string()));
+    }
 }
 
 // A cost-split row of a saved document: the item it splits, its centre and text, the
@@ -171,12 +193,13 @@ struct item_block
     int paste_below;
 };
 
-// The sample's own items 010010 to 010030, at the part's top.
-const item_block sample_items{{"010010", "010020", "010030"}, 0,  178, 343,
-                              QRect(297, 170, 470, 180),      195};
+// The sample's own items 010010 to 010030, at the part's top: 010010 with its text, its
+// catalogue line and two deficode lines, 010020's text over three lines.
+const item_block sample_items{{"010010", "010020", "010030"}, 0,  178, 313,
+                              QRect(297, 170, 470, 160),      165};
 // The inserted items 010040 to 010060, below them: two wheel steps of five lines each.
-const item_block catalogue_items{{"010040", "010050", "010060"}, 2,  223, 343,
-                                 QRect(297, 215, 470, 150),      165};
+const item_block catalogue_items{{"010040", "010050", "010060"}, 2,  193, 313,
+                                 QRect(297, 185, 470, 160),      165};
 
 // The grid moved down `steps` wheel steps; the screen once it shows each step.
 QImage wheeled_down(int steps)
@@ -254,7 +277,7 @@ protected:
     {
         const QRect rows(222, 500, 780, 60);
         const QImage opened = x_screen::settled();
-        type_in_cell({940, 509}, "8", opened, rows);
+        type_in_cell({975, 509}, "8", opened, rows);
         const QImage priced = x_screen::settled();
         keep(priced, "priced");
         x_screen::press({"ctrl+F3"});
@@ -274,7 +297,7 @@ protected:
             const QImage dropped = x_screen::changed_from(before, rows, 0.002, 60000);
             EXPECT_GT(screen_judge::changed_share(before, dropped, rows), 0.002)
                 << "no cost-split row for the centre at " << node_y;
-            type_in_cell({955, first_row + (node_y == 77 ? 0 : 15)}, share, dropped, rows);
+            type_in_cell({975, first_row + (node_y == 77 ? 0 : 15)}, share, dropped, rows);
         }
         // Enter went on to the row's amount and opened it: Escape leaves it as the share made it.
         x_screen::press({"Escape"});
@@ -309,6 +332,15 @@ protected:
             << "the version list did not open and close";
         keep(x_screen::settled(), "definitive");
         x_screen::click(g.x() + 537, g.y() + 558); // OK
+        // A contract sum that differs from the priced one is told in a message: answered, so
+        // that the road fails here instead of waiting on it.
+        if (p_.window_shown("Aannemingssom", 5000)) {
+            ADD_FAILURE() << "the contract sum differs from the priced item's";
+            x_keyboard::focus(x_screen::window_of(p_.pid(), "Aannemingssom", 0));
+            x_screen::press({"Return"});
+            x_keyboard::focus(dialog);
+            x_screen::press({"Escape"});
+        }
         EXPECT_TRUE(gone(p_.pid(), "Eigenschappen van de administratie"))
             << "the properties refused the definitive version";
         x_keyboard::focus(main_);
@@ -515,11 +547,12 @@ TEST_F(admin_reports_road, the_copied_rows_paste_into_the_administered_bestek_af
     holds_the_copied_items(items_before, items_before, items_of(document_));
 }
 
-// The sample's items as they are: the paste's catalogue check lists them as refused
-// ("Hoofdcode bestaat niet meer.": the sample catalogue lacks their codes); OK takes them
-// off the paste and says so in the text window, and the bestek keeps its items.
+// The sample's items under an older catalogue's codes: the paste's catalogue check lists
+// them as refused ("Hoofdcode bestaat niet meer.": the sample catalogue lacks their codes);
+// OK takes them off the paste and says so in the text window, and the bestek keeps its items.
 TEST_F(admin_reports_road, a_paste_the_catalogue_refuses_says_why_after_ok)
 {
+    with_retired_codes(document_);
     administer(document_, false, false);
     const std::map<std::string, std::string> items_before = items_of(document_);
     ASSERT_NO_FATAL_FAILURE(copy_three_items(sample_items));
@@ -588,8 +621,8 @@ TEST_F(admin_reports_road, ctrl_s_saves_with_the_code_list_open)
     x_keyboard::focus(main_);
     QImage shown = bestek_part_two_two();
     const auto before = fs::last_write_time(document_);
-    const QRect cell(800, 336, 90, 16);
-    x_screen::click(845, 343); // the quantity of 010030
+    const QRect cell(855, 306, 80, 16);
+    x_screen::click(895, 313); // the quantity of 010030
     x_screen::type("81");
     x_screen::press({"Return"});
     x_screen::changed_from(shown, cell, 0.002, 60000);
@@ -605,7 +638,7 @@ TEST_F(admin_reports_road, ctrl_s_saves_with_the_code_list_open)
     // in the same column of 010020, the row above.
     const QImage saved = x_screen::settled();
     keep(saved, "code-list-saved");
-    const QRect editor_place(884, 336, 36, 16);
+    const QRect editor_place(938, 306, 12, 16);
     const QImage above = saved.copy(editor_place.translated(0, -60));
     EXPECT_LT(screen_judge::changed_share(saved.copy(editor_place), above,
                                           QRect(QPoint(0, 0), above.size())),

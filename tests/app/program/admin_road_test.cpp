@@ -1607,7 +1607,7 @@ TEST(admin_dialogs_road,
     // the last column's, which a definitive administration lets the user type into.
     const QRect day_cell(900, 500, 120, 18);
     const QImage weekly = x_screen::settled();
-    x_screen::click(960, 509);
+    x_screen::click(985, 509);
     x_screen::type("25");
     x_screen::press({"Return"});
     keep(x_screen::changed_from(weekly, day_cell, 0.002, 60000), "dialogs-booked");

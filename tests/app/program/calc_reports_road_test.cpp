@@ -19,6 +19,7 @@
 #include "saved_document.h"
 
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -26,6 +27,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <regex>
 #include <vector>
 
 namespace {
@@ -83,11 +85,17 @@ protected:
     }
     // The print dialog's "Afdrukken" (its default button): the preview it opens, kept as
     // `name`, with the page it shows; no window when none opened.
-    shown_preview printed(real_program& p, const char* name)
+    // With `warned`, a message titled "Tarnok" comes before the preview: it must come, and
+    // OK goes on.
+    shown_preview printed(real_program& p, const char* name, bool warned = false)
     {
         shown_preview v;
         if (!p.keyboard_in("Afdrukinstellingen")) return v;
         x_screen::press({"Return"});
+        if (warned) {
+            EXPECT_TRUE(p.keyboard_in("Tarnok")) << "no warning before the preview";
+            x_screen::press({"Return"});
+        }
         if (!p.window_shown("Afdrukvoorbeeld")) return v;
         v.window = x_screen::window_of(p.pid(), "Afdrukvoorbeeld", 120000);
         v.at = x_screen::geometry_of(v.window);
@@ -133,34 +141,37 @@ protected:
     bool typed_quantity(real_program& p, unsigned long main, const char* number,
                         const char* quantity)
     {
-        const QImage shot = gone_to_item(p, main, number);
-        if (shot.isNull()) return false;
-        keep(shot, "goto-shown");
-        // The item now heads the grid: the first line whose text (maroon) has a number
-        // (green) left of it, below the bars.
+        const QImage jumped = gone_to_item(p, main, number);
+        if (jumped.isNull()) return false;
+        keep(jumped, "goto-shown");
+        // The jump leaves the caret at the start of the item's first text line, wherever the
+        // grid then shows it: a thin upright black bar right of the code columns, below the
+        // bars. An item's own text is drawn green, a catalogue text maroon: the caret is the
+        // one mark the line has whatever its text. It blinks: looked for on a few screens.
         const QRect m = x_screen::geometry_of(main);
-        const QRgb maroon = QColor(128, 0, 0).rgb(), green = QColor(0, 128, 0).rgb();
-        auto first_in_row = [&](int y, QRgb colour, int from, int to) {
-            for (int x = std::max(from, 0); x < std::min(to, shot.width()); ++x)
-                if (shot.pixel(x, y) == colour) return x;
-            return -1;
-        };
-        for (int y = m.top() + 80; y < std::min(m.bottom(), shot.height() - 6); ++y) {
-            const int text = first_in_row(y, maroon, m.left(), m.right());
-            if (text < 0) continue;
-            bool numbered = false;
-            for (int dy = -6; dy <= 6 && !numbered; ++dy)
-                numbered = first_in_row(y + dy, green, m.left(), text - 50) >= 0;
-            if (!numbered) continue;
-            x_screen::click(text + 1, y);
-            x_screen::press({"Tab"});
-            x_screen::type(quantity);
-            // Enter goes on to the quantity code's list; Enter again keeps its code.
-            // The box opens in the cell, in the same window: the keys go to it in order.
-            x_screen::press({"Return"});
-            x_screen::press({"Return"});
-            keep(x_screen::settled(), "quantity-typed");
-            return true;
+        for (int attempt = 0; attempt < 10; ++attempt) {
+            const QImage shot = attempt == 0 ? jumped : x_screen::settled();
+            auto black = [&](int x, int y) {
+                const QRgb c = shot.pixel(x, y);
+                return qRed(c) < 60 && qGreen(c) < 60 && qBlue(c) < 60;
+            };
+            for (int x = m.left() + 400; x < std::min(m.right() - 100, shot.width() - 3); ++x)
+                for (int y = m.top() + 110, run = 0; y < std::min(m.bottom(), shot.height());
+                     ++y) {
+                    run = black(x, y) && !black(x - 2, y) && !black(x + 2, y) ? run + 1 : 0;
+                    if (run < 8) continue;
+                    x_screen::click(x + 1, y - 4);
+                    x_screen::press({"Tab"});
+                    x_screen::type(quantity);
+                    // Enter goes on to the quantity code's list; Enter again keeps its code.
+                    // The box opens in the cell, in the same window: the keys go to it in
+                    // order.
+                    x_screen::press({"Return"});
+                    x_screen::press({"Return"});
+                    keep(x_screen::settled(), "quantity-typed");
+                    return true;
+                }
+            QThread::msleep(250);
         }
         return false;
     }
@@ -229,16 +240,17 @@ TEST_F(calc_reports_road, the_error_report_lists_an_item_of_the_sample_once_its_
         EXPECT_EQ(words.find(item), std::string::npos) << item << " reported: " << words;
     EXPECT_EQ(words.find("Hoeveelheid is niet ingevuld"), std::string::npos) << words;
 
-    // 0 typed as the quantity of item 010020, reached with "Ga naar..." (Ctrl+G): the
-    // report lists that item with its remark, and no other.
-    ASSERT_TRUE(typed_quantity(p, main, "010020", "0"));
+    // 0 typed as the quantity of item 010010, reached with "Ga naar..." (Ctrl+G): the
+    // report lists that item with its remark, and no other. (Its unit is the catalogue's:
+    // Tab from its text goes to the quantity, where a free item's goes to its unit.)
+    ASSERT_TRUE(typed_quantity(p, main, "010010", "0"));
     const fs::path second = error_report(p, main, "foutrapport2");
     ASSERT_FALSE(second.empty());
     const std::string listed = all_words(second);
-    const std::size_t item = listed.find("010020");
+    const std::size_t item = listed.find("010010");
     ASSERT_NE(item, std::string::npos) << listed;
     EXPECT_NE(listed.find("Hoeveelheid is niet ingevuld", item), std::string::npos) << listed;
-    for (const char* other : {"010010", "010030"})
+    for (const char* other : {"010020", "010030"})
         EXPECT_EQ(listed.find(other), std::string::npos) << other << " reported: " << listed;
     EXPECT_EQ(p.end(), 0);
 }
@@ -257,29 +269,32 @@ TEST_F(calc_reports_road,
         int entry;
         const char* name;
         std::vector<const char*> words;
+        bool warned = false;
     };
     // Above the check: "Budgetten...", "Bouwstoffen...", "Begroting naar SAP...",
     // "Dekkingsoverzicht...", "Tarievensamenvatting...", "Samenvatting...".
-    // The sample's estimate holds no prices, budget items or materials: the budgets, the
-    // materials and the summaries print their headings and closing lines; the ERP budget
-    // lists the items with their target quantities and the tariff lines under them.
+    // The sample's estimate holds no tender prices, budget items or materials: the budgets,
+    // the materials and the summaries print their headings and closing lines; the ERP budget
+    // lists the items with their target quantities and the tariff lines under them. The
+    // summary first warns that 010010's cost price, of its build-up, differs much from its
+    // tender price of 0.
     const std::vector<report> reports = {
         {-2, "budgetten", {"Budget", "Totaal excl. BTW", "BTW 21,0% over 0,00", "Totaal budget"}},
         {-3, "bouwstoffen", {"Bouwstoffen", "CATALOGUSNUMMER", "RESULTAATS", "INLICHTING"}},
         {-4,
          "sap",
          {"Doelhoeveelheid", "Kostprijs per eenheid", "010020", "300,00",
-          "Aannemingssom:", "Tariefsoort", "00020000T02", "Bladnr. 2 van 2"}},
+          "Aannemingssom:", "Tariefsoort", "T200", "Bladnr. 2 van 2"}},
         {-6,
          "tarievensamenvatting",
          {"Tarievensamenvatting", "Tarievensamenvatting - Gedetailleerd", "PERCENTAGE", "100%"}},
-        {-7, "samenvatting", {"Samenvatting", "TOTAAL BEDRAG", "TOTAAL"}},
+        {-7, "samenvatting", {"Samenvatting", "TOTAAL BEDRAG", "TOTAAL"}, true},
     };
     for (const report& r : reports) {
         SCOPED_TRACE(r.name);
         print_preview_entry(r.entry);
         ASSERT_TRUE(p.window_shown("Afdrukinstellingen")) << "the print dialog opens";
-        const shown_preview v = printed(p, r.name);
+        const shown_preview v = printed(p, r.name, r.warned);
         ASSERT_NE(v.window, 0u) << "the preview opens";
         const fs::path pdf = saved(p, v, std::string(r.name) + ".pdf");
         ASSERT_FALSE(pdf.empty());
@@ -359,10 +374,11 @@ TEST_F(calc_tariff_road, the_tariff_overview_per_item_previews_its_first_page)
     EXPECT_NE(first.find("Overzicht tarieven uitgesplitst naar bestekspost"), std::string::npos)
         << first;
     EXPECT_NE(first.find("Bladnr. 1 van 1"), std::string::npos) << first;
-    // The estimate's two tariff lines, under their item.
-    EXPECT_NE(first.find("00010000T01"), std::string::npos) << first;
-    EXPECT_NE(first.find("00020000T02"), std::string::npos) << first;
-    EXPECT_NE(first.find("010010 Ontgraven"), std::string::npos) << first;
+    // The estimate's two tariff lines, each under its tariff with the item it prices: 40
+    // hours at the master's 45,00 and 99,75 (95,00 and 5 percent).
+    for (const char* line : {R"(T100\s+010010 Ontgraven van proefgrond\s+uur\s+40,00\s+45,00\s+1\.800,00)",
+                             R"(T200\s+010010 Ontgraven van proefgrond\s+uur\s+40,00\s+99,75\s+3\.990,00)"})
+        EXPECT_TRUE(std::regex_search(first, std::regex(line))) << line << "\n" << first;
     close_preview(p, v, main);
     EXPECT_TRUE(p.running());
     EXPECT_EQ(p.end(), 0);

@@ -92,7 +92,8 @@ TEST(estimate_writers_road, bouwinfosys_save_as_writes_the_txt_and_a_save_leaves
     EXPECT_TRUE(records[0].starts_with("301|"));
     EXPECT_TRUE(records[1].starts_with("302|            |010    ")) << records[1];
     EXPECT_NE(records[1].find("|Grondwerk "), std::string::npos) << records[1];
-    // The new item, its build-up line, and the tail items' heading that the program keeps.
+    // The new item, its build-up line, and the template's tail headings that the program
+    // keeps, the sub-heading last.
     EXPECT_TRUE(std::any_of(records.begin(), records.end(), [](const std::string& r) {
         return r.starts_with("302|            |010040 ") &&
                r.find("|Ontgraven van proefgrond ") != std::string::npos &&
@@ -103,10 +104,10 @@ TEST(estimate_writers_road, bouwinfosys_save_as_writes_the_txt_and_a_save_leaves
                r.find("|T100             |Grondwerker ") != std::string::npos;
     }));
     EXPECT_TRUE(std::any_of(records.begin(), records.end(), [](const std::string& r) {
-        return r.starts_with("302|            |9     ");
+        return r.starts_with("302|            |9    ") &&
+               r.find("|STAARTPOSTEN ") != std::string::npos;
     }));
-    // The one-time costs heading the open adds, last.
-    EXPECT_TRUE(records.back().starts_with("302|            |91    ")) << records.back();
+    EXPECT_TRUE(records.back().starts_with("302|            |91   ")) << records.back();
     EXPECT_FALSE(fs::exists(work / "uit.BTX"));
     // The window keeps its caption and shows what it showed.
     EXPECT_EQ(p.main_title(), caption);
@@ -122,13 +123,14 @@ TEST(estimate_writers_road, bouwinfosys_save_as_writes_the_txt_and_a_save_leaves
     ASSERT_EQ(files.size(), 1u);
     ASSERT_TRUE(file_settled(files[0])) << "the tariff file is still being written";
     EXPECT_EQ(files[0].filename().string().size(), 4u + 14u + 4u);
-    // One line per build-up line, with the texts of its item and its own: the sample's two
-    // lines of item 010010, whose codes the element table does not hold, and the tariff
-    // T100 (type 1) under the new item.
+    // One line per build-up line, with the texts of its item and its own, the type the
+    // element table gives its code: the sample's ground worker T100 (type 1) and crane T200
+    // (type 2) under 010010, and T100 under the new item.
     EXPECT_EQ(lines_of(files[0]),
               (std::vector<std::string>{
-                  "010010;Ontgraven;m3;1250.00;00010000T01;Graafmachine 20 ton;h;40.00;0;",
-                  "010010;Ontgraven;m3;1250.00;00020000T02;Vrachtwagen met kipper;h;40.00;0;",
+                  "010010;Ontgraven van proefgrond;m3;1250.00;T100;Grondwerker;uur;40.00;1;",
+                  "010010;Ontgraven van proefgrond;m3;1250.00;T200;Hydraulische kraan 20 ton;uur;"
+                  "40.00;2;",
                   "010040;Ontgraven van proefgrond;m3;12.50;T100;Grondwerker;uur;10.00;1;"}));
     EXPECT_EQ(p.end(), 0);
 }

@@ -327,9 +327,11 @@ TEST_F(kpd_save_road, the_sample_bestekken_saved_as_gbb_open_again)
     };
     const sample_case cases[] = {
         {"Voorbeeldbestek", {"100010|Ontgraven|m3|250.00", "100020|Proefbestrating|m2|40.00"}},
+        // 010010 has its catalogue title; the free items' units are flagged (each letter
+        // 128 up, as mdb-export shows them) since their text lines are own text.
         {"voorbeeld",
-         {"010010|Ontgraven|m3|1250.00", "010020|Aanvullen|m3|300.00",
-          "010030|Proefsleuven|m2|80.00"}},
+         {"010010|Ontgraven van proefgrond|m3|1250.00", "010020|Aanvullen|\u00ED\u00B3|300.00",
+          "010030|Proefsleuven|\u00ED\u00B2|80.00"}},
     };
     for (const sample_case& c : cases) {
         SCOPED_TRACE(c.stem);
@@ -473,9 +475,10 @@ TEST_F(kpd_road, the_priced_sample_saved_as_a_gcb_opens_again)
               0.01)
         << "the calculation did not show";
     x_keyboard::focus(x_screen::window_of(p.pid(), "Z&P Tarnok", 120000));
-    // The first item's two tariff lines priced in their price column: 45 and 35 an hour.
-    for (const auto& [y, price] : {std::pair{523, "45"}, std::pair{538, "35"}}) {
-        x_screen::click(860, y);
+    // The first item's two tariff lines priced in their price column, each at another price
+    // than the master's: 50 and 35 an hour.
+    for (const auto& [y, price] : {std::pair{523, "50"}, std::pair{538, "35"}}) {
+        x_screen::click(915, y);
         QThread::msleep(500);
         x_screen::type(price);
         x_screen::press({"Return"});
@@ -491,19 +494,19 @@ TEST_F(kpd_road, the_priced_sample_saved_as_a_gcb_opens_again)
     ASSERT_TRUE(rows_written(target, "Tarief")) << "no tariffs written";
     EXPECT_FALSE(came(work_ / "uit.bst"));
     EXPECT_TRUE(p.main_title().contains("voorbeeld")) << "the window keeps its name";
-    // The items with their quantities and cost prices per unit: the first 40 hours at 45
-    // and 40 at 35 over 1,250 m3, 2.56; the others unpriced. The tender prices stay 0, as
+    // The items with their quantities and cost prices per unit: the first 40 hours at 50
+    // and 40 at 35 over 1,250 m3, 2.72; the others unpriced. The tender prices stay 0, as
     // the sample has no tender made. The tariffs with the prices typed.
     EXPECT_EQ(
         exported(target, "Bestekpost",
                  {"nivo", "code", "omschr", "aantal", "kostprijspeob", "inschrijfprijspeob"}),
-        (std::vector<std::string>{"01|010|GRONDWERK|||", "01|010010|Ontgraven|1250|2.56|0",
-                                  "01|010020|Aanvullen|300|0|0", "01|010030|Proefsleuven|80|0|0",
-                                  "01|9|STAARTPOSTEN|||", "01|91|EENMALIGE KOSTEN|||",
-                                  "00|00010000T01|Graafmachine 20 ton|40||",
-                                  "00|00020000T02|Vrachtwagen met kipper|40||"}));
+        (std::vector<std::string>{
+            "01|010|GRONDWERK|||", "01|010010|Ontgraven van proefgrond|1250|2.72|0",
+            "01|010020|Aanvullen|300|0|0", "01|010030|Proefsleuven|80|0|0",
+            "01|9|STAARTPOSTEN|||", "01|91|EENMALIGE KOSTEN|||", "00|T100|Grondwerker|40||",
+            "00|T200|Hydraulische kraan 20 ton|40||"}));
     EXPECT_EQ(exported(target, "Tarief", {"code", "prijspereenheid"}),
-              (std::vector<std::string>{"00010000T01|45.0000", "00020000T02|35.0000"}));
+              (std::vector<std::string>{"T100|50.0000", "T200|35.0000"}));
 
     ASSERT_TRUE(open_through_menu(p, target));
     ASSERT_TRUE(gone(p, "Kies een besteksbestand")) << "the file dialog stays";
@@ -556,7 +559,7 @@ TEST(kpd_administration_road, the_administered_sample_saved_as_a_bab_opens_again
         << "OK left the properties open";
     ASSERT_TRUE(book_day_report(p, "12022024")) << "no day report through Ctrl+Insert";
     // The weekly view's first item, 010010, its day's cell in the last column.
-    x_screen::click(960, 509);
+    x_screen::click(985, 509);
     QThread::msleep(500);
     x_screen::type("25");
     x_screen::press({"Return"});

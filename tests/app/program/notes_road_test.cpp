@@ -211,9 +211,9 @@ TEST_F(notes_road, the_context_menu_adds_a_note_and_opens_it_for_typing)
     keep_shot(added, "note_added");
     EXPECT_GT(screen_judge::changed_share(before, added, QRect(240, 450, 760, 140)), 0.002)
         << "no note row shows";
-    // The note row comes to the top of the document area, its text cell open with the
+    // The note row shows under the item's last text line, its text cell open with the
     // caret drawn after "Notitie:" (the caret's column of dark pixels).
-    const QRect caret(455, 112, 20, 16);
+    const QRect caret(505, 561, 20, 16);
     int dark = 0;
     for (int y = caret.top(); y <= caret.bottom(); ++y)
         for (int x = caret.left(); x <= caret.right(); ++x)

@@ -136,7 +136,7 @@ TEST_F(offer_road, ok_writes_the_offer_of_the_estimate_into_the_temp_folder)
     EXPECT_EQ(text.find("[calc.aanneemsom]"), std::string::npos) << text;
     EXPECT_TRUE(text.starts_with("Som ")) << text;
     EXPECT_EQ(text.find("bestek.tabel"), std::string::npos) << text;
-    EXPECT_NE(text.find("\n010010\tOntgraven\tm3\t   1250,00\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("\n010010\tOntgraven van proefgrond\tm3\t   1250,00\n"), std::string::npos) << text;
     ASSERT_TRUE(eventually([&] { return !opener.first().empty(); }, 60000));
     EXPECT_NE(opener.first().find("Offerte Aanbieding.docx"), std::string::npos)
         << "the offer goes to the desktop: " << opener.first();

@@ -551,7 +551,7 @@ TEST_F(plan_print_road,
     }
     EXPECT_EQ(printed.find("alleen voor de stamgegevens"), std::string::npos) << printed;
     const std::string& plan = page_texts[2];
-    const std::size_t heading = plan.find("Bestekspost 010010");
+    const std::size_t heading = plan.find("Bestekspost 010020");
     ASSERT_NE(heading, std::string::npos) << plan;
     EXPECT_NE(plan.find("Kabels en leidingen in het trac", heading), std::string::npos) << plan;
     EXPECT_NE(plan.find("Ligging van kabels en leidingen opvragen", heading), std::string::npos)
@@ -668,7 +668,7 @@ TEST_F(plan_print_road, a_plan_with_its_parts_prints_from_the_plan_module_first_
     // The plan's risk table in the place of its paragraph: the item's heading and the
     // design phase's risk with its rows; the execution phase's risk left out.
     const std::string& plan = page_texts[2];
-    const std::size_t heading = plan.find("Bestekspost 010010");
+    const std::size_t heading = plan.find("Bestekspost 010020");
     ASSERT_NE(heading, std::string::npos) << plan;
     EXPECT_LT(plan.find("ALGEMEEN"), heading) << plan;
     std::size_t at_row = heading;

@@ -4,9 +4,9 @@
 // Insert › "Kwaliteits- en keuringsplan genereren uit de stamgegevens" shows the plan in
 // the module "KEUR", where Ctrl+Insert adds a line, Ctrl+Delete removes one and the context
 // menu copies one. The menu's "Veiligheids- en gezondheidsplan" opens the risk library,
-// own or Aboma; Insert › "V&G-plan genereren uit de stamgegevens" shows the plan module
-// with the items' risks, where Ctrl+Insert adds an empty risk and Ctrl+Delete asks before
-// removing one. Judged from the X server's windows and pixels and the files written
+// own or Aboma; Insert › "V&G-plan (uitvoeringsfase) genereren uit de stamgegevens" shows
+// the plan module with the items' risks, where Ctrl+Insert adds an empty risk and
+// Ctrl+Delete asks before removing one. Judged from the X server's windows and pixels and the files written
 // afterwards.
 
 #include "real_program.h"
@@ -183,7 +183,7 @@ TEST_F(plans_road, a_catalogue_code_dragged_onto_the_main_codes_is_kept_with_the
     EXPECT_EQ(p.end(), 0);
 
     // The code of the chapter, with its text, is the first line's (the sample's heading
-    // "1"), after the sample's own codes of 1.2 and 1.3.
+    // "1"), after the shipped codes of 1.2 (older and 2015 earthwork) and 1.3.
     xbase::open_options ro;
     ro.read_only = true;
     auto links = xbase::table::open(data / "plandirh.dbf", ro);
@@ -191,11 +191,12 @@ TEST_F(plans_road, a_catalogue_code_dragged_onto_the_main_codes_is_kept_with_the
     for (links->go_top(); !links->eof(); links->skip())
         rows.push_back(text::rtrim(links->get("volgnummer").as_string()) + ":" +
                        text::rtrim(links->get("hoofdcode").as_string()));
-    ASSERT_EQ(rows.size(), 3u) << "no main code kept";
+    ASSERT_EQ(rows.size(), 4u) << "no main code kept";
     EXPECT_EQ(rows[0], "1.2:22");
-    EXPECT_EQ(rows[1], "1.3:3130");
-    EXPECT_EQ(rows[2].substr(0, 2), "1:");
-    EXPECT_EQ(rows[2].size(), 4u) << rows[2] << ": not a chapter's code";
+    EXPECT_EQ(rows[1], "1.2:71");
+    EXPECT_EQ(rows[2], "1.3:3130");
+    EXPECT_EQ(rows[3].substr(0, 2), "1:");
+    EXPECT_EQ(rows[3].size(), 4u) << rows[3] << ": not a chapter's code";
 }
 
 TEST_F(plans_road, the_risk_library_opens_own_or_aboma_and_a_second_request_brings_it_forward)
@@ -258,8 +259,9 @@ TEST_F(plans_road, the_insert_menu_makes_the_plan_and_its_keys_add_and_ask_befor
     const QImage before = x_screen::settled();
     keep_shot(before, "vg_before");
     // Insert › "Veiligheids- en gezondheidsplan" (the third item from the end, before the
-    // inspection plan and "Registratieformulieren") › its first item, the generation.
-    submenu_item(insert_pad, -3, 0);
+    // inspection plan and "Registratieformulieren") › its second item, the generation of
+    // the execution phase.
+    submenu_item(insert_pad, -3, 1);
     const QRect grid(0, 120, before.width(), before.height() - 160);
     const QImage made = x_screen::changed_from(before, grid, 0.01);
     keep_shot(made, "vg_made");
@@ -300,18 +302,22 @@ TEST_F(plans_road, the_insert_menu_makes_the_plan_and_its_keys_add_and_ask_befor
                             text::rtrim(t->get("tekstrtf").as_string()));
     }
     EXPECT_TRUE(marked) << "the document is not marked as carrying a plan";
-    // Each of the three items of group 22 has the sample library's risk 1.2, of the design
-    // phase; one of them (the one the caret went to) the empty risk "2" too.
+    // The catalogue item 010010 has the sample library's risk 1.1 of its main code 711010,
+    // of the execution phase; the free items' main code 711099 has the execution risk 1.3
+    // (its design-phase 1.2 is left out). The caret's item has the empty risk added by hand.
     std::sort(risks.begin(), risks.end());
-    ASSERT_EQ(risks.size(), 4u);
-    for (const char* item : {"010010", "010020", "010030"})
-        EXPECT_NE(std::find(risks.begin(), risks.end(),
-                            std::string(item) + "VG:1.2:Kabels en leidingen in het tracé"),
-                  risks.end())
-            << item;
+    std::string all;
+    for (const std::string& r : risks)
+        all += r + "\n";
+    ASSERT_EQ(risks.size(), 4u) << all;
+    for (const char* wanted :
+         {"010010VG:1.1:Instorten van de ontgraving", "010020VG:1.3:Instorten van de sleuf",
+          "010030VG:1.3:Instorten van de sleuf"})
+        EXPECT_NE(std::find(risks.begin(), risks.end(), wanted), risks.end()) << all;
     EXPECT_EQ(std::count_if(risks.begin(), risks.end(),
                             [](const std::string& r) { return r.ends_with("VG:2:"); }),
-              1);
+              1)
+        << all;
 }
 
 // The sample's plan tables give the general lines 1, 1.1 and 1.2 (on group 22), the first

@@ -6,6 +6,7 @@
 // estimate set printed once keeps its own margins.
 
 #include "catalogue_items.h"
+#include "price_check.h"
 #include "real_program.h"
 #include "saved_document.h"
 #include "screen_judge.h"
@@ -339,6 +340,7 @@ TEST_F(print_dialog_road, a_new_estimate_set_keeps_its_own_margins)
     x_screen::type_into(boven, "0.8");
     keep(x_screen::settled(), "estimate-margins");
     x_screen::click(afdrukken.x(), afdrukken.y());
+    EXPECT_TRUE(price_check_answered(p, "010010", root)) << "no price check naming 010010";
     ASSERT_TRUE(p.window_shown("Afdrukvoorbeeld")) << "the preview opens";
     x_keyboard::focus(x_screen::window_of(p.pid(), "Afdrukvoorbeeld", 120000));
     x_screen::press({"Escape"});

@@ -8,6 +8,7 @@
 
 #include "label_ink.h"
 #include "menu_open.h"
+#include "price_check.h"
 #include "print_road.h"
 
 #include "../../platform/printsurface/pdf_tools.h"
@@ -251,6 +252,7 @@ TEST_F(print_numbers_road, the_estimate_from_the_calculation_module_counts_its_p
     ASSERT_TRUE(p.window_shown("Afdrukinstellingen"));
     EXPECT_TRUE(p.keyboard_in("Afdrukinstellingen"));
     x_screen::press({"Return"}); // "Afdrukken"
+    EXPECT_TRUE(price_check_answered(p, "010010", root_)) << "no price check naming 010010";
     ASSERT_TRUE(p.window_shown("Afdrukvoorbeeld"));
     const unsigned long preview = x_screen::window_of(p.pid(), "Afdrukvoorbeeld", 120000);
     const QRect full = x_screen::geometry_of(preview);

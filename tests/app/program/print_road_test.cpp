@@ -8,6 +8,7 @@
 
 #include "catalogue_items.h"
 #include "label_ink.h"
+#include "price_check.h"
 #include "print_road.h"
 #include "real_program.h"
 #include "screen_judge.h"
@@ -252,6 +253,7 @@ TEST_F(print_road, the_estimate_prints_from_the_calculation_module)
     ASSERT_TRUE(p.keyboard_in("Afdrukinstellingen")) << "the print dialog opens";
     keep(x_screen::settled(), "estimate-dialog");
     x_screen::press({"Return"}); // "Afdrukken"
+    EXPECT_TRUE(price_check_answered(p, "010010", root_)) << "no price check naming 010010";
     ASSERT_TRUE(p.window_shown("Afdrukvoorbeeld")) << "the preview opens";
     const unsigned long preview = x_screen::window_of(p.pid(), "Afdrukvoorbeeld", 120000);
     const QRect at = x_screen::geometry_of(preview);

@@ -27,11 +27,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <map>
 #include <tuple>
+#include <utility>
 
 namespace {
 
@@ -108,6 +110,18 @@ protected:
     }
     int shots_ = 0;
 
+    // The document's items brought to the top of the grid, as a user goes there: the
+    // structure pane's "Deel 2.2. Nadere beschrijving". The sample opens on its general
+    // parts, with the items' rows only at the bottom of the screen.
+    document_view items_view()
+    {
+        view();
+        const QImage opened = x_screen::settled();
+        x_screen::click(140, 230);
+        x_screen::changed_from(opened, QRect(270, 110, 740, 480), 0.01, 60000);
+        return view();
+    }
+
     bool shows_document(const QImage& now)
     {
         // Under load the header can come before the ruler and the lines: wait for all.
@@ -117,7 +131,7 @@ protected:
 
     // What a click on the start of the last line of text in `colour` right of the code
     // columns met: the view, the screen before it and the line; the program shows the
-    // sample first.
+    // sample first, its items brought up.
     struct clicked_line
     {
         document_view view;
@@ -128,7 +142,7 @@ protected:
     {
         clicked_line c;
         if (!p.start(program, {"docs/voorbeeld.bst"}, work)) return c;
-        c.view = view();
+        c.view = items_view();
         c.before = x_screen::settled();
         int left = 0;
         // Not the last screen line: a click there may scroll the grid first, and how much
@@ -147,22 +161,30 @@ protected:
     void type_quantity_42(real_program& p, QPoint* clicked = nullptr)
     {
         ASSERT_TRUE(p.start(program, {"docs/voorbeeld.bst"}, work));
-        const document_view v = view();
+        const document_view v = items_view();
         const QImage now = x_screen::settled();
         const QRect lines = v.lines.adjusted(0, 0, 0, -40);
-        const int codes_right = lines.left() + lines.width() / 4;
-        // The first pixel of `colour` in the band, from x `from` to `to`; -1 when none.
-        auto first_of = [&](const screen_judge::band& b, QColor colour, int from, int to) {
+        // The leftmost and rightmost x of `colour` in the band, from x `from` to `to`;
+        // -1 when none.
+        auto span_of = [&](const screen_judge::band& b, QColor colour, int from, int to) {
+            std::pair<int, int> span{-1, -1};
             for (int y = b.top; y <= b.bottom; ++y)
                 for (int x = from; x < to; ++x)
-                    if (now.pixel(x, y) == colour.rgb()) return x;
-            return -1;
+                    if (now.pixel(x, y) == colour.rgb()) {
+                        if (span.first < 0 || x < span.first) span.first = x;
+                        span.second = std::max(span.second, x);
+                    }
+            return span;
         };
         int left = -1;
         screen_judge::band text;
         for (const screen_judge::band& b : screen_judge::text_bands(now, lines)) {
-            const int maroon = first_of(b, QColor(128, 0, 0), codes_right, lines.right());
-            if (first_of(b, QColor(0, 128, 0), lines.left(), codes_right) >= 0 && maroon >= 0) {
+            // The text's first maroon pixel, the codes (green) left of it: an item's number
+            // and main code span more than a heading's short number does.
+            const int maroon = span_of(b, QColor(128, 0, 0), lines.left(), lines.right()).first;
+            if (maroon < 0) continue;
+            const auto [from, to] = span_of(b, QColor(0, 128, 0), lines.left(), maroon);
+            if (from >= 0 && to - from >= 30) {
                 text = b;
                 left = maroon;
             }
@@ -368,7 +390,7 @@ TEST_P(edit_road, a_typed_word_is_shown_journalled_saved_and_shown_after_a_reope
     p.menu_item(0, 1);
     ASSERT_TRUE(p.window_shown("Kies een besteksbestand"));
     p.answer_file_dialog("Kies een besteksbestand", work / "docs/voorbeeld.bst");
-    view();
+    items_view();
     const QImage again = x_screen::settled();
     EXPECT_LT(screen_judge::changed_share(typed, again, line_rect), 0.002)
         << "the typed word is not shown after the reopen";

@@ -653,7 +653,8 @@ TEST_F(registration_road, the_standard_data_s_colons_stand_in_one_column)
     keep_shot(forms, "standard_data");
     // Above the tariffs: the forms' heading, "Standaardgegevens" and its four rows. A row's
     // label is one run of ink, its colon and value the next, apart by more than a blank.
-    const QRect standard_data(240, 110, 760, 105);
+    // Right of the structure pane, whose longer entries reach into the grid's margin.
+    const QRect standard_data(280, 110, 720, 105);
     std::vector<int> colons;
     for (const screen_judge::band& b : screen_judge::text_bands(forms, standard_data)) {
         const auto runs = screen_judge::ink_runs(forms, b.top, b.bottom, standard_data.left(),
@@ -678,28 +679,28 @@ TEST_F(registration_road, the_version_box_on_a_forms_head_row_lists_the_stored_v
     for (int i = 0; i < 5; ++i)
         x_screen::press({"Up"});
     // The form's entries: their numbers in the column "Post", their quantities.
-    const QRect numbers(244, 112, 55, 140);
+    const QRect numbers(294, 112, 55, 140);
     const QImage head = x_screen::settled_when(
         [&](const QImage& now) { return green_bands(now, numbers).size() == 1; }, 60000);
     keep_shot(head, "older_head");
-    const int quantity_left = 767, quantity_right = 855;
+    const int quantity_left = 816, quantity_right = 905;
     const auto shown = green_bands(head, numbers);
     ASSERT_EQ(shown.size(), 1u) << "not version 2's one entry";
     // The version cell of the head row: the box shows; opened, it lists the two stored
     // versions, the current (2) first and marked.
     auto open_box = [&](const char* name) {
         const QImage idle = x_screen::settled();
-        x_screen::click(712, 118);
-        const QImage box = x_screen::changed_from(idle, QRect(698, 110, 30, 16), 0.02, 60000);
-        EXPECT_TRUE(x_screen::popup_after([] { x_screen::click(712, 118); })) << "no list";
+        x_screen::click(765, 118);
+        const QImage box = x_screen::changed_from(idle, QRect(751, 110, 30, 16), 0.02, 60000);
+        EXPECT_TRUE(x_screen::popup_after([] { x_screen::click(765, 118); })) << "no list";
         const QImage listed = x_screen::settled();
         keep_shot(listed, name);
-        return list_items(box, listed, 698, 728, 85, 200);
+        return list_items(box, listed, 751, 781, 85, 200);
     };
     const auto items = open_box("older_listed");
     ASSERT_EQ(items.size(), 2u) << "the box lists no \"2\", \"1\"";
     // "1" picked: version 1's two entries come back, 12,50 and 3,00.
-    x_screen::click(712, (items[1].top + items[1].bottom) / 2);
+    x_screen::click(765, (items[1].top + items[1].bottom) / 2);
     const QImage first = x_screen::changed_from(head, numbers, 0.01, 60000);
     keep_shot(first, "older_version1");
     const auto brought = green_bands(first, numbers);
@@ -710,7 +711,7 @@ TEST_F(registration_road, the_version_box_on_a_forms_head_row_lists_the_stored_v
     // "2" picked again: its one entry of 7,00 as it showed first.
     const auto again = open_box("older_listed_again");
     ASSERT_EQ(again.size(), 2u);
-    x_screen::click(712, (again[0].top + again[0].bottom) / 2);
+    x_screen::click(765, (again[0].top + again[0].bottom) / 2);
     const QImage second = x_screen::changed_from(first, numbers, 0.01, 60000);
     keep_shot(second, "older_version2");
     const auto back = green_bands(second, numbers);

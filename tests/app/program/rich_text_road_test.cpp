@@ -42,22 +42,31 @@ std::string item_text()
     return rtf::write(d);
 }
 
-// The text row of the sample's first item gets the text; the item number it has.
+// The text row of the sample's first item (the lowest six-digit number; headings, the
+// template's tail headings among them, are passed over) gets the text; the item's main code.
 std::string put_text_in_first_item(const fs::path& document, const std::string& rtf_text)
 {
     xbase::session s;
     xbase::open_options o;
     o.mode = xbase::open_mode::exclusive;
     xbase::table& t = s.open(document, "doc", o);
-    for (t.go_top(); !t.eof(); t.skip())
+    std::string first;
+    long at = 0;
+    for (t.go_top(); !t.eof(); t.skip()) {
+        const std::string key = t.get("indicatief").as_string();
         if (text::alltrim(t.get("bestekdeel").as_string()) == "23" &&
-            t.get("regelnr").as_number() == 1 &&
-            !text::alltrim(t.get("hoofdcode").as_string()).empty()) {
-            t.set("tekstrtf", xbase::value(rtf_text));
-            t.set("tekst", xbase::value(rtf::rtf2tekst(rtf_text)));
-            return text::alltrim(t.get("hoofdcode").as_string());
+            t.get("regelnr").as_number() == 1 && key.size() == 8 &&
+            key.find(' ') == std::string::npos && key.ends_with("00") &&
+            (first.empty() || key < first)) {
+            first = key;
+            at = t.recno();
         }
-    return {};
+    }
+    if (at == 0) return {};
+    t.go(at);
+    t.set("tekstrtf", xbase::value(rtf_text));
+    t.set("tekst", xbase::value(rtf::rtf2tekst(rtf_text)));
+    return text::alltrim(t.get("hoofdcode").as_string());
 }
 
 // The stored rich text of the first row holding "Cel twee"; empty when none does.

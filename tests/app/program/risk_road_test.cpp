@@ -190,7 +190,7 @@ TEST_F(risk_road, a_share_typed_on_the_risk_page_is_settled_with_the_imported_fi
     ASSERT_TRUE(book_day_report(p_, "05022024")) << "no day report through Ctrl+Insert";
     const QImage weekly = x_screen::settled();
     keep(weekly, "weekly");
-    x_screen::click(960, 569);
+    x_screen::click(985, 569); // the day's column, the last
     x_screen::type("80");
     x_screen::press({"Return"});
     keep(x_screen::changed_from(weekly, QRect(900, 560, 120, 18), 0.002, 60000), "booked");

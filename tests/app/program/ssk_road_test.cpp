@@ -158,7 +158,8 @@ TEST_F(ssk_road, the_file_menu_s_entry_fills_the_chosen_model_and_opens_it)
     const office::batch_answer a = calc().run(read);
     ASSERT_TRUE(a.ok()) << a.error;
     EXPECT_EQ(a.steps[b10].value, office::cell_value(std::string("010010")));
-    EXPECT_EQ(a.steps[c10].value, office::cell_value(std::string("Ontgraven")));
+    // The item's title, as the catalogue row it was inserted from has it.
+    EXPECT_EQ(a.steps[c10].value, office::cell_value(std::string("Ontgraven van proefgrond")));
     EXPECT_EQ(a.steps[iv10].value, office::cell_value(std::string("___BP___")));
     EXPECT_EQ(a.steps[untouched].value, office::cell_value()) << "only the chosen sheet";
 }

@@ -107,13 +107,25 @@ protected:
             return "no preview";
         }
         const unsigned long preview = x_screen::window_of(p.pid(), "Afdrukvoorbeeld", 120000);
-        const QRect at = x_screen::geometry_of(preview);
-        // The page's height measured in its left margin, clear of the form's lines.
+        // The preview shows while the report is still made (a message of it may come over
+        // it): its place once it has its full size.
+        QRect at;
+        eventually(
+            [&] {
+                at = x_screen::geometry_of(preview);
+                return at.height() > 300;
+            },
+            60000);
+        // The page's width measured across a row clear of the form's text (its middle, else
+        // lower or higher), its height in its left margin, clear of the form's lines.
         const auto page_of = [&](const QImage& shown) {
-            const QRect whole =
-                preview_page(shown, QRect(at.left(), at.top() + 45, at.width(), at.height() - 70));
-            return preview_page(shown, QRect(whole.left() + 2, at.top() + 45, 8, at.height() - 70))
-                .united(whole);
+            const int top = at.top() + 45, height = at.height() - 70;
+            QRect whole;
+            for (const int y : {top + height / 2, top + 3 * height / 4, top + height / 4}) {
+                whole = preview_page(shown, QRect(at.left(), y - 1, at.width(), 3));
+                if (whole.width() > 200) break;
+            }
+            return preview_page(shown, QRect(whole.left() + 2, top, 8, height)).united(whole);
         };
         // Waited for until the page shows with text on it, as a loaded machine draws it late.
         const QImage shown = x_screen::settled_when(
@@ -281,13 +293,16 @@ TEST_F(tender_print_road, tender_documents_in_the_estimate_and_the_error_report_
     if (!p.calculation_view()) return;
     insert_tender_form(p, main);
     ASSERT_TRUE(typed_tenderer(p, main, tenderer, "Assen"));
-    ASSERT_TRUE(typed_in_item(p, main, "010030", {"Tab", "100", "Return", "10", "Return"}));
+    // The free item's unit cell comes first after its text, then its quantity and price.
+    ASSERT_TRUE(
+        typed_in_item(p, main, "010030", {"Tab", "Tab", "100", "Return", "10", "Return"}));
     keep(x_screen::settled(), "priced");
 
     const std::string tender = preview_and_save(p, main, 0, "inschrijving", true);
     EXPECT_NE(tender.find("Inschrijvingsbiljet"), std::string::npos)
         << "the form first: " << tender;
-    EXPECT_NE(tender.find(std::string("A) ") + tenderer), std::string::npos)
+    // The sample's form has the tenderer's fill-in field, as the template's has.
+    EXPECT_NE(tender.find(std::string("A) ") + tenderer_in_field), std::string::npos)
         << "tenderer A as typed on the first page: " << tender;
     EXPECT_NE(tender.find("gevestigd te Assen"), std::string::npos) << tender;
     EXPECT_NE(tender.find("EUR 1.000,00"), std::string::npos) << "the sum: " << tender;

@@ -1,7 +1,7 @@
 // The inspection-plan master-data windows: their lines, numbers and main codes, the
 // catalogue drop and the site inspector's code lists, on the sample's plan tables: the
-// supervisor's heading 1 and points 1.1 (no code), 1.2 (22) and 1.3 (3130), the
-// inspector's heading 2 and points 2.1 and 2.2 (both 2200).
+// supervisor's heading 1 and points 1.1 (no code), 1.2 (22, 71) and 1.3 (3130), the
+// inspector's heading 2 and points 2.1 and 2.2 (both 2200 and 7110).
 #include "../../masterdata/dragged_explorer_node.h"
 #include "../../masterdata/forms/master_window_fixture.h"
 
@@ -163,8 +163,8 @@ TEST_F(plan_master, a_number_is_refused_when_taken_and_moves_its_main_codes_when
             EXPECT_EQ(stored("plandir", 3, "volgnummer"), "1.2");
             renumber("1.5");
             EXPECT_EQ(stored("plandir", 3, "volgnummer"), "1.5");
-            EXPECT_EQ(stored_links("plandirh"),
-                      (strings{"1.5:22:Grondwerk", "1.3:3130:Asfaltverhardingen"}));
+            EXPECT_EQ(stored_links("plandirh"), (strings{"1.5:22:Grondwerk", "1.5:71:Grondwerk",
+                                                         "1.3:3130:Asfaltverhardingen"}));
             w.close();
         }
         prompts.questions.clear();
@@ -179,7 +179,7 @@ TEST_F(plan_master, catalogue_codes_dropped_on_the_main_codes_keep_their_text_wi
     w.PageFrame1->setCurrentWidget(w.pgHoofdcodes);
     EXPECT_EQ(w.lblVolgnummer->text().toStdString(), "1.2");
     EXPECT_EQ(w.lblOmschrijving->text().toStdString(), "Keuring van het grondwerk");
-    EXPECT_EQ(codes_shown(w), (strings{"22:Grondwerk"}));
+    EXPECT_EQ(codes_shown(w), (strings{"22:Grondwerk", "71:Grondwerk"}));
     struct drop_case
     {
         const char* reason;
@@ -195,7 +195,7 @@ TEST_F(plan_master, catalogue_codes_dropped_on_the_main_codes_keep_their_text_wi
         {"a chapter", "CAT", "31  VERHARDINGEN", "31:VERHARDINGEN"},
         {"another source", "PLANDIR", "1.1  Ontgraven", ""},
     };
-    strings expected = {"22:Grondwerk"};
+    strings expected = {"22:Grondwerk", "71:Grondwerk"};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.reason);
         const dragged_node node(c.alias, c.node);
@@ -216,14 +216,15 @@ TEST_F(plan_master, new_and_delete_on_the_main_codes_touch_only_the_current_line
     ASSERT_TRUE(w.Init());
     go_to(w, "1.2");
     w.PageFrame1->setCurrentWidget(w.pgHoofdcodes);
-    EXPECT_EQ(codes_shown(w), (strings{"22:Grondwerk"}));
+    EXPECT_EQ(codes_shown(w), (strings{"22:Grondwerk", "71:Grondwerk"}));
     w.run("cmdnew");
-    EXPECT_EQ(codes_shown(w), (strings{"22:Grondwerk", "nieuw:"}));
+    EXPECT_EQ(codes_shown(w), (strings{"22:Grondwerk", "71:Grondwerk", "nieuw:"}));
     EXPECT_EQ(w.lines().reccount(), 4);
     w.grdHoofdcodes->selectRow(0);
     w.run("cmddelete");
-    EXPECT_EQ(codes_shown(w), (strings{"nieuw:"}));
-    EXPECT_EQ(stored_links("plandirh"), (strings{"1.3:3130:Asfaltverhardingen", "1.2:nieuw:"}));
+    EXPECT_EQ(codes_shown(w), (strings{"71:Grondwerk", "nieuw:"}));
+    EXPECT_EQ(stored_links("plandirh"),
+              (strings{"1.2:71:Grondwerk", "1.3:3130:Asfaltverhardingen", "1.2:nieuw:"}));
     EXPECT_EQ(w.lines().reccount(), 4);
     // Next shows the next line's codes on the same page.
     w.run("cmdnext");
@@ -298,7 +299,7 @@ TEST_F(plan_master, the_site_inspectors_lists_and_a_free_frequency)
     ASSERT_TRUE(w.drop_code(&chapter));
     go_to(w, "2.2");
     go_to(w, "2.1");
-    EXPECT_EQ(codes_shown(w), (strings{"22:GRONDWERK", "2200:Grondwerk"}));
+    EXPECT_EQ(codes_shown(w), (strings{"22:GRONDWERK", "2200:Grondwerk", "7110:Grondwerk"}));
 }
 
 TEST_F(plan_master, the_code_list_form_writes_at_once_and_deletes_as_a_list_does)

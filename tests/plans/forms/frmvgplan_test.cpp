@@ -1,8 +1,9 @@
 // The safety-and-health risk library screen and the plan dialog, on the real forms
 // offscreen: risks, phases, numbers, links, drops, the main-code tree, the read-only
 // outside library; the dialog's answers. The own library is the sample's: the heading 1
-// and the risks 1.1 (execution, on 711010), 1.2 (design, on 22) and 1.3 (execution, on
-// 2200); what a case needs beyond them it enters through the screen itself.
+// and the risks 1.1 (execution, on 711010), 1.2 (design, on 22 and 711099) and 1.3
+// (execution, on 2200 and 711099); what a case needs beyond them it enters through the
+// screen itself.
 #include "../../free_table.h"
 #include "../../masterdata/forms/master_window_fixture.h"
 
@@ -333,7 +334,8 @@ TEST_F(risk_library, deleting_a_row_takes_all_links_of_its_number_and_renumberin
         EXPECT_EQ(risks_stored(), (strings{"1|", "1.1|U", "1.2|O", "1.3|U", "3|O", "1.10|U"}));
         EXPECT_EQ(links_stored(),
                   (strings{"3|711010|Ontgraven van voorbeeldgrond", "1.2|22|Grondwerk",
-                           "1.3|2200|Grondwerk", "1.10|72|Voorbeeldwerken in verharding"}));
+                           "1.2|711099|Grondwerk", "1.3|2200|Grondwerk", "1.3|711099|Grondwerk",
+                           "1.10|72|Voorbeeldwerken in verharding"}));
         w->close();
     }
     restore_sample({"vgplan31", "vgplan32"});
@@ -349,7 +351,8 @@ TEST_F(risk_library, deleting_a_row_takes_all_links_of_its_number_and_renumberin
     prompts.answer(button::yes);
     w->run("cmddelete");
     EXPECT_EQ(risks_stored(), (strings{"1|", "1.1|U", "1.2|O", "1.3|U"}));
-    EXPECT_EQ(links_stored(), (strings{"1.2|22|Grondwerk", "1.3|2200|Grondwerk"}))
+    EXPECT_EQ(links_stored(), (strings{"1.2|22|Grondwerk", "1.2|711099|Grondwerk",
+                                       "1.3|2200|Grondwerk", "1.3|711099|Grondwerk"}))
         << "the execution row's links go too";
 }
 
@@ -398,7 +401,8 @@ TEST_F(risk_library, catalogue_codes_dropped_on_the_links_are_refused_under_a_lo
     }
     EXPECT_EQ(links_stored(),
               (strings{"1.1|711010|Ontgraven van voorbeeldgrond", "1.2|22|Grondwerk",
-                       "1.3|2200|Grondwerk", "1.2|2200|Grondwerk", "1|220010|Ontgraven   (m3)",
+                       "1.2|711099|Grondwerk", "1.3|2200|Grondwerk", "1.3|711099|Grondwerk",
+                       "1.2|2200|Grondwerk", "1|220010|Ontgraven   (m3)",
                        "1|72|Voorbeeldwerken in verharding"}));
     // The page shows the current risk's links by main code.
     w->PageFrame1->setCurrentWidget(w->pgRisicos);
@@ -418,16 +422,18 @@ TEST_F(risk_library, catalogue_codes_dropped_on_the_links_are_refused_under_a_lo
     w->PageFrame1->setCurrentWidget(w->pgRisicos);
     EXPECT_EQ(links_stored(),
               (strings{"1.1|711010|Ontgraven van voorbeeldgrond", "1.2|22|Grondwerk",
-                       "1.3|2200|Grondwerk", "1.2|2200|Grondwerk",
-                       "1|7210|Voorbeeldwerken in verharding"}));
+                       "1.2|711099|Grondwerk", "1.3|2200|Grondwerk", "1.3|711099|Grondwerk",
+                       "1.2|2200|Grondwerk", "1|7210|Voorbeeldwerken in verharding"}));
 }
 
 TEST_F(risk_library, the_tree_page_lists_exact_links_only_and_takes_own_risks)
 {
     auto w = open();
-    // The design phase of 1.1 (on 711010) beside its execution phase, and 1.3 on 7110.
+    // The design phase of 1.1 (on 711010) beside its execution phase, and a risk 1.4 on
+    // 7110 (the sample's risks all have codes under it).
     add_risk(*w, "1.1", "O");
-    link(*w, "1.3", "U", "7110  Ontgraven");
+    add_risk(*w, "1.4", "U");
+    link(*w, "1.4", "U", "7110  Ontgraven");
     w->PageFrame1->setCurrentWidget(w->pgHoofdcodes);
     ASSERT_NE(w->oletree, nullptr);
     EXPECT_GT(w->oletree->topLevelItemCount(), 0) << "the catalogue's tree";
@@ -439,7 +445,7 @@ TEST_F(risk_library, the_tree_page_lists_exact_links_only_and_takes_own_risks)
     EXPECT_EQ(w->selected_code(), "711010");
     EXPECT_EQ(list(w->grdBoom, 2), (strings{"1.1|U", "1.1|O"})) << "both phases";
     w->select_node("7110_");
-    EXPECT_EQ(list(w->grdBoom, 2), (strings{"1.3|U"})) << "not the risks of its item 711010";
+    EXPECT_EQ(list(w->grdBoom, 2), (strings{"1.4|U"})) << "not the risks of its items";
     w->select_node("71_");
     EXPECT_EQ(w->grdBoom->rowCount(), 0);
 
@@ -449,7 +455,7 @@ TEST_F(risk_library, the_tree_page_lists_exact_links_only_and_takes_own_risks)
     EXPECT_FALSE(w->drop_risk(&outside));
     dragged own("VGPLAN", "1  Grondwerk");
     EXPECT_TRUE(w->drop_risk(&own));
-    EXPECT_EQ(list(w->grdBoom, 1), (strings{"1", "1.3"}));
+    EXPECT_EQ(list(w->grdBoom, 1), (strings{"1", "1.4"}));
     EXPECT_EQ(links_stored().back(), "1|7110|Ontgraven");
     prompts.answer(button::ok);
     EXPECT_FALSE(w->drop_risk(&own));
@@ -459,12 +465,12 @@ TEST_F(risk_library, the_tree_page_lists_exact_links_only_and_takes_own_risks)
     prompts.answer(button::yes);
     w->run("cmddelete");
     EXPECT_EQ(prompts.questions.back().text, "Hoofdcode 7110 verwijderen uit knelpunt 1?");
-    EXPECT_EQ(list(w->grdBoom, 1), (strings{"1.3"}));
-    EXPECT_EQ(links_stored().size(), 4u);
+    EXPECT_EQ(list(w->grdBoom, 1), (strings{"1.4"}));
+    EXPECT_EQ(links_stored().size(), 6u);
     // The row entered there is the current risk for the list page.
     w->grdBoom->setCurrentCell(0, 0);
     w->PageFrame1->setCurrentWidget(w->pgRisicos);
-    EXPECT_EQ(w->grdRisicos->currentRow(), row_of(*w, "1.3", "U"));
+    EXPECT_EQ(w->grdRisicos->currentRow(), row_of(*w, "1.4", "U"));
     // Without a selected code nothing is dropped.
     w->PageFrame1->setCurrentWidget(w->pgHoofdcodes);
     w->select_node("");
@@ -483,9 +489,10 @@ TEST_F(risk_library, next_and_previous_walk_the_risks_and_stay_at_the_ends)
     EXPECT_NE(w->lblKnelpunt->text().toStdString().find("Instorten van de sleuf"),
               std::string::npos);
     w->PageFrame1->setCurrentWidget(w->pgKoppelingen);
-    EXPECT_EQ(list(w->grdKoppelingen, 1), (strings{"2200"}));
+    EXPECT_EQ(list(w->grdKoppelingen, 1), (strings{"2200", "711099"}));
     w->run("cmdprev");
-    EXPECT_EQ(list(w->grdKoppelingen, 1), (strings{"22"})) << "the links follow the risk";
+    EXPECT_EQ(list(w->grdKoppelingen, 1), (strings{"22", "711099"}))
+        << "the links follow the risk";
 }
 
 // Every file of the outside library, byte for byte.

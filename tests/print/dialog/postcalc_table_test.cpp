@@ -586,7 +586,7 @@ TEST_F(own_document_prep, items_plan_at_the_estimated_amounts_the_calculation_st
     EXPECT_DOUBLE_EQ(ordinary.totaal, 12500);
     EXPECT_DOUBLE_EQ(ordinary.bedrag, 10);
     EXPECT_DOUBLE_EQ(ordinary.vc_bedrag, 400);
-    EXPECT_EQ(ordinary.omschrijf, "Ontgraven") << "the item's text, kept as rich text";
+    EXPECT_EQ(ordinary.omschrijf, "Ontgraven van proefgrond") << "the item's text, kept as rich text";
     // The site costs, 10 % of 14.270,00: planned in money against their estimated amount.
     const item_seen site_costs = item("929990");
     EXPECT_DOUBLE_EQ(site_costs.hoeveelhd, 1427);

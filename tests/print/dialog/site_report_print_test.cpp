@@ -436,8 +436,12 @@ TEST_F(sample_site_reports, the_fill_in_list_empty_or_up_to_a_week)
                                                            {"23", "010020", 1, 300},
                                                            {"23", "010030", 0, 80},
                                                            {"23", "010030", 1, 80},
+                                                           {"23", "9", 0, 0},
+                                                           {"23", "9", 1, 0},
+                                                           {"23", "91", 0, 0},
+                                                           {"23", "91", 1, 0},
                                                            {"23", "99", 0, 0}}))
-        << "the heading and every item, with the closing row";
+        << "the headings and every item, with the closing row";
     EXPECT_EQ(items(rows, [](const print_row& r) { return r.admitot; })[2].value, 0)
         << "an empty list";
     EXPECT_EQ(o.dubbelzijdig, 0);
@@ -460,6 +464,10 @@ TEST_F(sample_site_reports, the_fill_in_list_empty_or_up_to_a_week)
                                   {"23", "010020", 1, 0},
                                   {"23", "010030", 0, 0},
                                   {"23", "010030", 1, 0},
+                                  {"23", "9", 0, 0},
+                                  {"23", "9", 1, 0},
+                                  {"23", "91", 0, 0},
+                                  {"23", "91", 1, 0},
                                   {"23", "99", 0, 0}}));
     EXPECT_EQ(items(rows, [](const print_row& r) { return r.admitot; }),
               (std::vector<shown>{{"23", "010", 0, 0},
@@ -470,6 +478,10 @@ TEST_F(sample_site_reports, the_fill_in_list_empty_or_up_to_a_week)
                                   {"23", "010020", 1, 0},
                                   {"23", "010030", 0, 0},
                                   {"23", "010030", 1, 0},
+                                  {"23", "9", 0, 0},
+                                  {"23", "9", 1, 0},
+                                  {"23", "91", 0, 0},
+                                  {"23", "91", 1, 0},
                                   {"23", "99", 0, 0}}))
         << "not the entry of week 3";
 
@@ -477,7 +489,7 @@ TEST_F(sample_site_reports, the_fill_in_list_empty_or_up_to_a_week)
     site_report_print budget = make_site();
     ASSERT_TRUE(budget.open("invullijst"));
     ASSERT_TRUE(budget.prepare("invullijst", run, rows));
-    EXPECT_EQ(items(rows, amount).size(), 8u) << "no closing row with the budget module";
+    EXPECT_EQ(items(rows, amount).size(), 12u) << "no closing row with the budget module";
 }
 
 TEST_F(sample_read_items, an_amount_item_on_the_day_report_shows_the_amount_in_its_text)
@@ -542,6 +554,10 @@ TEST_F(sample_item_kinds, the_fill_in_list_leaves_out_the_surcharges_and_shows_a
                                   {"23", "010030", 1, 80},
                                   {"23", "010040", 0, 700},
                                   {"23", "010040", 1, 0},
+                                  {"23", "9", 0, 0},
+                                  {"23", "9", 1, 0},
+                                  {"23", "91", 0, 0},
+                                  {"23", "91", 1, 0},
                                   {"23", "950010", 0, 300},
                                   {"23", "950010", 1, 3},
                                   {"23", "990010", 0, 2},
@@ -554,7 +570,7 @@ TEST_F(sample_item_kinds, the_fill_in_list_leaves_out_the_surcharges_and_shows_a
     site_report_print budget = make_site();
     ASSERT_TRUE(budget.open("invullijst"));
     ASSERT_TRUE(budget.prepare("invullijst", run, rows));
-    EXPECT_EQ(items(rows, amount).size(), 12u) << "no budgets and no closing row";
+    EXPECT_EQ(items(rows, amount).size(), 16u) << "no budgets and no closing row";
 }
 
 } // namespace tarnok
