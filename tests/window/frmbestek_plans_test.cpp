@@ -49,10 +49,12 @@ TEST_F(frmbestek_plans_test, the_menu_generates_the_plan_and_shows_the_plan_modu
     EXPECT_EQ(w.window_locals().fold_mode, "KEUR");
     EXPECT_TRUE(w.window_locals().iskeuringsplan);
     EXPECT_TRUE(w.ischanged());
-    // The sample's heading and its point without main codes; no item here is in group 22
-    // or 3130, so neither 1.2 nor 1.3 nor any of the inspector's points comes.
-    EXPECT_EQ(plan(w),
-              (std::vector<std::string>{"0     KP:0:", "000000KP:1:1", "000000KP:1.1:1.1"}));
+    // The sample's heading and its point without main codes; the earthwork item 010010
+    // (711010) takes the supervisor's 1.2 (group 71) and the inspector's 2.1 and 2.2
+    // (7110); no item is in 3130, so 1.3 does not come.
+    EXPECT_EQ(plan(w), (std::vector<std::string>{"0     KP:0:", "000000KP:1:1",
+                                                 "000000KP:1.1:1.1", "000000KP:1.2:1.2",
+                                                 "010001KP:2.1:2.1", "010001KP:2.2:2.2"}));
     EXPECT_TRUE(table(w).has_field("kphandel"));
 }
 
@@ -116,8 +118,9 @@ TEST_F(frmbestek_plans_test, a_typed_safety_plan_chapter_title_retitles_its_node
 // row is asked about as a heading, answered No here).
 TEST_F(frmbestek_plans_test, ctrl_delete_on_a_plan_line_removes_that_inspection_point)
 {
-    // The second item is in group 22, so the supervisor's 1.2 comes among the general
-    // lines and the inspector's 2.1 and 2.2 go under it.
+    // The first item is earthwork of the 2015 catalogue and the second in group 22, so the
+    // supervisor's 1.2 comes among the general lines and the inspector's 2.1 (once in a
+    // plan) and 2.2 go under the items.
     tarnok::frmbestek& w = open([](xbase::table& t) {
         for (t.go_top(); !t.eof(); t.skip())
             if (text::rtrim(t.get("indicatief").as_string()) == "01000200")
@@ -136,16 +139,17 @@ TEST_F(frmbestek_plans_test, ctrl_delete_on_a_plan_line_removes_that_inspection_
          "0",
          "Tussenpost 0 verwijderen?",
          {"0     KP:0:", "000000KP:1:1", "000000KP:1.1:1.1", "000000KP:1.2:1.2",
-          "010002KP:2.1:2.1", "010002KP:2.2:2.2"}},
+          "010001KP:2.1:2.1", "010001KP:2.2:2.2", "010002KP:2.2:2.2"}},
         {"000000KP",
          "1.2",
          "Keuringspunt 1.2 verwijderen?",
-         {"0     KP:0:", "000000KP:1:1", "000000KP:1.1:1.1", "010002KP:2.1:2.1",
-          "010002KP:2.2:2.2"}},
+         {"0     KP:0:", "000000KP:1:1", "000000KP:1.1:1.1", "010001KP:2.1:2.1",
+          "010001KP:2.2:2.2", "010002KP:2.2:2.2"}},
         {"010002KP",
-         "2.1",
-         "Keuringspunt 2.1 verwijderen?",
-         {"0     KP:0:", "000000KP:1:1", "000000KP:1.1:1.1", "010002KP:2.2:2.2"}},
+         "2.2",
+         "Keuringspunt 2.2 verwijderen?",
+         {"0     KP:0:", "000000KP:1:1", "000000KP:1.1:1.1", "010001KP:2.1:2.1",
+          "010001KP:2.2:2.2"}},
     };
     for (const delete_case& c : cases) {
         SCOPED_TRACE(c.key);

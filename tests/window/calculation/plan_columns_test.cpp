@@ -83,14 +83,16 @@ TEST_F(plan_columns, the_actor_list_offers_d_a_only_under_an_item)
     const struct
     {
         const char* key;
+        const char* number;
         std::vector<std::string> offered;
         int steps_down;
         const char* stored;
     } cases[] = {
-        {"010010KP", {"D  Directie", "A  Aannemer", "D/A  Directie en aannemer"}, 2, "D/A"},
-        {"000000KP", {"D  Directie", "A  Aannemer"}, 1, "A"}};
+        // The item's own point typed as 3, not the inspector's points its main code takes.
+        {"010010KP", "3", {"D  Directie", "A  Aannemer", "D/A  Directie en aannemer"}, 2, "D/A"},
+        {"000000KP", "*", {"D  Directie", "A  Aannemer"}, 1, "A"}};
     for (const auto& c : cases) {
-        const long rec = row_of(w, c.key, 1);
+        const long rec = row_of(w, c.key, 1, c.number);
         stand_on(w, rec);
         EXPECT_EQ(shown(w, "kpactie"), "") << c.key;
         QComboBox* list = list_over(w, "kpactie", rec);
