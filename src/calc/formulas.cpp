@@ -196,9 +196,10 @@ void calc::checkformules()
             std::vector<long> naming;
             {
                 const xbase::position_guard at(t);
+                const std::string& name = id; // clang before 16 takes no binding into a lambda
                 each_line(t, [&] {
                     if (item_of(t) == item &&
-                        t.get("formule").as_string().find(id) != std::string::npos)
+                        t.get("formule").as_string().find(name) != std::string::npos)
                         naming.push_back(t.recno());
                 });
             }

@@ -343,7 +343,8 @@ void plans::merge_item(merge_state& m, const std::string& item)
     const auto run = m.runs.find(item);
     if (run == m.runs.end()) return;
     table& scratch = s_.get(scratch_alias);
-    const auto [first, last] = run->second;
+    // Not a structured binding: clang before 16 takes none into a lambda.
+    const long first = run->second.first, last = run->second.second;
     // The live scratch rows of the item, in key order.
     auto rows = [&] {
         std::vector<long> out;

@@ -28,7 +28,7 @@ import_modules modules_over(std::function<import_env()> env)
 {
     import_modules m;
     for (const auto& [name, procedure] : import_procedures())
-        m[name] = [env, procedure](double set) { procedure(env(), set); };
+        m[name] = [env, procedure = procedure](double set) { procedure(env(), set); };
     return m;
 }
 

@@ -320,7 +320,7 @@ int renumber_heading(numbering_context& c, const std::string& old_number,
     for (const auto& [from, to] : scope) {
         if (from == to || taken(from, to)) continue;
         const auto rows = rows_where(
-            t, "23", [&from](const std::string& key) { return text::left(key, 6) == from; });
+            t, "23", [&old = from](const std::string& key) { return text::left(key, 6) == old; });
         c.journal.nieuweactie("OMNUMMERPOST", "23", from + to);
         give_number(t, rows, to);
         if (is_item(from)) {

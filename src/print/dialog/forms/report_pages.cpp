@@ -102,7 +102,7 @@ page_report::page_report(print_dialog& dialog, const std::string& kind, QWidget*
         column->addWidget(box("c_btwverdelen", "BTW over de posten verdelen"));
         column->addWidget(box("c_totaalinclbtw", "Totaal incl. BTW afdrukken"));
         for (auto [field, spread] : {std::pair{"c_btw", false}, std::pair{"c_btwverdelen", true}})
-            connect(boxes[field], &QCheckBox::toggled, this, [this, spread](bool on) {
+            connect(boxes[field], &QCheckBox::toggled, this, [this, spread = spread](bool on) {
                 if (filling_ || !on) return;
                 read();
                 btw_ticked(dialog_.SETTINGS1, spread);
