@@ -88,7 +88,7 @@ void admi_object::samenvoegenadministratie()
                 },
                 settings_.isdirectaccess ? xbase::open_mode::shared : xbase::open_mode::exclusive);
             s_.select(doc_alias);
-            indexbst(s_, index_folders{settings_.data_folder, {}});
+            indexbst(s_, index_folders{data_folder_of(settings_), {}});
             // The table comes back bare: its rows under the window's view again.
             xbase::table& fresh = s_.get(doc_alias);
             document::set_view_filter(fresh, l_.fold_scope);
@@ -112,7 +112,7 @@ void admi_object::samenvoegenadministratie()
             if (a->recno() != header) a->remove();
         a->pack();
         s_.select(admi_alias());
-        indexrebuild(s_, "admi", false, index_folders{settings_.data_folder, {}});
+        indexrebuild(s_, "admi", false, index_folders{data_folder_of(settings_), {}});
     } else {
         tarnok::createadmitable(s_, host_, settings_, false);
     }
@@ -127,7 +127,7 @@ void admi_object::samenvoegenadministratie()
     std::string log;
     int count = 0;
     const auto line = [&log](const std::string& s) { log += s + "\r\n"; };
-    private_copy copy(s_, settings_.data_folder);
+    private_copy copy(s_, data_folder_of(settings_));
     for (;;) {
         const std::string file =
             next_administration(view_, true, host_.originalfilename(), copy,

@@ -360,8 +360,7 @@ void admi_object::berekeningnacalculatiexcalc(text::date start, text::date end)
         create_ukraw(s_, files::temp_folder(), view_.username());
     }
     postcalculation run(s_, host_.name(), admi_alias(), l_, view_.calc(),
-                        settings_.data_folder.empty() ? files::data_folder()
-                                                      : settings_.data_folder);
+                        data_folder_of(settings_));
     run.run(start, end, s_.get("ukraw"));
 }
 

@@ -307,8 +307,7 @@ void admin_properties::percentage_left(std::size_t row)
 void admin_properties::load_risk_shares()
 {
     info.risks.clear();
-    const fs::path folder =
-        settings_.data_folder.empty() ? files::data_folder() : settings_.data_folder;
+    const fs::path folder = data_folder_of(settings_);
     std::error_code ec;
     const auto present = [&](const char* stem) {
         return fs::exists(folder / (std::string(stem) + ".dbf"), ec);
@@ -478,7 +477,7 @@ void admin_properties::add_framework_columns()
                              settings_.isdirectaccess ? xbase::open_mode::shared
                                                       : xbase::open_mode::exclusive);
     s_.select(host_.name());
-    indexbst(s_, index_folders{settings_.data_folder, {}});
+    indexbst(s_, index_folders{data_folder_of(settings_), {}});
     // The table comes back bare: the window's rows only under its view again.
     xbase::table& fresh = document();
     document::set_view_filter(fresh, l_.fold_scope);
@@ -490,7 +489,7 @@ void admin_properties::widen_admi(const std::vector<xbase::field_def>& fields)
 {
     document::rewrite_beside(s_, admi_alias(), fields, {}, xbase::open_mode::exclusive);
     s_.select(admi_alias());
-    indexrebuild(s_, "admi", false, index_folders{settings_.data_folder, {}});
+    indexrebuild(s_, "admi", false, index_folders{data_folder_of(settings_), {}});
 }
 
 bool admin_properties::save()

@@ -176,8 +176,7 @@ double admi_object::initreportrisicoregeling(bool llraam, bool llalles, int lnpe
     // The periods and the index values.
     if (xbase::table* codes = s_.find("stanpl")) codes->set_order("indexcode");
     if (!s_.find("stanpl51"))
-        open_price_index_tables(s_, settings_.data_folder.empty() ? files::data_folder()
-                                                                  : settings_.data_folder);
+        open_price_index_tables(s_, data_folder_of(settings_));
     const index_values index = read_index(s_.find("stanpl51"));
     text::date tender;
     {

@@ -55,7 +55,7 @@ void admi_object::invoegenkeetadministratie()
     std::string log;
     int count = 0;
     const auto line = [&log](const std::string& s) { log += s + "\r\n"; };
-    private_copy copy(s_, settings_.data_folder);
+    private_copy copy(s_, data_folder_of(settings_));
 
     bool chosen = false;
     while (!chosen) {

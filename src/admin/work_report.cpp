@@ -366,7 +366,7 @@ std::vector<std::string> wrap_choices(xbase::table& wrap, std::string_view type)
 void admi_object::createwraptable()
 {
     tarnok::createwraptable(s_, host_.name(), host_.temporyfilename(), l_.admi_nacalc3,
-                            settings_.data_folder);
+                            data_folder_of(settings_));
 }
 
 } // namespace tarnok

@@ -45,7 +45,7 @@ xbase::open_options open_mode_of(const document_settings& settings)
 void rebuild_tags(xbase::session& s, const std::string& alias, const document_settings& settings)
 {
     s.select(alias);
-    indexrebuild(s, "admi", false, index_folders{settings.data_folder, {}});
+    indexrebuild(s, "admi", false, index_folders{data_folder_of(settings), {}});
 }
 
 bool is_real_item(const xbase::table& t)

@@ -59,7 +59,7 @@ bool converteernaarrtf(xbase::session& s, std::string_view alias,
         settings.isdirectaccess ? xbase::open_mode::shared : xbase::open_mode::exclusive;
     add_memo_fields(s, name, mode);
     s.select(name);
-    indexbst(s, index_folders{settings.data_folder, {}});
+    indexbst(s, index_folders{data_folder_of(settings), {}});
     s.select(name);
     xbase::table& t = s.current();
     t.set_order(tag_zp1);

@@ -33,8 +33,7 @@ std::string kind_nine_texts(xbase::table& t)
 std::unique_ptr<xbase::table> open_template(const document_settings& settings,
                                             const conversion_options& options, bool open_agreement)
 {
-    const fs::path data =
-        settings.data_folder.empty() ? files::data_folder() : settings.data_folder;
+    const fs::path data = data_folder_of(settings);
     xbase::open_options o;
     o.read_only = true;
     o.ignore_index = true;

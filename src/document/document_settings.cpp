@@ -30,6 +30,11 @@ document_settings document_settings_of(const rawglobals& g)
     return s;
 }
 
+std::filesystem::path data_folder_of(const document_settings& settings)
+{
+    return settings.data_folder.empty() ? files::data_folder() : settings.data_folder;
+}
+
 search_folders search_of(const document_settings& settings)
 {
     search_folders f = settings.search;

@@ -40,6 +40,9 @@ struct document_settings
 
 document_settings document_settings_of(const rawglobals& global);
 
+// The data folder the settings name: `data_folder`, or the run's when it is empty.
+std::filesystem::path data_folder_of(const document_settings& settings);
+
 // The search folders the settings give.
 search_folders search_of(const document_settings& settings);
 

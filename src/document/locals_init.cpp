@@ -301,7 +301,7 @@ void locals::read_surcharges(xbase::table& t)
     const std::string doc_alias = s_.selected_alias();
     if (!s_.used("bedrijfson")) {
         // The program's data folder where the settings name none, as a user starts it.
-        auto dir = settings_.data_folder.empty() ? files::data_folder() : settings_.data_folder;
+        auto dir = data_folder_of(settings_);
         if (dir.empty()) dir = ".";
         try {
             s_.open(dir / "bedrijfson.dbf", "bedrijfson");

@@ -384,7 +384,7 @@ void normaliser::run_document_steps_before_items()
     }
     // 4. Standard tail items from the general bestek file, else dbstk.dbf.
     const fs::path tail_source =
-        !general.empty() ? general : existing(settings.data_folder / "dbstk.dbf");
+        !general.empty() ? general : existing(data_folder_of(settings) / "dbstk.dbf");
     if (eight_character_codes() && two_character_defi() && !tail_source.empty()) {
         if (!exists("2391    "))
             add_rows("23", "91    00", "EENMALIGE KOSTEN", {"EENMALIGE KOSTEN"}, "000000", "00");

@@ -21,7 +21,7 @@ namespace {
 
 fs::path data_file(const document_settings& settings, const std::string& name)
 {
-    if (auto found = files::find_nocase(settings.data_folder / name)) return *found;
+    if (auto found = files::find_nocase(data_folder_of(settings) / name)) return *found;
     return {};
 }
 
@@ -126,7 +126,7 @@ void normaliser::new_tender_parts()
     if (!context.sjabloongebruikt && l.s_inschr) {
         fs::path standard = data_file(settings, "dbstk2015.dbf");
         if (standard.empty())
-            standard = settings.data_folder / "dbstk2015.dbf"; // its open reports the error
+            standard = data_folder_of(settings) / "dbstk2015.dbf"; // its open reports the error
         delete_part("39");
         delete_part("40");
         append_part_from(standard, "39");

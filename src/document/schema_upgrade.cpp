@@ -262,7 +262,7 @@ upgrade_report testbestek1(xbase::session& s, document_host& host,
     const std::string alias = s.selected_alias();
     const xbase::open_mode mode =
         settings.isdirectaccess ? xbase::open_mode::shared : xbase::open_mode::exclusive;
-    const index_folders folders{settings.data_folder, {}};
+    const index_folders folders{data_folder_of(settings), {}};
     upgrade_report report;
 
     xbase::table& t = s.current();

@@ -213,7 +213,7 @@ struct plans::merge_state
 
 bool plans::fresh_memorandum(merge_state& m, bool bring_up_to_date)
 {
-    const fs::path templ = find_nocase(settings_.data_folder, "dnota.dbf");
+    const fs::path templ = find_nocase(data_folder_of(settings_), "dnota.dbf");
     m.copy = unique_stem(fs::path(host_.temporyfilename()).parent_path());
     m.alias = m.copy.stem().string();
     if (templ.empty() || !copy_table_files(templ, m.copy)) {
@@ -465,7 +465,7 @@ bool plans::invoegennota()
         return false;
     }
 
-    const index_folders folders{settings_.data_folder, {}};
+    const index_folders folders{data_folder_of(settings_), {}};
     s_.select(m.alias);
     document::converteernaarrtf(s_, m.alias, settings_);
     s_.select(m.alias);

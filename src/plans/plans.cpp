@@ -353,7 +353,7 @@ bool plans::invoegenkeuringsplan(int action)
         }
     }
     if (from_master) {
-        const std::filesystem::path plandoc = settings_.data_folder / "plandoc.dbf";
+        const std::filesystem::path plandoc = data_folder_of(settings_) / "plandoc.dbf";
         std::error_code e;
         documents = std::filesystem::exists(plandoc, e) && wants_documents();
         source = plandoc.string();
@@ -421,7 +421,7 @@ void plans::rewrite_document(const std::vector<field_def>& fields)
                              settings_.isdirectaccess ? xbase::open_mode::shared
                                                       : xbase::open_mode::exclusive);
     s_.select(host_.name());
-    indexbst(s_, index_folders{settings_.data_folder, {}});
+    indexbst(s_, index_folders{data_folder_of(settings_), {}});
     // The rebuild holds the table exclusively; in place it is shared again.
     table& built = s_.get(host_.name());
     if (settings_.isdirectaccess && built.mode() == xbase::open_mode::exclusive) {
@@ -437,14 +437,14 @@ bool plans::generate_points(table*& t, bool& rewritten)
     for (const char* stem : {"plandir", "plandirh", "planopz", "planopzh"}) {
         std::error_code e;
         if (s_.used(stem) ||
-            std::filesystem::exists(settings_.data_folder / (std::string(stem) + ".dbf"), e))
+            std::filesystem::exists(data_folder_of(settings_) / (std::string(stem) + ".dbf"), e))
             continue;
         xakkoord("De tabel " + std::string(stem) + " ontbreekt in de datamap.", plan_title, 48);
         return false;
     }
     bool rewrite = false;
     if (!hold_for_rewrite(rewrite)) return false;
-    master_tables masters(s_, settings_.data_folder);
+    master_tables masters(s_, data_folder_of(settings_));
     t = &s_.select(host_.name());
     t->set_order("");
     for (t->go_top(); !t->eof(); t->skip(1))

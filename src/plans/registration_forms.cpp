@@ -172,7 +172,7 @@ bool plans::invoegenregistratieformulieren()
                               forms_title, 52) != "J")
         return false;
     // The data folder's files are found whatever the case of their names.
-    const std::filesystem::path wanted = settings_.data_folder / "registratieformulieren.dbf";
+    const std::filesystem::path wanted = data_folder_of(settings_) / "registratieformulieren.dbf";
     const auto master = files::find_nocase(wanted);
     if (!master) {
         xakkoord("Het bestand " + wanted.string() +

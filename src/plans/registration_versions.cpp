@@ -81,7 +81,7 @@ table* plans::versions(bool create)
         open.mode = xbase::open_mode::exclusive;
         s_.open(file, alias, open);
         s_.select(alias);
-        indexrebuild(s_, "versie", false, index_folders{settings_.data_folder, {}});
+        indexrebuild(s_, "versie", false, index_folders{data_folder_of(settings_), {}});
     } else {
         xbase::open_options open;
         open.mode = xbase::open_mode::exclusive;

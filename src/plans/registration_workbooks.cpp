@@ -149,7 +149,7 @@ std::map<long, fs::path> plans::workbook_copies(const std::string& name)
 void plans::insertregistratiedocument()
 {
     const std::string name =
-        pw_.frmregistratiedocumenten(registration_templates(settings_.data_folder));
+        pw_.frmregistratiedocumenten(registration_templates(data_folder_of(settings_)));
     if (text::alltrim(name).empty()) return;
     if (text::alltrim(l_.regformid).empty()) {
         const std::string original = host_.originalfilename();
@@ -198,7 +198,7 @@ std::optional<fs::path> plans::copy_workbook(const std::string& name, bool previ
     if (previous && !copies.empty())
         source = copies.rbegin()->second;
     else
-        source = template_of(settings_.data_folder / folder_name, name);
+        source = template_of(data_folder_of(settings_) / folder_name, name);
     if (!source) return std::nullopt;
     const fs::path folder = fs::path(pw_.bestekdirectory()) / folder_name;
     for (long v = copies.empty() ? 1 : copies.rbegin()->first + 1; v <= 999; ++v) {

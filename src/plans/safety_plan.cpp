@@ -107,7 +107,7 @@ plans::risk_source* plans::library(bool outside)
 {
     for (auto& lib : libraries_)
         if (lib->outside == outside) return lib.get();
-    const std::filesystem::path& folder = settings_.data_folder;
+    const std::filesystem::path folder = data_folder_of(settings_);
     const auto risks = files::find_nocase(folder / (outside ? "vgaboma31.dbf" : "vgplan31.dbf"));
     if (!risks) return nullptr;
     auto lib = std::make_unique<risk_source>();
@@ -167,10 +167,10 @@ void plans::addvgplan(const std::string& main, const std::string& item,
                       const std::string& /*text1*/, const std::string& /*text2*/,
                       const std::string& source, const std::string& precedence)
 {
-    if (!files::find_nocase(settings_.data_folder / "vgplan31.dbf")) return;
+    if (!files::find_nocase(data_folder_of(settings_) / "vgplan31.dbf")) return;
     const std::string from =
         !source.empty() ? source
-                        : (document::outside_library_present(settings_.data_folder) ? "3" : "2");
+                        : (document::outside_library_present(data_folder_of(settings_)) ? "3" : "2");
     const std::string wins = precedence.empty() ? "1" : precedence;
     const std::string code = text::rtrim(main);
     std::vector<risk_source*> passes;
@@ -196,8 +196,8 @@ void plans::addvgplan(const std::string& main, const std::string& item,
             add_library_risk(s_.get(lib->alias), link->number, item, {}, numbers);
     if (!batch_) {
         close_libraries();
-        document::open_risk_library(s_, settings_.data_folder, false);
-        document::open_risk_links(s_, settings_.data_folder, false);
+        document::open_risk_library(s_, data_folder_of(settings_), false);
+        document::open_risk_links(s_, data_folder_of(settings_), false);
     }
     s_.select(host_.name());
 }
@@ -426,8 +426,8 @@ void plans::make_risks(int action, const std::string& source, const std::string&
             p.batch_ = false;
             p.batch_numbers_.clear();
             p.close_libraries();
-            document::open_risk_library(p.s_, p.settings_.data_folder, false);
-            document::open_risk_links(p.s_, p.settings_.data_folder, false);
+            document::open_risk_library(p.s_, data_folder_of(p.settings_), false);
+            document::open_risk_links(p.s_, data_folder_of(p.settings_), false);
         }
     } end{*this};
     const double total = static_cast<double>(items.size());
@@ -455,7 +455,7 @@ bool plans::invoegenvgplan(int action)
                                 vg_title, 52) != "J")
         return false;
     std::string source = "2", precedence = "1";
-    if (action != 3 && document::outside_library_present(settings_.data_folder)) {
+    if (action != 3 && document::outside_library_present(data_folder_of(settings_))) {
         const std::string answer = pw_.frmvgplaninvoegen();
         if (answer.empty() || answer[0] == ' ') return false;
         source = answer.substr(0, 1);
@@ -469,8 +469,9 @@ bool plans::invoegenvgplan(int action)
             return false;
     } else {
         const char* stem = action == 1 ? "vgplani.dbf" : "vgplanu.dbf";
-        const auto found = files::find_nocase(settings_.data_folder / stem);
-        file = (found ? *found : settings_.data_folder / stem).string();
+        const fs::path folder = data_folder_of(settings_);
+        const auto found = files::find_nocase(folder / stem);
+        file = (found ? *found : folder / stem).string();
     }
     busy_pointer_guard busy(pw_);
     renewed_ = false;

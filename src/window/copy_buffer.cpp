@@ -80,7 +80,7 @@ void frmbestek::checkkopiebuffer(const std::string& source_alias, int year)
     const xbase::position_guard keep_source(source);
     // The tags' rebuild opens the buffer again: it is looked up after each.
     xbase::table* buffer = &s.select("_rawcopytemp");
-    const index_folders folders{settings_.data_folder, {}};
+    const index_folders folders{data_folder_of(settings_), {}};
     const auto rebuild_tags = [&] {
         indexbst(s, folders);
         buffer = &s.select("_rawcopytemp");

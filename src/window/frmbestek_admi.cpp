@@ -175,7 +175,7 @@ bool frmbestek::admi_face::frminvoerweekrapport(const std::string& keuze)
     env.alias = w_.name_;
     env.l = w_.locals_.get();
     env.admi = w_.admi_.get();
-    env.data_folder = w_.settings_.data_folder;
+    env.data_folder = data_folder_of(w_.settings_);
     env.today = [this] { return today(); };
     if (w_.app_.global) {
         env.extra_tabs = w_.app_.global->extratabsweekrapport;

@@ -1,23 +1,6 @@
 #pragma once
-// The document window as the administration sees it where there is none: no cell editor
-// open, nothing to redraw, no caption or status to show, and the clock at `clock` (today
-// when empty).
+// The document window as the administration sees it where there is none.
 
-#include "admin/admi_object.h"
-#include "platform/text/date.h"
+#include "admin/quiet_admi_view.h"
 
-#include <string>
-
-class quiet_admi_view : public tarnok::admi_view
-{
-public:
-    bool testforeditobject() override { return false; }
-    void end_edit() override {}
-    void redraw_line() override {}
-    void redraw_all() override {}
-    void set_caption(const std::string&) override {}
-    void set_status(const std::string&) override {}
-    text::date today() const override { return clock.empty() ? text::date::today() : clock; }
-
-    text::date clock;
-};
+using tarnok::quiet_admi_view;

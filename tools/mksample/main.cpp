@@ -4,6 +4,7 @@
 // provisions through the program's own writers, saved as the program saves a document.
 
 #include "admin/admi_object.h"
+#include "admin/quiet_admi_view.h"
 #include "app/datafolder/tabellenopenen.h"
 #include "calc/calc.h"
 #include "content/bestek_content.h"
@@ -50,20 +51,6 @@ public:
 private:
     tarnok::no_undo journal_;
     tarnok::neutral_admi administration_;
-};
-
-// The administration's window: its clock the day a claim is entered.
-class sample_admi_view : public tarnok::admi_view
-{
-public:
-    bool testforeditobject() override { return false; }
-    void end_edit() override {}
-    void redraw_line() override {}
-    void redraw_all() override {}
-    void set_caption(const std::string&) override {}
-    void set_status(const std::string&) override {}
-    text::date today() const override { return clock; }
-    text::date clock;
 };
 
 void check(bool ok, const std::string& what)
@@ -229,7 +216,7 @@ void write_sample(const fs::path& data, const fs::path& work, const fs::path& ta
 
     // Two extra claims, each "Extra declaratie toevoegen..." on its day, its cells typed.
     {
-        sample_admi_view view;
+        tarnok::quiet_admi_view view;
         tarnok::admi_object administration(s, host, l, view, settings);
         const struct
         {
