@@ -100,7 +100,7 @@ void calc::converteernaareenlaag()
     if (!found) return;
     s_.select("_rawtemp");
     // The layout indexes are built on a reopened table.
-    indexbst(s_, index_folders{data_folder_of(settings_), {}});
+    indexbst(s_, index_folders{settings_.data_folder, {}});
     table& t = s_.select("_rawtemp");
     if (t.has_tag("zp1")) t.set_order("zp1");
     struct line

@@ -140,7 +140,7 @@ void calc::converteernaarlagen(bool scratch)
             document::rewrite_beside(s_, alias, fields, {}, found->mode());
         }
         s_.select(alias);
-        indexbst(s_, index_folders{data_folder_of(settings_), {}});
+        indexbst(s_, index_folders{settings_.data_folder, {}});
     } catch (const std::exception& e) {
         if (!scratch) l_.level = false;
         window_->message("De calculatie kan niet in lagen worden gezet: " + std::string(e.what()));

@@ -80,7 +80,7 @@ int calc::bepaalprijsindex(int code)
     table* indexes = s_.find("prijsidx");
     if (!indexes) indexes = data_.master_table("prijsidx");
     if (!indexes) {
-        const auto file = data_folder_of(settings_) / "prijsidx.dbf";
+        const auto file = settings_.data_folder / "prijsidx.dbf";
         try {
             indexes = &s_.open(file, "prijsidx");
             if (indexes->has_tag("nummer")) indexes->set_order("nummer");

@@ -68,7 +68,7 @@ struct calc::reference_pass
         {
             xbase::position_guard keep(s);
             s.select("_rawcopytemp");
-            indexbst(s, index_folders{data_folder_of(c.settings_), {}});
+            indexbst(s, index_folders{c.settings_.data_folder, {}});
         }
         // The reference was indexed here: its orders can be searched.
         c.controlekopiebuffer(true, ref.get().alias());
@@ -144,7 +144,7 @@ bool calc::invoegenreferentiebegroting()
     table& doc = s_.select(alias_);
     const long start = doc.recno();
     const auto filter = doc.filter();
-    source_table ref(s_, data_folder_of(settings_));
+    source_table ref(s_, settings_.data_folder);
     const bool opened =
         ext == ".XLS" ? ref.open_template("dcalcraw") &&
                             readers->imp_excel(s_, ref.get().alias(), file, l_.calcset, data_)
@@ -152,7 +152,7 @@ bool calc::invoegenreferentiebegroting()
     if (ext == ".XLS" && opened) {
         xbase::position_guard keep(s_);
         s_.select(ref.get().alias());
-        indexbst(s_, index_folders{data_folder_of(settings_), {}});
+        indexbst(s_, index_folders{settings_.data_folder, {}});
     }
     if (!opened || ref.key_width() != 8) {
         window_->inform("Dit is geen geldige referentiebegroting.", reference_title, 48);

@@ -234,7 +234,7 @@ void calc::setimagtijdnorm(const std::string& number)
         // Opening selects the norms; the line's work is on the document, selected again.
         const std::string selected = s_.selected_alias();
         try {
-            imag = &s_.open(data_folder_of(settings_) / "imag.dbf", "imag");
+            imag = &s_.open(settings_.data_folder / "imag.dbf", "imag");
         } catch (const xbase::error&) {
             return;
         }

@@ -317,7 +317,7 @@ int calc::bepaaltariefsoort(int tariefsoort)
     xbase::position_guard keep(s_);
     table* kinds = s_.find("tsoort");
     if (!kinds) {
-        const auto file = data_folder_of(settings_) / "tsoort.dbf";
+        const auto file = settings_.data_folder / "tsoort.dbf";
         try {
             kinds = &s_.open(file, "tsoort");
         } catch (const xbase::error&) {

@@ -88,7 +88,7 @@ schedule_start open_schedule(table& t, undo_interface* undo)
 
 void calc::invoegeninschrijvingsbiljet()
 {
-    const fs::path data = data_folder_of(settings_);
+    const fs::path& data = settings_.data_folder;
     if (!fs::exists(data / "dbstk2010.dbf")) return;
     if (l_.s_nota && l_.s_open) {
         window_->inform("In een nota mag geen inschrijvingsbiljet voorkomen.", form_title, 64);
@@ -183,7 +183,7 @@ bool calc::invoegeninschrijfstaat()
     if (ext == ".XML") return tender_prices_from_xml(file);
     if (ext != ".BST" && ext != ".ZSU" && ext != ".ZSX") return false;
 
-    source_table source(s_, data_folder_of(settings_));
+    source_table source(s_, settings_.data_folder);
     if (ext == ".BST") {
         // A file that is no document table is no tender schedule either.
         if (!source.open_document(file) || source.key_width() != 8) {

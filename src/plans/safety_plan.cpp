@@ -469,7 +469,7 @@ bool plans::invoegenvgplan(int action)
             return false;
     } else {
         const char* stem = action == 1 ? "vgplani.dbf" : "vgplanu.dbf";
-        const fs::path folder = data_folder_of(settings_);
+        const std::filesystem::path folder = data_folder_of(settings_);
         const auto found = files::find_nocase(folder / stem);
         file = (found ? *found : folder / stem).string();
     }

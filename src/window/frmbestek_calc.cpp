@@ -299,7 +299,7 @@ void window_calc::match_dialog()
         return;
     }
     match_settings m;
-    m.data_folder = data_folder_of(settings_);
+    m.data_folder = settings_.data_folder;
     m.temp_folder = files::temp_folder();
     const rawglobals* g = global();
     m.zip = g && g->zip;

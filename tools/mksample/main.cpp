@@ -4,7 +4,7 @@
 // provisions through the program's own writers, saved as the program saves a document.
 
 #include "admin/admi_object.h"
-#include "admin/quiet_admi_view.h"
+#include "admin/windowless_admi_view.h"
 #include "app/datafolder/tabellenopenen.h"
 #include "calc/calc.h"
 #include "content/bestek_content.h"

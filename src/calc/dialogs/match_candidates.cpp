@@ -97,7 +97,7 @@ match_candidates::match_candidates(xbase::session& s, std::string alias, calc& e
     : s_(s), alias_(std::move(alias)), engine_(engine), data_(data), host_(host),
       settings_(std::move(settings))
 {
-    const fs::path bibdata = files::resolve_nocase(data_folder_of(settings_) / "bibdata.dbf");
+    const fs::path bibdata = files::resolve_nocase(settings_.data_folder / "bibdata.dbf");
     if (files::exists_nocase(bibdata)) {
         if (!s_.used("bibdata")) {
             const xbase::position_guard keep(s_);
@@ -110,7 +110,7 @@ match_candidates::match_candidates(xbase::session& s, std::string alias, calc& e
         b.go_top();
         library_ = !b.eof();
     }
-    const fs::path names = files::resolve_nocase(data_folder_of(settings_) / "bibnamen.dbf");
+    const fs::path names = files::resolve_nocase(settings_.data_folder / "bibnamen.dbf");
     if (!files::exists_nocase(names)) return;
     xbase::open_options o;
     o.read_only = true;
@@ -398,7 +398,7 @@ bool match_candidates::tarievenovernemen(long id, const std::string& post)
 {
     const std::string path = document(id).readable;
     if (path.empty() || item_.postnr.empty() || _rawcopytemp.empty()) return false;
-    const index_folders folders{data_folder_of(settings_), {}};
+    const index_folders folders{settings_.data_folder, {}};
     xbase::open_options exclusive;
     exclusive.mode = xbase::open_mode::exclusive;
     remove_scratch();
