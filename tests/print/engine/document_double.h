@@ -4,7 +4,7 @@
 
 #include "content/header_lines.h"
 #include "document/document_table.h"
-#include "platform/rtf/document.h"
+#include "platform/rtf/reader.h"
 #include "platform/rtf/writer.h"
 #include "platform/xbase/session.h"
 #include "platform/xbase/table.h"
@@ -37,9 +37,7 @@ struct document_double
     // editor and stored.
     void header(const std::string& part, const std::string& key, const std::string& text)
     {
-        rtf::document typed;
-        typed.append(std::u32string(text.begin(), text.end()), {});
-        write_header(*t, part + key + "0000", rtf::write(typed));
+        write_header(*t, part + key + "0000", rtf::write(rtf::read_plain(text)));
     }
 };
 
