@@ -166,12 +166,17 @@ TEST(plan_lines, the_bestek_plan_prints_a_remark_in_italics_without_its_sign)
         << "the trimmed action centred";
 }
 
-// The sample data folder's code tables copied into a data folder of the test's own.
+// The sample data folder's code tables copied into a data folder of the test's own, the
+// frequencies under the capitals a folder copied from Windows may give them.
 struct code_tables
 {
     QTemporaryDir dir;
     std::filesystem::path folder = dir.path().toStdString();
-    code_tables() { copy_shipped_tables(folder, {"planfreq", "planvers"}); }
+    code_tables()
+    {
+        copy_shipped_tables(folder, {"planfreq", "planvers"});
+        std::filesystem::rename(folder / "planfreq.dbf", folder / "PLANFREQ.DBF");
+    }
 };
 
 TEST(plan_lines, explanation_blocks_with_the_code_lists)
