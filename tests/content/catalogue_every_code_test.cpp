@@ -144,6 +144,8 @@ protected:
         xbase::open_options ex;
         ex.mode = xbase::open_mode::exclusive;
         xbase::table& cat = s.open(to / "cat2015.dbf", "cat", ex);
+        // Rows of the 2015 catalogue as the standards body publishes it: the program only
+        // reads that catalogue (its own catalogue import is the 2010 one, into `tempcat`).
         struct row
         {
             const char* kind;

@@ -5,7 +5,10 @@
 #include "details_entry.h"
 #include "sample_tables.h"
 
+#include <array>
 #include <optional>
+#include <string>
+#include <vector>
 
 namespace masterdata_test {
 namespace {
@@ -123,30 +126,46 @@ TEST_F(lookup, finds_the_first_build_up_row_of_a_composite)
 
 TEST_F(lookup, a_look_up_inside_a_scan_leaves_the_scan_and_the_orders_as_they_were)
 {
-    xbase::table::create(data_ / "doc.dbf", xbase::parse_field_list("hoofdcode C(22)"));
-    xbase::table& doc = s_.open(data_ / "doc.dbf", "doc");
-    for (const char* code : {"T100", "W100", "AB", "T900"}) {
-        doc.append_blank();
-        doc.set("hoofdcode", code);
-    }
+    // The sample document's rows scanned as the calculation scans an estimate's codes.
+    xbase::table& doc = s_.open(data_ / "voorbeeld.bst", "doc");
     tari().set_order("tari_c");
     pm().set_order("pmn2", true);
     s_.select("doc");
-    int rows = 0, found = 0;
-    for (doc.go_top(); !doc.eof(); doc.skip(1), ++rows) {
+    // Per row: its code as element, as level-01 element and by its build-up, and the
+    // sample work package W100 by its build-up.
+    std::vector<std::array<bool, 4>> inside;
+    std::vector<std::string> codes;
+    for (doc.go_top(); !doc.eof(); doc.skip(1)) {
         const long here = doc.recno();
         const std::string code = doc.get("hoofdcode").as_string();
-        found += lookup_data.zoekelement(0, "00", code) ? 1 : 0;
-        found += lookup_data.zoekelement(0, "01", code, true) ? 1 : 0;
-        found += lookup_data.zoekkoppeling(0, "01", code) ? 1 : 0;
+        codes.push_back(code);
+        inside.push_back({lookup_data.zoekelement(0, "00", code),
+                          lookup_data.zoekelement(0, "01", code, true),
+                          lookup_data.zoekkoppeling(0, "01", code),
+                          lookup_data.zoekkoppeling(0, "01", "W100")});
         EXPECT_EQ(s_.selected_alias(), "doc");
         EXPECT_EQ(doc.recno(), here);
         EXPECT_EQ(tari().order(), "TARI_C");
         EXPECT_EQ(pm().order(), "PMN2");
         EXPECT_TRUE(pm().order_reversed());
     }
-    EXPECT_EQ(rows, 4);
-    EXPECT_EQ(found, 2); // T100 as element, W100 by its build-up
+    ASSERT_EQ(long(codes.size()), doc.reccount()) << "the scan went over every row";
+    s_.close("doc");
+    int elements = 0;
+    for (std::size_t i = 0; i < codes.size(); ++i) {
+        SCOPED_TRACE(codes[i]);
+        const std::array<bool, 4> outside = {lookup_data.zoekelement(0, "00", codes[i]),
+                                             lookup_data.zoekelement(0, "01", codes[i], true),
+                                             lookup_data.zoekkoppeling(0, "01", codes[i]),
+                                             lookup_data.zoekkoppeling(0, "01", "W100")};
+        EXPECT_EQ(inside[i], outside) << "the same answers as without a scan";
+        EXPECT_TRUE(inside[i][3]);
+        if (text::rtrim(codes[i]) == "T100") {
+            EXPECT_TRUE(inside[i][0]) << "the sample's build-up line on T100";
+            ++elements;
+        }
+    }
+    EXPECT_GE(elements, 1);
 }
 
 TEST_F(lookup, opens_the_calculation_sets_when_they_are_closed_and_keeps_the_selection)

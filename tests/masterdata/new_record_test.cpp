@@ -6,8 +6,10 @@
 #include "platform/text/number.h"
 #include "platform/text/strings.h"
 
+#include "code_entry.h"
 #include "details_entry.h"
 #include "sample_tables.h"
+#include "../shipped_tables.h"
 
 #include <vector>
 
@@ -20,79 +22,101 @@ using xbase::value;
 class new_record : public sample_tables
 {
 protected:
-    // A code table of its own: `nummer` of the given field kind, with its rows, in the order
-    // of `nummer`.
-    xbase::table& codes(const std::string& nummer, const std::vector<value>& numbers)
+    // The sample's code table `stem` as shipped, open in its number order, with `codes`
+    // added as its window adds them; `empty`: its shipped rows deleted first.
+    xbase::table& codes(const char* stem, const std::vector<std::string>& numbers,
+                        const std::string& described_in = "omschrijf", bool empty = false)
     {
-        const fs::path file = data_ / ("codes" + std::to_string(++made_) + ".dbf");
-        xbase::table::create(file,
-                             xbase::parse_field_list("nummer " + nummer +
-                                                     "; omschrijf C(35); datum D; "
-                                                     "regelnr N(3)"),
-                             xbase::table_variant::visual_foxpro);
-        xbase::table& t = s_.open(file, "codes");
-        for (const value& n : numbers) {
-            t.append_blank();
-            t.set("nummer", n);
-        }
-        t.add_tag({"nummer", "nummer"});
-        t.set_order("nummer");
+        if (s_.used(stem)) s_.close(stem);
+        copy_shipped_tables(data_, {stem});
+        xbase::table& t = s_.open(data_ / (std::string(stem) + ".dbf"), stem);
+        t.set_order(t.tags().front().name);
+        if (empty)
+            for (t.go_top(); !t.eof(); t.skip(1))
+                t.remove();
+        std::vector<std::pair<std::string, std::string>> typed;
+        for (const std::string& n : numbers)
+            typed.emplace_back(n, "code " + n);
+        t.go_top();
+        code_entry::enter_codes(t, typed, described_in);
         return t;
     }
-    int made_ = 0;
-    static bool go_to(xbase::table& t, const value& number) { return t.seek(number); }
+    // The record whose number reads `number`, trimmed.
+    static bool go_to(xbase::table& t, const std::string& number)
+    {
+        for (t.go_top(); !t.eof(); t.skip(1))
+            if (shown_number(t) == number) return true;
+        return false;
+    }
+    static std::string shown_number(const xbase::table& t)
+    {
+        const value stored = t.get("nummer");
+        return stored.kind() == xbase::value_kind::number
+                   ? text::alltrim(text::str(stored.as_number(), 6))
+                   : text::rtrim(stored.as_string());
+    }
 };
 
 TEST_F(new_record, continues_the_run_of_codes_of_a_table_without_calculation_sets)
 {
+    // Cost centres (text codes, shipped 100 and 200) and calculation sets (numbers, shipped
+    // 0 and 1; their description is a memo, and they are dated).
     struct
     {
         const char* reason;
-        const char* kind;
-        std::vector<value> numbers;
-        value from;
-        std::string expected;
+        const char* stem;
+        std::vector<std::string> numbers;
+        std::string from, expected;
+        const char* described_in;
+        bool dated;
     } cases[] = {
-        {"the first gap", "C(4)", {"0001", "0002", "0004"}, "0001", "0003"},
-        {"after the last", "C(4)", {"0001", "0002", "0004"}, "0004", "0005"},
-        {"a run over a width", "C(4)", {"0008", "0009", "0010"}, "0008", "0011"},
-        {"a code that is no number", "C(4)", {"AB"}, "AB", "01"},
-        {"numeric codes", "N(6)", {1, 2, 3, 5}, 1, "4"},
-        {"numeric codes after the last", "N(6)", {1, 2, 3, 5}, 5, "6"},
+        {"the first gap", "kostplaats", {"0001", "0002", "0004"}, "0001", "0003", "omschrijf",
+         false},
+        {"after the last", "kostplaats", {"0001", "0002", "0004"}, "0004", "0005", "omschrijf",
+         false},
+        {"a run over a width", "kostplaats", {"0008", "0009", "0010"}, "0008", "0011",
+         "omschrijf", false},
+        {"a code that is no number", "kostplaats", {"AB"}, "AB", "01", "omschrijf", false},
+        {"numeric codes", "calcsets", {"2", "3", "5"}, "1", "4", "opmerking", true},
+        {"numeric codes after the last", "calcsets", {"2", "3", "5"}, "5", "6", "opmerking",
+         true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.reason);
-        xbase::table& t = codes(c.kind, c.numbers);
+        xbase::table& t = codes(c.stem, c.numbers, "omschrijf");
+        const long before = t.reccount();
         ASSERT_TRUE(go_to(t, c.from));
         const auto r = add_new_record(t);
         EXPECT_TRUE(r.added);
         EXPECT_EQ(r.number, c.expected);
-        EXPECT_EQ(t.reccount(), static_cast<long>(c.numbers.size()) + 1);
-        EXPECT_EQ(text::alltrim(t.get("omschrijf").as_string()), "Nieuw");
-        EXPECT_EQ(t.get("regelnr").as_number(), 1);
-        EXPECT_EQ(t.get("datum").as_date(), text::date::today());
-        const value stored = t.get("nummer");
-        EXPECT_EQ(stored.kind() == xbase::value_kind::number
-                      ? text::alltrim(text::str(stored.as_number(), 6))
-                      : text::rtrim(stored.as_string()),
-                  c.expected);
-        s_.close("codes");
+        EXPECT_EQ(t.reccount(), before + 1);
+        EXPECT_EQ(text::alltrim(t.get(c.described_in).as_string()), "Nieuw");
+        if (c.dated) {
+            EXPECT_EQ(t.get("datum").as_date(), text::date::today());
+        }
+        EXPECT_EQ(shown_number(t), c.expected);
+        s_.close(c.stem);
     }
 }
 
 TEST_F(new_record, empty_tables_start_from_nothing)
 {
-    xbase::table& text_codes = codes("C(4)", {});
+    xbase::table& text_codes = codes("kostplaats", {}, "omschrijf", true);
     auto r = add_new_record(text_codes);
     EXPECT_TRUE(r.added);
     EXPECT_EQ(text::rtrim(text_codes.get("nummer").as_string()), "");
-    s_.close("codes");
+    s_.close("kostplaats");
 
-    xbase::table& numbers = codes("N(6)", {});
+    s_.close("calcsets");
+    xbase::table& numbers = codes("calcsets", {}, "omschrijf", true);
     r = add_new_record(numbers);
     EXPECT_EQ(r.number, "0");
-    EXPECT_EQ(numbers.reccount(), 1);
-    s_.close("codes");
+    long live = 0;
+    for (long n = 1; n <= numbers.reccount(); ++n) {
+        numbers.go(n);
+        if (!numbers.deleted()) ++live;
+    }
+    EXPECT_EQ(live, 1);
 
     for (tari().go_top(); !tari().eof(); tari().skip(1))
         tari().remove();
@@ -104,20 +128,24 @@ TEST_F(new_record, empty_tables_start_from_nothing)
 
 TEST_F(new_record, a_number_that_outgrows_its_codes_adds_nothing)
 {
-    for (const char* kind : {"C(2)", "C(4)"}) {
-        SCOPED_TRACE(kind);
-        xbase::table& t = codes(kind, {"98", "99"});
+    // Levels have two characters; cost centres five, run on from codes of two.
+    for (const char* stem : {"nivo", "kostplaats"}) {
+        SCOPED_TRACE(stem);
+        xbase::table& t = codes(stem, {"98", "99"});
+        const long before = t.reccount();
         ASSERT_TRUE(go_to(t, "98"));
         const auto r = add_new_record(t);
         EXPECT_FALSE(r.added);
         EXPECT_EQ(r.refusal, "Het nieuwe nummer past niet in het veld.");
-        EXPECT_EQ(t.reccount(), 2);
-        s_.close("codes");
+        EXPECT_EQ(t.reccount(), before);
+        s_.close(stem);
     }
-    xbase::table& numbers = codes("N(2)", {98, 99});
-    ASSERT_TRUE(go_to(numbers, 98));
+    // Tariff kinds are numbers of three digits.
+    xbase::table& numbers = codes("tsoort", {"998", "999"});
+    const long before = numbers.reccount();
+    ASSERT_TRUE(go_to(numbers, "998"));
     EXPECT_FALSE(add_new_record(numbers).added);
-    EXPECT_EQ(numbers.reccount(), 2);
+    EXPECT_EQ(numbers.reccount(), before);
 }
 
 TEST_F(new_record, numbers_elements_within_their_set_and_level)

@@ -248,6 +248,8 @@ TEST_F(levels, search_by_key_and_a_repeated_text_and_a_miss_in_the_status_bar)
 // A table keyed by a number: the typed number is found through the key.
 TEST_F(master_window, search_in_a_numeric_table_finds_the_number_through_its_key)
 {
+    // Laid here: a plain numeric key comes only with a table an installation adds; the
+    // program keys every number it lays out as text (STR).
     xbase::table::create(data_ / "codes.dbf",
                          xbase::parse_field_list("nummer N(6); omschrijf C(35)"),
                          xbase::table_variant::visual_foxpro);

@@ -87,6 +87,8 @@ TEST_F(search, a_repetition_goes_on_from_the_next_record)
 
 TEST_F(search, a_table_keyed_by_number_finds_the_typed_number_through_its_key)
 {
+    // Laid here: a plain numeric key comes only with a table an installation adds; the
+    // program keys every number it lays out as text (STR).
     const fs::path file = data_ / "codes.dbf";
     xbase::table::create(file, xbase::parse_field_list("nummer N(6); omschrijf C(35)"),
                          xbase::table_variant::visual_foxpro);

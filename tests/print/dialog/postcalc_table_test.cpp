@@ -1,8 +1,10 @@
 #include "recording_master_data.h"
 #include "statement_fixture.h"
+#include "tests/print/layouts/postcalc_job.h"
 #include "tests/registered_hours.h"
 
 #include "app/datafolder/index_rebuild.h"
+#include "app/procedures/amounts.h"
 #include "app/datafolder/temp_tables.h"
 #include "calc/calc.h"
 #include "document/admi_check.h"
@@ -12,12 +14,15 @@
 #include "document/document_table.h"
 #include "document/fixed_document_host.h"
 #include "document/master_data.h"
+#include "document/typed_cells.h"
 #include "masterdata/data.h"
 #include "platform/text/strings.h"
 #include "print/dialog/postcalc_print.h"
 #include "print/dialog/postcalc_table.h"
 #include "print/engine/print_job.h"
+#include "print/layouts/nacalculatie_lines.h"
 
+#include <map>
 #include <stdexcept>
 
 namespace tarnok {
@@ -305,6 +310,124 @@ TEST_F(postcalc_table_prep, the_file_stays_in_the_temp_folder_and_goes_when_a_st
     EXPECT_FALSE(s.used("ukraw"));
     EXPECT_FALSE(std::filesystem::exists(file));
     EXPECT_TRUE(run.ukraw.empty());
+}
+
+// The work table's rows as the post-calculation lines print them, each figure flush on
+// the stop of its column in the layout the table was filled for.
+TEST_F(postcalc_table_prep, the_lines_of_each_layout_stand_flush_on_their_stops)
+{
+    struct column
+    {
+        const char* field; // "verschil": planned less actual cost
+        int stop;
+    };
+    struct layout_case
+    {
+        int layout;
+        int number, description, unit; // stops
+        std::vector<column> figures;
+    };
+    const layout_case cases[] = {
+        {1, 1, 2, 3,
+         {{"bedrag", 5}, {"vc_aantal", 6}, {"vc_bedrag", 7}, {"nc_ehpr", 8}, {"nc_aantal", 9},
+          {"nc_bedrag", 10}, {"verschil", 11}}},
+        {2, 1, 2, 3,
+         {{"hoeveelhd", 5}, {"bedrag", 6}, {"vc_aantal", 7}, {"vc_bedrag", 8}, {"nc_bedrag", 9},
+          {"verschil", 10}}},
+        {3, 2, 3, 4,
+         {{"bedrag", 6}, {"vc_aantal", 7}, {"vc_bedrag", 8}, {"nc_ehpr", 9}, {"nc_aantal", 10},
+          {"nc_bedrag", 11}, {"verschil", 12}}},
+    };
+    // Work kind 12 typed on the text row of the sample's item 010010, whose build-up plans
+    // T100, and 400 m3 of it booked; nine hours of T100 registered on the item at an own
+    // price of 47,50, in work kind 12; the whole project.
+    xbase::table& d = s.select("doc");
+    ASSERT_TRUE(document::seek_row(d, "2301001000"));
+    d.skip(1);
+    document::store_work_kind(d, 12);
+    made->booked("010010", date::from_ymd(2012, 10, 10), 400);
+    copy_again();
+    registrations({reg("JAN", "T100", 9, "", 47.50, 1, "", "010010", 12)});
+    for (const layout_case& k : cases) {
+        const std::string why = "layout " + std::to_string(k.layout);
+        o.nc_afdruk = k.layout;
+        fill();
+        xbase::table& t = s.get("ukraw");
+        for (t.go_top(); !t.eof() && t.get("nc_bedrag").as_number() == 0; t.skip()) {
+        }
+        ASSERT_FALSE(t.eof()) << why << ": the registered row";
+        auto figure = [&t](const std::string& field) {
+            return field == "verschil"
+                       ? t.get("vc_bedrag").as_number() - t.get("nc_bedrag").as_number()
+                       : t.get(field).as_number();
+        };
+        for (const column& c : k.figures)
+            ASSERT_NE(figure(c.field), 0) << why << " " << c.field << ": a figure to place";
+        postcalc_job f(k.layout);
+        nacalculatieregel(f.job, t);
+        const std::string number = text::rtrim(t.get("nummer").as_string());
+        const std::string description = text::rtrim(t.get("omschrijf").as_string());
+        ASSERT_FALSE(number.empty()) << why;
+        f.expect_at(number, k.number, why);
+        ASSERT_FALSE(description.empty()) << why;
+        // The description's first word starts the column.
+        f.expect_at(description.substr(0, description.find(' ')), k.description, why);
+        f.expect_at(text::rtrim(t.get("eenheid").as_string()), k.unit, why);
+        // Equal figures are told apart by their order on the line.
+        std::map<std::string, int> seen;
+        for (const column& c : k.figures) {
+            const std::string shown = maakgetal(figure(c.field));
+            f.flush(shown, c.stop, why + " " + c.field, ++seen[shown]);
+        }
+        EXPECT_EQ(f.word("12"), nullptr) << why << ": no work kind on a row";
+        bool recorded = false;
+        for (const auto& cell : f.cells.rows)
+            if (cell.value == description && cell.xkolom == k.description) {
+                recorded = true;
+                EXPECT_EQ(cell.type, "row") << why;
+            }
+        EXPECT_TRUE(recorded) << why << ": recorded under the report part";
+    }
+    // The work-kind heading: the kind's number and the text after three blanks.
+    postcalc_job heading(3);
+    nacalculatieregel(heading.job, s.get("ukraw"), 1, "Grondwerk");
+    heading.expect_at("12", 1, "the work kind");
+    EXPECT_TRUE(heading.has_line_with("12 Grondwerk"));
+    const auto* text = heading.word("Grondwerk");
+    ASSERT_NE(text, nullptr);
+    EXPECT_NEAR(text->x_min, heading.pt(heading.r.calcx(heading.r.tabs23(1)) +
+                                        heading.s.gettextw("12   ")),
+                0.6)
+        << "three blanks after the digits";
+}
+
+// A supplier's voucher prints the registered side of a row: the work kind, the text, the
+// actual unit price and quantity, the unit and the actual cost.
+TEST_F(postcalc_table_prep, the_voucher_lines_print_the_registered_side)
+{
+    registrations({reg("JAN", "T100", 9, "", 47.50, 1, "L001", "", 12),
+                   reg("JAN", "T100", 4, "", 0, 2, "L002", "", 12)});
+    o.nc_afdruk = 3;
+    o.nc_leverancierselectie = 1;
+    o.nc_leverancier = "L001";
+    const auto rows = registered();
+    ASSERT_EQ(rows.size(), 1u) << "the chosen supplier's registration alone";
+    xbase::table& t = s.get("ukraw");
+    for (t.go_top(); !t.eof() && t.get("nc_aantal").as_number() == 0; t.skip()) {
+    }
+    ASSERT_FALSE(t.eof());
+    for (int action : {0, 1}) {
+        postcalc_job f(3, true);
+        nacalculatieregel(f.job, t, action, "Grondwerk");
+        const std::string why = "voucher, action " + std::to_string(action);
+        f.expect_at("12", 1, why);
+        f.expect_at("Grondwerker", 2, why);
+        f.flush("47,50", 4, why);
+        f.flush("9,00", 5, why);
+        f.expect_at("uur", 6, why);
+        f.flush("427,50", 8, why);
+        EXPECT_EQ(f.word("Grondwerk"), nullptr) << why << ": no heading in voucher mode";
+    }
 }
 
 namespace {

@@ -1,14 +1,16 @@
 #pragma once
 // A document table in a temporary folder, in its main order zp1, as a print job's document
-// window holds it: rows as a test writes them.
+// window holds it, its header texts stored as the header-lines editor stores them.
 
+#include "content/header_lines.h"
 #include "document/document_table.h"
+#include "platform/rtf/reader.h"
+#include "platform/rtf/writer.h"
 #include "platform/xbase/session.h"
 #include "platform/xbase/table.h"
 
 #include <QTemporaryDir>
 
-#include <map>
 #include <string>
 
 namespace tarnok {
@@ -31,18 +33,11 @@ struct document_double
     }
     ~document_double() { session.close_all(); }
 
-    void add(const std::map<std::string, xbase::value>& fields)
-    {
-        t->append_blank();
-        for (const auto& [name, v] : fields)
-            t->set(name, v);
-    }
-    // A header text row of a part ("00", "03") under a key.
+    // The header text of a part ("00", "03") under a header key ("2051"), typed in the
+    // editor and stored.
     void header(const std::string& part, const std::string& key, const std::string& text)
     {
-        add({{"bestekdeel", xbase::value(part)},
-             {"indicatief", xbase::value(key + "0000")},
-             {"tekstrtf", xbase::value(text)}});
+        write_header(*t, part + key + "0000", rtf::write(rtf::read_plain(text)));
     }
 };
 

@@ -1,3 +1,5 @@
+#include "admin/report_foot.h"
+#include "document/properties_lists.h"
 #include "platform/printsurface/measure.h"
 #include "platform/text/strings.h"
 #include "tests/platform/printsurface/pdf_tools.h"
@@ -22,12 +24,12 @@ struct header_fixture : job_fixture
     document_double doc;
     rawprint& r = job.raw;
 
-    header_fixture()
+    explicit header_fixture(bool admi_header = true)
     {
         doc.header("00", "2001", "Kop van het hele bestek");
         doc.header("00", "2051", "Kop van de besteksposten");
         doc.header("00", "2081", "Kop van de inschrijvingsstaat");
-        doc.header("03", "2001", "Kop van de administratie");
+        if (admi_header) doc.header("03", "2001", "Kop van de administratie");
         host.session = &doc.session;
         host.alias = "dijk";
         options.printdatum = text::date::from_ymd(2024, 3, 5);
@@ -102,12 +104,8 @@ TEST(page_header, the_header_text_is_the_parts_own_or_the_whole_documents_and_th
         {"administration without its own", "23", false, "ADMI", true, "Kop van het hele bestek"},
     };
     for (const row& c : rows) {
-        header_fixture f;
+        header_fixture f(!c.without_admi_header);
         xbase::table& t = *f.doc.t;
-        if (c.without_admi_header) {
-            ASSERT_TRUE(t.seek(value(std::string("032001"))));
-            t.remove();
-        }
         f.doc.session.open(f.doc.dir.path().toStdString() + "/dijk.dbf", "ander", {.again = true});
         f.doc.session.select("dijk");
         t.go_top();
@@ -327,16 +325,13 @@ TEST(page_header, administration_titles_carry_period_week_and_period_line)
 TEST(page_header, footer_lines_stand_six_text_heights_above_the_bottom_margin)
 {
     header_fixture f;
-    f.doc.add({{"bestekdeel", value(std::string("03"))},
-               {"indicatief", value(std::string("21010000"))},
-               {"tekst", value(std::string("Directie: "))}});
-    for (const char* key : {"2102", "2103", "2104", "2105", "2106"})
-        f.doc.add({{"bestekdeel", value(std::string("03"))},
-                   {"indicatief", value(std::string(key) + "0000")},
-                   {"tekst", value(std::string("regel ") + key)}});
-    f.doc.add({{"bestekdeel", value(std::string("03"))},
-               {"indicatief", value(std::string("21070000"))},
-               {"tekst", value(std::string("niet meer"))}});
+    // Typed in the footer lines of the administration's report settings.
+    write_footer_lines(*f.doc.t, {2,
+                                  {text::padr("Directie: ", 100) + "regel 2102",
+                                   text::padr("regel 2103", 100) + "regel 2104",
+                                   text::padr("regel 2105", 100) + "regel 2106"}});
+    // The properties' extra information follows the footer records in part "03".
+    write_extra_info(*f.doc.t, {{1, "", "Aannemer", "niet meer", false}});
     f.r.leesvoetregels();
     // The first text of a line is its first 100 characters, blanks included.
     EXPECT_EQ(f.r.voet1, text::padr("Directie: ", 100) + "regel 2102");
@@ -365,13 +360,7 @@ TEST(page_header, a_footer_line_whose_100th_character_is_a_blank_reads_back_whol
 {
     header_fixture f;
     const std::string line = std::string(99, 'a') + " " + std::string(50, 'b');
-    f.doc.add({{"bestekdeel", value(std::string("03"))},
-               {"indicatief", value(std::string("21010000"))},
-               {"tekst", value(text::left(line, 100))},
-               {"eenheid", value(std::string("2"))}});
-    f.doc.add({{"bestekdeel", value(std::string("03"))},
-               {"indicatief", value(std::string("21020000"))},
-               {"tekst", value(text::substr(line, 101))}});
+    write_footer_lines(*f.doc.t, {2, {line, "", ""}});
     f.r.leesvoetregels();
     EXPECT_EQ(f.r.voet1, line);
     EXPECT_EQ(f.r.voet2, "");
@@ -381,9 +370,7 @@ TEST(page_header, a_footer_line_whose_100th_character_is_a_blank_reads_back_whol
 TEST(page_header, signature_code_5_initials_the_direction_and_the_client)
 {
     header_fixture f;
-    f.doc.add({{"bestekdeel", value(std::string("03"))},
-               {"indicatief", value(std::string("21010000"))},
-               {"eenheid", value(std::string("1"))}});
+    write_footer_lines(*f.doc.t, {1, {}});
     f.host.v.admi_ondertekeningafrekenstaat = 5;
     f.r.leesvoetregels();
     ASSERT_TRUE(f.r.voetparafen);

@@ -1,3 +1,4 @@
+#include "document/typed_item.h"
 #include "platform/text/strings.h"
 #include "tests/print/engine/document_double.h"
 #include "tests/print/engine/job_fixture.h"
@@ -118,8 +119,8 @@ TEST(print_cleanup, the_document_table_is_not_the_print_copy_and_stays_untouched
     job_fixture f;
     document_double doc;
     doc.header("00", "2001", "Kop");
-    doc.add({{"bestekdeel", xbase::value(std::string("23"))},
-             {"indicatief", xbase::value(std::string("010200QQ"))}});
+    document::write_new_item(*doc.t, "010200", "");
+    const long written = doc.t->reccount();
     f.host.session = &doc.session;
     f.host.alias = "dijk";
     f.rows.rows = {line("23", "010200QQ", 1)};
@@ -130,7 +131,7 @@ TEST(print_cleanup, the_document_table_is_not_the_print_copy_and_stays_untouched
     int count = 0;
     for (doc.t->go_top(); !doc.t->eof(); doc.t->skip())
         ++count;
-    EXPECT_EQ(count, 2) << "the clean-ups reach only the print copy they are given";
+    EXPECT_EQ(count, written) << "the clean-ups reach only the print copy they are given";
 }
 
 TEST(print_cleanup, the_item_font_size_is_the_largest_at_which_numbers_and_lines_fit)

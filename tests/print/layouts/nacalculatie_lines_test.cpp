@@ -1,13 +1,15 @@
-// The post-calculation lines and the supplier voucher drawn through a real job on a work
-// table `ukraw` made here, read back from the saved PDF; the voucher letterhead through
-// the engine's page header, with the customer's lines from an INI file.
+// The post-calculation totals and the supplier voucher drawn through a real job, read back
+// from the saved PDF, and the lines of the sample data folder's own work table, which has
+// no work kinds; the voucher letterhead through the engine's page header, with the customer's
+// lines from an INI file. The lines of the work table the print fills: postcalc_table_test.
 
 #include "print/layouts/nacalculatie_lines.h"
 
+#include "app/procedures/amounts.h"
 #include "app/settings/ini_file.h"
-#include "platform/xbase/dbf_format.h"
 #include "platform/xbase/table.h"
-#include "tests/print/layouts/layout_fixture.h"
+#include "tests/print/layouts/postcalc_job.h"
+#include "tests/shipped_tables.h"
 
 #include <gtest/gtest.h>
 
@@ -16,120 +18,27 @@
 namespace tarnok {
 namespace {
 
-// The work table in its full layout, with one row.
-struct work_table
+struct postcalc : postcalc_job
 {
-    QTemporaryDir dir;
-    std::unique_ptr<xbase::table> t;
-    work_table()
-    {
-        const std::filesystem::path file = (dir.path() + "/ukraw.dbf").toStdString();
-        const auto fields = xbase::parse_field_list(
-            "nummer C(22); omschrijf C(50); hoeveelhd N(12,2); eenheid C(4); bedrag N(12,2); "
-            "totaal N(12,2); type N(1); calcset N(6); werksoort N(6); vc_aantal N(12,2); "
-            "nc_aantal N(12,2); vc_bedrag N(12,2); nc_ehpr N(12,2); nc_bedrag N(12,2)");
-        xbase::table::create(file, fields);
-        t = xbase::table::open(file);
-        t->append_blank();
-        t->set("nummer", "T100");
-        t->set("omschrijf", "Grondwerker");
-        t->set("hoeveelhd", 20.0);
-        t->set("eenheid", "uur");
-        t->set("bedrag", 45.0);
-        t->set("werksoort", 12.0);
-        t->set("vc_aantal", 8.0);
-        t->set("vc_bedrag", 360.0);
-        t->set("nc_ehpr", 47.5);
-        t->set("nc_aantal", 9.0);
-        t->set("nc_bedrag", 427.5);
-    }
+    using postcalc_job::postcalc_job;
 };
-
-struct postcalc : layout_fixture
-{
-    explicit postcalc(int layout, bool voucher = false)
-    {
-        options.nc_afdruk = layout;
-        if (voucher) {
-            options.nc_leverancierselectie = 1;
-            options.nc_leverancier = "L001";
-        }
-        cells.open = true;
-        r.reportdeel = "nacalculatie";
-        start("nacalculatie", 1, "ADMI");
-    }
-    void flush(const std::string& text, int stop, const std::string& why, int nth = 1)
-    {
-        const auto* w = word(text, nth);
-        ASSERT_NE(w, nullptr) << why << ": " << text << " in " << all_lines(1);
-        EXPECT_NEAR(w->x_max, at_stop(stop), 0.6) << why << ": " << text << " flush on its stop";
-    }
-};
-
-TEST(nacalculatie_lines, rows_of_the_three_layouts_stand_flush_on_their_stops)
-{
-    struct c
-    {
-        int layout;
-        int number, description, unit; // stops
-        std::vector<std::pair<std::string, int>> flush;
-    };
-    const c cases[] = {
-        {1, 1, 2, 3,
-         {{"45,00", 5}, {"8,00", 6}, {"360,00", 7}, {"47,50", 8}, {"9,00", 9}, {"427,50", 10},
-          {"-67,50", 11}}},
-        {2, 1, 2, 3,
-         {{"20,00", 5}, {"45,00", 6}, {"8,00", 7}, {"360,00", 8}, {"427,50", 9}, {"-67,50", 10}}},
-        {3, 2, 3, 4,
-         {{"45,00", 6}, {"8,00", 7}, {"360,00", 8}, {"47,50", 9}, {"9,00", 10}, {"427,50", 11},
-          {"-67,50", 12}}},
-    };
-    work_table ukraw;
-    for (const c& k : cases) {
-        postcalc f(k.layout);
-        nacalculatieregel(f.job, *ukraw.t);
-        const std::string why = "layout " + std::to_string(k.layout);
-        f.expect_at("T100", k.number, why);
-        f.expect_at("Grondwerker", k.description, why);
-        f.expect_at("uur", k.unit, why);
-        for (const auto& [t, stop] : k.flush)
-            f.flush(t, stop, why);
-        EXPECT_EQ(f.word("12"), nullptr) << why << ": no work kind on a row";
-        bool recorded = false;
-        for (const auto& cell : f.cells.rows)
-            if (cell.value == "Grondwerker") {
-                recorded = true;
-                EXPECT_EQ(cell.xkolom, k.description) << why;
-                EXPECT_EQ(cell.type, "row") << why;
-            }
-        EXPECT_TRUE(recorded) << why << ": recorded under the report part";
-    }
-    postcalc heading(3);
-    nacalculatieregel(heading.job, *ukraw.t, 1, "Grondwerk");
-    heading.expect_at("12", 1, "the work kind");
-    EXPECT_TRUE(heading.has_line_with("12 Grondwerk"));
-    const auto* text = heading.word("Grondwerk");
-    ASSERT_NE(text, nullptr);
-    EXPECT_NEAR(text->x_min, heading.pt(heading.r.calcx(heading.r.tabs23(1)) +
-                                        heading.s.gettextw("12   ")),
-                0.6)
-        << "three blanks after the digits";
-}
 
 TEST(nacalculatie_lines, a_table_without_a_field_prints_it_empty)
 {
+    // The sample data folder's own work table, in the master layout: no `werksoort`.
     QTemporaryDir dir;
-    const std::filesystem::path file = (dir.path() + "/ukraw.dbf").toStdString();
-    xbase::table::create(file, xbase::parse_field_list("nummer C(22); omschrijf C(35); "
-                                                       "vc_bedrag N(12,2); nc_bedrag N(12,2)"));
-    auto t = xbase::table::open(file);
-    t->append_blank();
-    t->set("nummer", "T7");
-    t->set("vc_bedrag", 10.0);
+    const std::filesystem::path folder = dir.path().toStdString();
+    copy_shipped_tables(folder, {"ukraw"});
+    auto t = xbase::table::open(folder / "ukraw.dbf");
+    ASSERT_FALSE(t->has_field("werksoort"));
+    t->go_top();
+    ASSERT_FALSE(t->eof());
+    const double vc = t->get("vc_bedrag").as_number(), nc = t->get("nc_bedrag").as_number();
+    ASSERT_NE(vc, nc);
     postcalc f(1);
     nacalculatieregel(f.job, *t);
-    f.flush("10,00", 7, "budgeted cost");
-    f.flush("10,00", 11, "the difference", 2);
+    f.flush(maakgetal(vc), 7, "budgeted cost");
+    f.flush(maakgetal(vc - nc), 11, "the difference");
     postcalc g(1);
     nacalculatieregel(g.job, *t, 1, "Zonder");
     EXPECT_TRUE(g.has_line_with("0 Zonder")) << g.all_lines(1);
@@ -175,21 +84,8 @@ TEST(nacalculatie_lines, totals_in_every_layout_with_a_caption_in_the_third)
     }
 }
 
-TEST(nacalculatie_lines, voucher_lines_total_and_signature_box)
+TEST(nacalculatie_lines, the_voucher_total_and_signature_box)
 {
-    work_table ukraw;
-    for (int action : {0, 1}) {
-        postcalc f(3, true);
-        nacalculatieregel(f.job, *ukraw.t, action, "Grondwerk");
-        const std::string why = "voucher, action " + std::to_string(action);
-        f.expect_at("12", 1, why);
-        f.expect_at("Grondwerker", 2, why);
-        f.flush("47,50", 4, why);
-        f.flush("9,00", 5, why);
-        f.expect_at("uur", 6, why);
-        f.flush("427,50", 8, why);
-        EXPECT_EQ(f.word("Grondwerk"), nullptr) << why << ": no heading in voucher mode";
-    }
     postcalc f(1, true);
     f.host.v.valuta_short = "GBP";
     nacalculatieregeltotaal(f.job, 100, 427.5, 1, "Werksoort");

@@ -6,9 +6,8 @@
 
 #include "app/settings/ini_file.h"
 #include "platform/text/strings.h"
-#include "platform/xbase/dbf_format.h"
-#include "platform/xbase/table.h"
 #include "tests/print/layouts/layout_fixture.h"
+#include "tests/shipped_tables.h"
 
 #include <gtest/gtest.h>
 
@@ -167,25 +166,16 @@ TEST(plan_lines, the_bestek_plan_prints_a_remark_in_italics_without_its_sign)
         << "the trimmed action centred";
 }
 
-// The stand-in code tables in a data folder of the test's own.
+// The sample data folder's code tables copied into a data folder of the test's own, the
+// frequencies under the capitals a folder copied from Windows may give them.
 struct code_tables
 {
     QTemporaryDir dir;
     std::filesystem::path folder = dir.path().toStdString();
     code_tables()
     {
-        auto make = [&](const char* name, std::vector<std::pair<const char*, const char*>> rows) {
-            const auto file = folder / (std::string(name) + ".dbf");
-            xbase::table::create(file, xbase::parse_field_list("code C(4); omschr C(40)"));
-            auto t = xbase::table::open(file);
-            for (const auto& [code, omschr] : rows) {
-                t->append_blank();
-                t->set("code", code);
-                t->set("omschr", omschr);
-            }
-        };
-        make("PLANFREQ", {{"E", "Eenmalig"}, {"W", "Wekelijks"}, {"P", "Per partij"}});
-        make("planvers", {{"R", "Rapport"}});
+        copy_shipped_tables(folder, {"planfreq", "planvers"});
+        std::filesystem::rename(folder / "planfreq.dbf", folder / "PLANFREQ.DBF");
     }
 };
 
@@ -205,16 +195,20 @@ TEST(plan_lines, explanation_blocks_with_the_code_lists)
     const double y2 = two.s.currenty();
     keuringsplanverklaring(two.job, 2, data.folder);
     const auto lines = two.line_texts(1);
-    ASSERT_GE(lines.size(), 5u) << two.all_lines(1);
+    ASSERT_GE(lines.size(), 6u) << two.all_lines(1);
     EXPECT_EQ(lines[1], "Kolom Actie Kolom Frequentie Kolom Verslaglegging");
-    EXPECT_EQ(lines[2], "D: Directie verantwoordelijk voor info E: Eenmalig R: Rapport");
-    EXPECT_EQ(lines[4], "D/A: Directie en Aannemer verantwoordelijk voor info P: Per partij");
-    const auto* code = two.word("E:");
+    EXPECT_EQ(lines[2], "D: Directie verantwoordelijk voor info 1: Eenmalig, bij de eerste post "
+                        "M: Mondeling");
+    EXPECT_EQ(lines[4], "D/A: Directie en Aannemer verantwoordelijk voor info W: Wekelijks "
+                        "W: Weekrapport");
+    EXPECT_EQ(lines[5], "P: Per partij") << "the frequencies run on below the actions";
+    const auto* code = two.word("1:");
     ASSERT_NE(code, nullptr);
     EXPECT_NEAR(code->x_min, two.pt(two.r.calcx(two.r.tabs23(1) + 9)), 0.6);
-    const auto* text = two.word("Eenmalig");
+    const auto* text = two.word("Eenmalig,");
+    ASSERT_NE(text, nullptr);
     EXPECT_NEAR(text->x_min, two.pt(two.r.calcx(two.r.tabs23(1) + 10.5)), 0.6);
-    EXPECT_NEAR(two.s.currenty(), y2 + 6 * two.th(), 1e-6) << "below the longest column";
+    EXPECT_NEAR(two.s.currenty(), y2 + 7 * two.th(), 1e-6) << "below the longest column";
 
     plan review("keuringsplanopzichter", 1);
     keuringsplanverklaring(review.job, 2, data.folder);
