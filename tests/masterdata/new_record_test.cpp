@@ -126,6 +126,25 @@ TEST_F(new_record, empty_tables_start_from_nothing)
     EXPECT_EQ(text::rtrim(tari().get("nummer").as_string()), "Nieuw");
 }
 
+TEST_F(new_record, a_table_with_line_numbers_starts_the_new_record_at_line_one)
+{
+    // No shipped master table has line numbers; an installation may add a code table that
+    // has, and the window gives such a table's new record line 1.
+    const fs::path file = data_ / "eigen_codes.dbf";
+    xbase::table::create(file, xbase::parse_field_list("nummer C(4); omschrijf C(35); regelnr N(3)"),
+                         xbase::table_variant::visual_foxpro);
+    xbase::table& t = s_.open(file, "eigen_codes");
+    t.add_tag({"nummer", "nummer"});
+    t.set_order("nummer");
+    code_entry::enter_codes(t, {{"0001", "code 0001"}}, "omschrijf");
+    ASSERT_TRUE(go_to(t, "0001"));
+    const auto r = add_new_record(t);
+    EXPECT_TRUE(r.added);
+    EXPECT_EQ(r.number, "0002");
+    EXPECT_EQ(t.get("regelnr").as_number(), 1);
+    s_.close("eigen_codes");
+}
+
 TEST_F(new_record, a_number_that_outgrows_its_codes_adds_nothing)
 {
     // Levels have two characters; cost centres five, run on from codes of two.
