@@ -3,8 +3,12 @@
 // its indexes with it) for a recording window, and rows of a part as the program's writers
 // add them there.
 
+#include "../admin/quiet_admi_view.h"
 #include "../quiet_content_window.h"
+#include "admin/admi_object.h"
+#include "calc/calc.h"
 #include "content/bestek_content.h"
+#include "masterdata/data.h"
 #include "document/document_settings.h"
 #include "plans/plan_window.h"
 #include "plans/plans.h"
@@ -71,6 +75,68 @@ inline void write_provision_row(recording_window& w)
     tarnok::bestek_content content(w.session(), w.host(), w.getlocals(), view);
     if (!content.insertbepaling("01", "")) throw std::logic_error("no provision chapter 01");
     w.session().select(w.host().name());
+}
+
+// The number dialog of a new paragraph or document answered with `number`.
+struct numbered_content_window : quiet_content_window
+{
+    std::string number = "01";
+    std::string frmpostnummer_deel(const std::string&, const std::string&) override
+    {
+        return number;
+    }
+};
+
+// Paragraph (or, in the safety plan's and the inspection plan's parts, document) `number`
+// of `part` as "Paragraaf toevoegen" adds it; its title row left current. A document of a
+// catalogue before 2005 has no part 0 ("11"): its command for part 10 is the one of part 0.
+inline void write_paragraph(recording_window& w, const std::string& part,
+                            const std::string& number = "01")
+{
+    const bool before_2005 = w.getlocals().s_versie < 2005;
+    if (before_2005 && part == "11") throw std::logic_error("no part 0 before 2005");
+    xbase::table& t = w.document_table();
+    const long before = t.reccount();
+    numbered_content_window view;
+    view.number = number;
+    tarnok::bestek_content content(w.session(), w.host(), w.getlocals(), view);
+    content.insertparagraaf(before_2005 && part == "10" ? "11" : part);
+    w.session().select(w.host().name());
+    if (t.reccount() == before || t.get("bestekdeel").as_string() != part)
+        throw std::logic_error("no paragraph of part " + part);
+}
+
+// An extra claim (part "27") or a discount ("29") as the administration's add command
+// makes it today; its text row left current.
+inline void write_claim(recording_window& w, bool claim = true)
+{
+    tarnok::document_settings settings;
+    settings.data_folder = SAMPLE_DATA_DIR;
+    quiet_admi_view view;
+    tarnok::admi_object administration(w.session(), w.host(), w.getlocals(), view, settings);
+    if (claim)
+        administration.addextradeclaratie();
+    else
+        administration.addkorting();
+    w.session().select(w.host().name());
+    if (w.document_table().get("bestekdeel").as_string() != (claim ? "27" : "29"))
+        throw std::logic_error("no claim added");
+}
+
+// Tariff T100 taken into the document's tariff list (part "80", its header with it) as the
+// engine takes a dropped tariff; its row left current.
+inline void write_tariff_row(recording_window& w)
+{
+    tarnok::data master{w.session(), SAMPLE_DATA_DIR};
+    tarnok::calc engine{w.session(), w.host().name(), w.getlocals(), master,
+                        tarnok::calc_settings{}};
+    engine.bewaartariefinbestek2("T100", "Graafmachine", "uur", 60, 60, 0, 0, "00", false);
+    xbase::table& t = w.session().select(w.host().name());
+    for (t.go_top(); !t.eof(); t.skip())
+        if (t.get("bestekdeel").as_string() == "80" &&
+            t.get("indicatief").as_string().starts_with("T100"))
+            return;
+    throw std::logic_error("no tariff T100");
 }
 
 // Item `number` inserted from the sample catalogue of the document's year, as a drop of its
