@@ -150,7 +150,9 @@ TEST(master_editors, a_cost_centre_takes_each_cost_kind_once)
 TEST(master_editors, a_tariff_takes_a_calculation_set_once)
 {
     master_fixture f;
-    f.w.add_row({{"bestekdeel", "80"}, {"indicatief", "T100"}, {"regelnr", 1}, {"calcset", 1.0}});
+    // T100 taken into the tariff list once more, in calculation set 1, as the engine takes a
+    // tariff of that set.
+    f.w.engine.bewaartariefinbestek2("T100", "", "", 0, 0, 0, 1.0, "00", false);
     f.at("80T100", 1);
     while (!f.t().eof() && tarnok::record_view(f.t()).number("calcset") != 0)
         f.t().skip();
@@ -169,19 +171,23 @@ TEST(master_editors, a_tariff_takes_a_calculation_set_once)
 TEST(master_editors, inspection_actor_and_frequency)
 {
     master_fixture f;
-    f.w.add_row({{"bestekdeel", "23"}, {"indicatief", "010010KP"}, {"regelnr", 1}});
-    f.t().add_field({"kpactie", xbase::field_type::character, 3});
-    f.t().add_field({"kpfreq", xbase::field_type::character, 25});
-    auto actor = f.open("cbokeuringsplan", "deel22", "kpactie", "23010010KP", 1);
+    // The sample's inspection plan generated as "Keuringsplan genereren" makes it, its
+    // columns with it; its row of general points has no actor.
+    window_plans plans(f.w);
+    ASSERT_TRUE(plans.plan.invoegenkeuringsplan(1));
+    const std::string general = "230     KP";
+    f.at(general, 1);
+    ASSERT_EQ(tarnok::record_view(f.t()).text("kpactie"), "");
+    auto actor = f.open("cbokeuringsplan", "deel22", "kpactie", general, 1);
     EXPECT_EQ(f.items(*actor), (std::vector<std::string>{"D  Directie", "A  Aannemer",
                                                          "D/A  Directie en aannemer"}));
     actor->close_editor(); // no actor "D" written by entering and leaving
-    f.at("23010010KP", 1);
+    f.at(general, 1);
     EXPECT_EQ(tarnok::record_view(f.t()).text("kpactie"), "");
-    auto again = f.open("cbokeuringsplan", "deel22", "kpactie", "23010010KP", 1);
+    auto again = f.open("cbokeuringsplan", "deel22", "kpactie", general, 1);
     again->setCurrentIndex(2);
     again->close_editor();
-    f.at("23010010KP", 1);
+    f.at(general, 1);
     EXPECT_EQ(tarnok::record_view(f.t()).text("kpactie"), "D/A");
 
     auto frequency = f.open("cbokeuringsplan", "deel22", "kpfrequentie", "23010010KP", 1);
