@@ -4,7 +4,9 @@
 // add them there.
 
 #include "../admin/quiet_admi_view.h"
+#include "../calc/dropped_tariff.h"
 #include "../quiet_content_window.h"
+#include "../shipped_tables.h"
 #include "admin/admi_object.h"
 #include "calc/calc.h"
 #include "content/bestek_content.h"
@@ -12,6 +14,7 @@
 #include "document/document_settings.h"
 #include "plans/plan_window.h"
 #include "plans/plans.h"
+#include "document/cost_split_row.h"
 #include "document/document_table.h"
 #include "document/typed_item.h"
 #include "recording_window.h"
@@ -137,6 +140,82 @@ inline void write_tariff_row(recording_window& w)
             t.get("indicatief").as_string().starts_with("T100"))
             return;
     throw std::logic_error("no tariff T100");
+}
+
+// A build-up line under `item` from the sample's tariff T100, as a drop from the tariff list
+// inserts it (the tariff taken into the document's list too); with `package` the drop of
+// T100 as a work-package element instead, as outside a layered calculation. The master
+// elements are closed again. The line left current.
+inline long write_calculation_line(recording_window& w, const QTemporaryDir& dir,
+                                   const std::string& item = "010010", double quantity = 1,
+                                   bool package = false)
+{
+    namespace fs = std::filesystem;
+    const fs::path folder = dir.path().toStdString();
+    if (!fs::exists(folder / "_element.dbf")) copy_shipped_tables(folder, {"_element"});
+    tarnok::data master{w.session(), folder};
+    tarnok::calc engine{w.session(), w.host().name(), w.getlocals(), master,
+                        tarnok::calc_settings{}};
+    w.session().open(folder / "_element.dbf", "tari").set_order("tari_n");
+    xbase::table& t = w.session().select(w.host().name());
+    long line = 0;
+    if (package) {
+        const long before = t.reccount();
+        engine.addfromelement(0, "00", "T100", item, 1, {});
+        w.session().select(w.host().name());
+        line = appended_line(t, before);
+        if (line && quantity != 0) {
+            t.go(line);
+            engine.sethoeveelheid(t, 0, quantity, {}, true);
+        }
+    } else {
+        line = drop_tariff(engine, w.session(), w.host().name(), "T100", item, quantity);
+    }
+    w.session().close("tari");
+    w.session().select(w.host().name());
+    if (!line) throw std::logic_error("T100 not inserted under " + item);
+    t.go(line);
+    return line;
+}
+
+// The cost split of `item` by cost centre 100 as a drop of that centre on the item writes
+// it; its row left current.
+inline void write_cost_split_row(recording_window& w, const std::string& item = "010010")
+{
+    xbase::table& t = w.document_table();
+    if (!tarnok::document::seek_row(t, "23" + item + "00") ||
+        !tarnok::document::add_cost_split_row(t, "100", "Uitvoering"))
+        throw std::logic_error("no cost split on " + item);
+}
+
+// The sample's inspection plan generated as "Keuringsplan genereren" makes it; on the
+// line of its general points.
+inline void write_inspection_plan(recording_window& w)
+{
+    tarnok::document_settings settings;
+    settings.data_folder = SAMPLE_DATA_DIR;
+    quiet_content_window view;
+    tarnok::plan_window plan_view;
+    tarnok::plans plan(w.session(), w.host(), w.getlocals(), view, plan_view, settings);
+    if (!plan.invoegenkeuringsplan(1)) throw std::logic_error("no inspection plan");
+    xbase::table& t = w.session().select(w.host().name());
+    for (t.go_top(); !t.eof(); t.skip())
+        if (t.get("indicatief").as_string().starts_with("0     KP")) return;
+    throw std::logic_error("no general inspection points");
+}
+
+// The filler row that closes item `item`, as the empty-rows command adds it; left current.
+inline void write_filler_row(recording_window& w, const std::string& item = "010010")
+{
+    {
+        quiet_content_window view;
+        tarnok::bestek_content content(w.session(), w.host(), w.getlocals(), view);
+        content.legeregelsinvoegen(item);
+    }
+    xbase::table& t = w.session().select(w.host().name());
+    for (t.go_top(); !t.eof(); t.skip())
+        if (t.get("indicatief").as_string().starts_with(item + "ZZ")) return;
+    throw std::logic_error("no filler row of " + item);
 }
 
 // Item `number` inserted from the sample catalogue of the document's year, as a drop of its
