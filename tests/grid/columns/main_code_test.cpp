@@ -224,25 +224,24 @@ TEST(main_code, inspection_sequence_numbers)
         std::string message;
         const char* after;
     };
+    // The general points of the sample's inspection plan: heading 1 with its points 1.1 to
+    // 1.3.
+    const std::string general = "23000000KP";
     const std::vector<sequence_case> cases{
-        {"10.1", "10.3", "", "10.3"},
-        {"10.1", "1", "Dit volgnummer mag niet in een tussenhoofd veranderd worden", "10.1"},
-        {"10", "10.5", "Dit tussenhoofd mag niet in een volgnummer veranderen", "10"},
-        {"10.2", "10.1", "Dit volgnummer bestaat al.", "10.2"},
+        {"1.1", "1.4", "", "1.4"},
+        {"1.1", "1", "Dit volgnummer mag niet in een tussenhoofd veranderd worden", "1.1"},
+        {"1", "1.5", "Dit tussenhoofd mag niet in een volgnummer veranderen", "1"},
+        {"1.2", "1.1", "Dit volgnummer bestaat al.", "1.2"},
     };
     for (const auto& c : cases) {
         main_code_fixture g;
         g.w.getlocals().fold_mode = "KEUR";
-        std::vector<line> plan;
-        for (const char* code : {"10", "10.1", "10.2"})
-            plan.push_back({"23",
-                            "010010KP",
-                            1,
-                            {{"hoofdcode", std::string(code)}, {"wpakket", std::string(code)}}});
-        add_rows(g.w, plan);
-        g.store("deel22", "kpvolgnummer", "23010010KP", 1, c.typed, c.from);
+        // Generated as "Keuringsplan genereren" makes it.
+        window_plans plans(g.w);
+        ASSERT_TRUE(plans.plan.invoegenkeuringsplan(1));
+        g.store("deel22", "kpvolgnummer", general, 1, c.typed, c.from);
         EXPECT_EQ(g.asked(), c.message) << c.from << " " << c.typed;
-        g.at("23010010KP", 1, c.after);
+        g.at(general, 1, c.after);
         const tarnok::record_view r(g.t());
         EXPECT_EQ(r.text("hoofdcode"), c.after) << c.from << " " << c.typed;
         EXPECT_EQ(r.text("wpakket"), c.after) << c.from << " " << c.typed;
