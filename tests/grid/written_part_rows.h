@@ -20,6 +20,8 @@
 #include "recording_window.h"
 #include "window/editor/line_rows.h"
 
+#include "platform/text/strings.h"
+
 #include <QTemporaryDir>
 
 #include <filesystem>
@@ -216,6 +218,42 @@ inline void write_filler_row(recording_window& w, const std::string& item = "010
     for (t.go_top(); !t.eof(); t.skip())
         if (t.get("indicatief").as_string().starts_with(item + "ZZ")) return;
     throw std::logic_error("no filler row of " + item);
+}
+
+// Heading `number` (three or five digits, or a tail chapter such as "99") as "Tussenhoofd
+// toevoegen" adds it; its text row left current.
+inline void write_heading(recording_window& w, const std::string& number)
+{
+    {
+        quiet_content_window view;
+        tarnok::bestek_content content(w.session(), w.host(), w.getlocals(), view);
+        if (!content.addtussenhoofd(number)) throw std::logic_error("no heading " + number);
+    }
+    xbase::table& t = w.session().select(w.host().name());
+    if (!tarnok::document::seek_row(t, "23" + text::padr(number, 6) + "00"))
+        throw std::logic_error("no heading " + number);
+    t.skip(1);
+}
+
+// A note on the current row as "Notitie invoegen" adds it in the module; left current.
+inline void write_note(recording_window& w)
+{
+    tarnok::document_settings settings;
+    settings.data_folder = SAMPLE_DATA_DIR;
+    quiet_content_window view;
+    tarnok::plan_window plan_view;
+    tarnok::plans plan(w.session(), w.host(), w.getlocals(), view, plan_view, settings);
+    plan.aantekeninginvoegen();
+    w.session().select(w.host().name());
+}
+
+// On the first row of the table that `wanted` takes.
+template <class predicate> void go_to_row(recording_window& w, predicate wanted)
+{
+    xbase::table& t = w.document_table();
+    for (t.go_top(); !t.eof(); t.skip())
+        if (wanted(static_cast<const xbase::table&>(t))) return;
+    throw std::logic_error("no such row");
 }
 
 // Item `number` inserted from the sample catalogue of the document's year, as a drop of its
