@@ -18,6 +18,7 @@
 #include "document/document_table.h"
 #include "document/typed_item.h"
 #include "recording_window.h"
+#include "sample_plans.h"
 #include "window/editor/line_rows.h"
 
 #include "platform/text/strings.h"
@@ -41,6 +42,15 @@ inline std::filesystem::path new_document(const QTemporaryDir& dir,
     }
     return target;
 }
+
+// The plan operations of the window, on the sample data folder.
+struct sample_plans : window_plan_operations
+{
+    explicit sample_plans(recording_window& w)
+        : window_plan_operations(w.session(), w.host(), w.getlocals())
+    {
+    }
+};
 
 // Item `number` typed into the item-number column; its head row (0), first text row (1)
 // or a second text row as Enter in that text adds one (2) left current.
@@ -194,12 +204,8 @@ inline void write_cost_split_row(recording_window& w, const std::string& item = 
 // line of its general points.
 inline void write_inspection_plan(recording_window& w)
 {
-    tarnok::document_settings settings;
-    settings.data_folder = SAMPLE_DATA_DIR;
-    quiet_content_window view;
-    tarnok::plan_window plan_view;
-    tarnok::plans plan(w.session(), w.host(), w.getlocals(), view, plan_view, settings);
-    if (!plan.invoegenkeuringsplan(1)) throw std::logic_error("no inspection plan");
+    if (!sample_plans(w).plan.invoegenkeuringsplan(1))
+        throw std::logic_error("no inspection plan");
     xbase::table& t = w.session().select(w.host().name());
     for (t.go_top(); !t.eof(); t.skip())
         if (t.get("indicatief").as_string().starts_with("0     KP")) return;
@@ -238,12 +244,7 @@ inline void write_heading(recording_window& w, const std::string& number)
 // A note on the current row as "Notitie invoegen" adds it in the module; left current.
 inline void write_note(recording_window& w)
 {
-    tarnok::document_settings settings;
-    settings.data_folder = SAMPLE_DATA_DIR;
-    quiet_content_window view;
-    tarnok::plan_window plan_view;
-    tarnok::plans plan(w.session(), w.host(), w.getlocals(), view, plan_view, settings);
-    plan.aantekeninginvoegen();
+    sample_plans(w).plan.aantekeninginvoegen();
     w.session().select(w.host().name());
 }
 
@@ -284,12 +285,8 @@ inline void insert_catalogue_item(recording_window& w, const QTemporaryDir& dir,
 // invoegen" inserts them.
 inline void insert_forms(recording_window& w)
 {
-    tarnok::document_settings settings;
-    settings.data_folder = SAMPLE_DATA_DIR;
-    quiet_content_window view;
-    tarnok::plan_window plan_view;
-    tarnok::plans plan(w.session(), w.host(), w.getlocals(), view, plan_view, settings);
-    if (!plan.invoegenregistratieformulieren()) throw std::logic_error("no forms inserted");
+    if (!sample_plans(w).plan.invoegenregistratieformulieren())
+        throw std::logic_error("no forms inserted");
     w.session().select(w.host().name());
 }
 
