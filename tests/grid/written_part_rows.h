@@ -20,6 +20,7 @@
 #include "recording_window.h"
 #include "sample_plans.h"
 #include "window/editor/line_rows.h"
+#include "window/mouse/mouse_routing.h"
 
 #include "platform/text/strings.h"
 
@@ -210,6 +211,26 @@ inline void write_inspection_plan(recording_window& w)
     for (t.go_top(); !t.eof(); t.skip())
         if (t.get("indicatief").as_string().starts_with("0     KP")) return;
     throw std::logic_error("no general inspection points");
+}
+
+// The design phase's safety plan generated from the sample as "V&G-plan genereren" makes
+// it (its columns with it), then a risk added to item 010010 by Ctrl+Insert in the
+// safety-plan module; its risk row (code "1") left current, chosen by a click in its box
+// when `chosen`.
+inline void write_risk(recording_window& w, bool chosen = false)
+{
+    if (!sample_plans(w).plan.invoegenvgplan(1)) throw std::logic_error("no safety plan");
+    write_item_row(w);
+    sample_plans(w).plan.addvgplanregel();
+    xbase::table& t = w.session().select(w.host().name());
+    for (t.go_top(); !t.eof(); t.skip())
+        if (t.get("indicatief").as_string().starts_with("010010VG") &&
+            text::rtrim(t.get("hoofdcode").as_string()) == "1") {
+            if (chosen && !tarnok::mouserouting::toggle_vgselect(t))
+                throw std::logic_error("the risk was not chosen");
+            return;
+        }
+    throw std::logic_error("no risk on 010010");
 }
 
 // The filler row that closes item `item`, as the empty-rows command adds it; left current.
