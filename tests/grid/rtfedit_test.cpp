@@ -77,8 +77,7 @@ struct look_case
     bool fixed_text = false; // a catalogue text without fields shows fixed
 };
 
-// A row laid by hand, for what no writer of ours makes: parts only a RAW bestek read in
-// brings, and rows of older versions.
+// A row laid by hand (each case says why).
 row_writer laid(const field_values& fields)
 {
     return [fields](recording_window& w, const QTemporaryDir&) { w.add_row(fields); };
@@ -109,6 +108,16 @@ row_writer paragraph(const std::string& part, int number, bool text_row = false)
             write_paragraph(w, part, digits);
         }
         if (text_row) w.document_table().skip(1);
+    };
+}
+
+// The text row of item 010010 inserted with main code `code` from the sample catalogue (a
+// code of its own, ending in 99, when the catalogue lacks it).
+row_writer catalogue_text(const std::string& code)
+{
+    return [code](recording_window& w, const QTemporaryDir& dir) {
+        insert_catalogue_item(w, dir, "010010", code);
+        w.document_table().skip(1);
     };
 }
 
@@ -201,6 +210,7 @@ TEST_F(rtfedit_test, the_look_by_kind_of_row)
          false,
          "",
          [](auto&, sheet& s) { s.tariefedittekst = true; }},
+        // Layered lines of an older document without the layer fields, their depth in "nivo".
         {"calculation level 2 is red",
          laid({{"bestekdeel", "23"}, {"indicatief", "010010CC"}, {"nivo", " 2"}}),
          "niveau",
@@ -248,15 +258,13 @@ TEST_F(rtfedit_test, the_look_by_kind_of_row)
          "BUDGET"},
         {"heading of five characters is underlined", heading("01001"), "ontgraven", edit},
         {"own item drops its opening brace",
-         laid({{"bestekdeel", "23"},
-               {"indicatief", "01001000"},
-               {"regelnr", 1},
-               {"hoofdcode", "000099"}}),
+         catalogue_text("711099"),
          "{eigen tekst",
          edit,
          0,
          false,
          "eigen tekst"},
+        // A deficode of the delivered catalogue: the sample's have no 9.
         {"deficode with a 9",
          laid({{"bestekdeel", "23"}, {"indicatief", "01001001"}, {"defi_inh", "19"}}),
          "tekst {a}",
@@ -271,6 +279,7 @@ TEST_F(rtfedit_test, the_look_by_kind_of_row)
          false,
          "",
          [](tarnok::locals& l, auto&) { l.fold_all = 3; }},
+        // Still laid by hand: the tender form's text row.
         {"tender form text",
          laid({{"bestekdeel", "23"}, {"indicatief", "01001001"}, {"hoofdcode", "00000012"}}),
          "bedrag",
@@ -280,7 +289,7 @@ TEST_F(rtfedit_test, the_look_by_kind_of_row)
          "",
          [](tarnok::locals& l, auto&) { l.s_inschr = true; }},
         {"catalogue text",
-         laid({{"bestekdeel", "23"}, {"indicatief", "01001001"}}),
+         catalogue_text("711020"),
          "vast",
          edit,
          0,
@@ -303,6 +312,7 @@ TEST_F(rtfedit_test, the_look_by_kind_of_row)
         {"provision text", provision_text, "bepaling", edit},
         {"protected paragraph head", paragraph("10", 2), "kop\r\nrest", locked, 61, true, "kop"},
         {"free paragraph head", paragraph("10", 12), "kop", edit, 61, true},
+        // Still laid by hand: a heading the standard marks as not to be changed.
         {"locked heading of 2010",
          laid({{"bestekdeel", "21"}, {"indicatief", "05"}, {"regelnr", 0}, {"niet", "M"}}),
          "kop",
@@ -312,6 +322,7 @@ TEST_F(rtfedit_test, the_look_by_kind_of_row)
          "",
          [](tarnok::locals& l, auto&) { l.s_versie = 2010; }},
         {"safety document head", paragraph("44", 1), "kop", edit, 85, true},
+        // Parts only a RAW bestek read in from another party's file brings.
         {"declaration",
          laid({{"bestekdeel", "22"}, {"indicatief", "0101"}, {"regelnr", 1}}),
          "tekst",
@@ -332,6 +343,7 @@ TEST_F(rtfedit_test, the_look_by_kind_of_row)
          false,
          "",
          [](auto&, sheet& s) { s.window().global.v_isbestek = false; }},
+        // Read in with a RAW bestek too.
         {"contribution form",
          laid({{"bestekdeel", "50"}, {"indicatief", "01"}}),
          "tekst",
