@@ -1,10 +1,15 @@
 // Paragraph and provision numbers: the numbers shown, the checks of a typed number, the
 // renumbering with its undo step, and a provision move that cuts only what was copied.
+#include "../../quiet_content_window.h"
 #include "column_window.h"
+#include "content/bestek_content.h"
+#include "document/typed_item.h"
 #include "document/locals.h"
 #include "grid/columns/text_columns.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace {
 
@@ -32,19 +37,38 @@ public:
 class numbering_fixture : public cell_fixture<numbering_window>
 {
 public:
-    explicit numbering_fixture(const std::vector<std::pair<std::string, long>>& rows)
+    // A document of the 2010 catalogue whose rows `write` adds.
+    explicit numbering_fixture(const std::function<void(numbering_window&)>& write)
     {
         tarnok::register_grid_columns();
         tarnok::register_text_columns();
-        for (const auto& [key, line] : rows)
-            w.add_row({{"bestekdeel", key.substr(0, 2)},
-                       {"indicatief", key.substr(2)},
-                       {"regelnr", int(line)}});
-        w.getlocals().jaarversie = 2010;
+        w.getlocals().jaarversie = w.getlocals().s_versie = 2010;
+        write(w);
         make_sheet();
         answer = ui::button::yes;
     }
+    // Rows laid by hand (each test says why).
+    explicit numbering_fixture(const std::vector<std::pair<std::string, long>>& rows)
+        : numbering_fixture([&rows](numbering_window& w) {
+              for (const auto& [key, line] : rows)
+                  w.add_row({{"bestekdeel", key.substr(0, 2)},
+                             {"indicatief", key.substr(2)},
+                             {"regelnr", int(line)}});
+          })
+    {
+    }
 };
+
+// Paragraphs 01 to `last` of part 10 as "Paragraaf toevoegen" adds them, one after another,
+// the caret on item 010010 typed before.
+void add_paragraphs(numbering_window& w, int last)
+{
+    tarnok::document::write_new_item(w.document_table(), "010010", "");
+    quiet_content_window view;
+    tarnok::bestek_content content(w.session(), w.host, w.getlocals(), view);
+    for (int n = 1; n <= last; ++n)
+        content.insertparagraaf("10");
+}
 
 TEST(paragraph_number, shows_the_number_of_its_part)
 {
@@ -64,7 +88,9 @@ TEST(paragraph_number, shows_the_number_of_its_part)
 
 TEST(paragraph_number, fixed_paragraphs_and_wrong_numbers_are_refused)
 {
-    numbering_fixture f({{"1005000000", 0}, {"1009000000", 0}, {"1009000000", 1}});
+    numbering_fixture f([](numbering_window& w) { add_paragraphs(w, 9); });
+    const std::vector<std::string> before = f.keys("10");
+    ASSERT_EQ(before.size(), 27u); // three rows each
     kolom& k = f.cells->column("deel1", "parnr");
     f.at("1005000000", 0);
     EXPECT_FALSE(f.cells->may_edit(k));
@@ -74,11 +100,13 @@ TEST(paragraph_number, fixed_paragraphs_and_wrong_numbers_are_refused)
     f.store("deel1", "parnr", "1009000000", 0, "05");
     EXPECT_EQ(f.asked(), " Geen geldig paragraafnummer. Kies een nummer hoger dan 07");
     EXPECT_EQ(k.afdruk, "09");
-    EXPECT_EQ(f.keys("10"), (std::vector<std::string>{"05000000/0", "09000000/0", "09000000/1"}));
+    EXPECT_EQ(f.keys("10"), before);
 }
 
 TEST(paragraph_number, renumbering_moves_the_paragraph_with_one_step)
 {
+    // Part 32 has rows only when a RAW bestek read in brings them (its command adds to part
+    // 38 otherwise): laid by hand.
     numbering_fixture f(
         {{"3209000000", 0}, {"3209000000", 1}, {"3209000000", 2}, {"3211000000", 0}});
     f.store("vrij2", "parnr", "3209000000", 0, "12");
