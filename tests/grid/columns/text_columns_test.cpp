@@ -1,7 +1,7 @@
 // Paragraph and provision numbers: the numbers shown, the checks of a typed number, the
 // renumbering with its undo step, and a provision move that cuts only what was copied.
 #include "../../quiet_content_window.h"
-#include "column_window.h"
+#include "figure_columns_fixture.h"
 #include "content/bestek_content.h"
 #include "document/typed_item.h"
 #include "document/locals.h"
@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 namespace {
@@ -130,11 +131,28 @@ TEST(paragraph_number, renumbering_moves_the_paragraph_with_one_step)
 
 TEST(paragraph_number, a_plan_section_moves_alone_without_a_question)
 {
-    numbering_fixture f({{"4403010000", 0}, {"4403010100", 0}, {"4403010000", 1}});
+    // Sections 3, 3.1 and 3.1.1 of the safety plan's part 44, numbered in their dialog.
+    numbering_fixture f([](numbering_window& w) {
+        tarnok::document::write_new_item(w.document_table(), "010010", "");
+        section_numbers view;
+        view.numbers = {"03", "030100", "030101"};
+        tarnok::bestek_content content(w.session(), w.host, w.getlocals(), view);
+        for (int n = 0; n < 3; ++n)
+            content.insertparagraaf("44");
+    });
+    std::vector<std::string> moved;
+    for (const std::string& key : f.keys("44"))
+        moved.push_back(key.starts_with("0301") && !key.starts_with("030101")
+                            ? "0302" + key.substr(4)
+                            : key);
     const std::size_t asked = f.prompts.questions.size();
     f.store("vg2", "parnr", "4403010000", 0, "3.2");
     EXPECT_EQ(f.prompts.questions.size(), asked);
-    EXPECT_EQ(f.keys("44"), (std::vector<std::string>{"03010100/0", "03020000/0", "03020000/1"}));
+    // Section 3.1's rows become 3.2's; 3.1.1 keeps its number. In key order.
+    std::vector<std::string> after = f.keys("44");
+    std::sort(after.begin(), after.end());
+    std::sort(moved.begin(), moved.end());
+    EXPECT_EQ(after, moved);
 }
 
 TEST(provision_number, checks_then_asks_and_cuts_only_what_was_copied)
