@@ -71,6 +71,21 @@ void add_paragraphs(numbering_window& w, int last)
         content.insertparagraaf("10");
 }
 
+// Each chapter added by "Hoofdstuk toevoegen", then after each the provisions of `levels`
+// by their insert command, one after another; the caret on item 010010 typed before.
+void add_provisions(numbering_window& w, const std::vector<std::string>& chapters,
+                    const std::vector<int>& levels)
+{
+    tarnok::document::write_new_item(w.document_table(), "010010", "");
+    quiet_content_window view;
+    tarnok::bestek_content content(w.session(), w.host, w.getlocals(), view);
+    for (const std::string& chapter : chapters) {
+        if (!content.insertbepaling(chapter, "")) throw std::logic_error("no chapter " + chapter);
+        for (int level : levels)
+            if (!content.insertbepaling(level)) throw std::logic_error("a provision was refused");
+    }
+}
+
 TEST(paragraph_number, shows_the_number_of_its_part)
 {
     struct shown_case
@@ -155,6 +170,20 @@ TEST(paragraph_number, a_plan_section_moves_alone_without_a_question)
     EXPECT_EQ(after, moved);
 }
 
+// The number typed in a provision's number cell, on its head row: the row after its title
+// row, whose number it does not edit.
+void type_provision_number(numbering_fixture& f, const std::string& key, const std::string& typed)
+{
+    f.at(key, 0);
+    f.t().skip(1);
+    f.prompts.answer(f.answer);
+    kolom& k = f.cells->column("deel3", "bepalingnr");
+    f.cells->open(k);
+    ASSERT_TRUE(f.cells->type(typed));
+    f.cells->leave();
+    f.w.journal->nieuwafsluiten();
+}
+
 TEST(provision_number, checks_then_asks_and_cuts_only_what_was_copied)
 {
     struct provision_case
@@ -228,12 +257,15 @@ TEST(provision_number, checks_then_asks_and_cuts_only_what_was_copied)
          0},
     };
     for (const auto& c : cases) {
-        numbering_fixture f({{"3001020000", 0}, {"3003020000", 0}, {"3002020000", 0}});
+        // Chapters 01 to 03 of the provisions with their paragraphs 01 and 02.
+        numbering_fixture f([](numbering_window& w) {
+            add_provisions(w, {"01", "02", "03"}, {2, 2});
+        });
         f.answer = ui::button::ok;
         f.w.answer = c.answer;
         f.w.drop_copies = c.drop_copies;
         f.w.calls.clear();
-        f.store("deel3", "bepalingnr", c.key, 0, c.typed);
+        type_provision_number(f, c.key, c.typed);
         EXPECT_EQ(f.asked(), c.message) << c.reason;
         EXPECT_EQ(f.w.questions.empty() ? "" : f.w.questions.back(), c.question) << c.reason;
         std::vector<std::string> calls;
@@ -246,9 +278,12 @@ TEST(provision_number, checks_then_asks_and_cuts_only_what_was_copied)
 
 TEST(provision_number, a_clause_shows_its_two_digits_and_edits_all_four_groups)
 {
-    numbering_fixture f({{"3001020300", 0}, {"3001020301", 1}});
+    // Chapter 01 with paragraphs 0101 and 0102, articles 010201 to 010203 and clause
+    // 01020301.
+    numbering_fixture f([](numbering_window& w) { add_provisions(w, {"01"}, {2, 2, 3, 3, 3, 4}); });
     kolom& k = f.cells->column("deel3", "bepalingnr");
     f.at("3001020300", 0);
+    f.t().skip(1); // past the title row
     EXPECT_EQ(f.cells->shown(k), "01  02  03");
     f.at("3001020301", 1);
     EXPECT_EQ(f.cells->shown(k), "01  02  03  01");
