@@ -39,8 +39,9 @@ protected:
         sh = std::make_unique<sheet>(window);
         return *sh;
     }
-    // A current row of a part only a RAW bestek read in from another party's file brings
-    // (or, blank, of no part: a damaged file's), laid by hand.
+    // A current row of a part only files of other parties bring when read in (a RAW
+    // bestek, another package's estimate), or, blank, of no part (a damaged file's); laid
+    // by hand.
     void read_in_row(const std::string& part)
     {
         window.add_row({{"bestekdeel", part}, {"indicatief", std::string()}});
@@ -268,7 +269,7 @@ TEST_F(sheet_layout, the_part_key_chooses_the_layout)
     };
     // The parts a new document has rows of, as its template gives them.
     const std::set<std::string> in_new_document = {"00", "03", "05", "21", "30", "39", "40"};
-    // The parts only a RAW bestek read in brings, and a row of no part.
+    // The parts only files of other parties bring, and a row of no part.
     const std::set<std::string> read_in = {"06", "22", "32", "50", "  "};
     // The forms as the forms insertion writes them: a form's head (line 0) or an entry of it.
     insert_forms(window);
