@@ -111,9 +111,15 @@ TEST(master_editors, list_the_tables_and_store_the_number)
     for (const auto& c : cases) {
         master_fixture f;
         if (std::string(c.reason) == "no price index") {
-            // A line that had an index, so choosing none is a change.
-            f.at(c.key, 1);
-            f.t().set("prijsindex", 3.0);
+            // A line whose index 3 was chosen in its list in an earlier session (the
+            // document opened again starts with an empty journal), so choosing none is a
+            // change.
+            auto earlier = f.open(c.editor, "deel22", c.id, c.key, 1);
+            earlier->setCurrentIndex(3);
+            earlier->close_editor();
+            f.t().go(earlier->currrecno);
+            ASSERT_EQ(f.t().get("prijsindex").as_number(), 3);
+            f.w.journal->reset();
         }
         if (std::string(c.reason) == "a cost kind") {
             // The centre's row of kind M set to none in its list, so M is free again.
