@@ -102,14 +102,15 @@ TEST_F(columns_test, a_text_cell_shows_its_display_line_and_a_title_nothing)
     k.afdrukken(60);
     EXPECT_EQ(window.control().hdc()->image().pixel(left + 5, 65) & 0xFFFFFF, 0u);
 
-    // Rows the column leaves empty: head rows of other views (the item's), a form head.
+    // Rows the column leaves empty: head rows of other views (the item's), a form head, an
+    // item's filler row.
     const std::vector<std::function<void()>> empty_rows = {
         [&] { write_item_row(window, "010020", 0); },
         [&] {
             insert_forms(window);
             go_to_form_row(window, "10", 0);
         },
-        [&] { window.add_row({{"bestekdeel", "23"}, {"indicatief", "010010ZZ"}, {"regelnr", 1}}); },
+        [&] { write_filler_row(window); },
     };
     for (const auto& row : empty_rows) {
         row();
@@ -126,6 +127,8 @@ TEST_F(columns_test, calculation_lines_indent_by_level_with_a_fold_icon)
 {
     window.getlocals().level = true;
     window.getlocals().fold_mode = "CALC";
+    // A layered line of an older document without the layer fields, its depth in "nivo":
+    // laid by hand.
     line({{"bestekdeel", "23"}, {"indicatief", "010010CC"}, {"regelnr", 1}, {"nivo", "2"}},
          "IIII");
     tarnok::kolom& k = *sh->getkolom("posttekst");
@@ -159,7 +162,7 @@ TEST_F(columns_test, a_budget_unit_opens_the_list)
         bool object, unit;
     };
     // The budget item typed into the item-number column, a second text row added as Enter
-    // adds one, and the item's head row; the calculation line's row laid by hand.
+    // adds one, the item's head row, and a tariff dropped on the item.
     xbase::table& t = window.document_table();
     write_item_row(window, "990010", 2);
     const long budget_second = t.recno();
@@ -167,8 +170,7 @@ TEST_F(columns_test, a_budget_unit_opens_the_list)
     const long budget_text = t.recno();
     write_item_row(window, "010010", 0);
     const long item_head = t.recno();
-    window.add_row({{"bestekdeel", "23"}, {"indicatief", "010010CC"}, {"regelnr", 1}});
-    const long line = t.recno();
+    const long line = write_calculation_line(window, dir);
     for (const auto& c :
          {unit_case{"99001000", budget_text, true, true},
           unit_case{"99001000", budget_second, false, true},

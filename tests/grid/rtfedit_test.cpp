@@ -6,6 +6,7 @@
 #include "recording_window.h"
 #include "written_part_rows.h"
 
+#include <cstdio>
 #include <functional>
 
 namespace {
@@ -59,10 +60,13 @@ protected:
     std::unique_ptr<rtfedit> fe;
 };
 
+// What writes the row a look case loads, left current.
+using row_writer = std::function<void(recording_window&, const QTemporaryDir&)>;
+
 struct look_case
 {
     const char* name;
-    field_values fields;
+    row_writer write;
     std::string text;
     long kleur;
     long max_length = 0;
@@ -73,42 +77,142 @@ struct look_case
     bool fixed_text = false; // a catalogue text without fields shows fixed
 };
 
+// A row laid by hand (each case says why).
+row_writer laid(const field_values& fields)
+{
+    return [fields](recording_window& w, const QTemporaryDir&) { w.add_row(fields); };
+}
+
+row_writer item_row(const std::string& number, int line = 1)
+{
+    return [number, line](recording_window& w, const QTemporaryDir&) {
+        write_item_row(w, number, line);
+    };
+}
+
+row_writer heading(const std::string& number)
+{
+    return [number](recording_window& w, const QTemporaryDir&) { write_heading(w, number); };
+}
+
+// Paragraph `number` of `part` (its title row, line 0; or its text row), the paragraphs
+// before it added first where the command numbers them itself.
+row_writer paragraph(const std::string& part, int number, bool text_row = false)
+{
+    return [=](recording_window& w, const QTemporaryDir&) {
+        const bool numbered_by_command =
+            part == "05" || part == "10" || part == "11" || part == "21" || part == "38";
+        for (int n = numbered_by_command ? 1 : number; n <= number; ++n) {
+            char digits[3];
+            std::snprintf(digits, sizeof digits, "%02d", n);
+            write_paragraph(w, part, digits);
+        }
+        if (text_row) w.document_table().skip(1);
+    };
+}
+
+// The text row of item 010010 inserted with main code `code` from the sample catalogue (a
+// code of its own, ending in 99, when the catalogue lacks it).
+row_writer catalogue_text(const std::string& code)
+{
+    return [code](recording_window& w, const QTemporaryDir& dir) {
+        insert_catalogue_item(w, dir, "010010", code);
+        w.document_table().skip(1);
+    };
+}
+
+// A calculation line of T100 under 010010 (or the element as a work package).
+row_writer calculation_line(bool package = false)
+{
+    return [package](recording_window& w, const QTemporaryDir& dir) {
+        write_item_row(w);
+        write_calculation_line(w, dir, "010010", 1, package);
+    };
+}
+
 TEST_F(rtfedit_test, the_look_by_kind_of_row)
 {
+    const row_writer part_title = [](recording_window& w, const QTemporaryDir&) {
+        go_to_template_row(w, "23", 0);
+    };
+    // With the instructions shown the insertion brings the catalogue's instruction rows.
+    const row_writer instruction_row = [](recording_window& w, const QTemporaryDir& dir) {
+        w.getlocals().showaanwijzing = true;
+        insert_catalogue_item(w, dir, "010010", "711010");
+        go_to_row(w, [](const xbase::table& t) {
+            return t.get("code_aanw").as_string() == "A";
+        });
+    };
+    const row_writer note = [](recording_window& w, const QTemporaryDir&) {
+        write_item_row(w);
+        write_note(w);
+    };
+    const row_writer cost_split = [](recording_window& w, const QTemporaryDir&) {
+        write_item_row(w);
+        write_cost_split_row(w);
+    };
+    // The heading of the general points, bold.
+    const row_writer inspection_point = [](recording_window& w, const QTemporaryDir&) {
+        write_inspection_plan(w);
+        go_to_row(w, [](const xbase::table& t) {
+            return t.get("indicatief").as_string() == "000000KP" &&
+                   text::rtrim(t.get("hoofdcode").as_string()) == "1";
+        });
+    };
+    // Chapter 01's text row (the row before it holds its number).
+    const row_writer provision_head = [](recording_window& w, const QTemporaryDir&) {
+        write_provision_row(w);
+        go_to_row(w, [](const xbase::table& t) {
+            return t.get("bestekdeel").as_string() == "30" &&
+                   t.get("indicatief").as_string().starts_with("01") &&
+                   t.get("regelnr").as_number() == 0 &&
+                   text::rtrim(t.get("opmaakcode").as_string()) != "L";
+        });
+    };
+    // The text of clause 01010101, added with its paragraph and article after chapter 01.
+    const row_writer provision_text = [](recording_window& w, const QTemporaryDir&) {
+        write_provision_row(w);
+        {
+            quiet_content_window view;
+            tarnok::bestek_content content(w.session(), w.host(), w.getlocals(), view);
+            for (int level : {2, 3, 4})
+                if (!content.insertbepaling(level)) throw std::logic_error("no provision");
+        }
+        go_to_row(w, [](const xbase::table& t) {
+            return t.get("bestekdeel").as_string() == "30" &&
+                   t.get("indicatief").as_string().starts_with("01") &&
+                   t.get("regelnr").as_number() == 1;
+        });
+    };
+    const row_writer tariff_row = [](recording_window& w, const QTemporaryDir&) {
+        write_tariff_row(w);
+    };
+    const row_writer claim = [](recording_window& w, const QTemporaryDir&) { write_claim(w); };
     const std::vector<look_case> cases = {
-        {"part title", {{"bestekdeel", "23"}}, "Deel", locked, 0, true},
-        {"instruction row",
-         {{"bestekdeel", "23"}, {"indicatief", "01001001"}, {"code_aanw", "A"}},
-         "aanwijzing",
-         instruction},
+        {"part title", part_title, "Deel", locked, 0, true},
+        {"instruction row", instruction_row, "aanwijzing", instruction},
         {"note",
-         {{"bestekdeel", "23"}, {"indicatief", "010010OA"}},
+         note,
          "noot",
          instruction,
          0,
          false,
          "",
-         {},
+         [](tarnok::locals& l, auto&) { l.fold_mode = "ADMI"; },
          true},
-        {"work package",
-         {{"bestekdeel", "23"}, {"indicatief", "010010CC"}, {"aard_regel", "W"}},
-         "pakket",
-         package},
-        {"tariff line that may not change",
-         {{"bestekdeel", "23"}, {"indicatief", "010010CC"}},
-         "tarief",
-         tariff,
-         50},
+        {"work package", calculation_line(true), "pakket", package},
+        {"tariff line that may not change", calculation_line(), "tarief", tariff, 50},
         {"tariff line that may change",
-         {{"bestekdeel", "23"}, {"indicatief", "010010CC"}},
+         calculation_line(),
          "tarief",
          tariff_edit,
          50,
          false,
          "",
          [](auto&, sheet& s) { s.tariefedittekst = true; }},
+        // Layered lines of an older document without the layer fields, their depth in "nivo".
         {"calculation level 2 is red",
-         {{"bestekdeel", "23"}, {"indicatief", "010010CC"}, {"nivo", " 2"}},
+         laid({{"bestekdeel", "23"}, {"indicatief", "010010CC"}, {"nivo", " 2"}}),
          "niveau",
          0x0000FF,
          0,
@@ -116,7 +220,7 @@ TEST_F(rtfedit_test, the_look_by_kind_of_row)
          "",
          [](tarnok::locals& l, auto&) { l.level = true; }},
         {"calculation level 9 is pink",
-         {{"bestekdeel", "23"}, {"indicatief", "010010CC"}, {"nivo", "9"}},
+         laid({{"bestekdeel", "23"}, {"indicatief", "010010CC"}, {"nivo", "9"}}),
          "niveau",
          255 + 128 * 256 + 200 * 65536,
          0,
@@ -124,79 +228,60 @@ TEST_F(rtfedit_test, the_look_by_kind_of_row)
          "",
          [](tarnok::locals& l, auto&) { l.level = true; }},
         {"safety row chosen is grey",
-         {{"bestekdeel", "23"}, {"indicatief", "010010VG"}, {"vgselect", true}},
+         [](recording_window& w, const QTemporaryDir&) { write_risk(w, true); },
          "risico",
          grey},
         {"safety head in the safety module is bold",
-         {{"bestekdeel", "23"}, {"indicatief", "010010VG"}, {"hoofdcode", "1"}},
+         [](recording_window& w, const QTemporaryDir&) { write_risk(w); },
          "risico",
          plan,
          0,
          true,
          "",
          [](tarnok::locals& l, auto&) { l.fold_mode = "VGPL"; }},
-        {"cost split", {{"bestekdeel", "23"}, {"indicatief", "010010FF"}}, "kosten", plan},
-        {"inspection point",
-         {{"bestekdeel", "23"}, {"indicatief", "010010KP"}, {"hoofdcode", "12"}},
-         "punt",
-         plan,
-         0,
-         true},
-        {"item head row",
-         {{"bestekdeel", "23"}, {"indicatief", "01001000"}, {"regelnr", 0}},
-         "kop",
-         plan,
-         50},
+        {"cost split", cost_split, "kosten", plan},
+        {"inspection point", inspection_point, "punt", plan, 0, true},
+        {"item head row", item_row("010010", 0), "kop", plan, 50},
         {"heading of three characters in capitals",
-         {{"bestekdeel", "23"}, {"indicatief", "010   00"}, {"regelnr", 1}},
+         heading("010"),
          "grondwerk",
          edit,
          0,
          true,
          "GRONDWERK"},
         {"tail heading 99 of a bestek is locked",
-         {{"bestekdeel", "23"}, {"indicatief", "99    00"}, {"regelnr", 1}},
+         heading("99"),
          "budget",
          locked,
          0,
          true,
          "BUDGET"},
-        {"heading of five characters is underlined",
-         {{"bestekdeel", "23"}, {"indicatief", "01001 00"}, {"regelnr", 1}},
-         "ontgraven",
-         edit},
+        {"heading of five characters is underlined", heading("01001"), "ontgraven", edit},
         {"own item drops its opening brace",
-         {{"bestekdeel", "23"},
-          {"indicatief", "01001000"},
-          {"regelnr", 1},
-          {"hoofdcode", "000099"}},
+         catalogue_text("711099"),
          "{eigen tekst",
          edit,
          0,
          false,
          "eigen tekst"},
+        // A deficode of the delivered catalogue: the sample's have no 9.
         {"deficode with a 9",
-         {{"bestekdeel", "23"}, {"indicatief", "01001001"}, {"defi_inh", "19"}},
+         laid({{"bestekdeel", "23"}, {"indicatief", "01001001"}, {"defi_inh", "19"}}),
          "tekst {a}",
          edit},
-        {"fixed tail item in a bestek",
-         {{"bestekdeel", "23"}, {"indicatief", "91887000"}, {"regelnr", 1}},
-         "korting",
-         locked},
-        {"contribution item",
-         {{"bestekdeel", "23"}, {"indicatief", "96001000"}, {"regelnr", 1}},
-         "bijdrage",
-         edit},
+        {"fixed tail item in a bestek", item_row("918870"), "korting", locked},
+        {"contribution item", item_row("960010"), "bijdrage", edit},
         {"item text in the compact view",
-         {{"bestekdeel", "23"}, {"indicatief", "01001000"}, {"regelnr", 2}},
+         item_row("010010", 2),
          "tekst",
          edit,
          50,
          false,
          "",
          [](tarnok::locals& l, auto&) { l.fold_all = 3; }},
+        // Still laid by hand: the tender form's text row.
         {"tender form text",
-         {{"bestekdeel", "23"}, {"indicatief", "01001001"}, {"hoofdcode", "00000012"}},
+         laid({{"bestekdeel", "23"}, {"indicatief", "01001001"}, {"hoofdcode", "00000012"}}),
          "bedrag",
          edit,
          50,
@@ -204,7 +289,7 @@ TEST_F(rtfedit_test, the_look_by_kind_of_row)
          "",
          [](tarnok::locals& l, auto&) { l.s_inschr = true; }},
         {"catalogue text",
-         {{"bestekdeel", "23"}, {"indicatief", "01001001"}},
+         catalogue_text("711020"),
          "vast",
          edit,
          0,
@@ -213,65 +298,37 @@ TEST_F(rtfedit_test, the_look_by_kind_of_row)
          {},
          false,
          true},
-        {"tariff list row",
-         {{"bestekdeel", "80"}, {"indicatief", "0001"}},
-         "regel een\r\ntwee  ",
-         tariff_edit,
-         50,
-         false,
+        {"tariff list row", tariff_row, "regel een\r\ntwee  ", tariff_edit, 50, false,
          "regel eentwee"},
         {"tariff list row that cannot be priced",
-         {{"bestekdeel", "80"}, {"indicatief", "0001"}},
+         tariff_row,
          "regel",
          tariff,
          50,
          false,
          "",
          [](auto&, sheet& s) { s.tariefafprijzen = false; }},
-        {"provision head row",
-         {{"bestekdeel", "30"}, {"indicatief", "01"}, {"regelnr", 0}},
-         "algemeen",
-         edit,
-         80,
-         true,
-         "ALGEMEEN"},
-        {"provision text",
-         {{"bestekdeel", "30"}, {"indicatief", "0101"}, {"regelnr", 1}},
-         "bepaling",
-         edit},
-        {"protected paragraph head",
-         {{"bestekdeel", "10"}, {"indicatief", "02"}, {"regelnr", 0}},
-         "kop\r\nrest",
-         locked,
-         61,
-         true,
-         "kop"},
-        {"free paragraph head",
-         {{"bestekdeel", "10"}, {"indicatief", "12"}, {"regelnr", 0}},
-         "kop",
-         edit,
-         61,
-         true},
+        {"provision head row", provision_head, "algemeen", edit, 80, true, "ALGEMEEN"},
+        {"provision text", provision_text, "bepaling", edit},
+        {"protected paragraph head", paragraph("10", 2), "kop\r\nrest", locked, 61, true, "kop"},
+        {"free paragraph head", paragraph("10", 12), "kop", edit, 61, true},
+        // Still laid by hand: a heading the standard marks as not to be changed.
         {"locked heading of 2010",
-         {{"bestekdeel", "21"}, {"indicatief", "05"}, {"regelnr", 0}, {"niet", "M"}},
+         laid({{"bestekdeel", "21"}, {"indicatief", "05"}, {"regelnr", 0}, {"niet", "M"}}),
          "kop",
          locked,
          61,
          true,
          "",
          [](tarnok::locals& l, auto&) { l.s_versie = 2010; }},
-        {"safety document head",
-         {{"bestekdeel", "44"}, {"indicatief", "01"}, {"regelnr", 0}},
-         "kop",
-         edit,
-         85,
-         true},
+        {"safety document head", paragraph("44", 1), "kop", edit, 85, true},
+        // Parts only a RAW bestek read in from another party's file brings.
         {"declaration",
-         {{"bestekdeel", "22"}, {"indicatief", "0101"}, {"regelnr", 1}},
+         laid({{"bestekdeel", "22"}, {"indicatief", "0101"}, {"regelnr", 1}}),
          "tekst",
          locked},
         {"without the bestek function",
-         {{"bestekdeel", "10"}, {"indicatief", "1201"}, {"regelnr", 1}},
+         paragraph("10", 12, true),
          "tekst",
          locked,
          0,
@@ -279,17 +336,21 @@ TEST_F(rtfedit_test, the_look_by_kind_of_row)
          "",
          [](auto&, sheet& s) { s.window().global.v_isbestek = false; }},
         {"free part without the bestek function",
-         {{"bestekdeel", "05"}, {"indicatief", "1201"}, {"regelnr", 1}},
+         paragraph("05", 12, true),
          "tekst",
          edit,
          0,
          false,
          "",
          [](auto&, sheet& s) { s.window().global.v_isbestek = false; }},
-        {"contribution form", {{"bestekdeel", "50"}, {"indicatief", "01"}}, "tekst", locked},
-        {"extra claim", {{"bestekdeel", "27"}, {"indicatief", "250102"}}, "meerwerk", edit},
+        // Read in with a RAW bestek too.
+        {"contribution form",
+         laid({{"bestekdeel", "50"}, {"indicatief", "01"}}),
+         "tekst",
+         locked},
+        {"extra claim", claim, "meerwerk", edit},
         {"definitive administration",
-         {{"bestekdeel", "23"}, {"indicatief", "01001001"}},
+         item_row("010010"),
          "tekst {a}",
          locked,
          0,
@@ -297,7 +358,7 @@ TEST_F(rtfedit_test, the_look_by_kind_of_row)
          "",
          [](tarnok::locals& l, auto&) { l.s_admin = true; }},
         {"definitive administration leaves claims",
-         {{"bestekdeel", "27"}, {"indicatief", "250102"}},
+         claim,
          "tekst",
          edit,
          0,
@@ -305,7 +366,7 @@ TEST_F(rtfedit_test, the_look_by_kind_of_row)
          "",
          [](tarnok::locals& l, auto&) { l.s_admin = true; }},
         {"fixed estimate",
-         {{"bestekdeel", "23"}, {"indicatief", "01001001"}},
+         item_row("010010"),
          "tekst",
          locked,
          0,
@@ -318,7 +379,8 @@ TEST_F(rtfedit_test, the_look_by_kind_of_row)
     };
     for (const look_case& c : cases) {
         SCOPED_TRACE(c.name);
-        recording_window w;
+        QTemporaryDir folder;
+        recording_window w{new_document(folder)};
         w.background = background;
         sheet s(w);
         s.kleurlocked = locked;
@@ -330,7 +392,7 @@ TEST_F(rtfedit_test, the_look_by_kind_of_row)
         s.kleurkeuringsplan = plan;
         if (c.setup) c.setup(w.getlocals(), s);
         rtfedit f(s);
-        w.add_row(c.fields);
+        c.write(w, folder);
         f.opmaak(c.text, w.document_table().recno());
         EXPECT_EQ(f.kleur, c.kleur);
         EXPECT_EQ(f.control().max_length(), c.max_length);

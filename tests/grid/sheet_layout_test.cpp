@@ -15,16 +15,20 @@ namespace {
 using tarnok::locals;
 using tarnok::sheet;
 
-// The row of `part` on `w`: the item or the provisions' chapter as the writers add them;
-// other parts' rows (a paragraph, the tariff list) still laid by hand.
+// The row of `part` on `w` as the writers add it: the item, the provisions' chapter, a claim
+// or discount, the tariff list's tariff, or a paragraph (a document in the plans' parts).
 void part_row(recording_window& w, const std::string& part)
 {
     if (part == "23")
         write_item_row(w);
     else if (part == "30")
         write_provision_row(w);
+    else if (part == "27" || part == "29")
+        write_claim(w, part == "27");
+    else if (part == "80")
+        write_tariff_row(w);
     else
-        w.add_row({{"bestekdeel", part}});
+        write_paragraph(w, part);
 }
 
 class sheet_layout : public ::testing::Test
@@ -35,10 +39,12 @@ protected:
         sh = std::make_unique<sheet>(window);
         return *sh;
     }
-    // A current row of the part (and line code), laid by hand.
-    void row(const std::string& part, const std::string& indicatief = "")
+    // A current row of a part only files of other parties bring when read in (a RAW
+    // bestek, another package's estimate), or, blank, of no part (a damaged file's); laid
+    // by hand.
+    void read_in_row(const std::string& part)
     {
-        window.add_row({{"bestekdeel", part}, {"indicatief", indicatief}});
+        window.add_row({{"bestekdeel", part}, {"indicatief", std::string()}});
     }
     void item_row() { write_item_row(window); }
     void provision_row() { write_provision_row(window); }
@@ -223,6 +229,8 @@ TEST_F(sheet_layout, open_items_and_production_decimals_are_taken_when_the_sheet
 
 TEST_F(sheet_layout, the_part_key_chooses_the_layout)
 {
+    // A document of the 2010 catalogue, which has a part 0 ("11").
+    l.s_versie = 2010;
     make();
     const std::vector<std::tuple<std::string, std::string, std::string>> cases = {
         {"05", "", "vrij1"},
@@ -253,27 +261,28 @@ TEST_F(sheet_layout, the_part_key_chooses_the_layout)
         {"60", "47", "regoverdracht"},
         {"60", "62", "reggrondwater"},
         {"60", "70", "regtekeningen"},
-        {"60", "12", "regtekst"},
-        {"60", " 1", "regtekst"},
+        {"60", "05", "regtekst"},
+        {"60", "05000010", "regtekst"},
         {"00", "", ""},
         {"03", "", ""},
         {"  ", "", ""},
     };
     // The parts a new document has rows of, as its template gives them.
     const std::set<std::string> in_new_document = {"00", "03", "05", "21", "30", "39", "40"};
-    // The forms the forms insertion writes, by their code.
+    // The parts only files of other parties bring, and a row of no part.
+    const std::set<std::string> read_in = {"06", "22", "32", "50", "  "};
+    // The forms as the forms insertion writes them: a form's head (line 0) or an entry of it.
     insert_forms(window);
-    const std::set<std::string> forms = {"", "10", "15", "20", "47", "62", "70"};
     for (const auto& [part, indicatief, expected] : cases) {
-        const std::string form = text::alltrim(text::left(indicatief, 2));
-        if (part == "23")
-            item_row();
-        else if (in_new_document.contains(part))
+        const std::string form = text::left(indicatief, 2);
+        if (in_new_document.contains(part))
             go_to_template_row(window, part);
-        else if (part == "60" && forms.contains(form))
-            go_to_form_row(window, form.empty() ? "  " : form, 0);
+        else if (part == "60")
+            go_to_form_row(window, form.empty() ? "  " : form, indicatief.size() > 2 ? 1 : 0);
+        else if (read_in.contains(part))
+            read_in_row(part);
         else
-            row(part, indicatief);
+            part_row(window, part);
         sh->bestekdeel = "xx";
         EXPECT_TRUE(sh->zethuidigeindeling()) << part << indicatief;
         EXPECT_EQ(layout(), expected) << part << "/" << indicatief;
@@ -553,7 +562,7 @@ TEST_F(sheet_layout, saved_widths_of_the_module_replace_the_default)
     EXPECT_NEAR(sh->getkolom("posttekst")->width, 12 * 96 / 2.54, 1e-9);
     // Other parts take no saved widths (the bestek's text width holds there too).
     l.kolommen80breedte = "|posttekst=300";
-    row("80");
+    write_tariff_row(window);
     sh->zethuidigeindeling();
     EXPECT_NEAR(sh->getkolom("posttekst")->width, 12 * 96 / 2.54, 1e-9);
     l.fold_mode = "CALC";
@@ -586,10 +595,10 @@ TEST_F(sheet_layout, the_full_form_sets_text_column_current_column_and_header)
     EXPECT_EQ(sh->bestekdeelkolommen[23][9], nullptr);
     // A layout without a text column closes the open cell.
     sh->invoerkolomnr = 3;
-    row("39");
+    go_to_template_row(window, "39");
     sh->zethuidigeindeling();
     EXPECT_EQ(sh->tekstkolom, 1);
-    row("00");
+    go_to_template_row(window, "00");
     sh->zethuidigeindeling();
     EXPECT_EQ(sh->indeling, 0);
     EXPECT_EQ(sh->tekstkolom, 1);

@@ -5,6 +5,8 @@
 #include "recording_window.h"
 #include "written_part_rows.h"
 
+#include <functional>
+
 namespace {
 
 using tarnok::sheet;
@@ -166,36 +168,43 @@ TEST_F(sheet_lines, the_line_colour_by_kind_and_level)
     sh->kleurtariefedit = 4;
     sh->kleurtariefgeenedit = 5;
     sh->kleurkeuringsplan = 6;
-    auto colour_of = [&](const std::vector<std::pair<std::string, xbase::value>>& row) {
-        window.add_row(row);
+    // The row a writer left current, its layout chosen.
+    auto colour_of = [&](const std::function<void()>& write) {
+        write();
         sh->bestekdeel = "xx";
         sh->zethuidigeindeling(true);
         return sh->regelkleur();
     };
+    // A row laid by hand: of a part only a RAW bestek read in brings, a form an older
+    // version locked, or a layered line of an older document without the layer fields, its
+    // depth in "nivo".
+    auto laid = [&](const std::vector<std::pair<std::string, xbase::value>>& row) {
+        return [this, row] { window.add_row(row); };
+    };
     const long red = 255, rose = 255 + 128 * 65536, orange = 255 + 128 * 256,
                blue = 128 * 256 + 255 * 65536;
     tarnok::locals& l = window.getlocals();
-    EXPECT_EQ(colour_of({{"bestekdeel", "23"}, {"indicatief", "01001001"}}), 1);
-    EXPECT_EQ(colour_of({{"bestekdeel", "23"}, {"indicatief", "010010FF"}}), 6);
-    EXPECT_EQ(colour_of({{"bestekdeel", "23"}, {"indicatief", "010010KP"}}), 6);
-    EXPECT_EQ(colour_of({{"bestekdeel", "23"}, {"indicatief", "010010CC"}, {"aard_regel", "W"}}),
-              3);
-    EXPECT_EQ(colour_of({{"bestekdeel", "23"}, {"indicatief", "010010CC"}}), 4);
-    EXPECT_EQ(colour_of({{"bestekdeel", "22"}, {"indicatief", "0101"}}), 2);
-    EXPECT_EQ(colour_of({{"bestekdeel", "60"}, {"indicatief", "10"}, {"versie_rb", "1"}}), 2);
+    EXPECT_EQ(colour_of([&] { write_item_row(window, "010020"); }), 1);
+    EXPECT_EQ(colour_of([&] { write_cost_split_row(window); }), 6);
+    EXPECT_EQ(colour_of([&] { write_inspection_plan(window); }), 6);
+    EXPECT_EQ(colour_of([&] { write_calculation_line(window, dir, "010010", 2, true); }), 3);
+    EXPECT_EQ(colour_of([&] { write_calculation_line(window, dir); }), 4);
+    EXPECT_EQ(colour_of(laid({{"bestekdeel", "22"}, {"indicatief", "0101"}})), 2);
+    EXPECT_EQ(colour_of(laid({{"bestekdeel", "60"}, {"indicatief", "10"}, {"versie_rb", "1"}})),
+              2);
     sh->tariefafprijzen = false;
-    EXPECT_EQ(colour_of({{"bestekdeel", "80"}, {"indicatief", "T1"}}), 5);
+    EXPECT_EQ(colour_of([&] { write_tariff_row(window); }), 5);
     l.level = true;
     const std::vector<long> levels = {3,   4,    red,  rose, orange, 3, 4,
                                       red, blue, rose, 4,    orange, 4};
     for (int level = 0; level <= 12; ++level)
-        EXPECT_EQ(colour_of({{"bestekdeel", "23"},
-                             {"indicatief", "010010CC"},
-                             {"nivo", std::to_string(level)}}),
+        EXPECT_EQ(colour_of(laid({{"bestekdeel", "23"},
+                                  {"indicatief", "010010CC"},
+                                  {"nivo", std::to_string(level)}})),
                   levels[std::size_t(level)])
             << level;
     l.isreadonly = true;
-    EXPECT_EQ(colour_of({{"bestekdeel", "23"}, {"indicatief", "01001001"}}), 2);
+    EXPECT_EQ(colour_of([&] { write_item_row(window, "010030"); }), 2);
 }
 
 TEST_F(sheet_lines, a_line_draws_the_columns_in_the_window_and_keeps_the_others)

@@ -8,42 +8,23 @@
 
 namespace {
 
-std::vector<xbase::field_def> plan_fields()
-{
-    std::vector<xbase::field_def> f = tarnok::document::document_fields();
-    f.push_back({"kpklaar", xbase::field_type::logical});
-    f.push_back({"kpcontrole", xbase::field_type::logical});
-    f.push_back({"kpdatum", xbase::field_type::character, 10});
-    f.push_back({"kpuser", xbase::field_type::character, 25});
-    return f;
-}
-
-class plan_window : public column_window
-{
-public:
-    plan_window() : column_window(plan_fields()) {}
-};
-
-class check_boxes : public columns_fixture_of<plan_window>
+// The standard document with a risk added to 010010 by Ctrl+Insert in the safety-plan module
+// and the sample's inspection plan generated; point 2.2 of 010010 ticked today and general
+// point 1.1 on 1 January 2020, as a click in their box ticks them.
+class check_boxes : public columns_fixture
 {
 public:
     check_boxes()
     {
         tarnok::register_check_box_columns();
-        const std::string today = text::date::today().dmy();
-        add_rows(w, {{"23", "010010VG", 1, {{"hoofdcode", std::string("1")}}},
-                     {"23", "010010VG", 1, {{"hoofdcode", std::string("2")}}},
-                     {"23", "010010KP", 1, {{"hoofdcode", std::string("10.1")}}},
-                     {"23",
-                      "010010KP",
-                      1,
-                      {{"hoofdcode", std::string("10.2")}, {"kpklaar", true}, {"kpdatum", today}}},
-                     {"23",
-                      "010010KP",
-                      1,
-                      {{"hoofdcode", std::string("10.3")},
-                       {"kpklaar", true},
-                       {"kpdatum", std::string("01-01-2020")}}}});
+        window_plans plans(w);
+        at("2301001000", 1);
+        plans.plan.addvgplanregel();
+        if (!plans.plan.invoegenkeuringsplan(1)) throw std::logic_error("no inspection plan");
+        at("23010010KP", 1, "2.2");
+        tarnok::mouserouting::toggle_kpklaar(t(), "gebruiker", text::date::today());
+        at("23000000KP", 1, "1.1");
+        tarnok::mouserouting::toggle_kpklaar(t(), "gebruiker", text::date::from_ymd(2020, 1, 1));
         make_sheet();
     }
 };
@@ -63,11 +44,11 @@ TEST(check_box_columns, a_box_may_be_flipped_where_the_row_shows_one)
     const std::vector<box_case> cases{
         {"a risk row", "deel22", "vgselect", "23010010VG", 1, "1", true},
         {"a measure row of the risk", "deel22", "vgselect", "23010010VG", 1, "2", false},
-        {"a point not done", "deel22", "kpklaar", "23010010KP", 1, "10.1", true},
-        {"a point done today", "deel22", "kpklaar", "23010010KP", 1, "10.2", true},
-        {"a point done on an earlier day", "deel22", "kpklaar", "23010010KP", 1, "10.3", false},
-        {"checkable afterwards, whenever done", "deel22", "kpcontroleerbaar", "23010010KP", 1,
-         "10.3", true},
+        {"a point not done", "deel22", "kpklaar", "23010010KP", 1, "2.1", true},
+        {"a point done today", "deel22", "kpklaar", "23010010KP", 1, "2.2", true},
+        {"a point done on an earlier day", "deel22", "kpklaar", "23000000KP", 1, "1.1", false},
+        {"checkable afterwards, whenever done", "deel22", "kpcontroleerbaar", "23000000KP", 1,
+         "1.1", true},
         {"an item's text row", "deel22", "postvast", "2301001000", 1, "", true},
         {"an item's head row", "deel22", "postvast", "2301001000", 0, "", false},
         {"a heading", "deel22", "postvast", "230100  00", 1, "", false},

@@ -8,6 +8,7 @@
 #include "../../masterdata/cost_kind_entry.h"
 #include "../../quiet_content_window.h"
 #include "../../shipped_tables.h"
+#include "../sample_plans.h"
 #include "admin/admi_object.h"
 #include "column_window.h"
 #include "content/bestek_content.h"
@@ -320,21 +321,12 @@ inline void add_build_up(column_window& w)
 }
 
 // The plan operations of the window, on the sample data folder.
-struct window_plans
+struct window_plans : window_plan_operations
 {
     explicit window_plans(column_window& w)
-        : plan(w.session(), w.host, w.getlocals(), view, plan_view, sample_folder())
+        : window_plan_operations(w.session(), w.host, w.getlocals())
     {
     }
-    static tarnok::document_settings sample_folder()
-    {
-        tarnok::document_settings settings;
-        settings.data_folder = SAMPLE_DATA_DIR;
-        return settings;
-    }
-    quiet_content_window view;
-    tarnok::plan_window plan_view;
-    tarnok::plans plan;
 };
 
 // The design phase's safety plan generated from the sample data folder's template, as

@@ -9,48 +9,34 @@
 
 namespace {
 
-// Content operations that build an item from a code (or refuse to) and a picker that
-// answers as scripted.
+// The content operations of the window, which build an item from a code through the
+// content object over the sample catalogue, each build recorded; `builds` false: the build
+// refused (as the content object refuses a euro item of a framework contract).
 class catalogue_bestek : public forms_bestek
 {
 public:
-    explicit catalogue_bestek(recording_window& w) : forms_bestek(w), w_(w) {}
+    explicit catalogue_bestek(column_window& w) : forms_bestek(w), w_(w) {}
     bool insertbestekspost(const std::string& item, const std::string& code,
-                           const std::string&) override
+                           const std::string& tekst) override
     {
         built.push_back(item + " " + code);
         if (!builds) return false;
-        for (long line : {0L, 1L})
-            w_.add_row({{"bestekdeel", "23"},
-                        {"indicatief", item + "00"},
-                        {"regelnr", double(line)},
-                        {"hoofdcode", code},
-                        {"tekst", std::string("uit de catalogus")}});
-        return true;
+        quiet_content_window view;
+        tarnok::bestek_content content(w_.session(), w_.host, w_.getlocals(), view);
+        const bool done = content.insertbestekspost(item, code, tekst);
+        w_.session().select(w_.host.alias);
+        return done;
     }
     bool builds = true;
     std::vector<std::string> built;
 
 private:
-    recording_window& w_;
+    column_window& w_;
 };
 
 class catalogue_window : public column_window
 {
 public:
-    catalogue_window()
-    {
-        // The sample's catalogue of 2015: main codes 711010, 711020 and 721010.
-        const std::filesystem::path folder = dir.path().toStdString();
-        copy_shipped_tables(folder, {"cat2015"});
-        xbase::open_options o;
-        o.mode = xbase::open_mode::exclusive;
-        cat = xbase::table::open(folder / "cat2015.dbf", o);
-        // The provisional sum's code of the standards body's catalogue, which its stand-in
-        // in the sample lacks: only the delivered catalogue has it.
-        cat->append_blank();
-        cat->set("hoofdcode", std::string("610501"));
-    }
     tarnok::bestek* getbestek() override { return &items; }
     std::string catalogusmodal(const std::string& source, const std::string& start,
                                const std::string&) override
@@ -60,9 +46,24 @@ public:
     }
     std::string pick;
     std::vector<std::string> picked_from;
-    xbase::table* catalogue() override { return cat.get(); }
+    // The sample's catalogue of 2015 (main codes 711010, 711020 and 721010), open under the
+    // alias the window keeps it by once the document is written.
+    xbase::table* catalogue() override
+    {
+        if (!session().used("cat")) {
+            const std::filesystem::path folder = dir.path().toStdString();
+            if (!std::filesystem::exists(folder / "cat2015.dbf"))
+                copy_shipped_tables(folder, {"cat2015"});
+            xbase::table& cat = session().open(folder / "cat2015.dbf", "cat");
+            session().select(host.alias);
+            // The provisional sum's code of the standards body's catalogue, which its
+            // stand-in in the sample lacks: only the delivered catalogue has it.
+            cat.append_blank();
+            cat.set("hoofdcode", std::string("610501"));
+        }
+        return &session().get("cat");
+    }
 
-    std::unique_ptr<xbase::table> cat;
     catalogue_bestek items{*this};
 };
 
@@ -75,6 +76,7 @@ public:
         tarnok::register_figure_columns();
         tarnok::register_item_columns();
         add_standard_document(w);
+        w.catalogue();
         w.getlocals().s_isbstk = true;
         make_sheet();
     }
@@ -103,7 +105,14 @@ TEST(main_code, refused_picked_and_rebuilt)
         std::vector<std::string> picked_from, built, rows_after, steps;
     };
     const std::vector<std::string> as_it_was{"010020000 ", "010020001 "};
-    const std::vector<std::string> rebuilt{"010020000 711010", "010020001 711010"};
+    // The item as the catalogue insertion writes it: its head and text rows from the
+    // catalogue, the rows of the code's first deficodes, and the filler row; a free code
+    // has the head and a text row only.
+    const std::vector<std::string> rebuilt{"010020000 711010", "010020001 711010",
+                                           "010020002 711010", "010020101 711010",
+                                           "010020201 711010", "010020ZZ99 ZZZZZZ"};
+    const std::vector<std::string> free_code{"010020000 711099", "010020001 711099",
+                                             "010020ZZ99 ZZZZZZ"};
     const std::vector<code_case> cases{
         {"too short for an existing item", {}, "7110", "", {}, {}, as_it_was, {}},
         {"not in the catalogue",
@@ -136,7 +145,7 @@ TEST(main_code, refused_picked_and_rebuilt)
          "",
          {},
          {"010020 711099"},
-         {"010020000 711099", "010020001 711099"},
+         free_code,
          {"Andere hoofdcode kiezen: DIVERSE"}},
         {"an insert that is refused keeps the item",
          [](auto& f) { f.w.items.builds = false; },
@@ -152,7 +161,7 @@ TEST(main_code, refused_picked_and_rebuilt)
          "",
          {"7110"},
          {"010020 711099"},
-         {"010020000 711099", "010020001 711099"},
+         free_code,
          {}},
         {"a new item's unknown code opens the picker on its known part",
          [](auto& f) { f.w.pick = "711020 Aanvullen met zand"; },
@@ -160,7 +169,7 @@ TEST(main_code, refused_picked_and_rebuilt)
          "Deze hoofdcode bestaat niet",
          {"7110"},
          {"010020 711020"},
-         {"010020000 711020", "010020001 711020"},
+         {"010020000 711020", "010020001 711020", "010020101 ", "010020ZZ99 ZZZZZZ"},
          {}},
         {"a new item whose pick is cancelled", {}, "7110", "", {"7110"}, {}, as_it_was, {}},
     };
@@ -224,25 +233,24 @@ TEST(main_code, inspection_sequence_numbers)
         std::string message;
         const char* after;
     };
+    // The general points of the sample's inspection plan: heading 1 with its points 1.1 to
+    // 1.3.
+    const std::string general = "23000000KP";
     const std::vector<sequence_case> cases{
-        {"10.1", "10.3", "", "10.3"},
-        {"10.1", "1", "Dit volgnummer mag niet in een tussenhoofd veranderd worden", "10.1"},
-        {"10", "10.5", "Dit tussenhoofd mag niet in een volgnummer veranderen", "10"},
-        {"10.2", "10.1", "Dit volgnummer bestaat al.", "10.2"},
+        {"1.1", "1.4", "", "1.4"},
+        {"1.1", "1", "Dit volgnummer mag niet in een tussenhoofd veranderd worden", "1.1"},
+        {"1", "1.5", "Dit tussenhoofd mag niet in een volgnummer veranderen", "1"},
+        {"1.2", "1.1", "Dit volgnummer bestaat al.", "1.2"},
     };
     for (const auto& c : cases) {
         main_code_fixture g;
         g.w.getlocals().fold_mode = "KEUR";
-        std::vector<line> plan;
-        for (const char* code : {"10", "10.1", "10.2"})
-            plan.push_back({"23",
-                            "010010KP",
-                            1,
-                            {{"hoofdcode", std::string(code)}, {"wpakket", std::string(code)}}});
-        add_rows(g.w, plan);
-        g.store("deel22", "kpvolgnummer", "23010010KP", 1, c.typed, c.from);
+        // Generated as "Keuringsplan genereren" makes it.
+        window_plans plans(g.w);
+        ASSERT_TRUE(plans.plan.invoegenkeuringsplan(1));
+        g.store("deel22", "kpvolgnummer", general, 1, c.typed, c.from);
         EXPECT_EQ(g.asked(), c.message) << c.from << " " << c.typed;
-        g.at("23010010KP", 1, c.after);
+        g.at(general, 1, c.after);
         const tarnok::record_view r(g.t());
         EXPECT_EQ(r.text("hoofdcode"), c.after) << c.from << " " << c.typed;
         EXPECT_EQ(r.text("wpakket"), c.after) << c.from << " " << c.typed;

@@ -1,10 +1,16 @@
 // Paragraph and provision numbers: the numbers shown, the checks of a typed number, the
 // renumbering with its undo step, and a provision move that cuts only what was copied.
-#include "column_window.h"
+#include "../../quiet_content_window.h"
+#include "figure_columns_fixture.h"
+#include "content/bestek_content.h"
+#include "document/typed_item.h"
 #include "document/locals.h"
 #include "grid/columns/text_columns.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
 
 namespace {
 
@@ -32,19 +38,53 @@ public:
 class numbering_fixture : public cell_fixture<numbering_window>
 {
 public:
-    explicit numbering_fixture(const std::vector<std::pair<std::string, long>>& rows)
+    // A document of the 2010 catalogue whose rows `write` adds.
+    explicit numbering_fixture(const std::function<void(numbering_window&)>& write)
     {
         tarnok::register_grid_columns();
         tarnok::register_text_columns();
-        for (const auto& [key, line] : rows)
-            w.add_row({{"bestekdeel", key.substr(0, 2)},
-                       {"indicatief", key.substr(2)},
-                       {"regelnr", int(line)}});
-        w.getlocals().jaarversie = 2010;
+        w.getlocals().jaarversie = w.getlocals().s_versie = 2010;
+        write(w);
         make_sheet();
         answer = ui::button::yes;
     }
+    // Rows laid by hand (each test says why).
+    explicit numbering_fixture(const std::vector<std::pair<std::string, long>>& rows)
+        : numbering_fixture([&rows](numbering_window& w) {
+              for (const auto& [key, line] : rows)
+                  w.add_row({{"bestekdeel", key.substr(0, 2)},
+                             {"indicatief", key.substr(2)},
+                             {"regelnr", int(line)}});
+          })
+    {
+    }
 };
+
+// Paragraphs 01 to `last` of part 10 as "Paragraaf toevoegen" adds them, one after another,
+// the caret on item 010010 typed before.
+void add_paragraphs(numbering_window& w, int last)
+{
+    tarnok::document::write_new_item(w.document_table(), "010010", "");
+    quiet_content_window view;
+    tarnok::bestek_content content(w.session(), w.host, w.getlocals(), view);
+    for (int n = 1; n <= last; ++n)
+        content.insertparagraaf("10");
+}
+
+// Each chapter added by "Hoofdstuk toevoegen", then after each the provisions of `levels`
+// by their insert command, one after another; the caret on item 010010 typed before.
+void add_provisions(numbering_window& w, const std::vector<std::string>& chapters,
+                    const std::vector<int>& levels)
+{
+    tarnok::document::write_new_item(w.document_table(), "010010", "");
+    quiet_content_window view;
+    tarnok::bestek_content content(w.session(), w.host, w.getlocals(), view);
+    for (const std::string& chapter : chapters) {
+        if (!content.insertbepaling(chapter, "")) throw std::logic_error("no chapter " + chapter);
+        for (int level : levels)
+            if (!content.insertbepaling(level)) throw std::logic_error("a provision was refused");
+    }
+}
 
 TEST(paragraph_number, shows_the_number_of_its_part)
 {
@@ -64,7 +104,9 @@ TEST(paragraph_number, shows_the_number_of_its_part)
 
 TEST(paragraph_number, fixed_paragraphs_and_wrong_numbers_are_refused)
 {
-    numbering_fixture f({{"1005000000", 0}, {"1009000000", 0}, {"1009000000", 1}});
+    numbering_fixture f([](numbering_window& w) { add_paragraphs(w, 9); });
+    const std::vector<std::string> before = f.keys("10");
+    ASSERT_EQ(before.size(), 27u); // three rows each
     kolom& k = f.cells->column("deel1", "parnr");
     f.at("1005000000", 0);
     EXPECT_FALSE(f.cells->may_edit(k));
@@ -74,11 +116,13 @@ TEST(paragraph_number, fixed_paragraphs_and_wrong_numbers_are_refused)
     f.store("deel1", "parnr", "1009000000", 0, "05");
     EXPECT_EQ(f.asked(), " Geen geldig paragraafnummer. Kies een nummer hoger dan 07");
     EXPECT_EQ(k.afdruk, "09");
-    EXPECT_EQ(f.keys("10"), (std::vector<std::string>{"05000000/0", "09000000/0", "09000000/1"}));
+    EXPECT_EQ(f.keys("10"), before);
 }
 
 TEST(paragraph_number, renumbering_moves_the_paragraph_with_one_step)
 {
+    // Part 32 has rows only when a RAW bestek read in brings them (its command adds to part
+    // 38 otherwise): laid by hand.
     numbering_fixture f(
         {{"3209000000", 0}, {"3209000000", 1}, {"3209000000", 2}, {"3211000000", 0}});
     f.store("vrij2", "parnr", "3209000000", 0, "12");
@@ -102,11 +146,42 @@ TEST(paragraph_number, renumbering_moves_the_paragraph_with_one_step)
 
 TEST(paragraph_number, a_plan_section_moves_alone_without_a_question)
 {
-    numbering_fixture f({{"4403010000", 0}, {"4403010100", 0}, {"4403010000", 1}});
+    // Sections 3, 3.1 and 3.1.1 of the safety plan's part 44, numbered in their dialog.
+    numbering_fixture f([](numbering_window& w) {
+        tarnok::document::write_new_item(w.document_table(), "010010", "");
+        section_numbers view;
+        view.numbers = {"03", "030100", "030101"};
+        tarnok::bestek_content content(w.session(), w.host, w.getlocals(), view);
+        for (int n = 0; n < 3; ++n)
+            content.insertparagraaf("44");
+    });
+    std::vector<std::string> moved;
+    for (const std::string& key : f.keys("44"))
+        moved.push_back(key.starts_with("0301") && !key.starts_with("030101")
+                            ? "0302" + key.substr(4)
+                            : key);
     const std::size_t asked = f.prompts.questions.size();
     f.store("vg2", "parnr", "4403010000", 0, "3.2");
     EXPECT_EQ(f.prompts.questions.size(), asked);
-    EXPECT_EQ(f.keys("44"), (std::vector<std::string>{"03010100/0", "03020000/0", "03020000/1"}));
+    // Section 3.1's rows become 3.2's; 3.1.1 keeps its number. In key order.
+    std::vector<std::string> after = f.keys("44");
+    std::sort(after.begin(), after.end());
+    std::sort(moved.begin(), moved.end());
+    EXPECT_EQ(after, moved);
+}
+
+// The number typed in a provision's number cell, on its head row: the row after its title
+// row, whose number it does not edit.
+void type_provision_number(numbering_fixture& f, const std::string& key, const std::string& typed)
+{
+    f.at(key, 0);
+    f.t().skip(1);
+    f.prompts.answer(f.answer);
+    kolom& k = f.cells->column("deel3", "bepalingnr");
+    f.cells->open(k);
+    ASSERT_TRUE(f.cells->type(typed));
+    f.cells->leave();
+    f.w.journal->nieuwafsluiten();
 }
 
 TEST(provision_number, checks_then_asks_and_cuts_only_what_was_copied)
@@ -182,12 +257,15 @@ TEST(provision_number, checks_then_asks_and_cuts_only_what_was_copied)
          0},
     };
     for (const auto& c : cases) {
-        numbering_fixture f({{"3001020000", 0}, {"3003020000", 0}, {"3002020000", 0}});
+        // Chapters 01 to 03 of the provisions with their paragraphs 01 and 02.
+        numbering_fixture f([](numbering_window& w) {
+            add_provisions(w, {"01", "02", "03"}, {2, 2});
+        });
         f.answer = ui::button::ok;
         f.w.answer = c.answer;
         f.w.drop_copies = c.drop_copies;
         f.w.calls.clear();
-        f.store("deel3", "bepalingnr", c.key, 0, c.typed);
+        type_provision_number(f, c.key, c.typed);
         EXPECT_EQ(f.asked(), c.message) << c.reason;
         EXPECT_EQ(f.w.questions.empty() ? "" : f.w.questions.back(), c.question) << c.reason;
         std::vector<std::string> calls;
@@ -200,9 +278,12 @@ TEST(provision_number, checks_then_asks_and_cuts_only_what_was_copied)
 
 TEST(provision_number, a_clause_shows_its_two_digits_and_edits_all_four_groups)
 {
-    numbering_fixture f({{"3001020300", 0}, {"3001020301", 1}});
+    // Chapter 01 with paragraphs 0101 and 0102, articles 010201 to 010203 and clause
+    // 01020301.
+    numbering_fixture f([](numbering_window& w) { add_provisions(w, {"01"}, {2, 2, 3, 3, 3, 4}); });
     kolom& k = f.cells->column("deel3", "bepalingnr");
     f.at("3001020300", 0);
+    f.t().skip(1); // past the title row
     EXPECT_EQ(f.cells->shown(k), "01  02  03");
     f.at("3001020301", 1);
     EXPECT_EQ(f.cells->shown(k), "01  02  03  01");

@@ -1,5 +1,7 @@
 // The list editors over master tables and settings: what they list and what closing
 // them stores.
+#include "../../admin/quiet_admi_view.h"
+#include "admin/properties.h"
 #include "document/admi_item_records.h"
 #include "document/cost_split_row.h"
 #include "editor_fixture.h"
@@ -109,9 +111,15 @@ TEST(master_editors, list_the_tables_and_store_the_number)
     for (const auto& c : cases) {
         master_fixture f;
         if (std::string(c.reason) == "no price index") {
-            // A line that had an index, so choosing none is a change.
-            f.at(c.key, 1);
-            f.t().set("prijsindex", 3.0);
+            // A line whose index 3 was chosen in its list in an earlier session (the
+            // document opened again starts with an empty journal), so choosing none is a
+            // change.
+            auto earlier = f.open(c.editor, "deel22", c.id, c.key, 1);
+            earlier->setCurrentIndex(3);
+            earlier->close_editor();
+            f.t().go(earlier->currrecno);
+            ASSERT_EQ(f.t().get("prijsindex").as_number(), 3);
+            f.w.journal->reset();
         }
         if (std::string(c.reason) == "a cost kind") {
             // The centre's row of kind M set to none in its list, so M is free again.
@@ -150,7 +158,9 @@ TEST(master_editors, a_cost_centre_takes_each_cost_kind_once)
 TEST(master_editors, a_tariff_takes_a_calculation_set_once)
 {
     master_fixture f;
-    f.w.add_row({{"bestekdeel", "80"}, {"indicatief", "T100"}, {"regelnr", 1}, {"calcset", 1.0}});
+    // T100 taken into the tariff list once more, in calculation set 1, as the engine takes a
+    // tariff of that set.
+    f.w.engine.bewaartariefinbestek2("T100", "", "", 0, 0, 0, 1.0, "00", false);
     f.at("80T100", 1);
     while (!f.t().eof() && tarnok::record_view(f.t()).number("calcset") != 0)
         f.t().skip();
@@ -169,19 +179,23 @@ TEST(master_editors, a_tariff_takes_a_calculation_set_once)
 TEST(master_editors, inspection_actor_and_frequency)
 {
     master_fixture f;
-    f.w.add_row({{"bestekdeel", "23"}, {"indicatief", "010010KP"}, {"regelnr", 1}});
-    f.t().add_field({"kpactie", xbase::field_type::character, 3});
-    f.t().add_field({"kpfreq", xbase::field_type::character, 25});
-    auto actor = f.open("cbokeuringsplan", "deel22", "kpactie", "23010010KP", 1);
+    // The sample's inspection plan generated as "Keuringsplan genereren" makes it, its
+    // columns with it; its row of general points has no actor.
+    window_plans plans(f.w);
+    ASSERT_TRUE(plans.plan.invoegenkeuringsplan(1));
+    const std::string general = "230     KP";
+    f.at(general, 1);
+    ASSERT_EQ(tarnok::record_view(f.t()).text("kpactie"), "");
+    auto actor = f.open("cbokeuringsplan", "deel22", "kpactie", general, 1);
     EXPECT_EQ(f.items(*actor), (std::vector<std::string>{"D  Directie", "A  Aannemer",
                                                          "D/A  Directie en aannemer"}));
     actor->close_editor(); // no actor "D" written by entering and leaving
-    f.at("23010010KP", 1);
+    f.at(general, 1);
     EXPECT_EQ(tarnok::record_view(f.t()).text("kpactie"), "");
-    auto again = f.open("cbokeuringsplan", "deel22", "kpactie", "23010010KP", 1);
+    auto again = f.open("cbokeuringsplan", "deel22", "kpactie", general, 1);
     again->setCurrentIndex(2);
     again->close_editor();
-    f.at("23010010KP", 1);
+    f.at(general, 1);
     EXPECT_EQ(tarnok::record_view(f.t()).text("kpactie"), "D/A");
 
     auto frequency = f.open("cbokeuringsplan", "deel22", "kpfrequentie", "23010010KP", 1);
@@ -197,18 +211,27 @@ TEST(master_editors, inspection_actor_and_frequency)
 TEST(master_editors, the_risk_product_of_a_line_and_of_an_item)
 {
     master_fixture f;
-    using F = xbase::field_type;
-    f.t().add_field({"rrproduct", F::character, 4});
-    const std::string file = f.w.dir.filePath("admi.dbf").toStdString();
-    const std::vector<xbase::field_def> fields{{"post", F::character, 6},
-                                               {"wijziging", F::character, 1},
-                                               {"datum", F::date},
-                                               {"afspraken", F::character, 20}};
-    xbase::table::create(file, fields, xbase::table_variant::older);
-    xbase::open_options o;
-    o.mode = xbase::open_mode::exclusive;
-    auto admi = xbase::table::open(file, o);
-    f.w.admi = admi.get();
+    // The administration opened through its properties, then a risk settlement of a
+    // framework contract chosen there and stored by OK, which adds its columns; its table
+    // made on opening.
+    quiet_admi_view view;
+    const tarnok::document_settings settings = window_plans::sample_folder();
+    tarnok::admi_object administration(f.w.session(), f.w.host, f.l(), view, settings);
+    tarnok::properties_env env;
+    env.calc = &f.w.engine;
+    {
+        tarnok::admin_properties properties(f.w.session(), f.w.host, f.l(), settings,
+                                            administration, env);
+        f.prompts.answer(ui::button::no); // the tender prices not taken over
+        ASSERT_TRUE(properties.open(view));
+        properties.info.aanvang = text::date::from_ymd(2026, 1, 5);
+        properties.info.risico = true;
+        properties.info.raam = true;
+        ASSERT_TRUE(properties.save());
+    }
+    ASSERT_TRUE(f.t().has_field("rrproduct"));
+    xbase::table* admi = &f.w.session().get(f.w.host.alias + "admi");
+    f.w.admi = admi;
 
     auto line = f.open("cboproductrisico", "deel22", "rrproduct", "23010010CC", 1);
     // Every code in code order, the one entered last among them.
@@ -227,18 +250,24 @@ TEST(master_editors, the_risk_product_of_a_line_and_of_an_item)
     // The variation of the same item has a record of its own, which the item's product
     // leaves alone.
     tarnok::document::store_risk_amount(*admi, {"010010", "*"}, 500);
+    const long before = admi->reccount();
     auto item = f.open("cboproductrisico", "deel22", "rrproduct", "2301001000", 1);
     // An item's product is a code from "10" on.
     EXPECT_EQ(f.items(*item),
               (std::vector<std::string>{"", "asfalt  Asfaltmengsels geleverd op het werk"}));
     item->setCurrentIndex(1);
     item->close_editor();
-    ASSERT_EQ(admi->reccount(), 2); // the item's record was added
-    admi->go(2);
+    ASSERT_EQ(admi->reccount(), before + 1); // the item's record was added
+    admi->go(before + 1);
     EXPECT_EQ(text::rtrim(admi->get("post").as_string()), "010010");
     EXPECT_EQ(text::alltrim(admi->get("wijziging").as_string()), "");
     EXPECT_EQ(text::left(admi->get("afspraken").as_string(), 4), "10  ");
-    admi->go(1);
+    // The variation's record keeps its amount.
+    admi->go_top();
+    while (!admi->eof() && text::alltrim(admi->get("wijziging").as_string()) != "*")
+        admi->skip();
+    ASSERT_FALSE(admi->eof());
+    EXPECT_EQ(text::rtrim(admi->get("post").as_string()), "010010");
     EXPECT_EQ(text::rtrim(admi->get("afspraken").as_string()), "             500.00");
     f.w.admi = nullptr;
 }
