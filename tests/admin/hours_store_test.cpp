@@ -1,6 +1,7 @@
 // The hours registration's rows in the shared hours table: the registered hours of a
 // week per tariff, the day rows of a project, and two workstations writing at once.
 
+#include "admin/day_cells.h"
 #include "admin/hours_store.h"
 
 #include "admin_fixture.h"
@@ -191,15 +192,29 @@ protected:
     {
         return {"P1", d, week, day(15, 3, 2024), "tester"};
     }
+    // A row appended below the others and typed in the page's cells.
     void type_row(const std::string& medewerker, const std::string& tariff, double q)
     {
         ukraw().append_blank();
-        ukraw().set("medewerker", medewerker);
-        ukraw().set("nummer", tariff);
-        ukraw().set("nc_aantal", q);
-        ukraw().set("omschrijf", std::string("grondwerk"));
-        ukraw().set("ischanged", true);
         ukraw().flush();
+        type("medewerker", medewerker);
+        type("nummer", tariff);
+        type("omschrijf", "grondwerk");
+        type("nc_aantal", text::str(q, 8, 2));
+    }
+    // A cell of the current row typed on the day page, an empty one left.
+    void type(const char* field, const std::string& typed)
+    {
+        if (!typed.empty()) {
+            EXPECT_TRUE(tarnok::store_day_cell(lookups(), ukraw(), field, typed));
+        }
+    }
+    tarnok::day_lookups lookups()
+    {
+        tarnok::day_lookups l;
+        l.ukrb = &ukrb();
+        l.project = "P1";
+        return l;
     }
     std::vector<std::string> loaded()
     {
@@ -237,8 +252,7 @@ TEST_F(day_rows, a_day_loads_stores_twice_deletes_and_copies)
 
     // Stored twice: the id written back makes the second an update.
     ukraw().go_top();
-    ukraw().set("nc_aantal", 7.5);
-    ukraw().set("ischanged", true);
+    type("nc_aantal", "7.5");
     tarnok::store_projuren(ukrb(), ukraw(), shown(tuesday, "2024 11"));
     EXPECT_EQ(live_ukrb(), 1);
     tarnok::load_projuren(ukrb(), ukraw(), shown(tuesday, "2024 11"));
@@ -347,12 +361,14 @@ TEST_F(day_rows, two_workstations_storing_at_once_get_ids_of_their_own)
                 xbase::open_options o;
                 xbase::table& hours = s.open(data_ / "ukrb.dbf", "ukrb", o);
                 xbase::table& work = tarnok::create_ukraw(s, root_, "user" + std::to_string(who));
+                const tarnok::day_lookups looked_up;
                 for (int i = 0; i < each; ++i) {
                     work.append_blank();
-                    work.set("medewerker", std::string("U") + char('A' + who));
-                    work.set("nummer", std::to_string(i));
-                    work.set("nc_aantal", double(i));
-                    work.set("ischanged", true);
+                    work.flush();
+                    tarnok::store_day_cell(looked_up, work, "medewerker",
+                                           std::string("U") + char('A' + who));
+                    tarnok::store_day_cell(looked_up, work, "nummer", std::to_string(i));
+                    tarnok::store_day_cell(looked_up, work, "nc_aantal", std::to_string(i));
                 }
                 work.flush();
                 tarnok::store_projuren(hours, work,

@@ -85,7 +85,6 @@ struct post_calculation : report_fixture
             h.supplier = "L001";
             h.item = item;
             h.kind = r.werksoort;
-            h.calcset = 0;
             hours.push_back(h);
         }
         document(lines);
