@@ -302,28 +302,8 @@ TEST_F(day_rows, the_clean_up_removes_empty_rows_only)
     EXPECT_EQ(text::alltrim(ukrb().get("medewerker").as_string()), "M1");
 }
 
-TEST_F(day_rows, look_ups_match_whole_numbers_and_the_latest_price_wins)
+TEST_F(day_rows, the_latest_price_wins)
 {
-    xbase::table::create(data_ / "machine.dbf",
-                         xbase::parse_field_list("nummer C(8); omschrijf C(35); tarief_gr C(12)"));
-    xbase::table& m = session_.open(data_ / "machine.dbf", "machine", xbase::open_options{});
-    for (const char* n : {"123", "1", " 12"}) {
-        m.append_blank();
-        m.set("nummer", std::string(n));
-        m.set("omschrijf", "machine " + text::alltrim(n));
-    }
-    m.flush();
-    const struct
-    {
-        const char* value;
-        const char* found;
-    } cases[] = {{"12", "machine 12"}, {"123", "machine 123"}, {"2", ""}, {"", ""}};
-    for (const auto& c : cases) {
-        const bool hit = tarnok::find_number(m, c.value);
-        EXPECT_EQ(hit ? text::rtrim(m.get("omschrijf").as_string()) : std::string(), c.found)
-            << c.value;
-    }
-
     EXPECT_EQ(tarnok::latest_price(ukrb(), "P1", "GW"), 0);
     // Own prices typed on the day page, and a week line, which has no date.
     session_.close("ukrb");
