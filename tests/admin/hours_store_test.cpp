@@ -5,6 +5,9 @@
 #include "admin/hours_store.h"
 
 #include "admin_fixture.h"
+#include "../calc/dropped_tariff.h"
+#include "../masterdata/details_entry.h"
+#include "../shipped_tables.h"
 #include "app/datafolder/temp_tables.h"
 #include "tests/registered_hours.h"
 
@@ -62,17 +65,42 @@ protected:
 };
 
 // The week page's work table as its compute fills it: an estimate of one item of 100 m3
-// with a build-up line of "Grondwerker" at 40 an hour per tariff, administered in full on
+// with a build-up line per tariff, each tariff entered as an element "Grondwerker" at 40
+// an hour and dropped on the item with its quantity, the item administered in full on
 // `booked_on`, for project P1, and the hours registered for the project.
 class week_store : public hours_store
 {
 protected:
     void estimate(const std::vector<std::pair<std::string, double>>& hours, text::date booked_on)
     {
-        std::vector<row_t> rows{estimate_item("020010", 100, "m3", 4000)};
-        for (const auto& [tariff, q] : hours)
-            rows.push_back(build_up_line("020010", tariff, "Grondwerker", q, "uur", 40));
-        administered(rows);
+        copy_shipped_tables(data_, {"_element", "_koppeling", "calcsets"});
+        administered_typed([&](tarnok::locals& l) {
+            session_.open(data_ / "_element.dbf", "tari").set_order("tari_n");
+            session_.open(data_ / "_koppeling.dbf", "pm").set_order("pmn");
+            session_.open(data_ / "calcsets.dbf", "calcsets").set_order("nummer");
+            for (const auto& [tariff, q] : hours)
+                ASSERT_NE(details_entry::enter_element(session_, {0,
+                                                                  "00",
+                                                                  tariff,
+                                                                  {{"opmerking", "Grondwerker"},
+                                                                   {"eenheid_c", "uur"},
+                                                                   {"bedragex", "40"},
+                                                                   {"bedrag", "40"}}}),
+                          0);
+            session_.select(host_.alias);
+            {
+                tarnok::typed_item_figures figures(session_, host_.alias, l, data_);
+                figures.type_new_item("020010", "m3", 100, 0);
+                for (const auto& [tariff, q] : hours)
+                    EXPECT_NE(drop_tariff(figures.engine(), session_, host_.alias, tariff,
+                                          "020010", q),
+                              0)
+                        << tariff;
+            }
+            for (const char* alias : {"tari", "pm", "calcsets"})
+                session_.close(alias);
+            session_.select(host_.alias);
+        });
         properties_ok([](tarnok::admin_info& i) { i.project = "P1"; });
         booked("020010", booked_on, 100);
     }
