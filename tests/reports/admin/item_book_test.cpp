@@ -2,7 +2,6 @@
 // their variations apart, with the quantities of its day records by date and week of the
 // work, its remarks beside them and its total.
 
-#include "document/typed_cells.h"
 #include "platform/text/strings.h"
 #include "tests/calc/typed_item_figures.h"
 #include "tests/reports/admin/report_fixture.h"
@@ -11,18 +10,6 @@
 
 namespace tarnok {
 namespace {
-
-// The heading's rows, laid down by hand: its writer, the new-item command's heading, needs
-// the document window.
-void heading(std::vector<row_t>& rows, const std::string& key, const std::string& text)
-{
-    for (double line : {0.0, 1.0}) {
-        row_t r = doc_row("23", key, line, rtf(text));
-        r["eenheid"] = xbase::value(std::string());
-        r["code_hvh"] = xbase::value(std::string("V"));
-        rows.push_back(r);
-    }
-}
 
 struct book : report_fixture
 {
@@ -53,22 +40,17 @@ struct book : report_fixture
     void build()
     {
         std::vector<row_t> rows;
-        heading(rows, "11    00", "Grondwerk");
+        hand_heading(rows, "11    00", "Grondwerk");
         document(rows);
         typed_item_figures typed(session, window, data);
         for (const typed_t& i : items()) {
-            const long head = written_item(i.number, i.text, i.variation);
+            const long head = written_item(i.number, i.text, i.unit, "V", i.variation);
             ASSERT_NE(head, 0) << i.number;
-            xbase::table& t = doc();
-            t.go(head + 1);
-            const std::string key = t.get("indicatief").as_string();
-            document::store_unit(t, document::typed_unit(i.unit, key));
             if (i.quantity != 0) {
+                xbase::table& t = doc();
                 t.go(head + 1);
                 typed.engine().sethoeveelheid(t, t.get("hoeveelhd").as_number(), i.quantity, {});
             }
-            t.go(head + 1);
-            document::store_settlement_code(t, "V");
         }
         // The execution costs' administration amount typed in its column.
         typed.type_admi_amount("929990", 4500);
