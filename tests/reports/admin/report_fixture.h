@@ -334,7 +334,8 @@ struct report_fixture : layout_fixture
         store_work_report(session.get(window.alias + "wrap"), rows);
         session.select(window.alias);
     }
-    // A record of the window's administration table.
+    // A record of the window's administration table laid down field by field: only for
+    // records no writer of the program makes (older versions' layouts, damaged records).
     void admi_record(const row_t& fields)
     {
         xbase::table& a = admi_table();
