@@ -3,8 +3,10 @@
 // table `ukrb`, made by the data folder's own layout and column rules: the day
 // registration (per day) with its work table loaded for the day and the typed row marked
 // changed, and the registration per week with the typed line of the week's work table.
-// The program numbers the rows in the order they are stored.
+// The day rows are typed cell by cell through the page's cell rules. The program numbers
+// the rows in the order they are stored.
 
+#include "admin/day_cells.h"
 #include "admin/hours_store.h"
 #include "app/datafolder/master_layouts.h"
 #include "app/datafolder/temp_tables.h"
@@ -20,7 +22,8 @@
 
 namespace tarnok {
 
-// What is typed in a row of the day registration.
+// What is typed in a row of the day registration, in the page's cells. The page writes
+// its rows in calculation set 0.
 struct typed_hours
 {
     std::string project, employee, tariff;
@@ -29,7 +32,7 @@ struct typed_hours
     std::string remark, unit = "uur", supplier;
     double own_price = 0;
     std::string item;
-    double kind = 0, calcset = 1;
+    double kind = 0;
 };
 
 // What is typed in a line of the week registration, the week as the window shows it
@@ -66,21 +69,27 @@ inline void register_day_hours(const std::filesystem::path& folder,
                                h.day, "registratie"};
         xbase::table& work = create_ukraw(s, folder, day.username);
         load_projuren(ukrb, work, day);
+        // The loaded empty day shows one empty row to type in; else a row is appended.
         work.go_bottom();
         if (!text::alltrim(work.get("nummer").as_string()).empty() ||
-            !text::alltrim(work.get("medewerker").as_string()).empty())
+            !text::alltrim(work.get("medewerker").as_string()).empty()) {
             work.append_blank();
-        work.set("nummer", xbase::value(h.tariff));
-        work.set("omschrijf", xbase::value(h.remark));
-        work.set("medewerker", xbase::value(h.employee));
-        work.set("calcset", xbase::value(h.calcset));
-        work.set("nc_aantal", xbase::value(h.quantity));
-        work.set("eenheid", xbase::value(h.unit));
-        work.set("reken", xbase::value(h.supplier));
-        work.set("nc_ehpr", xbase::value(h.own_price));
-        work.set("postnr", xbase::value(h.item));
-        work.set("werksoort", xbase::value(h.kind));
-        work.set("ischanged", xbase::value(true));
+            work.flush();
+        }
+        // The cells from left to right, as the user types them, on a page over a data
+        // folder without employees, machines or tariffs: what is typed stands. An empty
+        // cell is left, but the price is typed also as 0, over the tariff's latest price.
+        day_lookups looked_up;
+        looked_up.ukrb = &ukrb;
+        looked_up.project = h.project;
+        const auto number = [](double x) { return x == 0 ? std::string() : text::str(x, 14, 4); };
+        const std::pair<const char*, std::string> cells[] = {
+            {"medewerker", h.employee}, {"nummer", h.tariff},      {"omschrijf", h.remark},
+            {"reken", h.supplier},      {"postnr", h.item},        {"werksoort", number(h.kind)},
+            {"eenheid", h.unit},        {"nc_ehpr", text::str(h.own_price, 14, 4)},
+            {"nc_aantal", number(h.quantity)}};
+        for (const auto& [field, typed] : cells)
+            if (!text::alltrim(typed).empty()) store_day_cell(looked_up, work, field, typed);
         store_projuren(ukrb, work, day);
     }
     s.close_all();

@@ -133,6 +133,11 @@ void store_vat_code(xbase::table& t, double code)
     store_with_head(t, "btw", xbase::value(code), full_item);
 }
 
+void store_settlement_code(xbase::table& t, const std::string& code)
+{
+    store_with_head(t, "code_hvh", xbase::value(code), item_text_line(t));
+}
+
 void store_alternative_number(xbase::table& t, std::string_view typed)
 {
     t.set("postext", xbase::value(text::rtrim(typed)));

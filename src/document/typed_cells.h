@@ -42,6 +42,9 @@ void store_with_head(xbase::table& t, std::string_view field, const xbase::value
 // The VAT code chosen (1 high, 2 low, 3 none); a main item's text row gives it to its
 // head row too.
 void store_vat_code(xbase::table& t, double code);
+// The settlement code chosen in its cell ("V", "N" ...); an item's text row gives it to
+// its head row too.
+void store_settlement_code(xbase::table& t, const std::string& code);
 // The alternative item number typed on the current row (an item's text row), without
 // trailing blanks.
 void store_alternative_number(xbase::table& t, std::string_view typed);

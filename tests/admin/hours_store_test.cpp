@@ -1,9 +1,13 @@
 // The hours registration's rows in the shared hours table: the registered hours of a
 // week per tariff, the day rows of a project, and two workstations writing at once.
 
+#include "admin/day_cells.h"
 #include "admin/hours_store.h"
 
 #include "admin_fixture.h"
+#include "../calc/dropped_tariff.h"
+#include "../masterdata/details_entry.h"
+#include "../shipped_tables.h"
 #include "app/datafolder/temp_tables.h"
 #include "tests/registered_hours.h"
 
@@ -61,17 +65,42 @@ protected:
 };
 
 // The week page's work table as its compute fills it: an estimate of one item of 100 m3
-// with a build-up line of "Grondwerker" at 40 an hour per tariff, administered in full on
+// with a build-up line per tariff, each tariff entered as an element "Grondwerker" at 40
+// an hour and dropped on the item with its quantity, the item administered in full on
 // `booked_on`, for project P1, and the hours registered for the project.
 class week_store : public hours_store
 {
 protected:
     void estimate(const std::vector<std::pair<std::string, double>>& hours, text::date booked_on)
     {
-        std::vector<row_t> rows{estimate_item("020010", 100, "m3", 4000)};
-        for (const auto& [tariff, q] : hours)
-            rows.push_back(build_up_line("020010", tariff, "Grondwerker", q, "uur", 40));
-        administered(rows);
+        copy_shipped_tables(data_, {"_element", "_koppeling", "calcsets"});
+        administered_typed([&](tarnok::locals& l) {
+            session_.open(data_ / "_element.dbf", "tari").set_order("tari_n");
+            session_.open(data_ / "_koppeling.dbf", "pm").set_order("pmn");
+            session_.open(data_ / "calcsets.dbf", "calcsets").set_order("nummer");
+            for (const auto& [tariff, q] : hours)
+                ASSERT_NE(details_entry::enter_element(session_, {0,
+                                                                  "00",
+                                                                  tariff,
+                                                                  {{"opmerking", "Grondwerker"},
+                                                                   {"eenheid_c", "uur"},
+                                                                   {"bedragex", "40"},
+                                                                   {"bedrag", "40"}}}),
+                          0);
+            session_.select(host_.alias);
+            {
+                tarnok::typed_item_figures figures(session_, host_.alias, l, data_);
+                figures.type_new_item("020010", "m3", 100, 0);
+                for (const auto& [tariff, q] : hours)
+                    EXPECT_NE(drop_tariff(figures.engine(), session_, host_.alias, tariff,
+                                          "020010", q),
+                              0)
+                        << tariff;
+            }
+            for (const char* alias : {"tari", "pm", "calcsets"})
+                session_.close(alias);
+            session_.select(host_.alias);
+        });
         properties_ok([](tarnok::admin_info& i) { i.project = "P1"; });
         booked("020010", booked_on, 100);
     }
@@ -191,15 +220,29 @@ protected:
     {
         return {"P1", d, week, day(15, 3, 2024), "tester"};
     }
+    // A row appended below the others and typed in the page's cells.
     void type_row(const std::string& medewerker, const std::string& tariff, double q)
     {
         ukraw().append_blank();
-        ukraw().set("medewerker", medewerker);
-        ukraw().set("nummer", tariff);
-        ukraw().set("nc_aantal", q);
-        ukraw().set("omschrijf", std::string("grondwerk"));
-        ukraw().set("ischanged", true);
         ukraw().flush();
+        type("medewerker", medewerker);
+        type("nummer", tariff);
+        type("omschrijf", "grondwerk");
+        type("nc_aantal", text::str(q, 8, 2));
+    }
+    // A cell of the current row typed on the day page, an empty one left.
+    void type(const char* field, const std::string& typed)
+    {
+        if (!typed.empty()) {
+            EXPECT_TRUE(tarnok::store_day_cell(lookups(), ukraw(), field, typed));
+        }
+    }
+    tarnok::day_lookups lookups()
+    {
+        tarnok::day_lookups l;
+        l.ukrb = &ukrb();
+        l.project = "P1";
+        return l;
     }
     std::vector<std::string> loaded()
     {
@@ -237,8 +280,7 @@ TEST_F(day_rows, a_day_loads_stores_twice_deletes_and_copies)
 
     // Stored twice: the id written back makes the second an update.
     ukraw().go_top();
-    ukraw().set("nc_aantal", 7.5);
-    ukraw().set("ischanged", true);
+    type("nc_aantal", "7.5");
     tarnok::store_projuren(ukrb(), ukraw(), shown(tuesday, "2024 11"));
     EXPECT_EQ(live_ukrb(), 1);
     tarnok::load_projuren(ukrb(), ukraw(), shown(tuesday, "2024 11"));
@@ -288,28 +330,8 @@ TEST_F(day_rows, the_clean_up_removes_empty_rows_only)
     EXPECT_EQ(text::alltrim(ukrb().get("medewerker").as_string()), "M1");
 }
 
-TEST_F(day_rows, look_ups_match_whole_numbers_and_the_latest_price_wins)
+TEST_F(day_rows, the_latest_price_wins)
 {
-    xbase::table::create(data_ / "machine.dbf",
-                         xbase::parse_field_list("nummer C(8); omschrijf C(35); tarief_gr C(12)"));
-    xbase::table& m = session_.open(data_ / "machine.dbf", "machine", xbase::open_options{});
-    for (const char* n : {"123", "1", " 12"}) {
-        m.append_blank();
-        m.set("nummer", std::string(n));
-        m.set("omschrijf", "machine " + text::alltrim(n));
-    }
-    m.flush();
-    const struct
-    {
-        const char* value;
-        const char* found;
-    } cases[] = {{"12", "machine 12"}, {"123", "machine 123"}, {"2", ""}, {"", ""}};
-    for (const auto& c : cases) {
-        const bool hit = tarnok::find_number(m, c.value);
-        EXPECT_EQ(hit ? text::rtrim(m.get("omschrijf").as_string()) : std::string(), c.found)
-            << c.value;
-    }
-
     EXPECT_EQ(tarnok::latest_price(ukrb(), "P1", "GW"), 0);
     // Own prices typed on the day page, and a week line, which has no date.
     session_.close("ukrb");
@@ -347,12 +369,14 @@ TEST_F(day_rows, two_workstations_storing_at_once_get_ids_of_their_own)
                 xbase::open_options o;
                 xbase::table& hours = s.open(data_ / "ukrb.dbf", "ukrb", o);
                 xbase::table& work = tarnok::create_ukraw(s, root_, "user" + std::to_string(who));
+                const tarnok::day_lookups looked_up;
                 for (int i = 0; i < each; ++i) {
                     work.append_blank();
-                    work.set("medewerker", std::string("U") + char('A' + who));
-                    work.set("nummer", std::to_string(i));
-                    work.set("nc_aantal", double(i));
-                    work.set("ischanged", true);
+                    work.flush();
+                    tarnok::store_day_cell(looked_up, work, "medewerker",
+                                           std::string("U") + char('A' + who));
+                    tarnok::store_day_cell(looked_up, work, "nummer", std::to_string(i));
+                    tarnok::store_day_cell(looked_up, work, "nc_aantal", std::to_string(i));
                 }
                 work.flush();
                 tarnok::store_projuren(hours, work,

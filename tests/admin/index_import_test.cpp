@@ -3,11 +3,19 @@
 
 #include "admin/index_import.h"
 
+#include "document/start_tables.h"
+#include "masterdata/forms/frmstanpl.h"
+
 #include "app/procedures/questions.h"
 #include "platform/text/strings.h"
 #include "platform/ui/scripted_prompter.h"
 #include "platform/xbase/table.h"
 
+#include "../masterdata/master_window_env.h"
+
+#include <QComboBox>
+#include <QTableWidget>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -26,6 +34,8 @@ const char* const codes_layout =
     "indexcode C(2); kort1 C(10); kort2 C(10); kort C(20); lang C(60)";
 const char* const values_layout = "indexcode C(2); jaar C(4); maandnr N(2); waarde C(10)";
 
+// The index publisher's delivered files (stanpl40, stanpl41), which another party writes:
+// laid down here row by row as the publisher lays them.
 void codes(const fs::path& file, const std::vector<std::string>& list, const std::string& name)
 {
     xbase::table::create(file, xbase::parse_field_list(codes_layout));
@@ -68,9 +78,16 @@ protected:
         temp_ = root_ / "temp";
         for (const fs::path& p : {data_, delivery_, temp_})
             fs::create_directories(p);
-        // The user's own code "55" beside an old publisher's code "01".
-        codes(data_ / "stanpl50.dbf", {"01", "55"}, "oud");
-        values(data_ / "stanpl51.dbf", {"01", "55"}, "99,00");
+        // An older delivery of the publisher's code "01", made into the working tables
+        // when the first document is opened, and the user's own code "55" with a figure
+        // entered in the window of the price-risk scheme.
+        codes(data_ / "stanpl40.dbf", {"01"}, "oud");
+        values(data_ / "stanpl41.dbf", {"01"}, "99,00");
+        {
+            xbase::session first_document;
+            tarnok::open_price_index_tables(first_document, data_);
+        }
+        own_code("55", "eigen", "99.0");
         codes(delivery_ / "stanpl40.dbf", {"01", "02", "03", "04", "05", "06", "07", "08", "09"},
               "nieuw");
         values(delivery_ / "stanpl41.dbf", {"01", "02", "09"}, "123,45");
@@ -80,6 +97,33 @@ protected:
     {
         session_.close_all();
         ui::set_current(previous_);
+    }
+
+    // "Nieuw" on the window's details with `code` typed over the code offered and `name`
+    // as its long name; then on the list, the code chosen, "Nieuw" and March 2011 typed
+    // with `figure`.
+    void own_code(const std::string& code, const std::string& name, const std::string& figure)
+    {
+        master_window_host host;
+        tarnok::frmstanpl w(host.menus, master_env(data_));
+        ASSERT_TRUE(w.Init());
+        w.cmdNew();
+        EXPECT_TRUE(w.store_typed("indexcode", code));
+        EXPECT_TRUE(w.store_typed("lang", name));
+        w.PageFrame1->setCurrentWidget(w.PgLijst);
+        const int at = w.cboIndexcode->findData(QString::fromStdString(code));
+        ASSERT_GE(at, 0) << code;
+        w.cboIndexcode->setCurrentIndex(at);
+        emit w.cboIndexcode->activated(at);
+        w.cmdNew();
+        ASSERT_EQ(w.grid1->rowCount(), 1);
+        for (const auto& [column, typed] : {std::pair{0, std::string("2011")}, {1, std::string("3")},
+                                            {2, figure}}) {
+            w.grid1->setCurrentCell(0, column);
+            w.grid1->item(0, column)->setText(QString::fromStdString(typed));
+        }
+        EXPECT_TRUE(w.cmdClose());
+        host.expect_no_questions();
     }
 
     bool run()
@@ -130,9 +174,9 @@ TEST_F(index_import, the_publishers_rows_are_replaced_and_the_users_own_kept)
     EXPECT_EQ(rows(data_ / "stanpl50.dbf", "lang"),
               (std::vector<std::string>{"01 nieuw 01", "02 nieuw 02", "03 nieuw 03", "04 nieuw 04",
                                         "05 nieuw 05", "06 nieuw 06", "07 nieuw 07", "08 nieuw 08",
-                                        "09 nieuw 09", "55 oud 55"}));
+                                        "09 nieuw 09", "55 eigen"}));
     EXPECT_EQ(rows(data_ / "stanpl51.dbf", "waarde"),
-              (std::vector<std::string>{"01 123,45", "02 123,45", "09 123,45", "55 99,00"}));
+              (std::vector<std::string>{"01 123,45", "02 123,45", "09 123,45", "55 99.0"}));
     // The copies of the delivery are gone with the call.
     EXPECT_TRUE(fs::is_empty(temp_));
 }
@@ -248,6 +292,7 @@ TEST_F(index_import, values_that_cannot_be_written_put_the_codes_back)
 {
     const fs::path delivered = delivery_ / "stanpl41.dbf";
     fs::remove(delivered);
+    // A delivery whose month is text: another layout of the publisher's file.
     xbase::table::create(delivered, xbase::parse_field_list("indexcode C(2); jaar C(4); "
                                                             "maandnr C(2); waarde C(10)"));
     {

@@ -91,12 +91,15 @@ protected:
     }
 
     // The sample's master tables with the tariffs of set 1 `elements` entered through the
-    // element window and the set switched active, as the estimate prices in set 1.
-    void master_tariffs(const std::vector<element_entry::element>& elements)
+    // element window and the set switched active, as the estimate prices in set 1; the
+    // day registration's rows are of set 0 and find `day_elements` there.
+    void master_tariffs(const std::vector<element_entry::element>& elements,
+                        const std::vector<element_entry::element>& day_elements = {})
     {
         copy_shipped_tables(
             data_, {"_element", "_koppeling", "calcsets", "levprijs", "prijsidx", "ptari"});
         if (!elements.empty()) element_entry::enter_elements(data_, 1, "00", elements);
+        if (!day_elements.empty()) element_entry::enter_elements(data_, 0, "00", day_elements);
         calcset_entry::activate_set(data_, 1);
     }
     static element_entry::element truck()
@@ -173,7 +176,7 @@ protected:
 
 TEST_F(postcalculation, the_estimate_meets_the_administered_days_and_the_registered_hours)
 {
-    master_tariffs({truck()});
+    master_tariffs({}, {truck()});
     hours();
     tarnok::admi_object& a = document();
     // Where the caller stands comes back; a view filter that hides the build-up lines
@@ -189,8 +192,13 @@ TEST_F(postcalculation, the_estimate_meets_the_administered_days_and_the_registe
     EXPECT_TRUE(d.has_filter());
 
     const std::vector<work_line> expected = {
+        // The day rows are of set 0. A day row's remark is a plain description; no engine
+        // price.
+        {0, "T4", "Uitzetwerk", "", 0, 0, 0, 0, 1, 0, 0, 3, 0, 0},
         // Registered only outside the period: once, set 0, nothing counted.
         {0, "T5", "Boren", "m", 0, 10, 0, 0, 0, 0, 0, 0, 0, 0},
+        // Without a remark the master tariff describes it.
+        {0, "T7", "Vrachtwagen", "uur", 0, 70, 0, 2, 2, 0, 0, 5, 0, 350},
         // Two lines of one tariff, text and price merge; a quarter of the item administered;
         // registered 8 at the actual price of the price record.
         {1, "T1", "Graafmachine", "u", 30, 50, 1500, 7, 3, 7.5, 375, 8, 60, 480},
@@ -199,11 +207,7 @@ TEST_F(postcalculation, the_estimate_meets_the_administered_days_and_the_registe
         {1, "T2", "Arbeider", "u", 40, 25, 1000, 7, 0, 20, 500, 0, 0, 0},
         // A tail item counts by its amount, one of 95 by its quantity.
         {1, "T3", "Afvoer", "ton", 12, 50, 600, 7, 0, 6, 300, 0, 0, 0},
-        // A day row's remark is a plain description; no engine price.
-        {1, "T4", "Uitzetwerk", "", 0, 0, 0, 0, 1, 0, 0, 3, 0, 0},
         {1, "T6", "Stort", "ton", 8, 50, 400, 7, 0, 4, 200, 0, 0, 0},
-        // Without a remark the master tariff describes it.
-        {1, "T7", "Vrachtwagen", "uur", 0, 70, 0, 2, 2, 0, 0, 5, 0, 350},
         // A tariff the estimate lacks, with registered figures only.
         {1, "T9", "Kraan", "dag", 0, 300, 0, 0, 4, 0, 0, 2, 0, 600},
     };
@@ -218,8 +222,8 @@ TEST_F(postcalculation, the_estimate_meets_the_administered_days_and_the_registe
 TEST_F(postcalculation, the_engines_price_keys_the_rows_and_a_price_record_must_match_it)
 {
     // The master prices T1 at 55 in the estimate's set.
-    master_tariffs(
-        {truck(), {"T1", {{"opmerking", "Graafmachine"}, {"eenheid_c", "u"}, {"bedrag", "55"}}}});
+    master_tariffs({{"T1", {{"opmerking", "Graafmachine"}, {"eenheid_c", "u"}, {"bedrag", "55"}}}},
+                   {truck()});
     hours();
     document().berekeningnacalculatiexcalc(day(8, 1, 2024), day(21, 1, 2024));
     std::vector<work_line> t1;

@@ -60,7 +60,7 @@ protected:
     // Index values: (year, month, code, value).
     void index(const std::vector<price_index_value>& values)
     {
-        write_price_index(session_, root_ / "stanpl51.dbf", values);
+        import_price_index(session_, data_, values);
         session_.select(host_.alias);
     }
     double settle(bool all = true, int period = 0)

@@ -17,7 +17,6 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
-#include <optional>
 
 namespace tarnok {
 
@@ -63,14 +62,6 @@ std::string cell_of(const xbase::table& t, const char* field)
     return text::rtrim(v.as_string());
 }
 
-void put(xbase::table& t, const char* field, const std::string& text)
-{
-    if (t.get(field).kind() == xbase::value_kind::number)
-        t.set(field, xbase::value(text::val(text)));
-    else
-        t.set(field, xbase::value(text));
-}
-
 double num(const xbase::table& t, const char* field)
 {
     return t.get(field).as_number();
@@ -79,47 +70,6 @@ double num(const xbase::table& t, const char* field)
 std::string str(const xbase::table& t, const char* field)
 {
     return text::alltrim(t.get(field).as_string());
-}
-
-// A tariff of the master data: set written 6 wide, then the number.
-struct master_tariff
-{
-    std::string opmerking, eenheid, leverancr;
-    double bedrag = 0;
-};
-
-std::optional<master_tariff> tari_of(xbase::table* tari, double set, const std::string& number)
-{
-    if (!tari || number.empty() || !tari->has_tag("tari_c")) return std::nullopt;
-    xbase::position_guard keep(*tari);
-    tari->set_order("tari_c");
-    if (!tari->seek(xbase::value(text::str(set, 6, 0) + number)) || str(*tari, "nummer") != number)
-        return std::nullopt;
-    master_tariff m;
-    m.opmerking = text::rtrim(tari->get("opmerking").as_string());
-    m.eenheid = str(*tari, "eenheid_c");
-    m.bedrag = num(*tari, "bedrag");
-    if (tari->has_field("leverancr")) m.leverancr = str(*tari, "leverancr");
-    return m;
-}
-
-// The live master row whose `nummer` is the value: trimmed text, or a number for a
-// numeric `nummer` (work kinds).
-bool find_master(xbase::table& m, const std::string& value)
-{
-    const std::string wanted = text::alltrim(value);
-    if (wanted.empty() || !m.has_field("nummer")) return false;
-    if (m.reccount() == 0) return false;
-    m.go(1);
-    if (m.get("nummer").kind() != xbase::value_kind::number) return find_number(m, wanted);
-    const double n = text::val(wanted);
-    for (long r = 1, count = m.reccount(); r <= count; ++r) {
-        m.go(r);
-        if (!m.deleted() && m.get("nummer").as_number() == n) return true;
-    }
-    m.go_bottom();
-    if (!m.eof()) m.skip();
-    return false;
 }
 
 // The name of a master row, or `missing`.
@@ -273,7 +223,7 @@ void pgUren_page::show_rows()
         t.go(rows_[i]);
         const int r = int(i);
         grdUkraw->set_locked(r, 0, num(t, "vc_aantal") != 0 || num(t, "nc_aantal") != 0);
-        const bool master = tari_of(env_.tari, num(t, "calcset"), str(t, "nummer")).has_value();
+        const bool master = tariff_in(env_.tari, num(t, "calcset"), str(t, "nummer")).has_value();
         for (int c = 1; c <= 3; ++c)
             grdUkraw->set_locked(r, c, master);
         const QColor ink = num(t, "nc_aantal") < num(t, "vc_aantal") ? Qt::black : Qt::red;
@@ -297,7 +247,7 @@ void pgUren_page::tariff_rule(xbase::table& t, const std::string& number)
         t.set("eenheid", xbase::value(res.eenheid));
         t.set("nc_ehpr", xbase::value(price));
         t.set("omschrijf", xbase::value(res.tekst));
-    } else if (const auto m = tari_of(env_.tari, set, number)) {
+    } else if (const auto m = tariff_in(env_.tari, set, number)) {
         t.set("eenheid", xbase::value(m->eenheid));
         t.set("nc_ehpr", xbase::value(m->bedrag));
         t.set("omschrijf", xbase::value(m->opmerking));
@@ -367,7 +317,7 @@ pgProjUren_page::pgProjUren_page(hours_env& env, QWidget* parent) : hours_page(e
             xbase::table& t = *env_.ukraw;
             t.go(rows_[std::size_t(row)]);
             const std::string item = str(t, "postnr");
-            if (!item.empty() && item_rule(t, item)) {
+            if (!item.empty() && day_item_rule(lookups(), t, item)) {
                 t.go(rows_[std::size_t(row)]);
                 filling_ = true;
                 grdUkraw2->set_cell_text(row, 6, cell_of(t, "werksoort"));
@@ -421,13 +371,13 @@ void pgProjUren_page::show_rows()
         rows_[std::size_t(at_row)] <= env_.ukraw->reccount()) {
         env_.ukraw->go(rows_[std::size_t(at_row)]);
         const std::string item = str(*env_.ukraw, "postnr");
-        if (!item.empty()) item_rule(*env_.ukraw, item);
+        if (!item.empty()) day_item_rule(lookups(), *env_.ukraw, item);
     }
     fill(*grdUkraw2, *env_.ukraw, rows_, dag_columns);
     for (std::size_t i = 0; i < rows_.size(); ++i) {
         xbase::table& t = *env_.ukraw;
         t.go(rows_[i]);
-        const auto m = tari_of(env_.tari, 0, str(t, "nummer"));
+        const auto m = tariff_in(env_.tari, 0, str(t, "nummer"));
         grdUkraw2->set_foreground(int(i), 8,
                                   m && m->bedrag == num(t, "nc_ehpr") ? Qt::black : Qt::red);
         if (QTableWidgetItem* cell = grdUkraw2->item(int(i), 2))
@@ -467,111 +417,6 @@ void pgProjUren_page::show_labels()
     }
     labBestekspost->setText(QString::fromStdString(item));
     if (!refused_note_.empty()) labMedewerker->setText(QString::fromStdString(refused_note_));
-}
-
-bool pgProjUren_page::item_rule(xbase::table& t, const std::string& item)
-{
-    if (!env_.document) return true;
-    xbase::position_guard keep(*env_.document);
-    if (!document::seek_row(*env_.document, "23" + text::padr(item, 6))) return false;
-    if (env_.document->has_field("werksoort") && env_.document->get("werksoort").as_number() != 0) {
-        const double kind = env_.document->get("werksoort").as_number();
-        if (t.get("werksoort").kind() == xbase::value_kind::number)
-            t.set("werksoort", xbase::value(kind));
-        else
-            t.set("werksoort", xbase::value(text::alltrim(text::str(kind, 6, 0))));
-        t.set("ischanged", xbase::value(true));
-    }
-    return true;
-}
-
-void pgProjUren_page::apply_latest_price(xbase::table& t, const std::string& number)
-{
-    if (!env_.ukrb) return;
-    const long at = t.recno();
-    const double price = latest_price(*env_.ukrb, env_.project, number);
-    t.go(at);
-    if (price != 0) t.set("nc_ehpr", xbase::value(price));
-}
-
-void pgProjUren_page::free_tariff_rule(xbase::table& t, bool updating)
-{
-    const std::string number = str(t, "nummer");
-    if (number.empty() || !env_.calc || tari_of(env_.tari, 0, number)) return;
-    const double price = num(t, "nc_ehpr");
-    env_.calc->bewaartariefinbestek2(number, text::rtrim(t.get("omschrijf").as_string()),
-                                     str(t, "eenheid"), price, price, 0, 0, "00", updating);
-}
-
-void pgProjUren_page::day_tariff_rule(xbase::table& t, const std::string& number)
-{
-    const long at = t.recno();
-    tariff_query q;
-    q.calcset = 0;
-    q.number = number;
-    tariff_results res;
-    const double price = env_.calc ? env_.calc->gettariefbedrag2(&q, &res) : 0;
-    t.go(at);
-    if (price > 0) {
-        t.set("eenheid", xbase::value(res.eenheid));
-        t.set("nc_ehpr", xbase::value(price));
-        t.set("omschrijf", xbase::value(res.tekst));
-        // A master tariff brings its supplier also when the engine prices it.
-        if (const auto m = tari_of(env_.tari, 0, number); m && !m->leverancr.empty())
-            t.set("reken", xbase::value(m->leverancr));
-        apply_latest_price(t, number);
-        return;
-    }
-    const auto m = tari_of(env_.tari, 0, number);
-    t.set("eenheid", xbase::value(m ? m->eenheid : std::string()));
-    t.set("nc_ehpr", xbase::value(m ? m->bedrag : 0.0));
-    t.set("omschrijf", xbase::value(m ? m->opmerking : std::string()));
-    if (m && !m->leverancr.empty()) t.set("reken", xbase::value(m->leverancr));
-    apply_latest_price(t, number);
-    if (!env_.calc) return;
-    if (m)
-        env_.calc->bewaartariefinbestek2(number, m->opmerking, m->eenheid, m->bedrag, m->bedrag, 0,
-                                         0, "00", false);
-    else
-        env_.calc->bewaartariefinbestek2(number, {}, {}, num(t, "nc_ehpr"), num(t, "nc_ehpr"), 0,
-                                         0, "00", false);
-}
-
-bool pgProjUren_page::employee_rule(xbase::table& t, const std::string& value)
-{
-    if (!env_.medew) return true;
-    if (!find_master(*env_.medew, value)) {
-        refused_note_ = "Medewerker niet gevonden.";
-        return false;
-    }
-    const std::string tariff = str(*env_.medew, "tarief_gr");
-    t.set("medewerker", xbase::value(value));
-    if (tari_of(env_.tari, 0, tariff)) {
-        t.set("nummer", xbase::value(tariff));
-        day_tariff_rule(t, tariff);
-    }
-    return true;
-}
-
-bool pgProjUren_page::machine_rule(xbase::table& t, const std::string& value)
-{
-    if (!env_.machine) return true;
-    if (!find_number(*env_.machine, value)) return false;
-    const std::string tariff = str(*env_.machine, "tarief_gr");
-    t.set("machine", xbase::value(value));
-    if (const auto m = tari_of(env_.tari, 0, tariff)) {
-        if (str(t, "nummer").empty()) {
-            t.set("nummer", xbase::value(tariff));
-            t.set("eenheid", xbase::value(m->eenheid));
-            t.set("nc_ehpr", xbase::value(m->bedrag));
-        }
-        if (num(t, "nc_ehpr") == 0) t.set("nc_ehpr", xbase::value(m->bedrag));
-        if (!m->leverancr.empty() && env_.reken) {
-            xbase::position_guard keep(*env_.reken);
-            if (find_master(*env_.reken, m->leverancr)) t.set("reken", xbase::value(m->leverancr));
-        }
-    }
-    return true;
 }
 
 void pgProjUren_page::cmdBereken(const projuren_day& day)
@@ -637,41 +482,25 @@ void pgProjUren_page::edited(int row, int col)
     if (filling_ || !env_.ukraw || row < 0 || row >= int(rows_.size())) return;
     xbase::table& t = *env_.ukraw;
     t.go(rows_[std::size_t(row)]);
-    const std::string field = dag_columns[col].field;
-    const std::string value = text::alltrim(grdUkraw2->cell_text(row, col));
     refused_note_.clear();
-    bool ok = true;
-    if (!value.empty()) {
-        if (field == "medewerker")
-            ok = employee_rule(t, value);
-        else if (field == "machine")
-            ok = machine_rule(t, value);
-        else if (field == "reken")
-            ok = !env_.reken || find_master(*env_.reken, value);
-        else if (field == "werksoort")
-            ok = !env_.werksrt || find_master(*env_.werksrt, value);
-        else if (field == "postnr")
-            ok = item_rule(t, value);
-    }
-    if (!ok) {
+    if (!store_day_cell(lookups(), t, dag_columns[col].field, grdUkraw2->cell_text(row, col),
+                        &refused_note_)) {
         // Refused: the cell shows the row's value again.
-        t.go(rows_[std::size_t(row)]);
         filling_ = true;
         grdUkraw2->set_cell_text(row, col, cell_of(t, dag_columns[col].field));
         filling_ = false;
         show_labels();
         return;
     }
-    t.go(rows_[std::size_t(row)]);
-    put(t, dag_columns[col].field, value);
-    if (field == "nummer" && !value.empty()) day_tariff_rule(t, value);
-    if (field == "omschrijf" || field == "eenheid" || field == "nc_ehpr") free_tariff_rule(t, true);
-    if (field == "nc_aantal") free_tariff_rule(t, false);
-    t.go(rows_[std::size_t(row)]);
-    t.set("ischanged", xbase::value(true));
     show_rows();
     grdUkraw2->set_active(row, col);
     if (changed) changed();
+}
+
+day_lookups pgProjUren_page::lookups() const
+{
+    return {env_.ukrb, env_.medew,   env_.machine,  env_.calc,   env_.tari,
+            env_.reken, env_.werksrt, env_.document, env_.project};
 }
 
 } // namespace tarnok

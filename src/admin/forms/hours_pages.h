@@ -6,6 +6,7 @@
 // shared hours table `ukrb` when the window stores the day while the page is active.
 
 #include "admin/admi_object.h"
+#include "admin/day_cells.h"
 #include "admin/hours_store.h"
 #include "platform/sheetgrid/sheet_grid.h"
 
@@ -117,14 +118,7 @@ private:
     void show_rows();
     void show_labels();
     void edited(int row, int col);
-    // The rules of the cells; false refuses the value.
-    bool employee_rule(xbase::table& t, const std::string& value);
-    bool machine_rule(xbase::table& t, const std::string& value);
-    void day_tariff_rule(xbase::table& t, const std::string& number);
-    void free_tariff_rule(xbase::table& t, bool updating);
-    // The item of the row in the document: found, its work kind (not 0) into the row.
-    bool item_rule(xbase::table& t, const std::string& item);
-    void apply_latest_price(xbase::table& t, const std::string& number);
+    day_lookups lookups() const;
     std::string refused_note_;
 };
 

@@ -17,15 +17,6 @@
 
 namespace tarnok {
 
-namespace {
-
-bool item_text_line(const record_view& r)
-{
-    return r.position() == "00" && r.regelnr() == 1;
-}
-
-} // namespace
-
 menu_shortcuts::menu_shortcuts(document_window& window, QComboBox& editor) : window_(window)
 {
     editor.installEventFilter(this);
@@ -193,9 +184,7 @@ void cbocodehvh::setvalue()
 
 void cbocodehvh::savefield()
 {
-    xbase::table& t = window_.document_table();
-    document::store_with_head(t, "code_hvh", xbase::value(currvalue),
-                              item_text_line(record_view(t)));
+    document::store_settlement_code(window_.document_table(), currvalue);
 }
 
 void cbocodehvh::paintform()

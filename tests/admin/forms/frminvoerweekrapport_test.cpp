@@ -4,6 +4,7 @@
 
 #include "../admin_fixture.h"
 #include "tests/masterdata/element_entry.h"
+#include "tests/masterdata/simple_entry.h"
 #include "tests/registered_hours.h"
 #include "tests/shipped_tables.h"
 
@@ -627,6 +628,29 @@ TEST_F(report_window, the_day_registration_loads_stores_and_refuses_unknown_mach
     w.cmdDagTerug->click();
     w.cmdDagVerder->click();
     EXPECT_EQ(g.cell_text(0, 1), "");
+}
+
+// The day rows look machines up by their whole number: machine "12" never finds "123".
+TEST_F(report_window, machine_look_ups_match_whole_numbers)
+{
+    // The empty machine table as the start's check makes it, then the machines entered.
+    tarnok::create_master_table(data_, "machine");
+    tarnok::indexrebuild(session_, "machine", true, {data_, {}});
+    for (const char* n : {"123", "1", "12"})
+        simple_entry::enter_row(data_, "frmmachine",
+                                {{"nummer", n}, {"omschrijf", std::string("machine ") + n}});
+    xbase::table& m = session_.open(data_ / "machine.dbf", "machine", xbase::open_options{});
+    const struct
+    {
+        const char* value;
+        const char* found;
+    } cases[] = {{"12", "machine 12"}, {" 12 ", "machine 12"}, {"123", "machine 123"},
+                 {"1", "machine 1"},   {"2", ""},                {"", ""}};
+    for (const auto& c : cases) {
+        const bool hit = tarnok::find_number(m, c.value);
+        EXPECT_EQ(hit ? text::rtrim(m.get("omschrijf").as_string()) : std::string(), c.found)
+            << "'" << c.value << "'";
+    }
 }
 
 // "Verwijder regel" shows on the day registration only; deleting the last row left enters

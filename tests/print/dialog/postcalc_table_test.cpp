@@ -128,7 +128,6 @@ struct postcalc_table_prep : statement_fixture
         h.own_price = own_price;
         h.item = item;
         h.kind = kind;
-        h.calcset = 0;
         return {order, h};
     }
 

@@ -11,6 +11,7 @@
 #include "admin/day_report.h"
 #include "app/datafolder/temp_tables.h"
 #include "document/locals.h"
+#include "document/typed_cells.h"
 #include "platform/text/strings.h"
 #include "print/dialog/admin_kinds_print.h"
 #include "print/dialog/site_report_print.h"
@@ -34,25 +35,6 @@ struct priced_item
     std::string item;
     double q, prijs;
     std::string text;
-
-    // Its head and text line, the figures still to be typed.
-    std::vector<row_t> rows() const
-    {
-        const std::string key = item + "00";
-        return {{{"bestekdeel", xbase::value(std::string("23"))},
-                 {"indicatief", xbase::value(key)},
-                 {"regelnr", xbase::value(0.0)},
-                 {"eenheid", xbase::value(std::string("m3"))},
-                 {"code_hvh", xbase::value(std::string("V"))},
-                 {"tekstrtf", xbase::value(rtf(text))}},
-                {{"bestekdeel", xbase::value(std::string("23"))},
-                 {"indicatief", xbase::value(key)},
-                 {"regelnr", xbase::value(1.0)},
-                 {"eenheid", xbase::value(std::string("m3"))},
-                 {"code_hvh", xbase::value(std::string("V"))},
-                 {"tekst", xbase::value(text)},
-                 {"tekstrtf", xbase::value(rtf(text))}}};
-    }
 };
 
 struct dialog_prepared : report_fixture
@@ -79,12 +61,10 @@ struct dialog_prepared : report_fixture
     // over by the administration's properties, which make the header record.
     void administered(const std::vector<priced_item>& items, text::date start)
     {
-        std::vector<row_t> rows;
-        for (const priced_item& i : items) {
-            const std::vector<row_t> own = i.rows();
-            rows.insert(rows.end(), own.begin(), own.end());
-        }
-        document(rows);
+        document({});
+        // Typed into the item-number column, with the text, unit "m3" and settlement code "V".
+        for (const priced_item& i : items)
+            ASSERT_NE(written_item(i.item, i.text, "m3", "V"), 0) << i.item;
         work_from(start, 4);
         ds.data_folder = data;
         administratie.aanvang = start;
@@ -103,6 +83,7 @@ struct dialog_prepared : report_fixture
     void entry(bool claim, text::date day, double q, double prijs, const std::string& text)
     {
         writer.clock = day;
+        typed_item_figures typed(session, window, data);
         administration([&](admi_object& a, locals&) {
             if (claim)
                 a.addextradeclaratie();
@@ -111,9 +92,14 @@ struct dialog_prepared : report_fixture
             xbase::table& t = doc();
             ASSERT_FALSE(t.eof());
             ASSERT_EQ(t.get("regelnr").as_number(), 1) << "the new entry's line is current";
-            if (claim) t.set("eenheid", xbase::value(std::string("st")));
-            t.set("hoeveelhd", xbase::value(q));
-            t.set("prijs", xbase::value(claim ? prijs : 1.0));
+            if (claim) {
+                document::store_unit(t, document::typed_unit("st", t.get("indicatief").as_string()));
+                typed.engine().sethoeveelheid(t, t.get("hoeveelhd").as_number(), q, {});
+                document::store_claim_price(t, a, prijs);
+            } else {
+                document::store_discount_amount(t, q);
+            }
+            // Hand-set: the text cell's editor lives in the window's sheet alone.
             t.set("tekstrtf", xbase::value(rtf(text)));
         });
         writer.clock = {};

@@ -13,7 +13,8 @@
 namespace tarnok {
 namespace {
 
-// The head and text row of an item, its figures still to be typed.
+// The head and text row of an item, its figures still to be typed, laid down by hand with
+// their layout code: the rows of the page-break case.
 std::vector<row_t> item(const std::string& key, const std::string& text)
 {
     row_t head = doc_row("23", key, 0, rtf(text)), line = doc_row("23", key, 1, rtf(text));
@@ -22,25 +23,21 @@ std::vector<row_t> item(const std::string& key, const std::string& text)
     return {head, line};
 }
 
-std::vector<row_t> items(std::initializer_list<std::vector<row_t>> each)
-{
-    std::vector<row_t> out;
-    for (const auto& rows : each)
-        out.insert(out.end(), rows.begin(), rows.end());
-    return out;
-}
-
 TEST(admi_difference_analysis, items_against_the_estimate_with_their_totals)
 {
     report_fixture f;
     f.options.afdruk = "verschilanalyse";
     f.options.a_kop = "Verschilanalyse inschrijfprijzen";
     f.options.landscape = 1;
-    std::vector<row_t> rows = items({item("11    00", "Grondwerk"), item("11001000", "Ontgraven"),
-                                     item("11002000", "Aanvullen"), item("11002100", "Deelpost"),
-                                     item("91001000", "Eenmalige kosten"), item("91999000", "Som"),
-                                     item("99001000", "Budget")});
+    std::vector<row_t> rows;
+    hand_heading(rows, "11    00", "Grondwerk");
     f.document(rows);
+    // The items typed in with their unit and settlement code.
+    for (const auto& [number, text] :
+         {std::pair{"110010", "Ontgraven"}, std::pair{"110020", "Aanvullen"},
+          std::pair{"110021", "Deelpost"}, std::pair{"910010", "Eenmalige kosten"},
+          std::pair{"919990", "Som"}, std::pair{"990010", "Budget"}})
+        ASSERT_NE(f.written_item(number, text, "m3", "V"), 0) << number;
     // A contract variation, as the administration's new-item command adds one.
     ASSERT_NE(f.written_item("110030", "Wijziging", true), 0);
     typed_item_figures typed(f.session, f.window, f.data);

@@ -3,25 +3,13 @@
 // work, its remarks beside them and its total.
 
 #include "platform/text/strings.h"
+#include "tests/calc/typed_item_figures.h"
 #include "tests/reports/admin/report_fixture.h"
 
 #include <gtest/gtest.h>
 
 namespace tarnok {
 namespace {
-
-void item(std::vector<row_t>& rows, const std::string& key, const std::string& text,
-          double quantity, const std::string& unit = "m3", const std::string& variation = "")
-{
-    for (double line : {0.0, 1.0}) {
-        row_t r = doc_row("23", key, line, rtf(text));
-        r["eenheid"] = xbase::value(unit);
-        r["hoeveelhd"] = xbase::value(quantity);
-        r["code_hvh"] = xbase::value(std::string("V"));
-        r["versie_rb"] = xbase::value(variation);
-        rows.push_back(r);
-    }
-}
 
 struct book : report_fixture
 {
@@ -32,21 +20,41 @@ struct book : report_fixture
         // a Wednesday: week 1 begins on Monday 5 March
         administratie.aanvang = text::date::from_ymd(2012, 3, 7);
     }
+    // Items typed in as a calculator types them: the number, the text, the unit from
+    // its cell, the quantity and the settlement code "V" chosen in its cell.
+    struct typed_t
+    {
+        std::string number, text, unit;
+        double quantity;
+        bool variation;
+    };
+    static std::vector<typed_t> items()
+    {
+        return {{"110010", "Ontgraven", "m3", 100, false},
+                {"110010", "Extra ontgraven", "m3", 10, true},
+                {"110020", "Aanvullen", "m3", 50, false},
+                {"990010", "Budget", "st", 1, false},
+                {"919990", "Staartkosten", "EUR", 0, false},
+                {"929990", "Uitvoering", "EUR", 0, false}};
+    }
     void build()
     {
         std::vector<row_t> rows;
-        item(rows, "11    00", "Grondwerk", 0, "");
-        item(rows, "11001000", "Ontgraven", 100);
-        item(rows, "11001000", "Extra ontgraven", 10, "m3", "*");
-        item(rows, "11002000", "Aanvullen", 50);
-        item(rows, "99001000", "Budget", 1);
-        item(rows, "91999000", "Staartkosten", 1, "EUR");
-        item(rows, "92999000", "Uitvoering", 1, "EUR");
+        hand_heading(rows, "11    00", "Grondwerk");
         document(rows);
-        xbase::table& t = doc();
-        for (t.go_top(); !t.eof(); t.skip())
-            if (t.get("indicatief").as_string() == "92999000" && t.get("regelnr").as_number() == 0)
-                t.set("admibedrag", xbase::value(4500.0));
+        typed_item_figures typed(session, window, data);
+        for (const typed_t& i : items()) {
+            const long head = written_item(i.number, i.text, i.unit, "V", i.variation);
+            ASSERT_NE(head, 0) << i.number;
+            if (i.quantity != 0) {
+                xbase::table& t = doc();
+                t.go(head + 1);
+                typed.engine().sethoeveelheid(t, t.get("hoeveelhd").as_number(), i.quantity, {});
+            }
+        }
+        // The execution costs' administration amount typed in its column.
+        typed.type_admi_amount("929990", 4500);
+        session.select(window.alias);
         properties_opened();
     }
     // A quantity typed in the day column on `day` of March 2012.

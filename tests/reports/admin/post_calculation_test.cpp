@@ -6,6 +6,8 @@
 #include "app/datafolder/temp_tables.h"
 #include "print/dialog/postcalc_table.h"
 #include "print/layouts/nacalculatie_lines.h"
+#include "tests/calc/dropped_tariff.h"
+#include "tests/calc/typed_item_figures.h"
 #include "tests/masterdata/element_entry.h"
 #include "tests/print/dialog/recording_master_data.h"
 #include "tests/registered_hours.h"
@@ -44,8 +46,8 @@ struct post_calculation : report_fixture
     }
     // The work table as the dialog's post-calculation fills it, open as "ukraw" with its
     // path in the run values. Each tariff is entered in the sample's standard set through
-    // the element window, priced at what it plans; the one build-up line of an item of its
-    // own, the item administered in full, and one hour registered at the cost as its own
+    // the element window with its work kind, priced at what it plans, and dropped on an
+    // item of its own (one piece) as its one build-up line; the item administered in full, and one hour registered at the cost as its own
     // price, by supplier "L001" on the item.
     void work(const std::vector<tariff>& rows)
     {
@@ -56,39 +58,42 @@ struct post_calculation : report_fixture
                                 {{"opmerking", r.omschrijf},
                                  {"eenheid_c", "uur"},
                                  {"type", text::str(r.type, 1, 0)},
+                                 {"werksoort", text::str(r.werksoort, 6, 0)},
                                  {"bedrag", text::str(r.vc_bedrag, 12, 2)}}});
         element_entry::enter_elements(data, 0, "00", elements);
+        document(lines);
         session.open(data / "_element.dbf", "tari").set_order("tari_n");
+        session.open(data / "_koppeling.dbf", "pm").set_order("pmn");
+        session.open(data / "calcsets.dbf", "calcsets").set_order("nummer");
+        session.select(window.alias);
         std::vector<typed_hours> hours;
         std::vector<std::string> items;
-        for (const tariff& r : rows) {
-            const std::string item = text::padl(std::to_string(10 * (items.size() + 1)), 6, U'0');
-            items.push_back(item);
-            row_t head = doc_row("23", item + "00", 0);
-            head["hoeveelhd"] = xbase::value(1.0);
-            head["eenheid"] = xbase::value(std::string("st"));
-            row_t line = doc_row("23", item + "CC", 1);
-            line["hoofdcode"] = xbase::value(r.nummer);
-            line["calcset"] = xbase::value(0.0);
-            line["hoeveelhd"] = xbase::value(1.0);
-            line["prijs"] = xbase::value(r.vc_bedrag);
-            line["werksoort"] = xbase::value(r.werksoort);
-            lines.push_back(head);
-            lines.push_back(line);
-            typed_hours h;
-            h.project = "P1";
-            h.employee = "JAN";
-            h.tariff = r.nummer;
-            h.day = text::date::from_ymd(2024, 3, 12);
-            h.quantity = 1;
-            h.own_price = r.nc_bedrag;
-            h.supplier = "L001";
-            h.item = item;
-            h.kind = r.werksoort;
-            h.calcset = 0;
-            hours.push_back(h);
+        {
+            typed_item_figures typed(session, window, data);
+            for (const tariff& r : rows) {
+                const std::string item =
+                    text::padl(std::to_string(10 * (items.size() + 1)), 6, U'0');
+                items.push_back(item);
+                ASSERT_NE(written_item(item, "", "st", ""), 0) << item;
+                typed.type_quantity(item, 1);
+                ASSERT_NE(drop_tariff(typed.engine(), session, window.alias, r.nummer, item, 1), 0)
+                    << r.nummer;
+                typed_hours h;
+                h.project = "P1";
+                h.employee = "JAN";
+                h.tariff = r.nummer;
+                h.day = text::date::from_ymd(2024, 3, 12);
+                h.quantity = 1;
+                h.own_price = r.nc_bedrag;
+                h.supplier = "L001";
+                h.item = item;
+                h.kind = r.werksoort;
+                hours.push_back(h);
+            }
         }
-        document(lines);
+        for (const char* alias : {"pm", "calcsets"})
+            session.close(alias);
+        session.select(window.alias);
         for (const std::string& item : items)
             processed(item, text::date::from_ymd(2024, 3, 11), 1);
         register_hours(data, hours);

@@ -18,6 +18,7 @@
 #include "document/document_table.h"
 #include "document/fixed_document_host.h"
 #include "document/locals.h"
+#include "document/typed_cells.h"
 #include "document/typed_item.h"
 #include "platform/text/strings.h"
 #include "platform/xbase/session.h"
@@ -189,6 +190,23 @@ struct report_fixture : layout_fixture
         session.select(window.alias);
         return head;
     }
+    // The same with `unit` typed in its unit cell and the settlement code `code` chosen in
+    // its cell (none when empty).
+    long written_item(const std::string& number, const std::string& plain,
+                      const std::string& unit, const std::string& code, bool variation = false)
+    {
+        const long head = written_item(number, plain, variation);
+        if (head == 0) return 0;
+        xbase::table& t = doc();
+        t.go(head + 1);
+        if (!unit.empty())
+            document::store_unit(t, document::typed_unit(unit, t.get("indicatief").as_string()));
+        t.go(head + 1);
+        if (!code.empty()) document::store_settlement_code(t, code);
+        t.go(head);
+        session.select(window.alias);
+        return head;
+    }
     // Work begun on `start` (none when empty) in billing periods of `weeks` weeks (none when
     // 0), written into the document by the settings object's save, as the window saves
     // what the properties left in it.
@@ -316,7 +334,8 @@ struct report_fixture : layout_fixture
         store_work_report(session.get(window.alias + "wrap"), rows);
         session.select(window.alias);
     }
-    // A record of the window's administration table.
+    // A record of the window's administration table laid down field by field: only for
+    // records no writer of the program makes (older versions' layouts, damaged records).
     void admi_record(const row_t& fields)
     {
         xbase::table& a = admi_table();
@@ -379,6 +398,14 @@ inline row_t doc_row(const std::string& part, const std::string& key, double reg
             {"indicatief", xbase::value(key)},
             {"regelnr", xbase::value(regelnr)},
             {"tekstrtf", xbase::value(rtf)}};
+}
+
+// A heading's two rows, laid down by hand: its writer, the new-item command's heading
+// (`addtussenhoofd`), needs the document window.
+inline void hand_heading(std::vector<row_t>& rows, const std::string& key, const std::string& text)
+{
+    for (double line : {0.0, 1.0})
+        rows.push_back(doc_row("23", key, line, rtf(text)));
 }
 
 // A row of the print line table.

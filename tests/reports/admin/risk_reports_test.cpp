@@ -148,7 +148,7 @@ struct settlement : report_fixture
         using text::date;
         options.afdruk = "risicoregeling";
         index_products(data);
-        write_price_index(session, data / "stanpl51.dbf",
+        import_price_index(session, data,
                           {{2011, 2, "01", "100"},
                            {2012, 2, "01", "110"},
                            {2012, 3, "01", "110"},

@@ -3,6 +3,7 @@
 // variations, sub-items and budget items, the subtotal before the tail, the contract sum
 // with VAT and the signature box.
 
+#include "document/settings_rows.h"
 #include "platform/text/strings.h"
 #include "tests/reports/admin/report_fixture.h"
 
@@ -13,13 +14,6 @@
 
 namespace tarnok {
 namespace {
-
-row_t setting(const std::string& key, const std::string& tekst)
-{
-    row_t r = doc_row("03", key, 1);
-    r["tekst"] = xbase::value(tekst);
-    return r;
-}
 
 // An item's head row and first text line.
 void item(std::vector<row_t>& rows, const std::string& key, const std::string& text, double amount,
@@ -35,16 +29,15 @@ void item(std::vector<row_t>& rows, const std::string& key, const std::string& t
     }
 }
 
-std::string dates()
-{
-    // positions 13-22, 23-32 and 33-42
-    return std::string(12, ' ') + "01-02-2012" + "05-03-2012" + "30-11-2012";
-}
-
 struct tender : report_fixture
 {
     std::vector<row_t> rows;
-    std::string security = "5     ", signature = "0";
+    double security = 5;
+    bool client_signs = false;
+    // Typed over the stored rows after the dialog's save, when not empty: texts the
+    // dialog never writes (a security that is no number, no signature flag), which the
+    // print reads as it finds them.
+    std::string security_text, signature_text;
 
     tender()
     {
@@ -63,16 +56,29 @@ struct tender : report_fixture
     }
     void build(const std::function<void()>& admi = {})
     {
-        std::vector<row_t> all = {setting("000001", "Dijkverzwaring Noord"),
-                                  setting("000002", text::padr("OBJ-77", 52) + "3"),
-                                  setting("020005", dates()), setting("020007", security),
-                                  setting("020015", signature)};
-        all[2]["code_aanw"] = xbase::value(std::string("1"));
-        all.insert(all.end(), rows.begin(), rows.end());
-        document(all);
+        document(rows);
+        // The general data as typed into the administration's properties and saved.
+        properties_ok([&](admin_info& i) {
+            i.omschrijving = "Dijkverzwaring Noord";
+            i.besteknummer = "OBJ-77";
+            i.versie = 3;
+            i.aanbesteding = text::date::from_dmy("01-02-2012");
+            i.aanvang = text::date::from_dmy("05-03-2012");
+            i.oplevering = text::date::from_dmy("30-11-2012");
+            i.risico = true;
+            i.zekerperc = security;
+            i.client_signs = client_signs;
+        });
+        xbase::table& d = doc();
+        for (const auto& [key, typed] : {std::pair{"03020007", &security_text},
+                                         std::pair{"03020015", &signature_text}})
+            if (!typed->empty()) {
+                ASSERT_TRUE(document::find_settings_row(d, key));
+                document::put_settings_text(d, 1, long(typed->size()), *typed);
+            }
         // The administration's amounts as the user set them after the tender prices were
         // taken over.
-        xbase::table& t = doc();
+        xbase::table& t = session.select(window.alias);
         for (t.go_top(); !t.eof(); t.skip())
             for (const row_t& r : rows)
                 if (r.count("admibedrag") && t.get("regelnr").as_number() == 0 &&
@@ -188,18 +194,27 @@ TEST(admi_tender_prices, a_fixed_raise_replaces_the_settlement_surcharge)
 
 TEST(admi_tender_prices, security_reads_the_first_six_characters_as_a_number)
 {
-    const std::pair<std::string, std::string> cases[] = {
-        {"      ", "bankgarantie"},
-        {"000000", "bankgarantie"},
-        {"abc   ", "bankgarantie"},
-        {"5     ", "5 % van de aannemingssom"},
+    const struct
+    {
+        double typed;
+        const char* stored; // typed over the stored text; none: as the dialog stores it
+        const char* shown;
+    } cases[] = {
+        {0, "", "bankgarantie"},
+        {0, "      ", "bankgarantie"},
+        {0, "000000", "bankgarantie"},
+        {0, "abc   ", "bankgarantie"},
+        {5, "", "5.00 % van de aannemingssom"},
+        {5, "5     ", "5 % van de aannemingssom"},
     };
-    for (const auto& [stored, shown] : cases) {
+    for (const auto& c : cases) {
         tender f;
-        f.security = stored;
+        f.security = c.typed;
+        f.security_text = c.stored;
         f.build();
         f.run();
-        EXPECT_TRUE(f.has_line_with(shown, 1)) << "'" << stored << "'\n" << f.all_lines(1);
+        EXPECT_TRUE(f.has_line_with(c.shown, 1))
+            << c.typed << " '" << c.stored << "'\n" << f.all_lines(1);
     }
 }
 
@@ -301,13 +316,20 @@ TEST(admi_tender_prices, the_high_rate_on_the_engine_clock)
 
 TEST(admi_tender_prices, the_client_signs_only_when_asked)
 {
-    for (const char* sign : {"0", "1", ""}) {
+    const struct
+    {
+        bool signs;
+        const char* stored; // typed over the stored flag; none: as the dialog stores it
+    } cases[] = {{false, ""}, {true, ""}, {false, " "}};
+    for (const auto& c : cases) {
         tender f;
-        f.signature = sign;
+        f.client_signs = c.signs;
+        f.signature_text = c.stored;
         f.build();
         f.run();
         EXPECT_TRUE(f.has_line_with("Aannemer:", f.pages()));
-        EXPECT_EQ(f.has_line_with("Opdrachtgever:", f.pages()), std::string(sign) == "1") << sign;
+        EXPECT_EQ(f.has_line_with("Opdrachtgever:", f.pages()), c.signs)
+            << c.signs << " '" << c.stored << "'";
     }
 }
 

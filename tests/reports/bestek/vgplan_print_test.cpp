@@ -229,32 +229,23 @@ TEST_F(vgplan_print, other_phases_switched_off_risks_and_variations_never_print)
 
 TEST_F(vgplan_print, risk_table_by_item_and_by_main_code)
 {
-    xbase::table::create(data_ / "cat.dbf",
-                         xbase::parse_field_list("hoofdcode C(6); tekst C(100)"));
-    xbase::table& cat = s_.open(data_ / "cat.dbf", "cat");
-    for (const auto& [code, title] : std::vector<std::pair<std::string, std::string>>{
-             {"21", "GRONDWERK"}, {"2101", "ONTGRAVEN"}, {"22", "RIOLERING"}}) {
-        cat.append_blank();
-        cat.set("hoofdcode", xbase::value(code));
-        cat.set("tekst", xbase::value(title));
-    }
-    cat.add_tag({"cat_t", "hoofdcode", "len(alltrim(hoofdcode))=2"});
-    cat.add_tag({"cat_p", "hoofdcode", "len(alltrim(hoofdcode))=4"});
-    cat.add_tag({"cat_h", "hoofdcode", "len(alltrim(hoofdcode))=6"});
+    // The RAW catalogue the sample's data folder ships, open as the program opens it.
+    s_.open(data_ / "cat2015.dbf", "cat");
+    s_.select(host.alias);
     s_.select(host.alias);
     para("44", "010000", "Risicos", "<<risico-tabel>>");
-    plan_item("010010", "Ontgraven", "210101");
+    plan_item("010010", "Ontgraven", "711010");
     risk("010010", "R1", "Instorting");
-    plan_item("010020", "Afvoeren", "210102");
+    plan_item("010020", "Afvoeren", "711020");
     risk("010020", "R1", "Instorting");
-    plan_item("010030", "Riool", "220101");
+    plan_item("010030", "Riool", "721010");
     risk("010030", "R1", "Instorting");
     // An empty risk text under a risk its group already holds: dropped with its rows.
-    plan_item("010025", "Leeg", "210101");
+    plan_item("010025", "Leeg", "711010");
     risk("010025", "R1", "");
     plan_item("010040", "Zonder code", "");
     risk("010040", "R5", "Losserisico");
-    plan_item("010050", "Geen risico", "210101");
+    plan_item("010050", "Geen risico", "711010");
     options.vg_kennis = options.vg_dossier = options.vg_overig = 0;
     options.vg_inhoud = 0;
 
@@ -272,9 +263,13 @@ TEST_F(vgplan_print, risk_table_by_item_and_by_main_code)
         int bundelen;
         std::vector<std::string> headings;
         int instorting;
-    } cases[] = {{1, {"Hoofdcode 21 GRONDWERK", "Hoofdcode 22 RIOLERING"}, 2},
-                 {2, {"Hoofdcode 2101 ONTGRAVEN", "Hoofdcode 2201"}, 2},
-                 {3, {"Hoofdcode 210101", "Hoofdcode 210102", "Hoofdcode 220101"}, 3}};
+    } cases[] = {{1, {"Hoofdcode 71", "Hoofdcode 72"}, 2},
+                 {2, {"Hoofdcode 7110 Ontgraven", "Hoofdcode 7210 Bestraten"}, 2},
+                 {3,
+                  {"Hoofdcode 711010 Ontgraven van proefgrond",
+                   "Hoofdcode 711020 Aanvullen met zand",
+                   "Hoofdcode 721010 Aanbrengen van proefbestrating"},
+                  3}};
     for (const auto& c : cases) {
         options.vg_sortering = 2;
         options.vg_bundelen = c.bundelen;
