@@ -21,22 +21,32 @@ protected:
     void SetUp() override
     {
         temp_folder_test::SetUp();
-        xbase::table::create(root_ / "tarnoklng.dbf",
-                             xbase::parse_field_list("tekst C(150); duits C(250); frans C(250); "
-                                                     "spaans C(250); engels C(250)"));
+        // The Dutch texts as the program collects them when they have no translation yet.
+        {
+            ini_ = {{"taal/taal", "en"}, {"taal/opbouwen", "1"}};
+            vertaal collecting(root_, ini());
+            for (const char* dutch : {"Post 7 bestaat al.", "Bestand openen...", "Naam:",
+                                      "Eerste regel\r\ntweede regel", "ARTIKEL 1.1 Lid 1 wijzigen",
+                                      "Alleen Nederlands"})
+                collecting.vertalen(dutch);
+            ini_.clear();
+        }
+        // The translations: the translator fills them in outside the program, which only
+        // reads them.
         auto t = xbase::table::open(root_ / "tarnoklng.dbf");
-        auto row = [&](const std::string& nl, const std::string& en, const std::string& de) {
-            t->append_blank();
-            t->set("tekst", value(nl));
-            t->set("engels", value(en));
-            t->set("duits", value(de));
-        };
-        row("Post %1 bestaat al.", "Item %1 already exists", "");
-        row("Bestand openen...", "Open file", "Datei öffnen...");
-        row("Naam:", "Name", "");
-        row("Eerste regel<br>tweede regel", "First line<br>second line", "");
-        row("ARTIKEL %1 Lid %2 wijzigen", "Change article %1 clause %2", "");
-        row("Alleen Nederlands", "", "");
+        const std::map<std::string, std::pair<std::string, std::string>> translated = {
+            {"Post %1 bestaat al.", {"Item %1 already exists", ""}},
+            {"Bestand openen...", {"Open file", "Datei öffnen..."}},
+            {"Naam:", {"Name", ""}},
+            {"Eerste regel<br>tweede regel", {"First line<br>second line", ""}},
+            {"ARTIKEL %1 Lid %2 wijzigen", {"Change article %1 clause %2", ""}}};
+        for (t->go_top(); !t->eof(); t->skip(1)) {
+            const auto it = translated.find(text::rtrim(t->get("tekst").as_string()));
+            if (it == translated.end()) continue;
+            t->set("engels", value(it->second.first));
+            t->set("duits", value(it->second.second));
+        }
+        ASSERT_EQ(t->reccount(), 6);
     }
     std::function<std::string(std::string_view, std::string_view)> ini() const
     {
