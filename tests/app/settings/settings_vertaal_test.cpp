@@ -1,5 +1,6 @@
 #include "../../other_user.h"
 #include "../../settings_store/settings_fixture.h"
+#include "collected_translations.h"
 #include "app/settings/vertaal.h"
 
 #include "platform/text/strings.h"
@@ -21,32 +22,13 @@ protected:
     void SetUp() override
     {
         temp_folder_test::SetUp();
-        // The Dutch texts as the program collects them when they have no translation yet.
-        {
-            ini_ = {{"taal/taal", "en"}, {"taal/opbouwen", "1"}};
-            vertaal collecting(root_, ini());
-            for (const char* dutch : {"Post 7 bestaat al.", "Bestand openen...", "Naam:",
-                                      "Eerste regel\r\ntweede regel", "ARTIKEL 1.1 Lid 1 wijzigen",
-                                      "Alleen Nederlands"})
-                collecting.vertalen(dutch);
-            ini_.clear();
-        }
-        // The translations: the translator fills them in outside the program, which only
-        // reads them.
-        auto t = xbase::table::open(root_ / "tarnoklng.dbf");
-        const std::map<std::string, std::pair<std::string, std::string>> translated = {
-            {"Post %1 bestaat al.", {"Item %1 already exists", ""}},
-            {"Bestand openen...", {"Open file", "Datei öffnen..."}},
-            {"Naam:", {"Name", ""}},
-            {"Eerste regel<br>tweede regel", {"First line<br>second line", ""}},
-            {"ARTIKEL %1 Lid %2 wijzigen", {"Change article %1 clause %2", ""}}};
-        for (t->go_top(); !t->eof(); t->skip(1)) {
-            const auto it = translated.find(text::rtrim(t->get("tekst").as_string()));
-            if (it == translated.end()) continue;
-            t->set("engels", value(it->second.first));
-            t->set("duits", value(it->second.second));
-        }
-        ASSERT_EQ(t->reccount(), 6);
+        ASSERT_TRUE(collect_translations(
+            root_, {{"Post 7 bestaat al.", "Item %1 already exists"},
+                    {"Bestand openen...", "Open file", "Datei öffnen..."},
+                    {"Naam:", "Name"},
+                    {"Eerste regel\r\ntweede regel", "First line<br>second line"},
+                    {"ARTIKEL 1.1 Lid 1 wijzigen", "Change article %1 clause %2"},
+                    {"Alleen Nederlands"}}));
     }
     std::function<std::string(std::string_view, std::string_view)> ini() const
     {
