@@ -18,6 +18,7 @@ std::string bytes_of(const fs::path& p)
 }
 
 // A table file of the document layout (nine-character keys for a notice) with the rows.
+// Hand-made: a notice comes from the principal's program, which this program only reads.
 void make_document_file(const fs::path& file, bool notice, const std::vector<row>& rows)
 {
     tarnok::document::create_document_table(file.string(),

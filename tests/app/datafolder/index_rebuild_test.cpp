@@ -43,6 +43,8 @@ protected:
     {
         fs::path file = root_ / "_doc.dbf";
         if (!fs::exists(file)) {
+            // A table of the engine's own, a row deleted: the rebuild indexes any table the
+            // index definitions name.
             xbase::table::create(file, xbase::parse_field_list("deel C(2); regel C(4)"),
                                  xbase::table_variant::older);
             auto t = xbase::table::open(file);

@@ -54,6 +54,8 @@ protected:
         session_.close_all();
     }
 
+    // A table of the engine with one row, for the handler to report the alias and row of:
+    // no stored layout of the program matters here.
     void make(const std::string& stem, const std::string& fields)
     {
         const fs::path file = root_ / (stem + ".dbf");

@@ -353,6 +353,7 @@ TEST_F(init_test, after_init_the_engine_conventions_hold)
     ASSERT_NE(app.oEnvironment, nullptr);
     EXPECT_EQ(app.oEnvironment->start_folder(), elsewhere);
 
+    // A table of the engine's own: the conventions are the engine's, whatever layout.
     xbase::table::create(root_ / "conv.dbf", xbase::parse_field_list("tekst C(10); dag D"));
     xbase::table& t = app.session().open(root_ / "conv.dbf", "conv");
     for (const char* word : {"aap", "druif"}) {
