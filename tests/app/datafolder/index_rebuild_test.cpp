@@ -1,3 +1,5 @@
+// The index rebuild, which indexes any table the index definitions name: the tables are
+// the engine's own.
 #include "../datafolder_fixture.h"
 #include "app/datafolder/index_rebuild.h"
 
