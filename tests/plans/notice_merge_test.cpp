@@ -17,12 +17,12 @@ std::string bytes_of(const fs::path& p)
     return {std::istreambuf_iterator<char>(in), {}};
 }
 
-// A table file of the document layout (nine-character keys for a notice) with the rows.
-// Hand-made: a notice comes from the principal's program, which this program only reads.
-void make_document_file(const fs::path& file, bool notice, const std::vector<row>& rows)
+// A notice's table file (nine-character keys) with the rows. Hand-made: a notice comes
+// from the principal's program, which this program only reads.
+void make_notice_file(const fs::path& file, const std::vector<row>& rows)
 {
     tarnok::document::create_document_table(file.string(),
-                                            tarnok::document::document_fields(notice));
+                                            tarnok::document::document_fields(true));
     auto t = xbase::table::open(file);
     for (const row& r : rows) {
         t->append_blank();
@@ -31,12 +31,26 @@ void make_document_file(const fs::path& file, bool notice, const std::vector<row
     }
 }
 
-row line(const std::string& part, const std::string& key, double nr, const std::string& text,
-         double quantity = 0, const std::string& main = "221010")
+// A notice row; an item's head and main text carry its main code, unit and quantity.
+struct item_code
 {
-    return {{"bestekdeel", part},    {"indicatief", key}, {"regelnr", nr},   {"tekstrtf", text},
-            {"hoeveelhd", quantity}, {"hoofdcode", main}, {"eenheid", "m2"}, {"code_hvh", "V"}};
+    std::string main, unit;
+};
+const item_code excavation{"711010", "m3"}, filling{"711020", "m3"}, free_item{"221099", ""};
+
+row line(const std::string& part, const std::string& key, double nr, const std::string& text,
+         const item_code& code = excavation, double quantity = 0)
+{
+    return {{"bestekdeel", part},       {"indicatief", key},    {"regelnr", nr},
+            {"tekstrtf", text},         {"hoeveelhd", quantity}, {"hoofdcode", code.main},
+            {"eenheid", code.unit},     {"code_hvh", "V"}};
 }
+
+const std::string excavation_head = "Ontgraven van proefgrond",
+                  excavation_text =
+                      "Ontgraven van grond in den droge, volgens tekening {.....}.",
+                  filling_head = "Aanvullen met zand",
+                  filling_text = "Aanvullen van ontgravingen met zand, in lagen verdicht.";
 
 class notice_merge : public ::testing::Test
 {
@@ -44,59 +58,53 @@ protected:
     notice_merge()
     {
         f.loc->s_versie = 2015;
-        for (const row& r : std::vector<row>{
-                 line("10", "10001000", 0, "deel 1"),
-                 line("21", "10001000", 0, "deel 2.1"),
-                 line("30", "10001000", 0, "bepaling"),
-                 line("23", "10001000", 0, "Kop A", 5),
-                 line("23", "10001000", 1, "Tekst A", 5),
-                 line("23", "10001010", 1, "klei"),
-                 line("23", "10001010", 2, "zand"),
-                 line("23", "10002000", 0, "Kop B", 5),
-                 line("23", "10002000", 1, "Tekst B", 5),
-                 line("23", "10003000", 0, "Kop C"),
-                 line("23", "10003000", 1, "Tekst C"),
-                 line("23", "10004000", 0, "Kop D"),
-                 line("23", "10004000", 1, "Tekst D"),
-                 line("23", "10004020", 1, "oude deficode"),
-                 line("23", "10005000", 0, "Kop E"),
-                 line("23", "10007000", 0, "Kop G"),
-                 line("23", "10007000", 1, "G regel 1"),
-                 line("23", "10007000", 2, "G regel 2"),
-                 line("23", "10007000", 3, "G regel 3"),
-             })
-            f.add(r);
-        stand = f.add(line("23", "10005000", 1, "Tekst E"));
+        // The document as the program writes it: items from the 2015 catalogue (A and G
+        // excavations, B and D fillings, with their default deficodes) and free items of
+        // their own text (C, E), paragraphs of parts 1 and 2.1 and a provision.
+        for (const auto& [number, main, text] :
+             std::vector<std::tuple<std::string, std::string, std::string>>{
+                 {"100010", excavation.main, ""},
+                 {"100020", filling.main, ""},
+                 {"100030", free_item.main, "Kop C"},
+                 {"100040", filling.main, ""},
+                 {"100050", free_item.main, "Kop E"},
+                 {"100070", free_item.main, "Kop G"}})
+            EXPECT_TRUE(f.plan->insertbestekspost(number, main, text)) << number;
+        f.plan->insertparagraaf("10");
+        f.plan->insertparagraaf("21");
+        EXPECT_TRUE(f.plan->insertbepaling("10", "bepaling"));
+        f.go("2310005000");
+        f.doc->skip(1);
+        stand = f.doc->recno();
         notice = fs::path(f.dir.path().toStdString()) / "nota.bst";
-        make_document_file(
-            notice, true,
+        make_notice_file(
+            notice,
             {
                 line("10", "100010100", 0, "ander deel 1"),
                 line("21", "100010100", 0, "ander deel 2.1"),
                 line("30", "100010100", 0, "andere bepaling"),
                 // A: the head as it was and as it becomes, alike; one deficode changed.
-                line("23", "100010000", 0, "Kop A", 5),
-                line("23", "100010100", 0, "Kop A", 5),
-                line("23", "100010100", 1, "Tekst A", 5),
-                line("23", "100010110", 1, "leem"),
-                line("23", "100010110", 2, "grind"),
-                // B: only the quantity of its one text line changed.
-                line("23", "100020000", 0, "Kop B", 5),
-                line("23", "100020100", 0, "Kop B", 8),
-                line("23", "100020100", 1, "Tekst B", 8),
+                line("23", "100010000", 0, excavation_head),
+                line("23", "100010100", 0, excavation_head),
+                line("23", "100010100", 1, excavation_text),
+                line("23", "100010110", 1, "grondsoort: zand"),
+                // B: only the quantity changed.
+                line("23", "100020000", 0, filling_head, filling),
+                line("23", "100020100", 0, filling_head, filling, 8),
+                line("23", "100020100", 1, filling_text, filling, 8),
                 // C: withdrawn.
-                line("23", "100030000", 0, "Kop C"),
+                line("23", "100030000", 0, "Kop C", free_item),
                 // D: another main code; its calculation line is not taken.
-                line("23", "100040100", 0, "Kop D2", 0, "333333"),
-                line("23", "100040100", 1, "Tekst D2", 0, "333333"),
-                line("23", "1000401CC", 1, "rekenregel", 0, "333333"),
+                line("23", "100040100", 0, "Kop D2", {"333333", "m3"}),
+                line("23", "100040100", 1, "Tekst D2", {"333333", "m3"}),
+                line("23", "1000401CC", 1, "rekenregel", {"333333", "m3"}),
                 // G: the same head, a text of two lines.
-                line("23", "100070100", 0, "Kop G"),
-                line("23", "100070100", 1, "G nieuw 1"),
-                line("23", "100070100", 2, "G nieuw 2"),
+                line("23", "100070100", 0, "Kop G", free_item),
+                line("23", "100070100", 1, "G nieuw 1", free_item),
+                line("23", "100070100", 2, "G nieuw 2", free_item),
                 // F: new.
-                line("23", "100060100", 0, "Kop F", 2),
-                line("23", "100060100", 1, "Tekst F", 2),
+                line("23", "100060100", 0, "Kop F", free_item, 2),
+                line("23", "100060100", 1, "Tekst F", free_item, 2),
             });
         f.plan_face.file_answer = notice.string();
         f.plan_face.on_quantity = [this](double old, double q) {
@@ -120,6 +128,18 @@ protected:
                           f.doc->get("tekstrtf").as_string());
         return out;
     }
+    // The document's table as the program wrote it, copied to `file` with its memo and
+    // index files.
+    void copy_of_the_document(const fs::path& file)
+    {
+        f.doc->flush();
+        const fs::path table = f.host.temporary + ".bst";
+        for (const char* ext : {".bst", ".fpt", ".cdx"})
+            if (fs::exists(fs::path(table).replace_extension(ext)))
+                fs::copy_file(fs::path(table).replace_extension(ext),
+                              fs::path(file).replace_extension(ext),
+                              fs::copy_options::overwrite_existing);
+    }
     // The files of the folder the working copy lies in.
     std::vector<std::string> temp_files()
     {
@@ -130,6 +150,8 @@ protected:
         return out;
     }
 
+    // G's head as the grid's editor stores a retyped text (that store needs its widget,
+    // so only the field is written here).
     void head_of_the_same_words(const std::string& stored)
     {
         f.go("2310007000");
@@ -164,25 +186,38 @@ TEST_F(notice_merge, changed_items_replace_the_documents_and_withdrawn_ones_go)
     EXPECT_TRUE(f.plan->invoegennota());
     EXPECT_EQ(f.doc->recno(), stand);
 
+    // Parts 1, 2.1 and the provisions as they were, E untouched; of A its main text line
+    // and its changed deficode taken, the rest of the item kept.
     EXPECT_EQ(rows(), (std::vector<std::string>{
-                          "10:10001000 0 deel 1",
-                          "21:10001000 0 deel 2.1",
-                          "23:10001000 0 Kop A",
-                          "23:10001000 1 Tekst A",
-                          "23:10001010 1 leem",
-                          "23:10001010 2 grind",
-                          "23:10002000 0 Kop B",
-                          "23:10002000 1 Tekst B",
+                          "10:01 0 ",
+                          "10:01000000 0 ",
+                          "10:01000000 1 ",
+                          "21:01 0 ",
+                          "21:01000000 0 ",
+                          "21:01000000 1 ",
+                          "23:10001000 0 " + excavation_head,
+                          "23:10001000 1 " + excavation_text,
+                          "23:10001000 2 Verrekening naar het profiel van ontgraving.",
+                          "23:10001010 1 grondsoort: zand",
+                          "23:10001020 1 ontgraven grond in depot zetten binnen het werk",
+                          "23:100010ZZ 99 ",
+                          "23:10002000 0 " + filling_head,
+                          "23:10002000 1 " + filling_text,
+                          "23:10002010 1 zand 0/2 mm",
+                          "23:100020ZZ 99 ",
                           "23:10004000 0 Kop D2",
                           "23:10004000 1 Tekst D2",
                           "23:10005000 0 Kop E",
-                          "23:10005000 1 Tekst E",
+                          "23:10005000 1 Kop E",
+                          "23:100050ZZ 99 ",
                           "23:10006000 0 Kop F",
                           "23:10006000 1 Tekst F",
                           "23:10007000 0 Kop G",
                           "23:10007000 1 G nieuw 1",
                           "23:10007000 2 G nieuw 2",
-                          "30:10001000 0 bepaling",
+                          "23:100070ZZ 99 ",
+                          "30:10000000 0 bepaling",
+                          "30:10000000 0 bepaling",
                       }));
     // The items whose head changed are recalculated from their text row, through the
     // engine, from the old value 0.
@@ -250,7 +285,7 @@ TEST_F(notice_merge, saved_under_a_new_name_the_log_says_so)
 TEST_F(notice_merge, refusals_leave_the_document_as_it_was)
 {
     const fs::path folder = f.dir.path().toStdString();
-    make_document_file(folder / "bestek.bst", false, {line("23", "10001000", 0, "Kop")});
+    copy_of_the_document(folder / "bestek.bst");
     std::ofstream(folder / "kapot.nsx") << "<raw.nvi><niet dicht>";
     std::ofstream(folder / "leeg.nsx") << "<raw.nvi/>";
     std::ofstream(folder / "ander.nsx") << "<raw.bestek><deel/></raw.bestek>";
@@ -278,7 +313,7 @@ TEST_F(notice_merge, refusals_leave_the_document_as_it_was)
          "Openen"},
         {"an empty NSX", (folder / "leeg.nsx").string(), true, "\rNSX-bestand is leeg.", "Openen"},
     };
-    make_document_file(f.host.original, false, {});
+    copy_of_the_document(f.host.original);
     f.doc->set_filter([&] { return f.doc->get("bestekdeel").as_string() != "10"; });
     const auto before = document_snapshot(*f.doc);
     const auto files = temp_files();
