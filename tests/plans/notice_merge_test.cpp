@@ -1,6 +1,7 @@
 // Merging a notice of information into the document, and the bill-of-quantities and
 // drawing imports handed their file.
 #include "plan_fixture.h"
+#include "retyped_row.h"
 
 #include "document/document_table.h"
 
@@ -150,13 +151,13 @@ protected:
         return out;
     }
 
-    // G's head as the grid's editor stores a retyped text (that store needs its widget,
-    // so only the field is written here).
-    void head_of_the_same_words(const std::string& stored)
+    // G's head typed over in the window's editor, which stores rich text.
+    void head_of_the_same_words(const std::string& typed)
     {
-        f.go("2310007000");
-        f.doc->set("tekstrtf", xbase::value(stored));
+        ASSERT_TRUE(retype_row(*f.doc, "2310007000", typed));
         f.doc->flush();
+        ASSERT_TRUE(f.doc->get("tekstrtf").as_string().starts_with("{\\rtf"));
+        f.go("2310007000");
         const long head = f.doc->recno();
         prompts.answer(ui::button::ok);
         prompts.answer(ui::button::ok);
@@ -263,7 +264,7 @@ TEST_F(notice_merge, changed_items_replace_the_documents_and_withdrawn_ones_go)
 // the head keeps its row.
 TEST_F(notice_merge, a_head_stored_as_rich_text_in_the_same_words_is_no_change)
 {
-    head_of_the_same_words("{\\rtf1\\ansi Kop G\\par}");
+    head_of_the_same_words("Kop G");
 }
 
 TEST_F(notice_merge, a_head_with_trailing_blanks_is_no_change)
