@@ -75,6 +75,7 @@ protected:
         }
         return out;
     }
+    // Hand-made: the text is Lorvik's own export, which the program only reads.
     void source(const std::vector<std::string>& lines)
     {
         std::string content;
