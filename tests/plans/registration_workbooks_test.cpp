@@ -25,6 +25,7 @@ protected:
     {
         templates = data / "Registratieformulieren";
         fs::create_directories(templates);
+        // Hand-made: the templates are the maker's, and the copies only carry their bytes.
         write(templates / "Startmelding.xls", "sjabloon xls");
         write(templates / "opleveringsrapport.xlsx", "sjabloon xlsx");
         write(templates / "leesmij.txt", "geen formulier");
