@@ -3,7 +3,9 @@
 #include "plan_fixture.h"
 #include "retyped_row.h"
 
+#include "../calc/typed_item_figures.h"
 #include "document/document_table.h"
+#include "document/row_plain_text.h"
 
 #include <gtest/gtest.h>
 
@@ -18,34 +20,8 @@ std::string bytes_of(const fs::path& p)
     return {std::istreambuf_iterator<char>(in), {}};
 }
 
-// A notice's table file (nine-character keys) with the rows. Hand-made: a notice comes
-// from the principal's program, which this program only reads.
-void make_notice_file(const fs::path& file, const std::vector<row>& rows)
-{
-    tarnok::document::create_document_table(file.string(),
-                                            tarnok::document::document_fields(true));
-    auto t = xbase::table::open(file);
-    for (const row& r : rows) {
-        t->append_blank();
-        for (const auto& [field, v] : r)
-            t->set(field, v);
-    }
-}
-
-// A notice row; an item's head and main text carry its main code, unit and quantity.
-struct item_code
-{
-    std::string main, unit;
-};
-const item_code excavation{"711010", "m3"}, filling{"711020", "m3"}, free_item{"221099", ""};
-
-row line(const std::string& part, const std::string& key, double nr, const std::string& text,
-         const item_code& code = excavation, double quantity = 0)
-{
-    return {{"bestekdeel", part},       {"indicatief", key},    {"regelnr", nr},
-            {"tekstrtf", text},         {"hoeveelhd", quantity}, {"hoofdcode", code.main},
-            {"eenheid", code.unit},     {"code_hvh", "V"}};
-}
+// The main codes of the items: two of the 2015 catalogue and a free one.
+const std::string excavation = "711010", filling = "711020", free_item = "221099";
 
 const std::string excavation_head = "Ontgraven van proefgrond",
                   excavation_text =
@@ -59,17 +35,17 @@ protected:
     notice_merge()
     {
         f.loc->s_versie = 2015;
-        // The document as the program writes it: items from the 2015 catalogue (A and G
-        // excavations, B and D fillings, with their default deficodes) and free items of
-        // their own text (C, E), paragraphs of parts 1 and 2.1 and a provision.
+        // The document as the program writes it: items from the 2015 catalogue (A an
+        // excavation, B and D fillings, with their default deficodes) and free items of
+        // their own text (C, E, G), paragraphs of parts 1 and 2.1 and a provision.
         for (const auto& [number, main, text] :
              std::vector<std::tuple<std::string, std::string, std::string>>{
-                 {"100010", excavation.main, ""},
-                 {"100020", filling.main, ""},
-                 {"100030", free_item.main, "Kop C"},
-                 {"100040", filling.main, ""},
-                 {"100050", free_item.main, "Kop E"},
-                 {"100070", free_item.main, "Kop G"}})
+                 {"100010", excavation, ""},
+                 {"100020", filling, ""},
+                 {"100030", free_item, "Kop C"},
+                 {"100040", filling, ""},
+                 {"100050", free_item, "Kop E"},
+                 {"100070", free_item, "Kop G"}})
             EXPECT_TRUE(f.plan->insertbestekspost(number, main, text)) << number;
         f.plan->insertparagraaf("10");
         f.plan->insertparagraaf("21");
@@ -78,35 +54,7 @@ protected:
         f.doc->skip(1);
         stand = f.doc->recno();
         notice = fs::path(f.dir.path().toStdString()) / "nota.bst";
-        make_notice_file(
-            notice,
-            {
-                line("10", "100010100", 0, "ander deel 1"),
-                line("21", "100010100", 0, "ander deel 2.1"),
-                line("30", "100010100", 0, "andere bepaling"),
-                // A: the head as it was and as it becomes, alike; one deficode changed.
-                line("23", "100010000", 0, excavation_head),
-                line("23", "100010100", 0, excavation_head),
-                line("23", "100010100", 1, excavation_text),
-                line("23", "100010110", 1, "grondsoort: zand"),
-                // B: only the quantity changed.
-                line("23", "100020000", 0, filling_head, filling),
-                line("23", "100020100", 0, filling_head, filling, 8),
-                line("23", "100020100", 1, filling_text, filling, 8),
-                // C: withdrawn.
-                line("23", "100030000", 0, "Kop C", free_item),
-                // D: another main code; its calculation line is not taken.
-                line("23", "100040100", 0, "Kop D2", {"333333", "m3"}),
-                line("23", "100040100", 1, "Tekst D2", {"333333", "m3"}),
-                line("23", "1000401CC", 1, "rekenregel", {"333333", "m3"}),
-                // G: the same head, a text of two lines.
-                line("23", "100070100", 0, "Kop G", free_item),
-                line("23", "100070100", 1, "G nieuw 1", free_item),
-                line("23", "100070100", 2, "G nieuw 2", free_item),
-                // F: new.
-                line("23", "100060100", 0, "Kop F", free_item, 2),
-                line("23", "100060100", 1, "Tekst F", free_item, 2),
-            });
+        write_notice();
         f.plan_face.file_answer = notice.string();
         f.plan_face.on_quantity = [this](double old, double q) {
             return text::rtrim(f.doc->get("indicatief").as_string()) + " " +
@@ -115,7 +63,56 @@ protected:
         };
     }
 
-    // Every live row of the document in main order as "part:key line text".
+    // The notice as the principal writes it in this program, a document of the notice
+    // layout: A again with a deficode more, B with its quantity typed, D as an excavation,
+    // F new, G's text typed over and split in two lines, and paragraphs and a provision,
+    // which are not taken.
+    void write_notice()
+    {
+        plan_fixture principal{true};
+        principal.loc->s_versie = 2015;
+        principal.loc->s_nota = true;
+        for (const auto& [number, main, text] :
+             std::vector<std::tuple<std::string, std::string, std::string>>{
+                 {"100010", excavation, ""},
+                 {"100020", filling, ""},
+                 {"100040", excavation, ""},
+                 {"100060", free_item, "Kop F"},
+                 {"100070", free_item, "Kop G"}})
+            EXPECT_TRUE(principal.plan->insertbestekspost(number, main, text)) << number;
+        EXPECT_TRUE(principal.plan->addfromcatalogus(excavation, "10", "02", "100010", "", {}, 0));
+        tarnok::typed_item_figures(principal.session, principal.host.alias, *principal.loc,
+                                   SAMPLE_DATA_DIR)
+            .type_quantity("1000201", 8);
+        ASSERT_TRUE(retype_row(*principal.doc, "23100070100", "G nieuw 1G nieuw 2", 1));
+        principal.window_face.line_start = 9;
+        ASSERT_TRUE(principal.plan->splitsvrijepost());
+        principal.plan->insertparagraaf("10");
+        principal.plan->insertparagraaf("21");
+        EXPECT_TRUE(principal.plan->insertbepaling("10", "andere bepaling"));
+        // Hand-made: the heads of the items as they were before the notice (A and B
+        // changed, C withdrawn) come from the principal's head document; no writer of this
+        // program puts them in.
+        for (const auto& [key, main, text] :
+             std::vector<std::tuple<std::string, std::string, std::string>>{
+                 {"100010000", excavation, excavation_head},
+                 {"100020000", filling, filling_head},
+                 {"100030000", free_item, "Kop C"}})
+            principal.add({{"bestekdeel", "23"},
+                           {"indicatief", key},
+                           {"regelnr", 0.0},
+                           {"hoofdcode", main},
+                           {"tekstrtf", text}});
+        principal.doc->flush();
+        const fs::path table = principal.host.temporary + ".bst";
+        for (const char* ext : {".bst", ".fpt", ".cdx"})
+            if (fs::exists(fs::path(table).replace_extension(ext)))
+                fs::copy_file(fs::path(table).replace_extension(ext),
+                              fs::path(notice).replace_extension(ext));
+    }
+
+    // Every live row of the document in main order as "part:key line text", the text as
+    // the user reads it.
     std::vector<std::string> rows()
     {
         std::vector<std::string> out;
@@ -126,7 +123,7 @@ protected:
             out.push_back(text::rtrim(f.doc->get("bestekdeel").as_string()) + ":" +
                           text::rtrim(f.doc->get("indicatief").as_string()) + " " +
                           content_fixture::number(f.doc->get("regelnr").as_number()) + " " +
-                          f.doc->get("tekstrtf").as_string());
+                          tarnok::document::row_plain_text(*f.doc));
         return out;
     }
     // The document's table as the program wrote it, copied to `file` with its memo and
@@ -187,8 +184,12 @@ TEST_F(notice_merge, changed_items_replace_the_documents_and_withdrawn_ones_go)
     EXPECT_TRUE(f.plan->invoegennota());
     EXPECT_EQ(f.doc->recno(), stand);
 
-    // Parts 1, 2.1 and the provisions as they were, E untouched; of A its main text line
-    // and its changed deficode taken, the rest of the item kept.
+    // Parts 1, 2.1 and the provisions as they were, E untouched; of A its main text and
+    // deficodes taken, of B its head and main text line and deficode, of D everything,
+    // but no item's closing row of the notice.
+    const std::string settlement = "Verrekening naar het profiel van ontgraving.",
+                      clay = "grondsoort: klei", sand = "grondsoort: zand",
+                      depot = "ontgraven grond in depot zetten binnen het werk";
     EXPECT_EQ(rows(), (std::vector<std::string>{
                           "10:01 0 ",
                           "10:01000000 0 ",
@@ -198,21 +199,25 @@ TEST_F(notice_merge, changed_items_replace_the_documents_and_withdrawn_ones_go)
                           "21:01000000 1 ",
                           "23:10001000 0 " + excavation_head,
                           "23:10001000 1 " + excavation_text,
-                          "23:10001000 2 Verrekening naar het profiel van ontgraving.",
-                          "23:10001010 1 grondsoort: zand",
-                          "23:10001020 1 ontgraven grond in depot zetten binnen het werk",
+                          "23:10001000 2 " + settlement,
+                          "23:10001010 1 " + clay,
+                          "23:10001010 1 " + sand,
+                          "23:10001020 1 " + depot,
                           "23:100010ZZ 99 ",
                           "23:10002000 0 " + filling_head,
                           "23:10002000 1 " + filling_text,
                           "23:10002010 1 zand 0/2 mm",
                           "23:100020ZZ 99 ",
-                          "23:10004000 0 Kop D2",
-                          "23:10004000 1 Tekst D2",
+                          "23:10004000 0 " + excavation_head,
+                          "23:10004000 1 " + excavation_text,
+                          "23:10004000 2 " + settlement,
+                          "23:10004010 1 " + clay,
+                          "23:10004020 1 " + depot,
                           "23:10005000 0 Kop E",
                           "23:10005000 1 Kop E",
                           "23:100050ZZ 99 ",
                           "23:10006000 0 Kop F",
-                          "23:10006000 1 Tekst F",
+                          "23:10006000 1 Kop F",
                           "23:10007000 0 Kop G",
                           "23:10007000 1 G nieuw 1",
                           "23:10007000 2 G nieuw 2",
@@ -241,8 +246,11 @@ TEST_F(notice_merge, changed_items_replace_the_documents_and_withdrawn_ones_go)
     const std::string log =
         "Bestek: weg.bst\r\nNota: " + notice.string() +
         "\r\n\r\n"
+        "Aangepast: postnr  100010 hoofdtekst \r\n"
         "Aangepast: postnr  100010 deficode 1\r\n"
+        "Aangepast: postnr  100010 deficode 2\r\n"
         "Aangepast: postnr  100020 andere romptekst, eenheid code hoveelheid of hoeveelheid\r\n"
+        "Aangepast: postnr  100020 deficode 1\r\n"
         "Verwijderd: postnr100030\r\n"
         "Aangepast: postnr  100040 andere romptekst, eenheid code hoveelheid of hoeveelheid\r\n"
         "Aangepast: postnr  100040 andere hoofdcode\r\n"
