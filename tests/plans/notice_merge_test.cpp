@@ -90,9 +90,9 @@ protected:
         principal.plan->insertparagraaf("10");
         principal.plan->insertparagraaf("21");
         EXPECT_TRUE(principal.plan->insertbepaling("10", "andere bepaling"));
-        // Hand-made: the heads of the items as they were before the notice (A and B
-        // changed, C withdrawn) come from the principal's head document; no writer of this
-        // program puts them in.
+        // Hand-made: no command of this program writes the heads of the items as they were
+        // before the notice (A and B changed, C withdrawn); they come with another
+        // package's notices.
         for (const auto& [key, main, text] :
              std::vector<std::tuple<std::string, std::string, std::string>>{
                  {"100010000", excavation, excavation_head},
