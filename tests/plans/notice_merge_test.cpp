@@ -20,6 +20,19 @@ std::string bytes_of(const fs::path& p)
     return {std::istreambuf_iterator<char>(in), {}};
 }
 
+// The document table of `from` as the program wrote it, copied to `file` with its memo
+// and index files.
+void copy_table_of(plan_fixture& from, const fs::path& file)
+{
+    from.doc->flush();
+    const fs::path table = from.host.temporary + ".bst";
+    for (const char* ext : {".bst", ".fpt", ".cdx"})
+        if (fs::exists(fs::path(table).replace_extension(ext)))
+            fs::copy_file(fs::path(table).replace_extension(ext),
+                          fs::path(file).replace_extension(ext),
+                          fs::copy_options::overwrite_existing);
+}
+
 // The main codes of the items: two of the 2015 catalogue and a free one.
 const std::string excavation = "711010", filling = "711020", free_item = "221099";
 
@@ -36,7 +49,7 @@ protected:
     {
         f.loc->s_versie = 2015;
         // The document as the program writes it: items from the 2015 catalogue (A an
-        // excavation, B and D fillings, with their default deficodes) and free items of
+        // excavation; B and D fillings; each with its default deficodes), free items of
         // their own text (C, E, G), paragraphs of parts 1 and 2.1 and a provision.
         for (const auto& [number, main, text] :
              std::vector<std::tuple<std::string, std::string, std::string>>{
@@ -103,12 +116,7 @@ protected:
                            {"regelnr", 0.0},
                            {"hoofdcode", main},
                            {"tekstrtf", text}});
-        principal.doc->flush();
-        const fs::path table = principal.host.temporary + ".bst";
-        for (const char* ext : {".bst", ".fpt", ".cdx"})
-            if (fs::exists(fs::path(table).replace_extension(ext)))
-                fs::copy_file(fs::path(table).replace_extension(ext),
-                              fs::path(notice).replace_extension(ext));
+        copy_table_of(principal, notice);
     }
 
     // Every live row of the document in main order as "part:key line text", the text as
@@ -125,18 +133,6 @@ protected:
                           content_fixture::number(f.doc->get("regelnr").as_number()) + " " +
                           tarnok::document::row_plain_text(*f.doc));
         return out;
-    }
-    // The document's table as the program wrote it, copied to `file` with its memo and
-    // index files.
-    void copy_of_the_document(const fs::path& file)
-    {
-        f.doc->flush();
-        const fs::path table = f.host.temporary + ".bst";
-        for (const char* ext : {".bst", ".fpt", ".cdx"})
-            if (fs::exists(fs::path(table).replace_extension(ext)))
-                fs::copy_file(fs::path(table).replace_extension(ext),
-                              fs::path(file).replace_extension(ext),
-                              fs::copy_options::overwrite_existing);
     }
     // The files of the folder the working copy lies in.
     std::vector<std::string> temp_files()
@@ -294,7 +290,7 @@ TEST_F(notice_merge, saved_under_a_new_name_the_log_says_so)
 TEST_F(notice_merge, refusals_leave_the_document_as_it_was)
 {
     const fs::path folder = f.dir.path().toStdString();
-    copy_of_the_document(folder / "bestek.bst");
+    copy_table_of(f, folder / "bestek.bst");
     std::ofstream(folder / "kapot.nsx") << "<raw.nvi><niet dicht>";
     std::ofstream(folder / "leeg.nsx") << "<raw.nvi/>";
     std::ofstream(folder / "ander.nsx") << "<raw.bestek><deel/></raw.bestek>";
@@ -322,7 +318,7 @@ TEST_F(notice_merge, refusals_leave_the_document_as_it_was)
          "Openen"},
         {"an empty NSX", (folder / "leeg.nsx").string(), true, "\rNSX-bestand is leeg.", "Openen"},
     };
-    copy_of_the_document(f.host.original);
+    copy_table_of(f, f.host.original);
     f.doc->set_filter([&] { return f.doc->get("bestekdeel").as_string() != "10"; });
     const auto before = document_snapshot(*f.doc);
     const auto files = temp_files();
