@@ -36,6 +36,18 @@ void copy_table_of(plan_fixture& from, const fs::path& file)
 // The main codes of the items: two of the 2015 catalogue and a free one.
 const std::string excavation = "711010", filling = "711020", free_item = "221099";
 
+struct new_item
+{
+    std::string number, main, text = {};
+};
+// Items put in as the explorer's drop of a catalogue code puts them in; a free main code's
+// with its own text.
+void insert_items(plan_fixture& into, const std::vector<new_item>& items)
+{
+    for (const new_item& i : items)
+        EXPECT_TRUE(into.plan->insertbestekspost(i.number, i.main, i.text)) << i.number;
+}
+
 const std::string excavation_head = "Ontgraven van proefgrond",
                   excavation_text =
                       "Ontgraven van grond in den droge, volgens tekening {.....}.",
@@ -51,15 +63,12 @@ protected:
         // The document as the program writes it: items from the 2015 catalogue (A an
         // excavation; B and D fillings; each with its default deficodes), free items of
         // their own text (C, E, G), paragraphs of parts 1 and 2.1 and a provision.
-        for (const auto& [number, main, text] :
-             std::vector<std::tuple<std::string, std::string, std::string>>{
-                 {"100010", excavation, ""},
-                 {"100020", filling, ""},
-                 {"100030", free_item, "Kop C"},
-                 {"100040", filling, ""},
-                 {"100050", free_item, "Kop E"},
-                 {"100070", free_item, "Kop G"}})
-            EXPECT_TRUE(f.plan->insertbestekspost(number, main, text)) << number;
+        insert_items(f, {{"100010", excavation},
+                         {"100020", filling},
+                         {"100030", free_item, "Kop C"},
+                         {"100040", filling},
+                         {"100050", free_item, "Kop E"},
+                         {"100070", free_item, "Kop G"}});
         f.plan->insertparagraaf("10");
         f.plan->insertparagraaf("21");
         EXPECT_TRUE(f.plan->insertbepaling("10", "bepaling"));
@@ -85,14 +94,11 @@ protected:
         plan_fixture principal{true};
         principal.loc->s_versie = 2015;
         principal.loc->s_nota = true;
-        for (const auto& [number, main, text] :
-             std::vector<std::tuple<std::string, std::string, std::string>>{
-                 {"100010", excavation, ""},
-                 {"100020", filling, ""},
-                 {"100040", excavation, ""},
-                 {"100060", free_item, "Kop F"},
-                 {"100070", free_item, "Kop G"}})
-            EXPECT_TRUE(principal.plan->insertbestekspost(number, main, text)) << number;
+        insert_items(principal, {{"100010", excavation},
+                                 {"100020", filling},
+                                 {"100040", excavation},
+                                 {"100060", free_item, "Kop F"},
+                                 {"100070", free_item, "Kop G"}});
         EXPECT_TRUE(principal.plan->addfromcatalogus(excavation, "10", "02", "100010", "", {}, 0));
         tarnok::typed_item_figures(principal.session, principal.host.alias, *principal.loc,
                                    SAMPLE_DATA_DIR)
