@@ -49,8 +49,7 @@ void insert_items(plan_fixture& into, const std::vector<new_item>& items)
 }
 
 const std::string excavation_head = "Ontgraven van proefgrond",
-                  excavation_text =
-                      "Ontgraven van grond in den droge, volgens tekening {.....}.",
+                  excavation_text = "Ontgraven van grond in den droge, volgens tekening {.....}.",
                   filling_head = "Aanvullen met zand",
                   filling_text = "Aanvullen van ontgravingen met zand, in lagen verdicht.";
 

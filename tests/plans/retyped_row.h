@@ -19,7 +19,7 @@ inline bool retype_row(xbase::table& t, const std::string& part_and_key, const s
     while (!t.eof() && t.get("regelnr").as_number() < line)
         t.skip(1);
     if (t.eof() || !(t.get("bestekdeel").as_string() + t.get("indicatief").as_string())
-                         .starts_with(part_and_key))
+                        .starts_with(part_and_key))
         return false;
     rtf::rich_edit edit;
     tarnok::document::load_row_text(edit, t.get("tekstrtf").as_string(), "Arial", 10);

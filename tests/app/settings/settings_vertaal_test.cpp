@@ -1,7 +1,7 @@
 #include "../../other_user.h"
 #include "../../settings_store/settings_fixture.h"
-#include "collected_translations.h"
 #include "app/settings/vertaal.h"
+#include "collected_translations.h"
 
 #include "platform/text/strings.h"
 #include "platform/xbase/table.h"
