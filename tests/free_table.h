@@ -1,6 +1,8 @@
 #pragma once
 // A free table of a test's own making: made anew (its memo and index files gone) in the
-// Visual FoxPro variant and filled with the rows given field by field.
+// Visual FoxPro variant and filled with the rows given field by field. Only for tables no
+// writer of the program makes (another party's deliveries, an older version's layout, the
+// engine's own); each use says which.
 
 #include "platform/xbase/table.h"
 

@@ -2,6 +2,7 @@
 #include "grid/rtfedit.h"
 
 #include "document/locals.h"
+#include "document/row_editor_text.h"
 #include "grid/rtfedit_record.h"
 #include "grid/sheet.h"
 #include "platform/gdi/colours.h"
@@ -51,24 +52,7 @@ void rtfedit::load(const std::string& text)
 {
     document_window& w = sheet_.window();
     const double points = w.has_locals() ? w.getlocals().fontsizeoverig : w.fontsize;
-    control_.set_default_font(w.fontname, points);
-    if (text.starts_with("{\\rtf")) {
-        control_.set_rtf(text);
-    } else {
-        std::string plain = text;
-        while (!plain.empty() && plain.back() == ' ')
-            plain.pop_back();
-        control_.set_text(plain);
-        select_all();
-        control_.set_sel_indent(0);
-        control_.set_sel_right_indent(0);
-        control_.set_sel_hanging_indent(0);
-        control_.set_sel_italic(false);
-        control_.set_sel_bold(false);
-        control_.set_sel_underline(false);
-        control_.set_sel_font(w.fontname);
-        control_.set_sel_points(points);
-    }
+    document::load_row_text(control_, text, w.fontname, points);
     select_all();
     control_.set_sel_numbering(rtf::numbering::none);
     control_.set_sel_protect(false);
@@ -89,9 +73,10 @@ void rtfedit::flush()
 {
     if (changerecno == 0) return;
     xbase::table& t = sheet_.window().document_table();
+    // The rules after the write see the written row.
     const xbase::position_guard keep(t);
     t.go(changerecno);
-    if (t.has_field("tekstrtf")) t.set("tekstrtf", editrtf);
+    document::store_row_text(t, changerecno, editrtf);
     changerecno = 0;
     if (regels0en1) regels0en1();
     if (regeltarief) regeltarief();

@@ -34,6 +34,8 @@ protected:
             {"wpakket", field_type::character, 9},    {"omr_factor", field_type::numeric, 8, 3},
             {"aant_pers", field_type::numeric, 8, 2}, {"productie", field_type::numeric, 12, 3},
             {"tarief", field_type::character, 6},     {"hoeveelhd", field_type::numeric, 12, 3}};
+        // Hand-made: a set folder of its own tables is the layout only older versions
+        // write; its tariff table holds a row the import is to replace.
         xbase::table::create(folder_ / "tari.dbf", tari);
         xbase::table::create(folder_ / "pakk95.dbf", pakk95);
         xbase::table::create(folder_ / "pm95.dbf", pm95);
@@ -73,6 +75,7 @@ protected:
         }
         return out;
     }
+    // Hand-made: the text is Lorvik's own export, which the program only reads.
     void source(const std::vector<std::string>& lines)
     {
         std::string content;

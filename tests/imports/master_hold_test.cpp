@@ -38,7 +38,8 @@ TEST_F(master_hold_put_back, a_file_that_cannot_be_put_back_is_told_and_its_copy
             ASSERT_TRUE(hold.held());
             copy = copy_of("_element.fpt");
             ASSERT_FALSE(copy.empty());
-            // The import's damage, and a folder where the memo file is to come back.
+            // The import's damage (any change to the table file will do: the hold puts
+            // the files back byte for byte), and a folder where the memo file is to come back.
             tari().append_blank();
             fs::remove(data_ / "_element.fpt");
             fs::create_directory(data_ / "_element.fpt");
@@ -74,6 +75,7 @@ TEST_F(master_hold_put_back, a_hold_put_back_leaves_the_tables_as_they_were_and_
         tarnok::master_hold hold(
             env_, {tarnok::master_hold::element_table(), tarnok::master_hold::link_table()});
         ASSERT_TRUE(hold.held());
+        // Any change to the table files: the hold puts them back byte for byte.
         tari().append_blank();
         pm().append_blank();
     }

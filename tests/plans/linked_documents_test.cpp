@@ -66,13 +66,32 @@ protected:
         std::ofstream(p) << "x";
         return p;
     }
-    void reference_row(const std::string& number)
+    // Links up to number `upto` made through the insert command, and those not `kept`
+    // removed again through the delete command: the gaps a user leaves behind.
+    void linked_up_to(long upto, const std::vector<long>& kept)
     {
-        add_row({{"bestekdeel", "03"},
-                 {"indicatief", "DC"},
-                 {"hoofdcode", number},
-                 {"regelnr", 1.0},
-                 {"tekst", "/elders/" + number + ".pdf"}});
+        std::vector<long> made;
+        long highest = 0;
+        for (const std::string& n : numbers())
+            highest = std::max(highest, std::stol(n));
+        for (long n = highest + 1; n <= upto; ++n) {
+            link(file(linked_name(n)));
+            made.push_back(n);
+        }
+        for (long n : made)
+            if (std::find(kept.begin(), kept.end(), n) == kept.end()) {
+                prompts.answer(button::yes);
+                plan->deldocument((folder / linked_name(n)).string(), std::to_string(n));
+            }
+        prompts.questions.clear();
+    }
+    static std::string linked_name(long n) { return "stuk" + std::to_string(n) + ".pdf"; }
+    strings numbers()
+    {
+        strings out;
+        for (const std::string& r : rows())
+            out.push_back(r.substr(0, r.find('/')));
+        return out;
     }
     fs::path folder;
 };
@@ -118,8 +137,8 @@ TEST_F(linked_documents, a_reference_is_stored_in_pieces_of_a_hundred_with_its_r
 
 TEST_F(linked_documents, numbers_follow_the_highest_and_are_removed_whole)
 {
-    for (const char* n : {"1", "2", "7"})
-        reference_row(n);
+    linked_up_to(7, {1, 2, 7});
+    ASSERT_EQ(numbers(), (strings{"1", "2", "7"}));
     link(file("brief.doc"));
     EXPECT_EQ(rows().back(), "8/1/" + std::to_string(reference("8").size()) + "/");
     prompts.answer(button::no);
@@ -137,13 +156,11 @@ TEST_F(linked_documents, numbers_follow_the_highest_and_are_removed_whole)
     link(folder / "brief.doc");
     EXPECT_EQ(rows().back().substr(0, 2), "8/") << "8 is free again";
 
-    reference_row("10");
+    // 9 linked and removed again: 10 follows 8.
+    linked_up_to(10, {10});
     prompts.answer(button::yes);
-    plan->deldocument("/elders/1.pdf", "1");
-    strings numbers;
-    for (const std::string& r : rows())
-        numbers.push_back(r.substr(0, r.find('/')));
-    EXPECT_EQ(numbers, (strings{"10", "2", "7", "8"}));
+    plan->deldocument((folder / linked_name(1)).string(), "1");
+    EXPECT_EQ(numbers(), (strings{"10", "2", "7", "8"}));
 }
 
 TEST_F(linked_documents, opening_goes_by_kind_and_never_starts_a_program)

@@ -1,8 +1,11 @@
 // Merging a notice of information into the document, and the bill-of-quantities and
 // drawing imports handed their file.
 #include "plan_fixture.h"
+#include "retyped_row.h"
 
+#include "../calc/typed_item_figures.h"
 #include "document/document_table.h"
+#include "document/row_plain_text.h"
 
 #include <gtest/gtest.h>
 
@@ -17,25 +20,38 @@ std::string bytes_of(const fs::path& p)
     return {std::istreambuf_iterator<char>(in), {}};
 }
 
-// A table file of the document layout (nine-character keys for a notice) with the rows.
-void make_document_file(const fs::path& file, bool notice, const std::vector<row>& rows)
+// The document table of `from` as the program wrote it, copied to `file` with its memo
+// and index files.
+void copy_table_of(plan_fixture& from, const fs::path& file)
 {
-    tarnok::document::create_document_table(file.string(),
-                                            tarnok::document::document_fields(notice));
-    auto t = xbase::table::open(file);
-    for (const row& r : rows) {
-        t->append_blank();
-        for (const auto& [field, v] : r)
-            t->set(field, v);
-    }
+    from.doc->flush();
+    const fs::path table = from.host.temporary + ".bst";
+    for (const char* ext : {".bst", ".fpt", ".cdx"})
+        if (fs::exists(fs::path(table).replace_extension(ext)))
+            fs::copy_file(fs::path(table).replace_extension(ext),
+                          fs::path(file).replace_extension(ext),
+                          fs::copy_options::overwrite_existing);
 }
 
-row line(const std::string& part, const std::string& key, double nr, const std::string& text,
-         double quantity = 0, const std::string& main = "221010")
+// The main codes of the items: two of the 2015 catalogue and a free one.
+const std::string excavation = "711010", filling = "711020", free_item = "221099";
+
+struct new_item
 {
-    return {{"bestekdeel", part},    {"indicatief", key}, {"regelnr", nr},   {"tekstrtf", text},
-            {"hoeveelhd", quantity}, {"hoofdcode", main}, {"eenheid", "m2"}, {"code_hvh", "V"}};
+    std::string number, main, text = {};
+};
+// Items put in as the explorer's drop of a catalogue code puts them in; a free main code's
+// with its own text.
+void insert_items(plan_fixture& into, const std::vector<new_item>& items)
+{
+    for (const new_item& i : items)
+        EXPECT_TRUE(into.plan->insertbestekspost(i.number, i.main, i.text)) << i.number;
 }
+
+const std::string excavation_head = "Ontgraven van proefgrond",
+                  excavation_text = "Ontgraven van grond in den droge, volgens tekening {.....}.",
+                  filling_head = "Aanvullen met zand",
+                  filling_text = "Aanvullen van ontgravingen met zand, in lagen verdicht.";
 
 class notice_merge : public ::testing::Test
 {
@@ -43,60 +59,23 @@ protected:
     notice_merge()
     {
         f.loc->s_versie = 2015;
-        for (const row& r : std::vector<row>{
-                 line("10", "10001000", 0, "deel 1"),
-                 line("21", "10001000", 0, "deel 2.1"),
-                 line("30", "10001000", 0, "bepaling"),
-                 line("23", "10001000", 0, "Kop A", 5),
-                 line("23", "10001000", 1, "Tekst A", 5),
-                 line("23", "10001010", 1, "klei"),
-                 line("23", "10001010", 2, "zand"),
-                 line("23", "10002000", 0, "Kop B", 5),
-                 line("23", "10002000", 1, "Tekst B", 5),
-                 line("23", "10003000", 0, "Kop C"),
-                 line("23", "10003000", 1, "Tekst C"),
-                 line("23", "10004000", 0, "Kop D"),
-                 line("23", "10004000", 1, "Tekst D"),
-                 line("23", "10004020", 1, "oude deficode"),
-                 line("23", "10005000", 0, "Kop E"),
-                 line("23", "10007000", 0, "Kop G"),
-                 line("23", "10007000", 1, "G regel 1"),
-                 line("23", "10007000", 2, "G regel 2"),
-                 line("23", "10007000", 3, "G regel 3"),
-             })
-            f.add(r);
-        stand = f.add(line("23", "10005000", 1, "Tekst E"));
+        // The document as the program writes it: items from the 2015 catalogue (A an
+        // excavation; B and D fillings; each with its default deficodes), free items of
+        // their own text (C, E, G), paragraphs of parts 1 and 2.1 and a provision.
+        insert_items(f, {{"100010", excavation},
+                         {"100020", filling},
+                         {"100030", free_item, "Kop C"},
+                         {"100040", filling},
+                         {"100050", free_item, "Kop E"},
+                         {"100070", free_item, "Kop G"}});
+        f.plan->insertparagraaf("10");
+        f.plan->insertparagraaf("21");
+        EXPECT_TRUE(f.plan->insertbepaling("10", "bepaling"));
+        f.go("2310005000");
+        f.doc->skip(1);
+        stand = f.doc->recno();
         notice = fs::path(f.dir.path().toStdString()) / "nota.bst";
-        make_document_file(
-            notice, true,
-            {
-                line("10", "100010100", 0, "ander deel 1"),
-                line("21", "100010100", 0, "ander deel 2.1"),
-                line("30", "100010100", 0, "andere bepaling"),
-                // A: the head as it was and as it becomes, alike; one deficode changed.
-                line("23", "100010000", 0, "Kop A", 5),
-                line("23", "100010100", 0, "Kop A", 5),
-                line("23", "100010100", 1, "Tekst A", 5),
-                line("23", "100010110", 1, "leem"),
-                line("23", "100010110", 2, "grind"),
-                // B: only the quantity of its one text line changed.
-                line("23", "100020000", 0, "Kop B", 5),
-                line("23", "100020100", 0, "Kop B", 8),
-                line("23", "100020100", 1, "Tekst B", 8),
-                // C: withdrawn.
-                line("23", "100030000", 0, "Kop C"),
-                // D: another main code; its calculation line is not taken.
-                line("23", "100040100", 0, "Kop D2", 0, "333333"),
-                line("23", "100040100", 1, "Tekst D2", 0, "333333"),
-                line("23", "1000401CC", 1, "rekenregel", 0, "333333"),
-                // G: the same head, a text of two lines.
-                line("23", "100070100", 0, "Kop G"),
-                line("23", "100070100", 1, "G nieuw 1"),
-                line("23", "100070100", 2, "G nieuw 2"),
-                // F: new.
-                line("23", "100060100", 0, "Kop F", 2),
-                line("23", "100060100", 1, "Tekst F", 2),
-            });
+        write_notice();
         f.plan_face.file_answer = notice.string();
         f.plan_face.on_quantity = [this](double old, double q) {
             return text::rtrim(f.doc->get("indicatief").as_string()) + " " +
@@ -105,7 +84,48 @@ protected:
         };
     }
 
-    // Every live row of the document in main order as "part:key line text".
+    // The notice as the principal writes it in this program, a document of the notice
+    // layout: A again with a deficode more, B with its quantity typed, D as an excavation,
+    // F new, G's text typed over and split in two lines, and paragraphs and a provision,
+    // which are not taken.
+    void write_notice()
+    {
+        plan_fixture principal{true};
+        principal.loc->s_versie = 2015;
+        principal.loc->s_nota = true;
+        insert_items(principal, {{"100010", excavation},
+                                 {"100020", filling},
+                                 {"100040", excavation},
+                                 {"100060", free_item, "Kop F"},
+                                 {"100070", free_item, "Kop G"}});
+        EXPECT_TRUE(principal.plan->addfromcatalogus(excavation, "10", "02", "100010", "", {}, 0));
+        tarnok::typed_item_figures(principal.session, principal.host.alias, *principal.loc,
+                                   SAMPLE_DATA_DIR)
+            .type_quantity("1000201", 8);
+        ASSERT_TRUE(retype_row(*principal.doc, "23100070100", "G nieuw 1G nieuw 2", 1));
+        principal.window_face.line_start = 9;
+        ASSERT_TRUE(principal.plan->splitsvrijepost());
+        principal.plan->insertparagraaf("10");
+        principal.plan->insertparagraaf("21");
+        EXPECT_TRUE(principal.plan->insertbepaling("10", "andere bepaling"));
+        // Hand-made: no command of this program writes the heads of the items as they were
+        // before the notice (A and B changed, C withdrawn); they come with another
+        // package's notices.
+        for (const auto& [key, main, text] :
+             std::vector<std::tuple<std::string, std::string, std::string>>{
+                 {"100010000", excavation, excavation_head},
+                 {"100020000", filling, filling_head},
+                 {"100030000", free_item, "Kop C"}})
+            principal.add({{"bestekdeel", "23"},
+                           {"indicatief", key},
+                           {"regelnr", 0.0},
+                           {"hoofdcode", main},
+                           {"tekstrtf", text}});
+        copy_table_of(principal, notice);
+    }
+
+    // Every live row of the document in main order as "part:key line text", the text as
+    // the user reads it.
     std::vector<std::string> rows()
     {
         std::vector<std::string> out;
@@ -116,7 +136,7 @@ protected:
             out.push_back(text::rtrim(f.doc->get("bestekdeel").as_string()) + ":" +
                           text::rtrim(f.doc->get("indicatief").as_string()) + " " +
                           content_fixture::number(f.doc->get("regelnr").as_number()) + " " +
-                          f.doc->get("tekstrtf").as_string());
+                          tarnok::document::row_plain_text(*f.doc));
         return out;
     }
     // The files of the folder the working copy lies in.
@@ -129,11 +149,13 @@ protected:
         return out;
     }
 
-    void head_of_the_same_words(const std::string& stored)
+    // G's head typed over in the window's editor, which stores rich text.
+    void head_of_the_same_words(const std::string& typed)
     {
-        f.go("2310007000");
-        f.doc->set("tekstrtf", xbase::value(stored));
+        ASSERT_TRUE(retype_row(*f.doc, "2310007000", typed));
         f.doc->flush();
+        ASSERT_TRUE(f.doc->get("tekstrtf").as_string().starts_with("{\\rtf"));
+        f.go("2310007000");
         const long head = f.doc->recno();
         prompts.answer(ui::button::ok);
         prompts.answer(ui::button::ok);
@@ -163,25 +185,46 @@ TEST_F(notice_merge, changed_items_replace_the_documents_and_withdrawn_ones_go)
     EXPECT_TRUE(f.plan->invoegennota());
     EXPECT_EQ(f.doc->recno(), stand);
 
+    // Parts 1, 2.1 and the provisions as they were, E untouched; of A its main text and
+    // deficodes taken, of B its head and main text line and deficode, of D everything,
+    // but no item's closing row of the notice.
+    const std::string settlement = "Verrekening naar het profiel van ontgraving.",
+                      clay = "grondsoort: klei", sand = "grondsoort: zand",
+                      depot = "ontgraven grond in depot zetten binnen het werk";
     EXPECT_EQ(rows(), (std::vector<std::string>{
-                          "10:10001000 0 deel 1",
-                          "21:10001000 0 deel 2.1",
-                          "23:10001000 0 Kop A",
-                          "23:10001000 1 Tekst A",
-                          "23:10001010 1 leem",
-                          "23:10001010 2 grind",
-                          "23:10002000 0 Kop B",
-                          "23:10002000 1 Tekst B",
-                          "23:10004000 0 Kop D2",
-                          "23:10004000 1 Tekst D2",
+                          "10:01 0 ",
+                          "10:01000000 0 ",
+                          "10:01000000 1 ",
+                          "21:01 0 ",
+                          "21:01000000 0 ",
+                          "21:01000000 1 ",
+                          "23:10001000 0 " + excavation_head,
+                          "23:10001000 1 " + excavation_text,
+                          "23:10001000 2 " + settlement,
+                          "23:10001010 1 " + clay,
+                          "23:10001010 1 " + sand,
+                          "23:10001020 1 " + depot,
+                          "23:100010ZZ 99 ",
+                          "23:10002000 0 " + filling_head,
+                          "23:10002000 1 " + filling_text,
+                          "23:10002010 1 zand 0/2 mm",
+                          "23:100020ZZ 99 ",
+                          "23:10004000 0 " + excavation_head,
+                          "23:10004000 1 " + excavation_text,
+                          "23:10004000 2 " + settlement,
+                          "23:10004010 1 " + clay,
+                          "23:10004020 1 " + depot,
                           "23:10005000 0 Kop E",
-                          "23:10005000 1 Tekst E",
+                          "23:10005000 1 Kop E",
+                          "23:100050ZZ 99 ",
                           "23:10006000 0 Kop F",
-                          "23:10006000 1 Tekst F",
+                          "23:10006000 1 Kop F",
                           "23:10007000 0 Kop G",
                           "23:10007000 1 G nieuw 1",
                           "23:10007000 2 G nieuw 2",
-                          "30:10001000 0 bepaling",
+                          "23:100070ZZ 99 ",
+                          "30:10000000 0 bepaling",
+                          "30:10000000 0 bepaling",
                       }));
     // The items whose head changed are recalculated from their text row, through the
     // engine, from the old value 0.
@@ -204,8 +247,11 @@ TEST_F(notice_merge, changed_items_replace_the_documents_and_withdrawn_ones_go)
     const std::string log =
         "Bestek: weg.bst\r\nNota: " + notice.string() +
         "\r\n\r\n"
+        "Aangepast: postnr  100010 hoofdtekst \r\n"
         "Aangepast: postnr  100010 deficode 1\r\n"
+        "Aangepast: postnr  100010 deficode 2\r\n"
         "Aangepast: postnr  100020 andere romptekst, eenheid code hoveelheid of hoeveelheid\r\n"
+        "Aangepast: postnr  100020 deficode 1\r\n"
         "Verwijderd: postnr100030\r\n"
         "Aangepast: postnr  100040 andere romptekst, eenheid code hoveelheid of hoeveelheid\r\n"
         "Aangepast: postnr  100040 andere hoofdcode\r\n"
@@ -227,7 +273,7 @@ TEST_F(notice_merge, changed_items_replace_the_documents_and_withdrawn_ones_go)
 // the head keeps its row.
 TEST_F(notice_merge, a_head_stored_as_rich_text_in_the_same_words_is_no_change)
 {
-    head_of_the_same_words("{\\rtf1\\ansi Kop G\\par}");
+    head_of_the_same_words("Kop G");
 }
 
 TEST_F(notice_merge, a_head_with_trailing_blanks_is_no_change)
@@ -249,7 +295,7 @@ TEST_F(notice_merge, saved_under_a_new_name_the_log_says_so)
 TEST_F(notice_merge, refusals_leave_the_document_as_it_was)
 {
     const fs::path folder = f.dir.path().toStdString();
-    make_document_file(folder / "bestek.bst", false, {line("23", "10001000", 0, "Kop")});
+    copy_table_of(f, folder / "bestek.bst");
     std::ofstream(folder / "kapot.nsx") << "<raw.nvi><niet dicht>";
     std::ofstream(folder / "leeg.nsx") << "<raw.nvi/>";
     std::ofstream(folder / "ander.nsx") << "<raw.bestek><deel/></raw.bestek>";
@@ -277,7 +323,7 @@ TEST_F(notice_merge, refusals_leave_the_document_as_it_was)
          "Openen"},
         {"an empty NSX", (folder / "leeg.nsx").string(), true, "\rNSX-bestand is leeg.", "Openen"},
     };
-    make_document_file(f.host.original, false, {});
+    copy_table_of(f, f.host.original);
     f.doc->set_filter([&] { return f.doc->get("bestekdeel").as_string() != "10"; });
     const auto before = document_snapshot(*f.doc);
     const auto files = temp_files();

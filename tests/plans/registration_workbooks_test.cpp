@@ -3,6 +3,7 @@
 // that would lead outside the folder, and the named cells filled from the standard data
 // on opening and printing.
 #include "plan_fixture.h"
+#include "retyped_row.h"
 
 #include "platform/office/workbook_reader.h"
 #include "platform/office/xls_writer.h"
@@ -24,6 +25,7 @@ protected:
     {
         templates = data / "Registratieformulieren";
         fs::create_directories(templates);
+        // Hand-made: the templates are the maker's, and the copies only carry their bytes.
         write(templates / "Startmelding.xls", "sjabloon xls");
         write(templates / "opleveringsrapport.xlsx", "sjabloon xlsx");
         write(templates / "leesmij.txt", "geen formulier");
@@ -158,15 +160,17 @@ protected:
         registration_workbooks::SetUp();
         ASSERT_TRUE(office_test::write_workbook(templates / "opleveringsrapport.xlsx",
                                                 opleveringsrapport()));
-        // The standard data (form 05) in key order, and a row of another form.
+        // The sample's standard forms put in, the standard data (form 05) typed over in
+        // key order, and a row of another form.
+        sample_tables({"registratieformulieren"});
+        ASSERT_TRUE(plan->invoegenregistratieformulieren());
         for (const auto& [key, text] : std::vector<std::pair<std::string, std::string>>{
-                 {"050010", "Naam werk\t: {Rotonde Oost}"},
-                 {"050020", "Naam\t: {Jan {de} Vries}\r\n"},
-                 {"050030", "Opdrachtgever\t: gemeente"},
-                 {"100010", "Naamwerk: {Fout}"},
-                 {"050005", "Datum: 1 mei"}})
-            add_row(
-                {{"bestekdeel", "60"}, {"indicatief", key}, {"regelnr", 1.0}, {"tekstrtf", text}});
+                 {"05000010", "Naam werk\t: {Rotonde Oost}"},
+                 {"05000020", "Naam\t: {Jan {de} Vries}\r\n"},
+                 {"05000030", "Opdrachtgever\t: gemeente"},
+                 {"05000040", "Datum: 1 mei"},
+                 {"10100010", "Naamwerk: {Fout}"}})
+            ASSERT_TRUE(retype_row(table(), "60" + key, text)) << key;
         // The current row an item's first text row.
         item("010010", "711010");
         current = table().recno();

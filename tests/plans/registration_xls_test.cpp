@@ -4,6 +4,7 @@
 // LibreOffice. Skipped where LibreOffice is not installed.
 #include "../needed_tool.h"
 #include "plan_fixture.h"
+#include "retyped_row.h"
 
 #include "platform/office/document_converter.h"
 #include "platform/office/workbook_names.h"
@@ -49,13 +50,15 @@ protected:
         const auto xls =
             office::convert_document(root / "opleveringsrapport.xlsx", "xls", templates, &error);
         ASSERT_TRUE(xls) << error;
+        // The sample's standard forms put in and their standard data (form 05) typed over.
+        sample_tables({"registratieformulieren"});
+        ASSERT_TRUE(plan->invoegenregistratieformulieren());
         for (const auto& [key, text] : std::vector<std::pair<std::string, std::string>>{
-                 {"050010", "Naam werk\t: {Rotonde Oost}"},
-                 {"050030", "Opdrachtgever: {gemeente}"},
-                 {"050005", "Datum: 1 mei"},
-                 {"050040", "Werk.nummer: {W-12}"}})
-            add_row(
-                {{"bestekdeel", "60"}, {"indicatief", key}, {"regelnr", 1.0}, {"tekstrtf", text}});
+                 {"05000010", "Naam werk\t: {Rotonde Oost}"},
+                 {"05000020", "Opdrachtgever: {gemeente}"},
+                 {"05000030", "Datum: 1 mei"},
+                 {"05000040", "Werk.nummer: {W-12}"}})
+            ASSERT_TRUE(retype_row(table(), "60" + key, text)) << key;
     }
     // C5, C7, D7, C8 and C9 of the first sheet, as our own reader reads them.
     strings cells(const fs::path& workbook)

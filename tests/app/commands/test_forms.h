@@ -142,6 +142,8 @@ protected:
     {
         host_.session_.close_all();
     }
+    // A table of the engine's own under a form's alias: the commands move through
+    // whatever table a form holds, and no stored layout of the program matters to them.
     void make(const std::string& stem, const std::vector<std::string>& rows)
     {
         const fs::path file = root_ / (stem + ".dbf");

@@ -1,3 +1,5 @@
+// The index rebuild, which indexes any table the index definitions name: the tables are
+// the engine's own.
 #include "../datafolder_fixture.h"
 #include "app/datafolder/index_rebuild.h"
 
@@ -43,6 +45,8 @@ protected:
     {
         fs::path file = root_ / "_doc.dbf";
         if (!fs::exists(file)) {
+            // A table of the engine's own, a row deleted: the rebuild indexes any table the
+            // index definitions name.
             xbase::table::create(file, xbase::parse_field_list("deel C(2); regel C(4)"),
                                  xbase::table_variant::older);
             auto t = xbase::table::open(file);

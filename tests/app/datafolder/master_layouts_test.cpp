@@ -1,3 +1,5 @@
+// The column rules of the master tables. Tables laid by hand are in the layouts older
+// versions left, which the rules bring up to date; today's come from create_master_table.
 #include "../datafolder_fixture.h"
 #include "app/datafolder/master_layouts.h"
 

@@ -1,3 +1,5 @@
+// The record procedures, which work on whatever table is current: the tables are the
+// engine's own, of each variant.
 #include "../datafolder_fixture.h"
 #include "app/datafolder/records.h"
 

@@ -27,6 +27,7 @@ protected:
     }
     // The sample folder with element tables of the test's own making for the level
     // repair: set 0 holds W1 at level 01, W2 only at level 02, T1 at 00, T2 at 03.
+    // Hand-made: the repair mends the blank levels older versions left in these tables.
     void make_elements()
     {
         copy_sample();
@@ -118,8 +119,7 @@ TEST_F(shared_tables, newest_catalogue_wins_and_none_switches_the_module_off)
 
 TEST_F(shared_tables, switches_choose_the_optional_tables)
 {
-    copy_sample();
-    make("registratieformulieren", "naam C(10)");
+    copy_sample(); // with the sample's registration forms
     auto c = context();
     c.levprijzen = true;
     c.isnacalculatie = c.isnacalculatie2 = false;
@@ -244,8 +244,7 @@ TEST_F(shared_tables, global_settings_give_the_switches_and_take_the_results)
     fs::copy(SAMPLE_DATA_DIR, data, fs::copy_options::recursive);
     fs::remove(data / "cat2010.dbf");
     fs::remove(data / "cat2005.dbf"); // no catalogue at all: also not the stand-in of 2005
-    xbase::table::create(data / "registratieformulieren.dbf",
-                         xbase::parse_field_list("naam C(10)"));
+    ASSERT_TRUE(fs::exists(data / "registratieformulieren.dbf")) << "the sample's forms";
     {
         xbase::session store_session;
         tarnok::default_store_options o;

@@ -1,3 +1,6 @@
+// The table chores. The tables laid by hand are the engine's own, cut to the fields a
+// chore reads (it works on any table); the document's administration table comes from
+// the program's own stores.
 #include "../datafolder_fixture.h"
 #include "app/datafolder/table_chores.h"
 

@@ -33,7 +33,8 @@ protected:
         datafolder::TearDown();
     }
 
-    // The table of that fixed name with its memo and index files.
+    // The table of that fixed name with its memo and index files; what it holds does not
+    // matter to the clean-up, so a row of the engine's own fills its memo file.
     void make_temp_table(const std::string& name)
     {
         const fs::path file = temp_ / (name + ".dbf");

@@ -1,3 +1,5 @@
+// The data folder's test and schema upgrade. Tables laid by hand are in the layouts older
+// versions left, which the upgrade is for; today's come from create_master_table.
 #include "../datafolder_fixture.h"
 #include "app/datafolder/master_layouts.h"
 #include "app/datafolder/xtest.h"

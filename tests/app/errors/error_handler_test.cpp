@@ -54,6 +54,8 @@ protected:
         session_.close_all();
     }
 
+    // A table of the engine's own with one row, for the engine's errors on it (read-only,
+    // held, locked) that the handler reports: no stored layout of the program matters.
     void make(const std::string& stem, const std::string& fields)
     {
         const fs::path file = root_ / (stem + ".dbf");

@@ -22,6 +22,7 @@ struct calculator_test : ::testing::Test
     tarnok::calculator_import_context context{
         folder, [this](const fs::path& p) { imported.push_back(p); }};
 
+    // Hand-made: the exports come from the maker's calculation product.
     void write(const std::string& name, const std::string& xml)
     {
         std::ofstream(folder / name) << xml;

@@ -16,7 +16,8 @@ protected:
     {
         datafolder::SetUp();
         // Rows in main code, position, content, line order, then one row of 711010 written
-        // later, physically after another main code.
+        // later, physically after another main code. Hand-made: the catalogue is its
+        // publisher's, which the program only reads, and the sample's has no such late row.
         make("cat",
              "hoofdcode C(6); defi_pos C(2); defi_inh C(2); regelnr N(6,2); tekst M; "
              "code_aanw C(1); muteer C(1)",

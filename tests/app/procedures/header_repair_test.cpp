@@ -1,3 +1,5 @@
+// The repair of a table file's header: the tables are the engine's own, their headers
+// damaged byte by byte.
 #include "../datafolder_fixture.h"
 #include "app/procedures/bytes.h"
 #include "app/procedures/header_repair.h"

@@ -24,6 +24,7 @@ protected:
         files::set_data_folder(old_data_);
         datafolder::TearDown();
     }
+    // Hand-made: trans.dbf is delivered into the data folder; the program only reads it.
     void make_trans()
     {
         make("trans", "item C(30); trans_31 C(60); trans_44 C(60); trans_49 C(60)",

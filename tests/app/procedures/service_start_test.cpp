@@ -90,6 +90,8 @@ TEST_F(service_start, unquoted_shell_text_stays_literal)
 
 TEST_F(service_start, manufacturer_code_takes_the_command_of_gwwindex)
 {
+    // Hand-made: gwwindex.dbf comes with the manufacturers' services; the program only
+    // reads it.
     make("gwwindex", "fabr_code C(10); hfdcode1 C(6); hfdcode2 C(6); opstart_cd C(80)",
          {{"ACME", "711010", "", "\\prg\\bestekservice\\elders.exe"},
           {"ACME", "", "", "\\prg\\bestekservice\\fabr\\start.exe"}});

@@ -75,6 +75,7 @@ struct data_update_test : net_test::suite_loopback
             return std::string();
         }};
 
+    // Hand-made: vgabomav.dbf comes with the plan data's installer; the program only reads it.
     void installed_version(const char* v)
     {
         const xbase::field_def f{"version", xbase::field_type::character, 10};

@@ -1,7 +1,7 @@
 #pragma once
 // A row appended to a document table by hand: only for the rows that no command of this
-// program writes (an older program's registration forms, a template's declaration), each
-// labelled so where it is used.
+// program writes (an older program's registration forms), each labelled so where it is
+// used.
 
 #include "platform/xbase/table.h"
 #include "platform/xbase/value.h"

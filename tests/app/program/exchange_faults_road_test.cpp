@@ -4,7 +4,6 @@
 // document opened and closed, leaving the temp folder as it was.
 
 #include "catalogue_items.h"
-#include "document_rows.h"
 #include "estimate_entries.h"
 #include "real_program.h"
 #include "saved_document.h"
@@ -14,7 +13,6 @@
 
 #include "../sample_data_lock.h"
 #include "content/bestek_content.h"
-#include "platform/xbase/session.h"
 #include "platform/xbase/table.h"
 
 #include <QTemporaryDir>
@@ -61,7 +59,8 @@ void keep(const QImage& img, const char* name)
 }
 
 // The standard 2015 bestek as the program makes it, a plain document table
-// `docs/staart.bst`: a paragraph in part 1, a heading with two items of the catalogue,
+// `docs/staart.bst` with the template's declaration paragraph: a paragraph in part 1, a
+// heading with two items of the catalogue,
 // their quantities typed, and the tail items' heading with the full set of fixed tail
 // items, the headings and the tail items typed into the item-number column; the heading's
 // text is typed once the program shows it.
@@ -79,16 +78,6 @@ fs::path bestek_with_tail_items(const fs::path& work, const fs::path& data)
     });
     EXPECT_EQ(typed_item_numbers(doc, data, {"01", "9"}), std::vector<std::string>(2))
         << "a heading was refused";
-    {
-        // The declaration's paragraph, which the writer asks for as well. Hand-made: it comes
-        // with the maker's templates and older programs' documents, and no command of this
-        // program writes one.
-        xbase::session s;
-        xbase::table& t = s.open(doc, "doc", {.mode = xbase::open_mode::exclusive});
-        append_document_row(t, "22", "01", 0, "VERKLARING");
-        append_document_row(t, "22", "01000000", 0, "VERKLARING");
-        append_document_row(t, "22", "01000000", 1, "De posten beschrijven het werk.");
-    }
     EXPECT_TRUE(insert_from_catalogue(doc, data, {{"010010", "711010"}, {"010020", "711020"}}));
     EXPECT_TRUE(enter_estimate(doc, data, {{"010010", 12.5}, {"010020", 12.5}}, {}));
     // 92, 93 and 94 complete to their fixed numbers, as the column completes them.

@@ -1,6 +1,7 @@
 #include "../../other_user.h"
 #include "../../settings_store/settings_fixture.h"
 #include "app/settings/vertaal.h"
+#include "collected_translations.h"
 
 #include "platform/text/strings.h"
 #include "platform/xbase/table.h"
@@ -21,22 +22,13 @@ protected:
     void SetUp() override
     {
         temp_folder_test::SetUp();
-        xbase::table::create(root_ / "tarnoklng.dbf",
-                             xbase::parse_field_list("tekst C(150); duits C(250); frans C(250); "
-                                                     "spaans C(250); engels C(250)"));
-        auto t = xbase::table::open(root_ / "tarnoklng.dbf");
-        auto row = [&](const std::string& nl, const std::string& en, const std::string& de) {
-            t->append_blank();
-            t->set("tekst", value(nl));
-            t->set("engels", value(en));
-            t->set("duits", value(de));
-        };
-        row("Post %1 bestaat al.", "Item %1 already exists", "");
-        row("Bestand openen...", "Open file", "Datei öffnen...");
-        row("Naam:", "Name", "");
-        row("Eerste regel<br>tweede regel", "First line<br>second line", "");
-        row("ARTIKEL %1 Lid %2 wijzigen", "Change article %1 clause %2", "");
-        row("Alleen Nederlands", "", "");
+        ASSERT_TRUE(collect_translations(
+            root_, {{"Post 7 bestaat al.", "Item %1 already exists"},
+                    {"Bestand openen...", "Open file", "Datei öffnen..."},
+                    {"Naam:", "Name"},
+                    {"Eerste regel\r\ntweede regel", "First line<br>second line"},
+                    {"ARTIKEL 1.1 Lid 1 wijzigen", "Change article %1 clause %2"},
+                    {"Alleen Nederlands"}}));
     }
     std::function<std::string(std::string_view, std::string_view)> ini() const
     {

@@ -1,5 +1,6 @@
 #include "../../settings_store/settings_fixture.h"
 #include "../qt_app.h"
+#include "../settings/collected_translations.h"
 #include "app/procedures/questions.h"
 #include "app/procedures/search_path.h"
 #include "app/settings/ini_file.h"
@@ -352,6 +353,7 @@ TEST_F(init_test, after_init_the_engine_conventions_hold)
     ASSERT_NE(app.oEnvironment, nullptr);
     EXPECT_EQ(app.oEnvironment->start_folder(), elsewhere);
 
+    // A table of the engine's own: the conventions are the engine's, whatever layout.
     xbase::table::create(root_ / "conv.dbf", xbase::parse_field_list("tekst C(10); dag D"));
     xbase::table& t = app.session().open(root_ / "conv.dbf", "conv");
     for (const char* word : {"aap", "druif"}) {
@@ -410,15 +412,7 @@ TEST_F(init_test, environment_autosave_timer_and_translator_come_with_the_initia
     ui::scoped_prompter installed(prompter_);
     std::ofstream(data_ / "sjabloon_bestek.xml") << "<x/>";
     std::ofstream(root_ / "tarnok.ini", std::ios::app) << "[taal]\ntaal=en\n";
-    xbase::table::create(root_ / "tarnoklng.dbf",
-                         xbase::parse_field_list("tekst C(150); duits C(250); frans C(250); "
-                                                 "spaans C(250); engels C(250)"));
-    {
-        auto t = xbase::table::open(root_ / "tarnoklng.dbf");
-        t->append_blank();
-        t->set("tekst", xbase::value("Bestand opslaan?"));
-        t->set("engels", xbase::value("Save file?"));
-    }
+    ASSERT_TRUE(collect_translations(root_, {{"Bestand opslaan?", "Save file?"}}));
     hooks_.start_folder = root_;
     hooks_.autosave_minute = std::chrono::milliseconds(50);
     tarnok::main_window window;

@@ -28,6 +28,7 @@ TEST(work_areas, one_row_per_open_table_with_its_position_order_filter_and_selec
     for (const char* name : {"posten.dbf", "leeg.dbf"})
         xbase::table::create(root / name, fields);
 
+    // Tables of the engine's own: the window lists whatever tables are open.
     xbase::session session;
     xbase::table& posten = session.open(root / "posten.dbf", "bestek");
     for (const char* code : {"B", "A", "C"}) {

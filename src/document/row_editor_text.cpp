@@ -1,0 +1,39 @@
+#include "document/row_editor_text.h"
+
+#include "platform/rtf/rich_edit.h"
+#include "platform/xbase/guard.h"
+#include "platform/xbase/table.h"
+
+namespace tarnok::document {
+
+void load_row_text(rtf::rich_edit& edit, const std::string& stored, const std::string& font,
+                   double points)
+{
+    edit.set_default_font(font, points);
+    if (stored.starts_with("{\\rtf")) {
+        edit.set_rtf(stored);
+        return;
+    }
+    std::string plain = stored;
+    while (!plain.empty() && plain.back() == ' ')
+        plain.pop_back();
+    edit.set_text(plain);
+    edit.select(0, edit.length());
+    edit.set_sel_indent(0);
+    edit.set_sel_right_indent(0);
+    edit.set_sel_hanging_indent(0);
+    edit.set_sel_italic(false);
+    edit.set_sel_bold(false);
+    edit.set_sel_underline(false);
+    edit.set_sel_font(font);
+    edit.set_sel_points(points);
+}
+
+void store_row_text(xbase::table& t, long record, const std::string& rtf)
+{
+    const xbase::position_guard keep(t);
+    t.go(record);
+    if (t.has_field("tekstrtf")) t.set("tekstrtf", rtf);
+}
+
+} // namespace tarnok::document
