@@ -11,6 +11,7 @@
 #include "app/shell/application.h"
 #include "calc/calc.h"
 #include "content/bestek_content.h"
+#include "content/header_lines.h"
 #include "document/calc_interface.h"
 #include "document/document_table.h"
 #include "masterdata/data.h"
@@ -41,9 +42,9 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <map>
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace {
 
@@ -201,27 +202,22 @@ void write_rsu(const fs::path& data, const fs::path& home, const fs::path& targe
     s.close_all();
 }
 
-// A bestek of catalogue 2015 with the parts the RAW XML writer asks for, written by it as
-// the RSX a user was sent.
+// A bestek of catalogue 2015 with the parts the RAW XML writer asks for, made by the
+// program's writers on a copy of the shipped standard template and written by the RAW XML
+// writer as the RSX a user was sent.
 class rsx_source
 {
 public:
-    rsx_source(const fs::path& data, const fs::path& home)
+    rsx_source(const fs::path& data, const fs::path& home) : document_(home / "bron2015.dbf")
     {
-        for (const char* ext : {".dbf", ".fpt", ".cdx"})
-            fs::copy_file(files::resolve_nocase(data / (std::string("dbstk2010") + ext)),
-                          home / (std::string("bron2015") + ext),
+        // The standard template of catalogue 2015 that a new bestek starts from, with the
+        // declaration's paragraph the maker's templates bring.
+        for (const char* ext : {".zps", ".fpt", ".cdx"})
+            fs::copy_file(files::resolve_nocase(data / (std::string("2015 bestek") + ext)),
+                          home / (std::string("bron2015") + (ext[1] == 'z' ? ".dbf" : ext)),
                           fs::copy_options::overwrite_existing);
-        xbase::table& t =
-            s_.open(home / "bron2015.dbf", "bron2015", {.mode = xbase::open_mode::exclusive});
-        // What the opening keeps of a template: the settings records and the part titles.
-        for (t.go_top(); !t.eof(); t.skip()) {
-            const std::string part = t.get("bestekdeel").as_string();
-            const bool keyed =
-                t.get("indicatief").as_string().find_first_not_of(' ') != std::string::npos;
-            if (keyed && part != "01" && part != "02" && part != "03" && part != "04") t.remove();
-        }
-        t.pack();
+        write_rows(data);
+        xbase::table& t = s_.open(document_, "bron2015", {.mode = xbase::open_mode::exclusive});
         t.set_order("zp1");
         window_ = std::make_unique<rawexchange_test::xml_window>(s_, "bron2015", data);
     }
@@ -234,44 +230,7 @@ public:
         l.s_isbstk = true;
         l.fold_mode = "CALC";
         l.fold_all = 0;
-        xbase::table& t = s_.select("bron2015");
-        row(t, "00", "20010000", 1, "Kop van het werk");
-        paragraph(t, "05", "01", "VOORAF", "Vrije tekst vooraf");
-        paragraph(t, "11", "01", "ALGEMEEN", "Tekst van deel 1");
-        paragraph(t, "21", "01", "GEGEVENS", "Tekst van deel 2.1");
-        paragraph(t, "22", "01", "VERKLARING", "Tekst van de verklaring");
-        paragraph(t, "32", "01", "NA", "Vrije tekst na");
-        paragraph(t, "38", "01", "VOOR DE INSCHRIJVING", "Vrije tekst");
-        const std::map<std::string, xbase::value> sep{{"opmaakcode", xbase::value("L")}},
-            plain{{"opmaakcode", xbase::value("0")}};
-        for (const auto& [key, title] : {std::pair{"01000000", "ALGEMEEN"},
-                                         {"01010000", "BEGRIPPEN"},
-                                         {"01010100", "DEFINITIES"}}) {
-            row(t, "30", key, 0, title, sep);
-            row(t, "30", key, 0, title, plain);
-        }
-        row(t, "30", "01010101", 0, "", sep);
-        row(t, "30", "01010101", 1, "Onder werk wordt verstaan: het geheel.", plain);
-        row(t, "23", "01    00", 0, "Grondwerk");
-        row(t, "23", "01    00", 1, "Grondwerk");
-        const std::map<std::string, xbase::value> item{
-            {"hoofdcode", xbase::value("220101")}, {"eenheid", xbase::value("m3")},
-            {"hoeveelhd", xbase::value(12.5)},     {"code_hvh", xbase::value("V")},
-            {"aard_regel", xbase::value("1")},     {"jaarmaand", xbase::value("201501")}};
-        row(t, "23", "01001000", 0, rsx_item_title, item);
-        row(t, "23", "01001000", 1, rsx_item_title, item);
-        for (const char* key : {"9     00", "95    00"}) {
-            row(t, "23", key, 0, key[1] == '5' ? "Stelposten" : "Staartposten");
-            row(t, "23", key, 1, key[1] == '5' ? "Stelposten" : "Staartposten");
-        }
-        const std::map<std::string, xbase::value> sum{{"hoofdcode", xbase::value("000000")},
-                                                      {"eenheid", xbase::value("EUR")},
-                                                      {"hoeveelhd", xbase::value(1000.0)},
-                                                      {"code_hvh", xbase::value("V")},
-                                                      {"aard_regel", xbase::value("0")}};
-        row(t, "23", "95001000", 0, "Onvoorzien", sum);
-        row(t, "23", "95001000", 1, "Onvoorzien", sum);
-        price_provisional_sum(t, data);
+        price_provisional_sum(s_.select("bron2015"), data);
 
         tarnok::raw::exchange_context c{s_};
         c.data_folder = data;
@@ -283,10 +242,43 @@ public:
         return tarnok::raw::exp_rsx2015(w, *window_, target);
     }
 
-    static constexpr const char* rsx_item_title = "Ontgraven van de kade";
     static constexpr double provisional_sum = 1000;
 
 private:
+    // The header line as the header-lines dialog stores it, a paragraph in each paragraph
+    // part and the provisions down to a clause by their commands, the provisional sums'
+    // heading typed into the item-number column, and item 010010 and the provisional sum
+    // 950010 as the catalogue insertion makes them.
+    void write_rows(const fs::path& data)
+    {
+        write_through_content(document_, data, [](tarnok::bestek_content& c, xbase::table& t) {
+            tarnok::write_header(t, "0020010000", "Kop van het werk");
+            for (const char* part : {"05", "11", "21", "32", "38"})
+                c.insertparagraaf(part);
+            if (!c.insertbepaling("01", "ALGEMEEN")) note("no chapter written");
+            for (const auto& [key, level] : std::vector<std::pair<const char*, int>>{
+                     {"01000000", 2}, {"01010000", 3}, {"01010100", 4}}) {
+                if (!provision_title(t, key)) return note(std::string("no provision ") + key);
+                if (!c.insertbepaling(level)) note(std::string("no provision under ") + key);
+            }
+        });
+        if (typed_item_numbers(document_, data, {"95"}) != std::vector<std::string>(1))
+            note("a heading was refused");
+        if (!insert_from_catalogue(document_, data, {{"010010", "711010"}, {"950010", "711010"}}))
+            note("an item was not inserted");
+    }
+
+    // The title row of a provision, where the user stands for the next level's command.
+    static bool provision_title(xbase::table& t, const std::string& key)
+    {
+        for (t.go_top(); !t.eof(); t.skip())
+            if (text::alltrim(t.get("bestekdeel").as_string()) == "30" &&
+                text::rtrim(t.get("indicatief").as_string()) == key &&
+                text::rtrim(t.get("opmaakcode").as_string()) != "L")
+                return true;
+        return false;
+    }
+
     // The provisional sum's amount typed in the calculation, stored by the engine a window
     // on this bestek makes over the data folder's master tables.
     void price_provisional_sum(xbase::table& t, const fs::path& data)
@@ -300,26 +292,7 @@ private:
         engine.setinschrijfbedrag(t, provisional_sum);
     }
 
-    void row(xbase::table& t, const std::string& part, const std::string& key, double line,
-             const std::string& text, const std::map<std::string, xbase::value>& extra = {})
-    {
-        t.append_blank();
-        t.set("bestekdeel", xbase::value(part));
-        t.set("indicatief", xbase::value(key));
-        t.set("regelnr", xbase::value(line));
-        t.set("tekstrtf", xbase::value(text));
-        for (const auto& [field, v] : extra)
-            t.set(field, v);
-    }
-    // A paragraph as the reader leaves it: number row, head row with the title, text.
-    void paragraph(xbase::table& t, const std::string& part, const std::string& number,
-                   const std::string& title, const std::string& text)
-    {
-        row(t, part, number, 0, title);
-        row(t, part, number + "000000", 0, title);
-        row(t, part, number + "000000", 1, text);
-    }
-
+    fs::path document_;
     xbase::session s_;
     std::unique_ptr<rawexchange_test::xml_window> window_;
 };
@@ -376,8 +349,7 @@ void play()
     w = active_window();
     if (!w) return note("rsx not opened");
     note("opened rsx " + w->originalfilename());
-    if (w->grid_sheet() && holds_item(*w, "01001000", rsx_source::rsx_item_title))
-        note("grid shows the rsx item");
+    if (w->grid_sheet() && holds_item(*w, "01001000")) note("grid shows the rsx item");
     note("rsx provisional sum " + amount_of(*w, "2395001000"));
     close_window();
 

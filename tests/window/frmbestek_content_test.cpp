@@ -475,7 +475,8 @@ TEST_F(frmbestek_content_operations, each_operation_changes_its_rows_and_undoes_
     const auto provisions =
         provisions_of("05", {{"05000000", 2}, {"05010000", 3}, {"05010100", 4}});
     // Lines of item 220020 whose catalogue text is still in `tekst` only, as an older
-    // version left them: laid by hand, the program no longer writes them.
+    // version left them in a bestek: laid by hand, only a tender schedule read into an
+    // estimate still keeps such lines.
     auto plain_item = [](tarnok::bestek_content&, xbase::table& t) {
         for (const auto& [line, aard, text] :
              std::vector<std::tuple<double, const char*, const char*>>{
@@ -538,16 +539,51 @@ TEST_F(frmbestek_content_operations, each_operation_changes_its_rows_and_undoes_
         w.journal()->nieuwafsluiten();
     };
     const rows heading_95_rows{"95    00 0  0 STELPOSTEN", "95    00 1  0 STELPOSTEN"};
-    // Lines of an item of one main code (and content, when given) in `tekst` and `tekstrtf`.
-    auto item_lines = [](std::string key, std::string code,
-                         std::vector<std::pair<double, const char*>> lines,
-                         std::string content = {}) {
-        return [=](tarnok::bestek_content&, xbase::table& t) {
-            for (const auto& [line, text] : lines) {
-                add_text_row(t, "23", key, line, text, "0");
-                t.set("hoofdcode", xbase::value(code));
-                if (!content.empty()) t.set("defi_inh", xbase::value(content));
-            }
+    // Free item 220040 as the right-button drop of a main code makes it, a deficode of the
+    // catalogue added to its own text as its second line.
+    auto free_item = [](tarnok::bestek_content& c, xbase::table&) {
+        ASSERT_TRUE(c.insertbestekspost("220040", "711099", "Kop"));
+        ASSERT_TRUE(c.addfromcatalogus("711010", "10", "01", "220040"));
+    };
+    // Item 220010's own text for position 10, chosen in the deficode choice: an open
+    // fill-in.
+    auto own_deficode = [](tarnok::bestek_content& c, xbase::table&) {
+        ASSERT_TRUE(c.addfromcatalogus("711010", "10", "09", "220010"));
+    };
+    // After `before` characters of the row's text: `first` typed, a paragraph break and
+    // `then`.
+    auto typed_break = [this](std::function<void(tarnok::frmbestek&)> to_row, int before,
+                              std::string first, std::string then) {
+        return [this, to_row, before, first, then](tarnok::frmbestek& w) {
+            to_row(w);
+            open_cell(w, w.grid_sheet()->tekstkolom);
+            w.grid().cursor.xpos = before + 1;
+            w.grid().cursor.zetcursor();
+            type(w, first);
+            press(w, Qt::Key_Return);
+            type(w, then);
+            w.grid_rtfedit()->flush();
+        };
+    };
+    auto to_free_text = [this](tarnok::frmbestek& w) { go_row(w, "23", "22004000", 1); };
+    auto to_own_deficode = [this](tarnok::frmbestek& w) {
+        go_offered(w, "22001010", "09");
+        show_row(w, table(w).recno());
+    };
+    // The current row split at its second display line, as the unit column stores in its
+    // typing step.
+    auto split_second_line = [](std::function<void(tarnok::frmbestek&)> to_row, std::string item) {
+        return [to_row, item](tarnok::frmbestek& w) {
+            to_row(w);
+            tarnok::schermmanager& scm = *w.grid_scm();
+            ASSERT_EQ(scm.regels[2].recno, scm.regels[1].recno) << "one display line";
+            scm.set_regelnummer(2);
+            w.grid().cursor.top = scm.regels[2].y;
+            w.grid().cursor.zetcursor();
+            w.journal()->nieuw("Intypen");
+            w.journal()->nieuweactie("DIVERSE", "23", item);
+            ASSERT_TRUE(answered_true(w.member("bestek")->run("splitsvrijepost")));
+            w.journal()->nieuwafsluiten();
         };
     };
     const operation_case cases[] = {
@@ -930,33 +966,43 @@ TEST_F(frmbestek_content_operations, each_operation_changes_its_rows_and_undoes_
          "23",
          "22004000",
          1,
-         [](tarnok::frmbestek& w) {
-             tarnok::schermmanager& scm = *w.grid_scm();
-             ASSERT_EQ(scm.regels[2].recno, scm.regels[1].recno) << "one display line";
-             scm.set_regelnummer(2);
-             w.grid().cursor.top = scm.regels[2].y;
-             w.grid().cursor.zetcursor();
-             // As the unit column stores in its typing step.
-             w.journal()->nieuw("Intypen");
-             w.journal()->nieuweactie("DIVERSE", "23", "220040");
-             ASSERT_TRUE(answered_true(w.member("bestek")->run("splitsvrijepost")));
-             w.journal()->nieuwafsluiten();
-         },
+         split_second_line(to_free_text, "220040"),
          "23",
          {},
          "Intypen",
-         // Laid by hand: no writer of the program makes a free item's row of two lines.
-         item_lines("22004000", "711099",
-                    {{0, "Kop"}, {1, "eerste {invul\r\ntweede regel"}, {2, "derde"}}),
-         true,
+         free_item,
+         false,
          false,
          [this](tarnok::frmbestek& w) {
-             // The new row current, the rows below it one line further.
+             // The new row current, the rows below it one line further; the blank the
+             // break at the text's end put on its new line stays after the typed words.
              EXPECT_EQ(table(w).get("regelnr").as_number(), 2);
              EXPECT_EQ(plain_rows(w, "220040"),
-                       (rows{"22004000 0 Kop", "22004000 1 eerste {invul",
-                             "22004000 2 {tweede regel", "22004000 3 derde"}));
-         }},
+                       (rows{"22004000 0 Kop", "22004000 1 Kop", "22004000 2 tweede regel ",
+                             "22004000 3 grondsoort: klei"}));
+         },
+         "dbstk2010",
+         false,
+         typed_break(to_free_text, 3, "", "tweede regel")},
+        {"a split in an open fill-in opens it again in the moved text",
+         "23",
+         "22001010",
+         1,
+         split_second_line(to_own_deficode, "220010"),
+         "23",
+         {},
+         "Intypen",
+         own_deficode,
+         false,
+         false,
+         [this](tarnok::frmbestek& w) {
+             EXPECT_EQ(table(w).get("regelnr").as_number(), 2);
+             EXPECT_EQ(plain_rows(w, "22001010"), (rows{"22001010 1 grondsoort: klei",
+                                                        "22001010 1 {klei", "22001010 2 {zand "}));
+         },
+         "dbstk2010",
+         false,
+         typed_break(to_own_deficode, 1, "klei", "zand")},
         {"every text given the window's font and its part's size",
          "23",
          "22001000",

@@ -129,20 +129,24 @@ TEST_F(frmbestek_menus_test, the_total_follows_the_caret_and_the_module_button_s
 
 TEST_F(frmbestek_menus_test, bold_before_the_caret_checks_dik_and_a_pending_toggle_unchecks_it)
 {
-    tarnok::frmbestek& w = open([](xbase::table& t) {
-        t.append_blank();
-        t.set("bestekdeel", xbase::value(std::string("05")));
-        t.set("indicatief", xbase::value(std::string("02")));
-        t.set("regelnr", xbase::value(1.0));
-        t.set("tekst", xbase::value(std::string("vet gewoon")));
-        t.set("tekstrtf", xbase::value(std::string("{\\rtf1 {\\b vet} gewoon}")));
-        t.set("aard_regel", xbase::value(std::string("9")));
-    });
-    go_row(w, "05", "02", 1);
+    tarnok::frmbestek& w = open();
+    const commandbar::toolbar& bar = *menus_->otoolbaropmaak;
+    // "vet gewoon" typed into the paragraph's line, "vet" selected by keys and made bold
+    // with the toolbar's button.
+    write_text(w, "05", "01000000", 1, "vet gewoon");
+    press(w, Qt::Key_Home);
+    for (int i = 0; i < 3; ++i)
+        press(w, Qt::Key_Right, Qt::ShiftModifier);
+    ASSERT_EQ(w.grid().cursor.sellength, 3);
+    ASSERT_TRUE(bar.find("mnuDik")->run());
+    press(w, Qt::Key_End);
+    ASSERT_EQ(w.grid().cursor.sellength, 0);
+    w.grid_rtfedit()->flush();
+    ASSERT_EQ(w.grid_scm()->forceopmaak, 0) << "the selection took the bold";
+    go_row(w, "05", "01000000", 1);
     tarnok::rtfedit& r = *w.grid_rtfedit();
     r.zetrtf(table(w).recno());
     r.control().select(3, 0);
-    const commandbar::toolbar& bar = *menus_->otoolbaropmaak;
     w.grid().toolbar_opmaak(0, true);
     EXPECT_TRUE(bar.find("mnuDik")->checked());
     EXPECT_FALSE(bar.find("mnuCursief")->checked());

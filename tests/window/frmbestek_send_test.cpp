@@ -70,9 +70,9 @@ protected:
 TEST_F(frmbestek_send, the_print_copy_holds_the_printed_rows_and_the_row_comes_back_by_key)
 {
     tarnok::frmbestek& w = open([](xbase::table& t) {
-        // Rows as a RAW exchange file read in or an older document holds them, their text
-        // in `tekst` alone: a bare fill-in mark, which no print shows, and a fill-in with
-        // its words.
+        // Rows as a bestek of an older version holds them, their text in `tekst` alone
+        // (laid by hand: today's writers fill `tekstrtf` in a bestek): a bare fill-in
+        // mark, which no print shows, and a fill-in with its words.
         for (const auto& [line, words] :
              std::vector<std::pair<double, const char*>>{{3, "{"}, {4, "{meer}"}}) {
             t.append_blank();

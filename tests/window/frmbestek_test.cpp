@@ -266,7 +266,8 @@ TEST_F(frmbestek_test, requests_and_refusals_of_the_start)
 namespace {
 
 // A document of catalogue 2005 in the layout of the previous program generation: no
-// rich-text column, two-character deficodes, a type record and the free part.
+// rich-text column, two-character deficodes, a type record and the free part. Laid by
+// hand: the program writes no document of that layout.
 fs::path make_old_document(const fs::path& docs)
 {
     std::vector<xbase::field_def> fields;

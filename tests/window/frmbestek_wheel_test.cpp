@@ -1,6 +1,7 @@
 // The wheel of a real document window (offscreen) and the context menu's copy of a
 // deficode's text.
 
+#include "../shipped_tables.h"
 #include "open_window_fixture.h"
 
 #include "document/document_table.h"
@@ -163,42 +164,84 @@ TEST_F(frmbestek_wheel_test, a_changed_figure_is_stored_first_and_the_view_stays
 
 TEST_F(frmbestek_wheel_test, copydeficode_puts_the_deficodes_lines_on_the_clipboard)
 {
-    // A deficode of three lines with fill-in fields, beside another content and another
-    // position, as the catalogue insertion takes them from a full RAW catalogue; the
-    // shipped catalogue's deficodes are one line each, so the rows stand as it gives them.
-    tarnok::frmbestek& w = open([](xbase::table& t) {
-        struct row
+    // A catalogue of the data folder's with one main code more, as the standards body's
+    // full catalogue has them: a deficode of three lines with fill-in fields, another
+    // content of its position and another position. Laid by hand: the program only reads
+    // catalogues, and the shipped one's deficodes are one line each.
+    const fs::path data = root_ / "catalogue";
+    fs::create_directories(data);
+    copy_shipped_tables(data, {"cat2010"});
+    {
+        xbase::session s;
+        xbase::table& cat =
+            s.open(data / "cat2010.dbf", "cat", {.mode = xbase::open_mode::exclusive});
+        struct catalogue_row
         {
-            const char* key;
+            const char* kind;
+            const char *position, *content;
             double line;
-            const char* content;
             const char* text;
         };
-        const row rows[] = {
-            {"01000101", 1, "02", "{Eerste regel"},
-            {"01000101", 2, "02", "met {.....} en {x}\r\n"},
-            {"01000101", 3, "02", "derde"},
-            {"01000101", 1, "03", "andere inhoud"},
-            {"01000102", 1, "02", "andere positie"},
+        const catalogue_row rows[] = {
+            {"43", "00", "00", 0, "Ontgraven van de kade"},
+            {"44", "00", "00", 1, "Ontgraven van de kade in den droge."},
+            {"45", "30", "01", 1, "Eerste regel"},
+            {"45", "30", "01", 2, "met {.....} en {x}"},
+            {"45", "30", "01", 3, "derde"},
+            {"45", "30", "02", 1, "andere inhoud"},
+            {"45", "40", "01", 1, "andere positie"},
         };
-        for (const row& r : rows) {
-            t.append_blank();
-            t.set("bestekdeel", xbase::value(std::string("23")));
-            t.set("indicatief", xbase::value(std::string(r.key)));
-            t.set("regelnr", xbase::value(r.line));
-            t.set("defi_inh", xbase::value(std::string(r.content)));
-            t.set("tekstrtf", xbase::value(std::string(r.text)));
-            t.set("aard_regel", xbase::value(std::string("0")));
+        for (const catalogue_row& r : rows) {
+            cat.append_blank();
+            cat.set("soortregel", xbase::value(std::string(r.kind)));
+            cat.set("hoofdcode", xbase::value(std::string("711030")));
+            cat.set("defi_pos", xbase::value(std::string(r.position)));
+            cat.set("defi_inh", xbase::value(std::string(r.content)));
+            cat.set("regelnr", xbase::value(r.line));
+            cat.set("tekst", xbase::value(std::string(r.text)));
+            cat.set("muteer", xbase::value(std::string("0")));
         }
+    }
+    // Item 010003 of that code as the catalogue insertion makes it, its offered contents
+    // shown.
+    make_document("werk", {}, "dbstk2010", [&data](const fs::path& bst) {
+        write_fixture_document(bst);
+        write_through_content(bst, data, [](tarnok::bestek_content& c, xbase::table&) {
+            ASSERT_TRUE(c.insertbestekspost("010003", "711030", {}));
+            c.adddeficodes();
+        });
     });
-    go_row(w, "23", "01000101", 2);
-    const long at = table(w).recno();
-    ui::clipboard::set_text("iets anders");
-    ASSERT_TRUE(w.methods().run("copydeficode"));
-    const std::string expected = "Eerste regel\rmet  .....  en  x \rderde";
-    EXPECT_EQ(ui::clipboard::plain_text(), expected);
-    EXPECT_EQ(app_->cliptext, expected);
-    EXPECT_EQ(table(w).recno(), at);
+    tarnok::frmbestek& w = open_file(docs_ / "werk.bst");
+    xbase::table& t = table(w);
+    // From any line of a content, the lines of that content only, their fill-ins as
+    // dots between blanks.
+    struct copy_case
+    {
+        const char *key, *content;
+        double line;
+        const char* expected;
+    };
+    const copy_case cases[] = {
+        {"01000330", "01", 2, "Eerste regel\rmet  .....  en  x \rderde"},
+        {"01000330", "02", 1, "andere inhoud"},
+        {"01000340", "01", 1, "andere positie"},
+    };
+    for (const copy_case& c : cases) {
+        SCOPED_TRACE(std::string(c.key) + " " + c.content);
+        long at = 0;
+        for (t.go_top(); !t.eof() && !at; t.skip())
+            if (text::rtrim(t.get("indicatief").as_string()) == c.key &&
+                t.get("defi_inh").as_string() == c.content &&
+                t.get("regelnr").as_number() == c.line)
+                at = t.recno();
+        ASSERT_GT(at, 0);
+        show_row(w, at);
+        ui::clipboard::set_text("iets anders");
+        ASSERT_TRUE(w.methods().run("copydeficode"));
+        EXPECT_EQ(ui::clipboard::plain_text(), c.expected);
+        EXPECT_EQ(app_->cliptext, c.expected);
+        EXPECT_EQ(t.recno(), at);
+    }
 }
 
 } // namespace

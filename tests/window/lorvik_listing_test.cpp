@@ -2,6 +2,7 @@
 // document's name asked, the document made from the empty calculation template, the listing
 // read into it, and the document then opened by the program in the calculation module.
 
+#include "../app/program/catalogue_items.h"
 #include "estimate_open_fixture.h"
 
 #include "document/settings_rows.h"
@@ -20,6 +21,8 @@ using namespace estimate_test;
 class lorvik_listing_test : public estimate_open_test
 {
 protected:
+    // A listing as the older Lorvik package prints it: another party's file, so written
+    // here line by line.
     fs::path listing()
     {
         return write_lines(
@@ -158,17 +161,15 @@ TEST_F(lorvik_listing_test, the_package_column_is_added_where_the_template_lacks
     fs::create_directories(data);
     for (const char* f : {"dcalcraw.dbf", "dcalcraw.fpt", "dcalcraw.cdx", "index.dbf"})
         fs::copy_file(fs::path(SAMPLE_DATA_DIR) / f, data / f);
+    // And an item of its own, as the catalogue insertion makes it, which goes: only its
+    // free rows of part 23 stay.
+    ASSERT_TRUE(
+        insert_from_catalogue(data / "dcalcraw.dbf", SAMPLE_DATA_DIR, {{"300010", "711010"}}));
     {
-        // And an item of its own, which goes: only its free rows of part 23 stay.
         xbase::session s;
         xbase::open_options ex;
         ex.mode = xbase::open_mode::exclusive;
-        xbase::table& t = s.open(data / "dcalcraw.dbf", "_t", ex);
-        t.drop_field("wpakket");
-        t.append_blank();
-        t.set("bestekdeel", xbase::value("23"));
-        t.set("indicatief", xbase::value("99999900"));
-        t.set("tekst", xbase::value("Post van het sjabloon"));
+        s.open(data / "dcalcraw.dbf", "_t", ex).drop_field("wpakket");
     }
     choose(listing());
     choose(docs_ / "oud.bst");
