@@ -1,9 +1,11 @@
 // Speed of the explorer's catalogue tree on a generated catalogue of at least 50,000 rows
-// (chapters of 40 paragraphs each, main codes and text rows below): the top level (target:
+// (chapters of 40 paragraphs each, main codes and text rows below, as the RAW 2010 import
+// converts them): the top level (target:
 // under 100 ms) and the first expansion of a chapter (target: under 50 ms); and the search
 // page over every line with "Gehele hoofdcodeteksten", plainly and with a five-star
 // pattern (target: under 100 ms each).
 
+#include "app/datafolder/index_rebuild.h"
 #include "app/settings/rawglobals.h"
 #include "document/master_data.h"
 #include "explorer/explorer_search.h"
@@ -11,15 +13,18 @@
 #include "explorer/tree_host.h"
 #include "explorer/treeimageskelm.h"
 #include "platform/text/number.h"
-#include "platform/xbase/dbf_format.h"
 #include "platform/xbase/session.h"
 #include "platform/xbase/table.h"
+#include "rawexchange/catalogue2010.h"
 
 #include <QApplication>
 
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
+#include <fstream>
+#include <optional>
+#include <stdexcept>
 #include <string>
 #include <unistd.h>
 
@@ -33,6 +38,42 @@ std::string digits(int n, int width)
     return std::string(static_cast<std::size_t>(width) - s.size(), '0') + s;
 }
 
+// Hand-made: chapter `c` of the catalogue as CROW delivers the RAW catalogue of 2010, one
+// XML file per work category (another party's files, which the program only reads): 40
+// paragraphs of ten main codes, each with a main text and four lines of its text block.
+std::string chapter_file(int c)
+{
+    std::string x = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<catalogus>\n"
+                    "<werkcategorie.nr>" + std::to_string(c) + "</werkcategorie.nr>\n"
+                    "<werkcategorie.naam>Hoofdstuk " + std::to_string(c) +
+                    "</werkcategorie.naam>\n";
+    for (int p = 10; p < 50; ++p) {
+        const std::string paragraph = std::to_string(c) + std::to_string(p);
+        x += "<cat.subwerkcategorie><subwerkcategorie.nr>" + std::to_string(p) +
+             "</subwerkcategorie.nr><subwerkcategorie.naam>Paragraaf " + paragraph +
+             "</subwerkcategorie.naam>\n";
+        for (int m = 0; m < 10; ++m) {
+            const std::string number = digits(m * 10, 2);
+            x += "<cat.resultaatsbeschrijving><hoofdcode.volgnr>" + number +
+                 "</hoofdcode.volgnr><romptekst>Hoofdcode " + paragraph + number +
+                 "</romptekst><eenheid>m2</eenheid><versie.informatie>"
+                 "<versie.jaarversie>2015-07</versie.jaarversie>"
+                 "<versie.datum>2015-07-01</versie.datum>"
+                 "<versie.status>definitief vastgesteld</versie.status>"
+                 "<versie.laatste.mutatie>2015-06-15</versie.laatste.mutatie>"
+                 "</versie.informatie><hoofdcode.hoofdtekst>Tekstregel 0"
+                 "</hoofdcode.hoofdtekst><hoofdcode.tekstblok>Tekstregel 1<br/>Tekstregel 2"
+                 "<br/>Tekstregel 3<br/>Tekstregel 4</hoofdcode.tekstblok>"
+                 "</cat.resultaatsbeschrijving>\n";
+        }
+        x += "</cat.subwerkcategorie>\n";
+    }
+    return x + "</catalogus>\n";
+}
+
+// The catalogue as the program makes it: CROW's files converted by the RAW 2010 import,
+// chapters 10 on until 50,000 rows, the converted table given the tags of the data
+// folder's definitions.
 struct catalogue
 {
     fs::path dir = fs::temp_directory_path() / ("explorer_bench_" + std::to_string(::getpid()));
@@ -40,42 +81,22 @@ struct catalogue
 
     catalogue()
     {
-        fs::create_directories(dir);
-        xbase::table::create(
-            dir / "cat.dbf",
-            xbase::parse_field_list(
-                "soortregel C(2); hoofdcode C(6); defi_pos C(2); tekst M; eenheid C(4) null"),
-            xbase::table_variant::visual_foxpro);
-        xbase::table& t = s.open(dir / "cat.dbf", "cat");
-        auto row = [&t](const char* kind, const std::string& code, const std::string& text) {
-            t.append_blank();
-            t.set("soortregel", std::string(kind));
-            t.set("hoofdcode", code);
-            t.set("tekst", text);
-            t.set("eenheid", std::string("m2"));
-        };
-        row("40", "", "2015 Benchcatalogus");
-        long rows = 1;
-        for (int c = 10; c < 100 && rows < 50000; ++c) {
-            row("41", std::to_string(c), "Hoofdstuk " + std::to_string(c));
-            ++rows;
-            for (int p = 10; p < 50; ++p) {
-                const std::string paragraph = std::to_string(c) + std::to_string(p);
-                row("42", paragraph, "Paragraaf " + paragraph);
-                for (int m = 0; m < 10; ++m) {
-                    const std::string main = paragraph + digits(m * 10, 2);
-                    row("43", main, "Hoofdcode " + main);
-                    for (int l = 0; l < 5; ++l)
-                        row("44", main, "Tekstregel " + std::to_string(l));
-                }
-                rows += 61;
-            }
-        }
-        t.add_tag({"cat_t", "soortregel+hoofdcode", "INLIST(soortregel,\"40\",\"41\")"});
-        t.add_tag({"cat_p", "hoofdcode", "soortregel=\"42\""});
-        t.add_tag({"cat_h", "hoofdcode", "soortregel=\"43\""});
-        t.add_tag({"cat_d", "hoofdcode+defi_pos"});
-        t.flush();
+        const fs::path delivered = dir / "raw2010";
+        fs::create_directories(delivered);
+        // 2,441 rows a chapter and the heading row.
+        for (int c = 10; c < 100 && 1 + (c - 10) * 2441 < 50000; ++c)
+            std::ofstream(delivered / ("cat_" + std::to_string(c) + ".xml")) << chapter_file(c);
+        tarnok::raw::raw2010_context ctx{.session = s, .temp_folder = dir};
+        ctx.choose_folder = [&]() -> std::optional<fs::path> { return delivered; };
+        const tarnok::raw::raw2010_result r = tarnok::raw::imp_raw2010(ctx);
+        if (!r.converted || !r.problems.empty())
+            throw std::runtime_error("the catalogue was not converted");
+        for (const char* ext : {".dbf", ".fpt"})
+            if (fs::exists(dir / ("tempcat" + std::string(ext))))
+                fs::rename(dir / ("tempcat" + std::string(ext)), dir / ("cat" + std::string(ext)));
+        s.open(dir / "cat.dbf", "cat");
+        if (tarnok::ensure_tags(s, "cat", "cat2015", SAMPLE_DATA_DIR) == 0)
+            throw std::runtime_error("the catalogue has no tags");
     }
     ~catalogue()
     {
@@ -135,9 +156,11 @@ void search(benchmark::State& state, const char* text)
 {
     fixture& f = shared();
     const tarnok::search_choices c{.code = "CAT", .text = text, .waar = "Gehele hoofdcodeteksten"};
+    std::size_t found = 0;
     for (auto _ : state)
-        benchmark::DoNotOptimize(tarnok::run_search(f.cat.s, c).rows.size());
+        benchmark::DoNotOptimize(found = tarnok::run_search(f.cat.s, c).rows.size());
     state.counters["rows"] = static_cast<double>(f.cat.s.get("cat").reccount());
+    state.counters["found"] = static_cast<double>(found);
 }
 BENCHMARK_CAPTURE(search, whole_texts, "TEKSTREGEL 4")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(search, five_stars, "T*K*S*R*G*4")->Unit(benchmark::kMillisecond);
