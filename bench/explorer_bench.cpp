@@ -5,6 +5,8 @@
 // page over every line with "Gehele hoofdcodeteksten", plainly and with a five-star
 // pattern (target: under 100 ms each).
 
+#include "crow_catalogue.h"
+
 #include "app/datafolder/index_rebuild.h"
 #include "app/settings/rawglobals.h"
 #include "document/master_data.h"
@@ -32,45 +34,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string digits(int n, int width)
-{
-    std::string s = std::to_string(n);
-    return std::string(static_cast<std::size_t>(width) - s.size(), '0') + s;
-}
-
-// Hand-made: chapter `c` of the catalogue as CROW delivers the RAW catalogue of 2010, one
-// XML file per work category (another party's files, which the program only reads): 40
-// paragraphs of ten main codes, each with a main text and four lines of its text block.
-std::string chapter_file(int c)
-{
-    std::string x = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<catalogus>\n"
-                    "<werkcategorie.nr>" + std::to_string(c) + "</werkcategorie.nr>\n"
-                    "<werkcategorie.naam>Hoofdstuk " + std::to_string(c) +
-                    "</werkcategorie.naam>\n";
-    for (int p = 10; p < 50; ++p) {
-        const std::string paragraph = std::to_string(c) + std::to_string(p);
-        x += "<cat.subwerkcategorie><subwerkcategorie.nr>" + std::to_string(p) +
-             "</subwerkcategorie.nr><subwerkcategorie.naam>Paragraaf " + paragraph +
-             "</subwerkcategorie.naam>\n";
-        for (int m = 0; m < 10; ++m) {
-            const std::string number = digits(m * 10, 2);
-            x += "<cat.resultaatsbeschrijving><hoofdcode.volgnr>" + number +
-                 "</hoofdcode.volgnr><romptekst>Hoofdcode " + paragraph + number +
-                 "</romptekst><eenheid>m2</eenheid><versie.informatie>"
-                 "<versie.jaarversie>2015-07</versie.jaarversie>"
-                 "<versie.datum>2015-07-01</versie.datum>"
-                 "<versie.status>definitief vastgesteld</versie.status>"
-                 "<versie.laatste.mutatie>2015-06-15</versie.laatste.mutatie>"
-                 "</versie.informatie><hoofdcode.hoofdtekst>Tekstregel 0"
-                 "</hoofdcode.hoofdtekst><hoofdcode.tekstblok>Tekstregel 1<br/>Tekstregel 2"
-                 "<br/>Tekstregel 3<br/>Tekstregel 4</hoofdcode.tekstblok>"
-                 "</cat.resultaatsbeschrijving>\n";
-        }
-        x += "</cat.subwerkcategorie>\n";
-    }
-    return x + "</catalogus>\n";
-}
-
 // The catalogue as the program makes it: CROW's files converted by the RAW 2010 import,
 // chapters 10 on until 50,000 rows, the converted table given the tags of the data
 // folder's definitions.
@@ -85,7 +48,8 @@ struct catalogue
         fs::create_directories(delivered);
         // 2,441 rows a chapter and the heading row.
         for (int c = 10; c < 100 && 1 + (c - 10) * 2441 < 50000; ++c)
-            std::ofstream(delivered / ("cat_" + std::to_string(c) + ".xml")) << chapter_file(c);
+            std::ofstream(delivered / ("cat_" + std::to_string(c) + ".xml"))
+                << bench::crow_chapter(c, 10, 40, 10, 10);
         tarnok::raw::raw2010_context ctx{.session = s, .temp_folder = dir};
         ctx.choose_folder = [&]() -> std::optional<fs::path> { return delivered; };
         const tarnok::raw::raw2010_result r = tarnok::raw::imp_raw2010(ctx);
