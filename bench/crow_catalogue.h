@@ -1,10 +1,19 @@
 #pragma once
 // Hand-made: a chapter of the catalogue as CROW delivers the RAW catalogue of 2010, one XML
 // file per work category (another party's files, which the program only reads and
-// converts with its RAW 2010 import).
+// converts with its RAW 2010 import); and such chapters converted by that import.
+
+#include "app/datafolder/index_rebuild.h"
+#include "platform/xbase/session.h"
+#include "rawexchange/catalogue2010.h"
 
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace bench {
 
@@ -43,6 +52,31 @@ inline std::string crow_chapter(int category, int first_sub, int subs, int mains
         x += "</cat.subwerkcategorie>\n";
     }
     return x + "</catalogus>\n";
+}
+
+// The chapters (category number and file text) delivered in `folder`/raw2010, converted by
+// the RAW 2010 import in `folder` and kept there as `stem`.dbf, open in `s` as "cat" with the
+// tags the definitions of `definitions` (a catalogue's stem) in `folder`'s index give it.
+inline void import_catalogue(xbase::session& s, const std::filesystem::path& folder,
+                             const std::vector<std::pair<int, std::string>>& chapters,
+                             const std::string& stem, const std::string& definitions)
+{
+    namespace fs = std::filesystem;
+    const fs::path delivered = folder / "raw2010";
+    fs::create_directories(delivered);
+    for (const auto& [category, file] : chapters)
+        std::ofstream(delivered / ("cat_" + std::to_string(category) + ".xml")) << file;
+    tarnok::raw::raw2010_context ctx{.session = s, .temp_folder = folder};
+    ctx.choose_folder = [&]() -> std::optional<fs::path> { return delivered; };
+    const tarnok::raw::raw2010_result r = tarnok::raw::imp_raw2010(ctx);
+    if (!r.converted || !r.problems.empty())
+        throw std::runtime_error("the catalogue was not converted");
+    for (const char* ext : {".dbf", ".fpt"})
+        if (fs::exists(folder / ("tempcat" + std::string(ext))))
+            fs::rename(folder / ("tempcat" + std::string(ext)), folder / (stem + ext));
+    s.open(folder / (stem + ".dbf"), "cat");
+    if (tarnok::ensure_tags(s, "cat", definitions, folder) == 0)
+        throw std::runtime_error("the catalogue has no tags");
 }
 
 } // namespace bench

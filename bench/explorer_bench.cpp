@@ -5,9 +5,9 @@
 // page over every line with "Gehele hoofdcodeteksten", plainly and with a five-star
 // pattern (target: under 100 ms each).
 
+#include "../tests/shipped_tables.h"
 #include "crow_catalogue.h"
 
-#include "app/datafolder/index_rebuild.h"
 #include "app/settings/rawglobals.h"
 #include "document/master_data.h"
 #include "explorer/explorer_search.h"
@@ -17,16 +17,12 @@
 #include "platform/text/number.h"
 #include "platform/xbase/session.h"
 #include "platform/xbase/table.h"
-#include "rawexchange/catalogue2010.h"
 
 #include <QApplication>
 
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
-#include <fstream>
-#include <optional>
-#include <stdexcept>
 #include <string>
 #include <unistd.h>
 
@@ -44,23 +40,14 @@ struct catalogue
 
     catalogue()
     {
-        const fs::path delivered = dir / "raw2010";
-        fs::create_directories(delivered);
+        fs::create_directories(dir);
+        // The data folder's index definitions, which give the catalogue its tags.
+        copy_shipped_tables(dir, {"index"});
         // 2,441 rows a chapter and the heading row.
+        std::vector<std::pair<int, std::string>> chapters;
         for (int c = 10; c < 100 && 1 + (c - 10) * 2441 < 50000; ++c)
-            std::ofstream(delivered / ("cat_" + std::to_string(c) + ".xml"))
-                << bench::crow_chapter(c, 10, 40, 10, 10);
-        tarnok::raw::raw2010_context ctx{.session = s, .temp_folder = dir};
-        ctx.choose_folder = [&]() -> std::optional<fs::path> { return delivered; };
-        const tarnok::raw::raw2010_result r = tarnok::raw::imp_raw2010(ctx);
-        if (!r.converted || !r.problems.empty())
-            throw std::runtime_error("the catalogue was not converted");
-        for (const char* ext : {".dbf", ".fpt"})
-            if (fs::exists(dir / ("tempcat" + std::string(ext))))
-                fs::rename(dir / ("tempcat" + std::string(ext)), dir / ("cat" + std::string(ext)));
-        s.open(dir / "cat.dbf", "cat");
-        if (tarnok::ensure_tags(s, "cat", "cat2015", SAMPLE_DATA_DIR) == 0)
-            throw std::runtime_error("the catalogue has no tags");
+            chapters.emplace_back(c, bench::crow_chapter(c, 10, 40, 10, 10));
+        bench::import_catalogue(s, dir, chapters, "cat", "cat2015");
     }
     ~catalogue()
     {

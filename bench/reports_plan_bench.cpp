@@ -5,7 +5,6 @@
 
 #include "crow_catalogue.h"
 
-#include "app/datafolder/index_rebuild.h"
 #include "document/document_table.h"
 #include "document/fixed_document_host.h"
 #include "document/locals.h"
@@ -18,7 +17,6 @@
 #include "platform/xbase/table.h"
 #include "plans/plans.h"
 #include "print/engine/print_job.h"
-#include "rawexchange/catalogue2010.h"
 #include "reports/bestek/basis_lists.h"
 #include "reports/bestek/vgplan_print.h"
 #include "session_host.h"
@@ -32,8 +30,6 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <optional>
 #include <string>
 #include <utility>
 
@@ -103,18 +99,8 @@ struct plan_tables
     {
         copy_shipped_tables(folder, {"index", "dbstk2015", "vgplani", "vgplanu", "vgplan31",
                                      "vgplan32"});
-        const fs::path delivered = folder / "raw2010";
-        fs::create_directories(delivered);
-        std::ofstream(delivered / "cat_21.xml") << bench::crow_chapter(21, 0, 5, 100, 1);
-        tarnok::raw::raw2010_context ctx{.session = s, .temp_folder = folder};
-        ctx.choose_folder = [&]() -> std::optional<fs::path> { return delivered; };
-        const tarnok::raw::raw2010_result converted = tarnok::raw::imp_raw2010(ctx);
-        if (!converted.converted || !converted.problems.empty()) std::abort();
-        for (const char* ext : {".dbf", ".fpt"})
-            fs::rename(folder / ("tempcat" + std::string(ext)),
-                       folder / ("cat2015" + std::string(ext)));
-        s.open(folder / "cat2015.dbf", "cat");
-        if (tarnok::ensure_tags(s, "cat", "cat2015", folder) == 0) std::abort();
+        bench::import_catalogue(s, folder, {{21, bench::crow_chapter(21, 0, 5, 100, 1)}},
+                                "cat2015", "cat2015");
 
         xbase::table& risks = s.open(folder / "vgplan31.dbf", "vgplan");
         xbase::table& links = s.open(folder / "vgplan32.dbf", "vgplan32");

@@ -13,13 +13,10 @@
 #include "document/settings_rows.h"
 #include "platform/files/folders.h"
 #include "plans/plans.h"
-#include "rawexchange/catalogue2010.h"
 #include "tests/quiet_content_window.h"
 #include "tests/shipped_tables.h"
 
 #include <cstdio>
-#include <fstream>
-#include <optional>
 #include <stdexcept>
 
 namespace {
@@ -120,19 +117,8 @@ struct plan_document
         copy_shipped_tables(dir, {"index", "dbstk2015", "plandir", "plandirh", "planopz",
                                   "planopzh", "plandoc", "planfreq", "planvers"});
         files::set_data_folder(dir);
-        const fs::path delivered = dir / "raw2010";
-        fs::create_directories(delivered);
-        std::ofstream(delivered / "cat_71.xml") << bench::crow_chapter(71, 10, 1, 100, 1);
-        tarnok::raw::raw2010_context ctx{.session = s, .temp_folder = dir};
-        ctx.choose_folder = [&]() -> std::optional<fs::path> { return delivered; };
-        const tarnok::raw::raw2010_result converted = tarnok::raw::imp_raw2010(ctx);
-        if (!converted.converted || !converted.problems.empty())
-            throw std::runtime_error("the catalogue was not converted");
-        for (const char* ext : {".dbf", ".fpt"})
-            fs::rename(dir / ("tempcat" + std::string(ext)), dir / ("cat2015" + std::string(ext)));
-        s.open(dir / "cat2015.dbf", "cat");
-        if (tarnok::ensure_tags(s, "cat", "cat2015", dir) == 0)
-            throw std::runtime_error("the catalogue has no tags");
+        bench::import_catalogue(s, dir, {{71, bench::crow_chapter(71, 10, 1, 100, 1)}},
+                                "cat2015", "cat2015");
         for (const char* ext : {".dbf", ".fpt", ".cdx"})
             if (fs::exists(dir / ("dbstk2015" + std::string(ext))))
                 fs::copy_file(dir / ("dbstk2015" + std::string(ext)),
