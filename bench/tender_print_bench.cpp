@@ -41,7 +41,7 @@ void print_and_save(benchmark::State& state, tarnok::print_host& host, tarnok::s
 }
 
 // The estimate calculated, its item rows given a description of three lines in the
-// schedule, and a tender form with tenderer A, the sum and the VAT markers.
+// schedule, and the shipped template's tender form.
 bench::estimate_document& tender_estimate()
 {
     bench::estimate_document& d = bench::shared_estimate();
@@ -61,22 +61,19 @@ bench::estimate_document& tender_estimate()
             t.set("tekst", text);
             t.set("tekstrtf", text);
         }
-        const auto form = [&](const std::string& ind, const std::string& text,
-                              const std::string& unit) {
-            t.append_blank();
-            t.set("bestekdeel", "40");
-            t.set("indicatief", ind);
-            t.set("regelnr", 1);
-            t.set("tekst", text);
-            t.set("tekstrtf", text);
-            t.set("eenheid", unit);
-        };
-        form("01    01", "INSCHRIJVINGSBILJET", "");
-        form("01    02", "A) .............", "1)");
-        form("01    03", "Aannemingssom ..........", "4)");
-        form("01    04", "In letters", "5)");
-        form("01    05", "Omzetbelasting ........", "6)");
-        form("01    06", "In letters", "7)");
+        // The tender form of parts 39 and 40 as the shipped bid-form template holds them,
+        // which a document made from it carries.
+        {
+            xbase::session shipped;
+            xbase::table& form = shipped.open(fs::path(BENCH_DATA_DIR) / "dinschr2015.dbf", "form");
+            for (form.go_top(); !form.eof(); form.skip()) {
+                const std::string part = form.get("bestekdeel").as_string();
+                if (part != "39" && part != "40") continue;
+                t.append_blank();
+                for (const xbase::field_def& f : form.fields())
+                    if (t.has_field(f.name)) t.set(f.name, form.get(f.name));
+            }
+        }
         tarnok::document::ensure_settings_row(t, "02010001");
         t.set("tekst", "Bouw Noord");
         return true;
