@@ -17,7 +17,11 @@
 #include "platform/text/strings.h"
 #include "platform/xbase/session.h"
 #include "platform/xbase/table.h"
+#include "master_rows.h"
+#include "document/typed_cells.h"
 #include "tests/admin/quiet_admi_view.h"
+#include "tests/calc/dropped_tariff.h"
+#include "tests/calc/typed_item_figures.h"
 #include "tests/saved_settings.h"
 #include "tests/temp_table_paths.h"
 #include "tests/typed_work_report.h"
@@ -31,6 +35,7 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 
 namespace {
 
@@ -66,42 +71,12 @@ public:
         const fs::path file = host_.temporary + ".bst";
         xbase::table::create(file, tarnok::document::document_fields(),
                              xbase::table_variant::older);
-        {
-            auto t = xbase::table::open(file);
-            for (int i = 0; i < items; ++i) {
-                const std::string n = number(i);
-                auto row = [&](const std::string& code, double line) {
-                    t->append_blank();
-                    t->set("bestekdeel", value(std::string("23")));
-                    t->set("indicatief", value(code));
-                    t->set("regelnr", value(line));
-                };
-                row(n + "00", 0);
-                t->set("hoeveelhd", value(100.0 + i % 50));
-                t->set("eenheid", value(std::string("m2")));
-                t->set("code_hvh", value(std::string(i % 7 == 0 ? "V" : "N")));
-                t->set("prijs", value(12.5 + i % 9));
-                t->set("admibedrag", value((100.0 + i % 50) * (12.5 + i % 9)));
-                t->set("calcbedrag", value((100.0 + i % 50) * (12.5 + i % 9)));
-                t->set("btw", value(1.0));
-                row(n + "00", 1);
-                t->set("tekst", value("Post " + n));
-                for (int line = 0; line < 2; ++line) {
-                    row(n + "CC", 1);
-                    t->set("hoofdcode", value("T" + std::to_string(i % 300 + line)));
-                    t->set("tekst", value("Tarief " + std::to_string(i % 300 + line)));
-                    t->set("hoeveelhd", value(10.0 + line));
-                    t->set("eenheid", value(std::string("u")));
-                    t->set("prijs", value(40.0 + line));
-                    t->set("calcset", value(1.0));
-                }
-            }
-        }
         xbase::open_options ex;
         ex.mode = xbase::open_mode::exclusive;
         s_.open(file, host_.alias, ex);
         tarnok::indexbst(s_, tarnok::index_folders{data_, {}});
         s_.select(host_.alias).set_order(tarnok::document::tag_zp1);
+        type_estimate();
         // Work begun on 6 January 2025 in periods of four weeks.
         saved_settings::save_settings(
             s_, host_.alias, saved_settings::work_from(text::date::from_ymd(2025, 1, 6), 4),
@@ -141,6 +116,44 @@ public:
     }
 
 private:
+    // The tariffs of set 1 entered in the element window, then every item typed into the
+    // estimate with its unit, quantity and price, its settlement code and VAT code chosen,
+    // and two tariffs dropped on it.
+    void type_estimate()
+    {
+        master_rows::master_tables(s_, data_, 2);
+        for (int n = 0; n <= 300; ++n)
+            if (!master_rows::enter_element(s_, 1, "00", "T" + std::to_string(n),
+                                            {{"opmerking", "Tarief " + std::to_string(n)},
+                                             {"eenheid_c", "u"},
+                                             {"bedragex", "40"}}))
+                throw std::runtime_error("tariff T" + std::to_string(n) + " refused");
+        s_.select(host_.alias);
+        tarnok::typed_item_figures figures(s_, host_, data_);
+        // The document holds no surcharge elements, whose walk after every drop is deferred.
+        figures.engine().geenrecalcopslagelementen = true;
+        xbase::table& t = s_.get(host_.alias);
+        for (int i = 0; i < items; ++i) {
+            const std::string n = number(i);
+            figures.type_new_item(n, "m2", 100.0 + i % 50, 12.5 + i % 9);
+            s_.select(host_.alias);
+            if (!tarnok::document::seek_row(t, "23" + n + "00"))
+                throw std::runtime_error("item " + n + " not typed");
+            t.skip();
+            tarnok::document::store_with_head(t, "code_hvh", value(std::string(i % 7 ? "N" : "V")),
+                                              true);
+            tarnok::document::store_vat_code(t, 1);
+            for (int line = 0; line < 2; ++line) {
+                tarnok::calc::tariff_insertion d =
+                    tariff_drop("T" + std::to_string(i % 300 + line), n, 10.0 + line);
+                d.calcset = 1;
+                if (!drop_tariff(figures.engine(), s_, host_.alias, d))
+                    throw std::runtime_error("tariff not dropped on " + n);
+            }
+        }
+        s_.select(host_.alias);
+    }
+
     static std::string number(int i)
     {
         char n[8];

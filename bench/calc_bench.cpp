@@ -1,5 +1,5 @@
 // Speed of the calculation engine on a generated document of 5,000 items (every third a
-// sub-item, work packages, ten build-up lines each, 400 document tariffs, percentage tail
+// sub-item, a work package and ten dropped tariffs each, 990 document tariffs, percentage tail
 // items, ten surcharge elements over item ranges and ten over tariff ranges) over 1,000
 // elements. Targets (Release): the full recalculation (every item taken over from its
 // build-up without undo, then `recalcall`) under 500 ms, `recalcall` alone under 50 ms,

@@ -1,19 +1,28 @@
-// Copying 1,000 items with their texts and build-up lines and pasting them, renumbered
-// and recorded in the journal, into a document of 50,000 rows, after its items and onto
+// Copying 1,000 catalogue items with their texts and build-up lines and pasting them,
+// renumbered and recorded in the journal, into a document of about 50,000 rows, after its items and onto
 // a number in use; one catalogue item with its default deficodes inserted into such a
 // document.
 
+#include "master_rows.h"
+
 #include "app/datafolder/temp_tables.h"
+#include "calc/calc.h"
 #include "content/program_clipboard.h"
+#include "masterdata/data.h"
+#include "tests/calc/dropped_tariff.h"
 #include "tests/content/content_fixture.h"
 #include "tests/temp_table_paths.h"
 #include "tests/window/journal/journal_fixture.h"
 #include "window/deletion/tverw.h"
 #include "window/numbering/numbering.h"
+#include "window/selection/line_selection.h"
 
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <filesystem>
+#include <stdexcept>
+#include <string>
 
 namespace {
 
@@ -84,56 +93,70 @@ private:
     int guid_ = 0;
 };
 
-// Appends a row without flushing each one, which would sort every key in at once.
-void add(journal_fixture& f, const journal_fixture::row& values)
+// The live rows of part "23".
+long part_23_rows(content_fixture& f)
 {
-    f.doc->append_blank();
-    for (const auto& [field, v] : values)
-        f.doc->set(field, v);
+    long rows = 0;
+    for (f.doc->go_top(); !f.doc->eof(); f.doc->skip())
+        rows += f.doc->get("bestekdeel").as_string() == "23";
+    return rows;
 }
 
-void add_item(journal_fixture& f, const std::string& number, bool selected)
+// The selection cleared, then the first `count` items selected one by one as the user
+// selects them.
+void select_items(content_fixture& f, int count)
 {
-    const std::string texts[] = {"Grondwerk", "Ontgraven tot 0,5 m"};
-    for (int line = 0; line < 3; ++line)
-        add(f, {{"bestekdeel", "23"},
-                {"indicatief", number + "00"},
-                {"regelnr", line},
-                {"tekst", texts[line == 2]},
-                {"tekstrtf", "{\\rtf1 " + texts[line == 2] + "}"},
-                {"hoofdcode", "220101"},
-                {"selected", selected}});
-    add(f, {{"bestekdeel", "23"},
-            {"indicatief", number + "CC"},
-            {"regelnr", 1},
-            {"hoofdcode", "T1"},
-            {"hoeveelhd", 3.0},
-            {"selected", selected}});
-    add(f, {{"bestekdeel", "23"},
-            {"indicatief", number + "CC"},
-            {"regelnr", 2},
-            {"tekst", "Tarief"},
-            {"selected", selected}});
+    tarnok::line_selection selection;
+    selection.myselect(*f.doc, *f.loc, {}, true);
+    char number[8];
+    for (int i = 0; i < count; ++i) {
+        std::snprintf(number, sizeof number, "%06d", 10000 + i * 10);
+        f.go("23" + std::string(number) + "00");
+        selection.myselect(*f.doc, *f.loc, {}, false, false);
+    }
 }
 
-// 10,000 items, 50,000 rows, the first `selected` of them selected; the last number.
-std::string add_items(journal_fixture& f, int selected)
+// 10,000 items dropped from the 2015 catalogue, each with the tariff T1 dropped on it
+// through the engine, the first `selected` of them selected as a user selects them one by
+// one; about 50,000 rows. The last number.
+std::string add_items(content_fixture& f, int selected)
 {
+    static constexpr const char* codes[] = {"711010", "711020", "721010"};
+    const std::filesystem::path masters = f.dir.path().toStdString();
+    master_rows::master_tables(f.session, masters);
+    if (!master_rows::enter_element(f.session, 0, "00", "T1",
+                                    {{"opmerking", "Tarief"}, {"eenheid_c", "u"}, {"bedragex", "45"}}))
+        throw std::runtime_error("tariff T1 refused");
+    f.session.select(f.host.alias);
+    tarnok::data lookup(f.session, masters);
+    tarnok::calc_settings settings;
+    settings.data_folder = masters;
+    tarnok::calc engine(f.session, f.host.alias, *f.loc, lookup, settings);
+    engine.geenrecalcopslagelementen = true; // the document holds no surcharge elements
     char number[8];
     for (int i = 0; i < 10000; ++i) {
         std::snprintf(number, sizeof number, "%06d", 10000 + i * 10);
-        add_item(f, number, i < selected);
+        if (!f.bestek->insertbestekspost(number, codes[i % 3], {}))
+            throw std::runtime_error(std::string("item ") + number + " not inserted");
+        if (!drop_tariff(engine, f.session, f.host.alias, "T1", number, 3.0))
+            throw std::runtime_error(std::string("T1 not dropped on ") + number);
     }
+    select_items(f, selected);
+    for (const char* alias : {"tari", "pm", "calcsets"})
+        if (f.session.used(alias)) f.session.close(alias);
+    f.session.select(f.host.alias);
     f.doc->flush();
+    std::snprintf(number, sizeof number, "%06d", 10000 + 9999 * 10);
     return number;
 }
 
 void BM_copy_and_paste_1000_items(benchmark::State& state)
 {
-    journal_fixture f;
+    content_fixture f(2015);
     const scoped_temp_table_paths paths(f.dir.path().toStdString());
     // 1,000 selected items to copy, then 9,000 more.
     const std::string number = add_items(f, 1000);
+    const long before = part_23_rows(f);
     bench_window w(f);
     for (auto _ : state) {
         w.selstart() = "2301000000";
@@ -144,17 +167,11 @@ void BM_copy_and_paste_1000_items(benchmark::State& state)
         f.doc->skip();
         const bool pasted = tarnok::paste_rows(w);
         state.PauseTiming();
-        long live = 0;
-        for (f.doc->go_top(); !f.doc->eof(); f.doc->skip())
-            live += f.doc->get("bestekdeel").as_string() == "23";
-        state.counters["pasted"] = double(live - 50000);
+        state.counters["pasted"] = double(part_23_rows(f) - before);
         if (!pasted) state.counters["pasted"] = -1;
         f.journal->maakongedaan();
-        // The copied rows selected again for the next round.
-        for (f.doc->go_top(); !f.doc->eof(); f.doc->skip()) {
-            const std::string key = f.doc->get("indicatief").as_string();
-            f.doc->set("selected", xbase::value(key >= "010000" && key < "020000"));
-        }
+        // The copied items selected again for the next round.
+        select_items(f, 1000);
         state.ResumeTiming();
     }
     state.counters["rows"] = double(f.doc->reccount());
@@ -166,7 +183,7 @@ BENCHMARK(BM_copy_and_paste_1000_items)->Unit(benchmark::kMillisecond)->Iteratio
 // for them.
 void BM_paste_1000_items_on_a_taken_number(benchmark::State& state)
 {
-    journal_fixture f;
+    content_fixture f(2015);
     const scoped_temp_table_paths paths(f.dir.path().toStdString());
     const std::string last = add_items(f, 1000);
     bench_window w(f);

@@ -1,26 +1,35 @@
 #pragma once
-// The generated estimate of the benchmarks: 5,000 items (every third a sub-item, work
-// packages, ten build-up lines each, 400 document tariffs, percentage tail items, ten
-// surcharge elements over item ranges and ten over tariff ranges) over 1,000 elements,
-// with its engine; with `parts` also the bestek's parts 05 to 40 and two more
-// text lines per item, about 25,000 text rows in all.
+// The generated estimate of the benchmarks: 5,000 items (every third a sub-item), each with
+// a work package and ten tariffs dropped on it, five of them in the package, percentage
+// tail items, ten surcharge elements over item ranges and ten over tariff ranges, over
+// 1,000 elements; the drops keep 990 tariffs in the document's list (numbers ending in 99
+// are free), 400 of them with a price of the document's own; with its engine. With `parts`
+// also the bestek's parts 05 to 40 and two more text lines per item, about 25,000 text rows
+// in all.
 
 #include "app/datafolder/index_rebuild.h"
 #include "calc/calc.h"
 #include "document/document_table.h"
+#include "document/typed_cells.h"
+#include "document/typed_item.h"
 #include "document/fixed_document_host.h"
 #include "document/locals.h"
 #include "master_rows.h"
 #include "masterdata/data.h"
 #include "platform/xbase/session.h"
+#include "platform/text/strings.h"
 #include "platform/xbase/table.h"
+#include "../tests/calc/dropped_tariff.h"
 
 #include <cstdio>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <unistd.h>
+#include <utility>
+#include <vector>
 
 namespace bench {
 
@@ -59,14 +68,15 @@ struct estimate_document
         xbase::open_options o;
         o.mode = xbase::open_mode::exclusive;
         xbase::table& t = s.open(dir / "_bench.bst", host.alias, o);
-        fill(t);
-        if (parts) fill_parts(t);
         tarnok::indexbst(s, tarnok::index_folders{dir, {}});
         s.select(host.alias);
         l = std::make_unique<tarnok::locals>(s, host, tarnok::document_settings{});
         l->iscalcauto = 2;
         l->calc_nietdoorrekenen929394 = 0;
         lookup = std::make_unique<tarnok::data>(s, dir);
+        fill(t);
+        if (parts) fill_parts(t);
+        s.select(host.alias);
         tarnok::calc_settings c;
         c.data_folder = dir;
         engine = std::make_unique<tarnok::calc>(s, host.alias, *l, *lookup, c, window);
@@ -89,7 +99,104 @@ struct estimate_document
                                              {"eenheid_c", "st"},
                                              {"type", std::to_string(n % 3 + 1)}}))
                 throw std::runtime_error("element E" + std::to_string(n) + " refused");
+        // The work package every item takes, a composite without a build-up of its own.
+        if (!master_rows::enter_element(s, 0, "01", "P1",
+                                        {{"opmerking", "Grondwerk"}, {"eenheid_c", "m3"}}))
+            throw std::runtime_error("work package P1 refused");
         s.get("tari").set_order("tari_n");
+    }
+
+    // What the writing engine's window answers: the surcharge-element dialog.
+    struct writing_window : tarnok::calc_window
+    {
+        tarnok::surcharge_element_values answer;
+        std::optional<tarnok::surcharge_element_values>
+        frmopslagelement(const std::string&, bool, const tarnok::surcharge_element_values&) override
+        {
+            return answer;
+        }
+    };
+
+    // An item typed into the item-number column, its quantity typed in its text row; the
+    // document stands on that row after.
+    void type_item(tarnok::calc& writer, xbase::table& t, const std::string& item, double quantity)
+    {
+        s.select(host.alias);
+        t.set_order(tarnok::document::tag_zp1);
+        tarnok::document::write_new_item(t, item, "");
+        if (!tarnok::document::seek_row(t, "23" + item + "00"))
+            throw std::runtime_error("item " + item + " not written");
+        t.skip();
+        if (quantity != 0) writer.sethoeveelheid(t, 0, quantity, {});
+        s.select(host.alias);
+    }
+
+    // The estimate written as a calculator writes it: items typed, a work package and ten
+    // tariffs dropped on each, the tail items' percentages typed, the surcharge elements
+    // added through their dialog, and 400 tariffs given a price and a surcharge of their own
+    // in a line's cells (the document's list keeps them).
+    void fill(xbase::table& t)
+    {
+        writing_window answers;
+        // Written with the automatic take-over off, as a calculator enters a large estimate;
+        // the benches take the prices over themselves.
+        const int automatic = std::exchange(l->iscalcauto, 0);
+        tarnok::calc_settings c;
+        c.data_folder = dir;
+        tarnok::calc writer(s, host.alias, *l, *lookup, c, &answers);
+        // Before the first surcharge element the engine's walk over them finds none; it is
+        // deferred as fixing defers it, which spares a scan of the document on every drop.
+        writer.geenrecalcopslagelementen = true;
+        std::vector<long> priced(400, 0);
+        for (int i = 0; i < 5000; ++i) {
+            const std::string item = item_number(i);
+            type_item(writer, t, item, 10.0 + i % 7);
+            writer.addfromelement(0, "01", "P1", item, 1, {});
+            const long package = appended_line(t, t.reccount() - 1);
+            if (!package) throw std::runtime_error("no work package under " + item);
+            t.go(package);
+            const std::string code = text::rtrim(t.get("wpakket").as_string());
+            writer.sethoeveelheid(t, 0, 5.0, {}, true);
+            for (int k = 0; k < 10; ++k) {
+                const int element = (i * 10 + k) % 1000;
+                tarnok::calc::tariff_insertion d =
+                    tariff_drop("E" + std::to_string(element), item, 1.0 + k);
+                d.prod_norm = "2";
+                d.aant_norm = 1.0;
+                if (k < 5) d.wpakket = code;
+                const long line = drop_tariff(writer, s, host.alias, d);
+                if (!line) throw std::runtime_error("tariff not dropped on " + item);
+                if (i == 2500 && k == 7) typed_line = line;
+                if (element % 2 == 0 && element < 800) priced[std::size_t(element / 2)] = line;
+            }
+        }
+        for (std::size_t n = 0; n < priced.size(); ++n) {
+            t.go(priced[n]);
+            writer.settariefbedrag(t, 2.0 + double(n), false);
+            t.go(priced[n]);
+            tarnok::document::store_line_surcharge(t, writer, "perc1", 5.0);
+        }
+        writer.geenrecalcopslagelementen = false;
+        for (const auto& [item, perc] :
+             {std::pair{"929990", 8.0}, {"939990", 6.0}, {"949990", 5.0}, {"960010", 2.0}}) {
+            type_item(writer, t, item, 0);
+            t.skip(-1);
+            writer.storepercentage(t, perc);
+        }
+        for (int k = 0; k < 10; ++k) {
+            const std::string holder = "7000" + std::to_string(k) + "0";
+            type_item(writer, t, holder, 1.0);
+            answers.answer = {"1", "Opslag over posten", item_number(k * 450),
+                              item_number(k * 450 + 300), 2.5};
+            writer.addopslagelement(true);
+            if (!tarnok::document::seek_row(t, "23" + holder + "00"))
+                throw std::runtime_error("holder " + holder + " lost");
+            answers.answer = {"2", "Opslag over tarieven", "E" + std::to_string(k),
+                              "E" + std::to_string(k) + "5", 1.5};
+            writer.addopslagelement(true);
+        }
+        l->iscalcauto = automatic;
+        s.select(host.alias);
     }
 
     static void row(xbase::table& t, const std::string& ind, int regelnr)
@@ -98,74 +205,6 @@ struct estimate_document
         t.set("bestekdeel", "23");
         t.set("indicatief", ind);
         t.set("regelnr", regelnr);
-    }
-
-    void fill(xbase::table& t)
-    {
-        for (int i = 0; i < 5000; ++i) {
-            const std::string item = item_number(i);
-            for (int r : {0, 1}) {
-                row(t, item + "00", r);
-                t.set("hoeveelhd", 10.0 + i % 7);
-            }
-            row(t, item + "CC", 1);
-            t.set("aard_regel", "W");
-            t.set("wpakket", "P1");
-            t.set("hoeveelhd", 5.0);
-            for (int k = 0; k < 10; ++k) {
-                row(t, item + "CC", 1);
-                t.set("hoofdcode", "E" + std::to_string((i * 10 + k) % 1000));
-                t.set("hoeveelhd", 1.0 + k);
-                t.set("prod_norm", "2");
-                t.set("aant_norm", 1.0);
-                if (k < 5) t.set("wpakket", "P1");
-                if (i == 2500 && k == 7) typed_line = t.recno();
-            }
-        }
-        for (const auto& [item, perc] :
-             {std::pair{"929990", 8.0}, {"939990", 6.0}, {"949990", 5.0}, {"960010", 2.0}}) {
-            for (int r : {0, 1}) {
-                row(t, std::string(item) + "00", r);
-                t.set("calcperc", perc);
-            }
-        }
-        for (int k = 0; k < 10; ++k) {
-            const std::string holder = "7000" + std::to_string(k) + "0";
-            for (int r : {0, 1}) {
-                row(t, holder + "00", r);
-                t.set("hoeveelhd", 1.0);
-            }
-            const auto element = [&](int n, const std::string& type, const std::string& range) {
-                row(t, holder + "CC", 1);
-                char number[10];
-                std::snprintf(number, sizeof number, "9999%03d99", n);
-                t.set("aard_regel", "O");
-                t.set("hoofdcode", number);
-                t.set("wpakket", number);
-                t.set("eenheid", "EUR");
-                t.set("prijs", 1.0);
-                t.set("opslagtype", type);
-                t.set("postrange", range);
-            };
-            char items[32];
-            std::snprintf(items, sizeof items, "%-7s%-7s%s", item_number(k * 450).c_str(),
-                          item_number(k * 450 + 300).c_str(), "2.5");
-            element(1, "1", items);
-            char tariffs[64];
-            std::snprintf(tariffs, sizeof tariffs, "%-22s%-22s%s",
-                          ("E" + std::to_string(k)).c_str(),
-                          ("E" + std::to_string(k) + "5").c_str(), "1.5");
-            element(2, "2", tariffs);
-        }
-        for (int n = 0; n < 400; ++n) {
-            t.append_blank();
-            t.set("bestekdeel", "80");
-            t.set("indicatief", "E" + std::to_string(n * 2));
-            t.set("regelnr", 1);
-            t.set("prijs", 2.0 + n);
-            t.set("perc1", 5.0);
-            t.set("code_aanw", n % 2 ? "1" : "");
-        }
     }
 
     // Parts 05 to 40 around the items, and two more text lines per item.

@@ -1,8 +1,12 @@
 // Speed of the explorer's catalogue tree on a generated catalogue of at least 50,000 rows
-// (chapters of 40 paragraphs each, main codes and text rows below): the top level (target:
+// (chapters of 40 paragraphs each, main codes and text rows below, as the RAW 2010 import
+// converts them): the top level (target:
 // under 100 ms) and the first expansion of a chapter (target: under 50 ms); and the search
 // page over every line with "Gehele hoofdcodeteksten", plainly and with a five-star
 // pattern (target: under 100 ms each).
+
+#include "../tests/shipped_tables.h"
+#include "crow_catalogue.h"
 
 #include "app/settings/rawglobals.h"
 #include "document/master_data.h"
@@ -11,7 +15,6 @@
 #include "explorer/tree_host.h"
 #include "explorer/treeimageskelm.h"
 #include "platform/text/number.h"
-#include "platform/xbase/dbf_format.h"
 #include "platform/xbase/session.h"
 #include "platform/xbase/table.h"
 
@@ -27,12 +30,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string digits(int n, int width)
-{
-    std::string s = std::to_string(n);
-    return std::string(static_cast<std::size_t>(width) - s.size(), '0') + s;
-}
-
+// The catalogue as the program makes it: CROW's files converted by the RAW 2010 import,
+// chapters 10 on until 50,000 rows, the converted table given the tags of the data
+// folder's definitions.
 struct catalogue
 {
     fs::path dir = fs::temp_directory_path() / ("explorer_bench_" + std::to_string(::getpid()));
@@ -41,41 +41,13 @@ struct catalogue
     catalogue()
     {
         fs::create_directories(dir);
-        xbase::table::create(
-            dir / "cat.dbf",
-            xbase::parse_field_list(
-                "soortregel C(2); hoofdcode C(6); defi_pos C(2); tekst M; eenheid C(4) null"),
-            xbase::table_variant::visual_foxpro);
-        xbase::table& t = s.open(dir / "cat.dbf", "cat");
-        auto row = [&t](const char* kind, const std::string& code, const std::string& text) {
-            t.append_blank();
-            t.set("soortregel", std::string(kind));
-            t.set("hoofdcode", code);
-            t.set("tekst", text);
-            t.set("eenheid", std::string("m2"));
-        };
-        row("40", "", "2015 Benchcatalogus");
-        long rows = 1;
-        for (int c = 10; c < 100 && rows < 50000; ++c) {
-            row("41", std::to_string(c), "Hoofdstuk " + std::to_string(c));
-            ++rows;
-            for (int p = 10; p < 50; ++p) {
-                const std::string paragraph = std::to_string(c) + std::to_string(p);
-                row("42", paragraph, "Paragraaf " + paragraph);
-                for (int m = 0; m < 10; ++m) {
-                    const std::string main = paragraph + digits(m * 10, 2);
-                    row("43", main, "Hoofdcode " + main);
-                    for (int l = 0; l < 5; ++l)
-                        row("44", main, "Tekstregel " + std::to_string(l));
-                }
-                rows += 61;
-            }
-        }
-        t.add_tag({"cat_t", "soortregel+hoofdcode", "INLIST(soortregel,\"40\",\"41\")"});
-        t.add_tag({"cat_p", "hoofdcode", "soortregel=\"42\""});
-        t.add_tag({"cat_h", "hoofdcode", "soortregel=\"43\""});
-        t.add_tag({"cat_d", "hoofdcode+defi_pos"});
-        t.flush();
+        // The data folder's index definitions, which give the catalogue its tags.
+        copy_shipped_tables(dir, {"index"});
+        // 2,441 rows a chapter and the heading row.
+        std::vector<std::pair<int, std::string>> chapters;
+        for (int c = 10; c < 100 && 1 + (c - 10) * 2441 < 50000; ++c)
+            chapters.emplace_back(c, bench::crow_chapter(c, 10, 40, 10, 10));
+        bench::import_catalogue(s, dir, chapters, "cat", "cat2015");
     }
     ~catalogue()
     {
@@ -135,9 +107,11 @@ void search(benchmark::State& state, const char* text)
 {
     fixture& f = shared();
     const tarnok::search_choices c{.code = "CAT", .text = text, .waar = "Gehele hoofdcodeteksten"};
+    std::size_t found = 0;
     for (auto _ : state)
-        benchmark::DoNotOptimize(tarnok::run_search(f.cat.s, c).rows.size());
+        benchmark::DoNotOptimize(found = tarnok::run_search(f.cat.s, c).rows.size());
     state.counters["rows"] = static_cast<double>(f.cat.s.get("cat").reccount());
+    state.counters["found"] = static_cast<double>(found);
 }
 BENCHMARK_CAPTURE(search, whole_texts, "TEKSTREGEL 4")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(search, five_stars, "T*K*S*R*G*4")->Unit(benchmark::kMillisecond);

@@ -2,6 +2,11 @@
 // same 5,000 items with 50 day reports of 100 quantities each, written from the shipped
 // templates by the program's own Jet 4 writer, as a user without an ODBC source does.
 
+#include "master_rows.h"
+#include "tests/app/program/catalogue_items.h"
+#include "tests/calc/dropped_tariff.h"
+#include "tests/calc/typed_item_figures.h"
+
 #include "document/admi_check.h"
 #include "document/admi_item_records.h"
 #include "document/calc_interface.h"
@@ -19,7 +24,9 @@
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
+#include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -29,8 +36,8 @@ constexpr int items = 5000;
 constexpr int day_reports = 50;
 constexpr int quantities_a_day = 100;
 
-// A calculation document of `items` items under "WERK", each with its heads, a text row
-// and one tariff line; with `administered` its companion holds the day reports.
+// A calculation document of `items` catalogue items under "WERK", each priced and with one
+// tariff line; with `administered` its companion holds the day reports.
 struct estimate_document
 {
     estimate_document(const fs::path& root, bool administered)
@@ -40,33 +47,41 @@ struct estimate_document
             fs::copy_file(fs::path(SAMPLE_DATA_DIR) / (std::string("dcalcraw") + ext),
                           stem + (std::string(ext) == ".dbf" ? ".bst" : ext),
                           fs::copy_options::overwrite_existing);
+        // The items dropped from the catalogue of the document's year, as the explorer drops
+        // a main code, before the window opens the document.
+        std::vector<catalogue_item> dropped;
+        for (int i = 0; i < items; ++i)
+            dropped.push_back({std::to_string(100010 + 10 * i), i % 2 ? "711020" : "711010"});
+        if (!insert_from_catalogue(stem + ".bst", SAMPLE_DATA_DIR, dropped))
+            throw std::runtime_error("the catalogue items were not inserted");
         xbase::open_options ex;
         ex.mode = xbase::open_mode::exclusive;
-        xbase::table& t = s.open(stem + ".bst", "WERK", ex);
+        s.open(stem + ".bst", "WERK", ex);
         host.alias = "WERK";
         host.temporary = stem;
         c.data_folder = SAMPLE_DATA_DIR;
         c.temp_folder = root;
-        const auto row = [&t](const std::string& key, double line, const std::string& text) {
-            t.append_blank();
-            t.set("bestekdeel", xbase::value(std::string("23")));
-            t.set("indicatief", xbase::value(key));
-            t.set("regelnr", xbase::value(line));
-            t.set("tekstrtf", xbase::value(text));
-            t.set("eenheid", xbase::value(std::string("m3")));
-        };
-        for (int i = 0; i < items; ++i) {
-            const std::string n = std::to_string(100010 + 10 * i);
-            for (double line : {0.0, 1.0}) {
-                row(n + "00", line, "Ontgraven van grond, vak " + n);
-                t.set("hoeveelhd", xbase::value(100.0 + i));
-                t.set("calcbedrag", xbase::value(line == 0 ? 2.5 * (100 + i) : 0.0));
+        // The excavator entered in the element window, then each item's quantity and price
+        // typed and the excavator dropped on it.
+        master_rows::master_tables(s, root);
+        if (!master_rows::enter_element(s, 0, "00", "T01",
+                                        {{"opmerking", "Graafmachine 20 ton"},
+                                         {"eenheid_c", "u"},
+                                         {"bedragex", "45"}}))
+            throw std::runtime_error("tariff T01 refused");
+        s.select("WERK");
+        {
+            tarnok::typed_item_figures figures(s, "WERK", l, root);
+            figures.engine().geenrecalcopslagelementen = true; // no surcharge elements here
+            for (int i = 0; i < items; ++i) {
+                const std::string n = std::to_string(100010 + 10 * i);
+                figures.type_quantity(n, 100.0 + i);
+                figures.type_unit_price(n, 2.5);
+                if (!drop_tariff(figures.engine(), s, "WERK", "T01", n, 0))
+                    throw std::runtime_error("T01 not dropped on " + n);
             }
-            row(n + "CC", 1, "Graafmachine 20 ton");
-            t.set("hoofdcode", xbase::value(std::string("T01")));
-            t.set("aard_regel", xbase::value(std::string("9")));
-            t.set("prijs", xbase::value(45.0));
         }
+        s.select("WERK");
         if (!administered) return;
         l.admi_startdatum = text::date::from_ymd(2026, 1, 5);
         // With the data folder's index definitions, as the window makes it.

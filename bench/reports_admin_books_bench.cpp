@@ -1,5 +1,5 @@
-// The cost allocation in view 3 of 3,000 items with 9,000 cost-split rows and 6,000
-// settlement lines, and the item book of 3,000 items with 60,000 day records, drawn
+// The cost allocation in view 3 of 3,000 catalogue items with 9,000 cost-split rows and
+// 6,000 settlement lines, and the item book of those items with 60,000 day records, drawn
 // through the administration report frame and saved as PDF files.
 
 #include "app/datafolder/index_rebuild.h"
@@ -14,14 +14,19 @@
 #include "platform/xbase/session.h"
 #include "platform/xbase/table.h"
 #include "reports/admin/admi_report.h"
+#include "master_rows.h"
 #include "session_host.h"
+#include "tests/app/program/catalogue_items.h"
+#include "tests/calc/typed_item_figures.h"
 
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
+#include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -68,42 +73,51 @@ struct books
         host.alias = window.alias;
         host.file = "/werk/dijk.bst";
         const fs::path file = window.temporary + ".bst";
-        xbase::table::create(file, tarnok::document::document_fields(),
-                             xbase::table_variant::older);
+        // The items dropped from the catalogue into a new bestek, before its window opens it.
+        for (const char* ext : {".dbf", ".fpt", ".cdx"})
+            fs::copy_file(fs::path(SAMPLE_DATA_DIR) / ("dbstk2010" + std::string(ext)),
+                          window.temporary + (std::string(ext) == ".dbf" ? ".bst" : ext));
+        std::vector<catalogue_item> dropped;
+        for (int i = 1; i <= 3000; ++i)
+            dropped.push_back({item_number(i), i % 2 ? "711010" : "721010"});
+        if (!insert_from_catalogue(file, SAMPLE_DATA_DIR, dropped))
+            throw std::runtime_error("the catalogue items were not inserted");
         xbase::open_options o;
         o.mode = xbase::open_mode::exclusive;
         xbase::table& t = session.open(file, window.alias, o);
-        const char* centres[] = {"100", "200", "300"};
-        const char* names[] = {"Uitvoering", "Werkvoorbereiding", "Onderhoud"};
-        const char* kinds[] = {"L", "M", ""};
-        for (int i = 1; i <= 3000; ++i) {
-            const std::string n = item_number(i);
-            for (double line : {0.0, 1.0}) {
-                t.append_blank();
-                t.set("bestekdeel", value("23"));
-                t.set("indicatief", value(n + "00"));
-                t.set("regelnr", value(line));
-                t.set("tekstrtf", value("Ontgraven en afvoeren van grond " + std::to_string(i)));
-                t.set("eenheid", value("m3"));
-                t.set("hoeveelhd", value(100.0));
-                t.set("calcbedrag", value(1000.0));
-            }
-            // Three cost centres dropped on the item, their cost kind and share typed.
-            const long item = t.recno();
-            for (int k = 0; k < 3; ++k) {
-                t.go(item);
-                tarnok::document::add_cost_split_row(t, centres[(i + k) % 3], names[(i + k) % 3]);
-                t.set("hoofdcode", value(kinds[k]));
-                t.set("hoeveelhd", value(333.33));
-                t.set("prijs", value(33.333));
-                t.set("perc1", value(33.333));
+        tarnok::indexbst(session, tarnok::index_folders{data, {}});
+        t.set_order("zp1");
+        // Each item's quantity and price typed in the estimate.
+        master_rows::master_tables(session, data);
+        session.select(window.alias);
+        {
+            tarnok::typed_item_figures figures(session, window, data);
+            for (int i = 1; i <= 3000; ++i) {
+                figures.type_quantity(item_number(i), 100.0);
+                figures.type_unit_price(item_number(i), 10.0);
             }
         }
-        tarnok::indexbst(session, tarnok::index_folders{data, {}});
         session.select(window.alias).set_order("zp1");
         tarnok::document_settings ds;
         ds.data_folder = data;
         tarnok::createadmitable(session, window, ds);
+        // Three cost centres dropped on each item, their cost kind chosen and share typed.
+        const char* centres[] = {"100", "200", "300"};
+        const char* names[] = {"Uitvoering", "Werkvoorbereiding", "Onderhoud"};
+        const char* kinds[] = {"L", "M", ""};
+        session.select(window.alias);
+        for (int i = 1; i <= 3000; ++i)
+            for (int k = 0; k < 3; ++k) {
+                t.set_order("zp1");
+                if (!tarnok::document::seek_row(t, "23" + item_number(i) + "00"))
+                    throw std::runtime_error("item " + item_number(i) + " lost");
+                t.skip();
+                if (!tarnok::document::add_cost_split_row(t, centres[(i + k) % 3],
+                                                          names[(i + k) % 3]) ||
+                    !tarnok::document::store_cost_kind(t, kinds[k]).empty() ||
+                    !tarnok::document::store_cost_split_percentage(t, 33.333).empty())
+                    throw std::runtime_error("split of " + item_number(i) + " refused");
+            }
         xbase::table& a = session.get(window.alias + "admi");
         const text::date start = text::date::from_ymd(2024, 1, 1);
         // Twenty weekly quantities typed into each item's day column.

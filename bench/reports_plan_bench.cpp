@@ -1,9 +1,13 @@
 // Speed of the plan builders: the safety-and-health plan with a risk table of 5,000 items
-// of 2 risks each in main-code order, and the element list of 10,000 elements with three
+// of 2 risks each in main-code order, the plan inserted as the program inserts it, and the element list of 10,000 elements with three
 // build-up rows each (the first three with fewer: a build-up takes elements entered before).
 // Targets (Release): each under 3 s.
 
+#include "crow_catalogue.h"
+
 #include "document/document_table.h"
+#include "document/fixed_document_host.h"
+#include "document/locals.h"
 #include "masterdata/build_up.h"
 #include "masterdata/element_details.h"
 #include "masterdata/element_key.h"
@@ -11,10 +15,13 @@
 #include "platform/xbase/dbf_format.h"
 #include "platform/xbase/session.h"
 #include "platform/xbase/table.h"
+#include "plans/plans.h"
 #include "print/engine/print_job.h"
 #include "reports/bestek/basis_lists.h"
 #include "reports/bestek/vgplan_print.h"
 #include "session_host.h"
+#include "tests/plans/risk_entry.h"
+#include "tests/quiet_content_window.h"
 #include "tests/shipped_tables.h"
 
 #include <QGuiApplication>
@@ -44,43 +51,14 @@ struct plan_tables
     plan_tables()
     {
         const fs::path folder = dir.path().toStdString();
-        tarnok::document::create_document_table(folder / "plan.bst",
-                                                tarnok::document::document_fields());
-        // Exclusive, as a document window holds its table.
-        xbase::open_options exclusive;
-        exclusive.mode = xbase::open_mode::exclusive;
-        xbase::table& t = s.open(folder / "plan.bst", "plan", exclusive);
-        auto row = [&](const std::string& part, const std::string& ind, double nr,
-                       const std::string& text, const std::string& code = {},
-                       const std::string& package = {}, const std::string& phase = {}) {
-            t.append_blank();
-            t.set("bestekdeel", xbase::value(part));
-            t.set("indicatief", xbase::value(ind));
-            t.set("regelnr", xbase::value(nr));
-            t.set("tekstrtf", xbase::value(text));
-            t.set("hoofdcode", xbase::value(code));
-            t.set("wpakket", xbase::value(package));
-            t.set("code_hvh", xbase::value(phase));
-        };
-        row("44", "01000000", 0, "Risico's");
-        row("44", "01000000", 1, "<<risico-tabel>>");
-        for (int i = 1; i <= 5000; ++i) {
-            const std::string item = six(i * 10);
-            row("23", item + "00", 0, "Post " + item, six(210000 + i % 500));
-            for (int r = 1; r <= 2; ++r)
-                for (int k = 1; k <= 5; ++k)
-                    row("23", item + "VG", 1,
-                        "Risico " + std::to_string(i % 700) + " soort " + std::to_string(k),
-                        std::to_string(k), "R" + std::to_string(r), "1");
-        }
-        t.add_tag({"zp1", "bestekdeel+indicatief+wpakket+hoofdcode+str(regelnr,6,2)"});
-        t.set_order("zp1");
-
+        write_risk_plan(folder);
         // The element master of a large office: the sample's own element and build-up
         // tables, with 10,000 elements more entered as the element window enters them:
         // "Nieuw", the number, description and price typed on "Details", then three rows
         // of its build-up, of the elements entered before it, with their figures typed.
         copy_shipped_tables(folder, {"_element", "_koppeling"});
+        xbase::open_options exclusive;
+        exclusive.mode = xbase::open_mode::exclusive;
         xbase::table& tari = s.open(folder / "_element.dbf", "tari", exclusive);
         xbase::table& pm = s.open(folder / "_koppeling.dbf", "pm", exclusive);
         const std::string level = tarnok::level_key("01");
@@ -107,6 +85,69 @@ struct plan_tables
         }
         s.select("plan");
     }
+
+    // The content object's window: nothing to ask.
+    struct plan_content_window : quiet_content_window
+    {
+    };
+
+    // The document of 5,000 items as its plan is made: a catalogue of 500 main codes
+    // converted by the RAW 2010 import, two risks on each main code entered in the own risk
+    // library, the items dropped from that catalogue, then the design phase's plan
+    // inserted, which brings the template's documents and gives every item its risks.
+    void write_risk_plan(const fs::path& folder)
+    {
+        copy_shipped_tables(folder, {"index", "dbstk2015", "vgplani", "vgplanu", "vgplan31",
+                                     "vgplan32"});
+        bench::import_catalogue(s, folder, {{21, bench::crow_chapter(21, 0, 5, 100, 1)}},
+                                "cat2015", "cat2015");
+
+        xbase::table& risks = s.open(folder / "vgplan31.dbf", "vgplan");
+        xbase::table& links = s.open(folder / "vgplan32.dbf", "vgplan32");
+        for (int m = 0; m < 500; ++m)
+            for (int r = 1; r <= 2; ++r) {
+                const std::string n = std::to_string(m + 10) + "." + std::to_string(r);
+                if (!enter_risk(risks, links,
+                                {n,
+                                 "O",
+                                 {{"knelpunt", "Risico " + n + " soort 1"},
+                                  {"verantw", "Risico " + n + " soort 2"},
+                                  {"maatregel", "Risico " + n + " soort 3"},
+                                  {"overleggen", "Risico " + n + " soort 4"},
+                                  {"opmerking", "Risico " + n + " soort 5"}},
+                                 {{six(210000 + m), "Grondwerk"}}}))
+                    std::abort();
+            }
+        s.close("vgplan");
+        s.close("vgplan32");
+
+        for (const char* ext : {".dbf", ".fpt", ".cdx"})
+            if (fs::exists(folder / ("dbstk2015" + std::string(ext))))
+                fs::copy_file(folder / ("dbstk2015" + std::string(ext)),
+                              folder / (std::string("plan") + (std::string(ext) == ".dbf" ? ".bst" : ext)));
+        // Exclusive, as a document window holds its table.
+        xbase::open_options exclusive;
+        exclusive.mode = xbase::open_mode::exclusive;
+        xbase::table& t = s.open(folder / "plan.bst", "plan", exclusive);
+        t.set_order("zp1");
+        host_.alias = "plan";
+        host_.original = (folder / "plan.bst").string();
+        host_.temporary = (folder / "plan").string();
+        tarnok::document_settings settings;
+        settings.data_folder = folder;
+        tarnok::locals l(s, host_, settings);
+        l.Init();
+        plan_content_window content;
+        tarnok::plan_window face;
+        tarnok::plans plan(s, host_, l, content, face, settings);
+        for (int i = 1; i <= 5000; ++i)
+            if (!plan.insertbestekspost(six(i * 10), six(210000 + i % 500), {})) std::abort();
+        if (!plan.invoegenvgplan(1)) std::abort();
+        s.close("cat");
+        s.select("plan").set_order("zp1");
+    }
+
+    tarnok::fixed_document_host host_;
 };
 
 plan_tables& shared()

@@ -1,11 +1,17 @@
-// Writing a bestek of 5,000 items (head row, main text with a fill-in, a further text line
-// and a deficode each) as a RAW XML file of format 1.71, beside reading that same file
-// back into a working copy of the template.
+// Writing a bestek of 5,000 catalogue items (head row, main text with its fill-ins, further
+// text lines and default deficodes each) as a RAW XML file of format 1.71, beside reading
+// that same file back into a working copy of the template.
 
 #include "rawexchange/rawxml_reader.h"
 #include "rawexchange/rsx_writer.h"
 
+#include "../tests/calc/typed_item_figures.h"
+#include "../tests/quiet_content_window.h"
 #include "../tests/rawexchange/xml_window.h"
+
+#include "content/bestek_content.h"
+#include "document/fixed_document_host.h"
+#include "document/locals.h"
 
 #include "platform/text/strings.h"
 #include "platform/ui/scripted_prompter.h"
@@ -20,7 +26,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-using xbase::value;
 
 constexpr int item_count = 5000;
 
@@ -56,40 +61,37 @@ struct bench_folder
     }
 };
 
-void add(xbase::table& t, const std::string& part, const std::string& key, double line,
-         const std::string& rtf, std::initializer_list<std::pair<const char*, value>> extra = {})
+// The content object's window: the number dialog of a part-2.2 paragraph answered "01".
+struct numbering_window : quiet_content_window
 {
-    t.append_blank();
-    t.set("bestekdeel", value(part));
-    t.set("indicatief", value(key));
-    t.set("regelnr", value(line));
-    t.set("tekstrtf", value(rtf));
-    for (const auto& [f, v] : extra)
-        t.set(f, v);
-}
+    std::string frmpostnummer_deel(const std::string&, const std::string&) override { return "01"; }
+};
 
-void fill(xbase::table& t)
+// The bestek open as `alias` written as a user writes one: a paragraph added in parts 11,
+// 21 and 22, and the items dropped from the catalogue of the template's year (their main
+// texts with fill-ins, further lines and default deficodes).
+void fill(xbase::session& s, const std::string& alias, const fs::path& document,
+          const fs::path& data)
 {
-    for (const char* part : {"11", "21", "22"}) {
-        add(t, part, "01", 0, "TITEL");
-        add(t, part, "01000000", 0, "TITEL");
-        add(t, part, "01000000", 1, "Tekst van de paragraaf");
-    }
-    add(t, "23", "01    00", 0, "Grondwerk");
-    add(t, "23", "01    00", 1, "Grondwerk\r\nvan de kade");
-    for (int i = 0; i < item_count; ++i) {
-        const std::string number = std::to_string(220000 + i * 10);
-        const auto code = std::initializer_list<std::pair<const char*, value>>{
-            {"hoofdcode", value("220101")}, {"eenheid", value("m3")},
-            {"hoeveelhd", value(125.5)},    {"code_hvh", value("V")},
-            {"aard_regel", value("1")},     {"jaarmaand", value("201501")}};
-        add(t, "23", number + "00", 0, "Ontgraven van grond " + std::to_string(i), code);
-        add(t, "23", number + "00", 1, "Ontgraven van grond in den droge volgens {tekening}",
-            code);
-        add(t, "23", number + "00", 2, "met een tweede regel tekst",
-            {{"eenheid", value("m3")}, {"hoeveelhd", value(4.0)}});
-        add(t, "23", number + "10", 1, "grondsoort: {klei}", {{"defi_inh", value("03")}});
-    }
+    tarnok::fixed_document_host host;
+    host.alias = alias;
+    host.original = document.string();
+    host.temporary = (document.parent_path() / document.stem()).string();
+    tarnok::document_settings settings;
+    settings.data_folder = data;
+    tarnok::locals l(s, host, settings);
+    l.Init();
+    // The catalogue a document window opens for its year.
+    s.open(data / ("cat" + std::to_string(l.s_versie) + ".dbf"), "cat");
+    s.select(alias);
+    numbering_window window;
+    tarnok::bestek_content c(s, host, l, window);
+    for (const char* part : {"11", "21", "22"})
+        c.insertparagraaf(part);
+    for (int i = 0; i < item_count; ++i)
+        c.insertbestekspost(std::to_string(220000 + i * 10), i % 2 ? "711020" : "711010", {});
+    s.close("cat");
+    s.select(alias);
 }
 
 struct written_bestek
@@ -101,11 +103,16 @@ struct written_bestek
 
     written_bestek()
     {
-        xbase::table& t = folder.stripped(session, "groot");
-        fill(t);
+        folder.stripped(session, "groot");
+        fill(session, "groot", folder.root / "groot.dbf", folder.data);
         window = std::make_unique<rawexchange_test::xml_window>(session, "groot", folder.data);
         window->locals().s_versie = 2015;
         window->locals().s_isbstk = true;
+        // Each item's quantity typed in its quantity column.
+        tarnok::typed_item_figures figures(session, "groot", window->locals(), folder.data);
+        for (int i = 0; i < item_count; ++i)
+            figures.type_quantity(std::to_string(220000 + i * 10), 125.5);
+        session.select("groot");
     }
 
     bool write()

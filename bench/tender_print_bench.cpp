@@ -1,9 +1,10 @@
 // Speed of the tender documents and of the inspection plan within the bestek on 5,000
 // items: the generated estimate's tender documents in the calculation module (form filled,
 // schedule of about 5,000 lines) saved as PDF, and the plan within the bestek of a
-// document with two plan points under every item, saved as PDF.
+// document with the plan points the sample's plan masters give every item, saved as PDF.
 // Targets (Release): the tender documents under 2 s, the plan under 3 s.
 
+#include "crow_catalogue.h"
 #include "print/engine/print_job.h"
 #include "report_host.h"
 #include "reports/bestek/bestek_print.h"
@@ -11,6 +12,12 @@
 #include "document/document_table.h"
 #include "document/settings_rows.h"
 #include "platform/files/folders.h"
+#include "plans/plans.h"
+#include "tests/quiet_content_window.h"
+#include "tests/shipped_tables.h"
+
+#include <cstdio>
+#include <stdexcept>
 
 namespace {
 
@@ -34,7 +41,7 @@ void print_and_save(benchmark::State& state, tarnok::print_host& host, tarnok::s
 }
 
 // The estimate calculated, its item rows given a description of three lines in the
-// schedule, and a tender form with tenderer A, the sum and the VAT markers.
+// schedule, and the shipped template's tender form.
 bench::estimate_document& tender_estimate()
 {
     bench::estimate_document& d = bench::shared_estimate();
@@ -54,22 +61,19 @@ bench::estimate_document& tender_estimate()
             t.set("tekst", text);
             t.set("tekstrtf", text);
         }
-        const auto form = [&](const std::string& ind, const std::string& text,
-                              const std::string& unit) {
-            t.append_blank();
-            t.set("bestekdeel", "40");
-            t.set("indicatief", ind);
-            t.set("regelnr", 1);
-            t.set("tekst", text);
-            t.set("tekstrtf", text);
-            t.set("eenheid", unit);
-        };
-        form("01    01", "INSCHRIJVINGSBILJET", "");
-        form("01    02", "A) .............", "1)");
-        form("01    03", "Aannemingssom ..........", "4)");
-        form("01    04", "In letters", "5)");
-        form("01    05", "Omzetbelasting ........", "6)");
-        form("01    06", "In letters", "7)");
+        // The tender form of parts 39 and 40 as the shipped bid-form template holds them,
+        // which a document made from it carries.
+        {
+            xbase::session shipped;
+            xbase::table& form = shipped.open(fs::path(BENCH_DATA_DIR) / "dinschr2015.dbf", "form");
+            for (form.go_top(); !form.eof(); form.skip()) {
+                const std::string part = form.get("bestekdeel").as_string();
+                if (part != "39" && part != "40") continue;
+                t.append_blank();
+                for (const xbase::field_def& f : form.fields())
+                    if (t.has_field(f.name)) t.set(f.name, form.get(f.name));
+            }
+        }
         tarnok::document::ensure_settings_row(t, "02010001");
         t.set("tekst", "Bouw Noord");
         return true;
@@ -91,94 +95,57 @@ void tender_documents(benchmark::State& state)
     print_and_save(state, host, o, "/tmp/tender_print_bench_tender.pdf");
 }
 
-// A bestek of 5,000 items in part 23, each with two points of the inspector's section,
-// and the plan master tables in its data folder.
+// A bestek of 5,000 items in part 23 dropped from a catalogue of the RAW 2010 import (main
+// codes 711000 to 711099), and its inspection plan inserted as the program inserts it from
+// the sample folder's plan master tables, which give each item its points.
 struct plan_document
 {
     fs::path dir = fs::temp_directory_path() / ("tender_print_bench_" + std::to_string(::getpid()));
     xbase::session s;
     tarnok::fixed_document_host host;
     std::unique_ptr<tarnok::locals> l;
+    quiet_content_window content;
+    tarnok::plan_window face;
+    std::unique_ptr<tarnok::plans> plan;
 
     plan_document()
     {
         fs::create_directories(dir);
-        for (const char* f : {"index.dbf", "index.cdx", "index.fpt"})
-            if (fs::exists(fs::path(BENCH_DATA_DIR) / f))
-                fs::copy_file(fs::path(BENCH_DATA_DIR) / f, dir / f,
-                              fs::copy_options::overwrite_existing);
-        master("plandir", "RAW 01.02 directie");
-        master("planopz", "RAW 22.02 opzichter");
+        copy_shipped_tables(dir, {"index", "dbstk2015", "plandir", "plandirh", "planopz",
+                                  "planopzh", "plandoc", "planfreq", "planvers"});
         files::set_data_folder(dir);
+        bench::import_catalogue(s, dir, {{71, bench::crow_chapter(71, 10, 1, 100, 1)}},
+                                "cat2015", "cat2015");
+        for (const char* ext : {".dbf", ".fpt", ".cdx"})
+            if (fs::exists(dir / ("dbstk2015" + std::string(ext))))
+                fs::copy_file(dir / ("dbstk2015" + std::string(ext)),
+                              dir / (std::string("_plan") + (std::string(ext) == ".dbf" ? ".bst" : ext)));
         host.alias = "_PLAN";
+        host.original = (dir / "plan.bst").string();
         host.temporary = (dir / "_plan").string();
-        std::vector<xbase::field_def> f = tarnok::document::document_fields();
-        for (const char* name : {"kptijdstip", "kpopmerk"})
-            f.push_back({name, field_type::character, 50, 0});
-        for (const char* name : {"kpfreq", "kpverslag", "kpuser", "kpartikel", "kphandel"})
-            f.push_back({name, field_type::character, 25, 0});
-        f.push_back({"kpactie", field_type::character, 5, 0});
-        f.push_back({"kpdatum", field_type::character, 10, 0});
-        f.push_back({"kpafwijk", field_type::character, 10, 0});
-        f.push_back({"kpcontrole", field_type::logical, 1, 0});
-        tarnok::document::create_document_table(dir / "_plan.bst", f);
         xbase::open_options o;
         o.mode = xbase::open_mode::exclusive;
-        fill(s.open(dir / "_plan.bst", host.alias, o));
-        tarnok::indexbst(s, tarnok::index_folders{dir, {}});
+        s.open(dir / "_plan.bst", host.alias, o).set_order("zp1");
+        tarnok::document_settings settings;
+        settings.data_folder = dir;
+        l = std::make_unique<tarnok::locals>(s, host, settings);
+        l->Init();
+        plan = std::make_unique<tarnok::plans>(s, host, *l, content, face, settings);
+        for (int i = 0; i < 5000; ++i) {
+            char main[8];
+            std::snprintf(main, sizeof main, "7110%02d", i % 100);
+            if (!plan->insertbestekspost(bench::item_number(i), main, {}))
+                throw std::runtime_error("item " + bench::item_number(i) + " not inserted");
+        }
+        if (!plan->invoegenkeuringsplan(1)) throw std::runtime_error("no inspection plan");
         s.select(host.alias);
-        l = std::make_unique<tarnok::locals>(s, host, tarnok::document_settings{});
     }
     ~plan_document()
     {
+        plan.reset();
         s.close_all();
         std::error_code ec;
         fs::remove_all(dir, ec);
-    }
-    void master(const std::string& name, const std::string& source)
-    {
-        const fs::path file = dir / (name + ".dbf");
-        const std::vector<xbase::field_def> f = {{"volgnummer", field_type::character, 6, 0},
-                                                 {"omschr", field_type::character, 100, 0},
-                                                 {"bron", field_type::character, 100, 0}};
-        xbase::table::create(file, f);
-        auto t = xbase::table::open(file);
-        for (int n = 1; n <= 9; ++n) {
-            t->append_blank();
-            t->set("volgnummer", "3." + std::to_string(n));
-            t->set("bron", source);
-        }
-        t->flush();
-    }
-    static void row(xbase::table& t, const std::string& ind, int regelnr, const std::string& text)
-    {
-        t.append_blank();
-        t.set("bestekdeel", "23");
-        t.set("indicatief", ind);
-        t.set("regelnr", regelnr);
-        t.set("tekst", text);
-        t.set("tekstrtf", text);
-    }
-    static void fill(xbase::table& t)
-    {
-        row(t, "", 1, "titel 23");
-        for (int i = 0; i < 5000; ++i) {
-            const std::string item = bench::item_number(i);
-            for (int r : {0, 1}) {
-                row(t, item + "00", r, "Post " + item + " met een omschrijving");
-                t.set("hoofdcode", item);
-            }
-            for (int k = 1; k <= 2; ++k) {
-                const std::string number = "3." + std::to_string(k);
-                row(t, item + "KP", 1, "Controlepunt " + std::to_string(k) + " van post " + item);
-                t.set("hoofdcode", number);
-                t.set("wpakket", number);
-                t.set("kpactie", "A");
-                t.set("kpfreq", "wekelijks");
-                t.set("kptijdstip", "Tijdens uitvoering");
-                t.set("kpverslag", "rapport");
-            }
-        }
     }
 };
 
