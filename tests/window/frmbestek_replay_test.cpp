@@ -4,9 +4,11 @@
 // back, field by field, as they were; the document stands where the step began, and the
 // module and view of the step come back.
 
+#include "../calc/dropped_tariff.h"
 #include "command_window_fixture.h"
 #include "tests/window/journal/journal_fixture.h"
 
+#include "calc/calc.h"
 #include "document/document_table.h"
 #include "platform/ui/scripted_prompter.h"
 #include "platform/xbase/guard.h"
@@ -41,6 +43,9 @@ public:
     tarnok::frmbestek& window() { return *window_; }
     xbase::table& doc() { return *doc_; }
     tarnok::undo& journal() { return *journal_; }
+    tarnok::calc& engine() { return dynamic_cast<tarnok::calc&>(window_->calc_engine()); }
+    xbase::session& session() { return app_->session(); }
+    void master_data() { open_program_master_data(); }
 
     // The live rows whose part + key begin with `prefix`, by record number, whatever the
     // module's filter shows.
@@ -117,7 +122,8 @@ struct change_case
 };
 
 // Each case stands on the row it changes, opens its step (typing opens its own), records
-// its actions as the command does and then changes the rows. The sample's item 010010 has
+// its actions as the command does and then changes the rows; a tariff stored in the list
+// and one dropped on an item go through the engine's own stores. The sample's item 010010 has
 // deficodes at positions 10 and 20 and two tariff lines; part 30 holds paragraph 0101 with
 // article 010101 and its member 01.
 const std::vector<change_case>& changes()
@@ -210,19 +216,18 @@ const std::vector<change_case>& changes()
          [](frmbestek_replay& t) {
              t.go("2301001000");
              t.journal().nieuw("Tarief T300 toevoegen");
-             t.journal().nieuweactie("NIEUW80TARIEF", "80", "T300");
-             t.add({{"bestekdeel", "80"},
-                    {"indicatief", "T300"},
-                    {"regelnr", 1},
-                    {"tekstrtf", "Zand 0/2 mm, geleverd"}});
+             t.engine().bewaartariefinbestek2("T300", "Zand 0/2 mm, geleverd", "m3", 12.5, 12.5,
+                                             0, 0.0, "00", false);
          }},
         {"first tariff lines under a post that had none",
          [](frmbestek_replay& t) {
              t.go("2301002000");
-             t.journal().nieuw("Tarief T toevoegen");
-             t.journal().nieuweactie("NIEUWTARIEF", "23", "010020");
-             t.add({{"bestekdeel", "23"}, {"indicatief", "010020CC"}, {"regelnr", 1}});
-         }},
+             // Dropped on the window, which paints and records the step.
+             tarnok::calc::tariff_insertion d = tariff_drop("T100", "010020", 1);
+             d.no_paint = false;
+             ASSERT_GT(drop_tariff(t.engine(), t.session(), t.window().name(), d), 0);
+         },
+         [](frmbestek_replay& t) { t.master_data(); }},
         {"a quantity stored",
          [](frmbestek_replay& t) {
              t.go("2301001000");
