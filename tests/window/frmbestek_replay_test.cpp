@@ -46,6 +46,15 @@ public:
     tarnok::calc& engine() { return dynamic_cast<tarnok::calc&>(window_->calc_engine()); }
     xbase::session& session() { return app_->session(); }
     void master_data() { open_program_master_data(); }
+    // Ctrl+Del on the first text row of the item or deficode `key` of part 23, its
+    // question answered Yes.
+    void delete_key(const std::string& key)
+    {
+        go_row(window(), "23", key, 1);
+        prompts_.answer(ui::button::yes);
+        press(window(), Qt::Key_Delete, Qt::ControlModifier);
+        EXPECT_EQ(prompts_.answers_left(), 0u) << key;
+    }
 
     // The live rows whose part + key begin with `prefix`, by record number, whatever the
     // module's filter shows.
@@ -122,8 +131,8 @@ struct change_case
 };
 
 // Each case stands on the row it changes, opens its step (typing opens its own), records
-// its actions as the command does and then changes the rows; a tariff stored in the list
-// and one dropped on an item go through the engine's own stores. The sample's item 010010 has
+// its actions as the command does and then changes the rows; deletions by Ctrl+Del, and
+// a tariff stored in the list and one dropped on an item go through the engine's stores. The sample's item 010010 has
 // deficodes at positions 10 and 20 and two tariff lines; part 30 holds paragraph 0101 with
 // article 010101 and its member 01.
 const std::vector<change_case>& changes()
@@ -137,13 +146,7 @@ const std::vector<change_case>& changes()
              t.journal().nieuweactie("INTYPEN", "23", "01001000");
              t.set("2301001000", 1, "tekstrtf", xbase::value(std::string("{\\rtf1 !}")));
          }},
-        {"a post deleted",
-         [](frmbestek_replay& t) {
-             t.go("2301002000");
-             t.journal().nieuw("Bestekspost 010020 wissen");
-             t.journal().nieuweactie("WISPOST", "23", "010020");
-             t.remove("23010020");
-         }},
+        {"a post deleted", [](frmbestek_replay& t) { t.delete_key("01002000"); }},
         {"selected rows of two parts cut",
          [](frmbestek_replay& t) {
              t.set("2301001010", 1, "selected", xbase::value(true));
@@ -155,13 +158,7 @@ const std::vector<change_case>& changes()
              t.remove("2301001010");
              t.remove("3001010101");
          }},
-        {"a deficode deleted",
-         [](frmbestek_replay& t) {
-             t.go("2301001010");
-             t.journal().nieuw("Deficode X positie 10 wissen");
-             t.journal().nieuweactie("WISDEFICODE", "23", "01001010");
-             t.remove("2301001010");
-         }},
+        {"a deficode deleted", [](frmbestek_replay& t) { t.delete_key("01001010"); }},
         // Tariff lines show in the calculation module only.
         {"tariff lines deleted",
          [](frmbestek_replay& t) {
