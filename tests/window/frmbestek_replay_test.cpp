@@ -55,6 +55,11 @@ public:
         press(window(), Qt::Key_Delete, Qt::ControlModifier);
         EXPECT_EQ(prompts_.answers_left(), 0u) << key;
     }
+    // Words typed at the start of the first text row of item `key`.
+    void typed_text(const std::string& key, const std::string& words)
+    {
+        write_text(window(), "23", key, 1, words);
+    }
 
     // The live rows whose part + key begin with `prefix`, by record number, whatever the
     // module's filter shows.
@@ -131,21 +136,16 @@ struct change_case
 };
 
 // Each case stands on the row it changes, opens its step (typing opens its own), records
-// its actions as the command does and then changes the rows; deletions by Ctrl+Del, and
-// a tariff stored in the list and one dropped on an item go through the engine's stores. The sample's item 010010 has
+// its actions as the command does and then changes the rows; typing goes through the text
+// cell, deletions through Ctrl+Del, and a tariff stored in the list and one dropped on an
+// item through the engine's stores. The sample's item 010010 has
 // deficodes at positions 10 and 20 and two tariff lines; part 30 holds paragraph 0101 with
 // article 010101 and its member 01.
 const std::vector<change_case>& changes()
 {
     static const std::vector<change_case> cases = {
         {"typing in an item",
-         [](frmbestek_replay& t) {
-             t.go("2301001000");
-             t.journal().nieuweactie("INTYPEN", "23", "01001000");
-             t.set("2301001000", 1, "tekst", xbase::value(std::string("Ontgraven!")));
-             t.journal().nieuweactie("INTYPEN", "23", "01001000");
-             t.set("2301001000", 1, "tekstrtf", xbase::value(std::string("{\\rtf1 !}")));
-         }},
+         [](frmbestek_replay& t) { t.typed_text("01001000", "Ontgraven!"); }},
         {"a post deleted", [](frmbestek_replay& t) { t.delete_key("01002000"); }},
         {"selected rows of two parts cut",
          [](frmbestek_replay& t) {
