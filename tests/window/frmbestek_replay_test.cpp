@@ -55,6 +55,7 @@ public:
         press(window(), Qt::Key_Delete, Qt::ControlModifier);
         EXPECT_EQ(prompts_.answers_left(), 0u) << key;
     }
+    long text_row(const std::string& key) { return recno_of(window(), "23", key, 1); }
     // Words typed at the start of the first text row of item `key`.
     void typed_text(const std::string& key, const std::string& words)
     {
@@ -137,8 +138,8 @@ struct change_case
 
 // Each case stands on the row it changes, opens its step (typing opens its own), records
 // its actions as the command does and then changes the rows; typing goes through the text
-// cell, deletions through Ctrl+Del, and a tariff stored in the list and one dropped on an
-// item through the engine's stores. The sample's item 010010 has
+// and quantity cells, deletions through Ctrl+Del, and a tariff stored in the list and one
+// dropped on an item through the engine's stores. The sample's item 010010 has
 // deficodes at positions 10 and 20 and two tariff lines; part 30 holds paragraph 0101 with
 // article 010101 and its member 01.
 const std::vector<change_case>& changes()
@@ -227,10 +228,7 @@ const std::vector<change_case>& changes()
          [](frmbestek_replay& t) { t.master_data(); }},
         {"a quantity stored",
          [](frmbestek_replay& t) {
-             t.go("2301001000");
-             t.journal().nieuw("Intypen");
-             t.journal().nieuweactie("WIJZIGHOEV", "23", "010010");
-             t.set("2301001000", 0, "hoeveelhd", xbase::value(25.0));
+             type_quantity_in_estimate(t.window(), t.session(), t.text_row("01001000"), "25");
          }},
         {"a post renumbered",
          [](frmbestek_replay& t) {
