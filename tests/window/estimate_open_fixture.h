@@ -21,7 +21,9 @@ namespace estimate_test {
 
 namespace fs = std::filesystem;
 
-// A table written through the table engine: its fields and rows of values.
+// A table written through the table engine: its fields and rows of values. The tables are
+// other packages' (Hesper, IBIS, XCalc): this program only reads them, and its XCalc export
+// adds rows to tables that XCalc itself made.
 inline void write_table(const fs::path& file, const std::string& fields,
                         const std::vector<std::vector<xbase::value>>& rows,
                         xbase::table_variant variant = xbase::table_variant::older)

@@ -2,10 +2,12 @@
 // package, Ctrl+T's entry line in the number column with a typed tariff number (single
 // layer and layered), Escape on the entry, and "Open element".
 
+#include "../calc/typed_item_figures.h"
 #include "../delivered_time_norms.h"
 #include "command_window_fixture.h"
 
 #include "app/shell/application.h"
+#include "document/typed_cells.h"
 #include "document/locals.h"
 #include "grid/kolom.h"
 #include "platform/ui/scripted_prompter.h"
@@ -21,18 +23,6 @@ using namespace window_test;
 class frmbestek_calc_entry : public command_window_test
 {
 protected:
-    static void line(xbase::table& t, const std::string& item, const std::string& number,
-                     const std::string& package, const std::string& kind)
-    {
-        t.append_blank();
-        t.set("bestekdeel", xbase::value(std::string("23")));
-        t.set("indicatief", xbase::value(item + "CC"));
-        t.set("regelnr", xbase::value(1.0));
-        t.set("hoofdcode", xbase::value(number));
-        t.set("wpakket", xbase::value(package));
-        t.set("aard_regel", xbase::value(kind));
-        t.set("tekst", xbase::value("regel " + number));
-    }
     tarnok::frmbestek& open_calc(const std::function<void(xbase::table&)>& more)
     {
         tarnok::frmbestek& w = open(more);
@@ -60,6 +50,35 @@ protected:
         for (const char* d = digits; *d; ++d)
             press(w, Qt::Key_0 + (*d - '0'), Qt::NoModifier, QString(QChar(*d)));
     }
+    // Build-up lines typed in the window, as the cases' fixtures: Ctrl+M on the item's
+    // text row or on a package's line adds a free package (000000001, …) below it, Ctrl+T
+    // and a number typed on its entry line a line of that number, in the package of the
+    // line it stands on (none on the item's row).
+    void free_package(tarnok::frmbestek& w, const std::string& item, const std::string& after,
+                      const std::string& number)
+    {
+        if (after.empty())
+            go_row(w, "23", item + "00", 1);
+        else
+            go_line(w, item, after, number);
+        press(w, Qt::Key_M, Qt::ControlModifier);
+    }
+    void typed_line(tarnok::frmbestek& w, const char* digits)
+    {
+        press(w, Qt::Key_T, Qt::ControlModifier);
+        ASSERT_EQ(open_column(w), "postwerkpakket");
+        type(w, digits);
+        press(w, Qt::Key_Return);
+    }
+    // Item 010002 with free package 000000001 holding line 11 and 000000002 holding 12
+    // (or, without `second_line`, empty).
+    void two_packages(tarnok::frmbestek& w, bool second_line = true)
+    {
+        free_package(w, "010002", "", "");
+        typed_line(w, "11");
+        free_package(w, "010002", "000000001", "11");
+        if (second_line) typed_line(w, "12");
+    }
     std::string last_step(tarnok::frmbestek& w)
     {
         return w.journal()->caption(w.journal()->undonummer);
@@ -76,12 +95,11 @@ protected:
 // Ctrl+M, as Ctrl+Enter gives 10, the hard page break.
 TEST_F(frmbestek_calc_entry, ctrl_m_numbers_free_packages_and_opens_the_text)
 {
-    tarnok::frmbestek& w = open_calc([](xbase::table& t) {
-        line(t, "010002", "", "000000001", "W");
-        line(t, "010002", "T1", "000000001", "");
-        line(t, "010002", "", "000000002", "W");
-        line(t, "010002", "T2", "000000002", "");
-    });
+    tarnok::frmbestek& w = open_calc({});
+    two_packages(w);
+    ASSERT_EQ(build_up_lines(w, "010002"), (std::vector<std::string>{"000000001", "000000001 11",
+                                                                     "000000002", "000000002 12"}));
+    w.set_ischanged(false);
     go_row(w, "23", "01000100", 1);
     press(w, Qt::Key_M, Qt::ControlModifier);
     EXPECT_EQ(build_up_lines(w, "010001"), std::vector<std::string>{"000000001"});
@@ -92,8 +110,8 @@ TEST_F(frmbestek_calc_entry, ctrl_m_numbers_free_packages_and_opens_the_text)
     go_line(w, "010002", "000000001", "");
     press(w, Qt::Key_M, Qt::ControlModifier);
     EXPECT_EQ(build_up_lines(w, "010002"),
-              (std::vector<std::string>{"000000001", "000000001 T1", "000000002", "000000003",
-                                        "000000003 T2"}));
+              (std::vector<std::string>{"000000001", "000000001 11", "000000002", "000000003",
+                                        "000000003 12"}));
     // The new package's head line is the one being described.
     xbase::table& t = table(w);
     EXPECT_EQ(text::alltrim(t.get("wpakket").as_string()), "000000002");
@@ -102,7 +120,7 @@ TEST_F(frmbestek_calc_entry, ctrl_m_numbers_free_packages_and_opens_the_text)
     run("gcStatehandler.execute2('undo.maakongedaan')");
     EXPECT_EQ(
         build_up_lines(w, "010002"),
-        (std::vector<std::string>{"000000001", "000000001 T1", "000000002", "000000002 T2"}));
+        (std::vector<std::string>{"000000001", "000000001 11", "000000002", "000000002 12"}));
 }
 
 // Ctrl+Enter on an item's row of the estimate adds the free package as Ctrl+M does; on the
@@ -124,32 +142,35 @@ TEST_F(frmbestek_calc_entry, ctrl_enter_adds_a_free_package_in_the_estimate_only
 
 TEST_F(frmbestek_calc_entry, ctrl_t_takes_a_typed_tariff_into_the_current_work_package)
 {
-    tarnok::frmbestek& w = open_calc([](xbase::table& t) {
-        line(t, "010002", "T1", "", "");
-        line(t, "010002", "", "220101", "W");
-        line(t, "010002", "T2", "220101", "");
-        line(t, "010002", "", "330101", "W");
-    });
-    go_line(w, "010002", "220101", "T2");
+    tarnok::frmbestek& w = open_calc({});
+    two_packages(w, false);
+    go_row(w, "23", "01000200", 1);
+    typed_line(w, "13");
+    ASSERT_EQ(build_up_lines(w, "010002"),
+              (std::vector<std::string>{"13", "000000001", "000000001 11", "000000002"}));
+    go_line(w, "010002", "000000001", "11");
     press(w, Qt::Key_T, Qt::ControlModifier);
     ASSERT_EQ(open_column(w), "postwerkpakket");
     type(w, "4711");
     press(w, Qt::Key_Return);
     EXPECT_EQ(build_up_lines(w, "010002"),
-              (std::vector<std::string>{"T1", "220101", "220101 4711", "220101 T2", "330101"}));
+              (std::vector<std::string>{"13", "000000001", "000000001 11", "000000001 4711",
+                                        "000000002"}));
     EXPECT_EQ(last_step(w), "Tarief 4711 toevoegen");
 }
 
 TEST_F(frmbestek_calc_entry, an_empty_or_escaped_entry_changes_nothing_and_returns)
 {
-    tarnok::frmbestek& w = open_calc([](xbase::table& t) {
-        line(t, "010002", "T1", "220101", "");
-        line(t, "010002", "T2", "220101", "");
-    });
+    tarnok::frmbestek& w = open_calc({});
+    free_package(w, "010002", "", "");
+    typed_line(w, "11");
+    go_line(w, "010002", "000000001", "11");
+    typed_line(w, "12");
     const std::vector<std::string> before = build_up_lines(w, "010002");
+    ASSERT_EQ(before, (std::vector<std::string>{"000000001", "000000001 11", "000000001 12"}));
     for (const bool escape : {false, true}) {
         SCOPED_TRACE(escape ? "Escape" : "empty Enter");
-        go_line(w, "010002", "220101", "T1");
+        go_line(w, "010002", "000000001", "11");
         const long here = table(w).recno();
         press(w, Qt::Key_T, Qt::ControlModifier);
         ASSERT_EQ(open_column(w), "postwerkpakket");
@@ -166,31 +187,30 @@ TEST_F(frmbestek_calc_entry, an_empty_or_escaped_entry_changes_nothing_and_retur
 
 TEST_F(frmbestek_calc_entry, ctrl_t_in_a_layered_item_adds_a_child_after_the_lines_below)
 {
-    tarnok::frmbestek& w = open_calc([](xbase::table& t) {
-        line(t, "010001", "A", "", "");
-        line(t, "010001", "B", "", "");
-        line(t, "010002", "A", "", "");
-        line(t, "010002", "C", "", "");
-        line(t, "010002", "D", "", "");
-        line(t, "010002", "E", "", "");
-    });
+    tarnok::frmbestek& w = open_calc({});
+    for (const auto& [item, numbers] : std::vector<std::pair<std::string, std::vector<const char*>>>{
+             {"010001", {"1", "2"}}, {"010002", {"1", "3", "4", "5"}}})
+        for (const char* number : numbers) {
+            go_row(w, "23", item + "00", 1);
+            typed_line(w, number);
+        }
     w.calc_engine().converteernaarlagen(false);
     ASSERT_TRUE(w.window_locals().level);
     // The table was written anew: the view's filter is made on it again.
     w.scope();
     xbase::table& t = table(w);
-    // Layer and sequence: B (1, 4) bare; C (1, 4) folded, with D and E (2; 5, 6) below it.
+    // Layer and sequence: 2 (1, 4) bare; 3 (1, 4) folded, with 4 and 5 (2; 5, 6) below it.
     const std::map<std::string, std::pair<double, double>> layers = {
-        {"010001 A", {0, 3}}, {"010001 B", {1, 4}}, {"010002 A", {0, 3}},
-        {"010002 C", {1, 4}}, {"010002 D", {2, 5}}, {"010002 E", {2, 6}}};
+        {"010001 1", {0, 3}}, {"010001 2", {1, 4}}, {"010002 1", {0, 3}},
+        {"010002 3", {1, 4}}, {"010002 4", {2, 5}}, {"010002 5", {2, 6}}};
     for (t.go_top(); !t.eof(); t.skip()) {
         const std::string key = text::left(t.get("indicatief").as_string(), 6) + " " +
                                 text::alltrim(t.get("hoofdcode").as_string());
         if (auto it = layers.find(key); it != layers.end()) {
             t.set("level", xbase::value(it->second.first));
             t.set("volgnr", xbase::value(it->second.second));
-            t.set("status", xbase::value(key == "010002 C" ? 2.0 : 1.0));
-            t.set("verborgen", xbase::value(key == "010002 D" || key == "010002 E" ? 1.0 : 0.0));
+            t.set("status", xbase::value(key == "010002 3" ? 2.0 : 1.0));
+            t.set("verborgen", xbase::value(key == "010002 4" || key == "010002 5" ? 1.0 : 0.0));
         }
     }
     w.scope();
@@ -200,7 +220,7 @@ TEST_F(frmbestek_calc_entry, ctrl_t_in_a_layered_item_adds_a_child_after_the_lin
         const char* on;
         double volgnr;
     };
-    for (const layer_case& c : {layer_case{"010001", "B", 5}, layer_case{"010002", "C", 7}}) {
+    for (const layer_case& c : {layer_case{"010001", "2", 5}, layer_case{"010002", "3", 7}}) {
         SCOPED_TRACE(c.on);
         go_line(w, c.item, "", c.on);
         press(w, Qt::Key_T, Qt::ControlModifier);
@@ -221,8 +241,8 @@ TEST_F(frmbestek_calc_entry, ctrl_t_in_a_layered_item_adds_a_child_after_the_lin
     // The folded line was unfolded before its child came.
     for (t.go_top(); !t.eof(); t.skip())
         if (text::left(t.get("indicatief").as_string(), 6) == "010002" &&
-            (text::alltrim(t.get("hoofdcode").as_string()) == "D" ||
-             text::alltrim(t.get("hoofdcode").as_string()) == "E")) {
+            (text::alltrim(t.get("hoofdcode").as_string()) == "4" ||
+             text::alltrim(t.get("hoofdcode").as_string()) == "5")) {
             EXPECT_EQ(t.get("verborgen").as_number(), 0);
         }
 }
@@ -236,30 +256,30 @@ TEST_F(frmbestek_calc_entry, an_imag_norm_through_the_window_prices_the_line_or_
     const fs::path folder = temp_ / "stam";
     fs::create_directories(folder);
     delivered_time_norms::deliver(folder, {{"12345AB", "Graafwerk", "STUK", 12}});
-    tarnok::frmbestek& w = open_calc([](xbase::table& t) {
-        for (auto [item, unit] : {std::pair{"010001", "st"}, std::pair{"010002", "m2"}}) {
-            for (t.go_top(); !t.eof(); t.skip())
-                if (text::left(t.get("indicatief").as_string(), 6) == item &&
-                    t.get("regelnr").as_number() == 0) {
-                    t.set("eenheid", xbase::value(std::string(unit)));
-                    t.set("hoeveelhd", xbase::value(30.0));
-                }
-            line(t, item, "T1", "", "");
-        }
-    });
+    tarnok::frmbestek& w = open_calc({});
+    // Each item's unit and 30 typed into its columns, then line 11 with Ctrl+T.
+    tarnok::typed_item_figures typed(app_->session(), w.name(), w.window_locals(),
+                                     dynamic_cast<tarnok::calc&>(w.calc_engine()));
+    for (auto [item, unit] : {std::pair{"010001", "st"}, std::pair{"010002", "m2"}}) {
+        go_row(w, "23", std::string(item) + "00", 1);
+        tarnok::document::store_unit(table(w), unit);
+        typed.type_quantity(item, 30);
+        go_row(w, "23", std::string(item) + "00", 1);
+        typed_line(w, "11");
+    }
     app_->session().open(folder / "imag.dbf", "imag").set_order("imag");
     app_->session().select(w.name());
 
     ui::scripted_prompter script;
     const ui::scoped_prompter installed(script);
-    go_line(w, "010001", "", "T1");
+    go_line(w, "010001", "", "11");
     run("gcStatehandler.execute2('calc.setimagtijdnorm(\"12345AB\")')");
     xbase::table& t = table(w);
     EXPECT_EQ(t.get("hoeveelhd").as_number(), 6);
     EXPECT_EQ(text::rtrim(t.get("prod_norm").as_string()), "   5.000");
     EXPECT_TRUE(script.questions.empty());
 
-    go_line(w, "010002", "", "T1");
+    go_line(w, "010002", "", "11");
     script.answer(ui::button::ok);
     run("gcStatehandler.execute2('calc.setimagtijdnorm(\"12345AB\")')");
     EXPECT_EQ(t.get("hoeveelhd").as_number(), 0);
@@ -276,15 +296,13 @@ TEST_F(frmbestek_calc_entry, open_element_names_the_package_or_the_tariff)
         opened.push_back(commandbar::text_argument(a, 1));
         return nullptr;
     });
-    tarnok::frmbestek& w = open_calc([](xbase::table& t) {
-        line(t, "010002", "", "220101", "W");
-        line(t, "010002", "T2", "220101", "");
-    });
-    go_line(w, "010002", "220101", "");
+    tarnok::frmbestek& w = open_calc({});
+    two_packages(w);
+    go_line(w, "010002", "000000002", "");
     run("gcStatehandler.execute2('calc.openelement')");
-    go_line(w, "010002", "220101", "T2");
+    go_line(w, "010002", "000000002", "12");
     run("gcStatehandler.execute2('calc.openelement')");
-    EXPECT_EQ(opened, (std::vector<std::string>{"220101", "T2"}));
+    EXPECT_EQ(opened, (std::vector<std::string>{"000000002", "12"}));
 }
 
 } // namespace

@@ -4,8 +4,12 @@
 
 #include "open_window_fixture.h"
 
+#include "../calc/typed_item_figures.h"
+
+#include "app/datafolder/tabellenopenen.h"
 #include "calc/calc.h"
 #include "document/container.h"
+#include "document/fixed_document_host.h"
 #include "document/locals.h"
 #include "document/save_document.h"
 #include "platform/text/number.h"
@@ -18,20 +22,40 @@ class frmbestek_calc : public open_window_test
 {
 };
 
-// An item as a document saved by an older version stores it, with its amount: what the
-// open has to recompute from.
-void item(xbase::table& t, const std::string& code, double amount, double quantity)
+// Items 020010 and 020020 with its sub-item 020021 inserted from the catalogue, their
+// quantities and amounts typed into the estimate's columns through the engine over the
+// document, as a user's earlier session stored them.
+void write_items(const fs::path& bst)
 {
-    for (int line : {0, 1}) {
-        t.append_blank();
-        t.set("bestekdeel", xbase::value(std::string("23")));
-        t.set("indicatief", xbase::value(code));
-        t.set("regelnr", xbase::value(static_cast<double>(line)));
-        t.set("tekst", xbase::value(std::string("post")));
-        t.set("tekstrtf", xbase::value(std::string("post")));
-        t.set("calcbedrag", xbase::value(amount));
-        t.set("hoeveelhd", xbase::value(quantity));
+    write_through_content(bst, SAMPLE_DATA_DIR, [](tarnok::bestek_content& c, xbase::table&) {
+        for (const char* item : {"020010", "020020", "020021"})
+            c.insertbestekspost(item, "711010", {});
+    });
+    xbase::session s;
+    tarnok::fixed_document_host host;
+    host.alias = "doc";
+    host.original = bst.string();
+    host.temporary = (bst.parent_path() / bst.stem()).string();
+    s.open(bst, host.alias, {.mode = xbase::open_mode::exclusive})
+        .set_order(tarnok::document::tag_zp1);
+    tarnok::tabellen_context tables;
+    tables.data_folder = SAMPLE_DATA_DIR;
+    tables.temp_folder = bst.parent_path();
+    tarnok::tabellenopenen(s, tables);
+    s.select(host.alias);
+    tarnok::typed_item_figures typed(s, host, SAMPLE_DATA_DIR);
+    struct figures
+    {
+        const char* item;
+        double quantity, price;
+    };
+    // 020021 is a sub-item: it counts in its main item only.
+    for (const figures& f : {figures{"020010", 1, 150.25}, figures{"020020", 3, 33.25},
+                             figures{"020021", 1, 10.0}}) {
+        typed.type_quantity(f.item, f.quantity);
+        typed.type_unit_price(f.item, f.price);
     }
+    s.close_all();
 }
 
 // The calculation settings row "0200" of a document: its total and, in `tekst`, the tail.
@@ -48,16 +72,22 @@ std::pair<double, std::string> settings_total(xbase::table& t)
 
 TEST_F(frmbestek_calc, an_opened_document_carries_the_totals_of_a_full_recomputation)
 {
-    tarnok::frmbestek& w = open([](xbase::table& t) {
-        // A stale total from an earlier session.
-        for (t.go_top(); !t.eof(); t.skip())
-            if (text::rtrim(t.get("bestekdeel").as_string()) == "02" &&
-                text::rtrim(t.get("indicatief").as_string()) == "00")
-                t.set("hoeveelhd", xbase::value(999.0));
-        item(t, "02001000", 150.25, 1);
-        item(t, "02002000", 99.75, 3);
-        item(t, "02002100", 10.0, 1); // a sub-item counts in its main item only
-    });
+    const fs::path doc = make_document(
+        "werk",
+        [](xbase::table& t) {
+            // A stale total, as a save of an older version could leave it: this one writes
+            // the total it computed.
+            for (t.go_top(); !t.eof(); t.skip())
+                if (text::rtrim(t.get("bestekdeel").as_string()) == "02" &&
+                    text::rtrim(t.get("indicatief").as_string()) == "00")
+                    t.set("hoeveelhd", xbase::value(999.0));
+        },
+        "dbstk2010",
+        [](const fs::path& bst) {
+            write_fixture_document(bst);
+            write_items(bst);
+        });
+    tarnok::frmbestek& w = open_file(doc);
     auto* engine = dynamic_cast<tarnok::calc*>(&w.calc_engine());
     ASSERT_NE(engine, nullptr);
     const tarnok::locals& l = w.window_locals();

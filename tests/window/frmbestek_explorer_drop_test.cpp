@@ -4,6 +4,8 @@
 #include "command_window_fixture.h"
 #include "temp_paths_fixture.h"
 #include "tree_entry_drop.h"
+#include "../masterdata/element_entry.h"
+#include "../shipped_tables.h"
 
 #include "app/datafolder/temp_tables.h"
 #include "content/bestek_content.h"
@@ -322,14 +324,15 @@ TEST_F(frmbestek_explorer_drop, the_look_up_button_moves_the_open_document_to_th
 TEST_F(frmbestek_explorer_drop, two_checked_tariffs_dragged_onto_an_item_build_it_up)
 {
     open_master_copies({{"_element", "tari"}, {"calcsets", "calcsets"}, {"nivo", "nivo"}});
-    xbase::table& tari = app_->session().get("tari");
-    for (const char* number : {"T321", "T322", "T323"}) {
-        tari.append_blank();
-        tari.set("calcset", xbase::value(0.0));
-        tari.set("nivo", xbase::value(std::string("00")));
-        tari.set("nummer", xbase::value(std::string(number)));
-        tari.set("opmerking", xbase::value(std::string("Tarief ") + number));
-    }
+    // The tariffs entered through the element window on the copy, which the session lets
+    // go of meanwhile; the window opens the build-up table beside it.
+    app_->session().close("tari");
+    copy_shipped_tables(temp_ / "stam", {"_koppeling"});
+    std::vector<element_entry::element> entered;
+    for (const char* number : {"T321", "T322", "T323"})
+        entered.push_back({number, {{"opmerking", std::string("Tarief ") + number}}});
+    element_entry::enter_elements(temp_ / "stam", 0, "00", entered);
+    app_->session().open(temp_ / "stam" / "_element.dbf", "tari");
 
     tarnok::frmbestek& w = open();
     tarnok::catalogus& e = explorer();

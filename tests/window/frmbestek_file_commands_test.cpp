@@ -42,7 +42,8 @@ protected:
         timer->start(10);
     }
     // Item 010003 from the catalogue, then the damage the repair mends: a line break in its
-    // head row's text and a free row.
+    // head row's text and a free row. Both come from older versions' documents: this one
+    // keeps a head row on one line when Enter is typed in it, and removes the rows it blanks.
     tarnok::frmbestek& document()
     {
         return open_document(

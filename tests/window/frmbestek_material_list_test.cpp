@@ -7,6 +7,8 @@
 #include "temp_paths_fixture.h"
 
 #include "../calc/typed_item_figures.h"
+#include "../masterdata/element_entry.h"
+#include "../shipped_tables.h"
 
 #include "app/datafolder/temp_tables.h"
 #include "document/locals.h"
@@ -43,40 +45,31 @@ protected:
     }
 
     // Set 7 at level "00": X100 by external number (and a whole number X100 that loses),
-    // T2 by its own; the same codes elsewhere are not found.
+    // T2 by its own; the same codes elsewhere are not found. All entered through the
+    // element window on a copy of the shipped element table.
     void make_elements()
     {
         xbase::session& s = app_->session();
         const fs::path folder = temp_ / "stam";
         fs::create_directories(folder);
-        for (const char* ext : {".dbf", ".fpt", ".cdx"})
-            if (fs::exists(fs::path(SAMPLE_DATA_DIR) / (std::string("_element") + ext)))
-                fs::copy_file(fs::path(SAMPLE_DATA_DIR) / (std::string("_element") + ext),
-                              folder / (std::string("_element") + ext));
+        copy_shipped_tables(folder, {"_element", "_koppeling", "calcsets", "nivo"});
         if (s.used("tari")) s.close("tari");
-        xbase::table& tari = s.open(folder / "_element.dbf", "tari");
-        struct element
-        {
-            double set;
-            const char* level;
-            const char* number;
-            const char* remark;
-            double price, index;
+        using element_entry::element;
+        const auto priced = [](const char* number, const char* remark, const char* price,
+                               const char* index = "0") {
+            return element{number,
+                           {{"opmerking", remark},
+                            {"eenheid_c", "m3"},
+                            {"bedragex", price},
+                            {"prijsindex", index}}};
         };
-        for (const element& e :
-             {element{7, "00", "X100", "op nummer", 1, 0},
-              element{7, "00", "12345X100", "Zand\r\nfijn", 20.5, 3},
-              element{7, "00", "T2", "Grind", 30, 0}, element{8, "00", "Q9", "ander set", 5, 0},
-              element{7, "02", "W5", "ander niveau", 5, 0}}) {
-            tari.append_blank();
-            tari.set("calcset", xbase::value(e.set));
-            tari.set("nivo", xbase::value(std::string(e.level)));
-            tari.set("nummer", xbase::value(std::string(e.number)));
-            tari.set("opmerking", xbase::value(std::string(e.remark)));
-            tari.set("eenheid_c", xbase::value(std::string("m3")));
-            tari.set("bedrag", xbase::value(e.price));
-            tari.set("prijsindex", xbase::value(e.index));
-        }
+        element_entry::enter_elements(folder, 7, "00",
+                                      {priced("X100", "op nummer", "1"),
+                                       priced("12345X100", "Zand\nfijn", "20.5", "3"),
+                                       priced("T2", "Grind", "30")});
+        element_entry::enter_elements(folder, 8, "00", {priced("Q9", "ander set", "5")});
+        element_entry::enter_elements(folder, 7, "02", {priced("W5", "ander niveau", "5")});
+        s.open(folder / "_element.dbf", "tari");
         kept_data_ = app_->data;
         app_->data = std::make_shared<tarnok::data>(s, folder);
     }

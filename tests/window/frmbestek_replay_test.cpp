@@ -4,9 +4,11 @@
 // back, field by field, as they were; the document stands where the step began, and the
 // module and view of the step come back.
 
+#include "../calc/dropped_tariff.h"
 #include "command_window_fixture.h"
 #include "tests/window/journal/journal_fixture.h"
 
+#include "calc/calc.h"
 #include "document/document_table.h"
 #include "platform/ui/scripted_prompter.h"
 #include "platform/xbase/guard.h"
@@ -41,6 +43,24 @@ public:
     tarnok::frmbestek& window() { return *window_; }
     xbase::table& doc() { return *doc_; }
     tarnok::undo& journal() { return *journal_; }
+    tarnok::calc& engine() { return dynamic_cast<tarnok::calc&>(window_->calc_engine()); }
+    xbase::session& session() { return app_->session(); }
+    void master_data() { open_program_master_data(); }
+    // Ctrl+Del on the first text row of the item or deficode `key` of part 23, its
+    // question answered Yes.
+    void delete_key(const std::string& key)
+    {
+        go_row(window(), "23", key, 1);
+        prompts_.answer(ui::button::yes);
+        press(window(), Qt::Key_Delete, Qt::ControlModifier);
+        EXPECT_EQ(prompts_.answers_left(), 0u) << key;
+    }
+    long text_row(const std::string& key) { return recno_of(window(), "23", key, 1); }
+    // Words typed at the start of the first text row of item `key`.
+    void typed_text(const std::string& key, const std::string& words)
+    {
+        write_text(window(), "23", key, 1, words);
+    }
 
     // The live rows whose part + key begin with `prefix`, by record number, whatever the
     // module's filter shows.
@@ -117,27 +137,17 @@ struct change_case
 };
 
 // Each case stands on the row it changes, opens its step (typing opens its own), records
-// its actions as the command does and then changes the rows. The sample's item 010010 has
+// its actions as the command does and then changes the rows; typing goes through the text
+// and quantity cells, deletions through Ctrl+Del, and a tariff stored in the list and one
+// dropped on an item through the engine's stores. The sample's item 010010 has
 // deficodes at positions 10 and 20 and two tariff lines; part 30 holds paragraph 0101 with
 // article 010101 and its member 01.
 const std::vector<change_case>& changes()
 {
     static const std::vector<change_case> cases = {
         {"typing in an item",
-         [](frmbestek_replay& t) {
-             t.go("2301001000");
-             t.journal().nieuweactie("INTYPEN", "23", "01001000");
-             t.set("2301001000", 1, "tekst", xbase::value(std::string("Ontgraven!")));
-             t.journal().nieuweactie("INTYPEN", "23", "01001000");
-             t.set("2301001000", 1, "tekstrtf", xbase::value(std::string("{\\rtf1 !}")));
-         }},
-        {"a post deleted",
-         [](frmbestek_replay& t) {
-             t.go("2301002000");
-             t.journal().nieuw("Bestekspost 010020 wissen");
-             t.journal().nieuweactie("WISPOST", "23", "010020");
-             t.remove("23010020");
-         }},
+         [](frmbestek_replay& t) { t.typed_text("01001000", "Ontgraven!"); }},
+        {"a post deleted", [](frmbestek_replay& t) { t.delete_key("01002000"); }},
         {"selected rows of two parts cut",
          [](frmbestek_replay& t) {
              t.set("2301001010", 1, "selected", xbase::value(true));
@@ -149,13 +159,7 @@ const std::vector<change_case>& changes()
              t.remove("2301001010");
              t.remove("3001010101");
          }},
-        {"a deficode deleted",
-         [](frmbestek_replay& t) {
-             t.go("2301001010");
-             t.journal().nieuw("Deficode X positie 10 wissen");
-             t.journal().nieuweactie("WISDEFICODE", "23", "01001010");
-             t.remove("2301001010");
-         }},
+        {"a deficode deleted", [](frmbestek_replay& t) { t.delete_key("01001010"); }},
         // Tariff lines show in the calculation module only.
         {"tariff lines deleted",
          [](frmbestek_replay& t) {
@@ -210,25 +214,21 @@ const std::vector<change_case>& changes()
          [](frmbestek_replay& t) {
              t.go("2301001000");
              t.journal().nieuw("Tarief T300 toevoegen");
-             t.journal().nieuweactie("NIEUW80TARIEF", "80", "T300");
-             t.add({{"bestekdeel", "80"},
-                    {"indicatief", "T300"},
-                    {"regelnr", 1},
-                    {"tekstrtf", "Zand 0/2 mm, geleverd"}});
+             t.engine().bewaartariefinbestek2("T300", "Zand 0/2 mm, geleverd", "m3", 12.5, 12.5,
+                                             0, 0.0, "00", false);
          }},
         {"first tariff lines under a post that had none",
          [](frmbestek_replay& t) {
              t.go("2301002000");
-             t.journal().nieuw("Tarief T toevoegen");
-             t.journal().nieuweactie("NIEUWTARIEF", "23", "010020");
-             t.add({{"bestekdeel", "23"}, {"indicatief", "010020CC"}, {"regelnr", 1}});
-         }},
+             // Dropped on the window, which paints and records the step.
+             tarnok::calc::tariff_insertion d = tariff_drop("T100", "010020", 1);
+             d.no_paint = false;
+             ASSERT_GT(drop_tariff(t.engine(), t.session(), t.window().name(), d), 0);
+         },
+         [](frmbestek_replay& t) { t.master_data(); }},
         {"a quantity stored",
          [](frmbestek_replay& t) {
-             t.go("2301001000");
-             t.journal().nieuw("Intypen");
-             t.journal().nieuweactie("WIJZIGHOEV", "23", "010010");
-             t.set("2301001000", 0, "hoeveelhd", xbase::value(25.0));
+             type_quantity_in_estimate(t.window(), t.session(), t.text_row("01001000"), "25");
          }},
         {"a post renumbered",
          [](frmbestek_replay& t) {

@@ -100,7 +100,6 @@ TEST_F(attribute_columns, a_supplier_of_eight_characters_is_stored_and_its_name_
 // first five characters, a package's head line its lines, a plain line only itself.
 TEST_F(attribute_columns, a_work_kind_reaches_the_rows_its_row_stands_for)
 {
-    tarnok::frmbestek& w = open_items("postnr;posttekst;postwerksoort;");
     struct row_key
     {
         const char* key;
@@ -126,13 +125,8 @@ TEST_F(attribute_columns, a_work_kind_reaches_the_rows_its_row_stands_for)
         {"a plain line: itself", {"010020CC", 1, "T300"}, {9}},
     };
     for (const auto& c : cases) {
-        {
-            xbase::table& t = table(w);
-            const xbase::position_guard keep(t);
-            t.clear_filter();
-            for (t.go_top(); !t.eof(); t.skip())
-                t.set("werksoort", xbase::value(0.0));
-        }
+        // Each case on a document of its own, as the program writes it.
+        tarnok::frmbestek& w = open_items("postnr;posttekst;postwerksoort;");
         stand_on(w, row_of(w, c.typed_on.key, c.typed_on.line, c.typed_on.number));
         enter(w, "postwerksoort", "12");
         for (int i = 0; i < int(std::size(all)); ++i) {
@@ -166,6 +160,8 @@ TEST_F(attribute_columns, the_vat_cell_shows_the_rate_of_the_day_and_the_documen
     };
     for (const auto& c : cases) {
         tarnok::frmbestek& w = open_items("postnr;posttekst;postbtw;", [&c](xbase::table& t) {
+            // The field that marks a D83 document; no template or writer of this program
+            // makes one, such documents come from older versions.
             if (c.d83) t.add_field({"d831", xbase::field_type::character, 1});
         });
         const long rec = row_of(w, "01001000", 1);
@@ -241,6 +237,8 @@ TEST_F(attribute_columns, the_fixed_flag_gives_both_item_rows_the_opposite_of_th
         {"a click where only the head row was fixed", true, true, false, true},
     };
     for (const auto& c : cases) {
+        // The flags before the key: this program always gives both rows the same one, so
+        // rows that disagree come from older versions' documents.
         for (const auto& [rec, mark] :
              {std::pair{head, c.head_before}, std::pair{text_row, c.text_before}}) {
             table(w).go(rec);

@@ -155,14 +155,10 @@ TEST_F(element_column, erp_lines_take_qualification_and_discipline)
             }
         ASSERT_TRUE(found);
     }
-    tarnok::frmbestek& w = open_calc(
-        [](xbase::table& t) {
-            t.add_field({"sapactiv", F::character, 4});
-            t.add_field({"saptekst", F::character, 40});
-            t.add_field({"sapqual", F::character, 1});
-            t.add_field({"sapdisp", F::character, 30});
-        },
-        columns);
+    // With the ERP link on, the open adds the ERP fields to the document.
+    app_->global->issap = true;
+    tarnok::frmbestek& w = open_calc({}, columns);
+    ASSERT_TRUE(table(w).has_field("sapdisp"));
     w.window_locals().calc_opslag = 7.5;
     const struct
     {
