@@ -219,7 +219,8 @@ private:
         const char* order = n == 2 ? "cat_t" : n == 4 ? "cat_p" : "cat_h";
         if (!cat || !cat->has_tag(order)) return shortest;
         cat->set_order(order);
-        if (!cat->seek(xbase::value(key))) return shortest;
+        // The chapter order is keyed on the row kind first: a chapter is a kind "41" row.
+        if (!cat->seek(xbase::value(n == 2 ? "41" + key : key))) return shortest;
         return shortest + " " + text::rtrim(cat->get("tekst").as_string());
     }
 

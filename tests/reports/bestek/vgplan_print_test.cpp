@@ -263,7 +263,7 @@ TEST_F(vgplan_print, risk_table_by_item_and_by_main_code)
         int bundelen;
         std::vector<std::string> headings;
         int instorting;
-    } cases[] = {{1, {"Hoofdcode 71", "Hoofdcode 72"}, 2},
+    } cases[] = {{1, {"Hoofdcode 71 Voorbeeldwerken in grond", "Hoofdcode 72 Voorbeeldwerken in verharding"}, 2},
                  {2, {"Hoofdcode 7110 Ontgraven", "Hoofdcode 7210 Bestraten"}, 2},
                  {3,
                   {"Hoofdcode 711010 Ontgraven van proefgrond",
