@@ -4,12 +4,11 @@
 
 #include "open_window_fixture.h"
 
+#include "../calc/opened_for_typing.h"
 #include "../calc/typed_item_figures.h"
 
-#include "app/datafolder/tabellenopenen.h"
 #include "calc/calc.h"
 #include "document/container.h"
-#include "document/fixed_document_host.h"
 #include "document/locals.h"
 #include "document/save_document.h"
 #include "platform/text/number.h"
@@ -31,19 +30,8 @@ void write_items(const fs::path& bst)
         for (const char* item : {"020010", "020020", "020021"})
             c.insertbestekspost(item, "711010", {});
     });
-    xbase::session s;
-    tarnok::fixed_document_host host;
-    host.alias = "doc";
-    host.original = bst.string();
-    host.temporary = (bst.parent_path() / bst.stem()).string();
-    s.open(bst, host.alias, {.mode = xbase::open_mode::exclusive})
-        .set_order(tarnok::document::tag_zp1);
-    tarnok::tabellen_context tables;
-    tables.data_folder = SAMPLE_DATA_DIR;
-    tables.temp_folder = bst.parent_path();
-    tarnok::tabellenopenen(s, tables);
-    s.select(host.alias);
-    tarnok::typed_item_figures typed(s, host, SAMPLE_DATA_DIR);
+    opened_for_typing opened(bst, SAMPLE_DATA_DIR);
+    tarnok::typed_item_figures typed(opened.s, opened.host, SAMPLE_DATA_DIR);
     struct figures
     {
         const char* item;
@@ -55,7 +43,7 @@ void write_items(const fs::path& bst)
         typed.type_quantity(f.item, f.quantity);
         typed.type_unit_price(f.item, f.price);
     }
-    s.close_all();
+    opened.s.close_all();
 }
 
 // The calculation settings row "0200" of a document: its total and, in `tekst`, the tail.

@@ -1,10 +1,10 @@
 #include "estimate_entries.h"
 
-#include "app/datafolder/tabellenopenen.h"
 #include "document/document_table.h"
 #include "document/fixed_document_host.h"
 #include "platform/text/strings.h"
 #include "platform/xbase/session.h"
+#include "tests/calc/opened_for_typing.h"
 #include "tests/calc/typed_item_figures.h"
 
 namespace {
@@ -27,20 +27,10 @@ bool enter_estimate(const std::filesystem::path& document, const std::filesystem
                     const std::vector<typed_item_quantity>& quantities,
                     const std::vector<dropped_tariff>& tariffs)
 {
-    xbase::session s;
-    tarnok::fixed_document_host host;
-    host.alias = "doc";
-    host.original = document.string();
-    host.temporary = (document.parent_path() / document.stem()).string();
-    xbase::table& doc = s.open(document, host.alias, {.mode = xbase::open_mode::exclusive});
-    doc.set_order(tarnok::document::tag_zp1);
-    // The master tables as the program opens them at its start, under their aliases.
-    tarnok::tabellen_context tables;
-    tables.data_folder = data;
-    tables.temp_folder = document.parent_path();
-    tarnok::tabellenopenen(s, tables);
-    s.select(host.alias);
-    tarnok::typed_item_figures typed(s, host, data);
+    opened_for_typing opened(document, data);
+    xbase::session& s = opened.s;
+    const tarnok::fixed_document_host& host = opened.host;
+    tarnok::typed_item_figures typed(s, opened.host, data);
     for (const typed_item_quantity& q : quantities)
         typed.type_quantity(q.item, q.quantity);
     bool all = true;
