@@ -3,6 +3,8 @@
 #include "document/calc_interface.h"
 #include "document/document_table.h"
 #include "document/head_record.h"
+#include "document/locals.h"
+#include "document/master_data.h"
 #include "platform/text/number.h"
 #include "platform/text/strings.h"
 #include "platform/xbase/guard.h"
@@ -143,6 +145,83 @@ void store_line_surcharge(xbase::table& t, calc_interface& calc, std::string_vie
 {
     t.set(field, xbase::value(percentage));
     calc.recalcopslagelemententarief(text::rtrim(t.get("hoofdcode").as_string()));
+}
+
+void store_list_surcharge(xbase::table& t, calc_interface& calc, std::string_view field,
+                          double percentage, bool refresh_prices)
+{
+    t.set(field, xbase::value(percentage));
+    const std::string key =
+        text::alltrim(t.get("indicatief").as_string() + t.get("wpakket").as_string());
+    calc.recalcopslagelemententarief(key);
+    if (refresh_prices) calc.inschrijfprijzenrefresh("000000", "999999", true, key, true);
+}
+
+namespace {
+
+// The master price of the tariff: the element's, or the last supplier price of the
+// tariff's supplier when supplier prices are on.
+double master_price(master_data& data, bool supplier_prices, double set,
+                    const std::string& level, const std::string& number,
+                    const std::string& supplier)
+{
+    const auto raw = [](const xbase::table& t, const char* field) {
+        const int f = t.field_index(field);
+        return f >= 0 && t.get(f).kind() == xbase::value_kind::character ? t.get(f).as_string()
+                                                                           : std::string();
+    };
+    double price = data.master_table("tari")->get("bedrag").as_number();
+    if (!supplier_prices || supplier.empty()) return price;
+    if (xbase::table* lev = data.master_table("levprijs")) {
+        const xbase::position_guard keep(*lev);
+        for (lev->go_top(); !lev->eof(); lev->skip()) {
+            if (lev->get("calcset").as_number() == set &&
+                text::left(raw(*lev, "nivo"), 2) == level &&
+                text::rtrim(raw(*lev, "nummer")) == number &&
+                text::rtrim(raw(*lev, "lev")) == supplier)
+                price = lev->get("bedrag").as_number();
+        }
+    }
+    return price;
+}
+
+std::string list_number(const xbase::table& t)
+{
+    return text::rtrim(t.get("indicatief").as_string() + t.get("wpakket").as_string());
+}
+
+} // namespace
+
+std::optional<own_price_switch> own_price_switch_of(xbase::table& t, const locals& l,
+                                                    master_data& data, bool supplier_prices)
+{
+    const std::string number = list_number(t);
+    const std::string level = text::left(t.get("nivo").as_string(), 2);
+    const double set = t.get("calcset").as_number();
+    own_price_switch s;
+    s.from_master = l.tarieveninbestek == 1 || l.tarieveninbestek == 2;
+    const bool own = text::alltrim(t.get("code_aanw").as_string()) == "1";
+    s.own = !own;
+    if (s.from_master && own) {
+        if (!l.s_tari_aut || !data.zoekelement(set, level, number)) return std::nullopt;
+        s.master_price = master_price(data, supplier_prices, set, level, number,
+                                      text::rtrim(t.get("levnr").as_string()));
+    }
+    return s;
+}
+
+void store_own_price_switch(xbase::table& t, const locals& l, calc_interface& calc,
+                            const own_price_switch& s)
+{
+    if (s.own) {
+        t.set("code_aanw", xbase::value(std::string("1")));
+    } else {
+        t.set("code_aanw", xbase::value(std::string()));
+        if (s.from_master) t.set("hoeveelhd", xbase::value(s.master_price));
+    }
+    const std::string number = list_number(t);
+    calc.recalcopslagelemententarief(number);
+    if (l.iscalcauto == 2) calc.inschrijfprijzenrefresh("000000", "999999", false, number, false);
 }
 
 bool store_line_price(xbase::table& t, bool sale, double price, double tariff_price)

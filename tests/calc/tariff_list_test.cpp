@@ -158,7 +158,7 @@ TEST_F(tariff_list, a_typed_price_becomes_surcharge_or_document_price)
         fs::remove_all(data_);
         SetUp();
         add_item("220100", 10);
-        add_tariff("T100", 100, {{"code_aanw", "1"}});
+        add_tariff("T100", 100);
         const long line = add_line("220100", "T100", 2, {{"prijs", 100.0}});
         calc().settariefbedrag(at(line), 112.50, as_surcharge);
         const auto r = rows();
