@@ -398,8 +398,8 @@ public:
             }
     }
     // A number chosen in a box of the element window's details (the tariff kind "type", the
-    // work kind "werksoort") on every element with the number, as the box hands it to the
-    // details' store.
+    // work kind "werksoort", the cost type "kostentype") on every element with the number,
+    // as the box hands it to the details' store.
     void set_element_choice(const std::string& number, const std::string& field, double choice)
     {
         xbase::table& t = s_.get("tari");

@@ -43,11 +43,14 @@ protected:
         calc_fixture::TearDown();
         qputenv("XDG_CACHE_HOME", previous_cache_);
     }
-    // An item whose quantity row has the unit; answers the quantity row.
+    // An item whose quantity row has the unit typed in its unit cell; answers the quantity
+    // row.
     long item_with_unit(const std::string& item, double quantity, const std::string& unit)
     {
         const long head = add_item(item, quantity);
-        at(head + 1).set("eenheid", unit);
+        xbase::table& t = at(head + 1);
+        tarnok::document::store_unit(
+            t, tarnok::document::typed_unit(unit, t.get("indicatief").as_string()));
         return head + 1;
     }
     std::unique_ptr<frmmeetstaat> open(long recno)
@@ -93,7 +96,7 @@ TEST_F(meetstaat, a_new_sheet_chooses_its_total_by_the_unit_and_shows_only_the_h
 {
     const long km = item_with_unit("101010", 0, "KM");
     const long st = item_with_unit("102010", 0, "ST");
-    at(km).set("tekstrtf", "Trottoir {rood}\r\nleggen");
+    at(km).set("tekstrtf", "Trottoir {rood}\r\nleggen"); // as the text editor stores it
     auto d = open(km);
     EXPECT_EQ(d->windowTitle().toStdString(), "Meetstaat 101010 Trottoir roodleggen");
     EXPECT_TRUE(d->optTotaal[1]->isChecked());
@@ -305,6 +308,7 @@ TEST_F(meetstaat, storing_into_a_sub_item_carries_on_and_into_a_deficode_row_unt
 TEST_F(meetstaat, a_stored_sheet_that_cannot_be_read_opens_empty_and_stays_stored)
 {
     const long row = item_with_unit("101010", 1, "M");
+    // Hand-made: damaged stored sheets, which no version writes.
     for (const char* stored :
          {"<sheet rows=", "<!DOCTYPE sheet [<!ENTITY x 'y'>]><sheet rows='2' cols='6'/>",
           "<sheet rows='999999999' cols='6'/>", "kapot"}) {
