@@ -6,11 +6,14 @@
 #include "tests/app/qt_app.h"
 #include "tests/calc/calc_fixture.h"
 
+#include "calc/dialogs/frmformule.h"
+#include "calc/dialogs/frmformuletarief2.h"
 #include "calc/dialogs/frmmeetstaat.h"
 #include "document/schema_upgrade.h"
 #include "platform/ui/clipboard/clipboard.h"
 #include "platform/ui/scripted_prompter.h"
 
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
@@ -268,17 +271,38 @@ TEST_F(meetstaat, the_closing_question_stores_drops_or_keeps_the_sheet)
 TEST_F(meetstaat, storing_into_a_sub_item_carries_on_and_into_a_deficode_row_unties_it)
 {
     add_item("101010", 10);
+    // The sub-item with the catalogue's first deficodes of positions 10 and 20.
     const long sub = item_with_unit("101011", 2, "M") - 1;
-    at(sub).set("hiddenid", "SUB");
     add_item("102010", 1);
     const long line = add_line("102010", "T100", 0);
-    at(line).set("formule", "{SUB}*2");
-    const long tied = add_row({{"bestekdeel", "23"},
-                               {"indicatief", "10101101"},
-                               {"regelnr", 1},
-                               {"eenheid", "m"},
-                               {"hoeveelhd", 1.0},
-                               {"excelname", "<hr>*0,5|1"}});
+    // The line's quantity a formula of the sub-item's, through the formula dialog.
+    {
+        at(line);
+        tarnok::frmformuletarief2 d(s_, host_.alias, calc(), locals(), false);
+        d.add_variable("W101011");
+        ASSERT_FALSE(d.keys().empty());
+        ASSERT_EQ(d.keys().back(), "W101011");
+        d.optFormule->setChecked(true);
+        d.txtFormule->setText(QString::fromStdString("<" + std::to_string(d.keys().size()) +
+                                                     ">*2"));
+        d.akkoord();
+    }
+    // Position 10 its unit typed and tied to the sub-item's quantity by half, rounded to a
+    // whole number, through the tie's dialog.
+    xbase::table& t = doc();
+    ASSERT_TRUE(tarnok::document::seek_row(t, "2310101110"));
+    const long tied = t.recno();
+    tarnok::document::store_unit(at(tied), tarnok::document::typed_unit("m", "10101110"));
+    {
+        at(tied);
+        tarnok::frmformule d(s_, host_.alias, calc());
+        d.optFormule->setChecked(true);
+        d.txtFormule->setText("<hr>*0,5");
+        d.cboAfronding->setCurrentIndex(0);
+        d.akkoord();
+    }
+    ASSERT_EQ(text_of(tied, "excelname"), "<hr>*0,5|1");
+    // Not reached yet: a deficode row with a code of its own, no writer of such a code found.
     const long coded = add_row({{"bestekdeel", "23"},
                                 {"indicatief", "10101102"},
                                 {"regelnr", 1},
