@@ -302,7 +302,7 @@ TEST_F(meetstaat, storing_into_a_sub_item_carries_on_and_into_a_deficode_row_unt
         d.akkoord();
     }
     ASSERT_EQ(text_of(tied, "excelname"), "<hr>*0,5|1");
-    // Not reached yet: a deficode row with a code of its own, no writer of such a code found.
+    // Hand-made, as no store gives a deficode row a code of its own: the sheet keeps one.
     const long coded = add_row({{"bestekdeel", "23"},
                                 {"indicatief", "10101102"},
                                 {"regelnr", 1},
