@@ -147,14 +147,42 @@ void store_line_surcharge(xbase::table& t, calc_interface& calc, std::string_vie
     calc.recalcopslagelemententarief(text::rtrim(t.get("hoofdcode").as_string()));
 }
 
-void store_list_surcharge(xbase::table& t, calc_interface& calc, std::string_view field,
-                          double percentage, bool refresh_prices)
+namespace {
+
+// After a list tariff changed: its surcharge elements and, asked, the items' tender prices.
+void list_tariff_changed(xbase::table& t, calc_interface& calc, bool refresh_prices)
 {
-    t.set(field, xbase::value(percentage));
     const std::string key =
         text::alltrim(t.get("indicatief").as_string() + t.get("wpakket").as_string());
     calc.recalcopslagelemententarief(key);
     if (refresh_prices) calc.inschrijfprijzenrefresh("000000", "999999", true, key, true);
+}
+
+} // namespace
+
+void store_list_surcharge(xbase::table& t, calc_interface& calc, std::string_view field,
+                          double percentage, bool refresh_prices)
+{
+    t.set(field, xbase::value(percentage));
+    list_tariff_changed(t, calc, refresh_prices);
+}
+
+void store_list_price(xbase::table& t, calc_interface& calc, int column, double price,
+                      double base, bool project_tariffs, bool refresh_prices)
+{
+    if (column == 3) {
+        const double b = base * (1 + number(t, "perc1") / 100) * (1 + number(t, "perc2") / 100);
+        if (b != 0) t.set("perc3", xbase::value(text::round((price / b - 1) * 100, 5)));
+    } else if (column == 2) {
+        if (base != 0) t.set("perc1", xbase::value(text::round((price / base - 1) * 100, 5)));
+    } else {
+        t.set("hoeveelhd", xbase::value(price));
+        if (!project_tariffs) {
+            t.set("prijs", xbase::value(price));
+            t.set("code_aanw", xbase::value(std::string("1")));
+        }
+    }
+    list_tariff_changed(t, calc, refresh_prices);
 }
 
 namespace {

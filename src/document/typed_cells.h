@@ -58,6 +58,12 @@ void store_line_surcharge(xbase::table& t, calc_interface& calc, std::string_vie
 // `refresh_prices`, the tender prices of the items using it.
 void store_list_surcharge(xbase::table& t, calc_interface& calc, std::string_view field,
                           double percentage, bool refresh_prices);
+// A price typed on a tariff of the document's list: `column` 1 its price (its own, but
+// under project tariffs only the shown one), 2 the purchase price stored as its surcharge
+// over `base`, 3 the sale price as the surcharge over `base` raised by the first two; then
+// as `store_list_surcharge`.
+void store_list_price(xbase::table& t, calc_interface& calc, int column, double price,
+                      double base, bool project_tariffs, bool refresh_prices);
 // The master column of the document's tariff list clicked on the tariff `t` stands on: an
 // own price made to follow the master data (the master's price kept in `hoeveelhd` when
 // the list takes master prices), a followed price made the tariff's own. Nullopt when an
