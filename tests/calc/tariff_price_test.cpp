@@ -105,9 +105,14 @@ const price_case cases[] = {
      10, 10, 10, 0, "element T508", "m²"},
     {"a list row without prijs supplies hoeveelhd",
      [](tariff_price& t) {
-         // Hand-made: older versions kept a list price in hoeveelhd alone.
-         t.doc().go(t.add_tariff("T505", 70));
-         t.doc().set("prijs", xbase::value(0.0));
+         // Its price typed in the list while the document took project tariffs, which keeps
+         // it in hoeveelhd alone; the document's own tariffs again after.
+         const long row = t.add_tariff("T505", 0);
+         const int was = t.locals().tarieveninbestek;
+         t.locals().tarieveninbestek = 3;
+         tarnok::document::store_list_price(t.at(row), t.calc(), 1, 70, 0,
+                                            t.locals().tarieveninbestek == 3, false);
+         t.locals().tarieveninbestek = was;
          return t.dropped("T505", 1);
      },
      70, 70, 70, 0, "tarief T505", "st"},
