@@ -78,11 +78,26 @@ public:
         files::set_data_folder(previous_data_);
     }
 
+    // The engine in `window`, else in the fixture's own; the rich text of an item's rows
+    // comes from the content object, as the document window's does.
     void make_engine(tarnok::calc_window* window = nullptr)
     {
+        const auto rich_text = [this](const std::string& item) {
+            content().postnaarrtf("23", item);
+        };
+        if (!window) window = &own_window_;
+        if (auto* recording = dynamic_cast<recording_window*>(window))
+            recording->rich_text = rich_text;
+        own_window_.rich_text = rich_text;
         engine_ = std::make_unique<tarnok::calc>(s_, host_.alias, *locals_, *data_lookup_,
                                                  settings_, window);
     }
+    // The calculation's window where none is drawn.
+    struct quiet_calc_window : tarnok::calc_window
+    {
+        void postnaarrtf(const std::string& item) override { rich_text(item); }
+        std::function<void(const std::string&)> rich_text;
+    };
 
     // Another document `file`, written by `write` through this fixture's writers while it
     // stands in for the fixture's own, then closed; the own document is current again.
@@ -483,6 +498,7 @@ public:
         std::string number, deficodes = "XX";
     };
     numbering_window content_window_;
+    quiet_calc_window own_window_;
     std::unique_ptr<tarnok::bestek_content> content_;
     QTemporaryDir dir_;
     const fs::path data_ = fs::path(dir_.path().toStdString()) / "data";
