@@ -145,7 +145,9 @@ void bestek_content::postnaarrtf(const std::string& part, const std::string& ite
         if (line.ends_with("{")) line += ".....";
         t.set("tekstrtf", with_crlf(line));
         t.set("maxvrij", lengths);
-        t.set("tekst", "");
+        // A calculation line keeps its text: past the shown 50 characters it holds the
+        // link's conversion factor and measure, and an old price, which readers take there.
+        if (position != "CC") t.set("tekst", "");
     }
     for (long n : rows) {
         t.go(n);

@@ -3,6 +3,8 @@
 #include "document/calc_interface.h"
 #include "document/document_table.h"
 #include "document/head_record.h"
+#include "document/locals.h"
+#include "document/master_data.h"
 #include "platform/text/number.h"
 #include "platform/text/strings.h"
 #include "platform/xbase/guard.h"
@@ -148,6 +150,111 @@ void store_line_surcharge(xbase::table& t, calc_interface& calc, std::string_vie
 {
     t.set(field, xbase::value(percentage));
     calc.recalcopslagelemententarief(text::rtrim(t.get("hoofdcode").as_string()));
+}
+
+namespace {
+
+// After a list tariff changed: its surcharge elements and, asked, the items' tender prices.
+void list_tariff_changed(xbase::table& t, calc_interface& calc, bool refresh_prices)
+{
+    const std::string key =
+        text::alltrim(t.get("indicatief").as_string() + t.get("wpakket").as_string());
+    calc.recalcopslagelemententarief(key);
+    if (refresh_prices) calc.inschrijfprijzenrefresh("000000", "999999", true, key, true);
+}
+
+} // namespace
+
+void store_list_surcharge(xbase::table& t, calc_interface& calc, std::string_view field,
+                          double percentage, bool refresh_prices)
+{
+    t.set(field, xbase::value(percentage));
+    list_tariff_changed(t, calc, refresh_prices);
+}
+
+void store_list_price(xbase::table& t, calc_interface& calc, int column, double price,
+                      double base, bool project_tariffs, bool refresh_prices)
+{
+    if (column == 3) {
+        const double b = base * (1 + number(t, "perc1") / 100) * (1 + number(t, "perc2") / 100);
+        if (b != 0) t.set("perc3", xbase::value(text::round((price / b - 1) * 100, 5)));
+    } else if (column == 2) {
+        if (base != 0) t.set("perc1", xbase::value(text::round((price / base - 1) * 100, 5)));
+    } else {
+        t.set("hoeveelhd", xbase::value(price));
+        if (!project_tariffs) {
+            t.set("prijs", xbase::value(price));
+            t.set("code_aanw", xbase::value(std::string("1")));
+        }
+    }
+    list_tariff_changed(t, calc, refresh_prices);
+}
+
+namespace {
+
+// The master price of the tariff: the element's, or the last supplier price of the
+// tariff's supplier when supplier prices are on.
+double master_price(master_data& data, bool supplier_prices, double set,
+                    const std::string& level, const std::string& number,
+                    const std::string& supplier)
+{
+    const auto raw = [](const xbase::table& t, const char* field) {
+        const int f = t.field_index(field);
+        return f >= 0 && t.get(f).kind() == xbase::value_kind::character ? t.get(f).as_string()
+                                                                           : std::string();
+    };
+    double price = data.master_table("tari")->get("bedrag").as_number();
+    if (!supplier_prices || supplier.empty()) return price;
+    if (xbase::table* lev = data.master_table("levprijs")) {
+        const xbase::position_guard keep(*lev);
+        for (lev->go_top(); !lev->eof(); lev->skip()) {
+            if (lev->get("calcset").as_number() == set &&
+                text::left(raw(*lev, "nivo"), 2) == level &&
+                text::rtrim(raw(*lev, "nummer")) == number &&
+                text::rtrim(raw(*lev, "lev")) == supplier)
+                price = lev->get("bedrag").as_number();
+        }
+    }
+    return price;
+}
+
+std::string list_number(const xbase::table& t)
+{
+    return text::rtrim(t.get("indicatief").as_string() + t.get("wpakket").as_string());
+}
+
+} // namespace
+
+std::optional<own_price_switch> own_price_switch_of(xbase::table& t, const locals& l,
+                                                    master_data& data, bool supplier_prices)
+{
+    const std::string number = list_number(t);
+    const std::string level = text::left(t.get("nivo").as_string(), 2);
+    const double set = t.get("calcset").as_number();
+    own_price_switch s;
+    s.from_master = l.tarieveninbestek == 1 || l.tarieveninbestek == 2;
+    const bool own = text::alltrim(t.get("code_aanw").as_string()) == "1";
+    s.own = !own;
+    if (s.from_master && own) {
+        if (!l.s_tari_aut || !data.zoekelement(set, level, number)) return std::nullopt;
+        s.master_price = master_price(data, supplier_prices, set, level, number,
+                                      text::rtrim(t.get("levnr").as_string()));
+    }
+    return s;
+}
+
+void store_own_price_switch(xbase::table& t, const locals& l, calc_interface& calc,
+                            const own_price_switch& s)
+{
+    if (s.own) {
+        t.set("code_aanw", xbase::value(std::string("1")));
+    } else {
+        t.set("code_aanw", xbase::value(std::string()));
+        if (s.from_master) t.set("hoeveelhd", xbase::value(s.master_price));
+    }
+    const std::string number = list_number(t);
+    calc.recalcopslagelemententarief(number);
+    if (l.iscalcauto == 2) calc.inschrijfprijzenrefresh("000000", "999999", false, number, false);
 }
 
 bool store_line_price(xbase::table& t, bool sale, double price, double tariff_price)

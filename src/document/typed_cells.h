@@ -7,11 +7,14 @@
 #include "document/admi.h"
 #include "platform/xbase/table.h"
 
+#include <optional>
 #include <string>
 #include <string_view>
 
 namespace tarnok {
 class calc_interface;
+class master_data;
+struct locals;
 }
 
 namespace tarnok::document {
@@ -53,6 +56,33 @@ void store_alternative_number(xbase::table& t, std::string_view typed);
 // the surcharge elements over the line's tariff are priced again.
 void store_line_surcharge(xbase::table& t, calc_interface& calc, std::string_view field,
                           double percentage);
+// A surcharge typed on a tariff of the document's list (`field` "perc1", "perc2" or
+// "perc3"): the surcharge elements over the tariff are priced again and, with
+// `refresh_prices`, the tender prices of the items using it.
+void store_list_surcharge(xbase::table& t, calc_interface& calc, std::string_view field,
+                          double percentage, bool refresh_prices);
+// A price typed on a tariff of the document's list: `column` 1 its price (its own, but
+// under project tariffs only the shown one), 2 the purchase price stored as its surcharge
+// over `base`, 3 the sale price as the surcharge over `base` raised by the first two; then
+// as `store_list_surcharge`.
+void store_list_price(xbase::table& t, calc_interface& calc, int column, double price,
+                      double base, bool project_tariffs, bool refresh_prices);
+// The master column of the document's tariff list clicked on the tariff `t` stands on: an
+// own price made to follow the master data (the master's price kept in `hoeveelhd` when
+// the list takes master prices), a followed price made the tariff's own. Nullopt when an
+// own price cannot follow: fixed prices, or no such element.
+struct own_price_switch
+{
+    bool own = false; // the tariff's price is its own now
+    bool from_master = false;
+    double master_price = 0;
+};
+std::optional<own_price_switch> own_price_switch_of(xbase::table& t, const locals& l,
+                                                    master_data& data, bool supplier_prices);
+// The switch stored: the mark set or cleared, the surcharge elements over the tariff
+// priced again and, with automatic prices, the tender prices of the items using it.
+void store_own_price_switch(xbase::table& t, const locals& l, calc_interface& calc,
+                            const own_price_switch& s);
 // The purchase price (or, `sale`, the sale price) typed on a build-up line, stored as the
 // line's surcharge over the tariff's price (the sale price over the purchase price, so
 // over `tariff_price` raised by `perc1`), to three decimals; false, nothing stored, at a

@@ -78,11 +78,26 @@ public:
         files::set_data_folder(previous_data_);
     }
 
+    // The engine in `window`, else in the fixture's own; the rich text of an item's rows
+    // comes from the content object, as the document window's does.
     void make_engine(tarnok::calc_window* window = nullptr)
     {
+        const auto rich_text = [this](const std::string& item) {
+            content().postnaarrtf("23", item);
+        };
+        if (!window) window = &own_window_;
+        if (auto* recording = dynamic_cast<recording_window*>(window))
+            recording->rich_text = rich_text;
+        own_window_.rich_text = rich_text;
         engine_ = std::make_unique<tarnok::calc>(s_, host_.alias, *locals_, *data_lookup_,
                                                  settings_, window);
     }
+    // The calculation's window where none is drawn.
+    struct quiet_calc_window : tarnok::calc_window
+    {
+        void postnaarrtf(const std::string& item) override { rich_text(item); }
+        std::function<void(const std::string&)> rich_text;
+    };
 
     // Another document `file`, written by `write` through this fixture's writers while it
     // stands in for the fixture's own, then closed; the own document is current again.
@@ -129,11 +144,9 @@ public:
             t.set(name, v);
         return t.recno();
     }
-    // An item as the explorer's drop of a catalogue code inserts it (the content object's
-    // writer, on the catalogue of the document's year), its quantity typed in its first text
-    // row; with `versie_rb` "*" in `extra`, a contract variation of the item as the
-    // administration's new-item command adds it. Answers the head row.
-    long add_item(const std::string& item, double quantity, fields extra = {})
+    // The document's content object, over the catalogue of the document's year, the
+    // document selected.
+    tarnok::bestek_content& content()
     {
         if (!content_) {
             if (!s_.used("cat"))
@@ -142,6 +155,16 @@ public:
             content_ =
                 std::make_unique<tarnok::bestek_content>(s_, host_, *locals_, content_window_);
         }
+        s_.select(host_.alias);
+        return *content_;
+    }
+    // An item as the explorer's drop of a catalogue code inserts it (the content object's
+    // writer, on the catalogue of the document's year), its quantity typed in its first text
+    // row; with `versie_rb` "*" in `extra`, a contract variation of the item as the
+    // administration's new-item command adds it. Answers the head row.
+    long add_item(const std::string& item, double quantity, fields extra = {})
+    {
+        content();
         xbase::table& t = s_.select(host_.alias);
         long head = 0;
         if (auto v = extra.find("versie_rb"); v != extra.end() && v->second.as_string() == "*") {
@@ -178,12 +201,7 @@ public:
     // kept equal. Answers the head row.
     long add_heading(const std::string& number, const std::string& text = {})
     {
-        if (!content_) {
-            if (!s_.used("cat"))
-                s_.open(data_ / ("cat" + std::to_string(locals_->s_versie) + ".dbf"), "cat");
-            content_ =
-                std::make_unique<tarnok::bestek_content>(s_, host_, *locals_, content_window_);
-        }
+        content();
         xbase::table& t = s_.select(host_.alias);
         // The command starts from the window's row, which a document always has.
         if (t.eof()) t.go_bottom();
@@ -318,23 +336,53 @@ public:
         ADD_FAILURE() << "no line " << number << " under " << item;
         return 0;
     }
-    // A document tariff: the number split after the eighth character.
-    long add_tariff(const std::string& number, double price, fields extra = {})
+    // A tariff of the document's list as the engine's store writes one that comes without
+    // a line (an imported estimate's tariffs, a pasted line's): the text "tarief <number>",
+    // unit "st", the price its own; of set `calcset` in `typed`, and the surcharges there
+    // ("perc1", "perc2", "perc3") typed after in the list's cells. Answers the list row.
+    long add_tariff(const std::string& number, double price, const fields& typed = {})
     {
-        fields f{{"bestekdeel", "80"},
-                 {"indicatief", text::left(number, 8)},
-                 {"wpakket", text::substr(number, 9)},
-                 {"regelnr", 1},
-                 {"calcset", 0},
-                 {"nivo", "00"},
-                 {"prijs", price},
-                 {"hoeveelhd", price},
-                 {"versie_rb", "0"},
-                 {"tekstrtf", "tarief " + number},
-                 {"eenheid", "st"}};
-        for (const auto& [k, v] : extra)
-            f[k] = v;
-        return add_row(f);
+        double set = 0;
+        std::map<std::string, double> surcharges;
+        for (const auto& [k, v] : typed) {
+            if (k == "calcset")
+                set = v.as_number();
+            else if (k.starts_with("perc"))
+                surcharges[k] = v.as_number();
+            else
+                ADD_FAILURE() << k << " is typed in no cell of the list";
+        }
+        calc().bewaartariefinbestek(number, "tarief " + number, "st", price, set, "00", false,
+                                    {});
+        const long row = tariff_row(number, set);
+        if (row) type_list_surcharges(row, surcharges);
+        return row;
+    }
+    // Surcharges ("perc1", "perc2", "perc3") typed in the list's cells of its row `row`.
+    void type_list_surcharges(long row, const std::map<std::string, double>& surcharges)
+    {
+        for (const auto& [field, percentage] : surcharges) {
+            doc().go(row);
+            tarnok::document::store_list_surcharge(doc(), calc(), field, percentage,
+                                                   locals_->iscalcauto == 2);
+        }
+        s_.select(host_.alias);
+        doc().go(row);
+    }
+    // The row of the tariff of set `set` in the document's list; 0, a failure, when none.
+    long tariff_row(const std::string& number, double set = 0)
+    {
+        xbase::table& t = doc();
+        t.clear_filter();
+        for (t.go_top(); !t.eof(); t.skip(1))
+            if (text::rtrim(t.get("bestekdeel").as_string()) == "80" &&
+                t.get("regelnr").as_number() == 1 &&
+                text::rtrim(t.get("indicatief").as_string() + t.get("wpakket").as_string()) ==
+                    number &&
+                t.get("calcset").as_number() == set)
+                return t.recno();
+        ADD_FAILURE() << number << " is not in the list";
+        return 0;
     }
     // An element of level 00 entered as the element window enters one: its number, its
     // description as its box stores it, its unit, the gross and then the net price typed (the
@@ -365,17 +413,21 @@ public:
             }
     }
     // A number chosen in a box of the element window's details (the tariff kind "type", the
-    // work kind "werksoort") on every element with the number, as the window stores it.
+    // work kind "werksoort", the cost type "kostentype") on every element with the number,
+    // as the box hands it to the details' store.
     void set_element_choice(const std::string& number, const std::string& field, double choice)
     {
         xbase::table& t = s_.get("tari");
         for (t.go_top(); !t.eof(); t.skip(1))
-            if (text::rtrim(t.get("nummer").as_string()) == number) t.set(field, value(choice));
+            if (text::rtrim(t.get("nummer").as_string()) == number) {
+                ASSERT_TRUE(
+                    details_entry::type_detail(s_, field, details_entry::typed_set(choice)))
+                    << number << " " << field;
+            }
     }
-    // Hand-made: the tariff's row in the document's list without the own-price mark that a
-    // drop gives it, as the lists of older versions hold their tariffs (the shipped
-    // sample's do): its price follows the master data.
-    void as_older_list_row(const std::string& number)
+    // The tariff list's master column clicked on each row of the tariff that holds its own
+    // price (as a drop leaves it): its price follows the master data.
+    void follow_master_price(const std::string& number)
     {
         xbase::table& t = doc();
         xbase::position_guard keep(t);
@@ -383,11 +435,16 @@ public:
         bool found = false;
         for (t.go_top(); !t.eof(); t.skip(1))
             if (text::rtrim(t.get("bestekdeel").as_string()) == "80" &&
-                text::rtrim(t.get("indicatief").as_string()) == number) {
-                t.set("code_aanw", value(""));
+                text::rtrim(t.get("indicatief").as_string()) == number &&
+                text::rtrim(t.get("code_aanw").as_string()) == "1") {
+                const auto change = tarnok::document::own_price_switch_of(
+                    t, *locals_, *data_lookup_, settings_.levprijzen);
+                ASSERT_TRUE(change) << number << " cannot follow the master data";
+                tarnok::document::store_own_price_switch(t, *locals_, calc(), *change);
                 found = true;
             }
-        EXPECT_TRUE(found) << number << " is not in the list";
+        EXPECT_TRUE(found) << number << " has no own price in the list";
+        s_.select(host_.alias);
     }
     // Document order: the table in zp1, on the row.
     // A surcharge element added through its dialog on row `on_row`, `window` answering the
@@ -441,6 +498,7 @@ public:
         std::string number, deficodes = "XX";
     };
     numbering_window content_window_;
+    quiet_calc_window own_window_;
     std::unique_ptr<tarnok::bestek_content> content_;
     QTemporaryDir dir_;
     const fs::path data_ = fs::path(dir_.path().toStdString()) / "data";

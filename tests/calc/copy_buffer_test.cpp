@@ -67,6 +67,7 @@ TEST_F(copy_buffer, option_on_takes_one_tariff_row_along)
     // with the list's surcharge.
     add_element("TT1", 10, 10);
     add_tariff("TT1", 12, {{"perc1", 5.0}});
+    follow_master_price("TT1");
     add_item("220100", 1);
     std::vector<long> rows;
     for (int i = 0; i < 3; ++i)

@@ -265,7 +265,7 @@ TEST_F(currency_conversion, build_up_prices_and_the_tariff_list_are_converted)
     const long package =
         add_line("010010", "WP1", 1, {{"aard_regel", "W"}, {"calcbedrag", 44.07}});
     const long element = add_line("010010", "999900199", 5, {{"aard_regel", "O"}, {"prijs", 1}});
-    const long tariff = add_tariff("T1", 12.50);
+    const long tariff = tariff_row("T1"); // as the line's typed price stored it
     ASSERT_TRUE(convert());
     EXPECT_DOUBLE_EQ(number(line, "prijs"), 5.67);
     EXPECT_EQ(text::substr(text_of(old_store, "tekst"), 36, 8), "     567");

@@ -60,7 +60,7 @@ TEST_F(fixing, every_line_is_frozen_at_its_bare_price_hidden_lines_included)
     const long packed = add_line("220100", "T100", 1, {{"wpakket", "P"}});
     add_item("220200", 1);
     const long hidden = add_line("220200", "T100", 4);
-    as_older_list_row("T100");
+    follow_master_price("T100");
     const long element = add_surcharge_element(window, holder, "2", "T100", "T200", 10);
     ASSERT_EQ(number(element, "hoeveelhd"), 31.5) << "(2 + 1 + 4) x 45 x 10 %";
     // The master prices move while the element still shows the old figure.
@@ -112,7 +112,7 @@ TEST_F(fixing, releasing_and_fixing_again_change_no_price_and_no_stops_everythin
 {
     add_item("220100", 2);
     const long line = add_line("220100", "T100", 2);
-    as_older_list_row("T100");
+    follow_master_price("T100");
     const long row = tariff_row("T100");
     ASSERT_NE(row, 0) << "the drop put the tariff in the list";
     set_element_price("T100", 55);

@@ -147,7 +147,7 @@ TEST_F(item_prices, a_master_price_changed_during_a_refresh_counts_for_the_items
     const long second = add_item("101020", 1);
     add_line("101020", "T100", 1);
     add_line("101020", "T100", 2);
-    as_older_list_row("T100");
+    follow_master_price("T100");
     window.on_status = [&](const std::string& message) {
         if (message == "Post 101020 doorrekenen") set_element_price("T100", 50);
     };

@@ -29,24 +29,28 @@ public:
         calc_fixture::SetUp();
         window.table = &doc();
         make_engine(&window);
-        add_row({{"bestekdeel", "05"}, {"indicatief", "01"}, {"regelnr", 0}});
-        add_row({{"bestekdeel", "23"}, {"indicatief", "01    00"}, {"regelnr", 0}});
-        add_item("010010", 1);
+        item = add_item("010010", 1);
         add_item("010020", 1);
+        // The heading over them, and a paragraph of the free part 05, which sorts before
+        // part 23, as the explorer's commands add them with the window on the heading.
+        at(add_heading("01"));
+        content().insertparagraaf("05");
+        paragraph = doc().recno();
     }
     matching_window window;
+    long paragraph = 0, item = 0;
 };
 
 // Outside part 23 the window moves to its fourth row first (three rows past the first) and
 // shows it; inside, the dialog opens on the row the user stands on.
 TEST_F(matching, the_dialog_opens_on_a_row_of_part_23)
 {
-    at(1);
+    ASSERT_EQ(text::rtrim(at(paragraph).get("bestekdeel").as_string()), "05");
     calc().matchen();
     EXPECT_EQ(window.calls, (std::vector<std::string>{"zetpositie 2301001000", "repaint",
                                                       "dialog 2301001000", "repaint"}));
     window.calls.clear();
-    at(3);
+    at(item);
     calc().matchen();
     EXPECT_EQ(window.calls, (std::vector<std::string>{"dialog 2301001000", "repaint"}));
 }

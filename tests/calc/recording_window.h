@@ -6,6 +6,7 @@
 #include "document/undo_interface.h"
 
 #include <deque>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -32,6 +33,12 @@ public:
 class recording_window : public tarnok::calc_window
 {
 public:
+    // The document window hands the item's rows to its content object for their rich text.
+    void postnaarrtf(const std::string& item) override
+    {
+        if (rich_text) rich_text(item);
+    }
+    std::function<void(const std::string&)> rich_text;
     bool ask_yes_no(const std::string& question, const std::string& title) override
     {
         asked.push_back(title + ": " + question);

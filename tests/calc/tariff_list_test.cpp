@@ -129,14 +129,8 @@ TEST_F(tariff_list, the_take_over_option_decides_price_and_surcharge)
 TEST_F(tariff_list, storing_again_fills_only_what_is_empty_unless_asked_to_change)
 {
     calc().bewaartariefinbestek("T100", "oud", "st", 50);
-    {
-        xbase::table& t = doc();
-        for (t.go_top(); !t.eof(); t.skip(1))
-            if (text::rtrim(t.get("indicatief").as_string()) == "T100") {
-                t.set("perc1", 5.0);
-                t.set("code_aanw", "");
-            }
-    }
+    type_list_surcharges(tariff_row("T100"), {{"perc1", 5.0}});
+    follow_master_price("T100");
     calc().bewaartariefinbestek("T100", "", "", 60);
     auto r = rows();
     EXPECT_EQ(r[0].text, "oud");
@@ -158,7 +152,7 @@ TEST_F(tariff_list, a_typed_price_becomes_surcharge_or_document_price)
         fs::remove_all(data_);
         SetUp();
         add_item("220100", 10);
-        add_tariff("T100", 100, {{"code_aanw", "1"}});
+        add_tariff("T100", 100);
         const long line = add_line("220100", "T100", 2, {{"prijs", 100.0}});
         calc().settariefbedrag(at(line), 112.50, as_surcharge);
         const auto r = rows();
@@ -263,8 +257,8 @@ TEST_F(tariff_list, taking_the_master_price_over_answers_three_ways)
     EXPECT_EQ(window.told.back(),
               "Tariefprijs overnemen: De prijs is gelijk aan de prijs in de stamgegevens.");
 
-    doc().go(tariff);
-    doc().set("prijs", 90.0);
+    // 90 typed in the list's price cell.
+    tarnok::document::store_list_price(at(tariff), calc(), 1, 90, 0, false, false);
     window.answers = {false, true};
     at(tariff);
     calc().tariefuitstam();

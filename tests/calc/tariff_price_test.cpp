@@ -56,6 +56,7 @@ const price_case cases[] = {
      [](tariff_price& t) {
          t.add_element("T500", 100, 100);
          t.add_tariff("T500", 50, {{"perc1", 10.0}, {"perc2", 10.0}});
+         t.follow_master_price("T500");
          return t.dropped("T500", 2, {{"perc1", 5.0}});
      },
      121.00, 127.05, 100, 0, "element T500", "uur"},
@@ -87,7 +88,7 @@ const price_case cases[] = {
     {"the document's own price overrides the master price, with its surcharges",
      [](tariff_price& t) {
          t.add_element("T504", 100, 100);
-         t.add_tariff("T504", 80, {{"code_aanw", "1"}, {"perc1", 10.0}});
+         t.add_tariff("T504", 80, {{"perc1", 10.0}});
          return t.dropped("T504", 1);
      },
      88, 88, 80, 10, "tarief T504", "st"},
@@ -102,10 +103,16 @@ const price_case cases[] = {
          return t.dropped("T508", 1);
      },
      10, 10, 10, 0, "element T508", "m²"},
-    // As older versions kept a list price: in hoeveelhd alone.
     {"a list row without prijs supplies hoeveelhd",
      [](tariff_price& t) {
-         t.add_tariff("T505", 0, {{"hoeveelhd", 70.0}});
+         // Its price typed in the list while the document took project tariffs, which keeps
+         // it in hoeveelhd alone; the document's own tariffs again after.
+         const long row = t.add_tariff("T505", 0);
+         const int was = t.locals().tarieveninbestek;
+         t.locals().tarieveninbestek = 3;
+         tarnok::document::store_list_price(t.at(row), t.calc(), 1, 70, 0,
+                                            t.locals().tarieveninbestek == 3, false);
+         t.locals().tarieveninbestek = was;
          return t.dropped("T505", 1);
      },
      70, 70, 70, 0, "tarief T505", "st"},
@@ -135,9 +142,10 @@ const price_case cases[] = {
      3, 3, 3, 0, nullptr, nullptr},
     {"a tariff without a project tariff takes the list's price",
      [](tariff_price& t) {
+         // In the list before the document took project tariffs.
+         t.add_tariff("T200", 66);
          t.locals().tarieveninbestek = 3;
          t.locals().s_projekt = "P2026001";
-         t.add_tariff("T200", 66);
          return t.dropped("T200", 1);
      },
      66, 66, 66, 0, "tarief T200", "st"},
@@ -343,8 +351,10 @@ TEST_F(tariff_price, purchase_and_sale_prices_typed_become_the_line_s_surcharges
 TEST_F(tariff_price, without_surcharges_the_list_and_line_surcharges_stay_out)
 {
     add_element("T530", 100, 90);
-    add_tariff("T530", 0, {{"perc1", 10.0}, {"perc2", 10.0}});
-    at(add_line("101010", "T530", 1, {{"perc1", 5.0}}));
+    add_item("101010", 1);
+    const long line = add_line("101010", "T530", 1, {{"perc1", 5.0}});
+    type_list_surcharges(tariff_row("T530"), {{"perc1", 10.0}, {"perc2", 10.0}});
+    at(line);
     calc().geentoeslagen = true;
     EXPECT_DOUBLE_EQ(calc().gettariefbedrag(), 100);
 }
@@ -352,9 +362,9 @@ TEST_F(tariff_price, without_surcharges_the_list_and_line_surcharges_stay_out)
 TEST_F(tariff_price, cost_price_of_a_main_item_takes_its_sub_items_without_surcharges)
 {
     add_element("T540", 100, 90);
-    add_tariff("T540", 0, {{"perc1", 10.0}, {"perc2", 10.0}});
     add_item("101010", 1);
     add_line("101010", "T540", 2, {{"perc1", 5.0}});
+    type_list_surcharges(tariff_row("T540"), {{"perc1", 10.0}, {"perc2", 10.0}});
     add_line("101010", "W", 3, {{"aard_regel", "W"}, {"wpakket", "W1"}});
     add_item("101011", 1);
     add_line("101011", "T540", 0.5);

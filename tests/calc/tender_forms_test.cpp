@@ -158,6 +158,9 @@ TEST_F(tender_prices, what_is_no_file_of_tender_prices_changes_nothing)
 }
 
 // A print copy "zp" of a tender form whose rows carry their markers in `tekst`.
+// Hand-made: the tenderers in part 02 and the markers in `tekst` are how documents of older
+// versions hold them; the current templates keep the form's text in `tekstrtf` and the
+// tenderers in its fill-in fields, which the opener's normalisation moves them into.
 class tenderers : public tender_prices
 {
 public:

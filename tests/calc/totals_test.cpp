@@ -209,9 +209,9 @@ TEST_F(totals, back_calculation_only_explains_an_amount_typed_in_the_sheet)
 {
     locals().iscalcback = 1;
     add_element("L1", 50, 50);
-    s_.get("tari").set("type", 1);
+    set_element_choice("L1", "type", 1);
     add_element("M1", 10, 10);
-    s_.get("tari").set("type", 2);
+    set_element_choice("M1", "type", 2);
     const long head = work("101010", 600);
     const long labour = add_line("101010", "L1", 10);
     const long machine = add_line("101010", "M1", 10);

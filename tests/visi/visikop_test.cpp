@@ -56,10 +56,10 @@ protected:
         package = add_line("010050", "", 100, {{"aard_regel", "W"}, {"wpakket", "P"}});
         unknown = add_line("010060", "E9", 5);
         negative = add_line("010070", "E5", -123.45);
-        // The master prices of E2 and E9 move; their rows in the document's list follow the
-        // master data as older versions' lists do.
-        as_older_list_row("E2");
-        as_older_list_row("E9");
+        // The master prices of E2 and E9 move; their rows in the document's list are set to
+        // follow the master data.
+        follow_master_price("E2");
+        follow_master_price("E9");
         set_element_price("E2", 25);
         set_element_price("E9", 8);
     }

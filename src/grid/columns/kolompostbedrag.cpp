@@ -203,12 +203,9 @@ void kolompostpercentage::opslaan()
     xbase::table& t = w.document_table();
     const row r(w);
     if (r.tariff_row()) {
-        t.set(field(), columns::buffer_value(afdruk));
-        const std::string key = text::alltrim(r.ind + record_view(t).raw("wpakket"));
         w.getundo().disabled = false;
-        w.getcalc().recalcopslagelemententarief(key);
-        if (l.iscalcauto == 2)
-            w.getcalc().inschrijfprijzenrefresh("000000", "999999", true, key, true);
+        document::store_list_surcharge(t, w.getcalc(), field(), columns::buffer_value(afdruk),
+                                       l.iscalcauto == 2);
         columns::repaint_window(w);
         return;
     }

@@ -190,26 +190,10 @@ void kolompostprijs::opslaan()
     }
     if (r.tariff_row()) {
         if (l.fold_mode != "BSTK" && l.fold_mode != "CALC") return;
-        const record_view rv(t);
-        const double base = tariff_base(rv);
-        const double p1 = rv.number("perc1"), p2 = rv.number("perc2");
-        if (id == "tariefprijs3") {
-            const double b = base * (1 + p1 / 100) * (1 + p2 / 100);
-            if (b != 0) t.set("perc3", text::round((value / b - 1) * 100, 5));
-        } else if (id == "tariefprijs2") {
-            if (base != 0) t.set("perc1", text::round((value / base - 1) * 100, 5));
-        } else {
-            t.set("hoeveelhd", value);
-            if (l.tarieveninbestek != 3) {
-                t.set("prijs", value);
-                t.set("code_aanw", "1");
-            }
-        }
-        const std::string key = text::alltrim(r.ind + rv.raw("wpakket"));
+        const int column = id == "tariefprijs3" ? 3 : id == "tariefprijs2" ? 2 : 1;
         w.getundo().disabled = false;
-        w.getcalc().recalcopslagelemententarief(key);
-        if (l.iscalcauto == 2)
-            w.getcalc().inschrijfprijzenrefresh("000000", "999999", true, key, true);
+        document::store_list_price(t, w.getcalc(), column, value, tariff_base(record_view(t)),
+                                   l.tarieveninbestek == 3, l.iscalcauto == 2);
         columns::repaint_window(w);
         return;
     }

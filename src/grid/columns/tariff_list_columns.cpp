@@ -3,6 +3,7 @@
 #include "document/calc_interface.h"
 #include "document/locals.h"
 #include "document/master_data.h"
+#include "document/typed_cells.h"
 #include "document/undo_interface.h"
 #include "grid/columns/column_rows.h"
 #include "grid/document_window.h"
@@ -29,26 +30,6 @@ bool listed(document_window& w)
 bool tariff_line(document_window& w)
 {
     return listed(w) && record_view(w.document_table()).regelnr() == 1;
-}
-
-// The master price of the tariff: the element's, or the last supplier price of the line's
-// supplier when supplier prices are on.
-double master_price(document_window& w, double set, const std::string& level,
-                    const std::string& number, const std::string& supplier)
-{
-    master_data& data = w.getdata();
-    double price = data.master_table("tari")->get("bedrag").as_number();
-    if (!w.global.levprijzen || supplier.empty()) return price;
-    if (xbase::table* lev = data.master_table("levprijs")) {
-        const xbase::position_guard keep(*lev);
-        for (lev->go_top(); !lev->eof(); lev->skip()) {
-            const record_view v(*lev);
-            if (v.number("calcset") == set && text::left(v.raw("nivo"), 2) == level &&
-                text::rtrim(v.raw("nummer")) == number && text::rtrim(v.raw("lev")) == supplier)
-                price = v.number("bedrag");
-        }
-    }
-    return price;
 }
 
 void to_text_column(kolom& k)
@@ -79,34 +60,18 @@ void kolomtariefstam::opslaan()
     w.select_table();
     if (!tariff_line(w)) return;
     xbase::table& t = w.document_table();
-    locals& l = w.getlocals();
-    const record_view v(t);
-    const std::string number = text::rtrim(v.raw("indicatief") + v.raw("wpakket"));
-    const std::string level = text::left(v.raw("nivo"), 2);
-    const double set = v.number("calcset");
-    const bool from_master = l.tarieveninbestek == 1 || l.tarieveninbestek == 2;
-    const bool own = v.text("code_aanw") == "1";
-    double price = 0;
-    if (from_master && own) {
-        if (!l.s_tari_aut || !w.getdata().zoekelement(set, level, number)) {
-            to_text_column(*this);
-            return;
-        }
-        price = master_price(w, set, level, number, text::rtrim(v.raw("levnr")));
+    const locals& l = w.getlocals();
+    const std::optional<document::own_price_switch> change =
+        document::own_price_switch_of(t, l, w.getdata(), w.global.levprijzen);
+    if (!change) {
+        to_text_column(*this);
+        return;
     }
     undo_interface& u = w.getundo();
     u.nieuw("Intypen");
-    u.nieuweactie("DIVERSE", "80", v.indicatief());
-    if (own) {
-        t.set("code_aanw", xbase::value(std::string()));
-        if (from_master) t.set("hoeveelhd", xbase::value(price));
-    } else {
-        t.set("code_aanw", xbase::value(std::string("1")));
-    }
+    u.nieuweactie("DIVERSE", "80", record_view(t).indicatief());
+    document::store_own_price_switch(t, l, w.getcalc(), *change);
     w.afdrukken_regel();
-    calc_interface& calc = w.getcalc();
-    calc.recalcopslagelemententarief(number);
-    if (l.iscalcauto == 2) calc.inschrijfprijzenrefresh("000000", "999999", false, number, false);
     w.select_table();
     w.mypaint();
     w.set_ischanged(true);

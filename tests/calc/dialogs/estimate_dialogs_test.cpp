@@ -280,11 +280,11 @@ TEST_F(estimate_dialogs, criteria_choose_the_tariffs_and_none_given_changes_noth
     for (const long row : {t100, t2})
         EXPECT_DOUBLE_EQ(number(row, "perc1"), 0);
 
-    // The master data knows Q100 as kind 2, cost type 3; Q2000000AB is not there. The
-    // element is laid in the master table: its window is not part of these tests.
+    // The master data knows Q100 as kind 2, cost type 3, chosen in the element window's
+    // boxes; Q2000000AB is not there.
     add_element("Q100", 10, 10);
-    s_.get("tari").set("type", 2.0);
-    s_.get("tari").set("kostentype", 3.0);
+    set_element_choice("Q100", "type", 2);
+    set_element_choice("Q100", "kostentype", 3);
     // The free line's kind and cost type, as its columns store them.
     at(free_line).set("tsoort", 2.0);
     at(free_line).set("kostentype", 1.0);

@@ -6,11 +6,14 @@
 #include "tests/app/qt_app.h"
 #include "tests/calc/calc_fixture.h"
 
+#include "calc/dialogs/frmformule.h"
+#include "calc/dialogs/frmformuletarief2.h"
 #include "calc/dialogs/frmmeetstaat.h"
 #include "document/schema_upgrade.h"
 #include "platform/ui/clipboard/clipboard.h"
 #include "platform/ui/scripted_prompter.h"
 
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
@@ -43,11 +46,14 @@ protected:
         calc_fixture::TearDown();
         qputenv("XDG_CACHE_HOME", previous_cache_);
     }
-    // An item whose quantity row has the unit; answers the quantity row.
+    // An item whose quantity row has the unit typed in its unit cell; answers the quantity
+    // row.
     long item_with_unit(const std::string& item, double quantity, const std::string& unit)
     {
         const long head = add_item(item, quantity);
-        at(head + 1).set("eenheid", unit);
+        xbase::table& t = at(head + 1);
+        tarnok::document::store_unit(
+            t, tarnok::document::typed_unit(unit, t.get("indicatief").as_string()));
         return head + 1;
     }
     std::unique_ptr<frmmeetstaat> open(long recno)
@@ -93,7 +99,7 @@ TEST_F(meetstaat, a_new_sheet_chooses_its_total_by_the_unit_and_shows_only_the_h
 {
     const long km = item_with_unit("101010", 0, "KM");
     const long st = item_with_unit("102010", 0, "ST");
-    at(km).set("tekstrtf", "Trottoir {rood}\r\nleggen");
+    at(km).set("tekstrtf", "Trottoir {rood}\r\nleggen"); // as the text editor stores it
     auto d = open(km);
     EXPECT_EQ(d->windowTitle().toStdString(), "Meetstaat 101010 Trottoir roodleggen");
     EXPECT_TRUE(d->optTotaal[1]->isChecked());
@@ -265,17 +271,38 @@ TEST_F(meetstaat, the_closing_question_stores_drops_or_keeps_the_sheet)
 TEST_F(meetstaat, storing_into_a_sub_item_carries_on_and_into_a_deficode_row_unties_it)
 {
     add_item("101010", 10);
+    // The sub-item with the catalogue's first deficodes of positions 10 and 20.
     const long sub = item_with_unit("101011", 2, "M") - 1;
-    at(sub).set("hiddenid", "SUB");
     add_item("102010", 1);
     const long line = add_line("102010", "T100", 0);
-    at(line).set("formule", "{SUB}*2");
-    const long tied = add_row({{"bestekdeel", "23"},
-                               {"indicatief", "10101101"},
-                               {"regelnr", 1},
-                               {"eenheid", "m"},
-                               {"hoeveelhd", 1.0},
-                               {"excelname", "<hr>*0,5|1"}});
+    // The line's quantity a formula of the sub-item's, through the formula dialog.
+    {
+        at(line);
+        tarnok::frmformuletarief2 d(s_, host_.alias, calc(), locals(), false);
+        d.add_variable("W101011");
+        ASSERT_FALSE(d.keys().empty());
+        ASSERT_EQ(d.keys().back(), "W101011");
+        d.optFormule->setChecked(true);
+        d.txtFormule->setText(QString::fromStdString("<" + std::to_string(d.keys().size()) +
+                                                     ">*2"));
+        d.akkoord();
+    }
+    // Position 10 its unit typed and tied to the sub-item's quantity by half, rounded to a
+    // whole number, through the tie's dialog.
+    xbase::table& t = doc();
+    ASSERT_TRUE(tarnok::document::seek_row(t, "2310101110"));
+    const long tied = t.recno();
+    tarnok::document::store_unit(at(tied), tarnok::document::typed_unit("m", "10101110"));
+    {
+        at(tied);
+        tarnok::frmformule d(s_, host_.alias, calc());
+        d.optFormule->setChecked(true);
+        d.txtFormule->setText("<hr>*0,5");
+        d.cboAfronding->setCurrentIndex(0);
+        d.akkoord();
+    }
+    ASSERT_EQ(text_of(tied, "excelname"), "<hr>*0,5|1");
+    // Hand-made, as no store gives a deficode row a code of its own: the sheet keeps one.
     const long coded = add_row({{"bestekdeel", "23"},
                                 {"indicatief", "10101102"},
                                 {"regelnr", 1},
@@ -305,6 +332,7 @@ TEST_F(meetstaat, storing_into_a_sub_item_carries_on_and_into_a_deficode_row_unt
 TEST_F(meetstaat, a_stored_sheet_that_cannot_be_read_opens_empty_and_stays_stored)
 {
     const long row = item_with_unit("101010", 1, "M");
+    // Hand-made: damaged stored sheets, which no version writes.
     for (const char* stored :
          {"<sheet rows=", "<!DOCTYPE sheet [<!ENTITY x 'y'>]><sheet rows='2' cols='6'/>",
           "<sheet rows='999999999' cols='6'/>", "kapot"}) {
