@@ -86,6 +86,8 @@ bench::estimate_document& tender_estimate()
         tarnok::general_properties p = tarnok::read_general_properties(t, *d.l, false);
         p.inschrijvers[0].naam = "Bouw Noord";
         tarnok::write_tenderers(t, *d.l, p);
+        if (tarnok::read_general_properties(t, *d.l, false).inschrijvers[0].naam != "Bouw Noord")
+            throw std::runtime_error("tenderer not stored");
         return true;
     }();
     (void)once;
