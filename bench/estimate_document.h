@@ -241,7 +241,7 @@ struct estimate_document
             tarnok::line_rows::regelinvoegen(t, line - 1, false);
             at = line_of(t, key, line);
         }
-        if (!at) throw std::runtime_error("no line " + std::to_string(line) + " of " + key);
+        if (!at) throw std::runtime_error("no line " + std::to_string(int(line)) + " of " + key);
         type_text(t, at, typed);
     }
 
