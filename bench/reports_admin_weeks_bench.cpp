@@ -168,9 +168,9 @@ BENCHMARK(weekly_report_with_site_hut)->Unit(benchmark::kMillisecond)->Iteration
 
 // 5,000 tariffs in 50 work kinds (the first hundred without one) as the dialog's
 // post-calculation finds them: each entered in the element window at a price of 100,
-// dropped once on an item of its own, 1 piece, whose work kind is typed on its text
-// row; the item administered in full, and one hour registered on the tariff at an own
-// price of 90, a hundred a day.
+// without a work kind, dropped once on an item of its own, 1 piece, whose work kind is
+// typed on its text row; the item administered in full, and one hour registered on the
+// tariff at an own price of 90, a hundred a day.
 struct registered_work
 {
     std::vector<tarnok::typed_hours> hours;
@@ -182,7 +182,6 @@ struct registered_work
             if (!master_rows::enter_element(w.session, 0, "00", tariff(i),
                                             {{"opmerking", "Grondwerker " + std::to_string(i)},
                                              {"eenheid_c", "uur"},
-                                             {"werksoort", std::to_string(i / 100)},
                                              {"bedrag", "100"}}))
                 throw std::runtime_error("tariff " + tariff(i) + " refused");
         w.session.get("tari").set_order("tari_n");
