@@ -8,18 +8,23 @@
 // in all.
 
 #include "app/datafolder/index_rebuild.h"
+#include "content/bestek_content.h"
 #include "calc/calc.h"
 #include "document/document_table.h"
 #include "document/typed_cells.h"
 #include "document/typed_item.h"
 #include "document/fixed_document_host.h"
 #include "document/locals.h"
+#include "document/row_editor_text.h"
 #include "master_rows.h"
 #include "masterdata/data.h"
+#include "platform/rtf/rich_edit.h"
 #include "platform/xbase/session.h"
 #include "platform/text/strings.h"
 #include "platform/xbase/table.h"
+#include "window/editor/line_rows.h"
 #include "../tests/calc/dropped_tariff.h"
+#include "../tests/quiet_content_window.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -199,45 +204,94 @@ struct estimate_document
         s.select(host.alias);
     }
 
-    static void row(xbase::table& t, const std::string& ind, int regelnr)
+    // The numbers a part without paragraph numbering asks for, one after another.
+    struct numbering_window : quiet_content_window
     {
-        t.append_blank();
-        t.set("bestekdeel", "23");
-        t.set("indicatief", ind);
-        t.set("regelnr", regelnr);
+        int next = 0;
+        std::string frmpostnummer_deel(const std::string&, const std::string&) override
+        {
+            char number[12];
+            std::snprintf(number, sizeof number, "%02d", ++next);
+            return number;
+        }
+    };
+
+    // The record of line `line` of the rows under `key` (part and number), the layout row
+    // left out; 0 when there is none.
+    static long line_of(xbase::table& t, const std::string& key, double line)
+    {
+        t.set_order(tarnok::document::tag_zp1);
+        if (!tarnok::document::seek_row(t, key)) return 0;
+        for (; !t.eof() && (t.get("bestekdeel").as_string() + t.get("indicatief").as_string())
+                               .starts_with(key);
+             t.skip())
+            if (t.get("regelnr").as_number() == line &&
+                text::rtrim(t.get("opmaakcode").as_string()) != "L")
+                return t.recno();
+        return 0;
     }
 
-    // Parts 05 to 40 around the items, and two more text lines per item.
-    static void fill_parts(xbase::table& t)
+    // Line `line` under `key` typed in the window's text editor, as loaded and stored there;
+    // a line that is not there yet added first by Enter on the line before it.
+    static void type_line(xbase::table& t, const std::string& key, double line,
+                          const std::string& typed)
     {
-        auto text_row = [&](const std::string& part, const std::string& ind, int regelnr,
-                            const std::string& text) {
-            t.append_blank();
-            t.set("bestekdeel", part);
-            t.set("indicatief", ind);
-            t.set("regelnr", regelnr);
-            t.set("tekst", text);
-            t.set("tekstrtf", text);
-        };
-        for (const char* part : {"05", "10", "11", "21", "22", "30", "32", "38", "40"}) {
-            text_row(part, "", 1, std::string("titel ") + part);
+        long at = line_of(t, key, line);
+        if (!at && line > 0 && line_of(t, key, line - 1)) {
+            tarnok::line_rows::regelinvoegen(t, line - 1, false);
+            at = line_of(t, key, line);
+        }
+        if (!at) throw std::runtime_error("no line " + std::to_string(int(line)) + " of " + key);
+        type_text(t, at, typed);
+    }
+
+    // Row `record`'s text replaced by `typed` in the text editor.
+    static void type_text(xbase::table& t, long record, const std::string& typed)
+    {
+        t.go(record);
+        rtf::rich_edit edit;
+        tarnok::document::load_row_text(edit, t.get("tekstrtf").as_string(), "Arial", 10);
+        edit.select(0, edit.length());
+        edit.replace_selection(typed);
+        tarnok::document::store_row_text(t, record, edit.rtf());
+    }
+
+    // Parts 05 to 40 around the items, each of 60 provisions added as the window adds a
+    // paragraph (part 30: a chapter) and its title and nine text lines typed in the text
+    // editor; and two more text lines per item, added by Enter and typed.
+    void fill_parts(xbase::table& t)
+    {
+        numbering_window window;
+        tarnok::bestek_content content(s, host, *l, window);
+        // Added under the 2015 standard, where part 10 exists; the benches keep the version.
+        const int version = std::exchange(l->s_versie, 2015);
+        // Not part 32: a document without it has its new paragraphs added in part 38.
+        for (const std::string part : {"05", "10", "11", "21", "22", "30", "38", "40"}) {
+            window.next = 0;
             for (int c = 1; c <= 60; ++c) {
-                char key[9];
-                std::snprintf(key, sizeof key, "%02d%02d  01", c / 10 + 1, c % 10);
-                if (std::string(part) == "30")
-                    std::snprintf(key, sizeof key, "%02d%02d0000", c / 10 + 1, c % 10);
+                s.select(host.alias);
+                char chapter[12];
+                std::snprintf(chapter, sizeof chapter, "%02d", c);
+                if (part == "30")
+                    content.insertbepaling(chapter, "");
+                else
+                    content.insertparagraaf(part);
+                const std::string key = text::rtrim(t.get("indicatief").as_string());
+                if (t.get("bestekdeel").as_string() != part || !key.starts_with(chapter))
+                    throw std::runtime_error("provision " + part + chapter + " not added");
                 for (int r = 0; r < 10; ++r)
-                    text_row(part, key, r,
-                             "Tekst van de bepaling " + std::to_string(c) + " regel " +
-                                 std::to_string(r) + " met woorden die een regel vullen.");
+                    type_line(t, part + key, r,
+                              "Tekst van de bepaling " + std::to_string(c) + " regel " +
+                                  std::to_string(r) + " met woorden die een regel vullen.");
             }
         }
         for (int i = 0; i < 5000; ++i)
-            for (int r : {2, 3}) {
-                row(t, item_number(i) + "00", r);
-                t.set("tekstrtf", "Nadere omschrijving van post " + item_number(i) + ", regel " +
-                                      std::to_string(r) + ".");
-            }
+            for (int r : {2, 3})
+                type_line(t, "23" + item_number(i) + "00", r,
+                          "Nadere omschrijving van post " + item_number(i) + ", regel " +
+                              std::to_string(r) + ".");
+        l->s_versie = version;
+        s.select(host.alias);
     }
 };
 

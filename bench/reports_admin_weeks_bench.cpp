@@ -3,20 +3,28 @@
 // tariffs by work kind, drawn through the administration report frame and saved as PDF.
 
 #include "admi_remarks.h"
+#include "master_rows.h"
 #include "admin/work_report.h"
 #include "app/datafolder/index_rebuild.h"
 #include "app/datafolder/temp_tables.h"
+#include "calc/calc.h"
 #include "document/admi.h"
 #include "document/admi_check.h"
 #include "document/document_settings.h"
 #include "document/document_table.h"
 #include "document/fixed_document_host.h"
+#include "document/typed_cells.h"
 #include "document/typed_item.h"
+#include "document/admi_item_records.h"
+#include "masterdata/data.h"
+#include "print/dialog/postcalc_table.h"
 #include "platform/text/strings.h"
 #include "platform/xbase/session.h"
 #include "platform/xbase/table.h"
 #include "reports/admin/admi_report.h"
 #include "session_host.h"
+#include "tests/calc/dropped_tariff.h"
+#include "tests/registered_hours.h"
 #include "tests/typed_work_report.h"
 
 #include <QTemporaryDir>
@@ -24,6 +32,8 @@
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
+#include <set>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -156,31 +166,120 @@ void weekly_report_with_site_hut(benchmark::State& state)
 }
 BENCHMARK(weekly_report_with_site_hut)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// 5,000 tariffs in 50 work kinds (the first hundred without one) as the dialog's
+// post-calculation finds them: each entered in the element window at a price of 100,
+// without a work kind, dropped once on an item of its own, 1 piece, whose work kind is
+// typed on its text row; the item administered in full, and one hour registered on the
+// tariff at an own price of 90, a hundred a day.
+struct registered_work
+{
+    std::vector<tarnok::typed_hours> hours;
+
+    explicit registered_work(weeks& w)
+    {
+        master_rows::master_tables(w.session, w.data);
+        for (int i = 0; i < 5000; ++i)
+            if (!master_rows::enter_element(w.session, 0, "00", tariff(i),
+                                            {{"opmerking", "Grondwerker " + std::to_string(i)},
+                                             {"eenheid_c", "uur"},
+                                             {"bedrag", "100"}}))
+                throw std::runtime_error("tariff " + tariff(i) + " refused");
+        w.session.get("tari").set_order("tari_n");
+        tarnok::document_settings ds;
+        ds.data_folder = w.data;
+        w.session.select(w.window.alias);
+        tarnok::locals l(w.session, w.window, ds);
+        l.iscalcauto = 0;
+        tarnok::data lookup(w.session, w.data);
+        tarnok::calc_settings c;
+        c.data_folder = w.data;
+        tarnok::calc engine(w.session, w.window.alias, l, lookup, c);
+        xbase::table& t = w.session.select(w.window.alias);
+        xbase::table& a = w.session.get(w.window.alias + "admi");
+        const text::date day = text::date::from_ymd(2024, 3, 11);
+        for (int i = 0; i < 5000; ++i) {
+            const std::string item = "2" + text::padl(std::to_string(i * 10), 5, U'0');
+            t.set_order(tarnok::document::tag_zp1);
+            tarnok::document::write_new_item(t, item, "");
+            const auto text_row = [&] {
+                if (!tarnok::document::seek_row(t, "23" + item + "00"))
+                    throw std::runtime_error("item " + item + " not written");
+                t.skip();
+            };
+            text_row();
+            tarnok::document::store_unit(
+                t, tarnok::document::typed_unit("st", t.get("indicatief").as_string()));
+            text_row();
+            engine.sethoeveelheid(t, 0, 1, {});
+            if (!drop_tariff(engine, w.session, w.window.alias, tariff(i), item, 1))
+                throw std::runtime_error("tariff " + tariff(i) + " not dropped");
+            text_row();
+            if (i >= 100) tarnok::document::store_work_kind(t, double(i / 100));
+            tarnok::document::store_day_quantity(a, {item, ""}, day, 1);
+            w.session.select(w.window.alias);
+            tarnok::typed_hours h;
+            h.project = "P1";
+            h.employee = "JAN";
+            h.tariff = tariff(i);
+            h.day = day + i / 100;
+            h.quantity = 1;
+            h.own_price = 90;
+            h.item = item;
+            h.kind = i / 100;
+            hours.push_back(h);
+        }
+        tarnok::register_hours(w.data, hours);
+        w.session.select(w.window.alias);
+    }
+    static std::string tariff(int i) { return "01" + text::padl(std::to_string(i), 4, U'0'); }
+};
+
 void post_calculation_by_work_kind(benchmark::State& state)
 {
     weeks w;
+    registered_work work(w);
+    tarnok::data master(w.session, w.data);
     for (auto _ : state) {
         state.PauseTiming();
-        xbase::table& t = tarnok::create_ukraw(w.session, w.dir.path().toStdString(), "bench",
-                                               tarnok::ukraw_layout_kind::work_kinds, false);
-        for (int i = 0; i < 5000; ++i) {
-            t.append_blank();
-            t.set("nummer", value("01" + text::padl(std::to_string(i), 4, U'0')));
-            t.set("omschrijf", value("Grondwerker " + std::to_string(i)));
-            t.set("werksoort", value(double(i / 100)));
-            t.set("vc_bedrag", value(100.0));
-            t.set("nc_bedrag", value(90.0));
-        }
-        t.go_top();
-        w.session.select(w.window.alias);
-        tarnok::report_context c;
-        c.ukraw = tarnok::ukraw_file(w.dir.path().toStdString(), "bench").string();
-        c.afrekenstaat = 600000;
-        state.ResumeTiming();
         tarnok::settings options;
         options.afdruk = "nacalculatie2";
         options.nc_afdruk = 3;
         options.nc_resume = 1;
+        tarnok::report_context c;
+        c.afrekenstaat = 600000;
+        {
+            // The print copies the dialog fills from.
+            xbase::open_options again;
+            again.again = true;
+            w.session.open(w.window.temporary + ".bst", "zp", again).set_order("zp1");
+            w.session.open(w.window.temporary + "admi.bwk", "admi", again);
+            tarnok::postcalc_sources src;
+            src.ukrs_project = "P1";
+            src.tarieveninbestek = 3;
+            src.ukrb = w.data / "ukrb.dbf";
+            src.data = &master;
+            src.temp_folder = w.dir.path().toStdString();
+            src.username = "bench";
+            tarnok::fill_postcalc_table(w.session, src, options, w.administratie, c);
+            for (const char* alias : {"zp", "admi"})
+                w.session.close(alias);
+        }
+        // What the dialog left: its rows, work kinds, planned and spent amounts.
+        xbase::table& u = w.session.get("ukraw");
+        std::set<double> kinds;
+        double planned = 0, spent = 0;
+        for (u.go_top(); !u.eof(); u.skip()) {
+            kinds.insert(u.get("werksoort").as_number());
+            planned += u.get("vc_bedrag").as_number();
+            spent += u.get("nc_bedrag").as_number();
+        }
+        state.counters["rows"] = double(u.reccount());
+        state.counters["work_kinds"] = double(kinds.size());
+        state.counters["planned"] = planned;
+        state.counters["spent"] = spent;
+        u.go_top();
+        w.session.select(w.window.alias);
+        state.ResumeTiming();
         w.report(state, options, {}, "nacalculatie", false, c);
     }
 }

@@ -10,7 +10,7 @@
 #include "reports/bestek/bestek_print.h"
 
 #include "document/document_table.h"
-#include "document/settings_rows.h"
+#include "document/properties_general.h"
 #include "platform/files/folders.h"
 #include "plans/plans.h"
 #include "tests/quiet_content_window.h"
@@ -18,6 +18,7 @@
 
 #include <cstdio>
 #include <stdexcept>
+#include <vector>
 
 namespace {
 
@@ -49,17 +50,23 @@ bench::estimate_document& tender_estimate()
         d.engine->inschrijfprijzenrefresh("", "", true, "", false);
         d.engine->recalcall();
         xbase::table& t = d.s.get(d.host.alias);
+        // The item rows' texts typed in the text editor.
+        std::vector<long> rows;
         for (t.go_top(); !t.eof(); t.skip()) {
             const std::string ind = t.get("indicatief").as_string();
-            if (t.get("bestekdeel").as_string() != "23" || ind.size() < 8 || ind.substr(6, 2) != "00" ||
-                t.get("regelnr").as_number() > 1)
-                continue;
-            const std::string text = "Post " + ind.substr(0, 6) +
-                                     ": leveren en aanbrengen van materiaal volgens de tekeningen, "
-                                     "met alle bijkomende werkzaamheden, afvoeren van vrijkomende "
-                                     "grond en het herstellen van de omgeving na afloop van het werk.";
-            t.set("tekst", text);
-            t.set("tekstrtf", text);
+            if (t.get("bestekdeel").as_string() == "23" && ind.size() >= 8 &&
+                ind.substr(6, 2) == "00" && t.get("regelnr").as_number() <= 1)
+                rows.push_back(t.recno());
+        }
+        for (long r : rows) {
+            t.go(r);
+            const std::string ind = t.get("indicatief").as_string();
+            bench::estimate_document::type_text(
+                t, r,
+                "Post " + ind.substr(0, 6) +
+                    ": leveren en aanbrengen van materiaal volgens de tekeningen, "
+                    "met alle bijkomende werkzaamheden, afvoeren van vrijkomende "
+                    "grond en het herstellen van de omgeving na afloop van het werk.");
         }
         // The tender form of parts 39 and 40 as the shipped bid-form template holds them,
         // which a document made from it carries.
@@ -74,8 +81,13 @@ bench::estimate_document& tender_estimate()
                     if (t.has_field(f.name)) t.set(f.name, form.get(f.name));
             }
         }
-        tarnok::document::ensure_settings_row(t, "02010001");
-        t.set("tekst", "Bouw Noord");
+        // The first tenderer as the properties dialog's OK stores it.
+        t.clear_filter();
+        tarnok::general_properties p = tarnok::read_general_properties(t, *d.l, false);
+        p.inschrijvers[0].naam = "Bouw Noord";
+        tarnok::write_tenderers(t, *d.l, p);
+        if (tarnok::read_general_properties(t, *d.l, false).inschrijvers[0].naam != "Bouw Noord")
+            throw std::runtime_error("tenderer not stored");
         return true;
     }();
     (void)once;
