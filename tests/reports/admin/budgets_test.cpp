@@ -10,39 +10,16 @@
 namespace tarnok {
 namespace {
 
-// A budget item typed in: number, text, quantity and unit price in the calculation (the
-// budget taken over from its amount).
-struct budget_item
-{
-    std::string number, text;
-    double q, prijs;
-};
-
 // Work begun on Monday 8 January 2024 in periods of four weeks, the budgets typed under
 // their heading and taken over by the properties; 90 of the cables used in week 1 and 60
 // on Tuesday 6 February (week 5, period 2), the direction's 7 hours in week 1 (and 3 of an
 // ordinary item there: the print asks for a day's records).
 struct budgets : dialog_prepared
 {
-    void build(const std::vector<budget_item>& items)
+    void build(const std::vector<priced_item>& items)
     {
         using text::date;
-        const date start = date::from_ymd(2024, 1, 8);
-        document({});
-        ASSERT_NE(written_heading("99", "Budgetten"), 0);
-        for (const budget_item& i : items)
-            ASSERT_NE(written_item(i.number, i.text, "m3", "V"), 0) << i.number;
-        work_from(start, 4);
-        ds.data_folder = data;
-        administratie.aanvang = start;
-        view.clock = start + 60;
-        env.today = [this] { return view.clock; };
-        typed_item_figures typed(session, window, data);
-        for (const budget_item& i : items) {
-            if (i.q != 0) typed.type_quantity(i.number, i.q);
-            if (i.prijs != 0) typed.type_unit_price(i.number, i.prijs);
-        }
-        prices_taken_over(typed.engine());
+        administered(items, date::from_ymd(2024, 1, 8), {"99", "Budgetten"});
         // The day column's quantities of the items there are.
         const struct
         {
@@ -54,14 +31,15 @@ struct budgets : dialog_prepared
                         {"990020", date::from_ymd(2024, 1, 10), 7},
                         {"110010", date::from_ymd(2024, 1, 10), 3}};
         for (const auto& b : bookings)
-            for (const budget_item& i : items)
-                if (i.number == b.item) processed(b.item, b.day, b.q);
+            for (const priced_item& i : items)
+                if (i.item == b.item) processed(b.item, b.day, b.q);
     }
-    static std::vector<budget_item> three()
+    // The budgets' quantities and unit prices typed in the calculation.
+    static std::vector<priced_item> three()
     {
-        return {{"990010", "Stelpost kabels", 400, 25},
-                {"990020", "Regie", 0, 0},
-                {"990030", "Stelpost bomen", 100, 20}};
+        return {{"990010", 400, 25, "Stelpost kabels"},
+                {"990020", 0, 0, "Regie"},
+                {"990030", 100, 20, "Stelpost bomen"}};
     }
     // "Afdrukken" on the budget page with the range `range`: period 2, week 5 or all.
     void printed(int range)
@@ -112,7 +90,7 @@ TEST(admi_budgets, the_columns_of_each_range)
 TEST(admi_budgets, without_budget_items_the_heads_and_a_total_of_zeros)
 {
     budgets f;
-    f.build({{"110010", "Ontgraven", 10, 5}});
+    f.build({{"110010", 10, 5, "Ontgraven"}});
     f.printed(1);
     if (::testing::Test::HasFatalFailure()) return;
     EXPECT_FALSE(f.has_line_with("Ontgraven", 1)) << "no budget";

@@ -24,23 +24,11 @@ struct site_report : dialog_prepared
     explicit site_report(std::string kind) : code(std::move(kind)) {}
     void build(const dagrapport& report = {}, double processed_on_day = 0)
     {
-        const text::date start = text::date::from_ymd(2024, 1, 8);
-        document({});
+        administered({{"110010", 100, 50, "Ontgraven"},
+                      {"910010", 0, 0, "Bouwplaats"},
+                      {"910020", 0, 0, "Verzekering"}},
+                     text::date::from_ymd(2024, 1, 8), {"11", "Grondwerk"});
         header("Kop");
-        ASSERT_NE(written_heading("11", "Grondwerk"), 0);
-        for (const auto& [number, text] :
-             {std::pair{"110010", "Ontgraven"}, std::pair{"910010", "Bouwplaats"},
-              std::pair{"910020", "Verzekering"}})
-            ASSERT_NE(written_item(number, text, "m3", "V"), 0) << number;
-        work_from(start, 4);
-        ds.data_folder = data;
-        administratie.aanvang = start;
-        view.clock = start + 60;
-        env.today = [this] { return view.clock; };
-        typed_item_figures typed(session, window, data);
-        typed.type_quantity("110010", 100);
-        typed.type_unit_price("110010", 50);
-        prices_taken_over(typed.engine());
         day(on, report);
         if (processed_on_day != 0) processed("110010", on, processed_on_day);
     }

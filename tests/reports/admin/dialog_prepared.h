@@ -59,9 +59,15 @@ struct dialog_prepared : report_fixture
     // periods of four weeks (written by the settings object's save, as the window saves
     // them); the items' quantities and prices typed in the calculation module, then taken
     // over by the administration's properties, which make the header record.
-    void administered(const std::vector<priced_item>& items, text::date start)
+    // Under the heading `heading` (number and title) first when given; a quantity or price
+    // of 0 is not typed.
+    void administered(const std::vector<priced_item>& items, text::date start,
+                      const std::pair<std::string, std::string>& heading = {})
     {
         document({});
+        if (!heading.first.empty()) {
+            ASSERT_NE(written_heading(heading.first, heading.second), 0) << heading.first;
+        }
         // Typed into the item-number column, with the text, unit "m3" and settlement code "V".
         for (const priced_item& i : items)
             ASSERT_NE(written_item(i.item, i.text, "m3", "V"), 0) << i.item;
@@ -72,8 +78,8 @@ struct dialog_prepared : report_fixture
         env.today = [this] { return view.clock; };
         typed_item_figures typed(session, window, data);
         for (const priced_item& i : items) {
-            typed.type_quantity(i.item, i.q);
-            typed.type_unit_price(i.item, i.prijs);
+            if (i.q != 0) typed.type_quantity(i.item, i.q);
+            if (i.prijs != 0) typed.type_unit_price(i.item, i.prijs);
         }
         prices_taken_over(typed.engine());
     }
