@@ -86,7 +86,8 @@ struct dialog_prepared : report_fixture
     // "Extra declaratie toevoegen..." (or "Korting toevoegen...") on `day`, then the new
     // entry's cells typed as its columns store them: unit, quantity and price of a claim;
     // a discount's amount (its quantity, at price 1).
-    void entry(bool claim, text::date day, double q, double prijs, const std::string& text)
+    void entry(bool claim, text::date day, double q, double prijs, const std::string& text,
+               const std::string& unit = "st")
     {
         writer.clock = day;
         typed_item_figures typed(session, window, data);
@@ -99,14 +100,13 @@ struct dialog_prepared : report_fixture
             ASSERT_FALSE(t.eof());
             ASSERT_EQ(t.get("regelnr").as_number(), 1) << "the new entry's line is current";
             if (claim) {
-                document::store_unit(t, document::typed_unit("st", t.get("indicatief").as_string()));
+                document::store_unit(t, document::typed_unit(unit, t.get("indicatief").as_string()));
                 typed.engine().sethoeveelheid(t, t.get("hoeveelhd").as_number(), q, {});
                 document::store_claim_price(t, a, prijs);
             } else {
                 document::store_discount_amount(t, q);
             }
-            // Hand-set: the text cell's editor lives in the window's sheet alone.
-            t.set("tekstrtf", xbase::value(rtf(text)));
+            document::store_row_text(t, t.recno(), rtf(text));
         });
         writer.clock = {};
     }
@@ -176,7 +176,8 @@ struct dialog_prepared : report_fixture
     // The dialog's kind page `Dialog` opened on `kind`, `choose` run on it, "Afdrukken"
     // preparing the rows and run values of the job; then the frame draws them.
     template <class Dialog = site_report_print, class Choose>
-    void print(const std::string& kind, Choose choose)
+    void print(const std::string& kind, Choose choose,
+               std::span<const admi_dispatch_row> table = admi_dispatch())
     {
         print_copies();
         window_locals = std::make_unique<locals>(session, window, ds);
@@ -201,7 +202,7 @@ struct dialog_prepared : report_fixture
         options.afdruk = kind; // the dialog hands on the kind; the site reports set their own
         ASSERT_TRUE(dialog.prepare(kind, job.context, rows)) << kind;
         session.select(window.alias);
-        run();
+        run(table);
     }
 
     int page_of(const std::string& t)
