@@ -6,6 +6,7 @@
 
 #include "calc/calc.h"
 #include "document/cost_split_row.h"
+#include "document/row_editor_text.h"
 #include "masterdata/data.h"
 
 #include <algorithm>
@@ -108,9 +109,8 @@ protected:
 private:
     static void typed_text(xbase::table& t, const std::string& text)
     {
-        // Hand-set: the text cell's editor lives in the window's sheet alone; it stores
-        // what was typed as the row's text.
-        if (!text.empty()) t.set("tekstrtf", xbase::value(text));
+        // Stored as the text cell's editor stores what was typed.
+        if (!text.empty()) tarnok::document::store_row_text(t, t.recno(), text);
     }
     std::unique_ptr<tarnok::data> master_;
     std::unique_ptr<tarnok::calc> engine_;

@@ -10,6 +10,7 @@
 #include "admin/properties.h"
 #include "calc/calc.h"
 #include "content/bestek_content.h"
+#include "document/row_editor_text.h"
 #include "document/settings_rows.h"
 #include "masterdata/data.h"
 #include "platform/rtf/rich_edit.h"
@@ -67,7 +68,7 @@ protected:
             cell.select(hidden.first, hidden.second);
             cell.set_sel_hidden(true);
         }
-        t.set("tekstrtf", xbase::value(cell.rtf()));
+        tarnok::document::store_row_text(t, t.recno(), cell.rtf());
     }
     // Those paragraphs, with item 010010 typed as 10 m2 at 50,00 and the tail item 910010
     // as an amount of 750,00, before the settings and the administration.

@@ -13,64 +13,56 @@
 namespace tarnok {
 namespace {
 
-print_row day_item(const std::string& key, double regelnr, const std::string& text)
+// The site of the day reports: work begun on Monday 8 January 2024 in periods of four
+// weeks, under the heading 11 the item 110010 (100 m3 at 50), the tail items 910010 and
+// 910020, the prices taken over; the day report of Tuesday 16 January stored as its
+// window stores it, `processed` of 110010 typed in its day column that day.
+struct site_report : dialog_prepared
 {
-    print_row r = statement_item(key, regelnr, text, 0);
-    r.tekst = text;
-    return r;
-}
-
-print_row section_head(int n, const std::string& caption)
-{
-    print_row r =
-        print_line("21", (n < 10 ? "0" : "") + std::to_string(n) + "000000", 0, rtf(caption));
-    r.tekst = caption;
-    return r;
-}
-
-struct site_report : report_fixture
-{
-    explicit site_report(const std::string& code)
+    std::string code;
+    text::date on = text::date::from_ymd(2024, 1, 16);
+    explicit site_report(std::string kind) : code(std::move(kind)) {}
+    void build(const dagrapport& report = {}, double processed_on_day = 0)
     {
-        options.afdruk = code;
-        job.context.startdatum = job.context.enddatum = text::date::from_ymd(2024, 1, 16);
-        document({});
+        administered({{"110010", 100, 50, "Ontgraven"},
+                      {"910010", 0, 0, "Bouwplaats"},
+                      {"910020", 0, 0, "Verzekering"}},
+                     text::date::from_ymd(2024, 1, 8), {"11", "Grondwerk"});
         header("Kop");
-        written_item("110010", "");
-        rows.open = true;
-        rows.rows = {day_item("11    00", 0, "Grondwerk"), day_item("11001000", 0, "Ontgraven"),
-                     day_item("11001000", 1, "Ontgraven"), day_item("91001000", 0, "Bouwplaats"),
-                     day_item("92001000", 0, "Verzekering")};
+        day(on, report);
+        if (processed_on_day != 0) processed("110010", on, processed_on_day);
     }
-    int page_of(const std::string& t)
+    printsurface::font_style font_of(int page, const std::string& t)
     {
-        for (int p = 1; p <= pages(); ++p)
-            if (has_line_with(t, p)) return p;
-        return 0;
+        for (const auto& run : texts(page))
+            if (run.text.find(t) != std::string::npos) return run.font;
+        ADD_FAILURE() << t;
+        return printsurface::font_style{};
+    }
+    // "Afdrukken" on the day's page with `tick` done to its boxes first.
+    void printed(const std::function<void(settings&)>& tick = {})
+    {
+        print(code, [&](site_report_print& d) {
+            d.choose_day(on);
+            if (tick) tick(options);
+        });
     }
 };
 
 TEST(admi_daily_report, bold_captions_over_plain_lines_and_every_page_numbered)
 {
     site_report f("dagrapport");
-    f.options.a_dagvoorblad = 1;
-    print_row head = section_head(1, "Weer");
-    print_row line = print_line("21", "01000000", 1);
-    line.tekst = "Zonnig en droog";
-    f.rows.rows.insert(f.rows.rows.begin(), {head, line});
-    f.run();
+    dagrapport weather;
+    weather.weer = "Zonnig en droog";
+    f.build(weather, 5);
+    f.printed([](settings& o) { o.a_dagvoorblad = 1; });
+    if (::testing::Test::HasFatalFailure()) return;
     ASSERT_EQ(f.pages(), 2) << f.all_lines(0);
-    EXPECT_TRUE(f.has_line_with("01 WEER", 1)) << f.all_lines(1);
+    EXPECT_TRUE(f.has_line_with("06 WEERSGESTELDHEID", 1)) << f.all_lines(1);
     EXPECT_TRUE(f.has_line_with("Dagrapport 16-01-2024", 2)) << f.all_lines(2);
-    auto font_of = [&](int page, const std::string& t) {
-        for (const auto& run : f.texts(page))
-            if (run.text.find(t) != std::string::npos) return run.font;
-        ADD_FAILURE() << t;
-        return printsurface::font_style{};
-    };
-    EXPECT_TRUE(font_of(1, "WEER").bold);
+    auto font_of = [&](int page, const std::string& t) { return f.font_of(page, t); };
+    EXPECT_TRUE(font_of(1, "WEERSGESTELDHEID").bold);
     EXPECT_FALSE(font_of(1, "Zonnig").bold);
-    EXPECT_TRUE(font_of(2, "GRONDWERK").bold);
     EXPECT_FALSE(font_of(2, "Ontgraven").bold);
     EXPECT_EQ(f.lntotalpages, -1);
     EXPECT_TRUE(f.has_line_with("Bladnr. 1 van 2", 1));
@@ -96,14 +88,16 @@ TEST(admi_daily_report, only_the_items_own_remark_opens_the_block)
     const text::date monday = text::date::from_ymd(2024, 1, 15);
     for (const auto& c : cases) {
         site_report f(c.code);
-        f.job.context.startdatum = f.job.context.enddatum = monday;
-        f.options.a_opmerkingen = 1;
-        f.options.a_invulvoorblad = 0;
-        f.work_from(text::date::from_ymd(2024, 1, 8), 4);
+        f.on = monday;
+        f.build();
         f.week_remark("110010", monday, "Regen");
         f.item_remark("110010", c.own);
         f.session.select(f.window.alias);
-        f.run();
+        f.printed([](settings& o) {
+            o.a_opmerkingen = 1;
+            o.a_invulvoorblad = 0;
+        });
+        if (::testing::Test::HasFatalFailure()) return;
         SCOPED_TRACE(std::string(c.code) + " '" + c.own + "': " + f.all_lines(0));
         EXPECT_EQ(f.has_line_with("Let op kabels"), c.own_printed);
         EXPECT_EQ(f.has_line_with("Regen"), c.day_printed);
@@ -114,27 +108,29 @@ TEST(admi_fill_in_list, the_tail_items_begin_one_new_page)
 {
     for (const int apart : {1, 0}) {
         site_report f("invullijst");
-        f.options.a_invulvoorblad = 0;
-        f.options.a_invulapartstaart = apart;
-        f.run();
+        f.build();
+        f.printed([apart](settings& o) {
+            o.a_invulvoorblad = 0;
+            o.a_invulapartstaart = apart;
+        });
+        if (::testing::Test::HasFatalFailure()) return;
         SCOPED_TRACE(f.all_lines(0));
         const int items = f.page_of("Ontgraven");
         ASSERT_GT(items, 0);
         EXPECT_EQ(f.page_of("Bouwplaats"), items + apart);
         EXPECT_EQ(f.page_of("Verzekering"), f.page_of("Bouwplaats"));
         EXPECT_EQ(f.pages(), 1 + apart);
+        EXPECT_TRUE(f.font_of(items, "GRONDWERK").bold) << "a heading in bold";
+        EXPECT_FALSE(f.font_of(items, "Ontgraven").bold);
     }
 }
 
 TEST(admi_fill_in_list, sections_of_five_grey_dotted_writing_lines)
 {
     site_report f("invullijst");
-    f.options.a_invulvoorblad = 1;
-    std::vector<print_row> heads;
-    for (int n = 1; n <= 6; ++n)
-        heads.push_back(section_head(n, "Sectie " + std::to_string(n)));
-    f.rows.rows.insert(f.rows.rows.begin(), heads.begin(), heads.end());
-    f.run();
+    f.build();
+    f.printed([](settings& o) { o.a_invulvoorblad = 1; });
+    if (::testing::Test::HasFatalFailure()) return;
     const double th = f.s.textheight();
     int pages_with_sections = 0, all = 0;
     for (int p = 1; p <= f.pages(); ++p) {
@@ -154,7 +150,7 @@ TEST(admi_fill_in_list, sections_of_five_grey_dotted_writing_lines)
     }
     EXPECT_EQ(all, 30);
     EXPECT_GE(pages_with_sections, 2) << "six sections do not fit one page";
-    EXPECT_EQ(f.page_of("06 SECTIE 6"), 2) << f.all_lines(0);
+    EXPECT_EQ(f.page_of("06 WEERSGESTELDHEID"), 2) << f.all_lines(0);
     // the grey of the writing lines as the page renders
     const QImage page = f.rendered(1, 96);
     ASSERT_FALSE(page.isNull());
@@ -170,13 +166,15 @@ TEST(admi_daily_report, the_texts_are_the_same_on_every_run_and_in_every_locale)
     for (const char* code : {"dagrapport", "invullijst"}) {
         const auto texts = texts_in_locales([code] {
             site_report f(code);
-            f.rows.rows[1].admitot = 1234.5;
-            f.run();
+            f.build({}, 1234.5);
+            f.printed();
             return f.all_lines(0);
         });
         for (const std::string& t : texts)
             EXPECT_EQ(t, texts[0]) << code;
-        EXPECT_NE(texts[0].find("1.234,50"), std::string::npos) << texts[0];
+        // A fill-in list is filled in by hand: it prints no quantities.
+        EXPECT_EQ(texts[0].find("1.234,50") != std::string::npos, std::string(code) == "dagrapport")
+            << texts[0];
     }
 }
 

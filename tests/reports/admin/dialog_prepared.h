@@ -59,9 +59,15 @@ struct dialog_prepared : report_fixture
     // periods of four weeks (written by the settings object's save, as the window saves
     // them); the items' quantities and prices typed in the calculation module, then taken
     // over by the administration's properties, which make the header record.
-    void administered(const std::vector<priced_item>& items, text::date start)
+    // Under the heading `heading` (number and title) first when given; a quantity or price
+    // of 0 is not typed.
+    void administered(const std::vector<priced_item>& items, text::date start,
+                      const std::pair<std::string, std::string>& heading = {})
     {
         document({});
+        if (!heading.first.empty()) {
+            ASSERT_NE(written_heading(heading.first, heading.second), 0) << heading.first;
+        }
         // Typed into the item-number column, with the text, unit "m3" and settlement code "V".
         for (const priced_item& i : items)
             ASSERT_NE(written_item(i.item, i.text, "m3", "V"), 0) << i.item;
@@ -72,15 +78,16 @@ struct dialog_prepared : report_fixture
         env.today = [this] { return view.clock; };
         typed_item_figures typed(session, window, data);
         for (const priced_item& i : items) {
-            typed.type_quantity(i.item, i.q);
-            typed.type_unit_price(i.item, i.prijs);
+            if (i.q != 0) typed.type_quantity(i.item, i.q);
+            if (i.prijs != 0) typed.type_unit_price(i.item, i.prijs);
         }
         prices_taken_over(typed.engine());
     }
     // "Extra declaratie toevoegen..." (or "Korting toevoegen...") on `day`, then the new
     // entry's cells typed as its columns store them: unit, quantity and price of a claim;
     // a discount's amount (its quantity, at price 1).
-    void entry(bool claim, text::date day, double q, double prijs, const std::string& text)
+    void entry(bool claim, text::date day, double q, double prijs, const std::string& text,
+               const std::string& unit = "st")
     {
         writer.clock = day;
         typed_item_figures typed(session, window, data);
@@ -93,14 +100,13 @@ struct dialog_prepared : report_fixture
             ASSERT_FALSE(t.eof());
             ASSERT_EQ(t.get("regelnr").as_number(), 1) << "the new entry's line is current";
             if (claim) {
-                document::store_unit(t, document::typed_unit("st", t.get("indicatief").as_string()));
+                document::store_unit(t, document::typed_unit(unit, t.get("indicatief").as_string()));
                 typed.engine().sethoeveelheid(t, t.get("hoeveelhd").as_number(), q, {});
                 document::store_claim_price(t, a, prijs);
             } else {
                 document::store_discount_amount(t, q);
             }
-            // Hand-set: the text cell's editor lives in the window's sheet alone.
-            t.set("tekstrtf", xbase::value(rtf(text)));
+            document::store_row_text(t, t.recno(), rtf(text));
         });
         writer.clock = {};
     }
@@ -170,7 +176,8 @@ struct dialog_prepared : report_fixture
     // The dialog's kind page `Dialog` opened on `kind`, `choose` run on it, "Afdrukken"
     // preparing the rows and run values of the job; then the frame draws them.
     template <class Dialog = site_report_print, class Choose>
-    void print(const std::string& kind, Choose choose)
+    void print(const std::string& kind, Choose choose,
+               std::span<const admi_dispatch_row> table = admi_dispatch())
     {
         print_copies();
         window_locals = std::make_unique<locals>(session, window, ds);
@@ -195,7 +202,7 @@ struct dialog_prepared : report_fixture
         options.afdruk = kind; // the dialog hands on the kind; the site reports set their own
         ASSERT_TRUE(dialog.prepare(kind, job.context, rows)) << kind;
         session.select(window.alias);
-        run();
+        run(table);
     }
 
     int page_of(const std::string& t)

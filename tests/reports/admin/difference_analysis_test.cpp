@@ -13,25 +13,14 @@
 namespace tarnok {
 namespace {
 
-// The head and text row of an item, its figures still to be typed, laid down by hand with
-// their layout code: the rows of the page-break case.
-std::vector<row_t> item(const std::string& key, const std::string& text)
-{
-    row_t head = doc_row("23", key, 0, rtf(text)), line = doc_row("23", key, 1, rtf(text));
-    line["eenheid"] = xbase::value(std::string("m3"));
-    line["code_hvh"] = xbase::value(std::string("V"));
-    return {head, line};
-}
-
 TEST(admi_difference_analysis, items_against_the_estimate_with_their_totals)
 {
     report_fixture f;
     f.options.afdruk = "verschilanalyse";
     f.options.a_kop = "Verschilanalyse inschrijfprijzen";
     f.options.landscape = 1;
-    std::vector<row_t> rows;
-    hand_heading(rows, "11    00", "Grondwerk");
-    f.document(rows);
+    f.document({});
+    ASSERT_NE(f.written_heading("11", "Grondwerk"), 0);
     // The items typed in with their unit and settlement code.
     for (const auto& [number, text] :
          {std::pair{"110010", "Ontgraven"}, std::pair{"110020", "Aanvullen"},
@@ -92,13 +81,18 @@ TEST(admi_difference_analysis, rows_of_layout_code_1_never_start_a_page)
     for (const char* code : {"", "1"}) {
         report_fixture f;
         f.options.afdruk = "verschilanalyse";
-        std::vector<row_t> rows;
-        for (int n = 1; n <= 90; ++n)
-            for (row_t r : item(key_of(n) + "00", "Post " + std::to_string(n))) {
-                r["opmaakcode"] = xbase::value(std::string(code));
-                rows.push_back(r);
+        f.document({});
+        for (int n = 1; n <= 90; ++n) {
+            const long head = f.written_item(key_of(n), "Post " + std::to_string(n), "m3", "V");
+            ASSERT_NE(head, 0) << n;
+            // Set by hand: no writer of the program gives a row layout code 1; an exchange
+            // file of another package brings it in on the item's head row and first line.
+            for (const long row : {head, head + 1}) {
+                f.doc().go(row);
+                f.doc().set("opmaakcode", xbase::value(std::string(code)));
             }
-        f.document(rows);
+        }
+        f.session.select(f.window.alias);
         typed_item_figures typed(f.session, f.window, f.data);
         for (int n = 1; n <= 90; ++n) {
             typed.type_quantity(key_of(n), 1);

@@ -2,35 +2,66 @@
 // with its figures and its amount once, the heading of a period or of everything, the
 // currency units kept by the summary option, and a range without claims.
 
+#include "document/row_editor_text.h"
 #include "reports/admin/admi_builders.h"
 #include "tests/reports/admin/dialog_prepared.h"
 #include "tests/reports/admin/report_fixture.h"
+#include "window/editor/line_rows.h"
 
 #include <gtest/gtest.h>
 
 namespace tarnok {
 namespace {
 
-struct claims : report_fixture
+// Work begun on Monday 1 January 2024 in periods of four weeks (period 2 from 29 January
+// to 25 February), the item 110010 processed in week 1; on 15 February a claim of one
+// piece at `price` whose text runs over three lines, and one of 120 euro for the
+// provisional sums, each added by its command and typed in its cells.
+struct claims : dialog_prepared
 {
-    claims()
+    explicit claims(bool with_claims = true, double price = 300)
     {
-        options.afdruk = "extradeclaraties";
-        options.nc_termijn = 1;
-        job.context.ntermijn = 2;
-        job.context.startdatum = text::date::from_ymd(2024, 1, 29);
-        job.context.enddatum = text::date::from_ymd(2024, 2, 25);
         host.v.valuta_short = "Euro";
-        document({});
+        const text::date start = text::date::from_ymd(2024, 1, 1);
+        administered({{"110010", 100, 10, "Ontgraven"}}, start);
         header("Kop");
-        rows.open = true;
-        print_row second = statement_claim(0, "Stelposten");
-        second.indicatief = "24021000";
-        second.bedrag = 120;
-        second.eenheid = "EUR";
-        rows.rows = {statement_item("11001000", 0, "Ontgraven", 1000),
-                     statement_claim(0, "Extra grondwerk"), statement_claim(1, "tweede regel"),
-                     statement_claim(2, "derde regel"), second};
+        processed("110010", start + 2, 5);
+        if (!with_claims) return;
+        const text::date day = text::date::from_ymd(2024, 2, 15);
+        entry(true, day, 1, price, "Extra grondwerk");
+        for (const char* more : {"tweede regel", "derde regel"})
+            next_line(more);
+        entry(true, day, 120, 1, "Stelposten", "EUR");
+    }
+    // A text line added under the current row of the claim (the editor's "Regel
+    // invoegen") and `plain` typed in it; the new line is current.
+    void next_line(const std::string& plain)
+    {
+        xbase::table& t = doc();
+        const std::string key = t.get("indicatief").as_string();
+        const double n = t.get("regelnr").as_number();
+        line_rows::regelinvoegen(t, n, false);
+        ASSERT_TRUE(document::seek_row(t, "27" + key));
+        while (!t.eof() && t.get("indicatief").as_string() == key &&
+               t.get("regelnr").as_number() != n + 1)
+            t.skip();
+        ASSERT_EQ(t.get("regelnr").as_number(), n + 1) << plain;
+        document::store_row_text(t, t.recno(), rtf(plain));
+        session.select(window.alias);
+    }
+    // "Afdrukken" on the claims page for period 2 (1), week `week` (2) or everything (3).
+    void printed(int range, std::span<const admi_dispatch_row> table = admi_dispatch(),
+                 int samenvatting = 0, int week = 5)
+    {
+        print<admin_kinds_print>(
+            "extradeclaraties",
+            [&](admin_kinds_print& d) {
+                if (range == 1) d.choose_period(2);
+                if (range == 2) d.choose_week(week);
+                options.nc_termijn = range;
+                options.a_samenvatting = samenvatting;
+            },
+            table);
     }
 };
 
@@ -54,18 +85,18 @@ TEST(admi_extra_claims, the_claims_of_the_range_and_their_total)
     };
     for (const auto& c : cases) {
         claims f;
-        f.options.nc_termijn = c.range;
-        f.options.a_samenvatting = c.samenvatting;
         // the units the builder leaves in the print lines
         std::vector<std::string> units;
         const admi_dispatch_row table[] = {{"extradeclaraties", [&](admi_report_run& run) {
                                                 admi_declaraties(run);
                                                 for (const print_row& r : run.job.rawtemp.rows)
-                                                    units.push_back(r.eenheid);
+                                                    units.push_back(text::rtrim(r.eenheid));
                                             }}};
-        f.run(table);
+        f.printed(c.range, table, c.samenvatting);
+        if (::testing::Test::HasFatalFailure()) return;
         EXPECT_EQ(units,
-                  (std::vector<std::string>{"st", "st", "st", c.samenvatting ? "EUR" : "Euro"}));
+                  (std::vector<std::string>{"st", "", "", c.samenvatting ? "EUR" : "Euro"}))
+            << "the unit of a claim's first line; its further lines have none";
         SCOPED_TRACE(f.all_lines(0));
         EXPECT_EQ(f.pages(), 1);
         for (const std::string& t : c.present)
@@ -79,9 +110,9 @@ TEST(admi_extra_claims, the_claims_of_the_range_and_their_total)
 
 TEST(admi_extra_claims, a_range_without_claims_prints_the_caption_without_an_amount)
 {
-    claims f;
-    f.rows.rows.resize(1);
-    f.run();
+    claims f(false);
+    f.printed(1);
+    if (::testing::Test::HasFatalFailure()) return;
     const auto totals = f.lines_with("Extra declaraties", 1);
     ASSERT_EQ(totals.size(), 2u) << f.all_lines(1);
     EXPECT_EQ(totals[1], "Extra declaraties");
@@ -90,9 +121,8 @@ TEST(admi_extra_claims, a_range_without_claims_prints_the_caption_without_an_amo
 TEST(admi_extra_claims, the_text_is_the_same_on_every_run_and_in_every_locale)
 {
     const auto texts = texts_in_locales([] {
-        claims f;
-        f.rows.rows[1].bedrag = 1234.5;
-        f.run();
+        claims f(true, 1234.5);
+        f.printed(1);
         return f.all_lines(0);
     });
     for (const std::string& t : texts)

@@ -3,6 +3,7 @@
 // lines printed only when they hold something, and the signature blocks.
 
 #include "admin/report_foot.h"
+#include "print/dialog/cover_pages.h"
 #include "tests/reports/admin/report_fixture.h"
 
 #include <gtest/gtest.h>
@@ -161,10 +162,11 @@ TEST(admi_final_account, a_cover_text_comes_first_on_its_own_page)
 {
     final_account f;
     f.with_document();
-    f.options.a_voorblad = true;
+    // The text typed on the dialog's cover page and "Afdrukken": its cover step stores it
+    // and adds its lines.
     f.rows.open = true;
-    f.rows.rows = {print_line("10", "01000000"),
-                   print_line("10", "01000000", 1, rtf("Aan de gemeente Vianen"))};
+    schrijfvoorblad(&f.admi_table(), "VBEIN", "0", "Aan de gemeente Vianen", f.options, f.rows);
+    ASSERT_TRUE(f.options.a_voorblad);
     f.run();
     ASSERT_EQ(f.pages(), 3) << "cover, amounts, signature";
     EXPECT_TRUE(f.has_line_with("Aan de gemeente Vianen", 1)) << f.all_lines(1);

@@ -39,9 +39,8 @@ struct book : report_fixture
     }
     void build()
     {
-        std::vector<row_t> rows;
-        hand_heading(rows, "11    00", "Grondwerk");
-        document(rows);
+        document({});
+        ASSERT_NE(written_heading("11", "Grondwerk"), 0);
         typed_item_figures typed(session, window, data);
         for (const typed_t& i : items()) {
             const long head = written_item(i.number, i.text, i.unit, "V", i.variation);
@@ -101,10 +100,11 @@ TEST(admi_item_book, bookings_by_week_with_their_total_and_the_variation_apart)
     ASSERT_GT(changed, contract) << all;
     EXPECT_EQ(lines[changed + 1], "08-03-2012 - 1 3,00") << all;
     EXPECT_EQ(lines[changed + 2], "Totaal 3,00") << all;
-    EXPECT_EQ(f.lines_with("Aanvullen", 1).front(), "110020 Aanvullen m3 50,00 V")
+    EXPECT_EQ(f.lines_with("Aanvullen", 1), std::vector<std::string>{"110020 Aanvullen m3 50,00 V"})
         << "no bookings, no production lines";
     EXPECT_EQ(at("Aanvullen") + 1, at("929990")) << all;
-    EXPECT_EQ(f.lines_with("GRONDWERK", 1).front(), "11 GRONDWERK") << "a heading has no quantity";
+    EXPECT_EQ(f.lines_with("GRONDWERK", 1), std::vector<std::string>{"11 GRONDWERK"})
+        << "a heading has no quantity";
     // The settings object read the document once and converted its tail items: code "N"
     // from 919 on.
     EXPECT_TRUE(f.has_line_with("929990 Uitvoering EUR 4.500,00 N", 1)) << all;

@@ -51,7 +51,6 @@ struct post_calculation : report_fixture
     // price, by supplier "L001" on the item.
     void work(const std::vector<tariff>& rows)
     {
-        std::vector<row_t> lines{doc_row("03", "2001", 0, rtf("Kop"))};
         std::vector<element_entry::element> elements;
         for (const tariff& r : rows)
             elements.push_back({r.nummer,
@@ -61,7 +60,8 @@ struct post_calculation : report_fixture
                                  {"werksoort", text::str(r.werksoort, 6, 0)},
                                  {"bedrag", text::str(r.vc_bedrag, 12, 2)}}});
         element_entry::enter_elements(data, 0, "00", elements);
-        document(lines);
+        document({});
+        header("Kop");
         session.open(data / "_element.dbf", "tari").set_order("tari_n");
         session.open(data / "_koppeling.dbf", "pm").set_order("pmn");
         session.open(data / "calcsets.dbf", "calcsets").set_order("nummer");

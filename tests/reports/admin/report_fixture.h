@@ -10,6 +10,7 @@
 #include "admin/work_report.h"
 #include "app/datafolder/index_rebuild.h"
 #include "app/procedures/weeks.h"
+#include "content/bestek_content.h"
 #include "content/header_lines.h"
 #include "document/admi.h"
 #include "document/admi_check.h"
@@ -18,6 +19,7 @@
 #include "document/document_table.h"
 #include "document/fixed_document_host.h"
 #include "document/locals.h"
+#include "document/row_editor_text.h"
 #include "document/typed_cells.h"
 #include "document/typed_item.h"
 #include "platform/text/strings.h"
@@ -27,6 +29,7 @@
 #include "tests/admin/period_fixing.h"
 #include "tests/admin/quiet_admi_view.h"
 #include "tests/print/layouts/layout_fixture.h"
+#include "tests/quiet_content_window.h"
 #include "tests/typed_work_report.h"
 
 #include <QTemporaryDir>
@@ -180,13 +183,41 @@ struct report_fixture : layout_fixture
                 head = n;
         }
         if (head == 0) return 0;
-        // Hand-set: the text cell's editor lives in the window's sheet alone.
-        for (const long row : {head, head + 1}) {
-            if (plain.empty()) break;
-            t.go(row);
-            t.set("tekstrtf", xbase::value(rtf(plain)));
-        }
+        typed_text(head, plain);
         t.go(head);
+        session.select(window.alias);
+        return head;
+    }
+    // `plain` typed in the text cell of the head row `head` and its first text line, as
+    // the cell's editor stores it (nothing when empty).
+    void typed_text(long head, const std::string& plain)
+    {
+        if (plain.empty()) return;
+        for (const long row : {head, head + 1})
+            document::store_row_text(doc(), row, rtf(plain));
+    }
+    // Heading `number` added through the new-item command's number dialog, its title
+    // `plain` typed in both its rows. The head row's record number; 0 when it exists.
+    long written_heading(const std::string& number, const std::string& plain)
+    {
+        document_settings ds;
+        ds.data_folder = data;
+        session.select(window.alias);
+        locals l(session, window, ds);
+        l.Init();
+        quiet_content_window w;
+        bestek_content content(session, window, l, w);
+        if (!content.addtussenhoofd(number)) return 0;
+        xbase::table& t = doc();
+        t.set_order(document::tag_zp1);
+        long head = 0;
+        const std::string key = text::padr(number, 6) + "00";
+        for (t.go_top(); !t.eof() && head == 0; t.skip())
+            if (text::rtrim(t.get("indicatief").as_string()) == text::rtrim(key) &&
+                t.get("regelnr").as_number() == 0)
+                head = t.recno();
+        if (head == 0) return 0;
+        typed_text(head, plain);
         session.select(window.alias);
         return head;
     }
@@ -398,14 +429,6 @@ inline row_t doc_row(const std::string& part, const std::string& key, double reg
             {"indicatief", xbase::value(key)},
             {"regelnr", xbase::value(regelnr)},
             {"tekstrtf", xbase::value(rtf)}};
-}
-
-// A heading's two rows, laid down by hand: its writer, the new-item command's heading
-// (`addtussenhoofd`), needs the document window.
-inline void hand_heading(std::vector<row_t>& rows, const std::string& key, const std::string& text)
-{
-    for (double line : {0.0, 1.0})
-        rows.push_back(doc_row("23", key, line, rtf(text)));
 }
 
 // A row of the print line table.

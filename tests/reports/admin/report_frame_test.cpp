@@ -1,6 +1,7 @@
 // The frame of the administration reports: its page numbers and logos, the choice of the
 // builder by report code, and the document table put back after every report.
 
+#include "print/dialog/cover_pages.h"
 #include "platform/text/strings.h"
 #include "tests/reports/admin/report_fixture.h"
 
@@ -193,8 +194,10 @@ TEST(admi_report_frame, an_unknown_code_gives_an_empty_numbered_page_and_restore
     f.document({});
     const long text_row = f.written_item("110010", "Ontgraven") + 1;
     ASSERT_GT(text_row, 1);
+    // Lines left by a dialog: a cover text's, as its cover step adds them.
     f.rows.open = true;
-    f.rows.rows = {print_line("23", "11001000")};
+    schrijfvoorblad(&f.admi_table(), "VBTER", "1", "Aan de gemeente Vianen", f.options, f.rows);
+    ASSERT_FALSE(f.rows.rows.empty());
     f.options.afdruk = "onbekend";
     f.doc().go(text_row);
     f.run();

@@ -5,6 +5,7 @@
 
 #include "document/settings_rows.h"
 #include "platform/text/strings.h"
+#include "tests/calc/typed_item_figures.h"
 #include "tests/reports/admin/report_fixture.h"
 
 #include <gtest/gtest.h>
@@ -15,23 +16,18 @@
 namespace tarnok {
 namespace {
 
-// An item's head row and first text line.
-void item(std::vector<row_t>& rows, const std::string& key, const std::string& text, double amount,
-          double quantity, const std::string& unit = "m3", const std::string& code = "V")
+// An item typed in: its number (a heading when shorter than six), text, unit and
+// settlement code "V"; the quantity typed in the calculation, a surcharge percentage in
+// its price column; the administration's amount typed once the prices are taken over.
+struct typed_t
 {
-    for (double line : {0.0, 1.0}) {
-        row_t r = doc_row("23", key, line, rtf(text));
-        r["eenheid"] = xbase::value(unit);
-        r["hoeveelhd"] = xbase::value(quantity);
-        r["code_hvh"] = xbase::value(code);
-        if (line == 0) r["admibedrag"] = xbase::value(amount);
-        rows.push_back(r);
-    }
-}
+    std::string number, text, unit;
+    double quantity = 0, admi = 0, perc = 0;
+};
 
 struct tender : report_fixture
 {
-    std::vector<row_t> rows;
+    std::vector<typed_t> items;
     double security = 5;
     bool client_signs = false;
     // Typed over the stored rows after the dialog's save, when not empty: texts the
@@ -45,18 +41,33 @@ struct tender : report_fixture
         options.a_kop = "Inschrijfprijzen (termijnbegroting)";
         host.today = 20121001;
         prepare = [](admi_report_run& run) { run.s_totaaladmi = 100000; };
-        item(rows, "11    00", "Grondwerk", 0, 0, "", "");
-        item(rows, "11001000", "Ontgraven", 100000, 1000);
-        item(rows, "11001100", "Deelpost", 77, 1);
-        item(rows, "99001000", "Budget", 555, 1);
-        item(rows, "91999000", "Staartkosten", 15500, 1, "EUR");
-        item(rows, "92999000", "Uitvoering", 4500, 1, "EUR");
-        item(rows, "93999000", "Algemeen", 6000, 1, "EUR");
-        item(rows, "94999000", "Winst", 5000, 1, "EUR");
+        // The total of the one-time costs is the engine's sum of the 91 items: its cell
+        // takes no typing.
+        items = {{"11", "Grondwerk", "", 0, 0, 0},
+                 {"110010", "Ontgraven", "m3", 1000, 100000, 0},
+                 {"110011", "Deelpost", "m3", 1, 77, 0},
+                 {"990010", "Budget", "m3", 1, 555, 0},
+                 {"910010", "Eenmalige kosten", "EUR", 0, 15500, 0},
+                 {"919990", "Staartkosten", "EUR", 0, 0, 0},
+                 {"929990", "Uitvoering", "EUR", 0, 4500, 0},
+                 {"939990", "Algemeen", "EUR", 0, 6000, 0},
+                 {"949990", "Winst", "EUR", 0, 5000, 0}};
     }
     void build(const std::function<void()>& admi = {})
     {
-        document(rows);
+        document({});
+        for (const typed_t& i : items)
+            if (i.number.size() < 6)
+                ASSERT_NE(written_heading(i.number, i.text), 0) << i.number;
+            else
+                ASSERT_NE(written_item(i.number, i.text, i.unit, "V"), 0) << i.number;
+        {
+            typed_item_figures typed(session, window, data);
+            for (const typed_t& i : items) {
+                if (i.quantity != 0) typed.type_quantity(i.number, i.quantity);
+                if (i.perc != 0) typed.type_unit_price(i.number, i.perc);
+            }
+        }
         // The general data as typed into the administration's properties and saved.
         properties_ok([&](admin_info& i) {
             i.omschrijving = "Dijkverzwaring Noord";
@@ -76,14 +87,14 @@ struct tender : report_fixture
                 ASSERT_TRUE(document::find_settings_row(d, key));
                 document::put_settings_text(d, 1, long(typed->size()), *typed);
             }
-        // The administration's amounts as the user set them after the tender prices were
-        // taken over.
-        xbase::table& t = session.select(window.alias);
-        for (t.go_top(); !t.eof(); t.skip())
-            for (const row_t& r : rows)
-                if (r.count("admibedrag") && t.get("regelnr").as_number() == 0 &&
-                    t.get("indicatief").as_string() == r.at("indicatief").as_string())
-                    t.set("admibedrag", r.at("admibedrag"));
+        // The administration's amounts as the user typed them after the tender prices
+        // were taken over.
+        {
+            typed_item_figures typed(session, window, data);
+            for (const typed_t& i : items)
+                if (i.admi != 0) typed.type_admi_amount(i.number, i.admi);
+        }
+        session.select(window.alias);
         // A contract variation, as the administration's new-item command adds one.
         ASSERT_NE(written_item("110020", "Wijziging", true), 0);
         if (admi) admi();
@@ -145,16 +156,11 @@ TEST(admi_tender_prices, a_sub_order_lists_its_three_first_lines_in_order)
 {
     tender f;
     f.host.v.s_deelopdracht = true;
-    f.rows.clear();
-    item(f.rows, "11001000", "Ontgraven", 1000, 10);
-    auto perc = [&](const std::string& key, double p) {
-        item(f.rows, key, "Staart", 0, 1, "EUR");
-        f.rows[f.rows.size() - 2]["calcperc"] = xbase::value(p);
-    };
-    perc("91887000", -2);
-    perc("92999000", 3);
-    perc("93999000", 4);
-    perc("94999000", 5);
+    f.items = {{"110010", "Ontgraven", "m3", 10, 1000, 0},
+               {"918870", "Staart", "EUR", 0, 0, -2},
+               {"929990", "Staart", "EUR", 0, 0, 3},
+               {"939990", "Staart", "EUR", 0, 0, 4},
+               {"949990", "Staart", "EUR", 0, 0, 5}};
     f.build();
     f.run();
     const std::vector<std::string> lines = f.line_texts(1);
