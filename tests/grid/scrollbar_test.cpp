@@ -1,8 +1,10 @@
 // The scroll bars: positions of records, moves by one line and by a jump, the refusal
 // while a cell is open, and the part-name tooltip.
+#include "../plans/retyped_row.h"
 #include "document/locals.h"
 #include "grid/scrollbar.h"
 #include "screen_fixture.h"
+#include "written_part_rows.h"
 
 #include <QLabel>
 #include <QWidget>
@@ -14,7 +16,12 @@ using tarnok::scrollbarv;
 class tooltip_window : public recording_window
 {
 public:
-    tooltip_window()
+    tooltip_window() { show(); }
+    explicit tooltip_window(const std::filesystem::path& document) : recording_window(document)
+    {
+        show();
+    }
+    void show()
     {
         parent.resize(640, 400);
         parent.show();
@@ -179,34 +186,79 @@ protected:
     tooltip_window window;
 };
 
-TEST_F(tooltip_fixture, the_text_per_part)
+TEST(tooltip, the_text_per_part)
 {
-    const long free_title = row("05", "", "Vrij");
-    row("05", "02", "Algemeen deel");
-    const long free_row = row("05", "020001", "een alinea");
-    const long part10 = row("10", "", "");
-    const long heading = row("23", "010", "Grondwerk");
-    const long item = row("23", "010010", "Ontgraven");
-    const long item_text = row("23", "01001000", "tekst");
-    row("23", "990010", "Stelpost f ... per stuk");
-    const long tail = row("23", "99001000", "x");
-    row("30", "01000000", "Algemeen");
-    const long chapter = row("30", "01000000", "");
-    row("30", "01020000", "Werkterrein");
-    const long paragraph = row("30", "01020000", "");
-    row("30", "01020300", "Toegang");
-    const long article = row("30", "01020300", "");
-    row("30", "01020304", "Hekken");
-    const long full = row("30", "01020304", "");
-    row("30", "02  0000", "Uitvoering");
-    const long blank_paragraph = row("30", "02  0000", "");
-    const long form = row("60", "40", "");
-    const long form_other = row("60", "99", "");
-    const long claims = row("27", "0001", "");
-    const long discount = row("29", "0001", "");
-    const long tariffs = row("80", "0001", "");
-    const long tender = row("40", "0001", "");
-    const long notes = row("68", "01", "");
+    // A new bestek: paragraphs 01 and 02 of the free part and of part 10, heading 010, items
+    // 010010 and 990010, the provisions' chapter 01 down to clause 01010101, the sample's
+    // registration forms, a claim, a discount and tariff T100, their texts typed in.
+    QTemporaryDir folder;
+    tooltip_window window{new_document(folder)};
+    insert_forms(window); // opens the table anew
+    xbase::table& t = window.document_table();
+    write_paragraph(window, "05", "01");
+    write_paragraph(window, "05", "02");
+    write_paragraph(window, "10", "01");
+    const long part10 = t.recno();
+    write_heading(window, "010");
+    write_item_row(window, "010010");
+    const long item_text = t.recno();
+    write_item_row(window, "990010");
+    const long tail = t.recno();
+    write_provision_row(window);
+    {
+        quiet_content_window view;
+        tarnok::bestek_content content(window.session(), window.host(), window.getlocals(), view);
+        for (int level : {2, 3, 4})
+            ASSERT_TRUE(content.insertbepaling(level));
+    }
+    write_claim(window);
+    const long claims = t.recno();
+    write_claim(window, false);
+    const long discount = t.recno();
+    write_tariff_row(window);
+    const long tariffs = t.recno();
+    const struct
+    {
+        const char* key;
+        const char* typed;
+    } typed[] = {{"0502", "Algemeen deel"},
+                 {"1001", "Aanbesteding"},
+                 {"23010   ", "Grondwerk"},
+                 {"23010010", "Ontgraven"},
+                 {"23990010", "Stelpost f ... per stuk"},
+                 {"3001000000", "Algemeen"},
+                 {"3001010000", "Werkterrein"},
+                 {"3001010100", "Toegang"},
+                 {"3001010101", "Hekken"}};
+    for (const auto& r : typed)
+        ASSERT_TRUE(retype_row(t, r.key, r.typed)) << r.key;
+    auto first_of = [&](const std::string& key, double line) {
+        t.set_order("zp1");
+        if (!tarnok::document::seek_row(t, key)) return 0L;
+        while (!t.eof() && t.get("regelnr").as_number() < line)
+            t.skip(1);
+        return t.recno();
+    };
+    const long free_title = first_of("05  ", 1);
+
+    const long free_row = first_of("0502000000", 1);
+    const long heading = first_of("23010   00", 1);
+    const long chapter = first_of("3001000000", 0) + 1;
+    const long paragraph = first_of("3001010000", 0) + 1;
+    const long article = first_of("3001010100", 0) + 1;
+    const long full = first_of("3001010101", 1);
+    const long form = first_of("6062", 0);
+    const long form_other = first_of("60  ", 0);
+    const long tender = first_of("4001", 1);
+    const long other_part = first_of("3901", 1);
+    // A chapter keyed with blanks, as rows read in from a RAW file may be; the program's
+    // chapter command keys its own "01000000".
+    window.add_row({{"bestekdeel", "30"},
+                    {"indicatief", "02  0000"},
+                    {"regelnr", 0},
+                    {"tekstrtf", std::string("Uitvoering")}});
+    window.add_row({{"bestekdeel", "30"}, {"indicatief", "02  0000"}, {"regelnr", 1}});
+    const long blank_paragraph = t.recno();
     struct
     {
         const char* name;
@@ -215,31 +267,36 @@ TEST_F(tooltip_fixture, the_text_per_part)
     } cases[] = {
         {"a part title: one line", free_title, "Vrije gedeelte voor bestek"},
         {"a row under a chapter", free_row, "Vrije gedeelte voor bestek\r 02 Algemeen deel"},
-        {"part 10 before 2005", part10, "Deel 1. Algemeen"},
+        {"part 10 before 2005", part10, "Deel 1. Algemeen\r 01 Aanbesteding"},
         {"a heading: upper case", heading, "Deel 2.2. Nadere beschrijving\r 010  GRONDWERK"},
         {"an item: its first row's text", item_text,
          "Deel 2.2. Nadere beschrijving\r 010010  Ontgraven"},
         {"a tail item: EUR for f ...", tail,
          "Deel 2.2. Nadere beschrijving\r 990010  Stelpost EUR . per stuk"},
         {"a chapter of provisions", chapter, "Deel 3. Bepalingen\r 01  Algemeen"},
-        {"a paragraph", paragraph, "Deel 3. Bepalingen\r 01.02  Werkterrein"},
-        {"an article", article, "Deel 3. Bepalingen\r 01.02.03  Toegang"},
-        {"a sub-article", full, "Deel 3. Bepalingen\r 01.02.03.04  Hekken"},
-        {"a chapter keyed as documents key it", blank_paragraph,
-         "Deel 3. Bepalingen\r 02  Uitvoering"},
-        {"a form", form, "Registratieformulieren\rProcesverbaal van oplevering"},
-        {"a form of another code", form_other, "Registratieformulieren"},
+        {"a paragraph", paragraph, "Deel 3. Bepalingen\r 01.01  Werkterrein"},
+        {"an article", article, "Deel 3. Bepalingen\r 01.01.01  Toegang"},
+        {"a sub-article", full, "Deel 3. Bepalingen\r 01.01.01.01  Hekken"},
+        {"a chapter keyed with blanks", blank_paragraph, "Deel 3. Bepalingen\r 02  Uitvoering"},
+        {"a form", form, "Registratieformulieren\rGrondwaterbelasting"},
+        {"the forms' title", form_other, "Registratieformulieren"},
         {"claims", claims, "Extra declaraties"},
         {"discounts", discount, "Kortingen"},
         {"tariffs", tariffs, "Tarieven in dit bestek"},
         {"the tender form", tender, "Inschrijvingsbiljet"},
-        {"another part", notes, ""},
+        {"another part", other_part, ""},
     };
-    for (const auto& c : cases)
+    auto tip = [&](long record) {
+        t.go(record);
+        return scrollbarv::tooltiptekst(t, window.getlocals());
+    };
+    window.getlocals().s_versie = 2000;
+    for (const auto& c : cases) {
+        ASSERT_GT(c.record, 0) << c.name;
         EXPECT_EQ(tip(c.record), c.text) << c.name;
+    }
     window.getlocals().s_versie = 2015;
-    EXPECT_EQ(tip(part10), "Deel 0. Totstandkoming overeenkomst");
-    (void)item;
+    EXPECT_EQ(tip(part10), "Deel 0. Totstandkoming overeenkomst\r 01 Aanbesteding");
 }
 
 TEST_F(tooltip_fixture, a_thumb_drag_shows_the_row_at_the_thumb_and_its_end_hides_it)
