@@ -16,12 +16,7 @@ using tarnok::scrollbarv;
 class tooltip_window : public recording_window
 {
 public:
-    tooltip_window() { show(); }
     explicit tooltip_window(const std::filesystem::path& document) : recording_window(document)
-    {
-        show();
-    }
-    void show()
     {
         parent.resize(640, 400);
         parent.show();
@@ -168,24 +163,6 @@ TEST_F(scroll_fixture, an_open_changed_quantity_cell_is_stored_and_the_position_
     EXPECT_EQ(scm->regels[1].recno, rows[0]);
 }
 
-class tooltip_fixture : public ::testing::Test
-{
-protected:
-    long row(const std::string& part, const std::string& ind, const std::string& text,
-             double regelnr = 1)
-    {
-        window.add_row(
-            {{"bestekdeel", part}, {"indicatief", ind}, {"regelnr", regelnr}, {"tekstrtf", text}});
-        return window.document_table().recno();
-    }
-    std::string tip(long record)
-    {
-        window.document_table().go(record);
-        return scrollbarv::tooltiptekst(window.document_table(), window.getlocals());
-    }
-    tooltip_window window;
-};
-
 TEST(tooltip, the_text_per_part)
 {
     // A new bestek: paragraphs 01 and 02 of the free part and of part 10, heading 010, items
@@ -299,8 +276,28 @@ TEST(tooltip, the_text_per_part)
     EXPECT_EQ(tip(part10), "Deel 0. Totstandkoming overeenkomst\r 01 Aanbesteding");
 }
 
-TEST_F(tooltip_fixture, a_thumb_drag_shows_the_row_at_the_thumb_and_its_end_hides_it)
+TEST(tooltip, a_thumb_drag_shows_the_row_at_the_thumb_and_its_end_hides_it)
 {
+    // Heading 010 typed in a new bestek, its text "Grondwerk", and a claim added.
+    QTemporaryDir folder;
+    tooltip_window window{new_document(folder)};
+    xbase::table& t = window.document_table();
+    write_heading(window, "010");
+    ASSERT_TRUE(retype_row(t, "23010   ", "Grondwerk"));
+    write_claim(window);
+    // The thumb's positions count the rows from the first of part 05 on.
+    auto position_of = [&](const std::string& key) {
+        t.set_order("zp1");
+        int n = 0;
+        for (tarnok::document::seek_row(t, "05"); !t.eof(); t.skip(1), ++n)
+            if ((t.get("bestekdeel").as_string() + t.get("indicatief").as_string())
+                    .starts_with(key))
+                return n;
+        return -1;
+    };
+    const int heading = position_of("23010   "), claim = position_of("27");
+    ASSERT_GT(heading, 0);
+    ASSERT_GT(claim, heading);
     window.width = 600;
     window.height = 300;
     window.bestektop = 30;
@@ -309,11 +306,7 @@ TEST_F(tooltip_fixture, a_thumb_drag_shows_the_row_at_the_thumb_and_its_end_hide
     tarnok::rtfedit fe(sh);
     tarnok::schermmanager scm(window, sh, fe);
     scrollbarv bar(window, sh, scm);
-    row("00", "10", "", 0);
-    row("05", "", "Vrij");
-    row("23", "010", "Grondwerk");
-    row("27", "0001", "");
-    bar.wmreflectcommand(1000007, 5, 1);
+    bar.wmreflectcommand(1000007, 5, heading);
     auto* label = window.box.findChild<QLabel*>("tooltipLabel");
     ASSERT_NE(label, nullptr);
     EXPECT_TRUE(window.box.isVisible());
@@ -321,7 +314,7 @@ TEST_F(tooltip_fixture, a_thumb_drag_shows_the_row_at_the_thumb_and_its_end_hide
     EXPECT_EQ(window.box.height(), 28);
     EXPECT_EQ(window.box.geometry().right() + 1, 600 - 17 - 2);
     EXPECT_TRUE(window.ignoreonpaint);
-    bar.wmreflectcommand(1000007, 5, 2);
+    bar.wmreflectcommand(1000007, 5, claim);
     EXPECT_EQ(label->text().toStdString(), " Extra declaraties ");
     EXPECT_EQ(window.box.height(), 17);
     // Other notifications and a continuous bar show nothing new.
