@@ -285,17 +285,18 @@ TEST(tooltip, a_thumb_drag_shows_the_row_at_the_thumb_and_its_end_hides_it)
     write_heading(window, "010");
     ASSERT_TRUE(retype_row(t, "23010   ", "Grondwerk"));
     write_claim(window);
-    // The thumb's positions count the rows from the first of part 05 on.
-    auto position_of = [&](const std::string& key) {
+    // The thumb's positions count the rows from the first of part 05 on; the last row of
+    // each is taken, the row after it being of another part or heading.
+    auto last_position_of = [&](const std::string& key) {
         t.set_order("zp1");
-        int n = 0;
+        int n = 0, last = -1;
         for (tarnok::document::seek_row(t, "05"); !t.eof(); t.skip(1), ++n)
             if ((t.get("bestekdeel").as_string() + t.get("indicatief").as_string())
                     .starts_with(key))
-                return n;
-        return -1;
+                last = n;
+        return last;
     };
-    const int heading = position_of("23010   "), claim = position_of("27");
+    const int heading = last_position_of("23010   "), claim = last_position_of("27");
     ASSERT_GT(heading, 0);
     ASSERT_GT(claim, heading);
     window.width = 600;
