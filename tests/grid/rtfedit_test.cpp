@@ -29,13 +29,7 @@ void item_text(recording_window& w, const QTemporaryDir&) { write_item_row(w); }
 // the provisions.
 void provision_text(recording_window& w, const QTemporaryDir&)
 {
-    write_provision_row(w);
-    {
-        quiet_content_window view;
-        tarnok::bestek_content content(w.session(), w.host(), w.getlocals(), view);
-        for (int level : {2, 3, 4})
-            if (!content.insertbepaling(level)) throw std::logic_error("no provision");
-    }
+    write_provision_clause(w);
     go_to_row(w, [](const xbase::table& t) {
         return t.get("bestekdeel").as_string() == "30" &&
                t.get("indicatief").as_string().starts_with("01") &&

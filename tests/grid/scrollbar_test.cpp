@@ -181,13 +181,7 @@ TEST(tooltip, the_text_per_part)
     const long item_text = t.recno();
     write_item_row(window, "990010");
     const long tail = t.recno();
-    write_provision_row(window);
-    {
-        quiet_content_window view;
-        tarnok::bestek_content content(window.session(), window.host(), window.getlocals(), view);
-        for (int level : {2, 3, 4})
-            ASSERT_TRUE(content.insertbepaling(level));
-    }
+    write_provision_clause(window);
     write_claim(window);
     const long claims = t.recno();
     write_claim(window, false);
