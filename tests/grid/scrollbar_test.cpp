@@ -30,6 +30,7 @@ public:
 class scroll_fixture : public screen_fixture
 {
 protected:
+    explicit scroll_fixture(document_maker make = nullptr) : screen_fixture(make) {}
     void SetUp() override
     {
         screen_fixture::SetUp();
@@ -42,73 +43,103 @@ protected:
         scm->scrollbar = nullptr;
         screen_fixture::TearDown();
     }
-    // Settings, then 30 rows of part 23 and 5 of part 30.
-    void thirty_five_rows()
-    {
-        row("00", "10", 0);
-        row("01", "30", 0);
-        for (int i = 0; i < 30; ++i)
-            rows.push_back(row("23", "0100" + std::to_string(10 + i) + "00", 1, "post"));
-        for (int i = 0; i < 5; ++i)
-            rows.push_back(row("30", "0101" + std::to_string(10 + i) + "00", 1, "bepaling"));
-    }
     std::unique_ptr<scrollbarv> bar;
+};
+
+// A new bestek with 15 items typed (their head and text rows) and the provisions' chapter
+// 01 down to its first clause; `rows` its rows from the first of part 05 on, in order zp1.
+class written_scroll : public scroll_fixture
+{
+protected:
+    written_scroll() : scroll_fixture([](const QTemporaryDir& d) { return new_document(d); }) {}
+    void SetUp() override
+    {
+        scroll_fixture::SetUp();
+        for (int i = 0; i < 15; ++i)
+            write_item_row(window, "0" + std::to_string(10010 + 10 * i));
+        write_provision_clause(window);
+        rows = rows_from_05("zp1");
+        window.document_table().set_order("zp1");
+    }
+    // The rows from the first of part 05 on, in `order`.
+    std::vector<long> rows_from_05(const std::string& order)
+    {
+        xbase::table& t = window.document_table();
+        t.set_order(order);
+        std::vector<long> out;
+        for (t.go_top(); !t.eof(); t.skip(1))
+            if (!out.empty() || t.get("bestekdeel").as_string() >= "05") out.push_back(t.recno());
+        return out;
+    }
+    // The place in `rows` of the first row of `part`.
+    int first_of(const std::string& part)
+    {
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            go(rows[i]);
+            if (window.document_table().get("bestekdeel").as_string() == part) return int(i);
+        }
+        return -1;
+    }
     std::vector<long> rows;
 };
 
-TEST_F(scroll_fixture, the_position_of_a_record_counts_the_rows_from_part_05)
+TEST_F(written_scroll, the_position_of_a_record_counts_the_rows_from_part_05)
 {
-    thirty_five_rows();
-    struct
-    {
-        const char* name;
-        long record;
-        int value;
-    } cases[] = {{"first row of the document part", rows[0], 0},
-                 {"a middle row", rows[17], 17},
-                 {"the last row", rows.back(), 34},
-                 {"a settings row", 1, 0}};
-    for (const bool indexed : {false, true})
+    // In record order (the typed rows stand behind the template's) and in order zp1.
+    for (const std::string order : {"", "zp1"}) {
+        const std::vector<long> in_order = rows_from_05(order);
+        const long n = long(in_order.size());
+        ASSERT_GT(n, 40);
+        struct
+        {
+            const char* name;
+            long record;
+            int value;
+        } cases[] = {{"the first row of the free part", in_order[0], 0},
+                     {"a middle row", in_order[17], 17},
+                     {"the last row", in_order.back(), int(n - 1)},
+                     {"a settings row", 1, 0}};
         for (const auto& c : cases) {
-            if (indexed && !window.document_table().has_tag("zp1")) {
-                window.document_table().add_tag(
-                    {"zp1", "bestekdeel+indicatief+IIF(versie_rb=\"*\",\"1\",\"0\")+wpakket+"
-                            "hoofdcode+STR(regelnr,6,2)"});
-                window.document_table().set_order("zp1");
-            }
+            window.document_table().set_order(order);
             go(c.record);
             bar->zetpositie();
-            EXPECT_EQ(bar->value(), c.value) << c.name << (indexed ? " in order zp1" : "");
-            EXPECT_EQ(bar->realmax, 35) << c.name;
-            EXPECT_EQ(bar->max(), 35 + 10 - 1) << c.name;
+            EXPECT_EQ(bar->value(), c.value) << c.name << " in order '" << order << "'";
+            EXPECT_EQ(bar->realmax, n) << c.name;
+            EXPECT_EQ(bar->max(), n + 10 - 1) << c.name;
             EXPECT_EQ(bar->oldvalue, c.value) << c.name;
             EXPECT_EQ(window.document_table().recno(), c.record) << c.name;
             EXPECT_FALSE(bar->inchange);
         }
+    }
     // Under a view filter only the rows it shows count (order zp1).
     xbase::table& t = window.document_table();
-    ASSERT_EQ(t.order(), "zp1");
+    t.set_order("zp1");
     t.set_filter([&t] { return t.recno() % 2 == 1; });
-    go(rows[17]); // record 20
+    std::vector<long> odd;
+    for (long r : rows)
+        if (r % 2 == 1) odd.push_back(r);
+    ASSERT_GT(odd.size(), 10u);
+    go(rows[17]);
     bar->zetpositie();
-    go(rows[18]); // record 21, odd
+    go(odd[9]);
     bar->zetpositie();
-    EXPECT_EQ(bar->realmax, 18);
+    EXPECT_EQ(bar->realmax, long(odd.size()));
     EXPECT_EQ(bar->value(), 9);
 }
 
 TEST_F(scroll_fixture, a_document_without_rows_from_part_05_has_realmax_0)
 {
-    row("00", "10", 0);
-    go(1);
+    // The document table as it is made, without rows.
+    window.document_table().go_top();
     bar->zetpositie();
     EXPECT_EQ(bar->realmax, 0);
     EXPECT_EQ(bar->max(), 9);
 }
 
-TEST_F(scroll_fixture, one_step_moves_a_line_a_jump_lays_out_and_past_the_end_is_the_last_row)
+TEST_F(written_scroll, one_step_moves_a_line_a_jump_lays_out_and_past_the_end_is_the_last_row)
 {
-    thirty_five_rows();
+    const int provisions = first_of("30"), n = int(rows.size());
+    ASSERT_GT(provisions, 20);
     go(rows[0]);
     scm->startpagina(); // sets the bar
     EXPECT_EQ(bar->value(), 0);
@@ -132,22 +163,24 @@ TEST_F(scroll_fixture, one_step_moves_a_line_a_jump_lays_out_and_past_the_end_is
     EXPECT_EQ(bar->value(), 20);
     EXPECT_EQ(sh->bestekdeel, "23");
 
-    bar->set_value(33); // into the provisions: their layout
-    EXPECT_EQ(window.document_table().recno(), rows[33]);
+    bar->set_value(provisions); // into the provisions: their layout
+    EXPECT_EQ(window.document_table().recno(), rows[std::size_t(provisions)]);
     EXPECT_EQ(sh->bestekdeel, "30");
 
-    bar->set_value(44); // past the end: the last row
+    bar->set_value(n + 9); // past the end: the last row
     EXPECT_EQ(window.document_table().recno(), rows.back());
-    EXPECT_EQ(bar->value(), 34);
-    EXPECT_EQ(bar->oldvalue, 34);
+    EXPECT_EQ(bar->value(), n - 1);
+    EXPECT_EQ(bar->oldvalue, n - 1);
     EXPECT_FALSE(bar->inchange);
     EXPECT_FALSE(window.ignoreonpaint);
 }
 
-TEST_F(scroll_fixture, an_open_changed_quantity_cell_is_stored_and_the_position_stays)
+TEST_F(written_scroll, an_open_changed_quantity_cell_is_stored_and_the_position_stays)
 {
-    thirty_five_rows();
-    go(rows[0]);
+    // On the first item's text row (after the part's title rows and the item's head row).
+    const int at = first_of("23") + 3;
+    const long item = rows[std::size_t(at)];
+    go(item);
     scm->startpagina();
     sh->zethuidigeindeling();
     ASSERT_GT(sh->kolomaantal, 2);
@@ -157,10 +190,10 @@ TEST_F(scroll_fixture, an_open_changed_quantity_cell_is_stored_and_the_position_
     k.edit = true;
     k.gewijzigd = true;
     window.calls.clear();
-    bar->set_value(5);
+    bar->set_value(at + 5);
     EXPECT_EQ(window.calls.front(), "keypress 13 0");
-    EXPECT_EQ(bar->value(), 0);
-    EXPECT_EQ(scm->regels[1].recno, rows[0]);
+    EXPECT_EQ(bar->value(), at);
+    EXPECT_EQ(scm->regels[1].recno, item);
 }
 
 TEST(tooltip, the_text_per_part)
@@ -324,9 +357,8 @@ TEST(tooltip, a_thumb_drag_shows_the_row_at_the_thumb_and_its_end_hides_it)
 
 namespace {
 
-TEST_F(scroll_fixture, the_horizontal_bar_shifts_the_grid_unless_the_grid_assigns_it)
+TEST_F(written_scroll, the_horizontal_bar_shifts_the_grid_unless_the_grid_assigns_it)
 {
-    thirty_five_rows();
     go(rows[0]);
     scm->startpagina();
     tarnok::scrollbarh h(window, *sh, *scm);
