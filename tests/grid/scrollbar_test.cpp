@@ -378,23 +378,20 @@ TEST_F(written_scroll, the_horizontal_bar_shifts_the_grid_unless_the_grid_assign
 
 namespace {
 
-TEST_F(scroll_fixture, positions_in_a_long_document_in_order_zp1)
+TEST_F(written_scroll, positions_in_a_long_document_in_order_zp1)
 {
-    row("00", "10", 0);
-    long target = 0;
-    for (int i = 0; i < 2500; ++i) {
-        const long r = row("23", std::to_string(100000 + i) + "00", 1, "post");
-        if (i == 1800) target = r;
-    }
+    // 2500 items more typed into the item-number column.
     xbase::table& t = window.document_table();
-    t.add_tag({"zp1", "bestekdeel+indicatief+IIF(versie_rb=\"*\",\"1\",\"0\")+wpakket+"
-                      "hoofdcode+STR(regelnr,6,2)"});
-    t.set_order("zp1");
-    go(target);
+    for (int i = 0; i < 2500; ++i)
+        tarnok::document::write_new_item(t, std::to_string(200000 + 10 * i), "");
+    rows = rows_from_05("zp1");
+    ASSERT_GT(rows.size(), 5000u);
+    const std::size_t place = rows.size() - 1500;
+    go(rows[place]);
     bar->zetpositie();
-    EXPECT_EQ(bar->value(), 1800);
-    EXPECT_EQ(bar->realmax, 2500);
-    EXPECT_EQ(t.recno(), target);
+    EXPECT_EQ(bar->value(), int(place));
+    EXPECT_EQ(bar->realmax, long(rows.size()));
+    EXPECT_EQ(t.recno(), rows[place]);
 }
 
 } // namespace
