@@ -11,16 +11,20 @@ namespace {
 
 using tarnok::frmkolommen;
 
+// A new bestek, its rows written by the program.
 class chooser : public screen_fixture
 {
 protected:
+    chooser() : screen_fixture([](const QTemporaryDir& d) { return new_document(d); }) {}
+    // On a typed item's text row (part 23) or a tariff taken into the tariff list (80).
     void open_on(const std::string& part, const std::string& mode, int romp = 1)
     {
         l.fold_mode = mode;
         l.fold_romp = romp;
-        row("00", "10", 0);
-        row(part, part == "80" ? "00010000" : "01001000", 1, "tekst");
-        go(2);
+        if (part == "80")
+            write_tariff_row(window);
+        else
+            write_item_row(window);
         scm->startpagina();
         form = std::make_unique<frmkolommen>(*sh, *scm);
     }

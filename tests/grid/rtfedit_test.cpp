@@ -19,6 +19,24 @@ constexpr long locked = 0x10, edit = 0x20, instruction = 0x30, package = 0x40;
 constexpr long tariff_edit = 0x50, tariff = 0x60, plan = 0x70, background = 0xFFFFFF;
 constexpr long grey = 0x808080;
 
+// What writes the row a case loads, left current.
+using row_writer = std::function<void(recording_window&, const QTemporaryDir&)>;
+
+// The first text row of item 010010 as typing its number writes it.
+void item_text(recording_window& w, const QTemporaryDir&) { write_item_row(w); }
+
+// The text of clause 01010101, added with its paragraph and article after chapter 01 of
+// the provisions.
+void provision_text(recording_window& w, const QTemporaryDir&)
+{
+    write_provision_clause(w);
+    go_to_row(w, [](const xbase::table& t) {
+        return t.get("bestekdeel").as_string() == "30" &&
+               t.get("indicatief").as_string().starts_with("01") &&
+               t.get("regelnr").as_number() == 1;
+    });
+}
+
 class rtfedit_test : public ::testing::Test
 {
 protected:
@@ -35,12 +53,18 @@ protected:
         sh->kleurkeuringsplan = plan;
         fe = std::make_unique<rtfedit>(*sh);
     }
-    // Adds the row, makes it current and loads its text.
-    void load(const field_values& fields, const std::string& text, bool layout = true)
+    // Writes the row, leaves it current and loads `text` into it as the editor does.
+    void load(const row_writer& write, const std::string& text, bool layout = true)
     {
-        window.add_row(fields);
+        write(window, folder);
+        show(window.document_table().recno(), text, layout);
+    }
+    // Loads `text` into row `record` again, as on a fresh start of the editor.
+    void show(long record, const std::string& text, bool layout = true)
+    {
+        window.document_table().go(record);
         fe->recno = 0;
-        fe->opmaak(text, window.document_table().recno(), layout);
+        fe->opmaak(text, record, layout);
     }
     long colour_at(long pos) const
     {
@@ -59,9 +83,6 @@ protected:
     std::unique_ptr<sheet> sh;
     std::unique_ptr<rtfedit> fe;
 };
-
-// What writes the row a look case loads, left current.
-using row_writer = std::function<void(recording_window&, const QTemporaryDir&)>;
 
 struct look_case
 {
@@ -169,21 +190,6 @@ TEST_F(rtfedit_test, the_look_by_kind_of_row)
                    text::rtrim(t.get("opmaakcode").as_string()) != "L";
         });
     };
-    // The text of clause 01010101, added with its paragraph and article after chapter 01.
-    const row_writer provision_text = [](recording_window& w, const QTemporaryDir&) {
-        write_provision_row(w);
-        {
-            quiet_content_window view;
-            tarnok::bestek_content content(w.session(), w.host(), w.getlocals(), view);
-            for (int level : {2, 3, 4})
-                if (!content.insertbepaling(level)) throw std::logic_error("no provision");
-        }
-        go_to_row(w, [](const xbase::table& t) {
-            return t.get("bestekdeel").as_string() == "30" &&
-                   t.get("indicatief").as_string().starts_with("01") &&
-                   t.get("regelnr").as_number() == 1;
-        });
-    };
     const row_writer tariff_row = [](recording_window& w, const QTemporaryDir&) {
         write_tariff_row(w);
     };
@@ -279,9 +285,14 @@ TEST_F(rtfedit_test, the_look_by_kind_of_row)
          false,
          "",
          [](tarnok::locals& l, auto&) { l.fold_all = 3; }},
-        // Still laid by hand: the tender form's text row.
+        // A tender form's item of its own (main code 000000), as a variation item is typed.
         {"tender form text",
-         laid({{"bestekdeel", "23"}, {"indicatief", "01001001"}, {"hoofdcode", "00000012"}}),
+         [](recording_window& w, const QTemporaryDir&) {
+             xbase::table& t = w.document_table();
+             tarnok::document::write_variation_item(t, "010010", "");
+             if (!tarnok::document::seek_row(t, "2301001000")) throw std::logic_error("no item");
+             t.skip(1);
+         },
          "bedrag",
          edit,
          50,
@@ -312,7 +323,8 @@ TEST_F(rtfedit_test, the_look_by_kind_of_row)
         {"provision text", provision_text, "bepaling", edit},
         {"protected paragraph head", paragraph("10", 2), "kop\r\nrest", locked, 61, true, "kop"},
         {"free paragraph head", paragraph("10", 12), "kop", edit, 61, true},
-        // Still laid by hand: a heading the standard marks as not to be changed.
+        // A heading the standard marks as not to be changed: only a RAW bestek file another
+        // party wrote brings that mark ("niet"), the program's own paragraphs never have it.
         {"locked heading of 2010",
          laid({{"bestekdeel", "21"}, {"indicatief", "05"}, {"regelnr", 0}, {"niet", "M"}}),
          "kop",
@@ -416,7 +428,7 @@ TEST_F(rtfedit_test, fill_in_fields_colour_their_text_and_hide_their_braces)
     {
         std::string text;
         std::string colours; // per character: f fixed, e editable, b background
-        long defisel = 0;
+        bool offered = false; // a content the catalogue offers, not chosen
     };
     const std::vector<fill_case> cases = {
         {"ab{cd}e", "ffbeebf"},
@@ -425,12 +437,32 @@ TEST_F(rtfedit_test, fill_in_fields_colour_their_text_and_hide_their_braces)
         {"a{b}c{d", "fbebfbe"},
         {"}a{b}", "ffbff"}, // a "}" before its "{": the text after the "{"
                             // stays fixed
-        {"a{b}c", "gbgbg", 2},
+        {"a{b}c", "gbgbg", true},
     };
+    item_text(window, folder);
+    const long typed = window.document_table().recno();
+    // Item 020010 from the catalogue with the contents it offers shown, as the explorer
+    // shows them.
+    insert_catalogue_item(window, folder, "020010", "711010");
+    {
+        const std::filesystem::path catalogue =
+            folder.filePath("cat" + QString::number(l.s_versie) + ".dbf").toStdString();
+        window.session().open(catalogue, "cat");
+        window.session().select(window.host().name());
+        quiet_content_window view;
+        tarnok::bestek_content content(window.session(), window.host(), l, view);
+        content.adddeficodes(true);
+        window.session().close("cat");
+    }
+    go_to_row(window, [](const xbase::table& t) {
+        return t.get("defisel").as_number() == 2 && t.get("regelnr").as_number() >= 1 &&
+               t.get("code_aanw").as_string() != "A" &&
+               t.get("defi_inh").as_string().find('9') == std::string::npos;
+    });
+    const long offered = window.document_table().recno();
     for (const fill_case& c : cases) {
         SCOPED_TRACE(c.text);
-        load({{"bestekdeel", "23"}, {"indicatief", "01001001"}, {"defisel", int(c.defisel)}},
-             c.text);
+        show(c.offered ? offered : typed, c.text);
         std::string got;
         for (long i = 0; i < fe->control().length(); ++i) {
             const long colour = colour_at(i);
@@ -440,8 +472,8 @@ TEST_F(rtfedit_test, fill_in_fields_colour_their_text_and_hide_their_braces)
                    : colour == grey       ? 'g'
                                           : '?';
         }
-        EXPECT_EQ(got, c.colours.substr(0, got.size()));
-        EXPECT_EQ(fe->kleur, c.defisel == 2 ? grey : edit);
+        EXPECT_EQ(got, c.colours);
+        EXPECT_EQ(fe->kleur, c.offered ? grey : edit);
     }
 }
 
@@ -449,17 +481,22 @@ TEST_F(rtfedit_test, fixed_stretches_lose_bold_unless_the_item_is_own)
 {
     const std::string bold =
         "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0\\fs20\\b vast \\{vrij\\}\\b0}";
-    load({{"bestekdeel", "23"}, {"indicatief", "01001001"}}, bold);
+    load(item_text, bold);
     EXPECT_FALSE(format_at(0).bold);
     EXPECT_TRUE(format_at(6).bold);
-    load({{"bestekdeel", "23"}, {"indicatief", "01001001"}, {"hoofdcode", "000099"}},
-         "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0\\fs20\\b vast\\b0}");
+    // Item 020010 of a main code of its own (ending in 99) from the catalogue.
+    load(
+        [](recording_window& w, const QTemporaryDir& dir) {
+            insert_catalogue_item(w, dir, "020010", "711099");
+            w.document_table().skip(1);
+        },
+        "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0\\fs20\\b vast\\b0}");
     EXPECT_TRUE(format_at(0).bold);
 }
 
 TEST_F(rtfedit_test, loading_the_loaded_record_again_changes_nothing)
 {
-    load({{"bestekdeel", "30"}, {"indicatief", "0101"}, {"regelnr", 1}}, "eerste");
+    load(provision_text, "eerste");
     const long record = fe->recno;
     fe->opmaak("tweede", record);
     EXPECT_EQ(text(), "eerste");
@@ -517,7 +554,7 @@ TEST_F(rtfedit_test, instruction_text_shows_shadowed_or_hides)
     const std::string rtf = "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0\\fs20 zie....{\\v "
                             "verborgen}\\\\v}";
     l.showaanwijzing = true;
-    load({{"bestekdeel", "30"}, {"indicatief", "0101"}, {"regelnr", 1}}, rtf);
+    load(provision_text, rtf);
     EXPECT_EQ(text(), "zie....verborgen\\v");
     EXPECT_FALSE(format_at(8).hidden);
     EXPECT_TRUE(format_at(8).shadow);
@@ -535,7 +572,7 @@ TEST_F(rtfedit_test, instruction_text_shows_shadowed_or_hides)
 
 TEST_F(rtfedit_test, sub_and_superscript_switch_and_exclude_each_other)
 {
-    load({{"bestekdeel", "30"}, {"indicatief", "0101"}, {"regelnr", 1}}, "m2 en m3");
+    load(provision_text, "m2 en m3");
     fe->control().select(1, 1);
     fe->zetsubsuperscript(128);
     EXPECT_TRUE(fe->issubsuperscript(128));
@@ -567,7 +604,7 @@ TEST_F(rtfedit_test, items_wrap_at_the_text_columns_width)
     fe = std::make_unique<rtfedit>(*sh);
     const std::string long_text = "Het leveren en aanbrengen van zand, in lagen verdicht tot "
                                   "de vereiste dichtheid, volgens de tekening.\r\nTweede alinea";
-    load({{"bestekdeel", "23"}, {"indicatief", "01001001"}}, long_text);
+    load(item_text, long_text);
     const tarnok::kolom* tekst = sh->getkolom("posttekst");
     const tarnok::kolom* next = sh->kolom[tekst->kolomnr + 1];
     const double wrap = next->x - tekst->x - 2;
@@ -599,7 +636,7 @@ TEST_F(rtfedit_test, items_wrap_at_the_text_columns_width)
     fe->opmaak(long_text, window.document_table().recno(), false);
     EXPECT_EQ(fe->control().wrap_width(), 1000);
     fe->paginabreedte = 18;
-    load({{"bestekdeel", "30"}, {"indicatief", "0101"}, {"regelnr", 1}}, long_text);
+    load(provision_text, long_text);
     EXPECT_EQ(fe->control().wrap_width(), std::trunc(18 * sh->pixelspercm - sh->kolom[2]->x));
 }
 
@@ -609,7 +646,7 @@ namespace {
 
 TEST_F(rtfedit_test, zettekst_paints_the_display_line_into_the_cell_only)
 {
-    load({{"bestekdeel", "30"}, {"indicatief", "0101"}, {"regelnr", 1}}, "WWWW WWWW");
+    load(provision_text, "WWWW WWWW");
     sh->kantlijn = 10;
     sh->margelinks = 5;
     const QImage before = window.control().hdc()->image().copy();

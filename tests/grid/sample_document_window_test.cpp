@@ -5,6 +5,7 @@
 // columns draw them.
 #include "document/document_table.h"
 #include "document/locals.h"
+#include "document/row_editor_text.h"
 #include "grid/columns/figure_columns.h"
 #include "grid/columns/kolomposttekst.h"
 #include "grid/rtfedit_record.h"
@@ -579,7 +580,13 @@ TEST_F(sample_caret, in_level_mode_a_calculation_line_is_read_and_shown_15_pixel
     ASSERT_GT(crane, 0);
     xbase::table& t = window->document_table();
     t.go(scm->regels[std::size_t(crane)].recno);
-    t.set("tekstrtf", xbase::value(text::rtrim(t.get("tekst").as_string())));
+    {
+        rtf::rich_edit typed;
+        tarnok::document::load_row_text(typed, t.get("tekstrtf").as_string(), "Arial", 10);
+        typed.select(0, typed.length());
+        typed.replace_selection(text::rtrim(t.get("tekst").as_string()));
+        tarnok::document::store_row_text(t, t.recno(), typed.rtf());
+    }
     stand_on(crane);
     const long n = length();
     ASSERT_GT(n, 5);
@@ -649,6 +656,9 @@ TEST_F(sample_caret, the_deficode_column_puts_the_caret_on_the_positions_sixth)
     tarnok::kolom* k = sh->getkolom("postdeficode");
     ASSERT_NE(k, nullptr);
     xbase::table& t = window->document_table();
+    // Positions past 20 and contents not starting with 0 come only with a delivered
+    // catalogue (the shipped ones offer contents 0x at positions 10 and 20, where both
+    // rules give the same sub-column): set on the row by hand.
     struct step
     {
         const char* indicatief;

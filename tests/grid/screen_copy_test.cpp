@@ -1,6 +1,8 @@
 // The off-screen copy, the splitter bar and the selection band.
+#include "../plans/retyped_row.h"
 #include "grid/zpwindow.h"
 #include "screen_fixture.h"
+#include "written_part_rows.h"
 
 #include <algorithm>
 
@@ -11,6 +13,7 @@ namespace {
 class painting_window : public recording_window
 {
 public:
+    using recording_window::recording_window;
     void bitmapterugzetten() override
     {
         calls.push_back("bitmapterugzetten");
@@ -47,24 +50,19 @@ protected:
         scm = std::make_unique<tarnok::schermmanager>(window, *sh, *fe);
         window.scm = scm.get();
         window.sh = sh.get();
-        add("00", "10", 0, "");
-        add("23", "", 1, "Deel 2.2");
-        item = add("23", "01001000", 1, "aaaa\r\nbbbb\r\ncccc");
-        add("23", "01002000", 1, "nog een post met tekst");
-        window.document_table().go(item);
+        // Two items typed into a new bestek, their texts typed in.
+        xbase::table& t = window.document_table();
+        write_item_row(window, "010010");
+        write_item_row(window, "010020");
+        ASSERT_TRUE(retype_row(t, "2301002000", "nog een post met tekst", 1));
+        ASSERT_TRUE(retype_row(t, "2301001000", "aaaa\r\nbbbb\r\ncccc", 1));
+        item = t.recno();
         scm->startpagina();
         scm->wissen();
         sh->kopafdrukken();
         scm->afdrukken();
     }
     void TearDown() override { window.rtf = nullptr; }
-    long add(const std::string& part, const std::string& ind, double regelnr,
-             const std::string& text)
-    {
-        window.add_row(
-            {{"bestekdeel", part}, {"indicatief", ind}, {"regelnr", regelnr}, {"tekstrtf", text}});
-        return window.document_table().recno();
-    }
     const QImage& image() { return window.control().hdc()->image(); }
     bool called(const std::string& name) const
     {
@@ -79,7 +77,8 @@ protected:
         return n;
     }
 
-    painting_window window;
+    QTemporaryDir folder;
+    painting_window window{new_document(folder)};
     std::unique_ptr<tarnok::sheet> sh;
     std::unique_ptr<tarnok::rtfedit> fe;
     std::unique_ptr<tarnok::schermmanager> scm;
@@ -120,8 +119,9 @@ TEST_F(screen_copy, a_paint_while_the_copy_exists_shows_its_pixels_and_draws_no_
 TEST_F(screen_copy, while_the_copy_exists_drawing_goes_through_it)
 {
     scm->bitmapmaken();
-    window.document_table().go(item);
-    window.document_table().set("tekstrtf", std::string("zzzzzzzzzzzzzzzzzzzz\r\nb\r\nc"));
+    // The item's text typed over.
+    ASSERT_TRUE(
+        retype_row(window.document_table(), "2301001000", "zzzzzzzzzzzzzzzzzzzz\r\nb\r\nc", 1));
     fe->recno = 0;
     const QImage before = image().copy();
     scm->afdrukken();

@@ -1,12 +1,16 @@
 #pragma once
 // A document window with sheet, formatter and screen manager over a small document:
-// ten lines of 15 pixels from y = 30, rows added with `row`.
+// ten lines of 15 pixels from y = 30, rows added with `row`; or over a document `make`
+// writes into the fixture's folder.
 
 #include "grid/rtfedit.h"
 #include "grid/schermmanager.h"
 #include "grid/sheet.h"
 #include "recording_window.h"
 
+#include <QTemporaryDir>
+
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,6 +18,13 @@
 class screen_fixture : public ::testing::Test
 {
 protected:
+    using document_maker = std::filesystem::path (*)(const QTemporaryDir&);
+    explicit screen_fixture(document_maker make = nullptr)
+        : owned(make ? std::make_unique<recording_window>(make(folder))
+                     : std::make_unique<recording_window>()),
+          window(*owned)
+    {
+    }
     void SetUp() override
     {
         window.width = 600;
@@ -77,7 +88,9 @@ protected:
     }
     void go(long record) { window.document_table().go(record); }
 
-    recording_window window;
+    QTemporaryDir folder;
+    std::unique_ptr<recording_window> owned;
+    recording_window& window;
     std::unique_ptr<tarnok::sheet> sh;
     std::unique_ptr<tarnok::rtfedit> fe;
     std::unique_ptr<tarnok::schermmanager> scm;

@@ -93,6 +93,18 @@ inline void write_provision_row(recording_window& w)
     w.session().select(w.host().name());
 }
 
+// Chapter 01 of the provisions, then its paragraph, article and clause 01010101, each as
+// its insert command adds it after the one before.
+inline void write_provision_clause(recording_window& w)
+{
+    write_provision_row(w);
+    quiet_content_window view;
+    tarnok::bestek_content content(w.session(), w.host(), w.getlocals(), view);
+    for (int level : {2, 3, 4})
+        if (!content.insertbepaling(level)) throw std::logic_error("no provision");
+    w.session().select(w.host().name());
+}
+
 // The number dialog of a new paragraph or document answered with `number`.
 struct numbered_content_window : quiet_content_window
 {
