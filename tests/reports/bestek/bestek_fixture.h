@@ -4,6 +4,7 @@
 // on it; the saved PDF is read back as a reader sees it.
 
 #include "app/datafolder/index_rebuild.h"
+#include "content/bestek_content.h"
 #include "document/bestek.h"
 #include "document/calc_interface.h"
 #include "document/document_table.h"
@@ -15,11 +16,15 @@
 #include "document/typed_item.h"
 #include "platform/files/folders.h"
 #include "platform/ui/prompter.h"
+#include "platform/text/strings.h"
 #include "platform/xbase/session.h"
 #include "platform/xbase/table.h"
 #include "print/engine/print_job.h"
 #include "reports/bestek/bestek_print.h"
-#include "tests/calc/typed_item_figures.h"
+#include "../../calc/typed_item_figures.h"
+#include "document/row_editor_text.h"
+#include "platform/rtf/rich_edit.h"
+#include "../../quiet_content_window.h"
 #include "tests/platform/printsurface/pdf_tools.h"
 #include "tests/platform/rtf/gui_app.h"
 
@@ -115,6 +120,7 @@ public:
     }
     void TearDown() override
     {
+        content_.reset();
         s_.close_all();
         files::set_data_folder(previous_data_);
     }
@@ -122,6 +128,7 @@ public:
     // The document table made again with other fields (a notice, the ERP fields).
     void make_table(const std::vector<xbase::field_def>& f)
     {
+        content_.reset();
         s_.close_all();
         doc_host_.alias = "_TESTDOC1";
         doc_host_.temporary = (data_ / "_testdoc1").string();
@@ -207,12 +214,11 @@ public:
             return;
         }
         const long head = t.recno();
-        // Hand-set: the text cell's editor lives in the window's sheet alone; the head row
-        // keeps the item's text as the sheet shows it.
-        for (const long row : {head, head + 1}) {
-            t.go(row);
-            t.set("tekstrtf", xbase::value(text));
-        }
+        // The text typed in the text cell of the head row and of the text row, which stays
+        // current for the unit cell.
+        for (const double line : {0.0, 1.0})
+            if (!type_text("23" + number + "00", line, text))
+                ADD_FAILURE() << "no row " << line << " of item " << number;
         std::string unit = "m2";
         if (const auto at = extra.find("eenheid"); at != extra.end()) {
             unit = at->second.as_string();
@@ -235,6 +241,50 @@ public:
             }
         s_.select(doc_host_.alias);
     }
+    // A heading of part "23" as a short number typed into the item-number column adds it
+    // through the content object, its title typed in the text cell of both its rows.
+    void heading(const std::string& number, const std::string& title)
+    {
+        if (!content().addtussenhoofd(number)) {
+            ADD_FAILURE() << "heading " << number << " not added";
+            return;
+        }
+        const std::string key = "23" + ::text::padr(number, 6) + "00";
+        for (const double line : {0.0, 1.0})
+            if (!type_text(key, line, title))
+                ADD_FAILURE() << "no row " << line << " of heading " << number;
+        s_.select(doc_host_.alias);
+    }
+    // The first row of `part_and_key` (main order) from line `line` on typed over in the
+    // text cell's editor, in the window's font, and left current; false when there is none.
+    bool type_text(const std::string& part_and_key, double line, const std::string& typed)
+    {
+        xbase::table& t = s_.select(doc_host_.alias);
+        t.set_order("zp1");
+        if (!document::seek_row(t, part_and_key)) return false;
+        while (!t.eof() && t.get("regelnr").as_number() < line)
+            t.skip(1);
+        if (t.eof() || !(t.get("bestekdeel").as_string() + t.get("indicatief").as_string())
+                            .starts_with(part_and_key))
+            return false;
+        rtf::rich_edit edit;
+        document::load_row_text(edit, t.get("tekstrtf").as_string(), host.view_font_name(),
+                                locals_->fontsizeoverig);
+        edit.select(0, edit.length());
+        edit.replace_selection(typed);
+        document::store_row_text(t, t.recno(), edit.rtf());
+        return true;
+    }
+    // The content object of the window on the document table.
+    bestek_content& content()
+    {
+        if (!content_) {
+            s_.select(doc_host_.alias).set_order("zp1");
+            content_ = std::make_unique<bestek_content>(s_, doc_host_, *locals_, content_window_);
+        }
+        return *content_;
+    }
+
     // The engine of the window the items are typed in; none: one of their own over the
     // data folder.
     virtual calc* typing_engine() { return nullptr; }
@@ -339,6 +389,8 @@ protected:
     xbase::session s_;
     fixed_document_host doc_host_;
     std::unique_ptr<locals> locals_;
+    quiet_content_window content_window_;
+    std::unique_ptr<bestek_content> content_;
     print_rows rows_;
     report_cells cells_;
     std::vector<pdf_tools::word_box> words_;
