@@ -243,15 +243,17 @@ public:
     }
     // A heading of part "23" as a short number typed into the item-number column adds it
     // through the content object, its title typed in the text cell of both its rows.
-    void heading(const std::string& number, const std::string& title)
+    // `text`, when given, is typed in the text row instead.
+    void heading(const std::string& number, const std::string& title, std::string text = {})
     {
+        if (text.empty()) text = title;
         if (!content().addtussenhoofd(number)) {
             ADD_FAILURE() << "heading " << number << " not added";
             return;
         }
         const std::string key = "23" + ::text::padr(number, 6) + "00";
         for (const double line : {0.0, 1.0})
-            if (!type_text(key, line, title))
+            if (!type_text(key, line, line == 0 ? title : text))
                 ADD_FAILURE() << "no row " << line << " of heading " << number;
         s_.select(doc_host_.alias);
     }

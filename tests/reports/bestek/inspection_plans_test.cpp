@@ -68,8 +68,7 @@ public:
         point("000000KP", "1.1", 2, "@Zie bijlage 3");
         point("000000KP", "1.2", 1, "Materialen keuren",
               {{"kpactie", "A"}, {"kpuser", "Jansen"}, {"kpdatum", "01-02-2024"}});
-        row("23", "22    00", 0, "GRONDWERK");
-        row("23", "22    00", 1, "grondwerk");
+        heading("22", "GRONDWERK", "grondwerk");
         row("23", "2201  00", 0, "Ontgraven");
         row("23", "2201  00", 1, "Ontgraven");
         item("220110", "Zandbed aanbrengen", 1, 0, {{"hoofdcode", "221001"}});
