@@ -11,6 +11,7 @@
 #include "document/fixed_document_host.h"
 #include "document/locals.h"
 #include "document/properties_general.h"
+#include "document/schema_upgrade.h"
 #include "document/settings_rows.h"
 #include "document/typed_cells.h"
 #include "document/typed_item.h"
@@ -37,6 +38,7 @@
 #include <fstream>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -142,11 +144,28 @@ public:
         s_.open(file, doc_host_.alias, o);
         indexbst(s_, index_folders{data_, {}});
         s_.select(doc_host_.alias);
+        if (opened_) {
+            document::testbestek1(s_, doc_host_, *opened_);
+            s_.select(doc_host_.alias);
+        }
         locals_ = std::make_unique<locals>(s_, doc_host_, document_settings{});
         host.s = &s_;
         host.alias = doc_host_.alias;
         host.l = locals_.get();
         table_made();
+    }
+    // The document table made again as the program's open brings a new one up to date,
+    // with the ERP (`erp`) and the purchase-order (`orders`) settings as given: the fields
+    // those add come with it.
+    void make_opened_table(bool erp, bool orders = false)
+    {
+        document_settings settings;
+        settings.data_folder = data_;
+        settings.issap = erp;
+        settings.isvorda = orders;
+        opened_ = settings;
+        make_table(document::document_fields());
+        opened_.reset();
     }
     // After the document table was made again: what a fixture keeps over it.
     virtual void table_made() {}
@@ -391,6 +410,7 @@ protected:
     xbase::session s_;
     fixed_document_host doc_host_;
     std::unique_ptr<locals> locals_;
+    std::optional<document_settings> opened_;
     quiet_content_window content_window_;
     std::unique_ptr<bestek_content> content_;
     print_rows rows_;
