@@ -235,9 +235,8 @@ public:
         const long head = t.recno();
         // The text typed in the text cell of the head row and of the text row, which stays
         // current for the unit cell.
-        for (const double line : {0.0, 1.0})
-            if (!type_text("23" + number + "00", line, text))
-                ADD_FAILURE() << "no row " << line << " of item " << number;
+        for (const long row : {head, head + 1})
+            type_text(row, text);
         std::string unit = "m2";
         if (const auto at = extra.find("eenheid"); at != extra.end()) {
             unit = at->second.as_string();
@@ -270,31 +269,31 @@ public:
             ADD_FAILURE() << "heading " << number << " not added";
             return;
         }
-        const std::string key = "23" + ::text::padr(number, 6) + "00";
-        for (const double line : {0.0, 1.0})
-            if (!type_text(key, line, line == 0 ? title : text))
-                ADD_FAILURE() << "no row " << line << " of heading " << number;
-        s_.select(doc_host_.alias);
-    }
-    // The first row of `part_and_key` (main order) from line `line` on typed over in the
-    // text cell's editor, in the window's font, and left current; false when there is none.
-    bool type_text(const std::string& part_and_key, double line, const std::string& typed)
-    {
         xbase::table& t = s_.select(doc_host_.alias);
         t.set_order("zp1");
-        if (!document::seek_row(t, part_and_key)) return false;
-        while (!t.eof() && t.get("regelnr").as_number() < line)
-            t.skip(1);
-        if (t.eof() || !(t.get("bestekdeel").as_string() + t.get("indicatief").as_string())
-                            .starts_with(part_and_key))
-            return false;
+        if (!document::seek_row(t, "23" + ::text::padr(number, 6) + "00")) {
+            ADD_FAILURE() << "no heading " << number;
+            return;
+        }
+        const long head = t.recno();
+        t.skip(1);
+        const long text_row = t.recno();
+        type_text(head, title);
+        type_text(text_row, text);
+        s_.select(doc_host_.alias);
+    }
+    // Row `record` typed over in the text cell's editor, in the window's font, and left
+    // current.
+    void type_text(long record, const std::string& typed)
+    {
+        xbase::table& t = s_.select(doc_host_.alias);
+        t.go(record);
         rtf::rich_edit edit;
         document::load_row_text(edit, t.get("tekstrtf").as_string(), host.view_font_name(),
                                 locals_->fontsizeoverig);
         edit.select(0, edit.length());
         edit.replace_selection(typed);
-        document::store_row_text(t, t.recno(), edit.rtf());
-        return true;
+        document::store_row_text(t, record, edit.rtf());
     }
     // The content object of the window on the document table.
     bestek_content& content()
