@@ -23,8 +23,7 @@ public:
         title("23");
         for (int h = 1; h <= count; ++h) {
             const std::string n = (h < 10 ? "0" : "") + std::to_string(h);
-            row("23", n + "    00", 0, "HOOFDSTUK " + n);
-            row("23", n + "    00", 1, "HOOFDSTUK " + n);
+            heading(n, "HOOFDSTUK " + n);
             // An item's number leaves two digits for its heading.
             if (n.size() == 2) item(n + "0010", "post van hoofdstuk " + n, 1, 10);
         }

@@ -30,8 +30,7 @@ public:
         row("10", "01    01", 0, "Aanbesteding");
         row("10", "01    01", 1, "De aanbesteding is openbaar.");
         title("23");
-        row("23", "01    00", 0, "GRONDWERK");
-        row("23", "01    00", 1, "GRONDWERK");
+        heading("01", "GRONDWERK");
         item("010010", "Ontgraven zand", 120, 1200);
         item("010020", "Aanvullen", 10, 300);
         item("920010", "Uitvoeringskosten", 1, 150);

@@ -4,22 +4,28 @@
 // on it; the saved PDF is read back as a reader sees it.
 
 #include "app/datafolder/index_rebuild.h"
+#include "content/bestek_content.h"
 #include "document/bestek.h"
 #include "document/calc_interface.h"
 #include "document/document_table.h"
 #include "document/fixed_document_host.h"
 #include "document/locals.h"
 #include "document/properties_general.h"
+#include "document/schema_upgrade.h"
 #include "document/settings_rows.h"
 #include "document/typed_cells.h"
 #include "document/typed_item.h"
 #include "platform/files/folders.h"
 #include "platform/ui/prompter.h"
+#include "platform/text/strings.h"
 #include "platform/xbase/session.h"
 #include "platform/xbase/table.h"
 #include "print/engine/print_job.h"
 #include "reports/bestek/bestek_print.h"
-#include "tests/calc/typed_item_figures.h"
+#include "../../calc/typed_item_figures.h"
+#include "document/row_editor_text.h"
+#include "platform/rtf/rich_edit.h"
+#include "../../quiet_content_window.h"
 #include "tests/platform/printsurface/pdf_tools.h"
 #include "tests/platform/rtf/gui_app.h"
 
@@ -32,6 +38,7 @@
 #include <fstream>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -115,6 +122,7 @@ public:
     }
     void TearDown() override
     {
+        content_.reset();
         s_.close_all();
         files::set_data_folder(previous_data_);
     }
@@ -122,6 +130,7 @@ public:
     // The document table made again with other fields (a notice, the ERP fields).
     void make_table(const std::vector<xbase::field_def>& f)
     {
+        content_.reset();
         s_.close_all();
         doc_host_.alias = "_TESTDOC1";
         doc_host_.temporary = (data_ / "_testdoc1").string();
@@ -135,11 +144,28 @@ public:
         s_.open(file, doc_host_.alias, o);
         indexbst(s_, index_folders{data_, {}});
         s_.select(doc_host_.alias);
+        if (opened_) {
+            document::testbestek1(s_, doc_host_, *opened_);
+            s_.select(doc_host_.alias);
+        }
         locals_ = std::make_unique<locals>(s_, doc_host_, document_settings{});
         host.s = &s_;
         host.alias = doc_host_.alias;
         host.l = locals_.get();
         table_made();
+    }
+    // The document table made again as the program's open brings a new one up to date,
+    // with the ERP (`erp`) and the purchase-order (`orders`) settings as given: the fields
+    // those add come with it.
+    void make_opened_table(bool erp, bool orders = false)
+    {
+        document_settings settings;
+        settings.data_folder = data_;
+        settings.issap = erp;
+        settings.isvorda = orders;
+        opened_ = settings;
+        make_table(document::document_fields());
+        opened_.reset();
     }
     // After the document table was made again: what a fixture keeps over it.
     virtual void table_made() {}
@@ -207,12 +233,10 @@ public:
             return;
         }
         const long head = t.recno();
-        // Hand-set: the text cell's editor lives in the window's sheet alone; the head row
-        // keeps the item's text as the sheet shows it.
-        for (const long row : {head, head + 1}) {
-            t.go(row);
-            t.set("tekstrtf", xbase::value(text));
-        }
+        // The text typed in the text cell of the head row and of the text row, which stays
+        // current for the unit cell.
+        for (const long row : {head, head + 1})
+            type_text(row, text);
         std::string unit = "m2";
         if (const auto at = extra.find("eenheid"); at != extra.end()) {
             unit = at->second.as_string();
@@ -235,6 +259,52 @@ public:
             }
         s_.select(doc_host_.alias);
     }
+    // A heading of part "23" as a short number typed into the item-number column adds it
+    // through the content object, its title typed in the text cell of both its rows.
+    // `text`, when given, is typed in the text row instead.
+    void heading(const std::string& number, const std::string& title, std::string text = {})
+    {
+        if (text.empty()) text = title;
+        if (!content().addtussenhoofd(number)) {
+            ADD_FAILURE() << "heading " << number << " not added";
+            return;
+        }
+        xbase::table& t = s_.select(doc_host_.alias);
+        t.set_order("zp1");
+        if (!document::seek_row(t, "23" + ::text::padr(number, 6) + "00")) {
+            ADD_FAILURE() << "no heading " << number;
+            return;
+        }
+        const long head = t.recno();
+        t.skip(1);
+        const long text_row = t.recno();
+        type_text(head, title);
+        type_text(text_row, text);
+        s_.select(doc_host_.alias);
+    }
+    // Row `record` typed over in the text cell's editor, in the window's font, and left
+    // current.
+    void type_text(long record, const std::string& typed)
+    {
+        xbase::table& t = s_.select(doc_host_.alias);
+        t.go(record);
+        rtf::rich_edit edit;
+        document::load_row_text(edit, t.get("tekstrtf").as_string(), host.view_font_name(),
+                                locals_->fontsizeoverig);
+        edit.select(0, edit.length());
+        edit.replace_selection(typed);
+        document::store_row_text(t, record, edit.rtf());
+    }
+    // The content object of the window on the document table.
+    bestek_content& content()
+    {
+        if (!content_) {
+            s_.select(doc_host_.alias).set_order("zp1");
+            content_ = std::make_unique<bestek_content>(s_, doc_host_, *locals_, content_window_);
+        }
+        return *content_;
+    }
+
     // The engine of the window the items are typed in; none: one of their own over the
     // data folder.
     virtual calc* typing_engine() { return nullptr; }
@@ -339,6 +409,9 @@ protected:
     xbase::session s_;
     fixed_document_host doc_host_;
     std::unique_ptr<locals> locals_;
+    std::optional<document_settings> opened_;
+    quiet_content_window content_window_;
+    std::unique_ptr<bestek_content> content_;
     print_rows rows_;
     report_cells cells_;
     std::vector<pdf_tools::word_box> words_;

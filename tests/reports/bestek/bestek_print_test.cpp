@@ -33,12 +33,10 @@ public:
         row("21", "03    01", 1, "De planning volgt de seizoenen.");
         row("21", "03    01", 2, "Het werk begint in het voorjaar.");
         title("23");
-        row("23", "01    00", 0, "GRONDWERK");
-        row("23", "01    00", 1, "GRONDWERK");
+        heading("01", "GRONDWERK");
         item("010010", "Ontgraven zand", 120, 1200);
         item("010020", "Aanvullen met grond", 80, 640);
-        row("23", "02    00", 0, "VERHARDINGEN");
-        row("23", "02    00", 1, "VERHARDINGEN");
+        heading("02", "VERHARDINGEN");
         row("23", "0201  00", 0, "Klinkers");
         row("23", "0201  00", 1, "Klinkers");
         item("020110", "Klinkers leggen", 300, 4500);
@@ -189,8 +187,7 @@ TEST_F(bestek_print, selection_by_options)
 TEST_F(bestek_print, concept_instructions_are_fetched_again_on_the_print_copy)
 {
     title("23");
-    row("23", "71    00", 0, "RIOLERING");
-    row("23", "71    00", 1, "RIOLERING");
+    heading("71", "RIOLERING");
     const fields code{{"hoofdcode", "711010"}, {"defi_inh", "00"}, {"aard_regel", "0"}};
     item("711010", "Sleuf graven", 40, 800, code);
     row("23", "71101010", 1, "Grondsoort: zand",

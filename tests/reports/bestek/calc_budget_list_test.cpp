@@ -12,10 +12,7 @@ public:
     void SetUp() override
     {
         calc_fixture::SetUp();
-        make_table(with_fields({{"sapartikel", xbase::field_type::character, 10, 0},
-                                {"contractnr", xbase::field_type::character, 10, 0},
-                                {"begindatum", xbase::field_type::character, 10, 0},
-                                {"einddatum", xbase::field_type::character, 10, 0}}));
+        make_opened_table(false, true);
         locals_->s_tari_aut = false;
         title("23");
         options.landscape = 1;

@@ -15,8 +15,7 @@ public:
     void SetUp() override
     {
         calc_fixture::SetUp();
-        make_table(with_fields({{"sapbo", xbase::field_type::character, 4, 0},
-                                {"sapdisp", xbase::field_type::character, 30, 0}}));
+        make_opened_table(true);
         locals_->s_tari_aut = false;
         title("23");
         host.v.issap = true;

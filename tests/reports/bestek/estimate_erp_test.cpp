@@ -15,11 +15,7 @@ public:
     {
         calc_fixture::SetUp();
         host.v.issap = true;
-        make_table(with_fields({{"sapqual", xbase::field_type::character, 1, 0},
-                                {"sapbo", xbase::field_type::character, 2, 0},
-                                {"sapdisp", xbase::field_type::character, 30, 0},
-                                {"sapactiv", xbase::field_type::character, 4, 0},
-                                {"saptekst", xbase::field_type::character, 40, 0}}));
+        make_opened_table(true);
         locals_->s_tari_aut = false;
         options.dubbelzijdig = 0;
         options.printinhoudsopgave = 0;
@@ -127,9 +123,7 @@ TEST_F(estimate_erp, without_a_customer_surcharge_or_outside_the_erp_mode)
              {"no customer material surcharge", true, 0, 2},
              {"not an ERP customer", false, 10, 0},
          }) {
-        make_table(with_fields({{"sapqual", xbase::field_type::character, 1, 0},
-                                {"sapbo", xbase::field_type::character, 2, 0},
-                                {"sapdisp", xbase::field_type::character, 30, 0}}));
+        make_opened_table(true);
         locals_->s_tari_aut = false;
         document();
         host.v.issap = c.issap;

@@ -218,12 +218,10 @@ TEST_F(estimate_print, framework_totals_of_a_2015_agreement)
 TEST_F(estimate_print, heading_totals_under_their_headings)
 {
     title("23");
-    row("23", "01    00", 0, "GRONDWERK");
-    row("23", "01    00", 1, "GRONDWERK");
+    heading("01", "GRONDWERK");
     item("010010", "ontgraven", 1, 100);
     item("010020", "aanvullen", 1, 50.5);
-    row("23", "02    00", 0, "BESTRATING");
-    row("23", "02    00", 1, "BESTRATING");
+    heading("02", "BESTRATING");
     item("020010", "klinkers", 1, 10);
     host.v.valuta_sign = "EUR";
     options.c_tussenposttotaal = 1;

@@ -1,6 +1,6 @@
 // The inspection plans ("keuringsplan", "keuringsplanbestek") and the plan's documents
 // chapter through the real driver, on a document with the plan rows a plan insertion
-// leaves and the master tables built in the data folder.
+// leaves and the sample folder's master tables.
 
 #include "platform/text/strings.h"
 #include "tests/reports/bestek/bestek_fixture.h"
@@ -16,9 +16,8 @@ public:
     void SetUp() override
     {
         bestek_fixture::SetUp();
+        // The masters' sources come from the sample folder's plandir and planopz.
         make_table(plan_fields());
-        master("plandir", {{"1.2", "RAW 01.02 directie"}});
-        master("planopz", {{"3.2", "RAW 22.02 opzichter"}});
         options.dubbelzijdig = 0;
         options.keur_documenten = 0;
     }
@@ -35,21 +34,6 @@ public:
                             {"kpafwijk", field_type::character, 10, 0},
                             {"kpcontrole", field_type::logical, 1, 0},
                             {"kphandel", field_type::character, 30, 0}});
-    }
-    void master(const std::string& name, const std::vector<std::pair<std::string, std::string>>& rows)
-    {
-        const std::vector<xbase::field_def> f = {{"volgnummer", field_type::character, 6, 0},
-                                                 {"omschr", field_type::character, 100, 0},
-                                                 {"bron", field_type::character, 100, 0}};
-        const fs::path file = data_ / (name + ".dbf");
-        xbase::table::create(file, f);
-        auto t = xbase::table::open(file);
-        for (const auto& [n, bron] : rows) {
-            t->append_blank();
-            t->set("volgnummer", n);
-            t->set("bron", bron);
-        }
-        t->flush();
     }
     void point(const std::string& ind, const std::string& number, double regelnr,
                const std::string& text, fields extra = {})
@@ -68,17 +52,16 @@ public:
         point("000000KP", "1.1", 2, "@Zie bijlage 3");
         point("000000KP", "1.2", 1, "Materialen keuren",
               {{"kpactie", "A"}, {"kpuser", "Jansen"}, {"kpdatum", "01-02-2024"}});
-        row("23", "22    00", 0, "GRONDWERK");
-        row("23", "22    00", 1, "grondwerk");
+        heading("22", "GRONDWERK", "grondwerk");
         row("23", "2201  00", 0, "Ontgraven");
         row("23", "2201  00", 1, "Ontgraven");
         item("220110", "Zandbed aanbrengen", 1, 0, {{"hoofdcode", "221001"}});
-        point("220110KP", "3.1", 1, "Verdichting controleren",
+        point("220110KP", "2.1", 1, "Verdichting controleren",
               {{"kpactie", "A"}, {"kpfreq", "wekelijks"}, {"kpverslag", "rapport"},
                {"kptijdstip", "Tijdens uitvoering"}, {"kpcontrole", true},
                {"kpafwijk", "5 mm"}});
-        point("220110KP", "3.1", 2, "@opzichtersnotitie");
-        point("220110KP", "3.2", 1, "Hoogte meten", {{"kpactie", "D/A"}});
+        point("220110KP", "2.1", 2, "@opzichtersnotitie");
+        point("220110KP", "2.2", 1, "Hoogte meten", {{"kpactie", "D/A"}});
         item("220120", "Puinverharding", 1, 0, {{"hoofdcode", "221002"}});
         item("990010", "Stelpost", 1, 0);
         point("990010KP", "9.1", 1, "Stelpostpunt");
@@ -114,7 +97,7 @@ TEST_F(inspection_plans, supervisor_section_dotted_until_accorded_remarks_in_the
     EXPECT_NE(done.find("Jansen"), std::string::npos) << done;
     EXPECT_NE(done.find("01-02-2024"), std::string::npos) << done;
     EXPECT_EQ(done.find("......"), std::string::npos) << done;
-    EXPECT_NE(done.find("RAW 01.02 directie"), std::string::npos) << "the master's source";
+    EXPECT_NE(done.find("Bestek, deel 2.2"), std::string::npos) << "the master's source";
     EXPECT_EQ(line_of("ALGEMEEN").find("......"), std::string::npos) << "a heading point";
     EXPECT_FALSE(has("Zandbed")) << "no site inspector's section";
     EXPECT_TRUE(has("Bladnr. 1 van 1"));
@@ -135,7 +118,7 @@ TEST_F(inspection_plans, inspector_section_items_with_their_points)
     EXPECT_NE(first.find("wekelijks"), std::string::npos) << first;
     const std::string second = line_of("Hoogte");
     EXPECT_EQ(second.find("Zandbed"), std::string::npos) << second;
-    EXPECT_NE(second.find("RAW 22.02"), std::string::npos) << second;
+    EXPECT_NE(second.find("Bestek, deel 2.2"), std::string::npos) << second;
     EXPECT_FALSE(has("opzichtersnotitie")) << "remark rows are left out here";
     EXPECT_FALSE(has("Stelpost")) << "budget items and their points are left out";
     // An empty line after the item's last point, and after an item without points.
@@ -204,7 +187,8 @@ TEST_F(inspection_plans, plan_within_the_bestek)
     // A heading item in capitals without a main code; a full item with its main code.
     EXPECT_TRUE(has("22 GRONDWERK")) << "bold capitals of the heading";
     EXPECT_TRUE(has("220110 221001 Zandbed aanbrengen"));
-    EXPECT_TRUE(has("RAW 22.02")) << "the site inspector's master source";
+    EXPECT_NE(line_of("Hoogte").find("Bestek, deel 2.2"), std::string::npos)
+        << "the site inspector's master source";
     EXPECT_FALSE(has("Stelpost"));
     for (int off : {0, 1}) {
         make_table(plan_fields());

@@ -252,12 +252,10 @@ public:
         kind("1", "1");
         title("23");
         if (ordinary) {
-            row("23", "01    00", 0, "GRONDWERK");
-            row("23", "01    00", 1, "GRONDWERK");
+            heading("01", "GRONDWERK");
             item("010010", "ontgraven", 10, 1000.10);
             item("010020", "aanvullen", 4, 234.56);
-            row("23", "02    00", 0, "VERHARDING");
-            row("23", "02    00", 1, "VERHARDING");
+            heading("02", "VERHARDING");
             item("020010", "klinkers", 3, 300);
         }
         if (tail) {
@@ -345,10 +343,8 @@ TEST_F(tender_schedule, amounts_subtotal_and_headings_by_module_year_and_layout)
 TEST_F(tender_schedule, german_subtotal_before_each_heading_with_a_total)
 {
     body(true, false);
-    row("23", "03    00", 0, "LEEG HOOFDSTUK");
-    row("23", "03    00", 1, "LEEG HOOFDSTUK");
-    row("23", "04    00", 0, "LAATSTE");
-    row("23", "04    00", 1, "LAATSTE");
+    heading("03", "LEEG HOOFDSTUK");
+    heading("04", "LAATSTE");
     item("040010", "laatste post", 1, 70);
     host.l->fold_mode = "CALC";
     options.c_duitselayout = 1;
