@@ -56,6 +56,13 @@ public:
             << "a number was refused";
     }
 
+    // Items inserted from the catalogue of the document's year, as the explorer's drop
+    // inserts them.
+    void insert_items(const std::vector<catalogue_item>& items)
+    {
+        EXPECT_TRUE(insert_from_catalogue(file_, SAMPLE_DATA_DIR, items)) << "an item is missing";
+    }
+
     // Provisions added in order, each after the one before.
     void add_provisions(const std::vector<added_provision>& provisions)
     {
