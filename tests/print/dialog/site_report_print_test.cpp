@@ -91,6 +91,16 @@ struct sample_site_reports : statement_fixture
 
     std::vector<std::string> passes() const { return report_passes(a->calls); }
 
+    // The rows of the day report; none when it refuses.
+    static print_rows day_report(site_report_print& p)
+    {
+        report_context run;
+        print_rows rows;
+        if (!p.open("dagrapport") || !p.prepare("dagrapport", run, rows))
+            ADD_FAILURE() << "the day report refused";
+        return rows;
+    }
+
     // The weekly report of week `week` (or of day `day` when set) with the third choice.
     print_rows third_choice(site_report_print& p, report_context& run, int week, date day = {})
     {
@@ -500,10 +510,7 @@ TEST_F(sample_read_items, an_amount_item_on_the_day_report_shows_the_amount_in_i
         site_report_print p = make_site();
         read_zsu();
         if (!number) without_number("010040");
-        ASSERT_TRUE(p.open("dagrapport"));
-        report_context run;
-        print_rows rows;
-        ASSERT_TRUE(p.prepare("dagrapport", run, rows));
+        const print_rows rows = day_report(p);
         EXPECT_EQ(items(rows, [](const print_row& r) { return r.hoeveelhd; }),
                   (std::vector<shown>{{"23", "010010", 0, 1250},
                                       {"23", "010010", 1, 1250},
@@ -522,11 +529,7 @@ TEST_F(sample_item_kinds, an_amount_item_on_the_day_report_shows_its_administere
     made->booked("010010", jan(8), 3);
     made->booked("010040", jan(8), 250);
     site_report_print p = make_site();
-    ASSERT_TRUE(p.open("dagrapport"));
-    report_context run;
-    print_rows rows;
-    ASSERT_TRUE(p.prepare("dagrapport", run, rows));
-    EXPECT_EQ(items(rows, [](const print_row& r) { return r.hoeveelhd; }),
+    EXPECT_EQ(items(day_report(p), [](const print_row& r) { return r.hoeveelhd; }),
               (std::vector<shown>{{"23", "010010", 0, 1250},
                                   {"23", "010010", 1, 1250},
                                   {"23", "010040", 0, 700},
