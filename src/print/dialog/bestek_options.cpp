@@ -1,6 +1,9 @@
 #include "print/dialog/bestek_options.h"
 
+#include "document/row_plain_text.h"
 #include "platform/text/strings.h"
+#include "platform/xbase/guard.h"
+#include "platform/xbase/table.h"
 #include "print/dialog/page_options.h"
 #include "print/engine/settings.h"
 
@@ -154,6 +157,31 @@ bool in_bstk(const bestek_document& d)
 bool is_notice(const bestek_document& d)
 {
     return d.indicatief_width == 9;
+}
+
+std::vector<bestek_row> bestek_rows_of(xbase::table& t)
+{
+    std::vector<bestek_row> rows;
+    const xbase::position_guard keep(t);
+    if (t.has_tag("zp1")) t.set_order("zp1");
+    const bool has_postext = t.has_field("postext");
+    const bool has_opmaak = t.has_field("opmaakcode");
+    for (t.go_top(); !t.eof(); t.skip()) {
+        const std::string part = text::alltrim(t.get("bestekdeel").as_string());
+        // Only the items and the provisions are read, and their text lines for the
+        // alternative item numbers.
+        if (part != "23" && part != "30") continue;
+        bestek_row r;
+        r.bestekdeel = part;
+        r.indicatief = t.get("indicatief").as_string();
+        r.regelnr = int(t.get("regelnr").as_number());
+        if (has_opmaak) r.opmaakcode = t.get("opmaakcode").as_string();
+        if (has_postext) r.postext = t.get("postext").as_string();
+        // The rich text where the document has one, as the structure tree shows it.
+        if (r.regelnr == 0) r.plain_text = document::row_plain_text(t);
+        rows.push_back(std::move(r));
+    }
+    return rows;
 }
 
 std::vector<list_entry> item_entries(const std::vector<bestek_row>& rows)

@@ -11,6 +11,10 @@
 #include <string>
 #include <vector>
 
+namespace xbase {
+class table;
+}
+
 namespace tarnok {
 
 struct settings;
@@ -24,6 +28,11 @@ struct bestek_row
     int regelnr = 0;
     std::string plain_text;
 };
+
+// The rows of document table `t` the bestek kinds read: the items' and the provisions'
+// rows in the main order (when `t` has it), the plain text of each row of line 0. The
+// table's record and order stay.
+std::vector<bestek_row> bestek_rows_of(xbase::table& t);
 
 // What the bestek kinds read of the document besides its rows.
 struct bestek_document

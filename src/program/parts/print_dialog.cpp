@@ -159,30 +159,10 @@ public:
     std::string document_file() const override { return w_.originalfilename(); }
     std::vector<bestek_row> bestek_rows() const override
     {
-        std::vector<bestek_row> rows;
         xbase::session& s = w_.session();
-        if (!s.used(w_.name())) return rows;
+        if (!s.used(w_.name())) return {};
         const xbase::position_guard keep(s);
-        xbase::table& t = s.select(w_.name());
-        if (t.has_tag("zp1")) t.set_order("zp1");
-        const bool has_postext = t.has_field("postext");
-        const bool has_opmaak = t.has_field("opmaakcode");
-        for (t.go_top(); !t.eof(); t.skip()) {
-            const std::string part = text::alltrim(t.get("bestekdeel").as_string());
-            // Only the items and the provisions are read, and their text lines for
-            // the alternative item numbers.
-            if (part != "23" && part != "30") continue;
-            bestek_row r;
-            r.bestekdeel = part;
-            r.indicatief = t.get("indicatief").as_string();
-            r.regelnr = int(t.get("regelnr").as_number());
-            if (has_opmaak) r.opmaakcode = t.get("opmaakcode").as_string();
-            if (has_postext) r.postext = t.get("postext").as_string();
-            // The rich text where the document has one, as the structure tree shows it.
-            if (r.regelnr == 0) r.plain_text = row_text::plain(t);
-            rows.push_back(std::move(r));
-        }
-        return rows;
+        return bestek_rows_of(s.select(w_.name()));
     }
     bestek_document bestek_info() const override
     {

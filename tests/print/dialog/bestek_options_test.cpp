@@ -6,54 +6,41 @@
 #include "print/dialog/print_dialog.h"
 #include "tests/platform/rtf/gui_app.h"
 #include "tests/print/dialog/dialog_doubles.h"
+#include "tests/print/dialog/written_bestek.h"
 
 #include <gtest/gtest.h>
 
 namespace tarnok {
 namespace {
 
-bestek_row heading(const std::string& part, const std::string& code, const std::string& text,
-                 const std::string& opmaak = "")
+// A bestek: headings typed into part 23 with tail items that never show, provisions of
+// chapter 01 down to an article and chapter 02 (each with its layout marker row), their
+// texts typed in the editor.
+void write_sample(written_bestek& b)
 {
-    bestek_row r;
-    r.bestekdeel = part;
-    r.indicatief = text::padr(code, 6) + "00";
-    r.plain_text = text;
-    r.opmaakcode = opmaak;
-    return r;
+    // The user types a heading before the ones it follows; the list is in the main order.
+    b.type_numbers({"01", "02", "0101", "0201", "0102", "918880", "919990", "92", "96"});
+    b.add_provisions({{1, "01", "Algemeen"}, {2}, {3}, {1, "02", "Grondwerk"}});
+    const std::vector<std::pair<std::string, std::string>> texts = {
+        {"2301    ", "Grondwerk\n en meer"}, {"230101  ", "Ontgraven"},
+        {"230102  ", "Aanvullen"},         {"2302    ", "Bestrating"},
+        {"230201  ", "Straatwerk"},        {"3001010000", "Werkterrein"},
+        {"3001010100", "Keten"}};
+    for (const auto& [key, typed] : texts)
+        b.type_text(key, typed);
 }
 
-// A bestek: items under two headings with tail items that never show, provisions
-// of chapter 01 down to an article and chapter 02, and a layout row.
 std::vector<bestek_row> bestek_sample_rows()
 {
-    std::vector<bestek_row> rows = {
-        heading("21", "01", "Algemene gegevens"),
-        heading("23", "01", "Grondwerk\r\n en meer"),
-        heading("23", "0101", "Ontgraven"),
-        heading("23", "0102", "Aanvullen"),
-        heading("23", "02", "Bestrating"),
-        heading("23", "0201", "Straatwerk"),
-        heading("23", "918880", "Staartpost"),
-        heading("23", "919990", "Totaal eenmalig"),
-        heading("23", "9201", "Uitvoeringskosten"),
-        heading("23", "9601", "Risico"),
-        heading("30", "010000", "Algemeen"),
-        heading("30", "010200", "Werkterrein"),
-        heading("30", "010203", "Keten"),
-        heading("30", "015000", "Lijn", "L"),
-        heading("30", "020000", "Grondwerk"),
-    };
-    bestek_row text_line = heading("23", "0101", "vervolgtekst");
-    text_line.regelnr = 1;
-    text_line.indicatief = "010101";
-    rows.push_back(text_line);
-    return rows;
+    written_bestek b;
+    write_sample(b);
+    return b.rows();
 }
 
 struct bestek_print_fixture
 {
     memory_store store;
+    written_bestek written;
     document_double doc;
     std::vector<preview_record> seen;
     text::date day = text::date::from_ymd(2011, 3, 5);
@@ -62,7 +49,8 @@ struct bestek_print_fixture
     bestek_print_fixture(int year = 2016)
     {
         ensure_gui_app();
-        doc.rows = bestek_sample_rows();
+        write_sample(written);
+        doc.rows = written.rows();
         doc.info.catalogue_year = year;
     }
 
@@ -101,19 +89,23 @@ TEST(bestek_lists, items_and_provisions_come_from_the_heading_rows_of_their_part
 {
     const std::vector<bestek_row> rows = bestek_sample_rows();
     const std::vector<list_entry> items = item_entries(rows);
-    EXPECT_EQ(codes(items), (std::vector<std::string>{"01    ", "0101  ", "0102  ", "02    ",
+    ASSERT_EQ(codes(items), (std::vector<std::string>{"01    ", "0101  ", "0102  ", "02    ",
                                                        "0201  "}))
         << "tail items 918880, 919990, 92.. and 96.. and text lines are left out";
     EXPECT_EQ(items[0].text, "GRONDWERK EN MEER") << "a main heading in capitals, line ends gone";
     EXPECT_EQ(items[1].text, "Ontgraven");
 
     const std::vector<list_entry> provisions = provision_entries(rows);
-    EXPECT_EQ(codes(provisions), (std::vector<std::string>{"01", "01 02", "01 02 03", "02"}))
-        << "the layout row is left out";
+    ASSERT_EQ(codes(provisions), (std::vector<std::string>{"01", "01 01", "01 01 01", "02"}))
+        << "the layout marker rows are left out";
     EXPECT_EQ(provisions[1].text, "Werkterrein");
 
-    bestek_row long_text = heading("23", "0301", std::string(60, 'x'));
-    EXPECT_EQ(item_entries({long_text})[0].text, std::string(50, 'x'));
+    written_bestek long_text;
+    long_text.type_numbers({"0301"});
+    long_text.type_text("230301  ", std::string(60, 'x'));
+    const std::vector<list_entry> long_items = item_entries(long_text.rows());
+    ASSERT_EQ(long_items.size(), 1u);
+    EXPECT_EQ(long_items[0].text, std::string(50, 'x'));
 }
 
 TEST(bestek_options, a_first_print_reads_the_defaults_and_hands_on_the_whole_document)
@@ -208,8 +200,8 @@ TEST(bestek_options, a_start_position_ticks_its_part_and_bounds_the_print)
         {"2301", box_deel22, "23", "01    ", "0102  ", "", ""},
         {"230101", box_deel22, "23", "0101  ", "0101  ", "", ""},
         // A chapter of part 30 runs to the last provision under it.
-        {"3001", box_deel3, "30", "01", "01", "010000", "010203"},
-        {"300102", box_deel3, "30", "0102", "0102", "010200", "010203"},
+        {"3001", box_deel3, "30", "01", "01", "010000", "010101"},
+        {"300101", box_deel3, "30", "0101", "0101", "010100", "010101"},
         {"05", box_vrij1, "05", "", "", "", ""},
         {"10", box_deel0, "10", "", "", "", ""},
         {"40", box_biljet, "40", "", "", "", ""},
@@ -274,18 +266,18 @@ TEST(bestek_options, chosen_entries_are_remembered_by_code_and_come_back)
     f.print("bestek", {}, [](print_dialog& d) {
         d.bestek().pick_vanpost(1);     // 0101
         d.bestek().pick_tmpost(3);      // 02
-        d.bestek().pick_vanbepaling(1); // 01 02
+        d.bestek().pick_vanbepaling(1); // 01 01
         d.bestek().pick_tmbepaling(0);  // chapter 01
         d.bestek().boxes[box_vrij2].checked = false;
     });
     const settings& o = f.seen[0].options;
     EXPECT_EQ(o.vanpost, "0101  ");
     EXPECT_EQ(o.tmpost, "02    ");
-    EXPECT_EQ(o.vanbepaling, "010200");
+    EXPECT_EQ(o.vanbepaling, "010100");
     EXPECT_EQ(o.tmbepaling, "010000") << "a chapter padded with zeros";
     EXPECT_EQ(f.doc.memory.print_vanpost, "0101  ");
     EXPECT_EQ(f.doc.memory.print_tmpost, "02    ");
-    EXPECT_EQ(f.doc.memory.print_vanbepaling, "01 02");
+    EXPECT_EQ(f.doc.memory.print_vanbepaling, "01 01");
     EXPECT_EQ(f.doc.memory.print_tmbepaling, "01");
     EXPECT_EQ(f.doc.memory.print_vrij2, 0);
 
@@ -300,7 +292,8 @@ TEST(bestek_options, chosen_entries_are_remembered_by_code_and_come_back)
 
     // Items added after the print fall inside a range that was left open at its end.
     f.doc.memory.print_tmpost.clear();
-    f.doc.rows.push_back(heading("23", "0301", "Nieuw"));
+    f.written.type_numbers({"03"});
+    f.doc.rows = f.written.rows();
     print_dialog grown(f.env(), "preview", "bestek");
     ASSERT_TRUE(grown.setup());
     EXPECT_EQ(grown.bestek().tmpost, 5);
@@ -334,7 +327,7 @@ TEST(bestek_options, picking_and_the_select_buttons_change_the_boxes)
 TEST(bestek_options, a_document_without_items_or_provisions_hands_on_empty_ranges)
 {
     bestek_print_fixture f;
-    f.doc.rows = {heading("21", "01", "Algemene gegevens")};
+    f.doc.rows = written_bestek().rows();
     const settings& o = f.print("bestek");
     EXPECT_EQ(o.vanpost, "      ");
     EXPECT_EQ(o.tmpost, "      ");
@@ -508,16 +501,13 @@ TEST(bestek_kinds, each_kind_hands_the_preview_its_action_and_title)
 
 TEST(bestek_kinds, initpostext_looks_for_an_alternative_item_number_on_the_text_lines)
 {
-    std::vector<bestek_row> rows = bestek_sample_rows();
-    EXPECT_EQ(initpostext(rows), 0);
-    bestek_row heading_only = heading("23", "0101", "x");
-    heading_only.postext = "A1";
-    rows.push_back(heading_only);
-    EXPECT_EQ(initpostext(rows), 0) << "only lines with regelnr 1 count";
-    bestek_row line = heading_only;
-    line.regelnr = 1;
-    rows.push_back(line);
-    EXPECT_EQ(initpostext(rows), 1);
+    written_bestek b;
+    write_sample(b);
+    EXPECT_EQ(initpostext(b.rows()), 0);
+    b.type_alternative_number("230101  ", 0, "A1");
+    EXPECT_EQ(initpostext(b.rows()), 0) << "only lines with regelnr 1 count";
+    b.type_alternative_number("230101  ", 1, "A1");
+    EXPECT_EQ(initpostext(b.rows()), 1);
 }
 
 } // namespace

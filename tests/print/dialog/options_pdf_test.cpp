@@ -14,6 +14,8 @@
 #include "tests/platform/rtf/gui_app.h"
 #include "tests/print/dialog/dialog_doubles.h"
 #include "tests/print/engine/host_double.h"
+#include "tests/print/layouts/engine_document.h"
+#include "tests/plans/retyped_row.h"
 
 #include <gtest/gtest.h>
 
@@ -21,22 +23,6 @@
 
 namespace tarnok {
 namespace {
-
-// An item's head row and its first text line, as the print table holds them.
-std::vector<print_row> item(const std::string& code, const std::string& text, double amount)
-{
-    print_row head{"23", code + "00"};
-    head.tekstrtf = text;
-    head.calcbedrag = amount;
-    head.hoeveelhd = 1;
-    head.eenheid = "st";
-    head.code_hvh = "VH";
-    head.btw = 2;
-    print_row line{"23", code + "00"};
-    line.regelnr = 1;
-    line.tekstrtf = text;
-    return {head, line};
-}
 
 // Draws the bestek's items within the handed range and, when asked, the tender
 // form's contract sum; or the estimate's item lines in the handed columns and its total.
@@ -86,6 +72,7 @@ struct pdf_fixture
     QTemporaryDir dir;
     std::string file = (dir.path() + "/afdruk.pdf").toStdString();
     memory_store store;
+    engine_document<> estimate;
     document_double doc;
     family_builder builder;
     host_double host;
@@ -97,19 +84,22 @@ struct pdf_fixture
         ensure_gui_app();
         host.engine = &engine;
         doc.info.catalogue_year = 2016;
-        for (const auto& [code, text, amount] :
+        // Each item entered with one piece at its amount, its text typed, the settlement
+        // code and the low VAT code chosen on its text row.
+        for (const auto& [code, typed, amount] :
              {std::tuple{"010100", "Ontgraven", 100.0}, std::tuple{"010200", "Aanvullen", 250.0},
               std::tuple{"020100", "Straatwerk", 400.0},
-              std::tuple{"020200", "Kantopsluiting", 75.0}})
-            for (const print_row& r : item(code, text, amount)) builder.items.push_back(r);
-        for (const print_row& r : builder.items) {
-            if (r.regelnr != 0) continue;
-            bestek_row s;
-            s.bestekdeel = "23";
-            s.indicatief = r.indicatief;
-            s.plain_text = r.tekstrtf;
-            doc.rows.push_back(s);
+              std::tuple{"020200", "Kantopsluiting", 75.0}}) {
+            estimate.item(code, "st", 1, amount);
+            xbase::table& t = estimate.table();
+            EXPECT_TRUE(retype_row(t, std::string("23") + code + "00", typed));
+            EXPECT_TRUE(retype_row(t, std::string("23") + code + "00", typed, 1));
+            document::store_settlement_code(t, "V");
+            document::store_vat_code(t, 2);
         }
+        for (const char* code : {"010100", "010200", "020100", "020200"})
+            for (const print_row& r : estimate.rows_of(code)) builder.items.push_back(r);
+        doc.rows = bestek_rows_of(estimate.table());
     }
 
     print_dialog_env env()
@@ -172,7 +162,7 @@ TEST(options_pdf, an_estimate_prints_the_chosen_columns_and_its_total)
     d.afdrukken();
     const std::string text = f.text_of_pdf();
     EXPECT_NE(text.find("Kantopsluiting"), std::string::npos) << text;
-    EXPECT_EQ(text.find("VH"), std::string::npos) << "no settlement-method column";
+    EXPECT_EQ(text.find(" V "), std::string::npos) << "no settlement-method column";
     EXPECT_NE(text.find(" 2 "), std::string::npos) << "the VAT column";
     EXPECT_NE(text.find("825,00"), std::string::npos) << "the total";
 
@@ -181,7 +171,7 @@ TEST(options_pdf, an_estimate_prints_the_chosen_columns_and_its_total)
     ASSERT_TRUE(defaults.setup());
     defaults.afdrukken();
     const std::string shown = plain.text_of_pdf();
-    EXPECT_NE(shown.find("VH"), std::string::npos) << shown;
+    EXPECT_NE(shown.find(" V "), std::string::npos) << shown;
 }
 
 } // namespace

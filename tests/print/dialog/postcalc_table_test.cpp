@@ -431,9 +431,10 @@ TEST_F(postcalc_table_prep, the_voucher_lines_print_the_registered_side)
 
 namespace {
 
-// A print copy of a document as the RAW text reader and the older layout leave it: part
-// "23" rows (line code, line number, text, tariff, set, quantity, price, unit, row kind) in
-// order zp1, each item's estimated amount written at characters 51 to 60 of its text.
+// Hand-made rows of an estimate's part "23" (line code, line number, text, tariff, set,
+// quantity, price, unit, row kind): each item's estimated amount stands at characters 51 to
+// 60 of its text, where the RAW text reader writes the amount of an item it reads; the
+// calculation lines under the items are laid by hand too.
 struct estimate_line
 {
     const char* code;

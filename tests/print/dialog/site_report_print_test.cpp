@@ -1,12 +1,15 @@
 #include "statement_fixture.h"
 
 #include "document/document_table.h"
+#include "document/typed_cells.h"
 
 #include "app/procedures/weeks.h"
 #include "platform/text/strings.h"
 #include "print/dialog/cover_pages.h"
 #include "print/dialog/print_kinds.h"
 #include "print/dialog/site_report_print.h"
+#include "rawexchange/reader.h"
+#include "rawexchange/writer.h"
 
 #include <algorithm>
 
@@ -20,13 +23,6 @@ date jan(int day)
 {
     return date::from_ymd(2026, 1, day);
 }
-
-struct zp_line
-{
-    std::string indicatief;
-    int regelnr = 0;
-    std::string tekst, eenheid, postext = {};
-};
 
 struct shown
 {
@@ -95,6 +91,16 @@ struct sample_site_reports : statement_fixture
 
     std::vector<std::string> passes() const { return report_passes(a->calls); }
 
+    // The rows of the day report; none when it refuses.
+    static print_rows day_report(site_report_print& p)
+    {
+        report_context run;
+        print_rows rows;
+        if (!p.open("dagrapport") || !p.prepare("dagrapport", run, rows))
+            ADD_FAILURE() << "the day report refused";
+        return rows;
+    }
+
     // The weekly report of week `week` (or of day `day` when set) with the third choice.
     print_rows third_choice(site_report_print& p, report_context& run, int week, date day = {})
     {
@@ -129,35 +135,38 @@ struct sample_item_kinds : sample_site_reports
     }
 };
 
-// The same sample whose print copy `zp` holds items of the older layout, an item in money
-// with its amount in characters 51 to 60 of its text.
-struct sample_read_items : sample_site_reports
+// The sample with its kinds of item whose print copy `zp` is the sample written as a priced
+// bid form (ZSU, with amounts) and read back by the RAW reader, which writes an item's
+// amount at characters 51 to 60 of its text; an alternative number typed on a text line.
+struct sample_read_items : sample_item_kinds
 {
-    // Hand-made: the program writes amounts into item texts only when it reads a priced
-    // bid form (ZSU) into its work copy; documents of the layout before the amount fields
-    // carry them so. The rows stand in place of the copy of the sample.
-    void read_zp(const std::vector<zp_line>& lines)
+    void read_zsu()
     {
-        s.close("zp");
-        const std::filesystem::path file = folder() / "gelezen.dbf";
-        document::create_document_table(file);
-        xbase::open_options o;
-        o.mode = xbase::open_mode::exclusive;
-        o.tags = {{"zp1", "bestekdeel+indicatief+IIF(versie_rb=\"*\",\"1\",\"0\")+wpakket+"
-                          "hoofdcode+STR(regelnr,6,2)"}};
-        xbase::table& zp = s.open(file, "zp", o);
-        for (const zp_line& l : lines) {
-            zp.append_blank();
-            zp.set("bestekdeel", xbase::value("23"));
-            zp.set("indicatief", xbase::value(l.indicatief));
-            zp.set("postext", xbase::value(l.postext));
-            zp.set("regelnr", xbase::value(double(l.regelnr)));
-            zp.set("tekst", xbase::value(l.tekst));
-            zp.set("tekstrtf", xbase::value(l.tekst));
-            zp.set("hoeveelhd", xbase::value(10.0));
-            zp.set("eenheid", xbase::value(l.eenheid));
-        }
+        raw::exchange_context ctx{.session = s, .data_folder = folder() / "data"};
+        ctx.frmzsu = [] { return 1; };
+        const std::filesystem::path file = folder() / "geprijsd.zsu";
         s.select("doc");
+        ASSERT_TRUE(raw::exp_rsu(ctx, {.path = file, .pcextensie = "zsu"}, {}));
+        s.close("zp");
+        std::filesystem::create_directories(folder() / "gelezen");
+        ASSERT_TRUE(raw::open_rsu(ctx, file, folder() / "gelezen" / "zp").result);
+        xbase::table& zp = s.get("zp");
+        zp.set_order("zp1");
+        ASSERT_TRUE(document::seek_row(zp, "2301001000"));
+        zp.skip(1);
+        ASSERT_EQ(zp.get("regelnr").as_number(), 1);
+        document::store_alternative_number(zp, "A1");
+        s.select("doc");
+    }
+    // Hand-made: a text with no number where the amount stands, as only a document of the
+    // layout before the amount fields can carry it.
+    void without_number(const std::string& item)
+    {
+        xbase::table& zp = s.get("zp");
+        for (zp.go_top(); !zp.eof(); zp.skip())
+            if (text::left(zp.get("indicatief").as_string(), 6) == item)
+                zp.set("tekst", xbase::value(text::padr(text::left(zp.get("tekst").as_string(),
+                                                                   50), 50) + "abc"));
     }
 };
 
@@ -495,28 +504,24 @@ TEST_F(sample_site_reports, the_fill_in_list_empty_or_up_to_a_week)
 TEST_F(sample_read_items, an_amount_item_on_the_day_report_shows_the_amount_in_its_text)
 {
     made->booked("010010", jan(8), 3);
-    made->booked("010020", jan(8), 1);
-    made->booked("010030", jan(8), 1);
-    site_report_print p = make_site();
-    read_zp({{"01001000", 0, "Grond ontgraven", "m3"},
-             {"01001000", 1, "tekstregel", "", "A1"},
-             {"01002000", 0, text::padr("Stelpost", 50) + "   1234.50", "EUR"},
-             {"01003000", 0, text::padr("Stelpost zonder getal", 50) + "abc", "EUR"},
-             {"01004000", 0, "Niet gewerkt", "m2"},
-             {"01001100", 0, "Onderdeel", "m3"}});
-    ASSERT_TRUE(p.open("dagrapport"));
-    report_context run;
-    print_rows rows;
-    ASSERT_TRUE(p.prepare("dagrapport", run, rows));
-    EXPECT_EQ(items(rows, [](const print_row& r) { return r.hoeveelhd; }),
-              (std::vector<shown>{{"23", "010010", 0, 10},
-                                  {"23", "010010", 1, 10},
-                                  {"23", "010020", 0, 1234.5},
-                                  {"23", "010030", 0, 0}}))
-        << "an amount item shows the amount in its text; no number there reads as 0";
-    const auto head_row = std::find_if(rows.rows.begin(), rows.rows.end(),
-                                       [](const print_row& r) { return r.bestekdeel == "23"; });
-    EXPECT_EQ(text::rtrim(head_row->postext), "A1") << "from its text line";
+    made->booked("010040", jan(8), 250);
+    for (const bool number : {true, false}) {
+        SCOPED_TRACE(number ? "the amount read" : "no number there");
+        site_report_print p = make_site();
+        read_zsu();
+        if (!number) without_number("010040");
+        const print_rows rows = day_report(p);
+        EXPECT_EQ(items(rows, [](const print_row& r) { return r.hoeveelhd; }),
+                  (std::vector<shown>{{"23", "010010", 0, 1250},
+                                      {"23", "010010", 1, 1250},
+                                      {"23", "010040", 0, number ? 700.0 : 0.0},
+                                      {"23", "010040", 1, number ? 700.0 : 0.0}}))
+            << "an amount item shows the amount in its text; no number there reads as 0";
+        const auto head_row = std::find_if(rows.rows.begin(), rows.rows.end(),
+                                           [](const print_row& r) { return r.bestekdeel == "23"; });
+        ASSERT_NE(head_row, rows.rows.end());
+        EXPECT_EQ(text::rtrim(head_row->postext), "A1") << "from its text line";
+    }
 }
 
 TEST_F(sample_item_kinds, an_amount_item_on_the_day_report_shows_its_administered_amount)
@@ -524,11 +529,7 @@ TEST_F(sample_item_kinds, an_amount_item_on_the_day_report_shows_its_administere
     made->booked("010010", jan(8), 3);
     made->booked("010040", jan(8), 250);
     site_report_print p = make_site();
-    ASSERT_TRUE(p.open("dagrapport"));
-    report_context run;
-    print_rows rows;
-    ASSERT_TRUE(p.prepare("dagrapport", run, rows));
-    EXPECT_EQ(items(rows, [](const print_row& r) { return r.hoeveelhd; }),
+    EXPECT_EQ(items(day_report(p), [](const print_row& r) { return r.hoeveelhd; }),
               (std::vector<shown>{{"23", "010010", 0, 1250},
                                   {"23", "010010", 1, 1250},
                                   {"23", "010040", 0, 700},

@@ -597,6 +597,7 @@ TEST_F(statement_prep, the_closing_account_adds_a_risk_settlement_of_500_or_more
 } // namespace tarnok
 
 #include "dialog_doubles.h"
+#include "written_bestek.h"
 #include "print/dialog/print_dialog.h"
 #include "tests/platform/rtf/gui_app.h"
 
@@ -609,25 +610,28 @@ TEST_F(statement_fixture, the_alternative_item_number_box_follows_the_items)
     ensure_gui_app();
     ASSERT_TRUE(made->day_report(text::date::from_ymd(2012, 10, 3), "Aanvang werk"));
     copy_again();
+    // An alternative number typed on one row of a bestek with an item from the catalogue
+    // (text lines 1 and 2) and a clause of the provisions (its text on line 1).
     struct postext_case
     {
         const char* name;
-        std::string bestekdeel, postext;
+        std::string part_and_key, postext;
         double regelnr;
         int expected;
     };
     for (const char* kind : {"termijnstaat", "afrekenstaat"})
         for (const postext_case& c :
-             {postext_case{"an item with one", "23", "A-12", 1, 1},
-              postext_case{"a blank one", "23", "   ", 1, 0},
-              postext_case{"on a later text line only", "23", "A-12", 2, 0},
-              postext_case{"outside the items", "27", "A-12", 1, 0}}) {
+             {postext_case{"an item with one", "2301001000", "A-12", 1, 1},
+              postext_case{"a blank one", "2301001000", "   ", 1, 0},
+              postext_case{"on a later text line only", "2301001000", "A-12", 2, 0},
+              postext_case{"outside the items", "3001010101", "A-12", 1, 0}}) {
+            written_bestek written;
+            written.type_numbers({"01"});
+            written.insert_items({{"010010", "711010"}});
+            written.add_provisions({{1, "01", "Algemeen"}, {2}, {3}, {4}});
+            written.type_alternative_number(c.part_and_key, c.regelnr, c.postext);
             document_double document;
-            bestek_row row;
-            row.bestekdeel = c.bestekdeel;
-            row.regelnr = c.regelnr;
-            row.postext = c.postext;
-            document.rows = {row};
+            document.rows = written.rows();
             print_dialog_env e;
             e.document = &document;
             e.store = &store;

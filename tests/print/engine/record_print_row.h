@@ -30,6 +30,7 @@ inline print_row print_row_of(const xbase::table& t)
     r.calcbedrag = num("calcbedrag");
     r.prijs = num("prijs");
     r.aant_norm = num("aant_norm");
+    r.btw = int(num("btw"));
     r.recno = t.recno();
     return r;
 }

@@ -15,6 +15,7 @@
 #include "tests/platform/printsurface/pdf_tools.h"
 #include "tests/print/dialog/dialog_doubles.h"
 #include "tests/print/dialog/page_builder.h"
+#include "tests/print/dialog/written_bestek.h"
 #include "tests/print/engine/host_double.h"
 
 #include <gtest/gtest.h>
@@ -459,21 +460,19 @@ TEST_F(print_windows, a_memo_ends_in_the_preview_with_neutral_builders)
     EXPECT_TRUE(shown);
 }
 
-bestek_row tree_row(const std::string& part, const std::string& code, const std::string& text)
-{
-    bestek_row r;
-    r.bestekdeel = part;
-    r.indicatief = code + std::string(6 - code.size(), ' ') + "00";
-    r.plain_text = text;
-    return r;
-}
-
 TEST_F(print_windows, a_start_on_an_item_heading_shows_the_heading_and_its_last_item)
 {
     doc.info.catalogue_year = 2016;
-    doc.rows = {tree_row("23", "01", "Grondwerk"), tree_row("23", "0101", "Ontgraven"),
-                tree_row("23", "0102", "Aanvullen"), tree_row("23", "02", "Bestrating"),
-                tree_row("23", "0201", "Straatwerk")};
+    written_bestek written;
+    written.type_numbers({"01", "0101", "0102", "02", "0201"});
+    for (const auto& [key, typed] : std::vector<std::pair<std::string, std::string>>{
+             {"2301    ", "Grondwerk"},
+             {"230101  ", "Ontgraven"},
+             {"230102  ", "Aanvullen"},
+             {"2302    ", "Bestrating"},
+             {"230201  ", "Straatwerk"}})
+        written.type_text(key, typed);
+    doc.rows = written.rows();
     bool checked = false;
     when_shown<frmafdrukraw>([&](frmafdrukraw& d) {
         page_bestek& p = *d.pgBestek;

@@ -1,0 +1,133 @@
+#pragma once
+// A bestek as the program writes it, read as the print dialog reads its document window: a
+// new document of the sample's template "2015 bestek", headings and items typed into the
+// item-number column, provisions added by the window's content object, texts typed in the
+// editor, and the rows read back by the dialog's own reader.
+
+#include "../../app/program/catalogue_items.h"
+#include "../../plans/retyped_row.h"
+#include "content/bestek_content.h"
+#include "document/document_table.h"
+#include "document/row_editor_text.h"
+#include "document/typed_cells.h"
+#include "platform/rtf/rich_edit.h"
+#include "platform/text/strings.h"
+#include "platform/xbase/session.h"
+#include "platform/xbase/table.h"
+#include "print/dialog/bestek_options.h"
+
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace tarnok {
+
+// A provision the content object adds: a chapter with its title, or (level 2 to 4) a
+// paragraph, article or clause after the current one, its text typed afterwards.
+struct added_provision
+{
+    int level;
+    std::string chapter = {}, title = {};
+};
+
+class written_bestek
+{
+public:
+    written_bestek()
+    {
+        namespace fs = std::filesystem;
+        const fs::path data = SAMPLE_DATA_DIR;
+        file_ = fs::path(dir_.path().toStdString()) / "werk.bst";
+        fs::copy_file(data / "2015 bestek.zps", file_);
+        for (const char* ext : {".fpt", ".cdx"})
+            fs::copy_file(data / (std::string("2015 bestek") + ext),
+                          fs::path(file_).replace_extension(ext));
+    }
+
+    // Numbers typed into new rows' item-number column; each must be accepted.
+    void type_numbers(const std::vector<std::string>& typed)
+    {
+        EXPECT_EQ(typed_item_numbers(file_, SAMPLE_DATA_DIR, typed),
+                  std::vector<std::string>(typed.size()))
+            << "a number was refused";
+    }
+
+    // Items inserted from the catalogue of the document's year, as the explorer's drop
+    // inserts them.
+    void insert_items(const std::vector<catalogue_item>& items)
+    {
+        EXPECT_TRUE(insert_from_catalogue(file_, SAMPLE_DATA_DIR, items)) << "an item is missing";
+    }
+
+    // Provisions added in order, each after the one before.
+    void add_provisions(const std::vector<added_provision>& provisions)
+    {
+        write_through_content(file_, SAMPLE_DATA_DIR, [&](bestek_content& content, xbase::table&) {
+            for (const added_provision& p : provisions) {
+                const bool added = p.level == 1 ? content.insertbepaling(p.chapter, p.title)
+                                                : content.insertbepaling(p.level);
+                EXPECT_TRUE(added) << p.level << " " << p.chapter;
+            }
+        });
+    }
+
+    // The text of the row of `part_and_key` typed over in the editor; of a provision, its
+    // text row (after its layout marker).
+    void type_text(const std::string& part_and_key, const std::string& typed)
+    {
+        with_table([&](xbase::table& t) {
+            if (!part_and_key.starts_with("30")) {
+                EXPECT_TRUE(retype_row(t, part_and_key, typed)) << part_and_key;
+                return;
+            }
+            t.set_order("zp1");
+            ASSERT_TRUE(document::seek_row(t, part_and_key)) << part_and_key;
+            if (text::alltrim(t.get("opmaakcode").as_string()) == "L") t.skip(1);
+            rtf::rich_edit edit;
+            document::load_row_text(edit, t.get("tekstrtf").as_string(), "Arial", 10);
+            edit.select(0, edit.length());
+            edit.replace_selection(typed);
+            document::store_row_text(t, t.recno(), edit.rtf());
+        });
+    }
+
+    // An alternative item number typed into its column on line `line` of `part_and_key`.
+    void type_alternative_number(const std::string& part_and_key, double line,
+                                 const std::string& typed)
+    {
+        with_table([&](xbase::table& t) {
+            t.set_order("zp1");
+            ASSERT_TRUE(document::seek_row(t, part_and_key)) << part_and_key;
+            while (!t.eof() && t.get("regelnr").as_number() < line)
+                t.skip(1);
+            ASSERT_EQ(t.get("regelnr").as_number(), line) << part_and_key;
+            document::store_alternative_number(t, typed);
+        });
+    }
+
+    // The rows the print dialog reads of the saved document.
+    std::vector<bestek_row> rows() const
+    {
+        std::vector<bestek_row> out;
+        with_table([&](xbase::table& t) { out = bestek_rows_of(t); });
+        return out;
+    }
+
+private:
+    template <class work> void with_table(const work& w) const
+    {
+        xbase::session s;
+        xbase::table& t = s.open(file_, "doc");
+        w(t);
+        s.close_all();
+    }
+
+    QTemporaryDir dir_;
+    std::filesystem::path file_;
+};
+
+} // namespace tarnok
