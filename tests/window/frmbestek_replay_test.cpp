@@ -12,8 +12,14 @@
 #include "document/document_table.h"
 #include "platform/ui/scripted_prompter.h"
 #include "platform/xbase/guard.h"
+#include "window/forms/frmhernummeren.h"
 #include "window/journal/row_image.h"
 #include "window/journal/undo.h"
+
+#include <QApplication>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -56,6 +62,35 @@ public:
         EXPECT_EQ(prompts_.answers_left(), 0u) << key;
     }
     long text_row(const std::string& key) { return recno_of(window(), "23", key, 1); }
+    // The renumbering dialog on the part the document stands in: each new number typed
+    // into the row of its old number, then OK; `answers` to the questions it asks.
+    void renumber_in_dialog(const std::vector<std::pair<std::string, std::string>>& typed,
+                            const std::vector<ui::button>& answers = {})
+    {
+        for (ui::button b : answers)
+            prompts_.answer(b);
+        bool shown = false, applied = false;
+        QTimer::singleShot(0, [&typed, &shown, &applied] {
+            auto* form = dynamic_cast<tarnok::frmhernummeren*>(QApplication::activeModalWidget());
+            if (!form) return;
+            shown = true;
+            QTableWidget& grid = *form->grdlijst;
+            for (const auto& [from, to] : typed) {
+                int row = 0;
+                while (row < grid.rowCount() && grid.item(row, 1)->text().toStdString() != from)
+                    ++row;
+                EXPECT_LT(row, grid.rowCount()) << from;
+                if (row < grid.rowCount()) grid.item(row, 0)->setText(QString::fromStdString(to));
+            }
+            form->cmdok->click();
+            applied = !form->isVisible();
+            if (!applied) form->reject();
+        });
+        window().frmhernummeren();
+        EXPECT_TRUE(shown);
+        EXPECT_TRUE(applied);
+        EXPECT_EQ(prompts_.answers_left(), 0u);
+    }
     // The first build-up line of item `item` deleted by the engine's delete in the
     // calculation module, where tariff lines show, its question answered Yes.
     void delete_tariff_line(const std::string& item)
@@ -249,17 +284,12 @@ const std::vector<change_case>& changes()
         {"part 30 renumbered by the dialog",
          [](frmbestek_replay& t) {
              t.go("3001010100");
-             t.journal().nieuw("Bepalingen hernummeren");
-             t.journal().nieuweactie("HERNUMMER23", "30", "");
-             t.rekey("300101", "0101", "0105");
+             t.renumber_in_dialog({{"0101", "0105"}}, {ui::button::yes});
          }},
         {"part 23 renumbered by the dialog",
          [](frmbestek_replay& t) {
              t.go("2301001000");
-             t.journal().nieuw("Besteksposten hernummeren");
-             t.journal().nieuweactie("HERNUMMER23", "23", "");
-             t.rekey("23010020", "010020", "010120");
-             t.rekey("23010010", "010010", "010110");
+             t.renumber_in_dialog({{"010020", "010120"}, {"010010", "010110"}});
          }},
         {"a post's tender price recalculated",
          [](frmbestek_replay& t) {
