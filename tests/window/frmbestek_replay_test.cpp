@@ -12,8 +12,14 @@
 #include "document/document_table.h"
 #include "platform/ui/scripted_prompter.h"
 #include "platform/xbase/guard.h"
+#include "window/forms/frmhernummeren.h"
 #include "window/journal/row_image.h"
 #include "window/journal/undo.h"
+
+#include <QApplication>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -56,6 +62,45 @@ public:
         EXPECT_EQ(prompts_.answers_left(), 0u) << key;
     }
     long text_row(const std::string& key) { return recno_of(window(), "23", key, 1); }
+    // The renumbering dialog on the part the document stands in: each new number typed
+    // into the row of its old number, then OK; `answers` to the questions it asks.
+    void renumber_in_dialog(const std::vector<std::pair<std::string, std::string>>& typed,
+                            const std::vector<ui::button>& answers = {})
+    {
+        for (ui::button b : answers)
+            prompts_.answer(b);
+        bool shown = false, applied = false;
+        QTimer::singleShot(0, [&typed, &shown, &applied] {
+            auto* form = dynamic_cast<tarnok::frmhernummeren*>(QApplication::activeModalWidget());
+            if (!form) return;
+            shown = true;
+            QTableWidget& grid = *form->grdlijst;
+            for (const auto& [from, to] : typed) {
+                int row = 0;
+                while (row < grid.rowCount() && grid.item(row, 1)->text().toStdString() != from)
+                    ++row;
+                EXPECT_LT(row, grid.rowCount()) << from;
+                if (row < grid.rowCount()) grid.item(row, 0)->setText(QString::fromStdString(to));
+            }
+            form->cmdok->click();
+            applied = !form->isVisible();
+            if (!applied) form->reject();
+        });
+        window().frmhernummeren();
+        EXPECT_TRUE(shown);
+        EXPECT_TRUE(applied);
+        EXPECT_EQ(prompts_.answers_left(), 0u);
+    }
+    // The first build-up line of item `item` deleted by the engine's delete in the
+    // calculation module, where tariff lines show, its question answered Yes.
+    void delete_tariff_line(const std::string& item)
+    {
+        window().mychangefoldmode("CALC");
+        go("23" + item + "CC");
+        prompts_.answer(ui::button::yes);
+        engine().deltarief();
+        EXPECT_EQ(prompts_.answers_left(), 0u) << item;
+    }
     // Words typed at the start of the first text row of item `key`.
     void typed_text(const std::string& key, const std::string& words)
     {
@@ -138,15 +183,15 @@ struct change_case
 
 // Each case stands on the row it changes, opens its step (typing opens its own), records
 // its actions as the command does and then changes the rows; typing goes through the text
-// and quantity cells, deletions through Ctrl+Del, and a tariff stored in the list and one
+// and quantity cells, deletions through Ctrl+Del or the engine's delete of a tariff line,
+// an item renumbered by the window's renumbering, and a tariff stored in the list and one
 // dropped on an item through the engine's stores. The sample's item 010010 has
 // deficodes at positions 10 and 20 and two tariff lines; part 30 holds paragraph 0101 with
 // article 010101 and its member 01.
 const std::vector<change_case>& changes()
 {
     static const std::vector<change_case> cases = {
-        {"typing in an item",
-         [](frmbestek_replay& t) { t.typed_text("01001000", "Ontgraven!"); }},
+        {"typing in an item", [](frmbestek_replay& t) { t.typed_text("01001000", "Ontgraven!"); }},
         {"a post deleted", [](frmbestek_replay& t) { t.delete_key("01002000"); }},
         {"selected rows of two parts cut",
          [](frmbestek_replay& t) {
@@ -161,14 +206,7 @@ const std::vector<change_case>& changes()
          }},
         {"a deficode deleted", [](frmbestek_replay& t) { t.delete_key("01001010"); }},
         // Tariff lines show in the calculation module only.
-        {"tariff lines deleted",
-         [](frmbestek_replay& t) {
-             t.window().mychangefoldmode("CALC");
-             t.go("23010010CC");
-             t.journal().nieuw("Tarief T wissen");
-             t.journal().nieuweactie("WISCC", "23", "010010CC");
-             t.remove("23010010CC");
-         }},
+        {"a tariff line deleted", [](frmbestek_replay& t) { t.delete_tariff_line("010010"); }},
         {"part 30 deleted",
          [](frmbestek_replay& t) {
              t.go("3001010100");
@@ -214,8 +252,8 @@ const std::vector<change_case>& changes()
          [](frmbestek_replay& t) {
              t.go("2301001000");
              t.journal().nieuw("Tarief T300 toevoegen");
-             t.engine().bewaartariefinbestek2("T300", "Zand 0/2 mm, geleverd", "m3", 12.5, 12.5,
-                                             0, 0.0, "00", false);
+             t.engine().bewaartariefinbestek2("T300", "Zand 0/2 mm, geleverd", "m3", 12.5, 12.5, 0,
+                                              0.0, "00", false);
          }},
         {"first tariff lines under a post that had none",
          [](frmbestek_replay& t) {
@@ -234,8 +272,7 @@ const std::vector<change_case>& changes()
          [](frmbestek_replay& t) {
              t.go("2301002000");
              t.journal().nieuw("Bestekspost 010020 omnummeren");
-             t.journal().nieuweactie("OMNUMMERPOST", "23", "010020010050");
-             t.rekey("23010020", "010020", "010050");
+             EXPECT_EQ(t.window().omnummer(false, 0, "010020", "010050"), 1);
          }},
         {"an article renumbered",
          [](frmbestek_replay& t) {
@@ -247,17 +284,12 @@ const std::vector<change_case>& changes()
         {"part 30 renumbered by the dialog",
          [](frmbestek_replay& t) {
              t.go("3001010100");
-             t.journal().nieuw("Bepalingen hernummeren");
-             t.journal().nieuweactie("HERNUMMER23", "30", "");
-             t.rekey("300101", "0101", "0105");
+             t.renumber_in_dialog({{"0101", "0105"}}, {ui::button::yes});
          }},
         {"part 23 renumbered by the dialog",
          [](frmbestek_replay& t) {
              t.go("2301001000");
-             t.journal().nieuw("Besteksposten hernummeren");
-             t.journal().nieuweactie("HERNUMMER23", "23", "");
-             t.rekey("23010020", "010020", "010120");
-             t.rekey("23010010", "010010", "010110");
+             t.renumber_in_dialog({{"010020", "010120"}, {"010010", "010110"}});
          }},
         {"a post's tender price recalculated",
          [](frmbestek_replay& t) {

@@ -3,43 +3,49 @@
 
 #include "tests/window/journal/journal_fixture.h"
 
+#include "../app/program/catalogue_items.h"
+#include "../plans/retyped_row.h"
+#include "content/bestek_content.h"
 #include "platform/text/strings.h"
 #include "platform/ui/scripted_prompter.h"
 #include "window/numbering/numbering.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <iterator>
 #include <utility>
 
 namespace {
 
 using places = std::vector<std::pair<std::string, int>>;
 
-void add_item(journal_fixture& f, const std::string& number, const std::string& text = {})
+const char* const numbers[] = {"100210", "100211", "100212", "100219", "100220",
+                               "100221", "100230", "100250", "1003",   "100310",
+                               "100320", "100410", "100412", "100600"};
+
+// Sub-items up to 9, gaps of one and of ten, a heading inside the run and texts that name
+// items: the numbers typed into the item-number column, each item's text typed into its
+// text row.
+void write_items(const std::filesystem::path& bst)
 {
-    const std::string key = text::padr(number, 6);
-    f.add({{"bestekdeel", "23"},
-           {"indicatief", key + "00"},
-           {"regelnr", 0.0},
-           {"tekst", "post " + number},
-           {"tekstrtf", "post " + number}});
-    f.add({{"bestekdeel", "23"},
-           {"indicatief", key + "00"},
-           {"regelnr", 1.0},
-           {"tekst", "post " + number},
-           {"tekstrtf", text.empty() ? "post " + number : text}});
+    for (const std::string& refusal :
+         typed_item_numbers(bst, SAMPLE_DATA_DIR, {std::begin(numbers), std::end(numbers)}))
+        ASSERT_EQ(refusal, "");
+    write_through_content(bst, SAMPLE_DATA_DIR, [](tarnok::bestek_content&, xbase::table& t) {
+        for (const std::string n : numbers)
+            ASSERT_TRUE(
+                retype_row(t, "23" + text::padr(n, 6) + "00",
+                           n == "100600" ? "zie post 100220, 100230 en 100412" : "post " + n, 1));
+    });
 }
 
-// Sub-items up to 9, gaps of one and of ten, a heading inside the run, an item with only a
-// build-up line, and texts that name items.
-void fill(journal_fixture& f)
+// An item with only a build-up line: laid by hand, as no writer of the program leaves a
+// build-up line without its item; the shift still has to refuse the number.
+void add_bare_build_up_line(journal_fixture& f)
 {
-    for (const char* n : {"100210", "100211", "100212", "100219", "100220", "100221", "100230",
-                          "100250", "1003", "100310", "100320", "100410", "100412"})
-        add_item(f, n);
     f.add(
         {{"bestekdeel", "23"}, {"indicatief", "100260CC"}, {"regelnr", 1.0}, {"hoofdcode", "T1"}});
-    add_item(f, "100600", "zie post 100220, 100230 en 100412");
 }
 
 struct shift_case
@@ -63,8 +69,8 @@ TEST(numbering_shifts, one_go_equals_a_shift_per_number)
     };
     for (const shift_case& c : cases) {
         SCOPED_TRACE(c.name);
-        journal_fixture f;
-        fill(f);
+        journal_fixture f(SAMPLE_DATA_DIR, write_items);
+        add_bare_build_up_line(f);
         tarnok::no_calc calc;
         tarnok::numbering_context n{*f.doc, *f.loc, *f.journal, calc};
         const auto before = document_snapshot(*f.doc);

@@ -1,6 +1,7 @@
 #pragma once
 // A document table with tag zp1 in a temporary folder, its settings and a journal over
-// it, for the journal's tests and for the columns that record into it.
+// it, for the journal's tests and for the columns that record into it: a bare table whose
+// rows a test lays itself, or the program's empty document with the rows its writers made.
 
 #include "document/document_settings.h"
 #include "document/document_table.h"
@@ -16,6 +17,8 @@
 #include <stdexcept>
 
 #include <algorithm>
+#include <filesystem>
+#include <functional>
 
 #include <memory>
 #include <string>
@@ -132,6 +135,32 @@ public:
         o.mode = xbase::open_mode::exclusive;
         o.tags = {{"zp1", "bestekdeel+indicatief+IIF(versie_rb=\"*\",\"1\",\"0\")+wpakket+"
                           "hoofdcode+STR(regelnr,6,2)"}};
+        doc = &session.open(file, host.alias, o);
+        doc->set_order("zp1");
+        loc = std::make_unique<tarnok::locals>(session, host, settings);
+        window.session = &session;
+        window.alias = host.alias;
+        journal = std::make_unique<tarnok::undo>(session, host, *loc, window);
+        session.select(host.alias);
+    }
+
+    // The empty document of the data folder `data`, copied as a new document is, with the
+    // rows `written` makes through the program's writers in the closed file before the
+    // journal opens it.
+    journal_fixture(const std::filesystem::path& data,
+                    const std::function<void(const std::filesystem::path&)>& written)
+    {
+        host.alias = "_DOC1";
+        host.temporary = dir.filePath("_abcdefgh").toStdString();
+        settings.data_folder = data;
+        const std::filesystem::path file = host.temporary + ".bst";
+        for (const char* ext : {".dbf", ".fpt", ".cdx"})
+            std::filesystem::copy_file(
+                data / (std::string("dbstk2010") + ext),
+                std::string(ext) == ".dbf" ? file : std::filesystem::path(host.temporary + ext));
+        written(file);
+        xbase::open_options o;
+        o.mode = xbase::open_mode::exclusive;
         doc = &session.open(file, host.alias, o);
         doc->set_order("zp1");
         loc = std::make_unique<tarnok::locals>(session, host, settings);

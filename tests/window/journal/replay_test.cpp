@@ -1,9 +1,16 @@
 // The journal's undo and redo where the window's paste refuses or throws partway, the
 // step refused or left half done, the cell being edited, and the totals it hands the
 // window: a stand-in window counts what it is asked and refuses or throws where a case
-// says, which the document window offers no way to cause. The replay of every kind of
+// says, which the document window offers no way to cause. The document is one the
+// program's writers made; the replay of every kind of
 // step on the document window itself is the window's own test (frmbestek_replay).
 #include "journal_fixture.h"
+
+#include "../../app/program/catalogue_items.h"
+#include "../../calc/dropped_tariff.h"
+#include "../../calc/typed_item_figures.h"
+#include "../../plans/retyped_row.h"
+#include "content/bestek_content.h"
 #include "platform/ui/scripted_prompter.h"
 #include "platform/xbase/guard.h"
 #include "window/journal/row_image.h"
@@ -11,58 +18,52 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <functional>
+#include <tuple>
 
 namespace {
 
 using row = journal_fixture::row;
 using journal_window_cell = tarnok::journal_window::cell_edit;
 
+// Two paragraphs of part 05 as the paragraph command adds them, heading 01 with items
+// 010001 (main code 711010) and 010002 (721010) from the catalogue, a tail heading with
+// item 910010 typed in, and the paragraph texts typed. Tariffs T100 and T200 are then
+// dropped on item 010001 and T100 on 010002, which lists the tariffs, and both items get a
+// quantity and a price typed.
+void write_replay_rows(const std::filesystem::path& bst)
+{
+    write_through_content(bst, SAMPLE_DATA_DIR, [](tarnok::bestek_content& c, xbase::table&) {
+        c.insertparagraaf("05");
+        c.insertparagraaf("05");
+        ASSERT_TRUE(c.addtussenhoofd("01"));
+        ASSERT_TRUE(c.insertbestekspost("010001", "711010", {}));
+        ASSERT_TRUE(c.insertbestekspost("010002", "721010", {}));
+    });
+    for (const std::string& refusal : typed_item_numbers(bst, SAMPLE_DATA_DIR, {"91", "910010"}))
+        ASSERT_EQ(refusal, "");
+    write_through_content(bst, SAMPLE_DATA_DIR, [](tarnok::bestek_content&, xbase::table& t) {
+        ASSERT_TRUE(retype_row(t, "0501", "Eerste regel", 1));
+        ASSERT_TRUE(retype_row(t, "0502", "Tweede paragraaf", 1));
+    });
+}
+
 class replay_doc
 {
 public:
     replay_doc()
     {
-        auto text = [this](const char* part, const char* ind, int line, const std::string& t) {
-            f.add({{"bestekdeel", part},
-                   {"indicatief", ind},
-                   {"regelnr", line},
-                   {"tekst", t},
-                   {"tekstrtf", "{\\rtf1 " + t + "}"}});
-        };
-        text("05", "01", 0, "Vrij");
-        text("05", "01", 1, "Eerste regel");
-        text("05", "02", 1, "Tweede paragraaf");
-        text("23", "01    00", 0, "Grondwerk");
-        text("23", "01    00", 1, "Grondwerk");
-        text("23", "01000100", 0, "Ontgraven");
-        f.doc->set("calcbedrag", 120.5);
-        f.doc->set("hoeveelhd", 10);
-        f.doc->set("hiddenid", "id-ontgraven");
-        f.doc->flush();
-        text("23", "01000100", 1, "Ontgraven");
-        text("23", "01000100", 2, "tot 0,5 m");
-        text("23", "01000101", 1, "Deficode een");
-        text("23", "010001CC", 1, "Tarief een");
-        f.doc->set("wpakket", "W1");
-        f.doc->set("formule", "{id-ontgraven}*2");
-        f.doc->flush();
-        text("23", "010001CC", 1, "Tarief twee");
-        f.doc->set("wpakket", "W2");
-        f.doc->flush();
-        text("23", "01000200", 0, "Aanvullen");
-        f.doc->set("calcbedrag", 40);
-        f.doc->flush();
-        text("23", "01000200", 1, "Aanvullen");
-        text("23", "91    00", 0, "Staart");
-        text("23", "91001000", 0, "Bijkomend");
-        text("30", "01010100", 0, "Hoofdstuk");
-        text("30", "01020300", 0, "Artikel");
-        text("30", "01020301", 1, "Lid een");
-        text("30", "01020302", 1, "Lid twee");
-        text("80", "TAR1    ", 0, "Tarief lijst");
-        f.doc->set("wpakket", "P1");
-        f.doc->flush();
+        for (const auto& [tariff, item, quantity] :
+             {std::tuple{"T100", "010001", 4.0}, {"T200", "010001", 2.0}, {"T100", "010002", 3.0}})
+            EXPECT_NE(
+                drop_tariff(figures.engine(), f.session, f.host.alias, tariff, item, quantity), 0)
+                << tariff << " on " << item;
+        figures.type_quantity("010001", 10);
+        figures.type_quantity("010002", 5);
+        figures.type_unit_price("010001", 12.05);
+        figures.type_unit_price("010002", 8);
+        f.session.select(f.host.alias);
     }
 
     // The rows whose part + key begin with `prefix`, by record number.
@@ -92,18 +93,17 @@ public:
             f.doc->flush();
         }
     }
-    void set(const std::string& key, int line, const char* field, const xbase::value& v)
-    {
-        for (long r : rows(key)) {
-            f.doc->go(r);
-            if (f.doc->get("regelnr").as_number() == line) {
-                f.doc->set(field, v);
-                f.doc->flush();
-            }
-        }
-    }
-
-    journal_fixture f;
+    journal_fixture f{SAMPLE_DATA_DIR, write_replay_rows};
+    // The window's settings read from the document, and the tariff list the drops take
+    // their tariffs from.
+    bool opened = [this] {
+        f.loc->Init();
+        f.session.open(std::filesystem::path(SAMPLE_DATA_DIR) / "_element.dbf", "tari")
+            .set_order("tari_n");
+        f.session.select(f.host.alias);
+        return true;
+    }();
+    tarnok::typed_item_figures figures{f.session, f.host.alias, *f.loc, SAMPLE_DATA_DIR};
 };
 
 struct change_case
@@ -121,9 +121,9 @@ const std::vector<change_case>& changes()
          [](replay_doc& t) {
              t.f.go("2301000100");
              t.f.journal->nieuweactie("INTYPEN", "23", "01000100");
-             t.set("2301000100", 1, "tekst", xbase::value(std::string("Ontgraven!")));
+             ASSERT_TRUE(retype_row(*t.f.doc, "2301000100", "Ontgraven!", 1));
              t.f.journal->nieuweactie("INTYPEN", "23", "01000100");
-             t.set("2301000100", 1, "tekstrtf", xbase::value(std::string("{\\rtf1 !}")));
+             ASSERT_TRUE(retype_row(*t.f.doc, "2301000100", "tot 0,5 m", 2));
          }},
         {"part 23 renumbered by the dialog",
          [](replay_doc& t) {
@@ -187,15 +187,15 @@ TEST(replay_test, a_step_refused_halfway_is_taken_back_whole)
     f.go("2301000100");
     f.journal->nieuw("Intypen");
     f.journal->nieuweactie("WIJZIGHOEV", "23", "010001");
-    d.set("2301000100", 0, "hoeveelhd", xbase::value(25.0));
+    d.figures.type_quantity("010001", 25.0);
     f.journal->nieuweactie("WIJZIGHOEV", "23", "010002");
-    d.set("2301000200", 0, "hoeveelhd", xbase::value(3.0));
-    f.journal->nieuweactie("WIJZIGHOEV", "30", "010203");
-    d.set("3001020300", 0, "tekst", xbase::value(std::string("Gewijzigd")));
+    d.figures.type_quantity("010002", 3.0);
+    f.journal->nieuweactie("WIJZIGHOEV", "05", "01");
+    ASSERT_TRUE(retype_row(*f.doc, "0501", "Gewijzigd", 1));
     f.journal->nieuwafsluiten();
     const auto after = document_snapshot(*f.doc);
     ASSERT_NE(before, after);
-    ASSERT_EQ(f.journal->undonummer, 1);
+    ASSERT_EQ(f.journal->undonummer, 1) << testing::PrintToString(f.steps());
 
     f.window.pastes = 0;
     f.window.refused_paste = 2;
@@ -230,9 +230,9 @@ TEST(replay_test, a_half_step_that_cannot_be_taken_back_is_told_and_a_throw_ends
     f.go("2301000100");
     f.journal->nieuw("Intypen");
     f.journal->nieuweactie("WIJZIGHOEV", "23", "010001");
-    d.set("2301000100", 0, "hoeveelhd", xbase::value(25.0));
-    f.journal->nieuweactie("WIJZIGHOEV", "30", "010203");
-    d.set("3001020300", 0, "tekst", xbase::value(std::string("Gewijzigd")));
+    d.figures.type_quantity("010001", 25.0);
+    f.journal->nieuweactie("WIJZIGHOEV", "05", "01");
+    ASSERT_TRUE(retype_row(*f.doc, "0501", "Gewijzigd", 1));
     f.journal->nieuwafsluiten();
 
     struct way
@@ -318,13 +318,16 @@ TEST(replay_test, undoing_an_added_priced_post_takes_its_amount_out_of_the_total
 {
     replay_doc d;
     journal_fixture& f = d.f;
+    ASSERT_TRUE(tarnok::document::seek_row(*f.doc, "2301000100"));
+    const double priced = f.doc->get("calcbedrag").as_number();
+    ASSERT_GT(priced, 0) << "the typed price prices the item";
     f.go("2301000100");
     f.journal->nieuw("Bestekspost 010001 toevoegen");
     f.journal->nieuweactie("NIEUWPOST", "23", "010001");
     f.journal->nieuwafsluiten();
     f.journal->maakongedaan();
     ASSERT_EQ(f.window.recalcs.size(), 1u);
-    EXPECT_DOUBLE_EQ(f.window.recalcs[0].first, 120.5);
+    EXPECT_DOUBLE_EQ(f.window.recalcs[0].first, priced);
     EXPECT_DOUBLE_EQ(f.window.recalcs[0].second, 0);
     // The post is gone: no live row of it is left.
     bool any = false;
