@@ -474,6 +474,22 @@ void lijnenregistratie(print_job& job, double top, const std::string& versie)
     at_x(s, 0, versie);
 }
 
+// Looked for only in a text with a blank directly before some "}". The delimiters are
+// single bytes, so the walk over the UTF-8 text judges it as the characters the user sees.
+bool empty_fill_in(const print_row& row)
+{
+    const std::string t = plain_of(row);
+    if (t.find(" }") == std::string::npos) return false;
+    for (std::size_t close = t.find('}'); close != std::string::npos;
+         close = t.find('}', close + 1)) {
+        std::size_t i = close;
+        while (i > 0 && std::string_view(" \t\r\n*").find(t[i - 1]) != std::string_view::npos)
+            --i;
+        if (i > 0 && t[i - 1] == '{') return true;
+    }
+    return false;
+}
+
 void foutrapportregel(print_job& job)
 {
     const print_row* current = job.rawtemp.row();
@@ -504,16 +520,7 @@ void foutrapportregel(print_job& job)
     }
 
     std::string remark;
-    const std::string& t = R.tekst;
-    if (t.find(" }") != std::string::npos) {
-        for (std::size_t close = t.find('}'); close != std::string::npos;
-             close = t.find('}', close + 1)) {
-            std::size_t i = close;
-            while (i > 0 && std::string_view(" \t\r\n*").find(t[i - 1]) != std::string_view::npos)
-                --i;
-            if (i > 0 && t[i - 1] == '{') remark = "Invultekst ontbreekt";
-        }
-    }
+    if (empty_fill_in(R)) remark = "Invultekst ontbreekt";
     const std::string unit = text::upper(text::alltrim(R.eenheid));
     const std::string code = text::alltrim(R.code_hvh);
     const bool money = unit == "EUR" || unit == "GLD" || unit == "UR" || unit == "R" ||

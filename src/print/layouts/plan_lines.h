@@ -15,6 +15,7 @@
 namespace tarnok {
 
 class print_job;
+struct print_row;
 
 // The run of dots where nobody has filled in initials or a date: the longest run
 // narrower than column k less 0.1 cm, never fewer than six dots.
@@ -65,5 +66,9 @@ void lijnenregistratie(print_job& job, double top, const std::string& versie);
 
 // One row of the error report (the current print row) with its remark.
 void foutrapportregel(print_job& job);
+
+// Whether the row's text (its rich text before its plain text) holds a fill-in field with
+// nothing but blanks and asterisks between its braces.
+bool empty_fill_in(const print_row& row);
 
 } // namespace tarnok

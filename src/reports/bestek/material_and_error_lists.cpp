@@ -94,25 +94,9 @@ bool one_of(const std::string& code, std::initializer_list<std::string_view> cod
     return std::find(codes.begin(), codes.end(), code) != codes.end();
 }
 
-// A pair of braces holding nothing but white space and asterisks, looked for only in a
-// text with a blank directly before some "}". The delimiters are single bytes, so the
-// walk over the UTF-8 text judges it as the characters the user sees.
-bool empty_fill_in(const std::string& tekst)
-{
-    if (tekst.find(" }") == std::string::npos) return false;
-    for (std::size_t close = tekst.find('}'); close != std::string::npos;
-         close = tekst.find('}', close + 1)) {
-        std::size_t i = close;
-        while (i > 0 && std::string_view(" \t\r\n*").find(tekst[i - 1]) != std::string_view::npos)
-            --i;
-        if (i > 0 && tekst[i - 1] == '{') return true;
-    }
-    return false;
-}
-
 bool error_finding(const print_row& p)
 {
-    if (empty_fill_in(p.tekst)) return true;
+    if (empty_fill_in(p)) return true;
     const bool unit = !text::alltrim(p.eenheid).empty();
     if (p.hoeveelhd == 0 && unit) {
         if (!(money_unit(p.eenheid) && p.regelnr == 1)) return true;

@@ -1,12 +1,21 @@
 // The lines of the inspection plans, the explanation block, the risk table, the
 // registration-form heading and frame and the error report, drawn through a real job on
-// rows built here and read back from the saved PDF.
+// rows built here (the registration forms and the error report's texts as the program
+// writes them) and read back from the saved PDF.
 
 #include "print/layouts/plan_lines.h"
 
 #include "app/settings/ini_file.h"
+#include "document/row_editor_text.h"
+#include "platform/rtf/rich_edit.h"
 #include "platform/text/strings.h"
 #include "tests/print/layouts/layout_fixture.h"
+#include "../../grid/sample_plans.h"
+#include "../../plans/retyped_row.h"
+#include "../engine/record_print_row.h"
+#include "document/document_table.h"
+#include "document/fixed_document_host.h"
+#include "document/locals.h"
 #include "tests/shipped_tables.h"
 
 #include <gtest/gtest.h>
@@ -269,6 +278,36 @@ TEST(plan_lines, a_risk_entry_at_the_page_foot_goes_on_on_a_new_page)
     EXPECT_FALSE(f.has_line_with("Afzetten", 1));
 }
 
+// The registration forms as the program puts them into a document from the sample data
+// folder, their fields filled in through the text editor, as the print table holds them.
+print_rows written_forms()
+{
+    QTemporaryDir dir;
+    xbase::session s;
+    fixed_document_host host;
+    host.alias = "forms";
+    const document_settings settings = window_plan_operations::sample_folder();
+    locals l{s, host, settings};
+    const std::filesystem::path file = (dir.path() + "/_forms.bst").toStdString();
+    document::create_document_table(file);
+    xbase::table& t = s.open(file, host.alias);
+    t.add_tag({"zp1", "bestekdeel+indicatief+IIF(versie_rb=\"*\",\"1\",\"0\")+"
+                      "wpakket+hoofdcode+STR(regelnr,6,2)"});
+    window_plan_operations ops(s, host, l);
+    EXPECT_TRUE(ops.plan.invoegenregistratieformulieren());
+    xbase::table& d = s.select(host.alias);
+    for (const auto& [key, typed] : {std::pair{"6005000010", "Projectomschrijving\t: {Dijk}"},
+                                     {"6005000020", "BESTEKNUMMER\t: {B-1}"},
+                                     {"6005000030", "Aannemer\t: {Oud}"},
+                                     {"6005000040", "Aannemer\t: {Zand\tBV}"}})
+        EXPECT_TRUE(retype_row(d, key, typed, 1)) << key;
+    print_rows rows;
+    d.set_order("zp1");
+    for (d.go_top(); !d.eof(); d.skip())
+        if (text::rtrim(d.get("bestekdeel").as_string()) == "60") rows.rows.push_back(print_row_of(d));
+    return rows;
+}
+
 struct form : plan
 {
     QTemporaryDir dir;
@@ -277,18 +316,14 @@ struct form : plan
         const std::filesystem::path ini = (dir.path() + "/tarnok.ini").toStdString();
         std::ofstream(ini) << "[registratieformulier]\nkop1=Gemeente Zandvoorde\n";
         set_rawini_file(ini);
+        rows = written_forms();
         rows.open = true;
-        auto field = [&](const std::string& ind, const std::string& tekst) {
-            print_row r{"60", ind};
-            r.tekst = tekst;
-            rows.rows.push_back(r);
-        };
-        field("05000100", "Projectomschrijving {Dijk}");
-        field("05000200", "BESTEKNUMMER {B-1}");
-        field("05000300", "Aannemer {Oud}");
-        field("05000301", "Aannemer {Zand\tBV}");
-        field("05000600", "Werkordernummer {W7}");
-        field("12000100", " verw. op registratieformulier {RF-3}");
+        // The shipped master has no form 12: its reference row as the writer copies it from
+        // a data folder's own master that has one, the text in the rich text column.
+        print_row reference{"60", "12000100"};
+        reference.regelnr = 1;
+        reference.tekstrtf = " verw. op registratieformulier {RF-3}";
+        rows.rows.push_back(reference);
         rows.current = 2;
         options.printdatum = text::date::from_ymd(2024, 3, 15);
     }
@@ -396,6 +431,15 @@ struct error_report : plan
     }
 };
 
+// A row's text as the text editor stores it: typed into the editor, kept as its rich text.
+std::string typed_text(const std::string& typed)
+{
+    rtf::rich_edit edit;
+    document::load_row_text(edit, "", "Arial", 10);
+    edit.replace_selection(typed);
+    return edit.rtf();
+}
+
 print_row error_row(const std::string& indicatief, double regelnr, const std::string& eenheid,
                     double hoeveelhd, const std::string& code, const std::string& tekst = "Tekst")
 {
@@ -404,9 +448,17 @@ print_row error_row(const std::string& indicatief, double regelnr, const std::st
     r.eenheid = eenheid;
     r.hoeveelhd = hoeveelhd;
     r.code_hvh = code;
-    r.tekst = tekst;
-    r.tekstrtf = tekst;
+    r.tekstrtf = typed_text(tekst);
     r.hoofdcode = "220101";
+    return r;
+}
+
+// A row of an older version's document: its text in the plain text column only.
+print_row older_error_row(const std::string& tekst)
+{
+    print_row r = error_row("23001000", 1, "m2", 5, "V");
+    r.tekstrtf.clear();
+    r.tekst = tekst;
     return r;
 }
 
@@ -429,6 +481,9 @@ TEST(plan_lines, error_report_remarks)
          "Invultekst ontbreekt"},
         {"blanks and asterisks in the field", error_row("23001000", 1, "m2", 5, "V", "A {* *} en { x }"),
          "Invultekst ontbreekt"},
+        {"an older document's fill-in field with a blank", older_error_row("Dikte { } mm"),
+         "Invultekst ontbreekt"},
+        {"an older document's filled-in field", older_error_row("Dikte {12} mm"), nullptr},
         {"braces side by side", error_row("23001000", 1, "m2", 5, "V", "Dikte {} mm {x}"), nullptr},
         {"a quantity without unit", error_row("23001000", 1, "", 5, "V"),
          "Eenheid is niet ingevuld"},
