@@ -181,7 +181,7 @@ void keuringsplanbestek(print_job& job, const std::string& postnr, const std::st
         s.fontbold(false);
         const print_row* row = job.rawtemp.row();
         const bool remark = row && text::right(text::rtrim(row->indicatief), 2) == "KP" &&
-                            row->tekst.rfind('@', 0) == 0;
+                            plain_of(*row).rfind('@', 0) == 0;
         if (remark) {
             s.fontitalic(true);
             text_at_stop(job, 3, no_line_ends(text::substr(tekst, 2)));

@@ -280,7 +280,7 @@ void plan_printer::inspector()
         const print_row& p = t_.rows[i];
         const std::string n = trimmed_number(p);
         if (!review && (begins(n, "00") || n == "0")) continue;
-        if (begins(p.tekst, "@") || p.regelnr > 1) continue;
+        if (begins(plain_of(p), "@") || p.regelnr > 1) continue;
         if (s_.currenty() >= r_.paginalengte) r_.newpage("23");
         s_.fontsize(size_);
         const bool points_follow = i + 1 < t_.rows.size() && kp_row(t_.rows[i + 1]);
@@ -410,7 +410,7 @@ void plan_printer::within_bestek()
                 if (source.empty())
                     source = source_of(begins(p.indicatief, "0") ? directie : opzichter, number);
             }
-            const bool remark = begins(p.tekst, "@");
+            const bool remark = begins(plain, "@");
             column_text txt{plain, 3, {}}, timing{f.kptijdstip, 6, {}}, src{source, 4, {}};
             split(txt);
             split(timing);

@@ -25,6 +25,15 @@
 namespace tarnok {
 namespace {
 
+// A row's text as the text editor stores it: typed into the editor, kept as its rich text.
+std::string typed_text(const std::string& typed)
+{
+    rtf::rich_edit edit;
+    document::load_row_text(edit, "", "Arial", 10);
+    edit.replace_selection(typed);
+    return edit.rtf();
+}
+
 struct plan : layout_fixture
 {
     explicit plan(const std::string& kind, int toetsingsplan = 0)
@@ -61,7 +70,7 @@ struct plan : layout_fixture
     {
         print_row r{"23", "230010KP"};
         r.regelnr = regelnr;
-        r.tekst = tekst;
+        r.tekstrtf = typed_text(tekst);
         row(r);
     }
     // Whether a dotted blank of the right length starts at stop k.
@@ -430,15 +439,6 @@ struct error_report : plan
         foutrapportregel(job);
     }
 };
-
-// A row's text as the text editor stores it: typed into the editor, kept as its rich text.
-std::string typed_text(const std::string& typed)
-{
-    rtf::rich_edit edit;
-    document::load_row_text(edit, "", "Arial", 10);
-    edit.replace_selection(typed);
-    return edit.rtf();
-}
 
 print_row error_row(const std::string& indicatief, double regelnr, const std::string& eenheid,
                     double hoeveelhd, const std::string& code, const std::string& tekst = "Tekst")
