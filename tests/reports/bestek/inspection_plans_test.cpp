@@ -167,6 +167,23 @@ TEST_F(inspection_plans, double_sided_inspector_starts_on_an_odd_page)
         << text(inspector);
 }
 
+TEST_F(inspection_plans, a_long_remark_wraps_without_losing_letters)
+{
+    title("23");
+    heading("22", "GRONDWERK", "grondwerk");
+    item("220110", "Zandbed aanbrengen", 1, 0, {{"hoofdcode", "221001"}});
+    point("220110KP", "2.1", 1, "Verdichting controleren", {{"kpactie", "A"}});
+    std::string remark = "@";
+    for (int n = 10; n < 50; ++n)
+        remark += "woord" + std::to_string(n) + " ";
+    point("220110KP", "2.1", 2, remark);
+    print("keuringsplanbestek");
+    SCOPED_TRACE(text());
+    EXPECT_FALSE(has("@"));
+    for (int n = 10; n < 50; ++n)
+        EXPECT_TRUE(has("woord" + std::to_string(n))) << n;
+}
+
 TEST_F(inspection_plans, plan_within_the_bestek)
 {
     plan();
