@@ -5,6 +5,7 @@
 
 #include "platform/text/strings.h"
 #include "tests/reports/bestek/calc_fixture.h"
+#include "tests/masterdata/details_entry.h"
 #include <stdexcept>
 
 #include <cctype>
@@ -145,19 +146,24 @@ TEST_F(calc_tariff_overview, master_prices_units_and_the_surcharge_flag)
 
 TEST_F(calc_tariff_overview, layered_documents_count_the_lowest_lines)
 {
-    make_table(with_fields({{"level", xbase::field_type::numeric, 2, 0}}));
-    locals_->s_tari_aut = false;
-    locals_->level = true;
+    // The calculation converted to layers; S100, built up of A101 and A102, dropped on
+    // the item puts them a level below it, B201 dropped after it stays on the top level.
+    engine().converteernaarlagen(false);
+    ASSERT_TRUE(locals_->level);
     host.v.level = true;
-    title("23");
+    element("A101", "tarief A101", 10);
+    element("A102", "tarief A102", 5);
+    element("S100", "tarief S100", 0, {{"hoeveelhd", 1.0}});
+    using cell = build_up_cell;
+    ASSERT_NE(details_entry::enter_build_up(s_, {0, "00", "S100"},
+                                            {{0, "00", "A101", {{cell::quantity, "2"}}},
+                                             {0, "00", "A102", {{cell::quantity, "1"}}}}),
+              0);
     item("210010", "Ontgraven", 1, 100);
-    // The work package gives the build-up's order in the main order.
-    buildup("210010", "S100", 1, 99, {{"level", 0.0}, {"wpakket", "1"}});
-    buildup("210010", "A101", 2, 10, {{"level", 1.0}, {"wpakket", "2"}});
-    buildup("210010", "A102", 1, 5, {{"level", 1.0}, {"wpakket", "3"}});
-    buildup("210010", "B201", 1, 30, {{"level", 0.0}, {"wpakket", "4"}});
+    drop_element("210010", "S100", 1);
+    buildup("210010", "B201", 1, 30);
     overview("totalen");
-    EXPECT_FALSE(has("S100")) << "a composite line is left out";
+    EXPECT_FALSE(has("S100")) << "a composite line is left out: " << text();
     EXPECT_TRUE(has("A101 tarief A101 uur 2,00 10,00 20,00")) << text();
     EXPECT_TRUE(has("B201 tarief B201 uur 1,00 30,00 30,00"));
     EXPECT_TRUE(has("TOTAAL (*)"));
@@ -166,7 +172,8 @@ TEST_F(calc_tariff_overview, layered_documents_count_the_lowest_lines)
     EXPECT_TRUE(has("S100 tarief S100")) << text();
     EXPECT_TRUE(has("210010 Ontgraven uur 2,00 10,00")) << text();
     EXPECT_FALSE(has("210010 Ontgraven uur 2,00 10,00 20,00"));
-    EXPECT_TRUE(has("Totaal (129,00% van het subtotaal) 129,00")) << text();
+    // The top lines: S100 at what its build-up costs (2 x 10,00 + 5,00) and B201.
+    EXPECT_TRUE(has("Totaal (55,00% van het subtotaal) 55,00")) << text();
 }
 
 TEST_F(calc_tariff_overview, breakdowns_group_label_and_close)
