@@ -467,8 +467,7 @@ public:
         make_table(with_fields({{"sapbo", xbase::field_type::character, 4, 0},
                                 {"sapdisp", xbase::field_type::character, 10, 0},
                                 {"sapactiv", xbase::field_type::character, 4, 0},
-                                {"sapqual", xbase::field_type::character, 1, 0},
-                                {"level", xbase::field_type::numeric, 2, 0}}));
+                                {"sapqual", xbase::field_type::character, 1, 0}}));
         locals_->s_tari_aut = false;
         host.v.issap = true;
         title("23");
@@ -596,13 +595,20 @@ TEST_F(calc_tariff_units, stored_prices_carry_the_line_surcharges)
 
 TEST_F(calc_tariff_units, composite_lines_count_in_erp_mode)
 {
-    locals_->level = true;
+    // The calculation converted to layers; S100, built up of A102, dropped on the item.
+    engine().converteernaarlagen(false);
+    ASSERT_TRUE(locals_->level);
     host.v.level = true;
+    element("A102", "tarief A102", 5);
+    element("S100", "tarief S100", 0, {{"hoeveelhd", 1.0}});
+    ASSERT_NE(details_entry::enter_build_up(s_, {0, "00", "S100"},
+                                            {{0, "00", "A102", {{build_up_cell::quantity, "1"}}}}),
+              0);
     item("240010", "Opbouw", 1, 100, {{"sapbo", "U1"}});
-    buildup("240010", "S100", 1, 99, {{"level", 0.0}, {"wpakket", "1"}});
-    buildup("240010", "A102", 1, 5, {{"level", 1.0}, {"wpakket", "2"}});
+    drop_element("240010", "S100", 1);
     overview("discipline");
-    EXPECT_TRUE(has("S100 tarief S100 uur 1,00 99,00 99,00")) << text();
+    // S100 at what its build-up costs.
+    EXPECT_TRUE(has("S100 tarief S100 uur 1,00 5,00 5,00")) << text();
     EXPECT_TRUE(has("A102 tarief A102 uur 1,00 5,00 5,00")) << text();
 }
 
