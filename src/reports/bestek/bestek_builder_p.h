@@ -36,6 +36,8 @@ struct bestek_copy_row
     // its tariff kind and cost type, for the coverage overview.
     std::string nivo, levnr;
     double tsoort = 0, kostentype = 0;
+    // A build-up line's place in its item's tree of a layered calculation.
+    double volgnr = 0;
     // The price index and ERP activity, for the tariff overviews.
     double prijsindex = 0;
     std::string sapactiv;

@@ -269,11 +269,34 @@ private:
         std::vector<bool> composite(doc_.rows.size(), false);
         if (!erp_ && levels_) {
             // A line whose next row of the part lies deeper is built up of the rows below.
+            // The main order sorts an item's lines by code, so they are taken in their
+            // tree order (the sequence number) first.
+            std::vector<std::size_t> order(doc_.rows.size());
+            for (std::size_t i = 0; i < order.size(); ++i)
+                order[i] = i;
+            const auto line_of_item = [&](std::size_t i) {
+                const print_row& p = doc_.rows[i].p;
+                return p.bestekdeel == "23" && position(p) == "CC";
+            };
+            for (std::size_t first = 0; first < order.size();) {
+                std::size_t end = first + 1;
+                if (line_of_item(first))
+                    while (end < order.size() && line_of_item(end) &&
+                           doc_.rows[end].p.indicatief == doc_.rows[first].p.indicatief)
+                        ++end;
+                std::stable_sort(order.begin() + long(first), order.begin() + long(end),
+                                 [&](std::size_t a, std::size_t b) {
+                                     return std::pair{doc_.rows[a].volgnr, doc_.rows[a].p.regelnr} <
+                                            std::pair{doc_.rows[b].volgnr, doc_.rows[b].p.regelnr};
+                                 });
+                first = end;
+            }
             std::size_t previous = doc_.rows.size();
-            for (std::size_t i = 0; i < doc_.rows.size(); ++i) {
+            for (const std::size_t i : order) {
                 const print_row& p = doc_.rows[i].p;
                 if (p.bestekdeel != "23") continue;
-                if (previous < i && doc_.rows[previous].p.level < p.level) composite[previous] = true;
+                if (previous < doc_.rows.size() && doc_.rows[previous].p.level < p.level)
+                    composite[previous] = true;
                 previous = position(p) == "CC" ? i : doc_.rows.size();
             }
         }

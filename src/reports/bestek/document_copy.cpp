@@ -135,7 +135,8 @@ void read_rows(xbase::table& t, document_copy& doc)
               kostentype = f.at("kostentype"), prijsindex = f.at("prijsindex"),
               sapactiv = f.at("sapactiv"), werksoort = f.at("werksoort"),
               sapartikel = f.at("sapartikel"), contractnr = f.at("contractnr"),
-              begindatum = f.at("begindatum"), einddatum = f.at("einddatum");
+              begindatum = f.at("begindatum"), einddatum = f.at("einddatum"),
+              volgnr = f.at("volgnr");
     doc.rows.reserve(doc.rows.size() + static_cast<std::size_t>(t.reccount()));
     for (t.go_top(); !t.eof(); t.skip()) {
         bestek_copy_row row;
@@ -169,6 +170,7 @@ void read_rows(xbase::table& t, document_copy& doc)
         p.perc3 = f.number(perc3);
         p.calcset = f.number(calcset);
         p.level = f.number(level);
+        row.volgnr = f.number(volgnr);
         p.prod_kader = f.number(prod_kader);
         p.recno = t.recno();
         row.defisel = int(f.number(defisel));

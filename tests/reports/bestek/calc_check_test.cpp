@@ -2,6 +2,7 @@
 // with and without build-up, the large-difference warning and the rounding of the tariffs.
 
 #include "tests/reports/bestek/calc_fixture.h"
+#include "tests/masterdata/details_entry.h"
 
 #include <functional>
 
@@ -175,21 +176,27 @@ TEST_F(calc_check, totals_only_report_still_warns)
 
 TEST_F(calc_check, levels_count_the_top_level_only)
 {
-    make_table(with_fields({{"level", xbase::field_type::numeric, 2, 0}}));
-    locals_->s_tari_aut = false;
-    locals_->level = true;
-    title("23");
+    // The calculation converted to layers, then A1, built up of A2, dropped on the item:
+    // A2 comes in one level below A1.
+    engine().converteernaarlagen(false);
+    ASSERT_TRUE(locals_->level);
+    element("A1", "tarief A1", 10, {{"hoeveelhd", 1.0}});
+    element("A2", "tarief A2", 10);
+    ASSERT_NE(details_entry::enter_build_up(s_, {0, "00", "A1"},
+                                            {{0, "00", "A2", {{build_up_cell::quantity, "1.5"}}}}),
+              0);
     item("210010", "post", 1, 100);
-    buildup("210010", "A1", 2, 10);
-    buildup("210010", "A2", 3, 10, {{"level", 1}});
+    drop_element("210010", "A1", 2);
     run("controlecalc");
     // The nested line prints without amount and adds nothing to the cost.
     EXPECT_EQ(lines_with("A2 tarief A2", 1),
               std::vector<std::string>{"A2 tarief A2 uur 3,00 10,00"})
         << text();
-    EXPECT_TRUE(has("Verschil 80,00"));
+    // A1 costs what its build-up costs: 1,5 of A2 at 10,00.
+    EXPECT_TRUE(has("A1 tarief A1 uur 2,00 15,00 30,00")) << text();
+    EXPECT_TRUE(has("Verschil 70,00"));
     EXPECT_TRUE(has("(*) In de totaal-kolom zijn alleen de bedragen van de tarieven op het"));
-    EXPECT_TRUE(has("Totaal van de tarieven 20,00"));
+    EXPECT_TRUE(has("Totaal van de tarieven 30,00"));
 }
 
 TEST_F(calc_check, tariff_group_rounding_is_corrected)

@@ -228,6 +228,26 @@ public:
         s_.select(doc_host_.alias);
     }
 
+    // Element `code` (set 0, level 00) dropped on `item` as the explorer drops it, the
+    // quantity of its first line then typed in the line's quantity cell.
+    void drop_element(const std::string& item, const std::string& code, double quantity)
+    {
+        xbase::table& t = s_.select(doc_host_.alias);
+        t.set_order("zp1");
+        if (!document::seek_row(t, "23" + item)) {
+            ADD_FAILURE() << "no item " << item;
+            return;
+        }
+        engine_->addfromelement(0, "00", code, item, 1, {});
+        s_.select(doc_host_.alias);
+        if (!go_line(item, code)) {
+            ADD_FAILURE() << "element " << code << " not inserted under " << item;
+            return;
+        }
+        engine_->sethoeveelheid(t, t.get("hoeveelhd").as_number(), quantity, {});
+        s_.select(doc_host_.alias);
+    }
+
     // An item's amount typed into its column after its build-up (which priced it, when the
     // engine re-priced the items).
     void type_item_amount(const std::string& item, double amount)

@@ -5,6 +5,7 @@
 
 #include "platform/text/strings.h"
 #include "tests/reports/bestek/calc_fixture.h"
+#include "tests/masterdata/details_entry.h"
 #include <stdexcept>
 
 #include <cctype>
@@ -145,19 +146,24 @@ TEST_F(calc_tariff_overview, master_prices_units_and_the_surcharge_flag)
 
 TEST_F(calc_tariff_overview, layered_documents_count_the_lowest_lines)
 {
-    make_table(with_fields({{"level", xbase::field_type::numeric, 2, 0}}));
-    locals_->s_tari_aut = false;
-    locals_->level = true;
+    // The calculation converted to layers; S100, built up of A101 and A102, dropped on
+    // the item puts them a level below it, B201 dropped after it stays on the top level.
+    engine().converteernaarlagen(false);
+    ASSERT_TRUE(locals_->level);
     host.v.level = true;
-    title("23");
+    element("A101", "tarief A101", 10);
+    element("A102", "tarief A102", 5);
+    element("S100", "tarief S100", 0, {{"hoeveelhd", 1.0}});
+    using cell = build_up_cell;
+    ASSERT_NE(details_entry::enter_build_up(s_, {0, "00", "S100"},
+                                            {{0, "00", "A101", {{cell::quantity, "2"}}},
+                                             {0, "00", "A102", {{cell::quantity, "1"}}}}),
+              0);
     item("210010", "Ontgraven", 1, 100);
-    // The work package gives the build-up's order in the main order.
-    buildup("210010", "S100", 1, 99, {{"level", 0.0}, {"wpakket", "1"}});
-    buildup("210010", "A101", 2, 10, {{"level", 1.0}, {"wpakket", "2"}});
-    buildup("210010", "A102", 1, 5, {{"level", 1.0}, {"wpakket", "3"}});
-    buildup("210010", "B201", 1, 30, {{"level", 0.0}, {"wpakket", "4"}});
+    drop_element("210010", "S100", 1);
+    buildup("210010", "B201", 1, 30);
     overview("totalen");
-    EXPECT_FALSE(has("S100")) << "a composite line is left out";
+    EXPECT_FALSE(has("S100")) << "a composite line is left out: " << text();
     EXPECT_TRUE(has("A101 tarief A101 uur 2,00 10,00 20,00")) << text();
     EXPECT_TRUE(has("B201 tarief B201 uur 1,00 30,00 30,00"));
     EXPECT_TRUE(has("TOTAAL (*)"));
@@ -166,7 +172,8 @@ TEST_F(calc_tariff_overview, layered_documents_count_the_lowest_lines)
     EXPECT_TRUE(has("S100 tarief S100")) << text();
     EXPECT_TRUE(has("210010 Ontgraven uur 2,00 10,00")) << text();
     EXPECT_FALSE(has("210010 Ontgraven uur 2,00 10,00 20,00"));
-    EXPECT_TRUE(has("Totaal (129,00% van het subtotaal) 129,00")) << text();
+    // The top lines: S100 at what its build-up costs (2 x 10,00 + 5,00) and B201.
+    EXPECT_TRUE(has("Totaal (55,00% van het subtotaal) 55,00")) << text();
 }
 
 TEST_F(calc_tariff_overview, breakdowns_group_label_and_close)
@@ -460,8 +467,7 @@ public:
         make_table(with_fields({{"sapbo", xbase::field_type::character, 4, 0},
                                 {"sapdisp", xbase::field_type::character, 10, 0},
                                 {"sapactiv", xbase::field_type::character, 4, 0},
-                                {"sapqual", xbase::field_type::character, 1, 0},
-                                {"level", xbase::field_type::numeric, 2, 0}}));
+                                {"sapqual", xbase::field_type::character, 1, 0}}));
         locals_->s_tari_aut = false;
         host.v.issap = true;
         title("23");
@@ -589,13 +595,20 @@ TEST_F(calc_tariff_units, stored_prices_carry_the_line_surcharges)
 
 TEST_F(calc_tariff_units, composite_lines_count_in_erp_mode)
 {
-    locals_->level = true;
+    // The calculation converted to layers; S100, built up of A102, dropped on the item.
+    engine().converteernaarlagen(false);
+    ASSERT_TRUE(locals_->level);
     host.v.level = true;
+    element("A102", "tarief A102", 5);
+    element("S100", "tarief S100", 0, {{"hoeveelhd", 1.0}});
+    ASSERT_NE(details_entry::enter_build_up(s_, {0, "00", "S100"},
+                                            {{0, "00", "A102", {{build_up_cell::quantity, "1"}}}}),
+              0);
     item("240010", "Opbouw", 1, 100, {{"sapbo", "U1"}});
-    buildup("240010", "S100", 1, 99, {{"level", 0.0}, {"wpakket", "1"}});
-    buildup("240010", "A102", 1, 5, {{"level", 1.0}, {"wpakket", "2"}});
+    drop_element("240010", "S100", 1);
     overview("discipline");
-    EXPECT_TRUE(has("S100 tarief S100 uur 1,00 99,00 99,00")) << text();
+    // S100 at what its build-up costs.
+    EXPECT_TRUE(has("S100 tarief S100 uur 1,00 5,00 5,00")) << text();
     EXPECT_TRUE(has("A102 tarief A102 uur 1,00 5,00 5,00")) << text();
 }
 

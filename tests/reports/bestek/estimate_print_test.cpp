@@ -1,12 +1,24 @@
 // The estimate printed by the real driver: its amounts spread before printing, its totals,
 // the cost check and the framework totals it leaves in `locals`.
 
-#include "tests/reports/bestek/bestek_fixture.h"
+#include "tests/masterdata/details_entry.h"
+#include "tests/reports/bestek/calc_fixture.h"
 
 #include <regex>
 
 namespace tarnok {
 namespace {
+
+settings estimate_options()
+{
+    settings o;
+    o.dubbelzijdig = 0;
+    o.printinhoudsopgave = 0;
+    o.b_inschrijfstaat = 0;
+    // Without the VAT column the amount ends the item's line.
+    o.c_btw = 0;
+    return o;
+}
 
 class estimate_print : public bestek_fixture
 {
@@ -16,15 +28,7 @@ public:
         bestek_fixture::SetUp();
         base_options();
     }
-    void base_options()
-    {
-        options = settings{};
-        options.dubbelzijdig = 0;
-        options.printinhoudsopgave = 0;
-        options.b_inschrijfstaat = 0;
-        // Without the VAT column the amount ends the item's line.
-        options.c_btw = 0;
-    }
+    void base_options() { options = estimate_options(); }
     void items(std::initializer_list<std::tuple<std::string, double, double, int>> list)
     {
         title("23");
@@ -241,14 +245,35 @@ TEST_F(estimate_print, heading_totals_under_their_headings)
 
 // In an estimate with levels the build-up lines print down to level `c_lagen` - 1; without
 // levels `c_lagen` does not count.
-TEST_F(estimate_print, build_up_lines_down_to_the_chosen_level)
+// The estimate of a calculation converted to layers, on which an element built up of
+// elements is dropped.
+class layered_estimate_print : public calc_fixture
 {
-    make_table(with_fields({xbase::field_def{"level", xbase::field_type::numeric, 2, 0}}));
-    title("23");
+public:
+    void SetUp() override
+    {
+        calc_fixture::SetUp();
+        engine().converteernaarlagen(false);
+        ASSERT_TRUE(locals_->level);
+    }
+    void base_options() { options = estimate_options(); }
+};
+
+TEST_F(layered_estimate_print, build_up_lines_down_to_the_chosen_level)
+{
+    // "laag nul" built up of "laag een", that of "laag twee": three levels on the item.
+    element("L2", "laag twee", 40);
+    element("L1", "laag een", 0, {{"hoeveelhd", 1.0}});
+    element("L0", "laag nul", 0, {{"hoeveelhd", 1.0}});
+    using cell = build_up_cell;
+    ASSERT_NE(details_entry::enter_build_up(s_, {0, "00", "L1"},
+                                            {{0, "00", "L2", {{cell::quantity, "1"}}}}),
+              0);
+    ASSERT_NE(details_entry::enter_build_up(s_, {0, "00", "L0"},
+                                            {{0, "00", "L1", {{cell::quantity, "2"}}}}),
+              0);
     item("010010", "met lagen", 1, 100);
-    row("23", "010010CC", 1, "laag nul", {{"level", 0}, {"aard_regel", "W"}});
-    row("23", "010010CC", 2, "laag een", {{"level", 1}, {"hoeveelhd", 2}, {"prijs", 30}});
-    row("23", "010010CC", 3, "laag twee", {{"level", 2}, {"hoeveelhd", 1}, {"prijs", 40}});
+    drop_element("010010", "L0", 1);
     item("010020", "zonder", 1, 50);
     struct level_case
     {

@@ -38,6 +38,9 @@ public:
 TEST_F(material_and_error_lists, materials_by_kind)
 {
     title("23");
+    // A heading with a quantity to deliver: hand-made, as only another party's bill brings
+    // one in (the bill import keeps a heading line's quantity and code; the window's
+    // quantity cell is locked on a heading).
     row("23", "01    00", 0, "HOOFDSTUK");
     row("23", "01    00", 1, "HOOFDSTUK", {{"hoeveelhd", 3}, {"code_hvh", "L"}});
     head("010010", "Eerste post");
@@ -107,6 +110,8 @@ TEST_F(material_and_error_lists, materials_none_gives_header_alone)
 TEST_F(material_and_error_lists, error_report_findings_and_remarks)
 {
     title("23");
+    // A heading with a unit: hand-made, as only another party's bill brings one in (the
+    // bill import keeps a heading line's unit; the window's unit cell is locked on it).
     row("23", "02    00", 0, "HOOFDSTUK");
     row("23", "02    00", 1, "HOOFDSTUK leeg", {{"eenheid", "m2"}});
     struct a_case
