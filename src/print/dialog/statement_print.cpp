@@ -295,6 +295,8 @@ bool statement_print::prepare_termijnstaat(print_view view, report_context& run,
     run.enddatum = a_.enddatum;
     run.startweek = week_text(a_.startdatum, a_.daanvangwerk);
     run.endweek = week_text(a_.enddatum, a_.daanvangwerk);
+    // The week remarks are numbered from the start of work.
+    run.daanvangwerk = a_.daanvangwerk;
 
     if (a_.lntonen == 4) {
         std::erase_if(r, [](const print_row& x) { return x.bestekdeel <= "23"; });

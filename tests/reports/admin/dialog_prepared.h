@@ -207,26 +207,51 @@ struct dialog_prepared : report_fixture
         run(table);
     }
 
-    // The money statement `kind` opened in the dialog, `choose` run on its page, then
-    // "Afdrukken" (or the preview when `shown` says so) preparing the rows and run values;
-    // then the frame draws them.
+    // The money statement `kind` opened in the dialog, `choose` run on its page, then the
+    // preview (or "Afdrukken" answered "Definitief" when `shown` says so) preparing the rows
+    // and run values.
     template <class Choose>
-    void print_statement(const std::string& kind, Choose choose,
+    void prepare_statement(const std::string& kind, Choose choose,
                          print_view shown = print_view::preview)
     {
+        // Each print works on copies made afresh, as the window remakes them.
+        object.reset();
+        window_locals.reset();
+        for (const char* copy : {"zp", "admi"})
+            if (session.used(copy)) session.close(copy);
         print_copies();
         window_locals = std::make_unique<locals>(session, window, ds);
         window_locals->Init();
-        object = std::make_unique<admi_object>(session, window, *window_locals, view, ds);
+        // A print answers "Definitief" when the statement is fixed.
+        writer.clock = view.clock;
+        admi_view& shows = shown == print_view::print ? static_cast<admi_view&>(writer) : view;
+        object = std::make_unique<admi_object>(session, window, *window_locals, shows, ds);
+        options.printdatum = view.clock; // the dialog's print date: its today
+        // What the program's print command hands on of the window's settings.
+        const locals& l = *window_locals;
         statement_document d;
         d.alias = window.alias;
+        d.isreadonly = l.isreadonly;
+        d.s_deelopdracht = l.s_deelopdracht;
+        d.admi_inhouding = l.admi_inhouding;
+        d.admi_inhoudingbedrag = l.admi_inhoudingbedrag;
+        d.admi_korting = l.admi_korting;
+        d.admi_isrisico = l.admi_isrisico;
+        d.a_afrekenstaat = l.a_afrekenstaat;
         statement_print dialog(session, *object, store, options, d, env);
         ASSERT_TRUE(dialog.open(kind)) << kind;
         choose(dialog);
         rows = print_rows{};
         ASSERT_TRUE(dialog.prepare(kind, shown, job.context, rows)) << kind;
         session.select(window.alias);
-        run();
+    }
+    // The same, then the frame draws them.
+    template <class Choose>
+    void print_statement(const std::string& kind, Choose choose,
+                         print_view shown = print_view::preview)
+    {
+        prepare_statement(kind, choose, shown);
+        if (!::testing::Test::HasFatalFailure()) run();
     }
 
     int page_of(const std::string& t)
