@@ -228,17 +228,8 @@ struct dialog_prepared : report_fixture
         object = std::make_unique<admi_object>(session, window, *window_locals, shows, ds);
         options.printdatum = view.clock; // the dialog's print date: its today
         // What the program's print command hands on of the window's settings.
-        const locals& l = *window_locals;
-        statement_document d;
-        d.alias = window.alias;
-        d.isreadonly = l.isreadonly;
-        d.s_deelopdracht = l.s_deelopdracht;
-        d.admi_inhouding = l.admi_inhouding;
-        d.admi_inhoudingbedrag = l.admi_inhoudingbedrag;
-        d.admi_korting = l.admi_korting;
-        d.admi_isrisico = l.admi_isrisico;
-        d.a_afrekenstaat = l.a_afrekenstaat;
-        statement_print dialog(session, *object, store, options, d, env);
+        statement_print dialog(session, *object, store, options,
+                               statement_document_of(*window_locals, window.alias), env);
         ASSERT_TRUE(dialog.open(kind)) << kind;
         choose(dialog);
         rows = print_rows{};
