@@ -67,13 +67,14 @@ TEST_F(budget, the_lines_share_out_the_tender_amount_to_the_cent)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.why);
         fresh();
-        // 100 m3 at 10 typed in the estimate; the administration amount typed apart.
-        tarnok::admi_object& a = administered_typed([&](tarnok::locals& l) {
-            type_item(l, "010010", "m3", 100, 10);
-            tarnok::typed_item_figures(session_, host_.alias, l, data_)
-                .type_admi_amount("010010", 999);
-        });
+        // 100 m3 at 10 typed in the estimate; the administration's amount typed apart.
+        tarnok::admi_object& a = administered_typed(
+            [&](tarnok::locals& l) { type_item(l, "010010", "m3", 100, 10); });
+        tarnok::typed_item_figures(session_, host_.alias, *locals_, data_)
+            .type_admi_amount("010010", 999);
         xbase::table& t = doc();
+        ASSERT_TRUE(tarnok::document::seek_row(t, "2301001000"));
+        ASSERT_EQ(t.get("admibedrag").as_number(), 999) << "the amounts differ";
         // The centres added on the item's first line, each percentage typed in its column.
         for (std::size_t i = 0; i < c.percentages.size(); ++i) {
             at("23", "01001000", 1);
