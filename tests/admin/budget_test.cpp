@@ -3,6 +3,8 @@
 
 #include "admin_fixture.h"
 
+#include "document/cost_split_row.h"
+
 #include <random>
 
 namespace admin_test {
@@ -48,6 +50,7 @@ protected:
 
 TEST_F(budget, the_lines_share_out_the_tender_amount_to_the_cent)
 {
+    // The split columns refuse more than 100 %: no writer makes such lines.
     const struct
     {
         const char* why;
@@ -58,19 +61,27 @@ TEST_F(budget, the_lines_share_out_the_tender_amount_to_the_cent)
          {33.333, 33.333, 33.333},
          {333.33, 333.33, 333.34}},
         {"two of 30 %: the last takes the rest", {30, 30}, {300, 700}},
-        {"more than 100 %: the last gives back", {60, 60}, {600, 400}},
+        {"60 and 40 %: each its own share", {60, 40}, {600, 400}},
         {"one line of 100 %", {100}, {1000}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.why);
         fresh();
-        // The administration amount differs: the tender amount is shared out.
-        std::vector<row_t> rows = {head("01001000", 1000, 999),
-                                   line("23", "01001000", "", 0, 0, 1)};
-        for (std::size_t i = 0; i < c.percentages.size(); ++i)
-            rows.push_back(
-                line("23", "010010FF", "0000" + std::to_string(i + 1), c.percentages[i], 5));
-        tarnok::admi_object& a = administered(rows, false);
+        // 100 m3 at 10 typed in the estimate; the administration's amount typed apart.
+        tarnok::admi_object& a = administered_typed(
+            [&](tarnok::locals& l) { type_item(l, "010010", "m3", 100, 10); });
+        tarnok::typed_item_figures(session_, host_.alias, *locals_, data_)
+            .type_admi_amount("010010", 999);
+        xbase::table& t = doc();
+        ASSERT_TRUE(tarnok::document::seek_row(t, "2301001000"));
+        ASSERT_EQ(t.get("admibedrag").as_number(), 999) << "the amounts differ";
+        // The centres added on the item's first line, each percentage typed in its column.
+        for (std::size_t i = 0; i < c.percentages.size(); ++i) {
+            at("23", "01001000", 1);
+            ASSERT_TRUE(tarnok::document::add_cost_split_row(t, "0000" + std::to_string(i + 1),
+                                                             "Centrum"));
+            ASSERT_EQ(tarnok::document::store_cost_split_percentage(t, c.percentages[i]), "");
+        }
         // The engine's call comes on the item's first line: its head row counts.
         at("23", "01001000", 1);
         a.recalcbudget();

@@ -2,6 +2,7 @@
 
 #include "admin/statement.h"
 #include "app/procedures/weeks.h"
+#include "document/locals.h"
 #include "platform/text/number.h"
 #include "platform/text/strings.h"
 #include "platform/xbase/guard.h"
@@ -99,6 +100,21 @@ bool periods_for_print(
                  "weekrapport in (menukeuze Bewerken - Dag- en/of weekrapport invullen...).",
                  title, 64);
     return false;
+}
+
+statement_document statement_document_of(const locals& l, const std::string& alias)
+{
+    statement_document d;
+    d.alias = alias;
+    d.isreadonly = l.isreadonly;
+    d.s_deelopdracht = l.s_deelopdracht;
+    d.admi_inhouding = l.admi_inhouding;
+    d.admi_inhoudingbedrag = l.admi_inhoudingbedrag;
+    d.admi_korting = l.admi_korting;
+    d.admi_isrisico = l.admi_isrisico;
+    d.a_afrekenstaat = l.a_afrekenstaat;
+    d.besteknummer = l.besteknummer;
+    return d;
 }
 
 bool statement_kind(const std::string& kind)
@@ -295,6 +311,8 @@ bool statement_print::prepare_termijnstaat(print_view view, report_context& run,
     run.enddatum = a_.enddatum;
     run.startweek = week_text(a_.startdatum, a_.daanvangwerk);
     run.endweek = week_text(a_.enddatum, a_.daanvangwerk);
+    // The week remarks are numbered from the start of work.
+    run.daanvangwerk = a_.daanvangwerk;
 
     if (a_.lntonen == 4) {
         std::erase_if(r, [](const print_row& x) { return x.bestekdeel <= "23"; });

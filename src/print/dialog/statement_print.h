@@ -41,6 +41,11 @@ struct statement_document
     int postext = 0; // 1 when an item carries an alternative item number (`initpostext`)
 };
 
+class locals;
+
+// What the money statements read of a document window with the settings `l`.
+statement_document statement_document_of(const locals& l, const std::string& alias);
+
 struct statement_env
 {
     bool isbudget = false; // `oapp.global.isbudget`

@@ -422,16 +422,7 @@ void open_print_dialog(application& app, const std::string& view, const std::str
             return window ? window->new_admi() : nullptr;
         };
         const locals& l = w->window_locals();
-        statement_document& d = env.statement_doc;
-        d.alias = w->name();
-        d.isreadonly = l.isreadonly;
-        d.s_deelopdracht = l.s_deelopdracht;
-        d.admi_inhouding = l.admi_inhouding;
-        d.admi_inhoudingbedrag = l.admi_inhoudingbedrag;
-        d.admi_korting = l.admi_korting;
-        d.admi_isrisico = l.admi_isrisico;
-        d.a_afrekenstaat = l.a_afrekenstaat;
-        d.besteknummer = l.besteknummer;
+        env.statement_doc = statement_document_of(l, w->name());
         // The weekly and day reports and the fill-in list.
         site_report_document& site = env.site_doc;
         site.alias = w->name();

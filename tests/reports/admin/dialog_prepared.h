@@ -15,6 +15,7 @@
 #include "platform/text/strings.h"
 #include "print/dialog/admin_kinds_print.h"
 #include "print/dialog/site_report_print.h"
+#include "print/dialog/statement_print.h"
 #include "tests/admin/quiet_admi_view.h"
 #include "tests/calc/typed_item_figures.h"
 #include "tests/print/dialog/dialog_doubles.h"
@@ -35,6 +36,7 @@ struct priced_item
     std::string item;
     double q, prijs;
     std::string text;
+    std::string code = "V"; // the settlement code chosen in its cell
 };
 
 struct dialog_prepared : report_fixture
@@ -68,9 +70,9 @@ struct dialog_prepared : report_fixture
         if (!heading.first.empty()) {
             ASSERT_NE(written_heading(heading.first, heading.second), 0) << heading.first;
         }
-        // Typed into the item-number column, with the text, unit "m3" and settlement code "V".
+            // Typed into the item-number column, with the text, unit "m3" and its settlement code.
         for (const priced_item& i : items)
-            ASSERT_NE(written_item(i.item, i.text, "m3", "V"), 0) << i.item;
+            ASSERT_NE(written_item(i.item, i.text, "m3", i.code), 0) << i.item;
         work_from(start, 4);
         ds.data_folder = data;
         administratie.aanvang = start;
@@ -203,6 +205,44 @@ struct dialog_prepared : report_fixture
         ASSERT_TRUE(dialog.prepare(kind, job.context, rows)) << kind;
         session.select(window.alias);
         run(table);
+    }
+
+    // The money statement `kind` opened in the dialog, `choose` run on its page, then the
+    // preview (or "Afdrukken" answered "Definitief" when `shown` says so) preparing the rows
+    // and run values.
+    template <class Choose>
+    void prepare_statement(const std::string& kind, Choose choose,
+                         print_view shown = print_view::preview)
+    {
+        // Each print works on copies made afresh, as the window remakes them.
+        object.reset();
+        window_locals.reset();
+        for (const char* copy : {"zp", "admi"})
+            if (session.used(copy)) session.close(copy);
+        print_copies();
+        window_locals = std::make_unique<locals>(session, window, ds);
+        window_locals->Init();
+        // A print answers "Definitief" when the statement is fixed.
+        writer.clock = view.clock;
+        admi_view& shows = shown == print_view::print ? static_cast<admi_view&>(writer) : view;
+        object = std::make_unique<admi_object>(session, window, *window_locals, shows, ds);
+        options.printdatum = view.clock; // the dialog's print date: its today
+        // What the program's print command hands on of the window's settings.
+        statement_print dialog(session, *object, store, options,
+                               statement_document_of(*window_locals, window.alias), env);
+        ASSERT_TRUE(dialog.open(kind)) << kind;
+        choose(dialog);
+        rows = print_rows{};
+        ASSERT_TRUE(dialog.prepare(kind, shown, job.context, rows)) << kind;
+        session.select(window.alias);
+    }
+    // The same, then the frame draws them.
+    template <class Choose>
+    void print_statement(const std::string& kind, Choose choose,
+                         print_view shown = print_view::preview)
+    {
+        prepare_statement(kind, choose, shown);
+        if (!::testing::Test::HasFatalFailure()) run();
     }
 
     int page_of(const std::string& t)

@@ -1,10 +1,11 @@
-// The progress statement through the frame: the item pages by part with their subtotals,
-// claims counted once, remarks with their week remarks, the summary groups, the amount
-// page with withholding and VAT, the mode of the amount page alone and the signature page.
+// The progress statement as the print dialog prepares it on an administered document and
+// the frame draws it: the item pages by part with their subtotals, overruns and claims, remarks
+// with their week remarks, the summary groups, the amount page with withholding and VAT, the
+// mode of the amount page alone and the signature page.
 
 #include "platform/text/number.h"
 #include "platform/text/strings.h"
-#include "tests/reports/admin/report_fixture.h"
+#include "tests/reports/admin/dialog_prepared.h"
 
 #include <gtest/gtest.h>
 
@@ -13,6 +14,235 @@
 namespace tarnok {
 namespace {
 
+using text::date;
+
+// Work begun on `begun` in periods of four weeks: 110010 "Ontgraven" under heading 11, 20 m3
+// at 50 by contract, processed 20 in period 1 and 21 more in period 2; the tail item 930010
+// "Bouwplaats" of 10 euro, 6 processed in period 1 and 3 in period 2; a claim of 300 in
+// period 2; then the `more` items.
+struct progress : dialog_prepared
+{
+    explicit progress(date begun = date::from_ymd(2024, 1, 8),
+                      const std::vector<priced_item>& more = {})
+    {
+        host.v.admi_ondertekeningtermijnstaat = 1;
+        env.xakkoord = [this](const std::string& t, const std::string&, int) {
+            said.push_back(t);
+            return std::string();
+        };
+        std::vector<priced_item> items = {{"110010", 20, 50, "Ontgraven"},
+                                          {"930010", 10, 1, "Bouwplaats"}};
+        items.insert(items.end(), more.begin(), more.end());
+        administered(items, begun, {"11", "Grondwerk"});
+        processed("110010", begun + 2, 20);
+        processed("930010", begun + 2, 6);
+        processed("110010", begun + 29, 21);
+        processed("930010", begun + 29, 3);
+        entry(true, begun + 30, 1, 300, "Extra grondwerk\\par\r\ntweede regel\\par\r\nderde regel");
+    }
+    std::vector<std::string> said;
+    // Period `n` chosen in the preview, `choose` typed into the page.
+    template <class Choose> void statement(int n, Choose choose)
+    {
+        print_statement("termijnstaat", [&](statement_print& p) {
+            p.choose_period(n);
+            choose(p);
+        });
+    }
+    void statement(int n)
+    {
+        statement(n, [](statement_print&) {});
+    }
+    // Period `n` printed and fixed "Definitief".
+    void printed(int n)
+    {
+        prepare_statement(
+            "termijnstaat", [&](statement_print& p) { p.choose_period(n); }, print_view::print);
+    }
+};
+
+TEST(admi_progress_statement, items_overruns_claims_amounts_and_signature)
+{
+    progress f;
+    f.printed(1);
+    f.statement(2);
+    ASSERT_EQ(f.pages(), 6) << "items, tail, overruns, claims, amount page, signature: "
+                            << f.all_lines();
+    EXPECT_TRUE(f.has_line_with("Termijn 2", 1)) << f.all_lines(1);
+    EXPECT_TRUE(f.has_line_with("GRONDWERK", 1));
+    EXPECT_TRUE(f.has_line_with("Ontgraven", 1));
+    EXPECT_TRUE(f.has_line_with("Verwerkt van het subtotaal 1.000,00", 1))
+        << "no more than the contract: " << f.all_lines(1);
+    EXPECT_TRUE(f.has_line_with("Verwerkt van de staartkosten 9,00", 2)) << f.all_lines(2);
+    EXPECT_TRUE(f.has_line_with("Overschrijdingen verrekenbare hoeveelheden 1.050,00", 3))
+        << "21 beyond the contract at 50: " << f.all_lines(3);
+    EXPECT_TRUE(f.has_line_with("Extra grondwerk", 4));
+    EXPECT_TRUE(f.has_line_with("Extra declaraties 300,00", 4))
+        << "a claim of three lines counts once: " << f.all_lines(4);
+
+    EXPECT_EQ(f.page_of("Termijnbedrag"), 5);
+    const std::vector<std::string> amounts = {
+        "Verwerkt van het subtotaal 1.000,00 0,00 1.000,00",
+        "Verwerkt van de staartkosten 6,00 3,00 9,00",
+        "Overschrijdingen 0,00 1.050,00 1.050,00",
+        "Extra declaraties 0,00 300,00 300,00",
+        "Totaal 1.006,00 1.353,00 2.359,00",
+        "Omzetbelasting 21,0% over 1.353,00 284,13",
+        "Totaal te declareren bedrag 1.637,13",
+    };
+    for (const std::string& l : amounts)
+        EXPECT_TRUE(f.has_line_with(l, 5)) << l << " in " << f.all_lines(5);
+    EXPECT_FALSE(f.has_line_with("Kortingen", 5)) << "no discounts";
+    EXPECT_FALSE(f.has_line_with("inhouding", 5)) << "withholding in period 1 only";
+    EXPECT_TRUE(f.has_line_with("VOOR AKKOORD NAMENS DE DIRECTIE:", 6));
+    EXPECT_TRUE(f.has_line_with("Bladnr. 6 van 6", 6));
+}
+
+TEST(admi_progress_statement, the_amount_page_by_period_and_document)
+{
+    struct amount_case
+    {
+        const char* why;
+        int termijn, tonen, apartstaart;
+        date begun;
+        bool deelopdracht;
+        std::vector<std::string> present, absent;
+        int pages;
+    };
+    const date january = date::from_ymd(2024, 1, 8);
+    const amount_case cases[] = {
+        {"period 1 with its withholding",
+         1,
+         1,
+         1,
+         january,
+         false,
+         {"Bedrag van de inhouding -500,00", "Omzetbelasting 21,0% over 506,00 106,26",
+          "Totaal te declareren bedrag 612,26"},
+         {},
+         4},
+        // Monday 6 August 2012: period 2 ends on Sunday 30 September.
+        {"ending 30 September 2012",
+         2,
+         1,
+         1,
+         date::from_ymd(2012, 8, 6),
+         false,
+         {"Omzetbelasting 19,0% over 1.353,00 257,07"},
+         {},
+         6},
+        // Monday 13 August: it ends on Sunday 7 October, after the rate changed on the 1st.
+        {"ending 7 October 2012",
+         2,
+         1,
+         1,
+         date::from_ymd(2012, 8, 13),
+         false,
+         {"Omzetbelasting 21,0% over 1.353,00 284,13"},
+         {},
+         6},
+        {"a sub-order",
+         2,
+         1,
+         1,
+         january,
+         true,
+         {},
+         {"Overschrijdingen 0,00 1.050,00 1.050,00"},
+         6},
+        {"the amount page alone", 2, 4, 1, january, false, {"Termijnbedrag"}, {"Ontgraven"}, 2},
+        {"tail items not apart",
+         2,
+         1,
+         0,
+         january,
+         false,
+         {"Verwerkt van de besteksposten 1.009,00"},
+         {},
+         5},
+    };
+    for (const amount_case& c : cases) {
+        progress f(c.begun);
+        // "Eigenschappen van de administratie": a withholding of 500.
+        f.properties_ok([](admin_info& i) {
+            i.inhouding = true;
+            i.zekerbedrag = 500;
+        });
+        if (c.deelopdracht) {
+            // The document made a sub-order, as its properties save it; the print window
+            // reads the same setting.
+            f.administration([](admi_object&, locals& l) {
+                l.s_inschr = l.s_overeenkomst = false;
+                l.s_deelopdracht = true;
+                l.save();
+            });
+            f.host.v.s_deelopdracht = true;
+        }
+        if (c.termijn == 2) f.printed(1);
+        const int tonen = c.tonen, apartstaart = c.apartstaart;
+        f.statement(c.termijn, [&](statement_print& p) {
+            p.page.lntonen = tonen;
+            f.options.a_termijnapartstaart = apartstaart;
+        });
+        EXPECT_EQ(f.pages(), c.pages) << c.why << ": " << f.all_lines();
+        for (const std::string& t : c.present)
+            EXPECT_TRUE(f.has_line_with(t)) << c.why << ": " << t << " in " << f.all_lines();
+        for (const std::string& t : c.absent)
+            EXPECT_FALSE(f.has_line_with(t)) << c.why << ": " << t;
+    }
+}
+
+TEST(admi_progress_statement, a_remark_gathers_its_week_remarks)
+{
+    progress f;
+    f.item_remark("110010", "Let op kabels");
+    f.week_remark("110010", date::from_ymd(2024, 2, 12), "Regen");
+    f.week_remark("110010", date::from_ymd(2024, 1, 15), "Buiten de termijn");
+    f.printed(1);
+    f.statement(2, [&](statement_print&) { f.options.a_opmerkingen = 1; });
+    EXPECT_TRUE(f.has_line_with("Let op kabels", 1)) << f.all_lines(1);
+    EXPECT_TRUE(f.has_line_with("Week 6: Regen", 1)) << "the week of the work: " << f.all_lines(1);
+    EXPECT_FALSE(f.has_line_with("Buiten de termijn"));
+}
+
+TEST(admi_progress_statement, the_summary_groups_by_the_first_digits)
+{
+    // 110020 10 at 20 and, under heading 12, 120010 7 at 10, all processed in period 1.
+    progress f(date::from_ymd(2024, 1, 8),
+               {{"110020", 10, 20, "Aanvullen"}, {"120010", 7, 10, "Bestraten"}});
+    ASSERT_NE(f.written_heading("12", "Verhardingen"), 0);
+    f.processed("110020", date::from_ymd(2024, 1, 10), 10);
+    f.processed("120010", date::from_ymd(2024, 1, 10), 7);
+    f.statement(1, [&](statement_print&) {
+        f.options.a_samenvatting = 1;
+        f.options.a_samenvattingcijfers = 2;
+    });
+    const std::string all = f.all_lines(1);
+    EXPECT_TRUE(f.has_line_with("Grondwerk 1.200,00", 1)) << all;
+    EXPECT_TRUE(f.has_line_with("Verhardingen 70,00", 1)) << all;
+    EXPECT_FALSE(f.has_line_with("Ontgraven", 1));
+}
+
+TEST(admi_progress_statement, the_same_text_on_every_run_and_in_every_locale)
+{
+    auto text_of = [](const char* locale) {
+        if (locale) std::setlocale(LC_ALL, locale);
+        progress f;
+        f.printed(1);
+        f.statement(2);
+        std::string out = f.all_lines();
+        std::setlocale(LC_ALL, "C");
+        return out;
+    };
+    const std::string first = text_of(nullptr);
+    EXPECT_EQ(text_of(nullptr), first);
+    EXPECT_EQ(text_of("C"), first);
+    EXPECT_EQ(text_of("nl_NL.UTF-8"), first) << "where the locale is installed";
+    EXPECT_NE(first.find("1.637,13"), std::string::npos);
+}
+
+// Print lines and run values still laid by hand, not yet made through the dialog: a period 4
+// and a thousand items are more than its document here holds.
 print_row item(const std::string& key, double regelnr, const std::string& text, double bedrag)
 {
     return statement_item(key, regelnr, text, bedrag);
@@ -23,9 +253,9 @@ print_row claim_line(double regelnr, const std::string& text)
     return statement_claim(regelnr, text);
 }
 
-struct progress : report_fixture
+struct laid_progress : report_fixture
 {
-    progress()
+    laid_progress()
     {
         options.afdruk = "termijn";
         options.a_kop2 = "Termijn";
@@ -64,164 +294,9 @@ struct progress : report_fixture
     }
 };
 
-TEST(admi_progress_statement, items_claims_amounts_and_signature)
-{
-    progress f;
-    f.run();
-    ASSERT_EQ(f.pages(), 4) << "items, claims, amount page, signature";
-    EXPECT_TRUE(f.has_line_with("Termijn 2", 1)) << f.all_lines(1);
-    EXPECT_TRUE(f.has_line_with("GRONDWERK", 1));
-    EXPECT_TRUE(f.has_line_with("Ontgraven", 1));
-    EXPECT_TRUE(f.has_line_with("*** Overschrijding ***", 1));
-    EXPECT_TRUE(f.has_line_with("Verwerkt van het subtotaal 1.050,00", 1)) << f.all_lines(1);
-    EXPECT_TRUE(f.has_line_with("Extra grondwerk", 2));
-    EXPECT_TRUE(f.has_line_with("Extra declaraties 300,00", 2))
-        << "a claim of three lines counts once: " << f.all_lines(2);
-
-    EXPECT_EQ(f.page_of("Termijnbedrag"), 3);
-    const std::vector<std::string> amounts = {
-        "Verwerkt van het subtotaal 1.000,00 1.050,00 2.050,00",
-        "Verwerkt van de staartkosten 100,00 50,00 150,00",
-        "Overschrijdingen 0,00 0,00 0,00",
-        "Extra declaraties 0,00 300,00 300,00",
-        "Totaal 1.100,00 1.400,00 2.500,00",
-        "Omzetbelasting 21,0% over 1.400,00 294,00",
-        "Totaal te declareren bedrag 1.694,00",
-    };
-    for (const std::string& l : amounts)
-        EXPECT_TRUE(f.has_line_with(l, 3)) << l << " in " << f.all_lines(3);
-    EXPECT_FALSE(f.has_line_with("Kortingen", 3)) << "no discounts";
-    EXPECT_FALSE(f.has_line_with("inhouding", 3)) << "withholding in period 1 only";
-    EXPECT_TRUE(f.has_line_with("VOOR AKKOORD NAMENS DE DIRECTIE:", 4));
-    EXPECT_TRUE(f.has_line_with("Bladnr. 4 van 4", 4));
-}
-
-TEST(admi_progress_statement, the_amount_page_by_period_and_document)
-{
-    struct amount_case
-    {
-        const char* why;
-        int termijn, tonen, apartstaart;
-        text::date eind;
-        bool deelopdracht;
-        std::vector<std::string> present, absent;
-        int pages;
-    };
-    const amount_case cases[] = {
-        {"period 1 with its withholding",
-         1,
-         1,
-         1,
-         text::date::from_ymd(2024, 2, 25),
-         false,
-         {"Bedrag van de inhouding -500,00", "Omzetbelasting 21,0% over 900,00 189,00",
-          "Totaal te declareren bedrag 1.089,00"},
-         {},
-         4},
-        {"ending 30 September 2012",
-         2,
-         1,
-         1,
-         text::date::from_ymd(2012, 9, 30),
-         false,
-         {"Omzetbelasting 19,0% over 1.400,00 266,00"},
-         {},
-         4},
-        {"ending 1 October 2012",
-         2,
-         1,
-         1,
-         text::date::from_ymd(2012, 10, 1),
-         false,
-         {"Omzetbelasting 21,0% over 1.400,00 294,00"},
-         {},
-         4},
-        {"a sub-order",
-         2,
-         1,
-         1,
-         text::date::from_ymd(2024, 2, 25),
-         true,
-         {},
-         {"Overschrijdingen 0,00"},
-         4},
-        {"the amount page alone",
-         2,
-         4,
-         1,
-         text::date::from_ymd(2024, 2, 25),
-         false,
-         {"Termijnbedrag"},
-         {"Ontgraven"},
-         2},
-        {"tail items not apart",
-         2,
-         1,
-         0,
-         text::date::from_ymd(2024, 2, 25),
-         false,
-         {"Verwerkt van de besteksposten 1.050,00"},
-         {},
-         4},
-    };
-    for (const amount_case& c : cases) {
-        progress f;
-        f.job.context.ntermijn = c.termijn;
-        f.job.context.enddatum = c.eind;
-        f.job.context.pninhoudingbedrag = 500;
-        f.options.a_tonen = c.tonen;
-        f.options.a_termijnapartstaart = c.apartstaart;
-        f.host.v.s_deelopdracht = c.deelopdracht;
-        f.run();
-        EXPECT_EQ(f.pages(), c.pages) << c.why;
-        for (const std::string& t : c.present)
-            EXPECT_TRUE(f.has_line_with(t)) << c.why << ": " << t << " in " << f.all_lines();
-        for (const std::string& t : c.absent)
-            EXPECT_FALSE(f.has_line_with(t)) << c.why << ": " << t;
-    }
-}
-
-TEST(admi_progress_statement, a_remark_gathers_its_week_remarks)
-{
-    progress f;
-    f.options.a_opmerkingen = 1;
-    // Work begun on Monday 1 January 2024: its weeks are the calendar's.
-    f.work_from(text::date::from_ymd(2024, 1, 1), 4);
-    f.item_remark("110010", "Let op kabels");
-    f.week_remark("110010", text::date::from_ymd(2024, 2, 5), "Regen");
-    f.week_remark("110010", text::date::from_ymd(2024, 1, 8), "Buiten de termijn");
-    f.session.select(f.window.alias);
-    f.run();
-    EXPECT_TRUE(f.has_line_with("Let op kabels", 1)) << f.all_lines(1);
-    EXPECT_TRUE(f.has_line_with("Week 6: Regen", 1)) << f.all_lines(1);
-    EXPECT_FALSE(f.has_line_with("Buiten de termijn"));
-}
-
-TEST(admi_progress_statement, the_summary_groups_by_the_first_digits)
-{
-    progress f;
-    f.options.a_samenvatting = 1;
-    f.options.a_samenvattingcijfers = 2;
-    f.rows.rows = {item("1     00", 0, "Algemeen", 0), item("11001000", 0, "Ontgraven", 1000),
-                   item("11002000", 0, "Aanvullen", 200), item("12001000", 0, "Bestraten", 70),
-                   item("12001000", 1, "Bestraten", 0)};
-    f.run();
-    const std::string all = f.all_lines(1);
-    EXPECT_TRUE(f.has_line_with("ALGEMEEN", 1)) << all;
-    EXPECT_TRUE(f.has_line_with("Grondwerk 1.200,00", 1)) << all;
-    EXPECT_TRUE(f.has_line_with("Verhardingen 70,00", 1)) << all;
-    EXPECT_FALSE(f.has_line_with("Ontgraven", 1));
-}
-
-} // namespace
-} // namespace tarnok
-
-namespace tarnok {
-namespace {
-
 TEST(admi_progress_statement, its_overview_takes_this_period_from_the_statement)
 {
-    progress f;
+    laid_progress f;
     f.options.a_overzichtbetalingen = 1;
     f.options.a_tonen = 4;
     report_context& c = f.job.context;
@@ -247,7 +322,7 @@ TEST(admi_progress_statement, its_overview_takes_this_period_from_the_statement)
 
 TEST(admi_progress_statement, a_thousand_lines_of_ten_cents_add_up_to_the_cent)
 {
-    progress f;
+    laid_progress f;
     f.rows.rows.clear();
     for (int n = 1; n <= 1000; ++n) {
         const std::string key = "11" + text::padl(std::to_string(n), 4, U'0') + "00";
@@ -259,23 +334,6 @@ TEST(admi_progress_statement, a_thousand_lines_of_ten_cents_add_up_to_the_cent)
     for (int p = 1; p <= f.pages(); ++p)
         found = found || f.has_line_with("Verwerkt van het subtotaal 100,00", p);
     EXPECT_TRUE(found);
-}
-
-TEST(admi_progress_statement, the_same_text_on_every_run_and_in_every_locale)
-{
-    auto text_of = [](const char* locale) {
-        if (locale) std::setlocale(LC_ALL, locale);
-        progress f;
-        f.run();
-        std::string out = f.all_lines();
-        std::setlocale(LC_ALL, "C");
-        return out;
-    };
-    const std::string first = text_of(nullptr);
-    EXPECT_EQ(text_of(nullptr), first);
-    EXPECT_EQ(text_of("C"), first);
-    EXPECT_EQ(text_of("nl_NL.UTF-8"), first) << "where the locale is installed";
-    EXPECT_NE(first.find("1.694,00"), std::string::npos);
 }
 
 } // namespace
