@@ -2,7 +2,9 @@
 // lines, the ruling down to the bar, erasing only the cell insides, the separator of a
 // marked row and the selection band.
 #include "document/locals.h"
+#include "document/row_editor_text.h"
 #include "screen_fixture.h"
+#include "written_part_rows.h"
 
 #include <cmath>
 
@@ -161,25 +163,51 @@ class failing_calc : public tarnok::no_calc
 public:
     double gettariefbedrag2(const tarnok::tariff_query*, tarnok::tariff_results*) override
     {
+        ++asked;
         throw std::runtime_error("tariff");
+    }
+    int asked = 0;
+};
+
+// A new bestek: two typed items, a tariff line dropped under the first.
+class written_drawing : public screen_fixture
+{
+protected:
+    written_drawing() : screen_fixture([](const QTemporaryDir& d) { return new_document(d); })
+    {
+    }
+    // Item `number` typed with `text` in its first text row; answers that row.
+    long typed_item(const std::string& number, const std::string& text)
+    {
+        write_item_row(window, number);
+        const long row = window.document_table().recno();
+        tarnok::document::store_row_text(window.document_table(), row, text);
+        return row;
+    }
+    int y_of(long record)
+    {
+        for (const auto& l : lines())
+            if (l.recno == record) return l.y;
+        throw std::logic_error("record not on screen");
     }
 };
 
-TEST_F(screen_fixture, a_line_that_fails_leaves_the_other_lines_drawn)
+TEST_F(written_drawing, a_line_that_fails_leaves_the_other_lines_drawn)
 {
+    const long first = typed_item("010010", "eerste post");
+    const long line = write_calculation_line(window, folder, "010010");
+    const long second = typed_item("010020", "tweede post");
     failing_calc calc;
     window.calc = &calc;
-    row("00", "10", 0);
-    const long first = row("23", "01001000", 1, "eerste post");
-    row("23", "010010CC", 1, "kraan", "hoofdcode", "00010000T01");
-    row("23", "01002000", 1, "tweede post");
     go(first);
     scm->startpagina();
     scm->wissen();
     scm->afdrukken();
-    EXPECT_GT(ink(QRect(0, 31, 580, 13)), 20); // the first item
-    EXPECT_GT(ink(QRect(0, 61, 580, 13)), 20); // the item after the failing line
     window.calc = nullptr;
+    ASSERT_GT(calc.asked, 0); // the tariff line did ask, and failed
+    EXPECT_GT(ink(QRect(0, y_of(first) + 1, 580, 13)), 20);
+    EXPECT_GT(y_of(second), y_of(line));
+    EXPECT_GT(ink(QRect(0, y_of(second) + 1, 580, 13)), 20); // after the failing line
 }
 
 } // namespace
