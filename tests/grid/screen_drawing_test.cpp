@@ -227,13 +227,16 @@ TEST_F(screen_drawing, the_screen_range_mode_rules_the_first_block_only)
     EXPECT_EQ(window.document_table().recno(), scm->regels[std::size_t(scm->regelnummer())].recno);
 }
 
-TEST_F(screen_fixture, a_screen_without_ruled_parts_gets_no_ruling)
+TEST_F(written_drawing, a_screen_without_ruled_parts_gets_no_ruling)
 {
-    row("00", "10", 0);
-    const long first = row("05", "", 1, "Vrij");
-    row("30", "01000000", 1, "Algemeen");
-    go(first);
+    // The template's free text and part titles, and a provisions chapter.
+    write_provision_row(window);
+    const long chapter = window.document_table().recno();
+    window.document_table().set_order("zp1");
+    go_to_template_row(window, "05");
+    const long first = window.document_table().recno();
     scm->startpagina();
+    ASSERT_GT(y_of(chapter), y_of(first));
     scm->wissen();
     sh->kleurlijnen = 255;
     sh->afdrukkenlijnen(0, 0, 2);
