@@ -1,7 +1,9 @@
 // The screen manager on fixtures: layout, line and page moves at the top, the end and
 // inside a wrapped row, refreshing and reading a line from a pixel row.
 #include "document/locals.h"
+#include "document/row_editor_text.h"
 #include "screen_fixture.h"
+#include "written_part_rows.h"
 
 #include <algorithm>
 
@@ -99,20 +101,6 @@ TEST_F(screen, line_down_from_the_bottom_shows_the_next_display_line_and_scrolls
     EXPECT_EQ(lines(), expected);
 }
 
-TEST_F(screen, line_down_at_the_end_of_the_table_changes_nothing_and_shows_the_caret)
-{
-    go(tail.back());
-    scm->startpagina();
-    const auto before = lines();
-    ASSERT_EQ(before.size(), 1u);
-    window.calls.clear();
-    scm->cursoromlaag();
-    EXPECT_EQ(lines(), before);
-    EXPECT_EQ(scm->regelnummer(), 1);
-    EXPECT_NE(std::find(window.calls.begin(), window.calls.end(), "zetcursor"),
-              window.calls.end());
-}
-
 TEST_F(screen, line_up_grows_a_screen_that_is_not_full_and_stops_at_the_top)
 {
     go(tail[5]);
@@ -204,10 +192,54 @@ TEST_F(screen, verversen_keeps_the_top_or_lays_out_from_a_record_off_screen)
     EXPECT_EQ(at(105, 202), 0xFFFFFFu);
 }
 
-TEST_F(screen, a_pixel_row_reads_its_line)
+TEST_F(screen, the_page_width_gives_the_text_column_width)
+{
+    EXPECT_NEAR(scm->paginabreedte, 18.997, 0.001);
+    EXPECT_NEAR(window.getlocals().breedtetekstkolom, 9.119, 0.001);
+}
+
+// A new bestek in order zp1: the template's free text and part titles, items of two,
+// one (empty) and five display lines.
+class written_screen : public screen_fixture
+{
+protected:
+    written_screen() : screen_fixture([](const QTemporaryDir& d) { return new_document(d); }) {}
+    void SetUp() override
+    {
+        screen_fixture::SetUp();
+        text1 = typed_item("010010", "een\r\ntwee");
+        empty = typed_item("010020", "");
+        five = typed_item("010030", "1\r\n2\r\n3\r\n4\r\n5");
+        xbase::table& t = window.document_table();
+        t.set_order("zp1");
+        go_to_template_row(window, "05");
+        free_text = t.recno();
+        go_to_template_row(window, "00");
+        settings = t.recno();
+    }
+    long typed_item(const std::string& number, const std::string& text)
+    {
+        write_item_row(window, number);
+        const long row = window.document_table().recno();
+        if (!text.empty()) tarnok::document::store_row_text(window.document_table(), row, text);
+        return row;
+    }
+    // The screen line (from 1) of the record's display line `line`; 0 off screen.
+    int line_of(long record, int line = 0) const
+    {
+        const auto all = lines();
+        for (std::size_t i = 0; i < all.size(); ++i)
+            if (all[i].recno == record && all[i].regelnr == line) return int(i) + 1;
+        return 0;
+    }
+    long settings = 0, free_text = 0, text1 = 0, empty = 0, five = 0;
+};
+
+TEST_F(written_screen, a_pixel_row_reads_its_line)
 {
     go(free_text);
     scm->startpagina();
+    ASSERT_EQ(scm->regelaantal(), 10);
     struct
     {
         int y;
@@ -225,7 +257,7 @@ TEST_F(screen, a_pixel_row_reads_its_line)
     EXPECT_EQ(scm->regelnummer(), 9);
 }
 
-TEST_F(screen, the_current_line_its_length_and_the_first_record)
+TEST_F(written_screen, the_current_line_its_length_and_the_first_record)
 {
     go(text1);
     scm->startpagina();
@@ -235,16 +267,26 @@ TEST_F(screen, the_current_line_its_length_and_the_first_record)
     EXPECT_EQ(scm->record_eerste(), text1);
     go(empty);
     scm->zoekregel();
-    EXPECT_EQ(scm->regelnummer(), 3);
+    ASSERT_GT(line_of(empty), 2);
+    EXPECT_EQ(scm->regelnummer(), line_of(empty));
     go(settings);
     scm->zoekregel(); // not on screen: unchanged
-    EXPECT_EQ(scm->regelnummer(), 3);
+    EXPECT_EQ(scm->regelnummer(), line_of(empty));
 }
 
-TEST_F(screen, the_page_width_gives_the_text_column_width)
+TEST_F(written_screen, line_down_at_the_end_of_the_table_changes_nothing_and_shows_the_caret)
 {
-    EXPECT_NEAR(scm->paginabreedte, 18.997, 0.001);
-    EXPECT_NEAR(window.getlocals().breedtetekstkolom, 9.119, 0.001);
+    xbase::table& t = window.document_table();
+    t.go_bottom();
+    scm->startpagina();
+    const auto before = lines();
+    ASSERT_EQ(before.size(), 1u);
+    window.calls.clear();
+    scm->cursoromlaag();
+    EXPECT_EQ(lines(), before);
+    EXPECT_EQ(scm->regelnummer(), 1);
+    EXPECT_NE(std::find(window.calls.begin(), window.calls.end(), "zetcursor"),
+              window.calls.end());
 }
 
 } // namespace
