@@ -58,49 +58,6 @@ TEST_F(screen, layout_splits_rich_rows_and_stops_at_the_bottom)
     EXPECT_EQ(lines()[1].recno, tail[0]);
 }
 
-TEST_F(screen, keeping_the_top_starts_from_line_ones_display_line)
-{
-    go(five);
-    scm->startpagina();
-    scm->set_regelnummer(3);
-    scm->cursoromlaag(); // stays on screen: line 4
-    EXPECT_EQ(scm->regelnummer(), 4);
-    scm->regels[1].regelnr = 3; // the screen began at the fourth display line
-    scm->startpagina(true);
-    EXPECT_EQ(lines()[0], (line{five, 3, 5, 30}));
-    EXPECT_EQ(lines()[2].recno, other);
-    EXPECT_EQ(scm->regelnummer(), 4); // not changed
-}
-
-TEST_F(screen, line_down_from_the_bottom_shows_the_next_display_line_and_scrolls)
-{
-    go(free_text);
-    scm->startpagina();
-    scm->wissen();
-    scm->afdrukken();
-    scm->set_regelnummer(10);
-    const QImage before = image().copy();
-    std::vector<line> expected = lines();
-    expected.erase(expected.begin());
-    expected.push_back({five, 3, 5, 0});
-    for (int i = 0; i < int(expected.size()); ++i)
-        expected[std::size_t(i)].y = 30 + 15 * i;
-    scm->cursoromlaag();
-    EXPECT_EQ(lines(), expected);
-    EXPECT_EQ(scm->regelnummer(), 10);
-    EXPECT_EQ(window.document_table().recno(), five);
-    // The picture moved up by one line; only the new line was drawn.
-    const int left = sh->kantlijn, w = window.width - window.vscroll.width - left;
-    EXPECT_EQ(image().copy(left, 30, w, 8 * 15), before.copy(left, 45, w, 8 * 15));
-    EXPECT_FALSE(window.ignoreonpaint);
-
-    // Inside the screen the current line just moves.
-    scm->set_regelnummer(4);
-    scm->cursoromlaag();
-    EXPECT_EQ(scm->regelnummer(), 5);
-    EXPECT_EQ(lines(), expected);
-}
-
 TEST_F(screen, line_up_grows_a_screen_that_is_not_full_and_stops_at_the_top)
 {
     go(tail[5]);
@@ -172,26 +129,6 @@ TEST_F(screen, page_up_that_reaches_the_top_lays_out_from_part_05)
     EXPECT_EQ(lines().front(), (line{five, 3, 5, 30}));
 }
 
-TEST_F(screen, verversen_keeps_the_top_or_lays_out_from_a_record_off_screen)
-{
-    go(free_text);
-    scm->startpagina();
-    go(text1);
-    scm->verversen();
-    EXPECT_EQ(lines().front().recno, free_text);
-    EXPECT_EQ(scm->regelnummer(), 5); // the record's first display line
-    EXPECT_EQ(window.document_table().recno(), text1);
-    EXPECT_EQ(sh->bestekdeel, "23");
-
-    // Off screen: laid out from the record, erased although asked not to.
-    window.control().hdc()->fill_rect(QRect(100, 200, 20, 5), Qt::red);
-    go(tail[6]);
-    scm->verversen(true);
-    EXPECT_EQ(lines().front().recno, tail[6]);
-    EXPECT_EQ(scm->regelnummer(), 1);
-    EXPECT_EQ(at(105, 202), 0xFFFFFFu);
-}
-
 TEST_F(screen, the_page_width_gives_the_text_column_width)
 {
     EXPECT_NEAR(scm->paginabreedte, 18.997, 0.001);
@@ -208,6 +145,9 @@ protected:
     {
         screen_fixture::SetUp();
         text1 = typed_item("010010", "een\r\ntwee");
+        if (!tarnok::document::seek_row(window.document_table(), "2301001000"))
+            throw std::logic_error("no head row");
+        head1 = window.document_table().recno();
         empty = typed_item("010020", "");
         five = typed_item("010030", "1\r\n2\r\n3\r\n4\r\n5");
         xbase::table& t = window.document_table();
@@ -232,7 +172,7 @@ protected:
             if (all[i].recno == record && all[i].regelnr == line) return int(i) + 1;
         return 0;
     }
-    long settings = 0, free_text = 0, text1 = 0, empty = 0, five = 0;
+    long settings = 0, free_text = 0, head1 = 0, text1 = 0, empty = 0, five = 0;
 };
 
 TEST_F(written_screen, a_pixel_row_reads_its_line)
@@ -287,6 +227,79 @@ TEST_F(written_screen, line_down_at_the_end_of_the_table_changes_nothing_and_sho
     EXPECT_EQ(scm->regelnummer(), 1);
     EXPECT_NE(std::find(window.calls.begin(), window.calls.end(), "zetcursor"),
               window.calls.end());
+}
+
+TEST_F(written_screen, keeping_the_top_starts_from_line_ones_display_line)
+{
+    xbase::table& t = window.document_table();
+    t.go(five);
+    t.skip();
+    const long after_five = t.recno();
+    go(five);
+    scm->startpagina();
+    scm->set_regelnummer(3);
+    scm->cursoromlaag(); // stays on screen: line 4
+    EXPECT_EQ(scm->regelnummer(), 4);
+    scm->regels[1].regelnr = 3; // the screen began at the fourth display line
+    scm->startpagina(true);
+    EXPECT_EQ(lines()[0], (line{five, 3, 5, 30}));
+    EXPECT_EQ(lines()[2].recno, after_five);
+    EXPECT_EQ(scm->regelnummer(), 4); // not changed
+}
+
+TEST_F(written_screen, line_down_from_the_bottom_shows_the_next_display_line_and_scrolls)
+{
+    // From the first item's head row the screen ends on the five-line row's fourth line.
+    go(head1);
+    scm->startpagina();
+    ASSERT_EQ(lines().back(), (line{five, 3, 5, 165}));
+    scm->wissen();
+    scm->afdrukken();
+    scm->set_regelnummer(10);
+    const QImage before = image().copy();
+    std::vector<line> expected = lines();
+    expected.erase(expected.begin());
+    expected.push_back({five, 4, 5, 0});
+    for (int i = 0; i < int(expected.size()); ++i)
+        expected[std::size_t(i)].y = 30 + 15 * i;
+    scm->cursoromlaag();
+    EXPECT_EQ(lines(), expected);
+    EXPECT_EQ(scm->regelnummer(), 10);
+    EXPECT_EQ(window.document_table().recno(), five);
+    // The picture moved up by one line; only the new line was drawn.
+    const int left = sh->kantlijn, w = window.width - window.vscroll.width - left;
+    EXPECT_EQ(image().copy(left, 30, w, 8 * 15), before.copy(left, 45, w, 8 * 15));
+    EXPECT_FALSE(window.ignoreonpaint);
+
+    // Inside the screen the current line just moves.
+    scm->set_regelnummer(4);
+    scm->cursoromlaag();
+    EXPECT_EQ(scm->regelnummer(), 5);
+    EXPECT_EQ(lines(), expected);
+}
+
+TEST_F(written_screen, verversen_keeps_the_top_or_lays_out_from_a_record_off_screen)
+{
+    go(free_text);
+    scm->startpagina();
+    go(text1);
+    scm->verversen();
+    EXPECT_EQ(lines().front().recno, free_text);
+    ASSERT_GT(line_of(text1), 1);
+    EXPECT_EQ(scm->regelnummer(), line_of(text1)); // the record's first display line
+    EXPECT_EQ(window.document_table().recno(), text1);
+    EXPECT_EQ(sh->bestekdeel, "23");
+
+    // Off screen: laid out from the record, erased although asked not to.
+    window.control().hdc()->fill_rect(QRect(100, 200, 20, 5), Qt::red);
+    xbase::table& t = window.document_table();
+    t.go_bottom();
+    const long bottom = t.recno();
+    ASSERT_EQ(line_of(bottom), 0);
+    scm->verversen(true);
+    EXPECT_EQ(lines().front().recno, bottom);
+    EXPECT_EQ(scm->regelnummer(), 1);
+    EXPECT_EQ(at(105, 202), 0xFFFFFFu);
 }
 
 } // namespace
