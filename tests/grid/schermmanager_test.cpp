@@ -58,35 +58,6 @@ TEST_F(screen, layout_splits_rich_rows_and_stops_at_the_bottom)
     EXPECT_EQ(lines()[1].recno, tail[0]);
 }
 
-TEST_F(screen, line_up_grows_a_screen_that_is_not_full_and_stops_at_the_top)
-{
-    go(tail[5]);
-    scm->startpagina();
-    ASSERT_EQ(scm->regelaantal(), 3); // tail 5, 6, 7
-    scm->cursoromhoog();
-    EXPECT_EQ(scm->regelaantal(), 4);
-    EXPECT_EQ(lines().front(), (line{tail[4], 0, 1, 30}));
-    EXPECT_EQ(lines().back(), (line{tail[7], 0, 1, 75}));
-    EXPECT_EQ(scm->regelnummer(), 1);
-
-    // The row before line 1 is a settings row: nothing moves.
-    go(free_text);
-    scm->startpagina();
-    const auto top = lines();
-    scm->cursoromhoog();
-    EXPECT_EQ(lines(), top);
-    EXPECT_EQ(scm->regelnummer(), 1);
-
-    // Inside a wrapped row line 1 goes back one display line of the same row.
-    go(five);
-    scm->startpagina();
-    scm->regels[1].regelnr = 2;
-    scm->startpagina(true);
-    scm->set_regelnummer(1);
-    scm->cursoromhoog();
-    EXPECT_EQ(lines().front(), (line{five, 1, 5, 30}));
-}
-
 TEST_F(screen, page_down_continues_a_wrapped_row_and_stops_on_the_last_page)
 {
     go(free_text);
@@ -300,6 +271,41 @@ TEST_F(written_screen, verversen_keeps_the_top_or_lays_out_from_a_record_off_scr
     EXPECT_EQ(lines().front().recno, bottom);
     EXPECT_EQ(scm->regelnummer(), 1);
     EXPECT_EQ(at(105, 202), 0xFFFFFFu);
+}
+
+TEST_F(written_screen, line_up_grows_a_screen_that_is_not_full_and_stops_at_the_top)
+{
+    // The table's last four rows; the screen from the second shows three.
+    xbase::table& t = window.document_table();
+    std::vector<long> end;
+    t.go_bottom();
+    for (int i = 0; i < 4; ++i, t.skip(-1))
+        end.insert(end.begin(), t.recno());
+    go(end[1]);
+    scm->startpagina();
+    ASSERT_EQ(scm->regelaantal(), 3);
+    scm->cursoromhoog();
+    EXPECT_EQ(scm->regelaantal(), 4);
+    EXPECT_EQ(lines().front(), (line{end[0], 0, 1, 30}));
+    EXPECT_EQ(lines().back(), (line{end[3], 0, 1, 75}));
+    EXPECT_EQ(scm->regelnummer(), 1);
+
+    // The row before line 1 is a settings row: nothing moves.
+    go(free_text);
+    scm->startpagina();
+    const auto top = lines();
+    scm->cursoromhoog();
+    EXPECT_EQ(lines(), top);
+    EXPECT_EQ(scm->regelnummer(), 1);
+
+    // Inside a wrapped row line 1 goes back one display line of the same row.
+    go(five);
+    scm->startpagina();
+    scm->regels[1].regelnr = 2;
+    scm->startpagina(true);
+    scm->set_regelnummer(1);
+    scm->cursoromhoog();
+    EXPECT_EQ(lines().front(), (line{five, 1, 5, 30}));
 }
 
 } // namespace
