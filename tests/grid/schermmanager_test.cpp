@@ -58,24 +58,6 @@ TEST_F(screen, layout_splits_rich_rows_and_stops_at_the_bottom)
     EXPECT_EQ(lines()[1].recno, tail[0]);
 }
 
-TEST_F(screen, page_down_continues_a_wrapped_row_and_stops_on_the_last_page)
-{
-    go(free_text);
-    scm->startpagina();
-    scm->paginaomlaag();
-    // The last line was display line 2 of five: the page goes on with line 3.
-    EXPECT_EQ(lines().front(), (line{five, 3, 5, 30}));
-    EXPECT_EQ(lines()[2].recno, other);
-    EXPECT_EQ(scm->regelnummer(), 1);
-    EXPECT_FALSE(scm->geenlijnen);
-    scm->paginaomlaag();
-    const auto last_page = lines();
-    EXPECT_EQ(last_page.back().recno, tail.back());
-    EXPECT_TRUE(scm->eof);
-    scm->paginaomlaag();
-    EXPECT_EQ(lines(), last_page);
-}
-
 TEST_F(screen, page_up_that_reaches_the_top_lays_out_from_part_05)
 {
     go(empty);
@@ -306,6 +288,31 @@ TEST_F(written_screen, line_up_grows_a_screen_that_is_not_full_and_stops_at_the_
     scm->set_regelnummer(1);
     scm->cursoromhoog();
     EXPECT_EQ(lines().front(), (line{five, 1, 5, 30}));
+}
+
+TEST_F(written_screen, page_down_continues_a_wrapped_row_and_stops_on_the_last_page)
+{
+    xbase::table& t = window.document_table();
+    t.go(five);
+    t.skip();
+    const long after_five = t.recno();
+    t.go_bottom();
+    const long bottom = t.recno();
+    go(head1);
+    scm->startpagina();
+    scm->paginaomlaag();
+    // The last line was display line 3 of five: the page goes on with line 4.
+    EXPECT_EQ(lines().front(), (line{five, 4, 5, 30}));
+    EXPECT_EQ(lines()[1].recno, after_five);
+    EXPECT_EQ(scm->regelnummer(), 1);
+    EXPECT_FALSE(scm->geenlijnen);
+    for (int i = 0; i < 20 && !scm->eof; ++i)
+        scm->paginaomlaag();
+    const auto last_page = lines();
+    EXPECT_EQ(last_page.back().recno, bottom);
+    EXPECT_TRUE(scm->eof);
+    scm->paginaomlaag();
+    EXPECT_EQ(lines(), last_page);
 }
 
 } // namespace
