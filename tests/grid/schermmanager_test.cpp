@@ -58,36 +58,6 @@ TEST_F(screen, layout_splits_rich_rows_and_stops_at_the_bottom)
     EXPECT_EQ(lines()[1].recno, tail[0]);
 }
 
-TEST_F(screen, page_up_that_reaches_the_top_lays_out_from_part_05)
-{
-    go(empty);
-    scm->startpagina();
-    scm->paginaomhoog();
-    EXPECT_TRUE(scm->bof);
-    EXPECT_EQ(lines().front(), (line{free_text, 0, 1, 30}));
-    EXPECT_EQ(scm->regelnummer(), 1);
-
-    // From the second page, page up gives the lines that end just above it.
-    go(free_text);
-    scm->startpagina();
-    scm->paginaomlaag();
-    scm->paginaomlaag();
-    const auto second = lines();
-    scm->paginaomhoog();
-    EXPECT_FALSE(scm->bof);
-    EXPECT_EQ(int(lines().size()), 10);
-    EXPECT_EQ(second.front().recno, tail[7]);
-    EXPECT_EQ(lines().back(), (line{tail[6], 0, 1, 165}));
-    // A page that begins inside a wrapped row begins on its display line.
-    EXPECT_EQ(lines().front(), (line{five, 3, 5, 30}));
-}
-
-TEST_F(screen, the_page_width_gives_the_text_column_width)
-{
-    EXPECT_NEAR(scm->paginabreedte, 18.997, 0.001);
-    EXPECT_NEAR(window.getlocals().breedtetekstkolom, 9.119, 0.001);
-}
-
 // A new bestek in order zp1: the template's free text and part titles, items of two,
 // one (empty) and five display lines.
 class written_screen : public screen_fixture
@@ -313,6 +283,38 @@ TEST_F(written_screen, page_down_continues_a_wrapped_row_and_stops_on_the_last_p
     EXPECT_TRUE(scm->eof);
     scm->paginaomlaag();
     EXPECT_EQ(lines(), last_page);
+}
+
+TEST_F(written_screen, page_up_that_reaches_the_top_lays_out_from_part_05)
+{
+    go(empty);
+    scm->startpagina();
+    scm->paginaomhoog();
+    EXPECT_TRUE(scm->bof);
+    EXPECT_EQ(lines().front(), (line{free_text, 0, 1, 30}));
+    EXPECT_EQ(scm->regelnummer(), 1);
+
+    // From a page seven rows after the five-line row, page up gives the lines that end
+    // just above it, and so begins on that row's second display line.
+    xbase::table& t = window.document_table();
+    t.go(five);
+    t.skip(7);
+    const long start = t.recno();
+    t.skip(-1);
+    const long before = t.recno();
+    go(start);
+    scm->startpagina();
+    scm->paginaomhoog();
+    EXPECT_FALSE(scm->bof);
+    EXPECT_EQ(int(lines().size()), 10);
+    EXPECT_EQ(lines().back(), (line{before, 0, 1, 165}));
+    EXPECT_EQ(lines().front(), (line{five, 1, 5, 30}));
+}
+
+TEST_F(written_screen, the_page_width_gives_the_text_column_width)
+{
+    EXPECT_NEAR(scm->paginabreedte, 18.997, 0.001);
+    EXPECT_NEAR(window.getlocals().breedtetekstkolom, 9.119, 0.001);
 }
 
 } // namespace
