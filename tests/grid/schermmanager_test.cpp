@@ -1,7 +1,9 @@
 // The screen manager on fixtures: layout, line and page moves at the top, the end and
 // inside a wrapped row, refreshing and reading a line from a pixel row.
 #include "document/locals.h"
+#include "document/row_editor_text.h"
 #include "screen_fixture.h"
+#include "written_part_rows.h"
 
 #include <algorithm>
 
@@ -56,8 +58,106 @@ TEST_F(screen, layout_splits_rich_rows_and_stops_at_the_bottom)
     EXPECT_EQ(lines()[1].recno, tail[0]);
 }
 
-TEST_F(screen, keeping_the_top_starts_from_line_ones_display_line)
+// A new bestek in order zp1: the template's free text and part titles, items of two,
+// one (empty) and five display lines.
+class written_screen : public screen_fixture
 {
+protected:
+    written_screen() : screen_fixture([](const QTemporaryDir& d) { return new_document(d); }) {}
+    void SetUp() override
+    {
+        screen_fixture::SetUp();
+        text1 = typed_item("010010", "een\r\ntwee");
+        if (!tarnok::document::seek_row(window.document_table(), "2301001000"))
+            throw std::logic_error("no head row");
+        head1 = window.document_table().recno();
+        empty = typed_item("010020", "");
+        five = typed_item("010030", "1\r\n2\r\n3\r\n4\r\n5");
+        xbase::table& t = window.document_table();
+        t.set_order("zp1");
+        go_to_template_row(window, "05");
+        free_text = t.recno();
+        go_to_template_row(window, "00");
+        settings = t.recno();
+    }
+    long typed_item(const std::string& number, const std::string& text)
+    {
+        write_item_row(window, number);
+        const long row = window.document_table().recno();
+        if (!text.empty()) tarnok::document::store_row_text(window.document_table(), row, text);
+        return row;
+    }
+    // The screen line (from 1) of the record's display line `line`; 0 off screen.
+    int line_of(long record, int line = 0) const
+    {
+        const auto all = lines();
+        for (std::size_t i = 0; i < all.size(); ++i)
+            if (all[i].recno == record && all[i].regelnr == line) return int(i) + 1;
+        return 0;
+    }
+    long settings = 0, free_text = 0, head1 = 0, text1 = 0, empty = 0, five = 0;
+};
+
+TEST_F(written_screen, a_pixel_row_reads_its_line)
+{
+    go(free_text);
+    scm->startpagina();
+    ASSERT_EQ(scm->regelaantal(), 10);
+    struct
+    {
+        int y;
+        int line;
+    } cases[] = {{30, 1}, {44, 1}, {45, 2}, {179, 10}, {180, 0}, {29, 0}};
+    for (const auto& c : cases) {
+        go(settings);
+        EXPECT_EQ(scm->leesregelpositie(c.y), c.line) << c.y;
+        EXPECT_EQ(window.document_table().recno(),
+                  c.line ? scm->regels[std::size_t(c.line)].recno : settings)
+            << c.y;
+    }
+    EXPECT_EQ(scm->regelnummer(), 1);
+    scm->leesregelpositie(150, true);
+    EXPECT_EQ(scm->regelnummer(), 9);
+}
+
+TEST_F(written_screen, the_current_line_its_length_and_the_first_record)
+{
+    go(text1);
+    scm->startpagina();
+    scm->set_regelnummer(2);
+    EXPECT_EQ(window.cursor.top, 45);
+    EXPECT_EQ(scm->regellengte(), 4); // "twee"
+    EXPECT_EQ(scm->record_eerste(), text1);
+    go(empty);
+    scm->zoekregel();
+    ASSERT_GT(line_of(empty), 2);
+    EXPECT_EQ(scm->regelnummer(), line_of(empty));
+    go(settings);
+    scm->zoekregel(); // not on screen: unchanged
+    EXPECT_EQ(scm->regelnummer(), line_of(empty));
+}
+
+TEST_F(written_screen, line_down_at_the_end_of_the_table_changes_nothing_and_shows_the_caret)
+{
+    xbase::table& t = window.document_table();
+    t.go_bottom();
+    scm->startpagina();
+    const auto before = lines();
+    ASSERT_EQ(before.size(), 1u);
+    window.calls.clear();
+    scm->cursoromlaag();
+    EXPECT_EQ(lines(), before);
+    EXPECT_EQ(scm->regelnummer(), 1);
+    EXPECT_NE(std::find(window.calls.begin(), window.calls.end(), "zetcursor"),
+              window.calls.end());
+}
+
+TEST_F(written_screen, keeping_the_top_starts_from_line_ones_display_line)
+{
+    xbase::table& t = window.document_table();
+    t.go(five);
+    t.skip();
+    const long after_five = t.recno();
     go(five);
     scm->startpagina();
     scm->set_regelnummer(3);
@@ -66,21 +166,23 @@ TEST_F(screen, keeping_the_top_starts_from_line_ones_display_line)
     scm->regels[1].regelnr = 3; // the screen began at the fourth display line
     scm->startpagina(true);
     EXPECT_EQ(lines()[0], (line{five, 3, 5, 30}));
-    EXPECT_EQ(lines()[2].recno, other);
+    EXPECT_EQ(lines()[2].recno, after_five);
     EXPECT_EQ(scm->regelnummer(), 4); // not changed
 }
 
-TEST_F(screen, line_down_from_the_bottom_shows_the_next_display_line_and_scrolls)
+TEST_F(written_screen, line_down_from_the_bottom_shows_the_next_display_line_and_scrolls)
 {
-    go(free_text);
+    // From the first item's head row the screen ends on the five-line row's fourth line.
+    go(head1);
     scm->startpagina();
+    ASSERT_EQ(lines().back(), (line{five, 3, 5, 165}));
     scm->wissen();
     scm->afdrukken();
     scm->set_regelnummer(10);
     const QImage before = image().copy();
     std::vector<line> expected = lines();
     expected.erase(expected.begin());
-    expected.push_back({five, 3, 5, 0});
+    expected.push_back({five, 4, 5, 0});
     for (int i = 0; i < int(expected.size()); ++i)
         expected[std::size_t(i)].y = 30 + 15 * i;
     scm->cursoromlaag();
@@ -99,29 +201,45 @@ TEST_F(screen, line_down_from_the_bottom_shows_the_next_display_line_and_scrolls
     EXPECT_EQ(lines(), expected);
 }
 
-TEST_F(screen, line_down_at_the_end_of_the_table_changes_nothing_and_shows_the_caret)
+TEST_F(written_screen, verversen_keeps_the_top_or_lays_out_from_a_record_off_screen)
 {
-    go(tail.back());
+    go(free_text);
     scm->startpagina();
-    const auto before = lines();
-    ASSERT_EQ(before.size(), 1u);
-    window.calls.clear();
-    scm->cursoromlaag();
-    EXPECT_EQ(lines(), before);
+    go(text1);
+    scm->verversen();
+    EXPECT_EQ(lines().front().recno, free_text);
+    ASSERT_GT(line_of(text1), 1);
+    EXPECT_EQ(scm->regelnummer(), line_of(text1)); // the record's first display line
+    EXPECT_EQ(window.document_table().recno(), text1);
+    EXPECT_EQ(sh->bestekdeel, "23");
+
+    // Off screen: laid out from the record, erased although asked not to.
+    window.control().hdc()->fill_rect(QRect(100, 200, 20, 5), Qt::red);
+    xbase::table& t = window.document_table();
+    t.go_bottom();
+    const long bottom = t.recno();
+    ASSERT_EQ(line_of(bottom), 0);
+    scm->verversen(true);
+    EXPECT_EQ(lines().front().recno, bottom);
     EXPECT_EQ(scm->regelnummer(), 1);
-    EXPECT_NE(std::find(window.calls.begin(), window.calls.end(), "zetcursor"),
-              window.calls.end());
+    EXPECT_EQ(at(105, 202), 0xFFFFFFu);
 }
 
-TEST_F(screen, line_up_grows_a_screen_that_is_not_full_and_stops_at_the_top)
+TEST_F(written_screen, line_up_grows_a_screen_that_is_not_full_and_stops_at_the_top)
 {
-    go(tail[5]);
+    // The table's last four rows; the screen from the second shows three.
+    xbase::table& t = window.document_table();
+    std::vector<long> end;
+    t.go_bottom();
+    for (int i = 0; i < 4; ++i, t.skip(-1))
+        end.insert(end.begin(), t.recno());
+    go(end[1]);
     scm->startpagina();
-    ASSERT_EQ(scm->regelaantal(), 3); // tail 5, 6, 7
+    ASSERT_EQ(scm->regelaantal(), 3);
     scm->cursoromhoog();
     EXPECT_EQ(scm->regelaantal(), 4);
-    EXPECT_EQ(lines().front(), (line{tail[4], 0, 1, 30}));
-    EXPECT_EQ(lines().back(), (line{tail[7], 0, 1, 75}));
+    EXPECT_EQ(lines().front(), (line{end[0], 0, 1, 30}));
+    EXPECT_EQ(lines().back(), (line{end[3], 0, 1, 75}));
     EXPECT_EQ(scm->regelnummer(), 1);
 
     // The row before line 1 is a settings row: nothing moves.
@@ -142,25 +260,32 @@ TEST_F(screen, line_up_grows_a_screen_that_is_not_full_and_stops_at_the_top)
     EXPECT_EQ(lines().front(), (line{five, 1, 5, 30}));
 }
 
-TEST_F(screen, page_down_continues_a_wrapped_row_and_stops_on_the_last_page)
+TEST_F(written_screen, page_down_continues_a_wrapped_row_and_stops_on_the_last_page)
 {
-    go(free_text);
+    xbase::table& t = window.document_table();
+    t.go(five);
+    t.skip();
+    const long after_five = t.recno();
+    t.go_bottom();
+    const long bottom = t.recno();
+    go(head1);
     scm->startpagina();
     scm->paginaomlaag();
-    // The last line was display line 2 of five: the page goes on with line 3.
-    EXPECT_EQ(lines().front(), (line{five, 3, 5, 30}));
-    EXPECT_EQ(lines()[2].recno, other);
+    // The last line was display line 3 of five: the page goes on with line 4.
+    EXPECT_EQ(lines().front(), (line{five, 4, 5, 30}));
+    EXPECT_EQ(lines()[1].recno, after_five);
     EXPECT_EQ(scm->regelnummer(), 1);
     EXPECT_FALSE(scm->geenlijnen);
-    scm->paginaomlaag();
+    for (int i = 0; i < 20 && !scm->eof; ++i)
+        scm->paginaomlaag();
     const auto last_page = lines();
-    EXPECT_EQ(last_page.back().recno, tail.back());
+    EXPECT_EQ(last_page.back().recno, bottom);
     EXPECT_TRUE(scm->eof);
     scm->paginaomlaag();
     EXPECT_EQ(lines(), last_page);
 }
 
-TEST_F(screen, page_up_that_reaches_the_top_lays_out_from_part_05)
+TEST_F(written_screen, page_up_that_reaches_the_top_lays_out_from_part_05)
 {
     go(empty);
     scm->startpagina();
@@ -169,79 +294,24 @@ TEST_F(screen, page_up_that_reaches_the_top_lays_out_from_part_05)
     EXPECT_EQ(lines().front(), (line{free_text, 0, 1, 30}));
     EXPECT_EQ(scm->regelnummer(), 1);
 
-    // From the second page, page up gives the lines that end just above it.
-    go(free_text);
+    // From a page seven rows after the five-line row, page up gives the lines that end
+    // just above it, and so begins on that row's second display line.
+    xbase::table& t = window.document_table();
+    t.go(five);
+    t.skip(7);
+    const long start = t.recno();
+    t.skip(-1);
+    const long before = t.recno();
+    go(start);
     scm->startpagina();
-    scm->paginaomlaag();
-    scm->paginaomlaag();
-    const auto second = lines();
     scm->paginaomhoog();
     EXPECT_FALSE(scm->bof);
     EXPECT_EQ(int(lines().size()), 10);
-    EXPECT_EQ(second.front().recno, tail[7]);
-    EXPECT_EQ(lines().back(), (line{tail[6], 0, 1, 165}));
-    // A page that begins inside a wrapped row begins on its display line.
-    EXPECT_EQ(lines().front(), (line{five, 3, 5, 30}));
+    EXPECT_EQ(lines().back(), (line{before, 0, 1, 165}));
+    EXPECT_EQ(lines().front(), (line{five, 1, 5, 30}));
 }
 
-TEST_F(screen, verversen_keeps_the_top_or_lays_out_from_a_record_off_screen)
-{
-    go(free_text);
-    scm->startpagina();
-    go(text1);
-    scm->verversen();
-    EXPECT_EQ(lines().front().recno, free_text);
-    EXPECT_EQ(scm->regelnummer(), 5); // the record's first display line
-    EXPECT_EQ(window.document_table().recno(), text1);
-    EXPECT_EQ(sh->bestekdeel, "23");
-
-    // Off screen: laid out from the record, erased although asked not to.
-    window.control().hdc()->fill_rect(QRect(100, 200, 20, 5), Qt::red);
-    go(tail[6]);
-    scm->verversen(true);
-    EXPECT_EQ(lines().front().recno, tail[6]);
-    EXPECT_EQ(scm->regelnummer(), 1);
-    EXPECT_EQ(at(105, 202), 0xFFFFFFu);
-}
-
-TEST_F(screen, a_pixel_row_reads_its_line)
-{
-    go(free_text);
-    scm->startpagina();
-    struct
-    {
-        int y;
-        int line;
-    } cases[] = {{30, 1}, {44, 1}, {45, 2}, {179, 10}, {180, 0}, {29, 0}};
-    for (const auto& c : cases) {
-        go(settings);
-        EXPECT_EQ(scm->leesregelpositie(c.y), c.line) << c.y;
-        EXPECT_EQ(window.document_table().recno(),
-                  c.line ? scm->regels[std::size_t(c.line)].recno : settings)
-            << c.y;
-    }
-    EXPECT_EQ(scm->regelnummer(), 1);
-    scm->leesregelpositie(150, true);
-    EXPECT_EQ(scm->regelnummer(), 9);
-}
-
-TEST_F(screen, the_current_line_its_length_and_the_first_record)
-{
-    go(text1);
-    scm->startpagina();
-    scm->set_regelnummer(2);
-    EXPECT_EQ(window.cursor.top, 45);
-    EXPECT_EQ(scm->regellengte(), 4); // "twee"
-    EXPECT_EQ(scm->record_eerste(), text1);
-    go(empty);
-    scm->zoekregel();
-    EXPECT_EQ(scm->regelnummer(), 3);
-    go(settings);
-    scm->zoekregel(); // not on screen: unchanged
-    EXPECT_EQ(scm->regelnummer(), 3);
-}
-
-TEST_F(screen, the_page_width_gives_the_text_column_width)
+TEST_F(written_screen, the_page_width_gives_the_text_column_width)
 {
     EXPECT_NEAR(scm->paginabreedte, 18.997, 0.001);
     EXPECT_NEAR(window.getlocals().breedtetekstkolom, 9.119, 0.001);

@@ -17,7 +17,8 @@ struct descriptive_fixture : columns_fixture
         at("2301001000", 1);
         plans.plan.addvgplanregel();
         // Hand-made: deficode rows of contents only the delivered catalogue has (the
-        // sample's bring single-digit choices of positions 10 and 20), and a sub-item's line.
+        // sample's bring single-digit choices of positions 10 and 20), and the sub-item's
+        // deficode line of position 01, which no sample catalogue has (theirs are 10, 12, 20).
         add_rows(w, {{"23", "01001040", 1, {{"defi_inh", "03"}, {"eenheid", "kg"}}},
                      {"23", "01001012", 1, {{"defi_inh", "34"}}},
                      {"23", "01001030", 1, {{"defi_inh", "05"}, {"defisel", 2.0}}},
