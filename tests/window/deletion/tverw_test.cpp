@@ -1,9 +1,10 @@
-// The delete procedure on a document the program's writers made: for each kind of row the questions
-// asked (answered by the script), the rows left, the undo step and the row the document
+// The delete procedure on a document the program's writers made: for each kind of row the
+// questions asked (answered by the script), the rows left, the undo step and the row the document
 // stands on afterwards; then one undo brings every row back.
 #include "journal/journal_fixture.h"
 
 #include "../app/program/catalogue_items.h"
+#include "../explorer/writing_windows.h"
 #include "content/bestek_content.h"
 #include "document/document_table.h"
 #include "platform/ui/scripted_prompter.h"
@@ -40,48 +41,46 @@ std::string here(xbase::table& t)
            std::to_string(int(t.get("regelnr").as_number()));
 }
 
-// Two free paragraphs of part 05 and paragraphs 01 to 08 of part 10 (the standard ones and
-// one of the user's own) as the paragraph command adds them; in part 23 heading 01 with items 010010 (with its sub-item 010011) and 010020
-// from the catalogue, the first deficode content of 010010 chosen, the tail heading 91 with item 910010 and the kept risk item 929990
-// typed in; a chapter, paragraph, article and two members of part 30 from the provisions
-// command.
+// The empty document opened as a window opens it, with two free paragraphs of part 05 and
+// paragraphs 01 to 08 of part 10 (the standard ones and one of the user's own) as the
+// paragraph command adds them; in part 23 heading 01 with items 010010 (with its sub-item
+// 010011) and 010020 from the catalogue, the first deficode content of 010010 chosen; a
+// chapter, paragraph, article and two members of part 30 from the provisions command; the
+// safety plan of the design phase with document 01 and its paragraph 01.01 added to part
+// 48; then the tail item 910010 and the kept risk item 929990 typed in.
 void write_delete_rows(const std::filesystem::path& bst)
 {
-    write_through_content(bst, SAMPLE_DATA_DIR, [](tarnok::bestek_content& c, xbase::table& t) {
-        c.insertparagraaf("05");
-        c.insertparagraaf("05");
-        for (int i = 0; i < 8; ++i)
-            c.insertparagraaf("10");
-        ASSERT_TRUE(c.addtussenhoofd("01"));
-        ASSERT_TRUE(c.insertbestekspost("010010", "711010", {}));
-        ASSERT_TRUE(c.insertbestekspost("010011", "721010", {}));
-        ASSERT_TRUE(c.insertbestekspost("010020", "721010", {}));
-        ASSERT_TRUE(c.insertbepaling("01", "Algemeen"));
-        for (int level : {2, 3, 4, 4})
-            ASSERT_TRUE(c.insertbepaling(level));
-        ASSERT_TRUE(tarnok::document::seek_row(t, "2301001010"));
-        c.selecteerdeficode();
-    });
+    explorer_test::write_document_file(
+        SAMPLE_DATA_DIR, "dbstk2010", bst, [](explorer_test::document_writers& w) {
+            tarnok::plans& c = w.plans;
+            xbase::table& t = w.session.select("doc");
+            c.insertparagraaf("05");
+            c.insertparagraaf("05");
+            for (int i = 0; i < 8; ++i)
+                c.insertparagraaf("10");
+            ASSERT_TRUE(c.addtussenhoofd("01"));
+            ASSERT_TRUE(c.insertbestekspost("010010", "711010", {}));
+            ASSERT_TRUE(c.insertbestekspost("010011", "721010", {}));
+            ASSERT_TRUE(c.insertbestekspost("010020", "721010", {}));
+            ASSERT_TRUE(c.insertbepaling("01", "Algemeen"));
+            for (int level : {2, 3, 4, 4})
+                ASSERT_TRUE(c.insertbepaling(level));
+            ASSERT_TRUE(tarnok::document::seek_row(t, "2301001010"));
+            c.selecteerdeficode();
+            ASSERT_TRUE(c.invoegenvgplan(1));
+            for (const char* number : {"01", "0101"}) {
+                w.window.paragraph = number;
+                c.insertparagraaf("48");
+            }
+        });
     for (const std::string& refusal :
-         typed_item_numbers(bst, SAMPLE_DATA_DIR, {"91", "910010", "929990"}))
+         typed_item_numbers(bst, SAMPLE_DATA_DIR, {"910010", "929990"}))
         ASSERT_EQ(refusal, "");
 }
 
 struct delete_doc
 {
-    delete_doc()
-    {
-        f.loc->Init();
-        // Not yet from the safety-plan generation: two rows of a plan document.
-        f.add({{"bestekdeel", "48"},
-               {"indicatief", "01000000"},
-               {"regelnr", 1},
-               {"tekst", "Document"}});
-        f.add({{"bestekdeel", "48"},
-               {"indicatief", "01010000"},
-               {"regelnr", 1},
-               {"tekst", "Paragraaf"}});
-    }
+    delete_doc() { f.loc->Init(); }
     // The row of `key` and `line` the cursor can stand on: a provision's blank line above
     // its text is passed over, as on the screen.
     void go(const std::string& key, int line)
@@ -186,7 +185,7 @@ TEST(tverw_test, each_kind_of_row_is_asked_for_removed_and_undone)
          {"Artikel 01.01.01 verwijderen?"},
          {"30/010101"},
          "Bepaling 010101 wissen",
-         "39/01/1"},
+         "32//1"},
         {"a member",
          "3001010102",
          1,
@@ -195,7 +194,7 @@ TEST(tverw_test, each_kind_of_row_is_asked_for_removed_and_undone)
          {"Lid 01.01.01.02 verwijderen?"},
          {"30/01010102"},
          "Bepaling 01010102 wissen",
-         "39/01/1"},
+         "32//1"},
         {"a free paragraph",
          "0502000000",
          1,
@@ -204,7 +203,7 @@ TEST(tverw_test, each_kind_of_row_is_asked_for_removed_and_undone)
          {"Paragraaf 02 verwijderen?"},
          {"05/02"},
          "Paragraaf 02 wissen",
-         "10/01000000/0"},
+         "10//1"},
         {"a standard paragraph of part 10",
          "1003000000",
          1,
@@ -222,7 +221,7 @@ TEST(tverw_test, each_kind_of_row_is_asked_for_removed_and_undone)
          {"Paragraaf 08 verwijderen?"},
          {"10/08"},
          "Paragraaf 08 wissen",
-         "21//1"},
+         "11//1"},
         {"a document of part 48",
          "4801000000",
          1,
@@ -240,7 +239,8 @@ TEST(tverw_test, each_kind_of_row_is_asked_for_removed_and_undone)
          true,
          {"Deel 2.2. Nadere beschrijving leegmaken?",
           "WILT U WERKELIJK DEEL 2.2. NADERE BESCHRIJVING LEEGMAKEN?"},
-         {"23/01"},
+         // The heading 9 the opening adds above the tail is not one of them.
+         {"23/01", "23/9 "},
          "Deel 2.2 wissen",
          "23//1"},
     };
