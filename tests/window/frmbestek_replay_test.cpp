@@ -52,15 +52,17 @@ public:
     tarnok::calc& engine() { return dynamic_cast<tarnok::calc&>(window_->calc_engine()); }
     xbase::session& session() { return app_->session(); }
     void master_data() { open_program_master_data(); }
-    // Ctrl+Del on the first text row of the item or deficode `key` of part 23, its
-    // question answered Yes.
-    void delete_key(const std::string& key)
+    // Ctrl+Del on line `line` of `key` in `part`, its questions answered Yes.
+    void delete_row(const std::string& part, const std::string& key, double line, int questions)
     {
-        go_row(window(), "23", key, 1);
-        prompts_.answer(ui::button::yes);
+        go_row(window(), part, key, line);
+        for (int i = 0; i < questions; ++i)
+            prompts_.answer(ui::button::yes);
         press(window(), Qt::Key_Delete, Qt::ControlModifier);
-        EXPECT_EQ(prompts_.answers_left(), 0u) << key;
+        EXPECT_EQ(prompts_.answers_left(), 0u) << part << key;
     }
+    // The same on the first text row of the item or deficode `key` of part 23.
+    void delete_key(const std::string& key) { delete_row("23", key, 1, 1); }
     long text_row(const std::string& key) { return recno_of(window(), "23", key, 1); }
     // The renumbering dialog on the part the document stands in: each new number typed
     // into the row of its old number, then OK; `answers` to the questions it asks.
@@ -207,27 +209,12 @@ const std::vector<change_case>& changes()
         {"a deficode deleted", [](frmbestek_replay& t) { t.delete_key("01001010"); }},
         // Tariff lines show in the calculation module only.
         {"a tariff line deleted", [](frmbestek_replay& t) { t.delete_tariff_line("010010"); }},
-        {"part 30 deleted",
-         [](frmbestek_replay& t) {
-             t.go("3001010100");
-             t.journal().nieuw("Deel 3 wissen");
-             t.journal().nieuweactie("WISDEEL", "30", "");
-             // The part's general head (01, 01.01) stays, as the command leaves it.
-             for (long r : t.rows("30")) {
-                 t.doc().go(r);
-                 if (t.doc().get("indicatief").as_string().substr(0, 6) > "010101")
-                     t.doc().remove();
-             }
-         },
+        // The part's title row, both questions answered Yes; its general head stays.
+        {"part 30 deleted", [](frmbestek_replay& t) { t.delete_row("30", "", 1, 2); },
          // An article after the sample's, past the head the deletion keeps.
          [](frmbestek_replay& t) { t.add_article_after("01010100"); }},
         {"a paragraph of a free part deleted",
-         [](frmbestek_replay& t) {
-             t.go("0501");
-             t.journal().nieuw("Paragraaf 01 wissen");
-             t.journal().nieuweactie("WISPOST", "05", "01");
-             t.remove("0501");
-         }},
+         [](frmbestek_replay& t) { t.delete_row("05", "01000000", 1, 1); }},
         {"a priced post added",
          [](frmbestek_replay& t) {
              t.go("2301003000");

@@ -2,6 +2,7 @@
 
 #include "app/procedures/questions.h"
 #include "document/document_table.h"
+#include "document/row_plain_text.h"
 #include "platform/text/number.h"
 #include "platform/text/strings.h"
 #include "window/deletion/tverw_p.h"
@@ -153,7 +154,9 @@ bool procedure::run()
 bool procedure::empty_part()
 {
     const std::string part = text::rtrim(field("bestekdeel"));
-    std::string title = text::strtran(text::strtran(field("tekst"), "\r", ""), "\n", "");
+    // From catalogue 2010 on the part's title stands only in the rich text.
+    std::string title =
+        text::strtran(text::strtran(document::row_plain_text(t_), "\r", ""), "\n", "");
     if (title.starts_with("- ")) title = title.substr(2);
     title = text::rtrim(title);
     if (talk_) {

@@ -1,7 +1,12 @@
-// The delete procedure on a document the test builds: for each kind of row the questions
-// asked (answered by the script), the rows left, the undo step and the row the document
+// The delete procedure on a document the program's writers made: for each kind of row the
+// questions asked (answered by the script), the rows left, the undo step and the row the document
 // stands on afterwards; then one undo brings every row back.
 #include "journal/journal_fixture.h"
+
+#include "../app/program/catalogue_items.h"
+#include "../explorer/writing_windows.h"
+#include "content/bestek_content.h"
+#include "document/document_table.h"
 #include "platform/ui/scripted_prompter.h"
 #include "platform/xbase/guard.h"
 #include "window/deletion/tverw.h"
@@ -10,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 
 namespace {
 
@@ -35,63 +41,56 @@ std::string here(xbase::table& t)
            std::to_string(int(t.get("regelnr").as_number()));
 }
 
+// The empty document opened as a window opens it, with two free paragraphs of part 05 and
+// paragraphs 01 to 08 of part 10 (the standard ones and one of the user's own) as the
+// paragraph command adds them; in part 23 heading 01 with items 010010 (with its sub-item
+// 010011) and 010020 from the catalogue, the first deficode content of 010010 chosen; a
+// chapter, paragraph, article and two members of part 30 from the provisions command; the
+// safety plan of the design phase with document 01 and its paragraph 01.01 added to part
+// 48; then the tail item 910010 and the kept risk item 929990 typed in.
+void write_delete_rows(const std::filesystem::path& bst)
+{
+    explorer_test::write_document_file(
+        SAMPLE_DATA_DIR, "dbstk2010", bst, [](explorer_test::document_writers& w) {
+            tarnok::plans& c = w.plans;
+            xbase::table& t = w.session.select("doc");
+            c.insertparagraaf("05");
+            c.insertparagraaf("05");
+            for (int i = 0; i < 8; ++i)
+                c.insertparagraaf("10");
+            ASSERT_TRUE(c.addtussenhoofd("01"));
+            ASSERT_TRUE(c.insertbestekspost("010010", "711010", {}));
+            ASSERT_TRUE(c.insertbestekspost("010011", "721010", {}));
+            ASSERT_TRUE(c.insertbestekspost("010020", "721010", {}));
+            ASSERT_TRUE(c.insertbepaling("01", "Algemeen"));
+            for (int level : {2, 3, 4, 4})
+                ASSERT_TRUE(c.insertbepaling(level));
+            ASSERT_TRUE(tarnok::document::seek_row(t, "2301001010"));
+            c.selecteerdeficode();
+            ASSERT_TRUE(c.invoegenvgplan(1));
+            for (const char* number : {"01", "0101"}) {
+                w.window.paragraph = number;
+                c.insertparagraaf("48");
+            }
+        });
+    for (const std::string& refusal :
+         typed_item_numbers(bst, SAMPLE_DATA_DIR, {"910010", "929990"}))
+        ASSERT_EQ(refusal, "");
+}
+
 struct delete_doc
 {
-    delete_doc()
-    {
-        f.loc->jaarversie = 2010;
-        auto row = [this](const char* part, const char* ind, int line, const char* text = "",
-                          double defisel = 0) {
-            f.add({{"bestekdeel", part},
-                   {"indicatief", ind},
-                   {"regelnr", line},
-                   {"tekst", text},
-                   {"tekstrtf", text},
-                   {"defisel", defisel}});
-        };
-        row("05", "", 0);
-        row("05", "", 1, "- Vrije ged. voor bestek");
-        row("05", "01000000", 0);
-        row("05", "01000000", 1, "Paragraaf een");
-        row("05", "02000000", 0);
-        row("05", "02000000", 1, "Paragraaf twee");
-        row("10", "", 1, "Deel 0");
-        row("10", "03000000", 0);
-        row("10", "03000000", 1, "Standaard");
-        row("10", "08000000", 0);
-        row("10", "08000000", 1, "Eigen paragraaf");
-        row("23", "", 1, "Deel 2.2");
-        row("23", "01    00", 0, "Grondwerk");
-        row("23", "01    00", 1, "Grondwerk");
-        row("23", "01001000", 0, "Ontgraven");
-        row("23", "01001000", 1, "Ontgraven");
-        row("23", "01001001", 1, "Deficode", 1);
-        row("23", "01001002", 1, "Deficode twee");
-        row("23", "01001100", 0, "Sub");
-        row("23", "01001100", 1, "Sub");
-        row("23", "01002000", 0, "Aanvullen");
-        row("23", "01002000", 1, "Aanvullen");
-        row("23", "91    00", 0, "Staart");
-        row("23", "91    00", 1, "Staart");
-        row("23", "91001000", 0, "Bijkomend");
-        row("23", "929990  ", 0, "Risico");
-        row("30", "", 1, "Deel 3");
-        row("30", "01010100", 0);
-        row("30", "01010100", 1, "Eerste artikel");
-        row("30", "01020300", 0);
-        row("30", "01020301", 1, "Lid een");
-        row("30", "01020302", 1, "Lid twee");
-        row("40", "01", 1, "Inschrijving");
-        row("48", "01000000", 1, "Document");
-        row("48", "01010000", 1, "Paragraaf");
-    }
+    delete_doc() { f.loc->Init(); }
+    // The row of `key` and `line` the cursor can stand on: a provision's blank line above
+    // its text is passed over, as on the screen.
     void go(const std::string& key, int line)
     {
         f.go(key);
-        while (!f.doc->eof() && f.doc->get("regelnr").as_number() != line)
+        while (!f.doc->eof() && (f.doc->get("regelnr").as_number() != line ||
+                                 journal_fixture::text_of(*f.doc, "opmaakcode") == "L"))
             f.doc->skip();
     }
-    journal_fixture f;
+    journal_fixture f{SAMPLE_DATA_DIR, write_delete_rows};
     // The delete of a priced item, whose amounts the engine takes off the totals, is tried
     // in a real window on a priced estimate.
     tarnok::no_calc calc;
@@ -143,14 +142,14 @@ TEST(tverw_test, each_kind_of_row_is_asked_for_removed_and_undone)
          "",
          "23/01002000/1"},
         {"a protected tail item",
-         "23929990",
+         "2392999000",
          0,
          {OK},
          false,
          {"Bestekspost 929990 kan niet worden verwijderd."},
          {},
          "",
-         "23/929990/0"},
+         "23/92999000/0"},
         {"a heading alone, its items stay",
          "2301    00",
          1,
@@ -161,41 +160,41 @@ TEST(tverw_test, each_kind_of_row_is_asked_for_removed_and_undone)
          "Bestekspost 01 wissen",
          "23/01001000/1"},
         {"a deficode",
-         "2301001002",
+         "2301001020",
          1,
          {Y},
          true,
-         {"Deficode inhoud 0 positie 0 verwijderen?"},
-         {"23/01001002"},
-         "Deficode 0 positie 0 wissen",
-         "23/01001100/1"},
+         {"Deficode inhoud 1 positie 2 verwijderen?"},
+         {"23/01001020"},
+         "Deficode 1 positie 2 wissen",
+         "23/010010ZZ/99"},
         {"a chosen deficode alternative is un-chosen",
-         "2301001001",
+         "2301001010",
          1,
          {Y},
          true,
-         {"Deficode inhoud 0 positie 0 verwijderen?"},
+         {"Deficode inhoud 1 positie 1 verwijderen?"},
          {},
-         "Deficode 0 positie 0 wissen",
-         "23/01001001/1"},
+         "Deficode 1 positie 1 wissen",
+         "23/01001010/1"},
         {"an article",
-         "3001020300",
+         "3001010100",
          0,
          {Y},
          true,
-         {"Artikel 01.02.03 verwijderen?"},
-         {"30/010203"},
-         "Bepaling 010203 wissen",
-         "40/01/1"},
+         {"Artikel 01.01.01 verwijderen?"},
+         {"30/010101"},
+         "Bepaling 010101 wissen",
+         "32//1"},
         {"a member",
-         "3001020302",
+         "3001010102",
          1,
          {Y},
          true,
-         {"Lid 01.02.03.02 verwijderen?"},
-         {"30/01020302"},
-         "Bepaling 01020302 wissen",
-         "40/01/1"},
+         {"Lid 01.01.01.02 verwijderen?"},
+         {"30/01010102"},
+         "Bepaling 01010102 wissen",
+         "32//1"},
         {"a free paragraph",
          "0502000000",
          1,
@@ -222,7 +221,7 @@ TEST(tverw_test, each_kind_of_row_is_asked_for_removed_and_undone)
          {"Paragraaf 08 verwijderen?"},
          {"10/08"},
          "Paragraaf 08 wissen",
-         "23//1"},
+         "11//1"},
         {"a document of part 48",
          "4801000000",
          1,
@@ -238,8 +237,10 @@ TEST(tverw_test, each_kind_of_row_is_asked_for_removed_and_undone)
          1,
          {Y, Y},
          true,
-         {"Deel 2.2 leegmaken?", "WILT U WERKELIJK DEEL 2.2 LEEGMAKEN?"},
-         {"23/01"},
+         {"Deel 2.2. Nadere beschrijving leegmaken?",
+          "WILT U WERKELIJK DEEL 2.2. NADERE BESCHRIJVING LEEGMAKEN?"},
+         // The heading 9 the opening adds above the tail is not one of them.
+         {"23/01", "23/9 "},
          "Deel 2.2 wissen",
          "23//1"},
     };
