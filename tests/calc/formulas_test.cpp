@@ -5,7 +5,7 @@
 #include "calc_fixture.h"
 #include "recording_window.h"
 
-#include "calc/dialogs/formula_variables.h"
+#include "calc/formula_variables.h"
 #include "calc/formula.h"
 #include "document/properties_lists.h"
 

@@ -3,7 +3,7 @@
 #include "app/procedures/amounts.h"
 #include "app/procedures/questions.h"
 #include "calc/calc.h"
-#include "calc/dialogs/formula_variables.h"
+#include "calc/formula_variables.h"
 #include "calc/dialogs/frmvariabeletoevoegen.h"
 #include "calc/formula.h"
 #include "calc/rows_p.h"

@@ -1,6 +1,5 @@
-#include "calc/dialogs/formula_variables.h"
+#include "calc/formula_variables.h"
 
-#include "app/procedures/amounts.h"
 #include "calc/calc.h"
 #include "calc/formula.h"
 #include "calc/rows_p.h"
@@ -60,7 +59,7 @@ std::string placeholder(std::size_t n)
 
 std::string dutch(double v, int decimals)
 {
-    return text::alltrim(maakgetal(v, true, decimals));
+    return text::alltrim(text::maakgetal(v, true, decimals));
 }
 
 } // namespace
