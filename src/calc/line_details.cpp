@@ -140,7 +140,8 @@ bool calc::maaktabeltarievenuitbestek(const std::filesystem::path& folder, const
             out.append_blank();
             out.set("bestekdeel", "23");
             out.set("nummer", trimmed_text(doc, "hoofdcode"));
-            std::string description = trimmed_text(doc, "tekst");
+            // As the grid shows it: a text retyped in the text cell lives in `tekstrtf` only.
+            std::string description = text::alltrim(document::row_plain_text(doc));
             out.set("omschrijf", text::left(description, l_.level ? 35 : 50));
             out.set("hoeveelhd", numeric(doc, "hoeveelhd"));
             out.set("eenheid", trimmed_text(doc, "eenheid"));

@@ -321,4 +321,21 @@ bool store_work_kind(xbase::table& t, double kind)
     return false;
 }
 
+bool store_fixed_mark(xbase::table& t)
+{
+    const xbase::value mark = t.get("vast");
+    const bool fixed = !(mark.kind() == xbase::value_kind::logical && mark.as_logical());
+    const xbase::position_guard keep(t);
+    const std::string ind = t.get("indicatief").as_string();
+    std::vector<long> rows;
+    for (t.go_top(); !t.eof(); t.skip())
+        if (t.get("indicatief").as_string() == ind && t.get("regelnr").as_number() <= 1)
+            rows.push_back(t.recno());
+    for (long row : rows) {
+        t.go(row);
+        t.set("vast", fixed);
+    }
+    return fixed;
+}
+
 } // namespace tarnok::document

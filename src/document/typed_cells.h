@@ -92,5 +92,9 @@ bool store_line_price(xbase::table& t, bool sale, double price, double tariff_pr
 // head and build-up rows of every item under it, a work package's head line to the
 // package's lines. True when rows besides the current one were written.
 bool store_work_kind(xbase::table& t, double kind);
+// The fixed mark flipped on the current item row (the space bar in its cell): its head
+// and text row both take the opposite of the current row's mark, so that rows that
+// disagree come to agree. Answers the new mark.
+bool store_fixed_mark(xbase::table& t);
 
 } // namespace tarnok::document

@@ -2,6 +2,7 @@
 #include "document/bestek.h"
 #include "document/document_table.h"
 #include "document/locals.h"
+#include "document/typed_cells.h"
 #include "grid/cell_typing.h"
 #include "grid/rtfedit.h"
 #include "grid/rtfedit_record.h"
@@ -325,22 +326,7 @@ bool sheet::invoer(int key)
     } else if (id == "postvast") {
         // Only the space bar flips the mark; other keys keep their meaning.
         if (key != 32) return false;
-        {
-            // Both rows take the opposite of the current row's mark, so that a head row
-            // and text row that disagree come to agree.
-            const bool fixed = !r.logical("vast");
-            const xbase::position_guard keep(t);
-            const std::string ind = r.indicatief();
-            std::vector<long> rows;
-            for (t.go_top(); !t.eof(); t.skip()) {
-                const record_view row(t);
-                if (row.indicatief() == ind && row.regelnr() <= 1) rows.push_back(t.recno());
-            }
-            for (long row : rows) {
-                t.go(row);
-                t.set("vast", fixed);
-            }
-        }
+        document::store_fixed_mark(t);
         w.set_ischanged(true);
         w.mypaint();
         close_cell();

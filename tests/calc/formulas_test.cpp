@@ -5,6 +5,7 @@
 #include "calc_fixture.h"
 #include "recording_window.h"
 
+#include "calc/formula_variables.h"
 #include "calc/formula.h"
 #include "document/properties_lists.h"
 
@@ -125,7 +126,16 @@ TEST(formula_evaluator, variable_formulas_fill_in_their_references_as_text)
 class formulas : public calc_fixture
 {
 protected:
-    // Gives the row an identifier and answers it.
+    // A formula typed in the variable formula dialog, its placeholders <1>, <2>, … standing
+    // for `keys`, rounded to `decimals` and OK'd.
+    void type_formula(long recno, const std::string& text, const std::vector<std::string>& keys,
+                      int decimals = 2)
+    {
+        tarnok::formula::store_formula(doc(), recno, calc(), {text, keys, decimals});
+    }
+    std::string id_of(long recno) { return text::rtrim(at(recno).get("hiddenid").as_string()); }
+    // Hand-made: the failure and paste tests below need lines whose quantities lag their
+    // formulas and chosen identifiers, which no writer leaves; not reached yet.
     std::string identify(long recno, const std::string& id)
     {
         at(recno).set("hiddenid", id);
@@ -168,20 +178,18 @@ TEST_F(formulas, a_chain_of_lines_follows_a_changed_item_depth_first)
     // Item 101010 (quantity 10) feeds a build-up line of item 102010, which feeds a
     // sub-item's quantity row and a deficode row of item 103010.
     const long source = add_item("101010", 10);
-    identify(source, "SRC");
     add_item("102010", 1);
     const long line = add_line("102010", "T100", 0);
-    identify(line, "LINE");
-    set_formula(line, "{SRC}*2");
+    type_formula(line, "<1>*2", {"W101010"});
     add_item("103010", 1);
     // The sub-item with a deficode chosen in the explorer.
     deficodes() = "2002";
     const long sub = add_item("103011", 0);
-    set_formula(sub + 1, "{LINE}+1");
+    type_formula(sub + 1, "<1>+1", {"T102010T100"});
     xbase::table& t = doc();
     ASSERT_TRUE(tarnok::document::seek_row(t, "2310301120"));
     const long deficode = t.recno();
-    set_formula(deficode, "{LINE}/3", "4");
+    type_formula(deficode, "<1>/3", {"T102010T100"}, 3);
 
     calc().sethoeveelheid(at(source + 1), 10, 12, "12");
     EXPECT_DOUBLE_EQ(number(source, "hoeveelhd"), 12);
@@ -197,15 +205,14 @@ TEST_F(formulas, a_cycle_of_two_lines_ends_with_both_stored)
     add_item("101010", 1);
     const long a = add_line("101010", "T100", 1);
     const long b = add_line("101010", "T200", 1);
-    identify(a, "A");
-    identify(b, "B");
-    set_formula(a, "{B}+1");
-    set_formula(b, "{A}+1");
-    doc().go(a);
-    calc().berekenformule2("A", true);
-    // B follows A (2); A follows B (3) and is not entered again, so B stays at 2.
-    EXPECT_DOUBLE_EQ(number(b, "hoeveelhd"), 2);
-    EXPECT_DOUBLE_EQ(number(a, "hoeveelhd"), 3);
+    type_formula(a, "<1>+1", {"T101010T200"});
+    type_formula(b, "<1>+1", {"T101010T100"});
+    // A typed: B follows A; A follows B and is not entered again, so B stays one above
+    // the typed quantity.
+    const double typed = number(a, "hoeveelhd") + 10;
+    calc().sethoeveelheid(at(a), number(a, "hoeveelhd"), typed, std::to_string(int(typed)));
+    EXPECT_DOUBLE_EQ(number(b, "hoeveelhd"), typed + 1);
+    EXPECT_DOUBLE_EQ(number(a, "hoeveelhd"), typed + 2);
 }
 
 TEST_F(formulas, an_edited_parameter_recomputes_the_formulas_that_name_it)
@@ -213,9 +220,9 @@ TEST_F(formulas, an_edited_parameter_recomputes_the_formulas_that_name_it)
     add_parameter("breedte", "2,5");
     add_item("101010", 1);
     const long sub = add_item("101011", 0);
-    set_formula(sub + 1, "[Pbreedte]*4");
+    type_formula(sub + 1, "<1>*4", {"Pbreedte"});
     const long other = add_item("101020", 7);
-    set_formula(other + 1, "[Plengte]*4");
+    set_formula(other + 1, "[Plengte]*4"); // lags its formula: see set_formula
 
     xbase::table& t = doc();
     std::vector<tarnok::keyed_entry> params = tarnok::read_parameters(t);
@@ -327,7 +334,6 @@ TEST_F(formulas, after_a_paste_the_first_holder_keeps_an_identifier)
     identify(unnamed, "DUP");
 
     calc().checkformules();
-    auto id_of = [&](long r) { return text::rtrim(at(r).get("hiddenid").as_string()); };
     EXPECT_EQ(id_of(first), "DUP");
     EXPECT_EQ(id_of(unnamed), "");
     const std::string fresh = id_of(named);

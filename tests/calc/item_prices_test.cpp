@@ -160,9 +160,9 @@ TEST_F(item_prices, fixed_items_provisional_sums_and_empty_build_ups_keep_their_
 {
     const long fixed = add_item("101010", 1);
     typed(*this).type_amount("101010", 50);
-    // The fixed mark as the sheet stores it, on the head and the text row.
-    for (const long row : {fixed, head_text(fixed)})
-        at(row).set("vast", true);
+    // The fixed mark typed in its cell: the head and the text row take it.
+    at(fixed);
+    ASSERT_TRUE(tarnok::document::store_fixed_mark(doc()));
     add_line("101010", "X1", 1, {{"prijs", 7.0}});
     const long sum = add_item("950010", 1);
     typed(*this).type_amount("950010", 60);

@@ -330,8 +330,9 @@ TEST_F(layers, a_layered_buffer_keeps_two_levels_as_work_packages)
     const auto fields = doc().fields();
     tarnok::document::create_document_table(data_ / "_rawtemp.dbf", fields);
     xbase::table& temp = s_.open(data_ / "_rawtemp.dbf", "_rawtemp");
-    // Hand-made: the work table as the window's paste fills it with the lines copied from
-    // a layered estimate, which only the window writes (its paste test goes through it).
+    // Hand-made, not yet from its writer: the work table as the content paste fills it
+    // (src/content/paste_lines.cpp, to_work_table) with lines copied from a layered
+    // estimate before it calls this conversion.
     struct source
     {
         const char* code;

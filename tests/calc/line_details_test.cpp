@@ -4,8 +4,10 @@
 #include "recording_window.h"
 
 #include "document/locals.h"
+#include "document/row_editor_text.h"
 #include "document/schema_upgrade.h"
 #include "document/typed_cells.h"
+#include "platform/rtf/rich_edit.h"
 
 namespace calc_test {
 namespace {
@@ -100,6 +102,28 @@ TEST_F(line_details, the_table_of_tariffs_normal_and_fixed)
     for (const char* bad : {"../tarieven", "sub/tarieven", "a\\b", ""})
         EXPECT_FALSE(calc().maaktabeltarievenuitbestek(folder, bad)) << bad;
     EXPECT_FALSE(fs::exists(data_.parent_path() / "tarieven.dbf"));
+}
+
+// A line's description retyped in the grid's text cell lives in the rich text only: the
+// table of tariffs gives that, not the text the line came with.
+TEST_F(line_details, the_table_of_tariffs_gives_a_retyped_line_text)
+{
+    recording_window window;
+    make_engine(&window);
+    add_element("T600", 45, 45);
+    add_item("220100", 1);
+    const long line = add_line("220100", "T600", 2);
+    rtf::rich_edit edit;
+    tarnok::document::load_row_text(edit, text::rtrim(at(line).get("tekstrtf").as_string()),
+                                    "Arial", 10);
+    edit.set_text("eigen omschrijving");
+    tarnok::document::store_row_text(doc(), line, edit.rtf());
+    locals().s_tari_aut = false;
+    ASSERT_TRUE(calc().maaktabeltarievenuitbestek(data_, "tarieven"));
+    xbase::table& out = s_.get("tarieven");
+    out.go_top();
+    ASSERT_FALSE(out.eof());
+    EXPECT_EQ(text::rtrim(out.get("omschrijf").as_string()), "eigen omschrijving");
 }
 
 } // namespace

@@ -6,7 +6,7 @@
 #include "tests/window/journal/journal_fixture.h"
 #include "tree_entry_drop.h"
 
-#include "calc/dialogs/formula_variables.h"
+#include "calc/formula_variables.h"
 #include "document/row_plain_text.h"
 #include "document/typed_item.h"
 #include "grid/kolom.h"

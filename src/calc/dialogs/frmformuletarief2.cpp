@@ -3,7 +3,7 @@
 #include "app/procedures/amounts.h"
 #include "app/procedures/questions.h"
 #include "calc/calc.h"
-#include "calc/dialogs/formula_variables.h"
+#include "calc/formula_variables.h"
 #include "calc/dialogs/frmvariabeletoevoegen.h"
 #include "calc/formula.h"
 #include "calc/rows_p.h"
@@ -188,41 +188,10 @@ void frmformuletarief2::remove_selected()
 
 void frmformuletarief2::akkoord()
 {
-    xbase::table& t = doc();
-    t.go(row_);
-    std::string stored = optVerhouding->isChecked()
-                             ? std::string()
-                             : formula::to_stored(t, txtFormule->text().toStdString(), keys_);
-    t.go(row_);
-    const double result = stored.empty() ? old_ : result_;
-    t.set("formule", stored);
-    t.set("formulea", std::to_string(cboAfronding->currentIndex() + 1));
-    const bool tied = chkKoppeling->isChecked();
-    if (!tied) {
-        t.set("excelname", "N");
-        t.set("formule", "");
-    }
-    t.set("hoeveelhd", result);
-    const std::string pos = position(t);
-    const std::string item = item_of(t);
-    if (pos == "00" && t.get("regelnr").as_number() == 1) {
-        if (item.size() == 6 && item[5] != '0') {
-            const xbase::position_guard keep(t);
-            t.skip(-1);
-            if (!t.bof() && item_of(t) == item && t.get("regelnr").as_number() == 0)
-                t.set("hoeveelhd", result);
-        }
-        t.go(row_);
-        engine_.sethoeveelheid(t, result, result, {});
-    } else if (pos == "CC") {
-        // Always carried on, also when the result did not change.
-        engine_.sethoeveelheid(t, -1, result, {});
-        t.go(row_);
-        engine_.carry_on_line(t);
-    } else if (tied) {
-        t.set("excelname", "");
-    }
-    t.go(row_);
+    formula::store_formula(doc(), row_, engine_,
+                           {txtFormule->text().toStdString(), keys_, cboAfronding->currentIndex(),
+                            chkKoppeling->isChecked(), optVerhouding->isChecked()});
+    doc().go(row_);
     accept();
 }
 

@@ -1,6 +1,6 @@
-#include "calc/dialogs/formula_variables.h"
+#include "calc/formula_variables.h"
 
-#include "app/procedures/amounts.h"
+#include "calc/calc.h"
 #include "calc/formula.h"
 #include "calc/rows_p.h"
 #include "document/document_table.h"
@@ -59,7 +59,7 @@ std::string placeholder(std::size_t n)
 
 std::string dutch(double v, int decimals)
 {
-    return text::alltrim(maakgetal(v, true, decimals));
+    return text::alltrim(text::maakgetal(v, true, decimals));
 }
 
 } // namespace
@@ -197,6 +197,47 @@ std::string main_item_above(xbase::table& doc)
         if (part(doc) == "23" && item.size() == 6 && item[5] == '0') return item;
     }
     return {};
+}
+
+void store_formula(xbase::table& t, long row, calc& engine, const formula_choice& c)
+{
+    t.go(row);
+    const double old = t.get("hoeveelhd").as_number();
+    const std::string stored = c.by_ratio ? std::string() : to_stored(t, c.text, c.keys);
+    double result = old;
+    if (!stored.empty() && c.tied) {
+        std::vector<std::string> values;
+        for (const std::string& key : c.keys) values.push_back(describe(t, key).value);
+        result = compute(c.text, values, c.decimals);
+    }
+    t.go(row);
+    t.set("formule", stored);
+    t.set("formulea", std::to_string(c.decimals + 1));
+    if (!c.tied) {
+        t.set("excelname", "N");
+        t.set("formule", "");
+    }
+    t.set("hoeveelhd", result);
+    const std::string pos = position(t);
+    const std::string item = item_of(t);
+    if (pos == "00" && t.get("regelnr").as_number() == 1) {
+        if (item.size() == 6 && item[5] != '0') {
+            const xbase::position_guard keep(t);
+            t.skip(-1);
+            if (!t.bof() && item_of(t) == item && t.get("regelnr").as_number() == 0)
+                t.set("hoeveelhd", result);
+        }
+        t.go(row);
+        engine.sethoeveelheid(t, result, result, {});
+    } else if (pos == "CC") {
+        // Always carried on, also when the result did not change.
+        engine.sethoeveelheid(t, -1, result, {});
+        t.go(row);
+        engine.carry_on_line(t);
+    } else if (c.tied) {
+        t.set("excelname", "");
+    }
+    t.go(row);
 }
 
 } // namespace tarnok::formula

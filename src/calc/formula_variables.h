@@ -11,6 +11,9 @@
 namespace xbase {
 class table;
 }
+namespace tarnok {
+class calc;
+}
 
 namespace tarnok::formula {
 
@@ -44,6 +47,22 @@ double compute(const std::string& text, const std::vector<std::string>& values, 
 // without identifier given a new one; a placeholder whose line is gone stays.
 std::string to_stored(xbase::table& doc, const std::string& text,
                       const std::vector<std::string>& keys);
+
+// What the variable formula dialog's OK stores: the text with its placeholders, the
+// variables, the rounding (decimals), whether the line stays tied and whether it follows
+// by ratio (no formula).
+struct formula_choice
+{
+    std::string text;
+    std::vector<std::string> keys;
+    int decimals = 0;
+    bool tied = true, by_ratio = false;
+};
+
+// The dialog's OK on row `row`: the formula stored with its rounding, the line's quantity
+// set to the result and carried on through `engine`. Called by the dialog only, so that a
+// stored formula always comes this way.
+void store_formula(xbase::table& doc, long row, calc& engine, const formula_choice& c);
 
 // Variable `index` (from 0) removed: the placeholders above it move down one so that
 // each still names its variable; those of the removed one become "<0>", which names
