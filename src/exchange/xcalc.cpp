@@ -6,6 +6,7 @@
 #include "document/calc_interface.h"
 #include "document/document_host.h"
 #include "document/locals.h"
+#include "document/row_plain_text.h"
 #include "platform/files/replace.h"
 #include "platform/text/number.h"
 #include "platform/text/strings.h"
@@ -47,6 +48,17 @@ bool is_item_row(xbase::table& t)
 {
     const std::string key = t.get("indicatief").as_string();
     return key.size() == 8 && key.substr(6) == "00" && t.get("regelnr").as_number() == 0;
+}
+
+// An item's title as the user reads it: from catalogue 2010 on only the rich text holds it,
+// and only its first line fits the folder's description.
+std::string item_title(xbase::table& t)
+{
+    if (t.has_field("tekstrtf")) {
+        const std::string rich = document::row_plain_text(t.get("tekstrtf").as_string(), "");
+        if (!rich.empty()) return rich.substr(0, rich.find_first_of("\r\n"));
+    }
+    return t.get("tekst").as_string();
 }
 
 bool is_tariff_line(xbase::table& t)
@@ -252,7 +264,7 @@ struct xcalc_writer
             const double amount = t.has_field("calcbedrag") ? t.get("calcbedrag").as_number() : 0;
             begrpst.append_blank();
             kpd::put_text(begrpst, "rbgkode", number);
-            kpd::put_text(begrpst, "romschr", text::left(t.get("tekst").as_string(), 50));
+            kpd::put_text(begrpst, "romschr", text::left(item_title(t), 50));
             kpd::put_text(begrpst, "reenh", unit);
             kpd::put_number(begrpst, "rhoev", quantity);
             kpd::put_text(begrpst, "raardhoe", t.get("code_hvh").as_string());

@@ -4,7 +4,9 @@
 #include "estimate_open_fixture.h"
 
 #include "document/save_document.h"
+#include "platform/xbase/guard.h"
 
+#include "../plans/retyped_row.h"
 #include "../read_only_at_rename.h"
 
 #include <gtest/gtest.h>
@@ -183,6 +185,25 @@ TEST_F(xcalc_test, save_as_appends_to_the_folder)
     EXPECT_FALSE(save_as(target / "werk.smt"));
     const std::string twice = dbfread(target / "begritm.dbf", "rbgkode,rbrkode");
     EXPECT_EQ(twice, "220010|A123\n220010|ZZ\n220010|A123\n220010|ZZ\n");
+}
+
+// The text editor keeps an item's title in the rich text only; the folder gets what the user
+// typed, not the title the row was read with.
+TEST_F(xcalc_test, save_as_takes_a_retyped_item_title)
+{
+    open(folder("bron") / "werk.smt");
+    ASSERT_NE(active(), nullptr);
+    {
+        xbase::table& t = app_->session().select(active()->name());
+        const xbase::position_guard keep(t);
+        ASSERT_TRUE(retype_row(t, "2322001000", "Ontgraven en afvoeren"));
+    }
+    const fs::path target = folder("doel", false);
+    EXPECT_FALSE(save_as(target / "werk.smt"));
+    const std::string items = dbfread(target / "begrpst.dbf", "rbgkode,romschr");
+    EXPECT_NE(items.find("220010|Ontgraven en afvoeren\n"), std::string::npos) << items;
+    EXPECT_NE(items.find("22|Grondwerk\n"), std::string::npos)
+        << "a row never retyped keeps its title: " << items;
 }
 
 // A missing SMT file, a table that cannot be written and a failing rename: the message, the
