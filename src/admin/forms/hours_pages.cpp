@@ -2,6 +2,7 @@
 
 #include "document/document_table.h"
 #include "document/explorer_pickers.h"
+#include "document/row_plain_text.h"
 #include "platform/text/number.h"
 #include "platform/xbase/guard.h"
 #include "platform/text/strings.h"
@@ -409,7 +410,7 @@ void pgProjUren_page::show_labels()
     if (env_.document && !str(t, "postnr").empty()) {
         xbase::position_guard keep(*env_.document);
         if (document::seek_row(*env_.document, "23" + text::padr(str(t, "postnr"), 6))) {
-            std::string tekst = env_.document->get("tekst").as_string();
+            std::string tekst = document::row_plain_text(*env_.document);
             std::erase(tekst, '\r');
             std::erase(tekst, '\n');
             item = text::rtrim(text::left(tekst, 50));

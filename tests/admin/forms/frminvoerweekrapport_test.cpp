@@ -18,6 +18,7 @@
 #include "calc/calc.h"
 #include "document/document_table.h"
 #include "document/explorer_pickers.h"
+#include "document/row_editor_text.h"
 #include "document/row_plain_text.h"
 #include "masterdata/data.h"
 
@@ -793,11 +794,11 @@ protected:
                 namespace dc = tarnok::document;
                 xbase::table& d = doc();
                 dc::write_new_item(d, "020010", "");
-                // Hand-set: the text and the work kind the sheet's text and work-kind cells
-                // type, whose editors live in the window alone.
+                // Hand-set: the work kind the sheet's work-kind cell types, whose editor
+                // lives in the window alone; the text as the text cell's editor stores it.
                 ASSERT_TRUE(dc::seek_row(d, "2302001000"));
                 d.set("werksoort", 1.0);
-                d.set("tekst", std::string("Ontgraven\r\nen afvoeren"));
+                dc::store_row_text(d, d.recno(), "Ontgraven\r\nen afvoeren");
             },
             work_from("08-01-2025"));
         tarnok::tabellen_context tables;
