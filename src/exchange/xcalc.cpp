@@ -52,13 +52,10 @@ bool is_item_row(xbase::table& t)
 
 // An item's title as the user reads it: from catalogue 2010 on only the rich text holds it,
 // and only its first line fits the folder's description.
-std::string item_title(xbase::table& t)
+std::string item_title(const xbase::table& t)
 {
-    if (t.has_field("tekstrtf")) {
-        const std::string rich = document::row_plain_text(t.get("tekstrtf").as_string(), "");
-        if (!rich.empty()) return rich.substr(0, rich.find_first_of("\r\n"));
-    }
-    return t.get("tekst").as_string();
+    const std::string title = document::row_plain_text(t);
+    return title.substr(0, title.find_first_of("\r\n"));
 }
 
 bool is_tariff_line(xbase::table& t)
