@@ -1,16 +1,17 @@
 #pragma once
-// The generated estimate of the benchmarks: 5,000 items (every third a sub-item), each with
-// a work package and ten tariffs dropped on it, five of them in the package, percentage
-// tail items, ten surcharge elements over item ranges and ten over tariff ranges, over
-// 1,000 elements; the drops keep 990 tariffs in the document's list (numbers ending in 99
-// are free), 400 of them with a price of the document's own; with its engine. With `parts`
-// also the bestek's parts 05 to 40 and two more text lines per item, about 25,000 text rows
-// in all.
+// The generated estimate of the benchmarks, a new document of the empty bestek of catalogue
+// 2010: 5,000 items (every third a sub-item), each with a work package and ten tariffs
+// dropped on it, five of them in the package, percentage tail items, ten surcharge elements
+// over item ranges and ten over tariff ranges, over 1,000 elements; the drops keep 990
+// tariffs in the document's list (numbers ending in 99 are free), 400 of them with a price
+// of the document's own; with its engine. With `parts` also the bestek's parts 05 to 40
+// and two more text lines per item, about 25,000 text rows in all.
 
 #include "app/datafolder/index_rebuild.h"
 #include "content/bestek_content.h"
 #include "calc/calc.h"
 #include "document/document_table.h"
+#include "document/normalise.h"
 #include "document/typed_cells.h"
 #include "document/typed_item.h"
 #include "document/fixed_document_host.h"
@@ -19,6 +20,7 @@
 #include "master_rows.h"
 #include "masterdata/data.h"
 #include "platform/rtf/rich_edit.h"
+#include "platform/xbase/guard.h"
 #include "platform/xbase/session.h"
 #include "platform/text/strings.h"
 #include "platform/xbase/table.h"
@@ -69,13 +71,31 @@ struct estimate_document
         make_master_tables();
         host.alias = "_BENCH";
         host.temporary = (dir / "_bench").string();
-        tarnok::document::create_document_table(dir / "_bench.bst");
+        // "Nieuw bestek" on the shipped empty bestek of catalogue 2010, copied as the
+        // program's new-document command copies a template, then opened as a window opens
+        // a new document: indexed, read and normalised (which gives it its part titles).
+        for (const char* ext : {".dbf", ".fpt"})
+            fs::copy_file(fs::path(BENCH_DATA_DIR) / (std::string("dbstk2010") + ext),
+                          dir / (std::string("_bench") +
+                                 (std::string(ext) == ".dbf" ? ".bst" : ext)),
+                          fs::copy_options::overwrite_existing);
         xbase::open_options o;
         o.mode = xbase::open_mode::exclusive;
         xbase::table& t = s.open(dir / "_bench.bst", host.alias, o);
         tarnok::indexbst(s, tarnok::index_folders{dir, {}});
         s.select(host.alias);
-        l = std::make_unique<tarnok::locals>(s, host, tarnok::document_settings{});
+        t.set_order(tarnok::document::tag_zp1);
+        tarnok::document_settings settings;
+        settings.data_folder = BENCH_DATA_DIR;
+        l = std::make_unique<tarnok::locals>(s, host, settings);
+        l->Init();
+        {
+            tarnok::no_calc none;
+            tarnok::normalise_context from_template;
+            from_template.sjabloongebruikt = true;
+            tarnok::testbestek(s, host, *l, settings, none, from_template, true, true);
+        }
+        s.select(host.alias);
         l->iscalcauto = 2;
         l->calc_nietdoorrekenen929394 = 0;
         lookup = std::make_unique<tarnok::data>(s, dir);
@@ -204,15 +224,21 @@ struct estimate_document
         s.select(host.alias);
     }
 
-    // The numbers a part without paragraph numbering asks for, one after another.
+    // The numbers a part without paragraph numbering asks for, one after another, each one
+    // the part does not hold yet (the template's tender form has numbers of its own).
     struct numbering_window : quiet_content_window
     {
+        xbase::table* t = nullptr;
         int next = 0;
-        std::string frmpostnummer_deel(const std::string&, const std::string&) override
+        std::string answered;
+        std::string frmpostnummer_deel(const std::string&, const std::string& part) override
         {
+            xbase::position_guard keep(*t);
             char number[12];
-            std::snprintf(number, sizeof number, "%02d", ++next);
-            return number;
+            do
+                std::snprintf(number, sizeof number, "%02d", ++next);
+            while (tarnok::document::seek_row(*t, part + number));
+            return answered = number;
         }
     };
 
@@ -262,23 +288,23 @@ struct estimate_document
     void fill_parts(xbase::table& t)
     {
         numbering_window window;
+        window.t = &t;
         tarnok::bestek_content content(s, host, *l, window);
-        // Added under the 2015 standard, where part 10 exists; the benches keep the version.
-        const int version = std::exchange(l->s_versie, 2015);
-        // Not part 32: a document without it has its new paragraphs added in part 38.
-        for (const std::string part : {"05", "10", "11", "21", "22", "30", "38", "40"}) {
+        for (const std::string part : {"05", "10", "11", "21", "22", "30", "32", "38", "40"}) {
             window.next = 0;
             for (int c = 1; c <= 60; ++c) {
                 s.select(host.alias);
                 char chapter[12];
                 std::snprintf(chapter, sizeof chapter, "%02d", c);
+                window.answered.clear();
                 if (part == "30")
                     content.insertbepaling(chapter, "");
                 else
                     content.insertparagraaf(part);
                 const std::string key = text::rtrim(t.get("indicatief").as_string());
-                if (t.get("bestekdeel").as_string() != part || !key.starts_with(chapter))
-                    throw std::runtime_error("provision " + part + chapter + " not added");
+                const std::string number = window.answered.empty() ? chapter : window.answered;
+                if (t.get("bestekdeel").as_string() != part || !key.starts_with(number))
+                    throw std::runtime_error("provision " + part + number + " not added");
                 for (int r = 0; r < 10; ++r)
                     type_line(t, part + key, r,
                               "Tekst van de bepaling " + std::to_string(c) + " regel " +
@@ -290,7 +316,6 @@ struct estimate_document
                 type_line(t, "23" + item_number(i) + "00", r,
                           "Nadere omschrijving van post " + item_number(i) + ", regel " +
                               std::to_string(r) + ".");
-        l->s_versie = version;
         s.select(host.alias);
     }
 };
