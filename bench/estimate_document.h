@@ -7,26 +7,23 @@
 // of the document's own; with its engine. With `parts` also the bestek's parts 05 to 40
 // and two more text lines per item, about 25,000 text rows in all.
 
-#include "app/datafolder/index_rebuild.h"
 #include "content/bestek_content.h"
 #include "calc/calc.h"
 #include "document/document_table.h"
-#include "document/normalise.h"
 #include "document/typed_cells.h"
 #include "document/typed_item.h"
 #include "document/fixed_document_host.h"
 #include "document/locals.h"
 #include "document/row_editor_text.h"
 #include "master_rows.h"
+#include "new_document.h"
 #include "masterdata/data.h"
 #include "platform/rtf/rich_edit.h"
-#include "platform/xbase/guard.h"
 #include "platform/xbase/session.h"
 #include "platform/text/strings.h"
 #include "platform/xbase/table.h"
 #include "window/editor/line_rows.h"
 #include "../tests/calc/dropped_tariff.h"
-#include "../tests/quiet_content_window.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -71,31 +68,11 @@ struct estimate_document
         make_master_tables();
         host.alias = "_BENCH";
         host.temporary = (dir / "_bench").string();
-        // "Nieuw bestek" on the shipped empty bestek of catalogue 2010, copied as the
-        // program's new-document command copies a template, then opened as a window opens
-        // a new document: indexed, read and normalised (which gives it its part titles).
-        for (const char* ext : {".dbf", ".fpt"})
-            fs::copy_file(fs::path(BENCH_DATA_DIR) / (std::string("dbstk2010") + ext),
-                          dir / (std::string("_bench") +
-                                 (std::string(ext) == ".dbf" ? ".bst" : ext)),
-                          fs::copy_options::overwrite_existing);
-        xbase::open_options o;
-        o.mode = xbase::open_mode::exclusive;
-        xbase::table& t = s.open(dir / "_bench.bst", host.alias, o);
-        tarnok::indexbst(s, tarnok::index_folders{dir, {}});
-        s.select(host.alias);
-        t.set_order(tarnok::document::tag_zp1);
+        // "Nieuw bestek" on the shipped empty bestek of catalogue 2010.
         tarnok::document_settings settings;
         settings.data_folder = BENCH_DATA_DIR;
-        l = std::make_unique<tarnok::locals>(s, host, settings);
-        l->Init();
-        {
-            tarnok::no_calc none;
-            tarnok::normalise_context from_template;
-            from_template.sjabloongebruikt = true;
-            tarnok::testbestek(s, host, *l, settings, none, from_template, true, true);
-        }
-        s.select(host.alias);
+        l = open_new_document(s, host, settings, "dbstk2010.dbf");
+        xbase::table& t = s.get(host.alias);
         l->iscalcauto = 2;
         l->calc_nietdoorrekenen929394 = 0;
         lookup = std::make_unique<tarnok::data>(s, dir);
@@ -224,24 +201,6 @@ struct estimate_document
         s.select(host.alias);
     }
 
-    // The numbers a part without paragraph numbering asks for, one after another, each one
-    // the part does not hold yet (the template's tender form has numbers of its own).
-    struct numbering_window : quiet_content_window
-    {
-        xbase::table* t = nullptr;
-        int next = 0;
-        std::string answered;
-        std::string frmpostnummer_deel(const std::string&, const std::string& part) override
-        {
-            xbase::position_guard keep(*t);
-            char number[12];
-            do
-                std::snprintf(number, sizeof number, "%02d", ++next);
-            while (tarnok::document::seek_row(*t, part + number));
-            return answered = number;
-        }
-    };
-
     // The record of line `line` of the rows under `key` (part and number), the layout row
     // left out; 0 when there is none.
     static long line_of(xbase::table& t, const std::string& key, double line)
@@ -287,7 +246,7 @@ struct estimate_document
     // editor; and two more text lines per item, added by Enter and typed.
     void fill_parts(xbase::table& t)
     {
-        numbering_window window;
+        free_number_window window;
         window.t = &t;
         tarnok::bestek_content content(s, host, *l, window);
         for (const std::string part : {"05", "10", "11", "21", "22", "30", "32", "38", "40"}) {

@@ -7,43 +7,24 @@
 // column. With the document window the exchange writers and readers see, its settings
 // read from the document.
 
+#include "new_document.h"
+
 #include "../tests/calc/typed_item_figures.h"
-#include "../tests/quiet_content_window.h"
 #include "../tests/rawexchange/xml_window.h"
 
 #include "content/bestek_content.h"
-#include "document/calc_interface.h"
 #include "document/document_table.h"
 #include "document/fixed_document_host.h"
 #include "document/locals.h"
-#include "document/normalise.h"
 
-#include "platform/xbase/guard.h"
 #include "platform/xbase/session.h"
 #include "platform/xbase/table.h"
 
-#include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <string>
 
 namespace bench {
-
-// The number dialog of a part-2.2 paragraph answered with the first number the part lacks.
-struct free_number_window : quiet_content_window
-{
-    xbase::table* t = nullptr;
-    std::string frmpostnummer_deel(const std::string&, const std::string& part) override
-    {
-        xbase::position_guard keep(*t);
-        char number[12];
-        int n = 0;
-        do
-            std::snprintf(number, sizeof number, "%02d", ++n);
-        while (tarnok::document::seek_row(*t, part + number));
-        return number;
-    }
-};
 
 // The file `templ` of the data folder `data` made a new document `alias`.bst in `root`
 // and open as `alias` in `s`; `count` items numbered 220000 on in steps of 10, of main
@@ -56,35 +37,16 @@ struct written_bestek
     std::unique_ptr<rawexchange_test::xml_window> window;
 
     written_bestek(xbase::session& session, const std::filesystem::path& data,
-                   const std::filesystem::path& templ, const std::filesystem::path& root,
+                   const std::string& templ, const std::filesystem::path& root,
                    const std::string& alias, int count)
         : s(session)
     {
-        namespace fs = std::filesystem;
-        // As the new-document command copies it: the table and its memo file.
-        fs::copy_file(data / templ, root / (alias + ".bst"), fs::copy_options::overwrite_existing);
-        fs::path memo = data / templ;
-        memo.replace_extension(".fpt");
-        fs::copy_file(memo, root / (alias + ".fpt"), fs::copy_options::overwrite_existing);
-        fs::path index = data / templ;
-        index.replace_extension(".cdx");
-        if (fs::exists(index))
-            fs::copy_file(index, root / (alias + ".cdx"), fs::copy_options::overwrite_existing);
         host.alias = alias;
         host.original = (root / (alias + ".bst")).string();
         host.temporary = (root / alias).string();
         tarnok::document_settings settings;
         settings.data_folder = data;
-        s.open(root / (alias + ".bst"), alias, {.mode = xbase::open_mode::exclusive})
-            .set_order(tarnok::document::tag_zp1);
-        l = std::make_unique<tarnok::locals>(s, host, settings);
-        l->Init();
-        {
-            tarnok::no_calc none;
-            tarnok::normalise_context from_template;
-            from_template.sjabloongebruikt = true;
-            tarnok::testbestek(s, host, *l, settings, none, from_template, true, true);
-        }
+        l = open_new_document(s, host, settings, templ);
         xbase::table& t = s.select(alias);
         t.set_order(tarnok::document::tag_zp1);
         // The catalogue a document window opens for its year.
