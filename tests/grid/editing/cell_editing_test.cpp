@@ -284,7 +284,8 @@ TEST_F(own_column_editing, down_finds_the_column_on_a_following_line_or_stays)
     EXPECT_EQ(sh->kolomnr, k.kolomnr);
     EXPECT_TRUE(k.edit);
 
-    // Editable nowhere below: the caret comes back and the cell opens again.
+    // Editable nowhere below up to the next part: the caret comes back and the cell opens
+    // again. The walk onto part 30 laid the part's columns out anew: the one at that place.
     k.editable_on = {head1};
     put("postwerksoort", text1);
     const int start = scm->regelnummer();
@@ -293,7 +294,7 @@ TEST_F(own_column_editing, down_finds_the_column_on_a_following_line_or_stays)
     EXPECT_EQ(w.document_table().recno(), text1);
     EXPECT_EQ(sh->kolomnr, k.kolomnr);
     EXPECT_EQ(sh->invoerkolomnr, k.kolomnr);
-    EXPECT_TRUE(k.edit);
+    EXPECT_TRUE(sh->kolom[std::size_t(k.kolomnr)]->edit);
 }
 
 } // namespace
@@ -367,7 +368,7 @@ TEST_F(own_column_editing, ctrl_f3_removes_a_spreadsheet_link_after_yes)
     // A line of an item whose number has five significant characters: no formula there.
     const long linked = row("23", "01004 01", 1, "gekoppeld");
     w.document_table().set("excelname", std::string("Blad1!A1"));
-    go(free_text);
+    go(title);
     scm->startpagina();
     ui::scripted_prompter prompts;
     ui::scoped_prompter installed{prompts};

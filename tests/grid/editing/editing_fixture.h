@@ -1,10 +1,15 @@
 #pragma once
-// A document window whose caret is the text cursor's, over a small document: a free
-// text, a part title and two items with quantities, laid out by the screen manager. The
-// undo calls are recorded and the look-up picker answers from a script.
+// A document window whose caret is the text cursor's, over a new bestek: its free text and
+// part titles and two items typed in with texts, units and quantities, laid out by the
+// screen manager. The undo calls are recorded and the look-up picker answers from a script.
 
 #include "../columns/column_window.h"
+#include "../new_document.h"
+#include "document/document_table.h"
 #include "document/locals.h"
+#include "document/row_editor_text.h"
+#include "document/typed_cells.h"
+#include "document/typed_item.h"
 #include "grid/rtfedit.h"
 #include "grid/schermmanager.h"
 #include "grid/sheet.h"
@@ -48,6 +53,7 @@ private:
 class caret_window : public column_window
 {
 public:
+    caret_window() : column_window(new_document(QTemporaryDir())) {}
     void zettekstcursor(bool show, int n) override { cursor.zettekstcursor(show, n); }
     void zetcursor() override { cursor.zetcursor(); }
     void wiscursor() override { cursor.wiscursor(); }
@@ -95,14 +101,13 @@ protected:
         w.bestekbottom = 30 + 10 * 15;
         w.getlocals().fold_mode = "BSTK";
         w.getlocals().breedtetekstkolom = 9.119;
-        settings = row("00", "10", 0);
-        free_text = row("05", "", 1, "Vrij");
-        row("23", "", 0);
-        title = row("23", "", 1, "Deel");
-        head1 = row("23", "01001000", 0, "", 12.5);
-        text1 = row("23", "01001000", 1, "een twee drie\r\nvier", 12.5);
-        head2 = row("23", "01002000", 0, "", 3);
-        text2 = row("23", "01002000", 1, "vijf {zes} zeven", 3);
+        settings = template_row("00", 0);
+        free_text = template_row("05", 1);
+        title = template_row("23", 1);
+        text1 = typed_item("010010", "een twee drie\r\nvier", 12.5);
+        head1 = head_of(text1);
+        text2 = typed_item("010020", "vijf {zes} zeven", 3);
+        head2 = head_of(text2);
         w.document_table().flush();
         sh = std::make_unique<tarnok::sheet>(w);
         fe = std::make_unique<tarnok::rtfedit>(*sh);
@@ -110,11 +115,39 @@ protected:
         scm = std::make_unique<tarnok::schermmanager>(w, *sh, *fe);
         sh->kantlijn = 20;
         w.cursor.attach(*sh);
-        go(free_text);
+        go(title); // the screen from part 23's title: both items well inside it
         scm->startpagina();
     }
     void TearDown() override { w.rtf = nullptr; }
 
+    // The template's first row of the part with that line number.
+    long template_row(const std::string& part, double line)
+    {
+        xbase::table& t = w.document_table();
+        for (t.go_top(); !t.eof(); t.skip())
+            if (t.get("bestekdeel").as_string() == part && t.get("regelnr").as_number() == line)
+                return t.recno();
+        throw std::logic_error("no row of part " + part + " in the template");
+    }
+    // Item `number` typed into the item-number column, its text typed in (as the text
+    // cell editor stores it), unit m3 and the quantity typed into their columns; answers
+    // its text row.
+    long typed_item(const std::string& number, const std::string& text, double quantity)
+    {
+        xbase::table& t = w.document_table();
+        tarnok::document::write_new_item(t, number, "");
+        if (!tarnok::document::seek_row(t, "23" + number + "00"))
+            throw std::logic_error("no item " + number);
+        t.skip(1);
+        const long row = t.recno();
+        tarnok::document::store_row_text(t, row, text);
+        tarnok::document::store_unit(t, "m3");
+        w.engine.sethoeveelheid(t, t.get("hoeveelhd").as_number(), quantity, {});
+        w.session().select(w.host.alias);
+        t.go(row);
+        return row;
+    }
+    // A row laid field by field, for the cases not yet made by the program's writers.
     long row(const std::string& part, const std::string& ind, int regelnr,
              const std::string& text = {}, double quantity = 0)
     {
@@ -126,6 +159,13 @@ protected:
                    {"hoeveelhd", quantity},
                    {"eenheid", std::string("m3")}});
         return w.document_table().recno();
+    }
+    long head_of(long text_row)
+    {
+        xbase::table& t = w.document_table();
+        t.go(text_row);
+        t.skip(-1);
+        return t.recno();
     }
     void go(long record) { w.document_table().go(record); }
     // The screen line of the record's display line.

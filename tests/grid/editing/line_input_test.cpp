@@ -544,6 +544,11 @@ TEST_F(line_input, a_tender_form_row_of_unit_9_sets_the_other_tender_settings_ro
         }
         return out;
     };
+    // Every template has the row; taken out so that the first case finds none.
+    for (long n : settings_rows()) {
+        t.go(n);
+        t.remove();
+    }
     ASSERT_TRUE(settings_rows().empty());
     for (const auto& c : cases) {
         for (long n : settings_rows()) {
