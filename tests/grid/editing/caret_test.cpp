@@ -200,8 +200,7 @@ TEST_F(caret, ctrl_page_keys_go_by_parts_and_stop_at_the_last_row)
 
 TEST_F(caret, in_level_mode_a_calculation_line_is_read_and_shown_shifted)
 {
-    const long calculation = row("23", "010020CC", 1, "kraan huren");
-    w.document_table().set("nivo", std::string("1"));
+    const long calculation = dropped_package_line("010020");
     w.getlocals().level = true;
     go(text1);
     scm->startpagina();
@@ -290,23 +289,23 @@ TEST_F(caret, end_home_and_words_on_a_display_line)
 
 namespace {
 
-// Ctrl+Down stops at the tender form and, inside it, moves nowhere.
+// Ctrl+Down stops at the tender form and, inside it, moves nowhere: the template's form.
 TEST_F(caret, ctrl_down_stops_at_the_tender_form_and_stays_inside_it)
 {
-    const long form = row("40", "000100", 1, "Naam");
-    w.document_table().set("code_hvh", std::string("t"));
-    const long head = row("40", "000200", 0, "Adres");
-    const long address = row("40", "000200", 1, "Adres");
-    w.document_table().flush();
+    const long head = template_row("40", 0);
+    const long form = template_row("40", 1);
+    xbase::table& t = w.document_table();
+    if (!tarnok::document::seek_row(t, "4012")) FAIL() << "no tender row 12";
+    const long later = t.recno();
     struct step
     {
         long from, to;
         const char* why;
     };
     const step steps[] = {
-        {text2, form, "from the last item: the walk ends at part 40"},
+        {text2, head, "from the last item: the walk ends at part 40"},
         {form, form, "in part 40: nothing"},
-        {address, address, "a later tender row: nothing"},
+        {later, later, "a later tender row: nothing"},
         {head, head, "a tender head row: nothing"},
     };
     for (const step& st : steps) {

@@ -3,8 +3,12 @@
 // part titles and two items typed in with texts, units and quantities, laid out by the
 // screen manager. The undo calls are recorded and the look-up picker answers from a script.
 
+#include "../../calc/appended_line.h"
+#include "../../quiet_content_window.h"
+#include "../../shipped_tables.h"
 #include "../columns/column_window.h"
 #include "../new_document.h"
+#include "content/bestek_content.h"
 #include "document/document_table.h"
 #include "document/locals.h"
 #include "document/row_editor_text.h"
@@ -146,6 +150,28 @@ protected:
         w.session().select(w.host.alias);
         t.go(row);
         return row;
+    }
+    // The sample's work package W100 (calculation level 01) dropped on `item` as a drop from
+    // the element list inserts its line, and the item's rich text made after it as the
+    // calculation's window has the content operations make it; the line's record.
+    long dropped_package_line(const std::string& item)
+    {
+        const std::filesystem::path folder = w.dir.path().toStdString();
+        copy_shipped_tables(folder, {"_element", "calcsets"});
+        tarnok::data master{w.session(), folder};
+        tarnok::calc engine{w.session(), w.host.alias, w.getlocals(), master,
+                            tarnok::calc_settings{}};
+        w.session().open(folder / "_element.dbf", "tari").set_order("tari_n");
+        xbase::table& t = w.document_table();
+        const long before = t.reccount();
+        engine.addfromelement(0, "01", "W100", item, 1, {});
+        const long line = appended_line(w.session().select(w.host.alias), before);
+        w.session().close("tari");
+        if (!line) throw std::logic_error("W100 not inserted under " + item);
+        quiet_content_window view;
+        tarnok::bestek_content(w.session(), w.host, w.getlocals(), view).postnaarrtf("23", item);
+        w.session().select(w.host.alias);
+        return line;
     }
     // A row laid field by field, for the cases not yet made by the program's writers.
     long row(const std::string& part, const std::string& ind, int regelnr,
