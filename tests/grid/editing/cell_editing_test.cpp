@@ -406,7 +406,7 @@ TEST_F(own_column_editing, f3_on_a_link_row_goes_to_the_spreadsheet_link)
 {
     // An item number of six characters with "0" as the sixth: its quantity row is a link row;
     // with "1" there the quantity is a formula's.
-    const long formula_row = row("23", "01001100", 1, "formule", 2);
+    const long formula_row = typed_item("010011", "formule", 2);
     go(free_text);
     scm->startpagina();
     recording_link link;
