@@ -38,7 +38,38 @@ protected:
         w.cursor.xpos = xpos;
         return r;
     }
+    // Item 010030 typed in (the first time) with `text` typed into its text row, laid out
+    // with the caret at xpos on its first display line.
+    long on_item_text(const std::string& text, int xpos)
+    {
+        xbase::table& t = w.document_table();
+        fe->flush();
+        const long r = tarnok::document::seek_row(t, "2301003000") ? head_of_next(t)
+                                                                   : typed_item("010030", text, 0);
+        return on_typed_text(r, text, xpos);
+    }
+    // The template's free text (part 05) with `text` typed into it, laid out likewise.
+    long on_free_text(const std::string& text, int xpos)
+    {
+        fe->flush();
+        return on_typed_text(free_text, text, xpos);
+    }
     std::string typed_text() { return fe->control().text(); }
+    long head_of_next(xbase::table& t)
+    {
+        t.skip(1);
+        return t.recno();
+    }
+    long on_typed_text(long r, const std::string& text, int xpos)
+    {
+        tarnok::document::store_row_text(w.document_table(), r, text);
+        fe->recno = 0; // the formatter reads the row anew
+        go(r);
+        scm->startpagina();
+        stand_on(r);
+        w.cursor.xpos = xpos;
+        return r;
+    }
     void type(const std::string& s)
     {
         for (unsigned char ch : s)
@@ -95,7 +126,7 @@ TEST_F(line_input, protection_by_row_and_caret)
 
 TEST_F(line_input, typing_goes_into_fields_only)
 {
-    on_new_row("23", "01003000", 1, "vast {vrij} vast", 7);
+    on_item_text("vast {vrij} vast", 7);
     scm->invoer('a');
     EXPECT_EQ(typed_text(), "vast {avrij} vast");
     EXPECT_EQ(w.cursor.xpos, 8);
@@ -119,7 +150,7 @@ TEST_F(line_input, placeholders_go_when_typed_at)
         {"a {p..q} b", 5, "a {px..q} b"}, // two dots are no placeholder
     };
     for (const placeholder& c : cases) {
-        on_new_row("23", "01003000", 1, c.text, c.xpos);
+        on_item_text(c.text, c.xpos);
         scm->invoer('x');
         EXPECT_EQ(typed_text(), c.after) << c.text;
     }
@@ -148,21 +179,21 @@ TEST_F(line_input, a_field_keeps_its_limit)
     }
     // A field without its closing brace holds 500.
     const std::string open = "a {" + std::string(500, 'q');
-    on_new_row("23", "01003000", 1, open, 4);
+    on_item_text(open, 4);
     scm->invoer('x');
     EXPECT_EQ(typed_text(), open);
 }
 
 TEST_F(line_input, enter_is_refused_before_a_closing_brace_and_in_a_title)
 {
-    on_new_row("23", "01003000", 1, "a {veld} b", 5);
+    on_item_text("a {veld} b", 5);
     scm->invoer(13);
     EXPECT_EQ(typed_text(), "a {veld} b");
     on_new_row("80", "T100", 1, "tarief", 3);
     scm->invoer(13);
     EXPECT_EQ(typed_text(), "tarief");
     // Free text takes the break, and the row gets its second display line on screen.
-    const long r = on_new_row("05", "", 1, "een twee", 4);
+    const long r = on_free_text("een twee", 4);
     scm->invoer(13);
     EXPECT_EQ(typed_text(), "een\r\n twee");
     EXPECT_GT(line_of(r, 1), 0);
@@ -253,17 +284,17 @@ TEST_F(line_input, the_head_row_and_tariff_rules_run_when_the_typed_text_is_writ
 
 TEST_F(line_input, pasted_braces_become_blanks)
 {
-    on_new_row("05", "", 1, "ab", 2);
+    on_free_text("ab", 2);
     scm->invoer(-2, "x{y}z");
     EXPECT_EQ(typed_text(), "ax y zb");
-    on_new_row("05", "", 1, "ab", 2);
+    on_free_text("ab", 2);
     scm->invoer(-2, "{\\rtf1\\ansi {\\b p\\{q\\}r}}");
     EXPECT_EQ(typed_text(), "ap q rb");
 }
 
 TEST_F(line_input, a_pending_bold_is_for_the_next_character_only)
 {
-    on_new_row("05", "", 1, "ab", 2);
+    on_free_text("ab", 2);
     scm->invoeropmaak(1);
     EXPECT_EQ(scm->forceopmaak, 1);
     scm->invoer('x');
@@ -278,7 +309,7 @@ TEST_F(line_input, a_pending_bold_is_for_the_next_character_only)
 
 TEST_F(line_input, the_font_forms_answer_is_pending_as_font_and_size)
 {
-    on_new_row("05", "", 1, "ab", 2);
+    on_free_text("ab", 2);
     scm->kieslettertype(" 9Times New Roman");
     EXPECT_EQ(scm->forceopmaak, 32 | 64);
     EXPECT_EQ(scm->forceopmaakfontname, "Times New Roman");
@@ -292,7 +323,7 @@ TEST_F(line_input, the_font_forms_answer_is_pending_as_font_and_size)
 
 TEST_F(line_input, ruler_codes_set_tab_stops_and_indents)
 {
-    on_new_row("05", "", 1, "een\ttwee", 1);
+    on_free_text("een\ttwee", 1);
     const tarnok::kolom& k = *sh->kolom[std::size_t(sh->tekstkolom)];
     auto at = [&](double p) { return std::to_string(int(std::lround(k.x + p + 3))); };
     rtf::rich_edit& c = fe->control();
@@ -420,7 +451,7 @@ TEST_F(line_input, a_row_that_gains_or_loses_one_line_scrolls_the_lines_below_it
 
 TEST_F(line_input, cutting_puts_three_formats_on_the_clipboard_and_removes_the_text)
 {
-    const long r = on_new_row("05", "", 1, "een twee drie", 1);
+    const long r = on_free_text("een twee drie", 1);
     w.cursor.selrecno = r;
     w.cursor.selstart = 4;
     w.cursor.sellength = 4;
@@ -593,7 +624,7 @@ TEST_F(line_input, backspace_behind_hidden_text_deletes_by_position_and_keeps_it
         {3, "acdef", ".hh.."},
     };
     for (const auto& c : cases) {
-        on_new_row("05", "", 1, "{\\rtf1\\ansi ab{\\v cd}ef}", c.xpos);
+        on_free_text("{\\rtf1\\ansi ab{\\v cd}ef}", c.xpos);
         scm->invoer(127);
         rtf::rich_edit& e = fe->control();
         EXPECT_EQ(typed_text(), c.after) << c.xpos;
