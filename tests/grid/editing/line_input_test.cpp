@@ -63,6 +63,11 @@ protected:
     long on_typed_text(long r, const std::string& text, int xpos)
     {
         tarnok::document::store_row_text(w.document_table(), r, text);
+        return on_row(r, xpos);
+    }
+    // The row laid out with the caret at xpos on its first display line.
+    long on_row(long r, int xpos)
+    {
         fe->recno = 0; // the formatter reads the row anew
         go(r);
         scm->startpagina();
@@ -189,9 +194,18 @@ TEST_F(line_input, enter_is_refused_before_a_closing_brace_and_in_a_title)
     on_item_text("a {veld} b", 5);
     scm->invoer(13);
     EXPECT_EQ(typed_text(), "a {veld} b");
-    on_new_row("80", "T100", 1, "tarief", 3);
+    // A tariff of the document's list, as the engine takes a tariff into it.
+    w.engine.bewaartariefinbestek2("T100", "Graafmachine", "uur", 60, 60, 0, 0, "00", false);
+    w.session().select(w.host.alias);
+    xbase::table& t = w.document_table();
+    if (!tarnok::document::seek_row(t, "80T100")) FAIL() << "no tariff T100";
+    while (!t.eof() && t.get("regelnr").as_number() != 1)
+        t.skip();
+    on_row(t.recno(), 3);
+    const std::string tariff = typed_text();
+    ASSERT_NE(tariff.find("Graafmachine"), std::string::npos) << tariff;
     scm->invoer(13);
-    EXPECT_EQ(typed_text(), "tarief");
+    EXPECT_EQ(typed_text(), tariff);
     // Free text takes the break, and the row gets its second display line on screen.
     const long r = on_free_text("een twee", 4);
     scm->invoer(13);
