@@ -12,6 +12,12 @@
 #include "platform/gdi/fonts.h"
 #include "platform/text/strings.h"
 #include "platform/xbase/guard.h"
+#include "../calc/dropped_tariff.h"
+#include "../shipped_tables.h"
+#include "calc/calc.h"
+#include "document/typed_item.h"
+#include "masterdata/data.h"
+#include "new_document.h"
 #include "recording_window.h"
 
 #include <QFontMetricsF>
@@ -104,6 +110,14 @@ struct expected_line
 class rule_screens : public ::testing::Test
 {
 protected:
+    // On an empty document table, or on a document `make` writes into the fixture's folder.
+    using document_maker = std::filesystem::path (*)(const QTemporaryDir&);
+    explicit rule_screens(document_maker make = nullptr)
+        : owned(make ? std::make_unique<recording_window>(make(folder))
+                     : std::make_unique<recording_window>()),
+          window(*owned)
+    {
+    }
     void SetUp() override
     {
         register_columns();
@@ -124,7 +138,7 @@ protected:
         window.getlocals().s_tari_aut = true; // an estimate that is not fixed keeps its colours
         window.getlocals().fold_romp = 5;     // head rows show their texts
         window.getlocals().fold_risico = 0;
-        row("00", "10", 0);
+        if (window.document_table().reccount() == 0) row("00", "10", 0);
     }
     void TearDown() override
     {
@@ -153,8 +167,8 @@ protected:
         return window.document_table().recno();
     }
 
-    // The document in the module from the second row, drawn as the window's repaint does:
-    // the lines, then the headers of the current line's part.
+    // The document in the module from row `first`, drawn as the window's repaint does: the
+    // lines, then the headers of the current line's part.
     void show(const std::string& module)
     {
         window.getlocals().fold_mode = module;
@@ -165,7 +179,7 @@ protected:
         fe = std::make_unique<tarnok::rtfedit>(*sh);
         window.rtf = fe.get();
         scm = std::make_unique<tarnok::schermmanager>(window, *sh, *fe);
-        window.document_table().go(2);
+        window.document_table().go(first);
         scm->startpagina();
         scm->wissen();
         scm->afdrukken();
@@ -248,13 +262,13 @@ protected:
     {
         return regelnr >= 1 && (part == "23" || part == "30" || part == "80");
     }
-    // The lines the rows from the second one give, each display line with its text.
+    // The lines the rows from row `first` give, each display line with its text.
     std::vector<expected_line> expected_lines(const std::map<long, std::string>& plain = {})
     {
         std::vector<expected_line> out;
         xbase::table& t = window.document_table();
         const xbase::position_guard keep(t);
-        for (t.go(2); !t.eof(); t.skip()) {
+        for (t.go(first); !t.eof(); t.skip()) {
             const std::string part = text::alltrim(t.get("bestekdeel").as_string());
             const double regelnr = t.get("regelnr").as_number();
             const auto own = plain.find(t.recno());
@@ -389,7 +403,10 @@ protected:
         }
     }
 
-    recording_window window;
+    QTemporaryDir folder;
+    std::unique_ptr<recording_window> owned;
+    recording_window& window;
+    long first = 2; // past the settings row
     std::unique_ptr<tarnok::sheet> sh;
     std::unique_ptr<tarnok::rtfedit> fe;
     std::unique_ptr<tarnok::schermmanager> scm;
@@ -501,18 +518,58 @@ TEST_F(rule_screens, provisions_show_a_capital_head_paragraphs_and_instruction_t
     expect_grid_lines("30", 1, int(want.size()), false);
 }
 
-TEST_F(rule_screens, the_tariff_list_shows_its_tariffs_between_grid_lines)
+// A calculation-only document with three of the sample's tariffs dropped on its item: the
+// engine takes each into the document's tariff list, the last part.
+class tariff_list_screen : public rule_screens
 {
-    const long first = row("80", "00010000", 1, "Grondwerker");
-    const long second = row("80", "00020000", 1, "Graafmachine 20 ton");
-    const long third = row("80", "00030000", 1, "Vrachtauto met kipper");
+protected:
+    tariff_list_screen()
+        : rule_screens([](const QTemporaryDir& d) { return new_document(d, "dcalcraw"); })
+    {
+    }
+    std::vector<long> dropped_tariffs()
+    {
+        xbase::table& t = window.document_table();
+        tarnok::document::write_new_item(t, "010010", "");
+        const std::filesystem::path dir = folder.path().toStdString();
+        copy_shipped_tables(dir, {"_element", "calcsets"});
+        {
+            tarnok::data master{window.session(), dir};
+            tarnok::calc engine{window.session(), window.host().name(), window.getlocals(),
+                                master, tarnok::calc_settings{}};
+            window.session().open(dir / "_element.dbf", "tari").set_order("tari_n");
+            for (const char* number : {"T100", "T200", "T300"})
+                if (!drop_tariff(engine, window.session(), window.host().name(), number,
+                                 "010010", 1))
+                    throw std::logic_error(std::string("no drop of ") + number);
+            window.session().close("tari");
+        }
+        window.session().select(window.host().name());
+        t.set_order("zp1");
+        std::vector<long> out;
+        for (t.go_top(); !t.eof(); t.skip())
+            if (t.get("bestekdeel").as_string() == "80" &&
+                !text::alltrim(t.get("indicatief").as_string()).empty())
+                out.push_back(t.recno());
+        return out;
+    }
+};
+
+TEST_F(tariff_list_screen, the_tariff_list_shows_its_tariffs_between_grid_lines)
+{
+    const std::vector<long> tariffs = dropped_tariffs();
+    ASSERT_EQ(tariffs.size(), 3u);
+    const long first_tariff = tariffs[0], second = tariffs[1], third = tariffs[2];
+    first = first_tariff;
     show("CALC");
     const auto want = expected_lines();
     ASSERT_EQ(want.size(), 3u);
+    for (const expected_line& l : want)
+        ASSERT_FALSE(text::alltrim(l.text).empty()) << "the tariff's description shows";
     expect_lines(want);
     expect_texts(
         "80", want,
-        {{first, ink_kind::tariff}, {second, ink_kind::tariff}, {third, ink_kind::tariff}});
+        {{first_tariff, ink_kind::tariff}, {second, ink_kind::tariff}, {third, ink_kind::tariff}});
     expect_header("80");
     expect_grid_lines("80", 1, 3, true);
     // The run closes below its last tariff.
