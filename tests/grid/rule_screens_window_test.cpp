@@ -18,6 +18,9 @@
 #include "document/typed_item.h"
 #include "masterdata/data.h"
 #include "new_document.h"
+#include "../quiet_content_window.h"
+#include "content/bestek_content.h"
+#include "document/row_editor_text.h"
 #include "recording_window.h"
 
 #include <QFontMetricsF>
@@ -168,7 +171,7 @@ protected:
     }
 
     // The document in the module from row `first`, drawn as the window's repaint does: the
-    // lines, then the headers of the current line's part.
+    // lines, then the header of the current line's part.
     void show(const std::string& module)
     {
         window.getlocals().fold_mode = module;
@@ -183,6 +186,11 @@ protected:
         scm->startpagina();
         scm->wissen();
         scm->afdrukken();
+        // The lines leave the layout of the last one drawn; the header is the current
+        // line's, laid out anew as a change of layout does.
+        window.document_table().go(scm->regels[std::size_t(scm->regelnummer())].recno);
+        sh->bestekdeel = "xx";
+        sh->zethuidigeindeling();
         sh->kopafdrukken();
         screen = grab();
     }
@@ -255,6 +263,7 @@ protected:
             }
             out.push_back(line);
         }
+        if (out.empty()) out.emplace_back(); // an empty text takes a line
         return out;
     }
     // Text rows of these parts are wrapped into lines; every other row is one line.
@@ -263,13 +272,18 @@ protected:
         return regelnr >= 1 && (part == "23" || part == "30" || part == "80");
     }
     // The lines the rows from row `first` give, each display line with its text.
-    std::vector<expected_line> expected_lines(const std::map<long, std::string>& plain = {})
+    // With `only_part` the rows of the first row's part only.
+    std::vector<expected_line> expected_lines(const std::map<long, std::string>& plain = {},
+                                              bool only_part = false)
     {
         std::vector<expected_line> out;
         xbase::table& t = window.document_table();
         const xbase::position_guard keep(t);
-        for (t.go(first); !t.eof(); t.skip()) {
+        t.go(first);
+        const std::string first_part = text::alltrim(t.get("bestekdeel").as_string());
+        for (; !t.eof(); t.skip()) {
             const std::string part = text::alltrim(t.get("bestekdeel").as_string());
+            if (only_part && part != first_part) break;
             const double regelnr = t.get("regelnr").as_number();
             const auto own = plain.find(t.recno());
             const std::string text =
@@ -281,10 +295,14 @@ protected:
         }
         return out;
     }
-    // The screen manager's lines are the expected ones, each a row high from the top.
-    void expect_lines(const std::vector<expected_line>& want)
+    // The screen manager's lines are the expected ones, each a row high from the top; with
+    // `more` the document's later parts follow on the screen.
+    void expect_lines(const std::vector<expected_line>& want, bool more = false)
     {
-        ASSERT_EQ(scm->regelaantal(), int(want.size()));
+        if (more)
+            ASSERT_GT(scm->regelaantal(), int(want.size()));
+        else
+            ASSERT_EQ(scm->regelaantal(), int(want.size()));
         for (std::size_t i = 0; i < want.size(); ++i) {
             const tarnok::schermregel& l = scm->regels[i + 1];
             EXPECT_EQ(l.recno, want[i].recno) << i + 1;
@@ -328,7 +346,7 @@ protected:
     // Each line with text shows it in its kind's colour, each without none; below the
     // document's lines the text column stays empty.
     void expect_texts(const std::string& part, const std::vector<expected_line>& want,
-                      const std::map<long, ink_kind>& kinds)
+                      const std::map<long, ink_kind>& kinds, bool more = false)
     {
         for (std::size_t i = 0; i < want.size(); ++i) {
             const int n = int(i) + 1;
@@ -343,7 +361,7 @@ protected:
                 << "line " << n << " '" << want[i].text << "': " << seen.describe();
         }
         const int last = (window.bestekbottom - window.bestektop) / sh->ypixeltorow;
-        for (int n = int(want.size()) + 1; n <= last; ++n)
+        for (int n = int(want.size()) + 1; !more && n <= last; ++n)
             EXPECT_EQ(ink_in(text_cell(part, n)).total(), 0)
                 << "line " << n << " lies past the end";
     }
@@ -418,20 +436,72 @@ const std::string long_text =
     "met het in depot zetten van de vrijkomende grond en het aanvullen na het leggen van de "
     "buizen, alles volgens de bepalingen van het bestek";
 
-TEST_F(rule_screens, items_show_head_rows_texts_a_fill_in_field_and_an_instruction_row)
+// A new bestek with two items of the sample catalogue dropped on part 23 by their main
+// codes, its instructions shown.
+class item_screens : public rule_screens
 {
-    row("23", "", 1, "Deel 2.3 Grondwerk");
-    const long head = row("23", "01000100", 0, "Ontgraven");
-    const long text = row("23", "01000100", 1, long_text);
-    const long field = row("23", "01000101", 1, "Grondsoort: {zand}, klasse AW2000");
-    const long hint = row("23", "01000102", 1, "Aanwijzing: kies de grondsoort", "A");
-    const long second = row("23", "01000200", 0, "Aanvullen");
+protected:
+    item_screens() : rule_screens([](const QTemporaryDir& d) { return new_document(d); }) {}
+    // Item `number` as a drop of main code `code` inserts it; its head row.
+    long catalogue_item(const std::string& number, const std::string& code)
+    {
+        const std::filesystem::path dir = folder.path().toStdString();
+        if (!std::filesystem::exists(dir / "cat2010.dbf")) copy_shipped_tables(dir, {"cat2010"});
+        window.session().open(dir / "cat2010.dbf", "cat");
+        window.session().select(window.host().name());
+        {
+            quiet_content_window view;
+            tarnok::bestek_content content(window.session(), window.host(), window.getlocals(),
+                                           view);
+            content.insertbestekspost(number, code, {});
+            // The instructions shown, as the window adds their rows.
+            content.addaanwijzingen();
+        }
+        window.session().close("cat");
+        xbase::table& t = window.session().select(window.host().name());
+        t.set_order("zp1");
+        if (!tarnok::document::seek_row(t, "23" + number + "00"))
+            throw std::logic_error("no " + number + " from the catalogue");
+        return t.recno();
+    }
+    // The row after `record` in the table's order.
+    long next(long record)
+    {
+        xbase::table& t = window.document_table();
+        t.go(record);
+        t.skip();
+        return t.recno();
+    }
+};
+
+TEST_F(item_screens, items_show_head_rows_texts_a_fill_in_field_and_an_instruction_row)
+{
+    window.getlocals().showaanwijzing = true;
+    const long head = catalogue_item("010010", "711010");
+    const long second = catalogue_item("010020", "711020");
+    xbase::table& t = window.document_table();
+    // The drawing's number typed into the first item's field, the second item's text typed
+    // over with a long one.
+    const long field = next(head);
+    tarnok::document::store_row_text(
+        t, field, "Ontgraven van grond in den droge, volgens tekening {T-12}.");
+    const long text = next(second);
+    tarnok::document::store_row_text(t, text, long_text);
+    long hint = 0;
+    for (t.go(head); !t.eof() && !hint; t.skip())
+        if (text::alltrim(t.get("code_aanw").as_string()) == "A") hint = t.recno();
+    ASSERT_GT(hint, 0) << "the catalogue's instruction row";
+    for (t.go_top(); !t.eof(); t.skip())
+        if (t.get("bestekdeel").as_string() == "23" && t.get("regelnr").as_number() == 1 &&
+            text::alltrim(t.get("indicatief").as_string()).empty())
+            break;
+    first = t.recno(); // the part's title
     show("BSTK");
     // The braces of a field take no room of their own in the rules' count but do in the
     // text: the plain text is the stored one.
-    const auto want = expected_lines();
+    const auto want = expected_lines({}, true);
     ASSERT_GE(want.size(), 8u);
-    expect_lines(want);
+    expect_lines(want, true);
     int wrapped_lines = 0;
     for (const expected_line& l : want)
         wrapped_lines += l.recno == text;
@@ -440,7 +510,8 @@ TEST_F(rule_screens, items_show_head_rows_texts_a_fill_in_field_and_an_instructi
                  {{head, ink_kind::plan},
                   {text, ink_kind::locked},
                   {hint, ink_kind::instruction},
-                  {second, ink_kind::plan}});
+                  {second, ink_kind::plan}},
+                 true);
     // The part title shows, in the locked colour, somewhere on its line.
     EXPECT_TRUE(
         ink_in(band(1, 0, window.width - window.vscroll.width - 1)).mostly(ink_kind::locked));
