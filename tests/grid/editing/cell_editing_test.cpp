@@ -303,8 +303,10 @@ namespace {
 
 TEST_F(own_column_editing, other_f3_keys_open_the_explorer_or_the_deficode_choices)
 {
-    const long deficode = row("23", "01001001", 1, "grondsoort");
-    go(free_text);
+    // The ground type chosen under item 010040 as a drop of the sample catalogue's main code
+    // 711010 brings it.
+    const long deficode = catalogue_row("010040", "711010", "10");
+    go(title);
     scm->startpagina();
     struct key
     {

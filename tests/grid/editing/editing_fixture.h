@@ -173,6 +173,27 @@ protected:
         w.session().select(w.host.alias);
         return line;
     }
+    // Item `number` inserted from the sample catalogue of the document's year as a drop of
+    // its main code `code` inserts it; the record of its first row at `position`.
+    long catalogue_row(const std::string& number, const std::string& code,
+                       const std::string& position)
+    {
+        const std::filesystem::path folder = w.dir.path().toStdString();
+        const std::string stem = "cat" + std::to_string(w.getlocals().s_versie);
+        copy_shipped_tables(folder, {stem.c_str()});
+        w.session().open(folder / (stem + ".dbf"), "cat");
+        w.session().select(w.host.alias);
+        {
+            quiet_content_window view;
+            tarnok::bestek_content(w.session(), w.host, w.getlocals(), view)
+                .insertbestekspost(number, code, {});
+        }
+        w.session().close("cat");
+        xbase::table& t = w.session().select(w.host.alias);
+        if (!tarnok::document::seek_row(t, "23" + number + position))
+            throw std::logic_error("no row " + position + " of " + number);
+        return t.recno();
+    }
     // A row laid field by field, for the cases not yet made by the program's writers.
     long row(const std::string& part, const std::string& ind, int regelnr,
              const std::string& text = {}, double quantity = 0)
