@@ -1,6 +1,9 @@
 // Typing into the rich text of a line: protected text, placeholders, field limits,
 // Enter, paste, pending formats, the font form's answer, tab stops and indents, what is
 // drawn again, and copying to the clipboard.
+#include "../../admin/quiet_admi_view.h"
+#include "admin/admi_object.h"
+#include "document/document_settings.h"
 #include "editing_fixture.h"
 #include "grid/forms/frmlettertype2.h"
 #include "grid/rtfedit_record.h"
@@ -53,6 +56,25 @@ protected:
     {
         fe->flush();
         return on_typed_text(free_text, text, xpos);
+    }
+    // An extra claim as the administration's add command makes it, its text typed in, laid
+    // out likewise.
+    long on_claim_text(const std::string& text, int xpos)
+    {
+        fe->flush();
+        return on_typed_text(claim(), text, xpos);
+    }
+    // The text row of a new extra claim.
+    long claim()
+    {
+        tarnok::document_settings settings;
+        settings.data_folder = SAMPLE_DATA_DIR;
+        quiet_admi_view view;
+        tarnok::admi_object administration(w.session(), w.host, w.getlocals(), view, settings);
+        administration.addextradeclaratie();
+        xbase::table& t = w.session().select(w.host.alias);
+        if (t.get("bestekdeel").as_string() != "27") throw std::logic_error("no claim added");
+        return t.recno();
     }
     std::string typed_text() { return fe->control().text(); }
     long head_of_next(xbase::table& t)
@@ -369,8 +391,14 @@ TEST_F(line_input, ruler_codes_set_tab_stops_and_indents)
 
 TEST_F(line_input, only_changed_display_lines_are_drawn_again)
 {
-    const long r = on_new_row("27", "26010500", 1, "regel een\r\nregel twee", 3);
+    const long r = on_claim_text("regel een\r\nregel twee", 3);
     scm->afdrukken();
+    // A marker pixel in the first line's text cell: drawing that line again would take it
+    // away, where drawing it the same would not show.
+    const tarnok::kolom& k = *sh->kolom[std::size_t(sh->tekstkolom)];
+    const int mx = sh->kantlijn + int(k.x) - sh->margelinks + int(k.width) - 10;
+    view().hdc()->fill_rect(
+        QRect(mx, scm->regels[std::size_t(line_of(r, 0))].y + 7, 1, 1), QColor(0x12, 0x34, 0x56));
     const QImage before = view().hdc()->image().copy();
     stand_on(r, 1);
     w.cursor.xpos = 3;
@@ -524,7 +552,7 @@ TEST_F(line_input, the_font_form_answers_size_and_name_or_nothing)
 
 TEST_F(line_input, a_c_with_cedilla_is_typed_as_itself)
 {
-    on_new_row("27", "26010500", 1, "ab", 3);
+    on_claim_text("ab", 3);
     scm->invoer(199);
     scm->invoer(128);
     EXPECT_EQ(typed_text(), "ab\xC3\x87\xE2\x82\xAC");
