@@ -566,21 +566,24 @@ TEST_F(line_input, an_edited_title_retitles_its_node_in_the_structure_pane)
 {
     struct edit
     {
-        std::string part, ind;
-        int regelnr, fold_all;
+        std::function<long()> make;
+        int fold_all;
         bool retitled;
         const char* why;
     };
     const edit cases[] = {
-        {"27", "26010500", 1, 1, true, "a row that is no text row"},
-        {"10", "01", 1, 1, false, "a text row of part 10"},
-        {"23", "01005000", 1, 1, false, "an item's text"},
-        {"23", "01005000", 1, 3, true, "an item's first text in the compact view"},
+        {[&] { return on_claim_text("{titel}", 2); }, 1, true, "a row that is no text row"},
+        {[&] { return on_new_row("10", "01", 1, "{titel}", 2); }, 1, false,
+         "a text row of part 10"},
+        {[&] { return on_item_text("{titel}", 2); }, 1, false, "an item's text"},
+        {[&] { return on_new_row("23", "01005000", 1, "{titel}", 2); }, 3, true,
+         "an item's first text in the compact view"},
     };
     w.getlocals().bestektree = true;
     for (const edit& c : cases) {
         w.getlocals().fold_all = c.fold_all;
-        on_new_row(c.part, c.ind, c.regelnr, "{titel}", 2);
+        const long r = c.make();
+        ASSERT_EQ(w.document_table().recno(), r) << c.why;
         w.forms.clear();
         scm->invoer(-2, "x");
         const bool retitled = !w.forms.empty() && w.forms.back().starts_with("bijwerken 1 ");
