@@ -194,6 +194,24 @@ protected:
             throw std::logic_error("no row " + position + " of " + number);
         return t.recno();
     }
+    // The first instruction row of item `number` inserted from the sample catalogue (as
+    // `catalogue_row`) once the window shows the instructions, which adds their rows.
+    long catalogue_instruction_row(const std::string& number, const std::string& code)
+    {
+        const long head = catalogue_row(number, code, "00");
+        const std::filesystem::path folder = w.dir.path().toStdString();
+        const std::string stem = "cat" + std::to_string(w.getlocals().s_versie);
+        w.session().open(folder / (stem + ".dbf"), "cat");
+        {
+            quiet_content_window view;
+            tarnok::bestek_content(w.session(), w.host, w.getlocals(), view).addaanwijzingen();
+        }
+        w.session().close("cat");
+        xbase::table& t = w.session().select(w.host.alias);
+        for (t.go(head); !t.eof(); t.skip())
+            if (text::alltrim(t.get("code_aanw").as_string()) == "A") return t.recno();
+        throw std::logic_error("no instruction row under " + number);
+    }
     // A row laid field by field, for the cases not yet made by the program's writers.
     long row(const std::string& part, const std::string& ind, int regelnr,
              const std::string& text = {}, double quantity = 0)

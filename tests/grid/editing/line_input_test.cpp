@@ -106,43 +106,49 @@ protected:
 
 TEST_F(line_input, protection_by_row_and_caret)
 {
+    // A row laid field by field for the kinds not yet made by the program's writers.
+    auto laid = [&](const std::string& part, const std::string& ind, int regelnr,
+                    const std::string& text,
+                    std::vector<std::pair<std::string, xbase::value>> more) {
+        return [=, this] {
+            const long r = row(part, ind, regelnr, text);
+            for (const auto& [field, v] : more)
+                w.document_table().set(field, v);
+            return r;
+        };
+    };
+    auto item_text = [&](const std::string& text) {
+        return [=, this] { return on_item_text(text, 1); };
+    };
     struct protection
     {
-        std::string part, ind;
-        int regelnr;
-        std::string text;
+        std::function<long()> make;
         long caret;
-        std::vector<std::pair<std::string, xbase::value>> more;
         bool fixed;
         const char* why;
     };
     const std::vector<protection> cases = {
-        {"23", "01003000", 1, "vast {vrij} vast", 7, {}, false, "inside a field"},
-        {"23", "01003000", 1, "vast {vrij} vast", 2, {}, true, "before the first field"},
-        {"23", "01003000", 1, "vast {vrij} vast", 14, {}, true, "after a field"},
-        {"23", "010030CC", 1, "kraan", 2, {}, false, "a calculation line"},
-        {"23", "010030VG", 1, "{x}", 1, {{"vgselect", true}}, true, "a chosen safety row"},
-        {"23",
-         "01003000",
-         1,
-         "aanwijzing",
-         2,
-         {{"code_aanw", std::string("A")}},
-         true,
+        {item_text("vast {vrij} vast"), 7, false, "inside a field"},
+        {item_text("vast {vrij} vast"), 2, true, "before the first field"},
+        {item_text("vast {vrij} vast"), 14, true, "after a field"},
+        {[&] { return dropped_package_line("010020"); }, 2, false, "a calculation line"},
+        {laid("23", "010030VG", 1, "{x}", {{"vgselect", true}}), 1, true, "a chosen safety row"},
+        {[&] { return catalogue_instruction_row("010040", "711010"); }, 2, true,
          "an instruction row"},
-        {"23", "01003099", 1, "vrij", 2, {{"defi_inh", std::string("9")}}, false, "free text"},
-        {"22", "01", 1, "{x}", 1, {}, true, "part 22"},
-        {"60", "10", 0, "{x}", 1, {}, true, "a form's head row"},
-        {"60", "10", 1, "a {x} b", 3, {}, false, "a form's field"},
-        {"60", "10", 1, "a {x} b", 5, {}, true, "between a form's fields"},
-        {"40", "0001", 1, "{x}", 1, {{"code_hvh", std::string(" ")}}, true, "a tender row kind"},
-        {"40", "0001", 1, "a {x}", 3, {{"code_hvh", std::string("t")}}, false, "a tender field"},
-        {"05", "", 1, "vrije tekst", 2, {}, false, "free text of part 05"},
+        {laid("23", "01003099", 1, "vrij", {{"defi_inh", std::string("9")}}), 2, false,
+         "free text"},
+        {laid("22", "01", 1, "{x}", {}), 1, true, "part 22"},
+        {laid("60", "10", 0, "{x}", {}), 1, true, "a form's head row"},
+        {laid("60", "10", 1, "a {x} b", {}), 3, false, "a form's field"},
+        {laid("60", "10", 1, "a {x} b", {}), 5, true, "between a form's fields"},
+        {laid("40", "0001", 1, "{x}", {{"code_hvh", std::string(" ")}}), 1, true,
+         "a tender row kind"},
+        {laid("40", "0001", 1, "a {x}", {{"code_hvh", std::string("t")}}), 3, false,
+         "a tender field"},
+        {[&] { return on_free_text("vrije tekst", 1); }, 2, false, "free text of part 05"},
     };
     for (const protection& c : cases) {
-        const long r = row(c.part, c.ind, c.regelnr, c.text);
-        for (const auto& [field, v] : c.more)
-            w.document_table().set(field, v);
+        const long r = c.make();
         fe->recno = 0;
         fe->zetrtf(r);
         go(r);
