@@ -200,8 +200,7 @@ TEST_F(caret, ctrl_page_keys_go_by_parts_and_stop_at_the_last_row)
 
 TEST_F(caret, in_level_mode_a_calculation_line_is_read_and_shown_shifted)
 {
-    const long calculation = dropped_package_line("010020");
-    w.getlocals().level = true;
+    const long calculation = layered_package_line("010020");
     go(text1);
     scm->startpagina();
     stand_on(calculation);

@@ -3,10 +3,10 @@
 // part titles and two items typed in with texts, units and quantities, laid out by the
 // screen manager. The undo calls are recorded and the look-up picker answers from a script.
 
-#include "../../calc/appended_line.h"
 #include "../../quiet_content_window.h"
 #include "../../shipped_tables.h"
 #include "../columns/column_window.h"
+#include "../dropped_package.h"
 #include "../new_document.h"
 #include "content/bestek_content.h"
 #include "document/document_table.h"
@@ -151,27 +151,28 @@ protected:
         t.go(row);
         return row;
     }
-    // The sample's work package W100 (calculation level 01) dropped on `item` as a drop from
-    // the element list inserts its line, and the item's rich text made after it as the
-    // calculation's window has the content operations make it; the line's record.
+    // The sample's work package W100 dropped on `item`: the line's record.
     long dropped_package_line(const std::string& item)
     {
-        const std::filesystem::path folder = w.dir.path().toStdString();
-        copy_shipped_tables(folder, {"_element", "calcsets"});
-        tarnok::data master{w.session(), folder};
-        tarnok::calc engine{w.session(), w.host.alias, w.getlocals(), master,
-                            tarnok::calc_settings{}};
-        w.session().open(folder / "_element.dbf", "tari").set_order("tari_n");
-        xbase::table& t = w.document_table();
-        const long before = t.reccount();
-        engine.addfromelement(0, "01", "W100", item, 1, {});
-        const long line = appended_line(w.session().select(w.host.alias), before);
-        w.session().close("tari");
-        if (!line) throw std::logic_error("W100 not inserted under " + item);
-        quiet_content_window view;
-        tarnok::bestek_content(w.session(), w.host, w.getlocals(), view).postnaarrtf("23", item);
-        w.session().select(w.host.alias);
-        return line;
+        return drop_package(w.session(), w.host, w.getlocals(), w.dir.path().toStdString(), item);
+    }
+    // The same drop, then the calculation made one of more layers as its properties make it
+    // (level mode on, the lines converted to layers): the first line of the package's
+    // contents, at layer 1.
+    long layered_package_line(const std::string& item)
+    {
+        dropped_package_line(item);
+        w.getlocals().level = true;
+        tarnok::calc_settings settings;
+        settings.data_folder = SAMPLE_DATA_DIR; // its index definitions
+        tarnok::calc engine{w.session(), w.host.alias, w.getlocals(), w.master, settings};
+        engine.converteernaarlagen(false);
+        xbase::table& t = w.session().select(w.host.alias);
+        for (t.go_top(); !t.eof(); t.skip())
+            if (t.get("indicatief").as_string().starts_with(item + "CC") &&
+                t.get("level").as_number() == 1)
+                return t.recno();
+        throw std::logic_error("no line at layer 1 under " + item);
     }
     // Item `number` inserted from the sample catalogue of the document's year as a drop of
     // its main code `code` inserts it; the record of its first row at `position`.
