@@ -133,14 +133,16 @@ struct dialog_prepared : report_fixture
     // afternoon. 110010 processed 5 in week 1 and 10 on the 22nd, 110020 2 on the 22nd,
     // 110030 1 on the 24th, 110040 never. 110010 has its own remark and a remark of week 3,
     // 110020 only a remark of week 3 under its flag: a week's remark lies on its Monday.
-    void site_records()
+    // The `more` items come after the four.
+    void site_records(const std::vector<priced_item>& more = {})
     {
         using text::date;
-        administered({{"110010", 100, 50, "Post 110010"},
-                      {"110020", 10, 20, "Post 110020"},
-                      {"110030", 1, 5, "Post 110030"},
-                      {"110040", 1, 1, "Post 110040"}},
-                     date::from_ymd(2024, 1, 8));
+        std::vector<priced_item> items = {{"110010", 100, 50, "Post 110010"},
+                                          {"110020", 10, 20, "Post 110020"},
+                                          {"110030", 1, 5, "Post 110030"},
+                                          {"110040", 1, 1, "Post 110040"}};
+        items.insert(items.end(), more.begin(), more.end());
+        administered(items, date::from_ymd(2024, 1, 8));
         entry(true, date::from_ymd(2024, 1, 10), 1, 100, "Eerdere declaratie");
         entry(true, date::from_ymd(2024, 1, 22), 2, 150, "Extra grondwerk");
         entry(false, date::from_ymd(2024, 1, 24), -20, 0, "Korting herstraten");
@@ -191,6 +193,9 @@ struct dialog_prepared : report_fixture
                 d.alias = window.alias;
                 d.fold_datum = view.clock;
                 d.admi_nacalc3 = work_administration;
+                // what the print command hands on of the window's settings
+                d.s_deelopdracht = window_locals->s_deelopdracht;
+                d.admi_korting = window_locals->admi_korting;
                 return site_report_print(session, *object, store, options, d, env);
             } else {
                 admin_kinds_document d;
