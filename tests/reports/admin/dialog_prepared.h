@@ -85,6 +85,16 @@ struct dialog_prepared : report_fixture
         }
         prices_taken_over(typed.engine());
     }
+    // The settings of the window opened on the document: read, then the totals the window
+    // works out as it opens.
+    void opened_window_locals()
+    {
+        window_locals = std::make_unique<locals>(session, window, ds);
+        window_locals->Init();
+        typed_item_figures opening(session, window.alias, *window_locals, data);
+        opening.engine().recalcall();
+        session.select(window.alias);
+    }
     // "Extra declaratie toevoegen..." (or "Korting toevoegen...") on `day`, then the new
     // entry's cells typed as its columns store them: unit, quantity and price of a claim;
     // a discount's amount (its quantity, at price 1).
@@ -184,8 +194,7 @@ struct dialog_prepared : report_fixture
                std::span<const admi_dispatch_row> table = admi_dispatch())
     {
         print_copies();
-        window_locals = std::make_unique<locals>(session, window, ds);
-        window_locals->Init();
+        opened_window_locals();
         object = std::make_unique<admi_object>(session, window, *window_locals, view, ds);
         auto dialog = [&] {
             if constexpr (std::is_same_v<Dialog, site_report_print>) {
@@ -225,8 +234,7 @@ struct dialog_prepared : report_fixture
         for (const char* copy : {"zp", "admi"})
             if (session.used(copy)) session.close(copy);
         print_copies();
-        window_locals = std::make_unique<locals>(session, window, ds);
-        window_locals->Init();
+        opened_window_locals();
         // A print answers "Definitief" when the statement is fixed.
         writer.clock = view.clock;
         admi_view& shows = shown == print_view::print ? static_cast<admi_view&>(writer) : view;
