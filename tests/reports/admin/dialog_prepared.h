@@ -47,12 +47,12 @@ struct dialog_prepared : report_fixture
     statement_env env;
     std::unique_ptr<locals> window_locals;
     std::unique_ptr<admi_object> object;
-    bool work_administration = false; // `admi_nacalc3` of the window
 
     scoped_temp_table_paths temp_paths{folder.path().toStdString()};
 
     ~dialog_prepared()
     {
+        window_settings = nullptr;
         object.reset();
         window_locals.reset();
     }
@@ -94,6 +94,7 @@ struct dialog_prepared : report_fixture
         typed_item_figures opening(session, window.alias, *window_locals, data);
         opening.engine().recalcall();
         session.select(window.alias);
+        window_settings = window_locals.get();
     }
     // "Extra declaratie toevoegen..." (or "Korting toevoegen...") on `day`, then the new
     // entry's cells typed as its columns store them: unit, quantity and price of a claim;
@@ -121,6 +122,11 @@ struct dialog_prepared : report_fixture
             document::store_row_text(t, t.recno(), rtf(text));
         });
         writer.clock = {};
+    }
+    // "Werkadministratie" ticked in the administration's properties and OK.
+    void work_administration_on()
+    {
+        properties_ok([](admin_info& i) { i.werkadministratie = true; });
     }
     // The day report of a date as its window stores it.
     void day(text::date d, const dagrapport& r)
@@ -201,7 +207,7 @@ struct dialog_prepared : report_fixture
                 site_report_document d;
                 d.alias = window.alias;
                 d.fold_datum = view.clock;
-                d.admi_nacalc3 = work_administration;
+                d.admi_nacalc3 = window_locals->admi_nacalc3;
                 // what the print command hands on of the window's settings
                 d.s_deelopdracht = window_locals->s_deelopdracht;
                 d.admi_korting = window_locals->admi_korting;

@@ -104,6 +104,8 @@ struct report_fixture : layout_fixture
     recording_admi administratie;
     writing_view writer;
     int lntotalpages = 0;
+    // The printed window's settings the run takes, as the print command hands them on.
+    const locals* window_settings = nullptr;
     // Completes each run as the program does (the window's settings).
     std::function<void(admi_report_run&)> prepare;
 
@@ -392,6 +394,7 @@ struct report_fixture : layout_fixture
         admi_report_run report(job);
         report.window_admi = &administratie;
         report.folders = index_folders{data, {}};
+        if (window_settings) take_window_settings(report, *window_settings);
         if (prepare) prepare(report);
         maakrapportadmi(report, table);
         lntotalpages = report.lntotalpages;

@@ -192,8 +192,7 @@ TEST(admi_weekly_report, tail_items_apart_close_the_items_with_the_subtotal)
 TEST(admi_weekly_report, with_the_work_administration_the_site_hut_comes_first)
 {
     weekly f;
-    f.work_administration = true;
-    f.prepare = [](admi_report_run& run) { run.admi_nacalc3 = true; };
+    f.work_administration_on();
     f.work_report({{date::from_ymd(2024, 1, 23), "PE", "Jan", "", 7.5, 40}});
     f.printed();
     ASSERT_FALSE(::testing::Test::HasFatalFailure());
@@ -244,8 +243,7 @@ TEST(admi_weekly_report, the_text_is_the_same_on_every_run_and_in_every_locale)
 {
     const auto texts = texts_in_locales([] {
         weekly f;
-        f.work_administration = true;
-        f.prepare = [](admi_report_run& run) { run.admi_nacalc3 = true; };
+        f.work_administration_on();
         f.work_report({{date::from_ymd(2024, 1, 10), "PE", "Jan", "", 8, 1234.5},
                        {date::from_ymd(2024, 1, 23), "PE", "Jan", "", 7.5, 1234.5}});
         f.printed();
@@ -326,8 +324,7 @@ TEST(admi_weekly_report, the_dialogs_week_through_the_frame)
         f.host.v.admi_ondertekeningweekrapport = 1;
         f.site_records();
         if (c.work) {
-            f.work_administration = true;
-            f.prepare = [](admi_report_run& run) { run.admi_nacalc3 = true; };
+            f.work_administration_on();
             f.work_report({{text::date::from_ymd(2024, 1, 10), "PE", "Jan", "", 8, 40},
                            {text::date::from_ymd(2024, 1, 23), "PE", "Jan", "", 7.5, 40}});
         }
