@@ -41,6 +41,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -106,6 +107,7 @@ struct report_fixture : layout_fixture
     int lntotalpages = 0;
     // The printed window's settings the run takes, as the print command hands them on.
     const locals* window_settings = nullptr;
+    std::unique_ptr<locals> opened_settings;
     // Completes each run as the program does (the window's settings).
     std::function<void(admi_report_run&)> prepare;
 
@@ -159,6 +161,17 @@ struct report_fixture : layout_fixture
         session.select(window.alias);
     }
     xbase::table& doc() { return session.get(window.alias); }
+    // The settings a window opening the document now reads, handed on to each run.
+    void window_opened()
+    {
+        document_settings ds;
+        ds.data_folder = data;
+        session.select(window.alias);
+        opened_settings = std::make_unique<locals>(session, window, ds);
+        opened_settings->Init();
+        window_settings = opened_settings.get();
+        session.select(window.alias);
+    }
     // The administration's page header typed in the header-lines editor.
     void header(const std::string& plain)
     {
