@@ -45,17 +45,11 @@ struct dialog_prepared : report_fixture
     printing_view view;
     memory_store store;
     statement_env env;
-    std::unique_ptr<locals> window_locals;
     std::unique_ptr<admi_object> object;
 
     scoped_temp_table_paths temp_paths{folder.path().toStdString()};
 
-    ~dialog_prepared()
-    {
-        window_settings = nullptr;
-        object.reset();
-        window_locals.reset();
-    }
+    ~dialog_prepared() { object.reset(); }
 
     // The document of `items` with work started on `start` and billing
     // periods of four weeks (written by the settings object's save, as the window saves
@@ -84,17 +78,6 @@ struct dialog_prepared : report_fixture
             if (i.prijs != 0) typed.type_unit_price(i.item, i.prijs);
         }
         prices_taken_over(typed.engine());
-    }
-    // The settings of the window opened on the document: read, then the totals the window
-    // works out as it opens.
-    void opened_window_locals()
-    {
-        window_locals = std::make_unique<locals>(session, window, ds);
-        window_locals->Init();
-        typed_item_figures opening(session, window.alias, *window_locals, data);
-        opening.engine().recalcall();
-        session.select(window.alias);
-        window_settings = window_locals.get();
     }
     // "Extra declaratie toevoegen..." (or "Korting toevoegen...") on `day`, then the new
     // entry's cells typed as its columns store them: unit, quantity and price of a claim;
@@ -200,17 +183,17 @@ struct dialog_prepared : report_fixture
                std::span<const admi_dispatch_row> table = admi_dispatch())
     {
         print_copies();
-        opened_window_locals();
-        object = std::make_unique<admi_object>(session, window, *window_locals, view, ds);
+        window_opened();
+        object = std::make_unique<admi_object>(session, window, *opened_settings, view, ds);
         auto dialog = [&] {
             if constexpr (std::is_same_v<Dialog, site_report_print>) {
                 site_report_document d;
                 d.alias = window.alias;
                 d.fold_datum = view.clock;
-                d.admi_nacalc3 = window_locals->admi_nacalc3;
+                d.admi_nacalc3 = opened_settings->admi_nacalc3;
                 // what the print command hands on of the window's settings
-                d.s_deelopdracht = window_locals->s_deelopdracht;
-                d.admi_korting = window_locals->admi_korting;
+                d.s_deelopdracht = opened_settings->s_deelopdracht;
+                d.admi_korting = opened_settings->admi_korting;
                 return site_report_print(session, *object, store, options, d, env);
             } else {
                 admin_kinds_document d;
@@ -236,19 +219,19 @@ struct dialog_prepared : report_fixture
     {
         // Each print works on copies made afresh, as the window remakes them.
         object.reset();
-        window_locals.reset();
+        opened_settings.reset();
         for (const char* copy : {"zp", "admi"})
             if (session.used(copy)) session.close(copy);
         print_copies();
-        opened_window_locals();
+        window_opened();
         // A print answers "Definitief" when the statement is fixed.
         writer.clock = view.clock;
         admi_view& shows = shown == print_view::print ? static_cast<admi_view&>(writer) : view;
-        object = std::make_unique<admi_object>(session, window, *window_locals, shows, ds);
+        object = std::make_unique<admi_object>(session, window, *opened_settings, shows, ds);
         options.printdatum = view.clock; // the dialog's print date: its today
         // What the program's print command hands on of the window's settings.
         statement_print dialog(session, *object, store, options,
-                               statement_document_of(*window_locals, window.alias), env);
+                               statement_document_of(*opened_settings, window.alias), env);
         ASSERT_TRUE(dialog.open(kind)) << kind;
         choose(dialog);
         rows = print_rows{};

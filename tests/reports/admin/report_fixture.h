@@ -28,6 +28,7 @@
 #include "reports/admin/admi_report.h"
 #include "tests/admin/period_fixing.h"
 #include "tests/admin/quiet_admi_view.h"
+#include "tests/calc/typed_item_figures.h"
 #include "tests/print/layouts/layout_fixture.h"
 #include "tests/quiet_content_window.h"
 #include "tests/typed_work_report.h"
@@ -41,6 +42,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <optional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -161,16 +163,20 @@ struct report_fixture : layout_fixture
         session.select(window.alias);
     }
     xbase::table& doc() { return session.get(window.alias); }
-    // The settings a window opening the document now reads, handed on to each run.
-    void window_opened()
+    // The settings of a window opening the document now: read, then the totals the window
+    // works out as it opens; handed on to each run.
+    locals& window_opened()
     {
         document_settings ds;
         ds.data_folder = data;
         session.select(window.alias);
         opened_settings = std::make_unique<locals>(session, window, ds);
         opened_settings->Init();
+        typed_item_figures opening(session, window.alias, *opened_settings, data);
+        opening.engine().recalcall();
         window_settings = opened_settings.get();
         session.select(window.alias);
+        return *opened_settings;
     }
     // The administration's page header typed in the header-lines editor.
     void header(const std::string& plain)
@@ -278,14 +284,18 @@ struct report_fixture : layout_fixture
         session.select(window.alias);
     }
     // `write` run on the administration object a window makes on the document, with the
-    // settings object it reads.
+    // settings object it reads (the open window's own once `window_opened`).
     template <class Write> void administration(Write write)
     {
         document_settings ds;
         ds.data_folder = data;
         session.select(window.alias);
-        locals l(session, window, ds);
-        l.Init();
+        std::optional<locals> read;
+        if (!opened_settings) {
+            read.emplace(session, window, ds);
+            read->Init();
+        }
+        locals& l = opened_settings ? *opened_settings : *read;
         admi_object a(session, window, l, writer, ds);
         write(a, l);
         session.select(window.alias);
