@@ -469,33 +469,4 @@ inline print_row print_line(const std::string& part, const std::string& key, dou
     return r;
 }
 
-
-// An item row of a statement's print lines: 100 m3 by contract, 10 in the range, 20 up
-// to its end, at 50.
-inline print_row statement_item(const std::string& key, double regelnr, const std::string& text,
-                                double bedrag, const std::string& part = "23")
-{
-    print_row r = print_line(part, key, regelnr, rtf(text));
-    r.eenheid = "m3";
-    r.hoeveelhd = 100;
-    r.code_hvh = "V";
-    r.admihvh = 10;
-    r.admitot = 20;
-    r.eh_prijs = 50;
-    r.bedrag = bedrag;
-    return r;
-}
-
-// A line of an extra claim of 300; its first line (0) carries the figures.
-inline print_row statement_claim(double regelnr, const std::string& text)
-{
-    print_row r = print_line("27", "24021500", regelnr);
-    r.decltekst = text;
-    r.bedrag = 300;
-    r.eenheid = "st";
-    r.hoeveelhd = 1;
-    r.eh_prijs = 300;
-    return r;
-}
-
 } // namespace tarnok
