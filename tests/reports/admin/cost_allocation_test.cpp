@@ -89,7 +89,7 @@ struct allocation : report_fixture
         session.select(window.alias);
         prices_taken_over(typed.engine());
     }
-    // An extra claim added on `day` ("Extra declaratie toevoegen..."), one piece at `price`
+    // An extra claim added on `day` ("Extra declaratie toevoegen..."), 1 st at `price`
     // typed in its cells and its text in the text cell's editor.
     struct claim_t
     {

@@ -52,8 +52,8 @@ struct post_calculation : report_fixture
     // project, open as "ukraw" with its path and the résumé's revenue in the run values;
     // `choose` run on the dialog's page first. Work begins on Monday 4 March 2024. Each
     // tariff is entered in the sample's standard set through the element window with its
-    // work kind, priced at what it plans, and dropped on an item of its own (one piece) as
-    // its one build-up line; item 100010, one piece at `contract` (none when 0), makes the
+    // work kind, priced at what it plans, and dropped on an item of its own (1 st) as
+    // its one build-up line; item 100010, 1 st at `contract` (none when 0), makes the
     // contract sum; the tender prices taken over, every item administered in full on
     // 11 March, and one hour of each tariff registered on the 12th at the cost as its own
     // price, by supplier "L001" on its item.
