@@ -89,8 +89,8 @@ struct allocation : report_fixture
         session.select(window.alias);
         prices_taken_over(typed.engine());
     }
-    // An extra claim added on `day` ("Extra declaratie toevoegen..."), its text typed and
-    // one piece at `price` typed in its cells.
+    // An extra claim added on `day` ("Extra declaratie toevoegen..."), 1 st at `price`
+    // typed in its cells and its text in the text cell's editor.
     struct claim_t
     {
         text::date day;
@@ -113,8 +113,7 @@ struct allocation : report_fixture
                 xbase::table& t = session.get(window.alias);
                 ASSERT_EQ(t.get("regelnr").as_number(), 1) << c.text;
                 type_claim_cells(t, a, typed.engine(), "st", 1, c.price, 1);
-                // Hand-set: the text cell's editor lives in the window's sheet alone.
-                t.set("tekstrtf", xbase::value(rtf(c.text)));
+                document::store_row_text(t, t.recno(), rtf(c.text));
             }
         });
     }
