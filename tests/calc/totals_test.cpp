@@ -7,6 +7,9 @@
 #include <cmath>
 #include <functional>
 #include <random>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace calc_test {
 namespace {
@@ -366,21 +369,26 @@ TEST_F(totals, ten_thousand_items_sum_to_the_cent)
 {
     std::mt19937 random(7);
     long long cents = 0;
-    xbase::table& t = doc();
+    std::vector<std::pair<std::string, long long>> items;
     for (int i = 0; i < 10000; ++i) {
         long long c = random() % 10000000;
         if (i == 9999) c += (150 - (cents + c) % 100) % 100; // the VAT falls on a half cent
         cents += c;
-        char item[9];
-        std::snprintf(item, sizeof item, "%05d000", 10000 + i);
-        t.append_blank();
-        t.set("bestekdeel", "23");
-        t.set("indicatief", std::string(item));
-        t.set("calcbedrag", static_cast<double>(c) / 100);
+        char item[7];
+        std::snprintf(item, sizeof item, "%05d0", 10000 + i);
+        items.emplace_back(item, c);
     }
     ASSERT_EQ(cents % 100, 50);
-    calc().recalcall();
+    // Typed as a calculator enters a large estimate: the item numbers first, then each
+    // amount in the amount column.
+    tarnok::typed_item_figures typed = typing();
+    for (const auto& [item, c] : items)
+        typed.type_new_item(item, "", 0, 0);
+    for (const auto& [item, c] : items)
+        typed.type_amount(item, static_cast<double>(c) / 100);
     const long long vat = (cents * 21 + 50) / 100;
+    EXPECT_EQ(mills(locals().s_totaal), cents * 10) << "followed one amount at a time";
+    calc().recalcall();
     EXPECT_EQ(mills(locals().s_totaal), cents * 10);
     EXPECT_EQ(mills(locals().s_btwhoog), vat * 10);
     EXPECT_EQ(mills(locals().s_totaalincl), (cents + vat) * 10);
