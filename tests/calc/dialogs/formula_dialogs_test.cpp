@@ -103,7 +103,17 @@ protected:
 
 TEST_F(formula_dialogs, the_tie_opens_on_its_formula_and_ok_carries_the_result)
 {
-    at(sub + 1).set("excelname", "<hr>*0,5|2");
+    {
+        // The tie typed first: half the main item, to one decimal.
+        doc().go(sub + 1);
+        tarnok::frmformule typed(s_, host_.alias, *engine);
+        typed.optFormule->setChecked(true);
+        typed.txtFormule->setText("<hr>*0,5");
+        typed.cboAfronding->setCurrentIndex(1);
+        typed.akkoord();
+        ASSERT_EQ(text_of(sub + 1, "excelname"), "<hr>*0,5|2");
+        engine->olds.clear();
+    }
     doc().go(sub + 1);
     tarnok::frmformule d(s_, host_.alias, *engine);
     EXPECT_EQ(d.windowTitle().toStdString(), "Hoeveelheid ter inlichting");
@@ -124,7 +134,7 @@ TEST_F(formula_dialogs, the_tie_opens_on_its_formula_and_ok_carries_the_result)
     EXPECT_EQ(text_of(sub + 1, "excelname"), "<hr>*0,5|1");
     EXPECT_DOUBLE_EQ(number(sub + 1, "hoeveelhd"), 4);
     EXPECT_DOUBLE_EQ(number(sub, "hoeveelhd"), 4) << "a sub-item's head row follows";
-    EXPECT_EQ(engine->olds, (std::vector<double>{2}));
+    EXPECT_EQ(engine->olds, (std::vector<double>{3.5}));
 }
 
 TEST_F(formula_dialogs, a_proportional_tie_prepares_the_ratio)
