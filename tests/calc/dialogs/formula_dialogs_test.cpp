@@ -10,6 +10,7 @@
 #include "calc/dialogs/frmformuletarief.h"
 #include "calc/dialogs/frmformuletarief2.h"
 #include "calc/dialogs/frmvariabeletoevoegen.h"
+#include "calc/formula_variables.h"
 #include "document/properties_lists.h"
 #include "platform/ui/scripted_prompter.h"
 
@@ -214,7 +215,10 @@ TEST_F(formula_dialogs, removing_a_variable_keeps_each_placeholder_on_its_own)
 
 TEST_F(formula_dialogs, untied_stores_n_and_a_build_up_line_is_always_carried_on)
 {
-    at(sub + 1).set("formule", "3");
+    // A formula of its own typed in this dialog, the quantity then typed over it.
+    tarnok::formula::store_formula(doc(), sub + 1, *engine, {"3", {}, 2});
+    ASSERT_EQ(text_of(sub + 1, "formule"), "3");
+    engine->sethoeveelheid(at(sub + 1), number(sub + 1, "hoeveelhd"), 2, "2");
     doc().go(sub + 1);
     {
         tarnok::frmformuletarief2 d(s_, host_.alias, *engine, locals(), false);
