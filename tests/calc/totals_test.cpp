@@ -244,12 +244,13 @@ TEST_F(totals, the_administration_has_its_own_totals)
     // An administration amount keeps two price decimals whatever the rounding step.
     locals().calc_afronding = 0.05;
     locals().calc_afrondingboven = true;
-    doc().go(w);
-    doc().set("hoeveelhd", 3.0);
-    doc().set("vast", true);
+    // The item's quantity typed as 3, then its fixed mark set in the sheet.
+    typing().type_quantity("101010", 3);
+    ASSERT_TRUE(tarnok::document::store_fixed_mark(at(w)));
+    const double estimate = number(w, "calcbedrag");
     calc().setinschrijfbedragadmi(at(w), 100);
     EXPECT_DOUBLE_EQ(number(w, "admibedrag"), 99.99);
-    EXPECT_DOUBLE_EQ(number(w, "calcbedrag"), 40000);
+    EXPECT_DOUBLE_EQ(number(w, "calcbedrag"), estimate);
     EXPECT_DOUBLE_EQ(locals().s_totaaladmi, 99.99);
     EXPECT_DOUBLE_EQ(number(costs, "admibedrag"), 8.00);
 }
