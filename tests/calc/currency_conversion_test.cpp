@@ -216,7 +216,12 @@ TEST_F(currency_conversion, back_to_guilders_the_difference_is_named_the_other_w
     locals().valuta_short = "EUR";
     // A euro document's amount as the amount column stores it: the engine gives the unit
     // price in cents and the amount from it.
-    const long item = add_item("010010", 3, {{"eenheid", "m3"}});
+    const long item = add_item("010010", 3);
+    // Its unit typed in its text row.
+    at(item + 1);
+    tarnok::document::store_unit(
+        doc(), tarnok::document::typed_unit("m3", doc().get("indicatief").as_string()));
+    ASSERT_EQ(text::rtrim(text_of(item, "eenheid")), "m3");
     doc().go(item);
     calc().setinschrijfbedrag(doc(), 453.78);
     ASSERT_DOUBLE_EQ(number(item, "prijs"), 151.26);
