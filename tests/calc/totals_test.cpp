@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <functional>
+#include <optional>
 #include <random>
 #include <string>
 #include <utility>
@@ -36,11 +37,17 @@ public:
         locals().calc_nietdoorrekenen929394 = 0;
         locals().iscalcback = 0;
     }
+    // A tail item: its amount typed as its quantity, then its unit ("eenheid" in `extra`),
+    // percentage and administration amount ("admibedrag") typed in their columns.
     long tail(const std::string& item, double amount, double perc = 0, fields extra = {})
     {
-        extra["calcbedrag"] = amount;
-        extra["calcperc"] = perc;
-        return add_item(item, amount, extra);
+        const std::optional<value> unit = take(extra, "eenheid");
+        const std::optional<value> admi = take(extra, "admibedrag");
+        const long head = add_item(item, amount, extra);
+        if (unit) tarnok::document::store_budget_unit(at(head_text(head)), unit->as_string());
+        if (perc != 0) calc().storepercentage(at(head_text(head)), perc);
+        if (admi) typing().type_admi_amount(item, admi->as_number());
+        return head;
     }
     // A percentage typed in the price column of a contribution, its amount left to the totals.
     void type_percentage(long head, double percentage)
@@ -49,10 +56,26 @@ public:
         const tarnok::typed_entry entered(calc());
         calc().setinschrijfbedrag(at(head), 0);
     }
+    // A work item: its quantity (1, else "hoeveelhd" in `extra`) and amount typed, then its
+    // VAT code ("btw") and administration amount ("admibedrag") in their columns.
     long work(const std::string& item, double amount, fields extra = {})
     {
-        extra["calcbedrag"] = amount;
-        return add_item(item, 1, extra);
+        const std::optional<value> quantity = take(extra, "hoeveelhd");
+        const std::optional<value> vat = take(extra, "btw");
+        const std::optional<value> admi = take(extra, "admibedrag");
+        const long head = add_item(item, quantity ? quantity->as_number() : 1, extra);
+        typing().type_amount(item, amount);
+        if (vat) tarnok::document::store_vat_code(at(head_text(head)), vat->as_number());
+        if (admi) typing().type_admi_amount(item, admi->as_number());
+        return head;
+    }
+    static std::optional<value> take(fields& f, const std::string& name)
+    {
+        const auto at = f.find(name);
+        if (at == f.end()) return std::nullopt;
+        value v = at->second;
+        f.erase(at);
+        return v;
     }
     dated_window window;
 };
