@@ -58,9 +58,14 @@ TEST_F(layers, conversion_numbers_the_lines_and_prices_the_packages)
         TearDown();
         fs::remove_all(data_);
         SetUp();
+        recording_window window;
+        make_engine(&window);
         const long item = add_item("101010", 10);
         add_line("101010", "A", 1);
-        add_line("101010", "B", 1, {{"aard_regel", "O"}});
+        // A surcharge element over the item, added through its dialog.
+        const long element = add_surcharge_element(window, item, "1", "101010", "101010", 5);
+        at(element);
+        const std::string b = text::rtrim(doc().get("hoofdcode").as_string());
         const long head =
             add_line("101010", "", quantity, {{"aard_regel", "W"}, {"wpakket", "P1"}});
         add_line("101010", "C", 1, {{"wpakket", "P1"}, {"prijs", 100.0}});
@@ -72,8 +77,10 @@ TEST_F(layers, conversion_numbers_the_lines_and_prices_the_packages)
         make_layered();
         const auto lines = tree("101010");
         ASSERT_EQ(lines.size(), 5u);
-        const double levels[] = {0, 0, 0, 1, 1};
-        const char* codes[] = {"A", "B", "P1", "C", "D"};
+        // The surcharge element keeps its own number as its package code, so it counts as
+        // a package's line.
+        const double levels[] = {0, 1, 0, 1, 1};
+        const std::string codes[] = {"A", b, "P1", "C", "D"};
         for (std::size_t i = 0; i < 5; ++i) {
             EXPECT_EQ(lines[i].level, levels[i]) << i;
             EXPECT_EQ(lines[i].volgnr, i + 1.0);
