@@ -31,6 +31,23 @@ inline print_row print_row_of(const xbase::table& t)
     r.prijs = num("prijs");
     r.aant_norm = num("aant_norm");
     r.btw = int(num("btw"));
+    r.code_aanw = text::rtrim(str("code_aanw"));
+    r.opmaakcode = text::rtrim(str("opmaakcode"));
+    r.versie_rb = text::rtrim(str("versie_rb"));
+    r.calcperc = num("calcperc");
+    r.admibedrag = num("admibedrag");
+    r.insbedrag = num("insbedrag");
+    r.defi_inh = str("defi_inh");
+    r.postext = str("postext");
+    r.inraam = int(num("inraam"));
+    r.hvrtarief = num("hvrtarief");
+    r.prod_kader = num("prod_kader");
+    r.perc1 = num("perc1");
+    r.perc2 = num("perc2");
+    r.perc3 = num("perc3");
+    r.calcset = num("calcset");
+    r.level = num("level");
+    r.werksoort = num("werksoort");
     r.recno = t.recno();
     return r;
 }
