@@ -5,6 +5,8 @@
 #include "tests/print/layouts/engine_document.h"
 #include "tests/print/layouts/layout_fixture.h"
 
+#include "../../plans/retyped_row.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -84,6 +86,31 @@ struct estimate : layout_fixture
     bool started_ = false;
 };
 
+// Item `number` entered in the document: its unit chosen, its quantity and price typed
+// (none when 0), or in money its amount; its text typed on its head and text rows, then
+// its settlement code chosen (none when empty). The print rows of those two rows.
+std::vector<print_row> typed_item(estimate& f, const std::string& number, const std::string& unit,
+                                  double quantity, double price, const std::string& text,
+                                  double amount = 0, const std::string& code = {})
+{
+    engine_document<>& d = f.document;
+    d.item(number, unit, quantity, price);
+    if (amount != 0)
+        typed_item_figures(d.s, d.host.alias, d.l, d.engine).type_amount(number, amount);
+    for (double line : {0.0, 1.0})
+        EXPECT_TRUE(retype_row(d.table(), "23" + number + "00", text, line)) << number;
+    if (!code.empty()) document::store_settlement_code(d.table(), code);
+    std::vector<print_row> rows;
+    for (const print_row& r : d.rows_of(number))
+        if (r.indicatief == number + "00") rows.push_back(r);
+    return rows;
+}
+std::vector<print_row> typed_amount(estimate& f, const std::string& number, double amount,
+                                    const std::string& text)
+{
+    return typed_item(f, number, "", 0, 0, text, amount);
+}
+
 // A word and where a reader finds it: ending 0.15 cm (0.1 cm) before the column's end, or
 // starting at its stop, or at any x but on the page.
 struct seen
@@ -117,10 +144,8 @@ TEST(estimate_line, each_kind_of_row_fills_its_columns_and_returns_its_amount)
     const std::vector<line_case> cases = {
         {"an item prints number, unit, quantity, code, VAT, price and amount",
          [](estimate&) {},
-         [](estimate&) {
-             return std::vector<print_row>{
-                 head("010200", {120, "m3", "V", 1530, 0, 0}, "Grond ontgraven"),
-                 text_line("010200", "Grond ontgraven")};
+         [](estimate& f) {
+             return typed_item(f, "010200", "m3", 120, 12.75, "Grond ontgraven", 0, "V");
          },
          {at(&rawprint::ipostnr, "010200"),
           at(&rawprint::ieenheid, "m3"),
@@ -133,7 +158,20 @@ TEST(estimate_line, each_kind_of_row_fills_its_columns_and_returns_its_amount)
          1530},
         {"an item 95 prices 1,00 in the currency with code V and its quantity as amount",
          [](estimate&) {},
+         [](estimate& f) {
+             return typed_amount(f, "950100", 250, "Stelpost");
+         },
+         {in(&rawprint::iprijs, "1,00"), at(&rawprint::ieenheid, "EUR"),
+          at(&rawprint::icode_hvh, "V"), in(&rawprint::ihoeveelhd, "250,00"),
+          in(&rawprint::ibedrag, "250,00")},
+         {},
+         250},
+        {"an item 95 read from a client's bestek, its quantity without an amount, takes the "
+         "quantity as amount",
+         [](estimate&) {},
          [](estimate&) {
+             // Hand-made: the RAW reader keeps a 95 item's quantity; the calculation has not
+             // priced it.
              return std::vector<print_row>{head("950100", {250, "", "", 0, 0, 0}, "Stelpost"),
                                            text_line("950100", "Stelpost")};
          },
@@ -144,10 +182,8 @@ TEST(estimate_line, each_kind_of_row_fills_its_columns_and_returns_its_amount)
          250},
         {"a 91 item below 919 of a bestek puts EUR and its amount at its text's end",
          [](estimate&) {},
-         [](estimate&) {
-             return std::vector<print_row>{
-                 head("910100", {0, "", "", 1500, 0, 0}, "Eenmalige kosten"),
-                 text_line("910100", "Eenmalige kosten")};
+         [](estimate& f) {
+             return typed_amount(f, "910100", 1500, "Eenmalige kosten");
          },
          {{"EUR", [](estimate& f) { return f.pt(f.r.calcx(f.r.tabs23(f.r.i23tekst + 1) - 3)); },
            false},
@@ -160,10 +196,8 @@ TEST(estimate_line, each_kind_of_row_fills_its_columns_and_returns_its_amount)
              f.host.v.s_overeenkomst = true;
              f.host.v.s_versie = 2010;
          },
-         [](estimate&) {
-             return std::vector<print_row>{
-                 head("910100", {0, "", "", 1500, 0, 0}, "Eenmalige kosten"),
-                 text_line("910100", "Eenmalige kosten")};
+         [](estimate& f) {
+             return typed_amount(f, "910100", 1500, "Eenmalige kosten");
          },
          {in(&rawprint::ibedrag, "1.500,00")},
          {"EUR"},
@@ -214,18 +248,16 @@ TEST(estimate_line, each_kind_of_row_fills_its_columns_and_returns_its_amount)
          0},
         {"a sub-item shows its quantity but no price or amount by default",
          [](estimate&) {},
-         [](estimate&) {
-             return std::vector<print_row>{head("010201", {8, "m2", "", 96, 0, 0}, "Sub"),
-                                           text_line("010201", "Sub")};
+         [](estimate& f) {
+             return typed_item(f, "010201", "m2", 8, 12, "Sub");
          },
          {in(&rawprint::ihoeveelhd, "8,00")},
          {"12,00", "96,00"},
          96},
         {"with c_bedragensubposten a sub-item shows price and amount",
          [](estimate& f) { f.options.c_bedragensubposten = 1; },
-         [](estimate&) {
-             return std::vector<print_row>{head("010201", {8, "m2", "", 96, 0, 0}, "Sub"),
-                                           text_line("010201", "Sub")};
+         [](estimate& f) {
+             return typed_item(f, "010201", "m2", 8, 12, "Sub");
          },
          {in(&rawprint::ihoeveelhd, "8,00"), in(&rawprint::iprijs, "12,00"),
           in(&rawprint::ibedrag, "96,00")},
@@ -233,11 +265,11 @@ TEST(estimate_line, each_kind_of_row_fills_its_columns_and_returns_its_amount)
          96},
         {"without prices no item shows price or amount, tail items no quantity",
          [](estimate& f) { f.options.c_inschrijfprijzen = 0; },
-         [](estimate&) {
-             return std::vector<print_row>{
-                 head("010200", {4, "m3", "", 40, 0, 0}, "Grond"), text_line("010200", "Grond"),
-                 head("930100", {7, "", "", 700, 0, 0}, "Algemene kosten"),
-                 text_line("930100", "Algemene kosten")};
+         [](estimate& f) {
+             std::vector<print_row> rows = typed_item(f, "010200", "m3", 4, 10, "Grond");
+             for (const print_row& r : typed_amount(f, "930100", 700, "Algemene kosten"))
+                 rows.push_back(r);
+             return rows;
          },
          {in(&rawprint::ihoeveelhd, "4,00")},
          {"10,00", "40,00", "7,00", "700,00"},
