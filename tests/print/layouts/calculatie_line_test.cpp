@@ -86,6 +86,15 @@ struct estimate : layout_fixture
     bool started_ = false;
 };
 
+// The print rows of the head and text rows of item `number` in the document.
+std::vector<print_row> typed_rows(estimate& f, const std::string& number)
+{
+    std::vector<print_row> rows;
+    for (const print_row& r : f.document.rows_of(number))
+        if (r.indicatief == number + "00") rows.push_back(r);
+    return rows;
+}
+
 // Item `number` entered in the document: its unit chosen, its quantity and price typed
 // (none when 0), or in money its amount; its text typed on its head and text rows, then
 // its settlement code chosen (none when empty). The print rows of those two rows.
@@ -100,10 +109,7 @@ std::vector<print_row> typed_item(estimate& f, const std::string& number, const 
     for (double line : {0.0, 1.0})
         EXPECT_TRUE(retype_row(d.table(), "23" + number + "00", text, line)) << number;
     if (!code.empty()) document::store_settlement_code(d.table(), code);
-    std::vector<print_row> rows;
-    for (const print_row& r : d.rows_of(number))
-        if (r.indicatief == number + "00") rows.push_back(r);
-    return rows;
+    return typed_rows(f, number);
 }
 std::vector<print_row> typed_amount(estimate& f, const std::string& number, double amount,
                                     const std::string& text)
@@ -238,11 +244,7 @@ TEST(estimate_line, each_kind_of_row_fills_its_columns_and_returns_its_amount)
          3000},
         {"in the German layout an item ending in EP shows its price but no amount",
          [](estimate& f) { f.options.c_duitselayout = 1; },
-         [](estimate&) {
-             return std::vector<print_row>{
-                 head("010300", {10, "st", "", 500, 0, 0}, "Leitplanke EP"),
-                 text_line("010300", "Leitplanke EP")};
-         },
+         [](estimate& f) { return typed_item(f, "010300", "st", 10, 50, "Leitplanke EP"); },
          {in(&rawprint::iprijs, "50,00")},
          {"500,00"},
          0},
@@ -286,10 +288,12 @@ TEST(estimate_line, each_kind_of_row_fills_its_columns_and_returns_its_amount)
         {"the total line 919990 is priced 1,00 with its amount as quantity, and as a 91 item "
          "also shows it at its text's end",
          [](estimate&) {},
-         [](estimate&) {
-             return std::vector<print_row>{
-                 head("919990", {0, "", "", 2500, 0, 0}, "Totaal eenmalige kosten"),
-                 text_line("919990", "Totaal eenmalige kosten")};
+         [](estimate& f) {
+             // The total line adds up the 91 items above it, once all is recalculated.
+             typed_amount(f, "910100", 2500, "Eenmalige kosten");
+             typed_item(f, "919990", "", 0, 0, "Totaal eenmalige kosten");
+             f.engine.recalcall();
+             return typed_rows(f, "919990");
          },
          {{"EUR", [](estimate& f) { return f.pt(f.r.calcx(f.r.tabs23(f.r.i23tekst + 1) - 3)); },
            false},
@@ -327,9 +331,20 @@ TEST(estimate_line, each_kind_of_row_fills_its_columns_and_returns_its_amount)
          450},
         {"a budget item 99 of unit st keeps its unit and prints no number",
          [](estimate& f) { f.options.c_budgetten = 1; },
-         [](estimate&) {
-             return std::vector<print_row>{head("990100", {4, "st", "", 1000, 0, 0}, "Budget"),
-                                           text_line("990100", "Budget")};
+         [](estimate& f) {
+             // The budget item's unit chosen in its own list, then 4 at 250,00 typed.
+             engine_document<>& d = f.document;
+             xbase::table& t = d.table();
+             document::write_new_item(t, "990100", "");
+             EXPECT_TRUE(document::seek_row(t, "2399010000"));
+             t.skip(1);
+             document::store_budget_unit(t, "st");
+             typed_item_figures typed(d.s, d.host.alias, d.l, d.engine);
+             typed.type_quantity("990100", 4);
+             typed.type_unit_price("990100", 250);
+             for (double line : {0.0, 1.0})
+                 EXPECT_TRUE(retype_row(d.table(), "23990100", "Budget", line));
+             return typed_rows(f, "990100");
          },
          {at(&rawprint::ieenheid, "st"), in(&rawprint::iprijs, "250,00"),
           in(&rawprint::ibedrag, "1.000,00")},
