@@ -233,10 +233,10 @@ TEST(estimate_line, each_kind_of_row_fills_its_columns_and_returns_its_amount)
              f.host.v.s_versie = 2015;
              f.host.v.s_totaalbinnen = 100000;
          },
-         [](estimate&) {
-             return std::vector<print_row>{
-                 head("910100", {0, "", "", 3000, 0, 3}, "Eenmalige kosten"),
-                 text_line("910100", "Eenmalige kosten")};
+         [](estimate& f) {
+             // 3 % typed on the 91 item of an estimate of 100.000,00.
+             typed_item(f, "010100", "st", 1, 100000, "Werk");
+             return typed_item(f, "910100", "", 0, 3, "Eenmalige kosten");
          },
          {in(&rawprint::ihoeveelhd, "-3,00"), in(&rawprint::iprijs, "100.000,00"),
           in(&rawprint::ibedrag, "3.000,00")},
@@ -321,9 +321,10 @@ TEST(estimate_line, each_kind_of_row_fills_its_columns_and_returns_its_amount)
          700},
         {"a sub-order of 2010 gives its tail items a percentage unit",
          [](estimate& f) { f.host.v.s_deelopdracht = true; },
-         [](estimate&) {
-             return std::vector<print_row>{head("930100", {0, "", "", 450, 0, 4.5}, "Algemeen"),
-                                           text_line("930100", "Algemeen")};
+         [](estimate& f) {
+             // 4,5 % typed on the 93 item of an estimate of 10.000,00.
+             typed_item(f, "010100", "st", 1, 10000, "Werk");
+             return typed_item(f, "930100", "", 0, 4.5, "Algemeen");
          },
          {at(&rawprint::ieenheid, "%"), in(&rawprint::ihoeveelhd, "450,00"),
           in(&rawprint::iprijs, "4,50"), in(&rawprint::ibedrag, "450,00")},
