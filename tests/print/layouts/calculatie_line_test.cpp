@@ -488,7 +488,7 @@ TEST(estimate_line, a_row_past_the_page_length_keeps_its_columns_and_moves_its_t
     f.start("calculatie", 1, "CALC");
     f.started_ = true;
     f.s.currenty(f.r.paginalengte + 50);
-    f.print({head("010200", {3, "m3", "", 30, 0, 0}, "Grond"), text_line("010200", "Grond")});
+    f.print(typed_item(f, "010200", "m3", 3, 10, "Grond"));
     const auto* amount = f.word("30,00");
     const auto* text = f.word("Grond");
     ASSERT_TRUE(amount && text);
