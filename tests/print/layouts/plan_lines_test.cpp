@@ -35,16 +35,19 @@ std::string typed_text(const std::string& typed)
     return edit.rtf();
 }
 
+fixed_document_host window_of(const std::string& alias)
+{
+    fixed_document_host h;
+    h.alias = alias;
+    return h;
+}
+
 // A new document on the sample data folder beside the plan operations of its window.
 struct plan_document
 {
     QTemporaryDir dir;
     xbase::session s;
-    fixed_document_host host = [] {
-        fixed_document_host h;
-        h.alias = "plan";
-        return h;
-    }();
+    fixed_document_host host = window_of("plan");
     const document_settings settings = window_plan_operations::sample_folder();
     locals l{s, host, settings};
     std::unique_ptr<window_plan_operations> ops;
