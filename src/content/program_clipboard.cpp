@@ -57,24 +57,11 @@ bool calculation_only_table(const xbase::table& t)
     return t.has_field("defi_inh") && t.field(t.require_field("defi_inh")).width == 3;
 }
 
-// The buffer made anew from the selected rows, with every column of the document.
+// The buffer made anew from the selected rows, made ready for a paste by the window.
 void write_buffer(clipboard_window& w, xbase::table& doc)
 {
     xbase::session& s = w.session();
-    delrawcopytemp(&s);
-    // Before the start-up set the temp tables' paths there is no buffer to write.
-    if (_rawcopytemp.empty()) return;
-    {
-        const xbase::position_guard keep(doc);
-        doc.clear_filter();
-        doc.set_order("");
-        xbase::copy_options rows;
-        rows.condition = [&doc] { return selected(doc); };
-        xbase::copy_to(doc, _rawcopytemp + ".dbf", rows);
-    }
-    xbase::open_options exclusive;
-    exclusive.mode = xbase::open_mode::exclusive;
-    s.open(_rawcopytemp + ".dbf", "_rawcopytemp", exclusive);
+    if (!write_copy_buffer(s, doc)) return;
     w.checkkopiebuffer(w.alias(), w.window_locals().s_versie);
     s.select(w.alias());
     w.set_clipboard_text("9999999999999");
@@ -199,6 +186,25 @@ void remove_selection(clipboard_window& w, xbase::table& doc, const std::string&
 }
 
 } // namespace
+
+bool write_copy_buffer(xbase::session& s, xbase::table& doc)
+{
+    delrawcopytemp(&s);
+    // Before the start-up set the temp tables' paths there is no buffer to write.
+    if (_rawcopytemp.empty()) return false;
+    {
+        const xbase::position_guard keep(doc);
+        doc.clear_filter();
+        doc.set_order("");
+        xbase::copy_options rows;
+        rows.condition = [&doc] { return selected(doc); };
+        xbase::copy_to(doc, _rawcopytemp + ".dbf", rows);
+    }
+    xbase::open_options exclusive;
+    exclusive.mode = xbase::open_mode::exclusive;
+    s.open(_rawcopytemp + ".dbf", "_rawcopytemp", exclusive);
+    return true;
+}
 
 void copy_rows(clipboard_window& w, const std::string& type)
 {

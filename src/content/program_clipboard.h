@@ -16,6 +16,12 @@
 
 namespace tarnok {
 
+// The clipboard table `_rawcopytemp` made anew from the rows of `doc` whose selection is
+// marked, with every column of the document, and open exclusively under its name; the
+// copy makes it so before the window readies it for a paste. False, nothing written,
+// before the start-up set the temp tables' paths.
+bool write_copy_buffer(xbase::session& s, xbase::table& doc);
+
 // `frmbestek.copy`: "C" copy, "X" cut, "del" delete, "U" the rows as RAW text.
 void copy_rows(clipboard_window& w, const std::string& type = "C");
 
