@@ -160,7 +160,7 @@ protected:
                 session_.close(alias);
             session_.select(host_.alias);
         };
-        // A 95 item in pieces, as a client's RAW bestek brings it: the reader keeps its
+        // A 95 item counted in "st", as a client's RAW bestek brings it: the reader keeps its
         // unit and quantity, where a typed 9 item is in money.
         administered({estimate_item("950010", 4, "st", 400)});
         // The engine as the document window composes it, on the master tables the program
