@@ -5,6 +5,7 @@
 #include "platform/text/strings.h"
 #include "platform/xbase/guard.h"
 
+#include <algorithm>
 #include <array>
 #include <initializer_list>
 #include <utility>
@@ -33,6 +34,22 @@ bool line_exists(xbase::table& t, std::string_view prefix)
             t.get("indicatief").as_string().starts_with(prefix))
             return true;
     return false;
+}
+
+// The first head row of part "23" (all rows, filter lifted) whose key begins so, in the
+// table's order; 0 when none.
+long first_head(xbase::table& t, std::string_view prefix)
+{
+    xbase::position_guard keep(t);
+    t.clear_filter();
+    long found = 0;
+    for (t.go_top(); !t.eof() && found == 0; t.skip()) {
+        const std::string ind = t.get("indicatief").as_string();
+        if (field_text(t, "bestekdeel") == "23" && t.get("regelnr").as_number() == 0 &&
+            position_code(ind) == "00" && ind.starts_with(prefix))
+            found = t.recno();
+    }
+    return found;
 }
 
 int width(const xbase::table& t, std::string_view field)
@@ -108,6 +125,19 @@ std::string item_entry_refusal(xbase::table& t, const locals& l, bool variation,
     if (renumbering && is_bestek && !old.starts_with("9") && typed.starts_with("9"))
         return "Een werkbeschrijving kan niet omgezet worden naar een staartpost.";
     return {};
+}
+
+std::string sub_item_refusal(xbase::table& t, const std::string& entry,
+                             const std::string& nota_key, long own)
+{
+    if (text::len(text::rtrim(entry)) != 6 || entry[5] == '0') return {};
+    const long main_row = first_head(t, text::left(entry, 5) + "0" + nota_key);
+    if (main_row && main_row != own) return {};
+    const int lower = int(text::val(entry)) - (entry[5] == '2' ? 3 : 2);
+    std::string number = std::to_string(lower);
+    number = std::string(6 - std::min<std::size_t>(6, number.size()), '0') + number;
+    if (first_head(t, number + nota_key)) return {};
+    return "U moet eerst een bestekspost eindigend op '0' aanmaken.";
 }
 
 void write_new_item(xbase::table& t, const std::string& number, const std::string& key)

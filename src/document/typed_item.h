@@ -21,6 +21,12 @@ std::string item_entry_refusal(xbase::table& t, const locals& l, bool variation,
                                std::string& entry, bool renumbering = false,
                                const std::string& old = {}, const std::string& typed = {});
 
+// The refusal of the six-digit sub-item `entry` (sixth digit above 0) or empty: it needs the
+// head row of its main item, or of the number two below (three below a sixth digit 2).
+// `own` is the head row being renumbered, which is no main item of itself.
+std::string sub_item_refusal(xbase::table& t, const std::string& entry,
+                             const std::string& nota_key, long own = 0);
+
 // The head row and the text row of the new item `number` (six characters or a tail's
 // number; `key` the notice character or empty), taken from free rows: no text, the tail
 // items in euro, the settlement code a calculation-only document or a budget gives.

@@ -205,15 +205,7 @@ bool kolompostnr::store_item()
                 message = "Tussenpost is al gebruikt. Kies een ander nummer.";
             }
         } else if (six && entry[5] != '0') {
-            const std::string main = text::left(entry, 5) + "0";
-            const long main_row = find_head(t, main + nota_key, false);
-            if (!main_row || (renumbering && main_row == edited)) {
-                const int lower = int(text::val(entry)) - (entry[5] == '2' ? 3 : 2);
-                std::string number = std::to_string(lower);
-                number = std::string(6 - std::min<std::size_t>(6, number.size()), '0') + number;
-                if (!find_head(t, number + nota_key, false))
-                    message = "U moet eerst een bestekspost eindigend op '0' aanmaken.";
-            }
+            message = document::sub_item_refusal(t, entry, nota_key, renumbering ? edited : 0);
             if (message.empty() && renumbering && text::rtrim(entry) != old) {
                 if (!renumber({}, true)) return true;
             }

@@ -186,11 +186,13 @@ struct report_fixture : layout_fixture
     }
     // Item `number` (six characters) typed into the item-number column (a contract
     // variation, as the administration's new-item command adds one, when `variation`),
-    // then `plain` typed as its text. The head row's record number; 0 when not written.
+    // then `plain` typed as its text. The head row's record number; 0 when not written, as
+    // for a sub-item the column refuses without its main item.
     long written_item(const std::string& number, const std::string& plain, bool variation = false)
     {
         xbase::table& t = doc();
         t.set_order(document::tag_zp1);
+        if (!variation && !document::sub_item_refusal(t, number, "").empty()) return 0;
         if (variation)
             document::write_variation_item(t, number, "");
         else

@@ -196,6 +196,51 @@ TEST(admi_tender_prices, a_fixed_raise_replaces_the_settlement_surcharge)
     }
 }
 
+// The raise lives in the window's settings until the window saves them into the document;
+// the weeks chosen beside it decide whether that row is written and read at all.
+TEST(admi_tender_prices, a_fixed_raise_is_kept_when_the_document_is_saved_and_opened)
+{
+    const struct
+    {
+        int weeks, raise; // weeks chosen, 1 the raise typed by hand
+        double perc;
+        const char* shown;
+        const char* price; // the raised unit price of "Ontgraven"
+    } cases[] = {
+        {1, 1, 7.5, "Verhoging i.v.m. verrekenprijs: 7.5%", "107,50"},
+        {4, 1, 12, "Verhoging i.v.m. verrekenprijs: 12.0%", "112,00"},
+        {4, 0, 7.5, "Verhoging i.v.m. verrekenprijs: 11.0%", "111,00"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.shown);
+        tender f;
+        f.build();
+        f.properties_ok([&](admin_info& i) {
+            i.weken = c.weeks;
+            i.ophoog = c.raise;
+            i.ophoogperc = c.perc;
+        });
+        // Saved as the window saves its settings, the table closed and opened again.
+        f.session.select(f.window.alias);
+        f.window_settings = nullptr;
+        f.opened_settings->save();
+        f.opened_settings.reset();
+        f.session.close(f.window.alias);
+        xbase::open_options o;
+        o.mode = xbase::open_mode::exclusive;
+        f.session.open(f.window.temporary + ".bst", f.window.alias, o);
+        f.session.select(f.window.alias).set_order(document::tag_zp1);
+        EXPECT_EQ(f.window_opened().admi_wekenpertermijn, c.weeks);
+        f.run();
+        EXPECT_TRUE(f.has_line_with(c.shown, 1)) << f.all_lines(1);
+        const int page = f.page_of("Ontgraven");
+        ASSERT_GT(page, 1);
+        const std::vector<std::string> line = f.lines_with("Ontgraven", page);
+        ASSERT_EQ(line.size(), 1u);
+        EXPECT_NE(line[0].find(c.price), std::string::npos) << line[0];
+    }
+}
+
 TEST(admi_tender_prices, security_reads_the_first_six_characters_as_a_number)
 {
     const struct
