@@ -134,13 +134,6 @@ public:
         return out;
     }
     void go(const std::string& key) { ASSERT_TRUE(tarnok::document::seek_row(doc(), key)) << key; }
-    void remove(const std::string& prefix)
-    {
-        for (long r : rows(prefix)) {
-            doc().go(r);
-            doc().remove();
-        }
-    }
     void set(const std::string& key, int line, const char* field, const xbase::value& v)
     {
         for (long r : rows(key)) {
@@ -433,12 +426,14 @@ TEST_F(frmbestek_replay, undo_and_redo_refuse_what_they_cannot_do_and_leave_the_
     EXPECT_FALSE(journal().busy);
     EXPECT_EQ(snapshot_difference(content_snapshot(doc()), before), "");
 
-    go("2301002000");
-    journal().nieuw("Bestekspost 010020 wissen");
-    journal().nieuweactie("WISPOST", "23", "010020");
-    remove("23010020");
+    // Item 010020 deleted by Ctrl+Del, its question answered Yes.
+    go_row(w, "23", "01002000", 1);
+    prompter.answer(ui::button::yes);
+    press(w, Qt::Key_Delete, Qt::ControlModifier);
+    ASSERT_EQ(prompter.answers_left(), 0u);
     journal().nieuwafsluiten();
     const auto after = content_snapshot(doc());
+    ASSERT_NE(after, before);
 
     ASSERT_TRUE(app_->global);
     app_->global->isundo = false;
