@@ -504,10 +504,9 @@ TEST_F(frmbestek_replay, undo_and_redo_go_back_to_the_module_and_view_of_the_ste
     tarnok::locals& l = w.window_locals();
     w.mychangefoldmode("VGPL");
     l.fold_all = 3;
-    go("2301001000");
-    journal().nieuw("Intypen");
-    journal().nieuweactie("DIVERSE", "23", "010010");
+    typed_text("01001000", "Ontgraven!");
     journal().nieuwafsluiten();
+    ASSERT_EQ(journal().undonummer, 1);
     w.mychangefoldmode("CALC");
     l.fold_all = 1;
     ASSERT_EQ(l.fold_vgplan, 0);
