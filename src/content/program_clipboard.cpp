@@ -90,17 +90,6 @@ void collect_items(xbase::table& doc, std::vector<std::string>& removed,
     }
 }
 
-void free_row(xbase::table& doc)
-{
-    for (const char* name :
-         {"bestekdeel", "indicatief", "tekst", "hoofdcode", "defi_inh", "eenheid", "code_hvh",
-          "code_aanw", "aard_regel", "opmaakcode", "versie_rb"})
-        set_text(doc, name, "");
-    doc.set("regelnr", xbase::value(0.0));
-    doc.set("hoeveelhd", xbase::value(0.0));
-    doc.set("selected", xbase::value(false));
-}
-
 void recompute_families(clipboard_window& w, const std::vector<std::string>& families)
 {
     calc_interface& calc = w.getcalc();
@@ -162,7 +151,7 @@ void remove_selection(clipboard_window& w, xbase::table& doc, const std::string&
                 w.getcalc().opslagelementencheck(item);
     }
     for (doc.go_top(); !doc.eof(); doc.skip())
-        if (selected(doc)) free_row(doc);
+        if (selected(doc)) document::free_row(doc);
     for (doc.go_top(); !doc.eof(); doc.skip())
         if (doc.has_field("selected") && selected(doc)) doc.set("selected", xbase::value(false));
     if (anchor > 0) {

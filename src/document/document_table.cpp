@@ -130,6 +130,17 @@ void take_free_row(xbase::table& t)
     t.append_blank();
 }
 
+void free_row(xbase::table& t)
+{
+    for (const char* name :
+         {"bestekdeel", "indicatief", "tekst", "hoofdcode", "defi_inh", "eenheid", "code_hvh",
+          "code_aanw", "aard_regel", "opmaakcode", "versie_rb"})
+        if (t.has_field(name)) t.set(name, xbase::value(std::string()));
+    t.set("regelnr", xbase::value(0.0));
+    t.set("hoeveelhd", xbase::value(0.0));
+    if (t.has_field("selected")) t.set("selected", xbase::value(false));
+}
+
 std::string field_text(const xbase::table& t, std::string_view field)
 {
     return text::rtrim(t.get(field).as_string());

@@ -48,6 +48,9 @@ bool seek_row(xbase::table& t, std::string_view key);
 bool is_free_row(const xbase::table& t);
 // Makes the first free row current, or appends a row when there is none (order zp1).
 void take_free_row(xbase::table& t);
+// The current row made free as a cut leaves its rows: part, key, the plain text and the
+// codes blank, line and quantity 0, unselected; its other fields keep what they held.
+void free_row(xbase::table& t);
 // The free rows deleted and the table packed when it holds deleted rows, as a save
 // writes the document; the table's filter must be clear.
 void purge_free_rows(xbase::table& t);

@@ -1,7 +1,7 @@
 // The program as a new user drives it with exchange files, with a script linked in that
 // plays the user through "Bestand" > "Openen..." and "Opslaan als..." and the real file
-// dialogs: an RSU file opened into a window, written back as a ZSU and opened again, an
-// RSX of catalogue 2015 opened, and a hostile RSX refused. Started with an RSU on its
+// dialogs: an RSU file opened into a window, written back as a ZSU and opened again, a
+// bestek of catalogue 2015 saved as an RSX and that opened, and a hostile RSX refused. Started with an RSU on its
 // command line it plays the other roads in: that file opened at the start, and a second
 // start handing its own RSU over. Each step it saw goes to road.log in the home folder;
 // the test reads it and the exit status. "--rsu <data folder> <file>" only writes the RSU
@@ -20,7 +20,6 @@
 #include "platform/text/number.h"
 #include "platform/text/strings.h"
 #include "platform/xbase/session.h"
-#include "rawexchange/rsx_writer.h"
 #include "rawexchange/writer.h"
 #include "window/frmbestek.h"
 
@@ -87,10 +86,15 @@ struct file_answer
 };
 std::optional<file_answer> next_answer;
 
-// False when the dialog has no name field to type into.
+// False when the dialog has no name field to type into. The name is typed once the field
+// has the focus, as a user's keys reach it: typing there unselects the file the dialog
+// proposed, which the answer would otherwise be.
 bool answer(QFileDialog& dialog)
 {
     file_answer& a = *next_answer;
+    auto* name = dialog.findChild<QLineEdit*>("fileNameEdit");
+    if (!name) return false;
+    if (!name->hasFocus()) return true;
     const bool save = dialog.acceptMode() == QFileDialog::AcceptSave;
     if (!a.seen && save) {
         bool rsu = false;
@@ -102,8 +106,6 @@ bool answer(QFileDialog& dialog)
     if (save)
         for (const QString& f : dialog.nameFilters())
             if (f.startsWith(QString::fromStdString(a.entry))) dialog.selectNameFilter(f);
-    auto* name = dialog.findChild<QLineEdit*>("fileNameEdit");
-    if (!name) return false;
     name->setText(QString::fromStdString(a.file.string()));
     static_cast<QDialog&>(dialog).accept();
     return true;
@@ -203,44 +205,28 @@ void write_rsu(const fs::path& data, const fs::path& home, const fs::path& targe
 }
 
 // A bestek of catalogue 2015 with the parts the RAW XML writer asks for, made by the
-// program's writers on a copy of the shipped standard template and written by the RAW XML
-// writer as the RSX a user was sent.
+// program's writers on a copy of the shipped standard template, its provisional sum priced
+// by the engine; the user saves it as the RSX another user is sent.
 class rsx_source
 {
 public:
-    rsx_source(const fs::path& data, const fs::path& home) : document_(home / "bron2015.dbf")
+    rsx_source(const fs::path& data, const fs::path& home) : document_(home / "bron2015.bst")
     {
         // The standard template of catalogue 2015 that a new bestek starts from, with the
         // declaration's paragraph the maker's templates bring.
         for (const char* ext : {".zps", ".fpt", ".cdx"})
             fs::copy_file(files::resolve_nocase(data / (std::string("2015 bestek") + ext)),
-                          home / (std::string("bron2015") + (ext[1] == 'z' ? ".dbf" : ext)),
+                          home / (std::string("bron2015") + (ext[1] == 'z' ? ".bst" : ext)),
                           fs::copy_options::overwrite_existing);
         write_rows(data);
         xbase::table& t = s_.open(document_, "bron2015", {.mode = xbase::open_mode::exclusive});
         t.set_order("zp1");
         window_ = std::make_unique<rawexchange_test::xml_window>(s_, "bron2015", data);
+        price_provisional_sum(t, data);
+        s_.close_all();
     }
 
-    bool write(const fs::path& program, const fs::path& data, const fs::path& target)
-    {
-        tarnok::locals& l = window_->locals();
-        l.s_versie = 2015;
-        l.besteknummer = "B-2026-7";
-        l.s_isbstk = true;
-        l.fold_mode = "CALC";
-        l.fold_all = 0;
-        price_provisional_sum(s_.select("bron2015"), data);
-
-        tarnok::raw::exchange_context c{s_};
-        c.data_folder = data;
-        tarnok::raw::rsx_write_context w{.exchange = c,
-                                         .program_folder = program,
-                                         .licentiehouder = "4711",
-                                         .frmzsx = [] { return 1; }};
-        s_.select("bron2015");
-        return tarnok::raw::exp_rsx2015(w, *window_, target);
-    }
+    const fs::path& document() const { return document_; }
 
     static constexpr double provisional_sum = 1000;
 
@@ -341,10 +327,19 @@ void play()
     if (holds_item(*w)) note("zsu reads back");
     close_window();
 
-    // An RSX of catalogue 2015 from another program. The sample data folder holds no
-    // general bestek file, so its type record, and with it the year, is not made here.
-    if (!rsx_source(data, home).write(tarnok::oapp->program_folder(), data, home / "werk.rsx"))
+    // An RSX of catalogue 2015 as another user sends it: the bestek opened and saved
+    // through "Opslaan als..." with the RSX entry. The sample data folder holds no general
+    // bestek file, so its type record, and with it the year, is not made here.
+    open_file(rsx_source(data, home).document());
+    w = active_window();
+    if (!w) return note("rsx source not opened");
+    click_with_file("mnuOpslaanAls", home / "werk.rsx", "RSX-bestand");
+    close_window();
+    if (!fs::exists(home / "werk.rsx")) {
+        for (const auto& e : fs::directory_iterator(home))
+            note("file " + e.path().filename().string());
         return note("no rsx written");
+    }
     open_file(home / "werk.rsx");
     w = active_window();
     if (!w) return note("rsx not opened");

@@ -1,6 +1,7 @@
 #include "open_window_fixture.h"
 
 #include "window/journal/undo.h"
+#include "window/selection/line_selection.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -41,9 +42,10 @@ protected:
         });
         timer->start(10);
     }
-    // Item 010003 from the catalogue, then the damage the repair mends: a line break in its
-    // head row's text and a free row. Both come from older versions' documents: this one
-    // keeps a head row on one line when Enter is typed in it, and removes the rows it blanks.
+    // Item 010003 from the catalogue and a second paragraph of part 05, then the damage
+    // the repair mends that a document brings: a line break in the item's head row's
+    // text, which only older versions' documents hold (this one keeps a head row on one
+    // line when Enter is typed in it).
     tarnok::frmbestek& document()
     {
         return open_document(
@@ -52,12 +54,27 @@ protected:
                     if (text::alltrim(t.get("indicatief").as_string()) == "01000300" &&
                         t.get("regelnr").as_number() == 0)
                         t.set("tekstrtf", t.get("tekstrtf").as_string() + "\r\nmeer");
-                t.append_blank();
             },
             [](tarnok::bestek_content& c, xbase::table&) {
                 c.insertbestekspost("010003", "711020", {});
+                c.insertparagraaf("05");
             },
             "dbstk2010", {});
+    }
+    // The damage of the session: the second paragraph of part 05 cut, whose rows stay
+    // free in the open document until a save purges them.
+    void cut_paragraph(tarnok::frmbestek& w)
+    {
+        xbase::table& t = table(w);
+        go_row(w, "05", "02000000", 1);
+        w.selection().myselect(t, w.window_locals(), {}, false, false);
+        w.copy("X");
+        long free = 0;
+        for (long r = 1; r <= t.reccount(); ++r) {
+            t.go(r);
+            free += !t.deleted() && text::alltrim(t.get("bestekdeel").as_string()).empty();
+        }
+        ASSERT_GT(free, 0) << "the cut keeps its rows as free rows";
     }
     long live_rows(xbase::table& t)
     {
@@ -74,6 +91,7 @@ protected:
 TEST_F(frmbestek_file_commands, the_file_menu_command_repairs_and_shows_the_report)
 {
     tarnok::frmbestek& w = document();
+    cut_paragraph(w);
     xbase::table& before = table(w);
     const long rows = live_rows(before);
     w.journal()->nieuw("Intypen");
@@ -85,7 +103,7 @@ TEST_F(frmbestek_file_commands, the_file_menu_command_repairs_and_shows_the_repo
     EXPECT_EQ(shown_, (std::vector<std::string>{"Bestek repareren", "Bestek repareren"}))
         << "the options, then the report";
     xbase::table& t = table(w);
-    EXPECT_EQ(t.reccount(), rows) << "the free row is packed away";
+    EXPECT_EQ(t.reccount(), rows) << "the free rows are packed away";
     EXPECT_EQ(t.order(), "zp1");
     go_row(w, "23", "01000300", 0);
     EXPECT_EQ(table(w).get("tekstrtf").as_string(), head_text);

@@ -5,6 +5,7 @@
 // module and view of the step come back.
 
 #include "../calc/dropped_tariff.h"
+#include "../calc/typed_item_figures.h"
 #include "command_window_fixture.h"
 #include "tests/window/journal/journal_fixture.h"
 
@@ -15,8 +16,13 @@
 #include "window/forms/frmhernummeren.h"
 #include "window/journal/row_image.h"
 #include "window/journal/undo.h"
+#include "window/selection/line_selection.h"
+#include "explorer/catalogus.h"
+#include "explorer/explorer_drag.h"
+#include "program/parts/explorer.h"
 
 #include <QApplication>
+#include <QMimeData>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTimer>
@@ -25,6 +31,8 @@
 
 #include <algorithm>
 #include <functional>
+#include <memory>
+#include <set>
 
 namespace {
 
@@ -126,22 +134,6 @@ public:
         return out;
     }
     void go(const std::string& key) { ASSERT_TRUE(tarnok::document::seek_row(doc(), key)) << key; }
-    void remove(const std::string& prefix)
-    {
-        for (long r : rows(prefix)) {
-            doc().go(r);
-            doc().remove();
-        }
-    }
-    void rekey(const std::string& prefix, const std::string& from, const std::string& to)
-    {
-        for (long r : rows(prefix)) {
-            doc().go(r);
-            const std::string ind = doc().get("indicatief").as_string();
-            doc().set("indicatief", to + ind.substr(from.size()));
-            doc().flush();
-        }
-    }
     void set(const std::string& key, int line, const char* field, const xbase::value& v)
     {
         for (long r : rows(key)) {
@@ -152,21 +144,62 @@ public:
             }
         }
     }
-    // The rows a command appends for what it adds.
-    void add(const journal_fixture::row& values)
+    // The group at line `line` of `key` in `part` marked, as a click in the margin marks it.
+    void select_group(const std::string& part, const std::string& key, double line)
     {
-        doc().append_blank();
-        for (const auto& [field, v] : values)
-            doc().set(field, v);
-        doc().flush();
+        go_row(window(), part, key, line);
+        window().selection().myselect(doc(), window().window_locals(), {}, false, false);
     }
-    // "Nieuw artikel" on the title row of the article `key` of part 30.
-    void add_article_after(const std::string& key)
+    // "Nieuw artikel" (level 3) or "Nieuw lid" (4) on the title row of the provision `key`.
+    void add_after(const std::string& key, int level)
     {
         auto& c = dynamic_cast<tarnok::bestek_content&>(*window().content());
         show_row(window(), title_row(window(), key));
-        ASSERT_TRUE(c.insertbepaling(3)) << key;
+        ASSERT_TRUE(c.insertbepaling(level)) << key;
     }
+    // The explorer on the deficode list of item `item` at the first position of its main
+    // code, as the item's deficode key opens it, and the first deficode of that position
+    // other than the item's dragged onto the item's text row: it takes the item's place.
+    void drop_deficode(const std::string& item)
+    {
+        tarnok::register_explorer(*app_);
+        const std::string code = "711010";
+        xbase::table& cat = session().get("cat");
+        std::string position;
+        for (cat.go_top(); !cat.eof() && position.empty(); cat.skip())
+            if (cat.get("soortregel").as_string() == "45" &&
+                text::alltrim(cat.get("hoofdcode").as_string()) == code)
+                position = cat.get("defi_pos").as_string();
+        ASSERT_FALSE(position.empty()) << code;
+        std::string held;
+        for (long r : rows("23" + item + text::left(position, 2))) {
+            doc().go(r);
+            held = text::alltrim(doc().get("defi_inh").as_string());
+        }
+        const long line = recno_of(window(), "23", item + "00", 1);
+        go_row(window(), "23", item + "00", 1);
+        app_->doform("catalogus",
+                     {std::string("Deficodes"), code, position, std::string("00"), item});
+        auto* e = dynamic_cast<tarnok::catalogus*>(app_->isformactive("_catalogus"));
+        ASSERT_NE(e, nullptr);
+        ASSERT_TRUE(e->deficode_mode());
+        const auto& list = e->defi().alstarray;
+        std::size_t other = 0;
+        while (other < list.size() && (list[other].regelnr == 0 || list[other].inh == held))
+            ++other;
+        ASSERT_LT(other, list.size()) << "no other deficode at " << position;
+        e->deficode_drag = [this, e, line] {
+            std::unique_ptr<QMimeData> data(tarnok::explorer_drag_data(e->deficode_view()));
+            drop_on(window(), *data, line);
+        };
+        e->deficode_view().setCurrentItem(e->deficode_view().row_at(int(other)));
+        e->deficode_dragged(1);
+        EXPECT_TRUE(e->dragok);
+        EXPECT_TRUE(journal().caption(journal().undolaatste).starts_with("Deficode ")) << "no drop";
+        delete e;
+    }
+    void answer(ui::button b) { prompts_.answer(b); }
+    std::size_t answers_left() const { return prompts_.answers_left(); }
     void undo() { run("gcStatehandler.execute2('undo.maakongedaan')"); }
     void redo() { run("gcStatehandler.execute2('undo.opnieuw')"); }
 
@@ -181,30 +214,29 @@ struct change_case
     std::function<void(frmbestek_replay&)> change;
     // What the document needs before the step, written by the program's commands.
     std::function<void(frmbestek_replay&)> prepare{};
+    // The setting that makes a tariff dropped on an item's head row an item of its own;
+    // the engine takes it when the window opens.
+    bool tariff_as_item = false;
 };
 
-// Each case stands on the row it changes, opens its step (typing opens its own), records
-// its actions as the command does and then changes the rows; typing goes through the text
-// and quantity cells, deletions through Ctrl+Del or the engine's delete of a tariff line,
-// an item renumbered by the window's renumbering, and a tariff stored in the list and one
-// dropped on an item through the engine's stores. The sample's item 010010 has
-// deficodes at positions 10 and 20 and two tariff lines; part 30 holds paragraph 0101 with
-// article 010101 and its member 01.
+// Each case stands on the row it changes and runs the command that changes it, which opens
+// and records its step: typing through the text and quantity cells, deletions through
+// Ctrl+Del or the engine's delete of a tariff line, a cut of marked groups, provisions
+// added by their commands, items renumbered by the window's renumbering, tariffs dropped
+// and stored through the engine and a tender price taken over from the build-up. The
+// sample's item 010010 has deficodes at positions 10 and 20 and two tariff lines; part 30
+// holds paragraph 0101 with article 010101 and its member 01.
 const std::vector<change_case>& changes()
 {
     static const std::vector<change_case> cases = {
         {"typing in an item", [](frmbestek_replay& t) { t.typed_text("01001000", "Ontgraven!"); }},
         {"a post deleted", [](frmbestek_replay& t) { t.delete_key("01002000"); }},
+        // Item 010010, marked on a deficode row, and the member of article 010101, then cut.
         {"selected rows of two parts cut",
          [](frmbestek_replay& t) {
-             t.set("2301001010", 1, "selected", xbase::value(true));
-             t.set("3001010101", 0, "selected", xbase::value(true));
-             t.set("3001010101", 1, "selected", xbase::value(true));
-             t.go("2301001010");
-             t.journal().nieuw("Selectie wissen");
-             t.journal().nieuweactie("KNIPPOST", "23", "01001010");
-             t.remove("2301001010");
-             t.remove("3001010101");
+             t.select_group("23", "01001010", 1);
+             t.select_group("30", "01010101", 1);
+             t.window().copy("X");
          }},
         {"a deficode deleted", [](frmbestek_replay& t) { t.delete_key("01001010"); }},
         // Tariff lines show in the calculation module only.
@@ -212,28 +244,26 @@ const std::vector<change_case>& changes()
         // The part's title row, both questions answered Yes; its general head stays.
         {"part 30 deleted", [](frmbestek_replay& t) { t.delete_row("30", "", 1, 2); },
          // An article after the sample's, past the head the deletion keeps.
-         [](frmbestek_replay& t) { t.add_article_after("01010100"); }},
+         [](frmbestek_replay& t) { t.add_after("01010100", 3); }},
         {"a paragraph of a free part deleted",
          [](frmbestek_replay& t) { t.delete_row("05", "01000000", 1, 1); }},
+        // Tariff T100 dropped on the head row of item 010030 with the setting on: an item
+        // of its own, priced by the tariff.
         {"a priced post added",
          [](frmbestek_replay& t) {
              t.go("2301003000");
-             t.journal().nieuw("Bestekspost 010040 toevoegen");
-             t.journal().nieuweactie("NIEUWPOST", "23", "010040");
-             t.add({{"bestekdeel", "23"},
-                    {"indicatief", "01004000"},
-                    {"regelnr", 0},
-                    {"calcbedrag", 75.0}});
-             t.add({{"bestekdeel", "23"}, {"indicatief", "01004000"}, {"regelnr", 1}});
-         }},
-        {"a member added and a deficode added",
+             tarnok::calc::tariff_insertion d = tariff_drop("T100", "010040", 1);
+             d.regelnr = 0;
+             d.no_paint = false;
+             t.engine().addfromtarieven(d);
+         },
+         {}, true},
+        {"a deficode dropped from the explorer",
+         [](frmbestek_replay& t) { t.drop_deficode("010010"); }},
+        // "Nieuw lid" on the title row of article 010101: member 02.
+        {"a member added",
          [](frmbestek_replay& t) {
-             t.go("3001010100");
-             t.journal().nieuw("Lid 02 toevoegen");
-             t.journal().nieuweactie("NIEUWLID", "30", "01010102");
-             t.journal().nieuweactie("NIEUWDEFICODE", "23", "01001030");
-             t.add({{"bestekdeel", "30"}, {"indicatief", "01010102"}, {"regelnr", 1}});
-             t.add({{"bestekdeel", "23"}, {"indicatief", "01001030"}, {"regelnr", 1}});
+             t.add_after("01010100", 4);
          }},
         {"a tariff stored in the tariff list",
          [](frmbestek_replay& t) {
@@ -249,8 +279,7 @@ const std::vector<change_case>& changes()
              tarnok::calc::tariff_insertion d = tariff_drop("T100", "010020", 1);
              d.no_paint = false;
              ASSERT_GT(drop_tariff(t.engine(), t.session(), t.window().name(), d), 0);
-         },
-         [](frmbestek_replay& t) { t.master_data(); }},
+         }},
         {"a quantity stored",
          [](frmbestek_replay& t) {
              type_quantity_in_estimate(t.window(), t.session(), t.text_row("01001000"), "25");
@@ -261,12 +290,15 @@ const std::vector<change_case>& changes()
              t.journal().nieuw("Bestekspost 010020 omnummeren");
              EXPECT_EQ(t.window().omnummer(false, 0, "010020", "010050"), 1);
          }},
-        {"an article renumbered",
+        // Item 010020 given the number 010010 in use: the groups from 01001 on move up one
+        // to make room, the question answered Yes.
+        {"posts renumbered to make room",
          [](frmbestek_replay& t) {
-             t.go("3001010100");
-             t.journal().nieuw("Artikel 010102 omnummeren");
-             t.journal().nieuweactie("OMNUMMERPOST", "30", "010101  010102  ");
-             t.rekey("30010101", "010101", "010102");
+             t.go("2301002000");
+             t.journal().nieuw("Bestekspost 010020 omnummeren");
+             t.answer(ui::button::yes);
+             EXPECT_EQ(t.window().omnummer(false, 0, "010020", "010010"), 1);
+             EXPECT_EQ(t.answers_left(), 0u);
          }},
         {"part 30 renumbered by the dialog",
          [](frmbestek_replay& t) {
@@ -278,13 +310,18 @@ const std::vector<change_case>& changes()
              t.go("2301001000");
              t.renumber_in_dialog({{"010020", "010120"}, {"010010", "010110"}});
          }},
+        // In the calculation module, where the build-up lines show: an amount typed over
+        // item 010010's build-up, then its tender price taken over from the build-up.
         {"a post's tender price recalculated",
          [](frmbestek_replay& t) {
              t.go("2301001000");
-             t.journal().nieuw("Inschrijfprijzen aanpassen");
-             t.journal().nieuweactie("DOORREKENEN", "23", "010010");
-             t.set("2301001000", 0, "prijs", xbase::value(9.5));
-             t.set("2301001000", 0, "calcbedrag", xbase::value(95.0));
+             t.engine().prijsovernemen(0, false, false, false);
+         },
+         [](frmbestek_replay& t) {
+             t.window().mychangefoldmode("CALC");
+             tarnok::typed_item_figures(t.session(), t.window().name(), t.window().window_locals(),
+                                        t.engine())
+                 .type_amount("010010", 150.0);
          }},
     };
     return cases;
@@ -292,30 +329,34 @@ const std::vector<change_case>& changes()
 
 TEST_F(frmbestek_replay, undo_restores_every_row_and_redo_replays_the_change)
 {
+    // The master tables as the program's start opens them, before the windows whose
+    // engines take them.
+    master_data();
     int n = 0;
     for (const change_case& c : changes()) {
         SCOPED_TRACE(c.name);
+        app_->global->iscopytariefaspost = c.tariff_as_item;
         open_sample("voorbeeld" + std::to_string(++n));
         // The preparation's own steps are not the case's.
         if (c.prepare) {
             c.prepare(*this);
             journal().reset();
         }
-        const auto before = document_snapshot(doc());
+        const auto before = content_snapshot(doc());
         c.change(*this);
         journal().nieuwafsluiten();
-        const auto after = document_snapshot(doc());
+        const auto after = content_snapshot(doc());
         ASSERT_NE(before, after);
         ASSERT_EQ(journal().undonummer, 1);
 
         undo();
         EXPECT_EQ(journal().undonummer, 0);
-        EXPECT_EQ(snapshot_difference(document_snapshot(doc()), before), "") << "undo";
+        EXPECT_EQ(snapshot_difference(content_snapshot(doc()), before), "") << "undo";
         redo();
         EXPECT_EQ(journal().undonummer, 1);
-        EXPECT_EQ(snapshot_difference(document_snapshot(doc()), after), "") << "redo";
+        EXPECT_EQ(snapshot_difference(content_snapshot(doc()), after), "") << "redo";
         undo();
-        EXPECT_EQ(snapshot_difference(document_snapshot(doc()), before), "") << "undo after redo";
+        EXPECT_EQ(snapshot_difference(content_snapshot(doc()), before), "") << "undo after redo";
         EXPECT_FALSE(journal().busy);
     }
 }
@@ -378,19 +419,21 @@ TEST_F(frmbestek_replay, undo_and_redo_refuse_what_they_cannot_do_and_leave_the_
     const ui::scoped_prompter installed{prompter};
     tarnok::frmbestek& w = open_sample();
     tarnok::locals& l = w.window_locals();
-    const auto before = document_snapshot(doc());
+    const auto before = content_snapshot(doc());
     undo();
     redo();
     EXPECT_EQ(journal().undonummer, 0);
     EXPECT_FALSE(journal().busy);
-    EXPECT_EQ(snapshot_difference(document_snapshot(doc()), before), "");
+    EXPECT_EQ(snapshot_difference(content_snapshot(doc()), before), "");
 
-    go("2301002000");
-    journal().nieuw("Bestekspost 010020 wissen");
-    journal().nieuweactie("WISPOST", "23", "010020");
-    remove("23010020");
+    // Item 010020 deleted by Ctrl+Del, its question answered Yes.
+    go_row(w, "23", "01002000", 1);
+    prompter.answer(ui::button::yes);
+    press(w, Qt::Key_Delete, Qt::ControlModifier);
+    ASSERT_EQ(prompter.answers_left(), 0u);
     journal().nieuwafsluiten();
-    const auto after = document_snapshot(doc());
+    const auto after = content_snapshot(doc());
+    ASSERT_NE(after, before);
 
     ASSERT_TRUE(app_->global);
     app_->global->isundo = false;
@@ -403,13 +446,13 @@ TEST_F(frmbestek_replay, undo_and_redo_refuse_what_they_cannot_do_and_leave_the_
     undo();
     journal().busy = false;
     EXPECT_EQ(journal().undonummer, 1);
-    EXPECT_EQ(snapshot_difference(document_snapshot(doc()), after), "");
+    EXPECT_EQ(snapshot_difference(content_snapshot(doc()), after), "");
 
     l.s_tari_aut = false;
     undo();
     l.s_tari_aut = true;
     EXPECT_EQ(journal().undonummer, 1);
-    EXPECT_EQ(snapshot_difference(document_snapshot(doc()), after), "");
+    EXPECT_EQ(snapshot_difference(content_snapshot(doc()), after), "");
     ASSERT_FALSE(prompter.statuses.empty());
     EXPECT_EQ(prompter.statuses.back(), "Niet ongedaan gemaakt: Dit bestek is gefixeerd.");
     EXPECT_FALSE(journal().busy);
@@ -417,7 +460,7 @@ TEST_F(frmbestek_replay, undo_and_redo_refuse_what_they_cannot_do_and_leave_the_
     prompter.statuses.clear();
     undo();
     EXPECT_EQ(journal().undonummer, 0);
-    EXPECT_EQ(snapshot_difference(document_snapshot(doc()), before), "");
+    EXPECT_EQ(snapshot_difference(content_snapshot(doc()), before), "");
     ASSERT_FALSE(prompter.statuses.empty());
     EXPECT_EQ(prompter.statuses.back(), "");
     EXPECT_NE(std::find(prompter.statuses.begin(), prompter.statuses.end(),
@@ -436,7 +479,7 @@ TEST_F(frmbestek_replay, undo_and_redo_refuse_what_they_cannot_do_and_leave_the_
 TEST_F(frmbestek_replay, a_step_thrown_away_is_reversed_and_cannot_be_redone)
 {
     open_sample();
-    const auto before = document_snapshot(doc());
+    const auto before = content_snapshot(doc());
     go("2301001000");
     journal().nieuw("Eerste");
     journal().nieuweactie("DIVERSE", "23", "010010");
@@ -450,7 +493,7 @@ TEST_F(frmbestek_replay, a_step_thrown_away_is_reversed_and_cannot_be_redone)
     EXPECT_EQ(journal().undolaatste, 1);
     EXPECT_EQ(journal().caption(2), "");
     undo();
-    EXPECT_EQ(snapshot_difference(document_snapshot(doc()), before), "");
+    EXPECT_EQ(snapshot_difference(content_snapshot(doc()), before), "");
 }
 
 // The window goes back to the module and the view of the step; where it stands in them
@@ -461,10 +504,9 @@ TEST_F(frmbestek_replay, undo_and_redo_go_back_to_the_module_and_view_of_the_ste
     tarnok::locals& l = w.window_locals();
     w.mychangefoldmode("VGPL");
     l.fold_all = 3;
-    go("2301001000");
-    journal().nieuw("Intypen");
-    journal().nieuweactie("DIVERSE", "23", "010010");
+    typed_text("01001000", "Ontgraven!");
     journal().nieuwafsluiten();
+    ASSERT_EQ(journal().undonummer, 1);
     w.mychangefoldmode("CALC");
     l.fold_all = 1;
     ASSERT_EQ(l.fold_vgplan, 0);

@@ -370,6 +370,8 @@ TEST_F(frmbestek_send, a_text_width_starts_at_the_row_s_indentation_and_goes_by_
     const double stop = 1.5 * 96 / 2.54; // a stop every 1.5 cm
     const int a = g.textwidth("a"), b = g.textwidth("b"), abc = g.textwidth("abc");
     ASSERT_GT(a, 0);
+    // An indentation of two stops, as the readers of another package's GBB file (from its
+    // tabs) or RSX file leave it on a line; the program's own editing sets none.
     t.set("inspring", xbase::value(2.0));
     EXPECT_NEAR(w.mytextwidth("abc"), abc + 2 * stop, 1);
     t.set("inspring", xbase::value(0.0));

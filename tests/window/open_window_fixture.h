@@ -160,7 +160,10 @@ protected:
             auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
             if (!d || d->windowTitle() != "Eigenschappen van de administratie") return;
             ++properties_shown_;
-            d->reject();
+            if (answer_properties_)
+                answer_properties_(*d);
+            else
+                d->reject();
         });
         properties_watch_.start(10);
     }
@@ -448,6 +451,8 @@ protected:
     std::unique_ptr<tarnok::kelm> menus_;
     QTimer properties_watch_;
     int properties_shown_ = 0;
+    // Set: answers the administration's properties in place of cancelling them.
+    std::function<void(QDialog&)> answer_properties_;
     recording_input input_;
 };
 

@@ -1,9 +1,9 @@
 // The roads of a new user with exchange files, on an X server: an RSU file opened through
 // the File menu and the file dialog, written back as a ZSU through "Opslaan als...", that
-// file opened again, an RSX of catalogue 2015 opened with the amount its calculation gave
-// the provisional sum, a hostile RSX refused with the reader's message; an RSU named on
-// the command line and one handed over by a second start; and "Afsluiten" ending the
-// program with status 0.
+// file opened again, a bestek of catalogue 2015 saved as an RSX through "Opslaan als..."
+// and that RSX opened with the amount its calculation gave the provisional sum, a hostile
+// RSX refused with the reader's message; an RSU named on the command line and one handed
+// over by a second start; and "Afsluiten" ending the program with status 0.
 
 #include "road_fixture.h"
 
@@ -36,6 +36,7 @@ TEST_F(new_user_exchange_road, rsu_opened_saved_as_zsu_reopened_rsx_opened_and_h
                     "file terug0.zsu\n"
                     "file werk.rsu\n"
                     "zsu reads back\n"
+                    "save offers no RSU\n"
                     "opened rsx NIEUW: werk\n"
                     "grid shows the rsx item\n"
                     "rsx provisional sum 1000.00\n"

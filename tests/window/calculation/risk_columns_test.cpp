@@ -6,21 +6,17 @@
 #include "../tree_entry_drop.h"
 #include "calculation_window.h"
 
+#include "admin/forms/frmInfoAdmi.h"
 #include "document/admi_item_records.h"
+
+#include <QPushButton>
 
 #include <gtest/gtest.h>
 
 namespace {
 
 using namespace calculation_test;
-using fdef = xbase::field_def;
 using ftype = xbase::field_type;
-
-void add_fields(xbase::table& t, std::initializer_list<fdef> fields)
-{
-    for (const fdef& f : fields)
-        if (!t.has_field(f.name)) t.add_field(f);
-}
 
 class risk_columns : public calculation_window
 {
@@ -33,12 +29,24 @@ protected:
         ro.read_only = true;
         app_->session().open(fs::path(SAMPLE_DATA_DIR) / "stanpl50.dbf", "stanpl", ro);
     }
-    // The risk settlement's fields, which this document's template lacks.
-    static void risk_fields(xbase::table& t)
+    // The risk settlement switched on in the administration's properties, with the
+    // framework arrangement ("Raambestek") or without, and OK pressed; the dialog's store
+    // adds the framework's fields the document's template lacks.
+    void risk_settlement(tarnok::frmbestek& w, bool framework)
     {
-        add_fields(t,
-                   {fdef{"rrdatum", ftype::character, 10}, fdef{"rrproduct", ftype::character, 4},
-                    fdef{"rrbedrag", ftype::numeric, 10, 2}});
+        int answered = 0;
+        answer_properties_ = [framework, &answered](QDialog& d) {
+            auto& f = dynamic_cast<tarnok::frmInfoAdmi&>(d);
+            f.cboRisico->setCurrentIndex(f.cboRisico->findText("Ja"));
+            f.cboRisicoRaam->setCurrentIndex(f.cboRisicoRaam->findText(framework ? "Ja" : "Nee"));
+            f.cmdOK->click();
+            ++answered;
+        };
+        w.eigenschappen();
+        answer_properties_ = {};
+        ASSERT_EQ(answered, 1);
+        EXPECT_TRUE(w.window_locals().admi_isrisico);
+        EXPECT_EQ(table(w).has_field("rrproduct"), framework);
     }
     // Items 010010 (with T100 and the package W100 dragged onto it), 010020 and the
     // settlement item 919990 from the new-item command, their quantities typed.
@@ -54,16 +62,16 @@ protected:
     }
     tarnok::frmbestek& open_risk(bool framework)
     {
-        tarnok::frmbestek& w = open(risk_fields);
+        tarnok::frmbestek& w = open();
         items(w);
         w.resize(1400, 600);
         w.formresize();
         QApplication::processEvents();
         into_administration(w);
+        risk_settlement(w, framework);
         tarnok::locals& l = w.window_locals();
         l.fold_romp = 5;
         l.fold_risico = framework ? 2 : 1;
-        l.admi_isrisicoraam = framework;
         l.fold_calc = framework ? 1 : 0;
         l.breedtetekstkolom = 3;
         w.grid_sheet()->zetbasiskolommen();
@@ -185,19 +193,17 @@ protected:
     };
     static constexpr dated_part parts[] = {{"27", "decldatum"}, {"29", "kortdatum"}};
 
-    // The sequence field, which this document's template lacks; the conversion to a
-    // layered build-up adds it with the other layer fields.
-    static void sequence_field(xbase::table& t)
-    {
-        if (!t.has_field("volgnr")) t.add_field({"volgnr", ftype::numeric, 5});
-    }
-    // The window on the claims: in both the extra claims and the discounts an entry of 15
+    // The window on the claims of a layered build-up: in both the extra claims and the discounts an entry of 15
     // March 2012 and two entries of 16 March 2012, added by the menu's commands on those
     // days; the extra claim of 15 March split to cost centre 100 by the cost-centre drop.
     // A discount takes no cost split: the drop refuses it.
     tarnok::frmbestek& open_claims()
     {
-        tarnok::frmbestek& w = open(sequence_field);
+        tarnok::frmbestek& w = open();
+        // The sequence field, which this document's template lacks: the conversion to a
+        // layered build-up, as the calculation properties' "more layers" makes it, adds it
+        // with the other layer fields.
+        w.calc_engine().converteernaarlagen(false);
         for (const auto& [day, entries] : {std::pair{20120315, 1}, std::pair{20120316, 2}}) {
             w.set_today(day);
             for (int i = 0; i < entries; ++i)

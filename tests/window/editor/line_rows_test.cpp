@@ -201,18 +201,22 @@ TEST_F(line_rows, a_layered_calculation_line_passes_its_level_on)
 
 TEST_F(line_rows, a_reused_free_row_carries_nothing_of_before)
 {
+    // The text row of item 230010 freed as a cut frees it: its rich text and prices stay
+    // in the row.
     long free = 0;
-    xbase::table& t =
-        written([](tarnok::bestek_content& content) { content.insertparagraaf("10"); },
-                [&free](xbase::table& t) {
-                    // Hand-made: a free row (blank part) as documents of older versions keep a
-                    // deleted row; this program's writers remove rows.
-                    t.append_blank();
-                    t.set("bestekdeel", v("  "));
-                    t.set("tekst", v("oud"));
-                    t.set("hoeveelhd", v(7));
-                    free = t.recno();
-                });
+    std::string rich;
+    xbase::table& t = written(
+        [](tarnok::bestek_content& content) {
+            content.insertparagraaf("10");
+            ASSERT_TRUE(content.insertbestekspost("230010", "711010", {}));
+        },
+        [&free, &rich](xbase::table& t) {
+            go_to_line(t, "23001000", 1);
+            rich = t.get("tekstrtf").as_string();
+            tarnok::document::free_row(t);
+            free = t.recno();
+        });
+    ASSERT_FALSE(text::alltrim(rich).empty()) << "the item's text row has its rich text";
     const long count = t.reccount();
     go_to_line(t, "01000000", 1, "10");
     tarnok::line_rows::regelinvoegen(t, 1, false);
@@ -220,6 +224,7 @@ TEST_F(line_rows, a_reused_free_row_carries_nothing_of_before)
     t.go(free);
     EXPECT_EQ(field_text(t, "bestekdeel"), "10");
     EXPECT_EQ(name(t), "");
+    EXPECT_EQ(t.get("tekstrtf").as_string(), "");
     EXPECT_EQ(t.get("hoeveelhd").as_number(), 0);
     EXPECT_EQ(t.get("regelnr").as_number(), 2);
 }

@@ -27,13 +27,14 @@
 
 // Every live row of a document table as its full image, in main-order key order (rows of
 // equal key by their image): two snapshots are equal when every field of every row is.
-inline std::vector<std::string> document_snapshot(xbase::table& t)
+inline std::vector<std::string> document_snapshot(xbase::table& t, bool with_free_rows = true)
 {
     std::vector<std::pair<std::string, std::string>> rows;
     xbase::position_guard keep(t);
     const auto filter = t.filter();
     t.clear_filter();
     for (t.go_top(); !t.eof(); t.skip()) {
+        if (!with_free_rows && tarnok::document::is_free_row(t)) continue;
         std::string image;
         tarnok::journal::append_row_image(t, image);
         rows.emplace_back(t.key_bytes("zp1"), image);
@@ -44,6 +45,12 @@ inline std::vector<std::string> document_snapshot(xbase::table& t)
     for (auto& r : rows)
         out.push_back(r.second);
     return out;
+}
+// The same without the free rows: a cut blanks its rows for the next insert to reuse and a
+// save purges what is left of them, so they are no part of what the document holds.
+inline std::vector<std::string> content_snapshot(xbase::table& t)
+{
+    return document_snapshot(t, false);
 }
 
 // Empty when the two snapshots are equal; else the first row that differs, named by its
