@@ -305,7 +305,7 @@ TEST(admi_cost_allocation, the_clipboard_keeps_its_rows)
         ASSERT_TRUE(document::seek_row(t, "2311001000"));
         line_selection selection;
         selection.myselect(t, l, {}, false, false, selecting_for::copy);
-        ASSERT_TRUE(write_copy_buffer(f.session, t));
+        write_copy_buffer(f.session, t, _rawcopytemp + ".dbf");
         ASSERT_GE(f.session.get("_rawcopytemp").reccount(), 3) << "head, text and split rows";
         f.session.get("_rawcopytemp").flush();
         selection.myselect(t, l, {}, true);
