@@ -83,6 +83,16 @@ struct bestek_host : print_host
     bestek* print_bestek() const override { return window_content; }
 };
 
+// The quiet window whose number dialog for a plan part answers `part_number`.
+struct numbered_content_window : quiet_content_window
+{
+    std::string part_number;
+    std::string frmpostnummer_deel(const std::string&, const std::string&) override
+    {
+        return part_number;
+    }
+};
+
 // Answers every question with OK and keeps what it was asked.
 struct recording_prompter : ui::prompter
 {
@@ -410,7 +420,7 @@ protected:
     fixed_document_host doc_host_;
     std::unique_ptr<locals> locals_;
     std::optional<document_settings> opened_;
-    quiet_content_window content_window_;
+    numbered_content_window content_window_;
     std::unique_ptr<bestek_content> content_;
     print_rows rows_;
     report_cells cells_;
