@@ -4,6 +4,7 @@
 
 #include "platform/text/strings.h"
 #include "tests/reports/bestek/bestek_fixture.h"
+#include "window/editor/line_rows.h"
 
 namespace tarnok {
 namespace {
@@ -182,6 +183,39 @@ TEST_F(inspection_plans, a_long_remark_wraps_without_losing_letters)
     EXPECT_FALSE(has("@"));
     for (int n = 10; n < 50; ++n)
         EXPECT_TRUE(has("woord" + std::to_string(n))) << n;
+}
+
+// What the text cell's editor stores is rich text only: a remark row of a point and an
+// item's further text line typed there still print in the plan within the bestek.
+TEST_F(inspection_plans, rows_typed_in_the_editor_print_within_the_bestek)
+{
+    title("23");
+    heading("22", "GRONDWERK", "grondwerk");
+    item("220110", "Zandbed aanbrengen", 1, 0, {{"hoofdcode", "221001"}});
+    point("220110KP", "2.1", 1, "Verdichting controleren", {{"kpactie", "A"}});
+    // A line added under the point's first row and under the item's text row as the line
+    // editor adds one, each typed in the text cell.
+    for (const auto& [key, typed] : std::vector<std::pair<std::string, std::string>>{
+             {"220110KP", "@Getypte opmerking"}, {"22011000", "Tweede getypte regel"}}) {
+        const std::string group = key, words = typed;
+        xbase::table& t = s_.select(doc_host_.alias);
+        t.set_order("zp1");
+        ASSERT_TRUE(document::seek_row(t, "23" + group)) << group;
+        while (!t.eof() && t.get("regelnr").as_number() == 0)
+            t.skip(1);
+        line_rows::regelinvoegen(t, 1, false);
+        ASSERT_TRUE(document::seek_row(t, "23" + group)) << group;
+        while (!t.eof() && t.get("regelnr").as_number() != 2)
+            t.skip(1);
+        ASSERT_FALSE(t.eof()) << group;
+        type_text(t.recno(), words);
+    }
+    print("keuringsplanbestek");
+    SCOPED_TRACE(text());
+    EXPECT_TRUE(has("Verdichting controleren"));
+    for (const char* typed : {"Getypte opmerking", "Tweede getypte regel"})
+        EXPECT_TRUE(has(typed)) << typed;
+    EXPECT_FALSE(has("@"));
 }
 
 TEST_F(inspection_plans, plan_within_the_bestek)
