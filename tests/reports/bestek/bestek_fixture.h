@@ -305,6 +305,50 @@ public:
         edit.replace_selection(typed);
         document::store_row_text(t, record, edit.rtf());
     }
+    // The document table selected in main order.
+    xbase::table& ordered()
+    {
+        xbase::table& t = s_.select(doc_host_.alias);
+        t.set_order("zp1");
+        return t;
+    }
+    // The record of line `line` of key `key` in `part`; 0 when there is none.
+    long record_of(const std::string& part, const std::string& key, double line)
+    {
+        xbase::table& t = ordered();
+        for (bool at = document::seek_row(t, part + key); at && !t.eof(); t.skip())
+            if (text::rtrim(t.get("indicatief").as_string()) != key ||
+                t.get("bestekdeel").as_string() != part)
+                break;
+            else if (t.get("regelnr").as_number() == line)
+                return t.recno();
+        return 0;
+    }
+    // A paragraph of a plan part as the insert menu adds it, its number given in the
+    // number dialog ("01" a chapter, "0101" a paragraph of it), then its title and text
+    // typed. The record of its text row.
+    long para(const std::string& part, const std::string& number, const std::string& title,
+              const std::string& text)
+    {
+        content_window_.part_number = number;
+        // The window's current row is a row of the document.
+        if (ordered().eof()) ordered().go_top();
+        content().insertparagraaf(part);
+        const std::string key = ::text::padr(number, 8, U'0');
+        const long title_row = record_of(part, key, 0), text_row = record_of(part, key, 1);
+        EXPECT_TRUE(title_row && text_row) << part << " " << number;
+        if (!title_row || !text_row) return 0;
+        type_text(title_row, title);
+        type_text(text_row, text);
+        return text_row;
+    }
+    // The rule key on a record.
+    void rule_on(long record)
+    {
+        xbase::table& t = ordered();
+        t.go(record);
+        document::store_rule_switch(t);
+    }
     // The content object of the window on the document table.
     bestek_content& content()
     {

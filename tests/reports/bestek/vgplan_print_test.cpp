@@ -28,58 +28,19 @@ public:
         s_.open(data_ / "cat2015.dbf", "cat");
         s_.select(host.alias);
     }
-    xbase::table& table()
-    {
-        xbase::table& t = s_.select(doc_host_.alias);
-        t.set_order("zp1");
-        return t;
-    }
-    // The record of line `line` of key `key` in `part`; 0 when there is none.
-    long record_of(const std::string& part, const std::string& key, double line)
-    {
-        xbase::table& t = table();
-        for (bool at = document::seek_row(t, part + key); at && !t.eof(); t.skip())
-            if (text::rtrim(t.get("indicatief").as_string()) != key ||
-                t.get("bestekdeel").as_string() != part)
-                break;
-            else if (t.get("regelnr").as_number() == line)
-                return t.recno();
-        return 0;
-    }
-    // A paragraph of a plan part as the insert menu adds it, its number given in the
-    // number dialog ("01" a chapter, "0101" a paragraph of it), then its title and text
-    // typed. The record of its text row.
-    long para(const std::string& part, const std::string& number, const std::string& title,
-              const std::string& text)
-    {
-        content_window_.part_number = number;
-        // The window's current row is a row of the document.
-        if (table().eof()) table().go_top();
-        content().insertparagraaf(part);
-        const std::string key = ::text::padr(number, 8, U'0');
-        const long title_row = record_of(part, key, 0), text_row = record_of(part, key, 1);
-        EXPECT_TRUE(title_row && text_row) << part << " " << number;
-        if (!title_row || !text_row) return 0;
-        type_text(title_row, title);
-        type_text(text_row, text);
-        return text_row;
-    }
-    // The rule key on a record.
-    void rule_on(long record)
-    {
-        xbase::table& t = table();
-        t.go(record);
-        document::store_rule_switch(t);
-    }
     // A line added after line `record` of its group as the line editor adds it, its text
     // typed. The new line's record.
     long line_after(long record, const std::string& typed)
     {
-        xbase::table& t = table();
+        xbase::table& t = ordered();
         t.go(record);
-        line_rows::regelinvoegen(t, t.get("regelnr").as_number(), false);
-        const long added = t.recno();
-        type_text(added, typed);
+        const std::string part = t.get("bestekdeel").as_string(),
+                          key = ::text::rtrim(t.get("indicatief").as_string());
+        const double line = t.get("regelnr").as_number();
+        line_rows::regelinvoegen(t, line, false);
+        const long added = record_of(part, key, line + 1);
+        EXPECT_NE(added, 0) << key << " " << line + 1;
+        if (added) type_text(added, typed);
         return added;
     }
     // An item of a catalogue main code as the explorer's drop inserts it (without one: its
@@ -88,7 +49,7 @@ public:
     void plan_item(const std::string& number, const std::string& typed, const std::string& main,
                    const std::string& start = {}, const std::string& days = {})
     {
-        xbase::table& t = table();
+        xbase::table& t = ordered();
         if (main.empty())
             document::write_new_item(t, number, "");
         else
@@ -98,9 +59,9 @@ public:
         type_text(head, typed);
         type_text(text_row, typed);
         if (!start.empty() || !days.empty()) {
-            table().go(text_row);
-            ASSERT_TRUE(document::store_schedule_start(table(), start)) << start;
-            document::store_schedule_days(table(), days);
+            ordered().go(text_row);
+            ASSERT_TRUE(document::store_schedule_start(ordered(), start)) << start;
+            document::store_schedule_days(ordered(), days);
         }
     }
     // A risk of the own library as its screen enters it, its texts the risk and the
@@ -130,7 +91,7 @@ public:
         ASSERT_NE(document::open_risk_library(s_, data_, false), nullptr);
         content().addvgplanknelpunt(number, item, {}, {}, 500, letter);
         if (off) {
-            xbase::table& t = table();
+            xbase::table& t = ordered();
             t.go(risk_row(item, number, 1));
             mouserouting::toggle_vgselect(t);
         }
@@ -139,7 +100,7 @@ public:
     // The record of the row of kind `kind` (1 risk ... 5 remark) of an item's risk.
     long risk_row(const std::string& item, const std::string& number, int kind)
     {
-        xbase::table& t = table();
+        xbase::table& t = ordered();
         for (bool at = document::seek_row(t, "23" + item + "VG"); at && !t.eof(); t.skip()) {
             if (text::rtrim(t.get("indicatief").as_string()) != item + "VG") break;
             if (text::rtrim(t.get("wpakket").as_string()) == number &&
