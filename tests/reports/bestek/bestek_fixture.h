@@ -331,7 +331,9 @@ public:
               const std::string& text)
     {
         content_window_.part_number = number;
-        // The window's current row is a row of the document.
+        // The window's current row is a row of the document, which holds at least its
+        // settings rows as saving writes them.
+        if (ordered().reccount() == 0) locals_->save();
         if (ordered().eof()) ordered().go_top();
         content().insertparagraaf(part);
         const std::string key = ::text::padr(number, 8, U'0');

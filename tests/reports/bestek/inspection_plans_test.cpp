@@ -5,6 +5,7 @@
 #include "platform/text/strings.h"
 #include "tests/reports/bestek/bestek_fixture.h"
 #include "window/editor/line_rows.h"
+#include "window/keys/key_routing.h"
 
 namespace tarnok {
 namespace {
@@ -260,15 +261,25 @@ TEST_F(inspection_plans, documents_chapter_after_the_plan)
               "Directiepunt " + std::to_string(i), {{"kpactie", "D"}});
     row("68", "", 0, "");
     row("68", "", 1, "Keuringsplandocumenten");
-    row("68", "01      ", 0, "Werkinstructie");
-    row("68", "01      ", 1, "Werkinstructie");
-    row("68", "01020000", 0, "Paragraaf twee");
-    row("68", "01020300", 0, "Paragraaf twee punt drie", {{"code_hvh", "H"}});
-    row("68", "01020300", 1, "Tekst onder de paragraaf.");
-    row("68", "01020300", 2, "Nieuwe pagina tekst.", {{"opmaakcode", "1"}});
-    row("68", "02      ", 0, "Tweede document");
-    row("68", "02      ", 1, "Tweede document");
-    row("68", "02010000", 1, "Tekst van het tweede.");
+    // The documents as the insert menu adds their paragraphs; a paragraph's rule and a
+    // further line's page break as their keys set them.
+    para("68", "01", "Werkinstructie", "Werkinstructie");
+    para("68", "0102", "Paragraaf twee", "");
+    const long text_row = para("68", "010203", "Paragraaf twee punt drie", "Tekst onder de paragraaf.");
+    rule_on(record_of("68", "01020300", 0));
+    {
+        xbase::table& t = ordered();
+        t.go(text_row);
+        line_rows::regelinvoegen(t, 1, false);
+        const long added = record_of("68", "01020300", 2);
+        ASSERT_NE(added, 0);
+        type_text(added, "Nieuwe pagina tekst.");
+        t.go(added);
+        bool skipped = false;
+        ASSERT_EQ(keyrouting::page_break(t, *locals_, skipped), "");
+    }
+    para("68", "02", "Tweede document", "Tweede document");
+    para("68", "0201", "Onderdeel", "Tekst van het tweede.");
     options.keur_documenten = 1;
     options.dubbelzijdig = 1;
     print("keuringsplan");
@@ -294,13 +305,16 @@ TEST_F(inspection_plans, documents_chapter_after_the_plan)
 
 TEST_F(inspection_plans, only_documents_start_on_the_first_page)
 {
-    row("68", "01      ", 0, "Werkinstructie");
-    row("68", "01      ", 1, "Werkinstructie");
-    row("68", "01010000", 1, "Eerste tekst.");
+    para("68", "01", "Werkinstructie", "Werkinstructie");
+    para("68", "0101", "Eerste paragraaf", "Eerste tekst.");
     options.keur_documenten = 1;
     print("keuringsplan");
     EXPECT_EQ(page_of("Eerste"), 1) << text();
     EXPECT_EQ(pages(), 1);
+    // The page's title names the chapter as typed: a line of its own beside the chapter's
+    // text row.
+    const std::vector<std::string> all = lines(1);
+    EXPECT_EQ(std::count(all.begin(), all.end(), "Werkinstructie"), 2) << text();
 }
 
 } // namespace
