@@ -2,6 +2,7 @@
 // real driver, each over one document that holds every case.
 
 #include "tests/reports/bestek/bestek_fixture.h"
+#include "window/editor/line_rows.h"
 
 namespace tarnok {
 namespace {
@@ -26,6 +27,36 @@ public:
         for (const auto& [k, v] : extra)
             f[k] = v;
         row("23", ind, regelnr, text, f);
+    }
+    // An item typed as the fixture types it (its unit, and its quantity when not 0), its
+    // settlement code then chosen in the code cell of its text row.
+    void typed_item(const std::string& number, const std::string& typed, const std::string& unit,
+                    double quantity, const std::string& code)
+    {
+        item(number, typed, quantity, 0, {{"eenheid", unit}});
+        const long text_row = record_of("23", number + "00", 1);
+        ASSERT_NE(text_row, 0) << number;
+        xbase::table& t = ordered();
+        t.go(text_row);
+        document::store_settlement_code(t, code);
+    }
+    // A further line added under the item's last line as the line editor adds it, its text
+    // typed, its unit and settlement code chosen in their cells.
+    void typed_line(const std::string& number, const std::string& typed, const std::string& unit,
+                    const std::string& code)
+    {
+        double last = 1;
+        while (record_of("23", number + "00", last + 1) != 0)
+            ++last;
+        xbase::table& t = ordered();
+        t.go(record_of("23", number + "00", last));
+        line_rows::regelinvoegen(t, last, false);
+        const long added = record_of("23", number + "00", last + 1);
+        ASSERT_NE(added, 0) << number;
+        type_text(added, typed);
+        t.go(added);
+        document::store_unit(t, unit);
+        document::store_settlement_code(t, code);
     }
     // The y of the first word of a line's text.
     double y_of(const std::string& what) const
@@ -117,40 +148,36 @@ TEST_F(material_and_error_lists, error_report_findings_and_remarks)
     struct a_case
     {
         std::string number, text, unit;
-        double regelnr, quantity;
+        double quantity;
         std::string code;
         bool listed;
         std::string remark;
     } cases[] = {
-        {"010010", "Blanko {  } stuks", "m2", 1, 5, "N", true, "Invultekst ontbreekt"},
-        {"010020", "Gevuld { x } stuks", "m2", 1, 5, "N", false, ""},
-        {"010030", "Sterren { ** } stuks", "m2", 1, 5, "N", true, "Invultekst ontbreekt"},
-        {"010040", "Leegpaar {} en }", "m2", 1, 5, "N", true, "Invultekst ontbreekt"},
-        {"010050", "Zonderblank {} en}", "m2", 1, 5, "N", false, ""},
-        {"010060", "Alleensterren * }", "m2", 1, 5, "N", false, ""},
-        {"950010", "Stelpostv bedrag", "EUR", 1, 0, "V", true, ""},
-        {"950020", "Stelpostn bedrag", "EUR", 1, 0, "N", true, "Code hoeveelheid is niet correct"},
-        {"010070", "Europost eerste", "EUR", 1, 0, "N", false, ""},
-        {"010080", "Dagpost eerste", "DAG", 1, 0, "N", true, "Hoeveelheid is niet ingevuld"},
-        {"010090", "Dpost eerste", "D", 1, 0, "N", false, ""},
-        {"010100", "Geeneenheid post", "", 1, 4, "N", true, "Eenheid is niet ingevuld"},
-        {"010110", "Geencode post", "m2", 1, 4, "", true, "Code hoeveelheid is niet ingevuld"},
-        {"010121", "Subpost leeg", "m2", 1, 0, "N", true, "Hoeveelheid is niet ingevuld"},
+        {"010010", "Blanko {  } stuks", "m2", 5, "N", true, "Invultekst ontbreekt"},
+        {"010020", "Gevuld { x } stuks", "m2", 5, "N", false, ""},
+        {"010030", "Sterren { ** } stuks", "m2", 5, "N", true, "Invultekst ontbreekt"},
+        {"010040", "Leegpaar {} en }", "m2", 5, "N", true, "Invultekst ontbreekt"},
+        {"010050", "Zonderblank {} en}", "m2", 5, "N", false, ""},
+        {"010060", "Alleensterren * }", "m2", 5, "N", false, ""},
+        {"950010", "Stelpostv bedrag", "EUR", 0, "V", true, ""},
+        {"950020", "Stelpostn bedrag", "EUR", 0, "N", true, "Code hoeveelheid is niet correct"},
+        {"010070", "Europost eerste", "EUR", 0, "N", false, ""},
+        {"010080", "Dagpost eerste", "DAG", 0, "N", true, "Hoeveelheid is niet ingevuld"},
+        {"010090", "Dpost eerste", "D", 0, "N", false, ""},
+        {"010100", "Geeneenheid post", "", 4, "N", true, "Eenheid is niet ingevuld"},
+        {"010110", "Geencode post", "m2", 4, "", true, "Code hoeveelheid is niet ingevuld"},
+        {"010121", "Subpost leeg", "m2", 0, "N", true, "Hoeveelheid is niet ingevuld"},
     };
-    for (const a_case& c : cases) {
-        head(c.number, c.text);
-        line(c.number + "00", c.regelnr, c.text, c.unit, c.quantity, c.code);
-    }
-    head("010130", "Vervolgpost");
-    line("01013000", 1, "Vervolgpost eerste", "m2", 1, "N");
-    line("01013000", 2, "Vervolgregel euro", "EUR", 0, "N");
-    line("01013000", 3, "Vervolgregel drie", "", 0, "");
+    for (const a_case& c : cases)
+        typed_item(c.number, c.text, c.unit, c.quantity, c.code);
+    typed_item("010130", "Vervolgpost eerste", "m2", 1, "N");
+    typed_line("010130", "Vervolgregel euro", "EUR", "N");
+    typed_line("010130", "Vervolgregel drie", "", "");
     line("010130CC", 1, "Rekenregel", "m2", 0, "N");
     // A money unit "D" on the first line is judged by its code alone, also when a later
     // line lists the group.
-    head("010140", "Dagloonpost");
-    line("01014000", 1, "Dagloonpost eerste", "D", 0, "N");
-    line("01014000", 2, "Dagloonvervolg", "m2", 0, "N");
+    typed_item("010140", "Dagloonpost eerste", "D", 0, "N");
+    typed_line("010140", "Dagloonvervolg", "m2", "N");
     print("foutrapport");
     const std::vector<std::string> all = lines();
     SCOPED_TRACE(text());
