@@ -130,8 +130,7 @@ TEST_F(material_and_error_lists, materials_by_kind)
 TEST_F(material_and_error_lists, materials_none_gives_header_alone)
 {
     title("23");
-    head("010010", "post");
-    line("01001000", 1, "Alleen tekst", "m2", 1, "N");
+    typed_item("010010", "Alleen tekst", "m2", 1, "N");
     print("bouwstoffen");
     EXPECT_EQ(pages(), 1);
     EXPECT_TRUE(has("Bouwstoffen")) << text();
