@@ -2,6 +2,7 @@
 // contents on their own sheets, the tender-sum block and the estimate's comparisons.
 
 #include "tests/reports/bestek/bestek_fixture.h"
+#include "tests/reports/bestek/calc_fixture.h"
 #include "window/editor/line_rows.h"
 
 namespace tarnok {
@@ -154,17 +155,23 @@ TEST_F(appendices, an_estimate_prints_no_page_for_a_free_part_of_titles_only)
     EXPECT_EQ(page_of("Aannemingssom,"), pages()) << text();
 }
 
-TEST_F(appendices, cost_price_and_difference_after_each_build_up)
+// A build-up's line as the drop of a tariff on the item inserts it, on the calculation's
+// engine.
+class estimate_appendices : public calc_fixture
 {
-    title("23");
+};
+
+TEST_F(estimate_appendices, cost_price_and_difference_after_each_build_up)
+{
     item("010010", "met onderbouwing", 1, 100);
-    row("23", "010010CC", 1, "arbeid", {{"hoeveelhd", 2}, {"prijs", 30}});
+    buildup("010010", "T100", 2, 30);
     item("010020", "zonder", 1, 50);
     options.c_verschil = 1;
     options.c_btw = 0;
     print("calculatie");
     EXPECT_TRUE(has("Kostprijs 010010:")) << text();
     EXPECT_TRUE(has("Verschil:")) << text();
+    EXPECT_FALSE(has("Kostprijs 010020:")) << text();
 }
 
 } // namespace
