@@ -1,20 +1,17 @@
 // The materials list ("bouwstoffen") and the error report ("foutrapport") through the
 // real driver, each over one document that holds every case.
 
-#include "tests/reports/bestek/bestek_fixture.h"
+#include "tests/reports/bestek/calc_fixture.h"
 #include "window/editor/line_rows.h"
 
 namespace tarnok {
 namespace {
 
-class material_and_error_lists : public bestek_fixture
+// On the calculation's engine, which drops the build-up lines; its set-up gives part 23
+// its title.
+class material_and_error_lists : public calc_fixture
 {
 public:
-    void SetUp() override
-    {
-        bestek_fixture::SetUp();
-        options.dubbelzijdig = 0;
-    }
     void head(const std::string& number, const std::string& text)
     {
         row("23", number + "00", 0, text);
@@ -68,7 +65,6 @@ public:
 
 TEST_F(material_and_error_lists, materials_by_kind)
 {
-    title("23");
     // A heading with a quantity to deliver: hand-made, as only another party's bill brings
     // one in (the bill import keeps a heading line's quantity and code; the window's
     // quantity cell is locked on a heading).
@@ -89,7 +85,10 @@ TEST_F(material_and_error_lists, materials_by_kind)
     line("01004000", 1, "Vierdepost eigen regel", "m2", 1, "N");
     line("01004000", 2, "Nulregel leveren", "m3", 0, "L");
     line("01004000", 3, "Inlichtingregel", "m3", 6, "I");
-    line("010040CC", 1, "Rekenregel", "m3", 6, "L");
+    // A build-up line with a quantity, "L" chosen in its code cell: still no material.
+    buildup("010040", "T200", 6, std::nullopt);
+    ASSERT_TRUE(go_line("010040", "T200"));
+    document::store_settlement_code(ordered(), "L");
 
     struct a_case
     {
@@ -99,7 +98,7 @@ TEST_F(material_and_error_lists, materials_by_kind)
         {1,
          {"Bouwstoffen", "Eerstepost", "Zand", "Grind", "Restregel", "Klei", "Nulregel",
           "Inlichtingregel"},
-         {"Nietgekozen", "Derdepost", "HOOFDSTUK", "Rekenregel"}},
+         {"Nietgekozen", "Derdepost", "HOOFDSTUK", "Hydraulische"}},
         {2, {"Bouwstoffen (leveren)", "Grind", "Restregel"}, {"Klei", "Tweedepost", "Nulregel"}},
         {3, {"Bouwstoffen (ter beschikking gesteld)", "Zand", "Klei"}, {"Grind", "Vierdepost"}},
         {4, {"Bouwstoffen (ter inlichting)", "Nulregel", "Inlichtingregel"}, {"Zand", "Grind"}},
@@ -129,7 +128,6 @@ TEST_F(material_and_error_lists, materials_by_kind)
 
 TEST_F(material_and_error_lists, materials_none_gives_header_alone)
 {
-    title("23");
     typed_item("010010", "Alleen tekst", "m2", 1, "N");
     print("bouwstoffen");
     EXPECT_EQ(pages(), 1);
@@ -139,7 +137,6 @@ TEST_F(material_and_error_lists, materials_none_gives_header_alone)
 
 TEST_F(material_and_error_lists, error_report_findings_and_remarks)
 {
-    title("23");
     // A heading with a unit: hand-made, as only another party's bill brings one in (the
     // bill import keeps a heading line's unit; the window's unit cell is locked on it).
     row("23", "02    00", 0, "HOOFDSTUK");
@@ -172,7 +169,7 @@ TEST_F(material_and_error_lists, error_report_findings_and_remarks)
     typed_item("010130", "Vervolgpost eerste", "m2", 1, "N");
     typed_line("010130", "Vervolgregel euro", "EUR", "N");
     typed_line("010130", "Vervolgregel drie", "", "");
-    line("010130CC", 1, "Rekenregel", "m2", 0, "N");
+    buildup("010130", "T200", 0, std::nullopt);
     // A money unit "D" on the first line is judged by its code alone, also when a later
     // line lists the group.
     typed_item("010140", "Dagloonpost eerste", "D", 0, "N");
@@ -182,7 +179,7 @@ TEST_F(material_and_error_lists, error_report_findings_and_remarks)
     SCOPED_TRACE(text());
     EXPECT_TRUE(has("Foutrapport"));
     EXPECT_FALSE(has("HOOFDSTUK")) << "a heading is never examined";
-    EXPECT_FALSE(has("Rekenregel"));
+    EXPECT_FALSE(has("Hydraulische")) << "a build-up line is never examined";
     for (const a_case& c : cases) {
         const std::string first = c.text.substr(0, c.text.find(' '));
         EXPECT_EQ(has(first), c.listed) << c.number;
