@@ -210,13 +210,15 @@ public:
     }
     // A part's title row (line number 1, no key).
     void title(const std::string& part) { row(part, "", 1, "titel " + part); }
-    // The kind of document as its properties store it: record "0010" of part "00".
-    void kind(const std::string& opmaakcode, const std::string& aard_regel)
+    // The kind of document as saving stores it in settings record "0010": an ordinary
+    // document ('0'), a schedule of extra work ('2'), of less work ('3') or of both ('5').
+    void saved_kind(char schedule)
     {
-        xbase::table& t = doc();
-        document::ensure_settings_row(t, "0010");
-        t.set("opmaakcode", opmaakcode);
-        t.set("aard_regel", aard_regel);
+        locals_->s_stmeer = schedule == '2';
+        locals_->s_stminder = schedule == '3';
+        locals_->s_stmeerminder = schedule == '5';
+        s_.select(doc_host_.alias);
+        locals_->save();
     }
     // Tenderers A (name, place) and B (name) as the properties dialog's OK stores them.
     void tenderers(const std::string& a, const std::string& a_place = "",
