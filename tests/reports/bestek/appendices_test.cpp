@@ -3,7 +3,6 @@
 
 #include "tests/reports/bestek/bestek_fixture.h"
 #include "tests/reports/bestek/calc_fixture.h"
-#include "window/editor/line_rows.h"
 
 namespace tarnok {
 namespace {
@@ -124,13 +123,8 @@ TEST_F(appendices, estimate_tender_sum_once_whether_or_not_part_38_follows)
         if (more) {
             // A paragraph of the free part as the insert menu adds it, a second line added
             // by the line editor.
-            const long text_row = para("38", "01", "Na de begroting", "Tekst na de begroting.");
-            xbase::table& t = ordered();
-            t.go(text_row);
-            line_rows::regelinvoegen(t, 1, false);
-            const long added = record_of("38", "01000000", 2);
-            ASSERT_NE(added, 0);
-            type_text(added, "Nog meer tekst.");
+            line_after(para("38", "01", "Na de begroting", "Tekst na de begroting."),
+                       "Nog meer tekst.");
         }
         options.c_btw = 0;
         options.b_inschrijfstaat = 0; // as the print dialog sets it for estimates

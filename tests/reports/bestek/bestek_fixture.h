@@ -20,6 +20,7 @@
 #include "platform/text/strings.h"
 #include "platform/xbase/session.h"
 #include "platform/xbase/table.h"
+#include "window/editor/line_rows.h"
 #include "print/engine/print_job.h"
 #include "reports/bestek/bestek_print.h"
 #include "../../calc/typed_item_figures.h"
@@ -345,6 +346,21 @@ public:
         type_text(title_row, title);
         type_text(text_row, text);
         return text_row;
+    }
+    // A line added after line `record` of its group as the line editor adds it, its text
+    // typed. The new line's record.
+    long line_after(long record, const std::string& typed)
+    {
+        xbase::table& t = ordered();
+        t.go(record);
+        const std::string part = t.get("bestekdeel").as_string(),
+                          key = ::text::rtrim(t.get("indicatief").as_string());
+        const double line = t.get("regelnr").as_number();
+        line_rows::regelinvoegen(t, line, false);
+        const long added = record_of(part, key, line + 1);
+        EXPECT_NE(added, 0) << key << " " << line + 1;
+        if (added) type_text(added, typed);
+        return added;
     }
     // The rule key on a record.
     void rule_on(long record)

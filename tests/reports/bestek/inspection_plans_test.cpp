@@ -4,7 +4,6 @@
 
 #include "platform/text/strings.h"
 #include "tests/reports/bestek/bestek_fixture.h"
-#include "window/editor/line_rows.h"
 #include "window/keys/key_routing.h"
 
 namespace tarnok {
@@ -196,21 +195,8 @@ TEST_F(inspection_plans, rows_typed_in_the_editor_print_within_the_bestek)
     point("220110KP", "2.1", 1, "Verdichting controleren", {{"kpactie", "A"}});
     // A line added under the point's first row and under the item's text row as the line
     // editor adds one, each typed in the text cell.
-    for (const auto& [key, typed] : std::vector<std::pair<std::string, std::string>>{
-             {"220110KP", "@Getypte opmerking"}, {"22011000", "Tweede getypte regel"}}) {
-        const std::string group = key, words = typed;
-        xbase::table& t = s_.select(doc_host_.alias);
-        t.set_order("zp1");
-        ASSERT_TRUE(document::seek_row(t, "23" + group)) << group;
-        while (!t.eof() && t.get("regelnr").as_number() == 0)
-            t.skip(1);
-        line_rows::regelinvoegen(t, 1, false);
-        ASSERT_TRUE(document::seek_row(t, "23" + group)) << group;
-        while (!t.eof() && t.get("regelnr").as_number() != 2)
-            t.skip(1);
-        ASSERT_FALSE(t.eof()) << group;
-        type_text(t.recno(), words);
-    }
+    line_after(record_of("23", "220110KP", 1), "@Getypte opmerking");
+    line_after(record_of("23", "22011000", 1), "Tweede getypte regel");
     print("keuringsplanbestek");
     SCOPED_TRACE(text());
     EXPECT_TRUE(has("Verdichting controleren"));
@@ -268,12 +254,9 @@ TEST_F(inspection_plans, documents_chapter_after_the_plan)
     const long text_row = para("68", "010203", "Paragraaf twee punt drie", "Tekst onder de paragraaf.");
     rule_on(record_of("68", "01020300", 0));
     {
-        xbase::table& t = ordered();
-        t.go(text_row);
-        line_rows::regelinvoegen(t, 1, false);
-        const long added = record_of("68", "01020300", 2);
+        const long added = line_after(text_row, "Nieuwe pagina tekst.");
         ASSERT_NE(added, 0);
-        type_text(added, "Nieuwe pagina tekst.");
+        xbase::table& t = ordered();
         t.go(added);
         bool skipped = false;
         ASSERT_EQ(keyrouting::page_break(t, *locals_, skipped), "");

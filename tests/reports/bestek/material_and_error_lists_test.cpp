@@ -2,7 +2,6 @@
 // real driver, each over one document that holds every case.
 
 #include "tests/reports/bestek/calc_fixture.h"
-#include "window/editor/line_rows.h"
 
 namespace tarnok {
 namespace {
@@ -45,12 +44,9 @@ public:
         double last = 1;
         while (record_of("23", number + "00", last + 1) != 0)
             ++last;
-        xbase::table& t = ordered();
-        t.go(record_of("23", number + "00", last));
-        line_rows::regelinvoegen(t, last, false);
-        const long added = record_of("23", number + "00", last + 1);
+        const long added = line_after(record_of("23", number + "00", last), typed);
         ASSERT_NE(added, 0) << number;
-        type_text(added, typed);
+        xbase::table& t = ordered();
         t.go(added);
         document::store_unit(t, unit);
         document::store_settlement_code(t, code);

@@ -6,7 +6,6 @@
 #include "../../plans/risk_entry.h"
 #include "document/risk_library.h"
 #include "reports/bestek/vgplan_print.h"
-#include "window/editor/line_rows.h"
 #include "window/mouse/mouse_routing.h"
 
 #include <QImage>
@@ -27,21 +26,6 @@ public:
         // The RAW catalogue of the sample's data folder, open as the window opens it.
         s_.open(data_ / "cat2015.dbf", "cat");
         s_.select(host.alias);
-    }
-    // A line added after line `record` of its group as the line editor adds it, its text
-    // typed. The new line's record.
-    long line_after(long record, const std::string& typed)
-    {
-        xbase::table& t = ordered();
-        t.go(record);
-        const std::string part = t.get("bestekdeel").as_string(),
-                          key = ::text::rtrim(t.get("indicatief").as_string());
-        const double line = t.get("regelnr").as_number();
-        line_rows::regelinvoegen(t, line, false);
-        const long added = record_of(part, key, line + 1);
-        EXPECT_NE(added, 0) << key << " " << line + 1;
-        if (added) type_text(added, typed);
-        return added;
     }
     // An item of a catalogue main code as the explorer's drop inserts it (without one: its
     // number typed in the item-number column), its text typed in its head and text row.
