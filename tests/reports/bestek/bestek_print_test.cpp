@@ -37,8 +37,7 @@ public:
         item("010010", "Ontgraven zand", 120, 1200);
         item("010020", "Aanvullen met grond", 80, 640);
         heading("02", "VERHARDINGEN");
-        row("23", "0201  00", 0, "Klinkers");
-        row("23", "0201  00", 1, "Klinkers");
+        heading("0201", "Klinkers");
         item("020110", "Klinkers leggen", 300, 4500);
         row("23", "020110A ", 1, "aanwijzing van de standaard", {{"code_aanw", "A"}});
         row("23", "020110OB", 1, "notitie bij de post");

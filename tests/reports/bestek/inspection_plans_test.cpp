@@ -54,8 +54,7 @@ public:
         point("000000KP", "1.2", 1, "Materialen keuren",
               {{"kpactie", "A"}, {"kpuser", "Jansen"}, {"kpdatum", "01-02-2024"}});
         heading("22", "GRONDWERK", "grondwerk");
-        row("23", "2201  00", 0, "Ontgraven");
-        row("23", "2201  00", 1, "Ontgraven");
+        heading("2201", "Ontgraven");
         item("220110", "Zandbed aanbrengen", 1, 0, {{"hoofdcode", "221001"}});
         point("220110KP", "2.1", 1, "Verdichting controleren",
               {{"kpactie", "A"}, {"kpfreq", "wekelijks"}, {"kpverslag", "rapport"},
