@@ -17,21 +17,20 @@ public:
     // items with headings, tail items, the provisions and the tender form.
     void bestek()
     {
+        // The paragraphs of the general parts as the insert menu adds them, numbered in
+        // their part, a further line added by the line editor; the window's document is
+        // one of catalogue 2010.
+        locals_->s_versie = locals_->jaarversie = 2010;
         title("05");
-        row("05", "01    01", 0, "Voorwoord");
-        row("05", "01    01", 1, "Dit bestek is opgesteld door de gemeente.");
+        para("05", "01", "Voorwoord", "Dit bestek is opgesteld door de gemeente.");
         title("10");
-        row("10", "01    01", 0, "Aanbesteding");
-        row("10", "01    01", 1, "De aanbesteding is openbaar.");
+        para("10", "01", "Aanbesteding", "De aanbesteding is openbaar.");
         title("11");
-        row("11", "01    01", 0, "Algemeen");
-        row("11", "01    01", 1, "Algemene bepalingen gelden.");
+        para("11", "01", "Algemeen", "Algemene bepalingen gelden.");
         title("21");
-        row("21", "02    01", 0, "Werkterrein");
-        row("21", "02    01", 1, "Het werkterrein ligt aan de dijk.");
-        row("21", "03    01", 0, "Planning");
-        row("21", "03    01", 1, "De planning volgt de seizoenen.");
-        row("21", "03    01", 2, "Het werk begint in het voorjaar.");
+        para("21", "01", "Werkterrein", "Het werkterrein ligt aan de dijk.");
+        line_after(para("21", "02", "Planning", "De planning volgt de seizoenen."),
+                   "Het werk begint in het voorjaar.");
         title("23");
         heading("01", "GRONDWERK");
         item("010010", "Ontgraven zand", 120, 1200);
@@ -144,12 +143,12 @@ TEST_F(bestek_print, selection_by_options)
          },
          {"aanwijzing van de standaard", "notitie bij de post", "CONCEPT"},
          {}},
-        {"deel 2.1 from chapter 03 only",
+        {"deel 2.1 from paragraph 02 only",
          [](settings& o) {
              o.vandeel = "21";
              o.tmdeel = "21";
-             o.vanpost = "03";
-             o.tmpost = "03";
+             o.vanpost = "02";
+             o.tmpost = "02";
          },
          {"De planning volgt", "Ontgraven zand"},
          {"Het werkterrein ligt", "2.1 ALGEMENE GEGEVENS"}},
