@@ -44,14 +44,28 @@ public:
         item("920010", "Uitvoeringskosten", 0, 500);
         item("990010", "Budget", 0, 800);
         title("30");
-        row("30", "01000000", 0, "ALGEMEEN");
-        row("30", "01000000", 1, "ALGEMEEN");
-        row("30", "01010000", 0, "Begrippen");
-        row("30", "01010000", 1, "Begrippen");
-        row("30", "01010100", 2, "Onder werk wordt verstaan het geheel.");
+        // The provisions as the content object adds them, each after the one before, their
+        // texts typed in the row after their key row.
+        EXPECT_TRUE(content().insertbepaling("01", "ALGEMEEN"));
+        EXPECT_TRUE(content().insertbepaling(2));
+        type_text(provision_text("01010000"), "Begrippen");
+        EXPECT_TRUE(content().insertbepaling(3));
+        EXPECT_TRUE(content().insertbepaling(4));
+        type_text(provision_text("01010101"), "Onder werk wordt verstaan het geheel.");
         row("40", "01    00", 0, "Biljet");
         row("40", "01    00", 1, "Inschrijvingsbiljet van het werk");
         row("40", "01    00", 2, "Ondergetekende schrijft in.");
+    }
+    // The text row of a provision: the row after its key row.
+    long provision_text(const std::string& key)
+    {
+        xbase::table& t = ordered();
+        if (!document::seek_row(t, "30" + key)) {
+            ADD_FAILURE() << "no provision " << key;
+            return 0;
+        }
+        if (::text::alltrim(t.get("opmaakcode").as_string()) == "L") t.skip(1);
+        return t.recno();
     }
     void plain_options()
     {
