@@ -8,16 +8,22 @@
 namespace tarnok {
 namespace {
 
+// One-sided, without contents, tender schedule or VAT.
+void plain(settings& o)
+{
+    o.dubbelzijdig = 0;
+    o.printinhoudsopgave = 0;
+    o.b_inschrijfstaat = 0;
+    o.c_btw = 0;
+}
+
 class shared_ops : public bestek_fixture
 {
 public:
     void SetUp() override
     {
         bestek_fixture::SetUp();
-        options.dubbelzijdig = 0;
-        options.printinhoudsopgave = 0;
-        options.b_inschrijfstaat = 0;
-        options.c_btw = 0;
+        plain(options);
     }
 };
 
@@ -64,9 +70,7 @@ public:
     void SetUp() override
     {
         calc_fixture::SetUp();
-        options.printinhoudsopgave = 0;
-        options.b_inschrijfstaat = 0;
-        options.c_btw = 0;
+        plain(options);
     }
 };
 
