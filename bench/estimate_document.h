@@ -1,13 +1,12 @@
 #pragma once
-// The generated estimate of the benchmarks: 5,000 items (every third a sub-item), each with
-// a work package and ten tariffs dropped on it, five of them in the package, percentage
-// tail items, ten surcharge elements over item ranges and ten over tariff ranges, over
-// 1,000 elements; the drops keep 990 tariffs in the document's list (numbers ending in 99
-// are free), 400 of them with a price of the document's own; with its engine. With `parts`
-// also the bestek's parts 05 to 40 and two more text lines per item, about 25,000 text rows
-// in all.
+// The generated estimate of the benchmarks, a new document of the empty bestek of catalogue
+// 2010: 5,000 items (every third a sub-item), each with a work package and ten tariffs
+// dropped on it, five of them in the package, percentage tail items, ten surcharge elements
+// over item ranges and ten over tariff ranges, over 1,000 elements; the drops keep 990
+// tariffs in the document's list (numbers ending in 99 are free), 400 of them with a price
+// of the document's own; with its engine. With `parts` also the bestek's parts 05 to 40
+// and two more text lines per item, about 25,000 text rows in all.
 
-#include "app/datafolder/index_rebuild.h"
 #include "content/bestek_content.h"
 #include "calc/calc.h"
 #include "document/document_table.h"
@@ -17,6 +16,7 @@
 #include "document/locals.h"
 #include "document/row_editor_text.h"
 #include "master_rows.h"
+#include "new_document.h"
 #include "masterdata/data.h"
 #include "platform/rtf/rich_edit.h"
 #include "platform/xbase/session.h"
@@ -24,7 +24,6 @@
 #include "platform/xbase/table.h"
 #include "window/editor/line_rows.h"
 #include "../tests/calc/dropped_tariff.h"
-#include "../tests/quiet_content_window.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -69,13 +68,11 @@ struct estimate_document
         make_master_tables();
         host.alias = "_BENCH";
         host.temporary = (dir / "_bench").string();
-        tarnok::document::create_document_table(dir / "_bench.bst");
-        xbase::open_options o;
-        o.mode = xbase::open_mode::exclusive;
-        xbase::table& t = s.open(dir / "_bench.bst", host.alias, o);
-        tarnok::indexbst(s, tarnok::index_folders{dir, {}});
-        s.select(host.alias);
-        l = std::make_unique<tarnok::locals>(s, host, tarnok::document_settings{});
+        // "Nieuw bestek" on the shipped empty bestek of catalogue 2010.
+        tarnok::document_settings settings;
+        settings.data_folder = BENCH_DATA_DIR;
+        l = open_new_document(s, host, settings, "dbstk2010.dbf");
+        xbase::table& t = s.get(host.alias);
         l->iscalcauto = 2;
         l->calc_nietdoorrekenen929394 = 0;
         lookup = std::make_unique<tarnok::data>(s, dir);
@@ -204,18 +201,6 @@ struct estimate_document
         s.select(host.alias);
     }
 
-    // The numbers a part without paragraph numbering asks for, one after another.
-    struct numbering_window : quiet_content_window
-    {
-        int next = 0;
-        std::string frmpostnummer_deel(const std::string&, const std::string&) override
-        {
-            char number[12];
-            std::snprintf(number, sizeof number, "%02d", ++next);
-            return number;
-        }
-    };
-
     // The record of line `line` of the rows under `key` (part and number), the layout row
     // left out; 0 when there is none.
     static long line_of(xbase::table& t, const std::string& key, double line)
@@ -261,24 +246,24 @@ struct estimate_document
     // editor; and two more text lines per item, added by Enter and typed.
     void fill_parts(xbase::table& t)
     {
-        numbering_window window;
+        free_number_window window;
+        window.t = &t;
         tarnok::bestek_content content(s, host, *l, window);
-        // Added under the 2015 standard, where part 10 exists; the benches keep the version.
-        const int version = std::exchange(l->s_versie, 2015);
-        // Not part 32: a document without it has its new paragraphs added in part 38.
-        for (const std::string part : {"05", "10", "11", "21", "22", "30", "38", "40"}) {
+        for (const std::string part : {"05", "10", "11", "21", "22", "30", "32", "38", "40"}) {
             window.next = 0;
             for (int c = 1; c <= 60; ++c) {
                 s.select(host.alias);
                 char chapter[12];
                 std::snprintf(chapter, sizeof chapter, "%02d", c);
+                window.answered.clear();
                 if (part == "30")
                     content.insertbepaling(chapter, "");
                 else
                     content.insertparagraaf(part);
                 const std::string key = text::rtrim(t.get("indicatief").as_string());
-                if (t.get("bestekdeel").as_string() != part || !key.starts_with(chapter))
-                    throw std::runtime_error("provision " + part + chapter + " not added");
+                const std::string number = window.answered.empty() ? chapter : window.answered;
+                if (t.get("bestekdeel").as_string() != part || !key.starts_with(number))
+                    throw std::runtime_error("provision " + part + number + " not added");
                 for (int r = 0; r < 10; ++r)
                     type_line(t, part + key, r,
                               "Tekst van de bepaling " + std::to_string(c) + " regel " +
@@ -290,7 +275,6 @@ struct estimate_document
                 type_line(t, "23" + item_number(i) + "00", r,
                           "Nadere omschrijving van post " + item_number(i) + ", regel " +
                               std::to_string(r) + ".");
-        l->s_versie = version;
         s.select(host.alias);
     }
 };

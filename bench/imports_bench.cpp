@@ -26,6 +26,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// Hand-made: the publisher's product file, another party's delivery that the program only
+// reads through its medium import.
 std::string product_file()
 {
     std::string x = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"

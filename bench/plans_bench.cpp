@@ -6,8 +6,13 @@
 // of 3,000 items.
 
 #include "app/datafolder/master_layouts.h"
+#include "content/references.h"
 #include "document/document_table.h"
 #include "document/risk_library.h"
+#include "document/row_editor_text.h"
+#include "document/typed_cells.h"
+#include "platform/rtf/rich_edit.h"
+#include "tests/calc/typed_item_figures.h"
 #include "tests/plans/dropped_packages.h"
 #include "tests/plans/plan_master_entry.h"
 #include "tests/plans/plan_fixture.h"
@@ -245,23 +250,42 @@ void BM_invoegennota(benchmark::State& state)
 }
 BENCHMARK(BM_invoegennota)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-// A registration-form group of 5,000 rows (the head rows of forms 10, 15 and 20 and
-// their entries) stored as a version and brought back.
+// A registration-form group of about 5,000 rows stored as a version and brought back: the
+// standard forms put in from the sample folder's master, 1,666 entries added to form 10 by
+// "Nieuw" on its head row and then on each new entry (beside the master's example entry),
+// their text, unit and quantity typed
+// in their columns, and forms 15 and 20 made equal to it as those columns' stores make
+// them; once, after the last entry, as each store makes them equal to the same rows again.
 class form_version_bench : public plan_fixture
 {
 public:
     form_version_bench()
     {
-        for (const char* form : {"10", "15", "20"}) {
-            add_row({{"bestekdeel", "60"}, {"indicatief", form}, {"regelnr", 0.0}});
-            for (int i = 0; i < 1666 - (form[0] == '2' ? 1 : 0); ++i)
-                add_row({{"bestekdeel", "60"},
-                         {"indicatief", std::string(form) + std::to_string(100000 + 10 * i)},
-                         {"regelnr", 1.0},
-                         {"tekst", "Meerwerk " + std::to_string(i)},
-                         {"eenheid", "m2"},
-                         {"hoeveelhd", 12.5 + i}});
+        sample_tables({"registratieformulieren"});
+        if (!plan->invoegenregistratieformulieren()) throw std::runtime_error("no forms");
+        tarnok::typed_item_figures figures(session, host.alias, *loc, data);
+        xbase::table& t = table();
+        if (!tarnok::document::seek_row(t, "6010")) throw std::runtime_error("no form 10");
+        for (int i = 0; i < 1666; ++i) {
+            const long rows = table().reccount();
+            plan->addregistratiemeerminder();
+            xbase::table& entry = table();
+            const long at = entry.recno();
+            if (entry.reccount() != rows + 1 ||
+                !text::rtrim(entry.get("indicatief").as_string()).starts_with("10"))
+                throw std::runtime_error("entry " + std::to_string(i) + " not added");
+            rtf::rich_edit edit;
+            tarnok::document::load_row_text(edit, entry.get("tekstrtf").as_string(), "Arial", 10);
+            edit.replace_selection("Meerwerk " + std::to_string(i));
+            tarnok::document::store_row_text(entry, at, edit.rtf());
+            entry.go(at);
+            tarnok::document::store_unit(entry, "m2");
+            entry.go(at);
+            figures.engine().sethoeveelheid(entry, entry.get("hoeveelhd").as_number(), 12.5 + i,
+                                            {});
+            session.select(host.alias).go(at);
         }
+        tarnok::gelijk60(table(), *journal);
         table().flush();
         table().set_order("zp1");
     }

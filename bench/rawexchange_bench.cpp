@@ -1,12 +1,12 @@
-// Reading an RSU of 5,000 items (head rows, a deficode line and a second text line each)
-// into a working copy of the bestek template, as opening the file does (the copy
-// itself is made outside the timing).
+// Reading an RSU of 5,000 catalogue items (head rows, main texts with fill-ins, further
+// lines and default deficodes), as the program's save-as writes it, into a working copy of
+// the bestek template, as opening the file does (the copy itself is made outside the
+// timing).
 
 #include "rawexchange/reader.h"
 #include "rawexchange/writer.h"
+#include "written_bestek.h"
 
-#include "platform/text/cp1252.h"
-#include "platform/text/strings.h"
 #include "platform/ui/scripted_prompter.h"
 
 #include <QGuiApplication>
@@ -15,7 +15,8 @@
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
-#include <fstream>
+#include <optional>
+#include <stdexcept>
 #include <string>
 
 namespace {
@@ -24,36 +25,16 @@ namespace fs = std::filesystem;
 
 constexpr int item_count = 5000;
 
-std::string item_line(const std::string& key, int line, const std::string& kind,
-                      const std::string& text, const std::string& main, const std::string& tail)
+// The RSU the program's save-as writes of a new bestek of catalogue 2010 in `root`.
+fs::path written_rsu(const fs::path& root, const fs::path& data)
 {
-    return "23" + key + (line < 10 ? "0" : "") + std::to_string(line) + "0" + kind +
-           text::padr(text, 50) + "1" + main + tail;
-}
-
-std::string rsu_text()
-{
-    std::string out = "0010010313002005070N0BBENCH" + std::string(33, ' ') + "  200507" +
-                      "20261227" + "0012EUR\r\n";
-    out += "001002000000000" + std::string(32, '0') + "\r\n";
-    for (int i = 0; i < item_count; ++i) {
-        const std::string item = std::to_string(220000 + i * 10);
-        const std::string head = item + "00";
-        out += item_line(head, 0, "0", "Ontgraven van grond " + std::to_string(i), "711010",
-                         "00" + std::string(13, ' ') + "0 D200507") +
-               "\r\n";
-        out += item_line(head, 1, "0", "Ontgraven van grond in den droge volgens tekening",
-                         "711010", "00m3       12550   200507") +
-               "\r\n";
-        out += item_line(head, 2, "9", "met een tweede regel tekst", "711010",
-                         "00" + std::string(20, ' ')) +
-               "\r\n";
-        out += item_line(item + "10", 1, "0", "grondsoort: klei", "711010",
-                         "01" + std::string(17, ' ') + "200507") +
-               "\r\n";
-    }
-    out += "500000000000B\r\n";
-    return text::to_cp1252(out);
+    xbase::session s;
+    const bench::written_bestek b(s, data, "dbstk2010.dbf", root, "groot", item_count);
+    tarnok::raw::exchange_context ctx{s};
+    ctx.data_folder = data;
+    const std::optional<fs::path> file = tarnok::raw::save_as_rsu(ctx, *b.window, root / "groot.rsu");
+    if (!file) throw std::runtime_error("no RSU written");
+    return *file;
 }
 
 void read_rsu(benchmark::State& state)
@@ -61,10 +42,9 @@ void read_rsu(benchmark::State& state)
     QTemporaryDir dir;
     const fs::path root = dir.path().toStdString();
     const fs::path data = SAMPLE_DATA_DIR;
-    const fs::path file = root / "groot.rsu";
-    std::ofstream(file, std::ios::binary) << rsu_text();
     ui::scripted_prompter prompter;
     ui::scoped_prompter guard(prompter);
+    const fs::path file = written_rsu(root, data);
     int n = 0;
     for (auto _ : state) {
         state.PauseTiming();

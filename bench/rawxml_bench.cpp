@@ -1,8 +1,10 @@
-// Reading a RAW XML bestek of 5,000 items with texts (about 20 MB) into a document table,
-// schema check included, beside `xmllint --noout --schema` on the same file with our
-// schema, both in one run.
+// Reading a RAW XML bestek of 5,000 catalogue items, as the program writes it, into a
+// document table, schema check included, beside `xmllint --noout --schema` on the same
+// file with our schema, both in one run.
 
 #include "rawexchange/rawxml_reader.h"
+#include "rawexchange/rsx_writer.h"
+#include "written_bestek.h"
 
 #include "../tests/rawexchange/xml_window.h"
 
@@ -14,38 +16,16 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
+#include <stdexcept>
 #include <string>
+#include <utility>
 
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string item(int i)
-{
-    const std::string nr = std::to_string(100000 + i * 10);
-    std::string texts;
-    for (int b = 0; b < 12; ++b)
-        texts += "<hoofdcode.tekstblok><alinea.hoofdcode eenheid.bouwstof=\"m3\" "
-                 "hoev.bouwstof=\"1.5\"><hoofdcode.vastetekst>Leveren en aanbrengen van zand "
-                 "volgens de bepalingen, laagdikte </hoofdcode.vastetekst><hoofdcode.invultekst "
-                 "lengte=\"10\">0,30 m</hoofdcode.invultekst></alinea.hoofdcode>"
-                 "</hoofdcode.tekstblok>";
-    return "<dl22.bpost.6cijfer.0><dl22.bpost.nr6.0>" + nr +
-           "</dl22.bpost.nr6.0><dl22.hoofdcode><werkcategorie.nr>22</werkcategorie.nr>"
-           "<subwerkcategorie.nr>01</subwerkcategorie.nr><hoofdcode.volgnr>01"
-           "</hoofdcode.volgnr></dl22.hoofdcode><romptekst>Grondwerk " +
-           std::to_string(i) +
-           "</romptekst><dl22.eenheid.res.verpl>m3</dl22.eenheid.res.verpl>"
-           "<dl22.hoev.res.verpl kenmerk=\"V\">12</dl22.hoev.res.verpl><hoofdcode.hoofdtekst>"
-           "<alinea.hoofdcode>Ontgraven van grond in den droge</alinea.hoofdcode>"
-           "</hoofdcode.hoofdtekst>" +
-           texts +
-           "<deficode><positie.nr>1</positie.nr><inhoud.nr>1</inhoud.nr><deficode.inhoud.tekst>"
-           "<alinea.hoofdcode>grondsoort: klei</alinea.hoofdcode></deficode.inhoud.tekst>"
-           "</deficode></dl22.bpost.6cijfer.0>";
-}
-
+// The RAW XML files the program writes of a new bestek of catalogue 2015: one of 5,000
+// catalogue items and one of a single item.
 struct fixture
 {
     QTemporaryDir dir;
@@ -57,24 +37,19 @@ struct fixture
         fs::create_directories(program);
         fs::copy(RSX_SOURCE_DIR, program / "RSX", fs::copy_options::recursive);
         file = root / "groot.rsx";
-        std::ofstream out(file, std::ios::binary);
-        out << "<raw.bestek><raw.contractinfo><versie.jaarversie>2015-01</versie.jaarversie>"
-               "<raw.xml.versie>1.71</raw.xml.versie><raw.bestek.nr>BENCH</raw.bestek.nr>"
-               "</raw.contractinfo><dl2.compleet><dl22.compleet><dl22.vsub.compleet>";
-        for (int i = 0; i < 5000; ++i) {
-            if (i % 50 == 0) out << "<dl22.resultaatsverpl>";
-            out << item(i);
-            if (i % 50 == 49) out << "</dl22.resultaatsverpl>";
-        }
-        out << "</dl22.vsub.compleet></dl22.compleet></dl2.compleet></raw.bestek>";
         small = root / "klein.rsx";
-        std::ofstream(small, std::ios::binary)
-            << "<raw.bestek><raw.contractinfo><raw.xml.versie>1.71</raw.xml.versie>"
-               "</raw.contractinfo><dl2.compleet><dl22.compleet><dl22.vsub.compleet>"
-               "<dl22.resultaatsverpl>"
-            << item(0)
-            << "</dl22.resultaatsverpl></dl22.vsub.compleet></dl22.compleet></dl2.compleet>"
-               "</raw.bestek>";
+        const fs::path data = SAMPLE_DATA_DIR;
+        for (const auto& [target, count] : {std::pair{file, 5000}, {small, 1}}) {
+            xbase::session s;
+            const bench::written_bestek b(s, data, "2015 bestek.zps", root,
+                                          target.stem().string(), count);
+            tarnok::raw::exchange_context ctx{s};
+            ctx.data_folder = data;
+            tarnok::raw::rsx_write_context w{.exchange = ctx, .program_folder = program};
+            s.select(target.stem().string());
+            if (!tarnok::raw::exp_rsx2015(w, *b.window, target))
+                throw std::runtime_error("not written: " + target.string());
+        }
     }
 };
 

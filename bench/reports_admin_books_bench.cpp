@@ -2,6 +2,8 @@
 // 6,000 settlement lines, and the item book of those items with 60,000 day records, drawn
 // through the administration report frame and saved as PDF files.
 
+#include "admin/admi_object.h"
+#include "admin/windowless_admi_view.h"
 #include "app/datafolder/index_rebuild.h"
 #include "document/admi.h"
 #include "document/admi_check.h"
@@ -18,12 +20,14 @@
 #include "session_host.h"
 #include "tests/app/program/catalogue_items.h"
 #include "tests/calc/typed_item_figures.h"
+#include "tests/saved_settings.h"
 
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -32,16 +36,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using xbase::value;
-
-struct start_of_work : tarnok::admi
-{
-    bool istermijnlocked(const std::string&, std::string_view) override { return false; }
-    bool setdatumaanvangwerk(bool) override
-    {
-        daanvangwerk = text::date::from_ymd(2024, 1, 3);
-        return true;
-    }
-};
 
 // Items 100010 to 130000: a sixth digit other than 0 would make a sub-item, which the item
 // book leaves out.
@@ -57,7 +51,10 @@ struct books
     xbase::session session;
     tarnok::fixed_document_host window;
     bench::session_host host;
-    start_of_work administratie;
+    // The window's administration object, where no window shows it.
+    tarnok::quiet_admi_view view;
+    std::unique_ptr<tarnok::locals> settings;
+    std::unique_ptr<tarnok::admi_object> administratie;
     tarnok::print_rows settled;
 
     books()
@@ -125,6 +122,15 @@ struct books
             for (int d = 0; d < 20; ++d)
                 tarnok::document::store_day_quantity(a, {item_number(i), ""}, start + 7 * d,
                                                      2.5);
+        // The start of work as the administration's properties leave it, saved with the
+        // document's settings; the window's object reads it from there.
+        saved_settings::save_settings(session, window.alias,
+                                      saved_settings::work_from(text::date::from_ymd(2024, 1, 3)),
+                                      data);
+        session.select(window.alias);
+        settings = std::make_unique<tarnok::locals>(session, window, ds);
+        settings->Init();
+        administratie = std::make_unique<tarnok::admi_object>(session, window, *settings, view, ds);
         session.select(window.alias);
         settled.open = true;
         for (int i = 1; i <= 3000; ++i)
@@ -145,7 +151,7 @@ struct books
         tarnok::report_cells cells;
         tarnok::print_job job(options, &host, cells, rows);
         tarnok::admi_report_run run(job);
-        run.window_admi = &administratie;
+        run.window_admi = administratie.get();
         run.folders = tarnok::index_folders{data, {}};
         tarnok::maakrapportadmi(run);
         const std::string failure =

@@ -4,6 +4,8 @@
 
 #include "admi_remarks.h"
 #include "master_rows.h"
+#include "admin/admi_object.h"
+#include "admin/windowless_admi_view.h"
 #include "admin/work_report.h"
 #include "app/datafolder/index_rebuild.h"
 #include "app/datafolder/temp_tables.h"
@@ -32,6 +34,7 @@
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
+#include <memory>
 #include <set>
 #include <stdexcept>
 #include <string>
@@ -41,11 +44,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using xbase::value;
-
-struct no_lock : tarnok::admi
-{
-    bool istermijnlocked(const std::string&, std::string_view) override { return false; }
-};
 
 std::string item_number(int i)
 {
@@ -61,7 +59,10 @@ struct weeks
     xbase::session session;
     tarnok::fixed_document_host window;
     bench::session_host host;
-    no_lock administratie;
+    // The window's administration object, where no window shows it.
+    tarnok::quiet_admi_view view;
+    std::unique_ptr<tarnok::locals> settings;
+    std::unique_ptr<tarnok::admi_object> administratie;
     tarnok::print_rows items;
 
     weeks()
@@ -85,6 +86,10 @@ struct weeks
         tarnok::document_settings ds;
         ds.data_folder = data;
         tarnok::createadmitable(session, window, ds);
+        session.select(window.alias);
+        settings = std::make_unique<tarnok::locals>(session, window, ds);
+        settings->Init();
+        administratie = std::make_unique<tarnok::admi_object>(session, window, *settings, view, ds);
         // The items typed into the item-number column, each remarked, with a remark in
         // week 52.
         xbase::table& t = session.select(window.alias);
@@ -139,7 +144,7 @@ struct weeks
         tarnok::print_job job(options, &host, cells, rows);
         job.context = context;
         tarnok::admi_report_run run(job);
-        run.window_admi = &administratie;
+        run.window_admi = administratie.get();
         run.folders = tarnok::index_folders{data, {}};
         run.admi_nacalc3 = work_administration;
         tarnok::maakrapportadmi(run);
@@ -260,7 +265,7 @@ void post_calculation_by_work_kind(benchmark::State& state)
             src.data = &master;
             src.temp_folder = w.dir.path().toStdString();
             src.username = "bench";
-            tarnok::fill_postcalc_table(w.session, src, options, w.administratie, c);
+            tarnok::fill_postcalc_table(w.session, src, options, *w.administratie, c);
             for (const char* alias : {"zp", "admi"})
                 w.session.close(alias);
         }

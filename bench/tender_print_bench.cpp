@@ -42,7 +42,7 @@ void print_and_save(benchmark::State& state, tarnok::print_host& host, tarnok::s
 }
 
 // The estimate calculated, its item rows given a description of three lines in the
-// schedule, and the shipped template's tender form.
+// schedule; the tender form of parts 39 and 40 is its template's.
 bench::estimate_document& tender_estimate()
 {
     bench::estimate_document& d = bench::shared_estimate();
@@ -67,19 +67,6 @@ bench::estimate_document& tender_estimate()
                     ": leveren en aanbrengen van materiaal volgens de tekeningen, "
                     "met alle bijkomende werkzaamheden, afvoeren van vrijkomende "
                     "grond en het herstellen van de omgeving na afloop van het werk.");
-        }
-        // The tender form of parts 39 and 40 as the shipped bid-form template holds them,
-        // which a document made from it carries.
-        {
-            xbase::session shipped;
-            xbase::table& form = shipped.open(fs::path(BENCH_DATA_DIR) / "dinschr2015.dbf", "form");
-            for (form.go_top(); !form.eof(); form.skip()) {
-                const std::string part = form.get("bestekdeel").as_string();
-                if (part != "39" && part != "40") continue;
-                t.append_blank();
-                for (const xbase::field_def& f : form.fields())
-                    if (t.has_field(f.name)) t.set(f.name, form.get(f.name));
-            }
         }
         // The first tenderer as the properties dialog's OK stores it.
         t.clear_filter();

@@ -162,6 +162,12 @@ bool day_item_rule(const day_lookups& env, xbase::table& t, const std::string& i
     return true;
 }
 
+void append_day_row(xbase::table& ukraw)
+{
+    ukraw.append_blank();
+    ukraw.flush();
+}
+
 bool store_day_cell(const day_lookups& env, xbase::table& ukraw, std::string_view field,
                     const std::string& typed, std::string* refused)
 {

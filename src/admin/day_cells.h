@@ -45,6 +45,10 @@ bool find_master(xbase::table& m, const std::string& value);
 // The item of the row in the document: found, its work kind (not 0) into the row.
 bool day_item_rule(const day_lookups& env, xbase::table& t, const std::string& item);
 
+// The empty row the page's append adds below the work table's rows, left current for its
+// cells to be typed.
+void append_day_row(xbase::table& ukraw);
+
 // `typed` in `field` of the work table's current row by the cell's rule; false when the
 // rule refused it (the row unchanged, `refused` says why when there is a note).
 bool store_day_cell(const day_lookups& env, xbase::table& ukraw, std::string_view field,

@@ -64,17 +64,7 @@ void write_buffer(clipboard_window& w, xbase::table& doc)
     delrawcopytemp(&s);
     // Before the start-up set the temp tables' paths there is no buffer to write.
     if (_rawcopytemp.empty()) return;
-    {
-        const xbase::position_guard keep(doc);
-        doc.clear_filter();
-        doc.set_order("");
-        xbase::copy_options rows;
-        rows.condition = [&doc] { return selected(doc); };
-        xbase::copy_to(doc, _rawcopytemp + ".dbf", rows);
-    }
-    xbase::open_options exclusive;
-    exclusive.mode = xbase::open_mode::exclusive;
-    s.open(_rawcopytemp + ".dbf", "_rawcopytemp", exclusive);
+    write_copy_buffer(s, doc, _rawcopytemp + ".dbf");
     w.checkkopiebuffer(w.alias(), w.window_locals().s_versie);
     s.select(w.alias());
     w.set_clipboard_text("9999999999999");
@@ -199,6 +189,22 @@ void remove_selection(clipboard_window& w, xbase::table& doc, const std::string&
 }
 
 } // namespace
+
+xbase::table& write_copy_buffer(xbase::session& s, xbase::table& doc,
+                                const std::filesystem::path& file)
+{
+    {
+        const xbase::position_guard keep(doc);
+        doc.clear_filter();
+        doc.set_order("");
+        xbase::copy_options rows;
+        rows.condition = [&doc] { return selected(doc); };
+        xbase::copy_to(doc, file, rows);
+    }
+    xbase::open_options exclusive;
+    exclusive.mode = xbase::open_mode::exclusive;
+    return s.open(file, "_rawcopytemp", exclusive);
+}
 
 void copy_rows(clipboard_window& w, const std::string& type)
 {

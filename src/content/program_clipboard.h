@@ -12,9 +12,15 @@
 
 #include "content/clipboard_window.h"
 
+#include <filesystem>
 #include <string>
 
 namespace tarnok {
+
+// The copy's buffer: the table `file` made anew from the rows of `doc` marked selected,
+// with every column of the document, opened exclusively as `_rawcopytemp`.
+xbase::table& write_copy_buffer(xbase::session& s, xbase::table& doc,
+                                const std::filesystem::path& file);
 
 // `frmbestek.copy`: "C" copy, "X" cut, "del" delete, "U" the rows as RAW text.
 void copy_rows(clipboard_window& w, const std::string& type = "C");

@@ -191,6 +191,18 @@ void store_alternative_number(xbase::table& t, std::string_view typed)
     t.set("postext", xbase::value(text::rtrim(typed)));
 }
 
+void store_company_unit(xbase::table& t, calc_interface& calc, const std::string& unit)
+{
+    if (!t.has_field("sapbo") || text::rtrim(t.get("sapbo").as_string()) == unit) return;
+    t.set("sapbo", xbase::value(unit));
+    {
+        const xbase::position_guard keep(t);
+        t.skip(long(number(t, "regelnr")) == 1 ? -1 : 1);
+        if (!t.eof() && !t.bof()) t.set("sapbo", xbase::value(unit));
+    }
+    calc.recalcall();
+}
+
 void store_line_surcharge(xbase::table& t, calc_interface& calc, std::string_view field,
                           double percentage)
 {

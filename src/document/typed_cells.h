@@ -63,6 +63,9 @@ void store_schedule_days(xbase::table& t, std::string_view typed);
 // The alternative item number typed on the current row (an item's text row), without
 // trailing blanks.
 void store_alternative_number(xbase::table& t, std::string_view typed);
+// The company unit (`sapbo`) chosen on the current item row: its head or text row takes it
+// too, and the totals are made again; the same unit changes nothing.
+void store_company_unit(xbase::table& t, calc_interface& calc, const std::string& unit);
 
 // A build-up line's own surcharge typed: `field` "perc1" (purchase) or "perc2" (sale);
 // the surcharge elements over the line's tariff are priced again.

@@ -6,6 +6,7 @@
 #include "app/shell/main_window_services.h"
 #include "document/backup.h"
 #include "document/document_table.h"
+#include "document/row_plain_text.h"
 #include "document/save_document.h"
 #include "document/table_rewrite.h"
 #include "grid/editors/cbobestek.h"
@@ -717,7 +718,7 @@ void frmbestek::mychangeview(const std::string& code, bool repaint)
             const xbase::position_guard keep(t);
             for (t.go_top(); !t.eof() && !bracket; t.skip())
                 bracket = text::alltrim(t.get("bestekdeel").as_string()) == "23" &&
-                          t.get("tekst").as_string().find('[') != std::string::npos;
+                          document::row_plain_text(t).find('[') != std::string::npos;
         }
         if (views::toggle_instructions(l, bracket))
             bestek_->addaanwijzingen();

@@ -11,6 +11,7 @@
 #include "document/container.h"
 #include "document/document_table.h"
 #include "document/locals.h"
+#include "document/row_plain_text.h"
 #include "document/save_document.h"
 #include "grid/rtfedit.h"
 #include "platform/files/folders.h"
@@ -45,7 +46,7 @@ bool printed_row(const xbase::table& t, bool admi)
     const std::string part = text::alltrim(t.get("bestekdeel").as_string());
     if (part.empty()) return false;
     if (admi && part != "23" && part >= "05") return false;
-    if (part == "23" && text::rtrim(t.get("tekst").as_string()) == "{") return false;
+    if (part == "23" && document::row_plain_text(t) == "{") return false;
     if (t.has_field("code_aanw") && t.get("code_aanw").as_string() == "A") return false;
     if (!admi && t.has_field("versie_rb") && t.get("versie_rb").as_string() == "*") return false;
     return true;

@@ -47,8 +47,8 @@ inline text::date day(int d, int m, int y)
     return text::date::from_ymd(y, m, d);
 }
 
-// An estimate's item head row and a build-up line of it on a tariff (a work package's
-// line with kind "W"), in the document's layout.
+// An item's head row laid in the document's layout: only for items no typing makes, such
+// as a 95 item in a unit other than money that a client's RAW bestek brings.
 inline row_t estimate_item(const std::string& number, double quantity, const std::string& unit,
                            double amount)
 {
@@ -58,21 +58,6 @@ inline row_t estimate_item(const std::string& number, double quantity, const std
             {"hoeveelhd", quantity},
             {"eenheid", unit},
             {"calcbedrag", amount}};
-}
-inline row_t build_up_line(const std::string& number, const std::string& tariff,
-                           const std::string& text, double quantity, const std::string& unit,
-                           double price, double line = 1, const std::string& kind = "")
-{
-    return {{"bestekdeel", std::string("23")},
-            {"indicatief", number + "CC"},
-            {"regelnr", line},
-            {"hoofdcode", tariff},
-            {"tekst", text},
-            {"hoeveelhd", quantity},
-            {"eenheid", unit},
-            {"prijs", price},
-            {"calcset", 1.0},
-            {"aard_regel", kind}};
 }
 
 // What a test sets on the window's settings object before its save writes them.

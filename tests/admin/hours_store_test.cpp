@@ -220,11 +220,10 @@ protected:
     {
         return {"P1", d, week, day(15, 3, 2024), "tester"};
     }
-    // A row appended below the others and typed in the page's cells.
+    // A row appended below the others as the page's append adds it, typed in its cells.
     void type_row(const std::string& medewerker, const std::string& tariff, double q)
     {
-        ukraw().append_blank();
-        ukraw().flush();
+        tarnok::append_day_row(ukraw());
         type("medewerker", medewerker);
         type("nummer", tariff);
         type("omschrijf", "grondwerk");
@@ -371,8 +370,7 @@ TEST_F(day_rows, two_workstations_storing_at_once_get_ids_of_their_own)
                 xbase::table& work = tarnok::create_ukraw(s, root_, "user" + std::to_string(who));
                 const tarnok::day_lookups looked_up;
                 for (int i = 0; i < each; ++i) {
-                    work.append_blank();
-                    work.flush();
+                    tarnok::append_day_row(work);
                     tarnok::store_day_cell(looked_up, work, "medewerker",
                                            std::string("U") + char('A' + who));
                     tarnok::store_day_cell(looked_up, work, "nummer", std::to_string(i));

@@ -1,6 +1,7 @@
 // The post-calculation: the estimate's tariffs against the administered days of a period
 // and the hours and costs registered for the project, in the work table `ukraw`.
 
+#include "../calc/dropped_tariff.h"
 #include "admin_fixture.h"
 #include "tests/masterdata/calcset_entry.h"
 #include "tests/masterdata/element_entry.h"
@@ -10,8 +11,10 @@
 #include "app/datafolder/tabellenopenen.h"
 #include "app/datafolder/temp_tables.h"
 #include "calc/calc.h"
+#include "document/row_editor_text.h"
 #include "masterdata/data.h"
 #include "platform/files/folders.h"
+#include "platform/rtf/rich_edit.h"
 #include "platform/xbase/dbf_format.h"
 
 #include <cstdlib>
@@ -109,25 +112,59 @@ protected:
             {{"opmerking", "Vrachtwagen"}, {"eenheid_c", "uur"}, {"bedrag", "70"}, {"type", "2"}}};
     }
 
-    // The document of the cases: three kinds of base, merged and separate lines.
-    tarnok::admi_object& document()
+    // The document of the cases: three kinds of base, merged and separate lines. The
+    // estimate's tariffs are entered in set 1 and dropped on the typed items; one line of
+    // T1 gets its own text, and a work package is dropped from the element list. `then`
+    // types further through the engine.
+    tarnok::admi_object& document(const std::function<void(tarnok::calc&)>& then = {})
     {
-        administered({
-            estimate_item("020010", 100, "m2", 5000),
-            build_up_line("020010", "T1", "Graafmachine", 20, "u", 50),
-            build_up_line("020010", "T1", "Graafmachine", 10, "u", 50),
-            build_up_line("020010", "T1", "Graafmachine groot", 5, "u", 50),
-            build_up_line("020010", "T8", "Werkpakket", 9, "u", 10, 1, "W"),
-            estimate_item("020020", 1, "EUR", 1000),
-            build_up_line("020020", "T2", "Arbeider", 40, "u", 25),
-            estimate_item("900010", 3, "ton", 600),
-            build_up_line("900010", "T3", "Afvoer", 12, "ton", 50),
-            estimate_item("950010", 4, "st", 400),
-            build_up_line("950010", "T6", "Stort", 8, "ton", 50),
-        });
+        if (!fs::exists(data_ / "_element.dbf")) master_tariffs({});
+        element_entry::enter_elements(
+            data_, 1, "00",
+            {{"T1", {{"opmerking", "Graafmachine"}, {"eenheid_c", "u"}, {"bedrag", "50"}}},
+             {"T2", {{"opmerking", "Arbeider"}, {"eenheid_c", "u"}, {"bedrag", "25"}}},
+             {"T3", {{"opmerking", "Afvoer"}, {"eenheid_c", "ton"}, {"bedrag", "50"}}},
+             {"T6", {{"opmerking", "Stort"}, {"eenheid_c", "ton"}, {"bedrag", "50"}}}});
+        element_entry::enter_elements(data_, 0, "01", {{"T8", {{"opmerking", "Werkpakket"}}}});
+        typing_ = [this, then](tarnok::locals& l) {
+            session_.open(data_ / "_element.dbf", "tari").set_order("tari_n");
+            session_.open(data_ / "_koppeling.dbf", "pm").set_order("pmn");
+            session_.open(data_ / "calcsets.dbf", "calcsets").set_order("nummer");
+            session_.select(host_.alias);
+            {
+                tarnok::typed_item_figures figures(session_, host_.alias, l, data_);
+                tarnok::calc& engine = figures.engine();
+                const auto drop = [&](const char* tariff, const char* item, double quantity) {
+                    tarnok::calc::tariff_insertion d = tariff_drop(tariff, item, quantity);
+                    d.calcset = 1;
+                    EXPECT_NE(drop_tariff(engine, session_, host_.alias, d), 0)
+                        << tariff << " on " << item;
+                };
+                figures.type_new_item("020010", "m2", 100, 0);
+                drop("T1", "020010", 20);
+                drop("T1", "020010", 10);
+                drop("T1", "020010", 5);
+                retype_current(doc(), "Graafmachine groot");
+                engine.addfromelement(0, "01", "T8", "020010", 1, {});
+                figures.type_new_item("020020", "EUR", 0, 0);
+                drop("T2", "020020", 40);
+                // A tail item typed is in money.
+                figures.type_new_item("900010", "ton", 0, 0);
+                drop("T3", "900010", 12);
+                drop("T6", "950010", 8);
+                // "Inschrijfprijzen aanpassen" answered Yes for the typed items.
+                engine.inschrijfprijzenrefresh("02", "90", true, {}, false);
+                if (then) then(engine);
+            }
+            for (const char* alias : {"tari", "pm", "calcsets"})
+                session_.close(alias);
+            session_.select(host_.alias);
+        };
+        // A 95 item counted in "st", as a client's RAW bestek brings it: the reader keeps its
+        // unit and quantity, where a typed 9 item is in money.
+        administered({estimate_item("950010", 4, "st", 400)});
         // The engine as the document window composes it, on the master tables the program
         // opens at its start.
-        if (!fs::exists(data_ / "_element.dbf")) master_tariffs({});
         tarnok::tabellen_context tables;
         tables.data_folder = data_;
         tables.temp_folder = files::temp_folder();
@@ -151,6 +188,16 @@ protected:
         object_ =
             std::make_unique<tarnok::admi_object>(session_, host_, *locals_, view_, settings_);
         return *object_;
+    }
+
+    // The current row's text typed over in the window's editor.
+    static void retype_current(xbase::table& t, const std::string& typed)
+    {
+        rtf::rich_edit edit;
+        tarnok::document::load_row_text(edit, t.get("tekstrtf").as_string(), "Arial", 10);
+        edit.select(0, edit.length());
+        edit.replace_selection(typed);
+        tarnok::document::store_row_text(t, t.recno(), edit.rtf());
     }
 
     std::vector<work_line> work()
@@ -221,11 +268,21 @@ TEST_F(postcalculation, the_estimate_meets_the_administered_days_and_the_registe
 
 TEST_F(postcalculation, the_engines_price_keys_the_rows_and_a_price_record_must_match_it)
 {
-    // The master prices T1 at 55 in the estimate's set.
-    master_tariffs({{"T1", {{"opmerking", "Graafmachine"}, {"eenheid_c", "u"}, {"bedrag", "55"}}}},
-                   {truck()});
+    // T1 typed at 55 on the estimate's tariff list, its lines left at the 50 they were
+    // dropped at.
+    master_tariffs({}, {truck()});
     hours();
-    document().berekeningnacalculatiexcalc(day(8, 1, 2024), day(21, 1, 2024));
+    tarnok::admi_object& a = document([this](tarnok::calc& engine) {
+        xbase::table& t = doc();
+        t.set_order("");
+        for (t.go_top(); !t.eof(); t.skip())
+            if (text::alltrim(t.get("bestekdeel").as_string()) == "80" &&
+                text::rtrim(t.get("indicatief").as_string()) == "T1")
+                break;
+        ASSERT_FALSE(t.eof()) << "T1 is on the tariff list";
+        tarnok::document::store_list_price(t, engine, 1, 55, 0, false, false);
+    });
+    a.berekeningnacalculatiexcalc(day(8, 1, 2024), day(21, 1, 2024));
     std::vector<work_line> t1;
     for (const auto& l : work())
         if (l.nummer == "T1") t1.push_back(l);

@@ -44,9 +44,10 @@ public:
         doc().add_field({"sapdisp", xbase::field_type::character, 30, 0});
         ASSERT_FALSE(locals().opslagen.empty());
         ASSERT_EQ(locals().opslagen[0][0], "01");
-        // Hand-made: the lines' kinds, which only the ERP link's element tables bring in;
-        // and the first item's unit, which the window's column chooses.
-        add_item("101010", 1, {{"sapbo", "01"}});
+        // The first item's company unit chosen in its column.
+        const long first = add_item("101010", 1);
+        tarnok::document::store_company_unit(at(head_text(first)), calc(), "01");
+        // Hand-made: the lines' kinds, which only the ERP link's element tables bring in.
         hours = add_line("101010", "X1", 10, {{"prijs", 40.0}, {"sapdisp", "Uren en materiaal"}});
         add_line("101010", "X2", 3, {{"prijs", 10.0}, {"sapdisp", "overig"}});
         add_item("101020", 1);

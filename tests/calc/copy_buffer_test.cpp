@@ -3,7 +3,9 @@
 
 #include "calc_fixture.h"
 
+#include "content/program_clipboard.h"
 #include "document/locals.h"
+#include "window/selection/line_selection.h"
 
 namespace calc_test {
 namespace {
@@ -11,19 +13,16 @@ namespace {
 class copy_buffer : public calc_fixture
 {
 public:
-    // The clipboard table with copies of the given document rows.
+    // The given rows selected as the user selects them in the window, then copied: the
+    // copy's buffer of the selection.
     xbase::table& buffer_of(const std::vector<long>& rows)
     {
-        xbase::table& t = doc();
-        const fs::path file = data_ / "_rawcopytemp.dbf";
-        xbase::table::create(file, t.fields(), t.variant());
-        xbase::table& b = s_.open(file, "_rawcopytemp");
+        tarnok::line_selection selection;
         for (long r : rows) {
-            t.go(r);
-            b.append_blank();
-            for (int f = 0; f < t.field_count(); ++f)
-                b.set(f, t.get(f));
+            at(r);
+            selection.myselect(doc(), locals(), {});
         }
+        xbase::table& b = tarnok::write_copy_buffer(s_, doc(), data_ / "_rawcopytemp.dbf");
         s_.select(host_.alias);
         return b;
     }

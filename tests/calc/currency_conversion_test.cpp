@@ -216,7 +216,12 @@ TEST_F(currency_conversion, back_to_guilders_the_difference_is_named_the_other_w
     locals().valuta_short = "EUR";
     // A euro document's amount as the amount column stores it: the engine gives the unit
     // price in cents and the amount from it.
-    const long item = add_item("010010", 3, {{"eenheid", "m3"}});
+    const long item = add_item("010010", 3);
+    // Its unit typed in its text row.
+    at(item + 1);
+    tarnok::document::store_unit(
+        doc(), tarnok::document::typed_unit("m3", doc().get("indicatief").as_string()));
+    ASSERT_EQ(text::rtrim(text_of(item, "eenheid")), "m3");
     doc().go(item);
     calc().setinschrijfbedrag(doc(), 453.78);
     ASSERT_DOUBLE_EQ(number(item, "prijs"), 151.26);
@@ -258,14 +263,19 @@ TEST_F(currency_conversion, money_items_and_provisional_sums_convert_their_quant
 // cents inside the text, a work package's amount, and the document's tariff list.
 TEST_F(currency_conversion, build_up_prices_and_the_tariff_list_are_converted)
 {
-    priced_item("010010", 2, 25);
+    const long item = priced_item("010010", 2, 25);
     const long line = add_line("010010", "T1", 2, {{"prijs", 12.50}});
     const std::string text = "Graafmachine" + std::string(23, ' ') + "    1250";
     const long old_store = add_line("010010", "T2", 1, {{"tekst", text}});
-    const long package =
-        add_line("010010", "WP1", 1, {{"aard_regel", "W"}, {"calcbedrag", 44.07}});
-    const long element = add_line("010010", "999900199", 5, {{"aard_regel", "O"}, {"prijs", 1}});
+    // A work package whose one line makes its amount 44.07.
+    const long package = add_line("010010", "WP1", 1, {{"aard_regel", "W"}});
+    const std::string code = text::rtrim(text_of(package, "wpakket"));
+    add_line("010010", "T3", 1, {{"wpakket", code}, {"prijs", 44.07}});
+    // A surcharge element over the item added through its dialog.
+    const long element = add_surcharge_element(window, item, "1", "010010", "010010", 10);
+    ASSERT_EQ(text::rtrim(text_of(element, "aard_regel")), "O");
     const long tariff = tariff_row("T1"); // as the line's typed price stored it
+    ASSERT_DOUBLE_EQ(number(package, "calcbedrag"), 44.07);
     ASSERT_TRUE(convert());
     EXPECT_DOUBLE_EQ(number(line, "prijs"), 5.67);
     EXPECT_EQ(text::substr(text_of(old_store, "tekst"), 36, 8), "     567");

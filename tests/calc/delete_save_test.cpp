@@ -41,10 +41,15 @@ public:
             if (text::rtrim(t.get("wpakket").as_string()) == code) ++n;
         return n;
     }
-    void add_master(const std::string& number, const std::string& level)
+    // A work package (level 01) entered as the element window enters one.
+    void add_master(const std::string& number)
     {
-        add_element(number, 1, 1);
-        s_.get("tari").set("nivo", level);
+        ASSERT_NE(
+            details_entry::enter_element(
+                s_,
+                {0, "01", number, {{"opmerking", "werkpakket " + number}, {"eenheid_c", "m3"}}}),
+            0)
+            << number;
     }
     std::vector<std::string> links_of(const std::string& number)
     {
@@ -129,7 +134,7 @@ TEST_F(delete_save, saving_numbers_the_new_package_after_the_existing_ones)
         fs::remove_all(data_);
         SetUp();
         for (const auto& n : c.existing)
-            add_master(n, "01");
+            add_master(n);
         const long head = add_item("220100", 12);
         add_line("220100", "T100", 3, {{"prod_norm", "T"}, {"aant_norm", 4}});
         add_line("220100", "T200", 2, {{"prod_norm", "20"}});
@@ -192,8 +197,8 @@ TEST_F(delete_save, the_lines_factor_becomes_the_link_rows_conversion_factor)
 
 TEST_F(delete_save, a_used_up_sequence_writes_nothing)
 {
-    add_master("711010", "01");
-    add_master("711010E99", "01");
+    add_master("711010");
+    add_master("711010E99");
     const long head = add_item("220100", 1);
     add_line("220100", "T100", 1);
     const long elements = s_.get("tari").reccount(), links = s_.get("pm").reccount();

@@ -9,6 +9,7 @@
 #include "calc/formula.h"
 #include "document/properties_lists.h"
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <iterator>
@@ -134,8 +135,8 @@ protected:
         tarnok::formula::store_formula(doc(), recno, calc(), {text, keys, decimals});
     }
     std::string id_of(long recno) { return text::rtrim(at(recno).get("hiddenid").as_string()); }
-    // Hand-made: the failure and paste tests below need lines whose quantities lag their
-    // formulas and chosen identifiers, which no writer leaves; not reached yet.
+    // Hand-made: the paste test below needs lines that share a chosen identifier, as a
+    // paste of copied lines leaves them; not reached yet.
     std::string identify(long recno, const std::string& id)
     {
         at(recno).set("hiddenid", id);
@@ -146,22 +147,27 @@ protected:
         at(recno).set("formule", f);
         at(recno).set("formulea", rounding);
     }
-    // Item 101010 (quantity 1) with the identifier "SRC".
-    long add_source()
+    // `q` typed in the quantity column over the quantity a formula gave; the formula stays.
+    void type_quantity_over(long recno, double q)
     {
-        const long source = add_item("101010", 1);
-        identify(source, "SRC");
-        return source;
+        calc().sethoeveelheid(at(recno), number(recno, "hoeveelhd"), q, typed_number(q));
     }
-    // Build-up lines of item 102010 quantified 5, 6, 7, …, their formulas {SRC}*2, *3, ….
+    static std::string typed_number(double q) { return text::alltrim(text::str(q, 12, 2)); }
+    // Item 101010 (quantity 1), answering its identifier once a formula names it.
+    long add_source() { return add_item("101010", 1); }
+    // Build-up lines of item 102010 whose formulas are the source item's quantity times 2,
+    // 3, …, as the formula dialog stores them, their quantities then typed over as 5, 6, 7,
+    // …, so that they lag their formulas.
     std::vector<long> add_following_lines(int count)
     {
         add_item("102010", 1);
         std::vector<long> lines;
         for (int i = 0; i < count; ++i) {
-            lines.push_back(add_line("102010", "T" + std::to_string(i + 1) + "00", 5.0 + i));
-            set_formula(lines.back(), "{SRC}*" + std::to_string(i + 2));
+            lines.push_back(add_line("102010", "T" + std::to_string(i + 1) + "00", 0));
+            type_formula(lines.back(), "<1>*" + std::to_string(i + 2), {"W101010"});
         }
+        for (int i = 0; i < count; ++i)
+            type_quantity_over(lines[std::size_t(i)], 5.0 + i);
         return lines;
     }
     // A parameter added on the properties' parameters page, which OK stores.
@@ -221,19 +227,26 @@ TEST_F(formulas, an_edited_parameter_recomputes_the_formulas_that_name_it)
     add_item("101010", 1);
     const long sub = add_item("101011", 0);
     type_formula(sub + 1, "<1>*4", {"Pbreedte"});
-    const long other = add_item("101020", 7);
-    set_formula(other + 1, "[Plengte]*4"); // lags its formula: see set_formula
+    // A formula of a parameter the list lacks, its quantity typed over.
+    const long other = add_item("101020", 1);
+    type_formula(other + 1, "<1>*4", {"Plengte"});
+    type_quantity_over(other + 1, 7);
+    ASSERT_EQ(text::rtrim(at(other + 1).get("formule").as_string()), "[Plengte]*4");
 
     xbase::table& t = doc();
     std::vector<tarnok::keyed_entry> params = tarnok::read_parameters(t);
-    ASSERT_EQ(params.size(), 1u);
-    params[0].inhoud = "3";
+    const auto breedte = std::find_if(params.begin(), params.end(), [](const auto& p) {
+        return text::alltrim(p.kenmerk) == "breedte";
+    });
+    ASSERT_NE(breedte, params.end());
+    breedte->inhoud = "3";
     tarnok::write_parameters(t, params, true, sub + 1, calc());
     EXPECT_DOUBLE_EQ(number(sub + 1, "hoeveelhd"), 12);
-    EXPECT_DOUBLE_EQ(number(other + 1, "hoeveelhd"), 7); // names no edited parameter
+    EXPECT_DOUBLE_EQ(number(other + 1, "hoeveelhd"), 7); // names no parameter of the list
 
     // A parameter removed: its formulas lose the value.
-    tarnok::write_parameters(t, {}, true, sub + 1, calc());
+    params.erase(breedte);
+    tarnok::write_parameters(t, params, true, sub + 1, calc());
     EXPECT_DOUBLE_EQ(number(sub + 1, "hoeveelhd"), 0);
 }
 
@@ -257,7 +270,7 @@ TEST_F(formulas, a_table_error_is_told_and_leaves_the_quantities_and_the_pass_as
     };
     reopen(true);
     doc().go(source);
-    calc().berekenformule2("SRC", true);
+    calc().berekenformule2(id_of(source), true);
     ASSERT_EQ(w.messages.size(), 1u);
     EXPECT_EQ(w.messages[0], "De hoeveelheden volgens de formules zijn niet bijgewerkt: het "
                              "bestek kon niet worden gewijzigd (fout 111).");
@@ -266,7 +279,7 @@ TEST_F(formulas, a_table_error_is_told_and_leaves_the_quantities_and_the_pass_as
 
     reopen(false);
     doc().go(source);
-    calc().berekenformule2("SRC", true);
+    calc().berekenformule2(id_of(source), true);
     EXPECT_DOUBLE_EQ(number(a, "hoeveelhd"), 2);
     EXPECT_DOUBLE_EQ(number(b, "hoeveelhd"), 3);
     EXPECT_EQ(w.messages.size(), 1u);
@@ -303,7 +316,7 @@ TEST_F(formulas, a_line_held_by_another_user_puts_back_the_lines_written_before_
     });
     other.wait_for_child();
     doc().go(source);
-    calc().berekenformule2("SRC", true);
+    calc().berekenformule2(id_of(source), true);
     ASSERT_EQ(w.messages.size(), 1u);
     EXPECT_EQ(w.messages[0], "De hoeveelheden volgens de formules zijn niet bijgewerkt: het "
                              "bestek kon niet worden gewijzigd (fout 109).");

@@ -4,9 +4,12 @@
 #include "calc_fixture.h"
 #include "recording_window.h"
 
+#include "content/program_clipboard.h"
 #include "document/document_table.h"
+#include "window/selection/line_selection.h"
 
 #include <algorithm>
+#include <map>
 
 namespace calc_test {
 namespace {
@@ -55,9 +58,14 @@ TEST_F(layers, conversion_numbers_the_lines_and_prices_the_packages)
         TearDown();
         fs::remove_all(data_);
         SetUp();
+        recording_window window;
+        make_engine(&window);
         const long item = add_item("101010", 10);
         add_line("101010", "A", 1);
-        add_line("101010", "B", 1, {{"aard_regel", "O"}});
+        // A surcharge element over the item, added through its dialog.
+        const long element = add_surcharge_element(window, item, "1", "101010", "101010", 5);
+        at(element);
+        const std::string b = text::rtrim(doc().get("hoofdcode").as_string());
         const long head =
             add_line("101010", "", quantity, {{"aard_regel", "W"}, {"wpakket", "P1"}});
         add_line("101010", "C", 1, {{"wpakket", "P1"}, {"prijs", 100.0}});
@@ -69,8 +77,10 @@ TEST_F(layers, conversion_numbers_the_lines_and_prices_the_packages)
         make_layered();
         const auto lines = tree("101010");
         ASSERT_EQ(lines.size(), 5u);
-        const double levels[] = {0, 0, 0, 1, 1};
-        const char* codes[] = {"A", "B", "P1", "C", "D"};
+        // The surcharge element keeps its own number as its package code, so it counts as
+        // a package's line.
+        const double levels[] = {0, 1, 0, 1, 1};
+        const std::string codes[] = {"A", b, "P1", "C", "D"};
         for (std::size_t i = 0; i < 5; ++i) {
             EXPECT_EQ(lines[i].level, levels[i]) << i;
             EXPECT_EQ(lines[i].volgnr, i + 1.0);
@@ -326,67 +336,78 @@ TEST_F(layers, a_line_moves_past_its_neighbour_in_its_own_package_only)
 // kept in its text, in cents after the 35th character.
 TEST_F(layers, a_layered_buffer_keeps_two_levels_as_work_packages)
 {
+    recording_window window;
+    make_engine(&window);
+    using details_entry::typed;
+    add_element("A", 1.234, 1.234);
+    add_element("L2", 1, 1);
+    add_composite("L1", {{"00", "L2"}});
+    // An element of level 01 without a build-up of its own.
+    ASSERT_NE(details_entry::enter_element(
+                  s_, {0, "01", "L3", {{"bedragex", typed(0.1)}, {"bedrag", typed(0.1)}}}),
+              0);
+    add_composite("K", {{"01", "L1"}, {"01", "L3"}});
     make_layered();
-    const auto fields = doc().fields();
-    tarnok::document::create_document_table(data_ / "_rawtemp.dbf", fields);
-    xbase::table& temp = s_.open(data_ / "_rawtemp.dbf", "_rawtemp");
-    // Hand-made, not yet from its writer: the work table as the content paste fills it
-    // (src/content/paste_lines.cpp, to_work_table) with lines copied from a layered
-    // estimate before it calls this conversion.
-    struct source
-    {
-        const char* code;
-        int level, volgnr, regelnr;
-        double price;
-        const char* aard;
-    };
-    const source rows[] = {
-        {"K", 0, 1, 1, 10.00, ""}, {"L1", 1, 2, 1, 2.50, ""}, {"L2", 2, 3, 1, 1.00, ""},
-        {"L3", 1, 4, 1, 0.10, ""}, {"A", 0, 5, 1, 1.234, ""}, {"", 0, 5, 2, 0, ""},
-        {"O", 0, 6, 1, 0, "O"},
-    };
-    // Stored out of their tree order: the sequence numbers give it.
-    for (int i = int(std::size(rows)) - 1; i >= 0; --i) {
-        const source& r = rows[i];
-        temp.append_blank();
-        temp.set("bestekdeel", "23");
-        temp.set("indicatief", "101010CC");
-        temp.set("hoofdcode", r.code);
-        temp.set("level", r.level);
-        temp.set("volgnr", r.volgnr);
-        temp.set("regelnr", r.regelnr);
-        temp.set("prijs", r.price);
-        temp.set("aard_regel", r.aard);
-        temp.set("tekst", std::string("regel ") + r.code);
+    // A layered estimate's lines: K with L1 (L2 below it) and L3, then A, each dropped on
+    // the item, and a surcharge element added through its dialog.
+    const long head = add_item("101010", 1);
+    for (const auto& [level, element] : {std::pair{"01", "K"}, {"00", "A"}}) {
+        at(head);
+        calc().addfromelement(0, level, element, "101010", 0, "");
     }
+    add_surcharge_element(window, head, "1", "101010", "101010", 5);
+    // The item's lines priced by its recomputation.
+    at(head);
+    calc().doorrekenen();
+    std::map<std::string, long> rec;
+    for (doc().go_top(); !doc().eof(); doc().skip(1))
+        if (text::rtrim(doc().get("indicatief").as_string()) == "101010CC")
+            rec[text::rtrim(doc().get("hoofdcode").as_string())] = doc().recno();
+    // Hand-made: A's continuation row, which only older versions' layered estimates hold.
+    at(rec["A"]);
+    add_line(
+        "101010", "A", 0,
+        {{"level", 0}, {"volgnr", number(rec["A"], "volgnr")}, {"regelnr", 2}, {"status", 0}});
+    // The lines copied, as the window's selection and copy take them; the paste hands the
+    // copied rows to the engine in its work table.
+    tarnok::line_selection selection;
+    for (const char* line : {"K", "A", "999900199"}) {
+        at(rec[line]);
+        selection.myselect(doc(), locals(), {});
+    }
+    xbase::table& buffer = tarnok::write_copy_buffer(s_, doc(), data_ / "_rawcopytemp.dbf");
+    if (s_.used("_rawtemp")) s_.close("_rawtemp");
+    xbase::copy_to(buffer, data_ / "_rawtemp.dbf");
+    s_.close("_rawcopytemp");
+    s_.open(data_ / "_rawtemp.dbf", "_rawtemp");
     calc().converteernaareenlaag();
     EXPECT_EQ(s_.selected_alias(), "_rawtemp");
     xbase::table& converted = s_.get("_rawtemp");
-    struct result
-    {
-        std::string code, wpakket, aard, tekst;
-        bool operator==(const result&) const = default;
-    };
-    std::vector<std::pair<double, result>> found;
+    // Sequence number, code, package, kind and text of each row, in that order.
+    std::vector<std::pair<double, std::string>> found;
     for (converted.go_top(); !converted.eof(); converted.skip(1))
         found.push_back({converted.get("volgnr").as_number(),
-                         {text::rtrim(converted.get("hoofdcode").as_string()),
-                          text::rtrim(converted.get("wpakket").as_string()),
-                          text::rtrim(converted.get("aard_regel").as_string()),
-                          text::rtrim(converted.get("tekst").as_string())}});
-    std::sort(found.begin(), found.end(),
-              [](const auto& a, const auto& b) { return a.first < b.first; });
+                         text::rtrim(converted.get("hoofdcode").as_string()) + "|" +
+                             text::rtrim(converted.get("wpakket").as_string()) + "|" +
+                             text::rtrim(converted.get("aard_regel").as_string()) + "|" +
+                             text::rtrim(converted.get("tekst").as_string())});
+    std::sort(found.begin(), found.end());
     const auto priced = [](const std::string& text, const std::string& cents) {
         return text::padr(text, 35) + text::padl(cents, 8);
     };
-    const std::vector<std::pair<double, result>> expected = {
-        {1, {"", "K", "W", "regel K"}},
-        {2, {"L1", "K", "", priced("regel L1", "250")}},
-        {4, {"L3", "K", "", priced("regel L3", "10")}},
-        {5, {"A", "", "", priced("regel A", "123")}},
-        {6, {"O", "", "O", priced("regel O", "0")}},
+    // K a package over L1 and L3 (L2 gone), its price L1's 1.00 plus L3's 0.10 per unit;
+    // A's continuation row gone; the surcharge element, at the last line's number, stays one.
+    // A component's text is its description's first line ended by a return; an element
+    // dropped on the item keeps its description in its rich text, its `tekst` only the price.
+    const std::vector<std::pair<double, std::string>> expected = {
+        {1, "|K|W|"},
+        {2, "L1|K||" + priced("element L1\r", "100")},
+        {4, "L3|K||" + priced("Nieuw\r", "10")},
+        {5, "999900199||O|" + priced("", "100")},
+        {5, "A|||" + priced("", "123")},
     };
     EXPECT_EQ(found, expected);
+    EXPECT_DOUBLE_EQ(number(rec["K"], "prijs"), 1.10);
 }
 
 } // namespace

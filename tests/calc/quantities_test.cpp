@@ -80,8 +80,28 @@ TEST_F(quantities, reference_quantity_falls_back_to_the_main_item_for_an_empty_s
     EXPECT_DOUBLE_EQ(calc().getpakkhvh(doc()), 30);
     EXPECT_DOUBLE_EQ(calc().gethoeveelhd("hoeveelhd", true), 30);
     EXPECT_DOUBLE_EQ(calc().gethvhsubpost("101011"), 0);
-    doc().go(line);
-    doc().set("hvrtarief", 12.0);
+}
+
+TEST_F(quantities, a_line_of_its_own_reference_quantity_keeps_it)
+{
+    // A composite whose build-up gives T100 a quantity basis of 0.4, dropped on an item of
+    // 30: the line's reference is 12, not the item's quantity.
+    ASSERT_NE(details_entry::enter_element(s_, {0, "01", "C1", {{"eenheid_c", "st"}}}), 0);
+    ASSERT_NE(details_entry::enter_build_up(s_, {0, "01", "C1"},
+                                            {{0,
+                                              "00",
+                                              "T100",
+                                              {{tarnok::build_up_cell::quantity, "1"},
+                                               {tarnok::build_up_cell::basis, "0.4"}}}}),
+              0);
+    add_item("101010", 30);
+    xbase::table& t = s_.select(host_.alias);
+    const long before = t.reccount();
+    calc().addfromelement(0, "01", "C1", "101010", 1, {});
+    s_.select(host_.alias);
+    const long line = appended_line(t, before);
+    ASSERT_NE(line, 0);
+    at(line);
     EXPECT_DOUBLE_EQ(calc().getpakkhvh(doc()), 12);
 }
 

@@ -158,7 +158,9 @@ TEST_F(sheet_entry, a_tariff_entry_opens_at_the_end_of_the_current_work_package)
 {
     locals().fold_mode = "CALC";
     locals().calcset = 7;
-    add_item("010010", 5, {{"postext", "A-12"}});
+    const long item = add_item("010010", 5);
+    // Its alternative number typed in its text row.
+    tarnok::document::store_alternative_number(at(head_text(item)), "A-12");
     const long loose = add_line("010010", "T0", 1);
     package("010010", "220101");
     const long first = add_line("010010", "T1", 1, {{"wpakket", "220101"}});
@@ -195,6 +197,13 @@ TEST_F(sheet_entry, a_tariff_entry_opens_at_the_end_of_the_current_work_package)
         EXPECT_EQ(v.below_recno, c.below);
         EXPECT_EQ(doc().recno(), c.caret);
     }
+    // From the item's text row the entry is handed the item's alternative number.
+    window_.entries.clear();
+    at(recno_of_text("010010"));
+    calc().addnieuwtarief();
+    ASSERT_EQ(window_.entries.size(), 1u);
+    EXPECT_EQ(window_.entries[0].postext, "A-12");
+
     window_.entries.clear();
     at(first);
     calc().addnieuwwerkpakket();

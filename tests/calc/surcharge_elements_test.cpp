@@ -265,9 +265,11 @@ TEST_F(surcharge_elements, elements_holding_each_others_items_settle_and_end)
 TEST_F(surcharge_elements, the_thousandth_element_is_refused)
 {
     const long holder = item_with_amount("100100", 0);
-    // Hand-made: the element with the last number marked on a dropped line; adding the 999
-    // through the dialog takes some fifteen seconds here.
-    add_line("100100", "999999999", 0, {{"aard_regel", "O"}});
+    // The 999 elements added through the dialog, over a range that holds no item (some
+    // fourteen seconds here: each one prices the item again).
+    for (int n = 0; n < 999; ++n)
+        add_through_dialog(holder, "1", "999990", "999990", 1);
+    ASSERT_EQ(text_of(doc().recno(), "hoofdcode"), "999999999");
     const auto before = doc().reccount();
     calc().forget_surcharge_elements();
     add_through_dialog(holder, "1", "220100", "220100", 10);

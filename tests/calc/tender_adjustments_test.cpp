@@ -100,7 +100,9 @@ TEST_F(tender_adjustments, indexing_takes_the_subtotal_s_main_items_in_one_step)
     const long sub = priced_item("220101", 1, 40);
     const long heading = add_item("2201  ", 0, {{"calcbedrag", 30.0}});
     const long line = add_line("220100", "T100", 2, {{"prijs", 10.0}});
-    const long tail = add_item("929990", 0, {{"calcperc", 10.0}});
+    // The execution costs' percentage typed in their price column.
+    const long tail = add_item("929990", 0);
+    calc().storepercentage(at(tail + 1), 10);
     const long one_off = priced_item("910010", 1, 20);
     locals().calc_nietdoorrekenen929394 = 0;
     calc().recalcall();
@@ -190,7 +192,8 @@ TEST_F(tender_adjustments, profit_and_risk_take_the_difference_from_a_total_incl
             doc().add_field({"insbedrag", xbase::field_type::numeric, 16, 2});
         locals().calc_nietdoorrekenen929394 = 0;
         priced_item("220100", 1, 95000);
-        const long profit = add_item("949990", 0, {{"calcperc", 5.0}});
+        const long profit = add_item("949990", 0);
+        calc().storepercentage(at(profit + 1), 5);
         calc().recalcall();
         ASSERT_DOUBLE_EQ(total(), 99750);
         ASSERT_DOUBLE_EQ(locals().s_totaalincl, c.included);

@@ -6,7 +6,11 @@
 
 #include <cmath>
 #include <functional>
+#include <optional>
 #include <random>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace calc_test {
 namespace {
@@ -33,11 +37,17 @@ public:
         locals().calc_nietdoorrekenen929394 = 0;
         locals().iscalcback = 0;
     }
+    // A tail item: its amount typed as its quantity, then its unit ("eenheid" in `extra`),
+    // percentage and administration amount ("admibedrag") typed in their columns.
     long tail(const std::string& item, double amount, double perc = 0, fields extra = {})
     {
-        extra["calcbedrag"] = amount;
-        extra["calcperc"] = perc;
-        return add_item(item, amount, extra);
+        const std::optional<value> unit = take(extra, "eenheid");
+        const std::optional<value> admi = take(extra, "admibedrag");
+        const long head = add_item(item, amount, extra);
+        if (unit) tarnok::document::store_budget_unit(at(head_text(head)), unit->as_string());
+        if (perc != 0) calc().storepercentage(at(head_text(head)), perc);
+        if (admi) typing().type_admi_amount(item, admi->as_number());
+        return head;
     }
     // A percentage typed in the price column of a contribution, its amount left to the totals.
     void type_percentage(long head, double percentage)
@@ -46,10 +56,26 @@ public:
         const tarnok::typed_entry entered(calc());
         calc().setinschrijfbedrag(at(head), 0);
     }
+    // A work item: its quantity (1, else "hoeveelhd" in `extra`) and amount typed, then its
+    // VAT code ("btw") and administration amount ("admibedrag") in their columns.
     long work(const std::string& item, double amount, fields extra = {})
     {
-        extra["calcbedrag"] = amount;
-        return add_item(item, 1, extra);
+        const std::optional<value> quantity = take(extra, "hoeveelhd");
+        const std::optional<value> vat = take(extra, "btw");
+        const std::optional<value> admi = take(extra, "admibedrag");
+        const long head = add_item(item, quantity ? quantity->as_number() : 1, extra);
+        typing().type_amount(item, amount);
+        if (vat) tarnok::document::store_vat_code(at(head_text(head)), vat->as_number());
+        if (admi) typing().type_admi_amount(item, admi->as_number());
+        return head;
+    }
+    static std::optional<value> take(fields& f, const std::string& name)
+    {
+        const auto at = f.find(name);
+        if (at == f.end()) return std::nullopt;
+        value v = at->second;
+        f.erase(at);
+        return v;
     }
     dated_window window;
 };
@@ -241,12 +267,13 @@ TEST_F(totals, the_administration_has_its_own_totals)
     // An administration amount keeps two price decimals whatever the rounding step.
     locals().calc_afronding = 0.05;
     locals().calc_afrondingboven = true;
-    doc().go(w);
-    doc().set("hoeveelhd", 3.0);
-    doc().set("vast", true);
+    // The item's quantity typed as 3, then its fixed mark set in the sheet.
+    typing().type_quantity("101010", 3);
+    ASSERT_TRUE(tarnok::document::store_fixed_mark(at(w)));
+    const double estimate = number(w, "calcbedrag");
     calc().setinschrijfbedragadmi(at(w), 100);
     EXPECT_DOUBLE_EQ(number(w, "admibedrag"), 99.99);
-    EXPECT_DOUBLE_EQ(number(w, "calcbedrag"), 40000);
+    EXPECT_DOUBLE_EQ(number(w, "calcbedrag"), estimate);
     EXPECT_DOUBLE_EQ(locals().s_totaaladmi, 99.99);
     EXPECT_DOUBLE_EQ(number(costs, "admibedrag"), 8.00);
 }
@@ -366,21 +393,26 @@ TEST_F(totals, ten_thousand_items_sum_to_the_cent)
 {
     std::mt19937 random(7);
     long long cents = 0;
-    xbase::table& t = doc();
+    std::vector<std::pair<std::string, long long>> items;
     for (int i = 0; i < 10000; ++i) {
         long long c = random() % 10000000;
         if (i == 9999) c += (150 - (cents + c) % 100) % 100; // the VAT falls on a half cent
         cents += c;
-        char item[9];
-        std::snprintf(item, sizeof item, "%05d000", 10000 + i);
-        t.append_blank();
-        t.set("bestekdeel", "23");
-        t.set("indicatief", std::string(item));
-        t.set("calcbedrag", static_cast<double>(c) / 100);
+        char item[7];
+        std::snprintf(item, sizeof item, "%05d0", 10000 + i);
+        items.emplace_back(item, c);
     }
     ASSERT_EQ(cents % 100, 50);
-    calc().recalcall();
+    // Typed as a calculator enters a large estimate: the item numbers first, then each
+    // amount in the amount column.
+    tarnok::typed_item_figures typed = typing();
+    for (const auto& [item, c] : items)
+        typed.type_new_item(item, "", 0, 0);
+    for (const auto& [item, c] : items)
+        typed.type_amount(item, static_cast<double>(c) / 100);
     const long long vat = (cents * 21 + 50) / 100;
+    EXPECT_EQ(mills(locals().s_totaal), cents * 10) << "followed one amount at a time";
+    calc().recalcall();
     EXPECT_EQ(mills(locals().s_totaal), cents * 10);
     EXPECT_EQ(mills(locals().s_btwhoog), vat * 10);
     EXPECT_EQ(mills(locals().s_totaalincl), (cents + vat) * 10);

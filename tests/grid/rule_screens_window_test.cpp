@@ -12,6 +12,15 @@
 #include "platform/gdi/fonts.h"
 #include "platform/text/strings.h"
 #include "platform/xbase/guard.h"
+#include "../calc/dropped_tariff.h"
+#include "../shipped_tables.h"
+#include "calc/calc.h"
+#include "document/typed_item.h"
+#include "masterdata/data.h"
+#include "new_document.h"
+#include "../quiet_content_window.h"
+#include "content/bestek_content.h"
+#include "document/row_editor_text.h"
 #include "recording_window.h"
 
 #include <QFontMetricsF>
@@ -104,6 +113,14 @@ struct expected_line
 class rule_screens : public ::testing::Test
 {
 protected:
+    // On an empty document table, or on a document `make` writes into the fixture's folder.
+    using document_maker = std::filesystem::path (*)(const QTemporaryDir&);
+    explicit rule_screens(document_maker make = nullptr)
+        : owned(make ? std::make_unique<recording_window>(make(folder))
+                     : std::make_unique<recording_window>()),
+          window(*owned)
+    {
+    }
     void SetUp() override
     {
         register_columns();
@@ -124,7 +141,7 @@ protected:
         window.getlocals().s_tari_aut = true; // an estimate that is not fixed keeps its colours
         window.getlocals().fold_romp = 5;     // head rows show their texts
         window.getlocals().fold_risico = 0;
-        row("00", "10", 0);
+        if (window.document_table().reccount() == 0) row("00", "10", 0);
     }
     void TearDown() override
     {
@@ -153,8 +170,8 @@ protected:
         return window.document_table().recno();
     }
 
-    // The document in the module from the second row, drawn as the window's repaint does:
-    // the lines, then the headers of the current line's part.
+    // The document in the module from row `first`, drawn as the window's repaint does: the
+    // lines, then the header of the current line's part.
     void show(const std::string& module)
     {
         window.getlocals().fold_mode = module;
@@ -165,10 +182,15 @@ protected:
         fe = std::make_unique<tarnok::rtfedit>(*sh);
         window.rtf = fe.get();
         scm = std::make_unique<tarnok::schermmanager>(window, *sh, *fe);
-        window.document_table().go(2);
+        window.document_table().go(first);
         scm->startpagina();
         scm->wissen();
         scm->afdrukken();
+        // The lines leave the layout of the last one drawn; the header is the current
+        // line's, laid out anew as a change of layout does.
+        window.document_table().go(scm->regels[std::size_t(scm->regelnummer())].recno);
+        sh->bestekdeel = "xx";
+        sh->zethuidigeindeling();
         sh->kopafdrukken();
         screen = grab();
     }
@@ -241,6 +263,7 @@ protected:
             }
             out.push_back(line);
         }
+        if (out.empty()) out.emplace_back(); // an empty text takes a line
         return out;
     }
     // Text rows of these parts are wrapped into lines; every other row is one line.
@@ -248,14 +271,19 @@ protected:
     {
         return regelnr >= 1 && (part == "23" || part == "30" || part == "80");
     }
-    // The lines the rows from the second one give, each display line with its text.
-    std::vector<expected_line> expected_lines(const std::map<long, std::string>& plain = {})
+    // The lines the rows from row `first` give, each display line with its text.
+    // With `only_part` the rows of the first row's part only.
+    std::vector<expected_line> expected_lines(const std::map<long, std::string>& plain = {},
+                                              bool only_part = false)
     {
         std::vector<expected_line> out;
         xbase::table& t = window.document_table();
         const xbase::position_guard keep(t);
-        for (t.go(2); !t.eof(); t.skip()) {
+        t.go(first);
+        const std::string first_part = text::alltrim(t.get("bestekdeel").as_string());
+        for (; !t.eof(); t.skip()) {
             const std::string part = text::alltrim(t.get("bestekdeel").as_string());
+            if (only_part && part != first_part) break;
             const double regelnr = t.get("regelnr").as_number();
             const auto own = plain.find(t.recno());
             const std::string text =
@@ -267,10 +295,14 @@ protected:
         }
         return out;
     }
-    // The screen manager's lines are the expected ones, each a row high from the top.
-    void expect_lines(const std::vector<expected_line>& want)
+    // The screen manager's lines are the expected ones, each a row high from the top; with
+    // `more` the document's later parts follow on the screen.
+    void expect_lines(const std::vector<expected_line>& want, bool more = false)
     {
-        ASSERT_EQ(scm->regelaantal(), int(want.size()));
+        if (more)
+            ASSERT_GT(scm->regelaantal(), int(want.size()));
+        else
+            ASSERT_EQ(scm->regelaantal(), int(want.size()));
         for (std::size_t i = 0; i < want.size(); ++i) {
             const tarnok::schermregel& l = scm->regels[i + 1];
             EXPECT_EQ(l.recno, want[i].recno) << i + 1;
@@ -314,7 +346,7 @@ protected:
     // Each line with text shows it in its kind's colour, each without none; below the
     // document's lines the text column stays empty.
     void expect_texts(const std::string& part, const std::vector<expected_line>& want,
-                      const std::map<long, ink_kind>& kinds)
+                      const std::map<long, ink_kind>& kinds, bool more = false)
     {
         for (std::size_t i = 0; i < want.size(); ++i) {
             const int n = int(i) + 1;
@@ -329,7 +361,7 @@ protected:
                 << "line " << n << " '" << want[i].text << "': " << seen.describe();
         }
         const int last = (window.bestekbottom - window.bestektop) / sh->ypixeltorow;
-        for (int n = int(want.size()) + 1; n <= last; ++n)
+        for (int n = int(want.size()) + 1; !more && n <= last; ++n)
             EXPECT_EQ(ink_in(text_cell(part, n)).total(), 0)
                 << "line " << n << " lies past the end";
     }
@@ -389,7 +421,10 @@ protected:
         }
     }
 
-    recording_window window;
+    QTemporaryDir folder;
+    std::unique_ptr<recording_window> owned;
+    recording_window& window;
+    long first = 2; // past the settings row
     std::unique_ptr<tarnok::sheet> sh;
     std::unique_ptr<tarnok::rtfedit> fe;
     std::unique_ptr<tarnok::schermmanager> scm;
@@ -401,20 +436,72 @@ const std::string long_text =
     "met het in depot zetten van de vrijkomende grond en het aanvullen na het leggen van de "
     "buizen, alles volgens de bepalingen van het bestek";
 
-TEST_F(rule_screens, items_show_head_rows_texts_a_fill_in_field_and_an_instruction_row)
+// A new bestek with two items of the sample catalogue dropped on part 23 by their main
+// codes, its instructions shown.
+class item_screens : public rule_screens
 {
-    row("23", "", 1, "Deel 2.3 Grondwerk");
-    const long head = row("23", "01000100", 0, "Ontgraven");
-    const long text = row("23", "01000100", 1, long_text);
-    const long field = row("23", "01000101", 1, "Grondsoort: {zand}, klasse AW2000");
-    const long hint = row("23", "01000102", 1, "Aanwijzing: kies de grondsoort", "A");
-    const long second = row("23", "01000200", 0, "Aanvullen");
+protected:
+    item_screens() : rule_screens([](const QTemporaryDir& d) { return new_document(d); }) {}
+    // Item `number` as a drop of main code `code` inserts it; its head row.
+    long catalogue_item(const std::string& number, const std::string& code)
+    {
+        const std::filesystem::path dir = folder.path().toStdString();
+        if (!std::filesystem::exists(dir / "cat2010.dbf")) copy_shipped_tables(dir, {"cat2010"});
+        window.session().open(dir / "cat2010.dbf", "cat");
+        window.session().select(window.host().name());
+        {
+            quiet_content_window view;
+            tarnok::bestek_content content(window.session(), window.host(), window.getlocals(),
+                                           view);
+            content.insertbestekspost(number, code, {});
+            // The instructions shown, as the window adds their rows.
+            content.addaanwijzingen();
+        }
+        window.session().close("cat");
+        xbase::table& t = window.session().select(window.host().name());
+        t.set_order("zp1");
+        if (!tarnok::document::seek_row(t, "23" + number + "00"))
+            throw std::logic_error("no " + number + " from the catalogue");
+        return t.recno();
+    }
+    // The row after `record` in the table's order.
+    long next(long record)
+    {
+        xbase::table& t = window.document_table();
+        t.go(record);
+        t.skip();
+        return t.recno();
+    }
+};
+
+TEST_F(item_screens, items_show_head_rows_texts_a_fill_in_field_and_an_instruction_row)
+{
+    window.getlocals().showaanwijzing = true;
+    const long head = catalogue_item("010010", "711010");
+    const long second = catalogue_item("010020", "711020");
+    xbase::table& t = window.document_table();
+    // The drawing's number typed into the first item's field, the second item's text typed
+    // over with a long one.
+    const long field = next(head);
+    tarnok::document::store_row_text(
+        t, field, "Ontgraven van grond in den droge, volgens tekening {T-12}.");
+    const long text = next(second);
+    tarnok::document::store_row_text(t, text, long_text);
+    long hint = 0;
+    for (t.go(head); !t.eof() && !hint; t.skip())
+        if (text::alltrim(t.get("code_aanw").as_string()) == "A") hint = t.recno();
+    ASSERT_GT(hint, 0) << "the catalogue's instruction row";
+    for (t.go_top(); !t.eof(); t.skip())
+        if (t.get("bestekdeel").as_string() == "23" && t.get("regelnr").as_number() == 1 &&
+            text::alltrim(t.get("indicatief").as_string()).empty())
+            break;
+    first = t.recno(); // the part's title
     show("BSTK");
     // The braces of a field take no room of their own in the rules' count but do in the
     // text: the plain text is the stored one.
-    const auto want = expected_lines();
+    const auto want = expected_lines({}, true);
     ASSERT_GE(want.size(), 8u);
-    expect_lines(want);
+    expect_lines(want, true);
     int wrapped_lines = 0;
     for (const expected_line& l : want)
         wrapped_lines += l.recno == text;
@@ -423,7 +510,8 @@ TEST_F(rule_screens, items_show_head_rows_texts_a_fill_in_field_and_an_instructi
                  {{head, ink_kind::plan},
                   {text, ink_kind::locked},
                   {hint, ink_kind::instruction},
-                  {second, ink_kind::plan}});
+                  {second, ink_kind::plan}},
+                 true);
     // The part title shows, in the locked colour, somewhere on its line.
     EXPECT_TRUE(
         ink_in(band(1, 0, window.width - window.vscroll.width - 1)).mostly(ink_kind::locked));
@@ -501,18 +589,58 @@ TEST_F(rule_screens, provisions_show_a_capital_head_paragraphs_and_instruction_t
     expect_grid_lines("30", 1, int(want.size()), false);
 }
 
-TEST_F(rule_screens, the_tariff_list_shows_its_tariffs_between_grid_lines)
+// A calculation-only document with three of the sample's tariffs dropped on its item: the
+// engine takes each into the document's tariff list, the last part.
+class tariff_list_screen : public rule_screens
 {
-    const long first = row("80", "00010000", 1, "Grondwerker");
-    const long second = row("80", "00020000", 1, "Graafmachine 20 ton");
-    const long third = row("80", "00030000", 1, "Vrachtauto met kipper");
+protected:
+    tariff_list_screen()
+        : rule_screens([](const QTemporaryDir& d) { return new_document(d, "dcalcraw"); })
+    {
+    }
+    std::vector<long> dropped_tariffs()
+    {
+        xbase::table& t = window.document_table();
+        tarnok::document::write_new_item(t, "010010", "");
+        const std::filesystem::path dir = folder.path().toStdString();
+        copy_shipped_tables(dir, {"_element", "calcsets"});
+        {
+            tarnok::data master{window.session(), dir};
+            tarnok::calc engine{window.session(), window.host().name(), window.getlocals(),
+                                master, tarnok::calc_settings{}};
+            window.session().open(dir / "_element.dbf", "tari").set_order("tari_n");
+            for (const char* number : {"T100", "T200", "T300"})
+                if (!drop_tariff(engine, window.session(), window.host().name(), number,
+                                 "010010", 1))
+                    throw std::logic_error(std::string("no drop of ") + number);
+            window.session().close("tari");
+        }
+        window.session().select(window.host().name());
+        t.set_order("zp1");
+        std::vector<long> out;
+        for (t.go_top(); !t.eof(); t.skip())
+            if (t.get("bestekdeel").as_string() == "80" &&
+                !text::alltrim(t.get("indicatief").as_string()).empty())
+                out.push_back(t.recno());
+        return out;
+    }
+};
+
+TEST_F(tariff_list_screen, the_tariff_list_shows_its_tariffs_between_grid_lines)
+{
+    const std::vector<long> tariffs = dropped_tariffs();
+    ASSERT_EQ(tariffs.size(), 3u);
+    const long first_tariff = tariffs[0], second = tariffs[1], third = tariffs[2];
+    first = first_tariff;
     show("CALC");
     const auto want = expected_lines();
     ASSERT_EQ(want.size(), 3u);
+    for (const expected_line& l : want)
+        ASSERT_FALSE(text::alltrim(l.text).empty()) << "the tariff's description shows";
     expect_lines(want);
     expect_texts(
         "80", want,
-        {{first, ink_kind::tariff}, {second, ink_kind::tariff}, {third, ink_kind::tariff}});
+        {{first_tariff, ink_kind::tariff}, {second, ink_kind::tariff}, {third, ink_kind::tariff}});
     expect_header("80");
     expect_grid_lines("80", 1, 3, true);
     // The run closes below its last tariff.

@@ -1,4 +1,4 @@
-// The screen manager on fixtures: layout, line and page moves at the top, the end and
+// The screen manager over a new bestek: layout, line and page moves at the top, the end and
 // inside a wrapped row, refreshing and reading a line from a pixel row.
 #include "document/locals.h"
 #include "document/row_editor_text.h"
@@ -8,55 +8,6 @@
 #include <algorithm>
 
 namespace {
-
-// Rows: settings, a free text, the part title, two items (2 and 5 display lines), an
-// empty text row, a row of part 68 with three paragraphs, claims and further items.
-class screen : public screen_fixture
-{
-protected:
-    void SetUp() override
-    {
-        screen_fixture::SetUp();
-        settings = row("00", "10", 0);
-        free_text = row("05", "", 1, "Vrij");
-        title_head = row("23", "", 0);
-        title = row("23", "", 1, "Deel 2.2");
-        head1 = row("23", "01001000", 0);
-        text1 = row("23", "01001000", 1, "een\r\ntwee");
-        empty = row("23", "01002000", 1, "");
-        five = row("23", "01003000", 1, "1\r\n2\r\n3\r\n4\r\n5");
-        other = row("68", "01", 1, "x\r\ny\r\nz");
-        for (int i = 0; i < 8; ++i)
-            tail.push_back(
-                row("23", "0200" + std::to_string(i) + "000", 1, "r" + std::to_string(i)));
-    }
-    long settings, free_text, title_head, title, head1, text1, empty, five, other;
-    std::vector<long> tail;
-};
-
-TEST_F(screen, layout_splits_rich_rows_and_stops_at_the_bottom)
-{
-    go(settings);
-    scm->startpagina();
-    // Settings rows never start the screen; the empty text takes one line; of the
-    // five-line row only three fit.
-    const std::vector<line> expected = {
-        {free_text, 0, 1, 30}, {title_head, 0, 1, 45}, {title, 0, 1, 60},  {head1, 0, 1, 75},
-        {text1, 0, 2, 90},     {text1, 1, 2, 105},     {empty, 0, 1, 120}, {five, 0, 5, 135},
-        {five, 1, 5, 150},     {five, 2, 5, 165},
-    };
-    EXPECT_EQ(lines(), expected);
-    EXPECT_EQ(scm->regelnummer(), 1);
-    EXPECT_EQ(window.document_table().recno(), free_text);
-    EXPECT_FALSE(scm->start);
-    EXPECT_FALSE(scm->eof);
-
-    // A row outside the rich-text parts takes one line, however many paragraphs.
-    go(other);
-    scm->startpagina();
-    EXPECT_EQ(lines()[0], (line{other, 0, 1, 30}));
-    EXPECT_EQ(lines()[1].recno, tail[0]);
-}
 
 // A new bestek in order zp1: the template's free text and part titles, items of two,
 // one (empty) and five display lines.
@@ -97,6 +48,57 @@ protected:
     }
     long settings = 0, free_text = 0, head1 = 0, text1 = 0, empty = 0, five = 0;
 };
+
+TEST_F(written_screen, layout_splits_rich_rows_and_stops_at_the_bottom)
+{
+    go(settings);
+    scm->startpagina();
+    // Settings rows never start the screen.
+    EXPECT_EQ(lines().front(), (line{free_text, 0, 1, 30}));
+    EXPECT_EQ(scm->regelnummer(), 1);
+    EXPECT_EQ(window.document_table().recno(), free_text);
+    EXPECT_FALSE(scm->start);
+    EXPECT_FALSE(scm->eof);
+
+    // Each head row and each paragraph of an item's text a line, the empty text one; of
+    // the five-line row only four fit.
+    xbase::table& t = window.document_table();
+    auto head_of = [&](long text_row) {
+        t.go(text_row);
+        t.skip(-1);
+        return t.recno();
+    };
+    go(head1);
+    scm->startpagina();
+    const std::vector<line> expected = {
+        {head1, 0, 1, 30},   {text1, 0, 2, 45}, {text1, 1, 2, 60},
+        {head_of(empty), 0, 1, 75}, {empty, 0, 1, 90}, {head_of(five), 0, 1, 105},
+        {five, 0, 5, 120},   {five, 1, 5, 135}, {five, 2, 5, 150},
+        {five, 3, 5, 165},
+    };
+    EXPECT_EQ(lines(), expected);
+    EXPECT_FALSE(scm->eof);
+
+    // A row outside the rich-text parts takes one line, however many paragraphs: an
+    // inspection-plan document whose text was typed with two paragraph breaks.
+    write_inspection_plan(window);
+    xbase::table& d = window.document_table(); // the generation opens the document anew
+    d.set_order("zp1");
+    go_to_row(window, [](const xbase::table& r) {
+        return r.get("bestekdeel").as_string() == "68" && r.get("regelnr").as_number() >= 1 &&
+               !text::rtrim(r.get("indicatief").as_string()).empty();
+    });
+    const long other = d.recno();
+    tarnok::document::store_row_text(d, other, "x\r\ny\r\nz");
+    d.go(other);
+    d.skip();
+    ASSERT_FALSE(d.eof());
+    const long next = d.recno();
+    go(other);
+    scm->startpagina();
+    EXPECT_EQ(lines()[0], (line{other, 0, 1, 30}));
+    EXPECT_EQ(lines()[1].recno, next);
+}
 
 TEST_F(written_screen, a_pixel_row_reads_its_line)
 {

@@ -17,6 +17,7 @@
 #include "document/cost_split_row.h"
 #include "document/document_table.h"
 #include "document/typed_item.h"
+#include "new_document.h"
 #include "recording_window.h"
 #include "sample_plans.h"
 #include "window/editor/line_rows.h"
@@ -29,20 +30,6 @@
 #include <filesystem>
 #include <stdexcept>
 #include <string>
-
-// The template copied as "<dir>/new.bst" with its memo and index files; answers the path.
-// "dcalcraw" is the template of a calculation-only document.
-inline std::filesystem::path new_document(const QTemporaryDir& dir,
-                                          const std::string& stem = "dbstk2010")
-{
-    namespace fs = std::filesystem;
-    const fs::path data = SAMPLE_DATA_DIR, target = dir.filePath("new.bst").toStdString();
-    for (const auto& [from, to] : {std::pair{".dbf", ".bst"}, {".fpt", ".fpt"}, {".cdx", ".cdx"}}) {
-        fs::path t = target;
-        fs::copy_file(data / (stem + from), t.replace_extension(to));
-    }
-    return target;
-}
 
 // The plan operations of the window, on the sample data folder.
 struct sample_plans : window_plan_operations

@@ -6,6 +6,12 @@
 #include "../calc/typed_item_figures.h"
 #include "document/document_table.h"
 #include "document/row_plain_text.h"
+#include "rawexchange/rawxml_reader.h"
+#include "rawexchange/reader.h"
+#include "rawexchange/rsx_writer.h"
+#include "rawexchange/writer.h"
+
+#include <QGuiApplication>
 
 #include <gtest/gtest.h>
 
@@ -13,6 +19,27 @@ namespace {
 
 namespace fs = std::filesystem;
 using row = journal_fixture::row;
+
+// The document window's face to the RAW writers and readers: its table's alias and a copy
+// of its settings object, which a reading leaves the window's untouched.
+class notice_window : public tarnok::raw::exchange_window
+{
+public:
+    notice_window(std::string alias, const tarnok::locals& l)
+        : alias_(std::move(alias)), locals_(l)
+    {
+    }
+    std::string alias() const override { return alias_; }
+    tarnok::locals& locals() override { return locals_; }
+    std::string name() const override { return alias_; }
+    tarnok::raw::registration registration_values() const override { return reg_; }
+    void set_registration_values(const tarnok::raw::registration& r) override { reg_ = r; }
+
+private:
+    std::string alias_;
+    tarnok::locals locals_;
+    tarnok::raw::registration reg_;
+};
 
 std::string bytes_of(const fs::path& p)
 {
@@ -87,8 +114,8 @@ protected:
     // The notice as the principal writes it in this program, a document of the notice
     // layout: A again with a deficode more, B with its quantity typed, D as an excavation,
     // F new, G's text typed over and split in two lines, and paragraphs and a provision,
-    // which are not taken.
-    void write_notice()
+    // which are not taken. With `exchange_files` also saved as NSX and NSU.
+    void write_notice(bool exchange_files = false)
     {
         plan_fixture principal{true};
         principal.loc->s_versie = 2015;
@@ -122,6 +149,49 @@ protected:
                            {"hoofdcode", main},
                            {"tekstrtf", text}});
         copy_table_of(principal, notice);
+        if (exchange_files) write_exchange_files(principal);
+    }
+
+    // The principal's notice saved as NSX and as NSU by our writers, which lay texts out
+    // in fonts.
+    void write_exchange_files(plan_fixture& principal)
+    {
+        static int argc = 1;
+        static char name[] = "plans_tests";
+        static char* argv[] = {name, nullptr};
+        if (!QCoreApplication::instance()) new QGuiApplication(argc, argv);
+        const fs::path folder = f.dir.path().toStdString();
+        const fs::path program = folder / "schrijver";
+        fs::create_directories(program);
+        fs::copy(RSX_SOURCE_DIR, program / "RSX", fs::copy_options::recursive);
+        tarnok::raw::exchange_context c{principal.session};
+        c.data_folder = SAMPLE_DATA_DIR;
+        notice_window window(principal.host.alias, *principal.loc);
+        tarnok::raw::rsx_write_context w{.exchange = c, .program_folder = program};
+        nsx = folder / "nota.nsx";
+        principal.session.select(principal.host.alias);
+        ASSERT_TRUE(tarnok::raw::exp_rsx2015(w, window, nsx));
+        // The NSU of the notice's items in the empty notice, whose settings rows give the
+        // file its header.
+        xbase::session s;
+        for (const char* ext : {".dbf", ".fpt", ".cdx"})
+            fs::copy_file(fs::path(SAMPLE_DATA_DIR) / (std::string("dnota") + ext),
+                          folder / (std::string("nsubron") + ext));
+        xbase::table& n =
+            s.open(folder / "nsubron.dbf", "nsubron", {.mode = xbase::open_mode::exclusive});
+        principal.doc->flush();
+        xbase::append_from(n, *principal.doc, [](const xbase::table& r) {
+            return r.get("bestekdeel").as_string() == "23";
+        });
+        tarnok::raw::exchange_context nc{s};
+        nc.data_folder = SAMPLE_DATA_DIR;
+        tarnok::locals copy_locals = *principal.loc;
+        notice_window nsu_window("nsubron", copy_locals);
+        const auto written = tarnok::raw::save_as_rsu(nc, nsu_window, folder / "nota.nsu");
+        ASSERT_TRUE(written);
+        nsu = *written;
+        s.close_all();
+        fs::remove_all(program);
     }
 
     // Every live row of the document in main order as "part:key line text", the text as
@@ -170,7 +240,7 @@ protected:
     plan_fixture f;
     ui::scripted_prompter prompts;
     ui::scoped_prompter installed{prompts};
-    fs::path notice;
+    fs::path notice, nsx, nsu;
     long stand = 0;
 };
 
@@ -352,50 +422,88 @@ TEST_F(notice_merge, refusals_leave_the_document_as_it_was)
     EXPECT_EQ(temp_files(), files);
 }
 
+// The NSX and NSU of the principal's notice, written by our writers, are read by our
+// readers into a copy of the empty notice and merged as the notice document is.
 TEST_F(notice_merge, nsx_and_nsu_files_are_read_into_a_copy_of_the_empty_notice)
 {
+    write_notice(true);
     copy_shipped_tables(f.data, {"dnota"});
-    struct reading
-    {
-        std::string name, item; // the item the file withdraws
-        bool quoted;            // the RSU reader takes its path in double quotes
+    const fs::path program = fs::path(f.dir.path().toStdString()) / "programma";
+    fs::create_directories(program);
+    fs::copy(RSX_SOURCE_DIR, program / "RSX", fs::copy_options::recursive);
+    tarnok::raw::exchange_context reading{f.session};
+    reading.data_folder = f.data;
+    std::vector<std::string> read;
+    // The table handed over: a copy of the empty notice that keeps only its settings.
+    auto handed = [&](const std::string& reader, const std::string& given,
+                      const std::string& table) {
+        xbase::table& t = f.session.get(fs::path(table).filename().string());
+        read.push_back(reader + " " + given + " " +
+                       std::to_string(t.field(t.require_field("indicatief")).width));
+        for (t.go_top(); !t.eof(); t.skip()) {
+            const std::string part = t.get("bestekdeel").as_string();
+            EXPECT_TRUE((part >= "01" && part <= "04") ||
+                        text::alltrim(t.get("indicatief").as_string()).empty())
+                << part;
+        }
     };
-    for (const reading& c :
-         {reading{"nota.nsx", "100030", false}, reading{"nota.nsu", "100050", true}}) {
-        SCOPED_TRACE(c.name);
-        const fs::path file = fs::path(f.dir.path().toStdString()) / c.name;
-        std::ofstream(file) << "<raw.nvi><deel/></raw.nvi>";
-        std::vector<std::string> read;
-        f.plan_face.read_notice = [&](const std::string& given, const std::string& table) {
-            xbase::table& t = f.session.get(fs::path(table).filename().string());
-            read.push_back(given + " " +
-                           std::to_string(t.field(t.require_field("indicatief")).width));
-            for (t.go_top(); !t.eof(); t.skip()) {
-                const std::string part = t.get("bestekdeel").as_string();
-                EXPECT_TRUE((part >= "01" && part <= "04") ||
-                            text::alltrim(t.get("indicatief").as_string()).empty())
-                    << part;
-            }
-            t.append_blank();
-            t.set("bestekdeel", xbase::value(std::string("23")));
-            t.set("indicatief", xbase::value(c.item + "000"));
-            return true;
-        };
+    // As the document window hands the file on.
+    f.plan_face.read_rsu = [&](const std::string& given, const std::string& table) {
+        handed("rsu", given, table);
+        tarnok::raw::rsu_read_args a;
+        a.tcrsufile = given;
+        a.tctmppathfile = table;
+        return tarnok::raw::imp_rsu(reading, a).result;
+    };
+    f.plan_face.read_rsx = [&](const std::string& given, const std::string& table) {
+        handed("rsx", given, table);
+        notice_window target(fs::path(table).filename().string(), *f.loc);
+        tarnok::raw::rsx_read_args a;
+        a.file = given;
+        a.working = table;
+        a.program_folder = program;
+        const tarnok::raw::rsx_read_result r = tarnok::raw::imp_rsx(reading, target, a);
+        return r.result && r.llsucces;
+    };
+    struct reading_case
+    {
+        fs::path file;
+        std::string reader;
+        bool quoted;        // the RSU reader takes its path in double quotes
+        int messages;       // the reader's own messages, each answered
+        std::string logged; // a change the file carries that the one before did not
+    };
+    // The XML reader says the data folder lacks the tender tables. The NSU holds C's head
+    // as it was, which the XML writer leaves out of the NSX.
+    const std::vector<reading_case> cases = {
+        {nsx, "rsx", false, 1,
+         "Aangepast: postnr  100020 andere romptekst, eenheid code hoveelheid of hoeveelheid\r\n"},
+        {nsu, "rsu", true, 0, "Verwijderd: postnr100030\r\n"},
+    };
+    for (const reading_case& c : cases) {
+        SCOPED_TRACE(c.file.filename().string());
         const auto files = temp_files();
-        f.plan_face.file_answer = file.string();
-        prompts.answer(ui::button::ok);
-        prompts.answer(ui::button::ok);
+        f.plan_face.file_answer = c.file.string();
+        f.plan_face.memos.clear();
+        read.clear();
+        for (int n = 0; n < 2 + c.messages; ++n)
+            prompts.answer(ui::button::ok);
         EXPECT_TRUE(f.plan->invoegennota());
-        const std::string given = c.quoted ? "\"" + file.string() + "\"" : file.string();
-        EXPECT_EQ(read, std::vector<std::string>{given + " 9"});
-        const auto left = rows();
-        EXPECT_EQ(
-            std::count_if(left.begin(), left.end(),
-                          [&](const std::string& r) { return r.starts_with("23:" + c.item); }),
-            0);
+        EXPECT_EQ(prompts.answers_left(), 0u);
+        const std::string given = c.quoted ? "\"" + c.file.string() + "\"" : c.file.string();
+        EXPECT_EQ(read, std::vector<std::string>{c.reader + " " + given + " 9"});
+        ASSERT_EQ(f.plan_face.memos.size(), 1u);
+        const std::string& memo = f.plan_face.memos[0];
+        EXPECT_NE(memo.find("Nota: " + c.file.string() + "\r\n"), std::string::npos) << memo;
+        EXPECT_NE(memo.find(c.logged), std::string::npos) << memo;
         EXPECT_EQ(temp_files(), files);
-        fs::remove(file);
     }
+    const auto left = rows();
+    EXPECT_EQ(std::count_if(left.begin(), left.end(),
+                            [](const std::string& r) { return r.starts_with("23:100030"); }),
+              0);
+    f.go("2310002000");
+    EXPECT_EQ(f.doc->get("hoeveelhd").as_number(), 8);
 }
 
 class recording_imports : public tarnok::merge_readers

@@ -61,11 +61,11 @@ public:
     }
     bool imp_rsu(const std::string& file, const std::string& table) override
     {
-        return read_notice ? read_notice(file, table) : false;
+        return read_rsu ? read_rsu(file, table) : false;
     }
     bool imp_rsx(const std::string& file, const std::string& table) override
     {
-        return read_notice ? read_notice(file, table) : false;
+        return read_rsx ? read_rsx(file, table) : false;
     }
     bool savebestekas() override
     {
@@ -125,7 +125,8 @@ public:
 
     std::string file_answer;
     std::vector<int> dialog_actions;
-    std::function<bool(const std::string&, const std::string&)> read_notice;
+    // The RAW readers the window hands a notice's file and table to; none: refused.
+    std::function<bool(const std::string&, const std::string&)> read_rsu, read_rsx;
     bool save_answer = false;
     int saves_asked = 0;
     std::vector<std::string> memos, quantities;

@@ -208,4 +208,52 @@ TEST_F(frmbestek_frame, a_theme_change_recolours_the_open_window_as_a_new_window
     EXPECT_NE(w.ruler()->palette().color(QPalette::Window), dark);
 }
 
+// The instruction toggle goes shown, hidden and back; a bracket in a visible item text
+// makes it pass a second hidden state first. Today's writers keep an item's text in
+// `tekstrtf` alone, an older version's bestek in `tekst`.
+TEST_F(frmbestek_frame,
+       a_bracket_in_an_item_text_gives_the_instruction_toggle_a_second_hidden_state)
+{
+    struct toggle_case
+    {
+        const char* what;
+        std::function<void(xbase::table&)> older;
+        std::string own_text; // a free item's own text, as typed in the new item's dialog
+        std::vector<bool> shown;
+    };
+    // Laid by hand: a row as an older version's bestek holds it, its text in `tekst` alone.
+    const auto older_row = [](xbase::table& t) {
+        t.append_blank();
+        t.set("bestekdeel", xbase::value(std::string("23")));
+        t.set("indicatief", xbase::value(std::string("01000300")));
+        t.set("regelnr", xbase::value(1.0));
+        t.set("hoofdcode", xbase::value(std::string("221099")));
+        t.set("tekst", xbase::value(std::string("Kop [zie bijlage]")));
+    };
+    const std::vector<toggle_case> cases = {
+        {"no bracket", {}, "Kop zonder haak", {true, false, true, false}},
+        {"a bracket in today's text", {}, "Kop [zie bijlage]", {true, false, false, true}},
+        {"a bracket in an older text", older_row, "", {true, false, false, true}},
+    };
+    for (const toggle_case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string typed = c.own_text;
+        tarnok::frmbestek& w =
+            open_document(c.older,
+                          [typed](tarnok::bestek_content& content, xbase::table&) {
+                              if (!typed.empty())
+                                  content.insertbestekspost("010003", "221099", typed);
+                          },
+                          "dbstk2010", {});
+        tarnok::locals& l = w.window_locals();
+        ASSERT_FALSE(l.showaanwijzing || l.showaanwijzing2);
+        std::vector<bool> shown;
+        for (std::size_t press = 0; press < c.shown.size(); ++press) {
+            w.mychangeview("Aanwijzingen CROW");
+            shown.push_back(l.showaanwijzing);
+        }
+        EXPECT_EQ(shown, c.shown);
+    }
+}
+
 } // namespace

@@ -150,6 +150,58 @@ TEST_F(frmbestek_send, the_print_copy_holds_the_printed_rows_and_the_row_comes_b
     EXPECT_EQ(text::alltrim(t.get("bestekdeel").as_string()), "05");
 }
 
+// Fill-in deficodes put in as the deficode chooser puts them in, then typed in their text
+// cells: one left as inserted, one filled in, one filled in and emptied again, which
+// leaves the bare mark that no print shows.
+TEST_F(frmbestek_send, a_fill_in_emptied_in_its_cell_is_no_part_of_the_print_copy)
+{
+    tarnok::frmbestek& w = open_written([](tarnok::bestek_content& c, xbase::table&) {
+        for (const char* position : {"03", "04", "05"})
+            EXPECT_TRUE(c.addfromcatalogus("711010", position, "09", "010001", "", "", 0));
+    });
+    struct fill_in
+    {
+        const char* key;
+        std::vector<int> keys; // pressed in its text cell, behind the field's brace
+        const char* stored;    // the text as the user reads it
+        bool printed;
+    };
+    const std::vector<fill_in> cases = {
+        {"01000103", {}, "{.....", true},
+        {"01000104", {Qt::Key_Z, Qt::Key_A}, "{za", true},
+        {"01000105", {Qt::Key_Z, Qt::Key_Backspace}, "{", false},
+    };
+    for (const fill_in& c : cases) {
+        SCOPED_TRACE(c.key);
+        go_row(w, "23", c.key, 1);
+        if (!c.keys.empty()) {
+            open_cell(w, w.grid_sheet()->tekstkolom);
+            w.grid().cursor.xpos = 2;
+            for (const int k : c.keys)
+                press(w, k, Qt::NoModifier,
+                      k == Qt::Key_Backspace ? QString("\b") : QString(QChar(k).toLower()));
+            w.grid_rtfedit()->flush();
+        }
+        xbase::table& t = table(w);
+        t.go(recno_of(w, "23", c.key, 1));
+        ASSERT_EQ(tarnok::document::row_plain_text(t), c.stored);
+    }
+    std::vector<std::string> printed;
+    app_->frmafdrukraw = [&](const std::string&, const std::string&) {
+        xbase::table& zp = app_->session().select("zp");
+        for (zp.go_top(); !zp.eof(); zp.skip())
+            if (text::alltrim(zp.get("bestekdeel").as_string()) == "23")
+                printed.push_back(text::rtrim(zp.get("indicatief").as_string()));
+    };
+    go_row(w, "23", "01000100", 1);
+    w.printbestek("postenboek", "");
+    for (const fill_in& c : cases) {
+        SCOPED_TRACE(c.key);
+        EXPECT_EQ(std::count(printed.begin(), printed.end(), std::string(c.key)),
+                  c.printed ? 1 : 0);
+    }
+}
+
 // The administration's start of work, 1 January 2024, saved into the window's document by
 // its settings object.
 void start_of_work(tarnok::frmbestek& w)

@@ -443,8 +443,7 @@ void pgProjUren_page::cmdAppend(int mode)
         t.go(rows_[std::size_t(row)]);
         if (t.get("nc_aantal").as_number() == 0) return;
     }
-    t.append_blank();
-    t.flush();
+    append_day_row(t);
     show_rows();
     grdUkraw2->set_active(grdUkraw2->rows() - 1, 0);
     grdUkraw2->setFocus();

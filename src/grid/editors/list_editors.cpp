@@ -6,6 +6,7 @@
 #include "document/cost_split_row.h"
 #include "document/locals.h"
 #include "document/master_data.h"
+#include "document/typed_cells.h"
 #include "grid/document_window.h"
 #include "grid/kolom.h"
 #include "grid/rtfedit_record.h"
@@ -209,15 +210,7 @@ void cbobedrijfsonderdelen::setvalue()
 
 void cbobedrijfsonderdelen::savefield()
 {
-    xbase::table& t = window_.document_table();
-    if (!t.has_field("sapbo") || record_view(t).text("sapbo") == currvalue) return;
-    t.set("sapbo", currvalue);
-    {
-        xbase::position_guard keep(t);
-        t.skip(record_view(t).regelnr() == 1 ? -1 : 1);
-        if (!t.eof() && !t.bof()) t.set("sapbo", currvalue);
-    }
-    window_.getcalc().recalcall();
+    document::store_company_unit(window_.document_table(), window_.getcalc(), currvalue);
 }
 
 std::string cbokeuringsplan::field() const

@@ -518,17 +518,7 @@ void fill_admi_run(application& app, admi_report_run& run)
     if (!w || !w->session().used(w->name())) return;
     // The item book's start of work and the site hut's work-report table.
     run.window_admi = w->window_admi();
-    const tarnok::locals& l = w->window_locals();
-    run.admi_inhouding = l.admi_inhouding;
-    run.admi_inhoudingbedrag = l.admi_inhoudingbedrag;
-    run.s_totaaladmi = l.s_totaaladmi;
-    run.s_subtotadmi = l.s_subtotadmi;
-    run.admi_ophoog = l.admi_ophoog;
-    run.admi_ophoogperc = l.admi_ophoogperc;
-    run.admi_wekenpertermijn = l.admi_wekenpertermijn;
-    run.s_admin = l.s_admin;
-    // the site hut's week in the weekly report
-    run.admi_nacalc3 = l.admi_nacalc3;
+    take_window_settings(run, w->window_locals());
     run.flexcell = app.global && app.global->flexcell;
     run.folders = index_folders{files::data_folder(), {}};
 }

@@ -21,6 +21,7 @@ class session;
 namespace tarnok {
 
 class admi;
+class locals;
 
 // One run of an administration report: the job, the document window's session (its
 // document table under `lcalias`, its live administration table under `lcaliasadmi`, and
@@ -52,6 +53,9 @@ struct admi_report_run
     // Where the index rebuild after the report finds index.dbf.
     index_folders folders;
 };
+
+// What the run takes of the printed window's settings.
+void take_window_settings(admi_report_run& run, const locals& l);
 
 using admi_builder = std::function<void(admi_report_run&)>;
 

@@ -1,6 +1,7 @@
 #include "reports/admin/admi_report.h"
 
 #include "app/datafolder/temp_tables.h"
+#include "document/locals.h"
 #include "platform/text/strings.h"
 #include "platform/xbase/guard.h"
 #include "platform/xbase/session.h"
@@ -149,6 +150,20 @@ admi_report_run::admi_report_run(print_job& j) : job(j)
     if (!j.host) return;
     session = j.host->document_session();
     lcalias = j.host->document_alias();
+}
+
+void take_window_settings(admi_report_run& run, const locals& l)
+{
+    run.admi_inhouding = l.admi_inhouding;
+    run.admi_inhoudingbedrag = l.admi_inhoudingbedrag;
+    run.s_totaaladmi = l.s_totaaladmi;
+    run.s_subtotadmi = l.s_subtotadmi;
+    run.admi_ophoog = l.admi_ophoog;
+    run.admi_ophoogperc = l.admi_ophoogperc;
+    run.admi_wekenpertermijn = l.admi_wekenpertermijn;
+    run.s_admin = l.s_admin;
+    // the site hut's week in the weekly report
+    run.admi_nacalc3 = l.admi_nacalc3;
 }
 
 std::span<const admi_dispatch_row> admi_dispatch()

@@ -794,11 +794,13 @@ protected:
                 namespace dc = tarnok::document;
                 xbase::table& d = doc();
                 dc::write_new_item(d, "020010", "");
-                // Hand-set: the work kind the sheet's work-kind cell types, whose editor
-                // lives in the window alone; the text as the text cell's editor stores it.
+                // The text as the text cell's editor stores it; the work kind typed in the
+                // sheet's work-kind cell of the item's text row.
                 ASSERT_TRUE(dc::seek_row(d, "2302001000"));
-                d.set("werksoort", 1.0);
                 dc::store_row_text(d, d.recno(), "Ontgraven\r\nen afvoeren");
+                d.skip(1);
+                ASSERT_EQ(d.get("regelnr").as_number(), 1);
+                dc::store_work_kind(d, 1.0);
             },
             work_from("08-01-2025"));
         tarnok::tabellen_context tables;
@@ -954,8 +956,9 @@ TEST_F(hours_rules, a_day_row_takes_its_tariff_supplier_and_work_kind_from_the_m
     // Entering the item cell looks the item up again.
     {
         xbase::table& d = doc();
-        ASSERT_TRUE(tarnok::document::seek_row(d, "23020010"));
-        d.set("werksoort", 2.0);
+        ASSERT_TRUE(tarnok::document::seek_row(d, "2302001000"));
+        d.skip(1);
+        tarnok::document::store_work_kind(d, 2.0);
     }
     g.set_active(0, 4);
     g.set_active(0, 5);

@@ -13,6 +13,7 @@
 #include "calc/dialogs/frmeindprijs.h"
 #include "calc/dialogs/frmindexeren.h"
 #include "calc/dialogs/frmindexerentarieven.h"
+#include "window/selection/line_selection.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -50,7 +51,12 @@ protected:
         item = add_item("101010", 0);
         line = add_line("101010", "Q100", 0);
         long_line = add_line("101010", "Q2000000AB", 0);
-        // Its own first surcharge, as the surcharge column stores it.
+        // A free tariff the master data knows as kind 2, cost type 1, chosen in the element
+        // window's boxes, which its drop takes; its own first surcharge, as the surcharge
+        // column stores it.
+        add_element("X99", 3, 3);
+        set_element_choice("X99", "type", 2);
+        set_element_choice("X99", "kostentype", 1);
         free_line = add_line("101010", "X99", 0, {{"perc1", 5}});
         other = add_item("102010", 0);
         typed().type_quantity("101010", 1);
@@ -231,13 +237,12 @@ TEST_F(estimate_dialogs, a_line_finds_its_tariff_by_number_and_set_or_adds_it)
     EXPECT_DOUBLE_EQ(added.get("perc1").as_number(), 7.5);
     EXPECT_NEAR(number(other, "calcbedrag"), 6.45, 1e-9);
 
-    // Of two rows of the tariff, the one of the line's set is raised.
-    // The line's tariff chosen from set 1 in its number column, which stores the set on
-    // the line, then its price typed again.
-    at(line).set("calcset", 1);
-    calc().settariefbedrag(at(line), 10, true);
+    // Of two rows of the tariff, the one of the line's set is raised: the tariff dropped
+    // again from set 1 on the item, then its price typed.
+    const long set1_line = add_line("101010", "Q100", 2, {{"calcset", 1.0}});
+    calc().settariefbedrag(at(set1_line), 10, true);
     const long set1 = tariff_row("Q100    ", "", 1);
-    d = dialog_on(line);
+    d = dialog_on(set1_line);
     adjust(*d, 2, d->optPerc1);
     EXPECT_DOUBLE_EQ(number(set1, "perc1"), 2);
     EXPECT_DOUBLE_EQ(number(t100, "perc1"), 0);
@@ -285,9 +290,6 @@ TEST_F(estimate_dialogs, criteria_choose_the_tariffs_and_none_given_changes_noth
     add_element("Q100", 10, 10);
     set_element_choice("Q100", "type", 2);
     set_element_choice("Q100", "kostentype", 3);
-    // The free line's kind and cost type, as its columns store them.
-    at(free_line).set("tsoort", 2.0);
-    at(free_line).set("kostentype", 1.0);
     tarnok::surcharge_raise r;
     r.selectie = 4;
     r.percentage = 9;
@@ -300,6 +302,7 @@ TEST_F(estimate_dialogs, criteria_choose_the_tariffs_and_none_given_changes_noth
         {"prefix", [](auto& x) { x.prefix = "Q2000000A  "; }, 0, 9, 0},
         {"prefix of the item", [](auto& x) { x.prefix = "1010"; }, 0, 0, 9},
         {"tariff kind", [](auto& x) { x.tariefsoort = 2; }, 9, 0, 9},
+        {"another tariff kind", [](auto& x) { x.tariefsoort = 1; }, 0, 0, 0},
         {"cost type", [](auto& x) { x.kostentype = 3; }, 9, 0, 0},
         {"kind and cost type", [](auto& x) { x.tariefsoort = 2, x.kostentype = 1; }, 0, 0, 9},
         {"calculation set", [](auto& x) { x.calcset = 0; }, 9, 9, 9},
@@ -320,19 +323,26 @@ TEST_F(estimate_dialogs, criteria_choose_the_tariffs_and_none_given_changes_noth
 
 TEST_F(estimate_dialogs, the_selected_lines_or_tariffs_are_raised)
 {
-    // Marked as the window's selection marks rows.
-    for (const long row : {line, new_line, t2})
-        at(row).set("selected", true);
-    window.selstart = "23101010CC";
+    // Selected as the user selects rows in the window, its bounds the window's.
+    tarnok::line_selection selection;
+    const auto select = [&](long row) {
+        at(row);
+        selection.myselect(doc(), locals(), {});
+        window.selstart = selection.selstart;
+    };
+    select(line);
+    select(new_line);
     auto d = dialog_on(long_line);
     ASSERT_TRUE(d->optGeselecteerd->isChecked());
     adjust(*d, 3, d->optPerc1);
     EXPECT_DOUBLE_EQ(number(t100, "perc1"), 3);
-    EXPECT_DOUBLE_EQ(number(t2, "perc1"), 0) << "selected in the list, but the lines count";
+    EXPECT_DOUBLE_EQ(number(t2, "perc1"), 0) << "the current line's tariff, not selected";
     EXPECT_EQ(text::rtrim(at(doc().reccount()).get("indicatief").as_string()), "Q300");
     EXPECT_DOUBLE_EQ(at(doc().reccount()).get("perc1").as_number(), 3);
 
-    window.selstart = "80Q2000000";
+    // A tariff of the list selected: the lines' selection goes.
+    select(t2);
+    ASSERT_EQ(window.selstart.substr(0, 2), "80");
     d = dialog_on(t100);
     adjust(*d, 4, d->optPerc2);
     EXPECT_DOUBLE_EQ(number(t2, "perc2"), 4);

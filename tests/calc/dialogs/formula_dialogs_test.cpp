@@ -10,6 +10,7 @@
 #include "calc/dialogs/frmformuletarief.h"
 #include "calc/dialogs/frmformuletarief2.h"
 #include "calc/dialogs/frmvariabeletoevoegen.h"
+#include "calc/formula_variables.h"
 #include "document/properties_lists.h"
 #include "platform/ui/scripted_prompter.h"
 
@@ -103,7 +104,17 @@ protected:
 
 TEST_F(formula_dialogs, the_tie_opens_on_its_formula_and_ok_carries_the_result)
 {
-    at(sub + 1).set("excelname", "<hr>*0,5|2");
+    {
+        // The tie typed first: half the main item, to one decimal.
+        doc().go(sub + 1);
+        tarnok::frmformule typed(s_, host_.alias, *engine);
+        typed.optFormule->setChecked(true);
+        typed.txtFormule->setText("<hr>*0,5");
+        typed.cboAfronding->setCurrentIndex(1);
+        typed.akkoord();
+        ASSERT_EQ(text_of(sub + 1, "excelname"), "<hr>*0,5|2");
+        engine->olds.clear();
+    }
     doc().go(sub + 1);
     tarnok::frmformule d(s_, host_.alias, *engine);
     EXPECT_EQ(d.windowTitle().toStdString(), "Hoeveelheid ter inlichting");
@@ -124,7 +135,7 @@ TEST_F(formula_dialogs, the_tie_opens_on_its_formula_and_ok_carries_the_result)
     EXPECT_EQ(text_of(sub + 1, "excelname"), "<hr>*0,5|1");
     EXPECT_DOUBLE_EQ(number(sub + 1, "hoeveelhd"), 4);
     EXPECT_DOUBLE_EQ(number(sub, "hoeveelhd"), 4) << "a sub-item's head row follows";
-    EXPECT_EQ(engine->olds, (std::vector<double>{2}));
+    EXPECT_EQ(engine->olds, (std::vector<double>{3.5}));
 }
 
 TEST_F(formula_dialogs, a_proportional_tie_prepares_the_ratio)
@@ -204,7 +215,10 @@ TEST_F(formula_dialogs, removing_a_variable_keeps_each_placeholder_on_its_own)
 
 TEST_F(formula_dialogs, untied_stores_n_and_a_build_up_line_is_always_carried_on)
 {
-    at(sub + 1).set("formule", "3");
+    // A formula of its own typed in this dialog, the quantity then typed over it.
+    tarnok::formula::store_formula(doc(), sub + 1, *engine, {"3", {}, 2});
+    ASSERT_EQ(text_of(sub + 1, "formule"), "3");
+    engine->sethoeveelheid(at(sub + 1), number(sub + 1, "hoeveelhd"), 2, "2");
     doc().go(sub + 1);
     {
         tarnok::frmformuletarief2 d(s_, host_.alias, *engine, locals(), false);

@@ -13,6 +13,7 @@
 #include "document/container.h"
 #include "document/library_update.h"
 #include "document/normalise.h"
+#include "imports/set_writer.h"
 
 #include <QAction>
 #include <QLineEdit>
@@ -150,24 +151,31 @@ protected:
         ASSERT_NE(details_entry::enter_element(s_, {set, level, number, f}), 0) << number;
     }
     // A build-up row of work package `package` (level 01, quantity 2) as its build-up page adds
-    // it, the production typed when given, else the quantity when given.
+    // it, the production typed when given; a quantity without production as the package
+    // importers write a component whose file gives it no production (the page would derive
+    // one).
     void component(const std::string& package, const std::string& part, double productie,
                    double quantity)
     {
         xbase::table& pm = s_.get("pm");
+        if (productie == 0 && quantity != 0) {
+            const tarnok::import_env env{s_, *data_lookup_, data_, data_ / "temp"};
+            tarnok::set_writer writer(env, 0);
+            tarnok::link_row row;
+            row.composite = package;
+            row.component = part;
+            row.hoeveelhd = quantity;
+            row.prod_kader = 1;
+            writer.link(row);
+            ASSERT_EQ(writer.skipped, 0) << part;
+            return;
+        }
         tarnok::add_build_up_row(pm, {0, "01", package}, {0, "00", part}, "");
         ASSERT_TRUE(tarnok::edit_build_up(pm, 2, tarnok::build_up_cell::frame, "1").accepted);
-        if (productie != 0)
+        if (productie != 0) {
             ASSERT_TRUE(tarnok::edit_build_up(pm, 2, tarnok::build_up_cell::production,
                                               details_entry::typed(productie))
                             .accepted);
-        else if (quantity != 0) {
-            ASSERT_TRUE(tarnok::edit_build_up(pm, 2, tarnok::build_up_cell::quantity,
-                                              details_entry::typed(quantity))
-                            .accepted);
-            // Hand-made: a quantity without production, as the ZP calculation import stores
-            // a component whose production it is given as 0; the page derives one.
-            pm.set("productie", value(0.0));
         }
     }
     tarnok::frmmatch& open_dialog(bool containers = false)

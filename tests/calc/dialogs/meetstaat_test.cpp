@@ -9,7 +9,9 @@
 #include "calc/dialogs/frmformule.h"
 #include "calc/dialogs/frmformuletarief2.h"
 #include "calc/dialogs/frmmeetstaat.h"
+#include "document/row_editor_text.h"
 #include "document/schema_upgrade.h"
+#include "platform/rtf/rich_edit.h"
 #include "platform/ui/clipboard/clipboard.h"
 #include "platform/ui/scripted_prompter.h"
 
@@ -99,7 +101,14 @@ TEST_F(meetstaat, a_new_sheet_chooses_its_total_by_the_unit_and_shows_only_the_h
 {
     const long km = item_with_unit("101010", 0, "KM");
     const long st = item_with_unit("102010", 0, "ST");
-    at(km).set("tekstrtf", "Trottoir {rood}\r\nleggen"); // as the text editor stores it
+    {
+        // The item's text typed in the window's text editor, as loaded and stored there.
+        rtf::rich_edit edit;
+        tarnok::document::load_row_text(edit, at(km).get("tekstrtf").as_string(), "Arial", 10);
+        edit.select(0, edit.length());
+        edit.replace_selection("Trottoir {rood}\r\nleggen");
+        tarnok::document::store_row_text(doc(), km, edit.rtf());
+    }
     auto d = open(km);
     EXPECT_EQ(d->windowTitle().toStdString(), "Meetstaat 101010 Trottoir roodleggen");
     EXPECT_TRUE(d->optTotaal[1]->isChecked());

@@ -23,6 +23,7 @@
 #include "platform/xbase/guard.h"
 #include "window/journal/undo.h"
 
+#include <filesystem>
 #include <set>
 
 class locking_admi : public tarnok::admi
@@ -62,6 +63,18 @@ public:
     {
         document_table().add_tag({"zp1", "bestekdeel+indicatief+IIF(versie_rb=\"*\",\"1\",\"0\")+"
                                          "wpakket+hoofdcode+STR(regelnr,6,2)"});
+        attach();
+    }
+    // On a copy of a document the program wrote, its own indexes with it.
+    explicit column_window(const std::filesystem::path& document) : recording_window(document)
+    {
+        attach();
+    }
+    tarnok::undo_interface& getundo() override { return *journal; }
+
+private:
+    void attach()
+    {
         document_table().set_order("zp1");
         host.alias = "_GRIDDOC1";
         host.temporary = dir.filePath("_werkkopie").toStdString();
@@ -70,7 +83,8 @@ public:
         calc = &engine;
         data = &master;
     }
-    tarnok::undo_interface& getundo() override { return *journal; }
+
+public:
     tarnok::bestek* getbestek() override { return &content; }
     tarnok::admi& getadmi() override { return administration; }
     void set_ischanged(bool c) override { host.changed = c; }

@@ -133,15 +133,26 @@ TEST_F(caret, right_and_left_cross_display_lines_and_close_the_undo_step)
 
 TEST_F(caret, ctrl_down_goes_by_groups_and_stops_at_the_end)
 {
+    // Past the last item the walk ends at the tender form, the template's part 40.
+    const long tender = template_row("40", 0);
+    struct step
+    {
+        int key;
+        long to;
+        const char* why;
+    };
+    const step steps[] = {{145, text2, "the next item"},
+                          {145, tender, "past the items: the tender form"},
+                          {145, tender, "the tender form stays current"},
+                          {141, text2, "back to the last item"},
+                          {141, text1, "and the one before"}};
     stand_on(text1);
     w.undo.calls.clear();
-    w.cursor.verplaatscursor(145, 2);
-    EXPECT_EQ(w.document_table().recno(), text2);
-    w.cursor.verplaatscursor(145, 2);
-    EXPECT_EQ(w.document_table().recno(), text2) << "the last row stays current";
-    w.cursor.verplaatscursor(141, 2);
-    EXPECT_EQ(w.document_table().recno(), text1);
-    EXPECT_EQ(w.undo.calls, (std::vector<std::string>(3, "nieuwafsluiten")));
+    for (const step& st : steps) {
+        w.cursor.verplaatscursor(st.key, 2);
+        EXPECT_EQ(w.document_table().recno(), st.to) << st.why;
+    }
+    EXPECT_EQ(w.undo.calls, (std::vector<std::string>(std::size(steps), "nieuwafsluiten")));
     w.undo.calls.clear();
     w.cursor.verplaatscursor(29, 2); // Ctrl+Home keeps the step open
     EXPECT_EQ(w.document_table().recno(), free_text);
@@ -172,19 +183,25 @@ namespace {
 
 TEST_F(caret, ctrl_page_keys_go_by_parts_and_stop_at_the_last_row)
 {
+    xbase::table& t = w.document_table();
+    t.go_bottom();
+    const long last = t.recno();
     stand_on(text1);
     w.cursor.verplaatscursor(31, 2);
     EXPECT_EQ(w.document_table().recno(), title) << "the part's title, past its head row";
     w.cursor.verplaatscursor(30, 2);
-    EXPECT_EQ(w.document_table().recno(), text2) << "no next part: the last row";
+    EXPECT_EQ(w.document_table().recno(), template_row("30", 1))
+        << "the next part's title, past its head row";
+    // Past the provisions no part has a title (the settings and the tender form have none):
+    // the last row.
+    w.cursor.verplaatscursor(30, 2);
+    EXPECT_EQ(t.recno(), last) << "no next part: the last row";
 }
 
 TEST_F(caret, in_level_mode_a_calculation_line_is_read_and_shown_shifted)
 {
-    const long calculation = row("23", "010020CC", 1, "kraan huren");
-    w.document_table().set("nivo", std::string("1"));
-    w.getlocals().level = true;
-    go(free_text);
+    const long calculation = layered_package_line("010020");
+    go(text1);
     scm->startpagina();
     stand_on(calculation);
     const tarnok::kolom& k = *sh->kolom[std::size_t(sh->tekstkolom)];
@@ -271,23 +288,23 @@ TEST_F(caret, end_home_and_words_on_a_display_line)
 
 namespace {
 
-// Ctrl+Down stops at the tender form and, inside it, moves nowhere.
+// Ctrl+Down stops at the tender form and, inside it, moves nowhere: the template's form.
 TEST_F(caret, ctrl_down_stops_at_the_tender_form_and_stays_inside_it)
 {
-    const long form = row("40", "000100", 1, "Naam");
-    w.document_table().set("code_hvh", std::string("t"));
-    const long head = row("40", "000200", 0, "Adres");
-    const long address = row("40", "000200", 1, "Adres");
-    w.document_table().flush();
+    const long head = template_row("40", 0);
+    const long form = template_row("40", 1);
+    xbase::table& t = w.document_table();
+    if (!tarnok::document::seek_row(t, "4012")) FAIL() << "no tender row 12";
+    const long later = t.recno();
     struct step
     {
         long from, to;
         const char* why;
     };
     const step steps[] = {
-        {text2, form, "from the last item: the walk ends at part 40"},
+        {text2, head, "from the last item: the walk ends at part 40"},
         {form, form, "in part 40: nothing"},
-        {address, address, "a later tender row: nothing"},
+        {later, later, "a later tender row: nothing"},
         {head, head, "a tender head row: nothing"},
     };
     for (const step& st : steps) {

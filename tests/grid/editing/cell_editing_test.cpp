@@ -284,7 +284,8 @@ TEST_F(own_column_editing, down_finds_the_column_on_a_following_line_or_stays)
     EXPECT_EQ(sh->kolomnr, k.kolomnr);
     EXPECT_TRUE(k.edit);
 
-    // Editable nowhere below: the caret comes back and the cell opens again.
+    // Editable nowhere below up to the next part: the caret comes back and the cell opens
+    // again. The walk onto part 30 laid the part's columns out anew: the one at that place.
     k.editable_on = {head1};
     put("postwerksoort", text1);
     const int start = scm->regelnummer();
@@ -293,7 +294,7 @@ TEST_F(own_column_editing, down_finds_the_column_on_a_following_line_or_stays)
     EXPECT_EQ(w.document_table().recno(), text1);
     EXPECT_EQ(sh->kolomnr, k.kolomnr);
     EXPECT_EQ(sh->invoerkolomnr, k.kolomnr);
-    EXPECT_TRUE(k.edit);
+    EXPECT_TRUE(sh->kolom[std::size_t(k.kolomnr)]->edit);
 }
 
 } // namespace
@@ -302,8 +303,10 @@ namespace {
 
 TEST_F(own_column_editing, other_f3_keys_open_the_explorer_or_the_deficode_choices)
 {
-    const long deficode = row("23", "01001001", 1, "grondsoort");
-    go(free_text);
+    // The ground type chosen under item 010040 as a drop of the sample catalogue's main code
+    // 711010 brings it.
+    const long deficode = catalogue_row("010040", "711010", "10");
+    go(title);
     scm->startpagina();
     struct key
     {
@@ -367,7 +370,7 @@ TEST_F(own_column_editing, ctrl_f3_removes_a_spreadsheet_link_after_yes)
     // A line of an item whose number has five significant characters: no formula there.
     const long linked = row("23", "01004 01", 1, "gekoppeld");
     w.document_table().set("excelname", std::string("Blad1!A1"));
-    go(free_text);
+    go(title);
     scm->startpagina();
     ui::scripted_prompter prompts;
     ui::scoped_prompter installed{prompts};
@@ -405,7 +408,7 @@ TEST_F(own_column_editing, f3_on_a_link_row_goes_to_the_spreadsheet_link)
 {
     // An item number of six characters with "0" as the sixth: its quantity row is a link row;
     // with "1" there the quantity is a formula's.
-    const long formula_row = row("23", "01001100", 1, "formule", 2);
+    const long formula_row = typed_item("010011", "formule", 2);
     go(free_text);
     scm->startpagina();
     recording_link link;

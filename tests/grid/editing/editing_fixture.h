@@ -1,10 +1,19 @@
 #pragma once
-// A document window whose caret is the text cursor's, over a small document: a free
-// text, a part title and two items with quantities, laid out by the screen manager. The
-// undo calls are recorded and the look-up picker answers from a script.
+// A document window whose caret is the text cursor's, over a new bestek: its free text and
+// part titles and two items typed in with texts, units and quantities, laid out by the
+// screen manager. The undo calls are recorded and the look-up picker answers from a script.
 
+#include "../../quiet_content_window.h"
+#include "../../shipped_tables.h"
 #include "../columns/column_window.h"
+#include "../dropped_package.h"
+#include "../new_document.h"
+#include "content/bestek_content.h"
+#include "document/document_table.h"
 #include "document/locals.h"
+#include "document/row_editor_text.h"
+#include "document/typed_cells.h"
+#include "document/typed_item.h"
 #include "grid/rtfedit.h"
 #include "grid/schermmanager.h"
 #include "grid/sheet.h"
@@ -48,6 +57,7 @@ private:
 class caret_window : public column_window
 {
 public:
+    caret_window() : column_window(new_document(QTemporaryDir())) {}
     void zettekstcursor(bool show, int n) override { cursor.zettekstcursor(show, n); }
     void zetcursor() override { cursor.zetcursor(); }
     void wiscursor() override { cursor.wiscursor(); }
@@ -95,14 +105,13 @@ protected:
         w.bestekbottom = 30 + 10 * 15;
         w.getlocals().fold_mode = "BSTK";
         w.getlocals().breedtetekstkolom = 9.119;
-        settings = row("00", "10", 0);
-        free_text = row("05", "", 1, "Vrij");
-        row("23", "", 0);
-        title = row("23", "", 1, "Deel");
-        head1 = row("23", "01001000", 0, "", 12.5);
-        text1 = row("23", "01001000", 1, "een twee drie\r\nvier", 12.5);
-        head2 = row("23", "01002000", 0, "", 3);
-        text2 = row("23", "01002000", 1, "vijf {zes} zeven", 3);
+        settings = template_row("00", 0);
+        free_text = template_row("05", 1);
+        title = template_row("23", 1);
+        text1 = typed_item("010010", "een twee drie\r\nvier", 12.5);
+        head1 = head_of(text1);
+        text2 = typed_item("010020", "vijf {zes} zeven", 3);
+        head2 = head_of(text2);
         w.document_table().flush();
         sh = std::make_unique<tarnok::sheet>(w);
         fe = std::make_unique<tarnok::rtfedit>(*sh);
@@ -110,11 +119,101 @@ protected:
         scm = std::make_unique<tarnok::schermmanager>(w, *sh, *fe);
         sh->kantlijn = 20;
         w.cursor.attach(*sh);
-        go(free_text);
+        go(title); // the screen from part 23's title: both items well inside it
         scm->startpagina();
     }
     void TearDown() override { w.rtf = nullptr; }
 
+    // The template's first row of the part with that line number.
+    long template_row(const std::string& part, double line)
+    {
+        xbase::table& t = w.document_table();
+        for (t.go_top(); !t.eof(); t.skip())
+            if (t.get("bestekdeel").as_string() == part && t.get("regelnr").as_number() == line)
+                return t.recno();
+        throw std::logic_error("no row of part " + part + " in the template");
+    }
+    // Item `number` typed into the item-number column, its text typed in (as the text
+    // cell editor stores it), unit m3 and the quantity typed into their columns; answers
+    // its text row.
+    long typed_item(const std::string& number, const std::string& text, double quantity)
+    {
+        xbase::table& t = w.document_table();
+        tarnok::document::write_new_item(t, number, "");
+        if (!tarnok::document::seek_row(t, "23" + number + "00"))
+            throw std::logic_error("no item " + number);
+        t.skip(1);
+        const long row = t.recno();
+        tarnok::document::store_row_text(t, row, text);
+        tarnok::document::store_unit(t, "m3");
+        w.engine.sethoeveelheid(t, t.get("hoeveelhd").as_number(), quantity, {});
+        w.session().select(w.host.alias);
+        t.go(row);
+        return row;
+    }
+    // The sample's work package W100 dropped on `item`: the line's record.
+    long dropped_package_line(const std::string& item)
+    {
+        return drop_package(w.session(), w.host, w.getlocals(), w.dir.path().toStdString(), item);
+    }
+    // The same drop, then the calculation made one of more layers as its properties make it
+    // (level mode on, the lines converted to layers): the first line of the package's
+    // contents, at layer 1.
+    long layered_package_line(const std::string& item)
+    {
+        dropped_package_line(item);
+        w.getlocals().level = true;
+        tarnok::calc_settings settings;
+        settings.data_folder = SAMPLE_DATA_DIR; // its index definitions
+        tarnok::calc engine{w.session(), w.host.alias, w.getlocals(), w.master, settings};
+        engine.converteernaarlagen(false);
+        xbase::table& t = w.session().select(w.host.alias);
+        for (t.go_top(); !t.eof(); t.skip())
+            if (t.get("indicatief").as_string().starts_with(item + "CC") &&
+                t.get("level").as_number() == 1)
+                return t.recno();
+        throw std::logic_error("no line at layer 1 under " + item);
+    }
+    // Item `number` inserted from the sample catalogue of the document's year as a drop of
+    // its main code `code` inserts it; the record of its first row at `position`.
+    long catalogue_row(const std::string& number, const std::string& code,
+                       const std::string& position)
+    {
+        const std::filesystem::path folder = w.dir.path().toStdString();
+        const std::string stem = "cat" + std::to_string(w.getlocals().s_versie);
+        copy_shipped_tables(folder, {stem.c_str()});
+        w.session().open(folder / (stem + ".dbf"), "cat");
+        w.session().select(w.host.alias);
+        {
+            quiet_content_window view;
+            tarnok::bestek_content(w.session(), w.host, w.getlocals(), view)
+                .insertbestekspost(number, code, {});
+        }
+        w.session().close("cat");
+        xbase::table& t = w.session().select(w.host.alias);
+        if (!tarnok::document::seek_row(t, "23" + number + position))
+            throw std::logic_error("no row " + position + " of " + number);
+        return t.recno();
+    }
+    // The first instruction row of item `number` inserted from the sample catalogue (as
+    // `catalogue_row`) once the window shows the instructions, which adds their rows.
+    long catalogue_instruction_row(const std::string& number, const std::string& code)
+    {
+        const long head = catalogue_row(number, code, "00");
+        const std::filesystem::path folder = w.dir.path().toStdString();
+        const std::string stem = "cat" + std::to_string(w.getlocals().s_versie);
+        w.session().open(folder / (stem + ".dbf"), "cat");
+        {
+            quiet_content_window view;
+            tarnok::bestek_content(w.session(), w.host, w.getlocals(), view).addaanwijzingen();
+        }
+        w.session().close("cat");
+        xbase::table& t = w.session().select(w.host.alias);
+        for (t.go(head); !t.eof(); t.skip())
+            if (text::alltrim(t.get("code_aanw").as_string()) == "A") return t.recno();
+        throw std::logic_error("no instruction row under " + number);
+    }
+    // A row laid field by field, for the cases not yet made by the program's writers.
     long row(const std::string& part, const std::string& ind, int regelnr,
              const std::string& text = {}, double quantity = 0)
     {
@@ -126,6 +225,13 @@ protected:
                    {"hoeveelhd", quantity},
                    {"eenheid", std::string("m3")}});
         return w.document_table().recno();
+    }
+    long head_of(long text_row)
+    {
+        xbase::table& t = w.document_table();
+        t.go(text_row);
+        t.skip(-1);
+        return t.recno();
     }
     void go(long record) { w.document_table().go(record); }
     // The screen line of the record's display line.

@@ -1,6 +1,9 @@
 // Typing into the rich text of a line: protected text, placeholders, field limits,
 // Enter, paste, pending formats, the font form's answer, tab stops and indents, what is
 // drawn again, and copying to the clipboard.
+#include "../../admin/quiet_admi_view.h"
+#include "admin/admi_object.h"
+#include "document/document_settings.h"
 #include "editing_fixture.h"
 #include "grid/forms/frmlettertype2.h"
 #include "grid/rtfedit_record.h"
@@ -38,7 +41,62 @@ protected:
         w.cursor.xpos = xpos;
         return r;
     }
+    // Item 010030 typed in (the first time) with `text` typed into its text row, laid out
+    // with the caret at xpos on its first display line.
+    long on_item_text(const std::string& text, int xpos)
+    {
+        xbase::table& t = w.document_table();
+        fe->flush();
+        const long r = tarnok::document::seek_row(t, "2301003000") ? head_of_next(t)
+                                                                   : typed_item("010030", text, 0);
+        return on_typed_text(r, text, xpos);
+    }
+    // The template's free text (part 05) with `text` typed into it, laid out likewise.
+    long on_free_text(const std::string& text, int xpos)
+    {
+        fe->flush();
+        return on_typed_text(free_text, text, xpos);
+    }
+    // An extra claim as the administration's add command makes it, its text typed in, laid
+    // out likewise.
+    long on_claim_text(const std::string& text, int xpos)
+    {
+        fe->flush();
+        return on_typed_text(claim(), text, xpos);
+    }
+    // The text row of a new extra claim.
+    long claim()
+    {
+        tarnok::document_settings settings;
+        settings.data_folder = SAMPLE_DATA_DIR;
+        quiet_admi_view view;
+        tarnok::admi_object administration(w.session(), w.host, w.getlocals(), view, settings);
+        administration.addextradeclaratie();
+        xbase::table& t = w.session().select(w.host.alias);
+        if (t.get("bestekdeel").as_string() != "27") throw std::logic_error("no claim added");
+        return t.recno();
+    }
     std::string typed_text() { return fe->control().text(); }
+    long head_of_next(xbase::table& t)
+    {
+        t.skip(1);
+        return t.recno();
+    }
+    long on_typed_text(long r, const std::string& text, int xpos)
+    {
+        tarnok::document::store_row_text(w.document_table(), r, text);
+        return on_row(r, xpos);
+    }
+    // The row laid out with the caret at xpos on its first display line.
+    long on_row(long r, int xpos)
+    {
+        fe->recno = 0; // the formatter reads the row anew
+        go(r);
+        scm->startpagina();
+        stand_on(r);
+        w.cursor.xpos = xpos;
+        return r;
+    }
     void type(const std::string& s)
     {
         for (unsigned char ch : s)
@@ -48,43 +106,49 @@ protected:
 
 TEST_F(line_input, protection_by_row_and_caret)
 {
+    // A row laid field by field for the kinds not yet made by the program's writers.
+    auto laid = [&](const std::string& part, const std::string& ind, int regelnr,
+                    const std::string& text,
+                    std::vector<std::pair<std::string, xbase::value>> more) {
+        return [=, this] {
+            const long r = row(part, ind, regelnr, text);
+            for (const auto& [field, v] : more)
+                w.document_table().set(field, v);
+            return r;
+        };
+    };
+    auto item_text = [&](const std::string& text) {
+        return [=, this] { return on_item_text(text, 1); };
+    };
     struct protection
     {
-        std::string part, ind;
-        int regelnr;
-        std::string text;
+        std::function<long()> make;
         long caret;
-        std::vector<std::pair<std::string, xbase::value>> more;
         bool fixed;
         const char* why;
     };
     const std::vector<protection> cases = {
-        {"23", "01003000", 1, "vast {vrij} vast", 7, {}, false, "inside a field"},
-        {"23", "01003000", 1, "vast {vrij} vast", 2, {}, true, "before the first field"},
-        {"23", "01003000", 1, "vast {vrij} vast", 14, {}, true, "after a field"},
-        {"23", "010030CC", 1, "kraan", 2, {}, false, "a calculation line"},
-        {"23", "010030VG", 1, "{x}", 1, {{"vgselect", true}}, true, "a chosen safety row"},
-        {"23",
-         "01003000",
-         1,
-         "aanwijzing",
-         2,
-         {{"code_aanw", std::string("A")}},
-         true,
+        {item_text("vast {vrij} vast"), 7, false, "inside a field"},
+        {item_text("vast {vrij} vast"), 2, true, "before the first field"},
+        {item_text("vast {vrij} vast"), 14, true, "after a field"},
+        {[&] { return dropped_package_line("010020"); }, 2, false, "a calculation line"},
+        {laid("23", "010030VG", 1, "{x}", {{"vgselect", true}}), 1, true, "a chosen safety row"},
+        {[&] { return catalogue_instruction_row("010040", "711010"); }, 2, true,
          "an instruction row"},
-        {"23", "01003099", 1, "vrij", 2, {{"defi_inh", std::string("9")}}, false, "free text"},
-        {"22", "01", 1, "{x}", 1, {}, true, "part 22"},
-        {"60", "10", 0, "{x}", 1, {}, true, "a form's head row"},
-        {"60", "10", 1, "a {x} b", 3, {}, false, "a form's field"},
-        {"60", "10", 1, "a {x} b", 5, {}, true, "between a form's fields"},
-        {"40", "0001", 1, "{x}", 1, {{"code_hvh", std::string(" ")}}, true, "a tender row kind"},
-        {"40", "0001", 1, "a {x}", 3, {{"code_hvh", std::string("t")}}, false, "a tender field"},
-        {"05", "", 1, "vrije tekst", 2, {}, false, "free text of part 05"},
+        {laid("23", "01003099", 1, "vrij", {{"defi_inh", std::string("9")}}), 2, false,
+         "free text"},
+        {laid("22", "01", 1, "{x}", {}), 1, true, "part 22"},
+        {laid("60", "10", 0, "{x}", {}), 1, true, "a form's head row"},
+        {laid("60", "10", 1, "a {x} b", {}), 3, false, "a form's field"},
+        {laid("60", "10", 1, "a {x} b", {}), 5, true, "between a form's fields"},
+        {laid("40", "0001", 1, "{x}", {{"code_hvh", std::string(" ")}}), 1, true,
+         "a tender row kind"},
+        {laid("40", "0001", 1, "a {x}", {{"code_hvh", std::string("t")}}), 3, false,
+         "a tender field"},
+        {[&] { return on_free_text("vrije tekst", 1); }, 2, false, "free text of part 05"},
     };
     for (const protection& c : cases) {
-        const long r = row(c.part, c.ind, c.regelnr, c.text);
-        for (const auto& [field, v] : c.more)
-            w.document_table().set(field, v);
+        const long r = c.make();
         fe->recno = 0;
         fe->zetrtf(r);
         go(r);
@@ -95,7 +159,7 @@ TEST_F(line_input, protection_by_row_and_caret)
 
 TEST_F(line_input, typing_goes_into_fields_only)
 {
-    on_new_row("23", "01003000", 1, "vast {vrij} vast", 7);
+    on_item_text("vast {vrij} vast", 7);
     scm->invoer('a');
     EXPECT_EQ(typed_text(), "vast {avrij} vast");
     EXPECT_EQ(w.cursor.xpos, 8);
@@ -119,7 +183,7 @@ TEST_F(line_input, placeholders_go_when_typed_at)
         {"a {p..q} b", 5, "a {px..q} b"}, // two dots are no placeholder
     };
     for (const placeholder& c : cases) {
-        on_new_row("23", "01003000", 1, c.text, c.xpos);
+        on_item_text(c.text, c.xpos);
         scm->invoer('x');
         EXPECT_EQ(typed_text(), c.after) << c.text;
     }
@@ -148,21 +212,30 @@ TEST_F(line_input, a_field_keeps_its_limit)
     }
     // A field without its closing brace holds 500.
     const std::string open = "a {" + std::string(500, 'q');
-    on_new_row("23", "01003000", 1, open, 4);
+    on_item_text(open, 4);
     scm->invoer('x');
     EXPECT_EQ(typed_text(), open);
 }
 
 TEST_F(line_input, enter_is_refused_before_a_closing_brace_and_in_a_title)
 {
-    on_new_row("23", "01003000", 1, "a {veld} b", 5);
+    on_item_text("a {veld} b", 5);
     scm->invoer(13);
     EXPECT_EQ(typed_text(), "a {veld} b");
-    on_new_row("80", "T100", 1, "tarief", 3);
+    // A tariff of the document's list, as the engine takes a tariff into it.
+    w.engine.bewaartariefinbestek2("T100", "Graafmachine", "uur", 60, 60, 0, 0, "00", false);
+    w.session().select(w.host.alias);
+    xbase::table& t = w.document_table();
+    if (!tarnok::document::seek_row(t, "80T100")) FAIL() << "no tariff T100";
+    while (!t.eof() && t.get("regelnr").as_number() != 1)
+        t.skip();
+    on_row(t.recno(), 3);
+    const std::string tariff = typed_text();
+    ASSERT_NE(tariff.find("Graafmachine"), std::string::npos) << tariff;
     scm->invoer(13);
-    EXPECT_EQ(typed_text(), "tarief");
+    EXPECT_EQ(typed_text(), tariff);
     // Free text takes the break, and the row gets its second display line on screen.
-    const long r = on_new_row("05", "", 1, "een twee", 4);
+    const long r = on_free_text("een twee", 4);
     scm->invoer(13);
     EXPECT_EQ(typed_text(), "een\r\n twee");
     EXPECT_GT(line_of(r, 1), 0);
@@ -253,17 +326,17 @@ TEST_F(line_input, the_head_row_and_tariff_rules_run_when_the_typed_text_is_writ
 
 TEST_F(line_input, pasted_braces_become_blanks)
 {
-    on_new_row("05", "", 1, "ab", 2);
+    on_free_text("ab", 2);
     scm->invoer(-2, "x{y}z");
     EXPECT_EQ(typed_text(), "ax y zb");
-    on_new_row("05", "", 1, "ab", 2);
+    on_free_text("ab", 2);
     scm->invoer(-2, "{\\rtf1\\ansi {\\b p\\{q\\}r}}");
     EXPECT_EQ(typed_text(), "ap q rb");
 }
 
 TEST_F(line_input, a_pending_bold_is_for_the_next_character_only)
 {
-    on_new_row("05", "", 1, "ab", 2);
+    on_free_text("ab", 2);
     scm->invoeropmaak(1);
     EXPECT_EQ(scm->forceopmaak, 1);
     scm->invoer('x');
@@ -278,7 +351,7 @@ TEST_F(line_input, a_pending_bold_is_for_the_next_character_only)
 
 TEST_F(line_input, the_font_forms_answer_is_pending_as_font_and_size)
 {
-    on_new_row("05", "", 1, "ab", 2);
+    on_free_text("ab", 2);
     scm->kieslettertype(" 9Times New Roman");
     EXPECT_EQ(scm->forceopmaak, 32 | 64);
     EXPECT_EQ(scm->forceopmaakfontname, "Times New Roman");
@@ -292,7 +365,7 @@ TEST_F(line_input, the_font_forms_answer_is_pending_as_font_and_size)
 
 TEST_F(line_input, ruler_codes_set_tab_stops_and_indents)
 {
-    on_new_row("05", "", 1, "een\ttwee", 1);
+    on_free_text("een\ttwee", 1);
     const tarnok::kolom& k = *sh->kolom[std::size_t(sh->tekstkolom)];
     auto at = [&](double p) { return std::to_string(int(std::lround(k.x + p + 3))); };
     rtf::rich_edit& c = fe->control();
@@ -324,8 +397,14 @@ TEST_F(line_input, ruler_codes_set_tab_stops_and_indents)
 
 TEST_F(line_input, only_changed_display_lines_are_drawn_again)
 {
-    const long r = on_new_row("27", "26010500", 1, "regel een\r\nregel twee", 3);
+    const long r = on_claim_text("regel een\r\nregel twee", 3);
     scm->afdrukken();
+    // A marker pixel in the first line's text cell: drawing that line again would take it
+    // away, where drawing it the same would not show.
+    const tarnok::kolom& k = *sh->kolom[std::size_t(sh->tekstkolom)];
+    const int mx = sh->kantlijn + int(k.x) - sh->margelinks + int(k.width) - 10;
+    view().hdc()->fill_rect(
+        QRect(mx, scm->regels[std::size_t(line_of(r, 0))].y + 7, 1, 1), QColor(0x12, 0x34, 0x56));
     const QImage before = view().hdc()->image().copy();
     stand_on(r, 1);
     w.cursor.xpos = 3;
@@ -420,7 +499,7 @@ TEST_F(line_input, a_row_that_gains_or_loses_one_line_scrolls_the_lines_below_it
 
 TEST_F(line_input, cutting_puts_three_formats_on_the_clipboard_and_removes_the_text)
 {
-    const long r = on_new_row("05", "", 1, "een twee drie", 1);
+    const long r = on_free_text("een twee drie", 1);
     w.cursor.selrecno = r;
     w.cursor.selstart = 4;
     w.cursor.sellength = 4;
@@ -479,7 +558,7 @@ TEST_F(line_input, the_font_form_answers_size_and_name_or_nothing)
 
 TEST_F(line_input, a_c_with_cedilla_is_typed_as_itself)
 {
-    on_new_row("27", "26010500", 1, "ab", 3);
+    on_claim_text("ab", 3);
     scm->invoer(199);
     scm->invoer(128);
     EXPECT_EQ(typed_text(), "ab\xC3\x87\xE2\x82\xAC");
@@ -493,21 +572,24 @@ TEST_F(line_input, an_edited_title_retitles_its_node_in_the_structure_pane)
 {
     struct edit
     {
-        std::string part, ind;
-        int regelnr, fold_all;
+        std::function<long()> make;
+        int fold_all;
         bool retitled;
         const char* why;
     };
     const edit cases[] = {
-        {"27", "26010500", 1, 1, true, "a row that is no text row"},
-        {"10", "01", 1, 1, false, "a text row of part 10"},
-        {"23", "01005000", 1, 1, false, "an item's text"},
-        {"23", "01005000", 1, 3, true, "an item's first text in the compact view"},
+        {[&] { return on_claim_text("{titel}", 2); }, 1, true, "a row that is no text row"},
+        {[&] { return on_new_row("10", "01", 1, "{titel}", 2); }, 1, false,
+         "a text row of part 10"},
+        {[&] { return on_item_text("{titel}", 2); }, 1, false, "an item's text"},
+        {[&] { return on_new_row("23", "01005000", 1, "{titel}", 2); }, 3, true,
+         "an item's first text in the compact view"},
     };
     w.getlocals().bestektree = true;
     for (const edit& c : cases) {
         w.getlocals().fold_all = c.fold_all;
-        on_new_row(c.part, c.ind, c.regelnr, "{titel}", 2);
+        const long r = c.make();
+        ASSERT_EQ(w.document_table().recno(), r) << c.why;
         w.forms.clear();
         scm->invoer(-2, "x");
         const bool retitled = !w.forms.empty() && w.forms.back().starts_with("bijwerken 1 ");
@@ -544,6 +626,11 @@ TEST_F(line_input, a_tender_form_row_of_unit_9_sets_the_other_tender_settings_ro
         }
         return out;
     };
+    // Every template has the row; taken out so that the first case finds none.
+    for (long n : settings_rows()) {
+        t.go(n);
+        t.remove();
+    }
     ASSERT_TRUE(settings_rows().empty());
     for (const auto& c : cases) {
         for (long n : settings_rows()) {
@@ -588,7 +675,7 @@ TEST_F(line_input, backspace_behind_hidden_text_deletes_by_position_and_keeps_it
         {3, "acdef", ".hh.."},
     };
     for (const auto& c : cases) {
-        on_new_row("05", "", 1, "{\\rtf1\\ansi ab{\\v cd}ef}", c.xpos);
+        on_free_text("{\\rtf1\\ansi ab{\\v cd}ef}", c.xpos);
         scm->invoer(127);
         rtf::rich_edit& e = fe->control();
         EXPECT_EQ(typed_text(), c.after) << c.xpos;

@@ -3,6 +3,12 @@
 #include "tests/print/layouts/postcalc_job.h"
 #include "tests/registered_hours.h"
 
+#include "../../calc/dropped_tariff.h"
+#include "../../calc/typed_item_figures.h"
+#include "../../masterdata/details_entry.h"
+#include "../../plans/retyped_row.h"
+#include "../../shipped_tables.h"
+
 #include "app/datafolder/index_rebuild.h"
 #include "app/procedures/amounts.h"
 #include "app/datafolder/temp_tables.h"
@@ -431,21 +437,6 @@ TEST_F(postcalc_table_prep, the_voucher_lines_print_the_registered_side)
 
 namespace {
 
-// Hand-made rows of an estimate's part "23" (line code, line number, text, tariff, set,
-// quantity, price, unit, row kind): each item's estimated amount stands at characters 51 to
-// 60 of its text, where the RAW text reader writes the amount of an item it reads; the
-// calculation lines under the items are laid by hand too.
-struct estimate_line
-{
-    const char* code;
-    double line;
-    std::string tekst;
-    const char* tariff;
-    double set, quantity, price;
-    const char* unit;
-    const char* kind = "";
-};
-
 struct planned_prep : postcalc_table_prep
 {
     // The administered sample with a site-cost item: "92" typed as a new item, and 10 % of
@@ -459,8 +450,9 @@ struct planned_prep : postcalc_table_prep
         return prices;
     }
 
-    // An estimate read from a RAW text file, with the administration table the window makes
-    // beside it.
+    // The estimate as its window holds it, with the administration table the window makes
+    // beside it: calculated on a data folder of its own, whose tariffs T800 and T900 the
+    // sample's lacks.
     void SetUp() override
     {
         postcalc_table_prep::SetUp();
@@ -468,40 +460,15 @@ struct planned_prep : postcalc_table_prep
         src.admi_alias = "pcadmi";
         src.valuta_short = "EUR";
         src.tarieveninbestek = 2;
-        // The estimate as its window holds it, with the administration table the window
-        // makes beside it.
         fixed_document_host window;
         window.alias = "raming";
         window.temporary = (folder() / "raming").string();
         window.original = (folder() / "raming.bst").string();
-        document::create_document_table(window.temporary + ".bst");
+        const index_folders data{folder() / "data", {}};
+        calculated(window, data);
         xbase::open_options exclusive;
         exclusive.mode = xbase::open_mode::exclusive;
         xbase::table& t = s.open(window.temporary + ".bst", window.alias, exclusive);
-        const std::string site_cost = std::string(50, ' ') + "    200.00";
-        for (const estimate_line& l :
-             {estimate_line{"00001000", 0, text::padr("Ontgraven", 50) + "    450.00", "", 0, 10,
-                            0, "m3"},
-              estimate_line{"000010CC", 1, "Grondwerker", "T100", 0, 4, 45, "uur"},
-              estimate_line{"000010CC", 2, "Stelpost", "T800", 0, 2, 30, "uur"},
-              estimate_line{"000010CC", 1, "Pakket", "T100", 0, 9, 45, "uur", "W"},
-              estimate_line{"00002000", 0, "Aanvullen", "", 0, 5, 0, "m3"},
-              estimate_line{"000020CC", 1, "Stelpost", "T800", 0, 1, 30, "uur"},
-              estimate_line{"92999000", 0, site_cost, "", 0, 0, 0, "EUR"},
-              estimate_line{"929990CC", 1, "Keet", "T900", 0, 50, 1, "EUR"}}) {
-            t.append_blank();
-            t.set("bestekdeel", value("23"));
-            t.set("indicatief", value(l.code));
-            t.set("regelnr", value(l.line));
-            t.set("tekst", value(l.tekst));
-            t.set("hoofdcode", value(l.tariff));
-            t.set("calcset", value(l.set));
-            t.set("hoeveelhd", value(l.quantity));
-            t.set("prijs", value(l.price));
-            t.set("eenheid", value(l.unit));
-            t.set("aard_regel", value(l.kind));
-        }
-        const index_folders data{folder() / "data", {}};
         s.select(window.alias);
         indexbst(s, data);
         document_settings ds;
@@ -522,6 +489,65 @@ struct planned_prep : postcalc_table_prep
         xbase::copy_to(admi, folder() / "ramingadmitmp.tmp");
         s.open(folder() / "ramingadmitmp.tmp", "pcadmi", exclusive).replace_tags(admi.tags());
         registrations({reg("JAN", "T100", 2, "", 0, 1), reg("JAN", "T800", 1, "", 0, 2)});
+    }
+
+    // Typed in a session of its own: 000010 "Ontgraven" 10 m3 at 45,00 with T100 and T800
+    // dropped on it and work package WP1 from the element list, 000020 "Aanvullen" 5 m3 with
+    // T800, and the site-cost item 929990 at 200,00 with T900.
+    void calculated(const fixed_document_host& window, const index_folders& index)
+    {
+        const std::filesystem::path own = folder() / "eigen";
+        std::filesystem::create_directories(own);
+        copy_shipped_tables(own, {"_element", "_koppeling", "calcsets"});
+        xbase::session c;
+        document::create_document_table(window.temporary + ".bst");
+        xbase::open_options exclusive;
+        exclusive.mode = xbase::open_mode::exclusive;
+        c.open(window.temporary + ".bst", window.alias, exclusive);
+        indexbst(c, index);
+        c.open(own / "_element.dbf", "tari").set_order("tari_n");
+        c.open(own / "_koppeling.dbf", "pm").set_order("pmn");
+        c.open(own / "calcsets.dbf", "calcsets").set_order("nummer");
+        for (const details_entry::element& e :
+             {details_entry::element{0, "00", "T800",
+                                     {{"opmerking", "Stelpost"}, {"eenheid_c", "uur"},
+                                      {"bedragex", "30"}, {"bedrag", "30"}}},
+              details_entry::element{0, "00", "T900",
+                                     {{"opmerking", "Keet"}, {"eenheid_c", "EUR"},
+                                      {"bedragex", "1"}, {"bedrag", "1"}}},
+              details_entry::element{0, "01", "WP1", {{"opmerking", "Pakket"}}}})
+            ASSERT_NE(details_entry::enter_element(c, e), 0) << e.number;
+        c.select(window.alias);
+        document_settings ds;
+        ds.data_folder = own;
+        fixed_document_host host = window;
+        locals l(c, host, ds);
+        l.Init();
+        {
+            typed_item_figures figures(c, window.alias, l, own);
+            calc& engine = figures.engine();
+            const auto drop = [&](const char* tariff, const char* item, double quantity) {
+                EXPECT_NE(drop_tariff(engine, c, window.alias, tariff, item, quantity), 0)
+                    << tariff << " on " << item;
+            };
+            const auto item = [&](const char* number, const char* text, const char* unit,
+                                  double quantity, double price) {
+                figures.type_new_item(number, unit, quantity, price);
+                EXPECT_TRUE(
+                    retype_row(c.select(window.alias), std::string("23") + number + "00", text))
+                    << number;
+            };
+            item("000010", "Ontgraven", "m3", 10, 45);
+            drop("T100", "000010", 4);
+            drop("T800", "000010", 2);
+            engine.addfromelement(0, "01", "WP1", "000010", 1, {});
+            item("000020", "Aanvullen", "m3", 5, 0);
+            drop("T800", "000020", 1);
+            item("929990", "Bouwplaatskosten", "", 0, 0);
+            drop("T900", "929990", 50);
+            figures.type_amount("929990", 200);
+        }
+        c.close_all();
     }
 
     double planned(const std::vector<work_row_seen>& rows, const std::string& number,

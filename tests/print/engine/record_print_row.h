@@ -6,6 +6,9 @@
 #include "platform/xbase/table.h"
 #include "print/engine/print_rows.h"
 
+#include <string>
+#include <utility>
+
 namespace tarnok {
 
 inline print_row print_row_of(const xbase::table& t)
@@ -15,22 +18,33 @@ inline print_row print_row_of(const xbase::table& t)
     };
     auto num = [&](const char* f) { return t.has_field(f) ? t.get(f).as_number() : 0.0; };
     print_row r;
-    r.bestekdeel = text::rtrim(str("bestekdeel"));
-    r.indicatief = text::rtrim(str("indicatief"));
-    r.regelnr = num("regelnr");
-    r.tekstrtf = str("tekstrtf");
-    r.tekst = str("tekst");
-    r.eenheid = str("eenheid");
-    r.aard_regel = str("aard_regel");
-    r.hoofdcode = str("hoofdcode");
-    r.code_hvh = str("code_hvh");
-    r.wpakket = str("wpakket");
-    r.prod_norm = str("prod_norm");
-    r.hoeveelhd = num("hoeveelhd");
-    r.calcbedrag = num("calcbedrag");
-    r.prijs = num("prijs");
-    r.aant_norm = num("aant_norm");
+    using text_field = std::pair<const char*, std::string print_row::*>;
+    // Codes without their padding; texts and keys as stored.
+    for (const auto& [name, member] :
+         {text_field{"bestekdeel", &print_row::bestekdeel}, {"indicatief", &print_row::indicatief},
+          {"code_aanw", &print_row::code_aanw}, {"opmaakcode", &print_row::opmaakcode},
+          {"versie_rb", &print_row::versie_rb}})
+        r.*member = text::rtrim(str(name));
+    for (const auto& [name, member] :
+         {text_field{"tekstrtf", &print_row::tekstrtf}, {"tekst", &print_row::tekst},
+          {"eenheid", &print_row::eenheid}, {"aard_regel", &print_row::aard_regel},
+          {"hoofdcode", &print_row::hoofdcode}, {"code_hvh", &print_row::code_hvh},
+          {"wpakket", &print_row::wpakket}, {"prod_norm", &print_row::prod_norm},
+          {"defi_inh", &print_row::defi_inh}, {"postext", &print_row::postext}})
+        r.*member = str(name);
+    using number_field = std::pair<const char*, double print_row::*>;
+    for (const auto& [name, member] :
+         {number_field{"regelnr", &print_row::regelnr}, {"hoeveelhd", &print_row::hoeveelhd},
+          {"calcbedrag", &print_row::calcbedrag}, {"prijs", &print_row::prijs},
+          {"aant_norm", &print_row::aant_norm}, {"calcperc", &print_row::calcperc},
+          {"admibedrag", &print_row::admibedrag}, {"insbedrag", &print_row::insbedrag},
+          {"hvrtarief", &print_row::hvrtarief}, {"prod_kader", &print_row::prod_kader},
+          {"perc1", &print_row::perc1}, {"perc2", &print_row::perc2},
+          {"perc3", &print_row::perc3}, {"calcset", &print_row::calcset},
+          {"level", &print_row::level}, {"werksoort", &print_row::werksoort}})
+        r.*member = num(name);
     r.btw = int(num("btw"));
+    r.inraam = int(num("inraam"));
     r.recno = t.recno();
     return r;
 }

@@ -5,6 +5,8 @@
 #include "tests/print/layouts/engine_document.h"
 #include "tests/print/layouts/layout_fixture.h"
 
+#include "../../plans/retyped_row.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -84,6 +86,37 @@ struct estimate : layout_fixture
     bool started_ = false;
 };
 
+// The print rows of the head and text rows of item `number` in the document.
+std::vector<print_row> typed_rows(estimate& f, const std::string& number)
+{
+    std::vector<print_row> rows;
+    for (const print_row& r : f.document.rows_of(number))
+        if (r.indicatief == number + "00") rows.push_back(r);
+    return rows;
+}
+
+// Item `number` entered in the document: its unit chosen, its quantity and price typed
+// (none when 0), or in money its amount; its text typed on its head and text rows, then
+// its settlement code chosen (none when empty). The print rows of those two rows.
+std::vector<print_row> typed_item(estimate& f, const std::string& number, const std::string& unit,
+                                  double quantity, double price, const std::string& text,
+                                  double amount = 0, const std::string& code = {})
+{
+    engine_document<>& d = f.document;
+    d.item(number, unit, quantity, price);
+    if (amount != 0)
+        typed_item_figures(d.s, d.host.alias, d.l, d.engine).type_amount(number, amount);
+    for (double line : {0.0, 1.0})
+        EXPECT_TRUE(retype_row(d.table(), "23" + number + "00", text, line)) << number;
+    if (!code.empty()) document::store_settlement_code(d.table(), code);
+    return typed_rows(f, number);
+}
+std::vector<print_row> typed_amount(estimate& f, const std::string& number, double amount,
+                                    const std::string& text)
+{
+    return typed_item(f, number, "", 0, 0, text, amount);
+}
+
 // A word and where a reader finds it: ending 0.15 cm (0.1 cm) before the column's end, or
 // starting at its stop, or at any x but on the page.
 struct seen
@@ -117,10 +150,8 @@ TEST(estimate_line, each_kind_of_row_fills_its_columns_and_returns_its_amount)
     const std::vector<line_case> cases = {
         {"an item prints number, unit, quantity, code, VAT, price and amount",
          [](estimate&) {},
-         [](estimate&) {
-             return std::vector<print_row>{
-                 head("010200", {120, "m3", "V", 1530, 0, 0}, "Grond ontgraven"),
-                 text_line("010200", "Grond ontgraven")};
+         [](estimate& f) {
+             return typed_item(f, "010200", "m3", 120, 12.75, "Grond ontgraven", 0, "V");
          },
          {at(&rawprint::ipostnr, "010200"),
           at(&rawprint::ieenheid, "m3"),
@@ -133,7 +164,20 @@ TEST(estimate_line, each_kind_of_row_fills_its_columns_and_returns_its_amount)
          1530},
         {"an item 95 prices 1,00 in the currency with code V and its quantity as amount",
          [](estimate&) {},
+         [](estimate& f) {
+             return typed_amount(f, "950100", 250, "Stelpost");
+         },
+         {in(&rawprint::iprijs, "1,00"), at(&rawprint::ieenheid, "EUR"),
+          at(&rawprint::icode_hvh, "V"), in(&rawprint::ihoeveelhd, "250,00"),
+          in(&rawprint::ibedrag, "250,00")},
+         {},
+         250},
+        {"an item 95 read from a client's bestek, its quantity without an amount, takes the "
+         "quantity as amount",
+         [](estimate&) {},
          [](estimate&) {
+             // Hand-made: the RAW reader keeps a 95 item's quantity; the calculation has not
+             // priced it.
              return std::vector<print_row>{head("950100", {250, "", "", 0, 0, 0}, "Stelpost"),
                                            text_line("950100", "Stelpost")};
          },
@@ -144,10 +188,8 @@ TEST(estimate_line, each_kind_of_row_fills_its_columns_and_returns_its_amount)
          250},
         {"a 91 item below 919 of a bestek puts EUR and its amount at its text's end",
          [](estimate&) {},
-         [](estimate&) {
-             return std::vector<print_row>{
-                 head("910100", {0, "", "", 1500, 0, 0}, "Eenmalige kosten"),
-                 text_line("910100", "Eenmalige kosten")};
+         [](estimate& f) {
+             return typed_amount(f, "910100", 1500, "Eenmalige kosten");
          },
          {{"EUR", [](estimate& f) { return f.pt(f.r.calcx(f.r.tabs23(f.r.i23tekst + 1) - 3)); },
            false},
@@ -160,10 +202,8 @@ TEST(estimate_line, each_kind_of_row_fills_its_columns_and_returns_its_amount)
              f.host.v.s_overeenkomst = true;
              f.host.v.s_versie = 2010;
          },
-         [](estimate&) {
-             return std::vector<print_row>{
-                 head("910100", {0, "", "", 1500, 0, 0}, "Eenmalige kosten"),
-                 text_line("910100", "Eenmalige kosten")};
+         [](estimate& f) {
+             return typed_amount(f, "910100", 1500, "Eenmalige kosten");
          },
          {in(&rawprint::ibedrag, "1.500,00")},
          {"EUR"},
@@ -193,10 +233,10 @@ TEST(estimate_line, each_kind_of_row_fills_its_columns_and_returns_its_amount)
              f.host.v.s_versie = 2015;
              f.host.v.s_totaalbinnen = 100000;
          },
-         [](estimate&) {
-             return std::vector<print_row>{
-                 head("910100", {0, "", "", 3000, 0, 3}, "Eenmalige kosten"),
-                 text_line("910100", "Eenmalige kosten")};
+         [](estimate& f) {
+             // 3 % typed on the 91 item of an estimate of 100.000,00.
+             typed_item(f, "010100", "st", 1, 100000, "Werk");
+             return typed_item(f, "910100", "", 0, 3, "Eenmalige kosten");
          },
          {in(&rawprint::ihoeveelhd, "-3,00"), in(&rawprint::iprijs, "100.000,00"),
           in(&rawprint::ibedrag, "3.000,00")},
@@ -204,28 +244,22 @@ TEST(estimate_line, each_kind_of_row_fills_its_columns_and_returns_its_amount)
          3000},
         {"in the German layout an item ending in EP shows its price but no amount",
          [](estimate& f) { f.options.c_duitselayout = 1; },
-         [](estimate&) {
-             return std::vector<print_row>{
-                 head("010300", {10, "st", "", 500, 0, 0}, "Leitplanke EP"),
-                 text_line("010300", "Leitplanke EP")};
-         },
+         [](estimate& f) { return typed_item(f, "010300", "st", 10, 50, "Leitplanke EP"); },
          {in(&rawprint::iprijs, "50,00")},
          {"500,00"},
          0},
         {"a sub-item shows its quantity but no price or amount by default",
          [](estimate&) {},
-         [](estimate&) {
-             return std::vector<print_row>{head("010201", {8, "m2", "", 96, 0, 0}, "Sub"),
-                                           text_line("010201", "Sub")};
+         [](estimate& f) {
+             return typed_item(f, "010201", "m2", 8, 12, "Sub");
          },
          {in(&rawprint::ihoeveelhd, "8,00")},
          {"12,00", "96,00"},
          96},
         {"with c_bedragensubposten a sub-item shows price and amount",
          [](estimate& f) { f.options.c_bedragensubposten = 1; },
-         [](estimate&) {
-             return std::vector<print_row>{head("010201", {8, "m2", "", 96, 0, 0}, "Sub"),
-                                           text_line("010201", "Sub")};
+         [](estimate& f) {
+             return typed_item(f, "010201", "m2", 8, 12, "Sub");
          },
          {in(&rawprint::ihoeveelhd, "8,00"), in(&rawprint::iprijs, "12,00"),
           in(&rawprint::ibedrag, "96,00")},
@@ -233,11 +267,11 @@ TEST(estimate_line, each_kind_of_row_fills_its_columns_and_returns_its_amount)
          96},
         {"without prices no item shows price or amount, tail items no quantity",
          [](estimate& f) { f.options.c_inschrijfprijzen = 0; },
-         [](estimate&) {
-             return std::vector<print_row>{
-                 head("010200", {4, "m3", "", 40, 0, 0}, "Grond"), text_line("010200", "Grond"),
-                 head("930100", {7, "", "", 700, 0, 0}, "Algemene kosten"),
-                 text_line("930100", "Algemene kosten")};
+         [](estimate& f) {
+             std::vector<print_row> rows = typed_item(f, "010200", "m3", 4, 10, "Grond");
+             for (const print_row& r : typed_amount(f, "930100", 700, "Algemene kosten"))
+                 rows.push_back(r);
+             return rows;
          },
          {in(&rawprint::ihoeveelhd, "4,00")},
          {"10,00", "40,00", "7,00", "700,00"},
@@ -254,10 +288,12 @@ TEST(estimate_line, each_kind_of_row_fills_its_columns_and_returns_its_amount)
         {"the total line 919990 is priced 1,00 with its amount as quantity, and as a 91 item "
          "also shows it at its text's end",
          [](estimate&) {},
-         [](estimate&) {
-             return std::vector<print_row>{
-                 head("919990", {0, "", "", 2500, 0, 0}, "Totaal eenmalige kosten"),
-                 text_line("919990", "Totaal eenmalige kosten")};
+         [](estimate& f) {
+             // The total line adds up the 91 items above it, once all is recalculated.
+             typed_amount(f, "910100", 2500, "Eenmalige kosten");
+             typed_item(f, "919990", "", 0, 0, "Totaal eenmalige kosten");
+             f.engine.recalcall();
+             return typed_rows(f, "919990");
          },
          {{"EUR", [](estimate& f) { return f.pt(f.r.calcx(f.r.tabs23(f.r.i23tekst + 1) - 3)); },
            false},
@@ -285,9 +321,10 @@ TEST(estimate_line, each_kind_of_row_fills_its_columns_and_returns_its_amount)
          700},
         {"a sub-order of 2010 gives its tail items a percentage unit",
          [](estimate& f) { f.host.v.s_deelopdracht = true; },
-         [](estimate&) {
-             return std::vector<print_row>{head("930100", {0, "", "", 450, 0, 4.5}, "Algemeen"),
-                                           text_line("930100", "Algemeen")};
+         [](estimate& f) {
+             // 4,5 % typed on the 93 item of an estimate of 10.000,00.
+             typed_item(f, "010100", "st", 1, 10000, "Werk");
+             return typed_item(f, "930100", "", 0, 4.5, "Algemeen");
          },
          {at(&rawprint::ieenheid, "%"), in(&rawprint::ihoeveelhd, "450,00"),
           in(&rawprint::iprijs, "4,50"), in(&rawprint::ibedrag, "450,00")},
@@ -295,9 +332,20 @@ TEST(estimate_line, each_kind_of_row_fills_its_columns_and_returns_its_amount)
          450},
         {"a budget item 99 of unit st keeps its unit and prints no number",
          [](estimate& f) { f.options.c_budgetten = 1; },
-         [](estimate&) {
-             return std::vector<print_row>{head("990100", {4, "st", "", 1000, 0, 0}, "Budget"),
-                                           text_line("990100", "Budget")};
+         [](estimate& f) {
+             // The budget item's unit chosen in its own list, then 4 at 250,00 typed.
+             engine_document<>& d = f.document;
+             xbase::table& t = d.table();
+             document::write_new_item(t, "990100", "");
+             EXPECT_TRUE(document::seek_row(t, "2399010000"));
+             t.skip(1);
+             document::store_budget_unit(t, "st");
+             typed_item_figures typed(d.s, d.host.alias, d.l, d.engine);
+             typed.type_quantity("990100", 4);
+             typed.type_unit_price("990100", 250);
+             for (double line : {0.0, 1.0})
+                 EXPECT_TRUE(retype_row(d.table(), "23990100", "Budget", line));
+             return typed_rows(f, "990100");
          },
          {at(&rawprint::ieenheid, "st"), in(&rawprint::iprijs, "250,00"),
           in(&rawprint::ibedrag, "1.000,00")},
@@ -440,7 +488,7 @@ TEST(estimate_line, a_row_past_the_page_length_keeps_its_columns_and_moves_its_t
     f.start("calculatie", 1, "CALC");
     f.started_ = true;
     f.s.currenty(f.r.paginalengte + 50);
-    f.print({head("010200", {3, "m3", "", 30, 0, 0}, "Grond"), text_line("010200", "Grond")});
+    f.print(typed_item(f, "010200", "m3", 3, 10, "Grond"));
     const auto* amount = f.word("30,00");
     const auto* text = f.word("Grond");
     ASSERT_TRUE(amount && text);

@@ -1,7 +1,7 @@
 // The lines of the inspection plans, the explanation block, the risk table, the
 // registration-form heading and frame and the error report, drawn through a real job on
-// rows built here (the registration forms and the error report's texts as the program
-// writes them) and read back from the saved PDF.
+// rows the program writes (a generated plan, the registration forms, typed items; a few
+// rows only older documents hold built here) and read back from the saved PDF.
 
 #include "print/layouts/plan_lines.h"
 
@@ -9,6 +9,7 @@
 #include "document/row_editor_text.h"
 #include "platform/rtf/rich_edit.h"
 #include "platform/text/strings.h"
+#include "tests/print/layouts/engine_document.h"
 #include "tests/print/layouts/layout_fixture.h"
 #include "../../grid/sample_plans.h"
 #include "../../plans/retyped_row.h"
@@ -32,6 +33,59 @@ std::string typed_text(const std::string& typed)
     document::load_row_text(edit, "", "Arial", 10);
     edit.replace_selection(typed);
     return edit.rtf();
+}
+
+fixed_document_host window_of(const std::string& alias)
+{
+    fixed_document_host h;
+    h.alias = alias;
+    return h;
+}
+
+// A new document on the sample data folder beside the plan operations of its window.
+struct plan_document
+{
+    QTemporaryDir dir;
+    xbase::session s;
+    fixed_document_host host = window_of("plan");
+    const document_settings settings = window_plan_operations::sample_folder();
+    locals l{s, host, settings};
+    std::unique_ptr<window_plan_operations> ops;
+
+    plan_document()
+    {
+        const std::filesystem::path file = (dir.path() + "/_plan.bst").toStdString();
+        document::create_document_table(file);
+        xbase::table& t = s.open(file, host.alias);
+        t.add_tag({"zp1", "bestekdeel+indicatief+IIF(versie_rb=\"*\",\"1\",\"0\")+"
+                          "wpakket+hoofdcode+STR(regelnr,6,2)"});
+        ops = std::make_unique<window_plan_operations>(s, host, l);
+    }
+    xbase::table& doc()
+    {
+        xbase::table& d = s.select(host.alias);
+        d.set_order("zp1");
+        return d;
+    }
+};
+
+// The document of an item of main code 711099 (the sample's earthwork group) with its
+// inspection plan generated from the sample data folder: the first row of its item's plan
+// lines as the print table holds it, its text typed over by `typed` when given.
+print_row written_plan_row(const std::string& typed)
+{
+    plan_document p;
+    p.l.s_versie = 2015;
+    p.s.open(std::filesystem::path(SAMPLE_DATA_DIR) / "cat2015.dbf", "cat");
+    EXPECT_TRUE(p.ops->plan.insertbestekspost("010010", "711099", "Ontgraven"));
+    EXPECT_TRUE(p.ops->plan.invoegenkeuringsplan(1));
+    xbase::table& d = p.doc();
+    if (typed.empty() ? !document::seek_row(d, "23010010KP")
+                      : !retype_row(d, "23010010KP", typed, 1)) {
+        ADD_FAILURE() << "no plan line under 010010";
+        return {};
+    }
+    return print_row_of(d);
 }
 
 struct plan : layout_fixture
@@ -65,12 +119,16 @@ struct plan : layout_fixture
             out += "[" + r.text + "]";
         return out;
     }
-    // The plan row the printers read their line number and position code from.
-    void plan_row(double regelnr, const std::string& tekst = {})
+    // The plan row the printers read their line number and position code from: the first
+    // row of a plan line the program generated, its text typed over by `tekst`.
+    void plan_row(const std::string& tekst = {}) { row(written_plan_row(tekst)); }
+    // Hand-made: a continuation row of a plan line, which only documents of the layout
+    // before rich text hold (the program joins a line's rows into its first one's text).
+    void older_continuation_row()
     {
         print_row r{"23", "230010KP"};
-        r.regelnr = regelnr;
-        r.tekstrtf = typed_text(tekst);
+        r.regelnr = 2;
+        r.tekst = "vervolg";
         row(r);
     }
     // Whether a dotted blank of the right length starts at stop k.
@@ -90,7 +148,7 @@ struct plan : layout_fixture
 TEST(plan_lines, the_supervising_authoritys_plan_headings_dotted_blanks_and_continuations)
 {
     plan h("keuringsplandirectie");
-    h.plan_row(1);
+    h.plan_row();
     keuringsplandirectie(h.job, "01", "Grondwerk", "D", "", "", "", "", "");
     EXPECT_TRUE(h.font_of("01").bold);
     EXPECT_TRUE(h.font_of("Grondwerk").bold);
@@ -98,7 +156,7 @@ TEST(plan_lines, the_supervising_authoritys_plan_headings_dotted_blanks_and_cont
     EXPECT_FALSE(h.has_line_with("......")) << "a heading has no dotted blanks";
 
     plan f("keuringsplandirectie");
-    f.plan_row(1);
+    f.plan_row();
     keuringsplandirectie(f.job, "0101", "Verdichting", "A", "Voor", "Zie bijlage", "RAW 22",
                          "", "");
     EXPECT_FALSE(f.font_of("Verdichting").bold);
@@ -114,14 +172,14 @@ TEST(plan_lines, the_supervising_authoritys_plan_headings_dotted_blanks_and_cont
     EXPECT_NEAR((action->x_min + action->x_max) / 2, mid, 0.6) << "the action centred";
 
     plan g("keuringsplandirectie");
-    g.plan_row(1);
+    g.plan_row();
     keuringsplandirectie(g.job, "0101", "Verdichting", "A", "", "", "", "JJ", "15-03-2024");
     g.expect_at("JJ", 5, "initials");
     g.expect_at("15-03-2024", 6, "date");
     EXPECT_FALSE(g.has_line_with("......"));
 
     plan c("keuringsplandirectie");
-    c.plan_row(2);
+    c.older_continuation_row();
     keuringsplandirectie(c.job, "0101", "vervolg", "", "", "", "", "J", "");
     EXPECT_EQ(c.word("0101"), nullptr) << "a continuation line has no number";
     EXPECT_FALSE(c.has_line_with("......")) << "nor dotted blanks";
@@ -166,7 +224,7 @@ TEST(plan_lines, the_site_inspectors_plan_and_its_review_plan)
 TEST(plan_lines, the_bestek_plan_prints_a_remark_in_italics_without_its_sign)
 {
     plan f("keuringsplanbestek");
-    f.plan_row(1, "@Let op de fundering");
+    f.plan_row("@Let op de fundering");
     keuringsplanbestek(f.job, "", "", "@Let op de fundering", "", "", "", "", "");
     ASSERT_TRUE(f.drawn("Let op de fundering")) << f.all_lines(1);
     EXPECT_TRUE(f.font_of("Let op de fundering").italic);
@@ -174,7 +232,7 @@ TEST(plan_lines, the_bestek_plan_prints_a_remark_in_italics_without_its_sign)
     EXPECT_FALSE(f.s.fontitalic());
 
     plan g("keuringsplanbestek");
-    g.plan_row(1, "Gewone regel");
+    g.plan_row("Gewone regel");
     keuringsplanbestek(g.job, "", "01", "Gewone regel", " D ", "", "", "", "");
     EXPECT_TRUE(g.font_of("01").bold) << "a plan line number of two characters";
     EXPECT_FALSE(g.font_of("Gewone regel").italic);
@@ -291,20 +349,9 @@ TEST(plan_lines, a_risk_entry_at_the_page_foot_goes_on_on_a_new_page)
 // folder, their fields filled in through the text editor, as the print table holds them.
 print_rows written_forms()
 {
-    QTemporaryDir dir;
-    xbase::session s;
-    fixed_document_host host;
-    host.alias = "forms";
-    const document_settings settings = window_plan_operations::sample_folder();
-    locals l{s, host, settings};
-    const std::filesystem::path file = (dir.path() + "/_forms.bst").toStdString();
-    document::create_document_table(file);
-    xbase::table& t = s.open(file, host.alias);
-    t.add_tag({"zp1", "bestekdeel+indicatief+IIF(versie_rb=\"*\",\"1\",\"0\")+"
-                      "wpakket+hoofdcode+STR(regelnr,6,2)"});
-    window_plan_operations ops(s, host, l);
-    EXPECT_TRUE(ops.plan.invoegenregistratieformulieren());
-    xbase::table& d = s.select(host.alias);
+    plan_document p;
+    EXPECT_TRUE(p.ops->plan.invoegenregistratieformulieren());
+    xbase::table& d = p.doc();
     for (const auto& [key, typed] : {std::pair{"6005000010", "Projectomschrijving\t: {Dijk}"},
                                      {"6005000020", "BESTEKNUMMER\t: {B-1}"},
                                      {"6005000030", "Aannemer\t: {Oud}"},
@@ -462,6 +509,33 @@ print_row older_error_row(const std::string& tekst)
     return r;
 }
 
+// The text row of item `item` as the user enters it: the number, the unit chosen, the
+// quantity typed (in money, the amount), the settlement code chosen and the text typed.
+print_row typed_error_row(const std::string& item, const std::string& unit, double quantity,
+                          const std::string& code, const std::string& tekst = "Tekst")
+{
+    engine_document<> d;
+    const bool money = document::typed_unit(unit, item + "00") == "EUR";
+    d.item(item, unit, money ? 0 : quantity);
+    if (money && quantity != 0)
+        typed_item_figures(d.s, d.host.alias, d.l, d.engine).type_amount(item, quantity);
+    xbase::table& t = d.table();
+    t.set_order("zp1");
+    if (!retype_row(t, "23" + item + "00", tekst, 1)) {
+        ADD_FAILURE() << "no text row of " << item;
+        return {};
+    }
+    document::store_settlement_code(t, code);
+    return print_row_of(t);
+}
+
+// Hand-made: a money unit in small letters and padded, which the unit cell writes as
+// "EUR" and only an older version's document holds.
+print_row older_money_row()
+{
+    return error_row("91001000", 1, "eur ", 100, "V");
+}
+
 TEST(plan_lines, error_report_remarks)
 {
     struct c
@@ -471,35 +545,39 @@ TEST(plan_lines, error_report_remarks)
         const char* remark; // nullptr: none
     };
     const c cases[] = {
-        {"EUR with V on an item 95", error_row("95001000", 1, "EUR", 100, "V"), nullptr},
-        {"EUR with V on another item", error_row("91001000", 1, "EUR", 100, "V"),
+        {"EUR with V on an item 95", typed_error_row("950010", "EUR", 100, "V"), nullptr},
+        {"EUR with V on another item", typed_error_row("910010", "EUR", 100, "V"),
          "Code hoeveelheid is niet correct"},
-        {"EUR with N on another item", error_row("91001000", 1, "eur ", 100, "N"), nullptr},
-        {"EUR with N on an item 95", error_row("95001000", 1, "EUR", 100, "N"),
+        {"EUR with N on another item", typed_error_row("910010", "EUR", 100, "N"), nullptr},
+        {"an older document's eur with V on another item", older_money_row(),
          "Code hoeveelheid is niet correct"},
-        {"a fill-in field with a blank", error_row("23001000", 1, "m2", 5, "V", "Dikte { } mm"),
+        {"EUR with N on an item 95", typed_error_row("950010", "EUR", 100, "N"),
+         "Code hoeveelheid is niet correct"},
+        {"a fill-in field with a blank", typed_error_row("230010", "m2", 5, "V", "Dikte { } mm"),
          "Invultekst ontbreekt"},
-        {"blanks and asterisks in the field", error_row("23001000", 1, "m2", 5, "V", "A {* *} en { x }"),
-         "Invultekst ontbreekt"},
+        {"blanks and asterisks in the field",
+         typed_error_row("230010", "m2", 5, "V", "A {* *} en { x }"), "Invultekst ontbreekt"},
         {"an older document's fill-in field with a blank", older_error_row("Dikte { } mm"),
          "Invultekst ontbreekt"},
         {"an older document's filled-in field", older_error_row("Dikte {12} mm"), nullptr},
-        {"braces side by side", error_row("23001000", 1, "m2", 5, "V", "Dikte {} mm {x}"), nullptr},
-        {"a quantity without unit", error_row("23001000", 1, "", 5, "V"),
+        {"braces side by side", typed_error_row("230010", "m2", 5, "V", "Dikte {} mm {x}"),
+         nullptr},
+        {"a quantity without unit", typed_error_row("230010", "", 5, "V"),
          "Eenheid is niet ingevuld"},
-        {"a unit without quantity", error_row("23001000", 1, "m2", 0, "V"),
+        {"a unit without quantity", typed_error_row("230010", "m2", 0, "V"),
          "Hoeveelheid is niet ingevuld"},
-        {"a unit and quantity without code", error_row("23001000", 1, "m2", 5, ""),
+        {"a unit and quantity without code", typed_error_row("230010", "m2", 5, ""),
          "Code hoeveelheid is niet ingevuld"},
-        {"nothing at all", error_row("23001000", 1, "", 0, ""), nullptr},
+        {"nothing at all", typed_error_row("230010", "", 0, ""), nullptr},
         {"a later remark replaces the fill-in one",
-         error_row("23001000", 1, "", 5, "V", "Dikte { } mm"), "Eenheid is niet ingevuld"},
+         typed_error_row("230010", "", 5, "V", "Dikte { } mm"), "Eenheid is niet ingevuld"},
     };
     for (const c& k : cases) {
         error_report f;
         f.line(k.row);
-        const bool bold_unit = !k.row.eenheid.empty() &&
-                               f.font_of(text::rtrim(k.row.eenheid)).bold;
+        // The unit as the document pads it to its width.
+        const std::string unit = text::rtrim(k.row.eenheid);
+        const bool bold_unit = !unit.empty() && f.font_of(unit).bold;
         if (!k.remark) {
             EXPECT_FALSE(f.has_line_with("niet")) << k.why << ": " << f.all_lines(1);
             EXPECT_FALSE(f.has_line_with("ontbreekt")) << k.why;
@@ -509,7 +587,7 @@ TEST(plan_lines, error_report_remarks)
         ASSERT_TRUE(f.drawn("    " + std::string(k.remark))) << k.why << ": " << f.all_lines(1);
         EXPECT_TRUE(f.font_of("    " + std::string(k.remark)).italic) << k.why;
         EXPECT_TRUE(f.font_of("    " + std::string(k.remark)).bold) << k.why;
-        if (!k.row.eenheid.empty()) {
+        if (!unit.empty()) {
             EXPECT_TRUE(bold_unit) << k.why << ": bold from the unit on";
         }
         EXPECT_FALSE(f.s.fontbold());

@@ -3,7 +3,12 @@
 // weight and rule, the wrapping of long descriptions and the extended totals rows.
 
 #include "print/layouts/tariff_lines.h"
+#include "tests/print/layouts/engine_document.h"
 #include "tests/print/layouts/layout_fixture.h"
+
+#include "../../masterdata/details_entry.h"
+#include "masterdata/calcsets.h"
+#include "../../plans/retyped_row.h"
 
 #include <gtest/gtest.h>
 
@@ -189,6 +194,101 @@ TEST(tariff_lines, a_long_description_wraps_after_its_last_blank_that_fits)
     EXPECT_EQ(g.line_texts(1).size(), 1u) << g.all_lines(1);
 }
 
+// The rows of the extended tariff report as estimates the user entered hold them: tariff
+// T500 (set 1) dropped on an item and kept in the tariff list.
+struct extended_rows
+{
+    // Its price typed as 100, then set to follow the master data's 80 again; surcharges of
+    // 10, 5 and 2 % typed.
+    print_row kept;
+    // On project tariffs, the master giving no price: 80 typed as its shown price, the same
+    // surcharges.
+    print_row typed;
+    // A free tariff dropped on the item, its text, unit and price 7,50 typed.
+    print_row free;
+};
+
+// The current row of the list row of tariff `number` in `d`.
+xbase::table& list_row(engine_document<>& d, const std::string& number)
+{
+    xbase::table& t = d.table();
+    t.set_order("");
+    for (t.go_top(); !t.eof(); t.skip())
+        if (text::rtrim(t.get("bestekdeel").as_string()) == "80" &&
+            text::rtrim(t.get("indicatief").as_string()) == number)
+            return t;
+    ADD_FAILURE() << number << " is not in the tariff list";
+    return t;
+}
+
+// T500 entered in set 1 (at `price`, none when 0), the set made active, and the tariff
+// dropped on item 010200 of `d`.
+void dropped_t500(engine_document<>& d, double price)
+{
+    d.open_master_tables();
+    std::vector<std::pair<std::string, std::string>> typed{{"opmerking", "Graafmachine"},
+                                                           {"eenheid_c", "uur"}};
+    if (price != 0) {
+        typed.push_back({"bedragex", details_entry::typed(price)});
+        typed.push_back({"bedrag", details_entry::typed(price)});
+    }
+    ASSERT_NE(details_entry::enter_element(d.s, {1, "00", "T500", typed}), 0);
+    // Set 1 ticked active in "Calculatie-sets".
+    xbase::table& sets = d.s.get("calcsets");
+    for (sets.go_top(); !sets.eof() && sets.get("nummer").as_number() != 1; sets.skip())
+        ;
+    ASSERT_FALSE(sets.eof()) << "the sample has set 1";
+    store_set_active(sets, true);
+    d.s.select(d.host.alias);
+    d.item("010200", "m3", 10);
+    calc::tariff_insertion drop = tariff_drop("T500", "010200", 4);
+    drop.calcset = 1;
+    ASSERT_NE(drop_tariff(d.engine, d.s, d.host.alias, drop), 0);
+}
+
+void typed_surcharges(engine_document<>& d, xbase::table& t)
+{
+    for (const auto& [field, percentage] :
+         {std::pair{"perc1", 10.0}, std::pair{"perc2", 5.0}, std::pair{"perc3", 2.0}})
+        document::store_list_surcharge(t, d.engine, field, percentage, false);
+}
+
+extended_rows written_extended_rows()
+{
+    extended_rows out;
+    {
+        engine_document<> d;
+        dropped_t500(d, 80);
+        xbase::table& t = list_row(d, "T500");
+        document::store_list_price(t, d.engine, 1, 100, 0, false, false);
+        const auto follow = document::own_price_switch_of(t, d.l, d.master, false);
+        EXPECT_TRUE(follow && !follow->own) << "the typed price can follow the master again";
+        if (follow) document::store_own_price_switch(t, d.l, d.engine, *follow);
+        typed_surcharges(d, t);
+        out.kept = print_row_of(t);
+
+        const long line = d.drop("VRIJ99", "010200", 4);
+        EXPECT_NE(line, 0);
+        EXPECT_TRUE(retype_row(d.table(), "23010200CC", "Vrij tarief", 1));
+        xbase::table& free = d.table();
+        free.go(line);
+        document::store_unit(free, "st");
+        d.type_price(line, 7.5);
+        out.free = d.row(line);
+    }
+    {
+        engine_document<> d;
+        d.l.tarieveninbestek = 3;
+        dropped_t500(d, 0);
+        xbase::table& t = list_row(d, "T500");
+        document::store_list_price(t, d.engine, 1, 80, 0, true, false);
+        EXPECT_EQ(t.get("prijs").as_number(), 0) << "the typed price rests in the shown column";
+        typed_surcharges(d, t);
+        out.typed = print_row_of(t);
+    }
+    return out;
+}
+
 TEST(tariff_lines, an_extended_row_shows_base_price_surcharges_and_share)
 {
     struct c
@@ -198,25 +298,10 @@ TEST(tariff_lines, an_extended_row_shows_base_price_surcharges_and_share)
         std::vector<std::pair<std::string, int>> right, left;
         std::vector<std::string> absent;
     };
-    print_row kept{"80", "T500"};
-    kept.wpakket = "01";
-    kept.tekstrtf = "Graafmachine";
-    kept.eenheid = "uur";
-    kept.hoeveelhd = 80;
-    kept.prijs = 100;
-    kept.perc1 = 10;
-    kept.perc2 = 5;
-    kept.perc3 = 2;
-    kept.calcset = 3;
-    print_row typed = kept;
-    typed.code_aanw = "1";
-    typed.prijs = 0;
-    print_row free{"23", "010200CC"};
-    free.regelnr = 1;
-    free.hoofdcode = "VRIJ01";
-    free.tekstrtf = "Vrij tarief";
-    free.eenheid = "st";
-    free.prijs = 7.5;
+    const extended_rows rows = written_extended_rows();
+    const print_row& kept = rows.kept;
+    const print_row& typed = rows.typed;
+    const print_row& free = rows.free;
     const c cases[] = {
         {"a tariff from the master data",
          kept,
@@ -229,17 +314,17 @@ TEST(tariff_lines, an_extended_row_shows_base_price_surcharges_and_share)
           {"4,00", 13},
           {"471,24", 14},
           {"0%", 15}},
-         {{"3", 1}, {"T50001", 2}, {"uur", 4}, {"x", 6}},
+         {{"1", 1}, {"T500", 2}, {"uur", 4}, {"x", 6}},
          {}},
         {"a price typed in the document has no x and rests on its stored price",
          typed,
          {{"88,00", 9}, {"94,25", 12}},
-         {{"T50001", 2}},
+         {{"T500", 2}},
          {"x"}},
         {"a free tariff of a build-up line",
          free,
          {{"7,50", 12}, {"4,00", 13}, {"471,24", 14}},
-         {{"VRIJ01", 2}, {"st", 4}},
+         {{"VRIJ99", 2}, {"st", 4}},
          {"x", "110,00"}},
     };
     for (const c& k : cases) {

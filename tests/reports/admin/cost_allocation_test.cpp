@@ -2,6 +2,7 @@
 // by cost centre and cost kind, the costs taken from the dialog's print lines in each
 // view, the sections with their totals page, and the program's clipboard left alone.
 
+#include "content/program_clipboard.h"
 #include "document/cost_split_row.h"
 #include "document/document_table.h"
 #include "document/typed_item.h"
@@ -9,6 +10,8 @@
 #include "tests/admin/typed_claim.h"
 #include "tests/calc/typed_item_figures.h"
 #include "tests/reports/admin/report_fixture.h"
+#include "tests/temp_table_paths.h"
+#include "window/selection/line_selection.h"
 
 #include <gtest/gtest.h>
 
@@ -89,8 +92,8 @@ struct allocation : report_fixture
         session.select(window.alias);
         prices_taken_over(typed.engine());
     }
-    // An extra claim added on `day` ("Extra declaratie toevoegen..."), its text typed and
-    // one piece at `price` typed in its cells.
+    // An extra claim added on `day` ("Extra declaratie toevoegen..."), 1 st at `price`
+    // typed in its cells and its text in the text cell's editor.
     struct claim_t
     {
         text::date day;
@@ -113,8 +116,7 @@ struct allocation : report_fixture
                 xbase::table& t = session.get(window.alias);
                 ASSERT_EQ(t.get("regelnr").as_number(), 1) << c.text;
                 type_claim_cells(t, a, typed.engine(), "st", 1, c.price, 1);
-                // Hand-set: the text cell's editor lives in the window's sheet alone.
-                t.set("tekstrtf", xbase::value(rtf(c.text)));
+                document::store_row_text(t, t.recno(), rtf(c.text));
             }
         });
     }
@@ -290,27 +292,24 @@ TEST(admi_cost_allocation, the_clipboard_keeps_its_rows)
         return std::string(std::istreambuf_iterator<char>(in), {});
     };
     std::string before;
-    // Item 110010 copied as the window's copy writes its buffer: the selected rows with
-    // every column of the document, the selection cleared afterwards.
+    // Item 110010 copied as the window's copy does it: the item selected from its head row,
+    // its rows written into the buffer, the selection cleared afterwards.
+    const scoped_temp_table_paths paths(f.folder.path().toStdString());
     f.before_run = [&] {
         xbase::table& t = f.doc();
-        const auto in_item = [&t] {
-            return text::rtrim(t.get("bestekdeel").as_string()) == "23" &&
-                   text::rtrim(t.get("indicatief").as_string()).starts_with("110010");
-        };
-        const auto select = [&](bool on) {
-            for (t.go_top(); !t.eof(); t.skip())
-                if (in_item()) t.set("selected", xbase::value(on));
-        };
-        select(true);
-        xbase::copy_options rows;
-        rows.condition = [&t] { return t.get("selected").as_logical(); };
-        ASSERT_GE(xbase::copy_to(t, clip, rows), 3) << "head, text and split rows";
-        select(false);
+        document_settings ds;
+        ds.data_folder = f.data;
+        locals l(f.session, f.window, ds);
+        l.Init();
+        t.set_order(document::tag_zp1);
+        ASSERT_TRUE(document::seek_row(t, "2311001000"));
+        line_selection selection;
+        selection.myselect(t, l, {}, false, false, selecting_for::copy);
+        ASSERT_TRUE(write_copy_buffer(f.session, t));
+        ASSERT_GE(f.session.get("_rawcopytemp").reccount(), 3) << "head, text and split rows";
+        f.session.get("_rawcopytemp").flush();
+        selection.myselect(t, l, {}, true);
         before = bytes();
-        xbase::open_options exclusive;
-        exclusive.mode = xbase::open_mode::exclusive;
-        f.session.open(clip, "_rawcopytemp", exclusive);
         f.session.select(f.window.alias);
     };
     f.go();

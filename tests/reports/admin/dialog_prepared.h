@@ -45,17 +45,11 @@ struct dialog_prepared : report_fixture
     printing_view view;
     memory_store store;
     statement_env env;
-    std::unique_ptr<locals> window_locals;
     std::unique_ptr<admi_object> object;
-    bool work_administration = false; // `admi_nacalc3` of the window
 
     scoped_temp_table_paths temp_paths{folder.path().toStdString()};
 
-    ~dialog_prepared()
-    {
-        object.reset();
-        window_locals.reset();
-    }
+    ~dialog_prepared() { object.reset(); }
 
     // The document of `items` with work started on `start` and billing
     // periods of four weeks (written by the settings object's save, as the window saves
@@ -112,6 +106,11 @@ struct dialog_prepared : report_fixture
         });
         writer.clock = {};
     }
+    // "Werkadministratie" ticked in the administration's properties and OK.
+    void work_administration_on()
+    {
+        properties_ok([](admin_info& i) { i.werkadministratie = true; });
+    }
     // The day report of a date as its window stores it.
     void day(text::date d, const dagrapport& r)
     {
@@ -133,14 +132,16 @@ struct dialog_prepared : report_fixture
     // afternoon. 110010 processed 5 in week 1 and 10 on the 22nd, 110020 2 on the 22nd,
     // 110030 1 on the 24th, 110040 never. 110010 has its own remark and a remark of week 3,
     // 110020 only a remark of week 3 under its flag: a week's remark lies on its Monday.
-    void site_records()
+    // The `more` items come after the four.
+    void site_records(const std::vector<priced_item>& more = {})
     {
         using text::date;
-        administered({{"110010", 100, 50, "Post 110010"},
-                      {"110020", 10, 20, "Post 110020"},
-                      {"110030", 1, 5, "Post 110030"},
-                      {"110040", 1, 1, "Post 110040"}},
-                     date::from_ymd(2024, 1, 8));
+        std::vector<priced_item> items = {{"110010", 100, 50, "Post 110010"},
+                                          {"110020", 10, 20, "Post 110020"},
+                                          {"110030", 1, 5, "Post 110030"},
+                                          {"110040", 1, 1, "Post 110040"}};
+        items.insert(items.end(), more.begin(), more.end());
+        administered(items, date::from_ymd(2024, 1, 8));
         entry(true, date::from_ymd(2024, 1, 10), 1, 100, "Eerdere declaratie");
         entry(true, date::from_ymd(2024, 1, 22), 2, 150, "Extra grondwerk");
         entry(false, date::from_ymd(2024, 1, 24), -20, 0, "Korting herstraten");
@@ -182,15 +183,17 @@ struct dialog_prepared : report_fixture
                std::span<const admi_dispatch_row> table = admi_dispatch())
     {
         print_copies();
-        window_locals = std::make_unique<locals>(session, window, ds);
-        window_locals->Init();
-        object = std::make_unique<admi_object>(session, window, *window_locals, view, ds);
+        window_opened();
+        object = std::make_unique<admi_object>(session, window, *opened_settings, view, ds);
         auto dialog = [&] {
             if constexpr (std::is_same_v<Dialog, site_report_print>) {
                 site_report_document d;
                 d.alias = window.alias;
                 d.fold_datum = view.clock;
-                d.admi_nacalc3 = work_administration;
+                d.admi_nacalc3 = opened_settings->admi_nacalc3;
+                // what the print command hands on of the window's settings
+                d.s_deelopdracht = opened_settings->s_deelopdracht;
+                d.admi_korting = opened_settings->admi_korting;
                 return site_report_print(session, *object, store, options, d, env);
             } else {
                 admin_kinds_document d;
@@ -216,20 +219,19 @@ struct dialog_prepared : report_fixture
     {
         // Each print works on copies made afresh, as the window remakes them.
         object.reset();
-        window_locals.reset();
+        opened_settings.reset();
         for (const char* copy : {"zp", "admi"})
             if (session.used(copy)) session.close(copy);
         print_copies();
-        window_locals = std::make_unique<locals>(session, window, ds);
-        window_locals->Init();
+        window_opened();
         // A print answers "Definitief" when the statement is fixed.
         writer.clock = view.clock;
         admi_view& shows = shown == print_view::print ? static_cast<admi_view&>(writer) : view;
-        object = std::make_unique<admi_object>(session, window, *window_locals, shows, ds);
+        object = std::make_unique<admi_object>(session, window, *opened_settings, shows, ds);
         options.printdatum = view.clock; // the dialog's print date: its today
         // What the program's print command hands on of the window's settings.
         statement_print dialog(session, *object, store, options,
-                               statement_document_of(*window_locals, window.alias), env);
+                               statement_document_of(*opened_settings, window.alias), env);
         ASSERT_TRUE(dialog.open(kind)) << kind;
         choose(dialog);
         rows = print_rows{};

@@ -85,8 +85,8 @@ TEST(admi_difference_analysis, rows_of_layout_code_1_never_start_a_page)
         for (int n = 1; n <= 90; ++n) {
             const long head = f.written_item(key_of(n), "Post " + std::to_string(n), "m3", "V");
             ASSERT_NE(head, 0) << n;
-            // Set by hand: no writer of the program gives a row layout code 1; an exchange
-            // file of another package brings it in on the item's head row and first line.
+            // Set by hand: layout code 1 is what the reader of a KPD bestek database writes
+            // for a row with its page mark; no such database is read here.
             for (const long row : {head, head + 1}) {
                 f.doc().go(row);
                 f.doc().set("opmaakcode", xbase::value(std::string(code)));

@@ -6,7 +6,7 @@
 #include "platform/text/number.h"
 #include "platform/text/strings.h"
 #include "platform/ui/scripted_prompter.h"
-#include "tests/reports/admin/report_fixture.h"
+#include "tests/reports/admin/dialog_prepared.h"
 
 #include <gtest/gtest.h>
 
@@ -78,11 +78,13 @@ TEST(admi_periods_overview, periods_of_two_years_in_both_record_layouts)
     older["totaal"] = xbase::value(1000.0);
     older["hoeveelhd"] = xbase::value(50.0);
     f.admi_record(older);
+    // "Eigenschappen van de administratie": a withholding of 5.000,00.
+    f.properties_ok([](admin_info& i) {
+        i.inhouding = true;
+        i.zekerbedrag = 5000;
+    });
+    f.window_opened();
     f.print_copies();
-    f.prepare = [](admi_report_run& run) {
-        run.admi_inhouding = true;
-        run.admi_inhoudingbedrag = 5000;
-    };
     f.run();
 
     const std::string all = f.all_lines(1);
@@ -111,28 +113,30 @@ TEST(admi_periods_overview, periods_of_two_years_in_both_record_layouts)
     EXPECT_GT(p4->y_min - p3->y_min, (p3->y_min - p2->y_min) * 1.4);
 }
 
+// Work begun on Monday 8 January 2024: 110010, 1000 m3 at 20 by contract, 500 processed and
+// a claim of 250 in period 1, printed "Definitief"; the overview from the dialog with the
+// settlement lines and 500 of other payments typed.
 TEST(admi_periods_overview, the_settlement_lines_with_the_ten_percent_rule)
 {
-    overview f;
-    f.contract("03-01-2011", 4);
-    f.fixed_period(1, date::from_ymd(2011, 2, 1), date::from_ymd(2011, 1, 3), {},
-                   amounts(60000, 0, 0, 0, 0, 0));
-    f.print_copies();
-    f.options.a_overzichtafreken = 1;
-    f.job.context.nmmtotaal = -10000;
-    f.job.context.noverige = 500;
-    f.prepare = [](admi_report_run& run) {
-        run.s_totaaladmi = 90000;
-        run.s_subtotadmi = 10000;
-    };
-    f.run();
+    dialog_prepared f;
+    f.administered({{"110010", 1000, 20, "Ontgraven"}}, date::from_ymd(2024, 1, 8));
+    f.processed("110010", date::from_ymd(2024, 1, 10), 500);
+    f.entry(true, date::from_ymd(2024, 1, 11), 1, 250, "Extra grondwerk");
+    f.prepare_statement(
+        "termijnstaat", [](statement_print& p) { p.choose_period(1); }, print_view::print);
+    f.print_statement("overzichttermijnen", [&](statement_print& p) {
+        f.options.a_overzichtafreken = 1;
+        p.page.overig = "500.00";
+    });
+    ASSERT_FALSE(::testing::Test::HasFatalFailure());
     const std::string all = f.all_lines(1);
-    EXPECT_TRUE(f.has_line_with("1 03-01-2011 31-01-2011 60.000,00", 1)) << "4 weeks: " << all;
-    // Less work -10.000,00 raised by its 10 %: -9.000,00.
-    EXPECT_TRUE(f.has_line_with("Afrekenstaat 31.500,00", 1)) << all;
-    EXPECT_TRUE(f.has_line_with("Totaal betaald 91.500,00", 1)) << all;
-    EXPECT_TRUE(f.has_line_with("Aannemingssom 100.000,00", 1)) << all;
-    EXPECT_TRUE(f.has_line_with("Minderwerk -8.500,00", 1)) << all;
+    EXPECT_TRUE(f.has_line_with("1 08-01-2024 04-02-2024 10.000,00 250,00 10.250,00", 1))
+        << "4 weeks: " << all;
+    EXPECT_TRUE(f.has_line_with("Aannemingssom 20.000,00", 1)) << all;
+    // Less work -10.000,00 less the claim, raised by its 10 % and the other payments.
+    EXPECT_TRUE(f.has_line_with("Minderwerk -8.275,00", 1)) << all;
+    EXPECT_TRUE(f.has_line_with("Totaal betaald 11.725,00", 1)) << all;
+    EXPECT_TRUE(f.has_line_with("Afrekenstaat 1.475,00", 1)) << all;
 }
 
 TEST(admi_periods_overview, without_a_start_of_work_it_says_so_and_draws_nothing)

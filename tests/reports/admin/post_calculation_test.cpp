@@ -4,11 +4,12 @@
 // supplier's voucher under its letterhead without page numbers.
 
 #include "app/datafolder/temp_tables.h"
-#include "print/dialog/postcalc_table.h"
+#include "print/dialog/postcalc_print.h"
 #include "print/layouts/nacalculatie_lines.h"
 #include "tests/calc/dropped_tariff.h"
 #include "tests/calc/typed_item_figures.h"
 #include "tests/masterdata/element_entry.h"
+#include "tests/print/dialog/dialog_doubles.h"
 #include "tests/print/dialog/recording_master_data.h"
 #include "tests/registered_hours.h"
 #include "tests/reports/admin/report_fixture.h"
@@ -34,6 +35,9 @@ struct post_calculation : report_fixture
 {
     fs::path temp;
     std::unique_ptr<recording_master_data> master;
+    memory_store store;
+    std::unique_ptr<admi_object> object;
+    ~post_calculation() { object.reset(); }
     explicit post_calculation(int layout, const std::string& code = "nacalculatie2")
     {
         temp = fs::path(folder.path().toStdString()) / "tmp";
@@ -44,12 +48,17 @@ struct post_calculation : report_fixture
         copy_shipped_tables(data, {"_element", "_koppeling", "calcsets", "nivo", "prijsidx",
                                    "tsoort", "reken", "werksrt"});
     }
-    // The work table as the dialog's post-calculation fills it, open as "ukraw" with its
-    // path in the run values. Each tariff is entered in the sample's standard set through
-    // the element window with its work kind, priced at what it plans, and dropped on an
-    // item of its own (one piece) as its one build-up line; the item administered in full, and one hour registered at the cost as its own
-    // price, by supplier "L001" on the item.
-    void work(const std::vector<tariff>& rows)
+    // The work table as the dialog's post-calculation fills it on "Afdrukken" for the whole
+    // project, open as "ukraw" with its path and the résumé's revenue in the run values;
+    // `choose` run on the dialog's page first. Work begins on Monday 4 March 2024. Each
+    // tariff is entered in the sample's standard set through the element window with its
+    // work kind, priced at what it plans, and dropped on an item of its own (1 st) as
+    // its one build-up line; item 100010, 1 st at `contract` (none when 0), makes the
+    // contract sum; the tender prices taken over, every item administered in full on
+    // 11 March, and one hour of each tariff registered on the 12th at the cost as its own
+    // price, by supplier "L001" on its item.
+    void work(const std::vector<tariff>& rows, double contract = 0,
+              const std::function<void(postcalc_print&)>& choose = {})
     {
         std::vector<element_entry::element> elements;
         for (const tariff& r : rows)
@@ -90,23 +99,41 @@ struct post_calculation : report_fixture
                 h.kind = r.werksoort;
                 hours.push_back(h);
             }
+            if (contract != 0) {
+                ASSERT_NE(written_item("100010", "Aanneming", "st", "V"), 0);
+                typed.type_quantity("100010", 1);
+                typed.type_unit_price("100010", contract);
+                items.push_back("100010");
+            }
+            prices_taken_over(typed.engine());
         }
         for (const char* alias : {"pm", "calcsets"})
             session.close(alias);
         session.select(window.alias);
+        work_from(text::date::from_ymd(2024, 3, 4), 4);
         for (const std::string& item : items)
             processed(item, text::date::from_ymd(2024, 3, 11), 1);
         register_hours(data, hours);
         print_copies();
+        window_opened();
         master = std::make_unique<recording_master_data>(session, data);
-        postcalc_sources src;
+        document_settings ds;
+        ds.data_folder = data;
+        object = std::make_unique<admi_object>(session, window, *opened_settings, writer, ds);
+        postcalc_print dialog(session, *object, store, options,
+                              [] { return text::date::from_ymd(2024, 4, 1); });
+        postcalc_sources& src = dialog.sources;
         src.ukrs_project = "P1";
         src.tarieveninbestek = 3;
         src.ukrb = data / "ukrb.dbf";
         src.data = master.get();
         src.temp_folder = temp;
         src.username = "jan.de vries";
-        fill_postcalc_table(session, src, options, administratie, job.context);
+        const std::string kind = options.afdruk;
+        ASSERT_TRUE(dialog.open(kind)) << kind;
+        options.nc_termijn = 3; // "Gehele project"
+        if (choose) choose(dialog);
+        ASSERT_TRUE(dialog.prepare(kind, job.context)) << kind;
         session.select(window.alias);
     }
     // The sample's work kinds (1 "Grondwerk", 2 "Bestrating") open as the program opens
@@ -169,13 +196,14 @@ TEST(admi_post_calculation, the_resume_by_code_and_layout)
     };
     for (const auto& c : cases) {
         post_calculation f(c.layout, c.code);
-        f.options.nc_resume = c.resume;
-        f.job.context.afrekenstaat = 10000;
+        const int resume = c.resume;
         // "0300" is an outside cost; "0101" only with type 5; "0201" is own work.
         f.work({{"0101", "Grondwerker", 0, 1, 400, 1000},
                 {"0102", "Uitbesteed", 0, 5, 100, 234.56},
                 {"0300", "Vrachtwagen", 0, 2, 200, 1000},
-                {"0201", "Kraan", 0, 2, 200, 500}});
+                {"0201", "Kraan", 0, 2, 200, 500}},
+               10000, [&](postcalc_print&) { f.options.nc_resume = resume; });
+        if (::testing::Test::HasFatalFailure()) return;
         f.run();
         const std::string all = f.all_lines(0);
         SCOPED_TRACE(std::string(c.code) + " " + std::to_string(c.layout) + " " + all);
@@ -192,8 +220,8 @@ TEST(admi_post_calculation, an_empty_table_prints_its_total_empty_and_is_deleted
 {
     for (const int layout : {1, 2, 3}) {
         post_calculation f(layout);
-        f.job.context.afrekenstaat = 1500;
-        f.work({});
+        f.work({}, 1500);
+        if (::testing::Test::HasFatalFailure()) return;
         const fs::path table = f.job.context.ukraw;
         // a file of a similar name, and another user's table
         for (const char* name : {"ukrawjandevries.txt", "ukrawjandevries2.dbf", "ukrawpiet.dbf"})
@@ -258,14 +286,14 @@ TEST(admi_post_calculation, a_suppliers_voucher_carries_the_letterhead_and_no_pa
                 return k == "bonfirma" ? std::string("Pelgrun Infra") : std::string();
             });
         f.job.regelprinters = &printers;
-        if (voucher) {
-            f.options.nc_leverancierselectie = 1;
-            f.options.nc_leverancier = "L001";
-            f.options.nc_resume = 0;
-        }
+        f.work({{"0101", "Grondwerker", 0, 1, 400, 450}}, 0, [&](postcalc_print& p) {
+            if (voucher) p.choose_supplier("L001");
+        });
+        if (::testing::Test::HasFatalFailure()) return;
+        // The letterhead the customer's relation database gives the supplier and the
+        // project (another party's database, not read here).
         f.job.context.nc_levnaam = "Loonbedrijf Smit";
         f.job.context.nc_projectnaam = "Dijkversterking";
-        f.work({{"0101", "Grondwerker", 0, 1, 400, 450}});
         f.run();
         const std::string all = f.all_lines(0);
         SCOPED_TRACE(all);
@@ -282,9 +310,8 @@ TEST(admi_post_calculation, the_text_is_the_same_on_every_run_and_in_every_local
 {
     const auto texts = texts_in_locales([] {
         post_calculation f(3);
-        f.work({{"0101", "Grondwerker", 1, 1, 1234.5, 450}});
+        f.work({{"0101", "Grondwerker", 1, 1, 1234.5, 450}}, 2000.5);
         f.work_kinds();
-        f.job.context.afrekenstaat = 2000.5;
         f.run();
         return f.all_lines(0);
     });

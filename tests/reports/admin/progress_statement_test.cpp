@@ -241,99 +241,57 @@ TEST(admi_progress_statement, the_same_text_on_every_run_and_in_every_locale)
     EXPECT_NE(first.find("1.637,13"), std::string::npos);
 }
 
-// Print lines and run values still laid by hand, not yet made through the dialog: a period 4
-// and a thousand items are more than its document here holds.
-print_row item(const std::string& key, double regelnr, const std::string& text, double bedrag)
-{
-    return statement_item(key, regelnr, text, bedrag);
-}
-
-print_row claim_line(double regelnr, const std::string& text)
-{
-    return statement_claim(regelnr, text);
-}
-
-struct laid_progress : report_fixture
-{
-    laid_progress()
-    {
-        options.afdruk = "termijn";
-        options.a_kop2 = "Termijn";
-        report_context& c = job.context;
-        c.ntermijn = 2;
-        c.startdatum = text::date::from_ymd(2024, 1, 29);
-        c.enddatum = text::date::from_ymd(2024, 2, 25);
-        c.daanvangwerk = text::date::from_ymd(2024, 1, 1);
-        c.totsub = 1000;
-        c.tmsub = 2050;
-        c.totstaart = 100;
-        c.tmstaart = 150;
-        c.tmextradeclaraties = 300;
-        c.pntotaal = 1400;
-        c.tmbtwhoog = 2500;
-        c.totbtwhoog = 1100;
-        host.v.admi_ondertekeningtermijnstaat = 1;
-        document({doc_row("23", "1     00", 0, rtf("Algemeen")),
-                  doc_row("23", "11    00", 0, rtf("Grondwerk")), doc_row("23", "11001000", 0),
-                  doc_row("23", "11001000", 1, rtf("Ontgraven")),
-                  doc_row("23", "12    00", 0, rtf("Verhardingen"))});
-        rows.open = true;
-        print_row overrun = item("11001000", 2, "", 50);
-        overrun.tekstrtf = "*** Overschrijding ***";
-        overrun.tekst = "*** Overschrijding ***";
-        rows.rows = {item("11    00", 0, "Grondwerk", 0), item("11001000", 0, "Ontgraven", 1000),
-                     item("11001000", 1, "Ontgraven", 0), overrun,
-                     claim_line(0, "Extra grondwerk"),    claim_line(1, "tweede regel"),
-                     claim_line(2, "derde regel")};
-    }
-    int page_of(const std::string& t)
-    {
-        for (int p = 1; p <= pages(); ++p)
-            if (has_line_with(t, p)) return p;
-        return 0;
-    }
-};
-
+// Periods 1 to 3 printed "Definitief", period 4 (1 to 28 April) shown with "Overzicht
+// betalingen" and the amount page alone: 110020, 10 at 10, processed 10 in period 3 and 7 in
+// period 4; the overview's period 4 is the statement's, also where a saved record of period 4
+// disagrees with its quantities, as no print of the program leaves it (the administration
+// changed outside it).
 TEST(admi_progress_statement, its_overview_takes_this_period_from_the_statement)
 {
-    laid_progress f;
-    f.options.a_overzichtbetalingen = 1;
-    f.options.a_tonen = 4;
-    report_context& c = f.job.context;
-    c.ntermijn = 4;
-    c.startdatum = text::date::from_ymd(2024, 3, 25);
-    c.enddatum = text::date::from_ymd(2024, 4, 21);
-    c.totsub = 6000;
-    c.tmsub = 6777;
-    f.work_from(text::date::from_ymd(2024, 1, 1), 0);
-    for (int p = 1; p <= 4; ++p)
-        f.fixed_period(p, text::date::from_ymd(2024, 1, 1), {}, {},
-                       {p == 4 ? 9999.0 : 2000.0, 0, 0, 0, 0, 0, 0, 0, 0});
-    f.print_copies();
-    f.run();
-    const int page = f.page_of("Overzicht betalingen");
-    ASSERT_GT(page, 0);
-    const std::string all = f.all_lines(page);
-    EXPECT_TRUE(f.has_line_with("1 01-01-2024 29-01-2024 2.000,00", page)) << all;
-    EXPECT_TRUE(f.has_line_with("4 25-03-2024 21-04-2024 777,00", page)) << all;
-    EXPECT_FALSE(f.has_line_with("9.999,00", page)) << "not the saved record of period 4";
-    EXPECT_TRUE(f.has_line_with("Totaal termijnen 6.777,00", page)) << all;
+    for (const bool disagreeing : {false, true}) {
+        progress f(date::from_ymd(2024, 1, 8), {{"110020", 100, 10, "Aanvullen"}});
+        f.processed("110020", date::from_ymd(2024, 3, 5), 10);
+        f.processed("110020", date::from_ymd(2024, 4, 2), 7);
+        for (int n = 1; n <= 3; ++n)
+            f.printed(n);
+        if (disagreeing)
+            f.fixed_period(4, date::from_ymd(2024, 4, 29), date::from_ymd(2024, 4, 1),
+                           date::from_ymd(2024, 4, 28), {9999, 0, 0, 0, 0, 0, 0, 0, 0});
+        f.statement(4, [&](statement_print& p) {
+            p.page.lntonen = 4;
+            f.options.a_overzichtbetalingen = 1;
+        });
+        const int page = f.page_of("Overzicht betalingen");
+        ASSERT_GT(page, 0) << f.all_lines();
+        SCOPED_TRACE(std::to_string(disagreeing) + ": " + f.all_lines(page));
+        for (const char* l : {"1 08-01-2024 04-02-2024 1.000,00 6,00 1.006,00",
+                              "2 05-02-2024 03-03-2024 3,00 1.050,00 300,00 1.353,00",
+                              "3 04-03-2024 31-03-2024 100,00 100,00",
+                              "4 01-04-2024 28-04-2024 70,00 70,00",
+                              "Totaal termijnen 1.170,00 9,00 1.050,00 300,00 2.529,00"})
+            EXPECT_TRUE(f.has_line_with(l, page)) << l;
+        EXPECT_FALSE(f.has_line_with("9.999,00", page)) << "not the saved record of period 4";
+        EXPECT_FALSE(f.has_line_with("Aanvullen")) << "the amount page alone";
+    }
 }
 
+// A thousand items of 1 at 0,10, each processed 1 in period 1, besides 110010's 1.000,00.
 TEST(admi_progress_statement, a_thousand_lines_of_ten_cents_add_up_to_the_cent)
 {
-    laid_progress f;
-    f.rows.rows.clear();
-    for (int n = 1; n <= 1000; ++n) {
-        const std::string key = "11" + text::padl(std::to_string(n), 4, U'0') + "00";
-        f.rows.rows.push_back(item(key, 0, "Post", 0.10));
-        f.rows.rows.push_back(item(key, 1, "Post", 0));
-    }
-    f.run();
-    bool found = false;
-    for (int p = 1; p <= f.pages(); ++p)
-        found = found || f.has_line_with("Verwerkt van het subtotaal 100,00", p);
-    EXPECT_TRUE(found);
+    std::vector<priced_item> items;
+    for (int n = 1; n <= 1000; ++n)
+        items.push_back({"2" + text::padl(std::to_string(n), 4, U'0') + "0", 1, 0.10, "Post"});
+    progress f(date::from_ymd(2024, 1, 8), items);
+    for (const priced_item& i : items)
+        f.processed(i.item, date::from_ymd(2024, 1, 10), 1);
+    f.statement(1);
+    ASSERT_FALSE(::testing::Test::HasFatalFailure());
+    EXPECT_TRUE(f.has_line_with("210000 Post m3 1,00 V 1,00 1,00 0,10 0,10")) << "the last";
+    EXPECT_TRUE(f.has_line_with("Verwerkt van het subtotaal 1.100,00"));
+    const int amounts = f.page_of("Termijnbedrag");
+    ASSERT_GT(amounts, 0);
+    EXPECT_TRUE(f.has_line_with("Verwerkt van het subtotaal 0,00 1.100,00 1.100,00", amounts))
+        << f.all_lines(amounts);
 }
 
 } // namespace

@@ -28,6 +28,7 @@
 #include "reports/admin/admi_report.h"
 #include "tests/admin/period_fixing.h"
 #include "tests/admin/quiet_admi_view.h"
+#include "tests/calc/typed_item_figures.h"
 #include "tests/print/layouts/layout_fixture.h"
 #include "tests/quiet_content_window.h"
 #include "tests/typed_work_report.h"
@@ -41,6 +42,8 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <optional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -104,6 +107,9 @@ struct report_fixture : layout_fixture
     recording_admi administratie;
     writing_view writer;
     int lntotalpages = 0;
+    // The printed window's settings the run takes, as the print command hands them on.
+    const locals* window_settings = nullptr;
+    std::unique_ptr<locals> opened_settings;
     // Completes each run as the program does (the window's settings).
     std::function<void(admi_report_run&)> prepare;
 
@@ -157,6 +163,21 @@ struct report_fixture : layout_fixture
         session.select(window.alias);
     }
     xbase::table& doc() { return session.get(window.alias); }
+    // The settings of a window opening the document now: read, then the totals the window
+    // works out as it opens; handed on to each run.
+    locals& window_opened()
+    {
+        document_settings ds;
+        ds.data_folder = data;
+        session.select(window.alias);
+        opened_settings = std::make_unique<locals>(session, window, ds);
+        opened_settings->Init();
+        typed_item_figures opening(session, window.alias, *opened_settings, data);
+        opening.engine().recalcall();
+        window_settings = opened_settings.get();
+        session.select(window.alias);
+        return *opened_settings;
+    }
     // The administration's page header typed in the header-lines editor.
     void header(const std::string& plain)
     {
@@ -263,14 +284,18 @@ struct report_fixture : layout_fixture
         session.select(window.alias);
     }
     // `write` run on the administration object a window makes on the document, with the
-    // settings object it reads.
+    // settings object it reads (the open window's own once `window_opened`).
     template <class Write> void administration(Write write)
     {
         document_settings ds;
         ds.data_folder = data;
         session.select(window.alias);
-        locals l(session, window, ds);
-        l.Init();
+        std::optional<locals> read;
+        if (!opened_settings) {
+            read.emplace(session, window, ds);
+            read->Init();
+        }
+        locals& l = opened_settings ? *opened_settings : *read;
         admi_object a(session, window, l, writer, ds);
         write(a, l);
         session.select(window.alias);
@@ -392,6 +417,7 @@ struct report_fixture : layout_fixture
         admi_report_run report(job);
         report.window_admi = &administratie;
         report.folders = index_folders{data, {}};
+        if (window_settings) take_window_settings(report, *window_settings);
         if (prepare) prepare(report);
         maakrapportadmi(report, table);
         lntotalpages = report.lntotalpages;
@@ -440,35 +466,6 @@ inline print_row print_line(const std::string& part, const std::string& key, dou
     r.indicatief = key;
     r.regelnr = regelnr;
     r.tekstrtf = rtf;
-    return r;
-}
-
-
-// An item row of a statement's print lines: 100 m3 by contract, 10 in the range, 20 up
-// to its end, at 50.
-inline print_row statement_item(const std::string& key, double regelnr, const std::string& text,
-                                double bedrag, const std::string& part = "23")
-{
-    print_row r = print_line(part, key, regelnr, rtf(text));
-    r.eenheid = "m3";
-    r.hoeveelhd = 100;
-    r.code_hvh = "V";
-    r.admihvh = 10;
-    r.admitot = 20;
-    r.eh_prijs = 50;
-    r.bedrag = bedrag;
-    return r;
-}
-
-// A line of an extra claim of 300; its first line (0) carries the figures.
-inline print_row statement_claim(double regelnr, const std::string& text)
-{
-    print_row r = print_line("27", "24021500", regelnr);
-    r.decltekst = text;
-    r.bedrag = 300;
-    r.eenheid = "st";
-    r.hoeveelhd = 1;
-    r.eh_prijs = 300;
     return r;
 }
 

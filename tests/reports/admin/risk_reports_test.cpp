@@ -31,16 +31,13 @@ struct base_data : report_fixture
         options.afdruk = "risicobasis";
         options.a_risicouitdraai = grouping;
         host.v.admi_isrisicoraam = framework;
-        prepare = [](admi_report_run& run) {
-            run.s_totaaladmi = 990000;
-            run.s_subtotadmi = 10000;
-        };
         index_products(data);
         std::vector<row_t> rows;
         // Hand-made: a framework document's calculation row, its cells typed below.
         if (framework) rows.push_back(doc_row("23", "110020CC", 2));
         document(rows);
-        // The items typed with an estimate amount of 40.000,00 each.
+        // The items typed with an estimate amount of 40.000,00 each, taken over by the
+        // administration: a contract of 80.000,00.
         {
             typed_item_figures typed(session, window, data);
             for (const auto& [item, text] :
@@ -48,6 +45,7 @@ struct base_data : report_fixture
                 EXPECT_NE(written_item(item, text), 0) << item;
                 typed.type_amount(item, 40000);
             }
+            prices_taken_over(typed.engine());
         }
         // The general share of wages typed on the risk page; a framework document gets its
         // risk columns from the same OK.
@@ -57,7 +55,7 @@ struct base_data : report_fixture
             ASSERT_EQ(i.risks.size(), 4u) << "the codes below 10";
             ASSERT_EQ(i.risks[0].indexcode, "01");
             i.risks[0].percentage = 2.5;
-            i.risks[0].bedrag = 25000;
+            i.risks[0].bedrag = 2000;
         });
         if (framework) {
             if (!doc().has_field("rrproduct")) {
@@ -81,6 +79,7 @@ struct base_data : report_fixture
         document::store_risk_product(a, {"110020", "*"}, "77");
         document::store_risk_amount(a, {"110020", "*"}, 50);
         session.select(window.alias);
+        window_opened();
     }
     xbase::table& row_at(const std::string& key, double line)
     {
@@ -103,7 +102,9 @@ TEST(admi_risk_base_data, grouped_by_product)
     const auto at = [&](const std::string& l) {
         return std::find(lines.begin(), lines.end(), l) - lines.begin();
     };
-    const auto loon = at("01 Loonkosten grond-, water- en wegenbouw"), general = at("- 1.000.000,00 25.000,00 2,50");
+    // the share on the contract's 80.000,00
+    const auto loon = at("01 Loonkosten grond-, water- en wegenbouw"),
+               general = at("- 80.000,00 2.000,00 2,50");
     ASSERT_LT(general, long(lines.size())) << all;
     EXPECT_EQ(general, loon + 1) << all;
     const auto brandstof = at("02 Gasolie voor materieel"),
@@ -132,7 +133,8 @@ TEST(admi_risk_base_data, grouped_by_item_and_a_framework_documents_own_rows)
 }
 
 // A risk period settled from the rows its preparation leaves: a contract tendered on
-// 1 February 2011 for 160.000,00 of items and 20.000,00 of tail costs (12,5 %), its
+// 1 February 2011 for 160.000,00 of items (310010 and 110010, 1200 m3 at 100,00) and
+// 20.000,00 of tail costs (12,5 % typed on 910010), its
 // general share of wages of 9.000,00 on their 180.000,00 (5 %) typed on the properties'
 // risk page, item 310010 (100 m3 at 400,00) with its asphalt share of
 // 1.000,00 (2,5 %) in its risk cells and all of it processed on 1 March 2012, and billing
@@ -157,13 +159,15 @@ struct settlement : report_fixture
                            {2012, 3, "10", "112,4"}});
         document({});
         {
-            const long head = written_item("310010", "Asfalt leggen");
-            EXPECT_NE(head, 0);
-            doc().go(head + 1);
-            document::store_unit(doc(), document::typed_unit("m3", "31001000"));
+            EXPECT_NE(written_item("110010", "Ontgraven", "m3", "V"), 0);
+            EXPECT_NE(written_item("310010", "Asfalt leggen", "m3", "V"), 0);
+            EXPECT_NE(written_item("910010", "Eenmalige kosten", "", "V"), 0);
             typed_item_figures typed(session, window, data);
+            typed.type_quantity("110010", 1200);
+            typed.type_unit_price("110010", 100);
             typed.type_quantity("310010", 100);
             typed.type_unit_price("310010", 400);
+            typed.type_unit_price("910010", 12.5);
             prices_taken_over(typed.engine());
         }
         properties_ok([&](admin_info& i) {
@@ -179,16 +183,13 @@ struct settlement : report_fixture
             fixed_period(1, date::from_ymd(2012, 3, 13), date::from_ymd(2012, 2, 15),
                          date::from_ymd(2012, 3, 13), {20000});
         print_copies();
-        // The window's totals, as its print hands them to the preparation and to the report.
-        administration([&](admi_object& a, locals& l) {
-            l.s_totaaladmi = 160000;
-            l.s_subtotadmi = 20000;
-            prepared = a.initreportrisicoregeling(false, true, 0);
-        });
-        prepare = [](admi_report_run& run) {
-            run.s_totaaladmi = 160000;
-            run.s_subtotadmi = 20000;
-        };
+        // The open window's totals, as its print hands them to the preparation and to the
+        // report.
+        window_opened();
+        EXPECT_EQ(window_settings->s_totaaladmi, 160000);
+        EXPECT_EQ(window_settings->s_subtotadmi, 20000);
+        administration(
+            [&](admi_object& a, locals&) { prepared = a.initreportrisicoregeling(false, true, 0); });
     }
 };
 

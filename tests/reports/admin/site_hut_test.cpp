@@ -6,7 +6,7 @@
 
 #include "admin/work_report.h"
 #include "reports/admin/admi_builders.h"
-#include "tests/reports/admin/report_fixture.h"
+#include "tests/reports/admin/dialog_prepared.h"
 
 #include <gtest/gtest.h>
 
@@ -18,22 +18,26 @@ text::date day(int m, int d)
     return text::date::from_ymd(2024, m, d);
 }
 
-struct site_hut_report : report_fixture
+// Work begun on Monday 1 January 2024 with the work administration ticked in the
+// properties and a day report on 11 March (the dialog opens on one); week 11 (11 to 17
+// March) of the weekly report chosen in the dialog, its site hut drawn, with the costs when
+// `costs` ("Keetkosten").
+struct site_hut_report : dialog_prepared
 {
     site_hut_report()
     {
-        options.afdruk = "week";
-        options.a_keetkosten = 1;
-        job.context.startdatum = day(3, 11); // Monday of week 11
-        job.context.enddatum = day(3, 17);
-        job.context.ntermijn = 11;
-        document({});
+        administered({{"110010", 10, 50, "Ontgraven"}}, text::date::from_ymd(2024, 1, 1));
         header("Kop");
+        work_administration_on();
+        dagrapport d;
+        d.weer = "Droog";
+        day(text::date::from_ymd(2024, 3, 11), d);
     }
-    void run_site_hut()
+    void run_site_hut(int costs = 1)
     {
+        store.set("a_keetkosten", "algemeen", std::to_string(costs));
         const admi_dispatch_row table[] = {{"week", admi_weekrapportkeet}};
-        run(table);
+        print("weekrapport", [](site_report_print& d) { d.choose_week(11); }, table);
     }
 };
 
@@ -111,9 +115,9 @@ TEST(admi_site_hut, a_week_of_every_section)
     };
     for (const auto& c : cases) {
         site_hut_report f;
-        f.options.a_keetkosten = c.costs;
         f.work_report(weeks);
-        f.run_site_hut();
+        f.run_site_hut(c.costs);
+        if (::testing::Test::HasFatalFailure()) return;
         const std::string all = f.all_lines(0);
         SCOPED_TRACE("costs " + std::to_string(c.costs) + ": " + all);
         for (const std::string& l : c.lines)

@@ -40,7 +40,6 @@ struct tender : report_fixture
         options.afdruk = "inschrijfprijzen";
         options.a_kop = "Inschrijfprijzen (termijnbegroting)";
         host.today = 20121001;
-        prepare = [](admi_report_run& run) { run.s_totaaladmi = 100000; };
         // The total of the one-time costs is the engine's sum of the 91 items: its cell
         // takes no typing.
         items = {{"11", "Grondwerk", "", 0, 0, 0},
@@ -98,6 +97,7 @@ struct tender : report_fixture
         // A contract variation, as the administration's new-item command adds one.
         ASSERT_NE(written_item("110020", "Wijziging", true), 0);
         if (admi) admi();
+        window_opened();
     }
     // The client typed into the administration's properties.
     void header(const std::string& client)
@@ -142,10 +142,8 @@ TEST(admi_tender_prices, spreadsheet_output_offered_only_with_the_spreadsheet_gr
 {
     for (bool flexcell : {false, true}) {
         tender f;
-        f.prepare = [flexcell](admi_report_run& run) {
-            run.s_totaaladmi = 100000;
-            run.flexcell = flexcell;
-        };
+        // the program-wide switch of the spreadsheet grid
+        f.prepare = [flexcell](admi_report_run& run) { run.flexcell = flexcell; };
         f.build();
         f.run();
         EXPECT_EQ(f.job.exceluitvoer, flexcell) << "flexcell " << flexcell;
@@ -181,12 +179,12 @@ TEST(admi_tender_prices, a_fixed_raise_replaces_the_settlement_surcharge)
     for (int decimals : {2, 5}) {
         tender f;
         f.host.v.prijs_decimals = decimals;
-        f.prepare = [](admi_report_run& run) {
-            run.s_totaaladmi = 100000;
-            run.admi_ophoog = 1;
-            run.admi_ophoogperc = 7.5;
-        };
         f.build();
+        // "Verhoging i.v.m. verrekenprijs" entered in the open window's properties
+        f.properties_ok([](admin_info& i) {
+            i.ophoog = 1;
+            i.ophoogperc = 7.5;
+        });
         f.run();
         EXPECT_TRUE(f.has_line_with("Verhoging i.v.m. verrekenprijs: 7.5%", 1));
         const int page = f.page_of("Ontgraven");
@@ -313,6 +311,7 @@ TEST(admi_tender_prices, the_high_rate_on_the_engine_clock)
         tender f;
         f.host.today = c.today;
         f.build([&] {
+            // the field a document read from a D83 exchange file carries
             if (c.d831) f.doc().add_field({"d831", xbase::field_type::character, 1});
         });
         f.run();

@@ -1,142 +1,131 @@
 // The weekly report through the frame on the print lines and week figures the dialog
-// leaves: the front sheet, the items part by part (claims counted once, overruns added),
+// prepares over the site records written by the program: the front sheet, the items part by part (claims counted once, overruns added),
 // the back sheet and the signature page, in the modes of the dialog; the site hut first
 // with the work administration on; an item's remark with the day remarks of the week.
 
-#include "admin/work_report.h"
 #include "tests/reports/admin/dialog_prepared.h"
-#include "tests/reports/admin/report_fixture.h"
 
 #include <gtest/gtest.h>
 
 namespace tarnok {
 namespace {
 
-print_row item(const std::string& part, const std::string& key, double regelnr,
-               const std::string& text, double bedrag)
-{
-    return statement_item(key, regelnr, text, bedrag, part);
-}
+using text::date;
 
-print_row front(const std::string& key, double regelnr, const std::string& text)
+// The site records with 110040 processed 3 on Monday 22 January, 2 over its contract
+// quantity of 1; then the `more` items. The weekly report of a week printed through the
+// dialog, its "Weergeven" choice `tonen`, `choose` run on its page.
+struct weekly : dialog_prepared
 {
-    print_row r = print_line("21", key, regelnr, rtf(text));
-    r.tekst = text;
-    return r;
-}
-
-print_row claim_line(double regelnr, const std::string& text)
-{
-    return statement_claim(regelnr, text);
-}
-
-struct weekly : report_fixture
-{
-    weekly()
+    explicit weekly(const std::vector<priced_item>& more = {})
     {
-        options.afdruk = "week";
-        report_context& c = job.context;
-        c.ntermijn = 3;
-        c.startdatum = text::date::from_ymd(2024, 1, 15);
-        c.enddatum = text::date::from_ymd(2024, 1, 21);
-        c.totsub = 1000;
-        c.tmsub = 2050;
-        c.totstaart = 100;
-        c.tmstaart = 150;
-        c.totmeerwerk = 10;
-        c.tmmeerwerk = 60;
-        c.tmextradeclaraties = 300;
-        c.pntotaal = 1450;
         host.v.admi_ondertekeningweekrapport = 1;
-        document({});
-        header("Kop");
-        written_item("110010", "");
-        rows.open = true;
-        print_row overrun = item("23", "11001000", 2, "", 50);
-        overrun.tekstrtf = "*** Overschrijding ***";
-        rows.rows = {front("01000000", 0, "Afspraken"),
-                     front("01000000", 1, "Maandag 15-01-2024"),
-                     front("01000000", 2, "Bespreking\r\nop het werk"),
-                     item("23", "11    00", 0, "Grondwerk", 0),
-                     item("23", "11001000", 0, "Ontgraven", 1000),
-                     item("23", "11001000", 1, "Ontgraven", 0),
-                     overrun,
-                     claim_line(0, "Extra grondwerk"),
-                     claim_line(1, "tweede regel"),
-                     claim_line(2, "derde regel")};
+        site_records(more);
+        processed("110040", date::from_ymd(2024, 1, 22), 3);
     }
-    int page_of(const std::string& t)
+    void printed(int week = 3, int tonen = 1,
+                 const std::function<void(site_report_print&)>& choose = {})
     {
-        for (int p = 1; p <= pages(); ++p)
-            if (has_line_with(t, p)) return p;
-        return 0;
+        store.set("a_lntonen", "algemeen", std::to_string(tonen));
+        print("weekrapport", [&](site_report_print& d) {
+            d.choose_week(week);
+            if (choose) choose(d);
+        });
+    }
+    // The document made a sub-order, as its properties save it; the print window reads
+    // the same setting.
+    void made_sub_order()
+    {
+        administration([](admi_object&, locals& l) {
+            l.s_inschr = l.s_overeenkomst = false;
+            l.s_deelopdracht = true;
+            l.save();
+        });
+        host.v.s_deelopdracht = true;
     }
 };
 
+// Week 3: 546 processed of the items (250 before), 2 over the contract quantity, the claim
+// of 300 (100 before) and the discount of 20; week 2 has no entries of its own.
 TEST(admi_weekly_report, the_sheets_in_each_mode)
 {
     const struct
     {
         const char* why;
-        int alleen, tonen;
-        bool deelopdracht;
-        double korting;
+        int week, tonen;
+        bool front_only, sub_order;
         int pages;
         std::vector<std::pair<std::string, int>> at; // text, page
         std::vector<std::string> absent;
     } cases[] = {
         {"everything",
-         0,
+         3,
          1,
          false,
-         0,
-         5,
-         {{"01 AFSPRAKEN", 1},
-          {"Bespreking op het werk", 1},
-          {"Verwerkt van de besteksposten 1.050,00", 2},
+         false,
+         6,
+         {{"Week 3 (2024-4)", 1},
+          {"01 AFSPRAKEN, OPNEMING, GOEDKEURING EN OPLEVERING", 1},
+          {"Bespreking met de directie", 1},
+          {"*** Overschrijding *** m3 1,00 V 2,00 1,00 2,00", 2},
+          {"Verwerkt van de besteksposten 798,00", 2},
           {"Extra grondwerk", 3},
           {"Extra declaraties 300,00", 3},
-          {"Weekbedrag", 4},
-          {"Verwerkt van het subtotaal 1.000,00 1.050,00 2.050,00", 4},
-          {"Overschrijdingen 10,00 50,00 60,00", 4},
-          {"Totaal 1.110,00 1.450,00 2.560,00", 4},
-          {"VOOR AKKOORD NAMENS DE DIRECTIE:", 5},
-          {"Week 3 (2024-3)", 1}},
-         {"Kortingen", "tweede regel 300,00"}},
+          {"Korting herstraten -20,00", 4},
+          {"Weekbedrag", 5},
+          {"Verwerkt van het subtotaal 250,00 546,00 796,00", 5},
+          {"Overschrijdingen 0,00 2,00 2,00", 5},
+          {"Extra declaraties 100,00 300,00 400,00", 5},
+          {"Kortingen 0,00 -20,00 -20,00", 5},
+          {"Totaal 350,00 828,00 1.178,00", 5},
+          {"VOOR AKKOORD NAMENS DE DIRECTIE:", 6}},
+         {"Vorige week bespreking"}},
         {"front sheet only",
-         1,
-         1,
-         false,
-         0,
-         2,
-         {{"01 AFSPRAKEN", 1}, {"VOOR AKKOORD NAMENS DE DIRECTIE:", 2}},
-         {"Verwerkt", "Weekbedrag"}},
-        {"back sheet only",
-         0,
-         4,
-         false,
-         0,
          3,
-         {{"Weekbedrag", 2}, {"Totaal 1.110,00 1.450,00 2.560,00", 2}},
-         {"Ontgraven", "Extra grondwerk"}},
-        {"a sub-order",
-         0,
          1,
          true,
-         0,
-         5,
-         {{"Totaal 1.110,00 1.450,00 2.560,00", 4}},
+         false,
+         2,
+         {{"01 AFSPRAKEN, OPNEMING, GOEDKEURING EN OPLEVERING", 1},
+          {"VOOR AKKOORD NAMENS DE DIRECTIE:", 2}},
+         {"Verwerkt", "Weekbedrag"}},
+        {"back sheet only",
+         3,
+         4,
+         false,
+         false,
+         3,
+         {{"Weekbedrag", 2}, {"Totaal 350,00 828,00 1.178,00", 2}},
+         {"Post 110010", "Extra grondwerk"}},
+        {"a sub-order: no overrun line, the total the same",
+         3,
+         1,
+         false,
+         true,
+         6,
+         {{"Totaal 350,00 828,00 1.178,00", 5}},
          {"Overschrijdingen"}},
-        {"discounts", 0, 1, false, -20, 5, {{"Kortingen 0,00 -20,00 -20,00", 4}}, {}},
+        {"a week without a discount",
+         2,
+         1,
+         false,
+         false,
+         4,
+         {{"Week 2 (2024-3)", 1},
+          {"Vorige week bespreking", 1},
+          {"Verwerkt van het subtotaal 250,00 0,00 250,00", 3},
+          {"Totaal 350,00 0,00 350,00", 3}},
+         {"Kortingen", "Bespreking met de directie", "Extra grondwerk"}},
     };
     for (const auto& c : cases) {
         weekly f;
-        f.options.a_weekvoorbladalleen = c.alleen;
-        f.options.a_tonen = c.tonen;
-        f.host.v.s_deelopdracht = c.deelopdracht;
-        f.job.context.tmkortingen = c.korting;
-        if (c.korting != 0) f.job.context.pntotaal += c.korting;
-        f.run();
+        if (c.sub_order) f.made_sub_order();
+        const bool front_only = c.front_only;
+        f.printed(c.week, c.tonen, [&](site_report_print&) {
+            // "Alleen het voorblad afdrukken" ticked on the page
+            if (front_only) f.options.a_weekvoorbladalleen = 1;
+        });
+        if (::testing::Test::HasFatalFailure()) return;
         SCOPED_TRACE(std::string(c.why) + ": " + f.all_lines(0));
         EXPECT_EQ(f.pages(), c.pages);
         for (const auto& [t, page] : c.at)
@@ -150,47 +139,63 @@ TEST(admi_weekly_report, the_sheets_in_each_mode)
 TEST(admi_weekly_report, the_front_sheet_number_and_caption_are_bold_the_lines_plain)
 {
     weekly f;
-    f.run();
+    f.printed();
+    ASSERT_FALSE(::testing::Test::HasFatalFailure());
     int bold = 0, plain = 0;
     for (const auto& t : f.texts(1)) {
-        if (t.text == "01" || t.text == "AFSPRAKEN") {
+        if (t.text == "01" || t.text.starts_with("AFSPRAKEN")) {
             EXPECT_TRUE(t.font.bold) << t.text;
             ++bold;
         }
-        if (t.text.find("Maandag 15-01-2024") != std::string::npos) {
-            EXPECT_FALSE(t.font.bold);
+        if (t.text.find("Bespreking met de directie") != std::string::npos ||
+            t.text.find("Kraan afgevoerd") != std::string::npos) {
+            EXPECT_FALSE(t.font.bold) << t.text;
             ++plain;
         }
     }
     EXPECT_EQ(bold, 2);
-    EXPECT_EQ(plain, 1);
+    EXPECT_EQ(plain, 2);
     // caption and lines in the text column, after the number
-    const auto *number = f.word("01"), *caption = f.word("AFSPRAKEN"), *line = f.word("Maandag");
+    const auto *number = f.word("01"), *caption = f.word("AFSPRAKEN,"),
+               *line = f.word("Bespreking");
     ASSERT_TRUE(number && caption && line);
     EXPECT_NEAR(caption->x_min, line->x_min, 0.6);
     EXPECT_GT(caption->x_min - number->x_min, 20);
 }
 
+// "Staartkosten apart": the tail item 930010, an amount in euros of which 1 is processed on
+// 23 January, on a page of its own after the items' subtotal, the claims after it.
 TEST(admi_weekly_report, tail_items_apart_close_the_items_with_the_subtotal)
 {
-    weekly f;
-    f.options.a_weekapartstaart = 1;
-    f.rows.rows.insert(f.rows.rows.begin() + 7, item("24", "91001000", 0, "Bouwplaats", 200));
-    f.run();
-    const std::string all = f.all_lines(0);
-    const int items = f.page_of("Verwerkt van het subtotaal 1.050,00");
-    EXPECT_GT(items, 0) << all;
-    EXPECT_EQ(f.page_of("Verwerkt van de staartkosten 200,00"), items + 1) << all;
-    EXPECT_EQ(f.page_of("Extra declaraties 300,00"), items + 2) << all;
+    for (const int apart : {1, 0}) {
+        weekly f({{"930010", 10, 20, "Bouwplaats"}});
+        f.processed("930010", date::from_ymd(2024, 1, 23), 1);
+        f.store.set("a_weekapartstaart", "algemeen", std::to_string(apart));
+        f.printed();
+        if (::testing::Test::HasFatalFailure()) return;
+        const std::string all = f.all_lines(0);
+        SCOPED_TRACE(std::to_string(apart) + ": " + all);
+        const int tail = f.page_of("Bouwplaats");
+        EXPECT_GT(tail, 0);
+        EXPECT_TRUE(f.has_line_with("Verwerkt van de staartkosten 0,00 1,00 1,00"));
+        if (apart) {
+            EXPECT_EQ(f.page_of("Verwerkt van het subtotaal 798,00"), tail - 1);
+            EXPECT_EQ(f.page_of("Verwerkt van de staartkosten 1,00"), tail);
+            EXPECT_EQ(f.page_of("Extra declaraties 300,00"), tail + 1);
+        } else {
+            EXPECT_EQ(f.page_of("Post 110010"), tail) << "one part of items";
+            EXPECT_EQ(f.page_of("Verwerkt van de besteksposten 799,00"), tail);
+        }
+    }
 }
 
 TEST(admi_weekly_report, with_the_work_administration_the_site_hut_comes_first)
 {
     weekly f;
-    f.prepare = [](admi_report_run& run) { run.admi_nacalc3 = true; };
-    ASSERT_TRUE(createwraptable(f.session, f.window.alias, f.window.temporary, true, f.data));
-    f.session.select(f.window.alias);
-    f.run();
+    f.work_administration_on();
+    f.work_report({{date::from_ymd(2024, 1, 23), "PE", "Jan", "", 7.5, 40}});
+    f.printed();
+    ASSERT_FALSE(::testing::Test::HasFatalFailure());
     const auto lines = f.line_texts(1);
     auto at = [&](const std::string& t) {
         for (std::size_t i = 0; i < lines.size(); ++i)
@@ -198,61 +203,57 @@ TEST(admi_weekly_report, with_the_work_administration_the_site_hut_comes_first)
         return -1;
     };
     EXPECT_GE(at("Totaal vorige week"), 0) << f.all_lines(1);
-    EXPECT_LT(at("Totaal t/m deze week"), at("AFSPRAKEN")) << f.all_lines(1);
-    EXPECT_FALSE(f.has_line_with("01 AFSPRAKEN", 1)) << "no section number";
+    EXPECT_GE(at("VEILIGHEID EN GEZONDHEID"), 0) << f.all_lines(1);
+    EXPECT_LT(at("Totaal t/m deze week"), at("VEILIGHEID EN GEZONDHEID")) << f.all_lines(1);
+    EXPECT_FALSE(f.has_line_with("07 VEILIGHEID", 1)) << "no section number";
     // caption and lines in column 1, where the site hut's tables begin
-    const auto *caption = f.word("AFSPRAKEN"), *line = f.word("Maandag", 2),
+    const auto *caption = f.word("VEILIGHEID"), *line = f.word("Toolbox"),
                *hut = f.word("Totaal");
     ASSERT_TRUE(caption && line && hut);
     EXPECT_NEAR(caption->x_min, hut->x_min, 0.6);
     EXPECT_NEAR(line->x_min, hut->x_min, 0.6);
-    EXPECT_TRUE(f.has_line_with("Verwerkt van de besteksposten 1.050,00", 2)) << f.all_lines(2);
+    EXPECT_TRUE(f.has_line_with("Verwerkt van de besteksposten 798,00", 2)) << f.all_lines(2);
 }
 
+// The items' remarks with "Opmerkingen" ticked: 110010's own remark and the remark of its
+// week, 110020's week remark under the flag the remark window wrote, not the remark of the
+// week before; none without the tick.
 TEST(admi_weekly_report, a_remark_with_the_day_remarks_of_the_week)
 {
-    using text::date;
-    // Typed in the item's remark window: its own remark or none, the remark of the week
-    // (on its Monday) and of the week before; the window marks the item remarked.
-    for (const char* own : {"Let op kabels", ""}) {
+    for (const bool remarks : {true, false}) {
         weekly f;
-        f.options.a_opmerkingen = 1;
-        f.work_from(date::from_ymd(2024, 1, 8), 4);
-        f.week_remark("110010", date::from_ymd(2024, 1, 15), "Regen");
-        f.week_remark("110010", date::from_ymd(2024, 1, 8), "Vorige week");
-        f.item_remark("110010", own);
-        f.session.select(f.window.alias);
-        f.run();
-        SCOPED_TRACE(std::string(own) + ": " + f.all_lines(2));
-        EXPECT_TRUE(f.has_line_with("Regen", 2)) << "the mark opens the block";
-        if (*own) {
-            EXPECT_TRUE(f.has_line_with(own, 2));
-        }
-        EXPECT_FALSE(f.has_line_with("Vorige week"));
+        f.week_remark("110010", date::from_ymd(2024, 1, 15), "Vorige week");
+        // Older versions left a week's remark without marking the item: without a remark
+        // of its own the block stays shut.
+        f.remark_record("110030", date::from_ymd(2024, 1, 22), "Oude dagopmerking", false);
+        f.store.set("a_opmerkingen", "algemeen", remarks ? "1" : "0");
+        f.printed();
+        if (::testing::Test::HasFatalFailure()) return;
+        SCOPED_TRACE(std::to_string(remarks) + ": " + f.all_lines(2));
+        const int items = f.page_of("Post 110010");
+        ASSERT_GT(items, 0);
+        for (const char* t : {"Let op kabels", "Dagopmerking 110010", "Dagopmerking 110020"})
+            EXPECT_EQ(f.page_of(t), remarks ? items : 0) << t;
+        EXPECT_FALSE(f.has_line_with("Vorige week")) << "a remark of week 2";
+        EXPECT_FALSE(f.has_line_with("Oude dagopmerking"));
     }
-    // Older versions left a week's remark without marking the item: without a remark of
-    // its own the block stays shut.
-    weekly f;
-    f.options.a_opmerkingen = 1;
-    f.remark_record("110010", {}, "", false);
-    f.remark_record("110010", date::from_ymd(2024, 1, 15), "Regen", false);
-    f.session.select(f.window.alias);
-    f.run();
-    EXPECT_FALSE(f.has_line_with("Regen", 2)) << f.all_lines(2);
 }
 
 TEST(admi_weekly_report, the_text_is_the_same_on_every_run_and_in_every_locale)
 {
     const auto texts = texts_in_locales([] {
         weekly f;
-        f.prepare = [](admi_report_run& run) { run.admi_nacalc3 = true; };
-        f.work_report({{text::date::from_ymd(2024, 1, 16), "PE", "Jan", "", 7.5, 1234.5}});
-        f.run();
+        f.work_administration_on();
+        f.work_report({{date::from_ymd(2024, 1, 10), "PE", "Jan", "", 8, 1234.5},
+                       {date::from_ymd(2024, 1, 23), "PE", "Jan", "", 7.5, 1234.5}});
+        f.printed();
         return f.all_lines(0);
     });
     for (const std::string& t : texts)
         EXPECT_EQ(t, texts[0]);
-    EXPECT_NE(texts[0].find("Jan 0,00 7,50 7,50 7,50 1234,500"), std::string::npos) << texts[0];
+    EXPECT_NE(texts[0].find("Jan 8,00 7,50 7,50 15,50 1234,500 9258,75 19134,75"),
+              std::string::npos)
+        << texts[0];
 }
 
 // Week 3 of the site records, prepared by the dialog over the real administration: the
@@ -323,8 +324,7 @@ TEST(admi_weekly_report, the_dialogs_week_through_the_frame)
         f.host.v.admi_ondertekeningweekrapport = 1;
         f.site_records();
         if (c.work) {
-            f.work_administration = true;
-            f.prepare = [](admi_report_run& run) { run.admi_nacalc3 = true; };
+            f.work_administration_on();
             f.work_report({{text::date::from_ymd(2024, 1, 10), "PE", "Jan", "", 8, 40},
                            {text::date::from_ymd(2024, 1, 23), "PE", "Jan", "", 7.5, 40}});
         }

@@ -74,6 +74,28 @@ public:
         locals_->s_tari_aut = false;
         title("23");
     }
+    // The calculation converted to layers and S100 entered in the element window, built
+    // up of A101 (10,00) twice and A102 (5,00) once.
+    void layered_s100()
+    {
+        engine().converteernaarlagen(false);
+        ASSERT_TRUE(locals_->level);
+        host.v.level = true;
+        element("A101", "tarief A101", 10);
+        element("A102", "tarief A102", 5);
+        ASSERT_NO_FATAL_FAILURE(composite("S100", {{"A101", "2"}, {"A102", "1"}}));
+    }
+    // A composite element of set 0 and level 00 entered in the element window with its
+    // components of that set and level, each at its quantity as typed.
+    void composite(const std::string& number,
+                   const std::vector<std::pair<std::string, std::string>>& components)
+    {
+        element(number, "tarief " + number, 0, {{"hoeveelhd", 1.0}});
+        std::vector<details_entry::component> build_up;
+        for (const auto& [part, quantity] : components)
+            build_up.push_back({0, "00", part, {{build_up_cell::quantity, quantity}}});
+        ASSERT_NE(details_entry::enter_build_up(s_, {0, "00", number}, build_up), 0) << number;
+    }
     // The lines of page 1 that `wanted` names, top to bottom.
     std::vector<std::string> seen_of(const std::vector<std::string>& wanted) const
     {
@@ -146,19 +168,9 @@ TEST_F(calc_tariff_overview, master_prices_units_and_the_surcharge_flag)
 
 TEST_F(calc_tariff_overview, layered_documents_count_the_lowest_lines)
 {
-    // The calculation converted to layers; S100, built up of A101 and A102, dropped on
-    // the item puts them a level below it, B201 dropped after it stays on the top level.
-    engine().converteernaarlagen(false);
-    ASSERT_TRUE(locals_->level);
-    host.v.level = true;
-    element("A101", "tarief A101", 10);
-    element("A102", "tarief A102", 5);
-    element("S100", "tarief S100", 0, {{"hoeveelhd", 1.0}});
-    using cell = build_up_cell;
-    ASSERT_NE(details_entry::enter_build_up(s_, {0, "00", "S100"},
-                                            {{0, "00", "A101", {{cell::quantity, "2"}}},
-                                             {0, "00", "A102", {{cell::quantity, "1"}}}}),
-              0);
+    // S100 dropped on the item puts its lines a level below it, B201 dropped after it
+    // stays on the top level.
+    ASSERT_NO_FATAL_FAILURE(layered_s100());
     item("210010", "Ontgraven", 1, 100);
     drop_element("210010", "S100", 1);
     buildup("210010", "B201", 1, 30);
@@ -174,6 +186,42 @@ TEST_F(calc_tariff_overview, layered_documents_count_the_lowest_lines)
     EXPECT_FALSE(has("210010 Ontgraven uur 2,00 10,00 20,00"));
     // The top lines: S100 at what its build-up costs (2 x 10,00 + 5,00) and B201.
     EXPECT_TRUE(has("Totaal (55,00% van het subtotaal) 55,00")) << text();
+}
+
+// Per item a build-up of two levels: the quantities count the lines of every level, the
+// amounts its top lines only, so each item's lines add up to what its lowest lines cost.
+TEST_F(calc_tariff_overview, per_item_a_two_level_build_up_counts_its_top_lines_once)
+{
+    // S200, built up of S100 and A103, dropped twice on 210010 beside a line of A101;
+    // S100 dropped three times on 220010.
+    ASSERT_NO_FATAL_FAILURE(layered_s100());
+    element("A103", "tarief A103", 2);
+    ASSERT_NO_FATAL_FAILURE(composite("S200", {{"S100", "1"}, {"A103", "3"}}));
+    item("210010", "Ontgraven", 2, 0);
+    drop_element("210010", "S200", 2);
+    buildup("210010", "A101", 1, 10);
+    item("220010", "Aanvullen", 3, 0);
+    drop_element("220010", "S100", 3);
+    overview("totalen");
+    const std::vector<std::string> lowest = lines_with("Totaal (");
+    ASSERT_EQ(lowest.size(), 1u) << text();
+
+    overview("bestekspost");
+    const std::vector<std::string> per_item = {
+        // A101: 1 on top and 2 x 2 two levels down in 210010, 3 x 2 a level down in 220010.
+        "A101 tarief A101",
+        "210010 Ontgraven uur 5,00 10,00 10,00",
+        "220010 Aanvullen uur 6,00 10,00",
+        // S100 a level down in 210010, on top in 220010 at 2 x 10,00 + 5,00.
+        "S100 tarief S100",
+        "210010 Ontgraven uur 2,00 25,00",
+        "220010 Aanvullen uur 3,00 25,00 75,00",
+        // S200 at 25,00 + 3 x 2,00.
+        "S200 tarief S200",
+        "210010 Ontgraven uur 2,00 31,00 62,00",
+    };
+    EXPECT_EQ(seen_of(per_item), per_item) << text();
+    EXPECT_EQ(lines_with("Totaal ("), lowest) << text();
 }
 
 TEST_F(calc_tariff_overview, breakdowns_group_label_and_close)

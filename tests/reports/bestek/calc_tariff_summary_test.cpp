@@ -1,8 +1,11 @@
 // The tariff summary through the real driver: its two sections, the shares of the tariff
 // total and the program's clipboard table left alone.
 
+#include "content/program_clipboard.h"
 #include "document/document_table.h"
 #include "tests/reports/bestek/calc_fixture.h"
+#include "tests/temp_table_paths.h"
+#include "window/selection/line_selection.h"
 
 namespace tarnok {
 namespace {
@@ -85,12 +88,22 @@ TEST_F(calc_tariff_summary, zero_tariff_total_prints_no_shares)
 
 TEST_F(calc_tariff_summary, the_program_clipboard_keeps_its_rows)
 {
+    // Item 210010 copied as the window's copy does it: selected from its head row, its rows
+    // written into the buffer, the selection cleared.
+    const scoped_temp_table_paths paths(data_.string());
     const fs::path file = data_ / "_rawcopytemp.dbf";
-    document::create_document_table(file, document::document_fields());
-    xbase::table& clip = s_.open(file, "_rawcopytemp", xbase::open_options{});
-    clip.append_blank();
-    clip.set("indicatief", xbase::value(std::string("310010CC")));
+    xbase::table& t = s_.select(doc_host_.alias);
+    t.set_order("zp1");
+    ASSERT_TRUE(document::seek_row(t, "2321001000"));
+    line_selection selection;
+    selection.myselect(t, *locals_, {}, false, false, selecting_for::copy);
+    ASSERT_TRUE(write_copy_buffer(s_, t));
+    xbase::table& clip = s_.get("_rawcopytemp");
+    const long copied = clip.reccount();
+    ASSERT_GE(copied, 4) << "the item's head, text and build-up rows";
     clip.flush();
+    selection.myselect(t, *locals_, {}, true);
+    s_.select(doc_host_.alias);
     std::ifstream before_in(file, std::ios::binary);
     const std::string before{std::istreambuf_iterator<char>(before_in), {}};
     run("tarievensamenvatting");
@@ -98,7 +111,7 @@ TEST_F(calc_tariff_summary, the_program_clipboard_keeps_its_rows)
     std::ifstream after_in(file, std::ios::binary);
     const std::string after{std::istreambuf_iterator<char>(after_in), {}};
     EXPECT_EQ(after, before);
-    EXPECT_EQ(clip.reccount(), 1);
+    EXPECT_EQ(clip.reccount(), copied);
 }
 
 } // namespace
