@@ -97,7 +97,7 @@ TEST_F(calc_tariff_summary, the_program_clipboard_keeps_its_rows)
     ASSERT_TRUE(document::seek_row(t, "2321001000"));
     line_selection selection;
     selection.myselect(t, *locals_, {}, false, false, selecting_for::copy);
-    ASSERT_TRUE(write_copy_buffer(s_, t));
+    write_copy_buffer(s_, t, file);
     xbase::table& clip = s_.get("_rawcopytemp");
     const long copied = clip.reccount();
     ASSERT_GE(copied, 4) << "the item's head, text and build-up rows";
