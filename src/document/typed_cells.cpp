@@ -5,6 +5,7 @@
 #include "document/head_record.h"
 #include "document/locals.h"
 #include "document/master_data.h"
+#include "platform/text/date.h"
 #include "platform/text/number.h"
 #include "platform/text/strings.h"
 #include "platform/xbase/guard.h"
@@ -138,6 +139,51 @@ void store_vat_code(xbase::table& t, double code)
 void store_settlement_code(xbase::table& t, const std::string& code)
 {
     store_with_head(t, "code_hvh", xbase::value(code), item_text_line(t));
+}
+
+void store_rule_switch(xbase::table& t)
+{
+    const bool rule = text::alltrim(t.get("code_hvh").as_string()) == "H";
+    t.set("code_hvh", xbase::value(std::string(rule ? " " : "H")));
+}
+
+std::string whole_typed_date(std::string_view buffer)
+{
+    std::string s = text::rtrim(std::string(buffer));
+    for (std::size_t at : {std::size_t(2), std::size_t(5)})
+        if (s.size() > at && s[at] == ' ') s[at] = '-';
+    const text::date d = text::date::from_dmy(s);
+    return d.empty() ? std::string() : d.dmy();
+}
+
+namespace {
+
+// The value on the row and on its head row, the record before it whatever the filter.
+void store_on_row_and_head(xbase::table& t, const std::string& field, const xbase::value& v)
+{
+    if (!t.has_field(field)) return;
+    t.set(field, v);
+    const xbase::position_guard keep(t);
+    t.clear_filter();
+    t.skip(-1);
+    if (!t.bof() && !t.eof()) t.set(field, v);
+}
+
+} // namespace
+
+bool store_schedule_start(xbase::table& t, std::string_view typed)
+{
+    const std::string kept = text::alltrim(std::string(typed));
+    const std::string date = whole_typed_date(typed);
+    if (date.empty() && !kept.empty() && kept != "-  -") return false;
+    store_on_row_and_head(t, "vgdatum", xbase::value(date));
+    return true;
+}
+
+void store_schedule_days(xbase::table& t, std::string_view typed)
+{
+    store_on_row_and_head(t, "vgduur",
+                          xbase::value(double(long(text::val(text::alltrim(std::string(typed)))))));
 }
 
 void store_alternative_number(xbase::table& t, std::string_view typed)

@@ -48,6 +48,18 @@ void store_vat_code(xbase::table& t, double code);
 // The settlement code chosen in its cell ("V", "N" ...); an item's text row gives it to
 // its head row too.
 void store_settlement_code(xbase::table& t, const std::string& code);
+// The rule under a row switched on or off: "H" in its `code_hvh`, as the rule key toggles
+// it.
+void store_rule_switch(xbase::table& t);
+// A typed date as the date input leaves it (blanks where its dashes belong), as the
+// whole date it denotes; empty when it denotes none.
+std::string whole_typed_date(std::string_view buffer);
+// The start date typed in the schedule cell of an item's first text row, written on that
+// row and on the record before it, its head row; an empty cell clears it. False, nothing
+// written, for a part of a date.
+bool store_schedule_start(xbase::table& t, std::string_view typed);
+// The days typed in the schedule's duration cell, on the row and its head row.
+void store_schedule_days(xbase::table& t, std::string_view typed);
 // The alternative item number typed on the current row (an item's text row), without
 // trailing blanks.
 void store_alternative_number(xbase::table& t, std::string_view typed);

@@ -4,6 +4,7 @@
 #include "app/settings/rawglobals.h"
 #include "app/shell/application.h"
 #include "document/bestek.h"
+#include "document/typed_cells.h"
 #include "grid/editors/cboversie.h"
 #include "grid/schermmanager.h"
 #include "grid/sheet.h"
@@ -247,8 +248,7 @@ void frmbestek::run_key(int code, int shift)
         }
         break;
     case kr::action::toggle_rule: {
-        const bool rule = text::alltrim(field_text(t, "code_hvh")) == "H";
-        t.set("code_hvh", xbase::value(std::string(rule ? " " : "H")));
+        document::store_rule_switch(t);
         if (scm_) scm_->afdrukken(scm_->regelnummer());
         set_ischanged(true);
         break;

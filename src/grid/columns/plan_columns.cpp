@@ -1,6 +1,7 @@
 #include "grid/columns/plan_columns.h"
 
 #include "app/procedures/questions.h"
+#include "document/typed_cells.h"
 #include "grid/columns/column_rows.h"
 #include "grid/document_window.h"
 #include "grid/rtfedit_record.h"
@@ -39,27 +40,7 @@ std::string field_of(const kolom& k, const std::string& field)
     return t.has_field(field) ? text::rtrim(record_view(t).raw(field)) : std::string();
 }
 
-// The value on the text row and on its head row, the record before it.
-void set_on_row_and_head(xbase::table& t, const std::string& field, const xbase::value& v)
-{
-    if (!t.has_field(field)) return;
-    t.set(field, v);
-    const xbase::position_guard keep(t);
-    t.clear_filter();
-    t.skip(-1);
-    if (!t.bof() && !t.eof()) t.set(field, v);
-}
-
 } // namespace
-
-std::string whole_typed_date(std::string_view buffer)
-{
-    std::string s = text::rtrim(std::string(buffer));
-    for (std::size_t at : {std::size_t(2), std::size_t(5)})
-        if (s.size() > at && s[at] == ' ') s[at] = '-';
-    const text::date d = text::date::from_dmy(s);
-    return d.empty() ? std::string() : d.dmy();
-}
 
 kolomkptekst::kolomkptekst(std::string field, int length) : field_(std::move(field))
 {
@@ -136,16 +117,10 @@ void kolomvgdatum::opslaan()
     if (!parent) return;
     document_window& w = parent->window();
     w.select_table();
-    const std::string typed = text::rtrim(afdruk);
-    const std::string date = whole_typed_date(typed);
-    // An empty cell clears the start date; a part of a date is no date.
-    if (date.empty() && !text::alltrim(typed).empty() && text::alltrim(typed) != "-  -") {
+    if (!document::store_schedule_start(w.document_table(), text::rtrim(afdruk))) {
         xakkoord("Deze datum bestaat niet.", "", 64);
         afdruk = bewaar;
-        w.afdrukken_regel();
-        return;
     }
-    set_on_row_and_head(w.document_table(), "vgdatum", xbase::value(date));
     w.afdrukken_regel();
 }
 
@@ -171,8 +146,7 @@ void kolomvgduur::opslaan()
     if (!parent) return;
     document_window& w = parent->window();
     w.select_table();
-    set_on_row_and_head(w.document_table(), "vgduur",
-                        xbase::value(double(long(text::val(text::alltrim(afdruk))))));
+    document::store_schedule_days(w.document_table(), afdruk);
     w.afdrukken_regel();
 }
 

@@ -62,8 +62,4 @@ public:
 
 void register_plan_columns();
 
-// A typed date as the date input leaves it (blanks where its dashes belong), as the
-// whole date it denotes; empty when it denotes none.
-std::string whole_typed_date(std::string_view buffer);
-
 } // namespace tarnok

@@ -6,6 +6,7 @@
 #include "document/claim_rows.h"
 #include "document/locals.h"
 #include "document/master_data.h"
+#include "document/typed_cells.h"
 #include "grid/columns/column_rows.h"
 #include "grid/columns/plan_columns.h"
 #include "grid/document_window.h"
@@ -244,7 +245,7 @@ void kolomdecldatum::opslaan()
     document_window& w = parent->window();
     w.select_table();
     xbase::table& t = w.document_table();
-    const std::string typed = whole_typed_date(afdruk);
+    const std::string typed = document::whole_typed_date(afdruk);
     if (typed.empty()) {
         xakkoord("Deze datum bestaat niet", "", 48);
         w.afdrukken_regel();

@@ -257,10 +257,11 @@ void removeemtylines(print_rows& rows)
     auto& v = rows.rows;
     if (std::none_of(v.begin(), v.end(), [](const print_row& p) { return p.bestekdeel == "23"; }))
         return;
+    // The row's words as typed: a line typed in the editor has its text in the rich text only.
     auto empty_line = [](const print_row& p) {
         if (p.bestekdeel != "23" || p.regelnr <= 1) return false;
         const std::string t =
-            text::strtran(text::rtrim(text::chrtran(p.tekst, "\r\n", "")), ".....", "");
+            text::strtran(text::rtrim(text::chrtran(plain_of(p), "\r\n", "")), ".....", "");
         return t.empty() || t == "{";
     };
     v.erase(std::remove_if(v.begin(), v.end(), empty_line), v.end());

@@ -485,7 +485,8 @@ void kp_documenten(print_job& job, page_totals& totals, plan_state& state)
         const print_row& p = t.rows[i];
         const std::string own = p.bestekdeel + text::left(p.indicatief, 2);
         if (own != chapter) {
-            std::string title = i + 1 < t.rows.size() ? t.rows[i + 1].tekst : std::string();
+            // The chapter's title row: a title typed in the window is rich text only.
+            std::string title = i + 1 < t.rows.size() ? plain_of(t.rows[i + 1]) : std::string();
             std::replace(title.begin(), title.end(), '\r', ' ');
             std::replace(title.begin(), title.end(), '\n', ' ');
             title = text::rtrim(title);

@@ -186,16 +186,18 @@ private:
     }
 
     // Whether a risk of the first kind with this text begins one already stored under the
-    // group and number.
+    // group and number. The words count: a risk typed over in the window is rich text, one
+    // from the library plain.
     bool stored(const std::string& group, const std::string& number, const std::string& text) const
     {
         const auto hit = stored_.find(text::padr(group, 6) + text::padr(number, 6) + "1");
-        return hit != stored_.end() &&
-               std::any_of(hit->second.begin(), hit->second.end(),
-                           [&](const std::string& s) { return s.starts_with(text); });
+        if (hit == stored_.end()) return false;
+        const std::string words = rtf::rtf2tekst(text);
+        return std::any_of(hit->second.begin(), hit->second.end(),
+                           [&](const std::string& s) { return s.starts_with(words); });
     }
-    // The texts are kept as the table gives them back under their key, so that the check
-    // above reads no memo: a long plan repeats its risks thousands of times.
+    // The words are kept as the table gives the texts back under their key, so that the
+    // check above reads no memo: a long plan repeats its risks thousands of times.
     void add(xbase::table& t, const std::string& group, const std::string& item,
              const std::string& number, const std::string& kind, const std::string& text)
     {
@@ -205,7 +207,8 @@ private:
         t.set("nummer", xbase::value(number));
         t.set("soort", xbase::value(kind));
         t.set("tekstrtf", xbase::value(text));
-        stored_[t.key_value("vgrisico").as_string()].push_back(t.get("tekstrtf").as_string());
+        stored_[t.key_value("vgrisico").as_string()].push_back(
+            rtf::rtf2tekst(t.get("tekstrtf").as_string()));
     }
 
     std::string heading(const std::string& key) const

@@ -2,6 +2,7 @@
 // contents on their own sheets, the tender-sum block and the estimate's comparisons.
 
 #include "tests/reports/bestek/bestek_fixture.h"
+#include "tests/reports/bestek/calc_fixture.h"
 
 namespace tarnok {
 namespace {
@@ -120,9 +121,10 @@ TEST_F(appendices, estimate_tender_sum_once_whether_or_not_part_38_follows)
         make_table(document::document_fields());
         headings(2);
         if (more) {
-            row("38", "01    01", 0, "Na de begroting");
-            row("38", "01    01", 1, "Tekst na de begroting.");
-            row("38", "01    01", 2, "Nog meer tekst.");
+            // A paragraph of the free part as the insert menu adds it, a second line added
+            // by the line editor.
+            line_after(para("38", "01", "Na de begroting", "Tekst na de begroting."),
+                       "Nog meer tekst.");
         }
         options.c_btw = 0;
         options.b_inschrijfstaat = 0; // as the print dialog sets it for estimates
@@ -147,17 +149,23 @@ TEST_F(appendices, an_estimate_prints_no_page_for_a_free_part_of_titles_only)
     EXPECT_EQ(page_of("Aannemingssom,"), pages()) << text();
 }
 
-TEST_F(appendices, cost_price_and_difference_after_each_build_up)
+// A build-up's line as the drop of a tariff on the item inserts it, on the calculation's
+// engine.
+class estimate_appendices : public calc_fixture
 {
-    title("23");
+};
+
+TEST_F(estimate_appendices, cost_price_and_difference_after_each_build_up)
+{
     item("010010", "met onderbouwing", 1, 100);
-    row("23", "010010CC", 1, "arbeid", {{"hoeveelhd", 2}, {"prijs", 30}});
+    buildup("010010", "T100", 2, 30);
     item("010020", "zonder", 1, 50);
     options.c_verschil = 1;
     options.c_btw = 0;
     print("calculatie");
     EXPECT_TRUE(has("Kostprijs 010010:")) << text();
     EXPECT_TRUE(has("Verschil:")) << text();
+    EXPECT_FALSE(has("Kostprijs 010020:")) << text();
 }
 
 } // namespace

@@ -20,6 +20,7 @@
 #include "platform/text/strings.h"
 #include "platform/xbase/session.h"
 #include "platform/xbase/table.h"
+#include "window/editor/line_rows.h"
 #include "print/engine/print_job.h"
 #include "reports/bestek/bestek_print.h"
 #include "../../calc/typed_item_figures.h"
@@ -81,6 +82,16 @@ struct bestek_host : print_host
     // The window's content object, which makes a concept print's instructions.
     bestek* window_content = nullptr;
     bestek* print_bestek() const override { return window_content; }
+};
+
+// The quiet window whose number dialog for a plan part answers `part_number`.
+struct numbered_content_window : quiet_content_window
+{
+    std::string part_number;
+    std::string frmpostnummer_deel(const std::string&, const std::string&) override
+    {
+        return part_number;
+    }
 };
 
 // Answers every question with OK and keeps what it was asked.
@@ -200,13 +211,15 @@ public:
     }
     // A part's title row (line number 1, no key).
     void title(const std::string& part) { row(part, "", 1, "titel " + part); }
-    // The kind of document as its properties store it: record "0010" of part "00".
-    void kind(const std::string& opmaakcode, const std::string& aard_regel)
+    // The kind of document as saving stores it in settings record "0010": an ordinary
+    // document ('0'), a schedule of extra work ('2'), of less work ('3') or of both ('5').
+    void saved_kind(char schedule)
     {
-        xbase::table& t = doc();
-        document::ensure_settings_row(t, "0010");
-        t.set("opmaakcode", opmaakcode);
-        t.set("aard_regel", aard_regel);
+        locals_->s_stmeer = schedule == '2';
+        locals_->s_stminder = schedule == '3';
+        locals_->s_stmeerminder = schedule == '5';
+        s_.select(doc_host_.alias);
+        locals_->save();
     }
     // Tenderers A (name, place) and B (name) as the properties dialog's OK stores them.
     void tenderers(const std::string& a, const std::string& a_place = "",
@@ -294,6 +307,67 @@ public:
         edit.select(0, edit.length());
         edit.replace_selection(typed);
         document::store_row_text(t, record, edit.rtf());
+    }
+    // The document table selected in main order.
+    xbase::table& ordered()
+    {
+        xbase::table& t = s_.select(doc_host_.alias);
+        t.set_order("zp1");
+        return t;
+    }
+    // The record of line `line` of key `key` in `part`; 0 when there is none.
+    long record_of(const std::string& part, const std::string& key, double line)
+    {
+        xbase::table& t = ordered();
+        for (bool at = document::seek_row(t, part + key); at && !t.eof(); t.skip())
+            if (text::rtrim(t.get("indicatief").as_string()) != key ||
+                t.get("bestekdeel").as_string() != part)
+                break;
+            else if (t.get("regelnr").as_number() == line)
+                return t.recno();
+        return 0;
+    }
+    // A paragraph of a plan part as the insert menu adds it, its number given in the
+    // number dialog ("01" a chapter, "0101" a paragraph of it), then its title and text
+    // typed. The record of its text row.
+    long para(const std::string& part, const std::string& number, const std::string& title,
+              const std::string& text)
+    {
+        content_window_.part_number = number;
+        // The window's current row is a row of the document, which holds at least its
+        // settings rows as saving writes them.
+        if (ordered().reccount() == 0) locals_->save();
+        if (ordered().eof()) ordered().go_top();
+        content().insertparagraaf(part);
+        const std::string key = ::text::padr(number, 8, U'0');
+        const long title_row = record_of(part, key, 0), text_row = record_of(part, key, 1);
+        EXPECT_TRUE(title_row && text_row) << part << " " << number;
+        if (!title_row || !text_row) return 0;
+        type_text(title_row, title);
+        type_text(text_row, text);
+        return text_row;
+    }
+    // A line added after line `record` of its group as the line editor adds it, its text
+    // typed. The new line's record.
+    long line_after(long record, const std::string& typed)
+    {
+        xbase::table& t = ordered();
+        t.go(record);
+        const std::string part = t.get("bestekdeel").as_string(),
+                          key = ::text::rtrim(t.get("indicatief").as_string());
+        const double line = t.get("regelnr").as_number();
+        line_rows::regelinvoegen(t, line, false);
+        const long added = record_of(part, key, line + 1);
+        EXPECT_NE(added, 0) << key << " " << line + 1;
+        if (added) type_text(added, typed);
+        return added;
+    }
+    // The rule key on a record.
+    void rule_on(long record)
+    {
+        xbase::table& t = ordered();
+        t.go(record);
+        document::store_rule_switch(t);
     }
     // The content object of the window on the document table.
     bestek_content& content()
@@ -410,7 +484,7 @@ protected:
     fixed_document_host doc_host_;
     std::unique_ptr<locals> locals_;
     std::optional<document_settings> opened_;
-    quiet_content_window content_window_;
+    numbered_content_window content_window_;
     std::unique_ptr<bestek_content> content_;
     print_rows rows_;
     report_cells cells_;

@@ -17,28 +17,26 @@ public:
     // items with headings, tail items, the provisions and the tender form.
     void bestek()
     {
+        // The paragraphs of the general parts as the insert menu adds them, numbered in
+        // their part, a further line added by the line editor; the window's document is
+        // one of catalogue 2010.
+        locals_->s_versie = locals_->jaarversie = 2010;
         title("05");
-        row("05", "01    01", 0, "Voorwoord");
-        row("05", "01    01", 1, "Dit bestek is opgesteld door de gemeente.");
+        para("05", "01", "Voorwoord", "Dit bestek is opgesteld door de gemeente.");
         title("10");
-        row("10", "01    01", 0, "Aanbesteding");
-        row("10", "01    01", 1, "De aanbesteding is openbaar.");
+        para("10", "01", "Aanbesteding", "De aanbesteding is openbaar.");
         title("11");
-        row("11", "01    01", 0, "Algemeen");
-        row("11", "01    01", 1, "Algemene bepalingen gelden.");
+        para("11", "01", "Algemeen", "Algemene bepalingen gelden.");
         title("21");
-        row("21", "02    01", 0, "Werkterrein");
-        row("21", "02    01", 1, "Het werkterrein ligt aan de dijk.");
-        row("21", "03    01", 0, "Planning");
-        row("21", "03    01", 1, "De planning volgt de seizoenen.");
-        row("21", "03    01", 2, "Het werk begint in het voorjaar.");
+        para("21", "01", "Werkterrein", "Het werkterrein ligt aan de dijk.");
+        line_after(para("21", "02", "Planning", "De planning volgt de seizoenen."),
+                   "Het werk begint in het voorjaar.");
         title("23");
         heading("01", "GRONDWERK");
         item("010010", "Ontgraven zand", 120, 1200);
         item("010020", "Aanvullen met grond", 80, 640);
         heading("02", "VERHARDINGEN");
-        row("23", "0201  00", 0, "Klinkers");
-        row("23", "0201  00", 1, "Klinkers");
+        heading("0201", "Klinkers");
         item("020110", "Klinkers leggen", 300, 4500);
         row("23", "020110A ", 1, "aanwijzing van de standaard", {{"code_aanw", "A"}});
         row("23", "020110OB", 1, "notitie bij de post");
@@ -46,14 +44,28 @@ public:
         item("920010", "Uitvoeringskosten", 0, 500);
         item("990010", "Budget", 0, 800);
         title("30");
-        row("30", "01000000", 0, "ALGEMEEN");
-        row("30", "01000000", 1, "ALGEMEEN");
-        row("30", "01010000", 0, "Begrippen");
-        row("30", "01010000", 1, "Begrippen");
-        row("30", "01010100", 2, "Onder werk wordt verstaan het geheel.");
+        // The provisions as the content object adds them, each after the one before, their
+        // texts typed in the row after their key row.
+        EXPECT_TRUE(content().insertbepaling("01", "ALGEMEEN"));
+        EXPECT_TRUE(content().insertbepaling(2));
+        type_text(provision_text("01010000"), "Begrippen");
+        EXPECT_TRUE(content().insertbepaling(3));
+        EXPECT_TRUE(content().insertbepaling(4));
+        type_text(provision_text("01010101"), "Onder werk wordt verstaan het geheel.");
         row("40", "01    00", 0, "Biljet");
         row("40", "01    00", 1, "Inschrijvingsbiljet van het werk");
         row("40", "01    00", 2, "Ondergetekende schrijft in.");
+    }
+    // The text row of a provision: the row after its key row.
+    long provision_text(const std::string& key)
+    {
+        xbase::table& t = ordered();
+        if (!document::seek_row(t, "30" + key)) {
+            ADD_FAILURE() << "no provision " << key;
+            return 0;
+        }
+        if (::text::alltrim(t.get("opmaakcode").as_string()) == "L") t.skip(1);
+        return t.recno();
     }
     void plain_options()
     {
@@ -145,12 +157,12 @@ TEST_F(bestek_print, selection_by_options)
          },
          {"aanwijzing van de standaard", "notitie bij de post", "CONCEPT"},
          {}},
-        {"deel 2.1 from chapter 03 only",
+        {"deel 2.1 from paragraph 02 only",
          [](settings& o) {
              o.vandeel = "21";
              o.tmdeel = "21";
-             o.vanpost = "03";
-             o.tmpost = "03";
+             o.vanpost = "02";
+             o.tmpost = "02";
          },
          {"De planning volgt", "Ontgraven zand"},
          {"Het werkterrein ligt", "2.1 ALGEMENE GEGEVENS"}},

@@ -16,10 +16,8 @@ public:
         locals_->s_tari_aut = false;
         title("23");
         options.landscape = 1;
-        row("23", "2     00", 0, "Grondwerk");
-        row("23", "2     00", 1, "Grondwerk");
-        row("23", "2100  00", 0, "Ontgraven");
-        row("23", "2100  00", 1, "Ontgraven");
+        heading("2", "Grondwerk");
+        heading("2100", "Ontgraven");
         // The tariffs in the master data, with their dates; each line's price typed twice,
         // the first the tariff list's base price, the second raising it by 100%.
         const auto day = [](const char* dmy) { return xbase::value(text::date::from_dmy(dmy)); };

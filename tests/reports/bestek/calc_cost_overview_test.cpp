@@ -23,7 +23,7 @@ public:
         unit_row("U1", "Noord", "10.00", " 5.00", "20.00", "1.00");
         unit_row("U2", "Zuid", " 0.00", "10.00", " 0.00", "0.00");
         unit_row("U3", "Leeg", " 0.00", " 0.00", " 0.00", "0.00");
-        row("23", "2     00", 1, "grondwerk");
+        heading("2", "grondwerk");
         // Per paragraph of U1: hours 100 (10 hours, fixed 10), materials 200, services 50.
         item("210010", "Ontgraven", 1, 100, {{"sapbo", "U1"}});
         disciplines("210010");

@@ -4,6 +4,7 @@
 
 #include "platform/text/strings.h"
 #include "tests/reports/bestek/bestek_fixture.h"
+#include "window/keys/key_routing.h"
 
 namespace tarnok {
 namespace {
@@ -53,8 +54,7 @@ public:
         point("000000KP", "1.2", 1, "Materialen keuren",
               {{"kpactie", "A"}, {"kpuser", "Jansen"}, {"kpdatum", "01-02-2024"}});
         heading("22", "GRONDWERK", "grondwerk");
-        row("23", "2201  00", 0, "Ontgraven");
-        row("23", "2201  00", 1, "Ontgraven");
+        heading("2201", "Ontgraven");
         item("220110", "Zandbed aanbrengen", 1, 0, {{"hoofdcode", "221001"}});
         point("220110KP", "2.1", 1, "Verdichting controleren",
               {{"kpactie", "A"}, {"kpfreq", "wekelijks"}, {"kpverslag", "rapport"},
@@ -184,6 +184,26 @@ TEST_F(inspection_plans, a_long_remark_wraps_without_losing_letters)
         EXPECT_TRUE(has("woord" + std::to_string(n))) << n;
 }
 
+// What the text cell's editor stores is rich text only: a remark row of a point and an
+// item's further text line typed there still print in the plan within the bestek.
+TEST_F(inspection_plans, rows_typed_in_the_editor_print_within_the_bestek)
+{
+    title("23");
+    heading("22", "GRONDWERK", "grondwerk");
+    item("220110", "Zandbed aanbrengen", 1, 0, {{"hoofdcode", "221001"}});
+    point("220110KP", "2.1", 1, "Verdichting controleren", {{"kpactie", "A"}});
+    // A line added under the point's first row and under the item's text row as the line
+    // editor adds one, each typed in the text cell.
+    line_after(record_of("23", "220110KP", 1), "@Getypte opmerking");
+    line_after(record_of("23", "22011000", 1), "Tweede getypte regel");
+    print("keuringsplanbestek");
+    SCOPED_TRACE(text());
+    EXPECT_TRUE(has("Verdichting controleren"));
+    for (const char* typed : {"Getypte opmerking", "Tweede getypte regel"})
+        EXPECT_TRUE(has(typed)) << typed;
+    EXPECT_FALSE(has("@"));
+}
+
 TEST_F(inspection_plans, plan_within_the_bestek)
 {
     plan();
@@ -226,15 +246,22 @@ TEST_F(inspection_plans, documents_chapter_after_the_plan)
               "Directiepunt " + std::to_string(i), {{"kpactie", "D"}});
     row("68", "", 0, "");
     row("68", "", 1, "Keuringsplandocumenten");
-    row("68", "01      ", 0, "Werkinstructie");
-    row("68", "01      ", 1, "Werkinstructie");
-    row("68", "01020000", 0, "Paragraaf twee");
-    row("68", "01020300", 0, "Paragraaf twee punt drie", {{"code_hvh", "H"}});
-    row("68", "01020300", 1, "Tekst onder de paragraaf.");
-    row("68", "01020300", 2, "Nieuwe pagina tekst.", {{"opmaakcode", "1"}});
-    row("68", "02      ", 0, "Tweede document");
-    row("68", "02      ", 1, "Tweede document");
-    row("68", "02010000", 1, "Tekst van het tweede.");
+    // The documents as the insert menu adds their paragraphs; a paragraph's rule and a
+    // further line's page break as their keys set them.
+    para("68", "01", "Werkinstructie", "Werkinstructie");
+    para("68", "0102", "Paragraaf twee", "");
+    const long text_row = para("68", "010203", "Paragraaf twee punt drie", "Tekst onder de paragraaf.");
+    rule_on(record_of("68", "01020300", 0));
+    {
+        const long added = line_after(text_row, "Nieuwe pagina tekst.");
+        ASSERT_NE(added, 0);
+        xbase::table& t = ordered();
+        t.go(added);
+        bool skipped = false;
+        ASSERT_EQ(keyrouting::page_break(t, *locals_, skipped), "");
+    }
+    para("68", "02", "Tweede document", "Tweede document");
+    para("68", "0201", "Onderdeel", "Tekst van het tweede.");
     options.keur_documenten = 1;
     options.dubbelzijdig = 1;
     print("keuringsplan");
@@ -260,13 +287,16 @@ TEST_F(inspection_plans, documents_chapter_after_the_plan)
 
 TEST_F(inspection_plans, only_documents_start_on_the_first_page)
 {
-    row("68", "01      ", 0, "Werkinstructie");
-    row("68", "01      ", 1, "Werkinstructie");
-    row("68", "01010000", 1, "Eerste tekst.");
+    para("68", "01", "Werkinstructie", "Werkinstructie");
+    para("68", "0101", "Eerste paragraaf", "Eerste tekst.");
     options.keur_documenten = 1;
     print("keuringsplan");
     EXPECT_EQ(page_of("Eerste"), 1) << text();
     EXPECT_EQ(pages(), 1);
+    // The page's title names the chapter as typed: a line of its own beside the chapter's
+    // text row.
+    const std::vector<std::string> all = lines(1);
+    EXPECT_EQ(std::count(all.begin(), all.end(), "Werkinstructie"), 2) << text();
 }
 
 } // namespace

@@ -1,19 +1,16 @@
 // The materials list ("bouwstoffen") and the error report ("foutrapport") through the
 // real driver, each over one document that holds every case.
 
-#include "tests/reports/bestek/bestek_fixture.h"
+#include "tests/reports/bestek/calc_fixture.h"
 
 namespace tarnok {
 namespace {
 
-class material_and_error_lists : public bestek_fixture
+// On the calculation's engine, which drops the build-up lines; its set-up gives part 23
+// its title.
+class material_and_error_lists : public calc_fixture
 {
 public:
-    void SetUp() override
-    {
-        bestek_fixture::SetUp();
-        options.dubbelzijdig = 0;
-    }
     void head(const std::string& number, const std::string& text)
     {
         row("23", number + "00", 0, text);
@@ -27,6 +24,33 @@ public:
             f[k] = v;
         row("23", ind, regelnr, text, f);
     }
+    // An item typed as the fixture types it (its unit, and its quantity when not 0), its
+    // settlement code then chosen in the code cell of its text row.
+    void typed_item(const std::string& number, const std::string& typed, const std::string& unit,
+                    double quantity, const std::string& code)
+    {
+        item(number, typed, quantity, 0, {{"eenheid", unit}});
+        const long text_row = record_of("23", number + "00", 1);
+        ASSERT_NE(text_row, 0) << number;
+        xbase::table& t = ordered();
+        t.go(text_row);
+        document::store_settlement_code(t, code);
+    }
+    // A further line added under the item's last line as the line editor adds it, its text
+    // typed, its unit and settlement code chosen in their cells.
+    void typed_line(const std::string& number, const std::string& typed, const std::string& unit,
+                    const std::string& code)
+    {
+        double last = 1;
+        while (record_of("23", number + "00", last + 1) != 0)
+            ++last;
+        const long added = line_after(record_of("23", number + "00", last), typed);
+        ASSERT_NE(added, 0) << number;
+        xbase::table& t = ordered();
+        t.go(added);
+        document::store_unit(t, unit);
+        document::store_settlement_code(t, code);
+    }
     // The y of the first word of a line's text.
     double y_of(const std::string& what) const
     {
@@ -37,7 +61,6 @@ public:
 
 TEST_F(material_and_error_lists, materials_by_kind)
 {
-    title("23");
     // A heading with a quantity to deliver: hand-made, as only another party's bill brings
     // one in (the bill import keeps a heading line's quantity and code; the window's
     // quantity cell is locked on a heading).
@@ -58,7 +81,10 @@ TEST_F(material_and_error_lists, materials_by_kind)
     line("01004000", 1, "Vierdepost eigen regel", "m2", 1, "N");
     line("01004000", 2, "Nulregel leveren", "m3", 0, "L");
     line("01004000", 3, "Inlichtingregel", "m3", 6, "I");
-    line("010040CC", 1, "Rekenregel", "m3", 6, "L");
+    // A build-up line with a quantity, "L" chosen in its code cell: still no material.
+    buildup("010040", "T200", 6, std::nullopt);
+    ASSERT_TRUE(go_line("010040", "T200"));
+    document::store_settlement_code(ordered(), "L");
 
     struct a_case
     {
@@ -68,7 +94,7 @@ TEST_F(material_and_error_lists, materials_by_kind)
         {1,
          {"Bouwstoffen", "Eerstepost", "Zand", "Grind", "Restregel", "Klei", "Nulregel",
           "Inlichtingregel"},
-         {"Nietgekozen", "Derdepost", "HOOFDSTUK", "Rekenregel"}},
+         {"Nietgekozen", "Derdepost", "HOOFDSTUK", "Hydraulische"}},
         {2, {"Bouwstoffen (leveren)", "Grind", "Restregel"}, {"Klei", "Tweedepost", "Nulregel"}},
         {3, {"Bouwstoffen (ter beschikking gesteld)", "Zand", "Klei"}, {"Grind", "Vierdepost"}},
         {4, {"Bouwstoffen (ter inlichting)", "Nulregel", "Inlichtingregel"}, {"Zand", "Grind"}},
@@ -98,9 +124,7 @@ TEST_F(material_and_error_lists, materials_by_kind)
 
 TEST_F(material_and_error_lists, materials_none_gives_header_alone)
 {
-    title("23");
-    head("010010", "post");
-    line("01001000", 1, "Alleen tekst", "m2", 1, "N");
+    typed_item("010010", "Alleen tekst", "m2", 1, "N");
     print("bouwstoffen");
     EXPECT_EQ(pages(), 1);
     EXPECT_TRUE(has("Bouwstoffen")) << text();
@@ -109,7 +133,6 @@ TEST_F(material_and_error_lists, materials_none_gives_header_alone)
 
 TEST_F(material_and_error_lists, error_report_findings_and_remarks)
 {
-    title("23");
     // A heading with a unit: hand-made, as only another party's bill brings one in (the
     // bill import keeps a heading line's unit; the window's unit cell is locked on it).
     row("23", "02    00", 0, "HOOFDSTUK");
@@ -117,46 +140,42 @@ TEST_F(material_and_error_lists, error_report_findings_and_remarks)
     struct a_case
     {
         std::string number, text, unit;
-        double regelnr, quantity;
+        double quantity;
         std::string code;
         bool listed;
         std::string remark;
     } cases[] = {
-        {"010010", "Blanko {  } stuks", "m2", 1, 5, "N", true, "Invultekst ontbreekt"},
-        {"010020", "Gevuld { x } stuks", "m2", 1, 5, "N", false, ""},
-        {"010030", "Sterren { ** } stuks", "m2", 1, 5, "N", true, "Invultekst ontbreekt"},
-        {"010040", "Leegpaar {} en }", "m2", 1, 5, "N", true, "Invultekst ontbreekt"},
-        {"010050", "Zonderblank {} en}", "m2", 1, 5, "N", false, ""},
-        {"010060", "Alleensterren * }", "m2", 1, 5, "N", false, ""},
-        {"950010", "Stelpostv bedrag", "EUR", 1, 0, "V", true, ""},
-        {"950020", "Stelpostn bedrag", "EUR", 1, 0, "N", true, "Code hoeveelheid is niet correct"},
-        {"010070", "Europost eerste", "EUR", 1, 0, "N", false, ""},
-        {"010080", "Dagpost eerste", "DAG", 1, 0, "N", true, "Hoeveelheid is niet ingevuld"},
-        {"010090", "Dpost eerste", "D", 1, 0, "N", false, ""},
-        {"010100", "Geeneenheid post", "", 1, 4, "N", true, "Eenheid is niet ingevuld"},
-        {"010110", "Geencode post", "m2", 1, 4, "", true, "Code hoeveelheid is niet ingevuld"},
-        {"010121", "Subpost leeg", "m2", 1, 0, "N", true, "Hoeveelheid is niet ingevuld"},
+        {"010010", "Blanko {  } stuks", "m2", 5, "N", true, "Invultekst ontbreekt"},
+        {"010020", "Gevuld { x } stuks", "m2", 5, "N", false, ""},
+        {"010030", "Sterren { ** } stuks", "m2", 5, "N", true, "Invultekst ontbreekt"},
+        {"010040", "Leegpaar {} en }", "m2", 5, "N", true, "Invultekst ontbreekt"},
+        {"010050", "Zonderblank {} en}", "m2", 5, "N", false, ""},
+        {"010060", "Alleensterren * }", "m2", 5, "N", false, ""},
+        {"950010", "Stelpostv bedrag", "EUR", 0, "V", true, ""},
+        {"950020", "Stelpostn bedrag", "EUR", 0, "N", true, "Code hoeveelheid is niet correct"},
+        {"010070", "Europost eerste", "EUR", 0, "N", false, ""},
+        {"010080", "Dagpost eerste", "DAG", 0, "N", true, "Hoeveelheid is niet ingevuld"},
+        {"010090", "Dpost eerste", "D", 0, "N", false, ""},
+        {"010100", "Geeneenheid post", "", 4, "N", true, "Eenheid is niet ingevuld"},
+        {"010110", "Geencode post", "m2", 4, "", true, "Code hoeveelheid is niet ingevuld"},
+        {"010121", "Subpost leeg", "m2", 0, "N", true, "Hoeveelheid is niet ingevuld"},
     };
-    for (const a_case& c : cases) {
-        head(c.number, c.text);
-        line(c.number + "00", c.regelnr, c.text, c.unit, c.quantity, c.code);
-    }
-    head("010130", "Vervolgpost");
-    line("01013000", 1, "Vervolgpost eerste", "m2", 1, "N");
-    line("01013000", 2, "Vervolgregel euro", "EUR", 0, "N");
-    line("01013000", 3, "Vervolgregel drie", "", 0, "");
-    line("010130CC", 1, "Rekenregel", "m2", 0, "N");
+    for (const a_case& c : cases)
+        typed_item(c.number, c.text, c.unit, c.quantity, c.code);
+    typed_item("010130", "Vervolgpost eerste", "m2", 1, "N");
+    typed_line("010130", "Vervolgregel euro", "EUR", "N");
+    typed_line("010130", "Vervolgregel drie", "", "");
+    buildup("010130", "T200", 0, std::nullopt);
     // A money unit "D" on the first line is judged by its code alone, also when a later
     // line lists the group.
-    head("010140", "Dagloonpost");
-    line("01014000", 1, "Dagloonpost eerste", "D", 0, "N");
-    line("01014000", 2, "Dagloonvervolg", "m2", 0, "N");
+    typed_item("010140", "Dagloonpost eerste", "D", 0, "N");
+    typed_line("010140", "Dagloonvervolg", "m2", "N");
     print("foutrapport");
     const std::vector<std::string> all = lines();
     SCOPED_TRACE(text());
     EXPECT_TRUE(has("Foutrapport"));
     EXPECT_FALSE(has("HOOFDSTUK")) << "a heading is never examined";
-    EXPECT_FALSE(has("Rekenregel"));
+    EXPECT_FALSE(has("Hydraulische")) << "a build-up line is never examined";
     for (const a_case& c : cases) {
         const std::string first = c.text.substr(0, c.text.find(' '));
         EXPECT_EQ(has(first), c.listed) << c.number;

@@ -1,6 +1,5 @@
 #pragma once
-// The document fixture with the builders of actions 5 to 8 run on it through their chain,
-// and the plan's rows as the tests make them.
+// The document fixture with the builders of actions 5 to 8 run on it through their chain.
 
 #include "reports/bestek/plan_builders.h"
 #include "tests/reports/bestek/bestek_fixture.h"
@@ -16,36 +15,6 @@ public:
         options.dubbelzijdig = 0;
         options.isdatumafdrukken = 0;
     }
-    // A paragraph: its title row (line 0) and its text row.
-    void para(const std::string& part, const std::string& key, const std::string& title,
-              const std::string& text, fields extra = {})
-    {
-        row(part, key + "00", 0, title);
-        row(part, key + "00", 1, text, extra);
-    }
-    // An item head row with its main code and plan dates.
-    void plan_item(const std::string& number, const std::string& text,
-                   const std::string& hoofdcode, fields extra = {})
-    {
-        fields head{{"hoofdcode", hoofdcode}};
-        for (const auto& [k, v] : extra)
-            head[k] = v;
-        row("23", number + "00", 0, text, head);
-        row("23", number + "00", 1, text);
-    }
-    // The five rows of one risk of an item, of a phase.
-    void risk(const std::string& item, const std::string& number, const std::string& text,
-              const std::string& phase = "1", bool off = false)
-    {
-        static const char* kinds[] = {"", "maatregel", "verantwoordelijke", "overleg", "opmerking"};
-        for (int k = 1; k <= 5; ++k)
-            row("23", item + "VG", 1, k == 1 ? text : std::string(kinds[k - 1]) + " " + number,
-                {{"hoofdcode", std::to_string(k)},
-                 {"wpakket", number},
-                 {"code_hvh", phase},
-                 {"vgselect", off}});
-    }
-
     void run(int action, const std::string& kind, const std::string& memo = {},
              const std::string& title = {})
     {

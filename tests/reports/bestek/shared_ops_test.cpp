@@ -3,9 +3,19 @@
 
 #include "platform/text/strings.h"
 #include "tests/reports/bestek/bestek_fixture.h"
+#include "tests/reports/bestek/calc_fixture.h"
 
 namespace tarnok {
 namespace {
+
+// One-sided, without contents, tender schedule or VAT.
+void plain(settings& o)
+{
+    o.dubbelzijdig = 0;
+    o.printinhoudsopgave = 0;
+    o.b_inschrijfstaat = 0;
+    o.c_btw = 0;
+}
 
 class shared_ops : public bestek_fixture
 {
@@ -13,10 +23,7 @@ public:
     void SetUp() override
     {
         bestek_fixture::SetUp();
-        options.dubbelzijdig = 0;
-        options.printinhoudsopgave = 0;
-        options.b_inschrijfstaat = 0;
-        options.c_btw = 0;
+        plain(options);
     }
 };
 
@@ -55,12 +62,23 @@ TEST_F(shared_ops, tenderers_from_the_tender_form_or_the_settings_records)
     }
 }
 
-TEST_F(shared_ops, cost_check_counts_sub_item_lines_for_their_main_item)
+// A build-up's line as the drop of a tariff on the item inserts it, on the calculation's
+// engine.
+class shared_calc_ops : public calc_fixture
 {
-    title("23");
+public:
+    void SetUp() override
+    {
+        calc_fixture::SetUp();
+        plain(options);
+    }
+};
+
+TEST_F(shared_calc_ops, cost_check_counts_sub_item_lines_for_their_main_item)
+{
     item("010010", "hoofdpost", 1, 1000);
     item("010011", "subpost", 1, 0);
-    row("23", "010011CC", 1, "arbeid", {{"hoeveelhd", 1}, {"prijs", 400}});
+    buildup("010011", "T100", 1, 400);
     options.c_subpostennietafdrukken = 0;
     print("calculatie");
     ASSERT_EQ(prompts.asked.size(), 1u);
@@ -72,9 +90,7 @@ TEST_F(shared_ops, estimate_per_business_unit_captions_its_pages)
 {
     make_table(with_fields({{"sapbo", xbase::field_type::character, 2, 0},
                             {"sapdisp", xbase::field_type::character, 30, 0}}));
-    row("05", "01    01", 0, "Vooraf");
-    row("05", "01    01", 1, "Tekst vooraf.");
-    row("05", "01    01", 2, "Meer tekst vooraf.");
+    line_after(para("05", "01", "Vooraf", "Tekst vooraf."), "Meer tekst vooraf.");
     title("23");
     item("010010", "post van eenheid A", 1, 100, {{"sapbo", "A1"}});
     row("23", "010010CC", 1, "uren zonder discipline", {{"hoeveelhd", 1}, {"prijs", 10}});

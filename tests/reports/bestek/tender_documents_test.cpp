@@ -83,7 +83,7 @@ TEST_F(tender_documents, tender_form_blank_or_filled_by_module_and_options)
     };
     for (const a_case& c : cases) {
         make_table(document::document_fields());
-        kind("1", "1");
+        saved_kind('0');
         tender_form();
         items();
         tenderers("Bouw {Noord} \\ Zn", "Assen");
@@ -124,7 +124,7 @@ TEST_F(tender_documents, tender_form_blank_or_filled_by_module_and_options)
 
 TEST_F(tender_documents, signature_row_of_template_one_five_keeps_its_text)
 {
-    kind("1", "1");
+    saved_kind('0');
     tender_form();
     items();
     tenderers("Bouw Noord");
@@ -138,22 +138,23 @@ TEST_F(tender_documents, contract_sum_by_the_stored_kind_and_rounded_as_the_sche
 {
     struct sum_case
     {
-        std::string why, aard_regel;
+        std::string why;
+        char schedule;
         std::vector<double> amounts;
         std::string sum, vat;
     };
     const std::vector<sum_case> cases = {
-        {"a kind-2 variation leaves its negatives out, of the VAT too",
-         "2",
+        {"a schedule of extra work leaves its negatives out, of the VAT too",
+         '2',
          {1000, -400},
          "1.000,00 euro",
          "EUR 210,00"},
-        {"an ordinary document counts them", "1", {1000, -400}, "600,00 euro", "EUR 126,00"},
-        {"a half cent rounds away from zero", "1", {1.005, 1.005}, "2,02 euro", "EUR 0,42"},
+        {"an ordinary document counts them", '0', {1000, -400}, "600,00 euro", "EUR 126,00"},
+        {"a half cent rounds away from zero", '0', {1.005, 1.005}, "2,02 euro", "EUR 0,42"},
     };
     for (const sum_case& c : cases) {
         make_table(document::document_fields());
-        kind("1", c.aard_regel);
+        saved_kind(c.schedule);
         tender_form();
         title("23");
         for (std::size_t i = 0; i < c.amounts.size(); ++i)
@@ -167,7 +168,7 @@ TEST_F(tender_documents, contract_sum_by_the_stored_kind_and_rounded_as_the_sche
 
 TEST_F(tender_documents, vat_rate_follows_the_clock)
 {
-    kind("1", "1");
+    saved_kind('0');
     tender_form();
     title("23");
     item("010010", "post", 1, 1000);
@@ -180,7 +181,7 @@ TEST_F(tender_documents, vat_rate_follows_the_clock)
 
 TEST_F(tender_documents, german_layout_prints_neither_form_nor_cover)
 {
-    kind("1", "1");
+    saved_kind('0');
     tender_form();
     row("39", "01    01", 1, "VOORBLAD STAAT");
     items();
@@ -197,7 +198,7 @@ TEST_F(tender_documents, german_layout_prints_neither_form_nor_cover)
 
 TEST_F(tender_documents, contribution_form_alone_starts_on_the_first_page)
 {
-    kind("1", "1");
+    saved_kind('0');
     title("50");
     row("50", "01    01", 1, "BIJDRAGEFORMULIER tekst");
     items();
@@ -210,7 +211,7 @@ TEST_F(tender_documents, contribution_form_alone_starts_on_the_first_page)
 
 TEST_F(tender_documents, form_and_the_rest_numbered_as_two_runs)
 {
-    kind("1", "1");
+    saved_kind('0');
     title("40");
     for (int i = 1; i <= 90; ++i)
         form("01    " + ::text::padl(std::to_string(i), 2, '0'),
@@ -249,7 +250,7 @@ public:
     }
     void body(bool ordinary, bool tail)
     {
-        kind("1", "1");
+        saved_kind('0');
         title("23");
         if (ordinary) {
             heading("01", "GRONDWERK");
@@ -358,7 +359,7 @@ TEST_F(tender_schedule, german_subtotal_before_each_heading_with_a_total)
 
 TEST_F(tender_schedule, tail_only_leaves_room_above_the_subtotal)
 {
-    kind("1", "1");
+    saved_kind('0');
     title("23");
     item("920010", "uitvoeringskosten", 1, 50);
     item("930010", "algemene kosten", 1, 60);
@@ -375,7 +376,7 @@ TEST_F(tender_schedule, tail_only_leaves_room_above_the_subtotal)
 
 TEST_F(tender_schedule, variation_of_kind_five_in_two_columns_and_balance)
 {
-    kind("1", "5");
+    saved_kind('5');
     title("23");
     item("010010", "meer", 1, 500);
     item("010020", "minder", 1, -120);
@@ -411,7 +412,7 @@ TEST_F(tender_schedule, contract_sum_block_moves_to_a_new_page_when_little_room_
     bool moved = false;
     for (int n = 40; n <= 70 && !moved; ++n) {
         make_table(document::document_fields());
-        kind("1", "1");
+        saved_kind('0');
         title("23");
         for (int i = 1; i <= n; ++i)
             item("01" + ::text::padl(std::to_string(i * 10), 4, U'0'), "post " + std::to_string(i),
@@ -432,7 +433,7 @@ TEST_F(tender_schedule, contract_sum_block_moves_to_a_new_page_when_little_room_
 
 TEST_F(tender_schedule, framework_totals_of_a_2015_agreement_from_any_start)
 {
-    kind("1", "1");
+    saved_kind('0');
     title("23");
     item("010010", "binnen", 1, 100, {{"inraam", 1}});
     item("010020", "buiten", 1, 40, {{"inraam", 2}});

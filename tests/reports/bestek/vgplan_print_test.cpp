@@ -3,7 +3,10 @@
 
 #include "tests/reports/bestek/plan_fixture.h"
 
+#include "../../plans/risk_entry.h"
+#include "document/risk_library.h"
 #include "reports/bestek/vgplan_print.h"
+#include "window/mouse/mouse_routing.h"
 
 #include <QImage>
 
@@ -15,6 +18,83 @@ namespace {
 class vgplan_print : public plan_fixture
 {
 public:
+    void SetUp() override
+    {
+        plan_fixture::SetUp();
+        // The document's settings rows as saving writes them.
+        locals_->save();
+        // The RAW catalogue of the sample's data folder, open as the window opens it.
+        s_.open(data_ / "cat2015.dbf", "cat");
+        s_.select(host.alias);
+    }
+    // An item of a catalogue main code as the explorer's drop inserts it (without one: its
+    // number typed in the item-number column), its text typed in its head and text row.
+    // `start` and `days` typed in its schedule cells.
+    void plan_item(const std::string& number, const std::string& typed, const std::string& main,
+                   const std::string& start = {}, const std::string& days = {})
+    {
+        xbase::table& t = ordered();
+        if (main.empty())
+            document::write_new_item(t, number, "");
+        else
+            ASSERT_TRUE(content().insertbestekspost(number, main, {})) << number;
+        const long head = record_of("23", number + "00", 0), text_row = record_of("23", number + "00", 1);
+        ASSERT_TRUE(head && text_row) << number;
+        type_text(head, typed);
+        type_text(text_row, typed);
+        if (!start.empty() || !days.empty()) {
+            ordered().go(text_row);
+            ASSERT_TRUE(document::store_schedule_start(ordered(), start)) << start;
+            document::store_schedule_days(ordered(), days);
+        }
+    }
+    // A risk of the own library as its screen enters it, its texts the risk and the
+    // measure, responsible, consult and remark named after the number; `letter` its phase.
+    void library_risk(const std::string& number, const std::string& risk_text,
+                      const std::string& letter = "O")
+    {
+        xbase::table* risks = document::open_risk_library(s_, data_, false);
+        xbase::table* links = document::open_risk_links(s_, data_, false);
+        ASSERT_TRUE(risks && links);
+        const risk_entry entry{number,
+                               letter,
+                               {{"knelpunt", risk_text},
+                                {"maatregel", "maatregel " + number},
+                                {"verantw", "verantwoordelijke " + number},
+                                {"overleggen", "overleg " + number},
+                                {"opmerking", "opmerking " + number}},
+                               {}};
+        ASSERT_TRUE(enter_risk(*risks, *links, entry)) << number;
+        s_.select(host.alias);
+    }
+    // The library risk of that number and phase put on the item as the explorer's drop
+    // puts it; `off` its check box in the plan column cleared.
+    void risk(const std::string& item, const std::string& number, const std::string& letter = "O",
+              bool off = false)
+    {
+        ASSERT_NE(document::open_risk_library(s_, data_, false), nullptr);
+        content().addvgplanknelpunt(number, item, {}, {}, 500, letter);
+        if (off) {
+            xbase::table& t = ordered();
+            t.go(risk_row(item, number, 1));
+            mouserouting::toggle_vgselect(t);
+        }
+        s_.select(host.alias);
+    }
+    // The record of the row of kind `kind` (1 risk ... 5 remark) of an item's risk.
+    long risk_row(const std::string& item, const std::string& number, int kind)
+    {
+        xbase::table& t = ordered();
+        for (bool at = document::seek_row(t, "23" + item + "VG"); at && !t.eof(); t.skip()) {
+            if (text::rtrim(t.get("indicatief").as_string()) != item + "VG") break;
+            if (text::rtrim(t.get("wpakket").as_string()) == number &&
+                text::alltrim(t.get("hoofdcode").as_string()) == std::to_string(kind))
+                return t.recno();
+        }
+        ADD_FAILURE() << "no risk row " << item << " " << number << " " << kind;
+        return 0;
+    }
+
     // The names in the program's temp folder.
     static std::set<std::string> temp_names()
     {
@@ -27,13 +107,12 @@ public:
     void four_parts()
     {
         for (const std::string part : {"42", "44", "46"}) {
-            para(part, "010000", "Hoofdstuk " + part, "tekst een van " + part);
-            para(part, "010100", "Paragraaf " + part, "tekst twee van " + part);
+            para(part, "01", "Hoofdstuk " + part, "tekst een van " + part);
+            para(part, "0101", "Paragraaf " + part, "tekst twee van " + part);
         }
         for (const std::string ch : {"01", "02", "03"}) {
-            row("48", ch + "000000", 0, "Document" + ch);
-            row("48", ch + "000000", 1, "Document" + ch);
-            para("48", ch + "0100", "Onderdeel" + ch, "tekst van document " + ch);
+            para("48", ch, "Document" + ch, "Document" + ch);
+            para("48", ch + "01", "Onderdeel" + ch, "tekst van document " + ch);
         }
     }
     // The horizontal rules of page 1 longer than half the page's width, as pdftoppm renders
@@ -121,16 +200,17 @@ TEST_F(vgplan_print, double_sided_sections_end_on_an_even_page)
 
 TEST_F(vgplan_print, a_new_part_on_a_full_page_opens_its_own_page_at_once)
 {
+    long last = 0;
     for (int n = 1; n <= 60; ++n) {
         const std::string k = (n < 10 ? "0" : "") + std::to_string(n);
-        para("44", k + "0000", "Plan" + k, "planregel" + k);
+        last = para("44", k, "Plan" + k, "planregel" + k);
     }
-    para("46", "010000", "Eerstedossier", "dossierregel");
+    para("46", "01", "Eerstedossier", "dossierregel");
     options.vg_inhoud = 1;
     // The plan grows by two lines a run, over a whole page, so that in one run its last row
     // fills the page.
     for (int extra = 1; extra <= 30; ++extra) {
-        row("44", "60000000", 1 + extra, "aanvulling");
+        last = line_after(last, "aanvulling");
         run(5, "vgplan");
         const int file = page_with("dossierregel");
         ASSERT_GT(file, 0);
@@ -162,18 +242,18 @@ TEST_F(vgplan_print, other_documents_alone_split_into_chapters_without_a_blank_f
 
 TEST_F(vgplan_print, h_rows_draw_their_rule_except_a_bare_head_row_at_the_top_of_a_page)
 {
-    // A head row without position first on the page, with its "H": nothing, no rule.
-    row("44", "010000", 0, "kopzonderpositie", {{"code_hvh", "H"}});
-    para("44", "010000", "Eerste", "ruletekst", {{"code_hvh", "H"}});
-    para("44", "010100", "Tweede", "zonderregel");
+    // A chapter's number row (a head row without position) first on the page, with its
+    // rule: nothing, no rule.
+    rule_on(para("44", "01", "Eerste", "ruletekst"));
+    rule_on(record_of("44", "01", 0));
+    para("44", "0101", "Tweede", "zonderregel");
     // The same kind of head row lower on the page: still nothing, but its rule.
-    row("44", "020000", 0, "kopverderop", {{"code_hvh", "H"}});
-    para("44", "020000", "Derde", "slottekst");
+    para("44", "02", "Derde", "slottekst");
+    rule_on(record_of("44", "02", 0));
     options.vg_kennis = options.vg_dossier = options.vg_overig = 0;
     options.vg_inhoud = 0;
     run(5, "vgplan");
     ASSERT_EQ(pages(), 1) << text();
-    EXPECT_FALSE(has("kopzonderpositie") || has("kopverderop")) << text();
     const std::vector<int> rules = long_rules();
     ASSERT_EQ(rules.size(), 2u) << text();
     // The text row's rule between its text and the next paragraph; the head row's between
@@ -193,9 +273,8 @@ TEST_F(vgplan_print, more_than_twenty_sections_are_all_numbered)
 {
     for (int c = 1; c <= 25; ++c) {
         const std::string ch = (c < 10 ? "0" : "") + std::to_string(c);
-        row("48", ch + "000000", 0, "Bijlage" + ch);
-        row("48", ch + "000000", 1, "Bijlage" + ch);
-        para("48", ch + "0100", "Stuk" + ch, "tekst");
+        para("48", ch, "Bijlage" + ch, "Bijlage" + ch);
+        para("48", ch + "01", "Stuk" + ch, "tekst");
     }
     options.vg_inhoud = 0;
     run(5, "vgplan");
@@ -207,15 +286,22 @@ TEST_F(vgplan_print, more_than_twenty_sections_are_all_numbered)
 
 TEST_F(vgplan_print, other_phases_switched_off_risks_and_variations_never_print)
 {
-    para("44", "010000", "Risicos", "<<risico-tabel>>");
-    row("44", "01010000", 0, "Gewijzigd", {{"versie_rb", "*"}});
-    row("44", "01010000", 1, "gewijzigdetekst", {{"versie_rb", "*"}});
-    plan_item("010010", "Grondwerk", "210101");
-    risk("010010", "R1", "Instorting", "1");
-    risk("010010", "R2", "Uitvoeringsrisico", "2");
-    risk("010010", "R3", "Uitgezet", "1", true);
-    plan_item("990010", "Budget", "990101");
-    risk("990010", "R4", "Budgetrisico", "1");
+    para("44", "01", "Risicos", "<<risico-tabel>>");
+    // Hand-made: a changed version ("*") of a plan paragraph, as another party's exchange
+    // file brings it in; no writer of this program marks one in a plan part.
+    for (double line : {0.0, 1.0})
+        row("44", "01010000", line, line == 0 ? "Gewijzigd" : "gewijzigdetekst",
+            {{"versie_rb", "*"}});
+    library_risk("R1", "Instorting");
+    library_risk("R2", "Uitvoeringsrisico", "U");
+    library_risk("R3", "Uitgezet");
+    library_risk("R4", "Budgetrisico");
+    plan_item("010010", "Grondwerk", "711010");
+    risk("010010", "R1");
+    risk("010010", "R2", "U");
+    risk("010010", "R3", "O", true);
+    plan_item("990010", "Budget", "");
+    risk("990010", "R4");
     options.vg_kennis = options.vg_dossier = options.vg_overig = 0;
     options.vg_inhoud = 0;
     run(5, "vgplan");
@@ -229,22 +315,25 @@ TEST_F(vgplan_print, other_phases_switched_off_risks_and_variations_never_print)
 
 TEST_F(vgplan_print, risk_table_by_item_and_by_main_code)
 {
-    // The RAW catalogue the sample's data folder ships, open as the program opens it.
-    s_.open(data_ / "cat2015.dbf", "cat");
-    s_.select(host.alias);
-    s_.select(host.alias);
-    para("44", "010000", "Risicos", "<<risico-tabel>>");
+    para("44", "01", "Risicos", "<<risico-tabel>>");
+    library_risk("R1", "Instorting");
+    library_risk("R5", "Losserisico");
     plan_item("010010", "Ontgraven", "711010");
-    risk("010010", "R1", "Instorting");
+    risk("010010", "R1");
     plan_item("010020", "Afvoeren", "711020");
-    risk("010020", "R1", "Instorting");
+    risk("010020", "R1");
     plan_item("010030", "Riool", "721010");
-    risk("010030", "R1", "Instorting");
-    // An empty risk text under a risk its group already holds: dropped with its rows.
+    risk("010030", "R1");
+    // A risk text typed empty under a risk its group already holds: dropped with its rows.
     plan_item("010025", "Leeg", "711010");
-    risk("010025", "R1", "");
+    risk("010025", "R1");
+    type_text(risk_row("010025", "R1", 1), "");
+    // The same risk typed over with the same words in the window: still the risk it holds.
+    plan_item("010027", "Herhaald", "711010");
+    risk("010027", "R1");
+    type_text(risk_row("010027", "R1", 1), "Instorting");
     plan_item("010040", "Zonder code", "");
-    risk("010040", "R5", "Losserisico");
+    risk("010040", "R5");
     plan_item("010050", "Geen risico", "711010");
     options.vg_kennis = options.vg_dossier = options.vg_overig = 0;
     options.vg_inhoud = 0;
@@ -252,8 +341,8 @@ TEST_F(vgplan_print, risk_table_by_item_and_by_main_code)
     const std::set<std::string> temp_before = temp_names();
     options.vg_sortering = 1;
     run(5, "vgplan");
-    EXPECT_EQ(count("Risico Instorting"), 3) << text();
-    EXPECT_EQ(count("Maatregel maatregel R1"), 4) << text();
+    EXPECT_EQ(count("Risico Instorting"), 4) << text();
+    EXPECT_EQ(count("Maatregel maatregel R1"), 5) << text();
     EXPECT_TRUE(has("Bestekspost 010020 Afvoeren")) << text();
     EXPECT_FALSE(has("Bestekspost 010050")) << "an item without risks has no heading";
     EXPECT_FALSE(has("Hoofdcode"));
@@ -292,15 +381,16 @@ TEST_F(vgplan_print, risk_table_by_item_and_by_main_code)
 
 TEST_F(vgplan_print, a_risk_shared_in_a_group_keeps_the_rows_of_the_first_item)
 {
-    para("44", "010000", "Risicos", "<<risico-tabel>>");
-    // Appended out of order: the item number decides, not the record order.
+    para("44", "01", "Risicos", "<<risico-tabel>>");
+    library_risk("R7", "Vallen");
+    // Added out of order: the item number decides, not the record order. Each item's
+    // measure typed over.
     for (const auto& [item, measure] : std::vector<std::pair<std::string, std::string>>{
              {"010070", "steigerlaat"}, {"010060", "steigervroeg"}}) {
-        plan_item(item, "Post " + item, "210101");
-        const std::string texts[] = {"Vallen", measure, "uitvoerder", "arbo", "let op"};
-        for (int k = 1; k <= 5; ++k)
-            row("23", item + "VG", 1, texts[k - 1],
-                {{"hoofdcode", std::to_string(k)}, {"wpakket", "R7"}, {"code_hvh", "1"}});
+        const std::string number = item, typed = measure;
+        plan_item(number, "Post " + number, "711010");
+        risk(number, "R7");
+        type_text(risk_row(number, "R7", 2), typed);
     }
     options.vg_kennis = options.vg_dossier = options.vg_overig = 0;
     options.vg_inhoud = 0;
@@ -329,11 +419,13 @@ TEST_F(vgplan_print, date_window_on_the_item)
     for (const auto& c : cases)
         EXPECT_EQ(in_date_window(c.datum, c.duur, c.van, c.tm), c.in) << c.datum << " " << c.van;
 
-    para("44", "010000", "Risicos", "<<risico-tabel>>");
-    plan_item("010010", "Gepland", "210101", {{"vgdatum", "01-03-2024"}, {"vgduur", 10}});
-    risk("010010", "R1", "Geplandrisico");
-    plan_item("010020", "Ongepland", "210102");
-    risk("010020", "R2", "Ongeplandrisico");
+    para("44", "01", "Risicos", "<<risico-tabel>>");
+    library_risk("R1", "Geplandrisico");
+    library_risk("R2", "Ongeplandrisico");
+    plan_item("010010", "Gepland", "711010", "01 03 2024", "10");
+    risk("010010", "R1");
+    plan_item("010020", "Ongepland", "711020");
+    risk("010020", "R2");
     options.vg_kennis = options.vg_dossier = options.vg_overig = 0;
     options.vg_datumselectie = 1;
     options.vg_datumvan = "05-03-2024";
@@ -348,11 +440,12 @@ TEST_F(vgplan_print, date_window_on_the_item)
 
 TEST_F(vgplan_print, item_heading_moves_to_a_new_page_with_fewer_than_four_lines_left)
 {
-    para("44", "010000", "Risicos", "<<risico-tabel>>");
+    para("44", "01", "Risicos", "<<risico-tabel>>");
     for (int i = 1; i <= 40; ++i) {
         const std::string n = "01" + std::string(i < 10 ? "00" : "0") + std::to_string(i) + "0";
-        plan_item(n, "Post" + std::to_string(i), "210101");
-        risk(n, "R1", "Gevaar" + std::to_string(i));
+        library_risk("R" + std::to_string(i), "Gevaar" + std::to_string(i));
+        plan_item(n, "Post" + std::to_string(i), "711010");
+        risk(n, "R" + std::to_string(i));
     }
     options.vg_kennis = options.vg_dossier = options.vg_overig = 0;
     options.vg_inhoud = 0;
