@@ -2,20 +2,14 @@
 // the tender schedule and the contribution form, through the real driver.
 
 #include "app/procedures/amounts.h"
+#include "calc/calc.h"
+#include "masterdata/data.h"
 #include "platform/rtf/reader.h"
 #include "platform/text/strings.h"
 #include "tests/reports/bestek/bestek_fixture.h"
 
 namespace tarnok {
 namespace {
-
-const std::string rtf_head =
-    "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0 Arial;}}\\f0\\fs18 ";
-
-std::string rich(const std::string& body)
-{
-    return rtf_head + body + "\\par}";
-}
 
 class tender_documents : public bestek_fixture
 {
@@ -30,33 +24,18 @@ public:
         options.b_bijdrageformulier = 0;
         options.dubbelzijdig = 0;
     }
-    void form(const std::string& ind, const std::string& stored, fields extra = {})
+    // The tender form and its cover as the calculation module's insert puts them in, from
+    // the data folder's template of the bid-form version `version`.
+    void tender_form(const std::string& version = "1.6")
     {
-        fields f{{"tekstrtf", stored}};
-        for (const auto& [k, v] : extra)
-            f[k] = v;
-        row("40", ind, 1, rtf::rtf2tekst(stored), f);
-    }
-    // A tender form as the calculation module inserts it, with the markers and codes the
-    // builder fills.
-    void tender_form()
-    {
-        title("40");
-        form("01    01", rich("\\b INSCHRIJVINGSBILJET\\b0"));
-        form("01    02", rich("Naam: \\{....................\\}"),
-             {{"code_hvh", "c"}, {"code_aanw", "a"}});
-        form("01    03", rich("Plaats \\{.....\\}"), {{"code_hvh", "w"}, {"code_aanw", "a"}});
-        form("01    04", rich("\\b Vetgedrukte regel\\b0\\tab na de naam"));
-        form("01    05", rich("A) ..........."), {{"eenheid", "1)"}});
-        form("01    06", rich("gevestigd te ......."), {{"eenheid", "2)"}});
-        form("01    07", rich("Aannemingssom in cijfers ..........."), {{"eenheid", "4)"}});
-        form("01    08", rich("......................stippel"));
-        form("01    09", rich("In letters"), {{"eenheid", "5)"}});
-        form("01    10", rich("Omzetbelasting ......."), {{"eenheid", "6)"}});
-        form("01    11", rich("......................btwstippel"));
-        form("01    12", rich("BTW in letters"), {{"eenheid", "7)"}});
-        form("01    13", rich("bedrag ..... euro"), {{"code_hvh", "a"}, {"code_aanw", "c"}});
-        form("01    14", rich("A ................ (handtekening)"));
+        host.l->biljetversie = version;
+        data master(s_, data_);
+        calc_settings settings;
+        settings.data_folder = data_;
+        calc engine(s_, doc_host_.alias, *locals_, master, settings);
+        s_.select(doc_host_.alias);
+        engine.invoegeninschrijvingsbiljet();
+        s_.select(doc_host_.alias);
     }
     void items()
     {
@@ -81,25 +60,31 @@ TEST_F(tender_documents, tender_form_blank_or_filled_by_module_and_options)
         {"blank tail sheet", "CALC", 1, 0, false},
         {"blank tail sheet with sum", "CALC", 1, 1, true},
     };
+    const std::string typed_name = "Bouw {Noord} \\ Zn";
     for (const a_case& c : cases) {
         make_table(document::document_fields());
         saved_kind('0');
         tender_form();
         items();
-        tenderers("Bouw {Noord} \\ Zn", "Assen");
+        tenderers(typed_name, "Assen");
         host.l->fold_mode = c.module;
         options.c_blancostaartblad = c.blanco;
         options.c_blancostaartmetasom = c.metasom;
         print("inschrijfstaat");
         const std::string all = text();
         SCOPED_TRACE(std::string(c.name) + ": " + all);
-        EXPECT_TRUE(has("INSCHRIJVINGSBILJET"));
-        EXPECT_TRUE(has("Vetgedrukte regel")) << "the row after the name keeps its text";
+        const std::string handwriting(48, '.');
+        // The name as the form's fill-in field keeps it, a backslash as typed.
+        const std::string stored_name = document::fill_in_value(typed_name);
+        EXPECT_TRUE(has("Inschrijvingsbiljet (2015)"));
+        EXPECT_TRUE(has("verklaart (verklaren) het werk uit te voeren voor de som van"))
+            << "the row after the tenderer's place keeps its text";
         if (c.filled) {
-            EXPECT_TRUE(has("Naam: ....................")) << "the braces go, the text stays";
+            EXPECT_TRUE(has("Naam van de inschrijver: " + stored_name))
+                << "the field's braces go, the name stays";
+            EXPECT_FALSE(has("Naam van de inschrijver: {"));
             EXPECT_TRUE(has("EUR 1.234,56"));
-            EXPECT_FALSE(has("stippel")) << "no hand-writing lines under the sum in figures";
-            EXPECT_FALSE(has("btwstippel"));
+            EXPECT_FALSE(has(handwriting)) << "no hand-writing lines under the sums in figures";
             EXPECT_TRUE(has("(eenduizend tweehonderdvierendertig euro zesenvijftig cent)"));
             // 21 % from October 2012 on.
             EXPECT_TRUE(has("EUR 259,26"));
@@ -107,17 +92,18 @@ TEST_F(tender_documents, tender_form_blank_or_filled_by_module_and_options)
             EXPECT_TRUE(has("1.234,56 euro"));
         } else {
             EXPECT_TRUE(has("A)")) << "the name row becomes its letter";
-            EXPECT_FALSE(has("Naam:"));
+            EXPECT_FALSE(has("Naam van de inschrijver:"));
             EXPECT_TRUE(has("gevestigde te:"));
-            EXPECT_TRUE(has("stippel")) << "the dotted lines stay";
-            EXPECT_TRUE(has("bedrag euro")) << "only the dots of the amount row go";
+            EXPECT_TRUE(has(handwriting)) << "the dotted lines stay";
+            EXPECT_TRUE(has("Inschrijvingssom in cijfers: {}"))
+                << "only the dots of the amount row go";
             EXPECT_FALSE(has("EUR 1.234,56"));
         }
-        // The tenderer's name prints as typed, on the "1)" row and on the signature row
-        // (in the calculation module whatever the blank-tail options).
+        // The tenderer's name prints as the form keeps it, on the "1)" row and on the
+        // signature row (in the calculation module whatever the blank-tail options).
         const bool calc = c.module == "CALC";
-        EXPECT_EQ(has("A) Bouw {Noord} \\ Zn"), calc);
-        EXPECT_EQ(has("A Bouw {Noord} \\ Zn (handtekening)"), calc);
+        EXPECT_EQ(has("A) " + stored_name), calc);
+        EXPECT_EQ(has("A " + stored_name + " (handtekening)"), calc);
         EXPECT_EQ(has("gevestigd te Assen"), calc);
     }
 }
@@ -125,13 +111,13 @@ TEST_F(tender_documents, tender_form_blank_or_filled_by_module_and_options)
 TEST_F(tender_documents, signature_row_of_template_one_five_keeps_its_text)
 {
     saved_kind('0');
-    tender_form();
+    tender_form("1.5");
     items();
     tenderers("Bouw Noord");
     host.l->fold_mode = "CALC";
-    host.l->biljetversie = "1.5";
     print("inschrijfstaat");
-    EXPECT_TRUE(has("A ................ (handtekening)")) << text();
+    EXPECT_TRUE(has("A " + std::string(40, '_') + " (handtekening)")) << text();
+    EXPECT_FALSE(has("Bouw Noord (handtekening)")) << text();
 }
 
 TEST_F(tender_documents, contract_sum_by_the_stored_kind_and_rounded_as_the_schedule)
@@ -183,15 +169,14 @@ TEST_F(tender_documents, german_layout_prints_neither_form_nor_cover)
 {
     saved_kind('0');
     tender_form();
-    row("39", "01    01", 1, "VOORBLAD STAAT");
     items();
     host.l->fold_mode = "CALC";
     options.c_duitselayout = 1;
     options.printvoorbladinschrijfstaat = 1;
     options.printinschrijfstaat = 1;
     print("inschrijfstaat");
-    EXPECT_FALSE(has("INSCHRIJVINGSBILJET")) << text();
-    EXPECT_FALSE(has("VOORBLAD"));
+    EXPECT_FALSE(has("Inschrijvingsbiljet (2015)")) << text();
+    EXPECT_FALSE(has("Voorblad van de inschrijvingsstaat"));
     EXPECT_TRUE(has("Totalsumme")) << text();
     EXPECT_TRUE(has("Mwst 19%"));
 }
@@ -199,8 +184,12 @@ TEST_F(tender_documents, german_layout_prints_neither_form_nor_cover)
 TEST_F(tender_documents, contribution_form_alone_starts_on_the_first_page)
 {
     saved_kind('0');
-    title("50");
-    row("50", "01    01", 1, "BIJDRAGEFORMULIER tekst");
+    // Hand-made: the contribution form as the RAW exchange reader lays it from another
+    // party's file; no writer of this program makes one.
+    row("50", "", 0, "");
+    row("50", "", 1, "Bijdrageformulier");
+    row("50", "000000", 0, "");
+    row("50", "000000", 1, "BIJDRAGEFORMULIER tekst");
     items();
     options.printinschrijfbiljet = 0;
     options.b_bijdrageformulier = 1;
@@ -212,11 +201,11 @@ TEST_F(tender_documents, contribution_form_alone_starts_on_the_first_page)
 TEST_F(tender_documents, form_and_the_rest_numbered_as_two_runs)
 {
     saved_kind('0');
-    title("40");
-    for (int i = 1; i <= 90; ++i)
-        form("01    " + ::text::padl(std::to_string(i), 2, '0'),
-             rich("formulierregel " + std::to_string(i)));
-    row("39", "01    01", 1, "VOORBLAD STAAT");
+    tender_form();
+    // Lines added after the form's last as the line editor adds them, to fill its pages.
+    long last = record_of("40", "35", 1);
+    for (int i = 1; i <= 60 && last; ++i)
+        last = line_after(last, "formulierregel " + std::to_string(i));
     title("23");
     for (int i = 1; i <= 70; ++i)
         item("01" + ::text::padl(std::to_string(i * 10), 4, '0'), "post " + std::to_string(i), 1,
@@ -224,7 +213,7 @@ TEST_F(tender_documents, form_and_the_rest_numbered_as_two_runs)
     options.printvoorbladinschrijfstaat = 1;
     options.printinschrijfstaat = 1;
     print("inschrijfstaat");
-    const int cover = page_of("VOORBLAD");
+    const int cover = page_of("Voorblad");
     ASSERT_GT(cover, 2) << text();
     const int form_pages = cover - 1;
     EXPECT_TRUE(has("Bladnr. 1 van " + std::to_string(form_pages), 1)) << text(1);
