@@ -272,6 +272,19 @@ public:
             }
         s_.select(doc_host_.alias);
     }
+    // The tender form and its cover as the calculation module's insert puts them in, from
+    // the data folder's template of the bid-form version `version`.
+    void tender_form(const std::string& version = "1.6")
+    {
+        host.l->biljetversie = version;
+        data master(s_, data_);
+        calc_settings settings;
+        settings.data_folder = data_;
+        calc engine(s_, doc_host_.alias, *locals_, master, settings);
+        s_.select(doc_host_.alias);
+        engine.invoegeninschrijvingsbiljet();
+        s_.select(doc_host_.alias);
+    }
     // A heading of part "23" as a short number typed into the item-number column adds it
     // through the content object, its title typed in the text cell of both its rows.
     // `text`, when given, is typed in the text row instead.

@@ -52,9 +52,7 @@ public:
         EXPECT_TRUE(content().insertbepaling(3));
         EXPECT_TRUE(content().insertbepaling(4));
         type_text(provision_text("01010101"), "Onder werk wordt verstaan het geheel.");
-        row("40", "01    00", 0, "Biljet");
-        row("40", "01    00", 1, "Inschrijvingsbiljet van het werk");
-        row("40", "01    00", 2, "Ondergetekende schrijft in.");
+        tender_form();
     }
     // The text row of a provision: the row after its key row.
     long provision_text(const std::string& key)
@@ -111,7 +109,7 @@ TEST_F(bestek_print, prints_every_part_numbered_with_its_contents_in_front)
     EXPECT_FALSE(has("Uitvoeringskosten")) << "items 92 to 94";
     EXPECT_FALSE(has("Budget")) << "budget items";
     EXPECT_TRUE(has("Onder werk wordt verstaan"));
-    EXPECT_TRUE(has("Inschrijvingsbiljet van het werk"));
+    EXPECT_TRUE(has("Inschrijvingsbiljet (2015)", pages())) << text(pages());
     EXPECT_EQ(options.printrawlogo, 1) << "put back after the part title cleared it";
     EXPECT_TRUE(rows_.rows.empty()) << "the print copy is gone";
 }

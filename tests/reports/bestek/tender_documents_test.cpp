@@ -2,8 +2,6 @@
 // the tender schedule and the contribution form, through the real driver.
 
 #include "app/procedures/amounts.h"
-#include "calc/calc.h"
-#include "masterdata/data.h"
 #include "platform/rtf/reader.h"
 #include "platform/text/strings.h"
 #include "tests/reports/bestek/bestek_fixture.h"
@@ -23,19 +21,6 @@ public:
         options.printinschrijfstaat = 0;
         options.b_bijdrageformulier = 0;
         options.dubbelzijdig = 0;
-    }
-    // The tender form and its cover as the calculation module's insert puts them in, from
-    // the data folder's template of the bid-form version `version`.
-    void tender_form(const std::string& version = "1.6")
-    {
-        host.l->biljetversie = version;
-        data master(s_, data_);
-        calc_settings settings;
-        settings.data_folder = data_;
-        calc engine(s_, doc_host_.alias, *locals_, master, settings);
-        s_.select(doc_host_.alias);
-        engine.invoegeninschrijvingsbiljet();
-        s_.select(doc_host_.alias);
     }
     void items()
     {
