@@ -12,17 +12,22 @@ namespace {
 class print_numbering : public bestek_fixture
 {
 public:
-    // Deel 2.1 with 150 paragraphs and deel 2.2 with 130 items make 12 pages, the tender
-    // form of 90 lines 2 and the schedule of the 130 items 3, behind a cover page that holds
-    // only its header (the document has no part "39").
+    // Deel 2.1 with 99 paragraphs of two or three text lines and deel 2.2 with 130 items make 12
+    // pages, the tender form lengthened to 90 lines 2 and the schedule of the 130 items 3,
+    // behind its cover page.
     void twelve_two_three()
     {
+        // The paragraphs as the insert menu numbers them, further lines added by the line
+        // editor.
         title("21");
-        for (int k = 0; k < 150; ++k) {
-            char key[16];
-            std::snprintf(key, sizeof key, "%02d    %02d", 1 + k / 90, 1 + k % 90);
-            row("21", key, 0, "Paragraaf " + std::to_string(k));
-            row("21", key, 1, "Tekst van paragraaf " + std::to_string(k));
+        for (int k = 0; k < 99; ++k) {
+            char number[8];
+            std::snprintf(number, sizeof number, "%02d", 1 + k);
+            const long second =
+                line_after(para("21", number, "Paragraaf " + std::to_string(k),
+                                "Tekst van paragraaf " + std::to_string(k)),
+                           "Vervolg van paragraaf " + std::to_string(k));
+            if (k < 50) line_after(second, "Slot van paragraaf " + std::to_string(k));
         }
         title("23");
         for (int k = 0; k < 130; ++k) {
@@ -30,8 +35,11 @@ public:
             std::snprintf(n, sizeof n, "01%04d", 10 + 10 * k);
             item(n, std::string("Post ") + n, 1, 10);
         }
-        for (int k = 0; k < 90; ++k)
-            row("40", "01    00", k, "Biljetregel " + std::to_string(k));
+        // The calculation module's form, lines added after its last by the line editor.
+        tender_form();
+        long last = record_of("40", "35", 1);
+        for (int k = 0; last && k < 55; ++k)
+            last = line_after(last, "Biljetregel " + std::to_string(k));
     }
     void plain_options()
     {
@@ -92,9 +100,9 @@ TEST_F(print_numbering, twelve_two_and_three_pages_each_numbered_by_their_own_ru
         EXPECT_EQ(numbers(), c.expected) << c.why;
         // The sections begin where their numbering starts again.
         EXPECT_TRUE(has("Post 011300", 12)) << c.why << ": " << text(12);
-        EXPECT_TRUE(has("Biljetregel 0", 13)) << text(13);
-        EXPECT_FALSE(has("Biljetregel", 12));
-        EXPECT_TRUE(has("Biljetregel 89", 14)) << text(14);
+        EXPECT_TRUE(has("Inschrijvingsbiljet (2015)", 13)) << text(13);
+        EXPECT_FALSE(has("Inschrijvingsbiljet", 12));
+        EXPECT_TRUE(has("Biljetregel 54", 14)) << text(14);
         EXPECT_FALSE(has("PRIJS", 15)) << "the cover: " << text(15);
         EXPECT_TRUE(has("PRIJS", 16)) << text(16);
         EXPECT_TRUE(has("Post 011300", 17)) << text(17);
