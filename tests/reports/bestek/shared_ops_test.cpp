@@ -44,14 +44,13 @@ TEST_F(shared_ops, tenderers_from_the_tender_form_or_the_settings_records)
         make_table(document::document_fields());
         title("23");
         item("010010", "post", 1, 10);
+        tenderers("Wegen NV  ", "Gouda", "Dijk BV");
         if (c.newer) {
-            row("40", "01    01", 1, "Handelsregister KVK nummer", {{"code_hvh", "k"}});
-            row("40", "01    02", 1, "Naam: {Bouw BV}", {{"code_hvh", "c"}, {"code_aanw", "a"}});
-            row("40", "01    03", 1, "Plaats: {Delft.....}",
-                {{"code_hvh", "w"}, {"code_aanw", "a"}});
-            row("40", "01    04", 1, "Naam: {.....}", {{"code_hvh", "c"}, {"code_aanw", "b"}});
-        } else {
-            tenderers("Wegen NV  ", "Gouda", "Dijk BV");
+            // The calculation module's form, its tenderer's fields typed over in the text
+            // cell; the form has no fields of a second tenderer.
+            tender_form();
+            type_text(record_of("40", "23", 1), "Naam van de inschrijver: {Bouw BV}");
+            type_text(record_of("40", "24", 1), "gevestigd te: {Delft.....}");
         }
         options.inschr_c = "vooraf";
         print(c.kind);
