@@ -10,6 +10,7 @@
 #include "platform/text/strings.h"
 #include "platform/xbase/guard.h"
 
+#include <initializer_list>
 #include <vector>
 
 namespace tarnok::document {
@@ -394,6 +395,46 @@ bool store_fixed_mark(xbase::table& t)
         t.set("vast", fixed);
     }
     return fixed;
+}
+
+bool store_item_price(xbase::table& t, const locals& l, calc_interface& calc,
+                      const std::string& item, const std::string& unit, double value,
+                      const item_price_column& column)
+{
+    auto starts = [&](std::initializer_list<const char*> prefixes) {
+        for (const char* p : prefixes)
+            if (item.starts_with(p)) return true;
+        return false;
+    };
+    xbase::position_guard keep(t);
+    go_head_record(t);
+    const double q = t.get("hoeveelhd").as_number();
+    double amount = 0;
+    bool from_total = false;
+    if (item.starts_with("99") && text::lower(text::alltrim(unit)) != "st") {
+        amount = text::round((l.s_totaal + l.s_subtot) / 100 * value, 2);
+    } else if (q != 0 && !starts({"91", "92", "93", "94", "96"})) {
+        const double price = text::round(text::round(value * q, 2) / q, l.prijs_decimals);
+        amount = text::round(price * q, 2);
+        if (amount > 9999999.99) return false;
+    } else if (value != 0 && item >= "91" && !item.starts_with("96")) {
+        amount = text::round((column.administration_module ? l.s_totaaladmi : l.s_totaal) / 100 *
+                                 value,
+                             2);
+        from_total = true;
+    }
+    if (column.administration) {
+        const bool pct =
+            starts({"92", "93", "94", "96"}) || (item.starts_with("91") && column.percentage_91);
+        t.set("admiperc", pct ? value : 0.0);
+        calc.setinschrijfbedragadmi(t, amount);
+    } else {
+        const bool pct = starts({"99", "96"}) || (item.starts_with("9") && from_total);
+        calc.storepercentage(t, pct ? value : 0.0);
+        const typed_entry entered(calc);
+        calc.setinschrijfbedrag(t, amount);
+    }
+    return true;
 }
 
 } // namespace tarnok::document

@@ -112,4 +112,23 @@ bool store_work_kind(xbase::table& t, double kind);
 // disagree come to agree. Answers the new mark.
 bool store_fixed_mark(xbase::table& t);
 
+// Where a price typed on an item row goes: the estimate's price column or the
+// administration's, in the administration module (its totals), 91 items kept as a
+// percentage in the administration (a call-off order or an agreement of 2015 on).
+struct item_price_column
+{
+    bool administration = false;
+    bool administration_module = false;
+    bool percentage_91 = false;
+};
+// The price typed on a row of item `item` (unit `unit`), stored on its head record: the
+// amount of the item's quantity at that price, rounded to the document's decimals; for a
+// tail item without a quantity (not 96) its percentage of the total; a budget item not
+// in "st" its percentage of the total with subtotals. The percentage is kept for 96, 99
+// and a tail item priced from the total. False, nothing stored, when the amount would
+// pass 9999999,99. The table's position is kept.
+bool store_item_price(xbase::table& t, const locals& l, calc_interface& calc,
+                      const std::string& item, const std::string& unit, double value,
+                      const item_price_column& column);
+
 } // namespace tarnok::document

@@ -14,6 +14,8 @@ namespace {
 
 constexpr double tpc = 566.9291338583;
 
+// Print rows laid by hand: the print engine is the subject and prints whatever rows its print
+// table holds.
 print_row row(const char* part, const char* indicatief, double regelnr, const char* text,
               const char* eenheid = "")
 {

@@ -75,6 +75,8 @@ TEST(column_headings, the_bestek_item_table_names_catalogue_and_deficodes_under_
         f.start("bestek");
         f.cells.open = true;
         f.rows.open = true;
+        // Print rows laid by hand: the print engine is the subject and prints whatever rows its print
+        // table holds.
         f.rows.rows = {print_row{"23", "01010000"}};
         f.r.lijnen("23");
         const double th = f.th(), y0 = 2000 + th;

@@ -1,5 +1,6 @@
 #pragma once
-// A document window as a print job sees it, with fixed answers.
+// A document window as a print job sees it, with fixed answers: a stand-in, as the print
+// engine is the subject and asks its host only for these values.
 
 #include "print/engine/print_host.h"
 

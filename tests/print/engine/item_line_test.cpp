@@ -32,6 +32,8 @@ struct item_fixture : job_fixture
         s.startdoc();
         s.currenty(2000);
     }
+    // Print rows laid by hand: the print engine is the subject and prints whatever rows its print
+    // table holds.
     double print(const item& i)
     {
         print_row head{"23", i.number};
@@ -312,6 +314,8 @@ TEST(item_line, deficode_rows_print_their_values_in_the_columns_of_their_positio
         job.raw.settabs();
         job.printcontrol.startdoc();
         job.printcontrol.currenty(2000);
+        // Print rows laid by hand: the print engine is the subject and prints whatever rows its print
+        // table holds.
         print_row line{"23", std::string("010200") + c.position, "Diepte"};
         line.regelnr = 1;
         line.defi_inh = c.defi;
@@ -346,6 +350,8 @@ TEST(item_line, a_bestek_page_reads_back_from_its_pdf_and_its_report_cells)
     f.start("bestek", 1, "BSTK");
     f.cells.open = true;
     f.rows.open = true;
+    // Print rows laid by hand: the print engine is the subject and prints whatever rows its print
+    // table holds.
     f.rows.rows = {print_row{"23", "01020000"}};
     f.r.lijnen("23");
     f.print({"01020000", 1234.5, "m2", "L"});

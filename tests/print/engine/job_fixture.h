@@ -41,7 +41,8 @@ struct job_fixture
         s.text("daarna");
         return texts(page).back().font;
     }
-    // The current row of the print table.
+    // The current row of the print table, laid by hand: the print engine is the subject and
+    // prints whatever rows its print table holds.
     print_row& row(print_row r)
     {
         rows.open = true;

@@ -20,6 +20,8 @@ struct layout_fixture : job_fixture
         r.paginalengte = 14000;
         s.startdoc();
     }
+    // Print rows laid by hand: the print engine is the subject and prints whatever rows its print
+    // table holds.
     void print(print_row row, void (rawprint::*printer)())
     {
         rows.open = true;
@@ -205,6 +207,8 @@ TEST(page_layout, a_further_provision_row_of_another_clause_gets_a_blank_line_an
         print_row before;
         bool numbered;
     };
+    // Print rows laid by hand: the print engine is the subject and prints whatever rows its print
+    // table holds.
     const row rows[] = {
         {print_row{"30", "02030404", "x", "", "", "", "", "", 1}, true},
         {print_row{"30", "02030405", "x", "", "", "", "", "", 0}, true},

@@ -66,6 +66,8 @@ TEST(preview_window, the_bestek_job_shows_its_header_heading_and_item_lines)
     const char* texts[] = {"Ontgraven van grond", "Aanbrengen van zand", "Straatwerk"};
     for (int k = 0; k < 3; ++k) {
         const std::string key = "0102" + std::to_string(k + 1) + "000";
+        // Print rows laid by hand: the print engine is the subject and prints whatever rows its print
+        // table holds.
         print_row head{"23", key};
         head.hoeveelhd = 100.0 * (k + 1);
         head.eenheid = "m3";

@@ -8,6 +8,8 @@
 namespace tarnok {
 namespace {
 
+// Print rows laid by hand: the print engine is the subject and prints whatever rows its print
+// table holds.
 print_row line(const char* part, const char* key, double regelnr, std::string tekst = {},
                std::string rtf = {}, std::string hoofdcode = {})
 {

@@ -153,6 +153,8 @@ TEST(surface, plain_texts_are_recorded_only_while_the_cells_are_open_for_a_print
         job_fixture f;
         f.cells.open = r.cells_open;
         f.rows.open = r.table_open;
+        // Print rows laid by hand: the print engine is the subject and prints whatever rows its print
+        // table holds.
         f.rows.rows.push_back(print_row{"30", "01020300"});
         f.job.raw.tabs30 = stops{0, 0.6, 1.2, 1.8, 2.5};
         f.job.raw.tabs23 = stops{0, 1.5, 12};

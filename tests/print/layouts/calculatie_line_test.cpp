@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <map>
 
@@ -143,6 +144,7 @@ struct line_case
     std::vector<seen> words;
     std::vector<std::string> absent;
     double amount;
+    std::vector<column> empty = {}; // columns in which no figure ends
 };
 
 TEST(estimate_line, each_kind_of_row_fills_its_columns_and_returns_its_amount)
@@ -312,13 +314,22 @@ TEST(estimate_line, each_kind_of_row_fills_its_columns_and_returns_its_amount)
              f.host.v.s_versie = 2015;
              f.host.v.s_totaalbinnen = 100000;
          },
-         [](estimate&) {
-             return std::vector<print_row>{head("960100", {0, "", "", 700, 0, 0.7}, "Risico"),
-                                           text_line("960100", "Risico")};
+         [](estimate& f) {
+             // 0,7 % typed in the 96 item's price column: its share of the final sum over
+             // 99.300,00 of work.
+             typed_item(f, "010100", "st", 1, 99300, "Werk");
+             typed_item(f, "960100", "", 0, 0, "Risico");
+             engine_document<>& d = f.document;
+             EXPECT_TRUE(document::seek_row(d.table(), "2396010000"));
+             EXPECT_TRUE(document::store_item_price(d.table(), d.l, d.engine, "960100", "", 0.7,
+                                                    {}));
+             d.engine.recalcall();
+             return typed_rows(f, "960100");
          },
          {in(&rawprint::ihoeveelhd, "0,70"), in(&rawprint::ibedrag, "700,00")},
          {"100.000,00", "1,00"},
-         700},
+         700,
+         {&rawprint::iprijs}},
         {"a sub-order of 2010 gives its tail items a percentage unit",
          [](estimate& f) { f.host.v.s_deelopdracht = true; },
          [](estimate& f) {
@@ -424,6 +435,10 @@ TEST(estimate_line, each_kind_of_row_fills_its_columns_and_returns_its_amount)
         }
         for (const std::string& a : c.absent)
             EXPECT_EQ(f.word(a), nullptr) << c.why << ": " << a << " in " << f.page_text(1);
+        for (column e : c.empty)
+            for (const auto& w : f.words())
+                EXPECT_GT(std::abs(w.x_max - f.before_stop(f.r.*e + 1, 0.15)), 1)
+                    << c.why << ": " << w.text << " ends in an empty column";
         // Drawn again without printing, the rows give the same amount and draw nothing.
         estimate quiet;
         c.setup(quiet);
@@ -500,6 +515,8 @@ TEST(estimate_line, an_erp_item_90_prints_its_plain_text)
 {
     estimate f;
     f.host.v.issap = true;
+    // Hand-made: the program refuses item numbers 90 typed or in an exchange file it reads;
+    // only documents another party's ERP system writes carry them.
     f.print({head("900   ", {}, "algemeen"), text_line("900   ", "algemeen"),
              head("900100", {0, "", "", 450, 0, 12.5}, "Algemeen {deel}"),
              text_line("900100", "Algemeen {deel}"),
