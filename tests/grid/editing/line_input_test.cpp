@@ -120,18 +120,28 @@ TEST_F(line_input, protection_by_row_and_caret)
     auto item_text = [&](const std::string& text) {
         return [=, this] { return on_item_text(text, 1); };
     };
+    // Braces typed at the end of a dropped calculation line ("Hydraulische kraan 20 ton").
+    auto calculation_braces = [&] {
+        const long r = on_row(dropped_package_line("010020"), 26);
+        type(" {diep}");
+        fe->flush();
+        return r;
+    };
     struct protection
     {
         std::function<long()> make;
         long caret;
         bool fixed;
         const char* why;
+        long selected = 0;
     };
     const std::vector<protection> cases = {
         {item_text("vast {vrij} vast"), 7, false, "inside a field"},
         {item_text("vast {vrij} vast"), 2, true, "before the first field"},
         {item_text("vast {vrij} vast"), 14, true, "after a field"},
         {[&] { return dropped_package_line("010020"); }, 2, false, "a calculation line"},
+        {item_text("vast {vrij} vast"), 0, true, "a selection over a field's braces", 16},
+        {calculation_braces, 0, false, "a selection over a calculation line's braces", 32},
         {laid("23", "010030VG", 1, "{x}", {{"vgselect", true}}), 1, true, "a chosen safety row"},
         {[&] { return catalogue_instruction_row("010040", "711010"); }, 2, true,
          "an instruction row"},
@@ -152,7 +162,8 @@ TEST_F(line_input, protection_by_row_and_caret)
         fe->recno = 0;
         fe->zetrtf(r);
         go(r);
-        fe->control().select(c.caret, 0);
+        fe->control().select(c.caret, c.selected);
+        ASSERT_EQ(fe->control().sel_length(), c.selected) << c.why;
         EXPECT_EQ(scm->isvast(), c.fixed) << c.why;
     }
 }
