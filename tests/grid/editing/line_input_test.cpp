@@ -4,6 +4,7 @@
 #include "../../admin/quiet_admi_view.h"
 #include "admin/admi_object.h"
 #include "document/document_settings.h"
+#include "../written_part_rows.h"
 #include "editing_fixture.h"
 #include "grid/forms/frmlettertype2.h"
 #include "grid/rtfedit_record.h"
@@ -127,6 +128,37 @@ TEST_F(line_input, protection_by_row_and_caret)
         fe->flush();
         return r;
     };
+    // The risk on item 010010 of the sample's safety plan, as the safety-plan module adds
+    // it, chosen or not by a click in its box.
+    long risk = 0;
+    auto risk_row = [&](bool chosen) {
+        return [&risk, chosen, this] {
+            xbase::table& t = w.document_table();
+            if (!risk) {
+                if (!sample_plans(w).plan.invoegenvgplan(1)) throw std::logic_error("no plan");
+                w.session().select(w.host.alias);
+                if (!tarnok::document::seek_row(t, "2301001000")) throw std::logic_error("no item");
+                sample_plans(w).plan.addvgplanregel();
+                w.session().select(w.host.alias);
+                for (t.go_top(); !t.eof() && !risk; t.skip())
+                    if (t.get("indicatief").as_string().starts_with("010010VG") &&
+                        text::rtrim(t.get("hoofdcode").as_string()) == "1")
+                        risk = t.recno();
+                if (!risk) throw std::logic_error("no risk on 010010");
+            }
+            t.go(risk);
+            if (t.get("vgselect").as_logical() != chosen) tarnok::mouserouting::toggle_vgselect(t);
+            return risk;
+        };
+    };
+    // A line of the sample's registration forms, inserted as the plan operations insert them.
+    auto form_row = [&](const std::string& form, double line) {
+        return [=, this] {
+            if (!tarnok::document::seek_row(w.document_table(), "60")) insert_forms(w);
+            go_to_form_row(w, form, line);
+            return w.document_table().recno();
+        };
+    };
     struct protection
     {
         std::function<long()> make;
@@ -142,19 +174,23 @@ TEST_F(line_input, protection_by_row_and_caret)
         {[&] { return dropped_package_line("010020"); }, 2, false, "a calculation line"},
         {item_text("vast {vrij} vast"), 0, true, "a selection over a field's braces", 16},
         {calculation_braces, 0, false, "a selection over a calculation line's braces", 32},
-        {laid("23", "010030VG", 1, "{x}", {{"vgselect", true}}), 1, true, "a chosen safety row"},
+        {risk_row(false), 1, false, "a safety row not chosen"},
+        {risk_row(true), 1, true, "a chosen safety row"},
         {[&] { return catalogue_instruction_row("010040", "711010"); }, 2, true,
          "an instruction row"},
         {laid("23", "01003099", 1, "vrij", {{"defi_inh", std::string("9")}}), 2, false,
          "free text"},
         {laid("22", "01", 1, "{x}", {}), 1, true, "part 22"},
-        {laid("60", "10", 0, "{x}", {}), 1, true, "a form's head row"},
-        {laid("60", "10", 1, "a {x} b", {}), 3, false, "a form's field"},
-        {laid("60", "10", 1, "a {x} b", {}), 5, true, "between a form's fields"},
-        {laid("40", "0001", 1, "{x}", {{"code_hvh", std::string(" ")}}), 1, true,
-         "a tender row kind"},
-        {laid("40", "0001", 1, "a {x}", {{"code_hvh", std::string("t")}}), 3, false,
-         "a tender field"},
+        {form_row("", 0), 1, true, "the forms' title row"},
+        {form_row("05", 0), 1, true, "a form's head row"},
+        {form_row("05000020", 1), 17, false, "a form's field"}, // "Besteknummer\t: {2026-014}"
+        {form_row("05000020", 1), 3, true, "before a form's field"},
+        {[&] { return template_row("40", "06", 1); }, 1, true, "a tender row kind"},
+        // "Inschrijving op bestek nummer {.....}", a row of kind b
+        {[&] { return template_row("40", "02", 1); }, 32, true, "a field of a tender row of kind b"},
+        // "Toelichting: {.....}", a row of kind t
+        {[&] { return template_row("40", "07", 1); }, 16, false, "a tender field"},
+        {[&] { return template_row("40", "07", 1); }, 3, true, "before a tender field"},
         {[&] { return on_free_text("vrije tekst", 1); }, 2, false, "free text of part 05"},
     };
     for (const protection& c : cases) {
