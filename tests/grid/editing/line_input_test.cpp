@@ -107,7 +107,7 @@ protected:
 
 TEST_F(line_input, protection_by_row_and_caret)
 {
-    // A row laid field by field for the kinds not yet made by the program's writers.
+    // A row laid field by field: part 22 rows come only from another party's RAW package.
     auto laid = [&](const std::string& part, const std::string& ind, int regelnr,
                     const std::string& text,
                     std::vector<std::pair<std::string, xbase::value>> more) {
@@ -159,6 +159,28 @@ TEST_F(line_input, protection_by_row_and_caret)
             return w.document_table().recno();
         };
     };
+    // Deficode 10 of item 010040 (main code 711010 of the sample catalogue) taken as the
+    // user's fill-in content "99".
+    auto fill_in_deficode = [&] {
+        if (!tarnok::document::seek_row(w.document_table(), "2301004000"))
+            catalogue_row("010040", "711010", "00");
+        const std::filesystem::path folder = w.dir.path().toStdString();
+        w.session().open(folder / ("cat" + std::to_string(w.getlocals().s_versie) + ".dbf"), "cat");
+        w.session().select(w.host.alias);
+        {
+            quiet_content_window view;
+            if (!tarnok::bestek_content(w.session(), w.host, w.getlocals(), view)
+                     .addfromcatalogus("711010", "10", "99", "010040"))
+                throw std::logic_error("no fill-in deficode");
+        }
+        w.session().close("cat");
+        xbase::table& t = w.session().select(w.host.alias);
+        for (t.go_top(); !t.eof(); t.skip())
+            if (t.get("indicatief").as_string() == "01004010" &&
+                t.get("defi_inh").as_string() == "99")
+                return t.recno();
+        throw std::logic_error("no fill-in row 10");
+    };
     struct protection
     {
         std::function<long()> make;
@@ -178,9 +200,8 @@ TEST_F(line_input, protection_by_row_and_caret)
         {risk_row(true), 1, true, "a chosen safety row"},
         {[&] { return catalogue_instruction_row("010040", "711010"); }, 2, true,
          "an instruction row"},
-        {laid("23", "01003099", 1, "vrij", {{"defi_inh", std::string("9")}}), 2, false,
-         "free text"},
-        {laid("22", "01", 1, "{x}", {}), 1, true, "part 22"},
+        {fill_in_deficode, 0, false, "a fill-in deficode"}, // "{....."
+        {laid("22", "01", 1, "{x}", {}), 1, true, "part 22 read from a package"},
         {form_row("", 0), 1, true, "the forms' title row"},
         {form_row("05", 0), 1, true, "a form's head row"},
         {form_row("05000020", 1), 17, false, "a form's field"}, // "Besteknummer\t: {2026-014}"
