@@ -259,24 +259,45 @@ TEST_F(line_input, placeholders_go_when_typed_at)
 
 TEST_F(line_input, a_field_keeps_its_limit)
 {
+    using laying = std::function<void(const std::string&)>;
+    // An item typed in, its text typed into it: no limit of its own.
+    const laying item = [this](const std::string& text) { on_item_text(text, 4); };
+    // The template's tender row of kind t ("Toelichting"), limit 60, its text typed over.
+    const laying tender = [this](const std::string& text) {
+        fe->flush();
+        on_typed_text(template_row("40", "07", 1), text, 4);
+    };
+    // Rows converted from an older version: an item row with the field lengths the
+    // conversion works out, a tender row without any (older documents had no such field).
+    auto older = [this](const std::string& part, const std::string& ind, const std::string& code,
+                        const std::string& maxvrij) {
+        return laying([=, this](const std::string& text) {
+            on_new_row(part, ind, 1, text, 4, {{"maxvrij", maxvrij}, {"code_hvh", code}});
+        });
+    };
     struct limit
     {
-        std::string part, ind, code_hvh, maxvrij;
+        laying lay;
         long inside;
         bool accepted;
+        const char* what;
     };
     const limit cases[] = {
-        {"23", "01003000", "", "", 19, true},   {"23", "01003000", "", "", 20, false},
-        {"23", "01003000", "", "35", 34, true}, {"23", "01003000", "", "35", 35, false},
-        {"40", "0001", "t", "", 99, true},      {"40", "0001", "t", "", 100, false},
+        {item, 19, true, "an item's field"},
+        {item, 20, false, "an item's field"},
+        {older("23", "01003000", " ", "35"), 34, true, "an older item row's own limit"},
+        {older("23", "01003000", " ", "35"), 35, false, "an older item row's own limit"},
+        {tender, 59, true, "the template's tender field"},
+        {tender, 60, false, "the template's tender field"},
+        {older("40", "0001", "t", ""), 99, true, "an older tender row"},
+        {older("40", "0001", "t", ""), 100, false, "an older tender row"},
     };
     for (const limit& c : cases) {
         const std::string text = "a {" + std::string(std::size_t(c.inside), 'q') + "}";
-        on_new_row(c.part, c.ind, 1, text, 4,
-                   {{"maxvrij", c.maxvrij}, {"code_hvh", c.code_hvh.empty() ? " " : c.code_hvh}});
+        c.lay(text);
+        ASSERT_EQ(typed_text(), text) << c.what;
         scm->invoer('x');
-        EXPECT_EQ(typed_text() != text, c.accepted)
-            << c.part << " " << c.inside << " " << c.maxvrij;
+        EXPECT_EQ(typed_text() != text, c.accepted) << c.what << " " << c.inside;
     }
     // A field without its closing brace holds 500.
     const std::string open = "a {" + std::string(500, 'q');
