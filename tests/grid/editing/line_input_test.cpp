@@ -21,6 +21,7 @@
 #include <QTimer>
 
 #include <cmath>
+#include <map>
 
 namespace {
 
@@ -343,15 +344,24 @@ TEST_F(line_input, enter_and_tab_are_refused_in_a_tender_form_row_of_kind_g_n_or
     };
     const step steps[] = {{"g", 13, false}, {"n", 13, false}, {"i", 13, false}, {"i", 9, false},
                           {"t", 13, true},  {"o", 13, true},  {"t", 9, true}};
+    // Kinds t and o are the template's rows ("Toelichting", "voor het werk"), their text
+    // typed over; g, n and i only a RAW package's bid form brings, so laid here.
+    const std::map<std::string, std::string> of_template = {{"t", "07"}, {"o", "03"}};
     int n = 0;
     for (const step& st : steps) {
-        const std::string ind = "0001" + text::padl(std::to_string(++n), 2, '0');
-        on_new_row("40", ind, 1, "Naam: {Jansen}", 10, {{"code_hvh", std::string(st.code_hvh)}});
+        const std::string text = "Naam: {Jansen}";
+        if (const auto at = of_template.find(st.code_hvh); at != of_template.end()) {
+            fe->flush();
+            on_typed_text(template_row("40", at->second, 1), text, 10);
+        } else {
+            const std::string ind = "0001" + text::padl(std::to_string(++n), 2, '0');
+            on_new_row("40", ind, 1, text, 10, {{"code_hvh", std::string(st.code_hvh)}});
+        }
+        ASSERT_EQ(typed_text(), text) << st.code_hvh;
         scm->invoer(st.key);
         const std::string expected =
             st.key == 13 ? "Naam: {Ja\r\nnsen}" : std::string("Naam: {Ja\tnsen}");
-        EXPECT_EQ(typed_text(), st.taken ? expected : "Naam: {Jansen}")
-            << st.code_hvh << " " << st.key;
+        EXPECT_EQ(typed_text(), st.taken ? expected : text) << st.code_hvh << " " << st.key;
     }
 }
 
