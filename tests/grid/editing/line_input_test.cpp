@@ -2,9 +2,9 @@
 // Enter, paste, pending formats, the font form's answer, tab stops and indents, what is
 // drawn again, and copying to the clipboard.
 #include "../../admin/quiet_admi_view.h"
+#include "../written_part_rows.h"
 #include "admin/admi_object.h"
 #include "document/document_settings.h"
-#include "../written_part_rows.h"
 #include "editing_fixture.h"
 #include "grid/forms/frmlettertype2.h"
 #include "grid/rtfedit_record.h"
@@ -370,17 +370,32 @@ TEST_F(line_input, enter_and_tab_are_refused_in_a_tender_form_row_of_kind_g_n_or
 TEST_F(line_input, the_head_row_and_tariff_rules_run_when_the_typed_text_is_written_back)
 {
     xbase::table& t = w.document_table();
-    const long head = row("23", "02100000", 0, "");
-    t.set("hoofdcode", std::string("000099"));
-    t.set("aard_regel", std::string("9"));
-    const long calculation = row("23", "021000CC", 1, "Graaf");
-    t.set("hoofdcode", std::string("00010000T01"));
-    t.set("aard_regel", std::string("0"));
-    const long tariff = row("80", "00010000", 1, "");
-    t.set("wpakket", std::string("T01"));
-    const long first =
-        on_new_row("23", "02100000", 1, "Vrij", 5,
-                   {{"hoofdcode", std::string("000099")}, {"aard_regel", std::string("9")}});
+    // A free item (main code ending in 99) as the content makes one from the user's empty
+    // text, "Vrij" then typed into its first line.
+    const std::filesystem::path folder = w.dir.path().toStdString();
+    copy_shipped_tables(folder, {"cat2010"});
+    w.session().open(folder / "cat2010.dbf", "cat");
+    w.session().select(w.host.alias);
+    {
+        quiet_content_window view;
+        ASSERT_TRUE(tarnok::bestek_content(w.session(), w.host, w.getlocals(), view)
+                        .addfromcatalogus("000099", "00", "00", "021000"));
+    }
+    w.session().close("cat");
+    xbase::table& d = w.session().select(w.host.alias);
+    ASSERT_TRUE(tarnok::document::seek_row(d, "2302100000"));
+    const long head = d.recno();
+    d.skip(1);
+    const long first = d.recno();
+    ASSERT_EQ(d.get("regelnr").as_number(), 1);
+    tarnok::document::store_row_text(t, first, "Vrij");
+    // A calculation line of the sample's package, its tariff's text emptied in the editor.
+    const long calculation = dropped_package_line("010020");
+    ASSERT_TRUE(tarnok::document::seek_row(t, "80T200"));
+    while (!t.eof() && t.get("regelnr").as_number() != 1)
+        t.skip();
+    const long tariff = t.recno();
+    tarnok::document::store_row_text(t, tariff, "");
     auto text_of = [&](long record) {
         const xbase::position_guard keep(t);
         t.go(record);
@@ -404,7 +419,8 @@ TEST_F(line_input, the_head_row_and_tariff_rules_run_when_the_typed_text_is_writ
     };
     const step steps[] = {
         {first, head, "Vrij", "Vrijx", "a free item's first line goes to its empty head row"},
-        {calculation, tariff, "Graaf", "Graafx", "a calculation line's goes to its empty tariff"},
+        {calculation, tariff, "Hydraulische kraan 20 ton", "Hydraulische kraan 20 tonx",
+         "a calculation line's goes to its empty tariff"},
     };
     for (const step& st : steps) {
         go(st.row);
