@@ -17,6 +17,7 @@
 #include "grid/rtfedit.h"
 #include "grid/schermmanager.h"
 #include "grid/sheet.h"
+#include "platform/text/strings.h"
 #include "viewctl/zpwindow.h"
 
 #include <gtest/gtest.h>
@@ -132,6 +133,17 @@ protected:
             if (t.get("bestekdeel").as_string() == part && t.get("regelnr").as_number() == line)
                 return t.recno();
         throw std::logic_error("no row of part " + part + " in the template");
+    }
+    // The template's row of the part with that key and line number.
+    long template_row(const std::string& part, const std::string& ind, double line)
+    {
+        xbase::table& t = w.document_table();
+        for (t.go_top(); !t.eof(); t.skip())
+            if (t.get("bestekdeel").as_string() == part &&
+                text::rtrim(t.get("indicatief").as_string()) == ind &&
+                t.get("regelnr").as_number() == line)
+                return t.recno();
+        throw std::logic_error("no row " + part + ind + " in the template");
     }
     // Item `number` typed into the item-number column, its text typed in (as the text
     // cell editor stores it), unit m3 and the quantity typed into their columns; answers

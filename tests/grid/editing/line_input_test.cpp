@@ -2,6 +2,7 @@
 // Enter, paste, pending formats, the font form's answer, tab stops and indents, what is
 // drawn again, and copying to the clipboard.
 #include "../../admin/quiet_admi_view.h"
+#include "../written_part_rows.h"
 #include "admin/admi_object.h"
 #include "document/document_settings.h"
 #include "editing_fixture.h"
@@ -20,6 +21,7 @@
 #include <QTimer>
 
 #include <cmath>
+#include <map>
 
 namespace {
 
@@ -106,7 +108,7 @@ protected:
 
 TEST_F(line_input, protection_by_row_and_caret)
 {
-    // A row laid field by field for the kinds not yet made by the program's writers.
+    // A row laid field by field: part 22 rows come only from another party's RAW package.
     auto laid = [&](const std::string& part, const std::string& ind, int regelnr,
                     const std::string& text,
                     std::vector<std::pair<std::string, xbase::value>> more) {
@@ -120,31 +122,97 @@ TEST_F(line_input, protection_by_row_and_caret)
     auto item_text = [&](const std::string& text) {
         return [=, this] { return on_item_text(text, 1); };
     };
+    // Braces typed at the end of a dropped calculation line ("Hydraulische kraan 20 ton").
+    auto calculation_braces = [&] {
+        const long r = on_row(dropped_package_line("010020"), 26);
+        type(" {diep}");
+        fe->flush();
+        return r;
+    };
+    // The risk on item 010010 of the sample's safety plan, as the safety-plan module adds
+    // it, chosen or not by a click in its box.
+    long risk = 0;
+    auto risk_row = [&](bool chosen) {
+        return [&risk, chosen, this] {
+            xbase::table& t = w.document_table();
+            if (!risk) {
+                if (!sample_plans(w).plan.invoegenvgplan(1)) throw std::logic_error("no plan");
+                w.session().select(w.host.alias);
+                if (!tarnok::document::seek_row(t, "2301001000")) throw std::logic_error("no item");
+                sample_plans(w).plan.addvgplanregel();
+                w.session().select(w.host.alias);
+                for (t.go_top(); !t.eof() && !risk; t.skip())
+                    if (t.get("indicatief").as_string().starts_with("010010VG") &&
+                        text::rtrim(t.get("hoofdcode").as_string()) == "1")
+                        risk = t.recno();
+                if (!risk) throw std::logic_error("no risk on 010010");
+            }
+            t.go(risk);
+            if (t.get("vgselect").as_logical() != chosen) tarnok::mouserouting::toggle_vgselect(t);
+            return risk;
+        };
+    };
+    // A line of the sample's registration forms, inserted as the plan operations insert them.
+    auto form_row = [&](const std::string& form, double line) {
+        return [=, this] {
+            if (!tarnok::document::seek_row(w.document_table(), "60")) insert_forms(w);
+            go_to_form_row(w, form, line);
+            return w.document_table().recno();
+        };
+    };
+    // Deficode 10 of item 010040 (main code 711010 of the sample catalogue) taken as the
+    // user's fill-in content "99".
+    auto fill_in_deficode = [&] {
+        if (!tarnok::document::seek_row(w.document_table(), "2301004000"))
+            catalogue_row("010040", "711010", "00");
+        const std::filesystem::path folder = w.dir.path().toStdString();
+        w.session().open(folder / ("cat" + std::to_string(w.getlocals().s_versie) + ".dbf"), "cat");
+        w.session().select(w.host.alias);
+        {
+            quiet_content_window view;
+            if (!tarnok::bestek_content(w.session(), w.host, w.getlocals(), view)
+                     .addfromcatalogus("711010", "10", "99", "010040"))
+                throw std::logic_error("no fill-in deficode");
+        }
+        w.session().close("cat");
+        xbase::table& t = w.session().select(w.host.alias);
+        for (t.go_top(); !t.eof(); t.skip())
+            if (t.get("indicatief").as_string() == "01004010" &&
+                t.get("defi_inh").as_string() == "99")
+                return t.recno();
+        throw std::logic_error("no fill-in row 10");
+    };
     struct protection
     {
         std::function<long()> make;
         long caret;
         bool fixed;
         const char* why;
+        long selected = 0;
     };
     const std::vector<protection> cases = {
         {item_text("vast {vrij} vast"), 7, false, "inside a field"},
         {item_text("vast {vrij} vast"), 2, true, "before the first field"},
         {item_text("vast {vrij} vast"), 14, true, "after a field"},
         {[&] { return dropped_package_line("010020"); }, 2, false, "a calculation line"},
-        {laid("23", "010030VG", 1, "{x}", {{"vgselect", true}}), 1, true, "a chosen safety row"},
+        {item_text("vast {vrij} vast"), 0, true, "a selection over a field's braces", 16},
+        {calculation_braces, 0, false, "a selection over a calculation line's braces", 32},
+        {risk_row(false), 1, false, "a safety row not chosen"},
+        {risk_row(true), 1, true, "a chosen safety row"},
         {[&] { return catalogue_instruction_row("010040", "711010"); }, 2, true,
          "an instruction row"},
-        {laid("23", "01003099", 1, "vrij", {{"defi_inh", std::string("9")}}), 2, false,
-         "free text"},
-        {laid("22", "01", 1, "{x}", {}), 1, true, "part 22"},
-        {laid("60", "10", 0, "{x}", {}), 1, true, "a form's head row"},
-        {laid("60", "10", 1, "a {x} b", {}), 3, false, "a form's field"},
-        {laid("60", "10", 1, "a {x} b", {}), 5, true, "between a form's fields"},
-        {laid("40", "0001", 1, "{x}", {{"code_hvh", std::string(" ")}}), 1, true,
-         "a tender row kind"},
-        {laid("40", "0001", 1, "a {x}", {{"code_hvh", std::string("t")}}), 3, false,
-         "a tender field"},
+        {fill_in_deficode, 0, false, "a fill-in deficode"}, // "{....."
+        {laid("22", "01", 1, "{x}", {}), 1, true, "part 22 read from a package"},
+        {form_row("", 0), 1, true, "the forms' title row"},
+        {form_row("05", 0), 1, true, "a form's head row"},
+        {form_row("05000020", 1), 17, false, "a form's field"}, // "Besteknummer\t: {2026-014}"
+        {form_row("05000020", 1), 3, true, "before a form's field"},
+        {[&] { return template_row("40", "06", 1); }, 1, true, "a tender row kind"},
+        // "Inschrijving op bestek nummer {.....}", a row of kind b
+        {[&] { return template_row("40", "02", 1); }, 32, true, "a field of a tender row of kind b"},
+        // "Toelichting: {.....}", a row of kind t
+        {[&] { return template_row("40", "07", 1); }, 16, false, "a tender field"},
+        {[&] { return template_row("40", "07", 1); }, 3, true, "before a tender field"},
         {[&] { return on_free_text("vrije tekst", 1); }, 2, false, "free text of part 05"},
     };
     for (const protection& c : cases) {
@@ -152,7 +220,8 @@ TEST_F(line_input, protection_by_row_and_caret)
         fe->recno = 0;
         fe->zetrtf(r);
         go(r);
-        fe->control().select(c.caret, 0);
+        fe->control().select(c.caret, c.selected);
+        ASSERT_EQ(fe->control().sel_length(), c.selected) << c.why;
         EXPECT_EQ(scm->isvast(), c.fixed) << c.why;
     }
 }
@@ -191,24 +260,45 @@ TEST_F(line_input, placeholders_go_when_typed_at)
 
 TEST_F(line_input, a_field_keeps_its_limit)
 {
+    using laying = std::function<void(const std::string&)>;
+    // An item typed in, its text typed into it: no limit of its own.
+    const laying item = [this](const std::string& text) { on_item_text(text, 4); };
+    // The template's tender row of kind t ("Toelichting"), limit 60, its text typed over.
+    const laying tender = [this](const std::string& text) {
+        fe->flush();
+        on_typed_text(template_row("40", "07", 1), text, 4);
+    };
+    // Rows converted from an older version: an item row with the field lengths the
+    // conversion works out, a tender row without any (older documents had no such field).
+    auto older = [this](const std::string& part, const std::string& ind, const std::string& code,
+                        const std::string& maxvrij) {
+        return laying([=, this](const std::string& text) {
+            on_new_row(part, ind, 1, text, 4, {{"maxvrij", maxvrij}, {"code_hvh", code}});
+        });
+    };
     struct limit
     {
-        std::string part, ind, code_hvh, maxvrij;
+        laying lay;
         long inside;
         bool accepted;
+        const char* what;
     };
     const limit cases[] = {
-        {"23", "01003000", "", "", 19, true},   {"23", "01003000", "", "", 20, false},
-        {"23", "01003000", "", "35", 34, true}, {"23", "01003000", "", "35", 35, false},
-        {"40", "0001", "t", "", 99, true},      {"40", "0001", "t", "", 100, false},
+        {item, 19, true, "an item's field"},
+        {item, 20, false, "an item's field"},
+        {older("23", "01003000", " ", "35"), 34, true, "an older item row's own limit"},
+        {older("23", "01003000", " ", "35"), 35, false, "an older item row's own limit"},
+        {tender, 59, true, "the template's tender field"},
+        {tender, 60, false, "the template's tender field"},
+        {older("40", "0001", "t", ""), 99, true, "an older tender row"},
+        {older("40", "0001", "t", ""), 100, false, "an older tender row"},
     };
     for (const limit& c : cases) {
         const std::string text = "a {" + std::string(std::size_t(c.inside), 'q') + "}";
-        on_new_row(c.part, c.ind, 1, text, 4,
-                   {{"maxvrij", c.maxvrij}, {"code_hvh", c.code_hvh.empty() ? " " : c.code_hvh}});
+        c.lay(text);
+        ASSERT_EQ(typed_text(), text) << c.what;
         scm->invoer('x');
-        EXPECT_EQ(typed_text() != text, c.accepted)
-            << c.part << " " << c.inside << " " << c.maxvrij;
+        EXPECT_EQ(typed_text() != text, c.accepted) << c.what << " " << c.inside;
     }
     // A field without its closing brace holds 500.
     const std::string open = "a {" + std::string(500, 'q');
@@ -254,15 +344,24 @@ TEST_F(line_input, enter_and_tab_are_refused_in_a_tender_form_row_of_kind_g_n_or
     };
     const step steps[] = {{"g", 13, false}, {"n", 13, false}, {"i", 13, false}, {"i", 9, false},
                           {"t", 13, true},  {"o", 13, true},  {"t", 9, true}};
+    // Kinds t and o are the template's rows ("Toelichting", "voor het werk"), their text
+    // typed over; g, n and i only a RAW package's bid form brings, so laid here.
+    const std::map<std::string, std::string> of_template = {{"t", "07"}, {"o", "03"}};
     int n = 0;
     for (const step& st : steps) {
-        const std::string ind = "0001" + text::padl(std::to_string(++n), 2, '0');
-        on_new_row("40", ind, 1, "Naam: {Jansen}", 10, {{"code_hvh", std::string(st.code_hvh)}});
+        const std::string text = "Naam: {Jansen}";
+        if (const auto at = of_template.find(st.code_hvh); at != of_template.end()) {
+            fe->flush();
+            on_typed_text(template_row("40", at->second, 1), text, 10);
+        } else {
+            const std::string ind = "0001" + text::padl(std::to_string(++n), 2, '0');
+            on_new_row("40", ind, 1, text, 10, {{"code_hvh", std::string(st.code_hvh)}});
+        }
+        ASSERT_EQ(typed_text(), text) << st.code_hvh;
         scm->invoer(st.key);
         const std::string expected =
             st.key == 13 ? "Naam: {Ja\r\nnsen}" : std::string("Naam: {Ja\tnsen}");
-        EXPECT_EQ(typed_text(), st.taken ? expected : "Naam: {Jansen}")
-            << st.code_hvh << " " << st.key;
+        EXPECT_EQ(typed_text(), st.taken ? expected : text) << st.code_hvh << " " << st.key;
     }
 }
 
@@ -271,17 +370,32 @@ TEST_F(line_input, enter_and_tab_are_refused_in_a_tender_form_row_of_kind_g_n_or
 TEST_F(line_input, the_head_row_and_tariff_rules_run_when_the_typed_text_is_written_back)
 {
     xbase::table& t = w.document_table();
-    const long head = row("23", "02100000", 0, "");
-    t.set("hoofdcode", std::string("000099"));
-    t.set("aard_regel", std::string("9"));
-    const long calculation = row("23", "021000CC", 1, "Graaf");
-    t.set("hoofdcode", std::string("00010000T01"));
-    t.set("aard_regel", std::string("0"));
-    const long tariff = row("80", "00010000", 1, "");
-    t.set("wpakket", std::string("T01"));
-    const long first =
-        on_new_row("23", "02100000", 1, "Vrij", 5,
-                   {{"hoofdcode", std::string("000099")}, {"aard_regel", std::string("9")}});
+    // A free item (main code ending in 99) as the content makes one from the user's empty
+    // text, "Vrij" then typed into its first line.
+    const std::filesystem::path folder = w.dir.path().toStdString();
+    copy_shipped_tables(folder, {"cat2010"});
+    w.session().open(folder / "cat2010.dbf", "cat");
+    w.session().select(w.host.alias);
+    {
+        quiet_content_window view;
+        ASSERT_TRUE(tarnok::bestek_content(w.session(), w.host, w.getlocals(), view)
+                        .addfromcatalogus("000099", "00", "00", "021000"));
+    }
+    w.session().close("cat");
+    xbase::table& d = w.session().select(w.host.alias);
+    ASSERT_TRUE(tarnok::document::seek_row(d, "2302100000"));
+    const long head = d.recno();
+    d.skip(1);
+    const long first = d.recno();
+    ASSERT_EQ(d.get("regelnr").as_number(), 1);
+    tarnok::document::store_row_text(t, first, "Vrij");
+    // A calculation line of the sample's package, its tariff's text emptied in the editor.
+    const long calculation = dropped_package_line("010020");
+    ASSERT_TRUE(tarnok::document::seek_row(t, "80T200"));
+    while (!t.eof() && t.get("regelnr").as_number() != 1)
+        t.skip();
+    const long tariff = t.recno();
+    tarnok::document::store_row_text(t, tariff, "");
     auto text_of = [&](long record) {
         const xbase::position_guard keep(t);
         t.go(record);
@@ -305,7 +419,8 @@ TEST_F(line_input, the_head_row_and_tariff_rules_run_when_the_typed_text_is_writ
     };
     const step steps[] = {
         {first, head, "Vrij", "Vrijx", "a free item's first line goes to its empty head row"},
-        {calculation, tariff, "Graaf", "Graafx", "a calculation line's goes to its empty tariff"},
+        {calculation, tariff, "Hydraulische kraan 20 ton", "Hydraulische kraan 20 tonx",
+         "a calculation line's goes to its empty tariff"},
     };
     for (const step& st : steps) {
         go(st.row);
