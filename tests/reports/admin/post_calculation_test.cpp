@@ -14,11 +14,13 @@
 #include "tests/registered_hours.h"
 #include "tests/reports/admin/report_fixture.h"
 #include "tests/shipped_tables.h"
+#include "tests/temp_table_paths.h"
 
 #include <gtest/gtest.h>
 
 #include <fstream>
 #include <memory>
+#include <optional>
 
 namespace tarnok {
 namespace {
@@ -34,6 +36,9 @@ struct tariff
 struct post_calculation : report_fixture
 {
     fs::path temp;
+    // The print's temporary tables in the test's own folder, as the start-up puts them in
+    // the temp folder: left unset they land in the working folder shared by parallel runs.
+    std::optional<scoped_temp_table_paths> temp_tables;
     std::unique_ptr<recording_master_data> master;
     memory_store store;
     std::unique_ptr<admi_object> object;
@@ -42,6 +47,7 @@ struct post_calculation : report_fixture
     {
         temp = fs::path(folder.path().toStdString()) / "tmp";
         fs::create_directories(temp);
+        temp_tables.emplace(temp.string());
         options.afdruk = code;
         options.nc_afdruk = layout;
         options.nc_resume = 1;
