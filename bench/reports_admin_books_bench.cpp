@@ -1,6 +1,7 @@
 // The cost allocation in view 3 of 3,000 catalogue items with 9,000 cost-split rows and the
-// 6,000 settled lines the print dialog prepares from their day records, and the item book of those items with 60,000 day records, drawn
-// through the administration report frame and saved as PDF files.
+// 6,000 settled lines the print dialog prepares from their day records, and the item book
+// of those items with 60,000 day records, drawn through the administration report frame
+// and saved as PDF files.
 
 #include "admin/admi_object.h"
 #include "admin/windowless_admi_view.h"
