@@ -140,12 +140,12 @@ struct books
         administratie = std::make_unique<tarnok::admi_object>(session, window, *settings, view, ds);
         // "Administratie definitief": the dialog offers the cost allocation's other views.
         administratie->setadmidefinitief(true);
-        prepare_allocation(start + 7 * 20);
+        prepare_allocation(ds, start + 7 * 20);
     }
 
     // "Kostenverdeling" opened in the print dialog on the window's print copies, view 3
     // with the items chosen, and "Afdrukken" preparing its rows.
-    void prepare_allocation(text::date today)
+    void prepare_allocation(const tarnok::document_settings& ds, text::date today)
     {
         xbase::open_options again;
         again.again = true;
@@ -162,7 +162,9 @@ struct books
         tarnok::admin_kinds_document d;
         d.alias = window.alias;
         d.s_admin = settings->s_admin;
-        tarnok::admin_kinds_print dialog(session, *administratie, store, options, d, env);
+        // The dialog's own administration object, as the print command makes one.
+        tarnok::admi_object printing(session, window, *settings, view, ds);
+        tarnok::admin_kinds_print dialog(session, printing, store, options, d, env);
         if (!dialog.open("kostenverdeling"))
             throw std::runtime_error("the cost allocation did not open");
         options.a_budgetuitdraai = 3;
