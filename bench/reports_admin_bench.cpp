@@ -5,6 +5,7 @@
 // the empty bestek of catalogue 2010.
 
 #include "admi_remarks.h"
+#include "admin_print.h"
 #include "admin/admi_object.h"
 #include "admin/windowless_admi_view.h"
 #include "app/datafolder/index_rebuild.h"
@@ -15,7 +16,6 @@
 #include "document/fixed_document_host.h"
 #include "document/typed_item.h"
 #include "master_rows.h"
-#include "new_document.h"
 #include "platform/text/number.h"
 #include "platform/text/strings.h"
 #include "platform/xbase/session.h"
@@ -47,6 +47,14 @@ std::string number(int i)
     return "1" + text::padl(std::to_string(i * 10), 5, U'0');
 }
 
+std::vector<std::string> all_items()
+{
+    std::vector<std::string> out;
+    for (int i = 1; i <= 3000; ++i)
+        out.push_back(number(i));
+    return out;
+}
+
 struct administration
 {
     QTemporaryDir dir;
@@ -73,27 +81,15 @@ struct administration
         host.s = &session;
         host.alias = window.alias;
         host.file = "/werk/dijk.bst";
-        // "Nieuw bestek" on the shipped empty bestek of catalogue 2010.
-        tarnok::document_settings sample;
-        sample.data_folder = SAMPLE_DATA_DIR;
         tarnok::document_settings ds;
         ds.data_folder = data;
-        bench::open_new_document(session, window, sample, "dbstk2010.dbf");
+        bench::new_bestek_2010(session, window);
         xbase::table& t = session.get(window.alias);
         // The items typed into the item-number column, then 100 m3 at 12.50 each in the
         // estimate.
         for (int i = 1; i <= 3000; ++i)
             tarnok::document::write_new_item(t, number(i), "");
-        master_rows::master_tables(session, data);
-        session.select(window.alias);
-        {
-            tarnok::typed_item_figures figures(session, window, data);
-            for (int i = 1; i <= 3000; ++i) {
-                figures.type_quantity(number(i), 100.0);
-                figures.type_unit_price(number(i), 12.5);
-            }
-        }
-        session.select(window.alias).set_order("zp1");
+        bench::type_figures(session, window, data, all_items(), 100.0, 12.5);
         saved_settings::save_settings(session, window.alias, saved_settings::work_from(start, 4),
                                       data);
         tarnok::createadmitable(session, window, ds);
@@ -118,11 +114,7 @@ struct administration
     // and the overview of payments ticked, and the preview preparing period 41.
     void prepare(const tarnok::document_settings& ds)
     {
-        xbase::open_options again;
-        again.again = true;
-        session.open(window.temporary + ".bst", "zp", again);
-        session.open(window.temporary + "admi.bwk", "admi", again);
-        session.select(window.alias);
+        bench::open_print_copies(session, window);
         tarnok::locals l(session, window, ds);
         l.Init();
         tarnok::quiet_admi_view view;
@@ -131,11 +123,7 @@ struct administration
         store.set("a_opmerkingen", "algemeen", "1");
         store.set("a_overzichtbetalingen", "algemeen", "1");
         const text::date today = period_start + 30;
-        tarnok::statement_env env;
-        env.xakkoord = [](const std::string& text, const std::string&, int) -> std::string {
-            throw std::runtime_error("the print dialog refused: " + text);
-        };
-        env.today = [today] { return today; };
+        const tarnok::statement_env env = bench::refusing_env(today);
         options.printdatum = today;
         tarnok::statement_print dialog(session, printing, store, options,
                                        tarnok::statement_document_of(l, window.alias), env);
@@ -147,11 +135,7 @@ struct administration
             throw std::runtime_error("the statement was not prepared");
         session.select(window.alias);
         // Each item's 28 days of 1 m3 at 12.50 earned in the period.
-        double earned = 0;
-        for (const tarnok::print_row& r : rows.rows)
-            if (r.bestekdeel == "23" && r.regelnr == 0) earned += r.admihvh * r.eh_prijs;
-        if (earned != 3000 * 28 * 12.5)
-            throw std::runtime_error("earned " + std::to_string(earned) + ", not 28 m3 an item");
+        bench::check_earned(rows, 3000 * 28 * 12.5, "28 m3 an item");
     }
 
     // Billing periods 1 to 40 of four weeks each fixed as the print of their progress

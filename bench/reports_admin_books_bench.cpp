@@ -3,6 +3,7 @@
 // of those items with 60,000 day records, drawn through the administration report frame
 // and saved as PDF files.
 
+#include "admin_print.h"
 #include "admin/admi_object.h"
 #include "admin/windowless_admi_view.h"
 #include "app/datafolder/index_rebuild.h"
@@ -45,6 +46,14 @@ using xbase::value;
 std::string item_number(int i)
 {
     return "1" + text::padl(std::to_string(i * 10), 5, U'0');
+}
+
+std::vector<std::string> all_items()
+{
+    std::vector<std::string> out;
+    for (int i = 1; i <= 3000; ++i)
+        out.push_back(item_number(i));
+    return out;
 }
 
 struct books
@@ -92,16 +101,7 @@ struct books
         tarnok::indexbst(session, tarnok::index_folders{data, {}});
         t.set_order("zp1");
         // Each item's quantity and price typed in the estimate.
-        master_rows::master_tables(session, data);
-        session.select(window.alias);
-        {
-            tarnok::typed_item_figures figures(session, window, data);
-            for (int i = 1; i <= 3000; ++i) {
-                figures.type_quantity(item_number(i), 100.0);
-                figures.type_unit_price(item_number(i), 10.0);
-            }
-        }
-        session.select(window.alias).set_order("zp1");
+        bench::type_figures(session, window, data, all_items(), 100.0, 10.0);
         tarnok::document_settings ds;
         ds.data_folder = data;
         tarnok::createadmitable(session, window, ds);
@@ -147,18 +147,10 @@ struct books
     // with the items chosen, and "Afdrukken" preparing its rows.
     void prepare_allocation(const tarnok::document_settings& ds, text::date today)
     {
-        xbase::open_options again;
-        again.again = true;
-        session.open(window.temporary + ".bst", "zp", again);
-        session.open(window.temporary + "admi.bwk", "admi", again);
-        session.select(window.alias);
+        bench::open_print_copies(session, window);
         tarnok::memory_store store;
         tarnok::settings& options = allocation;
-        tarnok::statement_env env;
-        env.xakkoord = [](const std::string& text, const std::string&, int) -> std::string {
-            throw std::runtime_error("the print dialog refused: " + text);
-        };
-        env.today = [today] { return today; };
+        const tarnok::statement_env env = bench::refusing_env(today);
         tarnok::admin_kinds_document d;
         d.alias = window.alias;
         d.s_admin = settings->s_admin;

@@ -5,6 +5,7 @@
 // catalogue 2010; the weekly report's rows are prepared by the print dialog.
 
 #include "admi_remarks.h"
+#include "admin_print.h"
 #include "master_rows.h"
 #include "admin/admi_object.h"
 #include "admin/windowless_admi_view.h"
@@ -21,7 +22,6 @@
 #include "document/typed_item.h"
 #include "document/admi_item_records.h"
 #include "masterdata/data.h"
-#include "new_document.h"
 #include "print/dialog/postcalc_table.h"
 #include "print/dialog/site_report_print.h"
 #include "platform/text/strings.h"
@@ -56,6 +56,14 @@ std::string item_number(int i)
     return "1" + text::padl(std::to_string(i * 10), 5, U'0');
 }
 
+std::vector<std::string> all_items()
+{
+    std::vector<std::string> out;
+    for (int i = 1; i <= 3000; ++i)
+        out.push_back(item_number(i));
+    return out;
+}
+
 const text::date first_monday = text::date::from_ymd(2024, 1, 1);
 
 struct weeks
@@ -84,27 +92,15 @@ struct weeks
         window.temporary = dir.path().toStdString() + "/_dijk";
         host.s = &session;
         host.alias = window.alias;
-        // "Nieuw bestek" on the shipped empty bestek of catalogue 2010.
-        tarnok::document_settings sample;
-        sample.data_folder = SAMPLE_DATA_DIR;
         tarnok::document_settings ds;
         ds.data_folder = data;
-        bench::open_new_document(session, window, sample, "dbstk2010.dbf");
+        bench::new_bestek_2010(session, window);
         // The items typed into the item-number column, then 100 m3 at 50 each in the
         // estimate.
         xbase::table& t = session.select(window.alias);
         for (int i = 1; i <= 3000; ++i)
             tarnok::document::write_new_item(t, item_number(i), "");
-        master_rows::master_tables(session, data);
-        session.select(window.alias);
-        {
-            tarnok::typed_item_figures figures(session, window, data);
-            for (int i = 1; i <= 3000; ++i) {
-                figures.type_quantity(item_number(i), 100.0);
-                figures.type_unit_price(item_number(i), 50.0);
-            }
-        }
-        session.select(window.alias).set_order("zp1");
+        bench::type_figures(session, window, data, all_items(), 100.0, 50.0);
         saved_settings::save_settings(session, window.alias,
                                       saved_settings::work_from(first_monday, 4), data);
         tarnok::createadmitable(session, window, ds);
@@ -146,19 +142,11 @@ struct weeks
     // ticked, week 52 chosen and "Afdrukken" preparing its rows.
     void prepare_week(const tarnok::document_settings& ds)
     {
-        xbase::open_options again;
-        again.again = true;
-        session.open(window.temporary + ".bst", "zp", again);
-        session.open(window.temporary + "admi.bwk", "admi", again);
-        session.select(window.alias);
+        bench::open_print_copies(session, window);
         tarnok::memory_store store;
         store.set("a_opmerkingen", "algemeen", "1");
         const text::date today = first_monday + 7 * 52;
-        tarnok::statement_env env;
-        env.xakkoord = [](const std::string& text, const std::string&, int) -> std::string {
-            throw std::runtime_error("the print dialog refused: " + text);
-        };
-        env.today = [today] { return today; };
+        const tarnok::statement_env env = bench::refusing_env(today);
         tarnok::site_report_document d;
         d.alias = window.alias;
         d.fold_datum = today;
@@ -176,11 +164,7 @@ struct weeks
             session.close(alias);
         session.select(window.alias);
         // Each item's 10 m3 at 50 earned in the week.
-        double earned = 0;
-        for (const tarnok::print_row& r : items.rows)
-            if (r.bestekdeel == "23" && r.regelnr == 0) earned += r.admihvh * r.eh_prijs;
-        if (earned != 3000 * 10 * 50.0)
-            throw std::runtime_error("earned " + std::to_string(earned) + ", not 10 m3 an item");
+        bench::check_earned(items, 3000 * 10 * 50.0, "10 m3 an item");
     }
     ~weeks() { session.close_all(); }
 
