@@ -1,8 +1,13 @@
 // A progress statement of 3,000 items with a remark on each and 84,000 day records (each
 // day of the period booked, a remark in each of its four weeks), with its overview of 40
-// periods, drawn through the administration report frame and saved as a PDF file.
+// periods, prepared by the print dialog, drawn through the administration report frame and
+// saved as a PDF file. The items are typed with quantity and price into a new document of
+// the empty bestek of catalogue 2010.
 
 #include "admi_remarks.h"
+#include "admin_print.h"
+#include "admin/admi_object.h"
+#include "admin/windowless_admi_view.h"
 #include "app/datafolder/index_rebuild.h"
 #include "document/admi_check.h"
 #include "document/admi_item_records.h"
@@ -10,12 +15,16 @@
 #include "document/document_table.h"
 #include "document/fixed_document_host.h"
 #include "document/typed_item.h"
+#include "master_rows.h"
 #include "platform/text/number.h"
 #include "platform/text/strings.h"
 #include "platform/xbase/session.h"
 #include "platform/xbase/table.h"
+#include "print/dialog/statement_print.h"
 #include "reports/admin/admi_report.h"
 #include "session_host.h"
+#include "tests/calc/typed_item_figures.h"
+#include "tests/print/dialog/dialog_doubles.h"
 #include "tests/saved_settings.h"
 
 #include <QGuiApplication>
@@ -24,18 +33,26 @@
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
+#include <memory>
 #include <stdexcept>
 #include <string>
 
 namespace {
 
 namespace fs = std::filesystem;
-using xbase::value;
 
 // Numbers ending in 0: the items that take a remark of their own.
 std::string number(int i)
 {
     return "1" + text::padl(std::to_string(i * 10), 5, U'0');
+}
+
+std::vector<std::string> all_items()
+{
+    std::vector<std::string> out;
+    for (int i = 1; i <= 3000; ++i)
+        out.push_back(number(i));
+    return out;
 }
 
 struct administration
@@ -45,8 +62,13 @@ struct administration
     xbase::session session;
     tarnok::fixed_document_host window;
     bench::session_host host;
+    // The progress statement's rows and run values as the print dialog prepares them.
     tarnok::print_rows rows;
+    tarnok::report_context run;
+    tarnok::settings options;
     text::date start = text::date::from_ymd(2024, 1, 1);
+    // The first day of period 41, the one printed.
+    text::date period_start = start + 28 * 40;
 
     administration()
     {
@@ -59,60 +81,62 @@ struct administration
         host.s = &session;
         host.alias = window.alias;
         host.file = "/werk/dijk.bst";
-        const fs::path file = window.temporary + ".bst";
-        xbase::table::create(file, tarnok::document::document_fields(),
-                             xbase::table_variant::older);
-        xbase::open_options o;
-        o.mode = xbase::open_mode::exclusive;
-        xbase::table& t = session.open(file, window.alias, o);
-        tarnok::indexbst(session, tarnok::index_folders{data, {}});
-        session.select(window.alias).set_order("zp1");
-        // The items typed into the item-number column.
-        for (int i = 1; i <= 3000; ++i)
-            tarnok::document::write_new_item(t, number(i), "");
-        saved_settings::save_settings(session, window.alias, saved_settings::work_from(start),
-                                      data);
         tarnok::document_settings ds;
         ds.data_folder = data;
+        bench::new_bestek_2010(session, window);
+        xbase::table& t = session.get(window.alias);
+        // The items typed into the item-number column, then 100 m3 at 12.50 each in the
+        // estimate.
+        for (int i = 1; i <= 3000; ++i)
+            tarnok::document::write_new_item(t, number(i), "");
+        bench::type_figures(session, window, data, all_items(), 100.0, 12.5);
+        saved_settings::save_settings(session, window.alias, saved_settings::work_from(start, 4),
+                                      data);
         tarnok::createadmitable(session, window, ds);
         xbase::table& a = session.get(window.alias + "admi");
-        // Each day of the period booked; the program keeps one remark a week.
+        // Each day of period 41 (weeks 161 to 164 of the work) booked; the program keeps one
+        // remark a week.
         for (int i = 1; i <= 3000; ++i) {
             for (int d = 0; d < 28; ++d)
-                tarnok::document::store_day_quantity(a, {number(i), ""}, start + 7 * 39 + d, 1.0);
-            for (int week = 40; week <= 43; ++week)
+                tarnok::document::store_day_quantity(a, {number(i), ""}, period_start + d, 1.0);
+            for (int week = 161; week <= 164; ++week)
                 bench::remark_week(a, number(i), start, week, "Regen");
         }
         bench::remark_items(session, window, ds, [](const std::string& item) {
             return "Let op de kabels en leidingen bij post " + item;
         });
         fix_periods(ds);
-        xbase::open_options again;
-        again.again = true;
-        session.open(file, "zp", again);
-        session.open(window.temporary + "admi.bwk", "admi", again);
-        session.select(window.alias);
-
-        rows.open = true;
-        for (int i = 1; i <= 3000; ++i) {
-            tarnok::print_row head;
-            head.bestekdeel = "23";
-            head.indicatief = number(i) + "00";
-            head.tekstrtf = "Ontgraven en afvoeren van grond";
-            head.eenheid = "m3";
-            head.hoeveelhd = 100;
-            head.admihvh = 10;
-            head.admitot = 40;
-            head.eh_prijs = 12.5;
-            head.bedrag = 500;
-            rows.rows.push_back(head);
-            tarnok::print_row line = head;
-            line.regelnr = 1;
-            line.bedrag = 0;
-            rows.rows.push_back(line);
-        }
+        prepare(ds);
     }
     ~administration() { session.close_all(); }
+
+    // "Termijnstaat" opened in the print dialog on the window's print copies, the remarks
+    // and the overview of payments ticked, and the preview preparing period 41.
+    void prepare(const tarnok::document_settings& ds)
+    {
+        bench::open_print_copies(session, window);
+        tarnok::locals l(session, window, ds);
+        l.Init();
+        tarnok::quiet_admi_view view;
+        tarnok::admi_object printing(session, window, l, view, ds);
+        tarnok::memory_store store;
+        store.set("a_opmerkingen", "algemeen", "1");
+        store.set("a_overzichtbetalingen", "algemeen", "1");
+        const text::date today = period_start + 30;
+        const tarnok::statement_env env = bench::refusing_env(today);
+        options.printdatum = today;
+        tarnok::statement_print dialog(session, printing, store, options,
+                                       tarnok::statement_document_of(l, window.alias), env);
+        if (!dialog.open("termijnstaat")) throw std::runtime_error("the statement did not open");
+        if (dialog.page.termijn != 41)
+            throw std::runtime_error("period " + std::to_string(dialog.page.termijn) +
+                                     " offered, not 41");
+        if (!dialog.prepare("termijnstaat", tarnok::print_view::preview, run, rows))
+            throw std::runtime_error("the statement was not prepared");
+        session.select(window.alias);
+        // Each item's 28 days of 1 m3 at 12.50 earned in the period.
+        bench::check_earned(rows, 3000 * 28 * 12.5, "28 m3 an item");
+    }
 
     // Billing periods 1 to 40 of four weeks each fixed as the print of their progress
     // statements fixes them: "Definitief" answered, the document saved.
@@ -145,20 +169,12 @@ void progress_statement(benchmark::State& state)
 {
     administration a;
     for (auto _ : state) {
-        tarnok::settings options;
+        tarnok::settings options = a.options;
         options.afdruk = "termijn";
-        options.a_kop2 = "Termijn";
-        options.a_opmerkingen = 1;
-        options.a_overzichtbetalingen = 1;
         tarnok::report_cells cells;
         tarnok::print_rows rows = a.rows;
         tarnok::print_job job(options, &a.host, cells, rows);
-        job.context.ntermijn = 41;
-        job.context.startdatum = a.start + 7 * 39;
-        job.context.enddatum = a.start + 7 * 39 + 27;
-        job.context.daanvangwerk = a.start;
-        job.context.tmsub = 1500000;
-        job.context.pntotaal = 1500000;
+        job.context = a.run;
         tarnok::admi_report_run run(job);
         run.folders = tarnok::index_folders{a.data, {}};
         tarnok::maakrapportadmi(run);
@@ -166,6 +182,7 @@ void progress_statement(benchmark::State& state)
             a.dir.path().toStdString() + "/termijnstaat.pdf", "Termijnstaat", "");
         if (!failure.empty()) state.SkipWithError(failure.c_str());
         state.counters["pages"] = job.printcontrol.pagecount();
+        state.counters["rows"] = double(a.rows.rows.size());
     }
 }
 BENCHMARK(progress_statement)->Unit(benchmark::kMillisecond)->Iterations(3);

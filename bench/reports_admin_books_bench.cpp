@@ -1,7 +1,9 @@
-// The cost allocation in view 3 of 3,000 catalogue items with 9,000 cost-split rows and
-// 6,000 settlement lines, and the item book of those items with 60,000 day records, drawn
-// through the administration report frame and saved as PDF files.
+// The cost allocation in view 3 of 3,000 catalogue items with 9,000 cost-split rows and the
+// 6,000 settled lines the print dialog prepares from their day records, and the item book
+// of those items with 60,000 day records, drawn through the administration report frame
+// and saved as PDF files.
 
+#include "admin_print.h"
 #include "admin/admi_object.h"
 #include "admin/windowless_admi_view.h"
 #include "app/datafolder/index_rebuild.h"
@@ -15,11 +17,13 @@
 #include "platform/text/strings.h"
 #include "platform/xbase/session.h"
 #include "platform/xbase/table.h"
+#include "print/dialog/admin_kinds_print.h"
 #include "reports/admin/admi_report.h"
 #include "master_rows.h"
 #include "session_host.h"
 #include "tests/app/program/catalogue_items.h"
 #include "tests/calc/typed_item_figures.h"
+#include "tests/print/dialog/dialog_doubles.h"
 #include "tests/saved_settings.h"
 
 #include <QTemporaryDir>
@@ -44,6 +48,14 @@ std::string item_number(int i)
     return "1" + text::padl(std::to_string(i * 10), 5, U'0');
 }
 
+std::vector<std::string> all_items()
+{
+    std::vector<std::string> out;
+    for (int i = 1; i <= 3000; ++i)
+        out.push_back(item_number(i));
+    return out;
+}
+
 struct books
 {
     QTemporaryDir dir;
@@ -55,7 +67,11 @@ struct books
     tarnok::quiet_admi_view view;
     std::unique_ptr<tarnok::locals> settings;
     std::unique_ptr<tarnok::admi_object> administratie;
+    // The cost allocation's rows and run values as the print dialog prepares them.
     tarnok::print_rows settled;
+    tarnok::report_context settled_run;
+    tarnok::settings allocation;
+    double settled_amount = 0;
 
     books()
     {
@@ -85,16 +101,7 @@ struct books
         tarnok::indexbst(session, tarnok::index_folders{data, {}});
         t.set_order("zp1");
         // Each item's quantity and price typed in the estimate.
-        master_rows::master_tables(session, data);
-        session.select(window.alias);
-        {
-            tarnok::typed_item_figures figures(session, window, data);
-            for (int i = 1; i <= 3000; ++i) {
-                figures.type_quantity(item_number(i), 100.0);
-                figures.type_unit_price(item_number(i), 10.0);
-            }
-        }
-        session.select(window.alias).set_order("zp1");
+        bench::type_figures(session, window, data, all_items(), 100.0, 10.0);
         tarnok::document_settings ds;
         ds.data_folder = data;
         tarnok::createadmitable(session, window, ds);
@@ -122,34 +129,57 @@ struct books
             for (int d = 0; d < 20; ++d)
                 tarnok::document::store_day_quantity(a, {item_number(i), ""}, start + 7 * d,
                                                      2.5);
-        // The start of work as the administration's properties leave it, saved with the
-        // document's settings; the window's object reads it from there.
-        saved_settings::save_settings(session, window.alias,
-                                      saved_settings::work_from(text::date::from_ymd(2024, 1, 3)),
-                                      data);
+        // The start of work and four weeks a period as the administration's properties
+        // leave them, saved with the document's settings; the window's object reads them.
+        saved_settings::save_settings(
+            session, window.alias,
+            saved_settings::work_from(text::date::from_ymd(2024, 1, 3), 4), data);
         session.select(window.alias);
         settings = std::make_unique<tarnok::locals>(session, window, ds);
         settings->Init();
         administratie = std::make_unique<tarnok::admi_object>(session, window, *settings, view, ds);
+        // "Administratie definitief": the dialog offers the cost allocation's other views.
+        administratie->setadmidefinitief(true);
+        prepare_allocation(ds, start + 7 * 20);
+    }
+
+    // "Kostenverdeling" opened in the print dialog on the window's print copies, view 3
+    // with the items chosen, and "Afdrukken" preparing its rows.
+    void prepare_allocation(const tarnok::document_settings& ds, text::date today)
+    {
+        bench::open_print_copies(session, window);
+        tarnok::memory_store store;
+        tarnok::settings& options = allocation;
+        const tarnok::statement_env env = bench::refusing_env(today);
+        tarnok::admin_kinds_document d;
+        d.alias = window.alias;
+        d.s_admin = settings->s_admin;
+        // The dialog's own administration object, as the print command makes one.
+        tarnok::admi_object printing(session, window, *settings, view, ds);
+        tarnok::admin_kinds_print dialog(session, printing, store, options, d, env);
+        if (!dialog.open("kostenverdeling"))
+            throw std::runtime_error("the cost allocation did not open");
+        options.a_budgetuitdraai = 3;
+        options.a_budgetbesteksposten = 1;
+        options.a_budgetapart = 1;
+        if (!dialog.prepare("kostenverdeling", settled_run, settled))
+            throw std::runtime_error("the cost allocation was not prepared");
         session.select(window.alias);
-        settled.open = true;
-        for (int i = 1; i <= 3000; ++i)
-            for (double line : {0.0, 2.0}) {
-                tarnok::print_row r;
-                r.bestekdeel = "23";
-                r.indicatief = item_number(i) + "00";
-                r.regelnr = line;
-                r.bedrag = line == 0 ? 1000 : 50;
-                settled.rows.push_back(r);
-            }
+        for (const tarnok::print_row& r : settled.rows)
+            settled_amount += r.bedrag;
+        // Each item settles its 20 x 2.5 processed against the 100 of its tender, at 10.
+        if (settled_amount != 3000 * (20 * 2.5 - 100) * 10)
+            throw std::runtime_error("settled " + std::to_string(settled_amount) +
+                                     ", not 500 less on each item");
     }
     ~books() { session.close_all(); }
 
     void report(benchmark::State& state, tarnok::settings& options, tarnok::print_rows rows,
-                const std::string& name)
+                const std::string& name, const tarnok::report_context& run_values = {})
     {
         tarnok::report_cells cells;
         tarnok::print_job job(options, &host, cells, rows);
+        job.context = run_values;
         tarnok::admi_report_run run(job);
         run.window_admi = administratie.get();
         run.folders = tarnok::index_folders{data, {}};
@@ -165,12 +195,11 @@ void cost_allocation_view_3(benchmark::State& state)
 {
     books b;
     for (auto _ : state) {
-        tarnok::settings options;
+        tarnok::settings options = b.allocation;
         options.afdruk = "kostenverdeling";
-        options.a_budgetuitdraai = 3;
-        options.a_budgetbesteksposten = 1;
-        options.a_budgetapart = 1;
-        b.report(state, options, b.settled, "kostenverdeling");
+        b.report(state, options, b.settled, "kostenverdeling", b.settled_run);
+        state.counters["rows"] = double(b.settled.rows.size());
+        state.counters["settled"] = b.settled_amount;
     }
 }
 BENCHMARK(cost_allocation_view_3)->Unit(benchmark::kMillisecond)->Iterations(3);

@@ -1,8 +1,11 @@
 // The weekly report of 3,000 items with remarks, its site hut's week 52 of a work-report
 // table of 52 weeks for 40 persons and 20 machines, and a post-calculation of 5,000
 // tariffs by work kind, drawn through the administration report frame and saved as PDF.
+// The items are typed with quantity and price into a new document of the empty bestek of
+// catalogue 2010; the weekly report's rows are prepared by the print dialog.
 
 #include "admi_remarks.h"
+#include "admin_print.h"
 #include "master_rows.h"
 #include "admin/admi_object.h"
 #include "admin/windowless_admi_view.h"
@@ -20,13 +23,17 @@
 #include "document/admi_item_records.h"
 #include "masterdata/data.h"
 #include "print/dialog/postcalc_table.h"
+#include "print/dialog/site_report_print.h"
 #include "platform/text/strings.h"
 #include "platform/xbase/session.h"
 #include "platform/xbase/table.h"
 #include "reports/admin/admi_report.h"
 #include "session_host.h"
 #include "tests/calc/dropped_tariff.h"
+#include "tests/calc/typed_item_figures.h"
+#include "tests/print/dialog/dialog_doubles.h"
 #include "tests/registered_hours.h"
+#include "tests/saved_settings.h"
 #include "tests/typed_work_report.h"
 
 #include <QTemporaryDir>
@@ -43,11 +50,18 @@
 namespace {
 
 namespace fs = std::filesystem;
-using xbase::value;
 
 std::string item_number(int i)
 {
     return "1" + text::padl(std::to_string(i * 10), 5, U'0');
+}
+
+std::vector<std::string> all_items()
+{
+    std::vector<std::string> out;
+    for (int i = 1; i <= 3000; ++i)
+        out.push_back(item_number(i));
+    return out;
 }
 
 const text::date first_monday = text::date::from_ymd(2024, 1, 1);
@@ -63,7 +77,10 @@ struct weeks
     tarnok::quiet_admi_view view;
     std::unique_ptr<tarnok::locals> settings;
     std::unique_ptr<tarnok::admi_object> administratie;
+    // The weekly report's rows, run values and options as the print dialog prepares them.
     tarnok::print_rows items;
+    tarnok::report_context items_run;
+    tarnok::settings items_options;
 
     weeks()
     {
@@ -75,29 +92,30 @@ struct weeks
         window.temporary = dir.path().toStdString() + "/_dijk";
         host.s = &session;
         host.alias = window.alias;
-        const fs::path file = window.temporary + ".bst";
-        xbase::table::create(file, tarnok::document::document_fields(),
-                             xbase::table_variant::older);
-        xbase::open_options o;
-        o.mode = xbase::open_mode::exclusive;
-        session.open(file, window.alias, o);
-        tarnok::indexbst(session, tarnok::index_folders{data, {}});
-        session.select(window.alias).set_order("zp1");
         tarnok::document_settings ds;
         ds.data_folder = data;
+        bench::new_bestek_2010(session, window);
+        // The items typed into the item-number column, then 100 m3 at 50 each in the
+        // estimate.
+        xbase::table& t = session.select(window.alias);
+        for (int i = 1; i <= 3000; ++i)
+            tarnok::document::write_new_item(t, item_number(i), "");
+        bench::type_figures(session, window, data, all_items(), 100.0, 50.0);
+        saved_settings::save_settings(session, window.alias,
+                                      saved_settings::work_from(first_monday, 4), data);
         tarnok::createadmitable(session, window, ds);
         session.select(window.alias);
         settings = std::make_unique<tarnok::locals>(session, window, ds);
         settings->Init();
         administratie = std::make_unique<tarnok::admi_object>(session, window, *settings, view, ds);
-        // The items typed into the item-number column, each remarked, with a remark in
+        // Each item 10 m3 processed on the Monday of week 52, remarked, with a remark in
         // week 52.
-        xbase::table& t = session.select(window.alias);
-        for (int i = 1; i <= 3000; ++i)
-            tarnok::document::write_new_item(t, item_number(i), "");
         xbase::table& a = session.get(window.alias + "admi");
-        for (int i = 1; i <= 3000; ++i)
+        for (int i = 1; i <= 3000; ++i) {
+            tarnok::document::store_day_quantity(a, {item_number(i), ""}, first_monday + 7 * 51,
+                                                 10.0);
             bench::remark_week(a, item_number(i), first_monday, 52, "Regen in de middag");
+        }
         bench::remark_items(session, window, ds, [](const std::string& item) {
             return "Let op kabels en leidingen langs de dijk " + item;
         });
@@ -117,22 +135,36 @@ struct weeks
             tarnok::store_work_report(w, typed);
         }
         session.select(window.alias);
-        items.open = true;
-        for (int i = 1; i <= 3000; ++i)
-            for (double line : {0.0, 1.0}) {
-                tarnok::print_row r;
-                r.bestekdeel = "23";
-                r.indicatief = item_number(i) + "00";
-                r.regelnr = line;
-                r.tekstrtf = "Ontgraven en afvoeren van grond " + std::to_string(i);
-                r.eenheid = "m3";
-                r.hoeveelhd = 100;
-                r.admihvh = 10;
-                r.admitot = 20;
-                r.eh_prijs = 50;
-                r.bedrag = line == 0 ? 1000 : 0;
-                items.rows.push_back(r);
-            }
+        prepare_week(ds);
+    }
+
+    // "Weekrapport" opened in the print dialog on the window's print copies, the remarks
+    // ticked, week 52 chosen and "Afdrukken" preparing its rows.
+    void prepare_week(const tarnok::document_settings& ds)
+    {
+        bench::open_print_copies(session, window);
+        tarnok::memory_store store;
+        store.set("a_opmerkingen", "algemeen", "1");
+        const text::date today = first_monday + 7 * 52;
+        const tarnok::statement_env env = bench::refusing_env(today);
+        tarnok::site_report_document d;
+        d.alias = window.alias;
+        d.fold_datum = today;
+        d.admi_nacalc3 = true;
+        {
+            // The dialog's own administration object, as the print command makes one.
+            tarnok::admi_object printing(session, window, *settings, view, ds);
+            tarnok::site_report_print dialog(session, printing, store, items_options, d, env);
+            if (!dialog.open("weekrapport")) throw std::runtime_error("the report did not open");
+            dialog.choose_week(52);
+            if (!dialog.prepare("weekrapport", items_run, items))
+                throw std::runtime_error("the weekly report was not prepared");
+        }
+        for (const char* alias : {"zp", "admi"})
+            session.close(alias);
+        session.select(window.alias);
+        // Each item's 10 m3 at 50 earned in the week.
+        bench::check_earned(items, 3000 * 10 * 50.0, "10 m3 an item");
     }
     ~weeks() { session.close_all(); }
 
@@ -159,14 +191,10 @@ void weekly_report_with_site_hut(benchmark::State& state)
 {
     weeks w;
     for (auto _ : state) {
-        tarnok::settings options;
+        tarnok::settings options = w.items_options;
         options.afdruk = "week";
-        options.a_opmerkingen = 1;
-        tarnok::report_context c;
-        c.ntermijn = 52;
-        c.startdatum = first_monday + 7 * 51;
-        c.enddatum = c.startdatum + 6;
-        w.report(state, options, w.items, "week", true, c);
+        w.report(state, options, w.items, "week", true, w.items_run);
+        state.counters["rows"] = double(w.items.rows.size());
     }
 }
 BENCHMARK(weekly_report_with_site_hut)->Unit(benchmark::kMillisecond)->Iterations(3);
@@ -182,7 +210,6 @@ struct registered_work
 
     explicit registered_work(weeks& w)
     {
-        master_rows::master_tables(w.session, w.data);
         for (int i = 0; i < 5000; ++i)
             if (!master_rows::enter_element(w.session, 0, "00", tariff(i),
                                             {{"opmerking", "Grondwerker " + std::to_string(i)},

@@ -1,0 +1,79 @@
+#pragma once
+// What the administration report benches share: a new document, each item's quantity and price typed in
+// the estimate over fresh master tables, and the print dialog's start on a document
+// window: the print copies `zp` and `admi` opened as the window opens them, and the
+// dialog's environment, whose every refusal stops the bench.
+
+#include "master_rows.h"
+#include "new_document.h"
+
+#include "document/fixed_document_host.h"
+#include "platform/text/date.h"
+#include "platform/xbase/session.h"
+#include "print/dialog/statement_print.h"
+#include "print/engine/print_rows.h"
+#include "tests/calc/typed_item_figures.h"
+
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace bench {
+
+// "Nieuw bestek" on the shipped empty bestek of catalogue 2010, the document of `window`.
+inline void new_bestek_2010(xbase::session& s, tarnok::fixed_document_host& window)
+{
+    tarnok::document_settings sample;
+    sample.data_folder = SAMPLE_DATA_DIR;
+    open_new_document(s, window, sample, "dbstk2010.dbf");
+}
+
+// `quantity` at `price` typed on each of `items`, already in the document of `window`.
+inline void type_figures(xbase::session& s, tarnok::fixed_document_host& window,
+                         const std::filesystem::path& data, const std::vector<std::string>& items,
+                         double quantity, double price)
+{
+    master_rows::master_tables(s, data);
+    s.select(window.alias);
+    {
+        tarnok::typed_item_figures figures(s, window, data);
+        for (const std::string& item : items) {
+            figures.type_quantity(item, quantity);
+            figures.type_unit_price(item, price);
+        }
+    }
+    s.select(window.alias).set_order("zp1");
+}
+
+inline void open_print_copies(xbase::session& s, const tarnok::fixed_document_host& window)
+{
+    xbase::open_options again;
+    again.again = true;
+    s.open(window.temporary + ".bst", "zp", again);
+    s.open(window.temporary + "admi.bwk", "admi", again);
+    s.select(window.alias);
+}
+
+inline tarnok::statement_env refusing_env(text::date today)
+{
+    tarnok::statement_env env;
+    env.xakkoord = [](const std::string& text, const std::string&, int) -> std::string {
+        throw std::runtime_error("the print dialog refused: " + text);
+    };
+    env.today = [today] { return today; };
+    return env;
+}
+
+// The prepared rows' earnings (processed quantity at the price on each item's head row)
+// checked against `expected`; `what` says what each item should have earned.
+inline void check_earned(const tarnok::print_rows& rows, double expected, const std::string& what)
+{
+    double earned = 0;
+    for (const tarnok::print_row& r : rows.rows)
+        if (r.bestekdeel == "23" && r.regelnr == 0) earned += r.admihvh * r.eh_prijs;
+    if (earned != expected)
+        throw std::runtime_error("earned " + std::to_string(earned) + ", not " + what);
+}
+
+} // namespace bench
