@@ -1,6 +1,7 @@
+#include "forms_app.h"
+
 #include "rawexchange/forms/frmzsu.h"
 
-#include <QApplication>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTimer>
@@ -8,15 +9,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-QApplication& app()
-{
-    static int argc = 1;
-    static char name[] = "frmzsu_tests";
-    static char* argv[] = {name, nullptr};
-    static QApplication a(argc, argv);
-    return a;
-}
 
 QPushButton* button(QWidget& w, const QString& caption)
 {
