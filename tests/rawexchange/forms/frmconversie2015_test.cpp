@@ -4,9 +4,9 @@
 #include "rawexchange/forms/frmconversie2015.h"
 #include "rawexchange/forms/frmzsx.h"
 
+#include "../../admin/forms/forms_app.h"
 #include "../../app/program/catalogue_items.h"
 #include "../../shipped_tables.h"
-#include "forms_app.h"
 
 #include "content/bestek_content.h"
 #include "content/program_clipboard.h"
@@ -46,7 +46,7 @@ QPushButton* button(QWidget& w, const QString& caption)
 
 TEST(frmzsx, AsksForTheZsxFile)
 {
-    app();
+    forms_app();
     tarnok::frmzsx d;
     EXPECT_EQ(d.windowTitle(), "Aanmaken ZSX-bestand");
     EXPECT_EQ(d.with_amounts()->text(), "ZSX-bestand inclusief bedragen");
@@ -65,7 +65,7 @@ class frmconversie2015_test : public ::testing::Test
 protected:
     void SetUp() override
     {
-        app();
+        forms_app();
         root_ = dir_.path().toStdString();
         const fs::path data = SAMPLE_DATA_DIR;
         for (const char* stem : {"cat2015", "Conv2015", "Conv1015"})

@@ -1,4 +1,4 @@
-#include "forms_app.h"
+#include "../../admin/forms/forms_app.h"
 
 #include "rawexchange/forms/frmzsu.h"
 
@@ -26,7 +26,7 @@ int run(tarnok::frmzsu& d, const std::function<void()>& act)
 
 TEST(frmzsu, AnswersTheChosenOptionOrZero)
 {
-    app();
+    forms_app();
     tarnok::frmzsu d;
     EXPECT_EQ(d.windowTitle(), "Aanmaken ZSU-bestand");
     EXPECT_TRUE(d.with_amounts()->isChecked());
