@@ -70,8 +70,8 @@ TEST_F(frmbestek_calc_delete, lines_and_packages_go_after_yes_and_come_back_with
     const long t100 = line_of(w, "", "T100");
     ASSERT_GT(t100, 0) << "the dropped tariff";
     {
-        // No writer of this program makes a second row of a line; documents of older
-        // versions carry them.
+        // No writer of this program makes a second row of a build-up line (the editor
+        // adds rows to plan lines only); documents of older versions carry them.
         const xbase::position_guard keep(t);
         t.go(t100);
         const xbase::value set = t.get("calcset");

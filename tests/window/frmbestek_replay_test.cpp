@@ -134,16 +134,6 @@ public:
         return out;
     }
     void go(const std::string& key) { ASSERT_TRUE(tarnok::document::seek_row(doc(), key)) << key; }
-    void set(const std::string& key, int line, const char* field, const xbase::value& v)
-    {
-        for (long r : rows(key)) {
-            doc().go(r);
-            if (doc().get("regelnr").as_number() == line) {
-                doc().set(field, v);
-                doc().flush();
-            }
-        }
-    }
     // The group at line `line` of `key` in `part` marked, as a click in the margin marks it.
     void select_group(const std::string& part, const std::string& key, double line)
     {
@@ -197,6 +187,12 @@ public:
         EXPECT_TRUE(e->dragok);
         EXPECT_TRUE(journal().caption(journal().undolaatste).starts_with("Deficode ")) << "no drop";
         delete e;
+    }
+    // Words typed at the start of line `line` of `key` in `part`.
+    void typed_in(const std::string& part, const std::string& key, double line,
+                  const std::string& words)
+    {
+        write_text(window(), part, key, line, words);
     }
     void answer(ui::button b) { prompts_.answer(b); }
     std::size_t answers_left() const { return prompts_.answers_left(); }
@@ -373,13 +369,26 @@ TEST_F(frmbestek_replay, the_document_stands_where_the_step_began_and_redo_where
         const char* module;
         const char* start; // part + key the step opens on
         int rows_on;       // rows on from the first of `start`
+        // The command that makes the step where the document stands.
+        std::function<void(frmbestek_replay&)> step;
         const char* undone_on;
         int after_undo, after_redo; // rows on from `start` and from `undone_on`
     };
     const place_case cases[] = {
-        {"an item's text line", "BSTK", "2301003000", 1, "3001010101", 1, 0},
-        {"an article header", "BSTK", "3001010100", 0, "2301002000", 1, 0},
-        {"the second tariff line", "CALC", "23010010CC", 1, "0501", 1, 1},
+        {"an item's text line", "BSTK", "2301003000", 1,
+         [](frmbestek_replay& t) { t.typed_text("01003000", "Anders"); }, "3001010101", 1, 0},
+        // Words typed on the header of article 010101.
+        {"an article header", "BSTK", "3001010100", 0,
+         [](frmbestek_replay& t) { t.typed_in("30", "01010100", 0, "Anders"); },
+         "2301002000", 1, 0},
+        // The engine's delete of the line, its question answered Yes.
+        {"the second tariff line", "CALC", "23010010CC", 1,
+         [](frmbestek_replay& t) {
+             t.answer(ui::button::yes);
+             t.engine().deltarief();
+             EXPECT_EQ(t.answers_left(), 0u);
+         },
+         "0501", 1, 1},
     };
     int n = 0;
     for (const place_case& c : cases) {
@@ -392,10 +401,11 @@ TEST_F(frmbestek_replay, the_document_stands_where_the_step_began_and_redo_where
             return doc().recno();
         };
         record_at(c.start, c.rows_on);
-        journal().nieuw("Wijzigen");
-        journal().nieuweactie("DIVERSE", "23", "010020");
-        set("2301002000", 1, "tekst", xbase::value(std::string("Anders")));
+        const auto before = content_snapshot(doc());
+        c.step(*this);
         journal().nieuwafsluiten();
+        ASSERT_EQ(journal().undonummer, 1);
+        ASSERT_NE(content_snapshot(doc()), before);
         record_at(c.undone_on, 0);
         undo();
         const long after_undo = doc().recno();
@@ -476,24 +486,38 @@ TEST_F(frmbestek_replay, undo_and_redo_refuse_what_they_cannot_do_and_leave_the_
     EXPECT_EQ(journal().caption(1), "Intypen");
 }
 
+// A new item's entry given up by Escape in its main-code column throws its step away: the
+// item's rows go, the step before it is the last, and nothing is left to redo.
 TEST_F(frmbestek_replay, a_step_thrown_away_is_reversed_and_cannot_be_redone)
 {
-    open_sample();
+    tarnok::frmbestek& w = open_sample();
     const auto before = content_snapshot(doc());
-    go("2301001000");
-    journal().nieuw("Eerste");
-    journal().nieuweactie("DIVERSE", "23", "010010");
-    set("2301001000", 1, "tekst", xbase::value(std::string("Eerste")));
+    typed_text("01001000", "Eerste");
     journal().nieuwafsluiten();
-    journal().nieuw("Tweede");
-    journal().nieuweactie("DIVERSE", "23", "010010");
-    set("2301001000", 1, "tekst", xbase::value(std::string("Tweede")));
-    journal().undo_last_and_forget();
+    ASSERT_EQ(journal().undonummer, 1);
+    const auto first = content_snapshot(doc());
+    // The new-item command on item 010010, number 010050 typed: the item's rows stand and
+    // its main-code cell is open.
+    go_row(w, "23", "01001000", 1);
+    run("gcStatehandler.execute2('bestek.addbestekspost')");
+    type(w, "010050");
+    press(w, Qt::Key_Return);
+    const tarnok::sheet& g = *w.grid_sheet();
+    ASSERT_TRUE(g.invoerkolomnr >= 1 && g.invoerkolomnr <= g.kolomaantal);
+    ASSERT_EQ(g.kolom[std::size_t(g.invoerkolomnr)]->id, "posthoofdcode");
+    ASSERT_EQ(journal().undonummer, 2);
+    ASSERT_NE(content_snapshot(doc()), first) << "no item was added";
+    press(w, Qt::Key_Escape);
     EXPECT_EQ(journal().undonummer, 1);
     EXPECT_EQ(journal().undolaatste, 1);
     EXPECT_EQ(journal().caption(2), "");
+    EXPECT_EQ(snapshot_difference(content_snapshot(doc()), first), "") << "the item stays";
     undo();
     EXPECT_EQ(snapshot_difference(content_snapshot(doc()), before), "");
+    redo();
+    redo();
+    EXPECT_EQ(journal().undonummer, 1);
+    EXPECT_EQ(snapshot_difference(content_snapshot(doc()), first), "") << "redo";
 }
 
 // The window goes back to the module and the view of the step; where it stands in them

@@ -166,8 +166,9 @@ TEST_F(frmbestek_wheel_test, copydeficode_puts_the_deficodes_lines_on_the_clipbo
 {
     // A catalogue of the data folder's with one main code more, as the standards body's
     // full catalogue has them: a deficode of three lines with fill-in fields, another
-    // content of its position and another position. Laid by hand: the program only reads
-    // catalogues, and the shipped one's deficodes are one line each.
+    // content of its position and another position. Laid by hand: catalogue rows are the
+    // standards body's (the program only converts their XML into this layout), and the
+    // shipped catalogue's deficodes are one line each.
     const fs::path data = root_ / "catalogue";
     fs::create_directories(data);
     copy_shipped_tables(data, {"cat2010"});

@@ -4,10 +4,20 @@
 #include "rawexchange/forms/frmconversie2015.h"
 #include "rawexchange/forms/frmzsx.h"
 
+#include "../../admin/forms/forms_app.h"
+#include "../../app/program/catalogue_items.h"
+#include "../../shipped_tables.h"
+
+#include "content/bestek_content.h"
+#include "content/program_clipboard.h"
+#include "document/document_settings.h"
+#include "document/document_table.h"
+#include "document/fixed_document_host.h"
+#include "document/locals.h"
 #include "platform/text/strings.h"
 #include "platform/ui/scripted_prompter.h"
+#include "window/selection/line_selection.h"
 
-#include <QApplication>
 #include <QComboBox>
 #include <QPushButton>
 #include <QRadioButton>
@@ -18,20 +28,14 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <string>
+#include <tuple>
+#include <vector>
 
 namespace {
 
 namespace fs = std::filesystem;
 using xbase::value;
-
-QApplication& app()
-{
-    static int argc = 1;
-    static char name[] = "frmconversie2015_tests";
-    static char* argv[] = {name, nullptr};
-    static QApplication a(argc, argv);
-    return a;
-}
 
 QPushButton* button(QWidget& w, const QString& caption)
 {
@@ -42,7 +46,7 @@ QPushButton* button(QWidget& w, const QString& caption)
 
 TEST(frmzsx, AsksForTheZsxFile)
 {
-    app();
+    forms_app();
     tarnok::frmzsx d;
     EXPECT_EQ(d.windowTitle(), "Aanmaken ZSX-bestand");
     EXPECT_EQ(d.with_amounts()->text(), "ZSX-bestand inclusief bedragen");
@@ -61,10 +65,10 @@ class frmconversie2015_test : public ::testing::Test
 protected:
     void SetUp() override
     {
-        app();
+        forms_app();
         root_ = dir_.path().toStdString();
         const fs::path data = SAMPLE_DATA_DIR;
-        for (const char* stem : {"cat2015", "Conv2015", "Conv1015", "dbstk2010"})
+        for (const char* stem : {"cat2015", "Conv2015", "Conv1015"})
             for (const char* ext : {".dbf", ".fpt", ".cdx"})
                 if (fs::exists(data / (std::string(stem) + ext)))
                     fs::copy_file(data / (std::string(stem) + ext),
@@ -72,28 +76,72 @@ protected:
         session_.open(root_ / "cat2015.dbf", "cat");
         session_.open(root_ / "Conv2015.dbf", "conv2015");
         session_.open(root_ / "Conv1015.dbf", "conv1015");
-        xbase::table& c = session_.open(root_ / "dbstk2010.dbf", "_rawcopytemp",
-                                        {.mode = xbase::open_mode::exclusive});
-        for (c.go_top(); !c.eof(); c.skip())
-            c.remove();
-        c.pack();
-        for (const auto& [key, line, text] :
-             std::vector<std::tuple<std::string, double, std::string>>{
-                 {"01    00", 0, "Grondwerk"},
-                 {"01001000", 0, "Ontgraven"},
-                 {"01001000", 1, "Ontgraven {klei}"},
-                 {"01001001", 1, "deficode"}}) {
-            c.append_blank();
-            c.set("bestekdeel", value("23"));
-            c.set("indicatief", value(key));
-            c.set("regelnr", value(line));
-            c.set("tekstrtf", value(text));
-            if (key != "01    00") {
-                c.set("hoofdcode", value("712010"));
-                c.set("jaarmaand", value("201007"));
+        copy_from_a_2010_document();
+    }
+
+    // A 2010 document written by the program: heading 01 and item 010010 of main code
+    // 712010 with its deficode, inserted from the catalogue; the heading's rows, its item's
+    // with them, marked as a click in the margin marks them and copied as the copy command
+    // writes its buffer.
+    void copy_from_a_2010_document()
+    {
+        const fs::path folder = root_ / "2010";
+        fs::create_directories(folder);
+        copy_shipped_tables(folder, {"cat2010", "dbstk2010"});
+        {
+            // Main code 712010, which the 2015 conversion splits, as the standards body's
+            // 2010 catalogue has it; the shipped catalogue lacks it. Laid by hand: catalogue
+            // rows are the standards body's.
+            xbase::session s;
+            xbase::table& cat = s.open(folder / "cat2010.dbf", "cat",
+                                       {.mode = xbase::open_mode::exclusive});
+            for (const auto& [kind, position, content, line, words] :
+                 std::vector<std::tuple<std::string, std::string, std::string, double,
+                                        std::string>>{
+                     {"43", "00", "00", 0, "Ontgraven"},
+                     {"44", "00", "00", 1, "Ontgraven {klei}"},
+                     {"45", "01", "01", 1, "deficode"}}) {
+                cat.append_blank();
+                cat.set("soortregel", value(kind));
+                cat.set("hoofdcode", value("712010"));
+                cat.set("defi_pos", value(position));
+                cat.set("defi_inh", value(content));
+                cat.set("regelnr", value(line));
+                cat.set("tekst", value(words));
+                cat.set("muteer", value("0"));
+                cat.set("jaarmaand", value("201007"));
+                cat.set("mutatie", value("2010-07-01"));
             }
-            if (key == "01001001") c.set("defi_inh", value("01"));
         }
+        const fs::path document = root_ / "werk.dbf";
+        for (const char* ext : {".dbf", ".fpt", ".cdx"})
+            if (fs::exists(folder / (std::string("dbstk2010") + ext)))
+                fs::copy_file(folder / (std::string("dbstk2010") + ext),
+                              root_ / (std::string("werk") + ext));
+        write_through_content(document, folder, [](tarnok::bestek_content& c, xbase::table&) {
+            ASSERT_TRUE(c.addtussenhoofd("01"));
+            ASSERT_TRUE(c.insertbestekspost("010010", "712010", {}));
+            c.adddeficodes();
+        });
+        tarnok::fixed_document_host host;
+        host.alias = "werk";
+        host.original = document.string();
+        host.temporary = (root_ / "werk").string();
+        tarnok::document_settings settings;
+        settings.data_folder = folder;
+        xbase::table& doc =
+            session_.open(document, host.alias, {.mode = xbase::open_mode::exclusive});
+        doc.set_order(tarnok::document::tag_zp1);
+        tarnok::locals l(session_, host, settings);
+        l.Init();
+        ASSERT_EQ(l.s_versie, 2010);
+        ASSERT_TRUE(tarnok::document::seek_row(doc, "2301    00"));
+        // The question whether the items beneath the heading go with it: Yes.
+        prompter_.answer(ui::button::yes);
+        tarnok::line_selection().myselect(doc, l, {}, false, false);
+        ASSERT_EQ(prompter_.answers_left(), 0u);
+        prompter_.questions.clear();
+        tarnok::write_copy_buffer(session_, doc, root_ / "rawcopy.dbf");
     }
 
     tarnok::raw::conversion_context ctx()

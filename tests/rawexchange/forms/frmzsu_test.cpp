@@ -1,6 +1,7 @@
+#include "../../admin/forms/forms_app.h"
+
 #include "rawexchange/forms/frmzsu.h"
 
-#include <QApplication>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTimer>
@@ -8,15 +9,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-QApplication& app()
-{
-    static int argc = 1;
-    static char name[] = "frmzsu_tests";
-    static char* argv[] = {name, nullptr};
-    static QApplication a(argc, argv);
-    return a;
-}
 
 QPushButton* button(QWidget& w, const QString& caption)
 {
@@ -34,7 +26,7 @@ int run(tarnok::frmzsu& d, const std::function<void()>& act)
 
 TEST(frmzsu, AnswersTheChosenOptionOrZero)
 {
-    app();
+    forms_app();
     tarnok::frmzsu d;
     EXPECT_EQ(d.windowTitle(), "Aanmaken ZSU-bestand");
     EXPECT_TRUE(d.with_amounts()->isChecked());

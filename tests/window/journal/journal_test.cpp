@@ -1,5 +1,6 @@
 // The undo journal: its tables, recording, merging of keystrokes, switches, the rows each
 // kind images, row images that round-trip every value, and the Edit menu's captions.
+#include "../../app/program/catalogue_items.h"
 #include "journal_fixture.h"
 #include "platform/text/date.h"
 #include "window/journal/journal_ranges.h"
@@ -135,8 +136,13 @@ TEST_F(journal_test, switches_refuse_recording_silently)
          [](auto& f) { f.journal->busy = true; }, true},
     };
     for (const auto& c : cases) {
-        journal_fixture g;
-        g.add({{"bestekdeel", "23"}, {"indicatief", "01001000"}, {"regelnr", 0}});
+        // Item 010010 as the catalogue insertion writes it, its head row current.
+        journal_fixture g{
+            SAMPLE_DATA_DIR, [](const fs::path& bst) {
+                ASSERT_TRUE(insert_from_catalogue(bst, SAMPLE_DATA_DIR, {{"010010", "711010"}}));
+            }};
+        g.go("2301001000");
+        ASSERT_FALSE(g.doc->eof());
         c.set(g);
         g.journal->nieuw("Plakken");
         g.journal->nieuweactie("WISPOST", "23", "010010");
