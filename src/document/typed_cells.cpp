@@ -315,6 +315,11 @@ void store_own_price_switch(xbase::table& t, const locals& l, calc_interface& ca
     if (l.iscalcauto == 2) calc.inschrijfprijzenrefresh("000000", "999999", false, number, false);
 }
 
+void follow_typed_sub_item(calc_interface& calc, const locals& l, int row)
+{
+    if (l.iscalcauto == 2 || l.level) calc.prijsovernemenrvp(row, false, true, true);
+}
+
 bool store_line_price(xbase::table& t, bool sale, double price, double tariff_price)
 {
     const double base = sale ? tariff_price * (1 + number(t, "perc1") / 100) : tariff_price;

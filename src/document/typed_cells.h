@@ -37,6 +37,10 @@ void store_claim_price(xbase::table& t, admi& a, double price);
 void store_claim_amount(xbase::table& t, admi& a, double amount);
 // A discount's amount, as its quantity at a price of 1.
 void store_discount_amount(xbase::table& t, double amount);
+// After a price or amount typed on a sub-item: its main item's build-up taken over again,
+// but only where the prices follow the tariffs or the layers, as after a typed quantity;
+// otherwise the recomputation from lines would wipe the amounts just typed.
+void follow_typed_sub_item(calc_interface& calc, const locals& l, int row);
 
 // A field written on the current row and, with `head_too`, on the head row (line 0)
 // before it; a value as stored is not written again.

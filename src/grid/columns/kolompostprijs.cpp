@@ -275,7 +275,7 @@ void kolompostprijs::opslaan()
         }
     }
     w.ignoreevent = false;
-    if (r.sub_item()) w.getcalc().prijsovernemenrvp(afdruky, false, true, true);
+    if (r.sub_item()) document::follow_typed_sub_item(w.getcalc(), w.getlocals(), afdruky);
     parent->postafdrukken(afdruky);
 }
 
