@@ -120,21 +120,33 @@ TEST_F(budget, a_claim_shares_out_its_own_amount_over_its_own_lines)
 TEST_F(budget, random_percentages_always_add_up_to_the_amount)
 {
     std::mt19937 random(71);
-    std::uniform_real_distribution<double> percentage(0, 60), amount(-5000, 50000);
+    std::uniform_real_distribution<double> share(0, 1), amount(-5000, 50000);
     std::uniform_int_distribution<int> count(1, 7);
     for (int round = 0; round < 40; ++round) {
         fresh();
         const double item = text::round(amount(random), 2);
-        std::vector<row_t> rows = {head("02002000", item, 0)};
+        // An item without quantity: its amount typed in its amount column.
+        tarnok::admi_object& a = administered_typed(
+            [&](tarnok::locals& l) { type_item(l, "020020", "", 0, item); });
+        // The centres added on the item's first line, each percentage typed in its column;
+        // the column refuses more than 100 % in all, so each is drawn within what is left.
+        xbase::table& t = doc();
+        double left = 100;
         const int lines = count(random);
-        for (int i = 0; i < lines; ++i)
-            rows.push_back(line("23", "020020FF", "00" + std::to_string(10 + i),
-                                text::round(percentage(random), 3), 1));
-        tarnok::admi_object& a = administered(rows, false);
+        for (int i = 0; i < lines; ++i) {
+            const double p = text::round(std::min(60.0, left) * share(random), 3);
+            left -= p;
+            at("23", "02002000", 1);
+            ASSERT_TRUE(tarnok::document::add_cost_split_row(t, "00" + std::to_string(10 + i),
+                                                             "Centrum"));
+            ASSERT_EQ(tarnok::document::store_cost_split_percentage(t, p), "") << p;
+        }
         at("23", "02002000", 0);
         a.recalcbudget();
         double total = 0;
-        for (double x : amounts("23", "020020FF")) {
+        const std::vector<double> shares = amounts("23", "020020FF");
+        ASSERT_EQ(shares.size(), std::size_t(lines));
+        for (double x : shares) {
             EXPECT_EQ(x, text::round(x, 2));
             total += x;
         }
