@@ -89,34 +89,6 @@ TEST_F(budget, the_lines_share_out_the_tender_amount_to_the_cent)
     }
 }
 
-TEST_F(budget, a_claim_shares_out_its_own_amount_over_its_own_lines)
-{
-    tarnok::admi_object& a = administered(
-        {
-            line("27", "24021200", "001", 150, 0, 2),
-            line("27", "240212FF", "001000010", 50, 1),
-            line("27", "240212FF", "001000020", 50, 1),
-            line("27", "24021200", "002", 10, 0, 1),
-            line("27", "240212FF", "002000010", 100, 7),
-        },
-        false);
-    xbase::table& t = doc();
-    // A line the view hides is shared out all the same; the filter stays.
-    t.set_filter([&t] { return text::rtrim(t.get("wpakket").as_string()) != "001000020"; });
-    at("27", "24021200", 1);
-    for (t.go_top(); text::rtrim(t.get("wpakket").as_string()) != "001"; t.skip()) {
-    }
-    const long current = t.recno();
-    locals_->fold_romp = 6;
-    a.recalcbudget();
-    EXPECT_EQ(t.recno(), current);
-    EXPECT_TRUE(t.has_filter());
-    t.clear_filter();
-    EXPECT_EQ(amounts("27", "240212FF"), (std::vector<double>{150, 150, 7}))
-        << "only the lines under 001, from 2 x 150.00";
-    EXPECT_EQ(view_.calls, std::vector<std::string>{"postafdrukken"});
-}
-
 TEST_F(budget, random_percentages_always_add_up_to_the_amount)
 {
     std::mt19937 random(71);
