@@ -315,6 +315,49 @@ void store_own_price_switch(xbase::table& t, const locals& l, calc_interface& ca
     if (l.iscalcauto == 2) calc.inschrijfprijzenrefresh("000000", "999999", false, number, false);
 }
 
+std::string store_item_price(xbase::table& t, calc_interface& calc, const locals& l,
+                             const std::string& item, const std::string& unit, bool admi,
+                             double value)
+{
+    const auto starts = [&item](std::initializer_list<const char*> prefixes) {
+        for (const char* p : prefixes)
+            if (item.starts_with(p)) return true;
+        return false;
+    };
+    const bool admi_module = l.fold_mode == "ADMI";
+    double amount = 0;
+    double price = value;
+    bool from_total = false;
+    const xbase::position_guard keep(t);
+    go_head_record(t);
+    const double q = number(t, "hoeveelhd");
+    if (item.starts_with("99") && text::lower(text::alltrim(unit)) != "st") {
+        amount = text::round((l.s_totaal + l.s_subtot) / 100 * value, 2);
+    } else if (q != 0 && !starts({"91", "92", "93", "94", "96"})) {
+        amount = text::round(value * q, 2);
+        price = text::round(amount / q, l.prijs_decimals);
+        amount = text::round(price * q, 2);
+        if (amount > 9999999.99) return "Het bedrag mag niet groter zijn dan 9999999,99.";
+    } else if (value != 0 && item >= "91" && !item.starts_with("96")) {
+        amount = text::round((admi_module ? l.s_totaaladmi : l.s_totaal) / 100 * value, 2);
+        from_total = true;
+    }
+    if (admi) {
+        const bool agreement = (l.s_overeenkomst || l.s_deelopdracht) && l.jaarversie >= 2015;
+        const bool pct = starts({"92", "93", "94", "96"}) ||
+                         (item.starts_with("91") && (l.s_deelopdracht || agreement));
+        t.set("admiperc", pct ? value : 0.0);
+        calc.setinschrijfbedragadmi(t, amount);
+    } else {
+        const bool pct = item.starts_with("99") || item.starts_with("96") ||
+                         (item.starts_with("9") && from_total);
+        calc.storepercentage(t, pct ? value : 0.0);
+        const typed_entry entered(calc);
+        calc.setinschrijfbedrag(t, amount);
+    }
+    return {};
+}
+
 void follow_typed_sub_item(calc_interface& calc, const locals& l, int row)
 {
     if (l.iscalcauto == 2 || l.level) calc.prijsovernemenrvp(row, false, true, true);

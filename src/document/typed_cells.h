@@ -37,6 +37,15 @@ void store_claim_price(xbase::table& t, admi& a, double price);
 void store_claim_amount(xbase::table& t, admi& a, double amount);
 // A discount's amount, as its quantity at a price of 1.
 void store_discount_amount(xbase::table& t, double amount);
+// A unit price typed in the price column of an item row (`admi`: the administration's),
+// the current row of `t`, for item `item` in unit `unit`: the amount of the head's
+// quantity at that price rounded to the document's decimals; a budget item (99) in another
+// unit than "st" and a tail item without quantity (91 to 94) take it as a percentage of the
+// total, which is kept where the total follows it. Refused above 9999999.99, with the
+// message, nothing stored; empty when stored.
+std::string store_item_price(xbase::table& t, calc_interface& calc, const locals& l,
+                             const std::string& item, const std::string& unit, bool admi,
+                             double value);
 // After a price or amount typed on a sub-item: its main item's build-up taken over again,
 // but only where the prices follow the tariffs or the layers, as after a typed quantity;
 // otherwise the recomputation from lines would wipe the amounts just typed.

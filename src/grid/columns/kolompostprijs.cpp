@@ -235,44 +235,13 @@ void kolompostprijs::opslaan()
     }
     if (!r.item_row()) return;
     w.ignoreevent = true;
-    const bool admi_module = columns::administration_module(l);
-    double amount = 0;
-    double price = value;
-    bool from_total = false;
-    {
-        xbase::position_guard keep(t);
-        go_head_record(t);
-        const record_view head(t);
-        const double q = head.number("hoeveelhd");
-        if (r.item.starts_with("99") && text::lower(text::alltrim(r.unit)) != "st") {
-            amount = text::round((l.s_totaal + l.s_subtot) / 100 * value, 2);
-        } else if (q != 0 && !r.item_starts("91,92,93,94,96")) {
-            amount = text::round(value * q, 2);
-            price = text::round(amount / q, l.prijs_decimals);
-            amount = text::round(price * q, 2);
-            if (amount > 9999999.99) {
-                xakkoord("Het bedrag mag niet groter zijn dan 9999999,99.", "", 64);
-                w.ignoreevent = false;
-                afdruk = bewaar;
-                return;
-            }
-        } else if (value != 0 && r.item >= "91" && !r.item.starts_with("96")) {
-            amount = text::round((admi_module ? l.s_totaaladmi : l.s_totaal) / 100 * value, 2);
-            from_total = true;
-        }
-        if (id == "postadmiprijs") {
-            const bool pct =
-                r.item_starts("92,93,94,96") ||
-                (r.item.starts_with("91") && (l.s_deelopdracht || columns::agreement_2015(l)));
-            t.set("admiperc", pct ? value : 0.0);
-            w.getcalc().setinschrijfbedragadmi(t, amount);
-        } else {
-            const bool pct =
-                r.item.starts_with("99") || r.item.starts_with("96") || (r.tail() && from_total);
-            w.getcalc().storepercentage(t, pct ? value : 0.0);
-            const typed_entry entered(w.getcalc());
-            w.getcalc().setinschrijfbedrag(t, amount);
-        }
+    if (const std::string refused = document::store_item_price(t, w.getcalc(), l, r.item, r.unit,
+                                                                 id == "postadmiprijs", value);
+        !refused.empty()) {
+        xakkoord(refused, "", 64);
+        w.ignoreevent = false;
+        afdruk = bewaar;
+        return;
     }
     w.ignoreevent = false;
     if (r.sub_item()) document::follow_typed_sub_item(w.getcalc(), w.getlocals(), afdruky);
