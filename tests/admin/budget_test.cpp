@@ -1,5 +1,5 @@
-// Budget lines: the amount of an item (its tender amount) or of a claim shared out over
-// its lines to the cent, and the delete of a line.
+// Budget lines: the amount of an item (its tender amount) shared out over its lines to the
+// cent, and the delete of a line.
 
 #include "admin_fixture.h"
 
@@ -9,27 +9,6 @@
 
 namespace admin_test {
 namespace {
-
-row_t head(const std::string& code, double calcbedrag, double admibedrag)
-{
-    return {{"bestekdeel", std::string("23")},
-            {"indicatief", code},
-            {"regelnr", 0.0},
-            {"calcbedrag", calcbedrag},
-            {"admibedrag", admibedrag}};
-}
-
-row_t line(const char* part, const std::string& code, const std::string& package,
-           double percentage, double amount = 0, double quantity = 0)
-{
-    return {{"bestekdeel", std::string(part)},
-            {"indicatief", code},
-            {"regelnr", 1.0},
-            {"wpakket", package},
-            {"prijs", percentage},
-            {"hoeveelhd", amount == 0 ? quantity : amount},
-            {"aard_regel", std::string("9")}};
-}
 
 class budget : public admin_folder
 {
@@ -128,15 +107,24 @@ TEST_F(budget, random_percentages_always_add_up_to_the_amount)
 
 TEST_F(budget, an_item_without_lines_and_a_deleted_line_change_nothing_else)
 {
-    tarnok::admi_object& a =
-        administered({head("01001000", 1000, 0), line("23", "010010FF", "00001", 25, 111),
-                      line("23", "010010FF", "00002", 25, 222), head("01002000", 500, 0)},
-                     false);
+    // Two items typed in the estimate; the first one's centres added with 25 % each typed in
+    // their percentage column, which makes their shares.
+    tarnok::admi_object& a = administered_typed([&](tarnok::locals& l) {
+        type_item(l, "010010", "m3", 100, 10);
+        type_item(l, "010020", "m3", 50, 10);
+    });
+    xbase::table& t = doc();
+    for (const char* centre : {"00001", "00002"}) {
+        at("23", "01001000", 1);
+        ASSERT_TRUE(tarnok::document::add_cost_split_row(t, centre, "Centrum"));
+        ASSERT_EQ(tarnok::document::store_cost_split_percentage(t, 25), "");
+    }
+    const std::vector<double> before = amounts("23", "010010FF");
+    ASSERT_EQ(before.size(), 2u);
     at("23", "01002000", 0);
     a.recalcbudget();
-    EXPECT_EQ(amounts("23", "010010FF"), (std::vector<double>{111, 222}));
+    EXPECT_EQ(amounts("23", "010010FF"), before);
 
-    xbase::table& t = doc();
     const auto live = [&t] {
         long n = 0;
         for (long r = 1; r <= t.reccount(); ++r) {
@@ -162,7 +150,7 @@ TEST_F(budget, an_item_without_lines_and_a_deleted_line_change_nothing_else)
     a.delbudget();
     EXPECT_EQ(text::rtrim(t.get("wpakket").as_string()), "00001") << "on the line before";
     t.clear_filter();
-    EXPECT_EQ(amounts("23", "010010FF"), std::vector<double>{111});
+    EXPECT_EQ(amounts("23", "010010FF"), std::vector<double>{before[0]});
     EXPECT_EQ(live(), rows - 1);
     EXPECT_TRUE(host_.changed);
 }
