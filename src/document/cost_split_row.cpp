@@ -182,11 +182,14 @@ std::string store_cost_split_percentage(xbase::table& doc, double percentage)
     double own = text::round(base / 100 * percentage, 2);
     double amounts = own, percentages = percentage;
     const long here = t.recno();
+    // The claims of one day share their key: a claim's lines are those of its sequence.
+    const std::string sequence = text::left(field(t, "wpakket"), 3);
     if (seek_row(t, part + key)) {
         for (; !t.eof(); t.skip()) {
             if (text::rtrim(field(t, "bestekdeel")) != part || field(t, "indicatief") != key)
                 break;
             if (t.recno() == here) continue;
+            if (part == "27" && text::left(field(t, "wpakket"), 3) != sequence) continue;
             amounts += number(t, "hoeveelhd");
             percentages += number(t, "prijs");
         }

@@ -183,8 +183,8 @@ bool store_schedule_start(xbase::table& t, std::string_view typed)
 
 void store_schedule_days(xbase::table& t, std::string_view typed)
 {
-    store_on_row_and_head(t, "vgduur",
-                          xbase::value(double(long(text::val(text::alltrim(std::string(typed)))))));
+    store_on_row_and_head(
+        t, "vgduur", xbase::value(double(long(text::val(text::alltrim(std::string(typed)))))));
 }
 
 void store_alternative_number(xbase::table& t, std::string_view typed)
@@ -231,8 +231,8 @@ void store_list_surcharge(xbase::table& t, calc_interface& calc, std::string_vie
     list_tariff_changed(t, calc, refresh_prices);
 }
 
-void store_list_price(xbase::table& t, calc_interface& calc, int column, double price,
-                      double base, bool project_tariffs, bool refresh_prices)
+void store_list_price(xbase::table& t, calc_interface& calc, int column, double price, double base,
+                      bool project_tariffs, bool refresh_prices)
 {
     if (column == 3) {
         const double b = base * (1 + number(t, "perc1") / 100) * (1 + number(t, "perc2") / 100);
@@ -253,14 +253,13 @@ namespace {
 
 // The master price of the tariff: the element's, or the last supplier price of the
 // tariff's supplier when supplier prices are on.
-double master_price(master_data& data, bool supplier_prices, double set,
-                    const std::string& level, const std::string& number,
-                    const std::string& supplier)
+double master_price(master_data& data, bool supplier_prices, double set, const std::string& level,
+                    const std::string& number, const std::string& supplier)
 {
     const auto raw = [](const xbase::table& t, const char* field) {
         const int f = t.field_index(field);
         return f >= 0 && t.get(f).kind() == xbase::value_kind::character ? t.get(f).as_string()
-                                                                           : std::string();
+                                                                         : std::string();
     };
     double price = data.master_table("tari")->get("bedrag").as_number();
     if (!supplier_prices || supplier.empty()) return price;
@@ -314,6 +313,11 @@ void store_own_price_switch(xbase::table& t, const locals& l, calc_interface& ca
     const std::string number = list_number(t);
     calc.recalcopslagelemententarief(number);
     if (l.iscalcauto == 2) calc.inschrijfprijzenrefresh("000000", "999999", false, number, false);
+}
+
+void follow_typed_sub_item(calc_interface& calc, const locals& l, int row)
+{
+    if (l.iscalcauto == 2 || l.level) calc.prijsovernemenrvp(row, false, true, true);
 }
 
 bool store_line_price(xbase::table& t, bool sale, double price, double tariff_price)
@@ -399,7 +403,7 @@ bool store_fixed_mark(xbase::table& t)
 
 bool store_item_price(xbase::table& t, const locals& l, calc_interface& calc,
                       const std::string& item, const std::string& unit, double value,
-                      const item_price_column& column)
+                      bool administration)
 {
     auto starts = [&](std::initializer_list<const char*> prefixes) {
         for (const char* p : prefixes)
@@ -418,14 +422,14 @@ bool store_item_price(xbase::table& t, const locals& l, calc_interface& calc,
         amount = text::round(price * q, 2);
         if (amount > 9999999.99) return false;
     } else if (value != 0 && item >= "91" && !item.starts_with("96")) {
-        amount = text::round((column.administration_module ? l.s_totaaladmi : l.s_totaal) / 100 *
-                                 value,
-                             2);
+        amount =
+            text::round((l.fold_mode == "ADMI" ? l.s_totaaladmi : l.s_totaal) / 100 * value, 2);
         from_total = true;
     }
-    if (column.administration) {
-        const bool pct =
-            starts({"92", "93", "94", "96"}) || (item.starts_with("91") && column.percentage_91);
+    if (administration) {
+        const bool agreement_2015 = (l.s_overeenkomst || l.s_deelopdracht) && l.jaarversie >= 2015;
+        const bool pct = starts({"92", "93", "94", "96"}) ||
+                         (item.starts_with("91") && (l.s_deelopdracht || agreement_2015));
         t.set("admiperc", pct ? value : 0.0);
         calc.setinschrijfbedragadmi(t, amount);
     } else {

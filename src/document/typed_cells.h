@@ -15,7 +15,7 @@ namespace tarnok {
 class calc_interface;
 class master_data;
 struct locals;
-}
+} // namespace tarnok
 
 namespace tarnok::document {
 
@@ -37,6 +37,10 @@ void store_claim_price(xbase::table& t, admi& a, double price);
 void store_claim_amount(xbase::table& t, admi& a, double amount);
 // A discount's amount, as its quantity at a price of 1.
 void store_discount_amount(xbase::table& t, double amount);
+// After a price or amount typed on a sub-item: its main item's build-up taken over again,
+// but only where the prices follow the tariffs or the layers, as after a typed quantity;
+// otherwise the recomputation from lines would wipe the amounts just typed.
+void follow_typed_sub_item(calc_interface& calc, const locals& l, int row);
 
 // A field written on the current row and, with `head_too`, on the head row (line 0)
 // before it; a value as stored is not written again.
@@ -80,8 +84,8 @@ void store_list_surcharge(xbase::table& t, calc_interface& calc, std::string_vie
 // under project tariffs only the shown one), 2 the purchase price stored as its surcharge
 // over `base`, 3 the sale price as the surcharge over `base` raised by the first two; then
 // as `store_list_surcharge`.
-void store_list_price(xbase::table& t, calc_interface& calc, int column, double price,
-                      double base, bool project_tariffs, bool refresh_prices);
+void store_list_price(xbase::table& t, calc_interface& calc, int column, double price, double base,
+                      bool project_tariffs, bool refresh_prices);
 // The master column of the document's tariff list clicked on the tariff `t` stands on: an
 // own price made to follow the master data (the master's price kept in `hoeveelhd` when
 // the list takes master prices), a followed price made the tariff's own. Nullopt when an
@@ -112,23 +116,16 @@ bool store_work_kind(xbase::table& t, double kind);
 // disagree come to agree. Answers the new mark.
 bool store_fixed_mark(xbase::table& t);
 
-// Where a price typed on an item row goes: the estimate's price column or the
-// administration's, in the administration module (its totals), 91 items kept as a
-// percentage in the administration (a call-off order or an agreement of 2015 on).
-struct item_price_column
-{
-    bool administration = false;
-    bool administration_module = false;
-    bool percentage_91 = false;
-};
-// The price typed on a row of item `item` (unit `unit`), stored on its head record: the
-// amount of the item's quantity at that price, rounded to the document's decimals; for a
-// tail item without a quantity (not 96) its percentage of the total; a budget item not
-// in "st" its percentage of the total with subtotals. The percentage is kept for 96, 99
-// and a tail item priced from the total. False, nothing stored, when the amount would
-// pass 9999999,99. The table's position is kept.
+// The price typed on a row of item `item` (unit `unit`) in the estimate's price column or,
+// `administration`, the administration's, stored on its head record: the amount of the
+// item's quantity at that price, rounded to the document's decimals; for a tail item
+// without a quantity (not 96) its percentage of the total (the administration's totals in
+// the administration module); a budget item not in "st" its percentage of the total with
+// subtotals. The percentage is kept for 96, 99 and a tail item priced from the total, in
+// the administration for 92-94, 96 and, in a call-off order or an agreement of 2015 on, 91.
+// False, nothing stored, when the amount would pass 9999999,99. The table's position is kept.
 bool store_item_price(xbase::table& t, const locals& l, calc_interface& calc,
                       const std::string& item, const std::string& unit, double value,
-                      const item_price_column& column);
+                      bool administration);
 
 } // namespace tarnok::document

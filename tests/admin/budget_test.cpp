@@ -1,5 +1,5 @@
-// Budget lines: the amount of an item (its tender amount) or of a claim shared out over
-// its lines to the cent, and the delete of a line.
+// Budget lines: the amount of an item (its tender amount) shared out over its lines to the
+// cent, and the delete of a line.
 
 #include "admin_fixture.h"
 
@@ -9,27 +9,6 @@
 
 namespace admin_test {
 namespace {
-
-row_t head(const std::string& code, double calcbedrag, double admibedrag)
-{
-    return {{"bestekdeel", std::string("23")},
-            {"indicatief", code},
-            {"regelnr", 0.0},
-            {"calcbedrag", calcbedrag},
-            {"admibedrag", admibedrag}};
-}
-
-row_t line(const char* part, const std::string& code, const std::string& package,
-           double percentage, double amount = 0, double quantity = 0)
-{
-    return {{"bestekdeel", std::string(part)},
-            {"indicatief", code},
-            {"regelnr", 1.0},
-            {"wpakket", package},
-            {"prijs", percentage},
-            {"hoeveelhd", amount == 0 ? quantity : amount},
-            {"aard_regel", std::string("9")}};
-}
 
 class budget : public admin_folder
 {
@@ -89,52 +68,36 @@ TEST_F(budget, the_lines_share_out_the_tender_amount_to_the_cent)
     }
 }
 
-TEST_F(budget, a_claim_shares_out_its_own_amount_over_its_own_lines)
-{
-    tarnok::admi_object& a = administered(
-        {
-            line("27", "24021200", "001", 150, 0, 2),
-            line("27", "240212FF", "001000010", 50, 1),
-            line("27", "240212FF", "001000020", 50, 1),
-            line("27", "24021200", "002", 10, 0, 1),
-            line("27", "240212FF", "002000010", 100, 7),
-        },
-        false);
-    xbase::table& t = doc();
-    // A line the view hides is shared out all the same; the filter stays.
-    t.set_filter([&t] { return text::rtrim(t.get("wpakket").as_string()) != "001000020"; });
-    at("27", "24021200", 1);
-    for (t.go_top(); text::rtrim(t.get("wpakket").as_string()) != "001"; t.skip()) {
-    }
-    const long current = t.recno();
-    locals_->fold_romp = 6;
-    a.recalcbudget();
-    EXPECT_EQ(t.recno(), current);
-    EXPECT_TRUE(t.has_filter());
-    t.clear_filter();
-    EXPECT_EQ(amounts("27", "240212FF"), (std::vector<double>{150, 150, 7}))
-        << "only the lines under 001, from 2 x 150.00";
-    EXPECT_EQ(view_.calls, std::vector<std::string>{"postafdrukken"});
-}
-
 TEST_F(budget, random_percentages_always_add_up_to_the_amount)
 {
     std::mt19937 random(71);
-    std::uniform_real_distribution<double> percentage(0, 60), amount(-5000, 50000);
+    std::uniform_real_distribution<double> share(0, 1), amount(-5000, 50000);
     std::uniform_int_distribution<int> count(1, 7);
     for (int round = 0; round < 40; ++round) {
         fresh();
         const double item = text::round(amount(random), 2);
-        std::vector<row_t> rows = {head("02002000", item, 0)};
+        // An item without quantity: its amount typed in its amount column.
+        tarnok::admi_object& a = administered_typed(
+            [&](tarnok::locals& l) { type_item(l, "020020", "", 0, item); });
+        // The centres added on the item's first line, each percentage typed in its column;
+        // the column refuses more than 100 % in all, so each is drawn within what is left.
+        xbase::table& t = doc();
+        double left = 100;
         const int lines = count(random);
-        for (int i = 0; i < lines; ++i)
-            rows.push_back(line("23", "020020FF", "00" + std::to_string(10 + i),
-                                text::round(percentage(random), 3), 1));
-        tarnok::admi_object& a = administered(rows, false);
+        for (int i = 0; i < lines; ++i) {
+            const double p = text::round(std::min(60.0, left) * share(random), 3);
+            left -= p;
+            at("23", "02002000", 1);
+            ASSERT_TRUE(tarnok::document::add_cost_split_row(t, "00" + std::to_string(10 + i),
+                                                             "Centrum"));
+            ASSERT_EQ(tarnok::document::store_cost_split_percentage(t, p), "") << p;
+        }
         at("23", "02002000", 0);
         a.recalcbudget();
         double total = 0;
-        for (double x : amounts("23", "020020FF")) {
+        const std::vector<double> shares = amounts("23", "020020FF");
+        ASSERT_EQ(shares.size(), std::size_t(lines));
+        for (double x : shares) {
             EXPECT_EQ(x, text::round(x, 2));
             total += x;
         }
@@ -144,15 +107,24 @@ TEST_F(budget, random_percentages_always_add_up_to_the_amount)
 
 TEST_F(budget, an_item_without_lines_and_a_deleted_line_change_nothing_else)
 {
-    tarnok::admi_object& a =
-        administered({head("01001000", 1000, 0), line("23", "010010FF", "00001", 25, 111),
-                      line("23", "010010FF", "00002", 25, 222), head("01002000", 500, 0)},
-                     false);
+    // Two items typed in the estimate; the first one's centres added with 25 % each typed in
+    // their percentage column, which makes their shares.
+    tarnok::admi_object& a = administered_typed([&](tarnok::locals& l) {
+        type_item(l, "010010", "m3", 100, 10);
+        type_item(l, "010020", "m3", 50, 10);
+    });
+    xbase::table& t = doc();
+    for (const char* centre : {"00001", "00002"}) {
+        at("23", "01001000", 1);
+        ASSERT_TRUE(tarnok::document::add_cost_split_row(t, centre, "Centrum"));
+        ASSERT_EQ(tarnok::document::store_cost_split_percentage(t, 25), "");
+    }
+    const std::vector<double> before = amounts("23", "010010FF");
+    ASSERT_EQ(before.size(), 2u);
     at("23", "01002000", 0);
     a.recalcbudget();
-    EXPECT_EQ(amounts("23", "010010FF"), (std::vector<double>{111, 222}));
+    EXPECT_EQ(amounts("23", "010010FF"), before);
 
-    xbase::table& t = doc();
     const auto live = [&t] {
         long n = 0;
         for (long r = 1; r <= t.reccount(); ++r) {
@@ -178,7 +150,7 @@ TEST_F(budget, an_item_without_lines_and_a_deleted_line_change_nothing_else)
     a.delbudget();
     EXPECT_EQ(text::rtrim(t.get("wpakket").as_string()), "00001") << "on the line before";
     t.clear_filter();
-    EXPECT_EQ(amounts("23", "010010FF"), std::vector<double>{111});
+    EXPECT_EQ(amounts("23", "010010FF"), std::vector<double>{before[0]});
     EXPECT_EQ(live(), rows - 1);
     EXPECT_TRUE(host_.changed);
 }

@@ -59,6 +59,31 @@ protected:
         ASSERT_TRUE(tarnok::document::add_cost_split_row(t, centre, "Kostenplaats " + centre));
         t.go(claim_row);
     }
+    // The budget line `package` (sequence and centre) of the claims of the day `key`.
+    void go_line(const std::string& key, const std::string& package)
+    {
+        xbase::table& t = session_.select(host_.alias);
+        for (long n = 1; n <= t.reccount(); ++n) {
+            t.go(n);
+            if (!t.deleted() && text::rtrim(t.get("indicatief").as_string()) == key + "FF" &&
+                text::rtrim(t.get("wpakket").as_string()) == package)
+                return;
+        }
+        ADD_FAILURE() << "no line " << key << " " << package;
+    }
+    // The amounts of the budget lines of the claims of the day `key`, in zp1 order.
+    std::vector<double> line_amounts(const std::string& key)
+    {
+        xbase::table& t = doc();
+        const xbase::position_guard keep(t);
+        t.set_order("zp1");
+        std::vector<double> out;
+        for (t.go_top(); !t.eof(); t.skip())
+            if (text::alltrim(t.get("bestekdeel").as_string()) == "27" &&
+                text::rtrim(t.get("indicatief").as_string()) == key + "FF")
+                out.push_back(t.get("hoeveelhd").as_number());
+        return out;
+    }
     // The claim `sequence` of the day `key` (yymmdd) on its text line.
     void at_claim(const std::string& key, const std::string& sequence)
     {
@@ -221,6 +246,42 @@ TEST_F(claims, a_thousandth_entry_of_a_date_is_refused)
     view_.clock = day(13, 2, 2024);
     a.addkorting();
     EXPECT_EQ(part_rows("29").size(), 2u * 999 + 2) << "another date starts at 001";
+}
+
+// A claim's budget lines share out the claim's own amount, its quantity times its price;
+// the lines of another claim of the day stay as they were.
+TEST_F(claims, a_claim_shares_out_its_own_amount_over_its_own_lines)
+{
+    tarnok::admi_object& a = document_with();
+    claim(day(12, 2, 2024), 2, 150);
+    for (const char* centre : {"000010", "000020"}) {
+        budget_line(centre);
+        go_line("240212", std::string("001") + centre);
+        ASSERT_EQ(tarnok::document::store_cost_split_percentage(doc(), 50), "") << centre;
+    }
+    claim(day(12, 2, 2024), 1, 10);
+    budget_line("000010");
+    go_line("240212", "002000010");
+    ASSERT_EQ(tarnok::document::store_cost_split_percentage(doc(), 100), "");
+    // Its price typed again: its line takes its share, which must stay.
+    at_claim("240212", "002");
+    tarnok::document::store_claim_price(doc(), a, 10);
+    xbase::table& t = doc();
+    const double other = line_amounts("240212").at(2);
+    ASSERT_NE(other, 0) << "the other claim's line has its share";
+    // A line the view hides is shared out all the same; the filter stays.
+    t.set_filter([&t] { return text::rtrim(t.get("wpakket").as_string()) != "001000020"; });
+    at_claim("240212", "001");
+    const long current = t.recno();
+    locals_->fold_romp = 6;
+    view_.calls.clear();
+    a.recalcbudget();
+    EXPECT_EQ(t.recno(), current);
+    EXPECT_TRUE(t.has_filter());
+    t.clear_filter();
+    EXPECT_EQ(line_amounts("240212"), (std::vector<double>{150, 150, other}))
+        << "only the lines under 001, from 2 x 150.00";
+    EXPECT_EQ(view_.calls, std::vector<std::string>{"postafdrukken"});
 }
 
 TEST_F(claims, a_delete_takes_the_entry_and_its_budget_lines_also_where_the_view_hides_them)

@@ -102,6 +102,48 @@ TEST_F(item_prices, packages_and_sub_items_take_their_own_totals)
     EXPECT_DOUBLE_EQ(number(next, "calcbedrag"), 5.0);
 }
 
+// An amount typed on a sub-item (in its price or amount column) takes the main item's
+// build-up over only while the prices follow the tariffs; otherwise the amounts typed on
+// the main item and its sub-item, in either order, stand.
+TEST_F(item_prices, typed_amounts_of_a_main_item_and_its_sub_item)
+{
+    struct typing_case
+    {
+        const char* why;
+        int automatic;
+        bool sub_first, by_price, with_line;
+        double main, sub;
+    };
+    const typing_case cases[] = {
+        {"typed prices, the sub-item after", 1, false, false, false, 100, 40},
+        {"typed prices, the sub-item first", 1, true, false, false, 100, 40},
+        {"typed prices, the sub-item's price column", 1, false, true, false, 100, 40},
+        {"typed prices and a build-up line", 1, false, false, true, 100, 40},
+        {"prices follow the tariffs: the build-up", 2, false, false, true, 10, 10},
+    };
+    for (const typing_case& c : cases) {
+        SCOPED_TRACE(c.why);
+        TearDown();
+        fs::remove_all(data_);
+        SetUp();
+        locals().iscalcauto = c.automatic;
+        const long main = add_item("101010", 2);
+        const long sub = add_item("101011", 1);
+        if (c.with_line) add_line("101011", "X3", 1, {{"prijs", 10.0}});
+        const auto type_sub = [&] {
+            if (c.by_price)
+                typed(*this).type_unit_price("101011", 40);
+            else
+                typed(*this).type_amount("101011", 40);
+        };
+        if (c.sub_first) type_sub();
+        typed(*this).type_unit_price("101010", 50);
+        if (!c.sub_first) type_sub();
+        EXPECT_DOUBLE_EQ(number(main, "calcbedrag"), c.main);
+        EXPECT_DOUBLE_EQ(number(sub, "calcbedrag"), c.sub);
+    }
+}
+
 // A refresh that finds every amount as it left it writes none of them again, so that what
 // is kept of the fields (the tariff-range lines, the main items) stays valid.
 TEST_F(item_prices, a_refresh_that_changes_nothing_writes_no_amount)

@@ -23,11 +23,23 @@ public:
         window.today = 20261229;
         make_engine(&window);
     }
+    // An item with its amount typed: a main item's unit price in its price column; a
+    // sub-item's, a tail item's, a variation's or one without quantity in its amount column.
     long priced_item(const std::string& item, double quantity, double amount, fields extra = {})
     {
-        extra["calcbedrag"] = amount;
-        extra["prijs"] = quantity != 0 ? amount / quantity : 0;
-        return add_item(item, quantity, extra);
+        const bool variation = extra.contains("versie_rb");
+        const long head = add_item(item, quantity, extra);
+        if (variation) {
+            // The variation shares its item's number: its own row is typed on.
+            xbase::table& t = at(head_text(head));
+            const tarnok::typed_entry entered(calc());
+            calc().setinschrijfbedrag(t, amount);
+        } else if (item[5] == '0' && !item.starts_with("9") && quantity != 0) {
+            typing().type_unit_price(item, amount / quantity);
+        } else {
+            typing().type_amount(item, amount);
+        }
+        return head;
     }
     // The head row of an item, 0 when it has none.
     long head_of(const std::string& item)
@@ -98,7 +110,9 @@ TEST_F(tender_adjustments, indexing_takes_the_subtotal_s_main_items_in_one_step)
     const long main = priced_item("220100", 2, 100);
     const long variation = priced_item("220200", 1, 50, {{"versie_rb", "*"}});
     const long sub = priced_item("220101", 1, 40);
-    const long heading = add_item("2201  ", 0, {{"calcbedrag", 30.0}});
+    const long heading = add_heading("2201");
+    // A heading's own amount, which only an imported RAW file or an older document carries.
+    at(heading).set("calcbedrag", 30.0);
     const long line = add_line("220100", "T100", 2, {{"prijs", 10.0}});
     // The execution costs' percentage typed in their price column.
     const long tail = add_item("929990", 0);

@@ -38,15 +38,24 @@ public:
         locals().iscalcback = 0;
     }
     // A tail item: its amount typed as its quantity, then its unit ("eenheid" in `extra`),
-    // percentage and administration amount ("admibedrag") typed in their columns.
+    // percentage, administration amount ("admibedrag") and the administration's percentage
+    // ("admiperc", in its price column) typed in their columns.
     long tail(const std::string& item, double amount, double perc = 0, fields extra = {})
     {
         const std::optional<value> unit = take(extra, "eenheid");
         const std::optional<value> admi = take(extra, "admibedrag");
+        const std::optional<value> admi_percentage = take(extra, "admiperc");
         const long head = add_item(item, amount, extra);
         if (unit) tarnok::document::store_budget_unit(at(head_text(head)), unit->as_string());
         if (perc != 0) calc().storepercentage(at(head_text(head)), perc);
         if (admi) typing().type_admi_amount(item, admi->as_number());
+        if (admi_percentage) {
+            xbase::table& t = at(head_text(head));
+            EXPECT_TRUE(tarnok::document::store_item_price(
+                t, locals(), calc(), item, text::rtrim(t.get("eenheid").as_string()),
+                admi_percentage->as_number(), true))
+                << item;
+        }
         return head;
     }
     // A percentage typed in the price column of a contribution, its amount left to the totals.

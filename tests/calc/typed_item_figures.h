@@ -83,8 +83,11 @@ public:
         }
         const double unit = text::round(text::round(price * q, 2) / q, l_.prijs_decimals);
         engine_.storepercentage(t, 0.0);
-        const typed_entry entered(engine_);
-        engine_.setinschrijfbedrag(t, text::round(unit * q, 2));
+        {
+            const typed_entry entered(engine_);
+            engine_.setinschrijfbedrag(t, text::round(unit * q, 2));
+        }
+        if (item.size() == 6 && item[5] != '0') document::follow_typed_sub_item(engine_, l_, 0);
         s_.select(alias_);
     }
     // Item `number` typed into the item-number column of the document, `unit` into its
@@ -115,7 +118,7 @@ public:
             const typed_entry entered(engine_);
             engine_.setinschrijfbedrag(t, amount);
         }
-        if (item.size() == 6 && item[5] != '0') engine_.prijsovernemenrvp(0, false, true, true);
+        if (item.size() == 6 && item[5] != '0') document::follow_typed_sub_item(engine_, l_, 0);
         s_.select(alias_);
     }
     // `amount` typed into the administration's amount column.

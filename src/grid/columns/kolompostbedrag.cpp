@@ -106,7 +106,7 @@ void kolompostbedrag::opslaan()
             w.getcalc().setinschrijfbedrag(t, amount);
         }
     }
-    if (r.sub_item()) w.getcalc().prijsovernemenrvp(afdruky, false, true, true);
+    if (r.sub_item()) document::follow_typed_sub_item(w.getcalc(), w.getlocals(), afdruky);
     w.ignoreevent = false;
     parent->postafdrukken(afdruky);
 }

@@ -235,18 +235,15 @@ void kolompostprijs::opslaan()
     }
     if (!r.item_row()) return;
     w.ignoreevent = true;
-    document::item_price_column column;
-    column.administration = id == "postadmiprijs";
-    column.administration_module = columns::administration_module(l);
-    column.percentage_91 = l.s_deelopdracht || columns::agreement_2015(l);
-    if (!document::store_item_price(t, l, w.getcalc(), r.item, r.unit, value, column)) {
+    if (!document::store_item_price(t, l, w.getcalc(), r.item, r.unit, value,
+                                    id == "postadmiprijs")) {
         xakkoord("Het bedrag mag niet groter zijn dan 9999999,99.", "", 64);
         w.ignoreevent = false;
         afdruk = bewaar;
         return;
     }
     w.ignoreevent = false;
-    if (r.sub_item()) w.getcalc().prijsovernemenrvp(afdruky, false, true, true);
+    if (r.sub_item()) document::follow_typed_sub_item(w.getcalc(), w.getlocals(), afdruky);
     parent->postafdrukken(afdruky);
 }
 

@@ -166,9 +166,7 @@ TEST(estimate_line, each_kind_of_row_fills_its_columns_and_returns_its_amount)
          1530},
         {"an item 95 prices 1,00 in the currency with code V and its quantity as amount",
          [](estimate&) {},
-         [](estimate& f) {
-             return typed_amount(f, "950100", 250, "Stelpost");
-         },
+         [](estimate& f) { return typed_amount(f, "950100", 250, "Stelpost"); },
          {in(&rawprint::iprijs, "1,00"), at(&rawprint::ieenheid, "EUR"),
           at(&rawprint::icode_hvh, "V"), in(&rawprint::ihoeveelhd, "250,00"),
           in(&rawprint::ibedrag, "250,00")},
@@ -190,9 +188,7 @@ TEST(estimate_line, each_kind_of_row_fills_its_columns_and_returns_its_amount)
          250},
         {"a 91 item below 919 of a bestek puts EUR and its amount at its text's end",
          [](estimate&) {},
-         [](estimate& f) {
-             return typed_amount(f, "910100", 1500, "Eenmalige kosten");
-         },
+         [](estimate& f) { return typed_amount(f, "910100", 1500, "Eenmalige kosten"); },
          {{"EUR", [](estimate& f) { return f.pt(f.r.calcx(f.r.tabs23(f.r.i23tekst + 1) - 3)); },
            false},
           {"1.500,00",
@@ -204,9 +200,7 @@ TEST(estimate_line, each_kind_of_row_fills_its_columns_and_returns_its_amount)
              f.host.v.s_overeenkomst = true;
              f.host.v.s_versie = 2010;
          },
-         [](estimate& f) {
-             return typed_amount(f, "910100", 1500, "Eenmalige kosten");
-         },
+         [](estimate& f) { return typed_amount(f, "910100", 1500, "Eenmalige kosten"); },
          {in(&rawprint::ibedrag, "1.500,00")},
          {"EUR"},
          1500},
@@ -252,17 +246,13 @@ TEST(estimate_line, each_kind_of_row_fills_its_columns_and_returns_its_amount)
          0},
         {"a sub-item shows its quantity but no price or amount by default",
          [](estimate&) {},
-         [](estimate& f) {
-             return typed_item(f, "010201", "m2", 8, 12, "Sub");
-         },
+         [](estimate& f) { return typed_item(f, "010201", "m2", 8, 12, "Sub"); },
          {in(&rawprint::ihoeveelhd, "8,00")},
          {"12,00", "96,00"},
          96},
         {"with c_bedragensubposten a sub-item shows price and amount",
          [](estimate& f) { f.options.c_bedragensubposten = 1; },
-         [](estimate& f) {
-             return typed_item(f, "010201", "m2", 8, 12, "Sub");
-         },
+         [](estimate& f) { return typed_item(f, "010201", "m2", 8, 12, "Sub"); },
          {in(&rawprint::ihoeveelhd, "8,00"), in(&rawprint::iprijs, "12,00"),
           in(&rawprint::ibedrag, "96,00")},
          {},
@@ -321,8 +311,8 @@ TEST(estimate_line, each_kind_of_row_fills_its_columns_and_returns_its_amount)
              typed_item(f, "960100", "", 0, 0, "Risico");
              engine_document<>& d = f.document;
              EXPECT_TRUE(document::seek_row(d.table(), "2396010000"));
-             EXPECT_TRUE(document::store_item_price(d.table(), d.l, d.engine, "960100", "", 0.7,
-                                                    {}));
+             EXPECT_TRUE(
+                 document::store_item_price(d.table(), d.l, d.engine, "960100", "", 0.7, false));
              d.engine.recalcall();
              return typed_rows(f, "960100");
          },
