@@ -43,9 +43,12 @@ public:
         buildup("220010", "Z1", 0, 3);
         buildup("990010", "C301", 1, 20);
         type_price("990010", "C301", 40);
-        // The amounts typed after the build-up: the sub-item's takes its build-up over into
-        // its main item.
-        type_item_amount("210011", 150);
+        // The main item's price taken over from its build-up ("Prijs overnemen", Ctrl+D),
+        // which takes its sub-item's lines with it; the tail post's amount typed.
+        xbase::table& t = s_.get(doc_host_.alias);
+        ASSERT_TRUE(document::seek_row(t, "2321001000"));
+        engine().prijsovernemen(0, false, false, false);
+        s_.select(doc_host_.alias);
         type_item_amount("990010", 40);
     }
 };
