@@ -36,22 +36,6 @@ bool line_exists(xbase::table& t, std::string_view prefix)
     return false;
 }
 
-// The first head row of part "23" (all rows, filter lifted) whose key begins so, in the
-// table's order; 0 when none.
-long first_head(xbase::table& t, std::string_view prefix)
-{
-    xbase::position_guard keep(t);
-    t.clear_filter();
-    long found = 0;
-    for (t.go_top(); !t.eof() && found == 0; t.skip()) {
-        const std::string ind = t.get("indicatief").as_string();
-        if (field_text(t, "bestekdeel") == "23" && t.get("regelnr").as_number() == 0 &&
-            position_code(ind) == "00" && ind.starts_with(prefix))
-            found = t.recno();
-    }
-    return found;
-}
-
 int width(const xbase::table& t, std::string_view field)
 {
     const int f = t.field_index(field);
@@ -127,16 +111,30 @@ std::string item_entry_refusal(xbase::table& t, const locals& l, bool variation,
     return {};
 }
 
+long first_item_head(xbase::table& t, std::string_view prefix, bool variations_only)
+{
+    xbase::position_guard keep(t);
+    t.clear_filter();
+    for (t.go_top(); !t.eof(); t.skip()) {
+        const std::string ind = t.get("indicatief").as_string();
+        if (field_text(t, "bestekdeel") == "23" && t.get("regelnr").as_number() == 0 &&
+            position_code(ind) == "00" && ind.starts_with(prefix) &&
+            (!variations_only || field_text(t, "versie_rb") == "*"))
+            return t.recno();
+    }
+    return 0;
+}
+
 std::string sub_item_refusal(xbase::table& t, const std::string& entry,
                              const std::string& nota_key, long own)
 {
     if (text::len(text::rtrim(entry)) != 6 || entry[5] == '0') return {};
-    const long main_row = first_head(t, text::left(entry, 5) + "0" + nota_key);
+    const long main_row = first_item_head(t, text::left(entry, 5) + "0" + nota_key);
     if (main_row && main_row != own) return {};
     const int lower = int(text::val(entry)) - (entry[5] == '2' ? 3 : 2);
     std::string number = std::to_string(lower);
     number = std::string(6 - std::min<std::size_t>(6, number.size()), '0') + number;
-    if (first_head(t, number + nota_key)) return {};
+    if (first_item_head(t, number + nota_key)) return {};
     return "U moet eerst een bestekspost eindigend op '0' aanmaken.";
 }
 

@@ -21,6 +21,11 @@ std::string item_entry_refusal(xbase::table& t, const locals& l, bool variation,
                                std::string& entry, bool renumbering = false,
                                const std::string& old = {}, const std::string& typed = {});
 
+// The first item head row of part "23" (all rows, filter lifted; with `variations_only` only
+// variation items) whose key begins with `prefix`, in the table's order; 0 when none. The
+// table stands where it stood.
+long first_item_head(xbase::table& t, std::string_view prefix, bool variations_only = false);
+
 // The refusal of the six-digit sub-item `entry` (sixth digit above 0) or empty: it needs the
 // head row of its main item, or of the number two below (three below a sixth digit 2).
 // `own` is the head row being renumbered, which is no main item of itself.

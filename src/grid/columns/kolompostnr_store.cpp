@@ -27,19 +27,6 @@ bool head_row(const record_view& r, bool variations_only)
            (!variations_only || r.text("versie_rb") == "*");
 }
 
-// The first head row (all rows, window filter lifted) whose key begins with the prefix;
-// 0 when none. The table stands where it stood.
-long find_head(xbase::table& t, std::string_view prefix, bool variations_only)
-{
-    xbase::position_guard keep(t);
-    t.clear_filter();
-    for (t.go_top(); !t.eof(); t.skip()) {
-        const record_view r(t);
-        if (head_row(r, variations_only) && r.indicatief().starts_with(prefix)) return t.recno();
-    }
-    return 0;
-}
-
 // The head row after `recno` in the order, 0 when none.
 long next_head(xbase::table& t, long recno, bool variations_only)
 {
@@ -152,7 +139,7 @@ bool kolompostnr::store_item()
             }
         }
         const bool six = text::len(text::rtrim(entry)) == 6;
-        const long found = find_head(t, entry + nota_key, l.s_admin);
+        const long found = document::first_item_head(t, entry + nota_key, l.s_admin);
         const bool own = found == edited && renumbering;
         if (found && l.s_admin) {
             message = "Dit bestekspostnummer is al gebruikt voor een bestekswijziging.";
@@ -176,7 +163,7 @@ bool kolompostnr::store_item()
             } else if (six) {
                 bool free = false;
                 for (int n = int(text::val(text::substr(entry, 4, 2))) + 1; n <= 99 && !free; ++n)
-                    free = !find_head(
+                    free = !document::first_item_head(
                         t, text::left(entry, 3) + pad2(n) + text::substr(entry, 6, 1), false);
                 if (!free) {
                     message = "Bestekspost is al gebruikt en er zijn geen vrije nummers meer.";
