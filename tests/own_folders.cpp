@@ -1,7 +1,8 @@
 // Linked into every test and bench executable: the process gets a home, configuration,
-// cache, data, runtime and temp folder of its own before any code reads them, so that
-// executables run side by side never meet in the user's temp folder, settings or sockets;
-// they go when the process ends. A process started by such a process (a test's helper or
+// cache, data, runtime and temp folder of its own before any code reads them, and a working
+// folder of its own, so that executables run side by side never meet in the user's temp
+// folder, settings or sockets, nor over a file named without a folder; they go when the
+// process ends. A process started by such a process (a test's helper or
 // the program under test) keeps the folders it was handed, so that a test decides itself
 // which of its processes share them.
 
@@ -82,6 +83,9 @@ __attribute__((constructor(101))) void make_own_folders()
         if (mkdir(path, 0700) != 0 || chmod(path, f.mode) != 0) give_up(path);
         setenv(f.variable, path, 1);
     }
+    char work[sizeof root + 16];
+    std::snprintf(work, sizeof work, "%s/work", root);
+    if (mkdir(work, 0700) != 0 || chdir(work) != 0) give_up(work);
     setenv(marker, root, 1);
 }
 

@@ -26,8 +26,10 @@ namespace fs = std::filesystem;
 constexpr std::array<const char*, 6> variables{
     "HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_DATA_HOME", "XDG_RUNTIME_DIR", "TMPDIR"};
 
-// Set by the test below for its child runs: the folder the child's root must lie in.
+// Set by the test below for its child runs: the folder the child's root must lie in, and
+// for a child handed its folders, the working folder it must have kept.
 constexpr const char* expected_base = "OWN_FOLDERS_EXPECTED_BASE";
+constexpr const char* expected_work = "OWN_FOLDERS_EXPECTED_WORK";
 
 TEST(own_folders, this_process_has_six_private_folders_under_one_root)
 {
@@ -54,6 +56,9 @@ TEST(own_folders, this_process_has_six_private_folders_under_one_root)
     if (const char* base = std::getenv(expected_base)) {
         EXPECT_EQ(fs::path(root).parent_path(), fs::path(base));
     }
+    // A file named without a folder stays this process's own.
+    const char* kept = std::getenv(expected_work);
+    EXPECT_EQ(fs::current_path(), kept ? fs::path(kept) : fs::path(root) / "work");
 }
 
 struct child_case
@@ -85,6 +90,7 @@ TEST(own_folders, a_run_removes_the_folders_it_made_and_keeps_those_it_was_hande
             }
             env.insert("TARNOK_OWN_FOLDERS", QString::fromStdString(handed.string()));
             env.insert(expected_base, QString::fromStdString(base.string()));
+            env.insert(expected_work, QString::fromStdString(fs::current_path().string()));
         } else {
             env.insert(expected_base, dir.path());
         }

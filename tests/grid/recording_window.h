@@ -38,7 +38,7 @@ class grid_host : public tarnok::document_host
 public:
     std::string name() const override { return "_GRIDDOC1"; }
     std::string originalfilename() const override { return "/tmp/voorbeeld.bst"; }
-    std::string temporyfilename() const override { return "/tmp/_griddoc1"; }
+    std::string temporyfilename() const override { return working; }
     bool ischanged() const override { return changed; }
     void set_ischanged(bool c) override { changed = c; }
     std::string fontname() const override { return "Arial"; }
@@ -50,6 +50,7 @@ public:
     void sheet_startedit(std::string_view) override {}
     void scm_verversen() override {}
     bool changed = false;
+    std::string working; // the working copy without extension, in the window's own folder
 };
 
 class recording_window : public tarnok::document_window
@@ -86,6 +87,7 @@ public:
 private:
     void open(const std::string& file)
     {
+        host_.working = std::filesystem::path(file).replace_extension().string();
         xbase::open_options o;
         o.mode = xbase::open_mode::exclusive;
         session_.open(file, host_.name(), o);

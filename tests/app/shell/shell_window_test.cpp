@@ -58,8 +58,9 @@ protected:
 
 TEST_F(shell_window_test, the_main_window_shows_its_bars_and_closing_it_ends_the_loop_clean)
 {
-    // The initialisation makes the temp folder current; the picture goes beside the test.
-    const fs::path picture = fs::current_path() / "shell_window.png";
+    // The picture goes beside the test executable, to be looked at after the run.
+    const fs::path picture =
+        fs::path(QCoreApplication::applicationDirPath().toStdString()) / "shell_window.png";
     tarnok::main_window window;
     tarnok::application_hooks hooks;
     hooks.login_name = [] { return std::string("jan"); };

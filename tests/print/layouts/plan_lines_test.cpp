@@ -55,6 +55,7 @@ struct plan_document
     plan_document()
     {
         const std::filesystem::path file = (dir.path() + "/_plan.bst").toStdString();
+        host.temporary = (dir.path() + "/_plan").toStdString();
         document::create_document_table(file);
         xbase::table& t = s.open(file, host.alias);
         t.add_tag({"zp1", "bestekdeel+indicatief+IIF(versie_rb=\"*\",\"1\",\"0\")+"
