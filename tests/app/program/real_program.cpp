@@ -182,7 +182,8 @@ bool real_program::document_shown(const QString& name, int max_ms)
     waited.start();
     if (!eventually([&] { return main_title().contains(name, Qt::CaseInsensitive); }, max_ms)) {
         ADD_FAILURE() << "the main window's title does not name " << name.toStdString()
-                      << " after " << max_ms / 1000 << " s: " << main_title().toStdString();
+                      << " after " << max_ms / 1000 << " s: " << main_title().toStdString()
+                      << "; it shows:" << shown_titles();
         return false;
     }
     // The caption comes with the document window, its lines with its first paint.
