@@ -3,12 +3,15 @@
 // part titles and two items typed in with texts, units and quantities, laid out by the
 // screen manager. The undo calls are recorded and the look-up picker answers from a script.
 
+#include "../../admin/quiet_admi_view.h"
 #include "../../quiet_content_window.h"
 #include "../../shipped_tables.h"
 #include "../columns/column_window.h"
 #include "../dropped_package.h"
 #include "../new_document.h"
+#include "admin/admi_object.h"
 #include "content/bestek_content.h"
+#include "document/document_settings.h"
 #include "document/document_table.h"
 #include "document/locals.h"
 #include "document/row_editor_text.h"
@@ -237,6 +240,22 @@ protected:
                    {"hoeveelhd", quantity},
                    {"eenheid", std::string("m3")}});
         return w.document_table().recno();
+    }
+    // The text row of a new extra claim, as the administration's add command makes it, its
+    // text typed in (as the text cell editor stores it) when one is given.
+    long claim(const std::string& text = {})
+    {
+        tarnok::document_settings settings;
+        settings.data_folder = SAMPLE_DATA_DIR;
+        quiet_admi_view view;
+        tarnok::admi_object administration(w.session(), w.host, w.getlocals(), view, settings);
+        administration.addextradeclaratie();
+        xbase::table& t = w.session().select(w.host.alias);
+        if (t.get("bestekdeel").as_string() != "27") throw std::logic_error("no claim added");
+        const long r = t.recno();
+        if (!text.empty()) tarnok::document::store_row_text(t, r, text);
+        t.go(r);
+        return r;
     }
     long head_of(long text_row)
     {

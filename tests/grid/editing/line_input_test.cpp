@@ -1,10 +1,7 @@
 // Typing into the rich text of a line: protected text, placeholders, field limits,
 // Enter, paste, pending formats, the font form's answer, tab stops and indents, what is
 // drawn again, and copying to the clipboard.
-#include "../../admin/quiet_admi_view.h"
 #include "../written_part_rows.h"
-#include "admin/admi_object.h"
-#include "document/document_settings.h"
 #include "editing_fixture.h"
 #include "grid/forms/frmlettertype2.h"
 #include "grid/rtfedit_record.h"
@@ -65,18 +62,6 @@ protected:
     {
         fe->flush();
         return on_typed_text(claim(), text, xpos);
-    }
-    // The text row of a new extra claim.
-    long claim()
-    {
-        tarnok::document_settings settings;
-        settings.data_folder = SAMPLE_DATA_DIR;
-        quiet_admi_view view;
-        tarnok::admi_object administration(w.session(), w.host, w.getlocals(), view, settings);
-        administration.addextradeclaratie();
-        xbase::table& t = w.session().select(w.host.alias);
-        if (t.get("bestekdeel").as_string() != "27") throw std::logic_error("no claim added");
-        return t.recno();
     }
     std::string typed_text() { return fe->control().text(); }
     long head_of_next(xbase::table& t)
