@@ -63,6 +63,28 @@ protected:
         fe->flush();
         return on_typed_text(claim(), text, xpos);
     }
+    // The text row of a new paragraph of `part`, as "Paragraaf toevoegen" adds it after
+    // its title row.
+    long paragraph_text(const std::string& part)
+    {
+        write_paragraph(w, part);
+        xbase::table& t = w.document_table();
+        const long r = t.recno() + 1;
+        t.go(r);
+        if (t.get("bestekdeel").as_string() != part || t.get("regelnr").as_number() != 1)
+            throw std::logic_error("no text row of the paragraph");
+        return r;
+    }
+    // Item 010050 typed in, laid out in the compact view (which shows the head row's text
+    // on the first text row) with `text` typed there, as the text cell editor stores it on
+    // the head row; the caret at xpos on the text row.
+    long on_compact_item_text(const std::string& text, int xpos)
+    {
+        fe->flush();
+        const long r = typed_item("010050", "", 0);
+        tarnok::document::store_row_text(w.document_table(), head_of(r), text);
+        return on_row(r, xpos);
+    }
     std::string typed_text() { return fe->control().text(); }
     long head_of_next(xbase::table& t)
     {
@@ -530,12 +552,11 @@ TEST_F(line_input, only_changed_display_lines_are_drawn_again)
 // again loses and a scrolled line takes along. The picture then equals a full redraw.
 TEST_F(line_input, a_row_that_gains_or_loses_one_line_scrolls_the_lines_below_it)
 {
+    // Extra claims: on screen each claim's head row, then its text ("bravo" on two lines).
     const std::vector<std::string> texts = {"alfa",    "bravo een\r\nbravo twee",
                                             "charlie", "delta",
                                             "echo",    "foxtrot",
-                                            "golf",    "hotel",
-                                            "india",   "juliet",
-                                            "kilo"};
+                                            "golf"};
     struct step
     {
         std::size_t row;
@@ -545,20 +566,17 @@ TEST_F(line_input, a_row_that_gains_or_loses_one_line_scrolls_the_lines_below_it
         const char* why;
     };
     const step steps[] = {
-        {1, 0, 6, 13, "", {1, 0, 0, 3, 4, 5, 6, 7, 8, 9}, "Enter inside a line: those below move"},
-        {1, 1, 1, 127, "", {1, 0, 4, 5, 6, 7, 8, 9, 10, 0}, "Backspace joins two lines"},
-        {8, 0, 6, 13, "", {2, 3, 4, 5, 6, 7, 8, 9, 10, 0}, "Enter on the last screen line"},
+        {1, 0, 6, 13, "", {1, 2, 0, 0, 4, 5, 6, 7, 8, 9}, "Enter inside a line: those below move"},
+        {1, 1, 1, 127, "", {1, 2, 0, 5, 6, 7, 8, 9, 10, 0}, "Backspace joins two lines"},
+        {4, 0, 5, 13, "", {2, 3, 4, 5, 6, 7, 8, 9, 10, 0}, "Enter on the last screen line"},
         {1, 0, 6, -2, "\r\nx\r\ny", std::vector<int>(10, 0), "two lines more: drawn anew"},
     };
-    int block = 0;
     for (const step& st : steps) {
         SCOPED_TRACE(st.why);
-        // Each step has rows of its own, after those of the steps before.
-        ++block;
+        // Each step has extra claims of its own, added after those of the steps before.
         std::vector<long> rows;
-        for (std::size_t i = 0; i < texts.size(); ++i)
-            rows.push_back(
-                row("27", text::padl(std::to_string(block * 100 + int(i)), 4, '0'), 1, texts[i]));
+        for (const std::string& text : texts)
+            rows.push_back(claim(text));
         w.document_table().flush();
         go(rows.front());
         scm->startpagina();
@@ -679,10 +697,10 @@ TEST_F(line_input, an_edited_title_retitles_its_node_in_the_structure_pane)
     };
     const edit cases[] = {
         {[&] { return on_claim_text("{titel}", 2); }, 1, true, "a row that is no text row"},
-        {[&] { return on_new_row("10", "01", 1, "{titel}", 2); }, 1, false,
+        {[&] { return on_typed_text(paragraph_text("10"), "{titel}", 2); }, 1, false,
          "a text row of part 10"},
         {[&] { return on_item_text("{titel}", 2); }, 1, false, "an item's text"},
-        {[&] { return on_new_row("23", "01005000", 1, "{titel}", 2); }, 3, true,
+        {[&] { return on_compact_item_text("{titel}", 2); }, 3, true,
          "an item's first text in the compact view"},
     };
     w.getlocals().bestektree = true;
@@ -738,6 +756,8 @@ TEST_F(line_input, a_tender_form_row_of_unit_9_sets_the_other_tender_settings_ro
             t.set("hoeveelhd", 5.0);
             t.set("tekst", std::string("eigen"));
         }
+        // Laid by hand: the margin marker 9) comes only with another party's tender form
+        // (a RAW package's); the program's own tender parts mark 1) to 7).
         const long form_row =
             on_new_row("40", "0001", 1, "Prijs {vrij}", 8,
                        {{"eenheid", std::string(c.unit)}, {"code_hvh", std::string("t")}});
