@@ -61,7 +61,11 @@ private:
 class caret_window : public column_window
 {
 public:
-    caret_window() : column_window(new_document(QTemporaryDir())) {}
+    // On a new document from the template `stem`.
+    explicit caret_window(const std::string& stem = "dbstk2010")
+        : column_window(new_document(QTemporaryDir(), stem))
+    {
+    }
     void zettekstcursor(bool show, int n) override { cursor.zettekstcursor(show, n); }
     void zetcursor() override { cursor.zetcursor(); }
     void wiscursor() override { cursor.wiscursor(); }
@@ -257,6 +261,38 @@ protected:
         t.go(r);
         return r;
     }
+    // A row laid out on the screen with the caret at xpos on its first display line.
+    long on_new_row(const std::string& part, const std::string& ind, int regelnr,
+                    const std::string& text, int xpos,
+                    const std::vector<std::pair<std::string, xbase::value>>& more = {})
+    {
+        const long r = row(part, ind, regelnr, text);
+        for (const auto& [field, v] : more)
+            w.document_table().set(field, v);
+        w.document_table().flush();
+        go(r);
+        scm->startpagina();
+        stand_on(r);
+        w.cursor.xpos = xpos;
+        return r;
+    }
+    // `text` typed into row r (as the text cell editor stores it), laid out likewise.
+    long on_typed_text(long r, const std::string& text, int xpos)
+    {
+        tarnok::document::store_row_text(w.document_table(), r, text);
+        return on_row(r, xpos);
+    }
+    // The row laid out with the caret at xpos on its first display line.
+    long on_row(long r, int xpos)
+    {
+        fe->recno = 0; // the formatter reads the row anew
+        go(r);
+        scm->startpagina();
+        stand_on(r);
+        w.cursor.xpos = xpos;
+        return r;
+    }
+    std::string typed_text() { return fe->control().text(); }
     long head_of(long text_row)
     {
         xbase::table& t = w.document_table();

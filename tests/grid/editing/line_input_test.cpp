@@ -25,21 +25,6 @@ namespace {
 class line_input : public editing_fixture
 {
 protected:
-    // A row laid out on the screen with the caret at xpos on its first display line.
-    long on_new_row(const std::string& part, const std::string& ind, int regelnr,
-                    const std::string& text, int xpos,
-                    const std::vector<std::pair<std::string, xbase::value>>& more = {})
-    {
-        const long r = row(part, ind, regelnr, text);
-        for (const auto& [field, v] : more)
-            w.document_table().set(field, v);
-        w.document_table().flush();
-        go(r);
-        scm->startpagina();
-        stand_on(r);
-        w.cursor.xpos = xpos;
-        return r;
-    }
     // Item 010030 typed in (the first time) with `text` typed into its text row, laid out
     // with the caret at xpos on its first display line.
     long on_item_text(const std::string& text, int xpos)
@@ -85,26 +70,46 @@ protected:
         tarnok::document::store_row_text(w.document_table(), head_of(r), text);
         return on_row(r, xpos);
     }
-    std::string typed_text() { return fe->control().text(); }
+    // Deficode 10 of item 010040 (main code 711010 of the sample catalogue) taken as the
+    // user's fill-in content "99"; the item's texts are made rich text with their fields'
+    // lengths then. Its row.
+    long fill_in_deficode()
+    {
+        if (!tarnok::document::seek_row(w.document_table(), "2301004000"))
+            catalogue_row("010040", "711010", "00");
+        const std::filesystem::path folder = w.dir.path().toStdString();
+        w.session().open(folder / ("cat" + std::to_string(w.getlocals().s_versie) + ".dbf"), "cat");
+        w.session().select(w.host.alias);
+        {
+            quiet_content_window view;
+            if (!tarnok::bestek_content(w.session(), w.host, w.getlocals(), view)
+                     .addfromcatalogus("711010", "10", "99", "010040"))
+                throw std::logic_error("no fill-in deficode");
+        }
+        w.session().close("cat");
+        xbase::table& t = w.session().select(w.host.alias);
+        for (t.go_top(); !t.eof(); t.skip())
+            if (t.get("indicatief").as_string() == "01004010" &&
+                t.get("defi_inh").as_string() == "99")
+                return t.recno();
+        throw std::logic_error("no fill-in row 10");
+    }
+    // The text row of item 010040 once its fill-in deficode is taken (as `fill_in_deficode`):
+    // the lengths of its field ("tekening {.....}") stored with it.
+    long catalogue_field_row()
+    {
+        xbase::table& t = w.document_table();
+        if (!filled_in) fill_in_deficode();
+        filled_in = true;
+        if (!tarnok::document::seek_row(t, "2301004000")) throw std::logic_error("no 010040");
+        t.skip(1);
+        return t.recno();
+    }
+    bool filled_in = false;
     long head_of_next(xbase::table& t)
     {
         t.skip(1);
         return t.recno();
-    }
-    long on_typed_text(long r, const std::string& text, int xpos)
-    {
-        tarnok::document::store_row_text(w.document_table(), r, text);
-        return on_row(r, xpos);
-    }
-    // The row laid out with the caret at xpos on its first display line.
-    long on_row(long r, int xpos)
-    {
-        fe->recno = 0; // the formatter reads the row anew
-        go(r);
-        scm->startpagina();
-        stand_on(r);
-        w.cursor.xpos = xpos;
-        return r;
     }
     void type(const std::string& s)
     {
@@ -167,28 +172,6 @@ TEST_F(line_input, protection_by_row_and_caret)
             return w.document_table().recno();
         };
     };
-    // Deficode 10 of item 010040 (main code 711010 of the sample catalogue) taken as the
-    // user's fill-in content "99".
-    auto fill_in_deficode = [&] {
-        if (!tarnok::document::seek_row(w.document_table(), "2301004000"))
-            catalogue_row("010040", "711010", "00");
-        const std::filesystem::path folder = w.dir.path().toStdString();
-        w.session().open(folder / ("cat" + std::to_string(w.getlocals().s_versie) + ".dbf"), "cat");
-        w.session().select(w.host.alias);
-        {
-            quiet_content_window view;
-            if (!tarnok::bestek_content(w.session(), w.host, w.getlocals(), view)
-                     .addfromcatalogus("711010", "10", "99", "010040"))
-                throw std::logic_error("no fill-in deficode");
-        }
-        w.session().close("cat");
-        xbase::table& t = w.session().select(w.host.alias);
-        for (t.go_top(); !t.eof(); t.skip())
-            if (t.get("indicatief").as_string() == "01004010" &&
-                t.get("defi_inh").as_string() == "99")
-                return t.recno();
-        throw std::logic_error("no fill-in row 10");
-    };
     struct protection
     {
         std::function<long()> make;
@@ -208,7 +191,7 @@ TEST_F(line_input, protection_by_row_and_caret)
         {risk_row(true), 1, true, "a chosen safety row"},
         {[&] { return catalogue_instruction_row("010040", "711010"); }, 2, true,
          "an instruction row"},
-        {fill_in_deficode, 0, false, "a fill-in deficode"}, // "{....."
+        {[&] { return fill_in_deficode(); }, 0, false, "a fill-in deficode"}, // "{....."
         {laid("22", "01", 1, "{x}", {}), 1, true, "part 22 read from a package"},
         {form_row("", 0), 1, true, "the forms' title row"},
         {form_row("05", 0), 1, true, "a form's head row"},
@@ -275,8 +258,14 @@ TEST_F(line_input, a_field_keeps_its_limit)
         fe->flush();
         on_typed_text(template_row("40", "07", 1), text, 4);
     };
-    // Rows converted from an older version: an item row with the field lengths the
-    // conversion works out, a tender row without any (older documents had no such field).
+    // An item of the sample catalogue whose texts were made rich text with their fields'
+    // lengths, its text typed over: its field's own limit.
+    const laying catalogue = [this](const std::string& text) {
+        fe->flush();
+        on_typed_text(catalogue_field_row(), text, 4);
+    };
+    // Laid by hand: a tender row of an older version's document, without field lengths
+    // (older documents had no such field).
     auto older = [this](const std::string& part, const std::string& ind, const std::string& code,
                         const std::string& maxvrij) {
         return laying([=, this](const std::string& text) {
@@ -293,8 +282,8 @@ TEST_F(line_input, a_field_keeps_its_limit)
     const limit cases[] = {
         {item, 19, true, "an item's field"},
         {item, 20, false, "an item's field"},
-        {older("23", "01003000", " ", "35"), 34, true, "an older item row's own limit"},
-        {older("23", "01003000", " ", "35"), 35, false, "an older item row's own limit"},
+        {catalogue, 4, true, "a catalogue item's own limit"},
+        {catalogue, 5, false, "a catalogue item's own limit"},
         {tender, 59, true, "the template's tender field"},
         {tender, 60, false, "the template's tender field"},
         {older("40", "0001", "t", ""), 99, true, "an older tender row"},
@@ -339,9 +328,17 @@ TEST_F(line_input, enter_is_refused_before_a_closing_brace_and_in_a_title)
     EXPECT_EQ(scm->regels[std::size_t(scm->regelnummer())].regelnr, 1);
 }
 
+// The window on a new document from the 2015 template, whose tender form has rows of
+// kind "g".
+struct caret_window_2015 : caret_window
+{
+    caret_window_2015() : caret_window("dbstk2015") {}
+};
+using tender_form_input = editing_fixture_base<caret_window_2015>;
+
 // A tender-form row whose kind is "g", "n" or "i" takes neither Enter nor Tab; the other
 // kinds take both inside a field.
-TEST_F(line_input, enter_and_tab_are_refused_in_a_tender_form_row_of_kind_g_n_or_i)
+TEST_F(tender_form_input, enter_and_tab_are_refused_in_a_tender_form_row_of_kind_g_n_or_i)
 {
     struct step
     {
@@ -349,18 +346,24 @@ TEST_F(line_input, enter_and_tab_are_refused_in_a_tender_form_row_of_kind_g_n_or
         int key;
         bool taken;
     };
-    const step steps[] = {{"g", 13, false}, {"n", 13, false}, {"i", 13, false}, {"i", 9, false},
-                          {"t", 13, true},  {"o", 13, true},  {"t", 9, true}};
-    // Kinds t and o are the template's rows ("Toelichting", "voor het werk"), their text
-    // typed over; g, n and i only a RAW package's bid form brings, so laid here.
-    const std::map<std::string, std::string> of_template = {{"t", "07"}, {"o", "03"}};
+    const step steps[] = {{"g", 13, false}, {"g", 9, false}, {"n", 13, false}, {"i", 13, false},
+                          {"i", 9, false},  {"t", 13, true},  {"o", 13, true},  {"t", 9, true}};
+    // Kinds t, o and g are the template's rows ("Toelichting", "voor het werk", "Gedaan
+    // op"), their text typed over.
+    const std::map<std::string, std::string> of_template = {
+        {"t", "07"}, {"o", "03"}, {"g", "30"}};
     int n = 0;
     for (const step& st : steps) {
         const std::string text = "Naam: {Jansen}";
         if (const auto at = of_template.find(st.code_hvh); at != of_template.end()) {
             fe->flush();
-            on_typed_text(template_row("40", at->second, 1), text, 10);
+            const long r = template_row("40", at->second, 1);
+            w.document_table().go(r);
+            ASSERT_EQ(text::alltrim(w.document_table().get("code_hvh").as_string()), st.code_hvh);
+            on_typed_text(r, text, 10);
         } else {
+            // Laid by hand: kind i comes only with another party's bid form (a RAW
+            // package's); kind n only with the tender part a drop takes from the data folder.
             const std::string ind = "0001" + text::padl(std::to_string(++n), 2, '0');
             on_new_row("40", ind, 1, text, 10, {{"code_hvh", std::string(st.code_hvh)}});
         }
