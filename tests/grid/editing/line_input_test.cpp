@@ -3,6 +3,7 @@
 // drawn again, and copying to the clipboard.
 #include "../written_part_rows.h"
 #include "editing_fixture.h"
+#include "document/properties_general.h"
 #include "grid/forms/frmlettertype2.h"
 #include "grid/rtfedit_record.h"
 #include "platform/rtf/rich_edit.h"
@@ -728,14 +729,13 @@ TEST_F(line_input, a_tender_form_row_of_unit_9_sets_the_other_tender_settings_ro
     {
         const char* reason;
         const char* unit;
-        double quantity;
+        bool older; // a document of an older version, without the settings row
         const char* text;
     };
-    // In turn on one document: the first case finds no settings row.
     const std::vector<tender_case> cases{
-        {"added when missing", "9)", 2000, "Ander"},
-        {"an existing row changed", " 9) ", 2000, "Ander"},
-        {"another unit leaves it", "9", 5, "eigen"},
+        {"an existing row changed", " 9) ", false, "Ander"},
+        {"another unit leaves it", "9", false, "ARW 2016"},
+        {"added when missing", "9)", true, "Ander"},
     };
     xbase::table& t = w.document_table();
     auto settings_rows = [&] {
@@ -747,18 +747,20 @@ TEST_F(line_input, a_tender_form_row_of_unit_9_sets_the_other_tender_settings_ro
         }
         return out;
     };
-    // Every template has the row; taken out so that the first case finds none.
-    for (long n : settings_rows()) {
-        t.go(n);
-        t.remove();
-    }
-    ASSERT_TRUE(settings_rows().empty());
     for (const auto& c : cases) {
-        for (long n : settings_rows()) {
+        // The tender rules ARW 2016 chosen in the document's properties, as their OK
+        // stores them.
+        tarnok::general_properties chosen =
+            tarnok::read_general_properties(t, w.getlocals(), false);
+        chosen.aanbesteding = "ARW 2016";
+        ASSERT_TRUE(tarnok::write_tender_form(t, chosen));
+        // Taken out by hand: only a document of an older version lacks the row (opening
+        // one adds it); the key's own addition is checked here.
+        for (long n : c.older ? settings_rows() : std::vector<long>{}) {
             t.go(n);
-            t.set("hoeveelhd", 5.0);
-            t.set("tekst", std::string("eigen"));
+            t.remove();
         }
+        ASSERT_EQ(settings_rows().empty(), c.older) << c.reason;
         // Laid by hand: the margin marker 9) comes only with another party's tender form
         // (a RAW package's); the program's own tender parts mark 1) to 7).
         const long form_row =
@@ -773,7 +775,7 @@ TEST_F(line_input, a_tender_form_row_of_unit_9_sets_the_other_tender_settings_ro
         ASSERT_EQ(rows.size(), 1u) << c.reason;
         t.go(rows[0]);
         const tarnok::record_view r(t);
-        EXPECT_EQ(r.number("hoeveelhd"), c.quantity) << c.reason;
+        EXPECT_EQ(r.number("hoeveelhd"), 2000) << c.reason;
         EXPECT_EQ(r.text("tekst"), c.text) << c.reason;
     }
 }
