@@ -370,7 +370,7 @@ TEST_F(own_column_editing, ctrl_f3_removes_a_spreadsheet_link_after_yes)
     // The text row of an item whose sixth digit is "0" is a link row, no formula's; a name
     // chosen for it as F3's names list stores it.
     const long linked = typed_item("010040", "gekoppeld", 0);
-    tarnok::document::store_link_name(w.document_table(), "Blad1!A1");
+    tarnok::document::store_link_name(w.document_table(), "Grondwerk");
     go(title);
     scm->startpagina();
     ui::scripted_prompter prompts;
