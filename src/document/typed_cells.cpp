@@ -401,6 +401,11 @@ bool store_fixed_mark(xbase::table& t)
     return fixed;
 }
 
+void store_link_name(xbase::table& t, const std::string& name)
+{
+    t.set("excelname", name);
+}
+
 bool store_item_price(xbase::table& t, const locals& l, calc_interface& calc,
                       const std::string& item, const std::string& unit, double value,
                       bool administration)

@@ -116,6 +116,10 @@ bool store_work_kind(xbase::table& t, double kind);
 // disagree come to agree. Answers the new mark.
 bool store_fixed_mark(xbase::table& t);
 
+// The workbook's defined name chosen for the current row's quantity (F3 on a link row);
+// an empty one removes the link (Ctrl+F3).
+void store_link_name(xbase::table& t, const std::string& name);
+
 // The price typed on a row of item `item` (unit `unit`) in the estimate's price column or,
 // `administration`, the administration's, stored on its head record: the amount of the
 // item's quantity at that price, rounded to the document's decimals; for a tail item

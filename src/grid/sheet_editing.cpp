@@ -343,7 +343,7 @@ bool sheet::invoer(int key)
                 if (ui::current().ask("Koppeling met het rekenblad verwijderen?",
                                       "Excel-koppeling", 4 + 32) != ui::button::yes)
                     return false;
-                t.set("excelname", std::string());
+                document::store_link_name(t, {});
                 c.zetcursor();
                 return true;
             }

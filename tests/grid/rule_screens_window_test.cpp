@@ -113,12 +113,10 @@ struct expected_line
 class rule_screens : public ::testing::Test
 {
 protected:
-    // On an empty document table, or on a document `make` writes into the fixture's folder.
+    // On a document `make` writes into the fixture's folder.
     using document_maker = std::filesystem::path (*)(const QTemporaryDir&);
-    explicit rule_screens(document_maker make = nullptr)
-        : owned(make ? std::make_unique<recording_window>(make(folder))
-                     : std::make_unique<recording_window>()),
-          window(*owned)
+    explicit rule_screens(document_maker make)
+        : owned(std::make_unique<recording_window>(make(folder))), window(*owned)
     {
     }
     void SetUp() override
@@ -141,7 +139,6 @@ protected:
         window.getlocals().s_tari_aut = true; // an estimate that is not fixed keeps its colours
         window.getlocals().fold_romp = 5;     // head rows show their texts
         window.getlocals().fold_risico = 0;
-        if (window.document_table().reccount() == 0) row("00", "10", 0);
     }
     void TearDown() override
     {
@@ -155,19 +152,6 @@ protected:
     {
         tarnok::register_grid_columns();
         tarnok::register_figure_columns();
-    }
-
-    long row(const std::string& part, const std::string& indicatief, double regelnr,
-             const std::string& text = {}, const std::string& code_aanw = {})
-    {
-        window.add_row({{"bestekdeel", part},
-                        {"indicatief", indicatief},
-                        {"regelnr", regelnr},
-                        {"tekstrtf", text},
-                        {"tekst", text.substr(0, std::min<size_t>(text.size(), 100))},
-                        {"opmaakcode", std::string(" ")},
-                        {"code_aanw", code_aanw}});
-        return window.document_table().recno();
     }
 
     // The document in the module from row `first`, drawn as the window's repaint does: the
@@ -424,7 +408,7 @@ protected:
     QTemporaryDir folder;
     std::unique_ptr<recording_window> owned;
     recording_window& window;
-    long first = 2; // past the settings row
+    long first = 0; // the row the screen starts from, set by each test
     std::unique_ptr<tarnok::sheet> sh;
     std::unique_ptr<tarnok::rtfedit> fe;
     std::unique_ptr<tarnok::schermmanager> scm;
@@ -551,32 +535,92 @@ TEST_F(item_screens, items_show_head_rows_texts_a_fill_in_field_and_an_instructi
         << "a block line above the first item";
 }
 
-TEST_F(rule_screens, provisions_show_a_capital_head_paragraphs_and_instruction_texts)
+// A new bestek with provisions added by the insert commands: chapter 01 "Algemeen", its
+// paragraph and article, and clauses whose texts are typed in.
+class provision_screens : public rule_screens
 {
-    const long head = row("30", "01000000", 0, "Algemeen");
-    const long paragraphs =
-        row("30", "01000000", 1, "Eerste bepaling.\r\nTweede bepaling.\r\nDerde bepaling.");
+protected:
+    provision_screens() : rule_screens([](const QTemporaryDir& d) { return new_document(d); }) {}
+    // The provision's row of `key` and line `regelnr` that is no layout row.
+    long provision_row(const std::string& key, double regelnr)
+    {
+        xbase::table& t = window.document_table();
+        for (t.go_top(); !t.eof(); t.skip())
+            if (t.get("bestekdeel").as_string() == "30" &&
+                text::rtrim(t.get("indicatief").as_string()) == key &&
+                t.get("regelnr").as_number() == regelnr &&
+                text::rtrim(t.get("opmaakcode").as_string()) != "L")
+                return t.recno();
+        throw std::logic_error("no provision row " + key);
+    }
+    // Chapter 01 titled `title` as "Hoofdstuk toevoegen" adds it, then its paragraph, its
+    // article and `clauses` clauses, each as its insert command adds it after the one before.
+    void add_provisions(const std::string& title, int clauses)
+    {
+        quiet_content_window view;
+        tarnok::bestek_content content(window.session(), window.host(), window.getlocals(), view);
+        if (!content.insertbepaling("01", title)) throw std::logic_error("no chapter 01");
+        for (int level : {2, 3})
+            if (!content.insertbepaling(level)) throw std::logic_error("no provision");
+        for (int n = 0; n < clauses; ++n)
+            if (!content.insertbepaling(4)) throw std::logic_error("no clause");
+        window.session().select(window.host().name());
+    }
+};
+
+TEST_F(provision_screens, provisions_show_a_capital_head_paragraphs_and_instruction_texts)
+{
+    add_provisions("Algemeen", 2);
+    xbase::table& t = window.document_table();
+    const long head = provision_row("01000000", 0);
+    const long paragraphs = provision_row("01010101", 1);
+    tarnok::document::store_row_text(t, paragraphs,
+                                     "Eerste bepaling.\r\nTweede bepaling.\r\nDerde bepaling.");
     window.getlocals().showaanwijzing = true;
-    const long shown = row("30", "01010000", 1,
-                           "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0\\fs20 Te treffen \\v "
-                           "naar keuze\\v0  voorzieningen\\par}");
-    const long hint = row("30", "01020000", 1, "Aanwijzing voor de opsteller", "A");
+    // A clause whose instruction words are hidden text, as the text cell editor stores it.
+    const long shown = provision_row("01010102", 1);
+    tarnok::document::store_row_text(t, shown,
+                                     "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0\\fs20 Te treffen \\v "
+                                     "naar keuze\\v0  voorzieningen\\par}");
+    // Laid by hand: an instruction row in the provisions comes only with another party's
+    // provisions (a RAW package's); the program's own instruction rows are items'.
+    window.add_row({{"bestekdeel", std::string("30")},
+                    {"indicatief", std::string("01010103")},
+                    {"regelnr", 1},
+                    {"tekstrtf", std::string("Aanwijzing voor de opsteller")},
+                    {"tekst", std::string("Aanwijzing voor de opsteller")},
+                    {"opmaakcode", std::string(" ")},
+                    {"code_aanw", std::string("A")}});
+    const long hint = t.recno();
+    t.set_order("zp1");
+    first = head;
     show("BSTK");
-    const auto want = expected_lines({{shown, "Te treffen naar keuze voorzieningen"}});
-    ASSERT_EQ(want.size(), 6u);
-    expect_lines(want);
+    const auto want = expected_lines({{shown, "Te treffen naar keuze voorzieningen"}}, true);
+    auto line_of = [&](long record) {
+        for (std::size_t i = 0; i < want.size(); ++i)
+            if (want[i].recno == record) return int(i) + 1;
+        ADD_FAILURE() << "no line of record " << record;
+        return 1;
+    };
+    ASSERT_GE(want.size(), 6u);
+    EXPECT_EQ(std::count_if(want.begin(), want.end(),
+                            [&](const expected_line& l) { return l.recno == paragraphs; }),
+              3)
+        << "a line for each paragraph";
+    expect_lines(want, true);
     expect_texts(
         "30", want,
-        {{head, ink_kind::edit}, {paragraphs, ink_kind::edit}, {hint, ink_kind::instruction}});
+        {{head, ink_kind::edit}, {paragraphs, ink_kind::edit}, {hint, ink_kind::instruction}},
+        true);
     // The head row in capitals, bold: as wide as its capitals are.
-    const ink capitals = ink_in(text_cell("30", 1));
+    const ink capitals = ink_in(text_cell("30", line_of(head)));
     const double width = capitals.right - capitals.left + 1;
     const double upper = metrics(true).tightBoundingRect("ALGEMEEN").width();
     const double lower = metrics(true).tightBoundingRect("Algemeen").width();
     EXPECT_NEAR(width, upper, 3) << "ALGEMEEN";
     EXPECT_LT(std::abs(width - upper), std::abs(width - lower));
     // The shown instruction text stands in its own colour between the row's own words.
-    const QRect cell = text_cell("30", 5);
+    const QRect cell = text_cell("30", line_of(shown));
     const QFontMetricsF fm = metrics(false, 10);
     const int from = cell.left() + int(std::ceil(fm.horizontalAdvance("Te treffen "))) + 1;
     const int to = cell.left() + int(fm.horizontalAdvance("Te treffen naar keuze")) - 1;

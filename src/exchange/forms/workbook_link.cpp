@@ -1,6 +1,7 @@
 #include "exchange/forms/workbook_link.h"
 
 #include "app/procedures/questions.h"
+#include "document/typed_cells.h"
 #include "exchange/forms/rangenames.h"
 #include "exchange/quantity_link.h"
 #include "platform/office/workbook_names.h"
@@ -52,7 +53,7 @@ bool cusexcel::choose_name(xbase::table& t)
     if (!form) return false;
     form->exec();
     if (form->cexcelname.empty()) return false;
-    t.set("excelname", xbase::value(form->cexcelname));
+    document::store_link_name(t, form->cexcelname);
     updategelinktehoeveelheden(t, workbook, false);
     return true;
 }

@@ -367,9 +367,10 @@ namespace {
 
 TEST_F(own_column_editing, ctrl_f3_removes_a_spreadsheet_link_after_yes)
 {
-    // A line of an item whose number has five significant characters: no formula there.
-    const long linked = row("23", "01004 01", 1, "gekoppeld");
-    w.document_table().set("excelname", std::string("Blad1!A1"));
+    // The text row of an item whose sixth digit is "0" is a link row, no formula's; a name
+    // chosen for it as F3's names list stores it.
+    const long linked = typed_item("010040", "gekoppeld", 0);
+    tarnok::document::store_link_name(w.document_table(), "Grondwerk");
     go(title);
     scm->startpagina();
     ui::scripted_prompter prompts;
@@ -382,6 +383,7 @@ TEST_F(own_column_editing, ctrl_f3_removes_a_spreadsheet_link_after_yes)
         go(linked);
         EXPECT_EQ(text::alltrim(w.document_table().get("excelname").as_string()).empty(), removed);
     }
+    ASSERT_FALSE(prompts.questions.empty());
     EXPECT_EQ(prompts.questions.back().text, "Koppeling met het rekenblad verwijderen?");
     EXPECT_EQ(prompts.questions.back().title, "Excel-koppeling");
 }
@@ -390,7 +392,8 @@ TEST_F(own_column_editing, ctrl_f3_removes_a_spreadsheet_link_after_yes)
 
 namespace {
 
-// The window's spreadsheet link, answering F3 as told and recording the rows it was asked on.
+// The window's spreadsheet link, answering F3 as told (a chosen name stored as the workbook
+// link stores it) and recording the rows it was asked on; its names list is a modal form.
 struct recording_link : tarnok::spreadsheet_link
 {
     bool chooses = false;
@@ -398,7 +401,7 @@ struct recording_link : tarnok::spreadsheet_link
     bool choose_name(xbase::table& t) override
     {
         asked.push_back(t.recno());
-        if (chooses) t.set("excelname", std::string("Grondwerk"));
+        if (chooses) tarnok::document::store_link_name(t, "Grondwerk");
         return chooses;
     }
     void update_link(xbase::table&) override {}
@@ -427,7 +430,7 @@ TEST_F(own_column_editing, f3_on_a_link_row_goes_to_the_spreadsheet_link)
         link.asked.clear();
         link.chooses = s.chooses;
         go(s.record);
-        w.document_table().set("excelname", std::string());
+        tarnok::document::store_link_name(w.document_table(), {});
         own_column& k = put("posthoeveelheid", s.record);
         ASSERT_TRUE(k.edit);
         EXPECT_EQ(sh->invoer(s.key), s.handled) << s.key << " " << s.record;

@@ -3,12 +3,15 @@
 // part titles and two items typed in with texts, units and quantities, laid out by the
 // screen manager. The undo calls are recorded and the look-up picker answers from a script.
 
+#include "../../admin/quiet_admi_view.h"
 #include "../../quiet_content_window.h"
 #include "../../shipped_tables.h"
 #include "../columns/column_window.h"
 #include "../dropped_package.h"
 #include "../new_document.h"
+#include "admin/admi_object.h"
 #include "content/bestek_content.h"
+#include "document/document_settings.h"
 #include "document/document_table.h"
 #include "document/locals.h"
 #include "document/row_editor_text.h"
@@ -58,7 +61,11 @@ private:
 class caret_window : public column_window
 {
 public:
-    caret_window() : column_window(new_document(QTemporaryDir())) {}
+    // On a new document from the template `stem`.
+    explicit caret_window(const std::string& stem = "dbstk2010")
+        : column_window(new_document(QTemporaryDir(), stem))
+    {
+    }
     void zettekstcursor(bool show, int n) override { cursor.zettekstcursor(show, n); }
     void zetcursor() override { cursor.zetcursor(); }
     void wiscursor() override { cursor.wiscursor(); }
@@ -238,6 +245,54 @@ protected:
                    {"eenheid", std::string("m3")}});
         return w.document_table().recno();
     }
+    // The text row of a new extra claim, as the administration's add command makes it, its
+    // text typed in (as the text cell editor stores it) when one is given.
+    long claim(const std::string& text = {})
+    {
+        tarnok::document_settings settings;
+        settings.data_folder = SAMPLE_DATA_DIR;
+        quiet_admi_view view;
+        tarnok::admi_object administration(w.session(), w.host, w.getlocals(), view, settings);
+        administration.addextradeclaratie();
+        xbase::table& t = w.session().select(w.host.alias);
+        if (t.get("bestekdeel").as_string() != "27") throw std::logic_error("no claim added");
+        const long r = t.recno();
+        if (!text.empty()) tarnok::document::store_row_text(t, r, text);
+        t.go(r);
+        return r;
+    }
+    // A row laid out on the screen with the caret at xpos on its first display line.
+    long on_new_row(const std::string& part, const std::string& ind, int regelnr,
+                    const std::string& text, int xpos,
+                    const std::vector<std::pair<std::string, xbase::value>>& more = {})
+    {
+        const long r = row(part, ind, regelnr, text);
+        for (const auto& [field, v] : more)
+            w.document_table().set(field, v);
+        w.document_table().flush();
+        go(r);
+        scm->startpagina();
+        stand_on(r);
+        w.cursor.xpos = xpos;
+        return r;
+    }
+    // `text` typed into row r (as the text cell editor stores it), laid out likewise.
+    long on_typed_text(long r, const std::string& text, int xpos)
+    {
+        tarnok::document::store_row_text(w.document_table(), r, text);
+        return on_row(r, xpos);
+    }
+    // The row laid out with the caret at xpos on its first display line.
+    long on_row(long r, int xpos)
+    {
+        fe->recno = 0; // the formatter reads the row anew
+        go(r);
+        scm->startpagina();
+        stand_on(r);
+        w.cursor.xpos = xpos;
+        return r;
+    }
+    std::string typed_text() { return fe->control().text(); }
     long head_of(long text_row)
     {
         xbase::table& t = w.document_table();

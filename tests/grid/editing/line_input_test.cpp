@@ -1,11 +1,9 @@
 // Typing into the rich text of a line: protected text, placeholders, field limits,
 // Enter, paste, pending formats, the font form's answer, tab stops and indents, what is
 // drawn again, and copying to the clipboard.
-#include "../../admin/quiet_admi_view.h"
 #include "../written_part_rows.h"
-#include "admin/admi_object.h"
-#include "document/document_settings.h"
 #include "editing_fixture.h"
+#include "document/properties_general.h"
 #include "grid/forms/frmlettertype2.h"
 #include "grid/rtfedit_record.h"
 #include "platform/rtf/rich_edit.h"
@@ -28,21 +26,6 @@ namespace {
 class line_input : public editing_fixture
 {
 protected:
-    // A row laid out on the screen with the caret at xpos on its first display line.
-    long on_new_row(const std::string& part, const std::string& ind, int regelnr,
-                    const std::string& text, int xpos,
-                    const std::vector<std::pair<std::string, xbase::value>>& more = {})
-    {
-        const long r = row(part, ind, regelnr, text);
-        for (const auto& [field, v] : more)
-            w.document_table().set(field, v);
-        w.document_table().flush();
-        go(r);
-        scm->startpagina();
-        stand_on(r);
-        w.cursor.xpos = xpos;
-        return r;
-    }
     // Item 010030 typed in (the first time) with `text` typed into its text row, laid out
     // with the caret at xpos on its first display line.
     long on_item_text(const std::string& text, int xpos)
@@ -66,38 +49,68 @@ protected:
         fe->flush();
         return on_typed_text(claim(), text, xpos);
     }
-    // The text row of a new extra claim.
-    long claim()
+    // The text row of a new paragraph of `part`, as "Paragraaf toevoegen" adds it after
+    // its title row.
+    long paragraph_text(const std::string& part)
     {
-        tarnok::document_settings settings;
-        settings.data_folder = SAMPLE_DATA_DIR;
-        quiet_admi_view view;
-        tarnok::admi_object administration(w.session(), w.host, w.getlocals(), view, settings);
-        administration.addextradeclaratie();
+        write_paragraph(w, part);
+        xbase::table& t = w.document_table();
+        const long r = t.recno() + 1;
+        t.go(r);
+        if (t.get("bestekdeel").as_string() != part || t.get("regelnr").as_number() != 1)
+            throw std::logic_error("no text row of the paragraph");
+        return r;
+    }
+    // Item 010050 typed in, laid out in the compact view (which shows the head row's text
+    // on the first text row) with `text` typed there, as the text cell editor stores it on
+    // the head row; the caret at xpos on the text row.
+    long on_compact_item_text(const std::string& text, int xpos)
+    {
+        fe->flush();
+        const long r = typed_item("010050", "", 0);
+        tarnok::document::store_row_text(w.document_table(), head_of(r), text);
+        return on_row(r, xpos);
+    }
+    // Deficode 10 of item 010040 (main code 711010 of the sample catalogue) taken as the
+    // user's fill-in content "99"; the item's texts are made rich text with their fields'
+    // lengths then. Its row.
+    long fill_in_deficode()
+    {
+        if (!tarnok::document::seek_row(w.document_table(), "2301004000"))
+            catalogue_row("010040", "711010", "00");
+        const std::filesystem::path folder = w.dir.path().toStdString();
+        w.session().open(folder / ("cat" + std::to_string(w.getlocals().s_versie) + ".dbf"), "cat");
+        w.session().select(w.host.alias);
+        {
+            quiet_content_window view;
+            if (!tarnok::bestek_content(w.session(), w.host, w.getlocals(), view)
+                     .addfromcatalogus("711010", "10", "99", "010040"))
+                throw std::logic_error("no fill-in deficode");
+        }
+        w.session().close("cat");
         xbase::table& t = w.session().select(w.host.alias);
-        if (t.get("bestekdeel").as_string() != "27") throw std::logic_error("no claim added");
+        for (t.go_top(); !t.eof(); t.skip())
+            if (t.get("indicatief").as_string() == "01004010" &&
+                t.get("defi_inh").as_string() == "99")
+                return t.recno();
+        throw std::logic_error("no fill-in row 10");
+    }
+    // The text row of item 010040 once its fill-in deficode is taken (as `fill_in_deficode`):
+    // the lengths of its field ("tekening {.....}") stored with it.
+    long catalogue_field_row()
+    {
+        xbase::table& t = w.document_table();
+        if (!filled_in) fill_in_deficode();
+        filled_in = true;
+        if (!tarnok::document::seek_row(t, "2301004000")) throw std::logic_error("no 010040");
+        t.skip(1);
         return t.recno();
     }
-    std::string typed_text() { return fe->control().text(); }
+    bool filled_in = false;
     long head_of_next(xbase::table& t)
     {
         t.skip(1);
         return t.recno();
-    }
-    long on_typed_text(long r, const std::string& text, int xpos)
-    {
-        tarnok::document::store_row_text(w.document_table(), r, text);
-        return on_row(r, xpos);
-    }
-    // The row laid out with the caret at xpos on its first display line.
-    long on_row(long r, int xpos)
-    {
-        fe->recno = 0; // the formatter reads the row anew
-        go(r);
-        scm->startpagina();
-        stand_on(r);
-        w.cursor.xpos = xpos;
-        return r;
     }
     void type(const std::string& s)
     {
@@ -160,28 +173,6 @@ TEST_F(line_input, protection_by_row_and_caret)
             return w.document_table().recno();
         };
     };
-    // Deficode 10 of item 010040 (main code 711010 of the sample catalogue) taken as the
-    // user's fill-in content "99".
-    auto fill_in_deficode = [&] {
-        if (!tarnok::document::seek_row(w.document_table(), "2301004000"))
-            catalogue_row("010040", "711010", "00");
-        const std::filesystem::path folder = w.dir.path().toStdString();
-        w.session().open(folder / ("cat" + std::to_string(w.getlocals().s_versie) + ".dbf"), "cat");
-        w.session().select(w.host.alias);
-        {
-            quiet_content_window view;
-            if (!tarnok::bestek_content(w.session(), w.host, w.getlocals(), view)
-                     .addfromcatalogus("711010", "10", "99", "010040"))
-                throw std::logic_error("no fill-in deficode");
-        }
-        w.session().close("cat");
-        xbase::table& t = w.session().select(w.host.alias);
-        for (t.go_top(); !t.eof(); t.skip())
-            if (t.get("indicatief").as_string() == "01004010" &&
-                t.get("defi_inh").as_string() == "99")
-                return t.recno();
-        throw std::logic_error("no fill-in row 10");
-    };
     struct protection
     {
         std::function<long()> make;
@@ -201,7 +192,7 @@ TEST_F(line_input, protection_by_row_and_caret)
         {risk_row(true), 1, true, "a chosen safety row"},
         {[&] { return catalogue_instruction_row("010040", "711010"); }, 2, true,
          "an instruction row"},
-        {fill_in_deficode, 0, false, "a fill-in deficode"}, // "{....."
+        {[&] { return fill_in_deficode(); }, 0, false, "a fill-in deficode"}, // "{....."
         {laid("22", "01", 1, "{x}", {}), 1, true, "part 22 read from a package"},
         {form_row("", 0), 1, true, "the forms' title row"},
         {form_row("05", 0), 1, true, "a form's head row"},
@@ -268,8 +259,14 @@ TEST_F(line_input, a_field_keeps_its_limit)
         fe->flush();
         on_typed_text(template_row("40", "07", 1), text, 4);
     };
-    // Rows converted from an older version: an item row with the field lengths the
-    // conversion works out, a tender row without any (older documents had no such field).
+    // An item of the sample catalogue whose texts were made rich text with their fields'
+    // lengths, its text typed over: its field's own limit.
+    const laying catalogue = [this](const std::string& text) {
+        fe->flush();
+        on_typed_text(catalogue_field_row(), text, 4);
+    };
+    // Laid by hand: a tender row of an older version's document, without field lengths
+    // (older documents had no such field).
     auto older = [this](const std::string& part, const std::string& ind, const std::string& code,
                         const std::string& maxvrij) {
         return laying([=, this](const std::string& text) {
@@ -286,8 +283,8 @@ TEST_F(line_input, a_field_keeps_its_limit)
     const limit cases[] = {
         {item, 19, true, "an item's field"},
         {item, 20, false, "an item's field"},
-        {older("23", "01003000", " ", "35"), 34, true, "an older item row's own limit"},
-        {older("23", "01003000", " ", "35"), 35, false, "an older item row's own limit"},
+        {catalogue, 4, true, "a catalogue item's own limit"},
+        {catalogue, 5, false, "a catalogue item's own limit"},
         {tender, 59, true, "the template's tender field"},
         {tender, 60, false, "the template's tender field"},
         {older("40", "0001", "t", ""), 99, true, "an older tender row"},
@@ -332,9 +329,17 @@ TEST_F(line_input, enter_is_refused_before_a_closing_brace_and_in_a_title)
     EXPECT_EQ(scm->regels[std::size_t(scm->regelnummer())].regelnr, 1);
 }
 
+// The window on a new document from the 2015 template, whose tender form has rows of
+// kind "g".
+struct caret_window_2015 : caret_window
+{
+    caret_window_2015() : caret_window("dbstk2015") {}
+};
+using tender_form_input = editing_fixture_base<caret_window_2015>;
+
 // A tender-form row whose kind is "g", "n" or "i" takes neither Enter nor Tab; the other
 // kinds take both inside a field.
-TEST_F(line_input, enter_and_tab_are_refused_in_a_tender_form_row_of_kind_g_n_or_i)
+TEST_F(tender_form_input, enter_and_tab_are_refused_in_a_tender_form_row_of_kind_g_n_or_i)
 {
     struct step
     {
@@ -342,18 +347,24 @@ TEST_F(line_input, enter_and_tab_are_refused_in_a_tender_form_row_of_kind_g_n_or
         int key;
         bool taken;
     };
-    const step steps[] = {{"g", 13, false}, {"n", 13, false}, {"i", 13, false}, {"i", 9, false},
-                          {"t", 13, true},  {"o", 13, true},  {"t", 9, true}};
-    // Kinds t and o are the template's rows ("Toelichting", "voor het werk"), their text
-    // typed over; g, n and i only a RAW package's bid form brings, so laid here.
-    const std::map<std::string, std::string> of_template = {{"t", "07"}, {"o", "03"}};
+    const step steps[] = {{"g", 13, false}, {"g", 9, false}, {"n", 13, false}, {"i", 13, false},
+                          {"i", 9, false},  {"t", 13, true},  {"o", 13, true},  {"t", 9, true}};
+    // Kinds t, o and g are the template's rows ("Toelichting", "voor het werk", "Gedaan
+    // op"), their text typed over.
+    const std::map<std::string, std::string> of_template = {
+        {"t", "07"}, {"o", "03"}, {"g", "30"}};
     int n = 0;
     for (const step& st : steps) {
         const std::string text = "Naam: {Jansen}";
         if (const auto at = of_template.find(st.code_hvh); at != of_template.end()) {
             fe->flush();
-            on_typed_text(template_row("40", at->second, 1), text, 10);
+            const long r = template_row("40", at->second, 1);
+            w.document_table().go(r);
+            ASSERT_EQ(text::alltrim(w.document_table().get("code_hvh").as_string()), st.code_hvh);
+            on_typed_text(r, text, 10);
         } else {
+            // Laid by hand: kind i comes only with another party's bid form (a RAW
+            // package's); kind n only with the tender part a drop takes from the data folder.
             const std::string ind = "0001" + text::padl(std::to_string(++n), 2, '0');
             on_new_row("40", ind, 1, text, 10, {{"code_hvh", std::string(st.code_hvh)}});
         }
@@ -545,12 +556,11 @@ TEST_F(line_input, only_changed_display_lines_are_drawn_again)
 // again loses and a scrolled line takes along. The picture then equals a full redraw.
 TEST_F(line_input, a_row_that_gains_or_loses_one_line_scrolls_the_lines_below_it)
 {
+    // Extra claims: on screen each claim's head row, then its text ("bravo" on two lines).
     const std::vector<std::string> texts = {"alfa",    "bravo een\r\nbravo twee",
                                             "charlie", "delta",
                                             "echo",    "foxtrot",
-                                            "golf",    "hotel",
-                                            "india",   "juliet",
-                                            "kilo"};
+                                            "golf"};
     struct step
     {
         std::size_t row;
@@ -560,20 +570,17 @@ TEST_F(line_input, a_row_that_gains_or_loses_one_line_scrolls_the_lines_below_it
         const char* why;
     };
     const step steps[] = {
-        {1, 0, 6, 13, "", {1, 0, 0, 3, 4, 5, 6, 7, 8, 9}, "Enter inside a line: those below move"},
-        {1, 1, 1, 127, "", {1, 0, 4, 5, 6, 7, 8, 9, 10, 0}, "Backspace joins two lines"},
-        {8, 0, 6, 13, "", {2, 3, 4, 5, 6, 7, 8, 9, 10, 0}, "Enter on the last screen line"},
+        {1, 0, 6, 13, "", {1, 2, 0, 0, 4, 5, 6, 7, 8, 9}, "Enter inside a line: those below move"},
+        {1, 1, 1, 127, "", {1, 2, 0, 5, 6, 7, 8, 9, 10, 0}, "Backspace joins two lines"},
+        {4, 0, 5, 13, "", {2, 3, 4, 5, 6, 7, 8, 9, 10, 0}, "Enter on the last screen line"},
         {1, 0, 6, -2, "\r\nx\r\ny", std::vector<int>(10, 0), "two lines more: drawn anew"},
     };
-    int block = 0;
     for (const step& st : steps) {
         SCOPED_TRACE(st.why);
-        // Each step has rows of its own, after those of the steps before.
-        ++block;
+        // Each step has extra claims of its own, added after those of the steps before.
         std::vector<long> rows;
-        for (std::size_t i = 0; i < texts.size(); ++i)
-            rows.push_back(
-                row("27", text::padl(std::to_string(block * 100 + int(i)), 4, '0'), 1, texts[i]));
+        for (const std::string& text : texts)
+            rows.push_back(claim(text));
         w.document_table().flush();
         go(rows.front());
         scm->startpagina();
@@ -694,10 +701,10 @@ TEST_F(line_input, an_edited_title_retitles_its_node_in_the_structure_pane)
     };
     const edit cases[] = {
         {[&] { return on_claim_text("{titel}", 2); }, 1, true, "a row that is no text row"},
-        {[&] { return on_new_row("10", "01", 1, "{titel}", 2); }, 1, false,
+        {[&] { return on_typed_text(paragraph_text("10"), "{titel}", 2); }, 1, false,
          "a text row of part 10"},
         {[&] { return on_item_text("{titel}", 2); }, 1, false, "an item's text"},
-        {[&] { return on_new_row("23", "01005000", 1, "{titel}", 2); }, 3, true,
+        {[&] { return on_compact_item_text("{titel}", 2); }, 3, true,
          "an item's first text in the compact view"},
     };
     w.getlocals().bestektree = true;
@@ -722,14 +729,13 @@ TEST_F(line_input, a_tender_form_row_of_unit_9_sets_the_other_tender_settings_ro
     {
         const char* reason;
         const char* unit;
-        double quantity;
+        bool older; // a document of an older version, without the settings row
         const char* text;
     };
-    // In turn on one document: the first case finds no settings row.
     const std::vector<tender_case> cases{
-        {"added when missing", "9)", 2000, "Ander"},
-        {"an existing row changed", " 9) ", 2000, "Ander"},
-        {"another unit leaves it", "9", 5, "eigen"},
+        {"an existing row changed", " 9) ", false, "Ander"},
+        {"another unit leaves it", "9", false, "ARW 2016"},
+        {"added when missing", "9)", true, "Ander"},
     };
     xbase::table& t = w.document_table();
     auto settings_rows = [&] {
@@ -741,18 +747,22 @@ TEST_F(line_input, a_tender_form_row_of_unit_9_sets_the_other_tender_settings_ro
         }
         return out;
     };
-    // Every template has the row; taken out so that the first case finds none.
-    for (long n : settings_rows()) {
-        t.go(n);
-        t.remove();
-    }
-    ASSERT_TRUE(settings_rows().empty());
     for (const auto& c : cases) {
-        for (long n : settings_rows()) {
+        // The tender rules ARW 2016 chosen in the document's properties, as their OK
+        // stores them.
+        tarnok::general_properties chosen =
+            tarnok::read_general_properties(t, w.getlocals(), false);
+        chosen.aanbesteding = "ARW 2016";
+        ASSERT_TRUE(tarnok::write_tender_form(t, chosen));
+        // Taken out by hand: only a document of an older version lacks the row (opening
+        // one adds it); the key's own addition is checked here.
+        for (long n : c.older ? settings_rows() : std::vector<long>{}) {
             t.go(n);
-            t.set("hoeveelhd", 5.0);
-            t.set("tekst", std::string("eigen"));
+            t.remove();
         }
+        ASSERT_EQ(settings_rows().empty(), c.older) << c.reason;
+        // Laid by hand: the margin marker 9) comes only with another party's tender form
+        // (a RAW package's); the program's own tender parts mark 1) to 7).
         const long form_row =
             on_new_row("40", "0001", 1, "Prijs {vrij}", 8,
                        {{"eenheid", std::string(c.unit)}, {"code_hvh", std::string("t")}});
@@ -765,7 +775,7 @@ TEST_F(line_input, a_tender_form_row_of_unit_9_sets_the_other_tender_settings_ro
         ASSERT_EQ(rows.size(), 1u) << c.reason;
         t.go(rows[0]);
         const tarnok::record_view r(t);
-        EXPECT_EQ(r.number("hoeveelhd"), c.quantity) << c.reason;
+        EXPECT_EQ(r.number("hoeveelhd"), 2000) << c.reason;
         EXPECT_EQ(r.text("tekst"), c.text) << c.reason;
     }
 }

@@ -23,7 +23,7 @@ protected:
     void SetUp() override
     {
         editing_fixture_base<ruler_window>::SetUp();
-        line = row("27", "26010500", 1, "een\ttwee");
+        line = claim("een\ttwee");
         w.document_table().flush();
         go(line);
         scm->startpagina();
