@@ -392,8 +392,8 @@ TEST(framework_column, shows_the_default_without_storing_it)
         f.l().s_deelopdracht = c.deelopdracht;
         f.l().statusraam = c.statusraam;
         f.at("2301001000", 1);
-        // The status a client's RAW exchange file gives the item's text row; the program
-        // itself marks item heads only.
+        // The framework status on the item's text row as the client's RAW exchange file
+        // brings it (2, outside, comes no other way).
         f.t().set("inraam", c.inraam);
         EXPECT_EQ(f.cells->shown(f.cells->column("deel22", "postuitraam")), c.shown) << c.reason;
         EXPECT_EQ(f.number("2301001000", 1, "inraam"), c.inraam) << c.reason;
