@@ -416,8 +416,8 @@ TEST(item_number, a_taken_number_is_freed_by_the_renumbering_first)
                                   "stil " + std::to_string(f.w.cursor.top + f.sh->ypixeltorow) +
                                   " 010020>010020 [] nieuw"});
     EXPECT_TRUE(f.has_row("01002000", 1));
-    // The items from 010020 on moved up one number: the one in pieces to 010030, the last
-    // to 010060.
+    // The items from 010020 on moved up one number: the one in "st" to 010030, the last to
+    // 010060.
     f.at("2301003000", 1);
     EXPECT_EQ(tarnok::record_view(f.t()).text("eenheid"), "st");
     EXPECT_TRUE(f.has_row("01006000", 1));
