@@ -240,4 +240,18 @@ void store_formula(xbase::table& t, long row, calc& engine, const formula_choice
     t.go(row);
 }
 
+void store_production_formula(xbase::table& t, long row, calc& engine, const std::string& formula)
+{
+    t.go(row);
+    const std::string f = text::alltrim(formula);
+    const double production =
+        f.empty() ? engine.getproductie() : informative_quantity(f, {}, 0, 0, 0);
+    t.go(row);
+    t.set("excelname", f);
+    engine.setproductie(engine.production_norm(production));
+    t.go(row);
+    engine.carry_on_line(t);
+    t.go(row);
+}
+
 } // namespace tarnok::formula

@@ -64,6 +64,13 @@ struct formula_choice
 // stored formula always comes this way.
 void store_formula(xbase::table& doc, long row, calc& engine, const formula_choice& c);
 
+// The production formula dialog's OK on build-up line `row`: the formula kept as the line's
+// link, the line's production set to the formula's result (its own production when there
+// is no formula) and the line's quantity carried on through `engine`. The document is the
+// current table.
+void store_production_formula(xbase::table& doc, long row, calc& engine,
+                              const std::string& formula);
+
 // Variable `index` (from 0) removed: the placeholders above it move down one so that
 // each still names its variable; those of the removed one become "<0>", which names
 // nothing and makes the formula invalid until it is edited.

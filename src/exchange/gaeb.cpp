@@ -161,10 +161,7 @@ void prepare_table(xbase::table& t)
             !text::alltrim(t.get("indicatief").as_string()).empty())
             t.remove();
     t.pack();
-    const std::vector<xbase::tag_def> tags = t.tags();
-    if (!t.has_field("d831")) t.add_field({"d831", xbase::field_type::character, 12, 0});
-    if (!t.has_field("postext")) t.add_field({"postext", xbase::field_type::character, 12, 0});
-    t.replace_tags(tags);
+    add_d83_fields(t);
 }
 
 // The third row of part 23 in index order: the first item, where the window opens.
@@ -178,6 +175,14 @@ void go_to_first_item(xbase::table& t)
 }
 
 } // namespace
+
+void add_d83_fields(xbase::table& t)
+{
+    const std::vector<xbase::tag_def> tags = t.tags();
+    if (!t.has_field("d831")) t.add_field({"d831", xbase::field_type::character, 12, 0});
+    if (!t.has_field("postext")) t.add_field({"postext", xbase::field_type::character, 12, 0});
+    t.replace_tags(tags);
+}
 
 bool imp_d83(backup_host& window, const estimate_settings& settings,
              const std::filesystem::path& file)

@@ -10,11 +10,19 @@
 
 #include <filesystem>
 
+namespace xbase {
+class table;
+}
+
 namespace tarnok {
 
 class backup_host;
 
 namespace estimates {
+
+// The fields of a document opened from a D83 bill, added to `t` with its tags kept: the
+// bill's item flags (`d831`) and ordinal numbers (`postext`).
+void add_d83_fields(xbase::table& t);
 
 // Fills the window's document table and its settings records. False, with nothing of the
 // bill kept, after "Dit is geen D83-bestand." (a file that cannot be read or holds no

@@ -3,6 +3,9 @@
 // separators, grid and block lines, and the formatter's display lines in the text
 // cells); the cells of the other columns and the title rows are masked, as their
 // columns draw them.
+#include "../quiet_content_window.h"
+#include "../shipped_tables.h"
+#include "content/bestek_content.h"
 #include "document/document_table.h"
 #include "document/locals.h"
 #include "document/row_editor_text.h"
@@ -650,15 +653,50 @@ TEST_F(sample_caret, no_caret_shows_where_none_belongs)
     expect_caret_on_screen(22, "a part title beside the pane");
 }
 
+// The window's content object over the sample catalogue of the document's year, the
+// deficodes of the explorer's choice handed to the next item it inserts.
+class chosen_deficodes : public quiet_content_window
+{
+public:
+    std::string& deficodesgeselecteerd() override { return chosen; }
+    std::string chosen = "XX";
+};
+
 TEST_F(sample_caret, the_deficode_column_puts_the_caret_on_the_positions_sixth)
 {
-    stand_on(line_of("01001010", 1));
     tarnok::kolom* k = sh->getkolom("postdeficode");
     ASSERT_NE(k, nullptr);
     xbase::table& t = window->document_table();
+    const auto caret_at = [&](double sixth, const char* why) {
+        sh->kolomnr = sh->invoerkolomnr = k->kolomnr;
+        window->cursor.xpos = 5;
+        window->cursor.zetcursor();
+        EXPECT_EQ(window->cursor.xpos, 1) << why;
+        expect_caret_on_screen(int(sh->kantlijn + k->x + sixth / 6 * k->width) - sh->margelinks,
+                               why);
+    };
+    // Item 010040 inserted from the catalogue's 721010 with its deficode 12/01 chosen: a
+    // code starting with 0 at a position whose first digit is not its tenth.
+    {
+        const std::filesystem::path folder = window->host().temporyfilename();
+        const std::string stem = "cat" + std::to_string(window->getlocals().s_versie);
+        copy_shipped_tables(folder.parent_path(), {stem.c_str()});
+        window->session().open(folder.parent_path() / (stem + ".dbf"), "cat");
+        window->session().select(window->host().name());
+        chosen_deficodes view;
+        view.chosen = "1201";
+        ASSERT_TRUE(
+            tarnok::bestek_content(window->session(), window->host(), window->getlocals(), view)
+                .insertbestekspost("010040", "721010", {}));
+        window->session().close("cat");
+        window->session().select(window->host().name());
+        show_items();
+    }
+    stand_on(line_of("01004012", 1));
+    caret_at(0.2, "a code starting with 0: the position / 10 - 1");
     // Positions past 20 and contents not starting with 0 come only with a delivered
-    // catalogue (the shipped ones offer contents 0x at positions 10 and 20, where both
-    // rules give the same sub-column): set on the row by hand.
+    // catalogue (the shipped ones offer contents 0x only): set on a row by hand.
+    stand_on(line_of("01001010", 1));
     struct step
     {
         const char* indicatief;
@@ -668,18 +706,12 @@ TEST_F(sample_caret, the_deficode_column_puts_the_caret_on_the_positions_sixth)
     };
     const step steps[] = {
         {"01001030", "12", 2, "the first digit of the position: 3 - 1"},
-        {"01001040", "01", 3, "a code starting with 0: the position / 10 - 1"},
         {"01001010", "1", 0, "the first sub-column"},
     };
     for (const step& st : steps) {
         t.set("indicatief", std::string(st.indicatief));
         t.set("defi_inh", std::string(st.defi_inh));
-        sh->kolomnr = sh->invoerkolomnr = k->kolomnr;
-        window->cursor.xpos = 5;
-        window->cursor.zetcursor();
-        EXPECT_EQ(window->cursor.xpos, 1) << st.why;
-        expect_caret_on_screen(int(sh->kantlijn + k->x + st.sixth / 6 * k->width) - sh->margelinks,
-                               st.why);
+        caret_at(st.sixth, st.why);
     }
 }
 
@@ -693,8 +725,7 @@ TEST_F(sample_caret, the_caret_never_stands_before_the_first_fill_in_field)
     const long brace = long(shown.find("RI-01"));
     ASSERT_GT(brace, 10) << shown;
     // The field's "{" is character `brace`, its first character the one after.
-    for (const int x :
-         {base + 1, base + int(edge(6)) + 1, base + int(std::ceil(edge(brace)))}) {
+    for (const int x : {base + 1, base + int(edge(6)) + 1, base + int(std::ceil(edge(brace)))}) {
         click(x);
         EXPECT_EQ(window->cursor.xpos, brace + 1) << x;
         expect_caret_on_screen(base + int(edge(brace + 1)), "behind the first brace");

@@ -1,13 +1,16 @@
 // The display figures of work packages, further rows of lines and administration items
 // (those of calculation lines and tariff-list rows, which the engine works out, are
 // tested on the column tests' document with the window's real engine).
+#include "../calc/typed_item_figures.h"
 #include "admin/admi_object.h"
 #include "document/admi_check.h"
 #include "document/admi_item_records.h"
 #include "document/fixed_document_host.h"
 #include "document/locals.h"
 #include "document/typed_item.h"
+#include "dropped_package.h"
 #include "grid/sheet.h"
+#include "platform/text/strings.h"
 #include "recording_window.h"
 #include "tests/admin/quiet_admi_view.h"
 #include "window/editor/line_rows.h"
@@ -24,59 +27,113 @@ protected:
         window.getlocals().prijs_decimals = 2;
         sh = std::make_unique<sheet>(window);
     }
-    long row(const std::vector<std::pair<std::string, xbase::value>>& values)
+    // Item 010010 typed into the item-number column and the sample's work package W100
+    // dropped on it.
+    static xbase::table& package_on_item(recording_window& w, const QTemporaryDir& folder)
     {
-        window.add_row(values);
-        return window.document_table().recno();
+        xbase::table& t = w.document_table();
+        t.add_tag({"zp1", "bestekdeel+indicatief+IIF(versie_rb=\"*\",\"1\",\"0\")+wpakket+"
+                          "hoofdcode+STR(regelnr,6,2)"});
+        t.set_order("zp1");
+        tarnok::document::write_new_item(t, "010010", "");
+        drop_package(w.session(), w.host(), w.getlocals(), folder.path().toStdString(), "010010");
+        return w.document_table();
     }
+    xbase::table& package_on_item()
+    {
+        xbase::table& t = package_on_item(window, folder);
+        engine = std::make_unique<tarnok::typed_item_figures>(
+            window.session(), window.host().name(), window.getlocals(),
+            std::filesystem::path(folder.path().toStdString()));
+        window.calc = &engine->engine();
+        return t;
+    }
+    // The package's line of 010010 with that main code ("": the package's own line).
+    static long content_line(recording_window& w, const std::string& code)
+    {
+        xbase::table& t = w.document_table();
+        for (t.go_top(); !t.eof(); t.skip())
+            if (text::rtrim(t.get("indicatief").as_string()) == "010010CC" &&
+                text::rtrim(t.get("hoofdcode").as_string()) == code &&
+                t.get("regelnr").as_number() == 1)
+                return t.recno();
+        ADD_FAILURE() << "no line " << code << " under 010010";
+        return 0;
+    }
+    long content_line(const std::string& code) { return content_line(window, code); }
 
     recording_window window;
+    QTemporaryDir folder;
+    std::unique_ptr<tarnok::typed_item_figures> engine;
     std::unique_ptr<sheet> sh;
 };
 
-// A further row of a calculation line asks the engine nothing: it shows its own text on
-// one line and no unit.
-TEST_F(sheet_figures, a_further_row_of_a_line_shows_its_text_without_breaks_and_no_unit)
+// A calculation line shows its text, which the drop stores with its line break, on one
+// line; a further row of the line asks the engine nothing and shows no unit.
+TEST_F(sheet_figures, a_line_shows_its_text_without_breaks_and_a_further_row_no_unit)
 {
-    row({{"bestekdeel", "23"},
-         {"indicatief", "010010CC"},
-         {"regelnr", 2},
-         {"tekst", "Graafmachine\r\n inzet   "},
-         {"eenheid", "uur"}});
-    sh->tariefeenheid = "uur";
+    // W100 dropped on item 010010; Enter in its tariff line T100 adds the line's row 2.
+    xbase::table& t = package_on_item();
+    const long line = content_line("T100");
+    ASSERT_NE(t.get("tekst").as_string().find('\r'), std::string::npos);
     sh->berekentarief();
-    EXPECT_EQ(sh->tarieftekst, "Graafmachine inzet");
+    EXPECT_EQ(sh->tarieftekst, "Grondwerker");
+    EXPECT_EQ(sh->tariefeenheid, "uur");
+    EXPECT_EQ(sh->tariefprijs, 45);
+
+    tarnok::line_rows::regelinvoegen(t, 1, false);
+    t.go(line);
+    t.skip();
+    ASSERT_EQ(t.get("regelnr").as_number(), 2);
+    ASSERT_EQ(text::rtrim(t.get("hoofdcode").as_string()), "T100");
+    sh->tariefprijs = -1;
+    sh->berekentarief();
+    EXPECT_EQ(sh->tarieftekst, "");
     EXPECT_EQ(sh->tariefeenheid, "");
+    EXPECT_EQ(sh->tariefprijs, -1) << "the engine was asked the line's tariff";
 }
 
 TEST_F(sheet_figures, a_work_package_takes_its_items_quantity_when_it_has_none)
 {
+    // W100 dropped on 010010, the item's quantity and the package's own typed or not, then
+    // T100 2 uur at 45 and T200 1.5 uur at 99.75 typed into its contents: the package
+    // amounts to 239.63 (to the cent).
     struct package_case
     {
+        const char* reason;
         double own, item, price;
     };
-    for (auto [own, item, price] :
-         {package_case{4, 0, 25}, package_case{0, 8, 12.5}, package_case{0, 0, 0}}) {
+    const package_case cases[] = {
+        {"its own quantity", 4, 8, 59.91},
+        {"the item's quantity", 0, 8, 29.95},
+        {"no quantity at all", 0, 0, 0},
+    };
+    for (const auto& c : cases) {
         recording_window w;
         w.getlocals().prijs_decimals = 2;
+        w.getlocals().iscalcauto = 2; // the build-up's amounts follow their lines
+        QTemporaryDir folder;
+        xbase::table& t = package_on_item(w, folder);
+        tarnok::typed_item_figures typed(w.session(), w.host().name(), w.getlocals(),
+                                         std::filesystem::path(folder.path().toStdString()));
+        if (c.item != 0) typed.type_quantity("010010", c.item);
+        const auto type_line = [&](long record, double q) {
+            t.go(record);
+            typed.engine().sethoeveelheid(t, t.get("hoeveelhd").as_number(), q, {});
+            w.session().select(w.host().name());
+        };
+        const long package = content_line(w, "");
+        if (c.own != 0) type_line(package, c.own);
+        type_line(content_line(w, "T100"), 2);
+        type_line(content_line(w, "T200"), 1.5);
+        t.go(package);
+        ASSERT_EQ(text::rtrim(t.get("aard_regel").as_string()), "W") << c.reason;
+        ASSERT_DOUBLE_EQ(t.get("calcbedrag").as_number(), 239.63) << c.reason;
         sheet s(w);
-        w.add_row({{"bestekdeel", "23"}, {"indicatief", "01001000"}, {"regelnr", 0}});
-        w.add_row({{"bestekdeel", "23"},
-                   {"indicatief", "01001000"},
-                   {"regelnr", 1},
-                   {"hoeveelhd", item}});
-        w.add_row({{"bestekdeel", "23"},
-                   {"indicatief", "010010CC"},
-                   {"regelnr", 1},
-                   {"aard_regel", "W"},
-                   {"hoeveelhd", own},
-                   {"calcbedrag", 100.004}});
-        w.document_table().add_tag({"zp1", "bestekdeel+indicatief+str(regelnr,6,2)"});
-        w.document_table().go(3);
         s.berekentarief();
-        EXPECT_DOUBLE_EQ(s.tariefprijs, price) << own << " " << item;
-        EXPECT_DOUBLE_EQ(s.tariefbedrag, 100);
-        EXPECT_EQ(w.document_table().recno(), 3);
+        EXPECT_DOUBLE_EQ(s.tariefprijs, c.price) << c.reason;
+        EXPECT_DOUBLE_EQ(s.tariefbedrag, 239.63) << c.reason;
+        EXPECT_EQ(t.recno(), package) << c.reason;
     }
 }
 

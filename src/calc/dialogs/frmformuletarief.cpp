@@ -3,6 +3,7 @@
 #include "app/procedures/amounts.h"
 #include "calc/calc.h"
 #include "calc/formula.h"
+#include "calc/formula_variables.h"
 #include "calc/rows_p.h"
 #include "platform/text/number.h"
 #include "platform/text/strings.h"
@@ -91,14 +92,8 @@ void frmformuletarief::compute()
 void frmformuletarief::akkoord()
 {
     compute();
-    xbase::table& t = doc();
-    t.go(row_);
-    t.set("excelname", text::alltrim(txtFormule->text().toStdString()));
     s_.select(alias_);
-    engine_.setproductie(engine_.production_norm(production_));
-    t.go(row_);
-    engine_.carry_on_line(t);
-    t.go(row_);
+    formula::store_production_formula(doc(), row_, engine_, txtFormule->text().toStdString());
     accept();
 }
 

@@ -1,7 +1,9 @@
 // The quantity, amount, percentage, framework-status and price columns on a real
 // document table with its journal: a cell opened, typed into and left as the sheet's
 // editing protocol does, with the message asked, the fields stored and the undo step.
+#include "calc/formula_variables.h"
 #include "figure_columns_fixture.h"
+#include "grid/columns/calculation_columns.h"
 
 #include <gtest/gtest.h>
 
@@ -28,10 +30,15 @@ TEST(quantity_column, may_edit_by_row_kind)
         {"a sub-item row in the calculation", [](auto& f) { f.l().fold_mode = "CALC"; },
          "2301001100", 1, true},
         {"a calculation line", [](auto& f) { f.l().fold_mode = "CALC"; }, "23010010CC", 1, true},
-        {"a calculation line by a norm P",
+        {"a calculation line by a norm P typed in its production",
          [](auto& f) {
-             f.at("23010010CC", 1, "T100");
-             f.t().set("prod_norm", "p");
+             f.l().fold_mode = "CALC";
+             tarnok::register_calculation_columns();
+             f.l().kolommencalc += "postproductie;";
+             f.make_sheet();
+             if (!f.store("deel22", "postproductie", "23010010CC", 1, "p", "T100"))
+                 ADD_FAILURE() << "no production typed";
+             EXPECT_EQ(text::alltrim(f.t().get("prod_norm").as_string()), "P");
          },
          "23010010CC", 1, false},
         {"a currency unit", {}, "2301004000", 1, false},
@@ -148,8 +155,10 @@ TEST(quantity_column, a_calculation_line_edits_three_decimals_and_its_link_goes)
     columns_fixture f;
     f.l().fold_mode = "CALC";
     f.w.global.ishoeveelhedenonderbouwing3cijfers = true;
+    // A production formula given in the line's dialog: production 2 keeps its quantity.
     f.at("23010010CC", 1, "T100");
-    f.t().set("excelname", "Blad1!B2");
+    tarnok::formula::store_production_formula(f.t(), f.t().recno(), f.w.engine, "4/2");
+    ASSERT_EQ(text::rtrim(f.t().get("excelname").as_string()), "4/2");
     kolom& k = f.cells->column("deel22", "posthoeveelheid");
     f.cells->open(k);
     EXPECT_EQ(k.editdecimalen, 3);
@@ -200,7 +209,7 @@ TEST(quantity_column, draws_what_the_row_holds)
              f.l().s_open = true;
              f.l().jaarversie = 2000;
              f.at("2301001000", 1);
-             f.t().set("code_hvh", "O");
+             tarnok::document::store_settlement_code(f.t(), "O"); // chosen in its cell
          },
          "2301001000", 1, "******,**"},
         {"a claim in m3", {}, "2726010600", 1, "10,00"},
@@ -383,6 +392,8 @@ TEST(framework_column, shows_the_default_without_storing_it)
         f.l().s_deelopdracht = c.deelopdracht;
         f.l().statusraam = c.statusraam;
         f.at("2301001000", 1);
+        // The framework status on the item's text row as the client's RAW exchange file
+        // brings it (2, outside, comes no other way).
         f.t().set("inraam", c.inraam);
         EXPECT_EQ(f.cells->shown(f.cells->column("deel22", "postuitraam")), c.shown) << c.reason;
         EXPECT_EQ(f.number("2301001000", 1, "inraam"), c.inraam) << c.reason;

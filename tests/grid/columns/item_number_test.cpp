@@ -10,14 +10,15 @@
 #include "platform/xbase/guard.h"
 #include "tests/admin/quiet_admi_view.h"
 #include "window/deletion/tverw.h"
+#include "window/numbering/numbering.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-// The window's renumbering and question as a scripted double: the answers are set by
-// the test, every call is recorded, and a renumbering that succeeds moves the item's
-// rows to the new number.
+// The window's renumbering and question: every call is recorded; the renumbering is the
+// window's own over its document (the item's rows moved or room made for a new one), the
+// question's answer is set by the test.
 class numbering_window : public column_window
 {
 public:
@@ -28,21 +29,10 @@ public:
         renumbered.push_back(std::string(no_repaint ? "stil " : "") + std::to_string(row) + " " +
                              old_number + ">" + new_number + " [" + nota_key + "]" +
                              (new_item ? " nieuw" : ""));
-        if (omnummer_answer != 1 || old_number == new_number) return omnummer_answer;
-        getundo().nieuweactie("OMNUMMERPOST", "23", old_number + new_number);
-        xbase::table& t = document_table();
-        std::vector<long> rows;
-        for (t.go_top(); !t.eof(); t.skip())
-            if (tarnok::record_view(t).part() == "23" &&
-                tarnok::record_view(t).item() == old_number)
-                rows.push_back(t.recno());
-        for (long n : rows) {
-            t.go(n);
-            t.set("indicatief",
-                  text::stuff(tarnok::record_view(t).indicatief(), 1, 6, new_number));
-        }
-        if (!rows.empty()) t.go(rows.front());
-        return 1;
+        // As the window hands it: its new entry (a new item's number) is not stored yet.
+        tarnok::numbering_context c{document_table(), getlocals(), getundo(), getcalc()};
+        c.adding = new_item;
+        return tarnok::omnummer(c, no_repaint, old_number, new_number, nota_key, new_item);
     }
     int omnummervraag(const std::string& question) override
     {
@@ -56,7 +46,7 @@ public:
     }
     void execute(const std::string& command) override { commands.push_back(command); }
 
-    int omnummer_answer = 2, question_answer = 1;
+    int question_answer = 1;
     std::vector<std::string> renumbered, questions, drops, commands;
 };
 
@@ -282,11 +272,11 @@ TEST(item_number, refuses_numbers_the_rules_forbid_and_changes_nothing)
          "0100",
          false,
          "Tussenpost is al gebruikt. Kies een ander nummer."},
-        {"a taken number the renumbering cannot free",
+        {"a taken sub-item number, which the renumbering cannot free",
          {},
          true,
          "",
-         "010020",
+         "010011",
          false,
          " Postnummer is al gebruikt"},
     };
@@ -419,7 +409,6 @@ TEST(item_number, a_contract_variation_is_added_unless_the_item_splits_its_costs
 TEST(item_number, a_taken_number_is_freed_by_the_renumbering_first)
 {
     number_fixture f;
-    f.w.omnummer_answer = 1;
     f.w.cursor.top = 45; // the caret's row, where the entry's band is drawn
     f.enter_new("010020");
     EXPECT_EQ(f.asked(), "");
@@ -427,6 +416,13 @@ TEST(item_number, a_taken_number_is_freed_by_the_renumbering_first)
                                   "stil " + std::to_string(f.w.cursor.top + f.sh->ypixeltorow) +
                                   " 010020>010020 [] nieuw"});
     EXPECT_TRUE(f.has_row("01002000", 1));
+    // The items from 010020 on moved up one number: the one in "st" to 010030, the last to
+    // 010060.
+    f.at("2301003000", 1);
+    EXPECT_EQ(tarnok::record_view(f.t()).text("eenheid"), "st");
+    EXPECT_TRUE(f.has_row("01006000", 1));
+    f.at("2301002000", 1);
+    EXPECT_EQ(tarnok::record_view(f.t()).text("eenheid"), "") << "the new item";
 }
 
 TEST(item_number, renumbering_moves_copies_or_leaves_the_item)
@@ -471,7 +467,6 @@ TEST(item_number, renumbering_moves_copies_or_leaves_the_item)
     };
     for (const auto& c : cases) {
         number_fixture f;
-        f.w.omnummer_answer = 1;
         f.w.question_answer = c.question;
         ASSERT_TRUE(f.store("deel22", "postnr", c.key, 1, c.typed)) << c.reason;
         const std::string old = std::string(c.key).substr(2, 6);
@@ -488,7 +483,6 @@ TEST(item_number, renumbering_moves_copies_or_leaves_the_item)
     // A sub-item moved to a main number loses its code "I", which its information quantity
     // gave it.
     number_fixture f;
-    f.w.omnummer_answer = 1;
     ASSERT_TRUE(f.store("deel22", "postinlichting", "2301001100", 1, "20"));
     ASSERT_EQ(tarnok::record_view(f.t()).text("code_hvh"), "I");
     ASSERT_TRUE(f.store("deel22", "postnr", "2301001100", 1, "010070"));

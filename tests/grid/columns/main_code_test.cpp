@@ -80,6 +80,19 @@ public:
         w.getlocals().s_isbstk = true;
         make_sheet();
     }
+    // Item 010020 given main code 711020 in this column, which builds it from the
+    // catalogue; what that recorded is forgotten. Answers its rows.
+    std::vector<std::string> with_main_code()
+    {
+        if (!store("deel22", "posthoofdcode", "2301002000", 1, "711020") ||
+            w.items.built != std::vector<std::string>{"010020 711020"})
+            throw std::logic_error("010020 not built from 711020");
+        w.items.built.clear();
+        w.picked_from.clear();
+        w.journal->reset();
+        prompts.questions.clear();
+        return item_rows("010020");
+    }
     // The item's live rows as key + line number + main code.
     std::vector<std::string> item_rows(const std::string& item)
     {
@@ -175,18 +188,12 @@ TEST(main_code, refused_picked_and_rebuilt)
     };
     for (const auto& c : cases) {
         main_code_fixture f;
-        if (c.setup) c.setup(f);
         const bool new_item = std::string(c.reason).starts_with("a new item");
-        if (!new_item) {
-            // An existing item has a main code before it is changed.
-            for (long line : {0L, 1L}) {
-                f.at("2301002000", line);
-                f.t().set("hoofdcode", std::string("711020"));
-            }
-        }
+        // An existing item has a main code before it is changed.
+        const std::vector<std::string> coded = new_item ? as_it_was : f.with_main_code();
+        if (c.setup) c.setup(f);
         std::vector<std::string> expected_rows = c.rows_after;
-        if (!new_item && expected_rows == as_it_was)
-            expected_rows = {"010020000 711020", "010020001 711020"};
+        if (expected_rows == as_it_was) expected_rows = coded;
         f.at("2301002000", 1);
         tarnok::kolom& k = f.cells->column("deel22", "posthoofdcode");
         ASSERT_TRUE(f.cells->may_edit(k)) << c.reason;
@@ -306,11 +313,8 @@ TEST(main_code, f3_and_a_short_enter_open_the_catalogue_picker)
     };
     for (const auto& c : cases) {
         main_code_fixture f;
-        if (!c.new_item)
-            for (long line : {0L, 1L}) {
-                f.at("2301002000", line);
-                f.t().set("hoofdcode", std::string("711020"));
-            }
+        const std::vector<std::string> coded =
+            c.new_item ? std::vector<std::string>{"010020000 ", "010020001 "} : f.with_main_code();
         f.w.pick = c.pick;
         f.at("2301002000", 1);
         f.cells->open(f.cells->column("deel22", "posthoofdcode"));
@@ -322,10 +326,7 @@ TEST(main_code, f3_and_a_short_enter_open_the_catalogue_picker)
         EXPECT_EQ(f.w.items.built, c.built) << c.reason;
         EXPECT_EQ(f.steps(), c.steps) << c.reason;
         if (c.built.empty()) {
-            const std::string kept = c.new_item ? " " : " 711020";
-            EXPECT_EQ(f.item_rows("010020"),
-                      (std::vector<std::string>{"010020000" + kept, "010020001" + kept}))
-                << c.reason;
+            EXPECT_EQ(f.item_rows("010020"), coded) << c.reason;
         }
     }
 }

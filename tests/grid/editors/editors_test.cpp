@@ -1,6 +1,7 @@
 // The in-place list editors over a real document table and journal: where they sit,
 // what they list, what closing them stores, and Enter handed to the window.
 #include "editor_fixture.h"
+#include "exchange/gaeb.h"
 
 #include <QKeyEvent>
 
@@ -47,10 +48,8 @@ TEST(list_editors, sit_over_the_cell_and_list_what_the_row_allows)
          after,
          {"21.0", "6.0", "0.0"},
          "21.0"},
-        {"VAT of a D83 document",
-         [](auto& f) {
-             f.t().add_field({"d831", xbase::field_type::logical});
-         },
+        {"VAT of a document opened from a D83 bill",
+         [](auto& f) { tarnok::estimates::add_d83_fields(f.t()); },
          "cbobtw",
          "postbtw",
          "2301001000",
@@ -144,6 +143,9 @@ TEST(list_editors, closing_stores_a_choice_and_an_unchanged_value_stores_nothing
     }
     {
         editor_fixture f;
+        // The budget's figures as a document of the older layout (or one the RAW text
+        // reader fills) keeps them in the text, at 51 and 61; the program's own keep them
+        // in fields.
         f.at("2399001000", 0);
         f.t().set("tekst", std::string(50, 'x') + "      1.00" + "12345");
         f.at("2399001000", 1);
