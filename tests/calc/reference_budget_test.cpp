@@ -11,6 +11,7 @@
 #include "app/datafolder/temp_tables.h"
 #include "calc/outside_readers.h"
 #include "document/locals.h"
+#include "document/row_editor_text.h"
 #include "document/row_plain_text.h"
 #include "document/spreadsheet_export.h"
 #include "document/typed_cells.h"
@@ -181,13 +182,12 @@ public:
         locals().fold_mode = was;
         s_.select(host_.alias);
     }
-    // The item's text typed in its text row, stored as the text editor stores it, the
-    // head row kept equal.
+    // The item's text typed in its text row, stored as the text editor stores it. (The
+    // grid then copies a free item's first line into its head row, which reads the same.)
     void type_text(const std::string& number, const std::string& text)
     {
         const long head = add_item_row(number);
-        for (const long row : {head, head_text(head)})
-            at(row).set("tekstrtf", xbase::value(text));
+        tarnok::document::store_row_text(doc(), head_text(head), text);
     }
     long add_item_row(const std::string& number)
     {
