@@ -174,8 +174,17 @@ public:
             content_->addbestekspost();
             content_window_.getadmi().bestekswijziging = false;
             head = t.reccount() - 1;
-            // The variation shares the original's number, which the quantity cell seeks.
-            extra["hoeveelhd"] = quantity;
+            // Its quantity typed in the administration, whose cell writes the variation's
+            // own rows (the estimate's would seek the original's head by the shared number).
+            if (quantity != 0) {
+                const bool was = locals_->s_admin;
+                locals_->s_admin = true;
+                t.go(head);
+                t.skip(1);
+                calc().sethoeveelheid(t, t.get("hoeveelhd").as_number(), quantity, {});
+                locals_->s_admin = was;
+                s_.select(host_.alias);
+            }
         } else {
             content_->insertbestekspost(item, catalogue_code, {});
             s_.select(host_.alias);
