@@ -9,6 +9,7 @@
 #include "document/document_table.h"
 #include "document/fixed_document_host.h"
 #include "document/locals.h"
+#include "document/row_editor_text.h"
 #include "document/typed_cells.h"
 #include "masterdata/build_up.h"
 #include "masterdata/data.h"
@@ -206,8 +207,9 @@ public:
         return head;
     }
     // A heading as the new-item command adds it, its number answered in the number dialog;
-    // with `text` typed in its text row, stored as the text editor stores it, the head row
-    // kept equal. Answers the head row.
+    // with `text` typed in its head row, stored as the text editor stores it. (The grid
+    // then copies the first line into the text row, a rule of its own.) Answers the head
+    // row.
     long add_heading(const std::string& number, const std::string& text = {})
     {
         content();
@@ -222,11 +224,7 @@ public:
             return 0;
         }
         const long head = t.recno();
-        if (!text.empty())
-            for (const long row : {head, head_text(head)}) {
-                t.go(row);
-                t.set("tekstrtf", value(text));
-            }
+        if (!text.empty()) tarnok::document::store_row_text(t, head, text);
         return head;
     }
     // A build-up line of a tariff of set 0, level "00", as the drop of a tariff on the item
