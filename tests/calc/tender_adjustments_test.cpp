@@ -4,6 +4,7 @@
 #include "recording_window.h"
 
 #include "document/locals.h"
+#include "document/row_editor_text.h"
 
 #include <algorithm>
 #include <optional>
@@ -163,9 +164,12 @@ TEST_F(tender_adjustments, the_one_off_costs_take_the_difference_in_their_roundi
         SetUp();
         priced_item("220100", 10, 100000);
         if (korting) {
-            const long k = priced_item("918870", 1, 10, {{"tekstrtf", "Korting op de som"}});
+            // A discount item typed in the item-number column, its text typed in its head
+            // row and its amount in the amount column.
+            typing().type_new_item("918870", "", 0, 0);
+            tarnok::document::store_row_text(doc(), head_of("918870"), "Korting op de som");
+            typing().type_amount("918870", 10);
             add_item("919990", 0);
-            (void)k;
         }
         calc().recalcall();
         const double before = total();
