@@ -197,8 +197,8 @@ public:
             t.skip(1);
             if (quantity != 0) calc().sethoeveelheid(t, 0, quantity, {});
         }
-        // Starting values the engine reads, which in the program only the window's cells
-        // write.
+        // Hand-made: values of rows that only older versions or other parties' files
+        // hold; each caller says whose.
         for (const long row : {head, head_text(head)})
             for (const auto& [k, v] : extra) {
                 t.go(row);
@@ -283,8 +283,8 @@ public:
                 surcharges[name] = at->second.as_number();
                 extra.erase(at);
             }
-        // Starting values the engine reads, which in the program only the sheet's cells
-        // write.
+        // Hand-made: values of lines that only older versions or other parties' files
+        // hold; each caller says whose.
         t.go(line);
         for (const auto& [k, v] : extra)
             t.set(k, v);
