@@ -158,8 +158,8 @@ TEST_F(tender_prices, what_is_no_file_of_tender_prices_changes_nothing)
     EXPECT_EQ(number(head, "calcbedrag"), 21);
 }
 
-// A print copy "zp" of a tender form whose rows carry their markers in `tekst`, the
-// tenderers saved in it by the properties dialog's OK.
+// A print copy "zp" of a tender form whose rows carry their markers in `tekst`, with the
+// tenderers the properties dialog's OK wrote into the document, which the copy carries.
 class tenderers : public tender_prices
 {
 public:
