@@ -87,8 +87,13 @@ public:
             content().postnaarrtf("23", item);
         };
         if (!window) window = &own_window_;
-        if (auto* recording = dynamic_cast<recording_window*>(window))
+        if (auto* recording = dynamic_cast<recording_window*>(window)) {
             recording->rich_text = rich_text;
+            // The document window's heading command: the content object's.
+            recording->heading = [this](const std::string& number) {
+                return content().addtussenhoofd(number);
+            };
+        }
         own_window_.rich_text = rich_text;
         engine_ = std::make_unique<tarnok::calc>(s_, host_.alias, *locals_, *data_lookup_,
                                                  settings_, window);

@@ -190,6 +190,7 @@ TEST_F(tender_adjustments, the_one_off_costs_take_the_difference_in_their_roundi
         expected.insert(expected.end(), {"NIEUWPOST 23 91", "afsluiten"});
         EXPECT_EQ(journal(), expected);
         EXPECT_EQ(window.headings, std::vector<std::string>{"91"});
+        EXPECT_NE(head_of("91    "), 0) << "the heading is in the document";
     }
 }
 
