@@ -147,8 +147,10 @@ bool calc::plaatsinschrijvers()
         const std::string who = "0" + std::to_string(n) + "000";
         const std::string marker = std::string(1, char('A' + n - 1)) + ")";
         for (const bool place : {false, true}) {
+            // The properties dialog saves all three tenderers; an empty one keeps the
+            // form's dotted line.
             const auto value_of = setting(who + (place ? "5" : "1"));
-            if (!value_of) continue;
+            if (!value_of || value_of->empty()) continue;
             const std::string sought = place ? "gevestigd te" : marker;
             t.go(from);
             while (!t.eof() && !t.get("tekst").as_string().starts_with(sought))

@@ -9,6 +9,7 @@
 #include "document/document_table.h"
 #include "document/fixed_document_host.h"
 #include "document/locals.h"
+#include "document/row_editor_text.h"
 #include "document/typed_cells.h"
 #include "masterdata/build_up.h"
 #include "masterdata/data.h"
@@ -86,8 +87,13 @@ public:
             content().postnaarrtf("23", item);
         };
         if (!window) window = &own_window_;
-        if (auto* recording = dynamic_cast<recording_window*>(window))
+        if (auto* recording = dynamic_cast<recording_window*>(window)) {
             recording->rich_text = rich_text;
+            // The document window's heading command: the content object's.
+            recording->heading = [this](const std::string& number) {
+                return content().addtussenhoofd(number);
+            };
+        }
         own_window_.rich_text = rich_text;
         engine_ = std::make_unique<tarnok::calc>(s_, host_.alias, *locals_, *data_lookup_,
                                                  settings_, window);
@@ -174,8 +180,17 @@ public:
             content_->addbestekspost();
             content_window_.getadmi().bestekswijziging = false;
             head = t.reccount() - 1;
-            // The variation shares the original's number, which the quantity cell seeks.
-            extra["hoeveelhd"] = quantity;
+            // Its quantity typed in the administration, whose cell writes the variation's
+            // own rows (the estimate's would seek the original's head by the shared number).
+            if (quantity != 0) {
+                const bool was = locals_->s_admin;
+                locals_->s_admin = true;
+                t.go(head);
+                t.skip(1);
+                calc().sethoeveelheid(t, t.get("hoeveelhd").as_number(), quantity, {});
+                locals_->s_admin = was;
+                s_.select(host_.alias);
+            }
         } else {
             content_->insertbestekspost(item, catalogue_code, {});
             s_.select(host_.alias);
@@ -187,8 +202,8 @@ public:
             t.skip(1);
             if (quantity != 0) calc().sethoeveelheid(t, 0, quantity, {});
         }
-        // Starting values the engine reads, which in the program only the window's cells
-        // write.
+        // Hand-made: values of rows that only older versions or other parties' files
+        // hold; each caller says whose.
         for (const long row : {head, head_text(head)})
             for (const auto& [k, v] : extra) {
                 t.go(row);
@@ -197,8 +212,9 @@ public:
         return head;
     }
     // A heading as the new-item command adds it, its number answered in the number dialog;
-    // with `text` typed in its text row, stored as the text editor stores it, the head row
-    // kept equal. Answers the head row.
+    // with `text` typed in its head row, stored as the text editor stores it. (The grid
+    // then copies the first line into the text row, a rule of its own.) Answers the head
+    // row.
     long add_heading(const std::string& number, const std::string& text = {})
     {
         content();
@@ -213,11 +229,7 @@ public:
             return 0;
         }
         const long head = t.recno();
-        if (!text.empty())
-            for (const long row : {head, head_text(head)}) {
-                t.go(row);
-                t.set("tekstrtf", value(text));
-            }
+        if (!text.empty()) tarnok::document::store_row_text(t, head, text);
         return head;
     }
     // A build-up line of a tariff of set 0, level "00", as the drop of a tariff on the item
@@ -276,8 +288,8 @@ public:
                 surcharges[name] = at->second.as_number();
                 extra.erase(at);
             }
-        // Starting values the engine reads, which in the program only the sheet's cells
-        // write.
+        // Hand-made: values of lines that only older versions or other parties' files
+        // hold; each caller says whose.
         t.go(line);
         for (const auto& [k, v] : extra)
             t.set(k, v);

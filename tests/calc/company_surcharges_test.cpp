@@ -4,6 +4,7 @@
 #include "calc_fixture.h"
 
 #include "document/normalise.h"
+#include "document/schema_upgrade.h"
 #include "document/properties_calculation.h"
 
 #include <fstream>
@@ -37,21 +38,35 @@ public:
         // table.
         opened.issap = true;
         opened.data_folder = data_;
+        // Its opening gives it the ERP link's fields.
+        tarnok::document::testbestek1(s_, host_, opened);
         locals_ = std::make_unique<tarnok::locals>(s_, host_, opened);
         locals_->Init();
         make_engine();
-        doc().add_field({"sapbo", xbase::field_type::character, 2, 0});
-        doc().add_field({"sapdisp", xbase::field_type::character, 30, 0});
+        // Hand-made: the ERP link's own element table carries the lines' kinds; this
+        // program never adds the field to it. The elements are typed in the element window.
+        s_.close("tari");
+        xbase::open_options exclusive;
+        exclusive.mode = xbase::open_mode::exclusive;
+        s_.open(data_ / "_element.dbf", "tari", exclusive)
+            .add_field({"sapdisp", xbase::field_type::character, 30, 0});
+        s_.get("tari").set_order("tari_n");
+        for (const auto& [number, kind] :
+             {std::pair{"X1", "Uren en materiaal"}, {"X2", "overig"}, {"X3", "UREN"}}) {
+            add_element(number, 0, 0);
+            ASSERT_TRUE(details_entry::type_detail(s_, "sapdisp", kind)) << number;
+        }
+        s_.select(host_.alias);
         ASSERT_FALSE(locals().opslagen.empty());
         ASSERT_EQ(locals().opslagen[0][0], "01");
         // The first item's company unit chosen in its column.
         const long first = add_item("101010", 1);
         tarnok::document::store_company_unit(at(head_text(first)), calc(), "01");
-        // Hand-made: the lines' kinds, which only the ERP link's element tables bring in.
-        hours = add_line("101010", "X1", 10, {{"prijs", 40.0}, {"sapdisp", "Uren en materiaal"}});
-        add_line("101010", "X2", 3, {{"prijs", 10.0}, {"sapdisp", "overig"}});
+        // The lines take their kinds from their elements.
+        hours = add_line("101010", "X1", 10, {{"prijs", 40.0}});
+        add_line("101010", "X2", 3, {{"prijs", 10.0}});
         add_item("101020", 1);
-        add_line("101020", "X3", 10, {{"prijs", 40.0}, {"sapdisp", "UREN"}});
+        add_line("101020", "X3", 10, {{"prijs", 40.0}});
         type_surcharges(10, 5);
     }
     // The first unit's surcharge on hours and fixed amount per hour as the calculation

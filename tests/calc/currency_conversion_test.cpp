@@ -265,6 +265,8 @@ TEST_F(currency_conversion, build_up_prices_and_the_tariff_list_are_converted)
 {
     const long item = priced_item("010010", 2, 25);
     const long line = add_line("010010", "T1", 2, {{"prijs", 12.50}});
+    // Hand-made: the old price in cents at position 36 of the text, which only older
+    // versions wrote.
     const std::string text = "Graafmachine" + std::string(23, ' ') + "    1250";
     const long old_store = add_line("010010", "T2", 1, {{"tekst", text}});
     // A work package whose one line makes its amount 44.07.

@@ -173,8 +173,8 @@ TEST_F(delete_save, the_lines_factor_becomes_the_link_rows_conversion_factor)
     xbase::table& pm = s_.open(data_ / "_koppeling.dbf", "pm", exclusive);
     pm.add_field({"omr_factor", xbase::field_type::numeric, 10, 4});
     pm.set_order("pmn");
-    // Hand-made: a factor on the sample package's link to T100, as only the publishers'
-    // packages bring one in.
+    // Hand-made: a factor on the sample package's link to T100, as the publishers'
+    // packages bring one in (a package saved here only passes on what its lines carry).
     bool linked = false;
     for (pm.go_top(); !pm.eof(); pm.skip(1))
         if (text::rtrim(pm.get("wpakket").as_string()) == "W100" &&

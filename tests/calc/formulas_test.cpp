@@ -135,18 +135,9 @@ protected:
         tarnok::formula::store_formula(doc(), recno, calc(), {text, keys, decimals});
     }
     std::string id_of(long recno) { return text::rtrim(at(recno).get("hiddenid").as_string()); }
-    // Hand-made: the paste test below needs lines that share a chosen identifier, as a
-    // paste of copied lines leaves them; not reached yet.
-    std::string identify(long recno, const std::string& id)
-    {
-        at(recno).set("hiddenid", id);
-        return id;
-    }
-    void set_formula(long recno, const std::string& f, const std::string& rounding = {})
-    {
-        at(recno).set("formule", f);
-        at(recno).set("formulea", rounding);
-    }
+    // Hand-made: a line's identifier as the window's paste of copied build-up lines leaves
+    // it on the copies (only whole items get fresh ones); the paste needs a document window.
+    void identify(long recno, const std::string& id) { at(recno).set("hiddenid", id); }
     // `q` typed in the quantity column over the quantity a formula gave; the formula stays.
     void type_quantity_over(long recno, double q)
     {
@@ -332,26 +323,28 @@ TEST_F(formulas, a_line_held_by_another_user_puts_back_the_lines_written_before_
 
 TEST_F(formulas, after_a_paste_the_first_holder_keeps_an_identifier)
 {
-    // A build-up line with its identifier pasted into two other items: the first keeps
-    // it; of the copies, the one whose own item names it gets a new one, the other none.
+    // A build-up line named by a formula, its identifier then carried into two other items'
+    // lines: the first keeps it; of the others, the one whose own item names it gets a new
+    // one, the other none.
     add_item("101010", 1);
     const long first = add_line("101010", "T100", 4);
-    identify(first, "DUP");
     add_item("102010", 1);
     const long named = add_line("102010", "T100", 4);
-    identify(named, "DUP");
     const long user = add_line("102010", "T200", 0);
-    set_formula(user, "{DUP}*2");
+    type_formula(user, "<1>*2", {"T102010T100"});
+    const std::string id = id_of(named);
+    ASSERT_EQ(text::rtrim(at(user).get("formule").as_string()), "{" + id + "}*2");
     add_item("103010", 1);
     const long unnamed = add_line("103010", "T100", 4);
-    identify(unnamed, "DUP");
+    identify(first, id);
+    identify(unnamed, id);
 
     calc().checkformules();
-    EXPECT_EQ(id_of(first), "DUP");
+    EXPECT_EQ(id_of(first), id);
     EXPECT_EQ(id_of(unnamed), "");
     const std::string fresh = id_of(named);
     EXPECT_EQ(fresh.size(), 32u);
-    EXPECT_NE(fresh, "DUP");
+    EXPECT_NE(fresh, id);
     EXPECT_EQ(text::rtrim(at(user).get("formule").as_string()), "{" + fresh + "}*2");
 }
 

@@ -185,10 +185,15 @@ TEST_F(line_details, the_erp_activity_comes_from_the_head_text_and_the_set_s_tar
     for (const erp_case& c : cases) {
         SCOPED_TRACE(c.why);
         const std::string item = std::to_string(220100 + 10 * n++);
-        // An older document's row has no rich text beside its `tekst`.
-        fields text{{c.field, std::string(c.head_text)}};
-        if (std::string(c.field) == "tekst") text["tekstrtf"] = std::string();
-        add_item(item, 1, text);
+        if (std::string(c.field) == "tekst") {
+            // Hand-made: an older document's rows, their text in `tekst` without a rich
+            // text beside it.
+            add_item(item, 1, {{"tekst", std::string(c.head_text)}, {"tekstrtf", std::string()}});
+        } else {
+            // The head row's text typed over in the text column.
+            const long head = add_item(item, 1);
+            tarnok::document::store_row_text(doc(), head, c.head_text);
+        }
         const long line = add_line(item, "T100", 1);
         at(line);
         calc().setsapactiv(host_.alias, 0);

@@ -3,6 +3,8 @@
 
 #include "calc_fixture.h"
 
+#include "calc/formula_variables.h"
+
 namespace calc_test {
 namespace {
 
@@ -171,7 +173,9 @@ protected:
         engine_ = std::move(recording);
         head = add_item("101010", 10);
         norm0 = add_line("101010", "T100", 3, {{"prod_norm", "0"}});
-        formula = add_line("101010", "T200", 3, {{"prod_norm", "0"}, {"formule", "3"}});
+        formula = add_line("101010", "T200", 0, {{"prod_norm", "0"}});
+        // The formula "3" OK'd in the line's formula dialog.
+        tarnok::formula::store_formula(doc(), formula, calc(), {"3", {}, 2});
         normed = add_line("101010", "T300", 2, {{"prod_norm", "5"}, {"aant_norm", 1.0}});
         sub = add_item("101011", 4);
         other = add_item("101020", 4);

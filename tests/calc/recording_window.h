@@ -75,10 +75,11 @@ public:
     void zoektarief(const std::string& number) override { searched.push_back(number); }
     void scope() override { ++scoped; }
     void open_entry(const tarnok::sheet_entry_values& v) override { entries.push_back(v); }
+    // The heading added as the document window adds it, through `heading`; none without.
     bool add_heading(const std::string& number) override
     {
         headings.push_back(number);
-        return heading_missing;
+        return heading && heading(number);
     }
     int today_yyyymmdd() const override { return today ? today : calc_window::today_yyyymmdd(); }
 
@@ -92,7 +93,7 @@ public:
     bool dialog_new = false;
     int scoped = 0;
     std::vector<std::string> headings;
-    bool heading_missing = true;
+    std::function<bool(const std::string&)> heading;
     int today = 0;
 };
 

@@ -5,13 +5,17 @@
 #include "calc_fixture.h"
 #include "recording_window.h"
 
+#include "../document/window_double.h"
 #include "../temp_table_paths.h"
 
 #include "app/datafolder/temp_tables.h"
 #include "calc/outside_readers.h"
 #include "document/locals.h"
+#include "document/row_editor_text.h"
 #include "document/row_plain_text.h"
+#include "document/spreadsheet_export.h"
 #include "document/typed_cells.h"
+#include "exchange/material_list.h"
 #include "plans/plan_window.h"
 #include "plans/plans.h"
 
@@ -30,31 +34,16 @@ struct pasted
     std::vector<std::string> rows; // indicatief, main code, quantity, reference quantity
 };
 
-// The spreadsheet reader: the rows it is given written into the table it is handed, or a
-// refusal; what it was asked, kept.
-class workbook_readers : public tarnok::outside_readers
+// The exchange's spreadsheet reader, what it was asked kept.
+class workbook_readers : public tarnok::estimates::exchange_outside_readers
 {
 public:
-    std::optional<tarnok::material_list> imp_materiaallijst(const std::string&, double, double,
-                                                            tarnok::master_data&) override
-    {
-        return std::nullopt;
-    }
     bool imp_excel(xbase::session& s, const std::string& alias, const std::string& file,
-                   double calcset, tarnok::master_data&) override
+                   double calcset, tarnok::master_data& data) override
     {
         asked.push_back(file + " " + text::alltrim(text::str(calcset, 4, 0)));
-        if (!readable) return false;
-        xbase::table& t = s.get(alias);
-        for (const auto& f : rows) {
-            t.append_blank();
-            for (const auto& [k, v] : f)
-                t.set(k, v);
-        }
-        return true;
+        return exchange_outside_readers::imp_excel(s, alias, file, calcset, data);
     }
-    bool readable = true;
-    std::vector<fields> rows;
     std::vector<std::string> asked;
 };
 
@@ -168,19 +157,6 @@ public:
         return {
             {"bestekdeel", "23"}, {"indicatief", item + "00"}, {"regelnr", 1}, {"tekst", text}};
     }
-    static fields build_up(const std::string& item, const std::string& pos,
-                           const std::string& number, double quantity)
-    {
-        return {{"bestekdeel", "23"},
-                {"indicatief", item + pos},
-                {"regelnr", 1},
-                {"hoofdcode", number},
-                {"hoeveelhd", quantity},
-                {"calcset", 0},
-                {"nivo", "00"},
-                {"prijs", 10.0},
-                {"tekst", "regel " + number}};
-    }
     // An item of the catalogue code 711010 in the document, its quantity typed; its unit
     // typed over when it is not the catalogue's m3.
     long item(const std::string& number, double quantity, const std::string& unit = "m3")
@@ -206,13 +182,12 @@ public:
         locals().fold_mode = was;
         s_.select(host_.alias);
     }
-    // The item's text typed in its text row, stored as the text editor stores it, the
-    // head row kept equal.
+    // The item's text typed in its text row, stored as the text editor stores it. (The
+    // grid then copies a free item's first line into its head row, which reads the same.)
     void type_text(const std::string& number, const std::string& text)
     {
         const long head = add_item_row(number);
-        for (const long row : {head, head_text(head)})
-            at(row).set("tekstrtf", xbase::value(text));
+        tarnok::document::store_row_text(doc(), head_text(head), text);
     }
     long add_item_row(const std::string& number)
     {
@@ -448,14 +423,27 @@ namespace {
 TEST_F(reference_budget, a_workbook_is_read_through_the_outside_reader)
 {
     item("220100", 20);
+    // The reference estimate exported as a workbook of build-ups with element numbers.
+    const fs::path estimate = fs::path(dir_.path().toStdString()) / "Begroting.bst";
+    write_other_document(estimate, [&] {
+        add_item("220100", 10);
+        add_line("220100", "T100", 4);
+    });
+    const fs::path book = fs::path(dir_.path().toStdString()) / "Begroting.xls";
+    {
+        doc_test::window_double exporting(estimate.parent_path(), data_, estimate.parent_path(),
+                                          "calc");
+        exporting.alias = "EXPORTED";
+        exporting.s.open(estimate, exporting.alias);
+        exporting.layout = 31;
+        ASSERT_TRUE(tarnok::exp_excel(exporting, book.string()));
+    }
     window->with_readers = true;
-    window->file = "/werk/Begroting.xls";
-    window->workbook.rows = {head("220100", 10, "711010", "m3", "Ontgraven"),
-                             text_row("220100", "Ontgraven"), build_up("220100", "CC", "T100", 4)};
+    window->file = book.string();
     const auto before = temp_files();
     ASSERT_TRUE(calc().invoegenreferentiebegroting());
     EXPECT_EQ(window->workbook.asked,
-              std::vector<std::string>{"/werk/Begroting.xls " +
+              std::vector<std::string>{book.string() + " " +
                                        text::alltrim(text::str(locals().calcset, 4, 0))});
     ASSERT_EQ(window->pastes.size(), 1u);
     EXPECT_EQ(window->pastes[0].rows, std::vector<std::string>{"220100CC T100 4.00 10.000"});
@@ -464,7 +452,8 @@ TEST_F(reference_budget, a_workbook_is_read_through_the_outside_reader)
 
     // A workbook the reader cannot read is no reference, and leaves nothing behind.
     window->pastes.clear();
-    window->workbook.readable = false;
+    window->file = (fs::path(dir_.path().toStdString()) / "Kapot.xls").string();
+    std::ofstream(window->file) << "geen rekenblad";
     EXPECT_FALSE(calc().invoegenreferentiebegroting());
     EXPECT_EQ(window->told, std::vector<std::string>{"Inlezen referentiebegroting: Dit is geen "
                                                      "geldige referentiebegroting."});

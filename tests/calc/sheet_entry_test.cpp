@@ -304,7 +304,8 @@ TEST_F(sheet_entry, an_imag_norm_sets_production_and_quantity_when_the_units_agr
         SCOPED_TRACE(c.why);
         doc().zap();
         window_.messages.clear();
-        add_item("010010", c.item_quantity, {{"eenheid", c.item_unit}});
+        const long head = add_item("010010", c.item_quantity);
+        tarnok::document::store_unit(at(head_text(head)), c.item_unit);
         const long line = add_line("010010", "T1", 0, {{"prod_norm", "  77"}});
         at(line);
         calc().setimagtijdnorm(c.number);

@@ -141,6 +141,8 @@ TEST_F(surcharge_elements, a_tariff_range_sees_every_change_of_its_lines)
     const long e = add_through_dialog(holder, "2", "T100", "T200", 10);
     // 45 (T100's price, which the drop keeps in the document) x 10 % per unit of quantity
     ASSERT_EQ(number(e, "hoeveelhd"), 13.5);
+    // The rows are changed as stored, by no particular writer: the recomputation reads
+    // them afresh whoever wrote them.
     xbase::table& t = doc();
     const auto step = [&](long row, auto change) {
         t.go(row);

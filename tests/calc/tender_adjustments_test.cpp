@@ -4,8 +4,10 @@
 #include "recording_window.h"
 
 #include "document/locals.h"
+#include "document/row_editor_text.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace calc_test {
 namespace {
@@ -67,7 +69,9 @@ public:
 
 // Each item's amount is scaled, its unit price brought to the rounding step and the amount
 // derived from it again; items without amount get a scaled unit price only, items without
-// quantity keep the scaled amount.
+// quantity keep the scaled amount. The figures are typed at the step 0.01: the quantity,
+// then the price (0: none), then the amount (none when absent), then the quantity once more
+// (when given); the step of the case is set after.
 TEST_F(tender_adjustments, indexing_rounds_each_unit_price_to_the_step)
 {
     struct index_case
@@ -75,28 +79,34 @@ TEST_F(tender_adjustments, indexing_rounds_each_unit_price_to_the_step)
         const char* why;
         double change, step;
         bool up;
-        double quantity, amount, price, expected_price, expected_amount;
+        double quantity, price;
+        std::optional<double> amount, then_quantity;
+        double expected_price, expected_amount;
     };
+    // 100 typed over 3 stands as 3 x 33.33.
     const index_case cases[] = {
-        {"0 % still derives the amount from a rounded price", 0, 0.01, false, 3, 100, 0, 33.33,
-         99.99},
-        {"+10 % at step 0.01", 10, 0.01, false, 3, 100, 0, 36.67, 110.01},
-        {"+10 % at step 0.05", 10, 0.05, false, 3, 100, 0, 36.65, 109.95},
-        {"+10 % at step 0.05 upwards", 10, 0.05, true, 3, 100, 0, 36.70, 110.10},
-        {"-50 % at step 0.01", -50, 0.01, false, 4, 100, 0, 12.50, 50},
-        {"an amount of 0 scales only the unit price", 10, 0.01, false, 5, 0, 12.34, 13.57, 0},
-        {"no quantity: the amount unrounded, the price kept", 10, 0.01, false, 0, 33.33, 7, 7,
-         36.663},
+        {"0 % still brings the price to the step and derives the amount", 0, 0.05, false, 3, 0,
+         100, {}, 33.35, 100.05},
+        {"+10 % at step 0.01", 10, 0.01, false, 3, 0, 100, {}, 36.66, 109.98},
+        {"+10 % at step 0.05", 10, 0.05, false, 3, 0, 100, {}, 36.65, 109.95},
+        {"+10 % at step 0.05 upwards", 10, 0.05, true, 3, 0, 100, {}, 36.70, 110.10},
+        {"-50 % at step 0.01", -50, 0.01, false, 4, 0, 100, {}, 12.50, 50},
+        {"an amount of 0 (its quantity typed 0 after the price) scales only the unit price",
+         10, 0.01, false, 5, 12.34, {}, 0, 13.57, 0},
+        {"no quantity: the amount unrounded, the price kept", 10, 0.01, false, 0, 0, 33.33, {},
+         0, 36.663},
     };
     for (const index_case& c : cases) {
         SCOPED_TRACE(c.why);
         TearDown();
         fs::remove_all(data_);
         SetUp();
+        const long head = add_item("220100", c.quantity);
+        if (c.price != 0) typing().type_unit_price("220100", c.price);
+        if (c.amount) typing().type_amount("220100", *c.amount);
+        if (c.then_quantity) typing().type_quantity("220100", *c.then_quantity);
         locals().calc_afronding = c.step;
         locals().calc_afrondingboven = c.up;
-        const long head =
-            add_item("220100", c.quantity, {{"calcbedrag", c.amount}, {"prijs", c.price}});
         ASSERT_TRUE(calc().indexereninschrijfprijzen(c.change));
         EXPECT_NEAR(number(head, "prijs"), c.expected_price, 1e-9);
         EXPECT_NEAR(number(head, "calcbedrag"), c.expected_amount, 1e-9);
@@ -154,9 +164,12 @@ TEST_F(tender_adjustments, the_one_off_costs_take_the_difference_in_their_roundi
         SetUp();
         priced_item("220100", 10, 100000);
         if (korting) {
-            const long k = priced_item("918870", 1, 10, {{"tekstrtf", "Korting op de som"}});
+            // A discount item typed in the item-number column, its text typed in its head
+            // row and its amount in the amount column.
+            typing().type_new_item("918870", "", 0, 0);
+            tarnok::document::store_row_text(doc(), head_of("918870"), "Korting op de som");
+            typing().type_amount("918870", 10);
             add_item("919990", 0);
-            (void)k;
         }
         calc().recalcall();
         const double before = total();
@@ -177,6 +190,7 @@ TEST_F(tender_adjustments, the_one_off_costs_take_the_difference_in_their_roundi
         expected.insert(expected.end(), {"NIEUWPOST 23 91", "afsluiten"});
         EXPECT_EQ(journal(), expected);
         EXPECT_EQ(window.headings, std::vector<std::string>{"91"});
+        EXPECT_NE(head_of("91    "), 0) << "the heading is in the document";
     }
 }
 

@@ -5,6 +5,7 @@
 #include "recording_window.h"
 
 #include "document/locals.h"
+#include "document/properties_general.h"
 
 #include <fstream>
 
@@ -157,13 +158,13 @@ TEST_F(tender_prices, what_is_no_file_of_tender_prices_changes_nothing)
     EXPECT_EQ(number(head, "calcbedrag"), 21);
 }
 
-// A print copy "zp" of a tender form whose rows carry their markers in `tekst`.
-// Hand-made: the tenderers in part 02 and the markers in `tekst` are how documents of older
-// versions hold them; the current templates keep the form's text in `tekstrtf` and the
-// tenderers in its fill-in fields, which the opener's normalisation moves them into.
+// A print copy "zp" of a tender form whose rows carry their markers in `tekst`, with the
+// tenderers the properties dialog's OK wrote into the document, which the copy carries.
 class tenderers : public tender_prices
 {
 public:
+    // Hand-made: the markers in `tekst` are how documents of older versions hold the form;
+    // the current templates keep its text in `tekstrtf`, with fill-in fields.
     long form_row(const std::string& text)
     {
         xbase::table& zp = s_.get("zp");
@@ -174,13 +175,18 @@ public:
         zp.set("tekst", text);
         return zp.recno();
     }
-    void setting(const std::string& key, const std::string& text)
+    // The tenderers' names and places as the properties dialog's OK writes them; its
+    // tenderers page always holds three, empty where none is typed.
+    void save_tenderers(const std::vector<std::pair<std::string, std::string>>& typed)
     {
+        tarnok::general_properties p;
+        for (std::size_t n = 0; n < typed.size(); ++n) {
+            p.inschrijvers.at(n).naam = typed[n].first;
+            p.inschrijvers.at(n).gevestigd = typed[n].second;
+        }
         xbase::table& zp = s_.get("zp");
-        zp.append_blank();
-        zp.set("bestekdeel", "02");
-        zp.set("indicatief", key);
-        zp.set("tekst", text);
+        zp.set_order("zp1");
+        tarnok::write_tenderers(zp, locals(), p);
     }
     std::string zp_text(long recno)
     {
@@ -208,16 +214,13 @@ public:
 TEST_F(tenderers, names_and_places_go_into_the_print_copy_s_form)
 {
     open_copy();
-    setting("010001", "Bouwbedrijf De Vries");
-    setting("010005", "Utrecht");
-    setting("020001", "Wegenbouw Noord");
-    setting("020005", "Groningen");
     const long a = form_row("A) .....");
     const long place_a = form_row("gevestigd te .....");
     const long b = form_row("B) .....");
     const long place_b = form_row("gevestigd te .....");
     const long c = form_row("C) .....");
     index_copy();
+    save_tenderers({{"Bouwbedrijf De Vries", "Utrecht"}, {"Wegenbouw Noord", "Groningen"}});
     const long start = s_.get("zp").recno();
     ASSERT_TRUE(calc().plaatsinschrijvers());
     EXPECT_EQ(s_.get("zp").recno(), start);
@@ -233,12 +236,10 @@ TEST_F(tenderers, names_and_places_go_into_the_print_copy_s_form)
 TEST_F(tenderers, a_missing_marker_stops_the_later_tenderers)
 {
     open_copy();
-    setting("010001", std::string(70, 'N'));
-    setting("020001", "Tweede");
-    setting("030001", "Derde");
     const long a = form_row("A) .....");
     const long c = form_row("C) .....");
     index_copy();
+    save_tenderers({{std::string(70, 'N'), ""}, {"Tweede", ""}, {"Derde", ""}});
     ASSERT_TRUE(calc().plaatsinschrijvers());
     EXPECT_EQ(zp_text(a), "A) " + std::string(59, 'N') + " 1)") << "cut to 59";
     EXPECT_EQ(zp_text(c), "C) .....") << "after the missing B) nothing more";
@@ -249,8 +250,8 @@ TEST_F(tenderers, a_missing_marker_stops_the_later_tenderers)
 
 TEST_F(tenderers, no_first_tenderer_or_no_form_writes_nothing)
 {
+    // A document whose properties were never saved holds no tenderers.
     open_copy();
-    setting("020001", "Tweede");
     const long b = form_row("B) .....");
     index_copy();
     EXPECT_FALSE(calc().plaatsinschrijvers()) << "no first tenderer";
@@ -260,8 +261,8 @@ TEST_F(tenderers, no_first_tenderer_or_no_form_writes_nothing)
     fs::remove(data_ / "zp.cdx");
     fs::remove(data_ / "zp.fpt");
     open_copy();
-    setting("010001", "Eerste");
     index_copy();
+    save_tenderers({{"Eerste", ""}});
     EXPECT_FALSE(calc().plaatsinschrijvers()) << "no tender form";
 }
 

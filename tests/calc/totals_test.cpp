@@ -437,6 +437,8 @@ TEST_F(totals, a_recomputation_sees_every_change_of_the_heads_since_the_last)
         std::function<void(xbase::table&, long head)> make;
         double total;
     };
+    // The rows are changed as stored, by no particular writer: the kept heads must see a
+    // change from any.
     const change changes[] = {
         {"a variation", [](xbase::table& t, long) { t.set("versie_rb", "*"); }, 100},
         {"a text of tabs", [](xbase::table& t, long) { t.set("tekst", "TABS 1 2"); }, 100},

@@ -311,12 +311,12 @@ TEST_F(meetstaat, storing_into_a_sub_item_carries_on_and_into_a_deficode_row_unt
         d.akkoord();
     }
     ASSERT_EQ(text_of(tied, "excelname"), "<hr>*0,5|1");
-    // Hand-made, as no store gives a deficode row a code of its own: the sheet keeps one.
-    const long coded = add_row({{"bestekdeel", "23"},
-                                {"indicatief", "10101102"},
-                                {"regelnr", 1},
-                                {"eenheid", "m"},
-                                {"code_hvh", "V"}});
+    // Position 20 its unit typed and its settlement code chosen in their cells: the sheet
+    // keeps a code of the row's own.
+    ASSERT_TRUE(tarnok::document::seek_row(t, "2310101120"));
+    const long coded = t.recno();
+    tarnok::document::store_unit(at(coded), tarnok::document::typed_unit("m", "10101120"));
+    tarnok::document::store_settlement_code(at(coded), "V");
     {
         auto d = open(sub + 1);
         add_measurement(*d, {"a", "", "12,5"});
