@@ -596,50 +596,112 @@ TEST(plan_lines, error_report_remarks)
     }
 }
 
+// Item 230010 of catalogue code `main` put into a document from the sample data folder
+// with the deficodes the settings choose, as the new-item command builds it.
+struct catalogue_item : plan_document
+{
+    const std::string main;
+    explicit catalogue_item(const std::string& code) : main(code)
+    {
+        l.s_versie = 2015;
+        s.open(std::filesystem::path(SAMPLE_DATA_DIR) / "cat2015.dbf", "cat");
+        EXPECT_TRUE(ops->plan.insertbestekspost("230010", main, "")) << main;
+    }
+    // A deficode of the item chosen in the explorer.
+    void deficode(const std::string& position, const std::string& content)
+    {
+        EXPECT_TRUE(ops->plan.addfromcatalogus(main, position, content, "230010"))
+            << main << " " << position << " " << content;
+    }
+    // The print row of the first row of item 230010 at `position` from line 1 on (of
+    // deficode content `content` when given), its text typed over by `typed` when given.
+    print_row row(const std::string& position, const std::string& typed = {},
+                  const std::string& content = {})
+    {
+        xbase::table& d = doc();
+        const std::string key = "23230010" + position;
+        if (document::seek_row(d, key))
+            while (!d.eof() && (d.get("regelnr").as_number() < 1 ||
+                                (!content.empty() && d.get("defi_inh").as_string() != content)))
+                d.skip(1);
+        if (d.eof() || !(d.get("bestekdeel").as_string() + d.get("indicatief").as_string())
+                            .starts_with(key)) {
+            ADD_FAILURE() << "no row " << key << " " << content;
+            return {};
+        }
+        if (!typed.empty()) {
+            rtf::rich_edit edit;
+            document::load_row_text(edit, d.get("tekstrtf").as_string(), "Arial", 10);
+            edit.select(0, edit.length());
+            edit.replace_selection(typed);
+            document::store_row_text(d, d.recno(), edit.rtf());
+        }
+        return print_row_of(d);
+    }
+};
+
 TEST(plan_lines, error_report_columns_and_deficode_digits)
 {
     error_report f;
     ASSERT_GT(f.r.idefi1, 0);
-    print_row r = error_row("23001000", 1, "m2", 12.5, "V");
-    r.defi_inh = "12";
-    f.line(r);
+    catalogue_item item("711010");
+    typed_item_figures(item.s, item.host.alias, item.l, SAMPLE_DATA_DIR)
+        .type_quantity("230010", 12.5);
+    f.line(item.row("00", "Tekst"));
     f.expect_at("230010", f.r.ipostnr, "item number");
-    f.expect_at("220101", f.r.ihoofdcode, "main code");
+    f.expect_at("711010", f.r.ihoofdcode, "main code");
     const auto* q = f.word("12,50");
-    ASSERT_NE(q, nullptr);
+    ASSERT_NE(q, nullptr) << f.all_lines(1);
     EXPECT_NEAR(q->x_max, f.before_stop(f.r.icode_hvh), 0.6) << "an item row: the quantity column";
     f.expect_at("V", f.r.icode_hvh, "code");
-    f.expect_at("m2", f.r.ieenheid, "unit");
+    f.expect_at("m3", f.r.ieenheid, "unit");
     f.expect_at("Tekst", f.r.i23tekst, "the rich text");
 
+    // A fill-in deficode of two position digits and a content of two digits.
     error_report d;
-    print_row pos = error_row("23001012", 1, "", 3, "", "Positie");
-    pos.eenheid = "m";
-    pos.code_hvh = "V";
-    pos.defi_inh = "35";
-    d.line(pos);
-    d.expect_at("3", d.r.idefi1, "first position digit 1: first character");
-    d.expect_at("5", d.r.idefi1 + 1, "second position digit 2: last character");
-    const auto* quantity = d.word("3,00");
-    ASSERT_NE(quantity, nullptr);
-    EXPECT_NEAR(quantity->x_max, d.before_stop(d.r.icodebouwstof), 0.6)
-        << "other rows: the material column";
+    catalogue_item paving("721010");
+    paving.deficode("12", "19");
+    d.line(paving.row("12", "Positie", "19"));
+    d.expect_at("1", d.r.idefi1, "first position digit 1: first character");
+    d.expect_at("9", d.r.idefi1 + 1, "second position digit 2: last character");
 
-    // A position character beyond 6, or a letter, places nothing.
-    for (const char* ind : {"230010AB", "23001079"}) {
-        error_report e;
-        print_row bad = error_row(ind, 1, "", 0, "", "Rij");
-        bad.defi_inh = "47";
-        e.line(bad);
-        EXPECT_EQ(e.word("4"), nullptr) << ind << ": " << e.all_lines(1);
-        EXPECT_EQ(e.word("7"), nullptr) << ind;
+    // A deficode whose catalogue row has a unit, its quantity typed in the quantity column.
+    error_report m;
+    catalogue_item filling("711020");
+    xbase::table& t = filling.doc();
+    ASSERT_TRUE(document::seek_row(t, "2323001010"));
+    ASSERT_EQ(text::rtrim(t.get("eenheid").as_string()), "m3");
+    typed_item_figures(filling.s, filling.host.alias, filling.l, SAMPLE_DATA_DIR)
+        .engine()
+        .sethoeveelheid(t, 0, 3, {});
+    m.line(filling.row("10"));
+    const auto* quantity = m.word("3,00");
+    ASSERT_NE(quantity, nullptr) << m.all_lines(1);
+    EXPECT_NEAR(quantity->x_max, m.before_stop(m.r.icodebouwstof), 0.6)
+        << "other rows: the material column";
+    m.expect_at("L", m.r.icodebouwstof, "the code after it");
+    EXPECT_FALSE(m.has_line_with("niet")) << m.all_lines(1);
+
+    // A position digit beyond 6, or a letter, places nothing.
+    error_report beyond;
+    catalogue_item distant("721010");
+    distant.deficode("79", "49");
+    beyond.line(distant.row("79", "Rij", "49"));
+    // Hand-made: a position of letters, which only another party's GBB file carries (the
+    // reader keeps a deficode's position as the file writes it).
+    print_row letters = error_row("230010AB", 1, "", 0, "", "Rij");
+    letters.defi_inh = "49";
+    error_report lettered;
+    lettered.line(letters);
+    for (error_report* e : {&beyond, &lettered}) {
+        EXPECT_EQ(e->word("4"), nullptr) << e->all_lines(1);
+        EXPECT_EQ(e->word("9"), nullptr) << e->all_lines(1);
     }
 
     // A zero quantity prints empty; a deficode row without unit, quantity or code no remark.
     error_report z;
-    print_row empty = error_row("23001011", 1, "", 0, "", "Leeg");
-    empty.defi_inh = "01";
-    z.line(empty);
+    catalogue_item excavation("711010");
+    z.line(excavation.row("10"));
     EXPECT_EQ(z.word("0,00"), nullptr);
     EXPECT_FALSE(z.has_line_with("niet"));
     z.expect_at("1", z.r.idefi1, "a first character 0 places the last");
