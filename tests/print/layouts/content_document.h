@@ -39,11 +39,7 @@ struct content_document
 {
     QTemporaryDir dir;
     xbase::session s;
-    fixed_document_host host = [] {
-        fixed_document_host h;
-        h.alias = "bestek";
-        return h;
-    }();
+    fixed_document_host host;
     const document_settings settings = window_plan_operations::sample_folder();
     locals l{s, host, settings};
     numbered_window window;
@@ -52,6 +48,7 @@ struct content_document
 
     content_document()
     {
+        host.alias = "bestek";
         const std::filesystem::path file = (dir.path() + "/_bestek.bst").toStdString();
         host.temporary = (dir.path() + "/_bestek").toStdString();
         document::create_document_table(file);

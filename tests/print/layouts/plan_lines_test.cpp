@@ -9,6 +9,7 @@
 #include "document/row_editor_text.h"
 #include "platform/rtf/rich_edit.h"
 #include "platform/text/strings.h"
+#include "tests/print/layouts/content_document.h"
 #include "tests/print/layouts/engine_document.h"
 #include "tests/print/layouts/layout_fixture.h"
 #include "../../grid/sample_plans.h"
@@ -35,40 +36,8 @@ std::string typed_text(const std::string& typed)
     return edit.rtf();
 }
 
-fixed_document_host window_of(const std::string& alias)
-{
-    fixed_document_host h;
-    h.alias = alias;
-    return h;
-}
-
 // A new document on the sample data folder beside the plan operations of its window.
-struct plan_document
-{
-    QTemporaryDir dir;
-    xbase::session s;
-    fixed_document_host host = window_of("plan");
-    const document_settings settings = window_plan_operations::sample_folder();
-    locals l{s, host, settings};
-    std::unique_ptr<window_plan_operations> ops;
-
-    plan_document()
-    {
-        const std::filesystem::path file = (dir.path() + "/_plan.bst").toStdString();
-        host.temporary = (dir.path() + "/_plan").toStdString();
-        document::create_document_table(file);
-        xbase::table& t = s.open(file, host.alias);
-        t.add_tag({"zp1", "bestekdeel+indicatief+IIF(versie_rb=\"*\",\"1\",\"0\")+"
-                          "wpakket+hoofdcode+STR(regelnr,6,2)"});
-        ops = std::make_unique<window_plan_operations>(s, host, l);
-    }
-    xbase::table& doc()
-    {
-        xbase::table& d = s.select(host.alias);
-        d.set_order("zp1");
-        return d;
-    }
-};
+using plan_document = content_document;
 
 // The document of an item of main code 711099 (the sample's earthwork group) with its
 // inspection plan generated from the sample data folder: the first row of its item's plan
@@ -78,8 +47,8 @@ print_row written_plan_row(const std::string& typed)
     plan_document p;
     p.l.s_versie = 2015;
     p.s.open(std::filesystem::path(SAMPLE_DATA_DIR) / "cat2015.dbf", "cat");
-    EXPECT_TRUE(p.ops->plan.insertbestekspost("010010", "711099", "Ontgraven"));
-    EXPECT_TRUE(p.ops->plan.invoegenkeuringsplan(1));
+    EXPECT_TRUE(p.content->insertbestekspost("010010", "711099", "Ontgraven"));
+    EXPECT_TRUE(p.content->invoegenkeuringsplan(1));
     xbase::table& d = p.doc();
     if (typed.empty() ? !document::seek_row(d, "23010010KP")
                       : !retype_row(d, "23010010KP", typed, 1)) {
@@ -351,7 +320,7 @@ TEST(plan_lines, a_risk_entry_at_the_page_foot_goes_on_on_a_new_page)
 print_rows written_forms()
 {
     plan_document p;
-    EXPECT_TRUE(p.ops->plan.invoegenregistratieformulieren());
+    EXPECT_TRUE(p.content->invoegenregistratieformulieren());
     xbase::table& d = p.doc();
     for (const auto& [key, typed] : {std::pair{"6005000010", "Projectomschrijving\t: {Dijk}"},
                                      {"6005000020", "BESTEKNUMMER\t: {B-1}"},
@@ -605,38 +574,33 @@ struct catalogue_item : plan_document
     {
         l.s_versie = 2015;
         s.open(std::filesystem::path(SAMPLE_DATA_DIR) / "cat2015.dbf", "cat");
-        EXPECT_TRUE(ops->plan.insertbestekspost("230010", main, "")) << main;
+        EXPECT_TRUE(content->insertbestekspost("230010", main, "")) << main;
     }
     // A deficode of the item chosen in the explorer.
-    void deficode(const std::string& position, const std::string& content)
+    void deficode(const std::string& position, const std::string& chosen)
     {
-        EXPECT_TRUE(ops->plan.addfromcatalogus(main, position, content, "230010"))
-            << main << " " << position << " " << content;
+        EXPECT_TRUE(content->addfromcatalogus(main, position, chosen, "230010"))
+            << main << " " << position << " " << chosen;
     }
     // The print row of the first row of item 230010 at `position` from line 1 on (of
-    // deficode content `content` when given), its text typed over by `typed` when given.
-    print_row row(const std::string& position, const std::string& typed = {},
-                  const std::string& content = {})
+    // deficode content `chosen` when given), its text typed over by `typed` when given.
+    print_row line(const std::string& position, const std::string& typed = {},
+                   const std::string& chosen = {})
     {
         xbase::table& d = doc();
         const std::string key = "23230010" + position;
         if (document::seek_row(d, key))
             while (!d.eof() && (d.get("regelnr").as_number() < 1 ||
-                                (!content.empty() && d.get("defi_inh").as_string() != content)))
+                                (!chosen.empty() && d.get("defi_inh").as_string() != chosen)))
                 d.skip(1);
         if (d.eof() || !(d.get("bestekdeel").as_string() + d.get("indicatief").as_string())
                             .starts_with(key)) {
-            ADD_FAILURE() << "no row " << key << " " << content;
+            ADD_FAILURE() << "no row " << key << " " << chosen;
             return {};
         }
-        if (!typed.empty()) {
-            rtf::rich_edit edit;
-            document::load_row_text(edit, d.get("tekstrtf").as_string(), "Arial", 10);
-            edit.select(0, edit.length());
-            edit.replace_selection(typed);
-            document::store_row_text(d, d.recno(), edit.rtf());
-        }
-        return print_row_of(d);
+        const long record = d.recno();
+        if (!typed.empty()) type_text(record, typed);
+        return row(record);
     }
 };
 
@@ -647,7 +611,7 @@ TEST(plan_lines, error_report_columns_and_deficode_digits)
     catalogue_item item("711010");
     typed_item_figures(item.s, item.host.alias, item.l, SAMPLE_DATA_DIR)
         .type_quantity("230010", 12.5);
-    f.line(item.row("00", "Tekst"));
+    f.line(item.line("00", "Tekst"));
     f.expect_at("230010", f.r.ipostnr, "item number");
     f.expect_at("711010", f.r.ihoofdcode, "main code");
     const auto* q = f.word("12,50");
@@ -661,7 +625,7 @@ TEST(plan_lines, error_report_columns_and_deficode_digits)
     error_report d;
     catalogue_item paving("721010");
     paving.deficode("12", "19");
-    d.line(paving.row("12", "Positie", "19"));
+    d.line(paving.line("12", "Positie", "19"));
     d.expect_at("1", d.r.idefi1, "first position digit 1: first character");
     d.expect_at("9", d.r.idefi1 + 1, "second position digit 2: last character");
 
@@ -674,7 +638,7 @@ TEST(plan_lines, error_report_columns_and_deficode_digits)
     typed_item_figures(filling.s, filling.host.alias, filling.l, SAMPLE_DATA_DIR)
         .engine()
         .sethoeveelheid(t, 0, 3, {});
-    m.line(filling.row("10"));
+    m.line(filling.line("10"));
     const auto* quantity = m.word("3,00");
     ASSERT_NE(quantity, nullptr) << m.all_lines(1);
     EXPECT_NEAR(quantity->x_max, m.before_stop(m.r.icodebouwstof), 0.6)
@@ -686,7 +650,7 @@ TEST(plan_lines, error_report_columns_and_deficode_digits)
     error_report beyond;
     catalogue_item distant("721010");
     distant.deficode("79", "49");
-    beyond.line(distant.row("79", "Rij", "49"));
+    beyond.line(distant.line("79", "Rij", "49"));
     // Hand-made: a position of letters, which only another party's GBB file carries (the
     // reader keeps a deficode's position as the file writes it).
     print_row letters = error_row("230010AB", 1, "", 0, "", "Rij");
@@ -701,7 +665,7 @@ TEST(plan_lines, error_report_columns_and_deficode_digits)
     // A zero quantity prints empty; a deficode row without unit, quantity or code no remark.
     error_report z;
     catalogue_item excavation("711010");
-    z.line(excavation.row("10"));
+    z.line(excavation.line("10"));
     EXPECT_EQ(z.word("0,00"), nullptr);
     EXPECT_FALSE(z.has_line_with("niet"));
     z.expect_at("1", z.r.idefi1, "a first character 0 places the last");
