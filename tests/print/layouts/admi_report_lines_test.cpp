@@ -4,7 +4,9 @@
 
 #include "print/layouts/admi_report_lines.h"
 #include "platform/text/strings.h"
+#include "reports/admin/admi_builders.h"
 #include "tests/print/layouts/layout_fixture.h"
+#include "tests/reports/admin/dialog_prepared.h"
 
 #include <gtest/gtest.h>
 
@@ -40,33 +42,78 @@ print_row post(const std::string& indicatief, const std::string& tekst, double r
     return r;
 }
 
+// A site begun on Monday 8 January 2024 in periods of four weeks: items 230010 to 230030 of
+// 10 m3 at 5, tail items 920010 at 10 % and 910010 at 5 %, the provisional sum 950010 of 250,
+// priced in the calculation and taken over; the administration's amounts of 920010 and
+// 910010 typed over (1.234,56 and 600,00); the variation 230040 added by the
+// administration's new-item command. On Monday the 15th 230010 processed 9,625, 230020 7,5
+// and 230030 -14,5; on Tuesday the 16th every item 2,5.
+struct day_site : dialog_prepared
+{
+    const text::date on = text::date::from_ymd(2024, 1, 16);
+    day_site()
+    {
+        administered({{"230010", 10, 5, "Bestrating"},
+                      {"230020", 10, 5, "Bestrating"},
+                      {"230030", 10, 5, "Bestrating"},
+                      {"920010", 0, 10, "Uitvoering"},
+                      {"910010", 0, 5, "Eenmalig"},
+                      {"950010", 250, 0, "Stelpost"}},
+                     text::date::from_ymd(2024, 1, 8));
+        typed_item_figures typed(session, window, data);
+        typed.type_admi_amount("920010", 1234.56);
+        typed.type_admi_amount("910010", 600);
+        EXPECT_NE(written_item("230040",
+                               "Een zeer lange omschrijving die de kolom ruim overschrijdt", true),
+                  0);
+        for (const auto& [item, q] : {std::pair{"230010", 9.625}, {"230020", 7.5},
+                                      {"230030", -14.5}})
+            processed(item, on - 1, q);
+        for (const char* item : {"230010", "230020", "230030", "920010", "910010", "950010",
+                                 "230040"})
+            processed(item, on, 2.5);
+        day(on, {});
+    }
+    // The head row of each item as the print dialog prepares the day report of the 16th
+    // and the report converts its text.
+    std::map<std::string, print_row> day_report()
+    {
+        print_rows kept;
+        prepare = [&](admi_report_run&) { kept = rows; };
+        print("dagrapport", [&](site_report_print& p) { p.choose_day(on); });
+        converttekst(kept);
+        std::map<std::string, print_row> heads;
+        for (const print_row& r : kept.rows)
+            if (r.bestekdeel == "23" && r.regelnr == 0)
+                heads[text::left(r.indicatief, 6)] = r;
+        return heads;
+    }
+};
+
 TEST(admi_report_lines, day_report_quantities_of_tail_items_and_the_overrun)
 {
+    day_site site;
+    auto heads = site.day_report();
     struct c
     {
         const char* why;
-        const char* indicatief;
-        double admitot;
+        const char* item;
         const char* quantity; // in column 4
         const char* overrun;  // in column 9, nullptr for none
     };
     const c cases[] = {
-        {"an item 95 shows its own quantity", "95001000", 2.5, "10,00", nullptr},
-        {"an item 92 its administration amount, rounded and converted", "92001000", 2.5,
-         "1.234,57", nullptr},
-        {"an item 91 likewise", "91001000", 2.5, "1.234,57", nullptr},
-        {"processed beyond its quantity: the overrun", "23001000", 12.125, "10,00", "2,13"},
-        {"processed exactly to it: nothing", "23001000", 10, "10,00", nullptr},
-        {"beyond in absolute value", "23001000", -12, "10,00", "-22,00"},
+        {"an item 95 shows its own quantity", "950010", "250,00", nullptr},
+        {"an item 92 its administration amount", "920010", "1.234,56", nullptr},
+        {"an item 91 likewise", "910010", "600,00", nullptr},
+        {"processed beyond its quantity: the overrun", "230010", "10,00", "2,13"},
+        {"processed exactly to it: nothing", "230020", "10,00", nullptr},
+        {"beyond in absolute value", "230030", "10,00", "-22,00"},
     };
     for (const c& k : cases) {
+        ASSERT_EQ(heads.count(k.item), 1u) << k.item;
         report f("dagrapport");
         f.host.v.admi_hoevdecimalen = 3;
-        print_row r = post(k.indicatief, "Bestrating");
-        r.admibedrag = 1234.567;
-        r.admihvh = 2.5;
-        r.admitot = k.admitot;
-        f.row(r);
+        f.row(heads[k.item]);
         dagrapportregel(f.job);
         f.expect_right_in(k.quantity, 4, k.why);
         f.expect_right_in("2,500", 7, std::string(k.why) + ": the day in 3 decimals");
@@ -80,27 +127,28 @@ TEST(admi_report_lines, day_report_quantities_of_tail_items_and_the_overrun)
         }
     }
     // A currency document converts the amount, never an item 95's.
-    report eur("dagrapport");
-    eur.host.v.valuta_short = "EUR";
-    eur.host.v.valuta_koers = 2;
-    print_row r = post("92001000", "Uitvoering");
-    r.admibedrag = 100;
-    eur.row(r);
-    dagrapportregel(eur.job);
-    eur.expect_right_in("50,00", 4, "divided by the rate");
+    for (const auto& [item, amount] : {std::pair{"920010", "617,28"}, {"950010", "250,00"}}) {
+        report eur("dagrapport");
+        eur.host.v.valuta_short = "EUR";
+        eur.host.v.valuta_koers = 2;
+        eur.row(heads[item]);
+        dagrapportregel(eur.job);
+        eur.expect_right_in(amount, 4, std::string(item) + ": divided by the rate");
+    }
 }
 
 TEST(admi_report_lines, a_day_report_text_is_never_wrapped_and_numbers_carry_their_star)
 {
+    day_site site;
+    auto heads = site.day_report();
+    ASSERT_EQ(heads.count("230040"), 1u);
     report f("dagrapport");
-    print_row r = post("23001000", "Een zeer lange omschrijving die de kolom ruim overschrijdt");
-    r.versie_rb = "*";
-    f.row(r);
+    f.row(heads["230040"]);
     const double y = f.s.currenty();
     dagrapportregel(f.job);
     EXPECT_EQ(f.s.currenty(), y);
     EXPECT_EQ(f.line_texts(1).size(), 1u) << f.all_lines(1);
-    f.expect_at("230010*", 1, "a variation in part 23");
+    f.expect_at("230040*", 1, "a variation in part 23");
 }
 
 TEST(admi_report_lines, every_fill_in_item_gets_a_grey_dotted_writing_line)
