@@ -42,12 +42,13 @@ print_row post(const std::string& indicatief, const std::string& tekst, double r
     return r;
 }
 
-// A site begun on Monday 8 January 2024 in periods of four weeks: items 230010 to 230030 of
-// 10 m3 at 5, tail items 920010 at 10 % and 910010 at 5 %, the provisional sum 950010 of 250,
-// priced in the calculation and taken over; the administration's amounts of 920010 and
-// 910010 typed over (1.234,56 and 600,00); the variation 230040 added by the
-// administration's new-item command. On Monday the 15th 230010 processed 9,625, 230020 7,5
-// and 230030 -14,5; on Tuesday the 16th every item 2,5.
+// A site begun on Monday 8 January 2024 in periods of four weeks: under heading 23 items
+// 230010 to 230030 of 10 m3 at 5, tail items 920010 at 10 % and 910010 at 5 %, the
+// provisional sum 950010 of 250, priced in the calculation and taken over; the
+// administration's amounts of 920010 and 910010 typed over (1.234,56 and 600,00); the
+// variation 230040 added by the administration's new-item command. In week 1 950010
+// processed 1,5; on Monday the 15th 230010 9,625, 230020 7,5 and 230030 -14,5; on Tuesday
+// the 16th every item 2,5.
 struct day_site : dialog_prepared
 {
     const text::date on = text::date::from_ymd(2024, 1, 16);
@@ -57,15 +58,16 @@ struct day_site : dialog_prepared
                       {"230020", 10, 5, "Bestrating"},
                       {"230030", 10, 5, "Bestrating"},
                       {"920010", 0, 10, "Uitvoering"},
-                      {"910010", 0, 5, "Eenmalig"},
-                      {"950010", 250, 0, "Stelpost"}},
-                     text::date::from_ymd(2024, 1, 8));
+                      {"910010", 0, 5, "Stelpost f ... te verrekenen"},
+                      {"950010", 250, 0, "Stelpost f ... te verrekenen"}},
+                     text::date::from_ymd(2024, 1, 8), {"23", "Grondwerk"});
         typed_item_figures typed(session, window, data);
         typed.type_admi_amount("920010", 1234.56);
         typed.type_admi_amount("910010", 600);
         EXPECT_NE(written_item("230040",
                                "Een zeer lange omschrijving die de kolom ruim overschrijdt", true),
                   0);
+        processed("950010", on - 7, 1.5);
         for (const auto& [item, q] : {std::pair{"230010", 9.625}, {"230020", 7.5},
                                       {"230030", -14.5}})
             processed(item, on - 1, q);
@@ -74,13 +76,17 @@ struct day_site : dialog_prepared
             processed(item, on, 2.5);
         day(on, {});
     }
-    // The head row of each item as the print dialog prepares the day report of the 16th
-    // and the report converts its text.
-    std::map<std::string, print_row> day_report()
+    // The head row of each item (and heading) as the print dialog prepares the report
+    // `kind` on the 16th, `choose` done on its page, and the report converts its text.
+    std::map<std::string, print_row> prepared(
+        const std::string& kind, const std::function<void(site_report_print&)>& choose = {})
     {
         print_rows kept;
         prepare = [&](admi_report_run&) { kept = rows; };
-        print("dagrapport", [&](site_report_print& p) { p.choose_day(on); });
+        print(kind, [&](site_report_print& p) {
+            p.choose_day(on);
+            if (choose) choose(p);
+        });
         converttekst(kept);
         std::map<std::string, print_row> heads;
         for (const print_row& r : kept.rows)
@@ -93,7 +99,7 @@ struct day_site : dialog_prepared
 TEST(admi_report_lines, day_report_quantities_of_tail_items_and_the_overrun)
 {
     day_site site;
-    auto heads = site.day_report();
+    auto heads = site.prepared("dagrapport");
     struct c
     {
         const char* why;
@@ -140,7 +146,7 @@ TEST(admi_report_lines, day_report_quantities_of_tail_items_and_the_overrun)
 TEST(admi_report_lines, a_day_report_text_is_never_wrapped_and_numbers_carry_their_star)
 {
     day_site site;
-    auto heads = site.day_report();
+    auto heads = site.prepared("dagrapport");
     ASSERT_EQ(heads.count("230040"), 1u);
     report f("dagrapport");
     f.row(heads["230040"]);
@@ -153,10 +159,14 @@ TEST(admi_report_lines, a_day_report_text_is_never_wrapped_and_numbers_carry_the
 
 TEST(admi_report_lines, every_fill_in_item_gets_a_grey_dotted_writing_line)
 {
+    day_site site;
+    auto heads = site.prepared("invullijst");
     report f("invullijst");
     f.rows.open = true;
-    f.rows.rows = {post("23    00", "Grondwerk"), post("23001000", "Ontgraven"),
-                   post("23002000", "Aanvullen")};
+    for (const char* key : {"23    ", "230010", "230020"}) {
+        ASSERT_EQ(heads.count(key), 1u) << key;
+        f.rows.rows.push_back(heads[key]);
+    }
     std::vector<double> ys;
     for (std::size_t i = 0; i < f.rows.rows.size(); ++i) {
         f.rows.current = i;
@@ -199,20 +209,24 @@ TEST(admi_report_lines, every_fill_in_item_gets_a_grey_dotted_writing_line)
 
 TEST(admi_report_lines, fill_in_list_quantities_and_text)
 {
+    // The list with the quantities up to week 2 chosen on its page.
+    day_site site;
+    auto heads = site.prepared("invullijst", [](site_report_print& p) {
+        p.page.invul_tonen = 2;
+        p.page.invul_week = 2;
+    });
+    ASSERT_EQ(heads.count("950010"), 1u);
+    ASSERT_EQ(heads.count("910010"), 1u);
     report f("invullijst");
     f.host.v.admi_hoevdecimalen = 3;
-    print_row r = post("95001000", "Stelpost f ... te verrekenen");
-    r.admibedrag = 750;
-    r.admitot = 1.5;
-    f.row(r);
+    f.row(heads["950010"]);
     invullijstregel(f.job);
-    f.expect_right_in("750,00", 4, "an item 95 shows its amount on the fill-in list");
-    f.expect_right_in("1,500", 6, "up to the week in 3 decimals");
+    f.expect_right_in("250,00", 4, "an item 95 shows its amount on the fill-in list");
+    f.expect_right_in("4,000", 6, "weeks 1 and 2 in 3 decimals");
     EXPECT_TRUE(f.has_line_with("f ...")) << "the placeholder is for items 91 only";
 
     report g("invullijst");
-    print_row p = post("91001000", "Stelpost f ... te verrekenen");
-    g.row(p);
+    g.row(heads["910010"]);
     invullijstregel(g.job);
     EXPECT_TRUE(g.has_line_with("Stelpost EUR . te verrekenen")) << g.all_lines(1);
 }
