@@ -4,7 +4,9 @@
 
 #include "print/layouts/statement_lines.h"
 #include "platform/text/strings.h"
+#include "reports/admin/admi_builders.h"
 #include "tests/print/layouts/layout_fixture.h"
+#include "tests/reports/admin/dialog_prepared.h"
 
 #include <gtest/gtest.h>
 
@@ -63,20 +65,49 @@ print_row claim(const std::string& part, const std::string& key, const std::stri
     return r;
 }
 
+// A site begun on Monday 8 January 2024 in periods of four weeks, under heading 23 the item
+// 230010 "Ontgraven cunet" of 100 m3 at 8,50, processed 12,5 on the 10th; on the 15th a
+// claim of 3 st at 12,50 "Extra grondwerk" and a discount of 250,00 "Korting op
+// vroegtijdige oplevering" added by their commands. The rows of period 1 as the print
+// dialog prepares the progress statement, their texts as the statement converts them.
+struct statement_site : dialog_prepared
+{
+    statement_site()
+    {
+        const text::date begun = text::date::from_ymd(2024, 1, 8);
+        administered({{"230010", 100, 8.5, "Ontgraven cunet"}}, begun, {"23", "Grondwerk"});
+        processed("230010", begun + 2, 12.5);
+        entry(true, text::date::from_ymd(2024, 1, 15), 3, 12.5, "Extra grondwerk");
+        entry(false, text::date::from_ymd(2024, 1, 15), -250, 0,
+              "Korting op vroegtijdige oplevering");
+        prepare_statement("termijnstaat", [](statement_print& p) { p.choose_period(1); });
+        converttekst(rows);
+    }
+    // The first row of `part`.
+    print_row first_of(const std::string& part) const
+    {
+        for (const print_row& r : rows.rows)
+            if (r.bestekdeel == part) return r;
+        ADD_FAILURE() << "no row of part " << part;
+        return {};
+    }
+};
+
 TEST(statement_lines, claims_and_discounts_in_both_layouts)
 {
+    statement_site site;
     {
         statement f("termijndeclaraties");
         f.host.v.admi_hoevdecimalen = 3;
-        f.row(claim("27", "24031500", "Extra grondwerk"));
+        f.row(site.first_of("27"));
         termijnregel(f.job);
-        f.expect_at("15-03-2024", 1, "the claim's date, day first and four-digit year");
+        f.expect_at("15-01-2024", 1, "the claim's date, day first and four-digit year");
         f.expect_at("st", 3, "unit");
         f.expect_right_in("3,000", 4, "quantity in the administration's decimals");
         f.expect_right_in("12,50", 5, "price");
         f.expect_right_in("37,50", 6, "amount");
         f.expect_at("Extra", 2, "the claim's own text");
-        f.expect_at("1", 7, "VAT code 0 counts as 1");
+        f.expect_at("1", 7, "the claim's VAT code");
         EXPECT_FALSE(f.recorded("1")) << "the VAT code is no report cell";
         EXPECT_TRUE(f.recorded("37,50"));
         for (const auto& c : f.cells.rows)
@@ -86,11 +117,9 @@ TEST(statement_lines, claims_and_discounts_in_both_layouts)
     }
     {
         statement f("termijnkortingen");
-        print_row d = claim("29", "24031500", "Korting op vroegtijdige oplevering");
-        d.bedrag = -250;
-        f.row(d);
+        f.row(site.first_of("29"));
         termijnregel(f.job);
-        f.expect_at("15-03-2024", 1, "discount date");
+        f.expect_at("15-01-2024", 1, "discount date");
         f.expect_right_in("-250,00", 3, "discount amount in column 3");
         f.expect_at("Korting", 2, "discount text");
     }
@@ -112,11 +141,11 @@ TEST(statement_lines, claims_and_discounts_in_both_layouts)
     }
     {
         statement f("afrekendeclaraties");
-        f.row(claim("27", "24031500", "Meerwerk riool"));
+        f.row(site.first_of("27"));
         afrekenregel(f.job);
-        f.expect_at("15-03-2024", 1, "final account claim date");
+        f.expect_at("15-01-2024", 1, "final account claim date");
         f.expect_right_in("37,50", 6, "final account claim amount");
-        f.expect_at("Meerwerk", 2, "always the claim's own text");
+        f.expect_at("Extra", 2, "always the claim's own text");
     }
     {
         statement f("termijndeclaraties");
