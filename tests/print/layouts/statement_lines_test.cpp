@@ -83,12 +83,13 @@ struct statement_site : dialog_prepared
         prepare_statement("termijnstaat", [](statement_print& p) { p.choose_period(1); });
         converttekst(rows);
     }
-    // The first row of `part`.
-    print_row first_of(const std::string& part) const
+    // The first row of `part` (of item `item` when given).
+    print_row first_of(const std::string& part, const std::string& item = {}) const
     {
         for (const print_row& r : rows.rows)
-            if (r.bestekdeel == part) return r;
-        ADD_FAILURE() << "no row of part " << part;
+            if (r.bestekdeel == part && (item.empty() || r.indicatief.starts_with(item)))
+                return r;
+        ADD_FAILURE() << "no row of part " << part << " " << item;
         return {};
     }
 };
@@ -158,12 +159,27 @@ TEST(statement_lines, claims_and_discounts_in_both_layouts)
 
 TEST(statement_lines, item_columns_of_the_progress_statement_and_the_final_account)
 {
+    // 230010 processed 27,625 in period 1, which is fixed, and 12,5 in period 2 on the day
+    // it is declared done; its VAT code 2 chosen.
+    statement_site site;
+    const text::date done = text::date::from_ymd(2024, 2, 6);
+    site.processed("230010", text::date::from_ymd(2024, 1, 11), 15.125);
+    site.processed("230010", done, 12.5);
+    site.administration([&](admi_object& a, locals& l) {
+        xbase::table& t = site.doc();
+        ASSERT_TRUE(document::seek_row(t, "2323001000"));
+        t.skip();
+        document::store_vat_code(t, 2);
+        l.fold_datum = done;
+        a.setgereed();
+    });
+    site.prepare_statement(
+        "termijnstaat", [](statement_print& p) { p.choose_period(1); }, print_view::print);
+    site.prepare_statement("termijnstaat", [](statement_print& p) { p.choose_period(2); });
+    converttekst(site.rows);
     statement f("termijn");
     f.job.gereedmelden = true;
-    print_row r = item("23", "23001000", "Ontgraven cunet");
-    r.gereed = true;
-    r.btw = 2;
-    f.row(r);
+    f.row(site.first_of("23", "230010"));
     termijnregel(f.job);
     f.expect_at("230010", 1, "number");
     f.expect_at("Ontgraven", 2, "text");
@@ -174,7 +190,7 @@ TEST(statement_lines, item_columns_of_the_progress_statement_and_the_final_accou
     f.expect_right_in("12,50", 7, "in the period");
     f.expect_right_in("40,13", 8, "up to the end, 2 decimals");
     f.expect_right_in("8,50", 9, "unit price");
-    f.expect_right_in("106,25", 10, "amount");
+    f.expect_right_in("341,11", 10, "the amount up to the end: 40,13 at 8,50");
     f.expect_at("2", 11, "VAT code");
 
     statement a("afreken");
