@@ -72,16 +72,55 @@ print_row claim(const std::string& part, const std::string& key, const std::stri
 // dialog prepares the progress statement, their texts as the statement converts them.
 struct statement_site : dialog_prepared
 {
-    statement_site()
+    // `coded`: 230010 "Bestek O" of settlement code O instead, and the variation 230020
+    // "Wijziging" of 10 m3, 5 m3 processed of each on the 10th.
+    explicit statement_site(bool coded = false)
     {
         const text::date begun = text::date::from_ymd(2024, 1, 8);
-        administered({{"230010", 100, 8.5, "Ontgraven cunet"}}, begun, {"23", "Grondwerk"});
-        processed("230010", begun + 2, 12.5);
+        if (coded) {
+            administered({{"230010", 100, 8.5, "Bestek O", "O"}}, begun, {"23", "Grondwerk"});
+            variation("230020", "Wijziging", 10, 8.5);
+            processed("230010", begun + 2, 5);
+            // The variation's day column keys it as a variation.
+            document::store_day_quantity(admi_table(), {"230020", "*"}, begun + 2, 5);
+            session.select(window.alias);
+        } else {
+            administered({{"230010", 100, 8.5, "Ontgraven cunet"}}, begun, {"23", "Grondwerk"});
+            processed("230010", begun + 2, 12.5);
+        }
         entry(true, text::date::from_ymd(2024, 1, 15), 3, 12.5, "Extra grondwerk");
         entry(false, text::date::from_ymd(2024, 1, 15), -250, 0,
               "Korting op vroegtijdige oplevering");
         prepare_statement("termijnstaat", [](statement_print& p) { p.choose_period(1); });
         converttekst(rows);
+    }
+    // Variation `number` added by the administration's new-item command, its unit chosen
+    // and its quantity and price typed.
+    void variation(const std::string& number, const std::string& text, double q, double price)
+    {
+        ASSERT_NE(written_item(number, text, true), 0) << number;
+        xbase::table& t = doc();
+        t.skip();
+        document::store_unit(t, "m3");
+        typed_item_figures typed(session, window, data);
+        typed.type_quantity(number, q);
+        typed.type_unit_price(number, price);
+        session.select(window.alias);
+    }
+    // The rows the print dialog prepares for the weekly report of week 1, which keeps a
+    // variation among the items.
+    std::vector<print_row> weekly_rows()
+    {
+        // Each print works on copies made afresh, as the window remakes them.
+        object.reset();
+        opened_settings.reset();
+        for (const char* copy : {"zp", "admi"})
+            if (session.used(copy)) session.close(copy);
+        print_rows kept;
+        prepare = [&](admi_report_run&) { kept = rows; };
+        print("weekrapport", [](site_report_print& p) { p.choose_week(1); });
+        converttekst(kept);
+        return kept.rows;
     }
     // The first row of `part` (of item `item` when given).
     print_row first_of(const std::string& part, const std::string& item = {}) const
@@ -233,10 +272,16 @@ TEST(statement_lines, codes_marks_and_suffixes_by_document_kind)
         std::vector<std::pair<std::string, int>> right; // word right in column
         std::vector<std::string> absent;
     };
-    print_row o = item("23", "23001000", "Bestek O");
-    o.code_hvh = "O";
-    print_row star = item("23", "23002000", "Wijziging");
-    star.versie_rb = "*";
+    // Under heading 23, 230010 of settlement code O and, added by the administration's
+    // new-item command, the variation 230020: the progress statement's row of 230010 and
+    // the weekly report's of the variation.
+    statement_site site(true);
+    print_row o = site.first_of("23", "230010");
+    ASSERT_EQ(text::alltrim(o.code_hvh), "O");
+    print_row star;
+    for (const print_row& r : site.weekly_rows())
+        if (r.bestekdeel == "23" && r.indicatief == "23002000" && r.regelnr == 0) star = r;
+    ASSERT_EQ(star.versie_rb, "*") << "the weekly report's variation row";
     print_row raam2 = item("23", "23003000", "Raam");
     raam2.inraam = 2;
     print_row raam3 = raam2;
