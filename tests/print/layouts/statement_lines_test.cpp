@@ -94,6 +94,21 @@ struct statement_site : dialog_prepared
         prepare_statement("termijnstaat", [](statement_print& p) { p.choose_period(1); });
         converttekst(rows);
     }
+    // The rows of period 1 over `items` under `heading` (number and title) and the
+    // further headings `more`, each item processed 5 on the 10th.
+    statement_site(const std::vector<priced_item>& items,
+                   const std::pair<std::string, std::string>& heading,
+                   const std::vector<std::pair<std::string, std::string>>& more = {})
+    {
+        const text::date begun = text::date::from_ymd(2024, 1, 8);
+        administered(items, begun, heading);
+        for (const auto& [number, title] : more)
+            EXPECT_NE(written_heading(number, title), 0) << number;
+        for (const priced_item& i : items)
+            processed(i.item, begun + 2, 5);
+        prepare_statement("termijnstaat", [](statement_print& p) { p.choose_period(1); });
+        converttekst(rows);
+    }
     // Variation `number` added by the administration's new-item command, its unit chosen
     // and its quantity and price typed.
     void variation(const std::string& number, const std::string& text, double q, double price)
@@ -345,9 +360,14 @@ TEST(statement_lines, codes_marks_and_suffixes_by_document_kind)
 
 TEST(statement_lines, headings_wrap_bold_and_in_capitals_and_cuts_count_characters)
 {
-    statement f("termijn");
+    // Heading 23 of a long title over the subheading 2301 "Grondwerk"; under them 230110,
+    // whose text is cut in the middle of its word at character 50.
     const std::string text = "grondwerken en bestratingen van het gehele plangebied noord";
-    f.row(item("23", "23    00", text));
+    const std::string forty(40, 'a');
+    statement_site site({{"230110", 10, 5, forty + "financiële rest"}}, {"23", text},
+                        {{"2301", "Grondwerk"}});
+    statement f("termijn");
+    f.row(site.first_of("23", "23    00"));
     const double y = f.s.currenty();
     termijnregel(f.job);
     EXPECT_NEAR(f.s.currenty(), y + f.th(), 1e-6) << "y on the second line";
@@ -363,7 +383,7 @@ TEST(statement_lines, headings_wrap_bold_and_in_capitals_and_cuts_count_characte
 
     // A subheading is underlined, not bold.
     statement sub("termijn");
-    sub.row(item("23", "2301  00", "Grondwerk"));
+    sub.row(site.first_of("23", "2301  00"));
     termijnregel(sub.job);
     ASSERT_NE(sub.run("Grondwerk"), nullptr);
     EXPECT_TRUE(sub.run("Grondwerk")->font.underline);
@@ -372,9 +392,8 @@ TEST(statement_lines, headings_wrap_bold_and_in_capitals_and_cuts_count_characte
 
     // The cut to 50 counts characters: "financiële" at characters 41-50 stays whole.
     statement cut("termijn");
-    const std::string forty(40, 'a');
     cut.options.a_samenvatting = 0;
-    cut.row(item("23", "23001000", forty + "financiële rest"));
+    cut.row(site.first_of("23", "230110"));
     termijnregel(cut.job);
     EXPECT_TRUE(cut.has_line_with("financiële")) << cut.all_lines(1);
     EXPECT_FALSE(cut.has_line_with("rest"));
@@ -382,9 +401,10 @@ TEST(statement_lines, headings_wrap_bold_and_in_capitals_and_cuts_count_characte
 
 TEST(statement_lines, a_text_without_blanks_is_cut_at_the_last_fitting_character)
 {
-    statement f("termijn");
     const std::string word(50, 'W');
-    f.row(item("23", "23001000", word));
+    statement_site site({{"230010", 10, 5, word}}, {"23", "Grondwerk"});
+    statement f("termijn");
+    f.row(site.first_of("23", "230010"));
     termijnregel(f.job);
     const auto lines = f.line_texts(1);
     ASSERT_EQ(lines.size(), 2u) << f.all_lines(1);
