@@ -247,23 +247,35 @@ TEST(statement_lines, item_columns_of_the_progress_statement_and_the_final_accou
     f.expect_right_in("341,11", 10, "the amount up to the end: 40,13 at 8,50");
     f.expect_at("2", 11, "VAT code");
 
+    // The final account over 230010 of 100 m3 at 8,50 processed 112,5 and 230020 processed
+    // 95,06: more work beyond a tenth, and less.
+    dialog_prepared account;
+    account.administered({{"230010", 100, 8.5, "Meer"}, {"230020", 100, 8.5, "Minder"}},
+                         text::date::from_ymd(2024, 1, 8));
+    account.processed("230010", text::date::from_ymd(2024, 1, 10), 112.5);
+    account.processed("230020", text::date::from_ymd(2024, 1, 10), 95.06);
+    account.prepare_statement("afrekenstaat",
+                              [](statement_print& p) { p.page.afgerekend = "0.00"; });
+    converttekst(account.rows);
+    auto head_of = [&](const std::string& key) {
+        for (const print_row& r : account.rows.rows)
+            if (r.bestekdeel == "23" && r.indicatief == key && r.regelnr == 0) return r;
+        ADD_FAILURE() << "no final account row " << key;
+        return print_row{};
+    };
     statement a("afreken");
-    print_row more = item("23", "23001000", "Meer");
-    more.c10perc = "X";
-    a.row(more);
+    a.row(head_of("23001000"));
     afrekenregel(a.job);
     a.expect_right_in("12,50", 7, "more or less");
     a.expect_right_in("8,50", 8, "settlement price");
     a.expect_right_in("106,25", 9, "more work in column 9");
     a.expect_at("X", 11, "deviation mark");
-    EXPECT_EQ(a.word("40,13"), nullptr) << "the final account has no up-to column";
+    EXPECT_EQ(a.word("112,50"), nullptr) << "the final account has no up-to column";
 
     statement less("afreken");
-    print_row minus = item("23", "23001000", "Minder");
-    minus.bedrag = -42;
-    less.row(minus);
+    less.row(head_of("23002000"));
     afrekenregel(less.job);
-    less.expect_right_in("-42,00", 10, "less work in column 10");
+    less.expect_right_in("-41,99", 10, "less work in column 10: 4,94 at 8,50");
     EXPECT_EQ(less.word("X"), nullptr);
 
     statement zero("afreken");
