@@ -5,6 +5,7 @@
 #include "print/layouts/admi_report_lines.h"
 #include "platform/text/strings.h"
 #include "reports/admin/admi_builders.h"
+#include "tests/print/engine/record_print_row.h"
 #include "tests/print/layouts/layout_fixture.h"
 #include "tests/reports/admin/dialog_prepared.h"
 
@@ -265,22 +266,52 @@ TEST(admi_report_lines, item_book_types)
     EXPECT_TRUE(main.styled("GRONDWERK", &printsurface::font_style::bold));
 }
 
+// The items of an administered document whose estimate was typed in the calculation and
+// taken over, then the administration's amounts changed: 230010 10 m2 at 10 (150,00 in the
+// administration), 230020 4 m2 without an estimate (40,00), 910010 400,00 (500,00) with its
+// total line 919990, and the tail item 920010 200,00 (300,00). Each item's head and text
+// rows as the difference analysis reads them from the document, their texts converted.
+std::map<std::string, std::pair<print_row, print_row>> difference_items()
+{
+    report_fixture f;
+    f.document({});
+    for (const auto& [number, text] :
+         {std::pair{"230010", "Post 230010"}, {"230020", "Post 230020"}, {"910010", "Post 910010"},
+          {"919990", "Post 919990"}, {"920010", "Post 920010"}})
+        EXPECT_NE(f.written_item(number, text, "m2", "V"), 0) << number;
+    typed_item_figures typed(f.session, f.window, f.data);
+    typed.type_quantity("230010", 10);
+    typed.type_unit_price("230010", 10);
+    typed.type_quantity("230020", 4);
+    typed.type_amount("910010", 400);
+    typed.type_amount("920010", 200);
+    typed.engine().recalcall();
+    f.prices_taken_over(typed.engine());
+    for (const auto& [number, amount] :
+         {std::pair{"230010", 150.0}, {"230020", 40.0}, {"910010", 500.0}, {"920010", 300.0}})
+        typed.type_admi_amount(number, amount);
+    print_rows rows;
+    xbase::table& t = f.doc();
+    for (t.go_top(); !t.eof(); t.skip())
+        if (text::rtrim(t.get("bestekdeel").as_string()) == "23") rows.rows.push_back(print_row_of(t));
+    converttekst(rows);
+    std::map<std::string, std::pair<print_row, print_row>> items;
+    for (const print_row& r : rows.rows) {
+        auto& pair = items[text::left(r.indicatief, 6)];
+        (r.regelnr == 0 ? pair.first : pair.second) = r;
+    }
+    return items;
+}
+
 TEST(admi_report_lines, variance_analysis_items_and_totals)
 {
     report f("verschilanalyse");
-    auto pair_of = [](const std::string& ind, double q, double A, double C) {
-        print_row head = post(ind, "Post " + ind.substr(0, 6));
-        head.hoeveelhd = q;
-        head.admibedrag = A;
-        head.calcbedrag = C;
-        print_row text = post(ind, "", 1);
-        return std::pair{head, text};
-    };
+    auto written = difference_items();
     const std::pair<print_row, print_row> items[] = {
-        pair_of("23001000", 10, 150, 100),  // price 15 and 10, +50 %
-        pair_of("23002000", 4, 40, 0),      // no estimate: no percentage
-        pair_of("91999000", 0, 500, 400),   // 919990: printed, not added
-        pair_of("92001000", 5, 300, 200)};  // tail item: both prices 1
+        written["230010"],  // price 15 and 10, +50 %
+        written["230020"],  // no estimate: no percentage
+        written["919990"],  // printed, not added
+        written["920010"]}; // tail item: both prices 1
     double admi = 0, calc = 0;
     for (const auto& [head, text] : items) {
         f.rows.rows = {head, text};
