@@ -286,6 +286,30 @@ TEST(statement_lines, item_columns_of_the_progress_statement_and_the_final_accou
     EXPECT_EQ(zero.word("0,00"), nullptr) << "a zero final-account amount prints nothing";
 }
 
+// The progress statement's row of 230010 "Raam" in a framework agreement of 2015 whose
+// items the agreement's status command stamped: `status` 1 while provisional, 2 once
+// definitive, 3 in a sub-order.
+print_row framework_row(int status)
+{
+    statement_site site({{"230010", 10, 5, "Raam"}}, {"23", "Grondwerk"});
+    document_settings ds;
+    ds.data_folder = site.data;
+    locals l(site.session, site.window, ds);
+    l.Init();
+    l.s_versie = 2015;
+    l.s_overeenkomst = status != 3;
+    l.s_deelopdracht = status == 3;
+    l.statusraam = status == 3 ? 2 : status;
+    quiet_content_window w;
+    bestek_content content(site.session, site.window, l, w);
+    content.zetraamovereenkomststatus();
+    site.prepare_statement("termijnstaat", [](statement_print& p) { p.choose_period(1); });
+    converttekst(site.rows);
+    print_row r = site.first_of("23", "230010");
+    EXPECT_EQ(r.inraam, status);
+    return r;
+}
+
 TEST(statement_lines, codes_marks_and_suffixes_by_document_kind)
 {
     struct c
@@ -309,12 +333,9 @@ TEST(statement_lines, codes_marks_and_suffixes_by_document_kind)
     for (const print_row& r : site.weekly_rows())
         if (r.bestekdeel == "23" && r.indicatief == "23002000" && r.regelnr == 0) star = r;
     ASSERT_EQ(star.versie_rb, "*") << "the weekly report's variation row";
-    print_row raam2 = item("23", "23003000", "Raam");
-    raam2.inraam = 2;
-    print_row raam3 = raam2;
-    raam3.inraam = 3;
-    print_row raam1 = raam2;
-    raam1.inraam = 1;
+    print_row raam2 = framework_row(2);
+    print_row raam3 = framework_row(3);
+    print_row raam1 = framework_row(1);
     print_row t92 = item("23", "92001000", "Uitvoeringskosten");
     t92.eenheid = "%";
     t92.code_hvh = "";
