@@ -340,8 +340,10 @@ TEST(statement_lines, codes_marks_and_suffixes_by_document_kind)
     t92.eenheid = "%";
     t92.code_hvh = "";
     t92.eh_prijs = 5.5;
-    print_row t93 = t92;
-    t93.indicatief = "93001000";
+    // 5,5 % typed on the tail item 930010 of a plain bestek over 230010's 850,00.
+    statement_site tails({{"230010", 100, 8.5, "Werk"}, {"930010", 0, 5.5, "Algemeen"}},
+                         {"23", "Grondwerk"});
+    const print_row t93 = tails.first_of("24", "930010");
     const c cases[] = {
         {"code O hides the quantity", "termijn", o, false, false, 2010,
          {}, {{"******,**", 4}}, {"100,00"}},
@@ -363,8 +365,8 @@ TEST(statement_lines, codes_marks_and_suffixes_by_document_kind)
         {"a sub-order's 92: own unit, N, no price, its percentage after the text", "termijn",
          t92, true, false, 2010, {{"%", 3}, {"N", 5}, {"(5,50%)", 2}}, {{"106,25", 10}},
          {"5,50", "EUR"}},
-        {"a 93 outside a sub-order: the currency as unit, N, the price", "termijn", t93, false,
-         false, 2010, {{"EUR", 3}, {"N", 5}}, {{"5,50", 9}}, {"(5,50%)"}},
+        {"a 93 outside a sub-order: the currency as unit, N, the price of 1", "termijn", t93,
+         false, false, 2010, {{"EUR", 3}, {"N", 5}}, {{"1,00", 9}}, {"(5,50%)"}},
     };
     for (const c& k : cases) {
         statement f(k.kind);
