@@ -181,7 +181,10 @@ TEST(statement_lines, claims_and_discounts_in_both_layouts)
     {
         statement f("termijndeclaraties", 1);
         f.rows.has_decltekst = false;
-        f.row(claim("27", "24031500", "niet in de samenvatting"));
+        // The summary's grouped number: the part and the claim's key.
+        print_row grouped = claim("27", "24031500", "niet in de samenvatting");
+        grouped.postnr = "2724031500";
+        f.row(grouped);
         termijnregel(f.job);
         f.expect_at("15-03-2024", 1, "the summary takes the date from the grouped number");
         f.expect_right_in("37,50", 6, "the claim's amount in column 6");
@@ -209,6 +212,21 @@ TEST(statement_lines, claims_and_discounts_in_both_layouts)
         EXPECT_EQ(f.word("AB-03-2024"), nullptr);
         EXPECT_FALSE(f.has_line_with("-20")) << "a key without six digits prints no date";
     }
+}
+
+TEST(statement_lines, the_summary_prints_a_claim_under_its_own_date)
+{
+    // The site's period 1 printed as a summary: the claim of 15 January and the discount.
+    statement_site site;
+    site.print_statement("termijnstaat", [&](statement_print& p) {
+        p.choose_period(1);
+        site.options.a_samenvatting = 1;
+        site.options.a_samenvattingcijfers = 2;
+    });
+    EXPECT_TRUE(site.has_line_with("23 Grondwerk 106,25")) << "a summary: " << site.all_lines();
+    EXPECT_TRUE(site.has_line_with("15-01-2024 Extra grondwerk 37,50")) << site.all_lines();
+    EXPECT_FALSE(site.has_line_with("2027")) << "the part is no part of the date";
+    EXPECT_TRUE(site.has_line_with("Korting op vroegtijdige oplevering"));
 }
 
 TEST(statement_lines, item_columns_of_the_progress_statement_and_the_final_account)
