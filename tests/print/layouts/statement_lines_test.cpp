@@ -193,9 +193,10 @@ TEST(statement_lines, claims_and_discounts_in_both_layouts)
     }
     {
         statement f("termijnkortingen", 1);
-        f.row(claim("29", "24031500", "Korting"));
+        f.row(site.first_of("29"));
         termijnregel(f.job);
-        EXPECT_EQ(f.all_lines(1), "Korting | ") << "a discount in the summary: its text only";
+        EXPECT_EQ(f.all_lines(1), "Korting op vroegtijdige oplevering | ")
+            << "a discount in the summary: its text only";
     }
     {
         statement f("afrekendeclaraties");
