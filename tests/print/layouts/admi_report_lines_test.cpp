@@ -1,6 +1,7 @@
 // The lines of the day report, fill-in list, item book, variance analysis, risk base
-// data and cost split drawn through a real job on print rows built here and read back
-// from the saved PDF (and, for the writing line, from its rendering).
+// data and cost split drawn through a real job on the rows the print dialog prepares or
+// the document holds (the item book's current row built here) and read back from the
+// saved PDF (and, for the writing line, from its rendering).
 
 #include "print/layouts/admi_report_lines.h"
 #include "platform/text/strings.h"
