@@ -143,7 +143,8 @@ void termijnregel(print_job& job)
             } else if (!summary) {
                 claim_head(job, *row, v);
             } else if (row->bestekdeel == "27") {
-                text_at_stop(job, 1, claim_date(row->postnr));
+                // The summary's grouped number is the part followed by the claim's key.
+                text_at_stop(job, 1, claim_date(text::substr(row->postnr, 3)));
                 right_in(job, 6, maakgetal(row->bedrag));
             }
         }

@@ -1,10 +1,14 @@
 // The lines of the day report, fill-in list, item book, variance analysis, risk base
-// data and cost split drawn through a real job on print rows built here and read back
-// from the saved PDF (and, for the writing line, from its rendering).
+// data and cost split drawn through a real job on the rows the print dialog prepares or
+// the document holds (the item book's current row built here) and read back from the
+// saved PDF (and, for the writing line, from its rendering).
 
 #include "print/layouts/admi_report_lines.h"
 #include "platform/text/strings.h"
+#include "reports/admin/admi_builders.h"
+#include "tests/print/engine/record_print_row.h"
 #include "tests/print/layouts/layout_fixture.h"
+#include "tests/reports/admin/dialog_prepared.h"
 
 #include <gtest/gtest.h>
 
@@ -40,33 +44,84 @@ print_row post(const std::string& indicatief, const std::string& tekst, double r
     return r;
 }
 
+// A site begun on Monday 8 January 2024 in periods of four weeks: under heading 23 items
+// 230010 to 230030 of 10 m3 at 5, tail items 920010 at 10 % and 910010 at 5 %, the
+// provisional sum 950010 of 250, priced in the calculation and taken over; the
+// administration's amounts of 920010 and 910010 typed over (1.234,56 and 600,00); the
+// variation 230040 added by the administration's new-item command. In week 1 950010
+// processed 1,5; on Monday the 15th 230010 9,625, 230020 7,5 and 230030 -14,5; on Tuesday
+// the 16th every item 2,5.
+struct day_site : dialog_prepared
+{
+    const text::date on = text::date::from_ymd(2024, 1, 16);
+    day_site()
+    {
+        administered({{"230010", 10, 5, "Bestrating"},
+                      {"230020", 10, 5, "Bestrating"},
+                      {"230030", 10, 5, "Bestrating"},
+                      {"920010", 0, 10, "Uitvoering"},
+                      {"910010", 0, 5, "Stelpost f ... te verrekenen"},
+                      {"950010", 250, 0, "Stelpost f ... te verrekenen"}},
+                     text::date::from_ymd(2024, 1, 8), {"23", "Grondwerk"});
+        typed_item_figures typed(session, window, data);
+        typed.type_admi_amount("920010", 1234.56);
+        typed.type_admi_amount("910010", 600);
+        EXPECT_NE(written_item("230040",
+                               "Een zeer lange omschrijving die de kolom ruim overschrijdt", true),
+                  0);
+        processed("950010", on - 7, 1.5);
+        for (const auto& [item, q] : {std::pair{"230010", 9.625}, {"230020", 7.5},
+                                      {"230030", -14.5}})
+            processed(item, on - 1, q);
+        for (const char* item : {"230010", "230020", "230030", "920010", "910010", "950010",
+                                 "230040"})
+            processed(item, on, 2.5);
+        day(on, {});
+    }
+    // The head row of each item (and heading) as the print dialog prepares the report
+    // `kind` on the 16th, `choose` done on its page, and the report converts its text.
+    std::map<std::string, print_row> prepared(
+        const std::string& kind, const std::function<void(site_report_print&)>& choose = {})
+    {
+        print_rows kept;
+        prepare = [&](admi_report_run&) { kept = rows; };
+        print(kind, [&](site_report_print& p) {
+            p.choose_day(on);
+            if (choose) choose(p);
+        });
+        converttekst(kept);
+        std::map<std::string, print_row> heads;
+        for (const print_row& r : kept.rows)
+            if (r.bestekdeel == "23" && r.regelnr == 0)
+                heads[text::left(r.indicatief, 6)] = r;
+        return heads;
+    }
+};
+
 TEST(admi_report_lines, day_report_quantities_of_tail_items_and_the_overrun)
 {
+    day_site site;
+    auto heads = site.prepared("dagrapport");
     struct c
     {
         const char* why;
-        const char* indicatief;
-        double admitot;
+        const char* item;
         const char* quantity; // in column 4
         const char* overrun;  // in column 9, nullptr for none
     };
     const c cases[] = {
-        {"an item 95 shows its own quantity", "95001000", 2.5, "10,00", nullptr},
-        {"an item 92 its administration amount, rounded and converted", "92001000", 2.5,
-         "1.234,57", nullptr},
-        {"an item 91 likewise", "91001000", 2.5, "1.234,57", nullptr},
-        {"processed beyond its quantity: the overrun", "23001000", 12.125, "10,00", "2,13"},
-        {"processed exactly to it: nothing", "23001000", 10, "10,00", nullptr},
-        {"beyond in absolute value", "23001000", -12, "10,00", "-22,00"},
+        {"an item 95 shows its own quantity", "950010", "250,00", nullptr},
+        {"an item 92 its administration amount", "920010", "1.234,56", nullptr},
+        {"an item 91 likewise", "910010", "600,00", nullptr},
+        {"processed beyond its quantity: the overrun", "230010", "10,00", "2,13"},
+        {"processed exactly to it: nothing", "230020", "10,00", nullptr},
+        {"beyond in absolute value", "230030", "10,00", "-22,00"},
     };
     for (const c& k : cases) {
+        ASSERT_EQ(heads.count(k.item), 1u) << k.item;
         report f("dagrapport");
         f.host.v.admi_hoevdecimalen = 3;
-        print_row r = post(k.indicatief, "Bestrating");
-        r.admibedrag = 1234.567;
-        r.admihvh = 2.5;
-        r.admitot = k.admitot;
-        f.row(r);
+        f.row(heads[k.item]);
         dagrapportregel(f.job);
         f.expect_right_in(k.quantity, 4, k.why);
         f.expect_right_in("2,500", 7, std::string(k.why) + ": the day in 3 decimals");
@@ -80,35 +135,40 @@ TEST(admi_report_lines, day_report_quantities_of_tail_items_and_the_overrun)
         }
     }
     // A currency document converts the amount, never an item 95's.
-    report eur("dagrapport");
-    eur.host.v.valuta_short = "EUR";
-    eur.host.v.valuta_koers = 2;
-    print_row r = post("92001000", "Uitvoering");
-    r.admibedrag = 100;
-    eur.row(r);
-    dagrapportregel(eur.job);
-    eur.expect_right_in("50,00", 4, "divided by the rate");
+    for (const auto& [item, amount] : {std::pair{"920010", "617,28"}, {"950010", "250,00"}}) {
+        report eur("dagrapport");
+        eur.host.v.valuta_short = "EUR";
+        eur.host.v.valuta_koers = 2;
+        eur.row(heads[item]);
+        dagrapportregel(eur.job);
+        eur.expect_right_in(amount, 4, std::string(item) + ": divided by the rate");
+    }
 }
 
 TEST(admi_report_lines, a_day_report_text_is_never_wrapped_and_numbers_carry_their_star)
 {
+    day_site site;
+    auto heads = site.prepared("dagrapport");
+    ASSERT_EQ(heads.count("230040"), 1u);
     report f("dagrapport");
-    print_row r = post("23001000", "Een zeer lange omschrijving die de kolom ruim overschrijdt");
-    r.versie_rb = "*";
-    f.row(r);
+    f.row(heads["230040"]);
     const double y = f.s.currenty();
     dagrapportregel(f.job);
     EXPECT_EQ(f.s.currenty(), y);
     EXPECT_EQ(f.line_texts(1).size(), 1u) << f.all_lines(1);
-    f.expect_at("230010*", 1, "a variation in part 23");
+    f.expect_at("230040*", 1, "a variation in part 23");
 }
 
 TEST(admi_report_lines, every_fill_in_item_gets_a_grey_dotted_writing_line)
 {
+    day_site site;
+    auto heads = site.prepared("invullijst");
     report f("invullijst");
     f.rows.open = true;
-    f.rows.rows = {post("23    00", "Grondwerk"), post("23001000", "Ontgraven"),
-                   post("23002000", "Aanvullen")};
+    for (const char* key : {"23    ", "230010", "230020"}) {
+        ASSERT_EQ(heads.count(key), 1u) << key;
+        f.rows.rows.push_back(heads[key]);
+    }
     std::vector<double> ys;
     for (std::size_t i = 0; i < f.rows.rows.size(); ++i) {
         f.rows.current = i;
@@ -151,20 +211,24 @@ TEST(admi_report_lines, every_fill_in_item_gets_a_grey_dotted_writing_line)
 
 TEST(admi_report_lines, fill_in_list_quantities_and_text)
 {
+    // The list with the quantities up to week 2 chosen on its page.
+    day_site site;
+    auto heads = site.prepared("invullijst", [](site_report_print& p) {
+        p.page.invul_tonen = 2;
+        p.page.invul_week = 2;
+    });
+    ASSERT_EQ(heads.count("950010"), 1u);
+    ASSERT_EQ(heads.count("910010"), 1u);
     report f("invullijst");
     f.host.v.admi_hoevdecimalen = 3;
-    print_row r = post("95001000", "Stelpost f ... te verrekenen");
-    r.admibedrag = 750;
-    r.admitot = 1.5;
-    f.row(r);
+    f.row(heads["950010"]);
     invullijstregel(f.job);
-    f.expect_right_in("750,00", 4, "an item 95 shows its amount on the fill-in list");
-    f.expect_right_in("1,500", 6, "up to the week in 3 decimals");
+    f.expect_right_in("250,00", 4, "an item 95 shows its amount on the fill-in list");
+    f.expect_right_in("4,000", 6, "weeks 1 and 2 in 3 decimals");
     EXPECT_TRUE(f.has_line_with("f ...")) << "the placeholder is for items 91 only";
 
     report g("invullijst");
-    print_row p = post("91001000", "Stelpost f ... te verrekenen");
-    g.row(p);
+    g.row(heads["910010"]);
     invullijstregel(g.job);
     EXPECT_TRUE(g.has_line_with("Stelpost EUR . te verrekenen")) << g.all_lines(1);
 }
@@ -203,22 +267,52 @@ TEST(admi_report_lines, item_book_types)
     EXPECT_TRUE(main.styled("GRONDWERK", &printsurface::font_style::bold));
 }
 
+// The items of an administered document whose estimate was typed in the calculation and
+// taken over, then the administration's amounts changed: 230010 10 m2 at 10 (150,00 in the
+// administration), 230020 4 m2 without an estimate (40,00), 910010 400,00 (500,00) with its
+// total line 919990, and the tail item 920010 200,00 (300,00). Each item's head and text
+// rows as the difference analysis reads them from the document, their texts converted.
+std::map<std::string, std::pair<print_row, print_row>> difference_items()
+{
+    report_fixture f;
+    f.document({});
+    for (const auto& [number, text] :
+         {std::pair{"230010", "Post 230010"}, {"230020", "Post 230020"}, {"910010", "Post 910010"},
+          {"919990", "Post 919990"}, {"920010", "Post 920010"}})
+        EXPECT_NE(f.written_item(number, text, "m2", "V"), 0) << number;
+    typed_item_figures typed(f.session, f.window, f.data);
+    typed.type_quantity("230010", 10);
+    typed.type_unit_price("230010", 10);
+    typed.type_quantity("230020", 4);
+    typed.type_amount("910010", 400);
+    typed.type_amount("920010", 200);
+    typed.engine().recalcall();
+    f.prices_taken_over(typed.engine());
+    for (const auto& [number, amount] :
+         {std::pair{"230010", 150.0}, {"230020", 40.0}, {"910010", 500.0}, {"920010", 300.0}})
+        typed.type_admi_amount(number, amount);
+    print_rows rows;
+    xbase::table& t = f.doc();
+    for (t.go_top(); !t.eof(); t.skip())
+        if (text::rtrim(t.get("bestekdeel").as_string()) == "23") rows.rows.push_back(print_row_of(t));
+    converttekst(rows);
+    std::map<std::string, std::pair<print_row, print_row>> items;
+    for (const print_row& r : rows.rows) {
+        auto& pair = items[text::left(r.indicatief, 6)];
+        (r.regelnr == 0 ? pair.first : pair.second) = r;
+    }
+    return items;
+}
+
 TEST(admi_report_lines, variance_analysis_items_and_totals)
 {
     report f("verschilanalyse");
-    auto pair_of = [](const std::string& ind, double q, double A, double C) {
-        print_row head = post(ind, "Post " + ind.substr(0, 6));
-        head.hoeveelhd = q;
-        head.admibedrag = A;
-        head.calcbedrag = C;
-        print_row text = post(ind, "", 1);
-        return std::pair{head, text};
-    };
+    auto written = difference_items();
     const std::pair<print_row, print_row> items[] = {
-        pair_of("23001000", 10, 150, 100),  // price 15 and 10, +50 %
-        pair_of("23002000", 4, 40, 0),      // no estimate: no percentage
-        pair_of("91999000", 0, 500, 400),   // 919990: printed, not added
-        pair_of("92001000", 5, 300, 200)};  // tail item: both prices 1
+        written["230010"],  // price 15 and 10, +50 %
+        written["230020"],  // no estimate: no percentage
+        written["919990"],  // printed, not added
+        written["920010"]}; // tail item: both prices 1
     double admi = 0, calc = 0;
     for (const auto& [head, text] : items) {
         f.rows.rows = {head, text};

@@ -3,6 +3,8 @@
 // from its PDF.
 
 #include "print/layouts/bestek_lines.h"
+#include "document/typed_item.h"
+#include "tests/print/layouts/content_document.h"
 #include "tests/print/layouts/layout_fixture.h"
 
 #include <gtest/gtest.h>
@@ -351,44 +353,74 @@ TEST(summary, lines_place_number_text_and_amount_and_the_rule_runs_over_the_amou
 
 TEST(paragraphs, a_plan_paragraph_skips_its_table_placeholders_without_room)
 {
+    // The execution phase's safety-and-health plan inserted from the sample data folder:
+    // its first paragraph's risk table on a line of its own.
+    content_document d;
+    ASSERT_TRUE(d.content->invoegenvgplan(2));
+    const long marker = d.record_of("44", "01000000", 2);
+    ASSERT_NE(marker, 0);
     layout_fixture f;
     f.start("vgplan", 1, "BSTK");
-    print_row p{"21", "01020000"};
-    p.regelnr = 2;
-    p.tekstrtf = "<<risico-tabel>>";
-    f.row(p);
+    f.row(d.row(marker));
     paragraafvg(f.job);
     EXPECT_EQ(f.s.currenty(), 2000) << "a placeholder alone takes no room";
-    f.rows.rows[0].tekstrtf = "Eerste regel\r\n<<TABEL>>\r\nTweede regel";
+    // The line typed over with a table between two lines.
+    d.type_text(marker, "Eerste regel\r\n<<TABEL>>\r\nTweede regel");
+    f.rows.rows[0] = d.row(marker);
     paragraafvg(f.job);
     const double h = f.r.regelhoogte();
     EXPECT_NEAR(f.s.currenty(), 2000 + 2 * h, 1);
     const auto* eerste = f.word("Eerste");
     const auto* tweede = f.word("Tweede");
-    ASSERT_NE(eerste, nullptr);
-    ASSERT_NE(tweede, nullptr);
+    ASSERT_NE(eerste, nullptr) << f.page_text(1);
+    ASSERT_NE(tweede, nullptr) << f.page_text(1);
     EXPECT_NEAR(eerste->x_min, f.pt(f.r.calcx(f.r.tabs10(2))), 0.5);
     EXPECT_NEAR(tweede->y_min - eerste->y_min, h / 20, 1) << "the placeholder takes no line";
     EXPECT_EQ(f.page_text(1).find("TABEL"), std::string::npos);
 }
 
+// A note added to the current row's owner through the insert menu in the bestek module,
+// its text typed in the note's editor; its record.
+long typed_note(content_document& d, const std::string& typed)
+{
+    d.l.fold_mode = "BSTK";
+    d.content->aantekeninginvoegen();
+    xbase::table& t = d.doc();
+    const long note = t.recno();
+    EXPECT_EQ(document::position_code(text::rtrim(t.get("indicatief").as_string())), "OB");
+    d.type_text(note, typed);
+    return note;
+}
+
 TEST(paragraphs, notes_print_their_lines_at_the_text_of_their_part)
 {
     for (const char* part : {"30", "23", "21"}) {
+        SCOPED_TRACE(part);
+        // The note's owner: a chapter of the provisions, an item, a paragraph.
+        content_document d;
+        xbase::table& t = d.doc();
+        t.go_top(); // the window stands on a row
+        if (std::string(part) == "30") {
+            ASSERT_TRUE(d.content->insertbepaling("10", "Algemeen"));
+        } else if (std::string(part) == "23") {
+            document::write_new_item(t, "010200", "");
+            ASSERT_TRUE(document::seek_row(t, "2301020000"));
+        } else {
+            d.content->insertparagraaf("21");
+        }
+        ASSERT_EQ(text::rtrim(d.doc().get("bestekdeel").as_string()), part);
+        const long note = typed_note(d, "Notitie van de directie\r\n\r\nTweede notitie");
         layout_fixture f;
         f.start("bestek", 1, "BSTK");
         f.r.tabs30 = stops{0, 0.6, 1.2, 1.8, 2.5};
-        print_row p{part, "01020000"};
-        p.regelnr = 1;
-        p.tekstrtf = "Notitie van de directie\r\n\r\nTweede notitie";
-        f.row(p);
+        f.row(d.row(note));
         notitie(f.job);
         const double stop = std::string(part) == "30"   ? f.r.tabs30(5)
                             : std::string(part) == "23" ? f.r.tabs23(f.r.i23tekst)
                                                         : f.r.tabs10(2);
         const auto* first = f.word("Notitie");
         const auto* second = f.word("Tweede");
-        ASSERT_NE(first, nullptr) << part;
+        ASSERT_NE(first, nullptr) << part << ": " << f.page_text(1);
         ASSERT_NE(second, nullptr) << part;
         EXPECT_NEAR(first->x_min, f.pt(f.r.calcx(stop)), 0.5) << part;
         EXPECT_NEAR(second->y_min - first->y_min, f.r.regelhoogte() / 20, 1)
@@ -398,12 +430,18 @@ TEST(paragraphs, notes_print_their_lines_at_the_text_of_their_part)
 
 TEST(paragraphs, a_title_prints_the_number_and_the_first_line_only)
 {
+    // Paragraph 3.2 of the plan part 44 added through the insert menu, its number given in
+    // the number dialog, its title typed over two lines.
+    content_document d;
+    d.window.number = "0302";
+    ASSERT_TRUE(document::seek_row(d.doc(), "00"));
+    d.content->insertparagraaf("44");
+    const long title_row = d.record_of("44", "03020000", 0);
+    ASSERT_NE(title_row, 0);
+    d.type_text(title_row, "Uitvoering\r\nniet op de titelregel");
     layout_fixture f;
     f.start("vgplan", 1, "BSTK");
-    print_row p{"44", "03020000"};
-    p.regelnr = 1;
-    p.tekstrtf = "Uitvoering\r\nniet op de titelregel";
-    f.row(p);
+    f.row(d.row(title_row));
     paragraaftitel(f.job);
     EXPECT_NEAR(f.s.currenty(), 2000 + f.r.regelhoogte(), 1) << "one line down";
     // The surface's own record: one laid-out line at stop 2, holding the first line only.
@@ -413,9 +451,9 @@ TEST(paragraphs, a_title_prints_the_number_and_the_first_line_only)
     QString drawn;
     for (const auto& fragment : lines[0].fragments)
         drawn += fragment.text;
-    EXPECT_EQ(drawn.trimmed().toStdString(), "Uitvoering");
+    EXPECT_EQ(drawn.trimmed().toStdString(), "UITVOERING") << "a title in capitals";
     const auto* number = f.word("3.2");
-    const auto* title = f.word("Uitvoering");
+    const auto* title = f.word("UITVOERING");
     ASSERT_NE(number, nullptr) << f.page_text(1);
     ASSERT_NE(title, nullptr) << f.page_text(1);
     EXPECT_NEAR(number->x_min, f.pt(0), 0.5);

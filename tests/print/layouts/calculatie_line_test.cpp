@@ -5,6 +5,7 @@
 #include "tests/print/layouts/engine_document.h"
 #include "tests/print/layouts/layout_fixture.h"
 
+#include "../../grid/sample_plans.h"
 #include "../../plans/retyped_row.h"
 
 #include <gtest/gtest.h>
@@ -43,23 +44,12 @@ print_row text_line(const std::string& number, const std::string& text, double r
     l.tekstrtf = text;
     return l;
 }
-print_row buildup(const std::string& number, bool package, double quantity,
-                  const std::string& text)
-{
-    print_row l{"23", number + "CC"};
-    l.regelnr = 1;
-    l.aard_regel = package ? "W" : "T";
-    l.hoeveelhd = quantity;
-    l.tekstrtf = text;
-    return l;
-}
-
 struct estimate : layout_fixture
 {
     // The document behind the print table, where the rows of a case come from it.
     engine_document<> document;
     calc& engine = document.engine;
-    estimate()
+    explicit estimate(calc_settings engine_settings = {}) : document(engine_settings)
     {
         host.engine = &engine;
         host.session = &document.s;
@@ -112,6 +102,27 @@ std::vector<print_row> typed_item(estimate& f, const std::string& number, const 
     if (!code.empty()) document::store_settlement_code(d.table(), code);
     return typed_rows(f, number);
 }
+// The content of the document window with its caret at `caret` in the row edited.
+struct caret_window : quiet_content_window
+{
+    long caret = -1;
+    long caret_line_start() override { return caret; }
+};
+
+// The first text row of item `number` typed over by `typed`, then split where the caret
+// stands at `caret`: the rest goes on in a row of its own.
+void split_text_row(estimate& f, const std::string& number, const std::string& typed, long caret)
+{
+    engine_document<>& d = f.document;
+    ASSERT_TRUE(retype_row(d.table(), "23" + number + "00", typed, 1)) << number;
+    caret_window window;
+    window.caret = caret;
+    tarnok::plan_window plan_view;
+    plans content(d.s, d.host, d.l, window, plan_view, window_plan_operations::sample_folder());
+    EXPECT_TRUE(content.splitsvrijepost()) << number;
+    d.s.select(d.host.alias);
+}
+
 std::vector<print_row> typed_amount(estimate& f, const std::string& number, double amount,
                                     const std::string& text)
 {
@@ -211,13 +222,13 @@ TEST(estimate_line, each_kind_of_row_fills_its_columns_and_returns_its_amount)
              f.host.v.s_totaalbinnen = 100000;
              f.host.v.s_totaalbuiten = 20000;
          },
-         [](estimate&) {
-             auto rows = std::vector<print_row>{
-                 head("920100", {0, "", "", 6000, 0, 5}, "Uitvoeringskosten"),
-                 text_line("920100", "Uitvoeringskosten"),
-                 text_line("920100", "tweede regel", 2, "01")};
-             rows[2].eenheid = "";
-             return rows;
+         [](estimate& f) {
+             // 5 % typed on the 92 item of an estimate of 120.000,00, its text split over
+             // two rows.
+             typed_item(f, "010100", "st", 1, 120000, "Werk");
+             typed_item(f, "920100", "", 0, 5, "Uitvoeringskosten");
+             split_text_row(f, "920100", "Uitvoeringskostentweede regel", 17);
+             return typed_rows(f, "920100");
          },
          {at(&rawprint::ieenheid, "%"), in(&rawprint::ihoeveelhd, "5,00"),
           in(&rawprint::iprijs, "120.000,00"), in(&rawprint::ibedrag, "6.000,00")},
@@ -270,9 +281,20 @@ TEST(estimate_line, each_kind_of_row_fills_its_columns_and_returns_its_amount)
          740},
         {"a heading prints its number and text only",
          [](estimate&) {},
-         [](estimate&) {
-             return std::vector<print_row>{head("01    ", {5, "m", "V", 100, 0, 0}, "Grondwerk"),
-                                           text_line("01    ", "Grondwerk")};
+         [](estimate& f) {
+             // Heading 01 added, its title typed; a unit and code chosen and a quantity
+             // and amount typed on its row.
+             engine_document<>& d = f.document;
+             window_plan_operations content(d.s, d.host, d.l);
+             EXPECT_TRUE(content.plan.addtussenhoofd("01"));
+             for (double line : {0.0, 1.0})
+                 EXPECT_TRUE(retype_row(d.table(), "2301    00", "Grondwerk", line));
+             document::store_unit(d.table(), "m");
+             document::store_settlement_code(d.table(), "V");
+             typed_item_figures typed(d.s, d.host.alias, d.l, d.engine);
+             typed.type_quantity("01    ", 5);
+             typed.type_amount("01    ", 100);
+             return typed_rows(f, "01    ");
          },
          {at(&rawprint::ipostnr, "01"), {"GRONDWERK", {}}},
          {"5,00", "100,00", "V"},
@@ -370,15 +392,30 @@ TEST(estimate_line, each_kind_of_row_fills_its_columns_and_returns_its_amount)
          {"W100"},
          144.75},
         {"a work package with neither quantity shows no unit price",
-         [](estimate&) {},
-         [](estimate&) {
-             auto p = buildup("010200", true, 0, "Grondwerk");
-             p.calcbedrag = 300;
-             return std::vector<print_row>{p};
+         [](estimate& f) {
+             // The sample's W100 dropped on an item without a quantity, 4 hours typed on
+             // its labourer T100 (45,00): 180,00 for the package.
+             f.document.l.iscalcauto = 2;
+             f.document.item("010200", "m3", 0);
+             f.document.open_master_tables();
+             f.document.drop_package("W100", "010200");
+             xbase::table& t = f.document.table();
+             for (const print_row& r : f.document.rows_of("010200"))
+                 if (text::rtrim(r.hoofdcode) == "T100") t.go(r.recno);
+             f.engine.sethoeveelheid(t, 0, 4, {});
+             f.document.s.select(f.document.host.alias);
          },
-         {in(&rawprint::ibedrag, "300,00")},
-         {"15,00", "0,00"},
-         300},
+         [](estimate& f) {
+             std::vector<print_row> package;
+             for (const print_row& r : f.document.rows_of("010200"))
+                 if (r.aard_regel == "W") package.push_back(r);
+             EXPECT_EQ(package.size(), 1u);
+             EXPECT_EQ(package.empty() ? -1 : package[0].hoeveelhd, 0) << "no quantity";
+             return package;
+         },
+         {in(&rawprint::ibedrag, "180,00")},
+         {"45,00", "0,00"},
+         180},
         {"a tariff line prices quantity times the engine's price, 5-decimal production",
          [](estimate& f) {
              f.options.c_tvnummers = 1;
@@ -465,26 +502,68 @@ TEST(estimate_line, cost_columns_ask_the_engine_and_end_0_1_cm_before_their_stop
     EXPECT_FALSE(f.engine.geentoeslagen) << "reset after the bare price";
 }
 
+// An estimate turned into layers, the sample's W100 dropped on item 010200 and again on
+// its labourer's line: the package's head at level 0, the labourer at level 1, the
+// second package's head at level 2.
+struct layered_estimate : estimate
+{
+    layered_estimate() : estimate(layered_settings())
+    {
+        host.v.level = true;
+        document.item("010200", "m3", 10);
+        document.open_master_tables();
+        document.engine.converteernaarlagen(false);
+        EXPECT_TRUE(document::seek_row(document.table(), "2301020000"));
+        drop_on_current("W100");
+        line_of("T100", 1);
+        drop_on_current("W100");
+    }
+    static calc_settings layered_settings()
+    {
+        calc_settings c;
+        c.data_folder = SAMPLE_DATA_DIR; // the index tags of the rewritten document
+        return c;
+    }
+    // The package dropped on the document's current row, its lines' rich text written
+    // after as the document window has the content do.
+    void drop_on_current(const std::string& package)
+    {
+        engine.addfromelement(0, "01", package, "010200", 1, {});
+        window_plan_operations content(document.s, document.host, document.l);
+        content.plan.postnaarrtf("23", "010200");
+        document.s.select(document.host.alias);
+    }
+    // The line of code `code` at layer `level`, made current.
+    print_row line_of(const std::string& code, int level)
+    {
+        for (const print_row& r : document.rows_of("010200"))
+            if (text::rtrim(r.hoofdcode) == code && r.level == level) {
+                document.table().go(r.recno);
+                return r;
+            }
+        ADD_FAILURE() << "no line " << code << " at level " << level;
+        return {};
+    }
+};
+
 TEST(estimate_line, a_layered_line_indents_its_number_and_keeps_its_text_in_place)
 {
-    estimate f;
-    f.host.v.level = true;
+    layered_estimate f;
     f.options.c_tvnummers = 1;
-    auto layer0 = buildup("010200", false, 1, "Bovenlaag");
-    layer0.hoofdcode = "E100";
-    auto layer2 = buildup("010200", false, 1, "Onderlaag");
-    layer2.hoofdcode = "E300";
-    layer2.level = 2;
-    f.print({layer0, layer2});
-    const auto* e1 = f.word("E100");
-    const auto* e3 = f.word("E300");
-    const auto* t0 = f.word("Bovenlaag");
-    const auto* t2 = f.word("Onderlaag");
-    ASSERT_TRUE(e1 && e3 && t0 && t2) << f.page_text(1);
-    EXPECT_NEAR(e1->x_min, f.at_stop(f.r.i23tekst), 0.5);
-    EXPECT_NEAR(e3->x_min, f.pt(f.r.calcx(f.r.tabs23(f.r.i23tekst) + 0.6)), 0.5);
-    EXPECT_NEAR(t2->x_min, t0->x_min, 0.5);
-    EXPECT_NEAR(t0->x_min, f.pt(f.r.calcx(f.r.tabs23(f.r.i23tekst)) + 1300), 0.5);
+    f.print({f.line_of("W100", 0), f.line_of("T100", 1), f.line_of("W100", 2)});
+    const auto* w0 = f.word("W100");
+    const auto* t1 = f.word("T100");
+    const auto* w2 = f.word("W100", 2);
+    const auto* text0 = f.word("Ontgraven");
+    const auto* text1 = f.word("Grondwerker");
+    const auto* text2 = f.word("Ontgraven", 2);
+    ASSERT_TRUE(w0 && t1 && w2 && text0 && text1 && text2) << f.page_text(1);
+    EXPECT_NEAR(w0->x_min, f.at_stop(f.r.i23tekst), 0.5);
+    EXPECT_NEAR(t1->x_min, f.pt(f.r.calcx(f.r.tabs23(f.r.i23tekst) + 0.3)), 0.5);
+    EXPECT_NEAR(w2->x_min, f.pt(f.r.calcx(f.r.tabs23(f.r.i23tekst) + 0.6)), 0.5);
+    EXPECT_NEAR(text1->x_min, text0->x_min, 0.5);
+    EXPECT_NEAR(text2->x_min, text0->x_min, 0.5);
+    EXPECT_NEAR(text0->x_min, f.pt(f.r.calcx(f.r.tabs23(f.r.i23tekst)) + 1300), 0.5);
 }
 
 TEST(estimate_line, a_row_past_the_page_length_keeps_its_columns_and_moves_its_text_on)

@@ -9,6 +9,8 @@
 #include "tests/print/layouts/engine_document.h"
 #include "tests/print/layouts/layout_fixture.h"
 
+#include "../../grid/sample_plans.h"
+
 #include <gtest/gtest.h>
 
 namespace tarnok {
@@ -322,36 +324,52 @@ TEST(estimate_totals, the_build_up_header_has_one_line_without_a_print_language)
 
 TEST(estimate_totals, a_materials_row_places_number_code_quantity_and_text)
 {
+    // A stand-alone estimate: the sample's W100 dropped on item number 220100, which makes
+    // it an item of its own; the sample catalogue's sand 711020 position 10 added to it
+    // (a line with its unit and the material code), its quantity typed.
+    calc_settings settings;
+    settings.iscopytariefaspost = true;
+    engine_document<> d(settings, "dcalcraw");
+    d.l.s_versie = 2015;
+    d.open_master_tables();
+    d.table().go_top();
+    d.engine.addfromelement(0, "01", "W100", "220100", 1, {});
+    d.s.open(std::filesystem::path(SAMPLE_DATA_DIR) / "cat2015.dbf", "cat");
+    d.s.select(d.host.alias);
+    window_plan_operations content(d.s, d.host, d.l);
+    ASSERT_TRUE(content.plan.addfromcatalogus("711020", "10", "01", "220100"));
+    xbase::table& t = d.table();
+    ASSERT_EQ(t.field(t.field_index("defi_inh")).width, 3) << "a calculation-only document";
+    ASSERT_TRUE(document::seek_row(t, "2322010000"));
+    const long head = t.recno();
+    while (!t.eof() && t.get("regelnr").as_number() < 2)
+        t.skip();
+    ASSERT_FALSE(t.eof());
+    const long material = t.recno();
+    d.engine.sethoeveelheid(t, 0, 12.5, {});
+
     layout_fixture f;
     f.start("bouwstoffen", 1, "BSTK");
     f.rows.open = true;
     f.rows.defi_inh_width = 3;
-    print_row h{"23", "22010100"};
-    h.hoofdcode = "220101";
-    h.defi_inh = "00";
-    h.tekstrtf = "Zand";
-    print_row q{"23", "22010101"};
-    q.regelnr = 2;
-    q.eenheid = "m3";
-    q.hoeveelhd = 12.5;
-    q.code_hvh = "V";
-    q.tekstrtf = "ophoogzand";
-    f.rows.rows = {h, q};
+    f.rows.rows = {d.row(head), d.row(material)};
     f.rows.current = 0;
     bouwstofregel(f.job);
     f.rows.current = 1;
     bouwstofregel(f.job);
-    const auto* number = f.word("220101");
+    const auto* number = f.word("220100");
     ASSERT_NE(number, nullptr) << f.page_text(1);
     EXPECT_NEAR(number->x_min, f.at_stop(f.r.ipostnr), 0.5);
-    const auto* code = f.word("220101.00");
+    const auto* code = f.word("999999.000");
     ASSERT_NE(code, nullptr) << "a calculation-only document shows its deficode" << f.page_text(1);
     EXPECT_NEAR(code->x_min, f.at_stop(f.r.ihoofdcode), 0.5);
     const auto* qty = f.word("12,50");
-    ASSERT_NE(qty, nullptr);
+    ASSERT_NE(qty, nullptr) << f.page_text(1);
     EXPECT_NEAR(qty->x_max, f.before_stop(f.r.icodebouwstof), 1);
-    EXPECT_NEAR(f.word("V")->x_min, f.at_stop(f.r.icodebouwstof), 0.5);
-    EXPECT_NEAR(f.word("ophoogzand")->x_min, f.at_stop(f.r.i23tekst), 0.5);
+    ASSERT_NE(f.word("L"), nullptr) << f.page_text(1);
+    EXPECT_NEAR(f.word("L")->x_min, f.at_stop(f.r.icodebouwstof), 0.5);
+    ASSERT_NE(f.word("zand"), nullptr) << f.page_text(1);
+    EXPECT_NEAR(f.word("zand")->x_min, f.at_stop(f.r.i23tekst), 0.5);
 }
 
 TEST(estimate_totals, the_element_list_header_names_its_columns)

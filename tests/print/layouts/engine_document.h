@@ -26,10 +26,21 @@ namespace tarnok {
 
 template <class engine_type = calc> struct engine_document
 {
-    explicit engine_document(calc_settings engine_settings = {})
+    // `shipped_template` given: the document made from that template of the sample data
+    // folder as the program makes a new one ("dcalcraw", a stand-alone estimate).
+    explicit engine_document(calc_settings engine_settings = {},
+                             const std::string& shipped_template = {})
         : engine(s, host.alias, l, master, engine_settings)
     {
         const std::filesystem::path file = folder() / "_raming.bst";
+        if (!shipped_template.empty()) {
+            for (const char* ext : {".dbf", ".fpt", ".cdx"})
+                std::filesystem::copy_file(
+                    std::filesystem::path(SAMPLE_DATA_DIR) / (shipped_template + ext),
+                    folder() / (std::string("_raming") + (ext == std::string(".dbf") ? ".bst" : ext)));
+            s.open(file, host.alias).set_order("zp1");
+            return;
+        }
         document::create_document_table(file);
         xbase::table& t = s.open(file, host.alias);
         t.add_tag({"zp1", "bestekdeel+indicatief+IIF(versie_rb=\"*\",\"1\",\"0\")+"

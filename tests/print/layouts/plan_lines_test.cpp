@@ -9,6 +9,7 @@
 #include "document/row_editor_text.h"
 #include "platform/rtf/rich_edit.h"
 #include "platform/text/strings.h"
+#include "tests/print/layouts/content_document.h"
 #include "tests/print/layouts/engine_document.h"
 #include "tests/print/layouts/layout_fixture.h"
 #include "../../grid/sample_plans.h"
@@ -35,40 +36,8 @@ std::string typed_text(const std::string& typed)
     return edit.rtf();
 }
 
-fixed_document_host window_of(const std::string& alias)
-{
-    fixed_document_host h;
-    h.alias = alias;
-    return h;
-}
-
 // A new document on the sample data folder beside the plan operations of its window.
-struct plan_document
-{
-    QTemporaryDir dir;
-    xbase::session s;
-    fixed_document_host host = window_of("plan");
-    const document_settings settings = window_plan_operations::sample_folder();
-    locals l{s, host, settings};
-    std::unique_ptr<window_plan_operations> ops;
-
-    plan_document()
-    {
-        const std::filesystem::path file = (dir.path() + "/_plan.bst").toStdString();
-        host.temporary = (dir.path() + "/_plan").toStdString();
-        document::create_document_table(file);
-        xbase::table& t = s.open(file, host.alias);
-        t.add_tag({"zp1", "bestekdeel+indicatief+IIF(versie_rb=\"*\",\"1\",\"0\")+"
-                          "wpakket+hoofdcode+STR(regelnr,6,2)"});
-        ops = std::make_unique<window_plan_operations>(s, host, l);
-    }
-    xbase::table& doc()
-    {
-        xbase::table& d = s.select(host.alias);
-        d.set_order("zp1");
-        return d;
-    }
-};
+using plan_document = content_document;
 
 // The document of an item of main code 711099 (the sample's earthwork group) with its
 // inspection plan generated from the sample data folder: the first row of its item's plan
@@ -78,8 +47,8 @@ print_row written_plan_row(const std::string& typed)
     plan_document p;
     p.l.s_versie = 2015;
     p.s.open(std::filesystem::path(SAMPLE_DATA_DIR) / "cat2015.dbf", "cat");
-    EXPECT_TRUE(p.ops->plan.insertbestekspost("010010", "711099", "Ontgraven"));
-    EXPECT_TRUE(p.ops->plan.invoegenkeuringsplan(1));
+    EXPECT_TRUE(p.content->insertbestekspost("010010", "711099", "Ontgraven"));
+    EXPECT_TRUE(p.content->invoegenkeuringsplan(1));
     xbase::table& d = p.doc();
     if (typed.empty() ? !document::seek_row(d, "23010010KP")
                       : !retype_row(d, "23010010KP", typed, 1)) {
@@ -351,7 +320,7 @@ TEST(plan_lines, a_risk_entry_at_the_page_foot_goes_on_on_a_new_page)
 print_rows written_forms()
 {
     plan_document p;
-    EXPECT_TRUE(p.ops->plan.invoegenregistratieformulieren());
+    EXPECT_TRUE(p.content->invoegenregistratieformulieren());
     xbase::table& d = p.doc();
     for (const auto& [key, typed] : {std::pair{"6005000010", "Projectomschrijving\t: {Dijk}"},
                                      {"6005000020", "BESTEKNUMMER\t: {B-1}"},
@@ -596,50 +565,107 @@ TEST(plan_lines, error_report_remarks)
     }
 }
 
+// Item 230010 of catalogue code `main` put into a document from the sample data folder
+// with the deficodes the settings choose, as the new-item command builds it.
+struct catalogue_item : plan_document
+{
+    const std::string main;
+    explicit catalogue_item(const std::string& code) : main(code)
+    {
+        l.s_versie = 2015;
+        s.open(std::filesystem::path(SAMPLE_DATA_DIR) / "cat2015.dbf", "cat");
+        EXPECT_TRUE(content->insertbestekspost("230010", main, "")) << main;
+    }
+    // A deficode of the item chosen in the explorer.
+    void deficode(const std::string& position, const std::string& chosen)
+    {
+        EXPECT_TRUE(content->addfromcatalogus(main, position, chosen, "230010"))
+            << main << " " << position << " " << chosen;
+    }
+    // The print row of the first row of item 230010 at `position` from line 1 on (of
+    // deficode content `chosen` when given), its text typed over by `typed` when given.
+    print_row line(const std::string& position, const std::string& typed = {},
+                   const std::string& chosen = {})
+    {
+        xbase::table& d = doc();
+        const std::string key = "23230010" + position;
+        if (document::seek_row(d, key))
+            while (!d.eof() && (d.get("regelnr").as_number() < 1 ||
+                                (!chosen.empty() && d.get("defi_inh").as_string() != chosen)))
+                d.skip(1);
+        if (d.eof() || !(d.get("bestekdeel").as_string() + d.get("indicatief").as_string())
+                            .starts_with(key)) {
+            ADD_FAILURE() << "no row " << key << " " << chosen;
+            return {};
+        }
+        const long record = d.recno();
+        if (!typed.empty()) type_text(record, typed);
+        return row(record);
+    }
+};
+
 TEST(plan_lines, error_report_columns_and_deficode_digits)
 {
     error_report f;
     ASSERT_GT(f.r.idefi1, 0);
-    print_row r = error_row("23001000", 1, "m2", 12.5, "V");
-    r.defi_inh = "12";
-    f.line(r);
+    catalogue_item item("711010");
+    typed_item_figures(item.s, item.host.alias, item.l, SAMPLE_DATA_DIR)
+        .type_quantity("230010", 12.5);
+    f.line(item.line("00", "Tekst"));
     f.expect_at("230010", f.r.ipostnr, "item number");
-    f.expect_at("220101", f.r.ihoofdcode, "main code");
+    f.expect_at("711010", f.r.ihoofdcode, "main code");
     const auto* q = f.word("12,50");
-    ASSERT_NE(q, nullptr);
+    ASSERT_NE(q, nullptr) << f.all_lines(1);
     EXPECT_NEAR(q->x_max, f.before_stop(f.r.icode_hvh), 0.6) << "an item row: the quantity column";
     f.expect_at("V", f.r.icode_hvh, "code");
-    f.expect_at("m2", f.r.ieenheid, "unit");
+    f.expect_at("m3", f.r.ieenheid, "unit");
     f.expect_at("Tekst", f.r.i23tekst, "the rich text");
 
+    // A fill-in deficode of two position digits and a content of two digits.
     error_report d;
-    print_row pos = error_row("23001012", 1, "", 3, "", "Positie");
-    pos.eenheid = "m";
-    pos.code_hvh = "V";
-    pos.defi_inh = "35";
-    d.line(pos);
-    d.expect_at("3", d.r.idefi1, "first position digit 1: first character");
-    d.expect_at("5", d.r.idefi1 + 1, "second position digit 2: last character");
-    const auto* quantity = d.word("3,00");
-    ASSERT_NE(quantity, nullptr);
-    EXPECT_NEAR(quantity->x_max, d.before_stop(d.r.icodebouwstof), 0.6)
-        << "other rows: the material column";
+    catalogue_item paving("721010");
+    paving.deficode("12", "19");
+    d.line(paving.line("12", "Positie", "19"));
+    d.expect_at("1", d.r.idefi1, "first position digit 1: first character");
+    d.expect_at("9", d.r.idefi1 + 1, "second position digit 2: last character");
 
-    // A position character beyond 6, or a letter, places nothing.
-    for (const char* ind : {"230010AB", "23001079"}) {
-        error_report e;
-        print_row bad = error_row(ind, 1, "", 0, "", "Rij");
-        bad.defi_inh = "47";
-        e.line(bad);
-        EXPECT_EQ(e.word("4"), nullptr) << ind << ": " << e.all_lines(1);
-        EXPECT_EQ(e.word("7"), nullptr) << ind;
+    // A deficode whose catalogue row has a unit, its quantity typed in the quantity column.
+    error_report m;
+    catalogue_item filling("711020");
+    xbase::table& t = filling.doc();
+    ASSERT_TRUE(document::seek_row(t, "2323001010"));
+    ASSERT_EQ(text::rtrim(t.get("eenheid").as_string()), "m3");
+    typed_item_figures(filling.s, filling.host.alias, filling.l, SAMPLE_DATA_DIR)
+        .engine()
+        .sethoeveelheid(t, 0, 3, {});
+    m.line(filling.line("10"));
+    const auto* quantity = m.word("3,00");
+    ASSERT_NE(quantity, nullptr) << m.all_lines(1);
+    EXPECT_NEAR(quantity->x_max, m.before_stop(m.r.icodebouwstof), 0.6)
+        << "other rows: the material column";
+    m.expect_at("L", m.r.icodebouwstof, "the code after it");
+    EXPECT_FALSE(m.has_line_with("niet")) << m.all_lines(1);
+
+    // A position digit beyond 6, or a letter, places nothing.
+    error_report beyond;
+    catalogue_item distant("721010");
+    distant.deficode("79", "49");
+    beyond.line(distant.line("79", "Rij", "49"));
+    // Hand-made: a position of letters, which only another party's GBB file carries (the
+    // reader keeps a deficode's position as the file writes it).
+    print_row letters = error_row("230010AB", 1, "", 0, "", "Rij");
+    letters.defi_inh = "49";
+    error_report lettered;
+    lettered.line(letters);
+    for (error_report* e : {&beyond, &lettered}) {
+        EXPECT_EQ(e->word("4"), nullptr) << e->all_lines(1);
+        EXPECT_EQ(e->word("9"), nullptr) << e->all_lines(1);
     }
 
     // A zero quantity prints empty; a deficode row without unit, quantity or code no remark.
     error_report z;
-    print_row empty = error_row("23001011", 1, "", 0, "", "Leeg");
-    empty.defi_inh = "01";
-    z.line(empty);
+    catalogue_item excavation("711010");
+    z.line(excavation.line("10"));
     EXPECT_EQ(z.word("0,00"), nullptr);
     EXPECT_FALSE(z.has_line_with("niet"));
     z.expect_at("1", z.r.idefi1, "a first character 0 places the last");

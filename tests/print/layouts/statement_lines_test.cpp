@@ -1,10 +1,13 @@
 // The lines of the progress statement, weekly report, final account and overview of
-// payments drawn through a real job on print rows built here, read back from the saved
-// PDF and from the job's report cells.
+// payments drawn through a real job on the rows the print dialog prepares from an
+// administered document (a few rows the program does not hand these lines built here),
+// read back from the saved PDF and from the job's report cells.
 
 #include "print/layouts/statement_lines.h"
 #include "platform/text/strings.h"
+#include "reports/admin/admi_builders.h"
 #include "tests/print/layouts/layout_fixture.h"
+#include "tests/reports/admin/dialog_prepared.h"
 
 #include <gtest/gtest.h>
 
@@ -63,20 +66,104 @@ print_row claim(const std::string& part, const std::string& key, const std::stri
     return r;
 }
 
+// A site begun on Monday 8 January 2024 in periods of four weeks, under heading 23 the item
+// 230010 "Ontgraven cunet" of 100 m3 at 8,50, processed 12,5 on the 10th; on the 15th a
+// claim of 3 st at 12,50 "Extra grondwerk" and a discount of 250,00 "Korting op
+// vroegtijdige oplevering" added by their commands. The rows of period 1 as the print
+// dialog prepares the progress statement, their texts as the statement converts them.
+struct statement_site : dialog_prepared
+{
+    // `coded`: 230010 "Bestek O" of settlement code O instead, and the variation 230020
+    // "Wijziging" of 10 m3, 5 m3 processed of each on the 10th.
+    explicit statement_site(bool coded = false)
+    {
+        const text::date begun = text::date::from_ymd(2024, 1, 8);
+        if (coded) {
+            administered({{"230010", 100, 8.5, "Bestek O", "O"}}, begun, {"23", "Grondwerk"});
+            variation("230020", "Wijziging", 10, 8.5);
+            processed("230010", begun + 2, 5);
+            // The variation's day column keys it as a variation.
+            document::store_day_quantity(admi_table(), {"230020", "*"}, begun + 2, 5);
+            session.select(window.alias);
+        } else {
+            administered({{"230010", 100, 8.5, "Ontgraven cunet"}}, begun, {"23", "Grondwerk"});
+            processed("230010", begun + 2, 12.5);
+        }
+        entry(true, text::date::from_ymd(2024, 1, 15), 3, 12.5, "Extra grondwerk");
+        entry(false, text::date::from_ymd(2024, 1, 15), -250, 0,
+              "Korting op vroegtijdige oplevering");
+        prepare_statement("termijnstaat", [](statement_print& p) { p.choose_period(1); });
+        converttekst(rows);
+    }
+    // The rows of period 1 over `items` under `heading` (number and title) and the
+    // further headings `more`, each item processed 5 on the 10th.
+    statement_site(const std::vector<priced_item>& items,
+                   const std::pair<std::string, std::string>& heading,
+                   const std::vector<std::pair<std::string, std::string>>& more = {})
+    {
+        const text::date begun = text::date::from_ymd(2024, 1, 8);
+        administered(items, begun, heading);
+        for (const auto& [number, title] : more)
+            EXPECT_NE(written_heading(number, title), 0) << number;
+        for (const priced_item& i : items)
+            processed(i.item, begun + 2, 5);
+        prepare_statement("termijnstaat", [](statement_print& p) { p.choose_period(1); });
+        converttekst(rows);
+    }
+    // Variation `number` added by the administration's new-item command, its unit chosen
+    // and its quantity and price typed.
+    void variation(const std::string& number, const std::string& text, double q, double price)
+    {
+        ASSERT_NE(written_item(number, text, true), 0) << number;
+        xbase::table& t = doc();
+        t.skip();
+        document::store_unit(t, "m3");
+        typed_item_figures typed(session, window, data);
+        typed.type_quantity(number, q);
+        typed.type_unit_price(number, price);
+        session.select(window.alias);
+    }
+    // The rows the print dialog prepares for the weekly report of week 1, which keeps a
+    // variation among the items.
+    std::vector<print_row> weekly_rows()
+    {
+        // Each print works on copies made afresh, as the window remakes them.
+        object.reset();
+        opened_settings.reset();
+        for (const char* copy : {"zp", "admi"})
+            if (session.used(copy)) session.close(copy);
+        print_rows kept;
+        prepare = [&](admi_report_run&) { kept = rows; };
+        print("weekrapport", [](site_report_print& p) { p.choose_week(1); });
+        converttekst(kept);
+        return kept.rows;
+    }
+    // The first row of `part` (of item `item` when given).
+    print_row first_of(const std::string& part, const std::string& item = {}) const
+    {
+        for (const print_row& r : rows.rows)
+            if (r.bestekdeel == part && (item.empty() || r.indicatief.starts_with(item)))
+                return r;
+        ADD_FAILURE() << "no row of part " << part << " " << item;
+        return {};
+    }
+};
+
 TEST(statement_lines, claims_and_discounts_in_both_layouts)
 {
+    statement_site site;
     {
         statement f("termijndeclaraties");
         f.host.v.admi_hoevdecimalen = 3;
-        f.row(claim("27", "24031500", "Extra grondwerk"));
+        f.row(site.first_of("27"));
         termijnregel(f.job);
-        f.expect_at("15-03-2024", 1, "the claim's date, day first and four-digit year");
+        f.expect_at("15-01-2024", 1, "the claim's date, day first and four-digit year");
         f.expect_at("st", 3, "unit");
         f.expect_right_in("3,000", 4, "quantity in the administration's decimals");
         f.expect_right_in("12,50", 5, "price");
         f.expect_right_in("37,50", 6, "amount");
         f.expect_at("Extra", 2, "the claim's own text");
-        f.expect_at("1", 7, "VAT code 0 counts as 1");
+        f.expect_at("1", 7, "the claim's VAT code");
         EXPECT_FALSE(f.recorded("1")) << "the VAT code is no report cell";
         EXPECT_TRUE(f.recorded("37,50"));
         for (const auto& c : f.cells.rows)
@@ -86,18 +173,19 @@ TEST(statement_lines, claims_and_discounts_in_both_layouts)
     }
     {
         statement f("termijnkortingen");
-        print_row d = claim("29", "24031500", "Korting op vroegtijdige oplevering");
-        d.bedrag = -250;
-        f.row(d);
+        f.row(site.first_of("29"));
         termijnregel(f.job);
-        f.expect_at("15-03-2024", 1, "discount date");
+        f.expect_at("15-01-2024", 1, "discount date");
         f.expect_right_in("-250,00", 3, "discount amount in column 3");
         f.expect_at("Korting", 2, "discount text");
     }
     {
         statement f("termijndeclaraties", 1);
         f.rows.has_decltekst = false;
-        f.row(claim("27", "24031500", "niet in de samenvatting"));
+        // The summary's grouped number: the part and the claim's key.
+        print_row grouped = claim("27", "24031500", "niet in de samenvatting");
+        grouped.postnr = "2724031500";
+        f.row(grouped);
         termijnregel(f.job);
         f.expect_at("15-03-2024", 1, "the summary takes the date from the grouped number");
         f.expect_right_in("37,50", 6, "the claim's amount in column 6");
@@ -106,17 +194,18 @@ TEST(statement_lines, claims_and_discounts_in_both_layouts)
     }
     {
         statement f("termijnkortingen", 1);
-        f.row(claim("29", "24031500", "Korting"));
+        f.row(site.first_of("29"));
         termijnregel(f.job);
-        EXPECT_EQ(f.all_lines(1), "Korting | ") << "a discount in the summary: its text only";
+        EXPECT_EQ(f.all_lines(1), "Korting op vroegtijdige oplevering | ")
+            << "a discount in the summary: its text only";
     }
     {
         statement f("afrekendeclaraties");
-        f.row(claim("27", "24031500", "Meerwerk riool"));
+        f.row(site.first_of("27"));
         afrekenregel(f.job);
-        f.expect_at("15-03-2024", 1, "final account claim date");
+        f.expect_at("15-01-2024", 1, "final account claim date");
         f.expect_right_in("37,50", 6, "final account claim amount");
-        f.expect_at("Meerwerk", 2, "always the claim's own text");
+        f.expect_at("Extra", 2, "always the claim's own text");
     }
     {
         statement f("termijndeclaraties");
@@ -127,14 +216,44 @@ TEST(statement_lines, claims_and_discounts_in_both_layouts)
     }
 }
 
+TEST(statement_lines, the_summary_prints_a_claim_under_its_own_date)
+{
+    // The site's period 1 printed as a summary: the claim of 15 January and the discount.
+    statement_site site;
+    site.print_statement("termijnstaat", [&](statement_print& p) {
+        p.choose_period(1);
+        site.options.a_samenvatting = 1;
+        site.options.a_samenvattingcijfers = 2;
+    });
+    EXPECT_TRUE(site.has_line_with("23 Grondwerk 106,25")) << "a summary: " << site.all_lines();
+    EXPECT_TRUE(site.has_line_with("15-01-2024 Extra grondwerk 37,50")) << site.all_lines();
+    EXPECT_FALSE(site.has_line_with("2027")) << "the part is no part of the date";
+    EXPECT_TRUE(site.has_line_with("Korting op vroegtijdige oplevering"));
+}
+
 TEST(statement_lines, item_columns_of_the_progress_statement_and_the_final_account)
 {
+    // 230010 processed 27,625 in period 1, which is fixed, and 12,5 in period 2 on the day
+    // it is declared done; its VAT code 2 chosen.
+    statement_site site;
+    const text::date done = text::date::from_ymd(2024, 2, 6);
+    site.processed("230010", text::date::from_ymd(2024, 1, 11), 15.125);
+    site.processed("230010", done, 12.5);
+    site.administration([&](admi_object& a, locals& l) {
+        xbase::table& t = site.doc();
+        ASSERT_TRUE(document::seek_row(t, "2323001000"));
+        t.skip();
+        document::store_vat_code(t, 2);
+        l.fold_datum = done;
+        a.setgereed();
+    });
+    site.prepare_statement(
+        "termijnstaat", [](statement_print& p) { p.choose_period(1); }, print_view::print);
+    site.prepare_statement("termijnstaat", [](statement_print& p) { p.choose_period(2); });
+    converttekst(site.rows);
     statement f("termijn");
     f.job.gereedmelden = true;
-    print_row r = item("23", "23001000", "Ontgraven cunet");
-    r.gereed = true;
-    r.btw = 2;
-    f.row(r);
+    f.row(site.first_of("23", "230010"));
     termijnregel(f.job);
     f.expect_at("230010", 1, "number");
     f.expect_at("Ontgraven", 2, "text");
@@ -145,26 +264,38 @@ TEST(statement_lines, item_columns_of_the_progress_statement_and_the_final_accou
     f.expect_right_in("12,50", 7, "in the period");
     f.expect_right_in("40,13", 8, "up to the end, 2 decimals");
     f.expect_right_in("8,50", 9, "unit price");
-    f.expect_right_in("106,25", 10, "amount");
+    f.expect_right_in("341,11", 10, "the amount up to the end: 40,13 at 8,50");
     f.expect_at("2", 11, "VAT code");
 
+    // The final account over 230010 of 100 m3 at 8,50 processed 112,5 and 230020 processed
+    // 95,06: more work beyond a tenth, and less.
+    dialog_prepared account;
+    account.administered({{"230010", 100, 8.5, "Meer"}, {"230020", 100, 8.5, "Minder"}},
+                         text::date::from_ymd(2024, 1, 8));
+    account.processed("230010", text::date::from_ymd(2024, 1, 10), 112.5);
+    account.processed("230020", text::date::from_ymd(2024, 1, 10), 95.06);
+    account.prepare_statement("afrekenstaat",
+                              [](statement_print& p) { p.page.afgerekend = "0.00"; });
+    converttekst(account.rows);
+    auto head_of = [&](const std::string& key) {
+        for (const print_row& r : account.rows.rows)
+            if (r.bestekdeel == "23" && r.indicatief == key && r.regelnr == 0) return r;
+        ADD_FAILURE() << "no final account row " << key;
+        return print_row{};
+    };
     statement a("afreken");
-    print_row more = item("23", "23001000", "Meer");
-    more.c10perc = "X";
-    a.row(more);
+    a.row(head_of("23001000"));
     afrekenregel(a.job);
     a.expect_right_in("12,50", 7, "more or less");
     a.expect_right_in("8,50", 8, "settlement price");
     a.expect_right_in("106,25", 9, "more work in column 9");
     a.expect_at("X", 11, "deviation mark");
-    EXPECT_EQ(a.word("40,13"), nullptr) << "the final account has no up-to column";
+    EXPECT_EQ(a.word("112,50"), nullptr) << "the final account has no up-to column";
 
     statement less("afreken");
-    print_row minus = item("23", "23001000", "Minder");
-    minus.bedrag = -42;
-    less.row(minus);
+    less.row(head_of("23002000"));
     afrekenregel(less.job);
-    less.expect_right_in("-42,00", 10, "less work in column 10");
+    less.expect_right_in("-41,99", 10, "less work in column 10: 4,94 at 8,50");
     EXPECT_EQ(less.word("X"), nullptr);
 
     statement zero("afreken");
@@ -173,6 +304,30 @@ TEST(statement_lines, item_columns_of_the_progress_statement_and_the_final_accou
     zero.row(nothing);
     afrekenregel(zero.job);
     EXPECT_EQ(zero.word("0,00"), nullptr) << "a zero final-account amount prints nothing";
+}
+
+// The progress statement's row of 230010 "Raam" in a framework agreement of 2015 whose
+// items the agreement's status command stamped: `status` 1 while provisional, 2 once
+// definitive, 3 in a sub-order.
+print_row framework_row(int status)
+{
+    statement_site site({{"230010", 10, 5, "Raam"}}, {"23", "Grondwerk"});
+    document_settings ds;
+    ds.data_folder = site.data;
+    locals l(site.session, site.window, ds);
+    l.Init();
+    l.s_versie = 2015;
+    l.s_overeenkomst = status != 3;
+    l.s_deelopdracht = status == 3;
+    l.statusraam = status == 3 ? 2 : status;
+    quiet_content_window w;
+    bestek_content content(site.session, site.window, l, w);
+    content.zetraamovereenkomststatus();
+    site.prepare_statement("termijnstaat", [](statement_print& p) { p.choose_period(1); });
+    converttekst(site.rows);
+    print_row r = site.first_of("23", "230010");
+    EXPECT_EQ(r.inraam, status);
+    return r;
 }
 
 TEST(statement_lines, codes_marks_and_suffixes_by_document_kind)
@@ -188,22 +343,27 @@ TEST(statement_lines, codes_marks_and_suffixes_by_document_kind)
         std::vector<std::pair<std::string, int>> right; // word right in column
         std::vector<std::string> absent;
     };
-    print_row o = item("23", "23001000", "Bestek O");
-    o.code_hvh = "O";
-    print_row star = item("23", "23002000", "Wijziging");
-    star.versie_rb = "*";
-    print_row raam2 = item("23", "23003000", "Raam");
-    raam2.inraam = 2;
-    print_row raam3 = raam2;
-    raam3.inraam = 3;
-    print_row raam1 = raam2;
-    raam1.inraam = 1;
+    // Under heading 23, 230010 of settlement code O and, added by the administration's
+    // new-item command, the variation 230020: the progress statement's row of 230010 and
+    // the weekly report's of the variation.
+    statement_site site(true);
+    print_row o = site.first_of("23", "230010");
+    ASSERT_EQ(text::alltrim(o.code_hvh), "O");
+    print_row star;
+    for (const print_row& r : site.weekly_rows())
+        if (r.bestekdeel == "23" && r.indicatief == "23002000" && r.regelnr == 0) star = r;
+    ASSERT_EQ(star.versie_rb, "*") << "the weekly report's variation row";
+    print_row raam2 = framework_row(2);
+    print_row raam3 = framework_row(3);
+    print_row raam1 = framework_row(1);
     print_row t92 = item("23", "92001000", "Uitvoeringskosten");
     t92.eenheid = "%";
     t92.code_hvh = "";
     t92.eh_prijs = 5.5;
-    print_row t93 = t92;
-    t93.indicatief = "93001000";
+    // 5,5 % typed on the tail item 930010 of a plain bestek over 230010's 850,00.
+    statement_site tails({{"230010", 100, 8.5, "Werk"}, {"930010", 0, 5.5, "Algemeen"}},
+                         {"23", "Grondwerk"});
+    const print_row t93 = tails.first_of("24", "930010");
     const c cases[] = {
         {"code O hides the quantity", "termijn", o, false, false, 2010,
          {}, {{"******,**", 4}}, {"100,00"}},
@@ -225,8 +385,8 @@ TEST(statement_lines, codes_marks_and_suffixes_by_document_kind)
         {"a sub-order's 92: own unit, N, no price, its percentage after the text", "termijn",
          t92, true, false, 2010, {{"%", 3}, {"N", 5}, {"(5,50%)", 2}}, {{"106,25", 10}},
          {"5,50", "EUR"}},
-        {"a 93 outside a sub-order: the currency as unit, N, the price", "termijn", t93, false,
-         false, 2010, {{"EUR", 3}, {"N", 5}}, {{"5,50", 9}}, {"(5,50%)"}},
+        {"a 93 outside a sub-order: the currency as unit, N, the price of 1", "termijn", t93,
+         false, false, 2010, {{"EUR", 3}, {"N", 5}}, {{"1,00", 9}}, {"(5,50%)"}},
     };
     for (const c& k : cases) {
         statement f(k.kind);
@@ -255,9 +415,14 @@ TEST(statement_lines, codes_marks_and_suffixes_by_document_kind)
 
 TEST(statement_lines, headings_wrap_bold_and_in_capitals_and_cuts_count_characters)
 {
-    statement f("termijn");
+    // Heading 23 of a long title over the subheading 2301 "Grondwerk"; under them 230110,
+    // whose text is cut in the middle of its word at character 50.
     const std::string text = "grondwerken en bestratingen van het gehele plangebied noord";
-    f.row(item("23", "23    00", text));
+    const std::string forty(40, 'a');
+    statement_site site({{"230110", 10, 5, forty + "financiële rest"}}, {"23", text},
+                        {{"2301", "Grondwerk"}});
+    statement f("termijn");
+    f.row(site.first_of("23", "23    00"));
     const double y = f.s.currenty();
     termijnregel(f.job);
     EXPECT_NEAR(f.s.currenty(), y + f.th(), 1e-6) << "y on the second line";
@@ -273,7 +438,7 @@ TEST(statement_lines, headings_wrap_bold_and_in_capitals_and_cuts_count_characte
 
     // A subheading is underlined, not bold.
     statement sub("termijn");
-    sub.row(item("23", "2301  00", "Grondwerk"));
+    sub.row(site.first_of("23", "2301  00"));
     termijnregel(sub.job);
     ASSERT_NE(sub.run("Grondwerk"), nullptr);
     EXPECT_TRUE(sub.run("Grondwerk")->font.underline);
@@ -282,9 +447,8 @@ TEST(statement_lines, headings_wrap_bold_and_in_capitals_and_cuts_count_characte
 
     // The cut to 50 counts characters: "financiële" at characters 41-50 stays whole.
     statement cut("termijn");
-    const std::string forty(40, 'a');
     cut.options.a_samenvatting = 0;
-    cut.row(item("23", "23001000", forty + "financiële rest"));
+    cut.row(site.first_of("23", "230110"));
     termijnregel(cut.job);
     EXPECT_TRUE(cut.has_line_with("financiële")) << cut.all_lines(1);
     EXPECT_FALSE(cut.has_line_with("rest"));
@@ -292,9 +456,10 @@ TEST(statement_lines, headings_wrap_bold_and_in_capitals_and_cuts_count_characte
 
 TEST(statement_lines, a_text_without_blanks_is_cut_at_the_last_fitting_character)
 {
-    statement f("termijn");
     const std::string word(50, 'W');
-    f.row(item("23", "23001000", word));
+    statement_site site({{"230010", 10, 5, word}}, {"23", "Grondwerk"});
+    statement f("termijn");
+    f.row(site.first_of("23", "230010"));
     termijnregel(f.job);
     const auto lines = f.line_texts(1);
     ASSERT_EQ(lines.size(), 2u) << f.all_lines(1);
