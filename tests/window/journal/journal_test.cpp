@@ -4,9 +4,9 @@
 #include "../../calc/dropped_tariff.h"
 #include "../../calc/typed_item_figures.h"
 #include "content/bestek_content.h"
+#include "../provision_rows.h"
 #include "journal_fixture.h"
 #include "platform/text/date.h"
-#include "platform/text/strings.h"
 #include "window/selection/line_selection.h"
 #include "window/journal/journal_ranges.h"
 #include "window/journal/row_image.h"
@@ -34,18 +34,6 @@ std::vector<std::string> keys_of(const std::string& image)
     return out;
 }
 
-// The title row of the provision `key`, where the user stands: its layout row above it is
-// not one the window shows.
-void to_provision(xbase::table& t, const std::string& key)
-{
-    for (t.go_top(); !t.eof(); t.skip())
-        if (text::alltrim(t.get("bestekdeel").as_string()) == "30" &&
-            text::rtrim(t.get("indicatief").as_string()) == key &&
-            text::rtrim(t.get("opmaakcode").as_string()) != "L")
-            return;
-    ADD_FAILURE() << key;
-}
-
 // Two paragraphs of part 10 and one of part 11 as the paragraph command adds them; heading
 // 01 with items 010010 (main code 711010), 010011 (721010) and 010020 (711010) from the
 // catalogue; the tail heading 91 with item 910010 and tail item 929990 typed in; the
@@ -68,7 +56,7 @@ void write_skeleton(const fs::path& bst)
                  {"01020000", 3},
                  {"01020100", 4},
                  {"01020100", 3}}) {
-            to_provision(t, key);
+            window_test::to_provision(t, key);
             ASSERT_TRUE(c.insertbepaling(level)) << key;
         }
     });
