@@ -81,8 +81,16 @@ void copy_shared(table& line, const table* tari, std::initializer_list<const cha
     for (const char* name : names)
         if (line.has_field(name) && tari->has_field(name)) {
             const value v = tari->get(name);
+            const int field = line.field_index(name);
+            // The ERP import adds its fields to the element table allowing null, so the
+            // elements of the sets it keeps hold null there: the line gets its blank.
+            if (v.is_null() && !line.field(field).nullable) {
+                if (line.field(field).type != xbase::field_type::memo)
+                    line.set_raw(field, line.blank_raw(field));
+                continue;
+            }
             if (name == std::string_view("sapartikel") &&
-                line.field(line.field_index(name)).type == xbase::field_type::character &&
+                line.field(field).type == xbase::field_type::character &&
                 v.kind() == xbase::value_kind::number)
                 line.set(name, text::alltrim(text::str(v.as_number(), 20, 0)));
             else

@@ -3,6 +3,7 @@
 #include "../saved_settings.h"
 #include "command_window_fixture.h"
 #include "open_window_fixture.h"
+#include "provision_rows.h"
 #include "tests/window/journal/journal_fixture.h"
 
 #include "content/bestek_content.h"
@@ -272,18 +273,6 @@ protected:
         w.grid().cursor.xpos = int(brace) + 2;
         type(w, words);
         w.grid_rtfedit()->flush();
-    }
-    // Makes the title row of a provision current, where the user stands: its layout row
-    // above it is not one the window shows.
-    static void to_provision(xbase::table& t, const std::string& key)
-    {
-        t.set_order(tarnok::document::tag_zp1);
-        for (t.go_top(); !t.eof(); t.skip())
-            if (text::alltrim(t.get("bestekdeel").as_string()) == "30" &&
-                text::rtrim(t.get("indicatief").as_string()) == key &&
-                text::rtrim(t.get("opmaakcode").as_string()) != "L")
-                return;
-        ADD_FAILURE() << key;
     }
     // Chapter `chapter` of the provisions and below it, each added by the provision command
     // on the title row of the provision given with it.

@@ -196,6 +196,8 @@ TEST_F(frmbestek_drop, refused_drops_change_nothing)
          "Tarnok"},
         {"catalogue 1995 onto 2010",
          [](auto& s, auto&) {
+             // Set by hand: a source of catalogue 1995, of which no template is shipped any
+             // more; only older versions' documents are of that year.
              xbase::table& t = s.session().get(s.name());
              t.set_order("zp1");
              t.go_top();

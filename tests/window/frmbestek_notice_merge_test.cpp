@@ -53,7 +53,9 @@ const std::vector<notice_row>& notice_rows()
     return rows;
 }
 
-// The NSU written by our RAW text writer from a copy of the empty notice.
+// The NSU written by our RAW text writer from a copy of the empty notice. Its items are
+// laid by hand: they are of catalogue 2005, of which the program makes no document any
+// more.
 void write_nsu(const fs::path& folder, const fs::path& target)
 {
     xbase::session s;
@@ -427,11 +429,10 @@ TEST_F(frmbestek_notice_merge, an_unchanged_amount_item_is_no_change)
         items += nsx_item(c.number, false, c.notice_head, "Stelpost", 500, {}, "EUR", c.code);
     const fs::path file = docs_ / "bedragen.nsx";
     std::ofstream(file, std::ios::binary) << nsx_of(items);
-    // Laid by hand: amount items with the settlement codes older versions stored beside a
-    // euro unit, which the open puts right.
+    // The empty document of catalogue 2015. Laid by hand: amount items with the settlement
+    // codes older versions stored beside a euro unit, which the open puts right.
     tarnok::frmbestek& w = open(
         [&](xbase::table& t) {
-            set_row(t, "00", "10", "eenheid", xbase::value(std::string("2015")));
             for (const amount_case& c : cases)
                 for (const double line : {0.0, 1.0}) {
                     add_text_row(t, "23", std::string(c.number) + "00", line, "Stelpost");

@@ -6,6 +6,7 @@
 #include "tests/window/journal/journal_fixture.h"
 #include "tree_entry_drop.h"
 
+#include "calc/calc.h"
 #include "calc/formula_variables.h"
 #include "document/row_plain_text.h"
 #include "document/typed_item.h"
@@ -123,9 +124,8 @@ protected:
         open_program_master_data();
     }
     // Tariff T100 dragged from the explorer onto items 100210 and 100211 in the estimate;
-    // the second line's quantity tied by a formula to the first line, the formula made as
-    // the formula dialog makes it (its one field store laid by hand: it sits in the
-    // dialog). Back in the bestek module afterwards.
+    // the second line's quantity tied by a formula to the first line, stored as the
+    // variable formula dialog's OK stores it. Back in the bestek module afterwards.
     void tie_lines(tarnok::frmbestek& w)
     {
         into_estimate(w, "postnr;posttekst;posthoeveelheid;");
@@ -148,13 +148,15 @@ protected:
             ASSERT_GT(line, 0) << item;
             lines.push_back(line);
         }
-        // The formula "2 times the line of 100210" as the dialog makes it from its variable.
-        const std::string formula = tarnok::formula::to_stored(t, "2*<1>", {"T100210T100"});
-        ASSERT_NE(formula.find('{'), std::string::npos) << formula;
-        const xbase::position_guard keep(t);
-        t.go(lines[1]);
-        t.set("formule", xbase::value(formula));
-        t.flush();
+        // The formula "2 times the line of 100210" with that line as its variable.
+        {
+            const xbase::position_guard keep(t);
+            tarnok::formula::store_formula(t, lines[1],
+                                           dynamic_cast<tarnok::calc&>(w.calc_engine()),
+                                           {"2*<1>", {"T100210T100"}, 2});
+            ASSERT_NE(t.get("formule").as_string().find('{'), std::string::npos);
+            t.flush();
+        }
         w.mychangefoldmode("BSTK");
     }
 

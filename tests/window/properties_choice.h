@@ -5,6 +5,7 @@
 #include "document/forms/frminfobestek.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTimer>
@@ -22,6 +23,21 @@ inline void choose_in_properties(const QString& caption, bool& chosen)
                 r->click();
                 chosen = true;
             }
+        d->ok_button()->click();
+    });
+}
+
+// The document's standard calculation set `set` chosen in the same way on the dialog's
+// calculation page; `chosen` tells whether the dialog offered it.
+inline void choose_set_in_properties(double set, bool& chosen)
+{
+    QTimer::singleShot(0, [set, &chosen] {
+        auto* d = dynamic_cast<tarnok::frminfobestek*>(QApplication::activeModalWidget());
+        if (!d) return;
+        if (auto* sets = d->findChild<QComboBox*>("cboCalcset")) {
+            sets->setCurrentIndex(sets->findData(set));
+            chosen = sets->currentIndex() >= 0;
+        }
         d->ok_button()->click();
     });
 }

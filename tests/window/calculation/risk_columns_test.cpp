@@ -3,11 +3,14 @@
 // date re-keying all its rows, and the ERP link's activity, description and discipline.
 
 #include "../cost_centre_drop.h"
+#include "../properties_choice.h"
 #include "../tree_entry_drop.h"
 #include "calculation_window.h"
 
 #include "admin/forms/frmInfoAdmi.h"
 #include "document/admi_item_records.h"
+#include "imports/erp/kramel_import.h"
+#include "imports/import_env.h"
 
 #include <QPushButton>
 
@@ -407,18 +410,45 @@ protected:
         into_estimate(w, columns);
         return w;
     }
-    // Fields of the element `number` that only the ERP system's import writes; the element
-    // window has none of them.
-    void erp_fields(const std::string& number, const field_values& fields)
+    // The ERP link's article import of the customer's article lines, as the program runs
+    // it on the master tables it holds: the element and link tables get the ERP fields and
+    // the sets from 10 up are made anew from the lines.
+    void import_articles(const std::vector<std::string>& lines)
     {
-        for (tari_->go_top(); !tari_->eof(); tari_->skip())
-            if (text::alltrim(tari_->get("nummer").as_string()) == number) {
-                for (const auto& [name, v] : fields)
-                    tari_->set(name, v);
-                tari_->flush();
-                return;
-            }
-        ADD_FAILURE() << "no element " << number;
+        xbase::session& s = app_->session();
+        const fs::path own(master_.path().toStdString());
+        xbase::open_options ex;
+        ex.mode = xbase::open_mode::exclusive;
+        for (const auto& [alias, file, order] :
+             {std::tuple{"pm", "_koppeling.dbf", "pmn"}, {"calcsets", "calcsets.dbf", "nummer"}}) {
+            s.close(alias);
+            s.open(own / file, alias, ex).set_order(order);
+        }
+        const tarnok::import_env env{s, *app_->data, own, own / "temp"};
+        tarnok::kramel_rebuild(env, lines, {}, true);
+        tari_->set_order("tari_n");
+    }
+    // The document's calculation set chosen in the calculation's properties.
+    void choose_set(tarnok::frmbestek& w, double set)
+    {
+        bool chosen = false;
+        window_test::choose_set_in_properties(set, chosen);
+        run("gcStatehandler.execute2('eigenschappen')");
+        ASSERT_TRUE(chosen) << "set " << set << " not offered";
+        ASSERT_EQ(w.window_locals().calcset, set);
+    }
+    // The element `number` of set 0 with its article number typed on the element window's
+    // details, which the program's session lets go of meanwhile.
+    void type_article_number(const std::string& number, const std::string& article)
+    {
+        xbase::session& s = app_->session();
+        const fs::path own(master_.path().toStdString());
+        s.close("tari");
+        element_entry::change_element(own, 0, "00", number, {{"artikelnr", article}});
+        xbase::open_options ex;
+        ex.mode = xbase::open_mode::exclusive;
+        tari_ = &s.open(own / "_element.dbf", "tari", ex);
+        tari_->set_order("tari_n");
     }
 };
 
@@ -426,16 +456,17 @@ protected:
 // set with that code; any other code clears it, and only from 9000 up may it be typed.
 TEST_F(customer_columns, the_activity_sets_or_clears_its_description)
 {
-    tari_->add_field({"sapactiv", ftype::character, 4});
-    tari_->add_field({"saptekst", ftype::character, 40});
-    enter_elements(0, "00",
-                   {{"E1", {{"opmerking", "grondwerk"}, {"eenheid_c", "m3"}, {"bedragex", "1"}}},
-                    {"E2", {{"opmerking", "tweede"}, {"eenheid_c", "m3"}, {"bedragex", "1"}}}});
-    erp_fields("E1", {{"sapactiv", txt("1234")}, {"saptekst", txt("Grondwerk")}});
-    erp_fields("E2", {{"sapactiv", txt("1234")}, {"saptekst", txt("Tweede")}});
+    // Two articles of activity 1234 in the import's set 10, and one of 5555 in set 11.
+    // T100 of the kept set 0, dropped afterwards, holds null in the fields the import added.
+    import_articles({"BEGIN",
+                     "A;1001;Zand;R1;Regio een;CS1;1234;Grondwerk;Grond;;;;1;m3;;",
+                     "A;1002;Klei;R1;Regio een;CS1;1234;Tweede;Grond;;;;1;m3;;",
+                     "A;2001;Grind;R2;Regio twee;CS1;5555;Elders;Grond;;;;1;m3;;",
+                     "END"});
     app_->global->issap = true;
     tarnok::frmbestek& w =
         open_items("postnr;posttekst;postsapbo;postsapactiv;postsaptekst;postsapdisp;");
+    choose_set(w, 10);
     const long line = row_of(w, "010010CC", 1, "T100");
     const struct
     {
@@ -447,8 +478,12 @@ TEST_F(customer_columns, the_activity_sets_or_clears_its_description)
                  {"5555", "", false},
                  {"9100", "", true}};
     for (const auto& c : cases) {
-        table(w).go(line);
-        table(w).set("saptekst", txt("oud"));
+        // An own description typed before, which the activity replaces.
+        stand_on(w, line);
+        enter(w, "postsapactiv", "9100");
+        stand_on(w, line);
+        enter(w, "postsaptekst", "oud");
+        ASSERT_EQ(text_of(w, line, "saptekst"), "oud") << c.typed;
         stand_on(w, line);
         ASSERT_TRUE(may_edit(w, "postsapactiv"));
         enter(w, "postsapactiv", c.typed);
@@ -492,7 +527,7 @@ TEST_F(customer_columns, the_company_unit_opens_on_items_below_9_and_from_95)
 {
     app_->global->issap = true;
     app_->global->isvorda = true;
-    erp_fields("T100", {{"artikelnr", txt("ART-1")}});
+    type_article_number("T100", "ART-1");
     tarnok::frmbestek& w = open_items("postnr;posttekst;postsapbo;postartikelnr;");
     const struct
     {

@@ -1,8 +1,13 @@
 // The undo journal: its tables, recording, merging of keystrokes, switches, the rows each
 // kind images, row images that round-trip every value, and the Edit menu's captions.
 #include "../../app/program/catalogue_items.h"
+#include "../../calc/dropped_tariff.h"
+#include "../../calc/typed_item_figures.h"
+#include "content/bestek_content.h"
+#include "../provision_rows.h"
 #include "journal_fixture.h"
 #include "platform/text/date.h"
+#include "window/selection/line_selection.h"
 #include "window/journal/journal_ranges.h"
 #include "window/journal/row_image.h"
 
@@ -29,27 +34,72 @@ std::vector<std::string> keys_of(const std::string& image)
     return out;
 }
 
+// Two paragraphs of part 10 and one of part 11 as the paragraph command adds them; heading
+// 01 with items 010010 (main code 711010), 010011 (721010) and 010020 (711010) from the
+// catalogue; the tail heading 91 with item 910010 and tail item 929990 typed in; the
+// provisions' chapter 01 with paragraphs 0101 and 0102, articles 010101, 010201 with its
+// clause 01020101 and 010202, each added by the provision command.
+void write_skeleton(const fs::path& bst)
+{
+    write_through_content(bst, SAMPLE_DATA_DIR, [](tarnok::bestek_content& c, xbase::table& t) {
+        for (const char* part : {"10", "10", "11"})
+            c.insertparagraaf(part);
+        ASSERT_TRUE(c.addtussenhoofd("01"));
+        for (const auto& [item, code] : std::vector<std::pair<const char*, const char*>>{
+                 {"010010", "711010"}, {"010011", "721010"}, {"010020", "711010"}})
+            ASSERT_TRUE(c.insertbestekspost(item, code, {})) << item;
+        ASSERT_TRUE(c.insertbepaling("01", "Algemeen"));
+        for (const auto& [key, level] : std::vector<std::pair<const char*, int>>{
+                 {"01000000", 2},
+                 {"01010000", 3},
+                 {"01010000", 2},
+                 {"01020000", 3},
+                 {"01020100", 4},
+                 {"01020100", 3}}) {
+            window_test::to_provision(t, key);
+            ASSERT_TRUE(c.insertbepaling(level)) << key;
+        }
+    });
+    for (const std::string& refusal : typed_item_numbers(bst, SAMPLE_DATA_DIR, {"91", "910010", "92"}))
+        ASSERT_EQ(refusal, "");
+}
+
+// The rows of each item of the written document, by "part+key/line".
+const std::vector<std::string> heading_01{"2301    00/0", "2301    00/1", "2301    ZZ/99"};
+const std::vector<std::string> item_010010{"2301001000/0", "2301001000/1", "2301001000/2",
+                                           "2301001010/1", "2301001020/1", "23010010CC/1",
+                                           "23010010CC/1", "23010010ZZ/99"};
+const std::vector<std::string> item_010011{"2301001100/0", "2301001100/1", "2301001112/1",
+                                           "23010011ZZ/99"};
+const std::vector<std::string> item_010020{"2301002000/0", "2301002000/1", "2301002000/2",
+                                           "2301002010/1", "2301002020/1", "23010020ZZ/99"};
+const std::vector<std::string> item_929990{"2392999000/0", "2392999000/1", "23929990ZZ/99"};
+
+std::vector<std::string> joined(std::initializer_list<std::vector<std::string>> parts)
+{
+    std::vector<std::string> out;
+    for (const auto& p : parts)
+        out.insert(out.end(), p.begin(), p.end());
+    return out;
+}
+
+// The written document with tariffs T100 and T200 dropped on item 010010 (its two
+// calculation lines), the window's settings read from it.
 class journal_test : public ::testing::Test
 {
 protected:
     void SetUp() override
     {
-        f.add({{"bestekdeel", "10"}, {"indicatief", "0101"}, {"regelnr", 1}});
-        f.add({{"bestekdeel", "10"}, {"indicatief", "0102"}, {"regelnr", 1}});
-        f.add({{"bestekdeel", "11"}, {"indicatief", "0101"}, {"regelnr", 1}});
-        for (const char* ind : {"01001000", "01001001", "01001100", "010010CC", "01002000"})
-            for (int line : {0, 1})
-                f.add({{"bestekdeel", "23"}, {"indicatief", ind}, {"regelnr", line}});
-        f.add({{"bestekdeel", "23"}, {"indicatief", "91    00"}, {"regelnr", 0}});
-        f.add({{"bestekdeel", "23"}, {"indicatief", "91001000"}, {"regelnr", 0}});
-        f.add({{"bestekdeel", "23"}, {"indicatief", "92999000"}, {"regelnr", 0}});
-        f.add({{"bestekdeel", "23"}, {"indicatief", ""}, {"regelnr", 0}});
-        f.add({{"bestekdeel", "30"}, {"indicatief", "01010100"}, {"regelnr", 0}});
-        f.add({{"bestekdeel", "30"}, {"indicatief", "01020300"}, {"regelnr", 0}});
-        f.add({{"bestekdeel", "30"}, {"indicatief", "01020301"}, {"regelnr", 1}});
-        f.add({{"bestekdeel", "30"}, {"indicatief", "01020400"}, {"regelnr", 0}});
+        f.loc->Init();
+        f.session.open(fs::path(SAMPLE_DATA_DIR) / "_element.dbf", "tari").set_order("tari_n");
+        tarnok::typed_item_figures figures{f.session, f.host.alias, *f.loc, SAMPLE_DATA_DIR};
+        for (const char* tariff : {"T100", "T200"})
+            ASSERT_NE(drop_tariff(figures.engine(), f.session, f.host.alias, tariff, "010010", 2.0),
+                      0)
+                << tariff;
+        f.session.select(f.host.alias);
     }
-    journal_fixture f;
+    journal_fixture f{SAMPLE_DATA_DIR, write_skeleton};
 };
 
 TEST_F(journal_test, the_two_tables_live_beside_the_working_copy_and_go_with_the_journal)
@@ -68,14 +118,15 @@ TEST_F(journal_test, the_two_tables_live_beside_the_working_copy_and_go_with_the
         left.push_back(e.path().filename().string());
     std::sort(left.begin(), left.end());
     EXPECT_EQ(left,
-              (std::vector<std::string>{"_abcdefgh.bst", "_abcdefgh.fpt", "_abcdefghbst10.bwk"}));
+              (std::vector<std::string>{"_abcdefgh.bst", "_abcdefgh.cdx", "_abcdefgh.fpt",
+                                        "_abcdefghbst10.bwk"}));
 }
 
 TEST_F(journal_test, keystrokes_in_one_item_merge_and_another_step_ends_the_merging)
 {
-    f.go("2301001001");
+    f.go("2301001010");
     for (int i = 0; i < 3; ++i)
-        f.journal->nieuweactie("INTYPEN", "23", "01001001");
+        f.journal->nieuweactie("INTYPEN", "23", "01001010");
     f.go("2301002000");
     f.journal->nieuweactie("INTYPEN", "23", "01002000");
     f.journal->nieuw("Tekst vervangen");
@@ -86,9 +137,7 @@ TEST_F(journal_test, keystrokes_in_one_item_merge_and_another_step_ends_the_merg
               (std::vector<std::string>{"Intypen: INTYPEN", "Intypen: INTYPEN",
                                         "Tekst vervangen: DIVERSE", "Intypen: INTYPEN"}));
     // The item rule: six key characters, so the main item with its sub-items and lines.
-    EXPECT_EQ(keys_of(f.inhoud(1)),
-              (std::vector<std::string>{"2301001000/0", "2301001000/1", "2301001001/0",
-                                        "2301001001/1", "23010010CC/0", "23010010CC/1"}));
+    EXPECT_EQ(keys_of(f.inhoud(1)), item_010010);
     EXPECT_EQ(f.journal->undonummer, 4);
     EXPECT_EQ(f.journal->undolaatste, 4);
     EXPECT_TRUE(f.host.changed);
@@ -97,9 +146,10 @@ TEST_F(journal_test, keystrokes_in_one_item_merge_and_another_step_ends_the_merg
 TEST_F(journal_test, a_step_remembers_where_the_document_stood)
 {
     f.go("23010010CC");
-    f.doc->skip(); // the second calculation row
+    f.doc->skip(); // the second calculation line
     f.loc->fold_all = 3;
     f.loc->fold_romp = 2;
+    const std::string order = f.doc->order();
     f.journal->nieuw("Een heel lang opschrift dat niet in dertig past");
     xbase::table& st = f.journal->steps();
     st.go_top();
@@ -117,7 +167,7 @@ TEST_F(journal_test, a_step_remembers_where_the_document_stood)
     // The document's own row and order are as they were.
     EXPECT_EQ(journal_fixture::text_of(*f.doc, "indicatief"), "010010CC");
     EXPECT_EQ(f.doc->get("regelnr").as_number(), 1);
-    EXPECT_EQ(f.doc->order(), "zp1");
+    EXPECT_EQ(f.doc->order(), order);
 }
 
 TEST_F(journal_test, switches_refuse_recording_silently)
@@ -175,69 +225,55 @@ TEST_F(journal_test, each_kind_images_its_rows)
         std::vector<std::string> rows;
     };
     const std::vector<kind_case> cases{
-        {"range rule in part 23: the key as a prefix",
-         "2301001000",
-         "DIVERSE",
-         "23",
-         "010010",
-         {"2301001000/0", "2301001000/1", "2301001001/0", "2301001001/1", "23010010CC/0",
-          "23010010CC/1"}},
+        {"range rule in part 23: the key as a prefix", "2301001000", "DIVERSE", "23", "010010",
+         item_010010},
         {"range rule in part 23 on one deficode position",
-         "2301001001",
+         "2301001010",
          "WISPOST",
          "23",
-         "01001001",
-         {"2301001001/0", "2301001001/1"}},
+         "01001010",
+         {"2301001010/1"}},
         {"range rule in part 30, an article header: its first six",
-         "3001020300",
+         "3001020100",
          "DIVERSE",
          "30",
-         "01020300",
-         {"3001020300/0", "3001020301/1"}},
+         "01020100",
+         {"3001020100/0", "3001020100/0", "3001020101/0", "3001020101/1"}},
         {"range rule in part 30, a clause: the key as a prefix",
-         "3001020301",
+         "3001020101",
          "DIVERSE",
          "30",
-         "01020301",
-         {"3001020301/1"}},
+         "01020101",
+         {"3001020101/0", "3001020101/1"}},
         {"range rule elsewhere: the paragraph",
-         "100101",
+         "1001",
          "DIVERSE",
          "10",
-         "0102",
-         {"100101/1", "100102/1"}},
+         "02000000",
+         {"1002/0", "1002000000/0", "1002000000/1"}},
         {"item rule in a free part: two characters",
-         "100101",
+         "1001",
          "INTYPEN",
          "10",
-         "0101",
-         {"100101/1", "100102/1"}},
-        {"quantity: the item with its variants by five characters",
-         "2301001000",
-         "WIJZIGHOEV",
-         "23",
-         "010010",
-         {"2301001000/0", "2301001000/1", "2301001001/0", "2301001001/1", "23010010CC/0",
-          "23010010CC/1", "2301001100/0", "2301001100/1"}},
-        {"a whole part 23 without its tail posts nor empty keys",
-         "2301001000",
-         "WISDEEL",
-         "23",
-         "",
-         {"2301001000/0", "2301001000/1", "2301001001/0", "2301001001/1", "23010010CC/0",
-          "23010010CC/1", "2301001100/0", "2301001100/1", "2301002000/0", "2301002000/1"}},
+         "02000000",
+         {"1002/0", "1002000000/0", "1002000000/1"}},
+        {"quantity: the item with its variants by five characters", "2301001000", "WIJZIGHOEV",
+         "23", "010010", joined({item_010010, item_010011})},
+        {"a whole part 23 without its tail posts nor empty keys", "2301001000", "WISDEEL", "23",
+         "", joined({heading_01, item_010010, item_010011, item_010020})},
         {"a whole part 30 above 010101",
-         "3001020300",
+         "3001020100",
          "WISDEEL",
          "30",
          "",
-         {"3001020300/0", "3001020301/1", "3001020400/0"}},
+         {"3001020000/0", "3001020000/0", "3001020100/0", "3001020100/0", "3001020101/0",
+          "3001020101/1", "3001020200/0", "3001020200/0"}},
         {"renumbering a part takes every row",
-         "100101",
+         "1001",
          "HERNUMMER23",
          "10",
          "",
-         {"100101/1", "100102/1"}},
+         {"1001/0", "1001000000/0", "1001000000/1", "1002/0", "1002000000/0", "1002000000/1"}},
         {"recalculating: head rows only, the sub-items by a five-digit key",
          "2301001000",
          "DOORREKENEN",
@@ -262,26 +298,29 @@ TEST_F(journal_test, each_kind_images_its_rows)
 TEST_F(journal_test, the_filter_is_lifted_while_reading_and_put_back)
 {
     f.doc->set_filter([&] { return f.doc->get("regelnr").as_number() == 1; });
-    f.go("2301001001");
+    f.go("2301001000");
     f.journal->nieuw("Intypen");
-    f.journal->nieuweactie("DIVERSE", "23", "01001001");
-    EXPECT_EQ(keys_of(f.inhoud(1)), (std::vector<std::string>{"2301001001/0", "2301001001/1"}));
+    f.journal->nieuweactie("DIVERSE", "23", "01001000");
+    EXPECT_EQ(keys_of(f.inhoud(1)),
+              (std::vector<std::string>{"2301001000/0", "2301001000/1", "2301001000/2"}));
     EXPECT_TRUE(f.doc->has_filter());
-    EXPECT_EQ(journal_fixture::text_of(*f.doc, "indicatief"), "01001001");
+    EXPECT_EQ(journal_fixture::text_of(*f.doc, "indicatief"), "01001000");
     EXPECT_EQ(f.doc->get("regelnr").as_number(), 1);
 }
 
 TEST_F(journal_test, a_cut_images_every_selected_row_and_keys_kinds_carry_their_text)
 {
-    f.go("100102");
-    f.doc->set("selected", true);
-    f.go("3001020400");
-    f.doc->set("selected", true);
+    // Items 010011 and 929990 selected as the user selects them, the items between not.
+    tarnok::line_selection selection;
+    for (const char* item : {"2301001100", "2392999000"}) {
+        f.go(item);
+        selection.myselect(*f.doc, *f.loc, {});
+    }
     f.journal->nieuw("Selectie wissen");
     f.journal->nieuweactie("KNIPPOST", "23", "");
     f.journal->nieuweactie("NIEUWPOST", "23", "010030");
     f.journal->nieuweactie("OMNUMMERPOST", "23", "010010010020");
-    EXPECT_EQ(keys_of(f.inhoud(1, 1)), (std::vector<std::string>{"100102/1", "3001020400/0"}));
+    EXPECT_EQ(keys_of(f.inhoud(1, 1)), joined({item_010011, item_929990}));
     EXPECT_EQ(f.inhoud(1, 2), "23010030");
     EXPECT_EQ(f.inhoud(1, 3), "23010010010020");
 }

@@ -4,7 +4,9 @@
 
 #include "document/fixed_document_host.h"
 #include "platform/xbase/guard.h"
+#include "calc/formula_variables.h"
 #include "window/editor/line_rows.h"
+#include "window/selection/line_selection.h"
 
 namespace {
 
@@ -136,7 +138,9 @@ TEST_F(mouse_rows, the_quantity_cell_opens_the_formula_its_line_has)
         quantity_dialog expected;
     };
     // Item 230010 with its sub-item 230011 and tariffs T1 and T2 dropped on it. The
-    // formulas are stored by hand: only the formula dialogs (widgets) store them.
+    // build-up line's formula is stored as the variable formula dialog's OK stores it; the
+    // `excelname` of the texts is laid by hand: only the formula and workbook-link dialogs
+    // (widgets) store it.
     const case_ cases[] = {
         {"build-up line with a formula", "230010CC", 1, "T1", "formule", "2*3", 50,
          quantity_dialog::formula_with_variables},
@@ -153,14 +157,19 @@ TEST_F(mouse_rows, the_quantity_cell_opens_the_formula_its_line_has)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        xbase::table& t = written_by([](document_writers& w) {
+        const bool formula = c.field && std::string_view(c.field) == "formule";
+        xbase::table& t = written_by([&c, formula](document_writers& w) {
             ASSERT_TRUE(w.content.insertbestekspost("230010", "711010", {}));
             ASSERT_TRUE(w.content.insertbestekspost("230011", "711020", {}));
             w.drop_tariff("230010", "T1", 1);
             w.drop_tariff("230010", "T2", 1);
+            if (!formula) return;
+            xbase::table& d = w.document();
+            go_to_row(d, "23", c.code, c.line, c.main);
+            tarnok::formula::store_formula(d, d.recno(), w.engine, {c.formula, {}, 2});
         });
         go_to_row(t, "23", c.code, c.line, c.main);
-        if (c.field) t.set(c.field, xbase::value(std::string(c.formula)));
+        if (c.field && !formula) t.set(c.field, xbase::value(std::string(c.formula)));
         EXPECT_EQ(mr::on_quantity(t, c.x), c.expected);
     }
 }
@@ -244,9 +253,11 @@ TEST_F(mouse_rows, shift_click_extends_an_item_selection_by_whole_groups)
             if (t.get("selected").as_logical()) out.insert(code_line(t));
         return out;
     };
+    // Item 230020 selected by a plain click on its head row.
+    tarnok::line_selection selection;
     go_to_line(t, "23002000", 0);
-    std::string selstart = key(t), selend = selstart;
-    t.set("selected", xbase::value(true));
+    selection.myselect(t, l, {});
+    std::string selstart = selection.selstart, selend = selection.selend;
     go_to_line(t, "23003000", 1);
     mr::extend_item_selection(t, selstart, selend, key);
     EXPECT_EQ(code_line(t), "23003000.1");

@@ -338,8 +338,11 @@ TEST_F(line_selection, a_refused_cut_leaves_everything_as_it_was)
 TEST_F(line_selection, clearing_without_a_selection_leaves_the_flags)
 {
     xbase::table& t = every_kind();
+    // The tariff line marked by another selection, this one holding none.
     go_to_row(t, "T1.1", "80");
-    t.set("selected", xbase::value(true));
+    tarnok::line_selection other;
+    other.myselect(t, l, view());
+    ASSERT_EQ(selected_rows(t), (std::set<std::string>{"80:T1.1"}));
     sel.myselect(t, l, view(), true);
     EXPECT_EQ(selected_rows(t), (std::set<std::string>{"80:T1.1"}));
 
