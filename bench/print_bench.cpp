@@ -42,6 +42,7 @@
 
 #include "../tests/admin/typed_claim.h"
 #include "../tests/calc/typed_item_figures.h"
+#include "../tests/print/dialog/dialog_doubles.h"
 #include "../tests/saved_settings.h"
 
 #include <QGuiApplication>
@@ -317,11 +318,7 @@ void afdrukken_pdf(benchmark::State& state)
     const std::string file = (dir.path() + "/bestek.pdf").toStdString();
     const bench::session_host& host = bestek().host;
     tarnok::bestek_report_builders builder;
-    struct no_store : tarnok::option_store
-    {
-        std::string get(const std::string&, const std::string&) override { return {}; }
-        void set(const std::string&, const std::string&, const std::string&) override {}
-    } store;
+    tarnok::memory_store store;
     bestek_window_view document(bestek());
     int pages = 0;
     for (auto _ : state) {
@@ -522,25 +519,8 @@ struct written_statement
     // preview preparing period 1.
     void prepare(const tarnok::document_settings& ds)
     {
-        bench::open_print_copies(s, window);
-        tarnok::locals l(s, window, ds);
-        l.Init();
-        tarnok::quiet_admi_view view;
-        tarnok::admi_object printing(s, window, l, view, ds);
-        struct no_store : tarnok::option_store
-        {
-            std::string get(const std::string&, const std::string&) override { return {}; }
-            void set(const std::string&, const std::string&, const std::string&) override {}
-        } store;
-        const text::date today = start + 30;
-        const tarnok::statement_env env = bench::refusing_env(today);
-        options.printdatum = today;
-        tarnok::statement_print dialog(s, printing, store, options,
-                                       tarnok::statement_document_of(l, window.alias), env);
-        if (!dialog.open("termijnstaat")) throw std::runtime_error("the statement did not open");
-        if (!dialog.prepare("termijnstaat", tarnok::print_view::preview, run, rows))
-            throw std::runtime_error("the statement was not prepared");
-        s.select(window.alias);
+        tarnok::memory_store store;
+        bench::prepare_statement(s, window, ds, store, options, start + 30, 1, run, rows);
         // Each main item's 12.5 m3 at 8.50 earned in the period.
         bench::check_earned(rows, double(items_) * 12.5 * 8.5, "12.5 m3 an item");
         host.s = &s;
