@@ -16,10 +16,9 @@
 #include "platform/rtf/rich_edit.h"
 #include "rawexchange/rawxml_reader.h"
 #include "rawexchange/reader.h"
-#include "rawexchange/rsx_writer.h"
-#include "rawexchange/writer.h"
 #include "tests/calc/typed_item_figures.h"
 #include "tests/plans/dropped_packages.h"
+#include "tests/plans/notice_files.h"
 #include "tests/plans/plan_fixture.h"
 #include "tests/plans/plan_master_entry.h"
 #include "tests/plans/risk_entry.h"
@@ -224,27 +223,6 @@ void BM_invoegenvgplan(benchmark::State& state)
 }
 BENCHMARK(BM_invoegenvgplan)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-// The document window's face to the RAW writers and readers: its table's alias and a copy
-// of its settings object, which a reading leaves the window's untouched.
-class notice_window : public tarnok::raw::exchange_window
-{
-public:
-    notice_window(std::string alias, const tarnok::locals& l)
-        : alias_(std::move(alias)), locals_(l)
-    {
-    }
-    std::string alias() const override { return alias_; }
-    tarnok::locals& locals() override { return locals_; }
-    std::string name() const override { return alias_; }
-    tarnok::raw::registration registration_values() const override { return reg_; }
-    void set_registration_values(const tarnok::raw::registration& r) override { reg_ = r; }
-
-private:
-    std::string alias_;
-    tarnok::locals locals_;
-    tarnok::raw::registration reg_;
-};
-
 std::string notice_item(int i)
 {
     char number[8];
@@ -290,36 +268,10 @@ struct written_notice
         principal.loc->s_versie = 2015;
         principal.loc->s_nota = true;
         catalogue_items(principal, 3000, true);
-        const fs::path folder = dir.path().toStdString();
-        const fs::path program = folder / "schrijver";
-        fs::create_directories(program);
-        fs::copy(RSX_SOURCE_DIR, program / "RSX", fs::copy_options::recursive);
-        tarnok::raw::exchange_context c{principal.session};
-        c.data_folder = SAMPLE_DATA_DIR;
-        notice_window window(principal.host.alias, *principal.loc);
-        tarnok::raw::rsx_write_context w{.exchange = c, .program_folder = program};
-        nsx = folder / "nota.nsx";
-        principal.session.select(principal.host.alias);
-        if (!tarnok::raw::exp_rsx2015(w, window, nsx)) throw std::runtime_error("no NSX written");
-        xbase::session s;
-        for (const char* ext : {".dbf", ".fpt", ".cdx"})
-            fs::copy_file(fs::path(SAMPLE_DATA_DIR) / (std::string("dnota") + ext),
-                          folder / (std::string("nsubron") + ext));
-        xbase::table& n =
-            s.open(folder / "nsubron.dbf", "nsubron", {.mode = xbase::open_mode::exclusive});
-        principal.doc->flush();
-        xbase::append_from(n, *principal.doc, [](const xbase::table& r) {
-            return r.get("bestekdeel").as_string() == "23";
-        });
-        tarnok::raw::exchange_context nc{s};
-        nc.data_folder = SAMPLE_DATA_DIR;
-        tarnok::locals copy_locals = *principal.loc;
-        notice_window nsu_window("nsubron", copy_locals);
-        const auto written = tarnok::raw::save_as_rsu(nc, nsu_window, folder / "nota.nsu");
-        if (!written) throw std::runtime_error("no NSU written");
-        nsu = *written;
-        s.close_all();
-        fs::remove_all(program);
+        const notice_files files = write_notice_files(principal, dir.path().toStdString(),
+                                                      RSX_SOURCE_DIR, SAMPLE_DATA_DIR);
+        nsx = files.nsx;
+        nsu = files.nsu;
     }
 };
 
