@@ -278,8 +278,8 @@ void draw_and_save_bestek(benchmark::State& state)
 BENCHMARK(draw_and_save_bestek)->Unit(benchmark::kMillisecond);
 
 // The print dialog's view of that bestek's window, as the program's window gives it: its
-// rows as the dialog's bestek page reads them, what its settings say of it, no cell editor
-// open.
+// rows as the dialog's bestek page reads them, what its settings and table say of it, no
+// cell editor open, no attached documents, the print memory of a new window.
 class bestek_window_view : public tarnok::print_dialog_document
 {
 public:
@@ -296,13 +296,7 @@ public:
     }
     tarnok::bestek_document bestek_info() const override
     {
-        tarnok::bestek_document b;
-        b.catalogue_year = d_.l->s_versie;
-        b.fold_mode = d_.l->fold_mode;
-        const xbase::table& t = d_.s.get(d_.window.alias);
-        b.indicatief_width = t.field(t.field_index("indicatief")).width;
-        b.postext_field = t.has_field("postext");
-        return b;
+        return tarnok::bestek_document_of(*d_.l, d_.s.find(d_.window.alias), false);
     }
 
 private:
