@@ -44,6 +44,7 @@
 #include "../tests/calc/typed_item_figures.h"
 #include "../tests/print/dialog/dialog_doubles.h"
 #include "../tests/saved_settings.h"
+#include "../tests/shipped_tables.h"
 
 #include <QGuiApplication>
 #include <QTemporaryDir>
@@ -411,16 +412,18 @@ BENCHMARK(draw_only_estimate)->Unit(benchmark::kMillisecond);
 // cells and text typed. Its rows as the print dialog's "Termijnstaat" prepares period 1.
 struct written_statement
 {
+    text::date start = text::date::from_ymd(2024, 1, 1);
+    int items_ = 0;
     QTemporaryDir dir;
     fs::path data = fs::path(dir.path().toStdString()) / "data";
     xbase::session s;
     tarnok::fixed_document_host window;
+    // The window as print jobs see it, and the statement's rows and run values as the print
+    // dialog prepares them.
     bench::session_host host;
+    tarnok::settings options;
     tarnok::print_rows rows;
     tarnok::report_context run;
-    tarnok::settings options;
-    text::date start = text::date::from_ymd(2024, 1, 1);
-    int items_ = 0;
 
     // Every tenth a heading of four digits, the nine main items under it numbered 10 to 90.
     static std::string number(int i)
@@ -432,9 +435,7 @@ struct written_statement
     written_statement(int items, int claims)
     {
         fs::create_directories(data);
-        for (const char* f : {"index.dbf", "index.cdx", "index.fpt"})
-            if (fs::exists(fs::path(SAMPLE_DATA_DIR) / f))
-                fs::copy_file(fs::path(SAMPLE_DATA_DIR) / f, data / f);
+        copy_shipped_tables(data, {"index"});
         window.alias = "_DIJK";
         window.original = dir.filePath("dijk.bst").toStdString();
         window.temporary = dir.filePath("_dijk").toStdString();
