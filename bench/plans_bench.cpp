@@ -225,7 +225,7 @@ BENCHMARK(BM_invoegenvgplan)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 std::string notice_item(int i)
 {
-    char number[8];
+    char number[16]; // room for any int, though the bench keeps to six digits
     std::snprintf(number, sizeof number, "%06d", 10 + i * 10);
     return number;
 }
