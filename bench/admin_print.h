@@ -1,13 +1,16 @@
 #pragma once
-// What the administration report benches share: a new document, each item's quantity and price typed in
-// the estimate over fresh master tables, and the print dialog's start on a document
+// What the administration report benches share: a new document, each item's quantity and price
+// typed in the estimate over fresh master tables, and the print dialog's start on a document
 // window: the print copies `zp` and `admi` opened as the window opens them, and the
 // dialog's environment, whose every refusal stops the bench.
 
 #include "master_rows.h"
 #include "new_document.h"
 
+#include "admin/admi_object.h"
+#include "admin/windowless_admi_view.h"
 #include "document/fixed_document_host.h"
+#include "document/locals.h"
 #include "platform/text/date.h"
 #include "platform/xbase/session.h"
 #include "print/dialog/statement_print.h"
@@ -63,6 +66,32 @@ inline tarnok::statement_env refusing_env(text::date today)
     };
     env.today = [today] { return today; };
     return env;
+}
+
+// "Termijnstaat" opened in the print dialog on the print copies of `window` with the options
+// `store` holds, printed on `today`, and the preview preparing the period it offers, which
+// must be `period`: the rows and run values it prepares.
+inline void prepare_statement(xbase::session& s, tarnok::fixed_document_host& window,
+                              const tarnok::document_settings& ds, tarnok::option_store& store,
+                              tarnok::settings& options, text::date today, int period,
+                              tarnok::report_context& run, tarnok::print_rows& rows)
+{
+    open_print_copies(s, window);
+    tarnok::locals l(s, window, ds);
+    l.Init();
+    tarnok::quiet_admi_view view;
+    tarnok::admi_object printing(s, window, l, view, ds);
+    const tarnok::statement_env env = refusing_env(today);
+    options.printdatum = today;
+    tarnok::statement_print dialog(s, printing, store, options,
+                                   tarnok::statement_document_of(l, window.alias), env);
+    if (!dialog.open("termijnstaat")) throw std::runtime_error("the statement did not open");
+    if (dialog.page.termijn != period)
+        throw std::runtime_error("period " + std::to_string(dialog.page.termijn) +
+                                 " offered, not " + std::to_string(period));
+    if (!dialog.prepare("termijnstaat", tarnok::print_view::preview, run, rows))
+        throw std::runtime_error("the statement was not prepared");
+    s.select(window.alias);
 }
 
 // The prepared rows' earnings (processed quantity at the price on each item's head row)

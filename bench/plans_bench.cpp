@@ -3,7 +3,9 @@
 // inspector; and inserting a safety-and-health plan (design phase, both libraries, the
 // risks of both taken) into 3,000 items against 1,500 risks and 4,000 links per library;
 // merging a notice of information of 3,000 items, one in three changed, into a document
-// of 3,000 items.
+// of 3,000 items, the notice read from the NSX and from the NSU file the program writes of it.
+
+#include "crow_catalogue.h"
 
 #include "app/datafolder/master_layouts.h"
 #include "content/references.h"
@@ -12,18 +14,37 @@
 #include "document/row_editor_text.h"
 #include "document/typed_cells.h"
 #include "platform/rtf/rich_edit.h"
+#include "rawexchange/rawxml_reader.h"
+#include "rawexchange/reader.h"
 #include "tests/calc/typed_item_figures.h"
 #include "tests/plans/dropped_packages.h"
-#include "tests/plans/plan_master_entry.h"
+#include "tests/plans/notice_files.h"
 #include "tests/plans/plan_fixture.h"
+#include "tests/plans/plan_master_entry.h"
 #include "tests/plans/risk_entry.h"
+
+#include <QGuiApplication>
+#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
+#include <filesystem>
 #include <stdexcept>
 #include <string>
 
 namespace {
+
+namespace fs = std::filesystem;
+
+// The document's catalogue of its year (2015) converted by the RAW 2010 import from the
+// chapters `delivered`, in place of the sample's.
+void import_year_catalogue(plan_fixture& f,
+                           const std::vector<std::pair<int, std::string>>& delivered)
+{
+    f.session.close("cat");
+    bench::import_catalogue(f.session, f.data, delivered, "cat2015", "cat2015");
+    f.session.select(f.host.alias);
+}
 
 class plan_bench : public plan_fixture
 {
@@ -49,10 +70,9 @@ public:
         }
         for (int i = 1; i <= 200; ++i) {
             const std::string n = std::to_string(i / 10) + "." + std::to_string(i % 10 + 1);
-            opz_lines.emplace_back(
-                n, "Controle", "A", "Bij uitvoering",
-                std::string(120, 'k').replace(40, 1, " ").replace(80, 1, " "),
-                i % 7 == 0 ? "1" : "10", std::vector<std::string>{}, "foto");
+            opz_lines.emplace_back(n, "Controle", "A", "Bij uitvoering",
+                                   std::string(120, 'k').replace(40, 1, " ").replace(80, 1, " "),
+                                   i % 7 == 0 ? "1" : "10", std::vector<std::string>{}, "foto");
         }
         // Most codes name one kind of item, a few a group of four digits.
         for (int i = 0; i < 600; ++i) {
@@ -63,15 +83,22 @@ public:
         }
         plan_master_entry::enter_plan_lines(data, false, dir_lines);
         plan_master_entry::enter_plan_lines(data, true, opz_lines);
-        // Items of main codes the sample catalogue lacks, as an exchange file carries them,
-        // each with three work packages dropped on it from the element list.
+        // Items of main codes the sample catalogue lacks, dropped from a catalogue of the
+        // RAW 2010 import of chapters that hold them, each with three work packages dropped
+        // on it from the element list.
+        std::vector<std::pair<int, std::string>> delivered;
+        for (const char* chapter : chapters)
+            delivered.emplace_back(std::stoi(chapter),
+                                   bench::crow_chapter(std::stoi(chapter), 1, 9, 8, 1));
+        import_year_catalogue(*this, delivered);
         package_drops drops(*this);
         for (int i = 0; i < 2000; ++i) {
             char number[8];
             std::snprintf(number, sizeof number, "%06d", 10 + i * 10);
             const std::string main = std::string(chapters[i % 5]) + "0" +
                                      std::to_string(i % 9 + 1) + "0" + std::to_string(i % 7 + 1);
-            imported_item(number, main);
+            if (!plan->insertbestekspost(number, main, {}))
+                throw std::runtime_error(std::string("item ") + number + " not put in");
             drops.drop(number, {main + "A", std::string(chapters[(i + 1) % 5]) + "1101B",
                                 std::string(chapters[(i + 2) % 5]) + "0201C"});
         }
@@ -126,10 +153,16 @@ public:
             links.push_back({std::to_string(i % 1500 + 1), linked(main_code(i * 7 + 3), i), ""});
         make_table("vgaboma31", risk_fields, risks);
         make_table("vgaboma32", "nummer C(16); hoofdcode C(22); tekst C(50)", links);
+        // The items dropped from a catalogue of the RAW 2010 import of chapters 20 to 29.
+        std::vector<std::pair<int, std::string>> delivered;
+        for (int chapter = 20; chapter < 30; ++chapter)
+            delivered.emplace_back(chapter, bench::crow_chapter(chapter, 1, 30, 20, 1));
+        import_year_catalogue(*this, delivered);
         for (int i = 0; i < 3000; ++i) {
             char number[8];
             std::snprintf(number, sizeof number, "%06d", 10 + i * 10);
-            imported_item(number, main_code(i * 13));
+            if (!plan->insertbestekspost(number, main_code(i * 13), {}))
+                throw std::runtime_error(std::string("item ") + number + " not put in");
         }
         table().flush();
         plan_face.dialog_answer = "31";
@@ -190,65 +223,129 @@ void BM_invoegenvgplan(benchmark::State& state)
 }
 BENCHMARK(BM_invoegenvgplan)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-// A document of 3,000 items (head, text line, one deficode of two lines) and a notice that
-// holds each item as it was and as it becomes, every third one changed in its quantity and
-// its deficode.
-class notice_bench : public plan_fixture
+std::string notice_item(int i)
 {
-public:
-    notice_bench()
+    char number[16]; // room for any int, though the bench keeps to six digits
+    std::snprintf(number, sizeof number, "%06d", 10 + i * 10);
+    return number;
+}
+
+// `count` items dropped from the 2015 catalogue as the explorer's drop puts them in (an
+// excavation with its text and default deficodes), each one's quantity of 10 typed; with
+// `changed` every third one's 12 instead and a deficode more added from the catalogue.
+void catalogue_items(plan_fixture& into, int count, bool changed)
+{
+    const std::string excavation = "711010";
+    tarnok::typed_item_figures figures(into.session, into.host.alias, *into.loc, SAMPLE_DATA_DIR);
+    for (int i = 0; i < count; ++i) {
+        const std::string item = notice_item(i);
+        if (!into.plan->insertbestekspost(item, excavation, {}))
+            throw std::runtime_error("item " + item + " not put in");
+        const bool other = changed && i % 3 == 0;
+        if (other && !into.plan->addfromcatalogus(excavation, "10", "02", item, "", {}, 0))
+            throw std::runtime_error("no deficode added to " + item);
+        // A notice's items carry the notice character.
+        figures.type_quantity(into.loc->s_nota ? item + "1" : item, other ? 12 : 10);
+    }
+    into.session.select(into.host.alias);
+}
+
+// The principal's notice of information of 3,000 items written in this program, one in
+// three changed, saved as NSX by the RAW XML writer and as NSU by the RAW writer (the
+// notice's items in the empty notice, whose settings rows give the file its header).
+struct written_notice
+{
+    QTemporaryDir dir;
+    fs::path nsx, nsu;
+
+    written_notice()
     {
-        const std::string notice = dir.filePath("nota.bst").toStdString();
-        tarnok::document::create_document_table(notice, tarnok::document::document_fields(true));
-        xbase::table& n = session.open(notice, "NOTA");
-        auto add = [](xbase::table& t, const std::string& key, double line,
-                      const std::string& text, double quantity) {
-            t.append_blank();
-            t.set("bestekdeel", xbase::value(std::string("23")));
-            t.set("indicatief", xbase::value(key));
-            t.set("regelnr", xbase::value(line));
-            t.set("tekstrtf", xbase::value(text));
-            t.set("hoofdcode", xbase::value(std::string("221010")));
-            t.set("eenheid", xbase::value(std::string("m2")));
-            t.set("hoeveelhd", xbase::value(quantity));
-        };
-        for (int i = 0; i < 3000; ++i) {
-            char number[8];
-            std::snprintf(number, sizeof number, "%06d", 10 + i * 10);
-            const std::string item = number;
-            add(table(), item + "00", 0, "Kop " + item, 10);
-            add(table(), item + "00", 1, "Tekst van post " + item, 10);
-            add(table(), item + "10", 1, "deficode", 0);
-            add(table(), item + "10", 2, "tweede regel", 0);
-            const bool changed = i % 3 == 0;
-            add(n, item + "000", 0, "Kop " + item, 10);
-            add(n, item + "100", 0, "Kop " + item, changed ? 12 : 10);
-            add(n, item + "100", 1, "Tekst van post " + item, changed ? 12 : 10);
-            add(n, item + "110", 1, changed ? "andere deficode" : "deficode", 0);
-            add(n, item + "110", 2, "tweede regel", 0);
-        }
-        table().flush();
-        session.close("NOTA");
-        session.select(host.alias);
-        plan_face.file_answer = notice;
+        static int argc = 1;
+        static char name[] = "plans_bench";
+        static char* argv[] = {name, nullptr};
+        if (!QCoreApplication::instance()) new QGuiApplication(argc, argv);
+        plan_fixture principal{true};
+        principal.loc->s_versie = 2015;
+        principal.loc->s_nota = true;
+        catalogue_items(principal, 3000, true);
+        const notice_files files = write_notice_files(principal, dir.path().toStdString(),
+                                                      RSX_SOURCE_DIR, SAMPLE_DATA_DIR);
+        nsx = files.nsx;
+        nsu = files.nsu;
     }
 };
 
-void BM_invoegennota(benchmark::State& state)
+const written_notice& notice()
 {
+    static const written_notice n;
+    return n;
+}
+
+// A document of the same 3,000 items as the notice had them before, and the notice's
+// file `file` handed to the RAW readers as the document window hands it on.
+class notice_bench : public plan_fixture
+{
+public:
+    explicit notice_bench(const fs::path& file)
+    {
+        loc->s_versie = 2015;
+        catalogue_items(*this, 3000, false);
+        table().flush();
+        copy_shipped_tables(data, {"dnota"});
+        program = fs::path(dir.path().toStdString()) / "programma";
+        fs::create_directories(program);
+        fs::copy(RSX_SOURCE_DIR, program / "RSX", fs::copy_options::recursive);
+        plan_face.file_answer = file.string();
+        plan_face.read_rsu = [this](const std::string& given, const std::string& working) {
+            tarnok::raw::rsu_read_args a;
+            a.tcrsufile = given;
+            a.tctmppathfile = working;
+            return tarnok::raw::imp_rsu(reading, a).result;
+        };
+        plan_face.read_rsx = [this](const std::string& given, const std::string& working) {
+            notice_window target(fs::path(working).filename().string(), *loc);
+            tarnok::raw::rsx_read_args a;
+            a.file = given;
+            a.working = working;
+            a.program_folder = program;
+            const tarnok::raw::rsx_read_result r = tarnok::raw::imp_rsx(reading, target, a);
+            return r.result && r.llsucces;
+        };
+        session.select(host.alias);
+    }
+    fs::path program;
+    tarnok::raw::exchange_context reading{session, data};
+};
+
+// The merge of the notice read from its NSX (the XML reader says once that the data folder
+// lacks the tender tables) or its NSU; the items the merge's log names changed in their
+// quantity. (Its log names the catalogue's main texts of more than one line and their
+// deficodes of every item too: those are always taken over.)
+void BM_invoegennota(benchmark::State& state, bool xml)
+{
+    static const std::string quantity_changed = "andere romptekst, eenheid code hoveelheid";
+    const fs::path file = xml ? notice().nsx : notice().nsu;
+    double changed = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        auto f = std::make_unique<notice_bench>();
-        f->prompts.answer(ui::button::ok);
-        f->prompts.answer(ui::button::ok);
+        auto f = std::make_unique<notice_bench>(file);
+        for (int n = 0; n < (xml ? 3 : 2); ++n)
+            f->prompts.answer(ui::button::ok);
         state.ResumeTiming();
-        benchmark::DoNotOptimize(f->plan->invoegennota());
+        if (!f->plan->invoegennota()) state.SkipWithError("the notice was not merged");
         state.PauseTiming();
+        changed = 0;
+        for (const std::string& memo : f->plan_face.memos)
+            for (std::size_t at = memo.find(quantity_changed); at != std::string::npos;
+                 at = memo.find(quantity_changed, at + 1))
+                ++changed;
         f.reset();
         state.ResumeTiming();
     }
+    state.counters["changed quantities"] = changed;
 }
-BENCHMARK(BM_invoegennota)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK_CAPTURE(BM_invoegennota, nsx, true)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK_CAPTURE(BM_invoegennota, nsu, false)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // A registration-form group of about 5,000 rows stored as a version and brought back: the
 // standard forms put in from the sample folder's master, 1,666 entries added to form 10 by

@@ -1,74 +1,209 @@
-// A bestek of about 500 pages (provisions and paragraphs of real rich text) drawn
-// through the print engine's printers, as the report builder drives them, and saved as a
-// PDF file; and an estimate of about 500 pages (items with their build-up, tail items,
-// subtotal, total and VAT) laid out by the estimate's line printers and saved; a
-// progress statement of about 500 pages (items with their amounts, headings, extra
-// claims, part totals and the amount block) in the full layout, saved; and the print
-// dialog's "Afdrukken" with the view "pdf" on that bestek through the preview.
+// A bestek of about 500 pages (paragraphs of part 2.1 and provisions of part 3, their
+// rich text typed in the text editor) drawn through the print engine's printers, as the
+// report builder drives them, and saved as a PDF file; the generated estimate (items with
+// their build-up lines, tail items, subtotal, total and VAT) laid out by the estimate's
+// line printers on its calculation engine and saved; a progress statement (items under
+// headings with their amounts, extra claims, part totals and the amount block) in the full
+// layout, saved; and the print dialog's "Afdrukken" with the view "pdf" on that bestek
+// through the preview. Every document is written by the program's own commands and
+// stores; the bestek and estimate rows are read as the bestek builder reads its document,
+// the statement's as the print dialog prepares them.
 
-#include "document/calc_interface.h"
+#include "admin_print.h"
+#include "estimate_document.h"
+#include "new_document.h"
+#include "report_host.h"
+#include "session_host.h"
+
+#include "admin/admi_object.h"
+#include "admin/windowless_admi_view.h"
+#include "content/bestek_content.h"
+#include "document/admi_check.h"
+#include "document/admi_item_records.h"
+#include "document/document_table.h"
+#include "document/fixed_document_host.h"
+#include "document/row_editor_text.h"
+#include "document/typed_item.h"
+#include "platform/rtf/rich_edit.h"
+#include "platform/text/strings.h"
+#include "platform/xbase/guard.h"
+#include "print/dialog/bestek_options.h"
 #include "print/dialog/preview_run.h"
 #include "print/dialog/print_dialog.h"
 #include "print/dialog/report_builders.h"
+#include "print/dialog/statement_print.h"
 #include "print/engine/print_job.h"
 #include "print/layouts/calculatie_line.h"
 #include "print/layouts/calculatie_totals.h"
 #include "print/layouts/statement_lines.h"
+#include "reports/bestek/bestek_builder_p.h"
+#include "reports/bestek/bestek_builders.h"
+#include "window/editor/line_rows.h"
+
+#include "../tests/admin/typed_claim.h"
+#include "../tests/calc/typed_item_figures.h"
+#include "../tests/print/dialog/dialog_doubles.h"
+#include "../tests/saved_settings.h"
+#include "../tests/shipped_tables.h"
 
 #include <QGuiApplication>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <filesystem>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 namespace {
 
-struct fixed_host : tarnok::print_host
-{
-    std::string originalfilename() const override { return "/werk/dijk.bst"; }
-    std::string view_font_name() const override { return "Arial"; }
-    tarnok::print_document_values values() const override { return {}; }
-};
+namespace fs = std::filesystem;
 
 std::string two_digits(int n)
 {
     return (n < 10 ? "0" : "") + std::to_string(n % 100);
 }
 
-std::vector<tarnok::print_row> bestek(int articles)
+// The live rows of the document `host` shows in the main order, as the bestek builder
+// reads them for its print copy, those of `parts` kept.
+tarnok::print_rows builder_rows(const tarnok::print_host& host,
+                                const std::vector<std::string>& parts)
+{
+    tarnok::settings options;
+    tarnok::report_cells cells;
+    tarnok::print_rows none;
+    const tarnok::print_job job(options, &host, cells, none);
+    const tarnok::document_copy doc = tarnok::read_document(job);
+    std::vector<tarnok::bestek_copy_row> kept;
+    for (const tarnok::bestek_copy_row& r : doc.rows)
+        if (std::find(parts.begin(), parts.end(), r.p.bestekdeel) != parts.end())
+            kept.push_back(r);
+    tarnok::print_rows rows;
+    tarnok::load_print_rows(rows, kept, doc);
+    if (rows.rows.empty()) throw std::runtime_error("the document has no rows to print");
+    return rows;
+}
+
+// Row `record`'s text typed over in the text editor: `plain`, the characters from `bold`
+// on for `bold_length` made bold and those from `hidden` on for `hidden_length` hidden.
+void type_text(xbase::table& t, long record, const std::string& plain, long bold, long bold_length,
+               long hidden = 0, long hidden_length = 0)
+{
+    t.go(record);
+    rtf::rich_edit edit;
+    tarnok::document::load_row_text(edit, t.get("tekstrtf").as_string(), "Arial", 9);
+    edit.select(0, edit.length());
+    edit.replace_selection(plain);
+    edit.select(bold, bold_length);
+    edit.set_sel_bold(true);
+    if (hidden_length > 0) {
+        edit.select(hidden, hidden_length);
+        edit.set_sel_hidden(true);
+    }
+    tarnok::document::store_row_text(t, record, edit.rtf());
+    t.go(record);
+}
+
+// The text of article `i` of the bestek: 30 to 49 words, one of them bold, and in every
+// third article a hidden note for the writer.
+void type_article(xbase::table& t, long record, int i)
 {
     static const char* const words[] = {"de",       "aannemer", "levert",   "en",
                                         "verwerkt", "zand",     "volgens",  "het",
                                         "bestek",   "tot",      "minimaal", "verdicht"};
-    std::vector<tarnok::print_row> rows;
-    auto add = [&](const char* part, std::string indicatief, double regelnr, std::string text) {
-        tarnok::print_row r;
-        r.bestekdeel = part;
-        r.indicatief = std::move(indicatief);
-        r.regelnr = regelnr;
-        r.tekstrtf = std::move(text);
-        rows.push_back(std::move(r));
-    };
-    add("21", "", 1, "");
-    for (int i = 0; i < articles; ++i) {
-        std::string body = "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0\\fs18 ";
-        for (int w = 0; w < 30 + i % 20; ++w) {
-            body += words[(i * 5 + w * 7) % 12];
-            body += w == 8 ? " {\\b vet} " : " ";
-            if (w == 12 && i % 3 == 0) body += "\\v aanwijzing voor de schrijver\\v0 ";
+    static const std::string note = "aanwijzing voor de schrijver";
+    std::string plain;
+    long bold = 0, hidden = 0;
+    for (int w = 0; w < 30 + i % 20; ++w) {
+        plain += words[(i * 5 + w * 7) % 12];
+        plain += ' ';
+        if (w == 8) {
+            bold = long(plain.size());
+            plain += "vet ";
         }
-        body += "\\par}";
-        if (i % 4 == 0) {
-            add("21", two_digits(i / 4 % 99 + 1) + "000000", 1, body);
-        } else {
-            const std::string ind =
-                "01" + two_digits(i / 40 + 1) + two_digits(i / 4 % 10 + 1) + two_digits(i % 4 + 1);
-            add("30", ind, 1, body);
+        if (w == 12 && i % 3 == 0) {
+            hidden = long(plain.size());
+            plain += note + ' ';
         }
     }
-    return rows;
+    type_text(t, record, plain, bold, 3, hidden, hidden ? long(note.size()) : 0);
+}
+
+// A bestek written in a new document of the shipped empty bestek of catalogue 2010:
+// `paragraphs` paragraphs of part 2.1 added as the window adds one, each of `lines` text
+// lines added by Enter; `chapters` chapters of provisions from chapter 03 on, each of
+// seven paragraphs of `articles` articles, added as the window adds them. Every text
+// line and provision typed in the text editor. Its rows of parts 2.1 and 3 as the bestek
+// builder reads them.
+struct written_provisions
+{
+    QTemporaryDir dir;
+    xbase::session s;
+    tarnok::fixed_document_host window;
+    bench::session_host host;
+    std::unique_ptr<tarnok::locals> l;
+    tarnok::print_rows rows;
+
+    written_provisions(int paragraphs, int lines, int chapters, int articles)
+    {
+        window.alias = "_DIJK";
+        window.original = dir.filePath("dijk.bst").toStdString();
+        window.temporary = dir.filePath("_dijk").toStdString();
+        tarnok::document_settings settings;
+        settings.data_folder = BENCH_DATA_DIR;
+        l = bench::open_new_document(s, window, settings, "dbstk2010.dbf");
+        xbase::table& t = s.get(window.alias);
+        bench::free_number_window numbers;
+        numbers.t = &t;
+        tarnok::bestek_content content(s, window, *l, numbers);
+        int typed = 0;
+        for (int p = 0; p < paragraphs; ++p) {
+            s.select(window.alias);
+            content.insertparagraaf("21");
+            const std::string key = "21" + text::rtrim(t.get("indicatief").as_string());
+            for (int line = 1; line <= lines; ++line) {
+                long at = bench::estimate_document::line_of(t, key, line);
+                // Enter on the line before adds it.
+                if (!at && bench::estimate_document::line_of(t, key, line - 1)) {
+                    tarnok::line_rows::regelinvoegen(t, line - 1, false);
+                    at = bench::estimate_document::line_of(t, key, line);
+                }
+                if (!at)
+                    throw std::runtime_error("no line " + std::to_string(line) + " of " + key);
+                type_article(t, at, typed++);
+            }
+        }
+        for (int c = 0; c < chapters; ++c) {
+            const std::string chapter = two_digits(3 + c);
+            s.select(window.alias);
+            if (!content.insertbepaling(chapter, "Hoofdstuk " + chapter))
+                throw std::runtime_error("chapter " + chapter + " refused");
+            for (int p = 0; p < 7; ++p) {
+                if (!content.insertbepaling(2))
+                    throw std::runtime_error("a paragraph of chapter " + chapter + " refused");
+                type_article(t, t.recno(), typed++);
+                for (int a = 0; a < articles; ++a) {
+                    if (!content.insertbepaling(3))
+                        throw std::runtime_error("an article of chapter " + chapter + " refused");
+                    type_article(t, t.recno(), typed++);
+                }
+            }
+        }
+        s.select(window.alias);
+        host.s = &s;
+        host.alias = window.alias;
+        host.file = "/werk/dijk.bst";
+        rows = builder_rows(host, {"21", "30"});
+    }
+};
+
+// About 500 pages: 99 paragraphs of 32 lines and 15 chapters of 7 times 90 articles.
+written_provisions& bestek()
+{
+    static written_provisions d(99, 32, 12, 60);
+    return d;
 }
 
 void draw(tarnok::print_job& job)
@@ -80,7 +215,7 @@ void draw(tarnok::print_job& job)
     for (std::size_t i = 0; i < job.rawtemp.rows.size(); ++i) {
         job.rawtemp.current = i;
         const tarnok::print_row& p = job.rawtemp.rows[i];
-        if (p.indicatief.empty())
+        if (text::alltrim(p.indicatief).empty())
             r.emptyindicatief();
         else if (p.bestekdeel == "30")
             r.bepalingen();
@@ -93,14 +228,12 @@ void draw(tarnok::print_job& job)
 // Draws the rows through `draw` and saves the document as a PDF file, once a round.
 template <class Draw>
 void draw_and_save(benchmark::State& state, const tarnok::print_host& host,
-                   std::vector<tarnok::print_row> content, const char* title,
-                   const char* subject, Draw draw)
+                   const tarnok::print_rows& content, const char* title, const char* subject,
+                   Draw draw)
 {
     QTemporaryDir dir;
     const std::string file = (dir.path() + "/afdruk.pdf").toStdString();
-    tarnok::print_rows rows;
-    rows.open = true;
-    rows.rows = std::move(content);
+    tarnok::print_rows rows = content;
     int pages = 0;
     for (auto _ : state) {
         tarnok::settings options;
@@ -113,21 +246,15 @@ void draw_and_save(benchmark::State& state, const tarnok::print_host& host,
         if (!error.empty()) state.SkipWithError(error.c_str());
     }
     state.counters["pages"] = pages;
+    state.counters["rows"] = double(content.rows.size());
 }
 
-void draw_and_save_bestek(benchmark::State& state)
-{
-    const fixed_host host;
-    draw_and_save(state, host, bestek(int(state.range(0))), "Bestek", "B-1", draw);
-}
 // Draws the rows through `draw` once a round, without saving.
 template <class Draw>
 void draw_only(benchmark::State& state, const tarnok::print_host& host,
-               std::vector<tarnok::print_row> content, Draw draw)
+               const tarnok::print_rows& content, Draw draw)
 {
-    tarnok::print_rows rows;
-    rows.open = true;
-    rows.rows = std::move(content);
+    tarnok::print_rows rows = content;
     for (auto _ : state) {
         tarnok::settings options;
         options.printrawlogo = 0;
@@ -136,48 +263,62 @@ void draw_only(benchmark::State& state, const tarnok::print_host& host,
         draw(job);
         benchmark::DoNotOptimize(job.printcontrol.pagecount());
     }
+    state.counters["rows"] = double(content.rows.size());
 }
 
 void draw_bestek(benchmark::State& state)
 {
-    const fixed_host host;
-    draw_only(state, host, bestek(int(state.range(0))), draw);
+    draw_only(state, bestek().host, bestek().rows, draw);
 }
-BENCHMARK(draw_bestek)->Arg(12700)->Unit(benchmark::kMillisecond);
+BENCHMARK(draw_bestek)->Unit(benchmark::kMillisecond);
 
-BENCHMARK(draw_and_save_bestek)->Arg(12700)->Unit(benchmark::kMillisecond);
-
-// The bestek's builder: the preparation's rows into the job's print line table, then drawn.
-struct bestek_builder : tarnok::report_builders
+void draw_and_save_bestek(benchmark::State& state)
 {
-    const tarnok::print_rows* rows = nullptr;
-    void build(int, tarnok::print_job& job, const std::string&, const std::string&) override
+    draw_and_save(state, bestek().host, bestek().rows, "Bestek", "B-1", draw);
+}
+BENCHMARK(draw_and_save_bestek)->Unit(benchmark::kMillisecond);
+
+// The print dialog's view of that bestek's window, as the program's window gives it: its
+// rows as the dialog's bestek page reads them, what its settings and table say of it, no
+// cell editor open, no attached documents, the print memory of a new window.
+class bestek_window_view : public tarnok::print_dialog_document
+{
+public:
+    explicit bestek_window_view(written_provisions& d) : d_(d) {}
+    bool testforeditobject() override { return false; }
+    bool checkdubbeleposten() override { return false; }
+    tarnok::document_fonts fonts() const override { return {}; }
+    std::vector<tarnok::document_link_row> document_links() const override { return {}; }
+    std::string document_file() const override { return d_.window.original; }
+    std::vector<tarnok::bestek_row> bestek_rows() const override
     {
-        job.rawtemp = *rows;
-        draw(job);
+        const xbase::position_guard keep(d_.s);
+        return tarnok::bestek_rows_of(d_.s.select(d_.window.alias));
     }
+    tarnok::bestek_document bestek_info() const override
+    {
+        return tarnok::bestek_document_of(*d_.l, d_.s.find(d_.window.alias), false);
+    }
+
+private:
+    written_provisions& d_;
 };
 
-// "Afdrukken" of the print dialog opened with the view "pdf": the options stored, the file
-// asked for, the preview started, its builder drawing and the PDF saved.
+// "Afdrukken" of the print dialog opened with the view "pdf" on that bestek: the options
+// stored, the file asked for, the preview started, the program's bestek builder drawing
+// and numbering the document and the PDF saved.
 void afdrukken_pdf(benchmark::State& state)
 {
     QTemporaryDir dir;
     const std::string file = (dir.path() + "/bestek.pdf").toStdString();
-    const fixed_host host;
-    tarnok::print_rows rows;
-    rows.open = true;
-    rows.rows = bestek(int(state.range(0)));
-    bestek_builder builder;
-    builder.rows = &rows;
-    struct no_store : tarnok::option_store
-    {
-        std::string get(const std::string&, const std::string&) override { return {}; }
-        void set(const std::string&, const std::string&, const std::string&) override {}
-    } store;
+    const bench::session_host& host = bestek().host;
+    tarnok::bestek_report_builders builder;
+    tarnok::memory_store store;
+    bestek_window_view document(bestek());
     int pages = 0;
     for (auto _ : state) {
         tarnok::print_dialog_env env;
+        env.document = &document;
         env.store = &store;
         env.ask_pdf_file = [&] { return file; };
         env.viewpro = [&](int action, tarnok::settings& o, const std::string& title,
@@ -197,68 +338,29 @@ void afdrukken_pdf(benchmark::State& state)
     }
     state.counters["pages"] = pages;
 }
-BENCHMARK(afdrukken_pdf)->Arg(12700)->Unit(benchmark::kMillisecond);
+BENCHMARK(afdrukken_pdf)->Unit(benchmark::kMillisecond);
 
-// The engine's answers for every build-up line: a price and a production.
-struct fixed_engine : tarnok::no_calc
+// The generated estimate (5,000 items with 50,000 build-up lines, about 900 pages), its
+// amounts recalculated as "Herberekenen" does, and its rows of part 23 as the bestek
+// builder reads them; printed on its own engine.
+struct written_estimate
 {
-    using tarnok::calc_interface::gettariefbedrag;
-    double gettariefbedrag(const tarnok::tariff_query*, tarnok::tariff_results*) override
+    bench::estimate_document d;
+    bench::report_host host;
+    tarnok::print_rows rows;
+
+    written_estimate()
     {
-        return geentoeslagen ? 40 : 42.5;
+        d.engine->recalcall();
+        host.d = &d;
+        rows = builder_rows(host, {"23"});
     }
-    double getproductie() override { return 2.5; }
-    double gethoeveelhd(std::string_view, bool) override { return 10; }
 };
 
-struct estimate_host : fixed_host
+const written_estimate& estimate()
 {
-    tarnok::calc_interface* engine = nullptr;
-    tarnok::calc_interface* calc() const override { return engine; }
-};
-
-std::vector<tarnok::print_row> estimate(int items)
-{
-    std::vector<tarnok::print_row> rows;
-    auto add = [&](std::string indicatief, double regelnr,
-                   std::string text) -> tarnok::print_row& {
-        tarnok::print_row r;
-        r.bestekdeel = "23";
-        r.indicatief = std::move(indicatief);
-        r.regelnr = regelnr;
-        r.tekstrtf = std::move(text);
-        rows.push_back(std::move(r));
-        return rows.back();
-    };
-    auto item = [&](const std::string& number, double quantity, double amount,
-                    const std::string& text) {
-        tarnok::print_row& h = add(number + "00", 0, text);
-        h.hoeveelhd = quantity;
-        h.eenheid = "m3";
-        h.code_hvh = "V";
-        h.calcbedrag = amount;
-        add(number + "00", 1, text).hoeveelhd = quantity;
-    };
-    for (int i = 0; i < items; ++i) {
-        const std::string number =
-            two_digits(i / 100 % 90 + 1) + two_digits(i / 10 % 10) + two_digits(i % 10);
-        item(number.substr(0, 5) + "0", 10 + i % 7, 1275.5 + i, "Ontgraven en afvoeren van grond");
-        tarnok::print_row& wp = add(number.substr(0, 5) + "0CC", 1, "Grondwerk");
-        wp.aard_regel = "W";
-        wp.hoeveelhd = 10;
-        wp.calcbedrag = 850;
-        for (int k = 0; k < 3; ++k) {
-            tarnok::print_row& t =
-                add(number.substr(0, 5) + "0CC", 1, "Graafmachine met machinist");
-            t.hoofdcode = "E10" + std::to_string(k);
-            t.hoeveelhd = 2 + k;
-            t.level = k;
-        }
-    }
-    item("919990", 0, 2500, "Eenmalige kosten");
-    item("929990", 0, 1800, "Uitvoeringskosten");
-    item("939990", 0, 900, "Algemene kosten");
-    return rows;
+    static const written_estimate e;
+    return e;
 }
 
 // The estimate builder's loop over the rows: a new page when the page is full, the
@@ -292,57 +394,142 @@ void draw_estimate(tarnok::print_job& job)
 
 void draw_and_save_estimate(benchmark::State& state)
 {
-    fixed_engine engine;
-    estimate_host host;
-    host.engine = &engine;
-    draw_and_save(state, host, estimate(int(state.range(0))), "Calculatie", "C-1", draw_estimate);
+    draw_and_save(state, estimate().host, estimate().rows, "Calculatie", "C-1", draw_estimate);
 }
-BENCHMARK(draw_and_save_estimate)->Arg(6550)->Unit(benchmark::kMillisecond);
+BENCHMARK(draw_and_save_estimate)->Unit(benchmark::kMillisecond);
 
 void draw_only_estimate(benchmark::State& state)
 {
-    fixed_engine engine;
-    estimate_host host;
-    host.engine = &engine;
-    draw_only(state, host, estimate(int(state.range(0))), draw_estimate);
+    draw_only(state, estimate().host, estimate().rows, draw_estimate);
 }
-BENCHMARK(draw_only_estimate)->Arg(6550)->Unit(benchmark::kMillisecond);
+BENCHMARK(draw_only_estimate)->Unit(benchmark::kMillisecond);
 
-// Items of part 23 under a heading every 20, then extra claims of part 27.
-std::vector<tarnok::print_row> statement(int items)
+// A progress statement written in a new document of the shipped empty bestek of catalogue
+// 2010: `items` numbers typed into the item-number column, every tenth a heading the
+// content object adds, each item's quantity and price typed in the estimate; work begun on
+// 1 January 2024 in periods of four weeks, each item reported on a day of period 1 and
+// every seventh reported done; `claims` extra claims added on a day of the period and their
+// cells and text typed. Its rows as the print dialog's "Termijnstaat" prepares period 1.
+struct written_statement
 {
-    std::vector<tarnok::print_row> rows;
-    for (int i = 0; i < items; ++i) {
-        tarnok::print_row r;
-        r.bestekdeel = "23";
-        const std::string number = two_digits(i / 2000 + 1) + two_digits(i / 20 % 100) +
-                                   (i % 20 == 0 ? std::string("  ") : two_digits(i % 20));
-        r.indicatief = number + "00";
-        r.tekst = i % 20 == 0 ? "grondwerk en bestratingen van vak " + std::to_string(i / 20)
-                              : "Ontgraven en afvoeren van grond, vak " + std::to_string(i);
-        r.eenheid = "m3";
-        r.hoeveelhd = 100 + i % 50;
-        r.code_hvh = "V";
-        r.admihvh = 12.5;
-        r.admitot = 40 + i % 90;
-        r.eh_prijs = 8.5;
-        r.bedrag = 106.25;
-        r.btw = 1;
-        r.gereed = i % 7 == 0;
-        rows.push_back(std::move(r));
+    text::date start = text::date::from_ymd(2024, 1, 1);
+    int items_ = 0;
+    QTemporaryDir dir;
+    fs::path data = fs::path(dir.path().toStdString()) / "data";
+    xbase::session s;
+    tarnok::fixed_document_host window;
+    // The window as print jobs see it, and the statement's rows and run values as the print
+    // dialog prepares them.
+    bench::session_host host;
+    tarnok::settings options;
+    tarnok::print_rows rows;
+    tarnok::report_context run;
+
+    // Every tenth a heading of four digits, the nine main items under it numbered 10 to 90.
+    static std::string number(int i)
+    {
+        return two_digits(i / 1000 + 1) + two_digits(i / 10 % 100) +
+               (i % 10 == 0 ? std::string() : std::to_string(i % 10) + "0");
     }
-    for (int i = 0; i < items / 10; ++i) {
-        tarnok::print_row r;
-        r.bestekdeel = "27";
-        r.indicatief = "2403" + two_digits(i % 28 + 1) + "00";
-        r.decltekst = "Extra werk op aanwijzing van de directie, opdracht " + std::to_string(i);
-        r.eenheid = "st";
-        r.hoeveelhd = 3;
-        r.eh_prijs = 12.5;
-        r.bedrag = 37.5;
-        rows.push_back(std::move(r));
+
+    written_statement(int items, int claims)
+    {
+        fs::create_directories(data);
+        copy_shipped_tables(data, {"index"});
+        window.alias = "_DIJK";
+        window.original = dir.filePath("dijk.bst").toStdString();
+        window.temporary = dir.filePath("_dijk").toStdString();
+        tarnok::document_settings sample;
+        sample.data_folder = SAMPLE_DATA_DIR;
+        tarnok::document_settings ds;
+        ds.data_folder = data;
+        std::vector<std::string> typed;
+        {
+            const auto l = bench::open_new_document(s, window, sample, "dbstk2010.dbf");
+            xbase::table& t = s.get(window.alias);
+            bench::free_number_window numbers;
+            numbers.t = &t;
+            tarnok::bestek_content content(s, window, *l, numbers);
+            for (int i = 0; i < items; ++i) {
+                s.select(window.alias);
+                if (i % 10 == 0) {
+                    if (!content.addtussenhoofd(number(i)))
+                        throw std::runtime_error("heading " + number(i) + " refused");
+                } else {
+                    tarnok::document::write_new_item(t, number(i), "");
+                    typed.push_back(number(i));
+                    ++items_;
+                }
+            }
+        }
+        master_rows::master_tables(s, data);
+        s.select(window.alias);
+        {
+            tarnok::typed_item_figures figures(s, window, data);
+            for (std::size_t i = 0; i < typed.size(); ++i) {
+                figures.type_quantity(typed[i], 100.0 + double(i % 50));
+                figures.type_unit_price(typed[i], 8.5);
+            }
+        }
+        s.select(window.alias).set_order("zp1");
+        saved_settings::save_settings(s, window.alias, saved_settings::work_from(start, 4), data);
+        tarnok::createadmitable(s, window, ds);
+        {
+            xbase::table& a = s.get(window.alias + "admi");
+            for (std::size_t i = 0; i < typed.size(); ++i)
+                tarnok::document::store_day_quantity(a, {typed[i], ""}, start + int(i % 28), 12.5);
+        }
+        {
+            tarnok::locals l(s, window, ds);
+            l.Init();
+            tarnok::quiet_admi_view view;
+            view.clock = start + 10;
+            tarnok::admi_object a(s, window, l, view, ds);
+            tarnok::typed_item_figures figures(s, window, data);
+            for (int c = 0; c < claims; ++c) {
+                s.select(window.alias);
+                a.addextradeclaratie();
+                xbase::table& t = s.get(window.alias);
+                if (t.eof() || t.get("regelnr").as_number() != 1)
+                    throw std::runtime_error("claim " + std::to_string(c) + " not added");
+                type_claim_cells(t, a, figures.engine(), "st", 3, 12.5, 1);
+                const std::string plain =
+                    "Extra werk op aanwijzing van de directie, opdracht " + std::to_string(c);
+                type_text(t, t.recno(), plain, 0, 5);
+            }
+            // "Gereed" on every seventh item on the report day 20 January.
+            l.fold_datum = start + 19;
+            for (std::size_t i = 0; i < typed.size(); i += 7) {
+                xbase::table& t = s.select(window.alias);
+                t.set_order(tarnok::document::tag_zp1);
+                if (!tarnok::document::seek_row(t, "23" + typed[i] + "00"))
+                    throw std::runtime_error("item " + typed[i] + " lost");
+                a.setgereed();
+            }
+        }
+        prepare(ds);
     }
-    return rows;
+
+    // "Termijnstaat" opened in the print dialog on the window's print copies and the
+    // preview preparing period 1.
+    void prepare(const tarnok::document_settings& ds)
+    {
+        tarnok::memory_store store;
+        bench::prepare_statement(s, window, ds, store, options, start + 30, 1, run, rows);
+        // Each main item's 12.5 m3 at 8.50 earned in the period.
+        bench::check_earned(rows, double(items_) * 12.5 * 8.5, "12.5 m3 an item");
+        host.s = &s;
+        host.alias = window.alias;
+        host.file = "/werk/dijk.bst";
+    }
+};
+
+const written_statement& statement()
+{
+    // 3,000 rows of items and headings: the table engine's cost of each new row grows with
+    // the document, so that typing ten times as many takes many minutes.
+    static const written_statement w(3000, 300);
+    return w;
 }
 
 void draw_statement(tarnok::print_job& job)
@@ -358,7 +545,7 @@ void draw_statement(tarnok::print_job& job)
         s.currenty(s.currenty() + s.textheight());
         if (s.currenty() >= r.paginalengte) r.newpage(part);
     };
-    std::string part = "23";
+    std::string part = job.rawtemp.rows.empty() ? "23" : job.rawtemp.rows[0].bestekdeel;
     double total = 0;
     auto close_part = [&](const char* caption) {
         tarnok::termijnregeltotaal(job, "", "---", part);
@@ -393,26 +580,20 @@ void draw_statement(tarnok::print_job& job)
 
 void draw_and_save_statement(benchmark::State& state)
 {
-    const fixed_host host;
-    draw_and_save(state, host, statement(int(state.range(0))), "Termijnstaat", "T-1", draw_statement);
+    draw_and_save(state, statement().host, statement().rows, "Termijnstaat", "T-1",
+                  draw_statement);
 }
-BENCHMARK(draw_and_save_statement)->Arg(30000)->Unit(benchmark::kMillisecond);
+BENCHMARK(draw_and_save_statement)->Unit(benchmark::kMillisecond);
 
 void draw_only_statement(benchmark::State& state)
 {
-    const fixed_host host;
-    draw_only(state, host, statement(int(state.range(0))), draw_statement);
+    draw_only(state, statement().host, statement().rows, draw_statement);
 }
-BENCHMARK(draw_only_statement)->Arg(30000)->Unit(benchmark::kMillisecond);
+BENCHMARK(draw_only_statement)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench::run_report_benchmarks(argc, argv);
 }

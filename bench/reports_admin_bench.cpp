@@ -5,9 +5,9 @@
 // the empty bestek of catalogue 2010.
 
 #include "admi_remarks.h"
-#include "admin_print.h"
 #include "admin/admi_object.h"
 #include "admin/windowless_admi_view.h"
+#include "admin_print.h"
 #include "app/datafolder/index_rebuild.h"
 #include "document/admi_check.h"
 #include "document/admi_item_records.h"
@@ -114,26 +114,11 @@ struct administration
     // and the overview of payments ticked, and the preview preparing period 41.
     void prepare(const tarnok::document_settings& ds)
     {
-        bench::open_print_copies(session, window);
-        tarnok::locals l(session, window, ds);
-        l.Init();
-        tarnok::quiet_admi_view view;
-        tarnok::admi_object printing(session, window, l, view, ds);
         tarnok::memory_store store;
         store.set("a_opmerkingen", "algemeen", "1");
         store.set("a_overzichtbetalingen", "algemeen", "1");
-        const text::date today = period_start + 30;
-        const tarnok::statement_env env = bench::refusing_env(today);
-        options.printdatum = today;
-        tarnok::statement_print dialog(session, printing, store, options,
-                                       tarnok::statement_document_of(l, window.alias), env);
-        if (!dialog.open("termijnstaat")) throw std::runtime_error("the statement did not open");
-        if (dialog.page.termijn != 41)
-            throw std::runtime_error("period " + std::to_string(dialog.page.termijn) +
-                                     " offered, not 41");
-        if (!dialog.prepare("termijnstaat", tarnok::print_view::preview, run, rows))
-            throw std::runtime_error("the statement was not prepared");
-        session.select(window.alias);
+        bench::prepare_statement(session, window, ds, store, options, period_start + 30, 41, run,
+                                 rows);
         // Each item's 28 days of 1 m3 at 12.50 earned in the period.
         bench::check_earned(rows, 3000 * 28 * 12.5, "28 m3 an item");
     }

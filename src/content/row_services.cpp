@@ -53,26 +53,29 @@ void bestek_content::legeregelsinvoegen(const std::string& item)
     t.clear_filter();
     t.set_order(document::tag_zp1);
     const int width = content::item_width(t);
-    // A notice's keys carry a digit after the number the caller names.
-    if (static_cast<int>(text::len(item)) != width) return legeregelsinvoegen();
-    const std::string own = item;
-    bool head = false;
+    // A notice's keys carry a digit after the number the caller names: each key of the item
+    // gets its own filler, and the other items' rows stay as they are.
+    const int named = static_cast<int>(text::len(item));
+    if (named > width) return legeregelsinvoegen();
+    std::vector<std::string> heads;
     std::vector<long> fillers;
-    if (document::seek_row(t, "23" + own))
-        for (; !t.eof() && in_part(t, "23") && text::left(field(t, "indicatief"), width) == own;
+    if (document::seek_row(t, "23" + item))
+        for (; !t.eof() && in_part(t, "23") && text::left(field(t, "indicatief"), named) == item;
              t.skip()) {
             const std::string position =
                 document::position_code(text::rtrim(field(t, "indicatief")));
             if (position == "QQ" || position == "ZZ")
                 fillers.push_back(t.recno());
-            else if (head_row(t))
-                head = true;
+            else if (const std::string key = text::left(field(t, "indicatief"), width);
+                     head_row(t) && (heads.empty() || heads.back() != key))
+                heads.push_back(key);
         }
     for (long r : fillers) {
         t.go(r);
         t.remove();
     }
-    if (head) append_filler(t, own);
+    for (const std::string& key : heads)
+        append_filler(t, key);
     t.flush();
 }
 

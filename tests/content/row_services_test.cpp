@@ -40,6 +40,29 @@ TEST(filler_rows, a_notice_keeps_the_change_flag_in_the_key)
                                                     "100010100 0  0 ", "1000101ZZ 99  0 "}));
 }
 
+// Items dropped from the catalogue one after another: each keeps one filler row and no other
+// item's rows are taken away and laid again, in a bestek as in a notice (whose keys carry
+// the change flag after the number the drop names).
+TEST(filler_rows, a_dropped_item_leaves_the_other_items_rows_alone)
+{
+    for (const bool notice : {false, true}) {
+        SCOPED_TRACE(notice ? "notice" : "bestek");
+        content_fixture f(2015, notice);
+        for (const char* item : {"100010", "100020", "100030", "100040"})
+            ASSERT_TRUE(f.bestek->insertbestekspost(item, "711010", {})) << item;
+        long removed = 0, fillers = 0;
+        for (long r = 1; r <= f.doc->reccount(); ++r) {
+            f.doc->go(r);
+            if (f.doc->deleted())
+                ++removed;
+            else
+                fillers += text::rtrim(f.doc->get("indicatief").as_string()).ends_with("ZZ");
+        }
+        EXPECT_EQ(removed, 0);
+        EXPECT_EQ(fillers, 4);
+    }
+}
+
 class company_unit : public ::testing::Test
 {
 protected:

@@ -1,5 +1,6 @@
 #include "print/dialog/bestek_options.h"
 
+#include "document/locals.h"
 #include "document/row_plain_text.h"
 #include "platform/text/strings.h"
 #include "platform/xbase/guard.h"
@@ -157,6 +158,22 @@ bool in_bstk(const bestek_document& d)
 bool is_notice(const bestek_document& d)
 {
     return d.indicatief_width == 9;
+}
+
+bestek_document bestek_document_of(const locals& l, const xbase::table* t, bool trans_dbf)
+{
+    bestek_document d;
+    d.catalogue_year = l.s_versie;
+    d.fold_mode = l.fold_mode;
+    d.layered = l.level;
+    d.trans_dbf = trans_dbf;
+    if (t) {
+        const int f = t->field_index("indicatief");
+        if (f >= 0) d.indicatief_width = t->field(f).width;
+        d.d831 = t->has_field("d831");
+        d.postext_field = t->has_field("postext");
+    }
+    return d;
 }
 
 std::vector<bestek_row> bestek_rows_of(xbase::table& t)

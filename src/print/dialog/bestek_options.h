@@ -48,6 +48,11 @@ struct bestek_document
 
 bool is_notice(const bestek_document& d);
 
+class locals;
+// What the bestek kinds read of a document window: its settings `l` and its document table
+// `t` (none: the table's part left at its defaults); `trans_dbf` as above.
+bestek_document bestek_document_of(const locals& l, const xbase::table* t, bool trans_dbf);
+
 // The document window's print memory and print dates (kept in its `locals`), also those of
 // the safety-and-health plan.
 struct bestek_print_memory

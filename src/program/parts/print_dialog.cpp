@@ -166,19 +166,9 @@ public:
     }
     bestek_document bestek_info() const override
     {
-        bestek_document d;
-        const locals& l = w_.window_locals();
-        d.catalogue_year = l.s_versie;
-        d.fold_mode = l.fold_mode;
-        d.layered = l.level;
-        d.trans_dbf = files::find_nocase(files::data_folder() / "trans.dbf").has_value();
-        if (const xbase::table* t = w_.session().find(w_.name())) {
-            const int f = t->field_index("indicatief");
-            if (f >= 0) d.indicatief_width = t->field(f).width;
-            d.d831 = t->has_field("d831");
-            d.postext_field = t->has_field("postext");
-        }
-        return d;
+        return bestek_document_of(
+            w_.window_locals(), w_.session().find(w_.name()),
+            files::find_nocase(files::data_folder() / "trans.dbf").has_value());
     }
     bestek_print_memory print_memory() const override
     {
