@@ -446,4 +446,21 @@ bool store_item_price(xbase::table& t, const locals& l, calc_interface& calc,
     return true;
 }
 
+void store_item_amount(xbase::table& t, calc_interface& calc, double amount, bool administration)
+{
+    xbase::position_guard keep(t);
+    go_head_record(t);
+    const double price = t.get("prijs").as_number();
+    if (t.get("hoeveelhd").as_number() == 0 && price != 0)
+        calc.sethoeveelheid(t, 0, text::round(amount / price, 2), {});
+    if (administration) {
+        t.set("admiperc", 0.0);
+        calc.setinschrijfbedragadmi(t, amount);
+    } else {
+        t.set("calcperc", 0.0);
+        const typed_entry entered(calc);
+        calc.setinschrijfbedrag(t, amount);
+    }
+}
+
 } // namespace tarnok::document

@@ -132,4 +132,10 @@ bool store_item_price(xbase::table& t, const locals& l, calc_interface& calc,
                       const std::string& item, const std::string& unit, double value,
                       bool administration);
 
+// An amount typed on an item, in the estimate's or, with `administration`, the
+// administration's amount column: its percentage cleared, and a head with a price but no
+// quantity given the quantity the amount buys. The table's position is kept.
+void store_item_amount(xbase::table& t, calc_interface& calc, double amount,
+                       bool administration);
+
 } // namespace tarnok::document

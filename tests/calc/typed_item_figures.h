@@ -112,12 +112,7 @@ public:
     {
         xbase::table* r = row(item, 0);
         if (!r) return;
-        xbase::table& t = *r;
-        t.set("calcperc", 0.0);
-        {
-            const typed_entry entered(engine_);
-            engine_.setinschrijfbedrag(t, amount);
-        }
+        document::store_item_amount(*r, engine_, amount, false);
         if (item.size() == 6 && item[5] != '0') document::follow_typed_sub_item(engine_, l_, 0);
         s_.select(alias_);
     }
@@ -126,9 +121,7 @@ public:
     {
         xbase::table* r = row(item, 0);
         if (!r) return;
-        xbase::table& t = *r;
-        t.set("admiperc", 0.0);
-        engine_.setinschrijfbedragadmi(t, amount);
+        document::store_item_amount(*r, engine_, amount, true);
         s_.select(alias_);
     }
 

@@ -84,8 +84,9 @@ TEST_F(workbook_open, the_export_s_bill_layout_opens_as_a_new_estimate)
     EXPECT_TRUE(memo.empty());
 }
 
-// A euro item keeps no quantity when its amount is typed: the amount stands only in the
-// bill's amount column, and must come back from there.
+// A euro item whose amount was typed before its unit keeps no quantity (the unit EUR
+// clears it; typed after, the amount buys a quantity at the price 1): the amount stands
+// only in the bill's amount column, and must come back from there.
 TEST_F(workbook_open, a_euro_item_s_typed_amount_comes_back_from_the_bill)
 {
     {
@@ -93,8 +94,8 @@ TEST_F(workbook_open, a_euro_item_s_typed_amount_comes_back_from_the_bill)
         opened(w);
         typed_document d(w);
         d.own_item("100030", "Bijdrage nutsbedrijf");
-        d.unit("100030", "EUR");
         d.amount("100030", 250.4);
+        d.unit("100030", "EUR");
         w.window_locals().valuta_short = "EUR";
         w.layout = 1;
         save_as(w, "Weg.xls");

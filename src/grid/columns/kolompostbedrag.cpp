@@ -91,21 +91,7 @@ void kolompostbedrag::opslaan()
     }
     if (!r.item_row()) return;
     w.ignoreevent = true;
-    {
-        xbase::position_guard keep(t);
-        go_head_record(t);
-        const record_view head(t);
-        if (head.number("hoeveelhd") == 0 && head.number("prijs") != 0)
-            w.getcalc().sethoeveelheid(t, 0, text::round(amount / head.number("prijs"), 2), {});
-        if (id == "postadmibedrag") {
-            t.set("admiperc", 0);
-            w.getcalc().setinschrijfbedragadmi(t, amount);
-        } else {
-            t.set("calcperc", 0);
-            const typed_entry entered(w.getcalc());
-            w.getcalc().setinschrijfbedrag(t, amount);
-        }
-    }
+    document::store_item_amount(t, w.getcalc(), amount, id == "postadmibedrag");
     if (r.sub_item()) document::follow_typed_sub_item(w.getcalc(), w.getlocals(), afdruky);
     w.ignoreevent = false;
     parent->postafdrukken(afdruky);
