@@ -37,6 +37,7 @@ struct priced_item
     double q, prijs;
     std::string text;
     std::string code = "V"; // the settlement code chosen in its cell
+    bool variation = false;  // added by the administration's new-item command
 };
 
 struct dialog_prepared : report_fixture
@@ -66,7 +67,7 @@ struct dialog_prepared : report_fixture
         }
             // Typed into the item-number column, with the text, unit "m3" and its settlement code.
         for (const priced_item& i : items)
-            ASSERT_NE(written_item(i.item, i.text, "m3", i.code), 0) << i.item;
+            ASSERT_NE(written_item(i.item, i.text, "m3", i.code, i.variation), 0) << i.item;
         work_from(start, 4);
         ds.data_folder = data;
         administratie.aanvang = start;
