@@ -199,6 +199,7 @@ struct dialog_prepared : report_fixture
             } else {
                 admin_kinds_document d;
                 d.alias = window.alias;
+                d.s_admin = opened_settings->s_admin;
                 return admin_kinds_print(session, *object, store, options, d, env);
             }
         }();
