@@ -29,7 +29,6 @@ struct base_data : report_fixture
     {
         options.afdruk = "risicobasis";
         options.a_risicouitdraai = grouping;
-        host.v.admi_isrisicoraam = framework;
         index_products(data);
         std::vector<row_t> rows;
         // Hand-made: a framework document's calculation row, its cells typed below.
@@ -48,7 +47,9 @@ struct base_data : report_fixture
         }
         // The general share of wages typed on the risk page; a framework document gets its
         // risk columns from the same OK.
+        // The window reads the framework flag beside the start of work.
         properties_ok([&](admin_info& i) {
+            i.aanvang = text::date::from_ymd(2011, 5, 2);
             i.risico = true;
             i.raam = framework;
             ASSERT_EQ(i.risks.size(), 4u) << "the codes below 10";
@@ -213,31 +214,35 @@ struct settlement : dialog_prepared
 
 TEST(admi_risk_settlement, lines_products_the_tail_surcharge_and_the_total)
 {
-    for (const char* currency : {"EUR", "GLD"}) {
+    for (const bool guilders : {false, true}) {
         settlement f;
-        f.host.v.valuta_short = currency;
+        // The currency chosen on the document's properties, the window opened again; the
+        // totals carry its sign.
+        f.currency(guilders ? "Gulden" : "Euro");
+        f.window_opened();
+        const std::string sign = guilders ? "f" : "EUR";
         // Wages 10 % up over the period's 30 days of its 40.000,00 at 5 %: 200,00; asphalt
         // unchanged in February and 8,4 / 104 up in March, 13 days of 40.000,00 at 2,5 %:
         // 35,00.
         EXPECT_NEAR(f.prepared, 235.00, 1e-6);
         f.run();
         const std::string all = f.all_lines(1);
-        for (const char* line : {"01 Loonkosten grond-, water- en wegenbouw", "Totaal 200,00",
-                                 "Toeslag staartkosten 12,5% 25,00",
-                                 "Totaal Loonkosten grond-, water- en wegenbouw EUR 225,00",
-                                 "10 Asfaltmengsels, geleverd op het werk", "310010 Asfalt leggen",
-                                 "01-03-2012 - 13-03-2012 : * 0,0250 * * 40.000,00 = 35,00",
-                                 "Totaal Asfaltmengsels, geleverd op het werk EUR 35,00",
-                                 "Totaal te verrekenen EUR 260,00"})
+        for (const std::string& line :
+             {std::string("01 Loonkosten grond-, water- en wegenbouw"),
+              std::string("Totaal 200,00"), std::string("Toeslag staartkosten 12,5% 25,00"),
+              "Totaal Loonkosten grond-, water- en wegenbouw " + sign + " 225,00",
+              std::string("10 Asfaltmengsels, geleverd op het werk"),
+              std::string("310010 Asfalt leggen"),
+              std::string("01-03-2012 - 13-03-2012 : * 0,0250 * * 40.000,00 = 35,00"),
+              "Totaal Asfaltmengsels, geleverd op het werk " + sign + " 35,00",
+              "Totaal te verrekenen " + sign + " 260,00"})
             EXPECT_TRUE(f.has_line_with(line, 1)) << line << "\n" << all;
         EXPECT_TRUE(f.has_line_with("112,4 - 104,0", 1)) << all;
         EXPECT_TRUE(f.has_line_with("13-02-2012 - 29-02-2012 : * 0,0250 * * 40.000,00 = 0,00", 1))
             << "equal indexes: " << all;
         EXPECT_EQ(f.lines_with("Toeslag", 1).size(), 1u) << "no surcharge from product 10 on";
-        EXPECT_TRUE(f.has_line_with(std::string(currency) == "GLD"
-                                        ? "meer dan f. 1000,00 bedraagt."
-                                        : "meer dan EUR 500,00 bedraagt.",
-                                    1))
+        EXPECT_TRUE(f.has_line_with(
+            guilders ? "meer dan f. 1000,00 bedraagt." : "meer dan EUR 500,00 bedraagt.", 1))
             << all;
     }
 }
