@@ -112,10 +112,12 @@ TEST(admi_settlement_statement, settleable_items_apart_and_the_last_saved_period
 {
     {
         settlement f;
-        f.fixed_period(1, text::date::from_ymd(2024, 2, 5), begun,
-                       text::date::from_ymd(2024, 2, 4));
-        f.fixed_period(2, text::date::from_ymd(2024, 3, 4), text::date::from_ymd(2024, 2, 5),
-                       text::date::from_ymd(2024, 3, 3));
+        // Periods 1 and 2 printed "Definitief".
+        for (const int n : {1, 2})
+            f.prepare_statement(
+                "termijnstaat", [&](statement_print& p) { p.choose_period(n); },
+                print_view::print);
+        ASSERT_EQ(f.object->getlaatstetermijn(f.window.alias + "admi"), 2);
         f.statement([&](statement_print&) { f.options.a_vapart = 1; });
         EXPECT_TRUE(f.has_line_with("Verrekenbare posten", 1));
         EXPECT_TRUE(f.has_line_with("Ontgraven", 1));
