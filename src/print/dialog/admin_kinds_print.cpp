@@ -234,6 +234,11 @@ void admin_kinds_print::prepare_kostenverdeling(report_context& run, print_rows&
             x.opmaakcode.clear();
         if (n > 1) leave_span_only(r, before);
     } else if (print >= 3) {
+        // The settlement's span, as its own dialog takes it: from the start of work to
+        // today (to the end of time when the expected quantities count); without it no
+        // claim has a day within it.
+        a_.startdatum = a_.daanvangwerk;
+        a_.enddatum = o_.a_verwachting == 1 ? text::date::from_ymd(2999, 12, 31) : today();
         zero_statement(run);
         final_account_figures f;
         final_account_inputs in;

@@ -9,8 +9,7 @@
 #include "platform/text/strings.h"
 #include "tests/admin/typed_claim.h"
 #include "tests/calc/typed_item_figures.h"
-#include "tests/reports/admin/report_fixture.h"
-#include "tests/temp_table_paths.h"
+#include "tests/reports/admin/dialog_prepared.h"
 #include "window/selection/line_selection.h"
 
 #include <gtest/gtest.h>
@@ -43,16 +42,14 @@ split_t split_percent(const std::string& part, const std::string& number,
     return {part, number, centre, "", 0, percentage};
 }
 
-struct allocation : report_fixture
+// Work begun on Thursday 1 March 2012, the report printed from the dialog on 30 April.
+struct allocation : dialog_prepared
 {
     std::vector<split_t> splits;
-    allocation(int view, bool detail, bool apart = false)
+    int kind_view;
+    bool detail, apart;
+    allocation(int v, bool d, bool a = false) : kind_view(v), detail(d), apart(a)
     {
-        options.afdruk = "kostenverdeling";
-        options.a_kop = "Kostenverdeling";
-        options.a_budgetuitdraai = view;
-        options.a_budgetbesteksposten = detail ? 1 : 0;
-        options.a_budgetapart = apart ? 1 : 0;
         for (const char* f : {"kostplaats", "kostsoort"})
             for (const char* e : {".dbf", ".cdx"})
                 fs::copy_file(fs::path(SAMPLE_DATA_DIR) / (std::string(f) + e),
@@ -62,8 +59,8 @@ struct allocation : report_fixture
         splits.push_back(split("23", "110010", "200", "", 4000));
     }
     // An item as a number typed into the item-number column makes it ("*": a contract
-    // variation, as the administration's new-item command adds one), its text typed and
-    // its tender amount typed through the engine.
+    // variation, as the administration's new-item command adds one), its text and unit
+    // typed, and 100 of it at a hundredth of its tender amount typed in the calculation.
     struct item_t
     {
         std::string key, text;
@@ -82,12 +79,10 @@ struct allocation : report_fixture
     {
         typed_item_figures typed(session, window, data);
         for (const item_t& i : items) {
-            const long head = written_item(i.key.substr(0, 6), i.text, i.variation);
-            ASSERT_NE(head, 0) << i.key;
-            xbase::table& t = doc();
-            t.go(head);
-            const typed_entry entered(typed.engine());
-            typed.engine().setinschrijfbedrag(t, i.tender);
+            const std::string number = i.key.substr(0, 6);
+            ASSERT_NE(written_item(number, i.text, "m3", "V", i.variation), 0) << i.key;
+            typed.type_quantity(number, 100);
+            typed.type_unit_price(number, i.tender / 100);
         }
         session.select(window.alias);
         prices_taken_over(typed.engine());
@@ -120,30 +115,56 @@ struct allocation : report_fixture
             }
         });
     }
-    void settled(const std::string& part, const std::string& key, double amount,
-                 const std::string& claim_key = "")
+    // Item `number` processed in full on 10 March and `amount` of work beyond it (at its
+    // unit price): the settlement's costs more than its budget.
+    std::vector<std::pair<std::string, double>> work;
+    void overrun(const std::string& number, double amount) { work.emplace_back(number, amount); }
+    void write_work()
     {
-        print_row r = print_line(part, key, 0);
-        r.bedrag = amount;
-        r.wpakket = claim_key;
-        this->f_rows().push_back(r);
+        for (const auto& [number, amount] : work) {
+            const auto i = std::find_if(items.begin(), items.end(), [&](const item_t& it) {
+                return it.key.substr(0, 6) == number;
+            });
+            ASSERT_NE(i, items.end()) << number;
+            processed(number, text::date::from_ymd(2012, 3, 10), 100 + amount / (i->tender / 100));
+        }
     }
-    std::vector<print_row>& f_rows()
+    // "Definitief" chosen in the administration's properties and OK.
+    void made_definitive()
     {
-        report_fixture::rows.open = true;
-        return report_fixture::rows.rows;
+        administration([&](admi_object& a, locals& l) {
+            admin_properties p(session, window, l, ds, a, {});
+            ASSERT_TRUE(p.open(writer));
+            ASSERT_TRUE(p.choose_state(2));
+            ASSERT_TRUE(p.save());
+        });
     }
     // Runs once the document is written, before the report.
     std::function<void()> before_run;
     void go()
     {
+        const text::date begun = text::date::from_ymd(2012, 3, 1);
         document({});
+        work_from(begun, 4);
+        ds.data_folder = data;
+        administratie.aanvang = begun;
+        view.clock = text::date::from_ymd(2012, 4, 30);
+        env.today = [this] { return view.clock; };
         write_items();
         write_claims();
         for (const split_t& c : splits)
             drop_centre(c);
+        made_definitive();
+        // The day report of 10 March, without which the dialog prints nothing.
+        day(text::date::from_ymd(2012, 3, 10), {});
+        write_work();
         if (before_run) before_run();
-        run();
+        // "Kostenverdeling..." from the print menu, the view and its choices made.
+        print<admin_kinds_print>("kostenverdeling", [&](admin_kinds_print&) {
+            options.a_budgetuitdraai = kind_view;
+            options.a_budgetbesteksposten = detail ? 1 : 0;
+            options.a_budgetapart = apart ? 1 : 0;
+        });
     }
     // The centre dropped on the item's or claim's head row, then its split row's cells
     // typed as their columns store them.
@@ -209,7 +230,7 @@ TEST(admi_cost_allocation, the_four_views_of_one_item_split_sixty_forty)
     };
     for (const auto& c : cases) {
         allocation f(c.view, true);
-        f.settled("23", "11001000", 500);
+        f.overrun("110010", 500);
         f.go();
         for (const std::string& line : c.lines)
             EXPECT_TRUE(f.has(line)) << "view " << c.view << ": " << line << "\n" << f.joined();
@@ -260,9 +281,7 @@ TEST(admi_cost_allocation, sections_of_items_variations_and_claims_with_a_totals
     f.claim(text::date::from_ymd(2012, 3, 6), "Nog meer werk", 50);
     f.splits.push_back(split("27", "120305", "100", "", 700));
     f.splits.push_back(split("27", "120306", "100", "", 50));
-    f.settled("23", "11001000", 500);
-    // The first claim of its day is number 001.
-    f.settled("27", "12030500", 800, "001");
+    f.overrun("110010", 500);
     f.go();
     const std::string all = f.joined();
     ASSERT_GE(f.pages(), 4) << all;
@@ -281,6 +300,17 @@ TEST(admi_cost_allocation, sections_of_items_variations_and_claims_with_a_totals
     EXPECT_TRUE(f.has("Totaal Bestekswijzigingen 2.000,00")) << all;
     EXPECT_TRUE(f.has("Totaal Extra declaraties 750,00")) << all;
     EXPECT_TRUE(f.has("TOTAAL 10.750,00 2.500,00")) << all;
+}
+
+// The comparison of budget and costs takes a claim's costs from the settlement's line of its
+// key: 700 claimed and settled, all of it on centre 100.
+TEST(admi_cost_allocation, a_claims_costs_are_its_settled_amount)
+{
+    allocation f(4, true);
+    f.claim(text::date::from_ymd(2012, 3, 5), "Extra werk", 700);
+    f.splits.push_back(split("27", "120305", "100", "", 700));
+    f.go();
+    EXPECT_TRUE(f.has_line_with("05-03-2012 Extra werk 700,00 700,00")) << f.joined();
 }
 
 TEST(admi_cost_allocation, the_clipboard_keeps_its_rows)

@@ -37,6 +37,7 @@ struct priced_item
     double q, prijs;
     std::string text;
     std::string code = "V"; // the settlement code chosen in its cell
+    bool variation = false;  // added by the administration's new-item command
 };
 
 struct dialog_prepared : report_fixture
@@ -46,6 +47,9 @@ struct dialog_prepared : report_fixture
     memory_store store;
     statement_env env;
     std::unique_ptr<admi_object> object;
+    // The document a sub-order: the kind its window's first save writes into it, as a
+    // document made from the sub-order template holds it.
+    bool sub_order = false;
 
     scoped_temp_table_paths temp_paths{folder.path().toStdString()};
 
@@ -66,7 +70,13 @@ struct dialog_prepared : report_fixture
         }
             // Typed into the item-number column, with the text, unit "m3" and its settlement code.
         for (const priced_item& i : items)
-            ASSERT_NE(written_item(i.item, i.text, "m3", i.code), 0) << i.item;
+            ASSERT_NE(written_item(i.item, i.text, "m3", i.code, i.variation), 0) << i.item;
+        if (sub_order)
+            administration([](admi_object&, locals& l) {
+                l.s_inschr = l.s_overeenkomst = false;
+                l.s_deelopdracht = true;
+                l.save();
+            });
         work_from(start, 4);
         ds.data_folder = data;
         administratie.aanvang = start;
@@ -198,6 +208,7 @@ struct dialog_prepared : report_fixture
             } else {
                 admin_kinds_document d;
                 d.alias = window.alias;
+                d.s_admin = opened_settings->s_admin;
                 return admin_kinds_print(session, *object, store, options, d, env);
             }
         }();

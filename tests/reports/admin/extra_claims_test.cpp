@@ -21,9 +21,9 @@ struct claims : dialog_prepared
 {
     explicit claims(bool with_claims = true, double price = 300)
     {
-        host.v.valuta_short = "Euro";
         const text::date start = text::date::from_ymd(2024, 1, 1);
         administered({{"110010", 100, 10, "Ontgraven"}}, start);
+        currency("", "Euro");
         header("Kop");
         processed("110010", start + 2, 5);
         if (!with_claims) return;
@@ -94,8 +94,7 @@ TEST(admi_extra_claims, the_claims_of_the_range_and_their_total)
                                             }}};
         f.printed(c.range, table, c.samenvatting);
         if (::testing::Test::HasFatalFailure()) return;
-        EXPECT_EQ(units,
-                  (std::vector<std::string>{"st", "", "", c.samenvatting ? "EUR" : "Euro"}))
+        EXPECT_EQ(units, (std::vector<std::string>{"st", "", "", c.samenvatting ? "EUR" : "Euro"}))
             << "the unit of a claim's first line; its further lines have none";
         SCOPED_TRACE(f.all_lines(0));
         EXPECT_EQ(f.pages(), 1);

@@ -20,8 +20,8 @@ struct final_account : dialog_prepared
 {
     explicit final_account(double processed = 500)
     {
-        host.v.admi_ondertekeningeindafrekening = 7;
         administered({{"110010", 1000, 20, "Ontgraven"}}, date::from_ymd(2024, 1, 8));
+        signed_by(3, 7);
         header("Dijkversterking Lekdijk");
         this->processed("110010", date::from_ymd(2024, 1, 10), processed);
         entry(true, date::from_ymd(2024, 1, 11), 1, 250, "Extra grondwerk");
@@ -45,16 +45,16 @@ TEST(admi_final_account, the_amount_page_to_the_cent_then_the_signature_page)
     f.printed();
     ASSERT_FALSE(::testing::Test::HasFatalFailure());
     ASSERT_EQ(f.pages(), 2) << "one page of amounts, then the signature page: " << f.all_lines();
-    for (const char* l : {"Aannemingssom 20.000,00", "Minderwerk afrekenstaat -10.000,00",
-                          "Extra declaraties 250,00", "Minderwerk -9.750,00",
-                          "Minderwerk 10%-regeling 975,00", "Totaal minderwerk -8.775,00",
-                          "Totale kosten verricht werk 11.225,00",
-                          "Totaal betaald in termijnen -10.250,00",
-                          "Te declareren exclusief omzetbelasting 975,00",
-                          "Omzetbelasting 21,0% over 11.225,00 2.357,25",
-                          "Omzetbelasting afgerekend in termijnen -2.152,50",
-                          "Te declareren omzetbelasting 204,75",
-                          "Totaal te declareren inclusief omzetbelasting 1.179,75"})
+    for (const char* l :
+         {"Aannemingssom 20.000,00", "Minderwerk afrekenstaat -10.000,00",
+          "Extra declaraties 250,00", "Minderwerk -9.750,00", "Minderwerk 10%-regeling 975,00",
+          "Totaal minderwerk -8.775,00", "Totale kosten verricht werk 11.225,00",
+          "Totaal betaald in termijnen -10.250,00",
+          "Te declareren exclusief omzetbelasting 975,00",
+          "Omzetbelasting 21,0% over 11.225,00 2.357,25",
+          "Omzetbelasting afgerekend in termijnen -2.152,50",
+          "Te declareren omzetbelasting 204,75",
+          "Totaal te declareren inclusief omzetbelasting 1.179,75"})
         EXPECT_TRUE(f.has_line_with(l, 1)) << l << " in " << f.all_lines(1);
     EXPECT_TRUE(f.administratie.calls.empty()) << "a final account is not fixed";
 }
@@ -151,7 +151,7 @@ TEST(admi_final_account, the_signature_code_chooses_the_blocks)
     };
     for (int code = 0; code <= 8; ++code) {
         final_account f;
-        f.host.v.admi_ondertekeningeindafrekening = code;
+        f.signed_by(3, code);
         f.printed();
         ASSERT_EQ(f.pages(), 2) << code;
         EXPECT_EQ(f.lines_with("VOOR AKKOORD", 2), expected[std::size_t(code)]) << code;

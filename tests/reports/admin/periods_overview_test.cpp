@@ -17,22 +17,6 @@ namespace {
 
 using text::date;
 
-// Items, tail items, overruns, variations, three VAT bases, claims and discounts, as the
-// print hands them to the fixing.
-std::array<double, 9> amounts(double sub, double staart, double meer, double wijz, double extra,
-                              double korting)
-{
-    return {sub, staart, meer, wijz, 0, 0, 0, extra, korting};
-}
-
-std::string memo(double sub, double staart, double meer, double wijz, double extra, double korting)
-{
-    std::string out;
-    for (double v : amounts(sub, staart, meer, wijz, extra, korting))
-        out += text::str(v, 15, 2);
-    return out;
-}
-
 row_t period(int n, const std::string& dates, const std::string& opmerking)
 {
     return {{"post", xbase::value(text::padl(std::to_string(n), 4, U'0'))},
@@ -40,11 +24,24 @@ row_t period(int n, const std::string& dates, const std::string& opmerking)
             {"opmerking", xbase::value(opmerking)}};
 }
 
-struct overview : report_fixture
+std::string memo(const std::array<double, 9>& amounts)
+{
+    std::string out;
+    for (double v : amounts)
+        out += text::str(v, 15, 2);
+    return out;
+}
+
+struct overview : dialog_prepared
 {
     ui::scripted_prompter prompts;
     ui::scoped_prompter scoped{prompts};
 
+    overview()
+    {
+        options.afdruk = "overzichttermijnen";
+        options.a_kop = "Overzicht betalingen";
+    }
     // The contract begun on `aanvang` (dd-mm-yyyy; none when empty) in periods of `weeks`
     // weeks (none when 0).
     void contract(const std::string& aanvang, int weeks)
@@ -52,22 +49,47 @@ struct overview : report_fixture
         document({});
         written_item("110010", "");
         work_from(text::date::from_dmy(aanvang), weeks);
-        options.afdruk = "overzichttermijnen";
-        options.a_kop = "Overzicht betalingen";
+    }
+    // Period `n` printed on `printed` with the end `end` typed in the dialog, and answered
+    // "Definitief".
+    void printed(int n, text::date printed, text::date end)
+    {
+        view.clock = printed;
+        prepare_statement(
+            "termijnstaat",
+            [&](statement_print& p) {
+                p.choose_period(n);
+                p.page.einddatum = end;
+            },
+            print_view::print);
     }
 };
 
+// Work begun on Wednesday 5 January 2011: 110010 (20000 m3 at 1), the tail item 930010
+// (1000 of 1000,00) and the variation 120010 (1 at 500); periods 1 to 4 printed "Definitief"
+// with their ends typed, the fourth in 2012. Period 1 holds 10000 of 110010, all of 930010
+// and of the variation, a claim of 250 and a discount of 100; periods 2 to 4 2000, 3000 and
+// 4000 of 110010.
 TEST(admi_periods_overview, periods_of_two_years_in_both_record_layouts)
 {
     overview f;
-    f.contract("05-01-2011", 1);
-    f.fixed_period(1, date::from_ymd(2011, 2, 1), date::from_ymd(2011, 1, 3),
-                   date::from_ymd(2011, 1, 30), amounts(10000, 1000, 0, 500, 250, -100));
-    f.fixed_period(2, date::from_ymd(2011, 3, 1), date::from_ymd(2011, 1, 31), {},
-                   amounts(2000, 0, 0, 0, 0, 0));
-    f.fixed_period(3, date::from_ymd(2011, 4, 1), {}, {}, amounts(3000, 0, 0, 0, 0, 0));
-    f.fixed_period(4, date::from_ymd(2012, 2, 1), date::from_ymd(2012, 1, 2),
-                   date::from_ymd(2012, 1, 29), amounts(4000, 0, 0, 0, 0, 0));
+    // 930010 a surcharge of 5 % on the 20000 of items.
+    f.administered({{"110010", 20000, 1, "Ontgraven"},
+                    {"930010", 1000, 5, "Bouwplaats"},
+                    {"120010", 1, 500, "Extra laag", "V", true}},
+                   date::from_ymd(2011, 1, 5));
+    f.processed("110010", date::from_ymd(2011, 1, 10), 10000);
+    f.processed("930010", date::from_ymd(2011, 1, 10), 1000);
+    document::store_day_quantity(f.admi_table(), {"120010", "*"}, date::from_ymd(2011, 1, 12), 1);
+    f.entry(true, date::from_ymd(2011, 1, 12), 1, 250, "Extra grondwerk");
+    f.entry(false, date::from_ymd(2011, 1, 13), -100, 0, "Korting herstraten");
+    f.processed("110010", date::from_ymd(2011, 2, 5), 2000);
+    f.processed("110010", date::from_ymd(2011, 3, 1), 3000);
+    f.processed("110010", date::from_ymd(2012, 1, 10), 4000);
+    f.printed(1, date::from_ymd(2011, 2, 1), date::from_ymd(2011, 1, 30));
+    f.printed(2, date::from_ymd(2011, 3, 1), date::from_ymd(2011, 2, 14));
+    f.printed(3, date::from_ymd(2011, 4, 1), date::from_ymd(2012, 1, 1));
+    f.printed(4, date::from_ymd(2012, 2, 1), date::from_ymd(2012, 1, 29));
     // The layout of older versions: the amounts in `totaal`, `hoeveelhd` and `opmerking`.
     // The program writes it no more; documents fixed by those versions still hold it.
     row_t older = period(5,
@@ -83,16 +105,15 @@ TEST(admi_periods_overview, periods_of_two_years_in_both_record_layouts)
         i.inhouding = true;
         i.zekerbedrag = 5000;
     });
-    f.window_opened();
-    f.print_copies();
-    f.run();
+    f.print_statement("overzichttermijnen", [](statement_print&) {});
+    ASSERT_FALSE(::testing::Test::HasFatalFailure());
 
     const std::string all = f.all_lines(1);
     EXPECT_TRUE(f.has_line_with("Overzicht betalingen", 1));
     const std::vector<std::string> expected = {
         "2011 1 03-01-2011 30-01-2011 10.000,00 1.000,00 500,00 250,00 -100,00 11.650,00",
         "2 31-01-2011 14-02-2011 2.000,00 2.000,00",
-        "3 15-02-2011 01-03-2011 3.000,00 3.000,00",
+        "3 15-02-2011 01-01-2012 3.000,00 3.000,00",
         "2012 4 02-01-2012 29-01-2012 4.000,00 4.000,00",
         "5 30-01-2012 26-02-2012 1.000,00 50,00 25,00 1.075,00",
     };
@@ -106,7 +127,7 @@ TEST(admi_periods_overview, periods_of_two_years_in_both_record_layouts)
     EXPECT_FALSE(f.has_line_with("Afrekenstaat", 1)) << "settlement lines only when asked";
 
     // The new year stands half a line further down.
-    const auto* p3 = f.word("01-03-2011");
+    const auto* p3 = f.word("01-01-2012");
     const auto* p4 = f.word("29-01-2012");
     const auto* p2 = f.word("14-02-2011");
     ASSERT_TRUE(p2 && p3 && p4);
@@ -139,13 +160,21 @@ TEST(admi_periods_overview, the_settlement_lines_with_the_ten_percent_rule)
     EXPECT_TRUE(f.has_line_with("Afrekenstaat 1.475,00", 1)) << all;
 }
 
+// Period 1 printed "Definitief", then the start of work cleared in the administration's
+// properties.
 TEST(admi_periods_overview, without_a_start_of_work_it_says_so_and_draws_nothing)
 {
     overview f;
-    f.contract("", 1);
-    f.fixed_period(1, date::from_ymd(2011, 2, 1), date::from_ymd(2011, 1, 3),
-                   date::from_ymd(2011, 1, 30), amounts(100, 0, 0, 0, 0, 0));
+    f.administered({{"110010", 100, 1, "Ontgraven"}}, date::from_ymd(2011, 1, 5));
+    f.processed("110010", date::from_ymd(2011, 1, 10), 100);
+    f.printed(1, date::from_ymd(2011, 2, 1), date::from_ymd(2011, 1, 30));
+    ASSERT_EQ(f.object->getlaatstetermijn(f.window.alias + "admi"), 1);
+    f.properties_ok([](admin_info& i) { i.aanvang = {}; });
+    f.object.reset();
+    for (const char* copy : {"zp", "admi"})
+        if (f.session.used(copy)) f.session.close(copy);
     f.print_copies();
+    f.options.afdruk = "overzichttermijnen";
     f.prompts.answer(ui::button::ok);
     f.run();
     ASSERT_EQ(f.prompts.questions.size(), 1u);
@@ -170,7 +199,7 @@ TEST(admi_periods_overview, a_short_or_damaged_record_reads_as_zero_and_running_
                          "20110301"
                          "2011xx31"
                          "20110227",
-                         memo(300, 0, 0, 0, 0, 0)));
+                         memo({300, 0, 0, 0, 0, 0, 0, 0, 0})));
     f.print_copies();
     f.run();
     const std::string all = f.all_lines(1);

@@ -23,9 +23,9 @@ using text::date;
 struct progress : dialog_prepared
 {
     explicit progress(date begun = date::from_ymd(2024, 1, 8),
-                      const std::vector<priced_item>& more = {})
+                      const std::vector<priced_item>& more = {}, bool sub_order = false)
     {
-        host.v.admi_ondertekeningtermijnstaat = 1;
+        this->sub_order = sub_order;
         env.xakkoord = [this](const std::string& t, const std::string&, int) {
             said.push_back(t);
             return std::string();
@@ -34,11 +34,13 @@ struct progress : dialog_prepared
                                           {"930010", 10, 1, "Bouwplaats"}};
         items.insert(items.end(), more.begin(), more.end());
         administered(items, begun, {"11", "Grondwerk"});
+        signed_by(1, 1);
         processed("110010", begun + 2, 20);
         processed("930010", begun + 2, 6);
         processed("110010", begun + 29, 21);
         processed("930010", begun + 29, 3);
-        entry(true, begun + 30, 1, 300, "Extra grondwerk\\par\r\ntweede regel\\par\r\nderde regel");
+        entry(true, begun + 30, 1, 300,
+              "Extra grondwerk\\par\r\ntweede regel\\par\r\nderde regel");
     }
     std::vector<std::string> said;
     // Period `n` chosen in the preview, `choose` typed into the page.
@@ -141,15 +143,16 @@ TEST(admi_progress_statement, the_amount_page_by_period_and_document)
          {"Omzetbelasting 21,0% over 1.353,00 284,13"},
          {},
          6},
+        // Its overruns count in the sub-total: no page of their own.
         {"a sub-order",
          2,
          1,
          1,
          january,
          true,
-         {},
+         {"Verwerkt van het subtotaal 1.000,00 1.050,00 2.050,00"},
          {"Overschrijdingen 0,00 1.050,00 1.050,00"},
-         6},
+         5},
         {"the amount page alone", 2, 4, 1, january, false, {"Termijnbedrag"}, {"Ontgraven"}, 2},
         {"tail items not apart",
          2,
@@ -162,22 +165,12 @@ TEST(admi_progress_statement, the_amount_page_by_period_and_document)
          5},
     };
     for (const amount_case& c : cases) {
-        progress f(c.begun);
+        progress f(c.begun, {}, c.deelopdracht);
         // "Eigenschappen van de administratie": a withholding of 500.
         f.properties_ok([](admin_info& i) {
             i.inhouding = true;
             i.zekerbedrag = 500;
         });
-        if (c.deelopdracht) {
-            // The document made a sub-order, as its properties save it; the print window
-            // reads the same setting.
-            f.administration([](admi_object&, locals& l) {
-                l.s_inschr = l.s_overeenkomst = false;
-                l.s_deelopdracht = true;
-                l.save();
-            });
-            f.host.v.s_deelopdracht = true;
-        }
         if (c.termijn == 2) f.printed(1);
         const int tonen = c.tonen, apartstaart = c.apartstaart;
         f.statement(c.termijn, [&](statement_print& p) {
@@ -264,11 +257,11 @@ TEST(admi_progress_statement, its_overview_takes_this_period_from_the_statement)
         const int page = f.page_of("Overzicht betalingen");
         ASSERT_GT(page, 0) << f.all_lines();
         SCOPED_TRACE(std::to_string(disagreeing) + ": " + f.all_lines(page));
-        for (const char* l : {"1 08-01-2024 04-02-2024 1.000,00 6,00 1.006,00",
-                              "2 05-02-2024 03-03-2024 3,00 1.050,00 300,00 1.353,00",
-                              "3 04-03-2024 31-03-2024 100,00 100,00",
-                              "4 01-04-2024 28-04-2024 70,00 70,00",
-                              "Totaal termijnen 1.170,00 9,00 1.050,00 300,00 2.529,00"})
+        for (const char* l :
+             {"1 08-01-2024 04-02-2024 1.000,00 6,00 1.006,00",
+              "2 05-02-2024 03-03-2024 3,00 1.050,00 300,00 1.353,00",
+              "3 04-03-2024 31-03-2024 100,00 100,00", "4 01-04-2024 28-04-2024 70,00 70,00",
+              "Totaal termijnen 1.170,00 9,00 1.050,00 300,00 2.529,00"})
             EXPECT_TRUE(f.has_line_with(l, page)) << l;
         EXPECT_FALSE(f.has_line_with("9.999,00", page)) << "not the saved record of period 4";
         EXPECT_FALSE(f.has_line_with("Aanvullen")) << "the amount page alone";

@@ -19,10 +19,12 @@
 #include "document/document_table.h"
 #include "document/fixed_document_host.h"
 #include "document/locals.h"
+#include "document/properties_general.h"
 #include "document/row_editor_text.h"
 #include "document/typed_cells.h"
 #include "document/typed_item.h"
 #include "platform/text/strings.h"
+#include "print/engine/document_values.h"
 #include "platform/xbase/session.h"
 #include "platform/xbase/table.h"
 #include "reports/admin/admi_report.h"
@@ -326,6 +328,40 @@ struct report_fixture : layout_fixture
             ASSERT_TRUE(p.save());
         });
     }
+    // The signing parties `code` of report `which` (0 the weekly report, 1 the progress
+    // statement, 2 the final account, 3 the final settlement) chosen in the administration's
+    // properties.
+    void signed_by(std::size_t which, int code)
+    {
+        properties_ok([&](admin_info& i) {
+            ASSERT_GT(i.signers.size(), which);
+            i.signers[which] = code;
+        });
+    }
+    // "Prijsdecimalen" chosen in the administration's properties.
+    void price_decimals(int decimals)
+    {
+        properties_ok([&](admin_info& i) { i.prijs_decimalen = decimals; });
+    }
+    // The currency chosen on the document's general properties ("Gulden", "Euro"), or its
+    // short name `own` typed on their currency tab; the window saves its settings.
+    void currency(const std::string& munteenheid, const std::string& own = {})
+    {
+        document_settings ds;
+        ds.data_folder = data;
+        xbase::table& t = session.select(window.alias);
+        locals l(session, window, ds);
+        l.Init();
+        t.clear_filter();
+        general_properties p = read_general_properties(t, l, true);
+        p.munteenheid = own.empty() ? munteenheid : "Zie tabblad";
+        if (!own.empty()) p.valuta_short = own;
+        // The OK's general and currency steps, then the window's save.
+        write_general(t, l, p, false);
+        write_currency(l, p);
+        l.save();
+        session.select(window.alias);
+    }
     // The same opened from a window with the calculation `engine`, "Calculatie overnemen"
     // pressed while the administration is "voorlopig", and OK.
     void prices_taken_over(calc_interface& engine)
@@ -419,7 +455,11 @@ struct report_fixture : layout_fixture
         admi_report_run report(job);
         report.window_admi = &administratie;
         report.folders = index_folders{data, {}};
-        if (window_settings) take_window_settings(report, *window_settings);
+        if (window_settings) {
+            take_window_settings(report, *window_settings);
+            // What the window's print job reads of its settings.
+            host.v = document_values_of(*window_settings, host.v);
+        }
         if (prepare) prepare(report);
         maakrapportadmi(report, table);
         lntotalpages = report.lntotalpages;

@@ -7,9 +7,8 @@
 #include "platform/text/strings.h"
 #include "tests/admin/price_index_values.h"
 #include "tests/calc/typed_item_figures.h"
-#include "tests/reports/admin/report_fixture.h"
+#include "tests/reports/admin/dialog_prepared.h"
 #include "tests/shipped_tables.h"
-#include "tests/temp_table_paths.h"
 
 #include <gtest/gtest.h>
 
@@ -30,7 +29,6 @@ struct base_data : report_fixture
     {
         options.afdruk = "risicobasis";
         options.a_risicouitdraai = grouping;
-        host.v.admi_isrisicoraam = framework;
         index_products(data);
         std::vector<row_t> rows;
         // Hand-made: a framework document's calculation row, its cells typed below.
@@ -49,7 +47,9 @@ struct base_data : report_fixture
         }
         // The general share of wages typed on the risk page; a framework document gets its
         // risk columns from the same OK.
+        // The window reads the framework flag beside the start of work.
         properties_ok([&](admin_info& i) {
+            i.aanvang = text::date::from_ymd(2011, 5, 2);
             i.risico = true;
             i.raam = framework;
             ASSERT_EQ(i.risks.size(), 4u) << "the codes below 10";
@@ -129,34 +129,34 @@ TEST(admi_risk_base_data, grouped_by_item_and_a_framework_documents_own_rows)
     ASSERT_NE(first, lines.end()) << all;
     EXPECT_EQ(*first, "-") << "the general shares come first: " << all;
     EXPECT_TRUE(f.has_line_with("110010 Ontgraven 01-06-2011", 1)) << all;
-    EXPECT_TRUE(f.has_line_with("03 Betonstaal en wapeningsnetten 40.000,00 400,00 1,00", 1)) << all;
+    EXPECT_TRUE(f.has_line_with("03 Betonstaal en wapeningsnetten 40.000,00 400,00 1,00", 1))
+        << all;
 }
 
 // A risk period settled from the rows its preparation leaves: a contract tendered on
 // 1 February 2011 for 160.000,00 of items (310010 and 110010, 1200 m3 at 100,00) and
-// 20.000,00 of tail costs (12,5 % typed on 910010), its
-// general share of wages of 9.000,00 on their 180.000,00 (5 %) typed on the properties'
-// risk page, item 310010 (100 m3 at 400,00) with its asphalt share of
-// 1.000,00 (2,5 %) in its risk cells and all of it processed on 1 March 2012, and billing
-// period 1 from 15 February to 13 March 2012 fixed with a sub-total of 20.000,00. Wages
-// stand at 100 in the tender month and at 110 in both months of the period, asphalt at
-// 104 and then at 104 and 112,4.
-struct settlement : report_fixture
+// 20.000,00 of tail costs (12,5 % typed on 910010), its general share of wages of 9.000,00
+// on their 180.000,00 (5 %) typed on the properties' risk page, item 310010 (100 m3 at
+// 400,00) with its asphalt share of 1.000,00 (2,5 %) in its risk cells and all of it
+// processed on 1 March 2012, work begun on Wednesday 15 February 2012 and billing period 1
+// from Monday 13 February to 13 March 2012 (its end typed) printed "Definitief". Wages stand
+// at 100 in the tender month and at 110 in both months of the period, asphalt at 104 and
+// then at 104 and 112,4.
+struct settlement : dialog_prepared
 {
     double prepared = 0;
-    scoped_temp_table_paths temp_paths{folder.path().toStdString()};
     explicit settlement(bool with_period = true)
     {
         using text::date;
         options.afdruk = "risicoregeling";
         index_products(data);
         import_price_index(session, data,
-                          {{2011, 2, "01", "100"},
-                           {2012, 2, "01", "110"},
-                           {2012, 3, "01", "110"},
-                           {2011, 2, "10", "104"},
-                           {2012, 2, "10", "104"},
-                           {2012, 3, "10", "112,4"}});
+                           {{2011, 2, "01", "100"},
+                            {2012, 2, "01", "110"},
+                            {2012, 3, "01", "110"},
+                            {2011, 2, "10", "104"},
+                            {2012, 2, "10", "104"},
+                            {2012, 3, "10", "112,4"}});
         document({});
         {
             EXPECT_NE(written_item("110010", "Ontgraven", "m3", "V"), 0);
@@ -170,8 +170,13 @@ struct settlement : report_fixture
             typed.type_unit_price("910010", 12.5);
             prices_taken_over(typed.engine());
         }
+        const date begun = date::from_ymd(2012, 2, 15);
+        work_from(begun, 4);
+        ds.data_folder = data;
+        administratie.aanvang = begun;
         properties_ok([&](admin_info& i) {
-            i.aanbesteding = i.aanvang = date::from_ymd(2011, 2, 1);
+            i.aanbesteding = date::from_ymd(2011, 2, 1);
+            i.aanvang = begun;
             i.risico = true;
             ASSERT_EQ(i.risks.size(), 4u);
             i.risks[0].bedrag = 9000;
@@ -179,46 +184,65 @@ struct settlement : report_fixture
         document::store_risk_product(admi_table(), {"310010", ""}, "10");
         document::store_risk_amount(admi_table(), {"310010", ""}, 1000);
         processed("310010", date::from_ymd(2012, 3, 1), 100);
-        if (with_period)
-            fixed_period(1, date::from_ymd(2012, 3, 13), date::from_ymd(2012, 2, 15),
-                         date::from_ymd(2012, 3, 13), {20000});
+        if (with_period) {
+            view.clock = date::from_ymd(2012, 3, 13);
+            prepare_statement(
+                "termijnstaat",
+                [&](statement_print& p) {
+                    p.choose_period(1);
+                    p.page.einddatum = date::from_ymd(2012, 3, 13);
+                },
+                print_view::print);
+            EXPECT_EQ(object->getlaatstetermijn(window.alias + "admi"), 1);
+            object.reset();
+            for (const char* copy : {"zp", "admi"})
+                if (session.used(copy)) session.close(copy);
+            rows = print_rows{};
+            options.afdruk = "risicoregeling";
+        }
         print_copies();
         // The open window's totals, as its print hands them to the preparation and to the
         // report.
         window_opened();
         EXPECT_EQ(window_settings->s_totaaladmi, 160000);
         EXPECT_EQ(window_settings->s_subtotadmi, 20000);
-        administration(
-            [&](admi_object& a, locals&) { prepared = a.initreportrisicoregeling(false, true, 0); });
+        administration([&](admi_object& a, locals&) {
+            prepared = a.initreportrisicoregeling(false, true, 0);
+        });
     }
 };
 
 TEST(admi_risk_settlement, lines_products_the_tail_surcharge_and_the_total)
 {
-    for (const char* currency : {"EUR", "GLD"}) {
+    for (const bool guilders : {false, true}) {
         settlement f;
-        f.host.v.valuta_short = currency;
-        // Wages 10 % up over 15 and 13 of the period's 28 days of 20.000,00 at 5 %: 100,00;
-        // asphalt unchanged in February and 8,4 / 104 up in March, 13 days of 40.000,00 at
-        // 2,5 %: 37,50.
-        EXPECT_NEAR(f.prepared, 137.50, 1e-6);
+        // The currency chosen on the document's properties, the window opened again; the
+        // totals carry its sign.
+        f.currency(guilders ? "Gulden" : "Euro");
+        f.window_opened();
+        const std::string sign = guilders ? "f" : "EUR";
+        // Wages 10 % up over the period's 30 days of its 40.000,00 at 5 %: 200,00; asphalt
+        // unchanged in February and 8,4 / 104 up in March, 13 days of 40.000,00 at 2,5 %:
+        // 35,00.
+        EXPECT_NEAR(f.prepared, 235.00, 1e-6);
         f.run();
         const std::string all = f.all_lines(1);
-        for (const char* line :
-             {"01 Loonkosten grond-, water- en wegenbouw", "Totaal 100,00", "Toeslag staartkosten 12,5% 12,50",
-              "Totaal Loonkosten grond-, water- en wegenbouw EUR 112,50",
-              "10 Asfaltmengsels, geleverd op het werk", "310010 Asfalt leggen",
-              "01-03-2012 - 13-03-2012 : * 0,0250 * * 40.000,00 = 37,50",
-              "Totaal Asfaltmengsels, geleverd op het werk EUR 37,50", "Totaal te verrekenen EUR 150,00"})
+        for (const std::string& line :
+             {std::string("01 Loonkosten grond-, water- en wegenbouw"),
+              std::string("Totaal 200,00"), std::string("Toeslag staartkosten 12,5% 25,00"),
+              "Totaal Loonkosten grond-, water- en wegenbouw " + sign + " 225,00",
+              std::string("10 Asfaltmengsels, geleverd op het werk"),
+              std::string("310010 Asfalt leggen"),
+              std::string("01-03-2012 - 13-03-2012 : * 0,0250 * * 40.000,00 = 35,00"),
+              "Totaal Asfaltmengsels, geleverd op het werk " + sign + " 35,00",
+              "Totaal te verrekenen " + sign + " 260,00"})
             EXPECT_TRUE(f.has_line_with(line, 1)) << line << "\n" << all;
         EXPECT_TRUE(f.has_line_with("112,4 - 104,0", 1)) << all;
-        EXPECT_TRUE(f.has_line_with("15-02-2012 - 29-02-2012 : * 0,0250 * * 40.000,00 = 0,00", 1))
+        EXPECT_TRUE(f.has_line_with("13-02-2012 - 29-02-2012 : * 0,0250 * * 40.000,00 = 0,00", 1))
             << "equal indexes: " << all;
         EXPECT_EQ(f.lines_with("Toeslag", 1).size(), 1u) << "no surcharge from product 10 on";
-        EXPECT_TRUE(f.has_line_with(std::string(currency) == "GLD"
-                                        ? "meer dan f. 1000,00 bedraagt."
-                                        : "meer dan EUR 500,00 bedraagt.",
-                                    1))
+        EXPECT_TRUE(f.has_line_with(
+            guilders ? "meer dan f. 1000,00 bedraagt." : "meer dan EUR 500,00 bedraagt.", 1))
             << all;
     }
 }

@@ -22,9 +22,9 @@ struct settlement : dialog_prepared
 {
     settlement(double ontgraven = 150, double aanvullen = 100)
     {
-        host.v.admi_ondertekeningafrekenstaat = 2;
         administered({{"110010", 100, 10, "Ontgraven"}, {"110020", 1000, 10, "Aanvullen", "N"}},
                      begun);
+        signed_by(2, 2);
         const text::date day = begun + 2;
         if (ontgraven != 0) processed("110010", day, ontgraven);
         if (aanvullen != 0) processed("110020", day, aanvullen);
@@ -98,8 +98,7 @@ TEST(admi_settlement_statement, items_then_amounts_signature_and_an_unnumbered_v
     EXPECT_TRUE(f.has_line_with("Totaal termijnen -30.000,00", 2)) << "no saved period";
     EXPECT_FALSE(f.has_line_with("t/m termijn", 2));
     // The tender's 11000 less 7500 and plus its tenth, at the high rate.
-    EXPECT_TRUE(f.has_line_with("Omzetbelasting 21,0% over 4.250,00 892,50", 2))
-        << f.all_lines(2);
+    EXPECT_TRUE(f.has_line_with("Omzetbelasting 21,0% over 4.250,00 892,50", 2)) << f.all_lines(2);
     EXPECT_TRUE(f.has_line_with("Omzetbelasting 6,0% over 0,00 0,00", 2)) << "always printed";
     EXPECT_FALSE(f.has_line_with("0,0% over", 2)) << "no zero-rate line for a base of 0";
 
@@ -113,9 +112,12 @@ TEST(admi_settlement_statement, settleable_items_apart_and_the_last_saved_period
 {
     {
         settlement f;
-        f.fixed_period(1, text::date::from_ymd(2024, 2, 5), begun, text::date::from_ymd(2024, 2, 4));
-        f.fixed_period(2, text::date::from_ymd(2024, 3, 4), text::date::from_ymd(2024, 2, 5),
-                       text::date::from_ymd(2024, 3, 3));
+        // Periods 1 and 2 printed "Definitief".
+        for (const int n : {1, 2})
+            f.prepare_statement(
+                "termijnstaat", [&](statement_print& p) { p.choose_period(n); },
+                print_view::print);
+        ASSERT_EQ(f.object->getlaatstetermijn(f.window.alias + "admi"), 2);
         f.statement([&](statement_print&) { f.options.a_vapart = 1; });
         EXPECT_TRUE(f.has_line_with("Verrekenbare posten", 1));
         EXPECT_TRUE(f.has_line_with("Ontgraven", 1));

@@ -80,8 +80,8 @@ struct tender : report_fixture
             i.client_signs = client_signs;
         });
         xbase::table& d = doc();
-        for (const auto& [key, typed] : {std::pair{"03020007", &security_text},
-                                         std::pair{"03020015", &signature_text}})
+        for (const auto& [key, typed] :
+             {std::pair{"03020007", &security_text}, std::pair{"03020015", &signature_text}})
             if (!typed->empty()) {
                 ASSERT_TRUE(document::find_settings_row(d, key));
                 document::put_settings_text(d, 1, long(typed->size()), *typed);
@@ -153,13 +153,19 @@ TEST(admi_tender_prices, spreadsheet_output_offered_only_with_the_spreadsheet_gr
 TEST(admi_tender_prices, a_sub_order_lists_its_three_first_lines_in_order)
 {
     tender f;
-    f.host.v.s_deelopdracht = true;
     f.items = {{"110010", "Ontgraven", "m3", 10, 1000, 0},
                {"918870", "Staart", "EUR", 0, 0, -2},
                {"929990", "Staart", "EUR", 0, 0, 3},
                {"939990", "Staart", "EUR", 0, 0, 4},
                {"949990", "Staart", "EUR", 0, 0, 5}};
-    f.build();
+    // The document made a sub-order, as its properties save it.
+    f.build([&] {
+        f.administration([](admi_object&, locals& l) {
+            l.s_inschr = l.s_overeenkomst = false;
+            l.s_deelopdracht = true;
+            l.save();
+        });
+    });
     f.run();
     const std::vector<std::string> lines = f.line_texts(1);
     std::vector<std::string> first;
@@ -178,8 +184,14 @@ TEST(admi_tender_prices, a_fixed_raise_replaces_the_settlement_surcharge)
 {
     for (int decimals : {2, 5}) {
         tender f;
-        f.host.v.prijs_decimals = decimals;
-        f.build();
+        // Five decimals as a document the administration converted to euros holds them,
+        // saved by its window.
+        f.build([&] {
+            f.administration([&](admi_object&, locals& l) {
+                l.prijs_decimals = decimals;
+                l.save();
+            });
+        });
         // "Verhoging i.v.m. verrekenprijs" entered in the open window's properties
         f.properties_ok([](admin_info& i) {
             i.ophoog = 1;
@@ -262,8 +274,8 @@ TEST(admi_tender_prices, security_reads_the_first_six_characters_as_a_number)
         f.security_text = c.stored;
         f.build();
         f.run();
-        EXPECT_TRUE(f.has_line_with(c.shown, 1))
-            << c.typed << " '" << c.stored << "'\n" << f.all_lines(1);
+        EXPECT_TRUE(f.has_line_with(c.shown, 1)) << c.typed << " '" << c.stored << "'\n"
+                                                 << f.all_lines(1);
     }
 }
 

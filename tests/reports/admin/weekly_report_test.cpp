@@ -1,7 +1,8 @@
 // The weekly report through the frame on the print lines and week figures the dialog
-// prepares over the site records written by the program: the front sheet, the items part by part (claims counted once, overruns added),
-// the back sheet and the signature page, in the modes of the dialog; the site hut first
-// with the work administration on; an item's remark with the day remarks of the week.
+// prepares over the site records written by the program: the front sheet, the items part by part
+// (claims counted once, overruns added), the back sheet and the signature page, in the modes of
+// the dialog; the site hut first with the work administration on; an item's remark with the day
+// remarks of the week.
 
 #include "tests/reports/admin/dialog_prepared.h"
 
@@ -17,10 +18,11 @@ using text::date;
 // dialog, its "Weergeven" choice `tonen`, `choose` run on its page.
 struct weekly : dialog_prepared
 {
-    explicit weekly(const std::vector<priced_item>& more = {})
+    explicit weekly(const std::vector<priced_item>& more = {}, bool sub_order = false)
     {
-        host.v.admi_ondertekeningweekrapport = 1;
+        this->sub_order = sub_order;
         site_records(more);
+        signed_by(0, 1);
         processed("110040", date::from_ymd(2024, 1, 22), 3);
     }
     void printed(int week = 3, int tonen = 1,
@@ -31,17 +33,6 @@ struct weekly : dialog_prepared
             d.choose_week(week);
             if (choose) choose(d);
         });
-    }
-    // The document made a sub-order, as its properties save it; the print window reads
-    // the same setting.
-    void made_sub_order()
-    {
-        administration([](admi_object&, locals& l) {
-            l.s_inschr = l.s_overeenkomst = false;
-            l.s_deelopdracht = true;
-            l.save();
-        });
-        host.v.s_deelopdracht = true;
     }
 };
 
@@ -118,8 +109,7 @@ TEST(admi_weekly_report, the_sheets_in_each_mode)
          {"Kortingen", "Bespreking met de directie", "Extra grondwerk"}},
     };
     for (const auto& c : cases) {
-        weekly f;
-        if (c.sub_order) f.made_sub_order();
+        weekly f({}, c.sub_order);
         const bool front_only = c.front_only;
         f.printed(c.week, c.tonen, [&](site_report_print&) {
             // "Alleen het voorblad afdrukken" ticked on the page
@@ -207,8 +197,7 @@ TEST(admi_weekly_report, with_the_work_administration_the_site_hut_comes_first)
     EXPECT_LT(at("Totaal t/m deze week"), at("VEILIGHEID EN GEZONDHEID")) << f.all_lines(1);
     EXPECT_FALSE(f.has_line_with("07 VEILIGHEID", 1)) << "no section number";
     // caption and lines in column 1, where the site hut's tables begin
-    const auto *caption = f.word("VEILIGHEID"), *line = f.word("Toolbox"),
-               *hut = f.word("Totaal");
+    const auto *caption = f.word("VEILIGHEID"), *line = f.word("Toolbox"), *hut = f.word("Totaal");
     ASSERT_TRUE(caption && line && hut);
     EXPECT_NEAR(caption->x_min, hut->x_min, 0.6);
     EXPECT_NEAR(line->x_min, hut->x_min, 0.6);
@@ -321,8 +310,8 @@ TEST(admi_weekly_report, the_dialogs_week_through_the_frame)
     };
     for (const auto& c : cases) {
         dialog_prepared f;
-        f.host.v.admi_ondertekeningweekrapport = 1;
         f.site_records();
+        f.signed_by(0, 1);
         if (c.work) {
             f.work_administration_on();
             f.work_report({{text::date::from_ymd(2024, 1, 10), "PE", "Jan", "", 8, 40},
