@@ -1,5 +1,6 @@
 #include "document/typed_cells.h"
 
+#include "document/admi_item_records.h"
 #include "document/calc_interface.h"
 #include "document/document_table.h"
 #include "document/head_record.h"
@@ -202,6 +203,41 @@ void store_company_unit(xbase::table& t, calc_interface& calc, const std::string
         if (!t.eof() && !t.bof()) t.set("sapbo", xbase::value(unit));
     }
     calc.recalcall();
+}
+
+namespace {
+
+admi_item risk_item_of(const xbase::table& t)
+{
+    return {text::left(t.get("indicatief").as_string(), 6),
+            t.has_field("versie_rb") ? field_text(t, "versie_rb") : std::string()};
+}
+
+} // namespace
+
+void store_risk_date(xbase::table& t, std::string_view typed)
+{
+    if (t.has_field("rrdatum")) t.set("rrdatum", xbase::value(text::rtrim(typed)));
+}
+
+void store_row_risk_product(xbase::table& t, xbase::table* admi, const std::string& code)
+{
+    if (position_code(t.get("indicatief").as_string()) == "CC") {
+        if (t.has_field("rrproduct")) t.set("rrproduct", xbase::value(code));
+    } else if (admi) {
+        store_risk_product(*admi, risk_item_of(t), code);
+    }
+}
+
+void store_row_risk_amount(xbase::table& t, xbase::table* admi, double amount)
+{
+    if (field_text(t, "bestekdeel") == "23" &&
+        position_code(t.get("indicatief").as_string()) == "CC" &&
+        t.get("regelnr").as_number() == 1) {
+        if (t.has_field("rrbedrag")) t.set("rrbedrag", xbase::value(amount));
+    } else if (admi) {
+        store_risk_amount(*admi, risk_item_of(t), amount);
+    }
 }
 
 void store_line_surcharge(xbase::table& t, calc_interface& calc, std::string_view field,

@@ -71,6 +71,16 @@ void store_alternative_number(xbase::table& t, std::string_view typed);
 // too, and the totals are made again; the same unit changes nothing.
 void store_company_unit(xbase::table& t, calc_interface& calc, const std::string& unit);
 
+// The risk settlement's date typed on the current row (`rrdatum`, a framework document's
+// column), as typed; nothing on a document without the risk columns.
+void store_risk_date(xbase::table& t, std::string_view typed);
+// The risk product chosen on the current row: a calculation line keeps it in its own
+// `rrproduct`, an item in its administration record (`admi`; none when null).
+void store_row_risk_product(xbase::table& t, xbase::table* admi, const std::string& code);
+// The risk amount typed on the current row: a part-23 calculation line's first line keeps
+// it in its own `rrbedrag`, an item in its administration record.
+void store_row_risk_amount(xbase::table& t, xbase::table* admi, double amount);
+
 // A build-up line's own surcharge typed: `field` "perc1" (purchase) or "perc2" (sale);
 // the surcharge elements over the line's tariff are priced again.
 void store_line_surcharge(xbase::table& t, calc_interface& calc, std::string_view field,

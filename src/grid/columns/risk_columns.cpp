@@ -157,14 +157,8 @@ void kolomrrproductbedrag::opslaan()
     if (!parent) return;
     document_window& w = parent->window();
     w.select_table();
-    const row r(w);
-    const double amount = columns::buffer_value(afdruk);
-    if (calculation_line(r)) {
-        xbase::table& t = w.document_table();
-        if (t.has_field("rrbedrag")) t.set("rrbedrag", xbase::value(amount));
-    } else if (xbase::table* admi = w.admi_table()) {
-        document::store_risk_amount(*admi, item_of(r), amount);
-    }
+    document::store_row_risk_amount(w.document_table(), w.admi_table(),
+                                    columns::buffer_value(afdruk));
     w.select_table();
     w.afdrukken_regel();
 }
@@ -210,8 +204,7 @@ void kolomrrdatum::opslaan()
     if (!parent) return;
     document_window& w = parent->window();
     w.select_table();
-    xbase::table& t = w.document_table();
-    if (t.has_field("rrdatum")) t.set("rrdatum", xbase::value(text::rtrim(afdruk)));
+    document::store_risk_date(w.document_table(), afdruk);
     w.afdrukken_regel();
 }
 

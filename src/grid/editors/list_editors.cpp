@@ -299,13 +299,7 @@ void cboproductrisico::setvalue()
 
 void cboproductrisico::savefield()
 {
-    xbase::table& t = window_.document_table();
-    if (record_view(t).position() == "CC") {
-        if (t.has_field("rrproduct")) t.set("rrproduct", currvalue);
-        return;
-    }
-    if (xbase::table* admi = window_.admi_table())
-        document::store_risk_product(*admi, item_of(record_view(t)), currvalue);
+    document::store_row_risk_product(window_.document_table(), window_.admi_table(), currvalue);
 }
 
 void cboproductrisico::paintform()

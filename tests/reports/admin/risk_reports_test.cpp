@@ -4,8 +4,10 @@
 // preparation left, with product totals, the tail-cost surcharge and the grand total.
 
 #include "app/datafolder/temp_tables.h"
+#include "document/typed_cells.h"
 #include "platform/text/strings.h"
 #include "tests/admin/price_index_values.h"
+#include "tests/calc/dropped_tariff.h"
 #include "tests/calc/typed_item_figures.h"
 #include "tests/reports/admin/dialog_prepared.h"
 #include "tests/shipped_tables.h"
@@ -30,10 +32,7 @@ struct base_data : report_fixture
         options.afdruk = "risicobasis";
         options.a_risicouitdraai = grouping;
         index_products(data);
-        std::vector<row_t> rows;
-        // Hand-made: a framework document's calculation row, its cells typed below.
-        if (framework) rows.push_back(doc_row("23", "110020CC", 2));
-        document(rows);
+        document({});
         // The items typed with an estimate amount of 40.000,00 each, taken over by the
         // administration: a contract of 80.000,00.
         {
@@ -62,11 +61,20 @@ struct base_data : report_fixture
                 ADD_FAILURE() << "the properties added no risk columns";
                 return;
             }
-            // The item's own date and a calculation row's product and amount, as their
-            // columns write them into the row.
-            row_at("11001000", 1).set("rrdatum", xbase::value(std::string("01-06-2011")));
-            row_at("110020CC", 2).set("rrproduct", xbase::value(std::string("03")));
-            row_at("110020CC", 2).set("rrbedrag", xbase::value(400.0));
+            // Free tariff A102 dropped on item 110020: the framework document's line takes
+            // its product from the tariff number. Then product 03 is chosen in its cell and
+            // an amount typed; item 110010 gets its own date typed.
+            {
+                typed_item_figures typed(session, window, data);
+                if (drop_tariff(typed.engine(), session, window.alias, "A102", "110020", 4) == 0) {
+                    ADD_FAILURE() << "the drop inserted no line";
+                    return;
+                }
+                EXPECT_EQ(text::rtrim(doc().get("rrproduct").as_string()), "02");
+                document::store_row_risk_product(doc(), &admi_table(), "03");
+                document::store_row_risk_amount(doc(), &admi_table(), 400);
+            }
+            document::store_risk_date(row_at("11001000", 1), "01-06-2011");
         }
         // The items' risk cells.
         xbase::table& a = admi_table();
