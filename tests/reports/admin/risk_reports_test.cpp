@@ -76,14 +76,14 @@ struct base_data : report_fixture
             }
             document::store_risk_date(row_at("11001000", 1), "01-06-2011");
         }
-        // The items' risk cells.
+        // The items' risk cells, typed on their text rows.
         xbase::table& a = admi_table();
-        document::store_risk_product(a, {"110010", ""}, "02");
-        document::store_risk_amount(a, {"110010", ""}, 1000);
+        document::store_row_risk_product(row_at("11001000", 1), &a, "02");
+        document::store_row_risk_amount(row_at("11001000", 1), &a, 1000);
         // A variation's changed price: its agreed-price date where a share would stand.
         document::store_changed_price(a, {"110010", "*"}, text::date::from_ymd(2012, 3, 5), 12.5);
         // A product without an amount, and an amount of a product that is no index product.
-        document::store_risk_product(a, {"110020", ""}, "03");
+        document::store_row_risk_product(row_at("11002000", 1), &a, "03");
         document::store_risk_product(a, {"110020", "*"}, "77");
         document::store_risk_amount(a, {"110020", "*"}, 50);
         session.select(window.alias);
