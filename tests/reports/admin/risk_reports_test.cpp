@@ -61,9 +61,9 @@ struct base_data : report_fixture
                 ADD_FAILURE() << "the properties added no risk columns";
                 return;
             }
-            // Free tariff A102 dropped on item 110020: the framework document's line takes
-            // its product from the tariff number. Then product 03 is chosen in its cell and
-            // an amount typed; item 110010 gets its own date typed.
+            // Tariff A102 (no master element) dropped on item 110020: the framework
+            // document's line takes its product from the tariff number. Then product 03 is
+            // chosen in its cell and an amount typed; item 110010 gets its own date typed.
             {
                 typed_item_figures typed(session, window, data);
                 if (drop_tariff(typed.engine(), session, window.alias, "A102", "110020", 4) == 0) {
