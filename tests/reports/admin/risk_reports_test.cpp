@@ -4,6 +4,7 @@
 // preparation left, with product totals, the tail-cost surcharge and the grand total.
 
 #include "app/datafolder/temp_tables.h"
+#include "document/admi_item_records.h"
 #include "document/typed_cells.h"
 #include "platform/text/strings.h"
 #include "tests/admin/price_index_values.h"
@@ -139,6 +140,42 @@ TEST(admi_risk_base_data, grouped_by_item_and_a_framework_documents_own_rows)
     EXPECT_TRUE(f.has_line_with("110010 Ontgraven 01-06-2011", 1)) << all;
     EXPECT_TRUE(f.has_line_with("03 Betonstaal en wapeningsnetten 40.000,00 400,00 1,00", 1))
         << all;
+}
+
+// The risk product and amount typed on an item's text row and on its contract variation's:
+// each lands in the administration record of its own, the other untouched.
+TEST(admi_risk_cells, an_item_and_its_variation_keep_their_own_records)
+{
+    report_fixture f;
+    f.document({});
+    ASSERT_NE(f.written_item("110010", "Ontgraven"), 0);
+    ASSERT_NE(f.written_item("110010", "Meer ontgraven", true), 0);
+    struct typed
+    {
+        std::string versie_rb, product;
+        double amount;
+    };
+    const std::vector<typed> cases{{"", "02", 1000}, {"*", "10", 250.5}};
+    xbase::table& a = f.admi_table();
+    for (const typed& c : cases) {
+        xbase::table& t = f.doc();
+        bool found = false;
+        for (t.go_top(); !t.eof(); t.skip()) {
+            found = text::rtrim(t.get("indicatief").as_string()) == "11001000" &&
+                    t.get("regelnr").as_number() == 1 &&
+                    text::rtrim(t.get("versie_rb").as_string()) == c.versie_rb;
+            if (found) break;
+        }
+        ASSERT_TRUE(found) << "the text row of '" << c.versie_rb << "'";
+        document::store_row_risk_product(t, &a, c.product);
+        document::store_row_risk_amount(t, &a, c.amount);
+    }
+    for (const typed& c : cases) {
+        ASSERT_TRUE(document::go_item_record(a, {"110010", c.versie_rb}, false)) << c.versie_rb;
+        const std::string agreed = a.get("afspraken").as_string();
+        EXPECT_EQ(text::alltrim(text::substr(agreed, 1, 4)), c.product) << c.versie_rb;
+        EXPECT_EQ(text::val(text::substr(agreed, 5, 15)), c.amount) << c.versie_rb;
+    }
 }
 
 // A risk period settled from the rows its preparation leaves: a contract tendered on
