@@ -173,6 +173,29 @@ void store_on_row_and_head(xbase::table& t, const std::string& field, const xbas
 
 } // namespace
 
+void store_registration_date(xbase::table& t, std::string_view column, std::string_view typed)
+{
+    const auto set = [&t](const char* field, const std::string& v) {
+        if (t.has_field(field)) t.set(field, xbase::value(v));
+    };
+    const std::string period =
+        text::padr(t.has_field("jaarmaand") ? field_text(t, "jaarmaand") : std::string(), 6);
+    const std::string entered = text::alltrim(std::string(typed));
+    if (column == "regjaar") {
+        set("jaarmaand", text::padr(entered, 4) + text::substr(period, 5, 2));
+        return;
+    }
+    if (column == "regweek") {
+        set("jaarmaand", text::left(period, 4) + entered);
+        return;
+    }
+    std::string date = text::rtrim(std::string(typed));
+    for (std::size_t at : {std::size_t(2), std::size_t(5)})
+        if (date.size() > at && date[at] == ' ') date[at] = '-';
+    if (text::len(date) == 8) date = text::left(date, 6) + "20" + text::right(date, 2);
+    set(column == "regdatum2" ? "regdatum2" : "regdatum1", date);
+}
+
 bool store_schedule_start(xbase::table& t, std::string_view typed)
 {
     const std::string kept = text::alltrim(std::string(typed));

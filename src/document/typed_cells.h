@@ -62,6 +62,10 @@ std::string whole_typed_date(std::string_view buffer);
 // row and on the record before it, its head row; an empty cell clears it. False, nothing
 // written, for a part of a date.
 bool store_schedule_start(xbase::table& t, std::string_view typed);
+// A date typed in a registration form's cell `column` on the current row: "regdatum" and
+// "regdatum2" (a two-digit year gets the century 20), or the groundwater form's year
+// ("regjaar") and week ("regweek"), which share `jaarmaand`.
+void store_registration_date(xbase::table& t, std::string_view column, std::string_view typed);
 // The days typed in the schedule's duration cell, on the row and its head row.
 void store_schedule_days(xbase::table& t, std::string_view typed);
 // The alternative item number typed on the current row (an item's text row), without

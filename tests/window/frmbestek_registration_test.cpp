@@ -8,6 +8,8 @@
 #include "grid/editors/cboversie.h"
 #include "plans/forms/frmregistratiedocumenten.h"
 
+#include "../plans/retyped_row.h"
+#include "document/row_plain_text.h"
 #include "document/save_document.h"
 #include "tests/platform/printsurface/print_stand_ins.h"
 #include <QListWidget>
@@ -57,6 +59,14 @@ protected:
                 text::rtrim(t.get("indicatief").as_string()) == key)
                 return t.recno();
         return 0;
+    }
+    // The forms put in again over the stored ones: their heads empty, the next store is a
+    // new version.
+    void new_version(tarnok::frmbestek& w)
+    {
+        prompts_.answer(ui::button::yes);
+        run("gcStatehandler.execute2('bestek.invoegenregistratieformulieren')");
+        ASSERT_NE(row_of(w, "60", "10100010"), 0);
     }
 
     fs::path data_;
@@ -129,14 +139,10 @@ TEST_F(frmbestek_registration_test, the_version_box_lists_the_stored_versions_an
     run("gcStatehandler.execute2('bestek.invoegenregistratieformulieren')");
     tarnok::bestek* b = w.content();
     ASSERT_NE(b, nullptr);
-    // The sample's entry 100010 of form 10 stored in three versions.
+    // The sample's entry 100010 of form 10 typed over and stored in three versions.
     for (int v = 1; v <= 3; ++v) {
-        xbase::table& t = table(w);
-        t.go(row_of(w, "60", "10"));
-        t.set("jaarmaand", xbase::value(std::to_string(v)));
-        t.go(row_of(w, "60", "10100010"));
-        t.set("tekst", xbase::value("Versie " + std::to_string(v)));
-        t.flush();
+        if (v > 1) new_version(w);
+        ASSERT_TRUE(retype_row(table(w), "6010100010", "Versie " + std::to_string(v), 1));
         b->formuliervastleggen("xx", true);
     }
     // The forms put in again: their heads are empty, the next version is 4.
@@ -158,7 +164,7 @@ TEST_F(frmbestek_registration_test, the_version_box_lists_the_stored_versions_an
     QApplication::processEvents();
     xbase::table& t = table(w);
     t.go(row_of(w, "60", "10100010"));
-    EXPECT_EQ(text::rtrim(t.get("tekst").as_string()), "Versie 2");
+    EXPECT_EQ(tarnok::document::row_plain_text(t), "Versie 2");
     t.go(row_of(w, "60", "10"));
     EXPECT_EQ(text::rtrim(t.get("jaarmaand").as_string()), "2");
     EXPECT_EQ(b->formulierversie("10", true), 4) << "what showed was stored as 4";
@@ -204,19 +210,13 @@ TEST_F(frmbestek_registration_test, a_version_survives_saving_closing_and_openin
 {
     tarnok::frmbestek& w = open();
     run("gcStatehandler.execute2('bestek.invoegenregistratieformulieren')");
-    auto set_field = [&](const std::string& key, const char* field, const std::string& v) {
-        xbase::table& t = table(w);
-        t.go(row_of(w, "60", key));
-        t.set(field, xbase::value(v));
-        t.flush();
-    };
-    // The sample's entry 100010 of form 10, edited between the versions.
-    set_field("10100010", "tekst", "Eerste");
+    // The sample's entry 100010 of form 10, typed over between the versions.
+    ASSERT_TRUE(retype_row(table(w), "6010100010", "Eerste", 1));
     w.content()->formuliervastleggen("xx", true);
-    set_field("10", "jaarmaand", "2");
-    set_field("10100010", "tekst", "Tweede");
+    new_version(w);
+    ASSERT_TRUE(retype_row(table(w), "6010100010", "Tweede", 1));
     w.content()->formuliervastleggen("xx", true);
-    set_field("10100010", "tekst", "Derde");
+    ASSERT_TRUE(retype_row(table(w), "6010100010", "Derde", 1));
     const std::string file = w.originalfilename();
     ASSERT_TRUE(tarnok::savebestek(w));
     ASSERT_TRUE(w.close());
@@ -230,11 +230,11 @@ TEST_F(frmbestek_registration_test, a_version_survives_saving_closing_and_openin
     table(*again).go(row_of(*again, "60", "10"));
     again->content()->formulierophalen("xx", 1);
     table(*again).go(row_of(*again, "60", "10100010"));
-    EXPECT_EQ(text::rtrim(table(*again).get("tekst").as_string()), "Eerste");
+    EXPECT_EQ(tarnok::document::row_plain_text(table(*again)), "Eerste");
     table(*again).go(row_of(*again, "60", "10"));
     again->content()->formulierophalen("xx", 2);
     table(*again).go(row_of(*again, "60", "10100010"));
-    EXPECT_EQ(text::rtrim(table(*again).get("tekst").as_string()), "Tweede");
+    EXPECT_EQ(tarnok::document::row_plain_text(table(*again)), "Tweede");
 }
 
 TEST_F(frmbestek_registration_test, a_linked_file_is_added_and_removed_by_the_commands)

@@ -1,6 +1,7 @@
 #include "grid/columns/form_columns.h"
 
 #include "app/procedures/questions.h"
+#include "document/typed_cells.h"
 #include "grid/columns/column_rows.h"
 #include "grid/document_window.h"
 #include "grid/rtfedit_record.h"
@@ -55,16 +56,6 @@ std::vector<long> rows_with_key(xbase::table& t, const std::string& key)
         if (r.part() == "60" && text::rtrim(r.indicatief()) == key) out.push_back(t.recno());
     }
     return out;
-}
-
-// A date typed with a two-digit year gets the century 20.
-std::string widened_date(std::string_view buffer)
-{
-    std::string s = text::rtrim(std::string(buffer));
-    for (std::size_t at : {std::size_t(2), std::size_t(5)})
-        if (s.size() > at && s[at] == ' ') s[at] = '-';
-    if (text::len(s) == 8) s = text::left(s, 6) + "20" + text::right(s, 2);
-    return s;
 }
 
 } // namespace
@@ -166,14 +157,7 @@ void kolomregdatum::opslaan()
     document_window& w = parent->window();
     w.select_table();
     xbase::table& t = w.document_table();
-    const std::string period = text::padr(field_of(*this, "jaarmaand"), 6);
-    if (id == "regjaar")
-        set_field(t, "jaarmaand",
-                  text::padr(text::alltrim(afdruk), 4) + text::substr(period, 5, 2));
-    else if (id == "regweek")
-        set_field(t, "jaarmaand", text::left(period, 4) + text::alltrim(afdruk));
-    else
-        set_field(t, id == "regdatum2" ? "regdatum2" : "regdatum1", widened_date(afdruk));
+    document::store_registration_date(t, id, afdruk);
     if (record_view(t).part() == "60" && sister_form(text::left(record_view(t).indicatief(), 2))) {
         columns::make_forms_equal(w);
         columns::repaint_window(w);

@@ -3,8 +3,14 @@
 
 #include "tests/reports/bestek/plan_fixture.h"
 
+#include "../../plans/retyped_row.h"
+#include "../../quiet_content_window.h"
 #include "document/bestek.h"
+#include "document/document_settings.h"
 #include "document/form_versions.h"
+#include "document/typed_cells.h"
+#include "plans/plan_window.h"
+#include "plans/plans.h"
 #include "platform/text/strings.h"
 
 namespace tarnok {
@@ -69,7 +75,26 @@ public:
             t->set("inhoud", xbase::value(inhoud));
         }
     }
+    // The standard forms of the sample folder put in by the forms command, whose plan
+    // operations stay for the entries.
+    void forms_put_in()
+    {
+        document_settings settings;
+        settings.data_folder = data_;
+        plan_ = std::make_unique<plans>(s_, doc_host_, *locals_, view_, face_, settings);
+        ASSERT_TRUE(plan_->invoegenregistratieformulieren());
+        builders.forms.content = [this](const print_job&) { return &content; };
+        builders.forms.temporyfilename = [this](const print_job&) { return doc_host_.temporary; };
+    }
+    void TearDown() override
+    {
+        plan_.reset();
+        plan_fixture::TearDown();
+    }
     recording_bestek content;
+    quiet_content_window view_;
+    plan_window face_;
+    std::unique_ptr<plans> plan_;
 };
 
 TEST_F(registration_print, a_stored_version_prints_with_todays_standard_data_once_stored)
@@ -183,15 +208,22 @@ TEST_F(registration_print, placeholders_and_page_marks_in_the_text)
 
 TEST_F(registration_print, handover_table_only_with_four_lines_left)
 {
-    make_table(with_fields({{"regdatum1", xbase::field_type::character, 10},
-                            {"regdatum2", xbase::field_type::character, 10},
-                            {"regtekst", xbase::field_type::character, 100}}));
-    row("60", "05002", 1, "Aannemer { Bouw BV");
+    make_table(document::document_fields());
+    forms_put_in();
+    ASSERT_TRUE(retype_row(doc(), "6005000040", "Aannemer\t: { Bouw BV}", 1));
+    // The handover's own text: the shipped master has no form 45, so these rows are laid
+    // as a master holding one would put them in.
     row("60", "45001", 1, "Overdracht aan [Aannemer]");
     for (int i = 2; i <= 55; ++i)
         row("60", "45" + ::text::padl(std::to_string(i), 3, U'0'), 1,
             "regel " + std::to_string(i));
-    row("60", "47001", 1, "Gebrek", {{"regdatum1", "01-05-2024"}, {"jaarmaand", "A12"}});
+    // A defect entered in the handover list: its text and its realisation date typed.
+    doc().set_order("zp1");
+    ASSERT_TRUE(document::seek_row(doc(), "6047"));
+    plan_->addregistratieoverdracht();
+    ASSERT_TRUE(retype_row(doc(), "6047", "Gebrek", 1));
+    document::store_registration_date(doc(), "regdatum", "01-05-24");
+    doc().flush();
     options.rf_onderdelen = "45";
     options.rf_volgnummer = "1";
     bool moved = false, stayed = false;
@@ -199,6 +231,7 @@ TEST_F(registration_print, handover_table_only_with_four_lines_left)
         options.margeonder = bottom;
         run(6, "registratieformulieren");
         ASSERT_TRUE(has("Gebrek")) << text();
+        EXPECT_TRUE(has("01-05-2024")) << text();
         // In the form-45 text the value keeps its leading blank.
         EXPECT_TRUE(has("Overdracht aan Bouw BV", 1)) << text(1);
         const int table = page_of("Gebrek"), last = page_of("55");
