@@ -226,20 +226,25 @@ TEST_F(estimate_print, heading_totals_under_their_headings)
     item("010020", "aanvullen", 1, 50.5);
     heading("02", "BESTRATING");
     item("020010", "klinkers", 1, 10);
-    currency("Euro");
-    options.c_tussenposttotaal = 1;
-    print("calculatie");
-    const auto all = lines();
-    auto at = [&](const std::string& what) {
-        for (std::size_t i = 0; i < all.size(); ++i)
-            if (all[i].find(what) != std::string::npos) return int(i);
-        return -1;
-    };
-    const int total01 = at("Totaal van post 01: EUR 150,50");
-    ASSERT_GE(total01, 0) << text();
-    EXPECT_LT(at("GRONDWERK"), total01);
-    EXPECT_LT(total01, at("ontgraven")) << "directly under the heading, before its items";
-    EXPECT_GE(at("Totaal van post 02: EUR 10,00"), 0);
+    // The sign follows the currency chosen in the document's properties.
+    for (const auto& [munteenheid, sign] :
+         {std::pair{"Gulden", "f"}, std::pair{"Euro", "EUR"}}) {
+        currency(munteenheid);
+        options.c_tussenposttotaal = 1;
+        print("calculatie");
+        const auto all = lines();
+        auto at = [&](const std::string& what) {
+            for (std::size_t i = 0; i < all.size(); ++i)
+                if (all[i].find(what) != std::string::npos) return int(i);
+            return -1;
+        };
+        const std::string s = sign;
+        const int total01 = at("Totaal van post 01: " + s + " 150,50");
+        ASSERT_GE(total01, 0) << munteenheid << ": " << text();
+        EXPECT_LT(at("GRONDWERK"), total01);
+        EXPECT_LT(total01, at("ontgraven")) << "directly under the heading, before its items";
+        EXPECT_GE(at("Totaal van post 02: " + s + " 10,00"), 0) << munteenheid;
+    }
 }
 
 // In an estimate with levels the build-up lines print down to level `c_lagen` - 1; without
