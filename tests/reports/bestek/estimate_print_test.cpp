@@ -205,7 +205,8 @@ TEST_F(estimate_print, framework_totals_of_a_2015_agreement)
 {
     saved_as(2015, true);
     title("23");
-    // The framework column as a framework agreement's exchange file brings it.
+    // Hand-made: the framework column as a framework agreement's exchange file brings it;
+    // no dialog of this program sets it.
     item("010010", "post 010010", 1, 100, {{"btw", 1}});
     item("010020", "post 010020", 1, 40, {{"btw", 1}, {"inraam", 2}});
     item("010030", "post 010030", 1, 5, {{"btw", 1}, {"inraam", 3}});
