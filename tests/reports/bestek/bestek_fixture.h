@@ -21,6 +21,7 @@
 #include "platform/xbase/session.h"
 #include "platform/xbase/table.h"
 #include "window/editor/line_rows.h"
+#include "print/engine/document_values.h"
 #include "print/engine/print_job.h"
 #include "reports/bestek/bestek_print.h"
 #include "../../calc/typed_item_figures.h"
@@ -60,16 +61,9 @@ struct bestek_host : print_host
 
     std::string originalfilename() const override { return "D:\\werk\\dijk.bst"; }
     std::string view_font_name() const override { return "Arial"; }
-    print_document_values values() const override
-    {
-        print_document_values out = v;
-        if (l) {
-            out.s_totaalbinnen = l->s_totaalbinnen;
-            out.s_totaalbuiten = l->s_totaalbuiten;
-            out.opslagen = l->opslagen;
-        }
-        return out;
-    }
+    // `v` holds the program-wide switches; the document's settings come from `l` through
+    // the window's own mapping.
+    print_document_values values() const override { return l ? document_values_of(*l, v) : v; }
     xbase::session* document_session() const override { return s; }
     std::string document_alias() const override { return alias; }
     calc_interface* calc() const override { return engine; }
@@ -160,6 +154,9 @@ public:
             s_.select(doc_host_.alias);
         }
         locals_ = std::make_unique<locals>(s_, doc_host_, document_settings{});
+        // Opening the document reads its settings.
+        locals_->Init();
+        s_.select(doc_host_.alias);
         host.s = &s_;
         host.alias = doc_host_.alias;
         host.l = locals_.get();
@@ -218,8 +215,37 @@ public:
         locals_->s_stmeer = schedule == '2';
         locals_->s_stminder = schedule == '3';
         locals_->s_stmeerminder = schedule == '5';
+        reopened_after_save();
+    }
+    // A new document of catalogue year `year`, an agreement when `agreement`, saved for the
+    // first time (settings record "0010") and opened again.
+    void saved_as(int year, bool agreement)
+    {
+        locals_->s_versie = year;
+        locals_->s_overeenkomst = agreement;
+        reopened_after_save();
+    }
+    // The window's save, then its settings read again as opening the document reads them.
+    void reopened_after_save()
+    {
+        xbase::table& t = doc();
         s_.select(doc_host_.alias);
         locals_->save();
+        t.clear_filter();
+        locals_->Init();
+        s_.select(doc_host_.alias);
+    }
+    // The currency chosen on the document's general properties ("Gulden", "Euro"); the
+    // window saves its settings.
+    void currency(const std::string& munteenheid)
+    {
+        xbase::table& t = doc();
+        t.clear_filter();
+        general_properties p = read_general_properties(t, *locals_, true);
+        p.munteenheid = munteenheid;
+        write_general(t, *locals_, p, false);
+        write_currency(*locals_, p);
+        reopened_after_save();
     }
     // Tenderers A (name, place) and B (name) as the properties dialog's OK stores them.
     void tenderers(const std::string& a, const std::string& a_place = "",

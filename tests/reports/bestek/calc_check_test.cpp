@@ -201,7 +201,7 @@ TEST_F(calc_check, levels_count_the_top_level_only)
 
 TEST_F(calc_check, tariff_group_rounding_is_corrected)
 {
-    host.v.prijs_decimals = 3;
+    calculation_ok([](calculation_properties& p) { p.decimals = 3; });
     for (const char* n : {"210010", "220010", "230010"}) {
         item(n, "post", 1, 1.33);
         buildup(n, "T1", 1, 1.333);

@@ -11,6 +11,7 @@
 #include "content/bestek_content.h"
 #include "document/bestek.h"
 #include "document/document_table.h"
+#include "document/properties_calculation.h"
 #include "document/master_data.h"
 #include "document/row_plain_text.h"
 #include "document/typed_cells.h"
@@ -118,6 +119,23 @@ public:
         return e;
     }
     calc& engine() { return *engine_; }
+    // The calculation properties changed by `change` and OK pressed; the window saves.
+    template <class Change> void calculation_ok(Change change)
+    {
+        struct quiet_frame : calculation_window
+        {
+            void set_caption(const std::string&) override {}
+            void scope(int) override {}
+            std::string getcalcdirname(double) override { return {}; }
+        } frame;
+        xbase::table& t = doc();
+        calculation_properties p = read_calculation_properties(*locals_, {});
+        change(p);
+        write_calculation(t, *locals_, p, *engine_, frame, host.originalfilename());
+        s_.select(doc_host_.alias);
+        locals_->save();
+        s_.select(doc_host_.alias);
+    }
     calc* typing_engine() override { return engine_.get(); }
 
     // The price the engine gives the build-up line of `code` under `item` in the sheet

@@ -78,9 +78,8 @@ public:
     // up of A101 (10,00) twice and A102 (5,00) once.
     void layered_s100()
     {
-        engine().converteernaarlagen(false);
+        calculation_ok([](calculation_properties& p) { p.meer_lagen = true; });
         ASSERT_TRUE(locals_->level);
-        host.v.level = true;
         element("A101", "tarief A101", 10);
         element("A102", "tarief A102", 5);
         ASSERT_NO_FATAL_FAILURE(composite("S100", {{"A101", "2"}, {"A102", "1"}}));
@@ -644,9 +643,8 @@ TEST_F(calc_tariff_units, stored_prices_carry_the_line_surcharges)
 TEST_F(calc_tariff_units, composite_lines_count_in_erp_mode)
 {
     // The calculation converted to layers; S100, built up of A102, dropped on the item.
-    engine().converteernaarlagen(false);
+    calculation_ok([](calculation_properties& p) { p.meer_lagen = true; });
     ASSERT_TRUE(locals_->level);
-    host.v.level = true;
     element("A102", "tarief A102", 5);
     element("S100", "tarief S100", 0, {{"hoeveelhd", 1.0}});
     ASSERT_NE(details_entry::enter_build_up(s_, {0, "00", "S100"},

@@ -17,6 +17,7 @@ public:
         host.v.issap = true;
         make_opened_table(true);
         locals_->s_tari_aut = false;
+        currency("Euro");
         options.dubbelzijdig = 0;
         options.printinhoudsopgave = 0;
         options.b_inschrijfstaat = 0;
@@ -26,7 +27,19 @@ public:
         // The build-up lines print, so the print copy holds them.
         options.c_tarieven = 1;
         options.c_verschil = 0;
-        host.v.calc_opslag = 10;
+        customer_surcharge(10);
+    }
+    // Hand-made: the customer's material surcharge (settings record "0200") comes with the
+    // document from the customer's system; no dialog of this program sets it.
+    void customer_surcharge(double percentage)
+    {
+        s_.select(doc_host_.alias);
+        locals_->save();
+        xbase::table& t = ordered();
+        ASSERT_TRUE(document::seek_row(t, "0200"));
+        t.set("perc2", percentage);
+        locals_->Init();
+        s_.select(doc_host_.alias);
     }
     // The real estimate driver with the window and its engine, saved as PDF and read back.
     void print_estimate()
@@ -125,9 +138,10 @@ TEST_F(estimate_erp, without_a_customer_surcharge_or_outside_the_erp_mode)
          }) {
         make_opened_table(true);
         locals_->s_tari_aut = false;
+        currency("Euro");
         document();
         host.v.issap = c.issap;
-        host.v.calc_opslag = c.calc_opslag;
+        customer_surcharge(c.calc_opslag);
         print_estimate();
         EXPECT_EQ(amount_after("SUBTOTAAL"), "1.500,00") << c.why << ": " << text();
         EXPECT_EQ(amount_after("TRANSPORT SUBTOTAAL"), "1.500,00") << c.why;

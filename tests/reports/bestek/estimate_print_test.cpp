@@ -203,15 +203,15 @@ TEST_F(estimate_print, the_own_free_part_takes_the_place_of_part_05)
 
 TEST_F(estimate_print, framework_totals_of_a_2015_agreement)
 {
-    host.v.s_versie = 2015;
-    host.v.s_overeenkomst = true;
+    saved_as(2015, true);
+    title("23");
+    // Hand-made: the framework column as a framework agreement's exchange file brings it;
+    // no dialog of this program sets it.
+    item("010010", "post 010010", 1, 100, {{"btw", 1}});
+    item("010020", "post 010020", 1, 40, {{"btw", 1}, {"inraam", 2}});
+    item("010030", "post 010030", 1, 5, {{"btw", 1}, {"inraam", 3}});
     host.l->s_totaalbinnen = 777;
     host.l->s_totaalbuiten = 888;
-    items({{"010010", 1, 100, 1}, {"010020", 1, 40, 1}, {"010030", 1, 5, 1}});
-    doc().go(5);
-    doc().set("inraam", 2);
-    doc().go(7);
-    doc().set("inraam", 3);
     const std::string before = table_bytes();
     print("calculatie");
     EXPECT_EQ(host.l->s_totaalbinnen, 100);
@@ -227,20 +227,25 @@ TEST_F(estimate_print, heading_totals_under_their_headings)
     item("010020", "aanvullen", 1, 50.5);
     heading("02", "BESTRATING");
     item("020010", "klinkers", 1, 10);
-    host.v.valuta_sign = "EUR";
-    options.c_tussenposttotaal = 1;
-    print("calculatie");
-    const auto all = lines();
-    auto at = [&](const std::string& what) {
-        for (std::size_t i = 0; i < all.size(); ++i)
-            if (all[i].find(what) != std::string::npos) return int(i);
-        return -1;
-    };
-    const int total01 = at("Totaal van post 01: EUR 150,50");
-    ASSERT_GE(total01, 0) << text();
-    EXPECT_LT(at("GRONDWERK"), total01);
-    EXPECT_LT(total01, at("ontgraven")) << "directly under the heading, before its items";
-    EXPECT_GE(at("Totaal van post 02: EUR 10,00"), 0);
+    // The sign follows the currency chosen in the document's properties.
+    for (const auto& [munteenheid, sign] :
+         {std::pair{"Gulden", "f"}, std::pair{"Euro", "EUR"}}) {
+        currency(munteenheid);
+        options.c_tussenposttotaal = 1;
+        print("calculatie");
+        const auto all = lines();
+        auto at = [&](const std::string& what) {
+            for (std::size_t i = 0; i < all.size(); ++i)
+                if (all[i].find(what) != std::string::npos) return int(i);
+            return -1;
+        };
+        const std::string s = sign;
+        const int total01 = at("Totaal van post 01: " + s + " 150,50");
+        ASSERT_GE(total01, 0) << munteenheid << ": " << text();
+        EXPECT_LT(at("GRONDWERK"), total01);
+        EXPECT_LT(total01, at("ontgraven")) << "directly under the heading, before its items";
+        EXPECT_GE(at("Totaal van post 02: " + s + " 10,00"), 0) << munteenheid;
+    }
 }
 
 // In an estimate with levels the build-up lines print down to level `c_lagen` - 1; without
@@ -250,13 +255,29 @@ TEST_F(estimate_print, heading_totals_under_their_headings)
 class layered_estimate_print : public calc_fixture
 {
 public:
-    void SetUp() override
-    {
-        calc_fixture::SetUp();
-        engine().converteernaarlagen(false);
-        ASSERT_TRUE(locals_->level);
-    }
     void base_options() { options = estimate_options(); }
+    // A new calculation, converted to layers in its properties when `levels`, with the
+    // items typed and L0 dropped.
+    void document(bool levels)
+    {
+        make_table(document::document_fields());
+        locals_->s_tari_aut = false;
+        title("23");
+        if (levels) {
+            calculation_ok([](calculation_properties& p) { p.meer_lagen = true; });
+            ASSERT_TRUE(locals_->level);
+        }
+        item("010010", "met lagen", 1, 100);
+        if (levels) {
+            drop_element("010010", "L0", 1);
+        } else {
+            // Without layers the drop lays L0's build-up on the item.
+            xbase::table& t = ordered();
+            ASSERT_TRUE(document::seek_row(t, "23010010"));
+            engine().addfromelement(0, "00", "L0", "010010", 1, {});
+        }
+        item("010020", "zonder", 1, 50);
+    }
 };
 
 TEST_F(layered_estimate_print, build_up_lines_down_to_the_chosen_level)
@@ -272,9 +293,6 @@ TEST_F(layered_estimate_print, build_up_lines_down_to_the_chosen_level)
     ASSERT_NE(details_entry::enter_build_up(s_, {0, "00", "L0"},
                                             {{0, "00", "L1", {{cell::quantity, "2"}}}}),
               0);
-    item("010010", "met lagen", 1, 100);
-    drop_element("010010", "L0", 1);
-    item("010020", "zonder", 1, 50);
     struct level_case
     {
         bool levels;
@@ -285,10 +303,11 @@ TEST_F(layered_estimate_print, build_up_lines_down_to_the_chosen_level)
              {true, 1, {"laag nul"}, {"laag een", "laag twee"}},
              {true, 2, {"laag nul", "laag een"}, {"laag twee"}},
              {true, 3, {"laag nul", "laag een", "laag twee"}, {}},
-             {false, 1, {"laag een", "laag twee"}, {}},
+             // Without layers L0 lies on the item with L1's line under it.
+             {false, 1, {"laag nul", "laag een"}, {}},
          }) {
+        ASSERT_NO_FATAL_FAILURE(document(c.levels));
         base_options();
-        host.v.level = c.levels;
         options.c_lagen = c.lagen;
         print("calculatie");
         EXPECT_TRUE(has("met lagen")) << text();

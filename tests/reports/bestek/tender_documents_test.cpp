@@ -302,9 +302,9 @@ TEST_F(tender_schedule, amounts_subtotal_and_headings_by_module_year_and_layout)
     };
     for (const a_case& c : cases) {
         make_table(document::document_fields());
+        saved_as(c.year, false);
         body(c.ordinary, c.tail);
         host.l->fold_mode = c.module;
-        host.v.s_versie = c.year;
         options.c_duitselayout = c.german;
         print("inschrijfstaat");
         SCOPED_TRACE(std::string(c.name) + ": " + text());
@@ -407,15 +407,13 @@ TEST_F(tender_schedule, contract_sum_block_moves_to_a_new_page_when_little_room_
 
 TEST_F(tender_schedule, framework_totals_of_a_2015_agreement_from_any_start)
 {
-    saved_kind('0');
+    saved_as(2015, true);
     title("23");
     item("010010", "binnen", 1, 100, {{"inraam", 1}});
     item("010020", "buiten", 1, 40, {{"inraam", 2}});
     item("010030", "geen van beide", 1, 7, {{"inraam", 3}});
     item("910010", "eenmalig", 1, 5);
     host.l->fold_mode = "CALC";
-    host.v.s_versie = 2015;
-    host.v.s_overeenkomst = true;
     for (double start : {0.0, 12345.0}) {
         host.l->s_totaalbinnen = start;
         host.l->s_totaalbuiten = -start;
