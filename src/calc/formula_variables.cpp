@@ -240,6 +240,35 @@ void store_formula(xbase::table& t, long row, calc& engine, const formula_choice
     t.go(row);
 }
 
+std::string informative_formula_text(bool tied, bool by_ratio, const std::string& formula,
+                                     int rounding)
+{
+    if (!tied) return "N";
+    std::string f = by_ratio ? std::string() : text::alltrim(formula);
+    if (rounding == 0) f += "|1";
+    if (rounding == 1) f += "|2";
+    return f;
+}
+
+void store_informative_formula(xbase::table& t, long row, calc& engine, const std::string& stored,
+                               double quantity)
+{
+    t.go(row);
+    const double old = t.get("hoeveelhd").as_number();
+    t.set("excelname", stored);
+    t.set("hoeveelhd", quantity);
+    if (position(t) != "00" || t.get("regelnr").as_number() != 1) return;
+    const std::string item = item_of(t);
+    if (!is_main_item(item)) {
+        const xbase::position_guard keep(t);
+        t.skip(-1);
+        if (!t.bof() && item_of(t) == item && t.get("regelnr").as_number() == 0)
+            t.set("hoeveelhd", quantity);
+    }
+    t.go(row);
+    engine.sethoeveelheid(t, old, quantity, {});
+}
+
 void store_production_formula(xbase::table& t, long row, calc& engine, const std::string& formula)
 {
     t.go(row);
