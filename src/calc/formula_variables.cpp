@@ -62,6 +62,15 @@ std::string dutch(double v, int decimals)
     return text::alltrim(text::maakgetal(v, true, decimals));
 }
 
+// A sub-item's quantity row: its head row (just above) takes the same quantity.
+void to_head_row(xbase::table& t, const std::string& item, double quantity)
+{
+    const xbase::position_guard keep(t);
+    t.skip(-1);
+    if (!t.bof() && item_of(t) == item && t.get("regelnr").as_number() == 0)
+        t.set("hoeveelhd", quantity);
+}
+
 } // namespace
 
 display to_display(xbase::table& doc, const std::string& formule, const std::string& main_item)
@@ -221,12 +230,7 @@ void store_formula(xbase::table& t, long row, calc& engine, const formula_choice
     const std::string pos = position(t);
     const std::string item = item_of(t);
     if (pos == "00" && t.get("regelnr").as_number() == 1) {
-        if (item.size() == 6 && item[5] != '0') {
-            const xbase::position_guard keep(t);
-            t.skip(-1);
-            if (!t.bof() && item_of(t) == item && t.get("regelnr").as_number() == 0)
-                t.set("hoeveelhd", result);
-        }
+        if (item.size() == 6 && item[5] != '0') to_head_row(t, item, result);
         t.go(row);
         engine.sethoeveelheid(t, result, result, {});
     } else if (pos == "CC") {
@@ -238,6 +242,30 @@ void store_formula(xbase::table& t, long row, calc& engine, const formula_choice
         t.set("excelname", "");
     }
     t.go(row);
+}
+
+std::string informative_formula_text(bool tied, bool by_ratio, const std::string& formula,
+                                     int rounding)
+{
+    if (!tied) return "N";
+    std::string f = by_ratio ? std::string() : text::alltrim(formula);
+    if (rounding == 0) f += "|1";
+    if (rounding == 1) f += "|2";
+    return f;
+}
+
+void store_informative_formula(xbase::table& t, long row, calc& engine, const std::string& stored,
+                               double quantity)
+{
+    t.go(row);
+    const double old = t.get("hoeveelhd").as_number();
+    t.set("excelname", stored);
+    t.set("hoeveelhd", quantity);
+    if (position(t) != "00" || t.get("regelnr").as_number() != 1) return;
+    const std::string item = item_of(t);
+    if (!is_main_item(item)) to_head_row(t, item, quantity);
+    t.go(row);
+    engine.sethoeveelheid(t, old, quantity, {});
 }
 
 void store_production_formula(xbase::table& t, long row, calc& engine, const std::string& formula)

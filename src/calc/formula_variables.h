@@ -71,6 +71,18 @@ void store_formula(xbase::table& doc, long row, calc& engine, const formula_choi
 void store_production_formula(xbase::table& doc, long row, calc& engine,
                               const std::string& formula);
 
+// What the informative formula dialog stores as a line's link: "N" when the line is not
+// tied to its main item, else the formula (none: by ratio) with the rounding's mark
+// ("|1" whole numbers, "|2" one decimal, none for two).
+std::string informative_formula_text(bool tied, bool by_ratio, const std::string& formula,
+                                     int rounding);
+
+// The informative formula dialog's OK on row `row`: the link text stored and the row's
+// quantity set to `quantity`; on an item's quantity row (a sub-item's head row too) it is
+// carried on through `engine`.
+void store_informative_formula(xbase::table& doc, long row, calc& engine,
+                               const std::string& stored, double quantity);
+
 // Variable `index` (from 0) removed: the placeholders above it move down one so that
 // each still names its variable; those of the removed one become "<0>", which names
 // nothing and makes the formula invalid until it is edited.

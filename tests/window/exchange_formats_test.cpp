@@ -63,7 +63,9 @@ protected:
         return p;
     }
 
-    // The general bestek file on the search path, its type record marked.
+    // The general bestek file on the search path, its type record marked. That file comes
+    // from the catalogue's publisher, the program only reads it: the shipped template stands
+    // in for it, its type record marked by hand as the publisher's file has it.
     void general_bestek_file()
     {
         const fs::path abb = docs_ / "abb-2010-12.bst";

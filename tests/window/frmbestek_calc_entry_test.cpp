@@ -13,6 +13,7 @@
 #include "platform/ui/scripted_prompter.h"
 #include "platform/xbase/dbf_format.h"
 #include "window/journal/undo.h"
+#include "window/views/folding.h"
 
 #include <gtest/gtest.h>
 
@@ -187,40 +188,56 @@ TEST_F(frmbestek_calc_entry, an_empty_or_escaped_entry_changes_nothing_and_retur
 
 TEST_F(frmbestek_calc_entry, ctrl_t_in_a_layered_item_adds_a_child_after_the_lines_below)
 {
+    // Each item a free package (Ctrl+M) with a line typed in it, made layered: the package
+    // head on layer 0, its line on 1. In 010002 lines 4 and 5 typed under line 3 (layer 2)
+    // and line 3 folded by its fold cell.
     tarnok::frmbestek& w = open_calc({});
-    for (const auto& [item, numbers] : std::vector<std::pair<std::string, std::vector<const char*>>>{
-             {"010001", {"1", "2"}}, {"010002", {"1", "3", "4", "5"}}})
-        for (const char* number : numbers) {
-            go_row(w, "23", item + "00", 1);
-            typed_line(w, number);
-        }
+    for (const char* item : {"010001", "010002"}) {
+        free_package(w, item, "", "");
+        typed_line(w, std::string_view(item) == "010001" ? "2" : "3");
+    }
     w.calc_engine().converteernaarlagen(false);
     ASSERT_TRUE(w.window_locals().level);
     // The table was written anew: the view's filter is made on it again.
     w.scope();
-    xbase::table& t = table(w);
-    // Layer and sequence: 2 (1, 4) bare; 3 (1, 4) folded, with 4 and 5 (2; 5, 6) below it.
-    const std::map<std::string, std::pair<double, double>> layers = {
-        {"010001 1", {0, 3}}, {"010001 2", {1, 4}}, {"010002 1", {0, 3}},
-        {"010002 3", {1, 4}}, {"010002 4", {2, 5}}, {"010002 5", {2, 6}}};
-    for (t.go_top(); !t.eof(); t.skip()) {
-        const std::string key = text::left(t.get("indicatief").as_string(), 6) + " " +
-                                text::alltrim(t.get("hoofdcode").as_string());
-        if (auto it = layers.find(key); it != layers.end()) {
-            t.set("level", xbase::value(it->second.first));
-            t.set("volgnr", xbase::value(it->second.second));
-            t.set("status", xbase::value(key == "010002 3" ? 2.0 : 1.0));
-            t.set("verborgen", xbase::value(key == "010002 4" || key == "010002 5" ? 1.0 : 0.0));
-        }
+    for (const char* number : {"4", "5"}) {
+        go_line(w, "010002", "", "3");
+        typed_line(w, number);
     }
+    xbase::table& t = table(w);
+    const auto line_field = [&t](const char* item, const char* number, const char* field) {
+        // By record number: the folded lines are out of the view's filter.
+        const xbase::position_guard keep(t);
+        for (long n = 1; n <= t.reccount(); ++n) {
+            t.go(n);
+            if (text::alltrim(t.get("indicatief").as_string()) == std::string(item) + "CC" &&
+                text::alltrim(t.get("hoofdcode").as_string()) == number)
+                return t.get(field).as_number();
+        }
+        ADD_FAILURE() << item << " " << number;
+        return -1.0;
+    };
+    go_line(w, "010002", "", "3");
+    tarnok::views::fold_line(t);
     w.scope();
+    for (const char* number : {"4", "5"}) {
+        ASSERT_EQ(line_field("010002", number, "level"), 2) << number;
+        ASSERT_EQ(line_field("010002", number, "verborgen"), 1) << number;
+    }
+    ASSERT_EQ(line_field("010002", "3", "status"), 2);
+    ASSERT_EQ(line_field("010001", "2", "level"), 1);
+    ASSERT_GT(line_field("010002", "5", "volgnr"), line_field("010002", "4", "volgnr"));
     struct layer_case
     {
         const char* item;
         const char* on;
         double volgnr;
     };
-    for (const layer_case& c : {layer_case{"010001", "2", 5}, layer_case{"010002", "3", 7}}) {
+    // The child comes right after the last line below the line it is added to.
+    const double after_2 = line_field("010001", "2", "volgnr") + 1,
+                 after_5 = line_field("010002", "5", "volgnr") + 1;
+    for (const layer_case& c :
+         {layer_case{"010001", "2", after_2}, layer_case{"010002", "3", after_5}}) {
         SCOPED_TRACE(c.on);
         go_line(w, c.item, "", c.on);
         press(w, Qt::Key_T, Qt::ControlModifier);

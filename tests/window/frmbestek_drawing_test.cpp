@@ -155,14 +155,12 @@ TEST_F(frmbestek_drawing, the_insert_menu_reads_a_drawing_and_writes_renumbered_
     EXPECT_EQ(w.window_locals().invoegbestandautocad, link.string());
     EXPECT_TRUE(w.window_locals().rawacadingelezen);
 
-    // Each item renumbered to the number of the one after it.
-    xbase::table& t = table(w);
-    t.set_order("");
-    for (const auto& [from, to] :
-         {std::pair{"01000200", "01000300"}, std::pair{"01000100", "01000200"}})
-        for (t.go_top(); !t.eof(); t.skip())
-            if (t.get("indicatief").as_string() == from)
-                t.set("indicatief", xbase::value(std::string(to)));
+    // Each item renumbered to the number of the one after it by the renumber command.
+    for (const auto& [from, to] : {std::pair{"010002", "010003"}, std::pair{"010001", "010002"}}) {
+        go_row(w, "23", std::string(from) + "00", 1);
+        EXPECT_EQ(w.omnummer(true, 0, from, to), 1) << from;
+    }
+    EXPECT_TRUE(prompts_.questions.empty());
     EXPECT_TRUE(app_->commands().run("exp_rawacad()").has_value());
     EXPECT_EQ(postnrs(docs_ / "plan.mdb"),
               (std::vector<std::string>{"h1=010002", "h2=010002", "h3=010003", "h4=020010",

@@ -2,6 +2,7 @@
 // them from the sample's master tables and show the plan module.
 
 #include "command_window_fixture.h"
+#include "typed_cell.h"
 
 #include "explorer/bestek_panes.h"
 #include "explorer/bestektree.h"
@@ -118,14 +119,13 @@ TEST_F(frmbestek_plans_test, a_typed_safety_plan_chapter_title_retitles_its_node
 // row is asked about as a heading, answered No here).
 TEST_F(frmbestek_plans_test, ctrl_delete_on_a_plan_line_removes_that_inspection_point)
 {
-    // The first item is earthwork of the 2015 catalogue and the second in group 22, so the
-    // supervisor's 1.2 comes among the general lines and the inspector's 2.1 (once in a
-    // plan) and 2.2 go under the items.
-    tarnok::frmbestek& w = open([](xbase::table& t) {
-        for (t.go_top(); !t.eof(); t.skip())
-            if (text::rtrim(t.get("indicatief").as_string()) == "01000200")
-                t.set("hoofdcode", xbase::value(std::string("220010")));
-    });
+    // The first item is earthwork of the 2015 catalogue and the second typed into group 22
+    // in its main-code cell (a free code: the catalogue has none of that group), so the supervisor's 1.2 comes among the general lines and the
+    // inspector's 2.1 (once in a plan) and 2.2 go under the items.
+    tarnok::frmbestek& w = open();
+    type_in_cell(w, app_->session(), recno_of(w, "23", "01000200", 1), "posthoofdcode", "220099");
+    for (const double line : {0.0, 1.0})
+        ASSERT_EQ(value_at(w, "2301000200", line, "hoofdcode"), "220099") << line;
     run("gcStatehandler.execute2('bestek.invoegenkeuringsplan(1)')");
     struct delete_case
     {

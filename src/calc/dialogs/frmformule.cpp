@@ -2,6 +2,7 @@
 
 #include "app/procedures/amounts.h"
 #include "calc/calc.h"
+#include "calc/formula_variables.h"
 #include "calc/rows_p.h"
 #include "document/document_table.h"
 #include "platform/text/number.h"
@@ -156,12 +157,10 @@ xbase::table& frmformule::doc() const
 
 std::string frmformule::formula_text() const
 {
-    if (!chkKoppeling->isChecked()) return "N";
-    std::string f = optVerhouding->isChecked() ? std::string()
-                                               : text::alltrim(txtFormule->text().toStdString());
-    if (cboAfronding->currentIndex() == 0) f += "|1";
-    if (cboAfronding->currentIndex() == 1) f += "|2";
-    return f;
+    return formula::informative_formula_text(chkKoppeling->isChecked(),
+                                             optVerhouding->isChecked(),
+                                             txtFormule->text().toStdString(),
+                                             cboAfronding->currentIndex());
 }
 
 void frmformule::compute()
@@ -183,22 +182,7 @@ void frmformule::enable()
 
 void frmformule::akkoord()
 {
-    xbase::table& t = doc();
-    t.go(row_);
-    const double old = t.get("hoeveelhd").as_number();
-    t.set("excelname", formula_text());
-    t.set("hoeveelhd", shown_);
-    if (quantity_row(t)) {
-        const std::string item = item_of(t);
-        if (!is_main_item(item)) {
-            const xbase::position_guard keep(t);
-            t.skip(-1);
-            if (!t.bof() && item_of(t) == item && t.get("regelnr").as_number() == 0)
-                t.set("hoeveelhd", shown_);
-        }
-        t.go(row_);
-        engine_.sethoeveelheid(t, old, shown_, {});
-    }
+    formula::store_informative_formula(doc(), row_, engine_, formula_text(), shown_);
     accept();
 }
 

@@ -2,6 +2,7 @@
 // they show, and how a typed figure drives the line's quantity through the engine.
 
 #include "calculation_window.h"
+#include "document/typed_cells.h"
 
 #include <gtest/gtest.h>
 
@@ -136,12 +137,12 @@ TEST_F(line_figures, a_package_production_moves_its_letter_lines_and_a_new_value
     type_at(w, head, "posthoeveelheid", "50");
     type_at(w, letter, "postproductie", "P");
     {
-        // A link to a name of the document's linked workbook, as the workbook link's form
-        // stores it; the form needs that workbook.
+        // A link to a name of the document's linked workbook, as the workbook link's choice
+        // stores it; the choosing form needs that workbook.
         xbase::table& t = table(w);
         const xbase::position_guard keep(t);
         t.go(linked);
-        t.set("excelname", txt("Blad1!A1"));
+        tarnok::document::store_link_name(t, "Blad1!A1");
     }
     const double numeric = number_of(w, linked, "hoeveelhd");
     ASSERT_GT(numeric, 0);

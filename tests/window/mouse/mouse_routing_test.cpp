@@ -5,6 +5,7 @@
 #include "document/fixed_document_host.h"
 #include "platform/xbase/guard.h"
 #include "calc/formula_variables.h"
+#include "document/typed_cells.h"
 #include "window/editor/line_rows.h"
 #include "window/selection/line_selection.h"
 
@@ -126,50 +127,66 @@ protected:
 TEST_F(mouse_rows, the_quantity_cell_opens_the_formula_its_line_has)
 {
     using mr::quantity_dialog;
+    // What the line's quantity link holds: nothing, a formula with variables (the variable
+    // formula dialog's OK), an informative formula (that dialog's OK) or a workbook name
+    // (the workbook link's choice).
+    enum class laid { nothing, variables, informative, workbook_name };
     struct case_
     {
         const char* name;
         const char* code;
         double line;
         const char* main;
-        const char* field;
+        laid how;
         const char* formula;
+        bool by_ratio;
         int x;
         quantity_dialog expected;
     };
-    // Item 230010 with its sub-item 230011 and tariffs T1 and T2 dropped on it. The
-    // build-up line's formula is stored as the variable formula dialog's OK stores it; the
-    // `excelname` of the texts is laid by hand: only the formula and workbook-link dialogs
-    // (widgets) store it.
+    // Item 230010 with its sub-item 230011 and tariffs T1 and T2 dropped on it.
     const case_ cases[] = {
-        {"build-up line with a formula", "230010CC", 1, "T1", "formule", "2*3", 50,
+        {"build-up line with a formula", "230010CC", 1, "T1", laid::variables, "2*3", false, 50,
          quantity_dialog::formula_with_variables},
-        {"build-up line without", "230010CC", 1, "T2", nullptr, nullptr, 50,
+        {"build-up line without", "230010CC", 1, "T2", laid::nothing, "", false, 50,
          quantity_dialog::none},
-        {"sub-item text with an own formula", "23001100", 1, "", "excelname", "=a*b", 50,
-         quantity_dialog::informative_formula},
-        {"sub-item text with a linked quantity", "23001100", 1, "", "excelname", "|1", 5,
+        {"sub-item text with an own formula", "23001100", 1, "", laid::informative, "=a*b", false,
+         50, quantity_dialog::informative_formula},
+        {"sub-item text following by ratio", "23001100", 1, "", laid::informative, "", true, 5,
          quantity_dialog::none},
-        {"item with a linked quantity", "23001000", 1, "", "excelname", "|1", 5,
-         quantity_dialog::update_links},
-        {"item link mark missed", "23001000", 1, "", "excelname", "|1", 12, quantity_dialog::none},
-        {"item without a link", "23001000", 1, "", nullptr, nullptr, 5, quantity_dialog::none},
+        {"item with a linked quantity", "23001000", 1, "", laid::workbook_name, "Grondwerk",
+         false, 5, quantity_dialog::update_links},
+        {"item link mark missed", "23001000", 1, "", laid::workbook_name, "Grondwerk", false, 12,
+         quantity_dialog::none},
+        {"item without a link", "23001000", 1, "", laid::nothing, "", false, 5,
+         quantity_dialog::none},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const bool formula = c.field && std::string_view(c.field) == "formule";
-        xbase::table& t = written_by([&c, formula](document_writers& w) {
+        xbase::table& t = written_by([&c](document_writers& w) {
             ASSERT_TRUE(w.content.insertbestekspost("230010", "711010", {}));
             ASSERT_TRUE(w.content.insertbestekspost("230011", "711020", {}));
             w.drop_tariff("230010", "T1", 1);
             w.drop_tariff("230010", "T2", 1);
-            if (!formula) return;
             xbase::table& d = w.document();
             go_to_row(d, "23", c.code, c.line, c.main);
-            tarnok::formula::store_formula(d, d.recno(), w.engine, {c.formula, {}, 2});
+            const long row = d.recno();
+            switch (c.how) {
+            case laid::nothing: break;
+            case laid::variables:
+                tarnok::formula::store_formula(d, row, w.engine, {c.formula, {}, 2});
+                break;
+            case laid::informative: {
+                // Rounding to whole numbers for the ratio, two decimals for the formula.
+                const std::string stored = tarnok::formula::informative_formula_text(
+                    true, c.by_ratio, c.formula, c.by_ratio ? 0 : 2);
+                tarnok::formula::store_informative_formula(d, row, w.engine, stored,
+                                                           d.get("hoeveelhd").as_number());
+                break;
+            }
+            case laid::workbook_name: tarnok::document::store_link_name(d, c.formula); break;
+            }
         });
         go_to_row(t, "23", c.code, c.line, c.main);
-        if (c.field && !formula) t.set(c.field, xbase::value(std::string(c.formula)));
         EXPECT_EQ(mr::on_quantity(t, c.x), c.expected);
     }
 }
