@@ -14,8 +14,6 @@
 #include "document/row_editor_text.h"
 #include "document/typed_cells.h"
 #include "platform/rtf/rich_edit.h"
-#include "rawexchange/rawxml_reader.h"
-#include "rawexchange/reader.h"
 #include "tests/calc/typed_item_figures.h"
 #include "tests/plans/dropped_packages.h"
 #include "tests/plans/notice_files.h"
@@ -297,19 +295,10 @@ public:
         fs::copy(RSX_SOURCE_DIR, program / "RSX", fs::copy_options::recursive);
         plan_face.file_answer = file.string();
         plan_face.read_rsu = [this](const std::string& given, const std::string& working) {
-            tarnok::raw::rsu_read_args a;
-            a.tcrsufile = given;
-            a.tctmppathfile = working;
-            return tarnok::raw::imp_rsu(reading, a).result;
+            return read_notice_rsu(reading, given, working);
         };
         plan_face.read_rsx = [this](const std::string& given, const std::string& working) {
-            notice_window target(fs::path(working).filename().string(), *loc);
-            tarnok::raw::rsx_read_args a;
-            a.file = given;
-            a.working = working;
-            a.program_folder = program;
-            const tarnok::raw::rsx_read_result r = tarnok::raw::imp_rsx(reading, target, a);
-            return r.result && r.llsucces;
+            return read_notice_rsx(reading, *loc, given, working, program);
         };
         session.select(host.alias);
     }

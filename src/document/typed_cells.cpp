@@ -149,12 +149,22 @@ void store_rule_switch(xbase::table& t)
     t.set("code_hvh", xbase::value(std::string(rule ? " " : "H")));
 }
 
-std::string whole_typed_date(std::string_view buffer)
+namespace {
+
+// A date cell's buffer with the blanks the mask leaves between day, month and year dashed.
+std::string dashed_date(std::string_view buffer)
 {
     std::string s = text::rtrim(std::string(buffer));
     for (std::size_t at : {std::size_t(2), std::size_t(5)})
         if (s.size() > at && s[at] == ' ') s[at] = '-';
-    const text::date d = text::date::from_dmy(s);
+    return s;
+}
+
+} // namespace
+
+std::string whole_typed_date(std::string_view buffer)
+{
+    const text::date d = text::date::from_dmy(dashed_date(buffer));
     return d.empty() ? std::string() : d.dmy();
 }
 
@@ -189,9 +199,7 @@ void store_registration_date(xbase::table& t, std::string_view column, std::stri
         set("jaarmaand", text::left(period, 4) + entered);
         return;
     }
-    std::string date = text::rtrim(std::string(typed));
-    for (std::size_t at : {std::size_t(2), std::size_t(5)})
-        if (date.size() > at && date[at] == ' ') date[at] = '-';
+    std::string date = dashed_date(typed);
     if (text::len(date) == 8) date = text::left(date, 6) + "20" + text::right(date, 2);
     set(column == "regdatum2" ? "regdatum2" : "regdatum1", date);
 }

@@ -5,6 +5,8 @@
 
 #include "plan_fixture.h"
 
+#include "rawexchange/rawxml_reader.h"
+#include "rawexchange/reader.h"
 #include "rawexchange/rsx_writer.h"
 #include "rawexchange/writer.h"
 
@@ -80,4 +82,27 @@ inline notice_files write_notice_files(plan_fixture& principal,
     if (!written) throw std::runtime_error("the notice was not written as NSU");
     out.nsu = *written;
     return out;
+}
+
+// A notice file read into the working table `working` as the document window hands it on:
+// an NSU by the RAW reader, an NSX by the XML reader with the RSX layouts under `program`.
+inline bool read_notice_rsu(tarnok::raw::exchange_context& reading, const std::string& given,
+                            const std::string& working)
+{
+    tarnok::raw::rsu_read_args a;
+    a.tcrsufile = given;
+    a.tctmppathfile = working;
+    return tarnok::raw::imp_rsu(reading, a).result;
+}
+inline bool read_notice_rsx(tarnok::raw::exchange_context& reading, const tarnok::locals& l,
+                            const std::string& given, const std::string& working,
+                            const std::filesystem::path& program)
+{
+    notice_window target(std::filesystem::path(working).filename().string(), l);
+    tarnok::raw::rsx_read_args a;
+    a.file = given;
+    a.working = working;
+    a.program_folder = program;
+    const tarnok::raw::rsx_read_result r = tarnok::raw::imp_rsx(reading, target, a);
+    return r.result && r.llsucces;
 }

@@ -7,8 +7,6 @@
 #include "../calc/typed_item_figures.h"
 #include "document/document_table.h"
 #include "document/row_plain_text.h"
-#include "rawexchange/rawxml_reader.h"
-#include "rawexchange/reader.h"
 
 #include <QGuiApplication>
 
@@ -400,20 +398,11 @@ TEST_F(notice_merge, nsx_and_nsu_files_are_read_into_a_copy_of_the_empty_notice)
     // As the document window hands the file on.
     f.plan_face.read_rsu = [&](const std::string& given, const std::string& table) {
         handed("rsu", given, table);
-        tarnok::raw::rsu_read_args a;
-        a.tcrsufile = given;
-        a.tctmppathfile = table;
-        return tarnok::raw::imp_rsu(reading, a).result;
+        return read_notice_rsu(reading, given, table);
     };
     f.plan_face.read_rsx = [&](const std::string& given, const std::string& table) {
         handed("rsx", given, table);
-        notice_window target(fs::path(table).filename().string(), *f.loc);
-        tarnok::raw::rsx_read_args a;
-        a.file = given;
-        a.working = table;
-        a.program_folder = program;
-        const tarnok::raw::rsx_read_result r = tarnok::raw::imp_rsx(reading, target, a);
-        return r.result && r.llsucces;
+        return read_notice_rsx(reading, *f.loc, given, table, program);
     };
     struct reading_case
     {
