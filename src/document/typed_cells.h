@@ -75,6 +75,15 @@ void store_alternative_number(xbase::table& t, std::string_view typed);
 // too, and the totals are made again; the same unit changes nothing.
 void store_company_unit(xbase::table& t, calc_interface& calc, const std::string& unit);
 
+// The refusal of a quantity typed (the text the user is told), or empty: a negative one in
+// a bestek or agreement that is no calculation-only document.
+std::string quantity_refusal(const locals& l, double quantity);
+// A quantity typed on the current row in place of `old_quantity`, given to the engine; the
+// first line of an item or calculation line loses its workbook name then. True when it
+// did, so the row is drawn again.
+bool store_row_quantity(xbase::table& t, calc_interface& calc, double old_quantity,
+                        double quantity);
+
 // The risk settlement's date typed on the current row (`rrdatum`, a framework document's
 // column), as typed; nothing on a document without the risk columns.
 void store_risk_date(xbase::table& t, std::string_view typed);

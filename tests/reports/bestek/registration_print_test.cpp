@@ -8,6 +8,7 @@
 #include "document/bestek.h"
 #include "document/document_settings.h"
 #include "document/form_versions.h"
+#include "document/normalise.h"
 #include "document/typed_cells.h"
 #include "plans/plan_window.h"
 #include "plans/plans.h"
@@ -86,6 +87,33 @@ public:
         builders.forms.content = [this](const print_job&) { return &content; };
         builders.forms.temporyfilename = [this](const print_job&) { return doc_host_.temporary; };
     }
+    // The document made again as a new one from the data folder's template `stem`, opened
+    // and normalised as the new-document window does.
+    void made_from(const std::string& stem)
+    {
+        plan_.reset();
+        content_.reset();
+        s_.close_all();
+        const fs::path file = doc_host_.temporary + ".bst";
+        for (const auto& [from, to] :
+             {std::pair{".zps", ".bst"}, {".fpt", ".fpt"}, {".cdx", ".cdx"}}) {
+            const fs::path target = doc_host_.temporary + to;
+            fs::remove(target);
+            fs::copy_file(data_ / (stem + from), target);
+        }
+        xbase::open_options o;
+        o.mode = xbase::open_mode::exclusive;
+        s_.open(file, doc_host_.alias, o).set_order(document::tag_zp1);
+        document_settings settings;
+        settings.data_folder = data_;
+        locals_ = std::make_unique<locals>(s_, doc_host_, settings);
+        locals_->Init();
+        no_calc none;
+        testbestek(s_, doc_host_, *locals_, settings, none, {}, true, true);
+        reopened_after_save();
+        host.l = locals_.get();
+        table_made();
+    }
     void TearDown() override
     {
         plan_.reset();
@@ -99,11 +127,45 @@ public:
 
 TEST_F(registration_print, a_stored_version_prints_with_todays_standard_data_once_stored)
 {
-    row("60", "10001", 1, "Huidige regel", {{"hoeveelhd", 3.0}});
-    store({{1, stored_row("10001", 1, "Eerste versie", 1)},
-           {2, stored_row("10001", 1, "Tweede versie", -12.5) +
-                   stored_row("10002", 1, "[Aannemer] doet het", 0)},
-           {3, stored_row("10001", 1, "Derde versie", 1)}});
+    // A schedule of extra and less work, where a form entry may be less work; the forms
+    // put in by the forms command.
+    made_from("2015 staat van meer- en minderwerk");
+    forms_put_in();
+    typed_item_figures typing(s_, doc_host_.alias, *locals_, data_);
+    ASSERT_EQ(document::quantity_refusal(*locals_, -12.5), "");
+    // The entry of form 10 typed over for each version: its text, its date, its unit and
+    // its quantity in their cells; the first stored by the plan's command, the later ones by
+    // its store under their numbers.
+    const struct
+    {
+        const char* text;
+        double quantity;
+    } versions[] = {{"Eerste versie", 1}, {"Tweede versie", -12.5}, {"Derde versie", 1}};
+    for (int n = 1; n <= 3; ++n) {
+        ASSERT_TRUE(retype_row(doc(), "6010100010", versions[n - 1].text, 1));
+        document::store_registration_date(doc(), "regdatum", "01-02-24");
+        document::store_unit(doc(), document::typed_unit("m3", "10100010"));
+        document::store_row_quantity(doc(), typing.engine(), doc().get("hoeveelhd").as_number(),
+                                     versions[n - 1].quantity);
+        doc().flush();
+        if (n == 1) {
+            plan_->formuliervastleggen("10", false);
+            continue;
+        }
+        std::vector<long> rows;
+        xbase::table& t = doc();
+        t.set_order("zp1");
+        for (bool at = document::seek_row(t, "6010"); at && !t.eof() &&
+                                                      t.get("indicatief").as_string().starts_with("10");
+             t.skip())
+            rows.push_back(t.recno());
+        ASSERT_TRUE(s_.used(doc_host_.alias + "versie")) << "the command opened the store";
+        document::store_form_version(t, rows, s_.get(doc_host_.alias + "versie"), "10", n);
+    }
+    ASSERT_TRUE(retype_row(doc(), "6010100010", "Huidige regel", 1));
+    // Today's standard data: typed after the versions were stored.
+    ASSERT_TRUE(retype_row(doc(), "6005000010", "Projectomschrijving\t: {Dijkverzwaring}", 1));
+    s_.select(doc_host_.alias);
     run(6, "registratieformulieren");
     ASSERT_EQ(pages(), 1);
     EXPECT_TRUE(has("REGISTRATIE MEER- EN MINDERWERK (RMM)")) << text();
@@ -113,7 +175,7 @@ TEST_F(registration_print, a_stored_version_prints_with_todays_standard_data_onc
     EXPECT_TRUE(has("Tweede versie")) << text();
     EXPECT_FALSE(has("Huidige regel") || has("Eerste versie") || has("Derde versie")) << text();
     // The negative quantity: its sign in the sign column and its amount with the minus.
-    EXPECT_TRUE(has("01-02-2024 001 Tweede versie m3 - -12,50")) << text();
+    EXPECT_TRUE(has("01-02-2024 100010 Tweede versie m3 - -12,50")) << text();
     EXPECT_TRUE(has("Versie 1.0/13-08-2003")) << text();
     EXPECT_FALSE(has("Bladnr.")) << text();
     ASSERT_EQ(content.stored.size(), 1u);
