@@ -246,6 +246,15 @@ admi_item risk_item_of(const xbase::table& t)
 
 } // namespace
 
+bool store_form_amount(xbase::table& t, double amount)
+{
+    const double a = text::round(amount, 2);
+    if (a >= 10000000.0 || a < -999999.99) return false;
+    t.set("tekst", xbase::value(text::stuff(text::padr(t.get("tekst").as_string(), 60), 51, 10,
+                                            text::str(a, 10, 2))));
+    return true;
+}
+
 std::string quantity_refusal(const locals& l, double quantity)
 {
     if (!l.s_calc && (l.s_isbstk || l.s_overeenkomst) && quantity < 0)

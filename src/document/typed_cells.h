@@ -75,6 +75,10 @@ void store_alternative_number(xbase::table& t, std::string_view typed);
 // too, and the totals are made again; the same unit changes nothing.
 void store_company_unit(xbase::table& t, calc_interface& calc, const std::string& unit);
 
+// The amount typed in a registration form's amount cell, kept in the row's `tekst` at
+// positions 51 to 60; false, nothing stored, when it does not fit (10000000,00 or more,
+// below -999999,99).
+bool store_form_amount(xbase::table& t, double amount);
 // The refusal of a quantity typed (the text the user is told), or empty: a negative one in
 // a bestek or agreement that is no calculation-only document.
 std::string quantity_refusal(const locals& l, double quantity);

@@ -45,36 +45,8 @@ public:
                                 {"regtekst", xbase::field_type::character, 100}}));
         builders.forms.content = [this](const print_job&) { return &content; };
         builders.forms.temporyfilename = [this](const print_job&) { return doc_host_.temporary; };
-        row("60", "05001", 1, "Projectomschrijving {Dijkverzwaring");
-        row("60", "05002", 1, "Aannemer { Bouw BV");
-        row("60", "10", 0, "Registratie", {{"jaarmaand", "2"}});
         options.rf_onderdelen = "10";
         options.rf_volgnummer = "2";
-    }
-    // A stored form row: its fields as the store writes them, ended by character 1.
-    static std::string stored_row(const std::string& ind, int regelnr, const std::string& tekst,
-                                  double quantity = 0)
-    {
-        char number[32];
-        std::snprintf(number, sizeof number, "%15.5f", quantity);
-        char line[32];
-        std::snprintf(line, sizeof line, "%15.5f", double(regelnr));
-        return field("BESTEKDEEL", "60") + field("INDICATIEF", ind) + field("REGELNR", line) +
-               field("TEKST", tekst) + field("HOEVEELHD", number) + field("EENHEID", "m3") +
-               field("REGDATUM1", "01-02-2024") + field("SELECTED", "0") + "\x01";
-    }
-    void store(const std::vector<std::pair<int, std::string>>& versions)
-    {
-        const fs::path file = doc_host_.temporary + "versie.bwk";
-        document::create_form_versions(file);
-        auto t = xbase::table::open(file);
-        for (const auto& [n, inhoud] : versions) {
-            t->append_blank();
-            t->set("bestekdeel", xbase::value("60"));
-            t->set("indicatief", xbase::value("10"));
-            t->set("versie", xbase::value(double(n)));
-            t->set("inhoud", xbase::value(inhoud));
-        }
     }
     // The standard forms of the sample folder put in by the forms command, whose plan
     // operations stay for the entries.
@@ -86,6 +58,32 @@ public:
         ASSERT_TRUE(plan_->invoegenregistratieformulieren());
         builders.forms.content = [this](const print_job&) { return &content; };
         builders.forms.temporyfilename = [this](const print_job&) { return doc_host_.temporary; };
+    }
+    // The entry `key` of a form put in typed over: its text, its unit "m3", its quantity
+    // and (when not 0) its amount in their cells; the sister forms made equal, as each of
+    // those cells does.
+    void typed_entry(const std::string& key, const std::string& typed, double quantity,
+                     double amount = 0)
+    {
+        ASSERT_TRUE(retype_row(doc(), "60" + key, typed, 1)) << key;
+        document::store_unit(doc(), document::typed_unit("m3", key));
+        typed_item_figures typing(s_, doc_host_.alias, *locals_, data_);
+        document::store_row_quantity(doc(), typing.engine(), doc().get("hoeveelhd").as_number(),
+                                     quantity);
+        if (amount != 0) {
+            ASSERT_TRUE(document::store_form_amount(doc(), amount)) << key;
+        }
+        doc().flush();
+        plan_->gelijk60();
+        s_.select(doc_host_.alias);
+    }
+    // A new entry after `key`, added by the forms' new-entry command; its key.
+    std::string added_entry(const std::string& key)
+    {
+        doc().set_order("zp1");
+        if (!document::seek_row(doc(), "60" + key)) return {};
+        plan_->addregistratiemeerminder();
+        return ::text::rtrim(doc().get("indicatief").as_string());
     }
     // The document made again as a new one from the data folder's template `stem`, opened
     // and normalised as the new-document window does.
@@ -131,7 +129,6 @@ TEST_F(registration_print, a_stored_version_prints_with_todays_standard_data_onc
     // put in by the forms command.
     made_from("2015 staat van meer- en minderwerk");
     forms_put_in();
-    typed_item_figures typing(s_, doc_host_.alias, *locals_, data_);
     ASSERT_EQ(document::quantity_refusal(*locals_, -12.5), "");
     // The entry of form 10 typed over for each version: its text, its date, its unit and
     // its quantity in their cells; the first stored by the plan's command, the later ones by
@@ -142,11 +139,9 @@ TEST_F(registration_print, a_stored_version_prints_with_todays_standard_data_onc
         double quantity;
     } versions[] = {{"Eerste versie", 1}, {"Tweede versie", -12.5}, {"Derde versie", 1}};
     for (int n = 1; n <= 3; ++n) {
-        ASSERT_TRUE(retype_row(doc(), "6010100010", versions[n - 1].text, 1));
+        typed_entry("10100010", versions[n - 1].text, versions[n - 1].quantity);
+        ASSERT_TRUE(document::seek_row(doc(), "6010100010"));
         document::store_registration_date(doc(), "regdatum", "01-02-24");
-        document::store_unit(doc(), document::typed_unit("m3", "10100010"));
-        document::store_row_quantity(doc(), typing.engine(), doc().get("hoeveelhd").as_number(),
-                                     versions[n - 1].quantity);
         doc().flush();
         if (n == 1) {
             plan_->formuliervastleggen("10", false);
@@ -184,17 +179,38 @@ TEST_F(registration_print, a_stored_version_prints_with_todays_standard_data_onc
 
 TEST_F(registration_print, a_damaged_or_missing_version_prints_what_it_can)
 {
-    row("60", "10001", 1, "Huidige regel", {{"hoeveelhd", 3.0}});
-    const std::string whole =
-        stored_row("10001", 1, "Eerste rij", 2) + stored_row("10002", 1, "Tweede rij", 4);
-    // Cut inside the second row's quantity; a field without "=" and an unknown one.
-    const std::string cut = whole.substr(0, whole.find("HOEVEELHD", whole.find("Tweede")) + 14) +
-                            std::string(1, '\0') + "KAPOT" + field("ONBEKEND", "x");
-    for (const auto& [inhoud, expect, absent] :
+    make_table(document::document_fields());
+    forms_put_in();
+    typed_entry("10100010", "Eerste rij", 2);
+    const std::string second = added_entry("10100010");
+    ASSERT_EQ(second, "10100020");
+    typed_entry(second, "Tweede rij", 4);
+    ASSERT_TRUE(document::seek_row(doc(), "6010100010"));
+    plan_->formuliervastleggen("10", false);
+    ASSERT_TRUE(s_.used(doc_host_.alias + "versie"));
+    xbase::table& store = s_.get(doc_host_.alias + "versie");
+    ASSERT_FALSE(store.eof());
+    const std::string whole = store.get("inhoud").as_string();
+    const auto second_row = whole.find("INDICATIEF=" + second);
+    ASSERT_NE(second_row, std::string::npos) << "the store's own field names";
+    const auto quantity = whole.find("HOEVEELHD=", second_row) + 10;
+    const auto text_end = whole.find(std::string(1, '\0') + "NIET=", second_row);
+    ASSERT_LT(quantity, text_end) << "the quantity stored before the text";
+    // Damage no writer makes: the second row's quantity broken off inside its number,
+    // then a field without "=" and an unknown one, and the content cut after its text,
+    // its end mark lost.
+    const std::string cut = whole.substr(0, quantity + 4) + std::string(1, '\0') + "KAPOT" +
+                            field("ONBEKEND", "x") +
+                            whole.substr(quantity + 15, text_end - (quantity + 15));
+    store.set("inhoud", xbase::value(cut));
+    store.flush();
+    typed_entry("10100010", "Huidige regel", 3);
+    typed_entry(second, "Huidige tweede", 3);
+    options.rf_volgnummer = "1";
+    for (const auto& [volgnummer, expect, absent] :
          std::vector<std::tuple<std::string, std::string, std::string>>{
-             {cut, "Tweede rij", "4,00"}, {std::string(), "Huidige regel", "Eerste rij"}}) {
-        store({{2, inhoud.empty() ? stored_row("10001", 1, "Anders", 1) : inhoud}});
-        if (inhoud.empty()) options.rf_volgnummer = "7";
+             {"1", "Tweede rij", "4,00"}, {"7", "Huidige regel", "Eerste rij"}}) {
+        options.rf_volgnummer = volgnummer;
         run(6, "registratieformulieren");
         EXPECT_TRUE(has(expect)) << text();
         EXPECT_FALSE(has(absent)) << text();
@@ -204,43 +220,54 @@ TEST_F(registration_print, a_damaged_or_missing_version_prints_what_it_can)
 
 TEST_F(registration_print, lone_rows_and_quantities_by_form)
 {
+    struct entry
+    {
+        std::string text;
+        double quantity, amount;
+    };
     struct
     {
         std::string form;
-        std::vector<std::tuple<std::string, std::string, double>> rows; // ind, tekst, qty
+        std::vector<entry> entries; // typed on the form's entry and new ones after it
+        std::vector<std::pair<std::string, std::string>> laid; // form 30's rows: ind, text
         int pages;
         std::vector<std::string> shown, hidden;
     } cases[] = {
-        {"10",
-         {{"10001", "Enkele regel", 0}},
-         1,
-         {"Enkele regel", "HOEVEELHEID"},
-         {"m3 +", "m3 -"}},
-        {"30", {{"30001", "Alleen tekst", 0}}, 0, {}, {"Alleen tekst", "STARTMELDING"}},
+        {"10", {{"Enkele regel", 0, 0}}, {}, 1, {"Enkele regel", "HOEVEELHEID"}, {"m3 +", "m3 -"}},
+        {"30", {}, {{"30001", "Alleen tekst"}}, 0, {}, {"Alleen tekst", "STARTMELDING"}},
         {"30",
-         {{"30001", "Start", 0}, {"30002", "[Projectomschrijving] gestart", 0}},
+         {},
+         {{"30001", "Start"}, {"30002", "[Projectomschrijving] gestart"}},
          1,
-         {"Dijkverzwaring gestart", "STARTMELDING UITVOERING (SMU)"},
+         {"Reconstructie Dorpsstraat gestart", "STARTMELDING UITVOERING (SMU)"},
          {"["}},
         {"15",
-         {{"15001", ::text::padr("Grond", 50) + "125.00", 5}, {"15002", "Zonder hoeveelheid", 0}},
+         {{"Grond", 5, 125}, {"Zonder hoeveelheid", 0, 0}},
+         {},
          1,
-         {"001 Grond m3 5,00 25,00 125,00", "Zonder hoeveelheid"},
+         {"100010 Grond m3 5,00 25,00 125,00", "Zonder hoeveelheid"},
          {"0,00"}},
         {"20",
-         {{"20001", ::text::padr("Grond", 50) + "125.00", 5}, {"20002", "Zonder hoeveelheid", 0}},
+         {{"Grond", 5, 125}, {"Zonder hoeveelheid", 0, 0}},
+         {},
          1,
-         {"OPDRACHT MEER- EN MINDERWERK (OMM)", "001 Grond m3 5,00 25,00 125,00",
+         {"OPDRACHT MEER- EN MINDERWERK (OMM)", "100010 Grond m3 5,00 25,00 125,00",
           "Zonder hoeveelheid"},
          {"0,00"}},
     };
     for (const auto& c : cases) {
-        make_table(with_fields({{"regdatum1", xbase::field_type::character, 10},
-                                {"regdatum2", xbase::field_type::character, 10},
-                                {"regtekst", xbase::field_type::character, 100}}));
-        row("60", "05001", 1, "Projectomschrijving {Dijkverzwaring");
-        for (const auto& [ind, tekst, qty] : c.rows)
-            row("60", ind, 1, tekst, {{"hoeveelhd", qty}, {"eenheid", "m3"}});
+        make_table(document::document_fields());
+        forms_put_in();
+        std::string key = c.form + "100010";
+        for (std::size_t i = 0; i < c.entries.size(); ++i) {
+            if (i > 0) key = added_entry(key);
+            ASSERT_FALSE(key.empty()) << c.form;
+            typed_entry(key, c.entries[i].text, c.entries[i].quantity, c.entries[i].amount);
+        }
+        // The shipped master has no form 30: its rows laid as a master holding one would
+        // put them in.
+        for (const auto& [ind, tekst] : c.laid)
+            row("60", ind, 1, tekst);
         options.rf_onderdelen = c.form;
         options.rf_volgnummer = "1";
         run(6, "registratieformulieren");
@@ -256,7 +283,12 @@ TEST_F(registration_print, lone_rows_and_quantities_by_form)
 
 TEST_F(registration_print, placeholders_and_page_marks_in_the_text)
 {
-    row("60", "10001", 1, "Regel", {{"hoeveelhd", 1.0}});
+    make_table(document::document_fields());
+    forms_put_in();
+    ASSERT_TRUE(retype_row(doc(), "6005000040", "Aannemer\t: { Bouw BV}", 1));
+    typed_entry("10100010", "Regel", 1);
+    // The shipped master has no form 12: its rows laid as a master holding one would put
+    // them in, the second with the page mark of its layout code.
     row("60", "12001", 1, "Aan ]x[Aannemer] en [Onbekend] en [open");
     row("60", "12002", 1, "Nieuwe pagina", {{"opmaakcode", "1"}});
     run(6, "registratieformulieren");
