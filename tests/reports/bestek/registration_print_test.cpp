@@ -17,18 +17,6 @@
 namespace tarnok {
 namespace {
 
-struct recording_bestek : bestek
-{
-    void addaanwijzingen(bool) override {}
-    void removeaanwijzingen(bool) override {}
-    void insertnotawijzigingstekst() override {}
-    void formuliervastleggen(const std::string& form, bool no_new_version) override
-    {
-        stored.emplace_back(form, no_new_version);
-    }
-    std::vector<std::pair<std::string, bool>> stored;
-};
-
 std::string field(const std::string& name, const std::string& value)
 {
     return std::string(1, '\0') + name + "=" + value;
@@ -43,7 +31,6 @@ public:
         make_table(with_fields({{"regdatum1", xbase::field_type::character, 10},
                                 {"regdatum2", xbase::field_type::character, 10},
                                 {"regtekst", xbase::field_type::character, 100}}));
-        builders.forms.content = [this](const print_job&) { return &content; };
         builders.forms.temporyfilename = [this](const print_job&) { return doc_host_.temporary; };
         options.rf_onderdelen = "10";
         options.rf_volgnummer = "2";
@@ -56,7 +43,8 @@ public:
         settings.data_folder = data_;
         plan_ = std::make_unique<plans>(s_, doc_host_, *locals_, view_, face_, settings);
         ASSERT_TRUE(plan_->invoegenregistratieformulieren());
-        builders.forms.content = [this](const print_job&) { return &content; };
+        // The window's content object: the print stores the form as it stands first.
+        builders.forms.content = [this](const print_job&) { return plan_.get(); };
         builders.forms.temporyfilename = [this](const print_job&) { return doc_host_.temporary; };
     }
     // The entry `key` of a form put in typed over: its text, its unit "m3", its quantity
@@ -76,6 +64,18 @@ public:
         doc().flush();
         plan_->gelijk60();
         s_.select(doc_host_.alias);
+    }
+    // The rows of form group `group` in key order, as the plan's store takes them.
+    std::vector<long> group_rows(const std::string& group)
+    {
+        std::vector<long> rows;
+        xbase::table& t = ordered();
+        for (bool at = document::seek_row(t, "60");
+             at && !t.eof() && t.get("bestekdeel").as_string() == "60"; t.skip())
+            if (document::form_version_group(::text::left(t.get("indicatief").as_string(), 2)) ==
+                group)
+                rows.push_back(t.recno());
+        return rows;
     }
     // A new entry after `key`, added by the forms' new-entry command; its key.
     std::string added_entry(const std::string& key)
@@ -117,7 +117,6 @@ public:
         plan_.reset();
         plan_fixture::TearDown();
     }
-    recording_bestek content;
     quiet_content_window view_;
     plan_window face_;
     std::unique_ptr<plans> plan_;
@@ -147,17 +146,11 @@ TEST_F(registration_print, a_stored_version_prints_with_todays_standard_data_onc
             plan_->formuliervastleggen("10", false);
             continue;
         }
-        std::vector<long> rows;
-        xbase::table& t = doc();
-        t.set_order("zp1");
-        for (bool at = document::seek_row(t, "6010"); at && !t.eof() &&
-                                                      t.get("indicatief").as_string().starts_with("10");
-             t.skip())
-            rows.push_back(t.recno());
         ASSERT_TRUE(s_.used(doc_host_.alias + "versie")) << "the command opened the store";
-        document::store_form_version(t, rows, s_.get(doc_host_.alias + "versie"), "10", n);
+        const std::vector<long> rows = group_rows("10");
+        document::store_form_version(doc(), rows, s_.get(doc_host_.alias + "versie"), "10", n);
     }
-    ASSERT_TRUE(retype_row(doc(), "6010100010", "Huidige regel", 1));
+    typed_entry("10100010", "Huidige regel", 3);
     // Today's standard data: typed after the versions were stored.
     ASSERT_TRUE(retype_row(doc(), "6005000010", "Projectomschrijving\t: {Dijkverzwaring}", 1));
     s_.select(doc_host_.alias);
@@ -173,8 +166,14 @@ TEST_F(registration_print, a_stored_version_prints_with_todays_standard_data_onc
     EXPECT_TRUE(has("01-02-2024 100010 Tweede versie m3 - -12,50")) << text();
     EXPECT_TRUE(has("Versie 1.0/13-08-2003")) << text();
     EXPECT_FALSE(has("Bladnr.")) << text();
-    ASSERT_EQ(content.stored.size(), 1u);
-    EXPECT_EQ(content.stored[0], std::make_pair(std::string("10"), true));
+    // The form as it stood stored under its shown number, the last one stored.
+    const std::vector<document::stored_form_version> stored = document::read_form_versions(
+        doc_host_.temporary + "versie.bwk", &s_, doc_host_.alias + "versie");
+    const auto third = document::stored_form_content(stored, "10", 3);
+    ASSERT_TRUE(third.has_value());
+    EXPECT_NE(third->find("Huidige regel"), std::string::npos);
+    EXPECT_EQ(third->find("Derde versie"), std::string::npos);
+    EXPECT_EQ(stored.size(), 3u);
 }
 
 TEST_F(registration_print, a_damaged_or_missing_version_prints_what_it_can)
@@ -204,6 +203,8 @@ TEST_F(registration_print, a_damaged_or_missing_version_prints_what_it_can)
                             whole.substr(quantity + 15, text_end - (quantity + 15));
     store.set("inhoud", xbase::value(cut));
     store.flush();
+    // Version 2 the form's own now: the print stores it, not the damaged one.
+    document::store_form_version(doc(), group_rows("10"), store, "10", 2);
     typed_entry("10100010", "Huidige regel", 3);
     typed_entry(second, "Huidige tweede", 3);
     options.rf_volgnummer = "1";
@@ -257,6 +258,9 @@ TEST_F(registration_print, lone_rows_and_quantities_by_form)
     };
     for (const auto& c : cases) {
         make_table(document::document_fields());
+        // The versions the last case's print stored go with its document.
+        for (const char* ext : {"versie.bwk", "versie.cdx"})
+            fs::remove(doc_host_.temporary + ext);
         forms_put_in();
         std::string key = c.form + "100010";
         for (std::size_t i = 0; i < c.entries.size(); ++i) {
