@@ -246,6 +246,11 @@ admi_item risk_item_of(const xbase::table& t)
 
 } // namespace
 
+void store_plan_text(xbase::table& t, std::string_view field, std::string_view typed)
+{
+    if (t.has_field(field)) t.set(field, xbase::value(text::rtrim(std::string(typed))));
+}
+
 bool store_form_amount(xbase::table& t, double amount)
 {
     const double a = text::round(amount, 2);
