@@ -1,7 +1,7 @@
 // The lines of the progress statement, weekly report, final account and overview of
 // payments drawn through a real job on the rows the print dialog prepares from an
-// administered document (a few rows the program does not hand these lines built here),
-// read back from the saved PDF and from the job's report cells.
+// administered document (the summary's as the statement groups them), read back from the
+// saved PDF and from the job's report cells.
 
 #include "print/layouts/statement_lines.h"
 #include "platform/text/strings.h"
