@@ -151,9 +151,15 @@ TEST(statement_lines, claims_and_discounts_in_both_layouts)
 {
     statement_site site;
     {
+        // Three quantity decimals chosen in the administration's properties; the job reads
+        // them from the window's settings.
+        statement_site three;
+        three.properties_ok([](admin_info& i) { i.hoev_decimalen = 3; });
+        three.prepare_statement("termijnstaat", [](statement_print& p) { p.choose_period(1); });
+        converttekst(three.rows);
         statement f("termijndeclaraties");
-        f.host.v.admi_hoevdecimalen = 3;
-        f.row(site.first_of("27"));
+        f.host.v = document_values_of(*three.window_settings, f.host.v);
+        f.row(three.first_of("27"));
         termijnregel(f.job);
         f.expect_at("15-01-2024", 1, "the claim's date, day first and four-digit year");
         f.expect_at("st", 3, "unit");
