@@ -5,7 +5,10 @@
 
 #include "print/layouts/statement_lines.h"
 #include "platform/text/strings.h"
+#include "print/dialog/preview_run.h"
+#include "print/dialog/report_builders.h"
 #include "reports/admin/admi_builders.h"
+#include "reports/admin/admi_report.h"
 #include "tests/print/layouts/layout_fixture.h"
 #include "tests/reports/admin/dialog_prepared.h"
 
@@ -321,6 +324,51 @@ TEST(statement_lines, item_columns_of_the_progress_statement_and_the_final_accou
     afrekenregel(zero.job);
     zero.expect_right_in("12,50", 7, "its more work");
     EXPECT_EQ(zero.word("0,00"), nullptr) << "a zero final-account amount prints nothing";
+}
+
+TEST(statement_lines, the_done_column_and_mark_follow_the_program_setting)
+{
+    // 230010 reported done on 12 January; period 1 saved as PDF from the preview's run with
+    // the program's "Gereedmelden" off and on.
+    for (const bool on : {false, true}) {
+        statement_site site;
+        site.administration([&](admi_object& a, locals& l) {
+            xbase::table& t = site.doc();
+            ASSERT_TRUE(document::seek_row(t, "2323001000"));
+            l.fold_datum = text::date::from_ymd(2024, 1, 12);
+            a.setgereed();
+        });
+        site.prepare_statement("termijnstaat", [](statement_print& p) { p.choose_period(1); });
+        const std::string file = (site.folder.path() + "/termijn.pdf").toStdString();
+        site.options.pdf = true;
+        site.options.pdfbestand = file;
+        no_report_builders none;
+        // What the program completes each administration run with.
+        admi_report_builders builders(none, [&](admi_report_run& r) {
+            r.window_admi = &site.administratie;
+            r.folders = index_folders{site.data, {}};
+            take_window_settings(r, *site.window_settings);
+            site.host.v = document_values_of(*site.window_settings, site.host.v);
+        });
+        viewpro_env e;
+        e.builders = &builders;
+        e.host = &site.host;
+        e.temp_folder = site.folder.path().toStdString();
+        e.gereedmelden = on;
+        viewpro_run preview(e, site.options, site.cells, site.rows);
+        preview.start(3, "Termijnstaat");
+        const auto words = pdf_tools::words(file);
+        const auto item = std::find_if(words.begin(), words.end(),
+                                       [](const auto& w) { return w.text == "230010"; });
+        ASSERT_NE(item, words.end());
+        int on_item = 0, elsewhere = 0;
+        for (const auto& w : words)
+            if (w.text == "G")
+                ++(w.page == item->page && std::abs(w.y_min - item->y_min) < 2 ? on_item
+                                                                                : elsewhere);
+        EXPECT_EQ(on_item, on ? 1 : 0) << "the item's done mark";
+        EXPECT_EQ(elsewhere > 0, on) << "the headings' done column";
+    }
 }
 
 // The progress statement's row of 230010 "Raam" in a framework agreement of 2015 whose
