@@ -153,6 +153,8 @@ struct statement_site : dialog_prepared
 TEST(statement_lines, claims_and_discounts_in_both_layouts)
 {
     statement_site site;
+    statement_site summed;
+    const print_rows summary = summed.summary_rows(1);
     {
         // Three quantity decimals chosen in the administration's properties; the job reads
         // them from the window's settings.
@@ -188,8 +190,6 @@ TEST(statement_lines, claims_and_discounts_in_both_layouts)
     }
     {
         // The claim as the summary hands it on: its grouped number the part and its key.
-        statement_site summed;
-        const print_rows summary = summed.summary_rows(1);
         const print_row grouped = statement_site::first_in(summary, "27");
         ASSERT_EQ(grouped.postnr, "2724011500");
         statement f("termijndeclaraties", 1);
@@ -204,7 +204,7 @@ TEST(statement_lines, claims_and_discounts_in_both_layouts)
     }
     {
         statement f("termijnkortingen", 1);
-        f.row(site.first_of("29"));
+        f.row(statement_site::first_in(summary, "29"));
         termijnregel(f.job);
         EXPECT_EQ(f.all_lines(1), "Korting op vroegtijdige oplevering | ")
             << "a discount in the summary: its text only";
