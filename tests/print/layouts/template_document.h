@@ -7,6 +7,7 @@
 #include "document/document_table.h"
 #include "document/fixed_document_host.h"
 #include "document/locals.h"
+#include "document/properties_general.h"
 #include "document/row_editor_text.h"
 #include "document/typed_item.h"
 #include "platform/rtf/rich_edit.h"
@@ -64,6 +65,15 @@ struct template_document
     print_document_values values(print_document_values v = {}) const
     {
         return document_values_of(*l, v);
+    }
+    // The currency page of the properties given a currency of its own and OK.
+    void currency(const std::string& short_name, double rate)
+    {
+        general_properties p = read_general_properties(doc(), *l, true);
+        p.munteenheid = "Zie tabblad";
+        p.valuta_short = short_name;
+        p.valuta_koers = rate;
+        write_currency(*l, p);
     }
     // The record of line `line` of item `number` (its head row 0); 0 when there is none.
     long line_of(const std::string& number, double line)
