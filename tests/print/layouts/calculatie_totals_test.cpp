@@ -29,12 +29,14 @@ struct business_unit_engine : calc
     }
 };
 
-// An estimate in ERP mode with one item, 010000 of 10 m3 at 100.
+// An estimate in ERP mode with one item, 010000 of 10 m3 at 100, and the tail item 910000
+// entered without figures.
 struct unit_estimate : engine_document<business_unit_engine>
 {
     unit_estimate() : engine_document(erp())
     {
         item("010000", "m3", 10, 100);
+        document::write_new_item(table(), "910000", "");
         engine.asked.clear(); // the typing's own runs, which are not the print's
     }
     static calc_settings erp()
@@ -55,7 +57,10 @@ struct totals : layout_fixture
         host.session = &document.s;
         host.alias = document.host.alias;
         cells.open = true;
-        row(print_row{"23", "91000000"});
+        // The totals print standing on the tail item.
+        const std::vector<print_row> tail = document.rows_of("910000");
+        EXPECT_FALSE(tail.empty());
+        if (!tail.empty()) row(tail.front());
         start(kind, 1, "CALC");
     }
     // The words on the line whose top is y twips, joined by blanks.
@@ -99,6 +104,8 @@ TEST(estimate_totals, the_subtotal_carries_over_to_the_tail_page_as_subtotal_cel
     ASSERT_NE(carried, nullptr);
     EXPECT_EQ(carried->page, 2);
     EXPECT_TRUE(f.has_line_with("TRANSPORT SUBTOTAAL 12.345,60", 2)) << f.all_lines(2);
+    EXPECT_TRUE(f.has_line_with("POST- OMSCHRIJVING", 2))
+        << "the tail page heads the columns of the current row's part: " << f.all_lines(2);
 }
 
 TEST(estimate_totals, without_prices_the_subtotal_prints_its_words_only)
