@@ -1,7 +1,7 @@
 // The lines of the day report, fill-in list, item book, variance analysis, risk base
 // data and cost split drawn through a real job on the rows the print dialog prepares or
-// the document holds (the item book's current row built here) and read back from the
-// saved PDF (and, for the writing line, from its rendering).
+// the document holds and read back from the saved PDF (and, for the writing line, from its
+// rendering).
 
 #include "print/layouts/admi_report_lines.h"
 #include "platform/text/strings.h"
@@ -32,17 +32,6 @@ struct report : layout_fixture
         return false;
     }
 };
-
-print_row post(const std::string& indicatief, const std::string& tekst, double regelnr = 0)
-{
-    print_row r{"23", indicatief};
-    r.tekst = tekst;
-    r.regelnr = regelnr;
-    r.eenheid = "m2";
-    r.hoeveelhd = 10;
-    r.code_hvh = "V";
-    return r;
-}
 
 // A site begun on Monday 8 January 2024 in periods of four weeks: under heading 23 items
 // 230010 to 230030 of 10 m3 at 5, tail items 920010 at 10 % and 910010 at 5 %, the
@@ -235,8 +224,13 @@ TEST(admi_report_lines, fill_in_list_quantities_and_text)
 
 TEST(admi_report_lines, item_book_types)
 {
+    // Standing on the rows the print dialog prepares of the site's items and heading.
+    day_site site;
+    auto heads = site.prepared("invullijst");
+    for (const char* key : {"23    ", "230010", "910010"})
+        ASSERT_EQ(heads.count(key), 1u) << key;
     report f("postenboek");
-    f.row(post("23001000", "x"));
+    f.row(heads["230010"]);
     postenboekregel(f.job, 1, "2300", "Grondwerk", "m2", 10, "V", "G", "", 0);
     f.down();
     postenboekregel(f.job, 1, "230010", "Ontgraven", "m2", 10, "V", "G", "", 0);
@@ -262,9 +256,20 @@ TEST(admi_report_lines, item_book_types)
         << "the rule at the line's own y";
 
     report main("postenboek");
-    main.row(post("23    00", "x"));
+    main.row(heads["23    "]);
     postenboekregel(main.job, 1, "23", "grondwerk", "", 0, "", "", "", 0);
     EXPECT_TRUE(main.styled("GRONDWERK", &printsurface::font_style::bold));
+
+    // The placeholder of a provisional sum 91 is the current row's: only there it is replaced.
+    for (const char* on : {"910010", "230010"}) {
+        report sum("postenboek");
+        sum.row(heads[on]);
+        const print_row& item = heads["910010"];
+        postenboekregel(sum.job, 1, "910010", item.tekst, item.eenheid, item.hoeveelhd,
+                        text::alltrim(item.code_hvh), "", "", 0);
+        EXPECT_EQ(sum.has_line_with("Stelpost EUR . te verrekenen"), std::string(on) == "910010")
+            << on << ": " << sum.all_lines(1);
+    }
 }
 
 // The items of an administered document whose estimate was typed in the calculation and
