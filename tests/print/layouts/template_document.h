@@ -1,21 +1,18 @@
 #pragma once
 // A document made from a template of the sample data folder as the program makes a new one,
-// read as its window reads it: its settings from its own rows, items written by the item
-// entry, text rows inserted in the line editor and typed over in the text editor; the print
-// table's rows of its records and what its print job reads of its settings.
+// read as its window reads it: its settings from its own rows, its currency given on the
+// properties' currency page, items written by the item entry; the print table's rows of its
+// records and what its print job reads of its settings.
 
 #include "document/document_table.h"
 #include "document/fixed_document_host.h"
 #include "document/locals.h"
 #include "document/properties_general.h"
-#include "document/row_editor_text.h"
 #include "document/typed_item.h"
-#include "platform/rtf/rich_edit.h"
 #include "platform/text/strings.h"
 #include "platform/xbase/session.h"
 #include "print/engine/document_values.h"
 #include "print/engine/print_rows.h"
-#include "window/editor/line_rows.h"
 
 #include "../engine/record_print_row.h"
 
@@ -91,25 +88,6 @@ struct template_document
         const long head = line_of(number, 0);
         EXPECT_NE(head, 0) << number;
         return row(head);
-    }
-    // A line inserted after line `after` of item `number` in the line editor; its record.
-    long insert_line(const std::string& number, double after)
-    {
-        xbase::table& t = doc();
-        t.go(line_of(number, after));
-        line_rows::regelinvoegen(t, after, false);
-        return line_of(number, after + 1);
-    }
-    // Record `record` typed over in the text editor.
-    void type_text(long record, const std::string& typed)
-    {
-        xbase::table& t = doc();
-        t.go(record);
-        rtf::rich_edit edit;
-        document::load_row_text(edit, t.get("tekstrtf").as_string(), "Arial", 10);
-        edit.select(0, edit.length());
-        edit.replace_selection(typed);
-        document::store_row_text(t, record, edit.rtf());
     }
     print_row row(long record)
     {
