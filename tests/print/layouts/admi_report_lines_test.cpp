@@ -85,6 +85,28 @@ struct day_site : dialog_prepared
                 heads[text::left(r.indicatief, 6)] = r;
         return heads;
     }
+    // What a print job then reads of the window's settings, over `v`, once quantities are
+    // given 3 decimals in the administration's properties.
+    print_document_values in_three_decimals(const print_document_values& v)
+    {
+        properties_ok([](admin_info& i) { i.hoev_decimalen = 3; });
+        return document_values_of(*window_settings, v);
+    }
+    // The same once the document's own currency `short_name` at `rate` is given on the
+    // currency tab of its properties.
+    print_document_values in_currency(const std::string& short_name, double rate,
+                                      const print_document_values& v)
+    {
+        xbase::table& t = doc();
+        t.clear_filter();
+        general_properties p = read_general_properties(t, *opened_settings, true);
+        p.munteenheid = "Zie tabblad";
+        p.valuta_short = short_name;
+        p.valuta_koers = rate;
+        write_currency(*opened_settings, p);
+        session.select(window.alias);
+        return document_values_of(*window_settings, v);
+    }
 };
 
 TEST(admi_report_lines, day_report_quantities_of_tail_items_and_the_overrun)
@@ -109,7 +131,7 @@ TEST(admi_report_lines, day_report_quantities_of_tail_items_and_the_overrun)
     for (const c& k : cases) {
         ASSERT_EQ(heads.count(k.item), 1u) << k.item;
         report f("dagrapport");
-        f.host.v.admi_hoevdecimalen = 3;
+        f.host.v = site.in_three_decimals(f.host.v);
         f.row(heads[k.item]);
         dagrapportregel(f.job);
         f.expect_right_in(k.quantity, 4, k.why);
@@ -126,8 +148,7 @@ TEST(admi_report_lines, day_report_quantities_of_tail_items_and_the_overrun)
     // A currency document converts the amount, never an item 95's.
     for (const auto& [item, amount] : {std::pair{"920010", "617,28"}, {"950010", "250,00"}}) {
         report eur("dagrapport");
-        eur.host.v.valuta_short = "EUR";
-        eur.host.v.valuta_koers = 2;
+        eur.host.v = site.in_currency("EUR", 2, eur.host.v);
         eur.row(heads[item]);
         dagrapportregel(eur.job);
         eur.expect_right_in(amount, 4, std::string(item) + ": divided by the rate");
@@ -209,7 +230,7 @@ TEST(admi_report_lines, fill_in_list_quantities_and_text)
     ASSERT_EQ(heads.count("950010"), 1u);
     ASSERT_EQ(heads.count("910010"), 1u);
     report f("invullijst");
-    f.host.v.admi_hoevdecimalen = 3;
+    f.host.v = site.in_three_decimals(f.host.v);
     f.row(heads["950010"]);
     invullijstregel(f.job);
     f.expect_right_in("250,00", 4, "an item 95 shows its amount on the fill-in list");
