@@ -378,6 +378,20 @@ TEST(admi_report_lines, variance_analysis_items_and_totals)
         << "no percentage on an estimate total of 0";
 }
 
+// What a print job reads of the window's settings, over `v`, once the administration's
+// properties make the document a risk settlement, of a framework agreement or not.
+print_document_values risk_settlement(bool framework, const print_document_values& v)
+{
+    report_fixture d;
+    d.document({});
+    d.window_opened();
+    d.properties_ok([&](admin_info& i) {
+        i.risico = true;
+        i.raam = framework;
+    });
+    return document_values_of(*d.window_settings, v);
+}
+
 TEST(admi_report_lines, risk_lines_show_zero_and_dates_only_where_they_belong)
 {
     struct c
@@ -389,7 +403,7 @@ TEST(admi_report_lines, risk_lines_show_zero_and_dates_only_where_they_belong)
     for (const c& k : {c{true, "15-03-2024", true}, c{false, "15-03-2024", false},
                        c{true, "  -  -    ", false}, c{true, "--", false}}) {
         report f("risicobasis");
-        f.host.v.admi_isrisicoraam = k.raam;
+        f.host.v = risk_settlement(k.raam, f.host.v);
         risicobasisregel(f.job, "230010", "Asfalt", k.date, 0, 125, 0, 2);
         EXPECT_EQ(f.word("15-03-2024") != nullptr, k.printed) << k.raam << " " << k.date;
         EXPECT_EQ(f.word("--"), nullptr);
@@ -401,7 +415,7 @@ TEST(admi_report_lines, risk_lines_show_zero_and_dates_only_where_they_belong)
         EXPECT_NEAR(number->x_min, f.pt(f.r.calcx(f.r.tabs23(1) + 0.8)), 0.6);
     }
     report h("risicobasis");
-    h.host.v.admi_isrisicoraam = true;
+    h.host.v = risk_settlement(true, h.host.v);
     risicobasisregel(h.job, "230010", "Asfalt", "15-03-2024", 0, 0, 0, 3);
     EXPECT_TRUE(h.styled("230010", &printsurface::font_style::bold));
     EXPECT_FALSE(h.styled("15-03-2024", &printsurface::font_style::bold)) << "its date not bold";
