@@ -14,7 +14,9 @@
 namespace tarnok {
 namespace {
 
-// The tender form standing on item 010200 of a new bestek.
+// The tender form standing on item 010200 of a new bestek. `soort` is the document's kind
+// as the bestek run takes it from the type row (layout and variation codes); given here,
+// as the extra-only and less-only kinds come only in others' exchange files.
 struct tender_form : layout_fixture
 {
     template_document written;
