@@ -554,9 +554,8 @@ TEST(item_number, a_definitive_administration_opens_the_number_of_a_remarked_ite
     tarnok::document_settings settings;
     settings.data_folder = SAMPLE_DATA_DIR;
     tarnok::createadmitable(f.w.session(), f.w.host, settings);
-    f.w.admi = &f.w.session().get(f.w.host.alias + "admi");
     remark_view view;
-    view.admi = f.w.admi;
+    view.admi = f.w.admi_table();
     f.l().admi_startdatum = view.start;
     tarnok::admi_object administration(f.w.session(), f.w.host, f.l(), view, settings);
     auto remark = [&](const std::string& key, bool variation, const std::string& general,
@@ -597,7 +596,6 @@ TEST(item_number, a_definitive_administration_opens_the_number_of_a_remarked_ite
     EXPECT_EQ(f.rows(), before);
     EXPECT_EQ(f.steps(), steps_before);
     EXPECT_FALSE(dynamic_cast<tarnok::kolompostnr&>(f.number()).result);
-    f.w.admi = nullptr;
 }
 
 TEST(item_number, escape_ends_a_new_entry)
