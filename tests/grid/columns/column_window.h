@@ -1,13 +1,15 @@
 #pragma once
 // A document window for the column tests: the grid's recording window with a real undo
 // journal beside a working copy in a temporary folder, the content operations' equal
-// forms, the real calculation engine the window hands its columns, an administration
-// that locks the dates it is given, and a driver that opens, types into and
-// leaves cells through the sheet's own editing.
+// forms, the real calculation engine and administration the window hands its columns,
+// and a driver that opens, types into and leaves cells through the sheet's own editing.
 
 #include "../recording_window.h"
+#include "admin/admi_object.h"
+#include "admin/windowless_admi_view.h"
 #include "calc/calc.h"
 #include "content/references.h"
+#include "document/admi_check.h"
 #include "document/bestek.h"
 #include "document/calc_interface.h"
 #include "document/fixed_document_host.h"
@@ -24,18 +26,14 @@
 #include "window/journal/undo.h"
 
 #include <filesystem>
-#include <set>
 
-class locking_admi : public tarnok::admi
+// The window as its administration sees it: nothing drawn, a fixing answered
+// "Definitief", and the document saved when the fixing saves it.
+class fixing_admi_view : public tarnok::quiet_admi_view
 {
 public:
-    bool istermijnlocked(const std::string& date, std::string_view) override
-    {
-        return locked.count(date) > 0;
-    }
-    void recalcbudget() override { ++budgets; }
-    std::set<std::string> locked;
-    int budgets = 0;
+    int frmtermijnvastleggen(int) override { return 1; }
+    bool savebestek(const std::string&, bool) override { return true; }
 };
 
 // The content operations as far as the columns call them.
@@ -88,6 +86,25 @@ public:
     tarnok::bestek* getbestek() override { return &content; }
     tarnok::admi& getadmi() override { return administration; }
     void set_ischanged(bool c) override { host.changed = c; }
+    // The next billing period, up to and including `end`, fixed as the print of its
+    // progress statement fixes it; the administration table made first, as an
+    // administered document brings it along.
+    void close_period(text::date end)
+    {
+        if (!session().used(host.alias + "admi")) {
+            tarnok::document_settings sample;
+            sample.data_folder = SAMPLE_DATA_DIR;
+            tarnok::createadmitable(session(), host, sample);
+        }
+        tarnok::termijn_vastleggen p;
+        p.ntermijn = administration.getlaatstetermijn() + 1;
+        p.printdatum = end;
+        p.startdatum = end - 13;
+        p.enddatum = end;
+        p.alias = host.alias;
+        if (administration.savetermijn(p) != 1) throw std::logic_error("period not fixed");
+        session().select(host.alias);
+    }
     void afdrukken_regel() override { calls.push_back("afdrukken_regel"); }
     void mypaint_lines(int a, int b, bool t) override
     {
@@ -101,7 +118,8 @@ public:
     // The window's calculation engine; no master tables are open beside the document.
     tarnok::data master{session(), dir.path().toStdString()};
     tarnok::calc engine{session(), "_GRIDDOC1", getlocals(), master, tarnok::calc_settings{}};
-    locking_admi administration;
+    fixing_admi_view admi_view;
+    tarnok::admi_object administration{session(), host, getlocals(), admi_view};
     forms_bestek content{*this};
     std::unique_ptr<tarnok::undo> journal;
 };
