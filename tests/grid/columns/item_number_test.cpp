@@ -4,6 +4,7 @@
 #include "admin/week_remarks.h"
 #include "content/bestek_content.h"
 #include "document/admi_check.h"
+#include "dropped_lines.h"
 #include "figure_columns_fixture.h"
 #include "grid/columns/descriptive_columns.h"
 #include "grid/columns/item_columns.h"
@@ -16,9 +17,9 @@
 
 namespace {
 
-// The window's renumbering and question: every call is recorded; the renumbering is the
-// window's own over its document (the item's rows moved or room made for a new one), the
-// question's answer is set by the test.
+// The window's renumbering, question and drop: every call is recorded; the renumbering is
+// the window's own over its document (the item's rows moved or room made for a new one),
+// the drop the window's drop of lines, the question's answer is set by the test.
 class numbering_window : public column_window
 {
 public:
@@ -42,12 +43,13 @@ public:
     bool oledragdrop(const std::string& drag) override
     {
         drops.push_back(drag);
-        return true;
+        return lines.drop(drag);
     }
     void execute(const std::string& command) override { commands.push_back(command); }
 
     int question_answer = 1;
     std::vector<std::string> renumbered, questions, drops, commands;
+    dropped_lines lines{*this};
 };
 
 // The document window as the program's content operations see it.
@@ -132,6 +134,18 @@ public:
             const tarnok::record_view r(t());
             if (!r.part().empty())
                 out.push_back(r.part() + r.indicatief() + std::to_string(r.regelnr()));
+        }
+        return out;
+    }
+    // An item's rows below its number (key past the number, line number, unit, text).
+    std::vector<std::string> item_lines(const std::string& item)
+    {
+        std::vector<std::string> out;
+        for (t().go_top(); !t().eof(); t().skip()) {
+            const tarnok::record_view r(t());
+            if (r.part() == "23" && r.item() == item)
+                out.push_back(r.indicatief().substr(6) + " " + std::to_string(r.regelnr()) + " " +
+                              r.text("eenheid") + " " + text::rtrim(t().get("tekst").as_string()));
         }
         return out;
     }
@@ -435,6 +449,7 @@ TEST(item_number, renumbering_moves_copies_or_leaves_the_item)
         const char* typed;
         std::vector<std::string> renumbered, drops, steps;
         const char* item_after; // where the item's text row stands afterwards
+        const char* copy = "";  // the number a copy of its rows is dropped on
     };
     const std::vector<renumbering> cases{
         {"moved",
@@ -445,15 +460,16 @@ TEST(item_number, renumbering_moves_copies_or_leaves_the_item)
          {},
          {"Bestekspost 010060 omnummeren: OMNUMMERPOST"},
          "01006000"},
-        // The drop fills the open step with what it copies.
+        // The drop's paste is the one step: the renumbering's own would undo nothing.
         {"copied",
          2,
          "2301002000",
          "010060",
          {},
          {"_GRIDDOC1|23010020|010060"},
-         {"Bestekspost 010060 omnummeren:"},
-         "01002000"},
+         {"Plakken: NIEUWPOST"},
+         "01002000",
+         "010060"},
         {"cancelled", 3, "2301002000", "010060", {}, {}, {}, "01002000"},
         {"its own number again", 1, "2301002000", "010020", {}, {}, {}, "01002000"},
         {"a sub-item to another main item",
@@ -468,8 +484,9 @@ TEST(item_number, renumbering_moves_copies_or_leaves_the_item)
     for (const auto& c : cases) {
         number_fixture f;
         f.w.question_answer = c.question;
-        ASSERT_TRUE(f.store("deel22", "postnr", c.key, 1, c.typed)) << c.reason;
         const std::string old = std::string(c.key).substr(2, 6);
+        const std::vector<std::string> lines_before = f.item_lines(old);
+        ASSERT_TRUE(f.store("deel22", "postnr", c.key, 1, c.typed)) << c.reason;
         EXPECT_EQ(f.w.questions,
                   std::vector<std::string>{"Bestekspost " + old +
                                            " verplaatsen of kopiëren naar " + c.typed + "?"})
@@ -479,6 +496,10 @@ TEST(item_number, renumbering_moves_copies_or_leaves_the_item)
         EXPECT_EQ(f.steps(), c.steps) << c.reason;
         EXPECT_TRUE(f.has_row(c.item_after, 1)) << c.reason;
         EXPECT_EQ(f.asked(), "") << c.reason;
+        if (*c.copy) {
+            EXPECT_EQ(f.item_lines(old), lines_before) << c.reason;
+            EXPECT_EQ(f.item_lines(c.copy), lines_before) << c.reason;
+        }
     }
     // A sub-item moved to a main number loses its code "I", which its information quantity
     // gave it.
