@@ -90,6 +90,15 @@ public:
     }
     tarnok::locals& l() { return w.getlocals(); }
     kolom& number() { return cells->column("deel22", "postnr"); }
+    // The administration's command "Bestekswijziging toevoegen" on an item of the tender
+    // schedule; the window then opens a new entry, which the case makes.
+    void variation_command()
+    {
+        l().fold_all = 3; // the tender schedule is shown
+        at("2301002000", 1);
+        w.administration.addbestekswijziging();
+        if (!w.administration.bestekswijziging) throw std::logic_error("no variation entry");
+    }
     // An item entered as the user types its number on a new entry.
     void add_item(const std::string& number)
     {
@@ -249,7 +258,7 @@ TEST(item_number, refuses_numbers_the_rules_forbid_and_changes_nothing)
          true,
          "Het min-teken is niet toegestaan in het bestekspostnummer."},
         {"a variation not ending in 0",
-         [](auto& f) { f.w.administration.bestekswijziging = true; }, true, "", "010061", false,
+         [](auto& f) { f.variation_command(); }, true, "", "010061", false,
          "Het postnummer voor een bestekswijziging moet eindigen op een 0."},
         {"a tail item to another tail",
          {},
@@ -390,7 +399,7 @@ TEST(item_number, a_contract_variation_is_added_unless_the_item_splits_its_costs
     number_fixture f;
     f.l().s_admin = true;
     f.l().fold_mode = "ADMI";
-    f.w.administration.bestekswijziging = true;
+    f.variation_command();
     f.enter_new("010020");
     EXPECT_EQ(f.asked(), "");
     f.at("2301002000", 1);
@@ -411,7 +420,7 @@ TEST(item_number, a_contract_variation_is_added_unless_the_item_splits_its_costs
     number_fixture split;
     split.l().s_admin = true;
     split.l().fold_mode = "ADMI";
-    split.w.administration.bestekswijziging = true;
+    split.variation_command();
     const auto before = split.rows();
     split.enter_new("010010");
     EXPECT_EQ(split.asked(), "Bestekspost 010010 heeft een kostenverdeling.\n"
@@ -568,7 +577,7 @@ TEST(item_number, a_definitive_administration_opens_the_number_of_a_remarked_ite
     number_fixture f;
     f.l().s_admin = true;
     f.l().fold_mode = "ADMI";
-    f.w.administration.bestekswijziging = true;
+    f.variation_command();
     f.enter_new("010030"); // a contract variation of 010030
     ASSERT_EQ(f.asked(), "");
 
@@ -622,7 +631,7 @@ TEST(item_number, a_definitive_administration_opens_the_number_of_a_remarked_ite
 TEST(item_number, escape_ends_a_new_entry)
 {
     number_fixture f;
-    f.w.administration.bestekswijziging = true;
+    f.variation_command();
     f.at("2301002000", 1);
     kolom& k = f.number();
     k.afdruk = "010060";
