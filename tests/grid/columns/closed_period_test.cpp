@@ -147,8 +147,8 @@ TEST(administration_cells, close_with_the_report_dates_billing_period)
     };
     for (const auto& c : cases) {
         period_fixture f;
+        f.definitive();
         f.l().fold_mode = "ADMI";
-        f.l().s_admin = true;
         f.l().fold_datum = c.day;
         if (c.closed) f.w.close_period(report);
         f.at("2301001000", 1);

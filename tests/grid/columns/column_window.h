@@ -6,6 +6,7 @@
 
 #include "../recording_window.h"
 #include "admin/admi_object.h"
+#include "admin/properties.h"
 #include "admin/windowless_admi_view.h"
 #include "calc/calc.h"
 #include "content/references.h"
@@ -86,6 +87,24 @@ public:
     tarnok::bestek* getbestek() override { return &content; }
     tarnok::admi& getadmi() override { return administration; }
     void set_ischanged(bool c) override { host.changed = c; }
+    // The administration declared definitive in its properties as a user does: work begun
+    // on `start`, the contract sum the tender schedule computes, "definitief" chosen, OK.
+    // Its table is made when missing, the tender prices not taken over (the caller answers
+    // that question).
+    void declare_definitive(text::date start = text::date::from_ymd(2026, 1, 5))
+    {
+        tarnok::document_settings sample;
+        sample.data_folder = SAMPLE_DATA_DIR;
+        tarnok::admi_object own(session(), host, getlocals(), admi_view, sample);
+        tarnok::properties_env env;
+        env.calc = &engine;
+        tarnok::admin_properties p(session(), host, getlocals(), sample, own, env);
+        if (!p.open(admi_view)) throw std::logic_error("the properties did not open");
+        p.info.aanvang = start;
+        p.info.aanneemsom = p.computed_sum();
+        if (!p.choose_state(2) || !p.save()) throw std::logic_error("not made definitive");
+        session().select(host.alias);
+    }
     // The next billing period, up to and including `end`, fixed as the print of its
     // progress statement fixes it; the administration table made first, as an
     // administered document brings it along.
@@ -258,6 +277,13 @@ public:
                 out.push_back(text::rtrim(r.indicatief()) + "/" + std::to_string(r.regelnr()));
         }
         return out;
+    }
+    // The administration made definitive through its properties (see `declare_definitive`).
+    void definitive(text::date start = text::date::from_ymd(2026, 1, 5))
+    {
+        prompts.answer(ui::button::no);
+        w.declare_definitive(start);
+        prompts.questions.clear(); // what the properties asked is not the case's
     }
     std::string asked() const
     {

@@ -397,7 +397,7 @@ TEST(item_number, a_new_entry_adds_the_item_heading_or_variation)
 TEST(item_number, a_contract_variation_is_added_unless_the_item_splits_its_costs)
 {
     number_fixture f;
-    f.l().s_admin = true;
+    f.definitive();
     f.l().fold_mode = "ADMI";
     f.variation_command();
     f.enter_new("010020");
@@ -418,7 +418,7 @@ TEST(item_number, a_contract_variation_is_added_unless_the_item_splits_its_costs
     EXPECT_FALSE(f.w.administration.bestekswijziging);
 
     number_fixture split;
-    split.l().s_admin = true;
+    split.definitive();
     split.l().fold_mode = "ADMI";
     split.variation_command();
     const auto before = split.rows();
@@ -540,7 +540,7 @@ TEST(item_number, editable_cells_and_what_they_show)
         {"a deficode row", {}, "2301001010", 1, false, ""},
         {"a read-only document", [](auto& f) { f.l().isreadonly = true; }, "2301001000", 1, false,
          "010010"},
-        {"a definitive administration", [](auto& f) { f.l().s_admin = true; }, "2301001000", 1,
+        {"a definitive administration", [](auto& f) { f.definitive(); }, "2301001000", 1,
          false, "010010"},
         {"a tariff row", {}, "80T100", 1, true, "T100"},
     };
@@ -575,7 +575,8 @@ public:
 TEST(item_number, a_definitive_administration_opens_the_number_of_a_remarked_item)
 {
     number_fixture f;
-    f.l().s_admin = true;
+    remark_view view;
+    f.definitive(view.start);
     f.l().fold_mode = "ADMI";
     f.variation_command();
     f.enter_new("010030"); // a contract variation of 010030
@@ -583,10 +584,7 @@ TEST(item_number, a_definitive_administration_opens_the_number_of_a_remarked_ite
 
     tarnok::document_settings settings;
     settings.data_folder = SAMPLE_DATA_DIR;
-    tarnok::createadmitable(f.w.session(), f.w.host, settings);
-    remark_view view;
     view.admi = f.w.admi_table();
-    f.l().admi_startdatum = view.start;
     tarnok::admi_object administration(f.w.session(), f.w.host, f.l(), view, settings);
     auto remark = [&](const std::string& key, bool variation, const std::string& general,
                       const std::string& week = {}) {

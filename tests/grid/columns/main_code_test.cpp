@@ -226,7 +226,7 @@ TEST(main_code, editable_on_the_text_rows_of_items_only)
             << c.key << " " << c.line;
     }
     main_code_fixture admin;
-    admin.w.getlocals().s_admin = true;
+    admin.definitive();
     admin.at("2301001000", 1);
     EXPECT_FALSE(admin.cells->may_edit(admin.cells->column("deel22", "posthoofdcode")));
 }
