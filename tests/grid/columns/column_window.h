@@ -93,8 +93,7 @@ public:
     // that question).
     void declare_definitive(text::date start = text::date::from_ymd(2026, 1, 5))
     {
-        tarnok::document_settings sample;
-        sample.data_folder = SAMPLE_DATA_DIR;
+        const tarnok::document_settings sample = sample_settings();
         tarnok::admi_object own(session(), host, getlocals(), admi_view, sample);
         tarnok::properties_env env;
         env.calc = &engine;
@@ -110,11 +109,8 @@ public:
     // administered document brings it along.
     void close_period(text::date end)
     {
-        if (!session().used(host.alias + "admi")) {
-            tarnok::document_settings sample;
-            sample.data_folder = SAMPLE_DATA_DIR;
-            tarnok::createadmitable(session(), host, sample);
-        }
+        if (!session().used(host.alias + "admi"))
+            tarnok::createadmitable(session(), host, sample_settings());
         tarnok::termijn_vastleggen p;
         p.ntermijn = administration.getlaatstetermijn() + 1;
         p.printdatum = end;
@@ -123,6 +119,13 @@ public:
         p.alias = host.alias;
         if (administration.savetermijn(p) != 1) throw std::logic_error("period not fixed");
         session().select(host.alias);
+    }
+    // The administration table's index definitions come from the sample data folder.
+    static tarnok::document_settings sample_settings()
+    {
+        tarnok::document_settings sample;
+        sample.data_folder = SAMPLE_DATA_DIR;
+        return sample;
     }
     void afdrukken_regel() override { calls.push_back("afdrukken_regel"); }
     void mypaint_lines(int a, int b, bool t) override
