@@ -231,7 +231,6 @@ TEST(master_editors, the_risk_product_of_a_line_and_of_an_item)
     }
     ASSERT_TRUE(f.t().has_field("rrproduct"));
     xbase::table* admi = &f.w.session().get(f.w.host.alias + "admi");
-    f.w.admi = admi;
 
     auto line = f.open("cboproductrisico", "deel22", "rrproduct", "23010010CC", 1);
     // Every code in code order, the one entered last among them.
@@ -269,7 +268,6 @@ TEST(master_editors, the_risk_product_of_a_line_and_of_an_item)
     ASSERT_FALSE(admi->eof());
     EXPECT_EQ(text::rtrim(admi->get("post").as_string()), "010010");
     EXPECT_EQ(text::rtrim(admi->get("afspraken").as_string()), "             500.00");
-    f.w.admi = nullptr;
 }
 
 } // namespace
