@@ -3,6 +3,9 @@
 
 #include "tests/reports/bestek/bestek_fixture.h"
 
+#include "plans/plan_window.h"
+#include "plans/plans.h"
+
 #include <QImage>
 
 #include <sstream>
@@ -17,33 +20,29 @@ public:
     // items with headings, tail items, the provisions and the tender form.
     void bestek()
     {
-        // The paragraphs of the general parts as the insert menu adds them, numbered in
-        // their part, a further line added by the line editor; the window's document is
-        // one of catalogue 2010.
-        locals_->s_versie = locals_->jaarversie = 2010;
-        title("05");
+        // A new document of catalogue 2010 with its part titles; the paragraphs of the
+        // general parts as the insert menu adds them, numbered in their part, a further
+        // line added by the line editor.
+        make_from_template("dbstk2010");
         para("05", "01", "Voorwoord", "Dit bestek is opgesteld door de gemeente.");
-        title("10");
         para("10", "01", "Aanbesteding", "De aanbesteding is openbaar.");
-        title("11");
         para("11", "01", "Algemeen", "Algemene bepalingen gelden.");
-        title("21");
         para("21", "01", "Werkterrein", "Het werkterrein ligt aan de dijk.");
         line_after(para("21", "02", "Planning", "De planning volgt de seizoenen."),
                    "Het werk begint in het voorjaar.");
-        title("23");
         heading("01", "GRONDWERK");
         item("010010", "Ontgraven zand", 120, 1200);
         item("010020", "Aanvullen met grond", 80, 640);
         heading("02", "VERHARDINGEN");
         heading("0201", "Klinkers");
         item("020110", "Klinkers leggen", 300, 4500);
+        // An instruction row stored in the document, as older versions kept them; the
+        // current program fetches them for a concept print only.
         row("23", "020110A ", 1, "aanwijzing van de standaard", {{"code_aanw", "A"}});
-        row("23", "020110OB", 1, "notitie bij de post");
+        note_on("020110", "notitie bij de post");
         item("910010", "Eenmalige kosten", 0, 0, {{"hoofdcode", "000000"}});
         item("920010", "Uitvoeringskosten", 0, 500);
         item("990010", "Budget", 0, 800);
-        title("30");
         // The provisions as the content object adds them, each after the one before, their
         // texts typed in the row after their key row.
         EXPECT_TRUE(content().insertbepaling("01", "ALGEMEEN"));
@@ -53,6 +52,19 @@ public:
         EXPECT_TRUE(content().insertbepaling(4));
         type_text(provision_text("01010101"), "Onder werk wordt verstaan het geheel.");
         tender_form();
+    }
+    // The note of item `item` as the notes command adds it on the item's head row, its
+    // text typed in the text cell the command opens.
+    void note_on(const std::string& item, const std::string& typed)
+    {
+        xbase::table& t = ordered();
+        ASSERT_TRUE(document::seek_row(t, "23" + item + "00")) << item;
+        plan_window pw;
+        document_settings settings;
+        settings.data_folder = data_;
+        plans notes(s_, doc_host_, *locals_, content_window_, pw, settings);
+        notes.aantekeninginvoegen();
+        type_text(s_.get(doc_host_.alias).recno(), typed);
     }
     // The text row of a provision: the row after its key row.
     long provision_text(const std::string& key)
