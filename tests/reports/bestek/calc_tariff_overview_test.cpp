@@ -71,7 +71,7 @@ public:
     void fresh_document()
     {
         make_table(document::document_fields());
-        locals_->s_tari_aut = false;
+        fixed_estimate();
         title("23");
     }
     // The calculation converted to layers and S100 entered in the element window, built
@@ -515,7 +515,7 @@ public:
                                 {"sapdisp", xbase::field_type::character, 10, 0},
                                 {"sapactiv", xbase::field_type::character, 4, 0},
                                 {"sapqual", xbase::field_type::character, 1, 0}}));
-        locals_->s_tari_aut = false;
+        fixed_estimate();
         host.v.issap = true;
         title("23");
         locals_->opslagen.resize(4);

@@ -261,7 +261,7 @@ public:
     void document(bool levels)
     {
         make_table(document::document_fields());
-        locals_->s_tari_aut = false;
+        fixed_estimate();
         title("23");
         if (levels) {
             calculation_ok([](calculation_properties& p) { p.meer_lagen = true; });
