@@ -94,9 +94,8 @@ TEST_F(calc_check, sections_over_items_with_and_without_build_up)
          1},
     };
     for (const check_case& c : cases) {
-        make_table(document::document_fields());
+        make_from_template("dbstk");
         fixed_estimate();
-        title("23");
         c.document(*this);
         run("controlecalc");
         ASSERT_GT(pages(), 0) << c.why;

@@ -78,8 +78,9 @@ public:
     {
         bestek_fixture::SetUp();
         options.dubbelzijdig = 0;
+        // A new document of the data folder's standard template.
+        make_from_template("dbstk");
         fixed_estimate();
-        title("23");
     }
 
     // The master tables opened under their aliases as the program opens them, the element

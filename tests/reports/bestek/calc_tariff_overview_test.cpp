@@ -70,9 +70,8 @@ public:
     // An empty document in place of the fixture's.
     void fresh_document()
     {
-        make_table(document::document_fields());
+        make_from_template("dbstk");
         fixed_estimate();
-        title("23");
     }
     // The calculation converted to layers and S100 entered in the element window, built
     // up of A101 (10,00) twice and A102 (5,00) once.

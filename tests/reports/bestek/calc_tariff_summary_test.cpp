@@ -72,9 +72,8 @@ TEST_F(calc_tariff_summary, options_choose_the_sections)
 
 TEST_F(calc_tariff_summary, zero_tariff_total_prints_no_shares)
 {
-    make_table(document::document_fields());
+    make_from_template("dbstk");
     fixed_estimate();
-    title("23");
     item("210010", "Grondwerk", 1, 100);
     buildup("210010", "A101", 1, 0);
     run("tarievensamenvatting");

@@ -260,9 +260,8 @@ public:
     // items typed and L0 dropped.
     void document(bool levels)
     {
-        make_table(document::document_fields());
+        make_from_template("dbstk");
         fixed_estimate();
-        title("23");
         if (levels) {
             calculation_ok([](calculation_properties& p) { p.meer_lagen = true; });
             ASSERT_TRUE(locals_->level);
