@@ -429,6 +429,17 @@ public:
         if (added) type_text(added, typed);
         return added;
     }
+    // The text row of a provision: the row after its layout marker.
+    long provision_text(const std::string& key)
+    {
+        xbase::table& t = ordered();
+        if (!document::seek_row(t, "30" + key)) {
+            ADD_FAILURE() << "no provision " << key;
+            return 0;
+        }
+        if (::text::alltrim(t.get("opmaakcode").as_string()) == "L") t.skip(1);
+        return t.recno();
+    }
     // The rule key on a record.
     void rule_on(long record)
     {

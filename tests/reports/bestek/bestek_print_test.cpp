@@ -76,17 +76,6 @@ public:
         notes.aantekeninginvoegen();
         type_text(s_.get(doc_host_.alias).recno(), typed);
     }
-    // The text row of a provision: the row after its key row.
-    long provision_text(const std::string& key)
-    {
-        xbase::table& t = ordered();
-        if (!document::seek_row(t, "30" + key)) {
-            ADD_FAILURE() << "no provision " << key;
-            return 0;
-        }
-        if (::text::alltrim(t.get("opmaakcode").as_string()) == "L") t.skip(1);
-        return t.recno();
-    }
     void plain_options()
     {
         options.dubbelzijdig = 0;
