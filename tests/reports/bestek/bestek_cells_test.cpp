@@ -34,12 +34,7 @@ public:
         item("010010", "Ontgraven zand", 120, 1200);
         item("010020", "Aanvullen", 10, 300);
         item("920010", "Uitvoeringskosten", 1, 150);
-        EXPECT_TRUE(content().insertbepaling("01", "ALGEMEEN"));
-        EXPECT_TRUE(content().insertbepaling(2));
-        type_text(provision_text("01010000"), "Begrippen");
-        EXPECT_TRUE(content().insertbepaling(3));
-        EXPECT_TRUE(content().insertbepaling(4));
-        type_text(provision_text("01010101"), "Onder werk wordt verstaan het geheel.");
+        provisions("Onder werk wordt verstaan het geheel.");
     }
     const report_cell* cell(const std::string& value) const
     {

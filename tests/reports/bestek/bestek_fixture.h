@@ -440,6 +440,18 @@ public:
         if (::text::alltrim(t.get("opmaakcode").as_string()) == "L") t.skip(1);
         return t.recno();
     }
+    // Chapter 01 "ALGEMEEN" of the provisions, a paragraph, an article and a clause as the
+    // content object adds them, each after the one before; the paragraph's and the
+    // clause's (`clause`) texts typed in the row after their key rows.
+    void provisions(const std::string& clause)
+    {
+        EXPECT_TRUE(content().insertbepaling("01", "ALGEMEEN"));
+        EXPECT_TRUE(content().insertbepaling(2));
+        type_text(provision_text("01010000"), "Begrippen");
+        EXPECT_TRUE(content().insertbepaling(3));
+        EXPECT_TRUE(content().insertbepaling(4));
+        type_text(provision_text("01010101"), clause);
+    }
     // The rule key on a record.
     void rule_on(long record)
     {

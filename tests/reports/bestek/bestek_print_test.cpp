@@ -45,14 +45,7 @@ public:
         item("910010", "Eenmalige kosten", 0, 0, {{"hoofdcode", "000000"}});
         item("920010", "Uitvoeringskosten", 0, 500);
         item("990010", "Budget", 0, 800);
-        // The provisions as the content object adds them, each after the one before, their
-        // texts typed in the row after their key row.
-        EXPECT_TRUE(content().insertbepaling("01", "ALGEMEEN"));
-        EXPECT_TRUE(content().insertbepaling(2));
-        type_text(provision_text("01010000"), "Begrippen");
-        EXPECT_TRUE(content().insertbepaling(3));
-        EXPECT_TRUE(content().insertbepaling(4));
-        type_text(provision_text("01010101"), "Onder werk wordt verstaan het geheel.");
+        provisions("Onder werk wordt verstaan het geheel.");
         tender_form();
         show_instructions();
     }
