@@ -2,12 +2,22 @@
 // quantity column.
 #include "calc/calc.h"
 #include "editing_fixture.h"
+#include "exchange/forms/rangenames.h"
+#include "exchange/forms/workbook_link.h"
+#include "exchange/quantity_link.h"
 #include "masterdata/data.h"
 #include "platform/text/strings.h"
+#include "platform/ui/scripted_prompter.h"
+#include "tests/exchange/names_workbook.h"
 
+#include <QApplication>
+#include <QListWidget>
+#include <QPushButton>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <algorithm>
+#include <optional>
 #include <set>
 
 namespace {
@@ -365,82 +375,127 @@ TEST_F(cell_editing, the_column_menu_chooses_columns_or_resets_the_widths)
 
 namespace {
 
-TEST_F(own_column_editing, ctrl_f3_removes_a_spreadsheet_link_after_yes)
+// The window's link of quantities to a workbook, over a workbook of two defined names
+// chosen in the link form "Koppeling met Excel" (as its OK stores the path); the names list
+// F3 shows is answered with `choice` (cancelled when empty) and its showings counted.
+class workbook_linking : public cell_editing
 {
-    // The text row of an item whose sixth digit is "0" is a link row, no formula's; a name
-    // chosen for it as F3's names list stores it.
+protected:
+    void SetUp() override
+    {
+        cell_editing::SetUp();
+        ASSERT_TRUE(write_names_workbook(book, {14.0, 20.0}, {{"Grondwerk", 1}, {"Zand", 2}}));
+        tarnok::store_linked_workbook(w.document_table(), book.string());
+        w.link = &link;
+        QObject::connect(&names_list, &QTimer::timeout, [this] { answer_names_list(); });
+        names_list.start(10);
+    }
+    void TearDown() override
+    {
+        names_list.stop();
+        w.link = nullptr;
+        cell_editing::TearDown();
+    }
+    void answer_names_list()
+    {
+        auto* form = dynamic_cast<tarnok::rangenames*>(QApplication::activeModalWidget());
+        if (!form || !form->isVisible()) return;
+        ++lists_shown;
+        const auto found = form->lstNames->findItems(QString::fromStdString(choice),
+                                                     Qt::MatchExactly);
+        if (choice.empty() || found.isEmpty()) {
+            form->cmdAnnuleren->click();
+            return;
+        }
+        form->lstNames->setCurrentItem(found[0]);
+        form->cmdOK->click();
+    }
+    tarnok::workbook_link_env env()
+    {
+        tarnok::workbook_link_env e;
+        e.calc = [this]() -> tarnok::calc_interface& { return w.getcalc(); };
+        return e;
+    }
+    std::string link_name(long record)
+    {
+        go(record);
+        return text::alltrim(w.document_table().get("excelname").as_string());
+    }
+    QTemporaryDir folder;
+    const std::filesystem::path book = folder.filePath("staat.xlsx").toStdString();
+    tarnok::cusexcel link{env()};
+    QTimer names_list;
+    std::string choice;
+    int lists_shown = 0;
+};
+
+TEST_F(workbook_linking, ctrl_f3_removes_a_spreadsheet_link_after_yes)
+{
+    // The text row of an item whose sixth digit is "0" is a link row, no formula's; linked
+    // to "Grondwerk" by F3 and its names list.
     const long linked = typed_item("010040", "gekoppeld", 0);
-    tarnok::document::store_link_name(w.document_table(), "Grondwerk");
     go(title);
     scm->startpagina();
     ui::scripted_prompter prompts;
     ui::scoped_prompter installed{prompts};
+    choice = "Grondwerk";
+    open("posthoeveelheid", linked);
+    ASSERT_TRUE(sh->invoer(-2));
+    ASSERT_EQ(link_name(linked), "Grondwerk");
     for (const auto& [answer, removed] :
          {std::pair{ui::button::no, false}, std::pair{ui::button::yes, true}}) {
-        put("posthoeveelheid", linked);
+        open("posthoeveelheid", linked);
         prompts.answer(answer);
         EXPECT_EQ(sh->invoer(96), removed);
-        go(linked);
-        EXPECT_EQ(text::alltrim(w.document_table().get("excelname").as_string()).empty(), removed);
+        EXPECT_EQ(link_name(linked).empty(), removed);
     }
+    EXPECT_EQ(lists_shown, 1) << "Ctrl+F3 on a linked row shows no names list";
     ASSERT_FALSE(prompts.questions.empty());
     EXPECT_EQ(prompts.questions.back().text, "Koppeling met het rekenblad verwijderen?");
     EXPECT_EQ(prompts.questions.back().title, "Excel-koppeling");
 }
 
-} // namespace
-
-namespace {
-
-// The window's spreadsheet link, answering F3 as told (a chosen name stored as the workbook
-// link stores it) and recording the rows it was asked on; its names list is a modal form.
-struct recording_link : tarnok::spreadsheet_link
-{
-    bool chooses = false;
-    std::vector<long> asked;
-    bool choose_name(xbase::table& t) override
-    {
-        asked.push_back(t.recno());
-        if (chooses) tarnok::document::store_link_name(t, "Grondwerk");
-        return chooses;
-    }
-    void update_link(xbase::table&) override {}
-};
-
-TEST_F(own_column_editing, f3_on_a_link_row_goes_to_the_spreadsheet_link)
+TEST_F(workbook_linking, f3_on_a_link_row_goes_to_the_spreadsheet_link)
 {
     // An item number of six characters with "0" as the sixth: its quantity row is a link row;
-    // with "1" there the quantity is a formula's.
+    // with "1" there the quantity is a formula's (a sub-item's, open in the calculation
+    // module).
     const long formula_row = typed_item("010011", "formule", 2);
     go(free_text);
     scm->startpagina();
-    recording_link link;
-    w.link = &link;
+    // The names list's messages on a link that changed nothing.
+    ui::scripted_prompter prompts;
+    ui::scoped_prompter installed{prompts};
     struct step
     {
+        const char* module;
         int key;
         long record;
-        bool chooses;
+        const char* choice;
         bool handled;
-        bool asked;
+        bool listed;
+        std::optional<double> cell; // the chosen name's, read at once
     };
-    for (const step& s :
-         {step{-2, text1, false, false, true}, step{-2, text1, true, true, true},
-          step{96, text1, true, true, true}, step{-2, formula_row, true, true, false}}) {
-        link.asked.clear();
-        link.chooses = s.chooses;
+    for (const step& s : {step{"BSTK", -2, text1, "", false, true, {}},
+                          step{"BSTK", -2, text1, "Grondwerk", true, true, 14},
+                          step{"BSTK", 96, text1, "Zand", true, true, 20},
+                          step{"CALC", -2, formula_row, "Grondwerk", true, false, {}}}) {
+        w.getlocals().fold_mode = s.module;
+        lists_shown = 0;
+        choice = s.choice;
         go(s.record);
         tarnok::document::store_link_name(w.document_table(), {});
-        own_column& k = put("posthoeveelheid", s.record);
+        const double before = w.document_table().get("hoeveelhd").as_number();
+        tarnok::kolom& k = open("posthoeveelheid", s.record);
         ASSERT_TRUE(k.edit);
         EXPECT_EQ(sh->invoer(s.key), s.handled) << s.key << " " << s.record;
-        EXPECT_EQ(link.asked, s.asked ? std::vector<long>{s.record} : std::vector<long>{})
-            << s.key << " " << s.record;
-        go(s.record);
-        if (s.asked && s.chooses) {
+        EXPECT_EQ(lists_shown, s.listed ? 1 : 0) << s.key << " " << s.record;
+        if (s.listed && s.handled) {
             EXPECT_FALSE(k.edit) << "a chosen name ends the cell's editing";
-            EXPECT_EQ(text::alltrim(w.document_table().get("excelname").as_string()), "Grondwerk");
         }
+        EXPECT_EQ(link_name(s.record), s.listed ? s.choice : "") << s.key << " " << s.record;
+        EXPECT_DOUBLE_EQ(w.document_table().get("hoeveelhd").as_number(), s.cell.value_or(before))
+            << s.key << " " << s.record;
     }
 }
 
