@@ -17,6 +17,9 @@
 #include "document/row_editor_text.h"
 #include "document/typed_cells.h"
 #include "document/typed_item.h"
+#include "grid/columns/attribute_columns.h"
+#include "grid/columns/check_box_columns.h"
+#include "grid/columns/descriptive_columns.h"
 #include "grid/rtfedit.h"
 #include "grid/schermmanager.h"
 #include "grid/sheet.h"
@@ -105,6 +108,11 @@ protected:
     {
         tarnok::register_grid_columns();
         tarnok::register_figure_columns();
+        // The deficode column, and the fixing, work kind and supplier columns of the
+        // calculation module.
+        tarnok::register_descriptive_columns();
+        tarnok::register_check_box_columns();
+        tarnok::register_attribute_columns();
         w.parent_widget().resize(1300, 400);
         w.control().setGeometry(0, 0, 1200, 300);
         w.width = 1200;
