@@ -56,11 +56,10 @@ TEST_F(cell_editing, the_first_key_opens_one_step_and_esc_takes_it_back)
     tarnok::kolom& k = open("posteenheid", text1);
     ASSERT_FALSE(k.geenundo);
     const std::string before = k.afdruk;
-    w.undo.calls.clear();
+    ASSERT_TRUE(journal_steps().empty());
     EXPECT_TRUE(sh->invoer('k'));
     EXPECT_TRUE(sh->invoer('g'));
-    EXPECT_EQ(w.undo.calls,
-              (std::vector<std::string>{"nieuw Intypen", "nieuweactie DIVERSE 23 010010"}));
+    EXPECT_EQ(journal_steps(), std::vector<std::string>{"Intypen on 2301001000, DIVERSE"});
     EXPECT_TRUE(w.getundo().disabled);
     EXPECT_TRUE(k.gewijzigd);
     EXPECT_EQ(text::alltrim(k.afdruk), "kg");
@@ -70,7 +69,7 @@ TEST_F(cell_editing, the_first_key_opens_one_step_and_esc_takes_it_back)
     EXPECT_EQ(k.afdruk, before);
     EXPECT_FALSE(k.gewijzigd);
     EXPECT_FALSE(w.getundo().disabled);
-    EXPECT_EQ(w.undo.calls.back(), "nieuwwissen");
+    EXPECT_TRUE(journal_steps().empty()) << "Esc takes the typing step away";
     EXPECT_EQ(text::rtrim(w.document_table().get("eenheid").as_string()), "m3");
     sh->startedit("posteenheid");
     EXPECT_FALSE(sh->invoer(27)) << "Esc without a change";
@@ -80,12 +79,11 @@ TEST_F(cell_editing, a_number_cell_holds_its_shown_form_and_opens_no_typing_step
 {
     // The quantity column records its own step when it stores.
     tarnok::kolom& k = open("posthoeveelheid", text1);
-    w.undo.calls.clear();
     EXPECT_TRUE(sh->invoer('7'));
     EXPECT_TRUE(sh->invoer('5'));
     EXPECT_EQ(text::alltrim(k.afdruk), "75,00");
     EXPECT_FALSE(sh->invoer('x')) << "a letter in a number cell";
-    EXPECT_TRUE(w.undo.calls.empty());
+    EXPECT_TRUE(journal_steps().empty());
 }
 
 // The window's calculation engine, noting the quantities the grid hands it and the
