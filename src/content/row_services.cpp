@@ -2,7 +2,9 @@
 #include "content/rows_p.h"
 #include "platform/xbase/guard.h"
 
+#include <algorithm>
 #include <array>
+#include <map>
 #include <vector>
 
 namespace tarnok {
@@ -31,17 +33,54 @@ void bestek_content::legeregelsinvoegen()
     xbase::table& t = s_.select(host_.name());
     t.clear_filter();
     const int width = content::item_width(t);
+    struct item_rows
+    {
+        long last = 0; // the last of its other rows, in physical order
+        std::vector<long> fillers;
+        bool head = false;
+    };
+    std::map<std::string, item_rows> items;
     std::vector<std::string> heads;
+    std::vector<long> stale;
     for (long n = 1; n <= t.reccount(); ++n) {
         t.go(n);
         if (t.deleted() || !in_part(t, "23")) continue;
         const std::string position = document::position_code(text::rtrim(field(t, "indicatief")));
-        if (position == "QQ" || position == "ZZ")
-            t.remove();
-        else if (head_row(t))
-            heads.push_back(text::left(field(t, "indicatief"), width));
+        if (position == "QQ") {
+            stale.push_back(n);
+            continue;
+        }
+        item_rows& rows = items[text::left(field(t, "indicatief"), width)];
+        if (position == "ZZ") {
+            rows.fillers.push_back(n);
+        } else {
+            rows.last = n;
+            if (head_row(t) && !rows.head) {
+                rows.head = true;
+                heads.push_back(text::left(field(t, "indicatief"), width));
+            }
+        }
     }
-    for (const std::string& key : heads)
+    // A filler that already closes its item stays: laying every filler again on each call
+    // left a deleted record per item behind, so a document grew with every new item. A
+    // filler stays physically after its item's rows, as copies of a selection expect.
+    std::vector<std::string> missing;
+    for (const std::string& key : heads) {
+        item_rows& rows = items[key];
+        if (rows.fillers.size() == 1 && rows.fillers.front() > rows.last) {
+            rows.fillers.clear();
+            continue;
+        }
+        missing.push_back(key);
+    }
+    for (const auto& [key, rows] : items)
+        stale.insert(stale.end(), rows.fillers.begin(), rows.fillers.end());
+    std::sort(stale.begin(), stale.end());
+    for (long r : stale) {
+        t.go(r);
+        t.remove();
+    }
+    for (const std::string& key : missing)
         append_filler(t, key);
     t.flush();
 }

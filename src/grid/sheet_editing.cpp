@@ -507,7 +507,13 @@ void sheet::volgendekolom(int direction)
             }
             if (column >= 1 && column <= kolomaantal) {
                 tarnok::kolom& k = *kolom[std::size_t(column)];
-                if (!k.id.empty() && wijzigbaar(k)) {
+                // A cell shows on its row's first display line only: the column judges the
+                // line the walk stands on, not the one drawn last.
+                const bool drawn_first = scherm_eerste;
+                scherm_eerste = place_of(*scm).regelnr == 0;
+                const bool open = !k.id.empty() && wijzigbaar(k);
+                scherm_eerste = drawn_first;
+                if (open) {
                     kolomnr = column;
                     target = k.id;
                     found = true;

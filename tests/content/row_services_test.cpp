@@ -63,6 +63,28 @@ TEST(filler_rows, a_dropped_item_leaves_the_other_items_rows_alone)
     }
 }
 
+// Headings written one after another: the fillers already laid stay, so the document does
+// not grow by a removed record per heading with every new one.
+TEST(filler_rows, new_headings_leave_the_fillers_laid_before)
+{
+    content_fixture f(2015, false);
+    for (const char* heading : {"10", "20", "30", "40", "91"})
+        ASSERT_TRUE(f.bestek->addtussenhoofd(heading)) << heading;
+    long removed = 0;
+    std::vector<std::string> fillers;
+    for (long r = 1; r <= f.doc->reccount(); ++r) {
+        f.doc->go(r);
+        if (f.doc->deleted())
+            ++removed;
+        else if (const std::string ind = text::rtrim(f.doc->get("indicatief").as_string());
+                 ind.ends_with("ZZ"))
+            fillers.push_back(ind);
+    }
+    EXPECT_EQ(removed, 0);
+    EXPECT_EQ(fillers, (std::vector<std::string>{"10    ZZ", "20    ZZ", "30    ZZ", "40    ZZ",
+                                                 "91    ZZ"}));
+}
+
 class company_unit : public ::testing::Test
 {
 protected:

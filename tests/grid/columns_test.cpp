@@ -1,6 +1,8 @@
 // The item text column and the unit column's start of editing; the base column in a
 // text column.
-#include "document/bestek.h"
+#include "content/bestek_content.h"
+#include "document/row_editor_text.h"
+#include "document/row_plain_text.h"
 #include "document/locals.h"
 #include "grid/columns/kolomposttekst.h"
 #include "grid/rtfedit.h"
@@ -14,22 +16,14 @@ namespace {
 
 using tarnok::sheet;
 
-class recording_bestek : public tarnok::bestek
-{
-public:
-    void addaanwijzingen(bool) override {}
-    void removeaanwijzingen(bool) override {}
-    void insertnotawijzigingstekst() override {}
-    void gelijk60() override { ++copies; }
-    int copies = 0;
-};
-
+// The window with its content operations, which keep the variation forms equal.
 class text_window : public recording_window
 {
 public:
     using recording_window::recording_window;
     tarnok::bestek* getbestek() override { return &content; }
-    recording_bestek content;
+    quiet_content_window view;
+    tarnok::bestek_content content{session(), host(), getlocals(), view};
 };
 
 class columns_test : public ::testing::Test
@@ -142,7 +136,12 @@ TEST_F(columns_test, calculation_lines_indent_by_level_with_a_fold_icon)
 TEST_F(columns_test, storing_a_variation_form_copies_it_to_the_others)
 {
     insert_forms(window);
+    xbase::table& t = window.document_table();
+    // A line of form 15 (a variation form) and of form 05 typed in and stored by the text
+    // column.
     for (const char* form : {"15", "05"}) {
+        go_to_form_row(window, form, 1);
+        tarnok::document::store_row_text(t, t.recno(), std::string("Regel van ") + form);
         go_to_form_row(window, form, 1);
         sh->bestekdeel = "xx";
         sh->zethuidigeindeling();
@@ -150,7 +149,12 @@ TEST_F(columns_test, storing_a_variation_form_copies_it_to_the_others)
         sh->getkolom("posttekst") ? sh->getkolom("posttekst")->opslaan()
                                   : sh->kolom[sh->tekstkolom]->opslaan();
     }
-    EXPECT_EQ(window.content.copies, 1);
+    // Form 15's line stands in the other variation forms; storing form 05's line after it
+    // changed neither.
+    for (const char* form : {"10", "20"}) {
+        go_to_form_row(window, form, 1);
+        EXPECT_EQ(tarnok::document::row_plain_text(t), "Regel van 15") << form;
+    }
 }
 
 TEST_F(columns_test, a_budget_unit_opens_the_list)

@@ -126,10 +126,10 @@ public:
         return link ? *link : tarnok::document_window::getspreadsheetlink();
     }
     tarnok::spreadsheet_link* link = nullptr;
-    xbase::table* admi_table() override { return admi; }
+    // As the program's window finds it: open under its name followed by "admi".
+    xbase::table* admi_table() override { return session_.find(host_.name() + "admi"); }
     tarnok::calc_interface* calc = nullptr;
     tarnok::master_data* data = nullptr;
-    xbase::table* admi = nullptr;
     // Tag zp1's key plus hoofdcode, without the tag: the fields it is made of.
     std::string getkey() override
     {

@@ -218,7 +218,8 @@ TEST_F(screen_drawing, a_marked_row_gets_a_separator_and_a_selected_row_the_band
 
 namespace {
 
-// A calculation engine that fails on every tariff.
+// A calculation engine that fails on every tariff, as the real one throws on a master
+// table it cannot read: the failure itself is the case, which no document makes at will.
 class failing_calc : public tarnok::no_calc
 {
 public:

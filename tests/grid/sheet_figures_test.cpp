@@ -5,7 +5,6 @@
 #include "admin/admi_object.h"
 #include "document/admi_check.h"
 #include "document/admi_item_records.h"
-#include "document/fixed_document_host.h"
 #include "document/locals.h"
 #include "document/typed_item.h"
 #include "dropped_package.h"
@@ -139,19 +138,17 @@ TEST_F(sheet_figures, a_work_package_takes_its_items_quantity_when_it_has_none)
 
 TEST_F(sheet_figures, executed_quantities_up_to_and_on_the_report_date)
 {
-    // The window's administration as the program writes it: the item's days, its changed
-    // price and its declaration as finished, and a day of its contract variation.
-    QTemporaryDir dir;
-    tarnok::fixed_document_host host;
-    host.alias = "_GRIDDOC1";
-    host.temporary = dir.filePath("_griddoc1").toStdString();
+    // The window's administration as the program writes it beside the window's working
+    // copy, where the window finds it: the item's days, its changed price and its
+    // declaration as finished, and a day of its contract variation.
+    tarnok::document_host& host = window.host();
     window.document_table().add_tag({"zp1", "bestekdeel+indicatief+IIF(versie_rb=\"*\",\"1\","
                                             "\"0\")+wpakket+hoofdcode+STR(regelnr,6,2)"});
     window.document_table().set_order("zp1");
     tarnok::document_settings settings;
     settings.data_folder = SAMPLE_DATA_DIR;
     tarnok::createadmitable(window.session(), host, settings);
-    xbase::table* admi = &window.session().get(host.alias + "admi");
+    xbase::table* admi = &window.session().get(host.name() + "admi");
     const text::date d1 = text::date::from_dmy("04-03-2024"),
                      d2 = text::date::from_dmy("11-03-2024"),
                      d3 = text::date::from_dmy("18-03-2024");
@@ -185,7 +182,6 @@ TEST_F(sheet_figures, executed_quantities_up_to_and_on_the_report_date)
                                            settings);
         administration.setgereed();
     }
-    window.admi = admi;
     window.getlocals().fold_datum = d2;
 
     sh->berekenverwerkt();
@@ -204,11 +200,13 @@ TEST_F(sheet_figures, executed_quantities_up_to_and_on_the_report_date)
     EXPECT_EQ(sh->verwerktgereed, "");
     EXPECT_EQ(sh->verwerktprijs, 0);
 
-    // Rows that do not carry the item's figures, and no table: all reset.
+    // Rows that do not carry the item's figures, and the administration closed: all reset.
     t.go(text_row(false, 2));
     sh->berekenverwerkt();
     EXPECT_EQ(sh->verwerkttotaal, 0);
-    window.admi = nullptr;
+    t.go(item_text);
+    window.session().close(host.name() + "admi");
+    window.session().select(host.name());
     sh->verwerktdag = 9;
     sh->berekenverwerkt();
     EXPECT_EQ(sh->verwerktdag, 0);

@@ -3,6 +3,7 @@
 #include "document/locals.h"
 #include "grid/sheet.h"
 #include "recording_window.h"
+#include "window/selection/line_selection.h"
 #include "written_part_rows.h"
 
 #include <functional>
@@ -120,7 +121,13 @@ TEST_F(sheet_lines, a_scrolled_grid_cuts_texts_at_its_left_edge)
 
 TEST_F(sheet_lines, a_marked_record_draws_its_texts_in_black)
 {
-    window.document_table().set("selected", true);
+    // The item selected as a click in its row selects it.
+    xbase::table& t = window.document_table();
+    const long row = t.recno();
+    tarnok::line_selection selection;
+    selection.myselect(t, window.getlocals(), {}, false, false);
+    t.go(row);
+    ASSERT_TRUE(t.get("selected").as_logical());
     sh->printex(26, 255LL);
     sh->afdrukkenitem("Aaaa", 40, *k, 1);
     EXPECT_TRUE(has_colour(0x000000));

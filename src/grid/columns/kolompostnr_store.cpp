@@ -126,6 +126,8 @@ bool kolompostnr::store_item()
             const int answer = w.omnummervraag("Bestekspost " + old +
                                                " verplaatsen of kopiëren naar " + entry + "?");
             if (answer == 2) {
+                // The drop's paste records its own step; this one would stay empty.
+                journal.nieuwwissen();
                 w.oledragdrop(t.alias() + "|23" + old6 + "|" + entry);
                 huidigerecordgezet = true;
                 return true;

@@ -26,6 +26,7 @@ viewpro_run::viewpro_run(viewpro_env env, settings& options, report_cells& cells
 {
     job_.printcontrol.username = env_.username;
     job_.vertaal = env_.vertaal;
+    job_.gereedmelden = env_.gereedmelden;
     job_.sluiten = [this] { sluiten(); };
     job_.context = env_.context;
     if (env_.make_line_printers) printers_ = env_.make_line_printers(job_);

@@ -31,6 +31,8 @@ struct viewpro_env
     // The document window printed (`oform`), none for master-data lists.
     const print_host* host = nullptr;
     std::string username; // the author of a saved PDF
+    // `oapp.global.gereedmelden`: the administration's prints show the done column and marks.
+    bool gereedmelden = false;
     std::filesystem::path temp_folder;
     // `xakkoord`, `zetmessage`, `oapp.statusbarzeticon`.
     std::function<std::string(const std::string& text, const std::string& title, int code)>

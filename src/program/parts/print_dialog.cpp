@@ -285,6 +285,7 @@ viewpro_env preview_env(application& app, frmbestek* w)
     env.builders = builders;
     env.host = w;
     env.username = app.global ? app.global->username : app.username;
+    env.gereedmelden = app.global && app.global->gereedmelden;
     env.temp_folder = files::temp_folder();
     env.make_line_printers = [](print_job& job) -> std::unique_ptr<line_printers> {
         return std::make_unique<nacalculatie_printers>(job, files::program_folder());

@@ -1,6 +1,6 @@
 // Cells against closed billing periods: the date and VAT code of extra claims and
-// discounts, and the administration's cells of the report date. The administration here
-// locks the dates a case gives it, as the administration's own periods will.
+// discounts, and the administration's cells of the report date, in billing periods the
+// window's administration fixed as the print of a progress statement fixes them.
 #include "figure_columns_fixture.h"
 #include "grid/columns/admin_columns.h"
 #include "grid/columns/attribute_columns.h"
@@ -40,7 +40,7 @@ struct period_fixture : risk_columns_registered, columns_fixture
 };
 
 // An entry whose own date lies in a closed period is drawn locked and its date and VAT
-// code cannot be opened; a period closed on another day leaves it open.
+// code cannot be opened; a period that ended the day before leaves it open.
 TEST(claim_date_column, an_entry_dated_in_a_closed_period_is_locked)
 {
     const struct
@@ -56,7 +56,7 @@ TEST(claim_date_column, an_entry_dated_in_a_closed_period_is_locked)
         {"an open claim", "deel27", "decldatum", "2726010500", "", true, "05-01-2026"},
         {"a claim in a closed period", "deel27", "decldatum", "2726010500", "20260105", false,
          "05-01-2026"},
-        {"a claim beside a closed day", "deel27", "decldatum", "2726010500", "20260106", true,
+        {"a claim after the closed period", "deel27", "decldatum", "2726010500", "20260104", true,
          "05-01-2026"},
         {"an open claim's VAT code", "deel27", "declbtw", "2726010500", "", true, "21,0"},
         {"the VAT code of a claim in a closed period", "deel27", "declbtw", "2726010500",
@@ -64,10 +64,12 @@ TEST(claim_date_column, an_entry_dated_in_a_closed_period_is_locked)
         {"an open discount", "deel29", "kortdatum", "2926010700", "", true, "07-01-2026"},
         {"a discount in a closed period", "deel29", "kortdatum", "2926010700", "20260107", false,
          "07-01-2026"},
+        {"a discount after the closed period", "deel29", "kortdatum", "2926010700", "20260106",
+         true, "07-01-2026"},
     };
     for (const auto& c : cases) {
         period_fixture f;
-        if (*c.closed) f.w.administration.locked.insert(c.closed);
+        if (*c.closed) f.w.close_period(text::date::from_dtos(c.closed));
         f.at(c.key, 1);
         kolom& k = f.cells->column(c.layout, c.id);
         ASSERT_NE(f.sh->kleurlocked, f.sh->kleuredit);
@@ -79,8 +81,8 @@ TEST(claim_date_column, an_entry_dated_in_a_closed_period_is_locked)
     }
 }
 
-// A new date in a closed period is refused with its message and every row keeps its key;
-// a date outside it re-keys the entry.
+// A new date in a closed period (up to 2 January) is refused with its message and every row
+// keeps its key; a date after it re-keys the entry.
 TEST(claim_date_column, a_new_date_in_a_closed_period_is_refused)
 {
     const struct
@@ -93,18 +95,18 @@ TEST(claim_date_column, a_new_date_in_a_closed_period_is_refused)
         bool refused;
         const char* new_key;
     } cases[] = {
-        {"a claim moved into the closed period", "deel27", "decldatum", "2726010500", "10-01-2026",
+        {"a claim moved into the closed period", "deel27", "decldatum", "2726010500", "02-01-2026",
          true, "26010500"},
-        {"a claim moved beside it", "deel27", "decldatum", "2726010500", "09-01-2026", false,
-         "26010900"},
+        {"a claim moved after it", "deel27", "decldatum", "2726010500", "03-01-2026", false,
+         "26010300"},
         {"a discount moved into the closed period", "deel29", "kortdatum", "2926010700",
-         "10-01-26", true, "26010700"},
-        {"a discount moved beside it", "deel29", "kortdatum", "2926010700", "11-01-26", false,
-         "26011100"},
+         "02-01-26", true, "26010700"},
+        {"a discount moved after it", "deel29", "kortdatum", "2926010700", "03-01-26", false,
+         "26010300"},
     };
     for (const auto& c : cases) {
         period_fixture f;
-        f.w.administration.locked.insert("20260110");
+        f.w.close_period(text::date::from_ymd(2026, 1, 2));
         const std::string part = std::string(c.key).substr(0, 2);
         const std::vector<std::string> before = f.keys(part);
         ASSERT_TRUE(f.store(c.layout, c.id, c.key, 1, c.typed)) << c.reason;
@@ -145,10 +147,10 @@ TEST(administration_cells, close_with_the_report_dates_billing_period)
     };
     for (const auto& c : cases) {
         period_fixture f;
+        f.definitive();
         f.l().fold_mode = "ADMI";
-        f.l().s_admin = true;
         f.l().fold_datum = c.day;
-        if (c.closed) f.w.administration.locked.insert("20260112");
+        if (c.closed) f.w.close_period(report);
         f.at("2301001000", 1);
         EXPECT_EQ(f.cells->may_edit(f.cells->column("deel22", c.id)), c.editable) << c.reason;
     }

@@ -1,13 +1,16 @@
 #pragma once
 // A document window for the column tests: the grid's recording window with a real undo
 // journal beside a working copy in a temporary folder, the content operations' equal
-// forms, the real calculation engine the window hands its columns, an administration
-// that locks the dates it is given, and a driver that opens, types into and
-// leaves cells through the sheet's own editing.
+// forms, the real calculation engine and administration the window hands its columns,
+// and a driver that opens, types into and leaves cells through the sheet's own editing.
 
 #include "../recording_window.h"
+#include "admin/admi_object.h"
+#include "admin/properties.h"
+#include "admin/windowless_admi_view.h"
 #include "calc/calc.h"
 #include "content/references.h"
+#include "document/admi_check.h"
 #include "document/bestek.h"
 #include "document/calc_interface.h"
 #include "document/fixed_document_host.h"
@@ -24,18 +27,14 @@
 #include "window/journal/undo.h"
 
 #include <filesystem>
-#include <set>
 
-class locking_admi : public tarnok::admi
+// The window as its administration sees it: nothing drawn, a fixing answered
+// "Definitief", and the document saved when the fixing saves it.
+class fixing_admi_view : public tarnok::quiet_admi_view
 {
 public:
-    bool istermijnlocked(const std::string& date, std::string_view) override
-    {
-        return locked.count(date) > 0;
-    }
-    void recalcbudget() override { ++budgets; }
-    std::set<std::string> locked;
-    int budgets = 0;
+    int frmtermijnvastleggen(int) override { return 1; }
+    bool savebestek(const std::string&, bool) override { return true; }
 };
 
 // The content operations as far as the columns call them.
@@ -88,6 +87,46 @@ public:
     tarnok::bestek* getbestek() override { return &content; }
     tarnok::admi& getadmi() override { return administration; }
     void set_ischanged(bool c) override { host.changed = c; }
+    // The administration declared definitive in its properties as a user does: work begun
+    // on `start`, the contract sum the tender schedule computes, "definitief" chosen, OK.
+    // Its table is made when missing, the tender prices not taken over (the caller answers
+    // that question).
+    void declare_definitive(text::date start = text::date::from_ymd(2026, 1, 5))
+    {
+        const tarnok::document_settings sample = sample_settings();
+        tarnok::admi_object own(session(), host, getlocals(), admi_view, sample);
+        tarnok::properties_env env;
+        env.calc = &engine;
+        tarnok::admin_properties p(session(), host, getlocals(), sample, own, env);
+        if (!p.open(admi_view)) throw std::logic_error("the properties did not open");
+        p.info.aanvang = start;
+        p.info.aanneemsom = p.computed_sum();
+        if (!p.choose_state(2) || !p.save()) throw std::logic_error("not made definitive");
+        session().select(host.alias);
+    }
+    // The next billing period, up to and including `end`, fixed as the print of its
+    // progress statement fixes it; the administration table made first, as an
+    // administered document brings it along.
+    void close_period(text::date end)
+    {
+        if (!session().used(host.alias + "admi"))
+            tarnok::createadmitable(session(), host, sample_settings());
+        tarnok::termijn_vastleggen p;
+        p.ntermijn = administration.getlaatstetermijn() + 1;
+        p.printdatum = end;
+        p.startdatum = end - 13;
+        p.enddatum = end;
+        p.alias = host.alias;
+        if (administration.savetermijn(p) != 1) throw std::logic_error("period not fixed");
+        session().select(host.alias);
+    }
+    // The administration table's index definitions come from the sample data folder.
+    static tarnok::document_settings sample_settings()
+    {
+        tarnok::document_settings sample;
+        sample.data_folder = SAMPLE_DATA_DIR;
+        return sample;
+    }
     void afdrukken_regel() override { calls.push_back("afdrukken_regel"); }
     void mypaint_lines(int a, int b, bool t) override
     {
@@ -101,7 +140,8 @@ public:
     // The window's calculation engine; no master tables are open beside the document.
     tarnok::data master{session(), dir.path().toStdString()};
     tarnok::calc engine{session(), "_GRIDDOC1", getlocals(), master, tarnok::calc_settings{}};
-    locking_admi administration;
+    fixing_admi_view admi_view;
+    tarnok::admi_object administration{session(), host, getlocals(), admi_view};
     forms_bestek content{*this};
     std::unique_ptr<tarnok::undo> journal;
 };
@@ -240,6 +280,13 @@ public:
                 out.push_back(text::rtrim(r.indicatief()) + "/" + std::to_string(r.regelnr()));
         }
         return out;
+    }
+    // The administration made definitive through its properties (see `declare_definitive`).
+    void definitive(text::date start = text::date::from_ymd(2026, 1, 5))
+    {
+        prompts.answer(ui::button::no);
+        w.declare_definitive(start);
+        prompts.questions.clear(); // what the properties asked is not the case's
     }
     std::string asked() const
     {

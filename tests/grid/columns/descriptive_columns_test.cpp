@@ -1,6 +1,7 @@
 // The code, deficode and information-quantity columns: where they may be edited, what
 // they show, and how an information quantity is stored.
 #include "figure_columns_fixture.h"
+#include "document/typed_cells.h"
 #include "grid/columns/descriptive_columns.h"
 
 #include <gtest/gtest.h>
@@ -81,8 +82,12 @@ TEST(code_column, editable_and_shown_by_row_and_document)
          "postcodehoeveelheid", "2301001000", false, "V"},
         {"a material line with a quantity",
          [](auto& f) {
-             f.set("2301001010", 1, "hoeveelhd", 5.0);
-             f.set("2301001010", 1, "code_hvh", std::string("T"));
+             // Its quantity typed in the information column, its code chosen in the code
+             // list.
+             ASSERT_TRUE(f.store("deel22", "postinlichting", "2301001010", 1, "5"));
+             f.at("2301001010", 1);
+             ASSERT_EQ(tarnok::record_view(f.t()).number("hoeveelhd"), 5);
+             tarnok::document::store_settlement_code(f.t(), "T");
          },
          "postcodebouwstof", "2301001010", true, "T"},
         {"a material line without a quantity", {}, "postcodebouwstof", "2301001010", true, ""},
@@ -191,7 +196,9 @@ TEST(information_column, the_unknown_quantity_and_the_spreadsheet_link)
     };
     for (const link_case& c : std::vector<link_case>{{"Blad1!A1", ""}, {"N", "N"}}) {
         descriptive_fixture g;
-        g.set("2301001101", 1, "excelname", std::string(c.link));
+        // The name chosen in F3's names list of the workbook link.
+        g.at("2301001101", 1);
+        tarnok::document::store_link_name(g.t(), c.link);
         g.store("deel22", "postinlichting", "2301001101", 1, "12");
         g.at("2301001101", 1);
         EXPECT_EQ(tarnok::record_view(g.t()).text("excelname"), c.after) << c.link;

@@ -49,7 +49,7 @@ TEST(quantity_column, may_edit_by_row_kind)
         {"a claim in EUR", {}, "2726010500", 1, false},
         {"a claim in m3", {}, "2726010600", 1, true},
         {"a claim in a closed period",
-         [](auto& f) { f.w.administration.locked.insert("20260106"); }, "2726010600", 1, false},
+         [](auto& f) { f.w.close_period(text::date::from_ymd(2026, 1, 6)); }, "2726010600", 1, false},
         {"a form line", {}, "6010100010", 1, true},
         {"a form head row", {}, "6010", 0, false},
         {"a main item of a definitive administration",
@@ -250,8 +250,18 @@ TEST(amount_column, stores_by_row_kind)
              EXPECT_EQ(f.t().get("prijs").as_number(), 10) << r;
              EXPECT_EQ(f.t().get("perc1").as_number(), 10) << r;
          }},
+        // The administration spreads the new amount over the claim's cost split, 40 % and
+        // 60 % typed in its two split rows.
         {"a claim in EUR",
-         {},
+         [](auto& f) {
+             for (const auto& [centre, share] : {std::pair{"100", 40.0}, std::pair{"200", 60.0}}) {
+                 f.at("2726010500", 1);
+                 if (!tarnok::document::add_cost_split_row(f.t(), centre, "Uitvoering") ||
+                     !tarnok::document::store_cost_split_percentage(f.t(), share).empty())
+                     ADD_FAILURE() << "no cost split " << centre << " on the claim";
+             }
+             f.make_sheet();
+         },
          "deel27",
          "declbedrag",
          "2726010500",
@@ -261,7 +271,13 @@ TEST(amount_column, stores_by_row_kind)
          [](auto& f, auto r) {
              EXPECT_EQ(f.number("2726010500", 1, "hoeveelhd"), 250) << r;
              EXPECT_EQ(f.t().get("prijs").as_number(), 1) << r;
-             EXPECT_EQ(f.w.administration.budgets, 1) << r;
+             std::vector<double> split;
+             for (f.t().go_top(); !f.t().eof(); f.t().skip()) {
+                 const tarnok::record_view row(f.t());
+                 if (row.part() == "27" && text::rtrim(row.indicatief()).ends_with("FF"))
+                     split.push_back(f.t().get("hoeveelhd").as_number());
+             }
+             EXPECT_EQ(split, (std::vector<double>{100, 150})) << r;
          }},
         {"a claim in m3",
          {},

@@ -4,6 +4,7 @@
 #include "admin/week_remarks.h"
 #include "content/bestek_content.h"
 #include "document/admi_check.h"
+#include "dropped_lines.h"
 #include "figure_columns_fixture.h"
 #include "grid/columns/descriptive_columns.h"
 #include "grid/columns/item_columns.h"
@@ -16,9 +17,9 @@
 
 namespace {
 
-// The window's renumbering and question: every call is recorded; the renumbering is the
-// window's own over its document (the item's rows moved or room made for a new one), the
-// question's answer is set by the test.
+// The window's renumbering, question and drop: every call is recorded; the renumbering is
+// the window's own over its document (the item's rows moved or room made for a new one),
+// the drop the window's drop of lines, the question's answer is set by the test.
 class numbering_window : public column_window
 {
 public:
@@ -42,12 +43,13 @@ public:
     bool oledragdrop(const std::string& drag) override
     {
         drops.push_back(drag);
-        return true;
+        return lines.drop(drag);
     }
     void execute(const std::string& command) override { commands.push_back(command); }
 
     int question_answer = 1;
     std::vector<std::string> renumbered, questions, drops, commands;
+    dropped_lines lines{*this};
 };
 
 // The document window as the program's content operations see it.
@@ -88,6 +90,15 @@ public:
     }
     tarnok::locals& l() { return w.getlocals(); }
     kolom& number() { return cells->column("deel22", "postnr"); }
+    // The administration's command "Bestekswijziging toevoegen" on an item of the tender
+    // schedule; the window then opens a new entry, which the case makes.
+    void variation_command()
+    {
+        l().fold_all = 3; // the tender schedule is shown
+        at("2301002000", 1);
+        w.administration.addbestekswijziging();
+        if (!w.administration.bestekswijziging) throw std::logic_error("no variation entry");
+    }
     // An item entered as the user types its number on a new entry.
     void add_item(const std::string& number)
     {
@@ -132,6 +143,18 @@ public:
             const tarnok::record_view r(t());
             if (!r.part().empty())
                 out.push_back(r.part() + r.indicatief() + std::to_string(r.regelnr()));
+        }
+        return out;
+    }
+    // An item's rows below its number (key past the number, line number, unit, text).
+    std::vector<std::string> item_lines(const std::string& item)
+    {
+        std::vector<std::string> out;
+        for (t().go_top(); !t().eof(); t().skip()) {
+            const tarnok::record_view r(t());
+            if (r.part() == "23" && r.item() == item)
+                out.push_back(r.indicatief().substr(6) + " " + std::to_string(r.regelnr()) + " " +
+                              r.text("eenheid") + " " + text::rtrim(t().get("tekst").as_string()));
         }
         return out;
     }
@@ -235,7 +258,7 @@ TEST(item_number, refuses_numbers_the_rules_forbid_and_changes_nothing)
          true,
          "Het min-teken is niet toegestaan in het bestekspostnummer."},
         {"a variation not ending in 0",
-         [](auto& f) { f.w.administration.bestekswijziging = true; }, true, "", "010061", false,
+         [](auto& f) { f.variation_command(); }, true, "", "010061", false,
          "Het postnummer voor een bestekswijziging moet eindigen op een 0."},
         {"a tail item to another tail",
          {},
@@ -374,9 +397,9 @@ TEST(item_number, a_new_entry_adds_the_item_heading_or_variation)
 TEST(item_number, a_contract_variation_is_added_unless_the_item_splits_its_costs)
 {
     number_fixture f;
-    f.l().s_admin = true;
+    f.definitive();
     f.l().fold_mode = "ADMI";
-    f.w.administration.bestekswijziging = true;
+    f.variation_command();
     f.enter_new("010020");
     EXPECT_EQ(f.asked(), "");
     f.at("2301002000", 1);
@@ -395,9 +418,9 @@ TEST(item_number, a_contract_variation_is_added_unless_the_item_splits_its_costs
     EXPECT_FALSE(f.w.administration.bestekswijziging);
 
     number_fixture split;
-    split.l().s_admin = true;
+    split.definitive();
     split.l().fold_mode = "ADMI";
-    split.w.administration.bestekswijziging = true;
+    split.variation_command();
     const auto before = split.rows();
     split.enter_new("010010");
     EXPECT_EQ(split.asked(), "Bestekspost 010010 heeft een kostenverdeling.\n"
@@ -435,6 +458,7 @@ TEST(item_number, renumbering_moves_copies_or_leaves_the_item)
         const char* typed;
         std::vector<std::string> renumbered, drops, steps;
         const char* item_after; // where the item's text row stands afterwards
+        const char* copy = "";  // the number a copy of its rows is dropped on
     };
     const std::vector<renumbering> cases{
         {"moved",
@@ -445,15 +469,16 @@ TEST(item_number, renumbering_moves_copies_or_leaves_the_item)
          {},
          {"Bestekspost 010060 omnummeren: OMNUMMERPOST"},
          "01006000"},
-        // The drop fills the open step with what it copies.
+        // The drop's paste is the one step: the renumbering's own would undo nothing.
         {"copied",
          2,
          "2301002000",
          "010060",
          {},
          {"_GRIDDOC1|23010020|010060"},
-         {"Bestekspost 010060 omnummeren:"},
-         "01002000"},
+         {"Plakken: NIEUWPOST"},
+         "01002000",
+         "010060"},
         {"cancelled", 3, "2301002000", "010060", {}, {}, {}, "01002000"},
         {"its own number again", 1, "2301002000", "010020", {}, {}, {}, "01002000"},
         {"a sub-item to another main item",
@@ -468,8 +493,9 @@ TEST(item_number, renumbering_moves_copies_or_leaves_the_item)
     for (const auto& c : cases) {
         number_fixture f;
         f.w.question_answer = c.question;
-        ASSERT_TRUE(f.store("deel22", "postnr", c.key, 1, c.typed)) << c.reason;
         const std::string old = std::string(c.key).substr(2, 6);
+        const std::vector<std::string> lines_before = f.item_lines(old);
+        ASSERT_TRUE(f.store("deel22", "postnr", c.key, 1, c.typed)) << c.reason;
         EXPECT_EQ(f.w.questions,
                   std::vector<std::string>{"Bestekspost " + old +
                                            " verplaatsen of kopiëren naar " + c.typed + "?"})
@@ -479,6 +505,10 @@ TEST(item_number, renumbering_moves_copies_or_leaves_the_item)
         EXPECT_EQ(f.steps(), c.steps) << c.reason;
         EXPECT_TRUE(f.has_row(c.item_after, 1)) << c.reason;
         EXPECT_EQ(f.asked(), "") << c.reason;
+        if (*c.copy) {
+            EXPECT_EQ(f.item_lines(old), lines_before) << c.reason;
+            EXPECT_EQ(f.item_lines(c.copy), lines_before) << c.reason;
+        }
     }
     // A sub-item moved to a main number loses its code "I", which its information quantity
     // gave it.
@@ -510,7 +540,7 @@ TEST(item_number, editable_cells_and_what_they_show)
         {"a deficode row", {}, "2301001010", 1, false, ""},
         {"a read-only document", [](auto& f) { f.l().isreadonly = true; }, "2301001000", 1, false,
          "010010"},
-        {"a definitive administration", [](auto& f) { f.l().s_admin = true; }, "2301001000", 1,
+        {"a definitive administration", [](auto& f) { f.definitive(); }, "2301001000", 1,
          false, "010010"},
         {"a tariff row", {}, "80T100", 1, true, "T100"},
     };
@@ -545,19 +575,16 @@ public:
 TEST(item_number, a_definitive_administration_opens_the_number_of_a_remarked_item)
 {
     number_fixture f;
-    f.l().s_admin = true;
+    remark_view view;
+    f.definitive(view.start);
     f.l().fold_mode = "ADMI";
-    f.w.administration.bestekswijziging = true;
+    f.variation_command();
     f.enter_new("010030"); // a contract variation of 010030
     ASSERT_EQ(f.asked(), "");
 
     tarnok::document_settings settings;
     settings.data_folder = SAMPLE_DATA_DIR;
-    tarnok::createadmitable(f.w.session(), f.w.host, settings);
-    f.w.admi = &f.w.session().get(f.w.host.alias + "admi");
-    remark_view view;
-    view.admi = f.w.admi;
-    f.l().admi_startdatum = view.start;
+    view.admi = f.w.admi_table();
     tarnok::admi_object administration(f.w.session(), f.w.host, f.l(), view, settings);
     auto remark = [&](const std::string& key, bool variation, const std::string& general,
                       const std::string& week = {}) {
@@ -597,13 +624,12 @@ TEST(item_number, a_definitive_administration_opens_the_number_of_a_remarked_ite
     EXPECT_EQ(f.rows(), before);
     EXPECT_EQ(f.steps(), steps_before);
     EXPECT_FALSE(dynamic_cast<tarnok::kolompostnr&>(f.number()).result);
-    f.w.admi = nullptr;
 }
 
 TEST(item_number, escape_ends_a_new_entry)
 {
     number_fixture f;
-    f.w.administration.bestekswijziging = true;
+    f.variation_command();
     f.at("2301002000", 1);
     kolom& k = f.number();
     k.afdruk = "010060";

@@ -1,5 +1,6 @@
 // The main-code column: codes refused, picked from the catalogue and the item rebuilt;
 // and the inspection plan's sequence numbers.
+#include "document/properties_general.h"
 #include "figure_columns_fixture.h"
 #include "grid/columns/item_columns.h"
 #include "platform/xbase/guard.h"
@@ -10,8 +11,7 @@
 namespace {
 
 // The content operations of the window, which build an item from a code through the
-// content object over the sample catalogue, each build recorded; `builds` false: the build
-// refused (as the content object refuses a euro item of a framework contract).
+// content object over the sample catalogue, each build recorded.
 class catalogue_bestek : public forms_bestek
 {
 public:
@@ -20,14 +20,12 @@ public:
                            const std::string& tekst) override
     {
         built.push_back(item + " " + code);
-        if (!builds) return false;
         quiet_content_window view;
         tarnok::bestek_content content(w_.session(), w_.host, w_.getlocals(), view);
         const bool done = content.insertbestekspost(item, code, tekst);
         w_.session().select(w_.host.alias);
         return done;
     }
-    bool builds = true;
     std::vector<std::string> built;
 
 private:
@@ -160,14 +158,6 @@ TEST(main_code, refused_picked_and_rebuilt)
          {"010020 711099"},
          free_code,
          {"Andere hoofdcode kiezen: DIVERSE"}},
-        {"an insert that is refused keeps the item",
-         [](auto& f) { f.w.items.builds = false; },
-         "711010",
-         "",
-         {},
-         {"010020 711010"},
-         as_it_was,
-         {"Andere hoofdcode kiezen: DIVERSE"}},
         {"a new item picks from the code's paragraph",
          [](auto& f) { f.w.pick = "7110 Ontgraven"; },
          "7110",
@@ -206,6 +196,60 @@ TEST(main_code, refused_picked_and_rebuilt)
     }
 }
 
+// A catalogue code on a tail item makes it an item in money, which a framework contract of
+// 2015 refuses: the content object says so and the item stays as it was.
+TEST(main_code, a_refused_insert_keeps_the_item)
+{
+    const std::string euro_refusal =
+        "Euro-posten zijn niet toegestaan in een raamovereenkomst of deelopdracht";
+    const struct
+    {
+        const char* reason;
+        bool agreement;
+        bool coded; // the item had main code 711020 before, taken while it was a bestek
+        const char* message;
+    } cases[] = {
+        {"a bestek takes it", false, false, ""},
+        {"a framework contract refuses it", true, false, euro_refusal.c_str()},
+        {"a framework contract refuses another code", true, true, euro_refusal.c_str()},
+    };
+    for (const auto& c : cases) {
+        main_code_fixture f;
+        // The document's currency "Euro" chosen in its properties and stored by their OK.
+        tarnok::general_properties currency =
+            tarnok::read_general_properties(f.t(), f.w.getlocals(), false);
+        currency.munteenheid = "Euro";
+        tarnok::write_currency(f.w.getlocals(), currency);
+        // A document of the 2015 catalogue, a framework contract or a bestek: only a RAW
+        // document read in makes the kind and year, so they are set on the settings.
+        f.w.getlocals().s_versie = f.w.getlocals().jaarversie = 2015;
+        if (c.coded) {
+            f.store("deel22", "posthoofdcode", "2392001000", 1, "711020");
+            f.w.items.built.clear();
+            f.w.journal->reset();
+        }
+        f.w.getlocals().s_overeenkomst = c.agreement;
+        f.w.getlocals().s_isbstk = !c.agreement;
+        const std::vector<std::string> before = f.item_rows("920010");
+        f.store("deel22", "posthoofdcode", "2392001000", 1, "711010");
+        EXPECT_EQ(f.asked(), c.message) << c.reason;
+        EXPECT_EQ(f.w.items.built, std::vector<std::string>{"920010 711010"}) << c.reason;
+        // A change of an item's main code is a step even when refused; an item without
+        // one had nothing to undo.
+        EXPECT_EQ(f.steps(), c.coded ? std::vector<std::string>{"Andere hoofdcode kiezen: DIVERSE"}
+                                     : std::vector<std::string>{})
+            << c.reason;
+        if (c.agreement) {
+            EXPECT_EQ(f.item_rows("920010"), before) << c.reason;
+        } else {
+            // Built from the catalogue, in money.
+            EXPECT_EQ(f.item_rows("920010").at(1), "920010001 711010") << c.reason;
+            f.at("2392001000", 1);
+            EXPECT_EQ(tarnok::record_view(f.t()).text("eenheid"), "EUR") << c.reason;
+        }
+    }
+}
+
 TEST(main_code, editable_on_the_text_rows_of_items_only)
 {
     struct edit_case
@@ -226,7 +270,7 @@ TEST(main_code, editable_on_the_text_rows_of_items_only)
             << c.key << " " << c.line;
     }
     main_code_fixture admin;
-    admin.w.getlocals().s_admin = true;
+    admin.definitive();
     admin.at("2301001000", 1);
     EXPECT_FALSE(admin.cells->may_edit(admin.cells->column("deel22", "posthoofdcode")));
 }

@@ -1,6 +1,9 @@
 // A part's title row: the text and number columns draw its rich text across the line.
 #include "../screen_fixture.h"
+#include "../written_part_rows.h"
+#include "document/row_editor_text.h"
 #include "document/locals.h"
+#include "platform/text/strings.h"
 #include "grid/columns/figure_columns.h"
 #include "grid/columns/item_columns.h"
 #include "grid/columns/kolomposttekst.h"
@@ -10,9 +13,12 @@
 
 namespace {
 
+// A new bestek: the template's title of part 23 and item 010010 typed in, each with its
+// text typed in the text cell.
 class part_titles : public screen_fixture
 {
 protected:
+    part_titles() : screen_fixture([](const QTemporaryDir& d) { return new_document(d); }) {}
     void SetUp() override
     {
         tarnok::register_grid_columns();
@@ -20,12 +26,20 @@ protected:
         tarnok::register_item_columns();
         tarnok::register_text_columns();
         screen_fixture::SetUp();
-        title = row("23", "", 1, "Deel 2.2 Bestek");
-        untitled = row("23", "", 1, "");
-        item = row("23", "01001000", 1, "eerste");
+        xbase::table& t = window.document_table();
+        go_to_template_row(window, "23", 1);
+        title = t.recno();
+        typed(title, "Deel 2.2 Bestek");
+        write_item_row(window);
+        item = t.recno();
+        typed(item, "eerste");
         scm->startpagina();
         scm->wissen();
         scm->afdrukken();
+    }
+    void typed(long record, const std::string& text)
+    {
+        tarnok::document::store_row_text(window.document_table(), record, text);
     }
     tarnok::kolom& column(const std::string& id)
     {
@@ -47,14 +61,13 @@ protected:
         const int end = up_to ? up_to : std::min(right, window.width - 1);
         return ink(QRect(0, y, end, sh->ypixeltorow));
     }
-    long title = 0, untitled = 0, item = 0;
+    long title = 0, item = 0;
 };
 
 TEST_F(part_titles, the_title_text_is_drawn_across_the_line)
 {
     for (const char* id : {"posttekst", "postnr"}) {
         EXPECT_GT(drawn(id, title), 0) << id;
-        EXPECT_EQ(drawn(id, untitled), 0) << id;
         go(title);
         EXPECT_EQ(column(id).afdruk, "") << id; // a title leaves no buffer to edit
     }
@@ -65,11 +78,16 @@ TEST_F(part_titles, the_title_text_is_drawn_across_the_line)
     // An item row draws its number, not a title.
     drawn("postnr", item);
     EXPECT_EQ(column("postnr").afdruk, "010010");
+    // A title whose text was emptied draws nothing.
+    typed(title, "");
+    for (const char* id : {"posttekst", "postnr"})
+        EXPECT_EQ(drawn(id, title), 0) << id;
 }
 
 TEST_F(part_titles, a_long_title_is_drawn_after_the_cells_that_would_erase_it)
 {
-    const long long_title = row("23", "", 1, std::string(90, 'W'));
+    const long long_title = title;
+    typed(long_title, std::string(90, 'W'));
     constexpr int y = 120;
     const QRect band(0, y, window.width, sh->ypixeltorow);
     go(long_title);
@@ -101,9 +119,30 @@ TEST_F(part_titles, the_cells_after_the_text_column_do_not_erase_a_wide_title)
     constexpr int y = 120;
     const QRect band(0, y, window.width, sh->ypixeltorow);
     auto clear = [&] { sh->printex(3, std::string(), 0, y, window.width, band.bottom() + 1); };
+    // The plan's generation opens the table anew (its columns added).
+    auto first_row = [&](const std::string& part, bool title_row) {
+        xbase::table& t = window.document_table();
+        for (t.go_top(); !t.eof(); t.skip())
+            if (t.get("bestekdeel").as_string() == part && t.get("regelnr").as_number() == 1 &&
+                text::alltrim(t.get("indicatief").as_string()).empty() == title_row)
+                return t.recno();
+        throw std::logic_error("no row of part " + part);
+    };
+    // The tariff list's title comes with a tariff taken into it, the inspection plan's
+    // documents (part 68) with the generated plan.
+    write_tariff_row(window);
+    write_inspection_plan(window);
     for (const auto& c : cases) {
-        const long above = row(c.part_above, "01000000", 1, std::string(150, 'x'));
-        const long title = row(c.part, "", 1, std::string(90, 'W'));
+        long above = 0;
+        if (std::string(c.part_above) == "22") {
+            // Laid by hand: part 22 comes only with a RAW bestek read in.
+            above = row(c.part_above, "01000000", 1);
+        } else {
+            above = first_row(c.part_above, false);
+        }
+        typed(above, std::string(150, 'x'));
+        const long title = first_row(c.part, true);
+        typed(title, std::string(90, 'W'));
         auto draw_line = [&](long record) {
             go(record);
             sh->bestekdeel = "xx";

@@ -28,7 +28,7 @@ TEST(unit_column, may_edit_by_row_kind)
         {"a fixed item", {}, "2301005000", 1, false},
         {"a claim", {}, "2726010600", 1, true},
         {"a claim in a closed period",
-         [](auto& f) { f.w.administration.locked.insert("20260106"); }, "2726010600", 1, false},
+         [](auto& f) { f.w.close_period(text::date::from_ymd(2026, 1, 6)); }, "2726010600", 1, false},
         {"a tariff in the bestek", {}, "80T100", 1, true},
         {"a tariff in the administration", [](auto& f) { f.l().fold_mode = "ADMI"; }, "80T100", 1,
          false},

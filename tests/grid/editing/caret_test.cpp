@@ -122,13 +122,16 @@ TEST_F(caret, right_and_left_cross_display_lines_and_close_the_undo_step)
     fe->zetrtf(text1);
     const long first = fe->regellengte(0);
     w.cursor.xpos = int(first) + 1;
+    open_typing_step();
     w.cursor.verplaatscursor(4, 0);
     EXPECT_EQ(scm->regelnummer(), line_of(text1, 1));
     EXPECT_EQ(w.cursor.xpos, 1);
+    EXPECT_FALSE(step_open()) << "right";
+    open_typing_step();
     w.cursor.verplaatscursor(19, 0);
     EXPECT_EQ(scm->regelnummer(), line_of(text1, 0));
     EXPECT_EQ(w.cursor.xpos, first + 1);
-    EXPECT_EQ(std::count(w.undo.calls.begin(), w.undo.calls.end(), "nieuwafsluiten"), 2);
+    EXPECT_FALSE(step_open()) << "left";
 }
 
 TEST_F(caret, ctrl_down_goes_by_groups_and_stops_at_the_end)
@@ -147,16 +150,16 @@ TEST_F(caret, ctrl_down_goes_by_groups_and_stops_at_the_end)
                           {141, text2, "back to the last item"},
                           {141, text1, "and the one before"}};
     stand_on(text1);
-    w.undo.calls.clear();
     for (const step& st : steps) {
+        open_typing_step();
         w.cursor.verplaatscursor(st.key, 2);
         EXPECT_EQ(w.document_table().recno(), st.to) << st.why;
+        EXPECT_FALSE(step_open()) << st.why;
     }
-    EXPECT_EQ(w.undo.calls, (std::vector<std::string>(std::size(steps), "nieuwafsluiten")));
-    w.undo.calls.clear();
+    open_typing_step();
     w.cursor.verplaatscursor(29, 2); // Ctrl+Home keeps the step open
     EXPECT_EQ(w.document_table().recno(), free_text);
-    EXPECT_TRUE(w.undo.calls.empty());
+    EXPECT_TRUE(step_open());
 }
 
 TEST_F(caret, shift_down_in_a_cell_selects_to_the_lines_end_and_stays_in_the_item)
@@ -311,13 +314,13 @@ TEST_F(caret, ctrl_down_stops_at_the_tender_form_and_stays_inside_it)
         go(st.from);
         scm->startpagina();
         const int line = scm->regelnummer();
-        w.undo.calls.clear();
+        open_typing_step();
         w.cursor.verplaatscursor(145, 2);
         EXPECT_EQ(w.document_table().recno(), st.to) << st.why;
         if (st.from == st.to) {
             EXPECT_EQ(scm->regelnummer(), line) << st.why;
         }
-        EXPECT_EQ(w.undo.calls, std::vector<std::string>{"nieuwafsluiten"}) << st.why;
+        EXPECT_FALSE(step_open()) << st.why;
     }
 }
 

@@ -2,12 +2,24 @@
 // quantity column.
 #include "calc/calc.h"
 #include "editing_fixture.h"
+#include "exchange/forms/rangenames.h"
+#include "exchange/forms/workbook_link.h"
+#include "exchange/quantity_link.h"
+#include "grid/kolomkeuze.h"
 #include "masterdata/data.h"
 #include "platform/text/strings.h"
+#include "platform/ui/scripted_prompter.h"
+#include "tests/exchange/names_workbook.h"
 
+#include <QApplication>
+#include <QListWidget>
+#include <QPushButton>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <algorithm>
+#include <optional>
+#include <variant>
 #include <set>
 
 namespace {
@@ -44,11 +56,10 @@ TEST_F(cell_editing, the_first_key_opens_one_step_and_esc_takes_it_back)
     tarnok::kolom& k = open("posteenheid", text1);
     ASSERT_FALSE(k.geenundo);
     const std::string before = k.afdruk;
-    w.undo.calls.clear();
+    ASSERT_TRUE(journal_steps().empty());
     EXPECT_TRUE(sh->invoer('k'));
     EXPECT_TRUE(sh->invoer('g'));
-    EXPECT_EQ(w.undo.calls,
-              (std::vector<std::string>{"nieuw Intypen", "nieuweactie DIVERSE 23 010010"}));
+    EXPECT_EQ(journal_steps(), std::vector<std::string>{"Intypen on 2301001000, DIVERSE"});
     EXPECT_TRUE(w.getundo().disabled);
     EXPECT_TRUE(k.gewijzigd);
     EXPECT_EQ(text::alltrim(k.afdruk), "kg");
@@ -58,7 +69,7 @@ TEST_F(cell_editing, the_first_key_opens_one_step_and_esc_takes_it_back)
     EXPECT_EQ(k.afdruk, before);
     EXPECT_FALSE(k.gewijzigd);
     EXPECT_FALSE(w.getundo().disabled);
-    EXPECT_EQ(w.undo.calls.back(), "nieuwwissen");
+    EXPECT_TRUE(journal_steps().empty()) << "Esc takes the typing step away";
     EXPECT_EQ(text::rtrim(w.document_table().get("eenheid").as_string()), "m3");
     sh->startedit("posteenheid");
     EXPECT_FALSE(sh->invoer(27)) << "Esc without a change";
@@ -68,12 +79,11 @@ TEST_F(cell_editing, a_number_cell_holds_its_shown_form_and_opens_no_typing_step
 {
     // The quantity column records its own step when it stores.
     tarnok::kolom& k = open("posthoeveelheid", text1);
-    w.undo.calls.clear();
     EXPECT_TRUE(sh->invoer('7'));
     EXPECT_TRUE(sh->invoer('5'));
     EXPECT_EQ(text::alltrim(k.afdruk), "75,00");
     EXPECT_FALSE(sh->invoer('x')) << "a letter in a number cell";
-    EXPECT_TRUE(w.undo.calls.empty());
+    EXPECT_TRUE(journal_steps().empty());
 }
 
 // The window's calculation engine, noting the quantities the grid hands it and the
@@ -158,21 +168,168 @@ TEST_F(cell_editing, a_fixed_document_opens_no_cell_in_three_modules)
 
 namespace {
 
-// A column of the test's own in place of a shown one: editable on the rows it names,
-// recording its store and escape and the buffer it stored.
+// The window's columns on the caret's row; in the calculation module with every column it
+// offers chosen in the column chooser, as its OK stores the choice.
+class real_column_editing : public cell_editing
+{
+protected:
+    void calculation_columns(long record)
+    {
+        w.getlocals().fold_mode = "CALC";
+        w.global.levprijzen = true; // the supplier columns offered
+        stand_on(record);
+        std::vector<std::string> all;
+        for (const tarnok::kolomkeuze_item& item : tarnok::kolommen_lijst(*sh, *scm))
+            all.push_back(item.id);
+        tarnok::kolommen_ok(*sh, *scm, all);
+    }
+};
+
+TEST_F(real_column_editing, a_look_up_answer_is_stored_by_the_column)
+{
+    // A calculation line of the sample's package under item 010020.
+    const long line = dropped_package_line("010020");
+    go(title);
+    scm->startpagina();
+    struct look_up
+    {
+        const char* id;
+        long record;
+        const char* source;
+        std::string answer;
+        const char* field;
+        std::variant<double, std::string> stored;
+    };
+    const look_up cases[] = {
+        {"postwerksoort", text1, "werksrt", "12 grondwerk", "werksoort", 12.0},
+        {"postleverancier", line, "reken", "  LEV1  ", "levnr", std::string("LEV1")},
+    };
+    for (const look_up& c : cases) {
+        calculation_columns(c.record);
+        tarnok::kolom& k = open(c.id, c.record);
+        ASSERT_TRUE(k.edit) << c.id;
+        const std::string shown = k.afdruk;
+        w.lookups.clear();
+        w.answer = c.answer;
+        EXPECT_FALSE(sh->invoer(-2)) << c.id;
+        EXPECT_EQ(w.lookups, std::vector<std::string>{std::string(c.source) + "|" + shown + "|"})
+            << c.id;
+        EXPECT_FALSE(k.gewijzigd) << c.id;
+        go(c.record);
+        const xbase::value stored = w.document_table().get(c.field);
+        if (const double* number = std::get_if<double>(&c.stored))
+            EXPECT_EQ(stored.as_number(), *number) << c.id;
+        else
+            EXPECT_EQ(text::alltrim(stored.as_string()), std::get<std::string>(c.stored)) << c.id;
+    }
+}
+
+TEST_F(real_column_editing, the_space_bar_in_the_fixing_column_toggles_the_items_rows_0_and_1)
+{
+    calculation_columns(text1);
+    tarnok::kolom& k = open("postvast", text1);
+    ASSERT_TRUE(k.edit);
+    EXPECT_FALSE(sh->invoer('x')) << "another key keeps its meaning";
+    EXPECT_FALSE(w.document_table().get("vast").as_logical());
+    EXPECT_TRUE(sh->invoer(' '));
+    auto fixed = [&](long r) {
+        go(r);
+        return w.document_table().get("vast").as_logical();
+    };
+    EXPECT_TRUE(fixed(head1));
+    EXPECT_TRUE(fixed(text1));
+    EXPECT_FALSE(fixed(text2));
+    EXPECT_FALSE(k.edit);
+    EXPECT_TRUE(k.afdruk.empty());
+    EXPECT_NE(std::find(w.calls.begin(), w.calls.end(), "mypaint"), w.calls.end());
+    open("postvast", text1);
+    sh->invoer(' ');
+    EXPECT_FALSE(fixed(head1));
+}
+
+TEST_F(real_column_editing, down_finds_the_column_on_a_following_line_or_stays)
+{
+    // The quantity is open on the items' text rows: from the first item's it is found on
+    // the next item's, and opened.
+    tarnok::kolom& k = open("posthoeveelheid", text1);
+    sh->volgendekolom(2);
+    EXPECT_EQ(w.document_table().recno(), text2);
+    EXPECT_EQ(sh->kolomnr, k.kolomnr);
+    EXPECT_TRUE(k.edit);
+
+    // Open nowhere below the last item up to the next part: the caret comes back and the
+    // cell opens again. The walk onto part 30 laid the part's columns out anew: the one at
+    // that place.
+    open("posthoeveelheid", text2);
+    const int start = scm->regelnummer();
+    sh->volgendekolom(2);
+    EXPECT_EQ(scm->regelnummer(), start);
+    EXPECT_EQ(w.document_table().recno(), text2);
+    EXPECT_EQ(sh->kolomnr, k.kolomnr);
+    EXPECT_EQ(sh->invoerkolomnr, k.kolomnr);
+    EXPECT_TRUE(sh->kolom[std::size_t(k.kolomnr)]->edit);
+}
+
+TEST_F(real_column_editing, other_f3_keys_open_the_explorer)
+{
+    struct key
+    {
+        const char* module;
+        const char* id; // a column F3 means nothing special to
+        long record;
+        int code;
+        std::vector<std::string> forms;
+    };
+    const key cases[] = {
+        {"BSTK", "posteenheid", text1, -2, {"catalogus(\"xx\",\"cat\")"}},
+        {"BSTK", "posteenheid", text1, 96, {"catalogus(\"xx\",\"cat\")"}},
+        {"CALC", "posteenheid", text1, -2, {"catalogus(\"xx\",\"elementen\")"}},
+        {"CALC", "posteenheid", text1, 96,
+         {"close _catalogus", "catalogus(\"/tmp/weg.bst\",\"tarievenlijst\")"}},
+    };
+    for (const key& c : cases) {
+        if (std::string(c.module) == "CALC")
+            calculation_columns(c.record);
+        else
+            w.getlocals().fold_mode = c.module;
+        open(c.id, c.record);
+        w.forms.clear();
+        EXPECT_FALSE(sh->invoer(c.code));
+        EXPECT_EQ(w.forms, c.forms) << c.module << " " << c.code;
+    }
+}
+
+TEST_F(real_column_editing, opening_a_cell_beyond_the_window_scrolls_it_into_view)
+{
+    w.width = 300;
+    tarnok::kolom& k = open("posthoeveelheid", text1);
+    const int room = w.width - w.vscroll.width;
+    ASSERT_GT(sh->kantlijn + k.x + k.width, room) << "the cell lies beyond the window";
+    EXPECT_EQ(w.hscroll.value, int(sh->kantlijn + k.x + k.width - room));
+    EXPECT_EQ(sh->margelinks, w.hscroll.value);
+    // The text column scrolls home.
+    sh->kolomnr = sh->tekstkolom;
+    sh->startedit("");
+    EXPECT_EQ(w.hscroll.value, 0);
+}
+
+} // namespace
+
+namespace {
+
+// A column of the test's own in place of the quantity column, recording the buffer the
+// sheet hands its store and its escapes: the sheet's side of the column interface, for the
+// look-ups whose real stores build an item from the catalogue or drop a package (their
+// columns' own tests), a cancelled look-up, and a cell on a deficode row, where no real
+// column opens one.
 class own_column : public tarnok::kolom
 {
 public:
-    std::optional<bool> wijzigbaar() override
-    {
-        return editable_on.empty() || editable_on.count(parent_table->recno()) > 0;
-    }
+    std::optional<bool> wijzigbaar() override { return true; }
     void opslaan() override { stored.push_back(afdruk); }
     void escape() override { ++escapes; }
-    std::set<long> editable_on;
     std::vector<std::string> stored;
     int escapes = 0;
-    xbase::table* parent_table = nullptr;
 };
 
 class own_column_editing : public cell_editing
@@ -186,7 +343,6 @@ protected:
         const tarnok::kolom& shown = *shown_;
         mine.id = id;
         mine.parent = sh.get();
-        mine.parent_table = &w.document_table();
         mine.kolomnr = shown.kolomnr;
         mine.x = shown.x;
         mine.width = shown.width;
@@ -209,11 +365,9 @@ TEST_F(own_column_editing, each_look_up_answer_becomes_the_buffer_and_is_stored)
         std::string asked, stored, extra4_after, extra5_after;
     };
     const look_up cases[] = {
-        {"postwerksoort", -2, "GR", "", "GRW grondwerk", "werksrt|GR|", "GRW", "", ""},
-        {"postleverancier", -2, "", "", "  LEV1  ", "reken||", "LEV1", "", ""},
         {"postwerkpakket", -2, "12", "7", "01000042E100", "elementen|0012|7", "E100", "42", "01"},
-        {"posthoofdcode", -2, "T1", "", "T12 betonwerk", "cat|T1|", "T12999", "", ""},
-        {"posthoofdcode", 13, "T1", "", "T123456", "cat|T1|", "T12345", "", ""},
+        {"posthoofdcode", -2, "71", "", "71 grondwerk", "cat|71|", "719999", "", ""},
+        {"posthoofdcode", 13, "71", "", "7110101", "cat|71|", "711010", "", ""},
     };
     for (const look_up& c : cases) {
         own_column& k = put(c.id, text1);
@@ -235,6 +389,21 @@ TEST_F(own_column_editing, each_look_up_answer_becomes_the_buffer_and_is_stored)
     }
 }
 
+// No column of the bestek module opens a cell on a deficode row (the text is the line
+// editor's): F3 in a cell there is the sheet's own answer.
+TEST_F(own_column_editing, f3_in_a_cell_on_a_deficode_row_shows_the_deficode_choices)
+{
+    // The ground type chosen under item 010040 as a drop of the sample catalogue's main code
+    // 711010 brings it.
+    const long deficode = catalogue_row("010040", "711010", "10");
+    go(title);
+    scm->startpagina();
+    put("postx", deficode);
+    w.forms.clear();
+    EXPECT_FALSE(sh->invoer(-2));
+    EXPECT_EQ(w.forms, std::vector<std::string>{"showdeficodes"});
+}
+
 TEST_F(own_column_editing, a_cancelled_look_up_escapes_also_for_a_new_work_package)
 {
     own_column& k = put("postwerksoort", text1);
@@ -253,194 +422,131 @@ TEST_F(own_column_editing, a_cancelled_look_up_escapes_also_for_a_new_work_packa
     EXPECT_EQ(k.escapes, open + 1) << "the entry ends as a new tariff's does";
 }
 
-TEST_F(own_column_editing, the_space_bar_in_the_fixing_column_toggles_the_items_rows_0_and_1)
-{
-    put("postvast", text1);
-    EXPECT_FALSE(sh->invoer('x')) << "another key keeps its meaning";
-    EXPECT_FALSE(w.document_table().get("vast").as_logical());
-    EXPECT_TRUE(sh->invoer(' '));
-    auto fixed = [&](long r) {
-        go(r);
-        return w.document_table().get("vast").as_logical();
-    };
-    EXPECT_TRUE(fixed(head1));
-    EXPECT_TRUE(fixed(text1));
-    EXPECT_FALSE(fixed(text2));
-    EXPECT_FALSE(mine.edit);
-    EXPECT_TRUE(mine.afdruk.empty());
-    EXPECT_NE(std::find(w.calls.begin(), w.calls.end(), "mypaint"), w.calls.end());
-    put("postvast", text1);
-    sh->invoer(' ');
-    EXPECT_FALSE(fixed(head1));
-}
-
-TEST_F(own_column_editing, down_finds_the_column_on_a_following_line_or_stays)
-{
-    // Editable on the next item's text row: found there, and opened.
-    mine.editable_on = {text2};
-    own_column& k = put("postwerksoort", text1);
-    sh->volgendekolom(2);
-    EXPECT_EQ(w.document_table().recno(), text2);
-    EXPECT_EQ(sh->kolomnr, k.kolomnr);
-    EXPECT_TRUE(k.edit);
-
-    // Editable nowhere below up to the next part: the caret comes back and the cell opens
-    // again. The walk onto part 30 laid the part's columns out anew: the one at that place.
-    k.editable_on = {head1};
-    put("postwerksoort", text1);
-    const int start = scm->regelnummer();
-    sh->volgendekolom(2);
-    EXPECT_EQ(scm->regelnummer(), start);
-    EXPECT_EQ(w.document_table().recno(), text1);
-    EXPECT_EQ(sh->kolomnr, k.kolomnr);
-    EXPECT_EQ(sh->invoerkolomnr, k.kolomnr);
-    EXPECT_TRUE(sh->kolom[std::size_t(k.kolomnr)]->edit);
-}
-
 } // namespace
 
 namespace {
 
-TEST_F(own_column_editing, other_f3_keys_open_the_explorer_or_the_deficode_choices)
+// The window's link of quantities to a workbook, over a workbook of two defined names
+// chosen in the link form "Koppeling met Excel" (as its OK stores the path); the names list
+// F3 shows is answered with `choice` (cancelled when empty) and its showings counted.
+class workbook_linking : public cell_editing
 {
-    // The ground type chosen under item 010040 as a drop of the sample catalogue's main code
-    // 711010 brings it.
-    const long deficode = catalogue_row("010040", "711010", "10");
-    go(title);
-    scm->startpagina();
-    struct key
+protected:
+    void SetUp() override
     {
-        const char* module;
-        long record;
-        int code;
-        std::vector<std::string> forms;
-    };
-    const key cases[] = {
-        {"BSTK", text1, -2, {"catalogus(\"xx\",\"cat\")"}},
-        {"BSTK", text1, 96, {"catalogus(\"xx\",\"cat\")"}},
-        {"BSTK", deficode, -2, {"showdeficodes"}},
-        {"CALC", text1, -2, {"catalogus(\"xx\",\"elementen\")"}},
-        {"CALC", text1, 96, {"close _catalogus", "catalogus(\"/tmp/weg.bst\",\"tarievenlijst\")"}},
-    };
-    for (const key& c : cases) {
-        w.getlocals().fold_mode = c.module;
-        put("postx", c.record);
-        w.forms.clear();
-        EXPECT_FALSE(sh->invoer(c.code));
-        EXPECT_EQ(w.forms, c.forms) << c.module << " " << c.code;
+        cell_editing::SetUp();
+        ASSERT_TRUE(write_names_workbook(book, {14.0, 20.0}, {{"Grondwerk", 1}, {"Zand", 2}}));
+        tarnok::store_linked_workbook(w.document_table(), book.string());
+        w.link = &link;
+        QObject::connect(&names_list, &QTimer::timeout, [this] { answer_names_list(); });
+        names_list.start(10);
     }
-}
+    void TearDown() override
+    {
+        names_list.stop();
+        w.link = nullptr;
+        cell_editing::TearDown();
+    }
+    void answer_names_list()
+    {
+        auto* form = dynamic_cast<tarnok::rangenames*>(QApplication::activeModalWidget());
+        if (!form || !form->isVisible()) return;
+        ++lists_shown;
+        const auto found = form->lstNames->findItems(QString::fromStdString(choice),
+                                                     Qt::MatchExactly);
+        if (choice.empty() || found.isEmpty()) {
+            form->cmdAnnuleren->click();
+            return;
+        }
+        form->lstNames->setCurrentItem(found[0]);
+        form->cmdOK->click();
+    }
+    tarnok::workbook_link_env env()
+    {
+        tarnok::workbook_link_env e;
+        e.calc = [this]() -> tarnok::calc_interface& { return w.getcalc(); };
+        return e;
+    }
+    std::string link_name(long record)
+    {
+        go(record);
+        return text::alltrim(w.document_table().get("excelname").as_string());
+    }
+    QTemporaryDir folder;
+    const std::filesystem::path book = folder.filePath("staat.xlsx").toStdString();
+    tarnok::cusexcel link{env()};
+    QTimer names_list;
+    std::string choice;
+    int lists_shown = 0;
+};
 
-TEST_F(own_column_editing, opening_a_cell_beyond_the_window_scrolls_it_into_view)
+TEST_F(workbook_linking, ctrl_f3_removes_a_spreadsheet_link_after_yes)
 {
-    w.width = 300;
-    own_column& k = put("postx", text1);
-    const int room = w.width - w.vscroll.width;
-    EXPECT_EQ(w.hscroll.value, int(sh->kantlijn + k.x + k.width - room));
-    EXPECT_EQ(sh->margelinks, w.hscroll.value);
-    // The text column scrolls home.
-    sh->kolomnr = sh->tekstkolom;
-    sh->startedit("");
-    EXPECT_EQ(w.hscroll.value, 0);
-}
-
-TEST_F(cell_editing, the_column_menu_chooses_columns_or_resets_the_widths)
-{
-    ui::scripted_prompter prompts;
-    ui::scoped_prompter installed{prompts};
-    stand_on(text1);
-    w.getlocals().fold_mode = "CALC";
-    sh->menukolommen();
-    EXPECT_EQ(w.forms, std::vector<std::string>{"frmkolommen"});
-    w.getlocals().fold_mode = "BSTK";
-    prompts.answer(ui::button::yes);
-    sh->menukolommen();
-    ASSERT_EQ(prompts.questions.size(), 1u);
-    EXPECT_EQ(prompts.questions[0].text,
-              "Moeten de kolombreedtes gewijzigd worden in de standaardinstelling?");
-    EXPECT_TRUE(w.getlocals().neembreedtetekstkolom);
-}
-
-} // namespace
-
-namespace {
-
-TEST_F(own_column_editing, ctrl_f3_removes_a_spreadsheet_link_after_yes)
-{
-    // The text row of an item whose sixth digit is "0" is a link row, no formula's; a name
-    // chosen for it as F3's names list stores it.
+    // The text row of an item whose sixth digit is "0" is a link row, no formula's; linked
+    // to "Grondwerk" by F3 and its names list.
     const long linked = typed_item("010040", "gekoppeld", 0);
-    tarnok::document::store_link_name(w.document_table(), "Grondwerk");
     go(title);
     scm->startpagina();
     ui::scripted_prompter prompts;
     ui::scoped_prompter installed{prompts};
+    choice = "Grondwerk";
+    open("posthoeveelheid", linked);
+    ASSERT_TRUE(sh->invoer(-2));
+    ASSERT_EQ(link_name(linked), "Grondwerk");
     for (const auto& [answer, removed] :
          {std::pair{ui::button::no, false}, std::pair{ui::button::yes, true}}) {
-        put("posthoeveelheid", linked);
+        open("posthoeveelheid", linked);
         prompts.answer(answer);
         EXPECT_EQ(sh->invoer(96), removed);
-        go(linked);
-        EXPECT_EQ(text::alltrim(w.document_table().get("excelname").as_string()).empty(), removed);
+        EXPECT_EQ(link_name(linked).empty(), removed);
     }
+    EXPECT_EQ(lists_shown, 1) << "Ctrl+F3 on a linked row shows no names list";
     ASSERT_FALSE(prompts.questions.empty());
     EXPECT_EQ(prompts.questions.back().text, "Koppeling met het rekenblad verwijderen?");
     EXPECT_EQ(prompts.questions.back().title, "Excel-koppeling");
 }
 
-} // namespace
-
-namespace {
-
-// The window's spreadsheet link, answering F3 as told (a chosen name stored as the workbook
-// link stores it) and recording the rows it was asked on; its names list is a modal form.
-struct recording_link : tarnok::spreadsheet_link
-{
-    bool chooses = false;
-    std::vector<long> asked;
-    bool choose_name(xbase::table& t) override
-    {
-        asked.push_back(t.recno());
-        if (chooses) tarnok::document::store_link_name(t, "Grondwerk");
-        return chooses;
-    }
-    void update_link(xbase::table&) override {}
-};
-
-TEST_F(own_column_editing, f3_on_a_link_row_goes_to_the_spreadsheet_link)
+TEST_F(workbook_linking, f3_on_a_link_row_goes_to_the_spreadsheet_link)
 {
     // An item number of six characters with "0" as the sixth: its quantity row is a link row;
-    // with "1" there the quantity is a formula's.
+    // with "1" there the quantity is a formula's (a sub-item's, open in the calculation
+    // module).
     const long formula_row = typed_item("010011", "formule", 2);
     go(free_text);
     scm->startpagina();
-    recording_link link;
-    w.link = &link;
+    // The names list's messages on a link that changed nothing.
+    ui::scripted_prompter prompts;
+    ui::scoped_prompter installed{prompts};
     struct step
     {
+        const char* module;
         int key;
         long record;
-        bool chooses;
+        const char* choice;
         bool handled;
-        bool asked;
+        bool listed;
+        std::optional<double> cell; // the chosen name's, read at once
     };
-    for (const step& s :
-         {step{-2, text1, false, false, true}, step{-2, text1, true, true, true},
-          step{96, text1, true, true, true}, step{-2, formula_row, true, true, false}}) {
-        link.asked.clear();
-        link.chooses = s.chooses;
+    for (const step& s : {step{"BSTK", -2, text1, "", false, true, {}},
+                          step{"BSTK", -2, text1, "Grondwerk", true, true, 14},
+                          step{"BSTK", 96, text1, "Zand", true, true, 20},
+                          step{"CALC", -2, formula_row, "Grondwerk", true, false, {}}}) {
+        w.getlocals().fold_mode = s.module;
+        lists_shown = 0;
+        choice = s.choice;
         go(s.record);
         tarnok::document::store_link_name(w.document_table(), {});
-        own_column& k = put("posthoeveelheid", s.record);
+        const double before = w.document_table().get("hoeveelhd").as_number();
+        tarnok::kolom& k = open("posthoeveelheid", s.record);
         ASSERT_TRUE(k.edit);
         EXPECT_EQ(sh->invoer(s.key), s.handled) << s.key << " " << s.record;
-        EXPECT_EQ(link.asked, s.asked ? std::vector<long>{s.record} : std::vector<long>{})
-            << s.key << " " << s.record;
-        go(s.record);
-        if (s.asked && s.chooses) {
+        EXPECT_EQ(lists_shown, s.listed ? 1 : 0) << s.key << " " << s.record;
+        if (s.listed && s.handled) {
             EXPECT_FALSE(k.edit) << "a chosen name ends the cell's editing";
-            EXPECT_EQ(text::alltrim(w.document_table().get("excelname").as_string()), "Grondwerk");
         }
+        EXPECT_EQ(link_name(s.record), s.listed ? s.choice : "") << s.key << " " << s.record;
+        EXPECT_DOUBLE_EQ(w.document_table().get("hoeveelhd").as_number(), s.cell.value_or(before))
+            << s.key << " " << s.record;
     }
 }
 

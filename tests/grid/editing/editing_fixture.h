@@ -1,7 +1,7 @@
 #pragma once
 // A document window whose caret is the text cursor's, over a new bestek: its free text and
 // part titles and two items typed in with texts, units and quantities, laid out by the
-// screen manager. The undo calls are recorded and the look-up picker answers from a script.
+// screen manager, with the window's undo journal. The look-up picker answers from a script.
 
 #include "../../admin/quiet_admi_view.h"
 #include "../../quiet_content_window.h"
@@ -17,32 +17,21 @@
 #include "document/row_editor_text.h"
 #include "document/typed_cells.h"
 #include "document/typed_item.h"
+#include "grid/columns/attribute_columns.h"
+#include "grid/columns/check_box_columns.h"
+#include "grid/columns/descriptive_columns.h"
 #include "grid/rtfedit.h"
 #include "grid/schermmanager.h"
 #include "grid/sheet.h"
 #include "platform/text/strings.h"
 #include "viewctl/zpwindow.h"
+#include "window/journal/undo.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
 #include <vector>
-
-class recording_undo : public tarnok::undo_interface
-{
-public:
-    void nieuw(const std::string& caption) override { calls.push_back("nieuw " + caption); }
-    void nieuweactie(std::string_view kind, std::string_view part, std::string_view key,
-                     bool) override
-    {
-        calls.push_back("nieuweactie " + std::string(kind) + " " + std::string(part) + " " +
-                        std::string(key));
-    }
-    void nieuwafsluiten() override { calls.push_back("nieuwafsluiten"); }
-    void nieuwwissen() override { calls.push_back("nieuwwissen"); }
-    std::vector<std::string> calls;
-};
 
 // Content operations whose deficode choice is recorded among the window's forms.
 class deficode_bestek : public forms_bestek
@@ -70,7 +59,6 @@ public:
     void zetcursor() override { cursor.zetcursor(); }
     void wiscursor() override { cursor.wiscursor(); }
     bool zoekvenster_actief() const override { return search_pane; }
-    tarnok::undo_interface& getundo() override { return undo; }
     std::string catalogusmodal(const std::string& source, const std::string& start,
                                const std::string& extra) override
     {
@@ -93,7 +81,6 @@ public:
     std::vector<std::string> forms;
     std::string answer;
     std::vector<std::string> lookups;
-    recording_undo undo;
     deficode_bestek deficodes{*this, forms};
 };
 
@@ -105,6 +92,11 @@ protected:
     {
         tarnok::register_grid_columns();
         tarnok::register_figure_columns();
+        // The deficode column, and the fixing, work kind and supplier columns of the
+        // calculation module.
+        tarnok::register_descriptive_columns();
+        tarnok::register_check_box_columns();
+        tarnok::register_attribute_columns();
         w.parent_widget().resize(1300, 400);
         w.control().setGeometry(0, 0, 1200, 300);
         w.width = 1200;
@@ -293,6 +285,31 @@ protected:
         return r;
     }
     std::string typed_text() { return fe->control().text(); }
+    // A typing step open in the window's journal, as the first key typed into a text opens
+    // it.
+    void open_typing_step()
+    {
+        w.journal->nieuw("Intypen");
+        ASSERT_TRUE(step_open());
+    }
+    bool step_open() const { return w.journal->nieuweacties; }
+    // The journal's steps, each as its caption, the row it was taken on and the kinds of
+    // its actions.
+    std::vector<std::string> journal_steps()
+    {
+        std::vector<std::string> out;
+        xbase::table& st = w.journal->steps();
+        xbase::table& ac = w.journal->actions();
+        for (st.go_top(); !st.eof(); st.skip()) {
+            std::string step = text::rtrim(st.get("tekst").as_string()) + " on " +
+                               text::rtrim(st.get("post").as_string());
+            for (ac.go_top(); !ac.eof(); ac.skip())
+                if (ac.get("nummer").as_number() == st.get("nummer").as_number())
+                    step += ", " + text::rtrim(ac.get("actie").as_string());
+            out.push_back(step);
+        }
+        return out;
+    }
     long head_of(long text_row)
     {
         xbase::table& t = w.document_table();

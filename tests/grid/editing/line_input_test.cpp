@@ -337,26 +337,45 @@ struct caret_window_2015 : caret_window
 };
 using tender_form_input = editing_fixture_base<caret_window_2015>;
 
+// The calculation module's window, answering Yes to "Inschrijvingsbiljet overschrijven?".
+struct overwriting_window : tarnok::calc_window
+{
+    bool ask_yes_no(const std::string&, const std::string&) override { return true; }
+};
+
 // A tender-form row whose kind is "g", "n" or "i" takes neither Enter nor Tab; the other
 // kinds take both inside a field.
 TEST_F(tender_form_input, enter_and_tab_are_refused_in_a_tender_form_row_of_kind_g_n_or_i)
 {
+    // The tender form of bid-form version 1.6 inserted over the template's, as the
+    // calculation module's insert does: it brings the contact person's row of kind n.
+    {
+        w.getlocals().biljetversie = "1.6";
+        tarnok::calc_settings settings;
+        settings.data_folder = SAMPLE_DATA_DIR;
+        overwriting_window asked;
+        tarnok::calc engine{w.session(), w.host.alias, w.getlocals(), w.master, settings, &asked};
+        w.session().select(w.host.alias);
+        engine.invoegeninschrijvingsbiljet();
+        w.session().select(w.host.alias);
+    }
     struct step
     {
         const char* code_hvh;
         int key;
         bool taken;
     };
-    const step steps[] = {{"g", 13, false}, {"g", 9, false}, {"n", 13, false}, {"i", 13, false},
-                          {"i", 9, false},  {"t", 13, true},  {"o", 13, true},  {"t", 9, true}};
-    // Kinds t, o and g are the template's rows ("Toelichting", "voor het werk", "Gedaan
-    // op"), their text typed over.
-    const std::map<std::string, std::string> of_template = {
-        {"t", "07"}, {"o", "03"}, {"g", "30"}};
+    const step steps[] = {{"g", 13, false}, {"g", 9, false}, {"n", 13, false}, {"n", 9, false},
+                          {"i", 13, false}, {"i", 9, false}, {"t", 13, true},  {"o", 13, true},
+                          {"t", 9, true}};
+    // The form's rows of kinds t, o, g and n ("Toelichting", "voor het werk", "Gedaan op",
+    // "Contactpersoon"), their text typed over.
+    const std::map<std::string, std::string> of_form = {
+        {"t", "07"}, {"o", "03"}, {"g", "30"}, {"n", "09"}};
     int n = 0;
     for (const step& st : steps) {
         const std::string text = "Naam: {Jansen}";
-        if (const auto at = of_template.find(st.code_hvh); at != of_template.end()) {
+        if (const auto at = of_form.find(st.code_hvh); at != of_form.end()) {
             fe->flush();
             const long r = template_row("40", at->second, 1);
             w.document_table().go(r);
@@ -364,7 +383,7 @@ TEST_F(tender_form_input, enter_and_tab_are_refused_in_a_tender_form_row_of_kind
             on_typed_text(r, text, 10);
         } else {
             // Laid by hand: kind i comes only with another party's bid form (a RAW
-            // package's); kind n only with the tender part a drop takes from the data folder.
+            // package's).
             const std::string ind = "0001" + text::padl(std::to_string(++n), 2, '0');
             on_new_row("40", ind, 1, text, 10, {{"code_hvh", std::string(st.code_hvh)}});
         }

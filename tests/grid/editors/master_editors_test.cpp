@@ -11,19 +11,18 @@
 
 #include <gtest/gtest.h>
 
-#include <map>
 
 namespace {
 
-// The sample's master tables copied into the test's folder, with a price-index code "05"
-// entered after its "10" through the price-risk window, open under the aliases the
-// application keeps them open by.
-class table_master_data : public tarnok::neutral_master_data
+// The window with the sample's master tables copied into its folder, a price-index code
+// "05" entered after its "10" through the price-risk window, the tables open under the
+// aliases the application keeps them open by, where the window's master data finds them.
+class master_window : public column_window
 {
 public:
-    explicit table_master_data(const QString& folder)
+    master_window()
     {
-        const std::filesystem::path to = folder.toStdString();
+        const std::filesystem::path to = dir.path().toStdString();
         copy_shipped_tables(to, {"stanpl50", "stanpl51"});
         entered_code = index_code_entry::enter_index_code(to, "Staal", "Staal, gewalst");
         for (const auto& [alias, stem] : {std::pair{"calcsets", "calcsets"},
@@ -32,23 +31,11 @@ public:
                                           {"stanpl", "stanpl50"},
                                           {"planfreq", "planfreq"}}) {
             if (alias != std::string("stanpl")) copy_shipped_tables(to, {stem});
-            tables[alias] = xbase::table::open(to / (std::string(stem) + ".dbf"));
+            session().open(to / (std::string(stem) + ".dbf"), alias);
         }
+        session().select(host.alias);
     }
-    xbase::table* master_table(std::string_view alias) override
-    {
-        auto it = tables.find(std::string(alias));
-        return it == tables.end() ? nullptr : it->second.get();
-    }
-    std::map<std::string, std::unique_ptr<xbase::table>> tables;
     std::string entered_code;
-};
-
-class master_window : public column_window
-{
-public:
-    tarnok::master_data& getdata() override { return master; }
-    table_master_data master{dir.path()};
 };
 
 using master_fixture = editor_fixture_of<master_window>;
@@ -231,11 +218,10 @@ TEST(master_editors, the_risk_product_of_a_line_and_of_an_item)
     }
     ASSERT_TRUE(f.t().has_field("rrproduct"));
     xbase::table* admi = &f.w.session().get(f.w.host.alias + "admi");
-    f.w.admi = admi;
 
     auto line = f.open("cboproductrisico", "deel22", "rrproduct", "23010010CC", 1);
     // Every code in code order, the one entered last among them.
-    ASSERT_EQ(f.w.master.entered_code, "05");
+    ASSERT_EQ(f.w.entered_code, "05");
     EXPECT_EQ(f.items(*line),
               (std::vector<std::string>{
                   "", "loonkosten  Loonkosten grond- water- en wegenbouw",
@@ -269,7 +255,6 @@ TEST(master_editors, the_risk_product_of_a_line_and_of_an_item)
     ASSERT_FALSE(admi->eof());
     EXPECT_EQ(text::rtrim(admi->get("post").as_string()), "010010");
     EXPECT_EQ(text::rtrim(admi->get("afspraken").as_string()), "             500.00");
-    f.w.admi = nullptr;
 }
 
 } // namespace

@@ -1,7 +1,7 @@
 // The lines of the day report, fill-in list, item book, variance analysis, risk base
 // data and cost split drawn through a real job on the rows the print dialog prepares or
-// the document holds (the item book's current row built here) and read back from the
-// saved PDF (and, for the writing line, from its rendering).
+// the document holds and read back from the saved PDF (and, for the writing line, from its
+// rendering).
 
 #include "print/layouts/admi_report_lines.h"
 #include "platform/text/strings.h"
@@ -32,17 +32,6 @@ struct report : layout_fixture
         return false;
     }
 };
-
-print_row post(const std::string& indicatief, const std::string& tekst, double regelnr = 0)
-{
-    print_row r{"23", indicatief};
-    r.tekst = tekst;
-    r.regelnr = regelnr;
-    r.eenheid = "m2";
-    r.hoeveelhd = 10;
-    r.code_hvh = "V";
-    return r;
-}
 
 // A site begun on Monday 8 January 2024 in periods of four weeks: under heading 23 items
 // 230010 to 230030 of 10 m3 at 5, tail items 920010 at 10 % and 910010 at 5 %, the
@@ -96,6 +85,28 @@ struct day_site : dialog_prepared
                 heads[text::left(r.indicatief, 6)] = r;
         return heads;
     }
+    // What a print job then reads of the window's settings, over `v`, once quantities are
+    // given 3 decimals in the administration's properties.
+    print_document_values in_three_decimals(const print_document_values& v)
+    {
+        properties_ok([](admin_info& i) { i.hoev_decimalen = 3; });
+        return document_values_of(*window_settings, v);
+    }
+    // The same once the document's own currency `short_name` at `rate` is given on the
+    // currency tab of its properties.
+    print_document_values in_currency(const std::string& short_name, double rate,
+                                      const print_document_values& v)
+    {
+        xbase::table& t = doc();
+        t.clear_filter();
+        general_properties p = read_general_properties(t, *opened_settings, true);
+        p.munteenheid = "Zie tabblad";
+        p.valuta_short = short_name;
+        p.valuta_koers = rate;
+        write_currency(*opened_settings, p);
+        session.select(window.alias);
+        return document_values_of(*window_settings, v);
+    }
 };
 
 TEST(admi_report_lines, day_report_quantities_of_tail_items_and_the_overrun)
@@ -120,7 +131,7 @@ TEST(admi_report_lines, day_report_quantities_of_tail_items_and_the_overrun)
     for (const c& k : cases) {
         ASSERT_EQ(heads.count(k.item), 1u) << k.item;
         report f("dagrapport");
-        f.host.v.admi_hoevdecimalen = 3;
+        f.host.v = site.in_three_decimals(f.host.v);
         f.row(heads[k.item]);
         dagrapportregel(f.job);
         f.expect_right_in(k.quantity, 4, k.why);
@@ -137,8 +148,7 @@ TEST(admi_report_lines, day_report_quantities_of_tail_items_and_the_overrun)
     // A currency document converts the amount, never an item 95's.
     for (const auto& [item, amount] : {std::pair{"920010", "617,28"}, {"950010", "250,00"}}) {
         report eur("dagrapport");
-        eur.host.v.valuta_short = "EUR";
-        eur.host.v.valuta_koers = 2;
+        eur.host.v = site.in_currency("EUR", 2, eur.host.v);
         eur.row(heads[item]);
         dagrapportregel(eur.job);
         eur.expect_right_in(amount, 4, std::string(item) + ": divided by the rate");
@@ -220,7 +230,7 @@ TEST(admi_report_lines, fill_in_list_quantities_and_text)
     ASSERT_EQ(heads.count("950010"), 1u);
     ASSERT_EQ(heads.count("910010"), 1u);
     report f("invullijst");
-    f.host.v.admi_hoevdecimalen = 3;
+    f.host.v = site.in_three_decimals(f.host.v);
     f.row(heads["950010"]);
     invullijstregel(f.job);
     f.expect_right_in("250,00", 4, "an item 95 shows its amount on the fill-in list");
@@ -235,8 +245,13 @@ TEST(admi_report_lines, fill_in_list_quantities_and_text)
 
 TEST(admi_report_lines, item_book_types)
 {
+    // Standing on the rows the print dialog prepares of the site's items and heading.
+    day_site site;
+    auto heads = site.prepared("invullijst");
+    for (const char* key : {"23    ", "230010", "910010"})
+        ASSERT_EQ(heads.count(key), 1u) << key;
     report f("postenboek");
-    f.row(post("23001000", "x"));
+    f.row(heads["230010"]);
     postenboekregel(f.job, 1, "2300", "Grondwerk", "m2", 10, "V", "G", "", 0);
     f.down();
     postenboekregel(f.job, 1, "230010", "Ontgraven", "m2", 10, "V", "G", "", 0);
@@ -262,9 +277,20 @@ TEST(admi_report_lines, item_book_types)
         << "the rule at the line's own y";
 
     report main("postenboek");
-    main.row(post("23    00", "x"));
+    main.row(heads["23    "]);
     postenboekregel(main.job, 1, "23", "grondwerk", "", 0, "", "", "", 0);
     EXPECT_TRUE(main.styled("GRONDWERK", &printsurface::font_style::bold));
+
+    // The placeholder of a provisional sum 91 is the current row's: only there it is replaced.
+    for (const char* on : {"910010", "230010"}) {
+        report sum("postenboek");
+        sum.row(heads[on]);
+        const print_row& item = heads["910010"];
+        postenboekregel(sum.job, 1, "910010", item.tekst, item.eenheid, item.hoeveelhd,
+                        text::alltrim(item.code_hvh), "", "", 0);
+        EXPECT_EQ(sum.has_line_with("Stelpost EUR . te verrekenen"), std::string(on) == "910010")
+            << on << ": " << sum.all_lines(1);
+    }
 }
 
 // The items of an administered document whose estimate was typed in the calculation and
@@ -352,6 +378,20 @@ TEST(admi_report_lines, variance_analysis_items_and_totals)
         << "no percentage on an estimate total of 0";
 }
 
+// What a print job reads of the window's settings, over `v`, once the administration's
+// properties make the document a risk settlement, of a framework agreement or not.
+print_document_values risk_settlement(bool framework, const print_document_values& v)
+{
+    report_fixture d;
+    d.document({});
+    d.window_opened();
+    d.properties_ok([&](admin_info& i) {
+        i.risico = true;
+        i.raam = framework;
+    });
+    return document_values_of(*d.window_settings, v);
+}
+
 TEST(admi_report_lines, risk_lines_show_zero_and_dates_only_where_they_belong)
 {
     struct c
@@ -363,7 +403,7 @@ TEST(admi_report_lines, risk_lines_show_zero_and_dates_only_where_they_belong)
     for (const c& k : {c{true, "15-03-2024", true}, c{false, "15-03-2024", false},
                        c{true, "  -  -    ", false}, c{true, "--", false}}) {
         report f("risicobasis");
-        f.host.v.admi_isrisicoraam = k.raam;
+        f.host.v = risk_settlement(k.raam, f.host.v);
         risicobasisregel(f.job, "230010", "Asfalt", k.date, 0, 125, 0, 2);
         EXPECT_EQ(f.word("15-03-2024") != nullptr, k.printed) << k.raam << " " << k.date;
         EXPECT_EQ(f.word("--"), nullptr);
@@ -375,7 +415,7 @@ TEST(admi_report_lines, risk_lines_show_zero_and_dates_only_where_they_belong)
         EXPECT_NEAR(number->x_min, f.pt(f.r.calcx(f.r.tabs23(1) + 0.8)), 0.6);
     }
     report h("risicobasis");
-    h.host.v.admi_isrisicoraam = true;
+    h.host.v = risk_settlement(true, h.host.v);
     risicobasisregel(h.job, "230010", "Asfalt", "15-03-2024", 0, 0, 0, 3);
     EXPECT_TRUE(h.styled("230010", &printsurface::font_style::bold));
     EXPECT_FALSE(h.styled("15-03-2024", &printsurface::font_style::bold)) << "its date not bold";

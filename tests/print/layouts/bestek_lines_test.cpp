@@ -6,18 +6,24 @@
 #include "document/typed_item.h"
 #include "tests/print/layouts/content_document.h"
 #include "tests/print/layouts/layout_fixture.h"
+#include "tests/print/layouts/template_document.h"
+#include "window/editor/line_rows.h"
 
 #include <gtest/gtest.h>
 
 namespace tarnok {
 namespace {
 
+// The tender form standing on item 010200 of a new bestek. `soort` is the document's kind
+// as the bestek run takes it from the type row (layout and variation codes); given here,
+// as the extra-only and less-only kinds come only in others' exchange files.
 struct tender_form : layout_fixture
 {
+    template_document written;
     explicit tender_form(const std::string& mode = "BSTK", const std::string& soort = "00")
     {
         r.besteksoort = soort;
-        row(print_row{"23", "01020000"});
+        row(written.item("010200"));
         start("inschrijfstaat", 3, mode);
     }
     // The words of a page from the first of `from` on, joined by blanks.
@@ -89,38 +95,49 @@ TEST(tender_form, extra_work_alone_totals_in_the_last_column)
 
 TEST(tender_form, the_contract_sum_label_follows_kind_year_agreement_and_order)
 {
+    // An agreement's kind comes only with the client's exchange file: no template of the
+    // sample holds one, so its settings are given here.
+    struct agreement
+    {
+        int versie;
+        bool open;
+    };
     struct c
     {
         const char* why;
-        int versie;
-        bool overeenkomst, open, deelopdracht;
+        std::string made_from; // the sample's template; none: `agreed`
+        agreement agreed;
         std::string afdruk, label;
     };
     const c cases[] = {
-        {"a plain bestek", 2010, false, false, false, "inschrijfstaat",
+        {"a plain bestek", "dbstk2010.dbf", {}, "inschrijfstaat",
          "Aannemingssom, de omzetbelasting niet inbegrepen"},
-        {"an agreement of 2010", 2010, true, false, false, "inschrijfstaat",
+        {"an agreement of 2010", "", {2010, false}, "inschrijfstaat",
          "Aannemingssom, de omzetbelasting niet inbegrepen"},
-        {"an agreement of 2015, open or not", 2015, true, true, false, "inschrijfstaat",
+        {"an agreement of 2015, open or not", "", {2015, true}, "inschrijfstaat",
          "Inschrijvingssom, de omzetbelasting niet inbegrepen"},
-        {"an open agreement of 2010", 2010, true, true, false, "inschrijfstaat",
+        {"an open agreement of 2010", "", {2010, true}, "inschrijfstaat",
          "Fictieve som, de omzetbelasting niet inbegrepen"},
-        {"open items outside an agreement", 2010, false, true, false, "inschrijfstaat",
-         "Aannemingssom, de omzetbelasting niet inbegrepen"},
-        {"a sub-order", 2010, false, false, true, "inschrijfstaat",
+        {"open items outside an agreement: a tender of 2010", "dinschr2010.dbf", {},
+         "inschrijfstaat", "Aannemingssom, de omzetbelasting niet inbegrepen"},
+        {"a sub-order", "2010 deelopdracht.zps", {}, "inschrijfstaat",
          "Bedrag deelopdracht, de omzetbelasting niet inbegrepen"},
-        {"a bestek of 2015", 2015, false, false, false, "inschrijfstaat",
+        {"a bestek of 2015", "2015 bestek.zps", {}, "inschrijfstaat",
          "Inschrijvingssom, de omzetbelasting niet inbegrepen"},
-        {"the tender prices of the administration", 2015, true, false, false, "inschrijfprijzen",
+        {"the tender prices of the administration", "", {2015, false}, "inschrijfprijzen",
          "Aannemingssom exclusief omzetbelasting"},
     };
     for (const c& k : cases) {
         layout_fixture f;
-        f.host.v.s_versie = k.versie;
-        f.host.v.s_overeenkomst = k.overeenkomst;
-        f.host.v.s_open = k.open;
-        f.host.v.s_deelopdracht = k.deelopdracht;
-        f.row(print_row{"23", "01020000"});
+        template_document d(k.made_from.empty() ? "2015 bestek.zps" : k.made_from);
+        if (k.made_from.empty()) {
+            f.host.v.s_versie = k.agreed.versie;
+            f.host.v.s_overeenkomst = true;
+            f.host.v.s_open = k.agreed.open;
+        } else {
+            f.host.v = d.values(f.host.v);
+        }
+        f.row(d.item("010200"));
         f.start(k.afdruk, 3, "BSTK");
         inschrijfstaataanneemsom(f.job, 1500, -500);
         const std::string page = f.page_text(1);
@@ -128,7 +145,8 @@ TEST(tender_form, the_contract_sum_label_follows_kind_year_agreement_and_order)
         const auto* sum = f.word("1.000,00");
         ASSERT_NE(sum, nullptr) << k.why;
         EXPECT_NEAR(sum->x_max, f.before_stop(f.r.ibedrag + 1), 1) << k.why;
-        const bool signed_by_hand = k.afdruk != "inschrijfprijzen" && !k.deelopdracht;
+        const bool sub_order = k.made_from == "2010 deelopdracht.zps";
+        const bool signed_by_hand = k.afdruk != "inschrijfprijzen" && !sub_order;
         EXPECT_EQ(page.find("De inschrijver(s),") != std::string::npos, signed_by_hand) << k.why;
         EXPECT_EQ(page.find("20..") != std::string::npos, signed_by_hand) << k.why;
     }
@@ -179,6 +197,8 @@ TEST(tender_form, the_subtotal_closes_the_page_and_carries_over_under_the_next_h
     EXPECT_EQ(carried->page, 2);
     EXPECT_NEAR(carried->y_min, transport->y_min, 0.5);
     EXPECT_GT(transport->y_min, f.pt_y(f.s.margintop())) << "below the page header";
+    EXPECT_TRUE(f.has_line_with("POST- OMSCHRIJVING", 2))
+        << "the next page heads the columns of the current row's part: " << f.all_lines(2);
     EXPECT_TRUE(f.has_rule(1, f.r.calcx(f.r.tabs23(f.r.ibedrag) + 0.1),
                            f.r.calcx(f.r.tabs23(f.r.ibedrag + 1) - 0.1), y - 0.5 * th));
     int subtotals = 0;
@@ -305,24 +325,54 @@ TEST(contents, other_reports_print_titles_in_capitals)
 
 TEST(removeemtylines, only_empty_continuation_lines_of_items_go)
 {
-    auto row = [](const char* part, double regelnr, const char* tekst) {
-        print_row p{part, "01020010"};
-        p.regelnr = regelnr;
-        p.tekst = tekst;
-        return p;
-    };
-    print_rows t;
-    t.rows = {row("23", 1, ""),          row("23", 2, "{....."), row("23", 3, "{ ....."),
-              row("23", 4, "{.....}"),   row("23", 5, "  \r\n"), row("23", 6, "....."),
-              row("23", 7, "Grondwerk"), row("30", 2, ""),       row("23", 8, "{")};
-    removeemtylines(t);
-    std::vector<double> kept;
-    for (const auto& r : t.rows)
-        kept.push_back(r.regelnr);
-    EXPECT_EQ(kept, (std::vector<double>{1, 3, 4, 7, 2}));
+    // Item 010200's text lines as the line editor inserts them and the text editor types
+    // them; a chapter of the provisions added by the content object and an empty line
+    // inserted in it: the print table's rows of the document.
+    content_document d;
+    xbase::table& t = d.doc();
+    document::write_new_item(t, "010200", "");
+    const char* typed[] = {"", "{.....", "{ .....", "{.....}", "  \r\n", ".....", "Grondwerk", "{"};
+    for (int line = 1; line <= 8; ++line) {
+        if (line > 1) {
+            t.go(d.record_of("23", "01020000", line - 1));
+            line_rows::regelinvoegen(t, line - 1, false);
+        }
+        const long record = d.record_of("23", "01020000", line);
+        ASSERT_NE(record, 0) << line;
+        d.type_text(record, typed[line - 1]);
+    }
+    t.go_top();
+    ASSERT_TRUE(d.content->insertbepaling("10", "Algemeen"));
+    long last = 0;
+    for (t.go_top(); !t.eof(); t.skip())
+        if (text::rtrim(t.get("bestekdeel").as_string()) == "30") last = t.recno();
+    ASSERT_NE(last, 0) << "the chapter's rows";
+    t.go(last);
+    const std::string chapter = text::rtrim(t.get("indicatief").as_string());
+    // Past its first line, whose emptiness is never looked at.
+    for (double line = t.get("regelnr").as_number(); line < 2; ++line) {
+        t.go(d.record_of("30", chapter, line));
+        line_rows::regelinvoegen(t, line, false);
+    }
+    const long provision = d.record_of("30", chapter, 2);
+    ASSERT_NE(provision, 0) << "lines inserted in the chapter";
+    d.type_text(provision, "");
+    print_rows rows;
+    for (t.go_top(); !t.eof(); t.skip())
+        if (t.recno() == provision || text::rtrim(t.get("indicatief").as_string()) == "01020000")
+            rows.rows.push_back(print_row_of(t));
+    const print_row provision_row = d.row(provision);
+    removeemtylines(rows);
+    std::vector<std::string> kept;
+    for (const auto& r : rows.rows)
+        kept.push_back(r.bestekdeel + ":" + std::to_string(int(r.regelnr)));
+    const std::vector<std::string> expected = {
+        "23:0", "23:1", "23:3", "23:4", "23:7",
+        "30:" + std::to_string(int(provision_row.regelnr))};
+    EXPECT_EQ(kept, expected) << "the head, the first line, lines with words and other parts";
 
     print_rows no_items;
-    no_items.rows = {row("30", 2, "")};
+    no_items.rows = {provision_row};
     removeemtylines(no_items);
     EXPECT_EQ(no_items.rows.size(), 1u);
 }
@@ -330,7 +380,9 @@ TEST(removeemtylines, only_empty_continuation_lines_of_items_go)
 TEST(summary, lines_place_number_text_and_amount_and_the_rule_runs_over_the_amount)
 {
     layout_fixture f;
-    f.row(print_row{"23", "91000000"});
+    template_document d;
+    f.host.v = d.values(f.host.v);
+    f.row(d.item("910000"));
     f.start("samenvatting", 1, "CALC");
     samenvatting(f.job, "910000", "Eenmalige kosten in F ...\r\n", 1234.5, false);
     f.down();

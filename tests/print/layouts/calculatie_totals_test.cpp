@@ -4,6 +4,9 @@
 // drawn through a real job and read back from its PDF and its report cells.
 
 #include "calc/calc.h"
+#include "document/normalise.h"
+#include "document/properties_calculation.h"
+#include "print/engine/document_values.h"
 #include "platform/printsurface/measure.h"
 #include "print/layouts/calculatie_totals.h"
 #include "tests/print/layouts/engine_document.h"
@@ -29,13 +32,25 @@ struct business_unit_engine : calc
     }
 };
 
-// An estimate in ERP mode with one item, 010000 of 10 m3 at 100.
+// An estimate in ERP mode with one item, 010000 of 10 m3 at 100, and the tail item 910000
+// entered without figures; opened with the ERP switch on, on the sample data folder, it
+// reads the company units of the sample.
 struct unit_estimate : engine_document<business_unit_engine>
 {
-    unit_estimate() : engine_document(erp())
+    unit_estimate() : engine_document(erp(), {}, erp_folder())
     {
+        s.select(host.alias);
+        l.Init();
         item("010000", "m3", 10, 100);
+        document::write_new_item(table(), "910000", "");
         engine.asked.clear(); // the typing's own runs, which are not the print's
+    }
+    static document_settings erp_folder()
+    {
+        document_settings d;
+        d.issap = true;
+        d.data_folder = SAMPLE_DATA_DIR;
+        return d;
     }
     static calc_settings erp()
     {
@@ -55,7 +70,10 @@ struct totals : layout_fixture
         host.session = &document.s;
         host.alias = document.host.alias;
         cells.open = true;
-        row(print_row{"23", "91000000"});
+        // The totals print standing on the tail item.
+        const std::vector<print_row> tail = document.rows_of("910000");
+        EXPECT_FALSE(tail.empty());
+        if (!tail.empty()) row(tail.front());
         start(kind, 1, "CALC");
     }
     // The words on the line whose top is y twips, joined by blanks.
@@ -99,6 +117,8 @@ TEST(estimate_totals, the_subtotal_carries_over_to_the_tail_page_as_subtotal_cel
     ASSERT_NE(carried, nullptr);
     EXPECT_EQ(carried->page, 2);
     EXPECT_TRUE(f.has_line_with("TRANSPORT SUBTOTAAL 12.345,60", 2)) << f.all_lines(2);
+    EXPECT_TRUE(f.has_line_with("POST- OMSCHRIJVING", 2))
+        << "the tail page heads the columns of the current row's part: " << f.all_lines(2);
 }
 
 TEST(estimate_totals, without_prices_the_subtotal_prints_its_words_only)
@@ -120,7 +140,9 @@ TEST(estimate_totals, in_erp_mode_the_materials_surcharge_carries_over_apart)
     };
     for (const c& k : {c{200, 1000, "25%"}, c{0, 0, "0%"}}) {
         totals f;
-        f.host.v.issap = true;
+        f.host.v.issap = true; // the program-wide ERP switch
+        // The materials surcharge percentage comes only in the ERP link's documents (no page
+        // of this program sets it), so it is given here.
         f.host.v.calc_opslag = 10;
         calculatiesubtotaal(f.job, 5000, k.surcharges, k.including);
         EXPECT_TRUE(f.has_line_with("TRANSPORT SUBTOTAAL EXCL. TOESLAG MAT. " +
@@ -263,16 +285,17 @@ TEST(estimate_totals, cost_and_tender_price_of_an_item)
 TEST(estimate_totals, a_business_unit_without_percentages_prints_its_lines_without_amounts)
 {
     totals f("calculatievorad");
-    std::array<std::string, 14> unit{};
-    unit[0] = "01";
-    unit[1] = "Wegen";
-    unit[2] = unit[3] = unit[4] = " 0.00";
-    unit[11] = "  0.00";
-    std::array<std::string, 14> other = unit;
-    other[0] = "02";
-    other[2] = "10.00";
-    other[8] = "      50.00";
-    f.host.v.opslagen = {unit, other};
+    // The sample's company units, the first one's surcharges cleared on the page "Opslag".
+    unit_estimate& d = f.document;
+    std::vector<surcharge_row> units = read_surcharges(d.l);
+    ASSERT_GE(units.size(), 2u);
+    ASSERT_EQ(units[0].nummer, "01");
+    units[0].opslag1 = units[0].opslag2 = units[0].opslag3 = units[0].vast1 = 0;
+    write_surcharges(
+        d.table(), d.l, units,
+        [&] { testbestek(d.s, d.host, d.l, d.settings, d.engine, {}, false, true); }, d.engine);
+    d.engine.asked.clear();
+    f.host.v.opslagen = document_values_of(d.l).opslagen;
     f.s.currenty(3000);
     calculatiekramelopslagen(f.job, "010000", "01");
     EXPECT_EQ(f.engine.asked, std::vector<std::string>{"print:010000"});
@@ -282,7 +305,8 @@ TEST(estimate_totals, a_business_unit_without_percentages_prints_its_lines_witho
                           "Toeslag uren 0,00%", "Toeslag materialen 0,00%",
                           "Toeslag diensten 0,00%", "Totaal incl. toeslagen 010000 1.000,00"})
         EXPECT_TRUE(f.has_line_with(t)) << t << " in " << page;
-    EXPECT_EQ(f.word("50,00"), nullptr) << "another unit's amounts stay out";
+    for (const char* other : {"7,50%", "2,50%", "125,00"})
+        EXPECT_EQ(f.word(other), nullptr) << "another unit's amounts stay out: " << other;
 
     totals plain;
     calculatiekramelopslagen(plain.job, "010000", "01");

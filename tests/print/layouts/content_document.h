@@ -1,6 +1,6 @@
 #pragma once
 // A new document beside its window's content object with the plans, on the sample data
-// folder: the insert menu's paragraphs, notes and plan documents are written into it as
+// folder (or another): the insert menu's paragraphs, notes and plan documents are written into it as
 // the program writes them, the number dialog answering `number`; rows' texts typed over
 // as the text editor stores them; the print table's rows of its records.
 
@@ -40,13 +40,18 @@ struct content_document
     QTemporaryDir dir;
     xbase::session s;
     fixed_document_host host;
-    const document_settings settings = window_plan_operations::sample_folder();
+    const document_settings settings;
     locals l{s, host, settings};
     numbered_window window;
     plan_window plan_view;
     std::unique_ptr<plans> content;
 
-    content_document()
+    explicit content_document(const std::filesystem::path& data_folder = SAMPLE_DATA_DIR)
+        : settings([&] {
+              document_settings on = window_plan_operations::sample_folder();
+              on.data_folder = data_folder;
+              return on;
+          }())
     {
         host.alias = "bestek";
         const std::filesystem::path file = (dir.path() + "/_bestek.bst").toStdString();

@@ -28,9 +28,11 @@ template <class engine_type = calc> struct engine_document
 {
     // `shipped_template` given: the document made from that template of the sample data
     // folder as the program makes a new one ("dcalcraw", a stand-alone estimate).
+    // `opened_with`: the program's settings the window opens the document with.
     explicit engine_document(calc_settings engine_settings = {},
-                             const std::string& shipped_template = {})
-        : engine(s, host.alias, l, master, engine_settings)
+                             const std::string& shipped_template = {},
+                             const document_settings& opened_with = {})
+        : settings(opened_with), engine(s, host.alias, l, master, engine_settings)
     {
         const std::filesystem::path file = folder() / "_raming.bst";
         if (!shipped_template.empty()) {

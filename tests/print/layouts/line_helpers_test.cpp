@@ -6,6 +6,7 @@
 #include "platform/text/strings.h"
 #include "print/layouts/line_helpers.h"
 #include "tests/print/layouts/layout_fixture.h"
+#include "tests/print/layouts/template_document.h"
 
 #include <gtest/gtest.h>
 
@@ -74,23 +75,27 @@ TEST(line_helpers, numbers_amounts_and_columns_land_where_a_reader_finds_them)
          {amount_at("0,00"), nowhere("-0,00")}},
         {"a euro document divides by its rate",
          amount([](layout_fixture& f) {
-             f.host.v.valuta_short = "EUR";
-             f.host.v.valuta_koers = 2.20371;
+             template_document d;
+             d.currency("EUR", 2.20371);
+             f.host.v = d.values(f.host.v);
              return maakgetal(f.r.getbedragvaluta(220.371), true);
          }),
          {amount_at("100,00")}},
         {"the currency switch multiplies a guilder document",
          amount([](layout_fixture& f) {
-             f.host.v.valuta_short = "NLG";
-             f.host.v.valuta_koers = 2;
-             f.host.v.isvaluta = true;
+             template_document d;
+             d.currency("NLG", 2);
+             f.host.v.isvaluta = true; // the program-wide currency switch
+             f.host.v = d.values(f.host.v);
              return maakgetal(f.r.getbedragvaluta(50.005), true);
          }),
          {amount_at("100,01")}},
         {"items 95 keep their amount in every currency",
          amount([](layout_fixture& f) {
-             f.host.v.valuta_koers = 2.20371;
-             f.row(print_row{"23", "95999000"});
+             template_document d;
+             d.currency("EUR", 2.20371);
+             f.host.v = d.values(f.host.v);
+             f.row(d.item("959990"));
              return maakgetal(f.r.getbedragvaluta(220.371), true);
          }),
          {amount_at("220,37")}},
@@ -353,10 +358,11 @@ TEST(line_helpers, a_logo_takes_each_size_alone_and_mirrors_on_even_pages)
 
 struct recording : layout_fixture
 {
+    template_document written;
     recording()
     {
         cells.open = true;
-        row(print_row{"23", "01020010"});
+        row(written.item("010200"));
         start("calculatie");
     }
     const report_cell& write(double x, const std::string& text)

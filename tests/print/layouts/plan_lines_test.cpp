@@ -1,7 +1,8 @@
 // The lines of the inspection plans, the explanation block, the risk table, the
 // registration-form heading and frame and the error report, drawn through a real job on
 // rows the program writes (a generated plan, the registration forms, typed items; a few
-// rows only older documents hold built here) and read back from the saved PDF.
+// rows only older documents or others' form masters hold built here) and read back from
+// the saved PDF.
 
 #include "print/layouts/plan_lines.h"
 
@@ -23,6 +24,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <tuple>
 
 namespace tarnok {
 namespace {
@@ -315,11 +317,46 @@ TEST(plan_lines, a_risk_entry_at_the_page_foot_goes_on_on_a_new_page)
     EXPECT_FALSE(f.has_line_with("Afzetten", 1));
 }
 
-// The registration forms as the program puts them into a document from the sample data
-// folder, their fields filled in through the text editor, as the print table holds them.
-print_rows written_forms()
+// A data folder whose master of the standard forms holds form 12, the notice of a
+// building work, with its reference to the contractor's own form. Form 12 comes only in a
+// master of the standard forms published by others (the sample's stand-in has none, and no
+// command adds a form), so its rows are laid here onto a copy of the sample's master.
+struct master_with_form_12
 {
-    plan_document p;
+    QTemporaryDir dir;
+    std::filesystem::path folder() const { return dir.path().toStdString(); }
+    master_with_form_12()
+    {
+        namespace fs = std::filesystem;
+        // The sample's other files as they are; its master copied.
+        for (const auto& entry : fs::directory_iterator(SAMPLE_DATA_DIR)) {
+            const fs::path to = folder() / entry.path().filename();
+            if (entry.path().stem() == "registratieformulieren")
+                fs::copy_file(entry.path(), to);
+            else
+                fs::create_symlink(entry.path(), to);
+        }
+        xbase::session s;
+        xbase::table& master = s.open(folder() / "registratieformulieren.dbf", "master");
+        for (const auto& [key, line, text] :
+             {std::tuple{"12", 0.0, "Kennisgeving bouwwerk"},
+              {"12000100", 1.0, "verw. op registratieformulier {RF-3}"}}) {
+            master.append_blank();
+            master.set("bestekdeel", xbase::value("60"));
+            master.set("indicatief", xbase::value(key));
+            master.set("regelnr", xbase::value(line));
+            master.set("tekstrtf", xbase::value(text));
+            master.flush();
+        }
+        s.close_all();
+    }
+};
+
+// The registration forms as the program puts them into a document from the data folder
+// `data`, their fields filled in through the text editor, as the print table holds them.
+print_rows written_forms(const std::filesystem::path& data = SAMPLE_DATA_DIR)
+{
+    plan_document p(data);
     EXPECT_TRUE(p.content->invoegenregistratieformulieren());
     xbase::table& d = p.doc();
     for (const auto& [key, typed] : {std::pair{"6005000010", "Projectomschrijving\t: {Dijk}"},
@@ -337,19 +374,14 @@ print_rows written_forms()
 struct form : plan
 {
     QTemporaryDir dir;
+    master_with_form_12 master;
     form() : plan("registratieformulieren")
     {
         const std::filesystem::path ini = (dir.path() + "/tarnok.ini").toStdString();
         std::ofstream(ini) << "[registratieformulier]\nkop1=Gemeente Zandvoorde\n";
         set_rawini_file(ini);
-        rows = written_forms();
+        rows = written_forms(master.folder());
         rows.open = true;
-        // The shipped master has no form 12: its reference row as the writer copies it from
-        // a data folder's own master that has one, the text in the rich text column.
-        print_row reference{"60", "12000100"};
-        reference.regelnr = 1;
-        reference.tekstrtf = " verw. op registratieformulier {RF-3}";
-        rows.rows.push_back(reference);
         rows.current = 2;
         options.printdatum = text::date::from_ymd(2024, 3, 15);
     }

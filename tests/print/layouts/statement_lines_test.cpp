@@ -1,11 +1,14 @@
 // The lines of the progress statement, weekly report, final account and overview of
 // payments drawn through a real job on the rows the print dialog prepares from an
-// administered document (a few rows the program does not hand these lines built here),
-// read back from the saved PDF and from the job's report cells.
+// administered document (the summary's as the statement groups them), read back from the
+// saved PDF and from the job's report cells.
 
 #include "print/layouts/statement_lines.h"
 #include "platform/text/strings.h"
+#include "print/dialog/preview_run.h"
+#include "print/dialog/report_builders.h"
 #include "reports/admin/admi_builders.h"
+#include "reports/admin/admi_report.h"
 #include "tests/print/layouts/layout_fixture.h"
 #include "tests/reports/admin/dialog_prepared.h"
 
@@ -39,33 +42,6 @@ struct statement : layout_fixture
     }
 };
 
-print_row item(const std::string& part, const std::string& indicatief, const std::string& tekst)
-{
-    print_row r{part, indicatief};
-    r.tekst = tekst;
-    r.eenheid = "m3";
-    r.hoeveelhd = 100;
-    r.code_hvh = "V";
-    r.admihvh = 12.5;
-    r.admitot = 40.125;
-    r.eh_prijs = 8.5;
-    r.bedrag = 106.25;
-    return r;
-}
-
-print_row claim(const std::string& part, const std::string& key, const std::string& text)
-{
-    print_row r{part, key};
-    r.decltekst = text;
-    r.tekst = "tekst van de regel";
-    r.eenheid = "st";
-    r.hoeveelhd = 3;
-    r.eh_prijs = 12.5;
-    r.bedrag = 37.5;
-    r.postnr = key;
-    return r;
-}
-
 // A site begun on Monday 8 January 2024 in periods of four weeks, under heading 23 the item
 // 230010 "Ontgraven cunet" of 100 m3 at 8,50, processed 12,5 on the 10th; on the 15th a
 // claim of 3 st at 12,50 "Extra grondwerk" and a discount of 250,00 "Korting op
@@ -96,17 +72,20 @@ struct statement_site : dialog_prepared
         converttekst(rows);
     }
     // The rows of period 1 over `items` under `heading` (number and title) and the
-    // further headings `more`, each item processed 5 on the 10th.
+    // further headings `more`, each item of a quantity processed 5 on the 10th; a sub-order
+    // when asked.
     statement_site(const std::vector<priced_item>& items,
                    const std::pair<std::string, std::string>& heading,
-                   const std::vector<std::pair<std::string, std::string>>& more = {})
+                   const std::vector<std::pair<std::string, std::string>>& more = {},
+                   bool as_sub_order = false)
     {
+        sub_order = as_sub_order;
         const text::date begun = text::date::from_ymd(2024, 1, 8);
         administered(items, begun, heading);
         for (const auto& [number, title] : more)
             EXPECT_NE(written_heading(number, title), 0) << number;
         for (const priced_item& i : items)
-            processed(i.item, begun + 2, 5);
+            if (i.q != 0) processed(i.item, begun + 2, 5);
         prepare_statement("termijnstaat", [](statement_print& p) { p.choose_period(1); });
         converttekst(rows);
     }
@@ -138,10 +117,32 @@ struct statement_site : dialog_prepared
         converttekst(kept);
         return kept.rows;
     }
-    // The first row of `part` (of item `item` when given).
+    // The rows period 1's summary of `digits` digits hands its lines: grouped and given
+    // their texts as the statement prints them.
+    print_rows summary_rows(int digits)
+    {
+        prepare_statement("termijnstaat", [&](statement_print& p) {
+            p.choose_period(1);
+            options.a_samenvatting = 1;
+            options.a_samenvattingcijfers = digits;
+        });
+        print_rows kept;
+        const admi_dispatch_row statement[] = {{"termijn", [&](admi_report_run& r) {
+                                                    admi_termijnstaat(r);
+                                                    kept = r.job.rawtemp;
+                                                }}};
+        run(statement);
+        return kept;
+    }
+    // The first row of `part` (of item `item` when given), of the rows prepared or of `in`.
     print_row first_of(const std::string& part, const std::string& item = {}) const
     {
-        for (const print_row& r : rows.rows)
+        return first_in(rows, part, item);
+    }
+    static print_row first_in(const print_rows& in, const std::string& part,
+                              const std::string& item = {})
+    {
+        for (const print_row& r : in.rows)
             if (r.bestekdeel == part && (item.empty() || r.indicatief.starts_with(item)))
                 return r;
         ADD_FAILURE() << "no row of part " << part << " " << item;
@@ -152,10 +153,18 @@ struct statement_site : dialog_prepared
 TEST(statement_lines, claims_and_discounts_in_both_layouts)
 {
     statement_site site;
+    statement_site summed;
+    const print_rows summary = summed.summary_rows(1);
     {
+        // Three quantity decimals chosen in the administration's properties; the job reads
+        // them from the window's settings.
+        statement_site three;
+        three.properties_ok([](admin_info& i) { i.hoev_decimalen = 3; });
+        three.prepare_statement("termijnstaat", [](statement_print& p) { p.choose_period(1); });
+        converttekst(three.rows);
         statement f("termijndeclaraties");
-        f.host.v.admi_hoevdecimalen = 3;
-        f.row(site.first_of("27"));
+        f.host.v = document_values_of(*three.window_settings, f.host.v);
+        f.row(three.first_of("27"));
         termijnregel(f.job);
         f.expect_at("15-01-2024", 1, "the claim's date, day first and four-digit year");
         f.expect_at("st", 3, "unit");
@@ -180,21 +189,22 @@ TEST(statement_lines, claims_and_discounts_in_both_layouts)
         f.expect_at("Korting", 2, "discount text");
     }
     {
+        // The claim as the summary hands it on: its grouped number the part and its key.
+        const print_row grouped = statement_site::first_in(summary, "27");
+        ASSERT_EQ(grouped.postnr, "2724011500");
         statement f("termijndeclaraties", 1);
-        f.rows.has_decltekst = false;
-        // The summary's grouped number: the part and the claim's key.
-        print_row grouped = claim("27", "24031500", "niet in de samenvatting");
-        grouped.postnr = "2724031500";
+        f.rows.has_decltekst = summary.has_decltekst;
         f.row(grouped);
         termijnregel(f.job);
-        f.expect_at("15-03-2024", 1, "the summary takes the date from the grouped number");
+        f.expect_at("15-01-2024", 1, "the summary's claim under its date");
         f.expect_right_in("37,50", 6, "the claim's amount in column 6");
-        EXPECT_EQ(f.word("niet"), nullptr) << "no claim text in the summary's table";
-        f.expect_at("tekst", 2, "the row's own text instead");
+        f.expect_at("Extra", 2, "the claim's own text");
+        EXPECT_EQ(f.word("3,00"), nullptr) << "no quantity in the summary: " << f.all_lines(1);
+        EXPECT_EQ(f.word("12,50"), nullptr) << "nor price";
     }
     {
         statement f("termijnkortingen", 1);
-        f.row(site.first_of("29"));
+        f.row(statement_site::first_in(summary, "29"));
         termijnregel(f.job);
         EXPECT_EQ(f.all_lines(1), "Korting op vroegtijdige oplevering | ")
             << "a discount in the summary: its text only";
@@ -209,7 +219,12 @@ TEST(statement_lines, claims_and_discounts_in_both_layouts)
     }
     {
         statement f("termijndeclaraties");
-        f.row(claim("27", "2403AB00", "Sleutel zonder datum"));
+        // A claim brought in from another program under a key that is no date: no writer
+        // of this program makes one, so the added claim's key is set as that program
+        // leaves it.
+        print_row other = site.first_of("27");
+        other.indicatief = "2403AB00";
+        f.row(other);
         termijnregel(f.job);
         EXPECT_EQ(f.word("AB-03-2024"), nullptr);
         EXPECT_FALSE(f.has_line_with("-20")) << "a key without six digits prints no date";
@@ -268,11 +283,15 @@ TEST(statement_lines, item_columns_of_the_progress_statement_and_the_final_accou
     f.expect_at("2", 11, "VAT code");
 
     // The final account over 230010 of 100 m3 at 8,50 processed 112,5 and 230020 processed
-    // 95,06: more work beyond a tenth, and less.
+    // 95,06: more work beyond a tenth, and less; 230030 of settlement code A processed
+    // 112,5, settled at nothing.
     dialog_prepared account;
-    account.administered({{"230010", 100, 8.5, "Meer"}, {"230020", 100, 8.5, "Minder"}},
+    account.administered({{"230010", 100, 8.5, "Meer"},
+                          {"230020", 100, 8.5, "Minder"},
+                          {"230030", 100, 8.5, "Nul", "A"}},
                          text::date::from_ymd(2024, 1, 8));
-    account.processed("230010", text::date::from_ymd(2024, 1, 10), 112.5);
+    for (const char* item : {"230010", "230030"})
+        account.processed(item, text::date::from_ymd(2024, 1, 10), 112.5);
     account.processed("230020", text::date::from_ymd(2024, 1, 10), 95.06);
     account.prepare_statement("afrekenstaat",
                               [](statement_print& p) { p.page.afgerekend = "0.00"; });
@@ -299,11 +318,57 @@ TEST(statement_lines, item_columns_of_the_progress_statement_and_the_final_accou
     EXPECT_EQ(less.word("X"), nullptr);
 
     statement zero("afreken");
-    print_row nothing = item("23", "23001000", "Nul");
-    nothing.bedrag = 0;
+    const print_row nothing = head_of("23003000");
+    ASSERT_EQ(nothing.bedrag, 0);
     zero.row(nothing);
     afrekenregel(zero.job);
+    zero.expect_right_in("12,50", 7, "its more work");
     EXPECT_EQ(zero.word("0,00"), nullptr) << "a zero final-account amount prints nothing";
+}
+
+TEST(statement_lines, the_done_column_and_mark_follow_the_program_setting)
+{
+    // 230010 reported done on 12 January; period 1 saved as PDF from the preview's run with
+    // the program's "Gereedmelden" off and on.
+    for (const bool on : {false, true}) {
+        statement_site site;
+        site.administration([&](admi_object& a, locals& l) {
+            xbase::table& t = site.doc();
+            ASSERT_TRUE(document::seek_row(t, "2323001000"));
+            l.fold_datum = text::date::from_ymd(2024, 1, 12);
+            a.setgereed();
+        });
+        site.prepare_statement("termijnstaat", [](statement_print& p) { p.choose_period(1); });
+        const std::string file = (site.folder.path() + "/termijn.pdf").toStdString();
+        site.options.pdf = true;
+        site.options.pdfbestand = file;
+        no_report_builders none;
+        // What the program completes each administration run with.
+        admi_report_builders builders(none, [&](admi_report_run& r) {
+            r.window_admi = &site.administratie;
+            r.folders = index_folders{site.data, {}};
+            take_window_settings(r, *site.window_settings);
+            site.host.v = document_values_of(*site.window_settings, site.host.v);
+        });
+        viewpro_env e;
+        e.builders = &builders;
+        e.host = &site.host;
+        e.temp_folder = site.folder.path().toStdString();
+        e.gereedmelden = on;
+        viewpro_run preview(e, site.options, site.cells, site.rows);
+        preview.start(3, "Termijnstaat");
+        const auto words = pdf_tools::words(file);
+        const auto item = std::find_if(words.begin(), words.end(),
+                                       [](const auto& w) { return w.text == "230010"; });
+        ASSERT_NE(item, words.end());
+        int on_item = 0, elsewhere = 0;
+        for (const auto& w : words)
+            if (w.text == "G")
+                ++(w.page == item->page && std::abs(w.y_min - item->y_min) < 2 ? on_item
+                                                                                : elsewhere);
+        EXPECT_EQ(on_item, on ? 1 : 0) << "the item's done mark";
+        EXPECT_EQ(elsewhere > 0, on) << "the headings' done column";
+    }
 }
 
 // The progress statement's row of 230010 "Raam" in a framework agreement of 2015 whose
@@ -356,10 +421,11 @@ TEST(statement_lines, codes_marks_and_suffixes_by_document_kind)
     print_row raam2 = framework_row(2);
     print_row raam3 = framework_row(3);
     print_row raam1 = framework_row(1);
-    print_row t92 = item("23", "92001000", "Uitvoeringskosten");
-    t92.eenheid = "%";
-    t92.code_hvh = "";
-    t92.eh_prijs = 5.5;
+    // 5,5 % typed on the tail item 929990 of a sub-order over 230010's 42,50 in the period.
+    statement_site sub({{"230010", 100, 8.5, "Werk"}, {"929990", 0, 5.5, "Uitvoeringskosten"}},
+                       {"23", "Grondwerk"}, {}, true);
+    const print_row t92 = sub.first_of("24", "929990");
+    ASSERT_EQ(text::rtrim(t92.eenheid), "%") << "a sub-order's tail item in percent";
     // 5,5 % typed on the tail item 930010 of a plain bestek over 230010's 850,00.
     statement_site tails({{"230010", 100, 8.5, "Werk"}, {"930010", 0, 5.5, "Algemeen"}},
                          {"23", "Grondwerk"});
@@ -383,8 +449,8 @@ TEST(statement_lines, codes_marks_and_suffixes_by_document_kind)
         {"inraam 3 in a plain bestek", "afreken", raam3, false, false, 2015, {{"V", 5}}, {},
          {"V*"}},
         {"a sub-order's 92: own unit, N, no price, its percentage after the text", "termijn",
-         t92, true, false, 2010, {{"%", 3}, {"N", 5}, {"(5,50%)", 2}}, {{"106,25", 10}},
-         {"5,50", "EUR"}},
+         t92, true, false, 2010, {{"%", 3}, {"N", 5}, {"(5,50%)", 2}}, {{"2,34", 10}},
+         {"5,50", "EUR", "V"}},
         {"a 93 outside a sub-order: the currency as unit, N, the price of 1", "termijn", t93,
          false, false, 2010, {{"EUR", 3}, {"N", 5}}, {{"1,00", 9}}, {"(5,50%)"}},
     };
@@ -406,8 +472,15 @@ TEST(statement_lines, codes_marks_and_suffixes_by_document_kind)
             }
             f.expect_at(w, stop, k.why);
         }
-        for (const auto& [w, col] : k.right)
-            f.expect_right_in(w, col, k.why);
+        for (const auto& [w, col] : k.right) {
+            // The figure may stand in more columns; one of them is this.
+            bool in_column = false;
+            for (int nth = 1; f.word(w, nth); ++nth)
+                in_column = in_column ||
+                            std::abs(f.word(w, nth)->x_max - f.before_stop(col + 1)) < 0.6;
+            EXPECT_TRUE(in_column) << k.why << ": " << w << " in column " << col << ": "
+                                   << f.all_lines(1);
+        }
         for (const std::string& w : k.absent)
             EXPECT_EQ(f.word(w), nullptr) << k.why << ": " << w << " in " << f.all_lines(1);
     }
@@ -475,26 +548,53 @@ TEST(statement_lines, a_text_without_blanks_is_cut_at_the_last_fitting_character
 
 TEST(statement_lines, the_summary_layout_groups_and_names_the_tail_costs)
 {
-    statement f("termijn", 1);
-    f.options.a_samenvattingcijfers = 3;
-    print_row group = item("23", "23010000", "grondwerk");
-    group.postnr = "2301";
-    group.bedrag = 1234.5;
-    f.row(group);
-    termijnregel(f.job);
-    f.expect_at("01", 1, "the grouped number from its third character");
-    f.expect_right_in("1.234,50", 3, "amount in column 3");
-    ASSERT_NE(f.run("GRONDWERK"), nullptr) << "fewer digits than asked: a heading";
-    EXPECT_TRUE(f.run("GRONDWERK")->font.bold);
-
-    statement t("termijn", 1);
-    print_row tail = item("23", "92000000", "staart");
-    tail.postnr = "2392";
-    t.row(tail);
-    termijnregel(t.job);
-    EXPECT_TRUE(t.has_line_with("Uitvoeringskosten, algemene kosten, winst")) << t.all_lines(1);
-    EXPECT_NE(t.word("risico"), nullptr) << "not upper-cased, not cut";
-    EXPECT_EQ(t.word("staart"), nullptr);
+    // Under heading 23 and its subheading 2301 the item 230110 processed 5 at 246,90; the
+    // heading 92 "Staart" and the tail item 929990 "Staart" processed 5,00: period 1 summed
+    // by three digits.
+    statement_site site({{"230110", 10, 246.9, "Ontgraven"}, {"929990", 0, 5.5, "Staart"}},
+                        {"23", "Grondwerk"}, {{"2301", "Subgroep"}, {"92", "Staart"}});
+    site.processed("929990", text::date::from_ymd(2024, 1, 10), 5);
+    const print_rows summary = site.summary_rows(3);
+    struct c
+    {
+        const char* why;
+        const char* part;
+        const char* group;
+        std::string number, amount; // at stop 1, right in column 3
+        std::string text;           // the first word of the text, at stop 2
+        bool bold;
+        std::vector<std::string> absent;
+    };
+    const std::string tail = "Uitvoeringskosten,";
+    const c cases[] = {
+        {"fewer digits than asked: a heading, bold and in capitals", "23", "23 ", "23", "",
+         "GRONDWERK", true, {"Grondwerk"}},
+        {"a group of three digits: the text of its first row, plain", "23", "230", "230",
+         "1.234,50", "Subgroep", false, {"SUBGROEP"}},
+        {"a tail heading named as the tail costs, not in capitals", "23", "92 ", "92", "", tail,
+         true, {"Staart", "STAART", "UITVOERINGSKOSTEN,"}},
+        {"a tail group named so too", "24", "929", "929", "5,00", tail, false, {"Staart"}},
+    };
+    for (const c& k : cases) {
+        statement f("termijn", 1);
+        f.options.a_samenvattingcijfers = 3;
+        const print_row row = statement_site::first_in(summary, k.part, k.group);
+        ASSERT_EQ(row.postnr.substr(2, 3), k.group) << k.why;
+        f.row(row);
+        termijnregel(f.job);
+        f.expect_at(k.number, 1, k.why);
+        if (!k.amount.empty()) f.expect_right_in(k.amount, 3, k.why);
+        f.expect_at(k.text, 2, k.why);
+        for (const auto& r : f.texts(1))
+            if (r.text.starts_with(k.text)) {
+                EXPECT_EQ(r.font.bold, k.bold) << k.why;
+            }
+        if (k.text == tail) {
+            EXPECT_NE(f.word("risico"), nullptr) << k.why << ", not cut: " << f.all_lines(1);
+        }
+        for (const std::string& w : k.absent)
+            EXPECT_EQ(f.word(w), nullptr) << k.why << ": " << w << " in " << f.all_lines(1);
+    }
 }
 
 TEST(statement_lines, totals_rules_and_amount_blocks)

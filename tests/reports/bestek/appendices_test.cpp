@@ -86,7 +86,7 @@ TEST_F(appendices, contents_of_three_pages_after_seven_double_sided)
 
 TEST_F(appendices, no_entries_no_contents)
 {
-    title("23");
+    make_from_template("dbstk2010");
     item("010010", "post zonder hoofdstuk", 1, 10);
     item("010020", "nog een post", 1, 10);
     options.b_inschrijfstaat = 0;

@@ -26,18 +26,15 @@ public:
     }
     void document()
     {
-        title("10");
-        row("10", "01    01", 0, "Aanbesteding");
-        row("10", "01    01", 1, "De aanbesteding is openbaar.");
-        title("23");
+        // A new document with its part titles, a paragraph as the insert menu adds it,
+        // items typed and provisions added by the content object, down to a clause.
+        make_from_template("dbstk2010");
+        para("10", "01", "Aanbesteding", "De aanbesteding is openbaar.");
         heading("01", "GRONDWERK");
         item("010010", "Ontgraven zand", 120, 1200);
         item("010020", "Aanvullen", 10, 300);
         item("920010", "Uitvoeringskosten", 1, 150);
-        title("30");
-        row("30", "01000000", 0, "ALGEMEEN");
-        row("30", "01000000", 1, "ALGEMEEN");
-        row("30", "01010100", 2, "Onder werk wordt verstaan het geheel.");
+        provisions("Onder werk wordt verstaan het geheel.");
     }
     const report_cell* cell(const std::string& value) const
     {

@@ -10,6 +10,7 @@
 #include "document/document_table.h"
 #include "document/fixed_document_host.h"
 #include "document/locals.h"
+#include "document/normalise.h"
 #include "document/properties_general.h"
 #include "document/schema_upgrade.h"
 #include "document/settings_rows.h"
@@ -143,7 +144,13 @@ public:
         fs::remove(file);
         fs::remove(data_ / "_testdoc1.fpt");
         fs::remove(data_ / "_testdoc1.cdx");
-        document::create_document_table(file, f);
+        if (template_)
+            for (const char* ext : {".dbf", ".fpt", ".cdx"})
+                fs::copy_file(data_ / (*template_ + ext),
+                              std::string(ext) == ".dbf" ? file
+                                                         : fs::path(file).replace_extension(ext));
+        else
+            document::create_document_table(file, f);
         xbase::open_options o;
         o.mode = xbase::open_mode::exclusive;
         s_.open(file, doc_host_.alias, o);
@@ -156,6 +163,13 @@ public:
         locals_ = std::make_unique<locals>(s_, doc_host_, document_settings{});
         // Opening the document reads its settings.
         locals_->Init();
+        if (template_) {
+            // A new document is brought up to date as the window opens it.
+            document_settings settings;
+            settings.data_folder = data_;
+            no_calc none;
+            testbestek(s_, doc_host_, *locals_, settings, none, {}, true, true);
+        }
         s_.select(doc_host_.alias);
         host.s = &s_;
         host.alias = doc_host_.alias;
@@ -174,6 +188,15 @@ public:
         opened_ = settings;
         make_table(document::document_fields());
         opened_.reset();
+    }
+    // The document table made again as a new document of the data folder's empty
+    // template `stem` ("dbstk2010"): its settings rows (the catalogue year) and part
+    // titles as the template holds them.
+    void make_from_template(const std::string& stem)
+    {
+        template_ = stem;
+        make_table(document::document_fields());
+        template_.reset();
     }
     // After the document table was made again: what a fixture keeps over it.
     virtual void table_made() {}
@@ -299,14 +322,19 @@ public:
         s_.select(doc_host_.alias);
     }
     // The tender form and its cover as the calculation module's insert puts them in, from
-    // the data folder's template of the bid-form version `version`.
+    // the data folder's template of the bid-form version `version`; a form the document
+    // has is overwritten on Yes.
     void tender_form(const std::string& version = "1.6")
     {
         host.l->biljetversie = version;
         data master(s_, data_);
         calc_settings settings;
         settings.data_folder = data_;
-        calc engine(s_, doc_host_.alias, *locals_, master, settings);
+        struct overwriting_window : calc_window
+        {
+            bool ask_yes_no(const std::string&, const std::string&) override { return true; }
+        } window;
+        calc engine(s_, doc_host_.alias, *locals_, master, settings, &window);
         s_.select(doc_host_.alias);
         engine.invoegeninschrijvingsbiljet();
         s_.select(doc_host_.alias);
@@ -400,6 +428,29 @@ public:
         EXPECT_NE(added, 0) << key << " " << line + 1;
         if (added) type_text(added, typed);
         return added;
+    }
+    // The text row of a provision: the row after its layout marker.
+    long provision_text(const std::string& key)
+    {
+        xbase::table& t = ordered();
+        if (!document::seek_row(t, "30" + key)) {
+            ADD_FAILURE() << "no provision " << key;
+            return 0;
+        }
+        if (::text::alltrim(t.get("opmaakcode").as_string()) == "L") t.skip(1);
+        return t.recno();
+    }
+    // Chapter 01 "ALGEMEEN" of the provisions, a paragraph, an article and a clause as the
+    // content object adds them, each after the one before; the paragraph's and the
+    // clause's (`clause`) texts typed in the row after their key rows.
+    void provisions(const std::string& clause)
+    {
+        EXPECT_TRUE(content().insertbepaling("01", "ALGEMEEN"));
+        EXPECT_TRUE(content().insertbepaling(2));
+        type_text(provision_text("01010000"), "Begrippen");
+        EXPECT_TRUE(content().insertbepaling(3));
+        EXPECT_TRUE(content().insertbepaling(4));
+        type_text(provision_text("01010101"), clause);
     }
     // The rule key on a record.
     void rule_on(long record)
@@ -523,6 +574,7 @@ protected:
     fixed_document_host doc_host_;
     std::unique_ptr<locals> locals_;
     std::optional<document_settings> opened_;
+    std::optional<std::string> template_;
     numbered_content_window content_window_;
     std::unique_ptr<bestek_content> content_;
     print_rows rows_;

@@ -3,6 +3,9 @@
 
 #include "tests/reports/bestek/bestek_fixture.h"
 
+#include "plans/plan_window.h"
+#include "plans/plans.h"
+
 #include <QImage>
 
 #include <sstream>
@@ -17,53 +20,54 @@ public:
     // items with headings, tail items, the provisions and the tender form.
     void bestek()
     {
-        // The paragraphs of the general parts as the insert menu adds them, numbered in
-        // their part, a further line added by the line editor; the window's document is
-        // one of catalogue 2010.
-        locals_->s_versie = locals_->jaarversie = 2010;
-        title("05");
+        // A new document of catalogue 2010 with its part titles; the paragraphs of the
+        // general parts as the insert menu adds them, numbered in their part, a further
+        // line added by the line editor.
+        make_from_template("dbstk2010");
         para("05", "01", "Voorwoord", "Dit bestek is opgesteld door de gemeente.");
-        title("10");
         para("10", "01", "Aanbesteding", "De aanbesteding is openbaar.");
-        title("11");
         para("11", "01", "Algemeen", "Algemene bepalingen gelden.");
-        title("21");
         para("21", "01", "Werkterrein", "Het werkterrein ligt aan de dijk.");
         line_after(para("21", "02", "Planning", "De planning volgt de seizoenen."),
                    "Het werk begint in het voorjaar.");
-        title("23");
         heading("01", "GRONDWERK");
         item("010010", "Ontgraven zand", 120, 1200);
         item("010020", "Aanvullen met grond", 80, 640);
         heading("02", "VERHARDINGEN");
         heading("0201", "Klinkers");
         item("020110", "Klinkers leggen", 300, 4500);
-        row("23", "020110A ", 1, "aanwijzing van de standaard", {{"code_aanw", "A"}});
-        row("23", "020110OB", 1, "notitie bij de post");
+        note_on("020110", "notitie bij de post");
+        // An item dropped from the catalogue of the document's year, whose instructions
+        // the window shows.
+        s_.open(data_ / "cat2010.dbf", "cat");
+        ordered();
+        EXPECT_TRUE(content().insertbestekspost("020120", "711010", {}));
         item("910010", "Eenmalige kosten", 0, 0, {{"hoofdcode", "000000"}});
         item("920010", "Uitvoeringskosten", 0, 500);
         item("990010", "Budget", 0, 800);
-        title("30");
-        // The provisions as the content object adds them, each after the one before, their
-        // texts typed in the row after their key row.
-        EXPECT_TRUE(content().insertbepaling("01", "ALGEMEEN"));
-        EXPECT_TRUE(content().insertbepaling(2));
-        type_text(provision_text("01010000"), "Begrippen");
-        EXPECT_TRUE(content().insertbepaling(3));
-        EXPECT_TRUE(content().insertbepaling(4));
-        type_text(provision_text("01010101"), "Onder werk wordt verstaan het geheel.");
+        provisions("Onder werk wordt verstaan het geheel.");
         tender_form();
+        show_instructions();
     }
-    // The text row of a provision: the row after its key row.
-    long provision_text(const std::string& key)
+    // The window's table with the catalogue's instructions shown under their rows.
+    void show_instructions()
+    {
+        instruction_rows shown(s_, doc_host_, "cat");
+        shown.addaanwijzingen();
+        s_.select(doc_host_.alias);
+    }
+    // The note of item `item` as the notes command adds it on the item's head row, its
+    // text typed in the text cell the command opens.
+    void note_on(const std::string& item, const std::string& typed)
     {
         xbase::table& t = ordered();
-        if (!document::seek_row(t, "30" + key)) {
-            ADD_FAILURE() << "no provision " << key;
-            return 0;
-        }
-        if (::text::alltrim(t.get("opmaakcode").as_string()) == "L") t.skip(1);
-        return t.recno();
+        ASSERT_TRUE(document::seek_row(t, "23" + item + "00")) << item;
+        plan_window pw;
+        document_settings settings;
+        settings.data_folder = data_;
+        plans notes(s_, doc_host_, *locals_, content_window_, pw, settings);
+        notes.aantekeninginvoegen();
+        type_text(s_.get(doc_host_.alias).recno(), typed);
     }
     void plain_options()
     {
@@ -103,7 +107,8 @@ TEST_F(bestek_print, prints_every_part_numbered_with_its_contents_in_front)
     EXPECT_TRUE(has("010010")) << text();
     EXPECT_TRUE(has("Ontgraven zand"));
     EXPECT_TRUE(has("Klinkers leggen"));
-    EXPECT_FALSE(has("aanwijzing van de standaard")) << "no instructions without concept";
+    EXPECT_TRUE(has("Ontgraven van grond in den droge")) << text();
+    EXPECT_FALSE(has("Noem het nummer")) << "no instructions without concept";
     EXPECT_FALSE(has("notitie bij de post")) << "no notes without concept";
     EXPECT_FALSE(has("Eenmalige")) << "a 91 item with main code 000000";
     EXPECT_FALSE(has("Uitvoeringskosten")) << "items 92 to 94";
@@ -153,7 +158,7 @@ TEST_F(bestek_print, selection_by_options)
              o.b_aanwijzingen = 1;
              o.b_notities = 1;
          },
-         {"aanwijzing van de standaard", "notitie bij de post", "CONCEPT"},
+         {"Noem het nummer van de tekening", "notitie bij de post", "CONCEPT"},
          {}},
         {"deel 2.1 from paragraph 02 only",
          [](settings& o) {
@@ -196,17 +201,19 @@ TEST_F(bestek_print, selection_by_options)
 // object, on a copy: a stale one the document holds is replaced, the table stays as it was.
 TEST_F(bestek_print, concept_instructions_are_fetched_again_on_the_print_copy)
 {
-    title("23");
+    make_from_template("dbstk2010");
     heading("71", "RIOLERING");
-    const fields code{{"hoofdcode", "711010"}, {"defi_inh", "00"}, {"aard_regel", "0"}};
-    item("711010", "Sleuf graven", 40, 800, code);
-    row("23", "71101010", 1, "Grondsoort: zand",
-        {{"hoofdcode", "711010"}, {"defi_inh", "01"}, {"aard_regel", "0"}});
-    fields stale = code;
-    stale["code_aanw"] = "A";
-    row("23", "71101000", 5, "Verouderde aanwijzing uit het bestand", stale);
-    item("711020", "Sleuf aanvullen", 40, 300);
+    // The item dropped from the catalogue with its deficode chosen in the explorer.
     s_.open(data_ / "cat2010.dbf", "cat");
+    ordered();
+    ASSERT_TRUE(content().insertbestekspost("711010", "711010", {}));
+    ASSERT_TRUE(content().addfromcatalogus("711010", "10", "02", "711010"));
+    item("711020", "Sleuf aanvullen", 40, 300);
+    // The window showed the instructions and one was typed over since.
+    show_instructions();
+    const long stale = record_of("23", "71101000", 2.01);
+    ASSERT_NE(stale, 0);
+    type_text(stale, "Verouderde aanwijzing uit het bestand");
     s_.select(doc_host_.alias);
     instruction_rows content(s_, doc_host_, "cat");
     host.window_content = &content;
@@ -234,7 +241,7 @@ TEST_F(bestek_print, concept_instructions_are_fetched_again_on_the_print_copy)
         options.isconcept = c.draft;
         options.b_aanwijzingen = c.instructions;
         print("bestek");
-        EXPECT_TRUE(has("Sleuf graven")) << c.why << ": " << text();
+        EXPECT_TRUE(has("Ontgraven van grond in den droge")) << c.why << ": " << text();
         EXPECT_EQ(has("Noem het nummer van de tekening met de profielen."), c.fetched)
             << c.why << ": " << text();
         EXPECT_EQ(has("Kies de grondsoort volgens het grondonderzoek."), c.fetched) << c.why;
@@ -247,7 +254,7 @@ TEST_F(bestek_print, concept_instructions_are_fetched_again_on_the_print_copy)
     options.b_aanwijzingen = 1;
     print("bestek");
     const std::string all = text();
-    const auto grondsoort = all.find("Grondsoort: zand");
+    const auto grondsoort = all.find("grondsoort: zand");
     const auto kies = all.find("Kies de grondsoort");
     const auto next = all.find("Sleuf aanvullen");
     ASSERT_NE(kies, std::string::npos);

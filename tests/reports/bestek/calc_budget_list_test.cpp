@@ -13,7 +13,7 @@ public:
     {
         calc_fixture::SetUp();
         make_opened_table(false, true);
-        locals_->s_tari_aut = false;
+        fixed_estimate();
         title("23");
         options.landscape = 1;
         heading("2", "Grondwerk");

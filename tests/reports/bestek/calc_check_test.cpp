@@ -94,9 +94,8 @@ TEST_F(calc_check, sections_over_items_with_and_without_build_up)
          1},
     };
     for (const check_case& c : cases) {
-        make_table(document::document_fields());
-        locals_->s_tari_aut = false;
-        title("23");
+        make_from_template("dbstk");
+        fixed_estimate();
         c.document(*this);
         run("controlecalc");
         ASSERT_GT(pages(), 0) << c.why;
@@ -138,7 +137,7 @@ TEST_F(calc_check, large_differences_counted_above_the_threshold)
     };
     for (const warning_case& c : cases) {
         make_table(document::document_fields());
-        locals_->s_tari_aut = false;
+        fixed_estimate();
         locals_->calc_controle = true;
         title("23");
         const char* numbers[] = {"210010", "220010", "230010"};
@@ -253,7 +252,7 @@ TEST_F(calc_check, automatic_tariffs_from_master_data_and_the_tariff_list)
 {
     // The description's box keeps a line break; the drop takes the first line as the text.
     element("A1", "Graafmachine\r\nmet machinist", 12, {{"leverancr", "L7"}});
-    locals_->s_tari_aut = true;
+    fixed_estimate(false);
     item("210010", "Grondwerk", 1, 100);
     buildup("210010", "B199", 1, 5);
     raise("210010", "B199", 20);

@@ -16,7 +16,7 @@ public:
     {
         calc_fixture::SetUp();
         make_opened_table(true);
-        locals_->s_tari_aut = false;
+        fixed_estimate();
         title("23");
         host.v.issap = true;
         // Percentages on hours, materials and services; the fixed surcharge per hour.

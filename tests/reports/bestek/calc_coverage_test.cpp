@@ -100,8 +100,8 @@ namespace {
 // The closing line adds the amounts as computed, not as printed.
 TEST_F(calc_coverage, totals_of_the_unrounded_amounts)
 {
-    // The engine rounds its prices to the document's price decimals.
-    locals_->prijs_decimals = 3;
+    // The engine rounds its prices to the price decimals chosen in the properties.
+    calculation_ok([](calculation_properties& p) { p.decimals = 3; });
     for (const char* n : {"210010", "220010"}) {
         item(n, "Post", 1, 0);
         line(n, "A1", 1, 0.004, 100, 1, 1);
@@ -123,7 +123,7 @@ namespace {
 // list's surcharge on top.
 TEST_F(calc_coverage, master_prices_from_the_elements)
 {
-    locals_->s_tari_aut = true;
+    fixed_estimate(false);
     // The shipped element given cost type labour and a net price 10% above its gross one.
     type_element("T100", "kostentype", xbase::value(1.0));
     type_element("T100", "bedrag", xbase::value(49.5));

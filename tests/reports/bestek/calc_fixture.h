@@ -78,8 +78,9 @@ public:
     {
         bestek_fixture::SetUp();
         options.dubbelzijdig = 0;
-        locals_->s_tari_aut = false;
-        title("23");
+        // A new document of the data folder's standard template.
+        make_from_template("dbstk");
+        fixed_estimate();
     }
 
     // The master tables opened under their aliases as the program opens them, the element
@@ -119,6 +120,15 @@ public:
         return e;
     }
     calc& engine() { return *engine_; }
+    // The estimate fixed by the window's fixing command (its question answered Yes), so
+    // that its prices no longer follow the master data; released again with false.
+    void fixed_estimate(bool fixed = true)
+    {
+        if (locals_->s_tari_aut == fixed) {
+            EXPECT_TRUE(engine().fixeren());
+        }
+        EXPECT_NE(locals_->s_tari_aut, fixed);
+    }
     // The calculation properties changed by `change` and OK pressed; the window saves.
     template <class Change> void calculation_ok(Change change)
     {

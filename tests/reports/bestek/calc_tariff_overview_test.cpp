@@ -70,9 +70,8 @@ public:
     // An empty document in place of the fixture's.
     void fresh_document()
     {
-        make_table(document::document_fields());
-        locals_->s_tari_aut = false;
-        title("23");
+        make_from_template("dbstk");
+        fixed_estimate();
     }
     // The calculation converted to layers and S100 entered in the element window, built
     // up of A101 (10,00) twice and A102 (5,00) once.
@@ -378,7 +377,7 @@ TEST_F(calc_tariff_overview, work_kind_sums_rounded_line_amounts)
     // Two lines of 0,5 x 1,01: 0,51 each, where the summed quantity gives 1,01.
     buildup("210010", "A101", 0.5, 1.01, {{"werksoort", 7.0}});
     buildup("210010", "A101", 0.5, 1.01, {{"werksoort", 7.0}});
-    locals_->s_totaal = 100;
+    // The item's typed amount is the document's subtotal.
     overview("werksoortzonder");
     EXPECT_TRUE(has("Totaal (1,02% van het subtotaal) 1,02")) << text();
     overview("totalen");
@@ -411,18 +410,24 @@ TEST_F(calc_tariff_overview, a_share_that_does_not_fit_prints_whole)
 {
     item("210010", "Ontgraven", 1, 100);
     buildup("210010", "A101", 1, 123456);
-    locals_->s_totaal = 10;
-    overview("totalen");
-    EXPECT_TRUE(has("Totaal (1234560% van het subtotaal) 123.456,00")) << text();
-    locals_->s_totaal = 100;
-    overview("totalen");
-    EXPECT_TRUE(has("Totaal (123456% van het subtotaal) 123.456,00")) << text();
-    locals_->s_totaal = 10000;
-    overview("totalen");
-    EXPECT_TRUE(has("Totaal (1234,6% van het subtotaal) 123.456,00")) << text();
-    locals_->s_totaal = 0;
-    overview("totalen");
-    EXPECT_TRUE(has("Totaal (0,00% van het subtotaal) 123.456,00")) << text();
+    // The document's subtotal is the item's amount as typed.
+    struct share_case
+    {
+        double subtotal;
+        std::string closing;
+    };
+    for (const share_case& c : std::vector<share_case>{
+             {10, "Totaal (1234560% van het subtotaal) 123.456,00"},
+             {100, "Totaal (123456% van het subtotaal) 123.456,00"},
+             {10000, "Totaal (1234,6% van het subtotaal) 123.456,00"},
+             {0, "Totaal (0,00% van het subtotaal) 123.456,00"},
+         }) {
+        typed_item_figures(s_, doc_host_.alias, *locals_, engine()).type_amount("210010",
+                                                                              c.subtotal);
+        EXPECT_DOUBLE_EQ(locals_->s_totaal, c.subtotal);
+        overview("totalen");
+        EXPECT_TRUE(has(c.closing)) << c.subtotal << ": " << text();
+    }
 }
 
 TEST_F(calc_tariff_overview, extended_totals_price_the_tariff_list)
@@ -515,7 +520,7 @@ public:
                                 {"sapdisp", xbase::field_type::character, 10, 0},
                                 {"sapactiv", xbase::field_type::character, 4, 0},
                                 {"sapqual", xbase::field_type::character, 1, 0}}));
-        locals_->s_tari_aut = false;
+        fixed_estimate();
         host.v.issap = true;
         title("23");
         locals_->opslagen.resize(4);

@@ -72,9 +72,8 @@ TEST_F(calc_tariff_summary, options_choose_the_sections)
 
 TEST_F(calc_tariff_summary, zero_tariff_total_prints_no_shares)
 {
-    make_table(document::document_fields());
-    locals_->s_tari_aut = false;
-    title("23");
+    make_from_template("dbstk");
+    fixed_estimate();
     item("210010", "Grondwerk", 1, 100);
     buildup("210010", "A101", 1, 0);
     run("tarievensamenvatting");
@@ -140,7 +139,7 @@ namespace {
 // list does not keep, at the price of each of its lines.
 TEST_F(calc_tariff_summary, automatic_tariffs_priced_at_their_own_lines)
 {
-    locals_->s_tari_aut = true;
+    fixed_estimate(false);
     raise("210010", "B201", 20);
     buildup("210010", "A199", 1, 10);
     buildup("220010", "A199", 1, 100);

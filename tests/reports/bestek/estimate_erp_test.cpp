@@ -16,7 +16,7 @@ public:
         calc_fixture::SetUp();
         host.v.issap = true;
         make_opened_table(true);
-        locals_->s_tari_aut = false;
+        fixed_estimate();
         currency("Euro");
         options.dubbelzijdig = 0;
         options.printinhoudsopgave = 0;
@@ -137,7 +137,7 @@ TEST_F(estimate_erp, without_a_customer_surcharge_or_outside_the_erp_mode)
              {"not an ERP customer", false, 10, 0},
          }) {
         make_opened_table(true);
-        locals_->s_tari_aut = false;
+        fixed_estimate();
         currency("Euro");
         document();
         host.v.issap = c.issap;

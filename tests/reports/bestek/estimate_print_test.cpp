@@ -170,7 +170,7 @@ TEST_F(estimate_print, the_printed_sum_is_the_sum_of_the_printed_amounts)
 
 TEST_F(estimate_print, items_without_amount_leave_with_their_sub_items)
 {
-    title("23");
+    make_from_template("dbstk2010");
     item("010010", "hoofdpost nul", 1, 0);
     item("010011", "subpost een", 1, 10);
     item("010020", "hoofdpost twee", 1, 20);
@@ -221,7 +221,7 @@ TEST_F(estimate_print, framework_totals_of_a_2015_agreement)
 
 TEST_F(estimate_print, heading_totals_under_their_headings)
 {
-    title("23");
+    make_from_template("dbstk2010");
     heading("01", "GRONDWERK");
     item("010010", "ontgraven", 1, 100);
     item("010020", "aanvullen", 1, 50.5);
@@ -260,9 +260,8 @@ public:
     // items typed and L0 dropped.
     void document(bool levels)
     {
-        make_table(document::document_fields());
-        locals_->s_tari_aut = false;
-        title("23");
+        make_from_template("dbstk");
+        fixed_estimate();
         if (levels) {
             calculation_ok([](calculation_properties& p) { p.meer_lagen = true; });
             ASSERT_TRUE(locals_->level);
@@ -332,8 +331,7 @@ TEST_F(estimate_print, cost_check_reports_items_over_the_threshold)
         {"two over name the last", 0, 0, "Er zijn 2 posten"},
     };
     for (const check_case& c : cases) {
-        make_table(document::document_fields());
-        title("23");
+        make_from_template("dbstk2010");
         item("010010", "een", 1, 1000);
         row("23", "010010CC", 1, "regel", {{"hoeveelhd", 1}, {"prijs", c.cost1}});
         item("020010", "twee", 1, 600);

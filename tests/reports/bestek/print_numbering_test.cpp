@@ -17,9 +17,9 @@ public:
     // behind its cover page.
     void twelve_two_three()
     {
-        // The paragraphs as the insert menu numbers them, further lines added by the line
-        // editor.
-        title("21");
+        // A new document with its part titles; the paragraphs as the insert menu numbers
+        // them, further lines added by the line editor.
+        make_from_template("dbstk2010");
         for (int k = 0; k < 99; ++k) {
             char number[8];
             std::snprintf(number, sizeof number, "%02d", 1 + k);
@@ -29,7 +29,6 @@ public:
                            "Vervolg van paragraaf " + std::to_string(k));
             if (k < 50) line_after(second, "Slot van paragraaf " + std::to_string(k));
         }
-        title("23");
         for (int k = 0; k < 130; ++k) {
             char n[16];
             std::snprintf(n, sizeof n, "01%04d", 10 + 10 * k);

@@ -41,8 +41,7 @@ TEST_F(shared_ops, tenderers_from_the_tender_form_or_the_settings_records)
         {"a bestek fills none", "bestek", true, "", "", ""},
     };
     for (const tenderer_case& c : cases) {
-        make_table(document::document_fields());
-        title("23");
+        make_from_template("dbstk2010");
         item("010010", "post", 1, 10);
         tenderers("Wegen NV  ", "Gouda", "Dijk BV");
         if (c.newer) {
@@ -117,8 +116,7 @@ TEST_F(shared_ops, an_item_that_does_not_fit_the_rest_of_the_page_starts_the_nex
     // would start past 85 % of the page and not fit, it starts the next page.
     int moved = 0;
     for (int count = 30; count <= 70; count += 2) {
-        make_table(document::document_fields());
-        title("23");
+        make_from_template("dbstk2010");
         for (int i = 1; i <= count; ++i) {
             char n[16];
             std::snprintf(n, sizeof n, "01%03d0", i);
