@@ -1,6 +1,6 @@
 #pragma once
 // An administered document as the administration reports meet it: a working folder with
-// the sample data folder's index definitions, the document table built from rows (open
+// the sample data folder's index definitions, a new document made from a template (open
 // exclusively or shared) with its administration table, a print job on that window and
 // a recording `admi`; the report run through the frame and read back from its saved PDF.
 
