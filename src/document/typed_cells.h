@@ -75,8 +75,9 @@ void store_alternative_number(xbase::table& t, std::string_view typed);
 // too, and the totals are made again; the same unit changes nothing.
 void store_company_unit(xbase::table& t, calc_interface& calc, const std::string& unit);
 
-// A text typed in an inspection point's cell `field` (its moment, article, deviation,
-// check or remark), without trailing blanks; nothing on a document without the column.
+// A text typed or chosen in an inspection point's cell `field` (its action, moment,
+// frequency, report, article, deviation, check or remark), without trailing blanks;
+// nothing on a document without the column.
 void store_plan_text(xbase::table& t, std::string_view field, std::string_view typed);
 // The amount typed in a registration form's amount cell, kept in the row's `tekst` at
 // positions 51 to 60; false, nothing stored, when it does not fit (10000000,00 or more,

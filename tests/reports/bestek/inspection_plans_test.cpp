@@ -4,6 +4,7 @@
 
 #include "plans/plan_window.h"
 #include "plans/plans.h"
+#include "document/typed_item.h"
 #include "platform/text/strings.h"
 #include "window/mouse/mouse_routing.h"
 #include "tests/reports/bestek/bestek_fixture.h"
@@ -20,7 +21,8 @@ public:
     void SetUp() override
     {
         bestek_fixture::SetUp();
-        // The masters' sources come from the sample folder's plandir and planopz.
+        // The masters' sources come from the sample folder's plandir and planopz; the
+        // columns the plan command adds, for plans typed without it.
         make_table(plan_fields());
         options.dubbelzijdig = 0;
         options.keur_documenten = 0;
@@ -91,13 +93,20 @@ public:
         ADD_FAILURE() << "no point " << key << " " << number;
         return 0;
     }
-    // A point laid by hand: the plan window's new-point line has no store outside it.
-    void laid_point(const std::string& ind, const std::string& number, double regelnr,
-                    const std::string& text, fields extra = {})
+    // Point `number` of item `item` ("000000" the general points) on a new plan line, as
+    // its sequence-number cell writes it, then its text typed and its action chosen. Its
+    // record.
+    long typed_point(const std::string& item, const std::string& number, const std::string& typed,
+                     const std::string& action)
     {
-        extra["hoofdcode"] = number;
-        extra["wpakket"] = number;
-        row("23", ind, regelnr, text, extra);
+        xbase::table& t = ordered();
+        EXPECT_EQ(document::write_new_point(t, item, number), "") << number;
+        const long n = t.recno();
+        type_text(n, typed);
+        t.go(n);
+        document::store_plan_text(t, "kpactie", action);
+        s_.select(doc_host_.alias);
+        return n;
     }
     double y_of(const std::string& what) const
     {
@@ -201,8 +210,8 @@ TEST_F(inspection_plans, double_sided_inspector_starts_on_an_odd_page)
 {
     plan();
     for (int i = 2; i <= 70; ++i)
-        laid_point("000000KP", "2." + ::text::padl(std::to_string(i), 2, U'0'), 1,
-              "Directiepunt " + std::to_string(i), {{"kpactie", "D"}});
+        typed_point("000000", "2." + ::text::padl(std::to_string(i), 2, U'0'),
+                    "Directiepunt " + std::to_string(i), "D");
     options.dubbelzijdig = 1;
     print("keuringsplan");
     const int inspector = page_of("vrijkomende");
@@ -225,11 +234,11 @@ TEST_F(inspection_plans, a_long_remark_wraps_without_losing_letters)
     title("23");
     heading("22", "GRONDWERK", "grondwerk");
     item("220110", "Zandbed aanbrengen", 1, 0, {{"hoofdcode", "221001"}});
-    laid_point("220110KP", "2.1", 1, "Verdichting controleren", {{"kpactie", "A"}});
+    const long point = typed_point("220110", "2.1", "Verdichting controleren", "A");
     std::string remark = "@";
     for (int n = 10; n < 50; ++n)
         remark += "woord" + std::to_string(n) + " ";
-    laid_point("220110KP", "2.1", 2, remark);
+    line_after(point, remark);
     print("keuringsplanbestek");
     SCOPED_TRACE(text());
     EXPECT_FALSE(has("@"));
@@ -244,7 +253,7 @@ TEST_F(inspection_plans, rows_typed_in_the_editor_print_within_the_bestek)
     title("23");
     heading("22", "GRONDWERK", "grondwerk");
     item("220110", "Zandbed aanbrengen", 1, 0, {{"hoofdcode", "221001"}});
-    laid_point("220110KP", "2.1", 1, "Verdichting controleren", {{"kpactie", "A"}});
+    typed_point("220110", "2.1", "Verdichting controleren", "A");
     // A line added under the point's first row and under the item's text row as the line
     // editor adds one, each typed in the text cell.
     line_after(record_of("23", "220110KP", 1), "@Getypte opmerking");
@@ -294,8 +303,8 @@ TEST_F(inspection_plans, documents_chapter_after_the_plan)
 {
     plan();
     for (int i = 2; i <= 70; ++i)
-        laid_point("000000KP", "2." + ::text::padl(std::to_string(i), 2, U'0'), 1,
-              "Directiepunt " + std::to_string(i), {{"kpactie", "D"}});
+        typed_point("000000", "2." + ::text::padl(std::to_string(i), 2, U'0'),
+                    "Directiepunt " + std::to_string(i), "D");
     row("68", "", 0, "");
     row("68", "", 1, "Keuringsplandocumenten");
     // The documents as the insert menu adds their paragraphs; a paragraph's rule and a
