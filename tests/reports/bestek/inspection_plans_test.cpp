@@ -229,6 +229,30 @@ TEST_F(inspection_plans, double_sided_inspector_starts_on_an_odd_page)
         << text(inspector);
 }
 
+// A new plan line's number: refused where its item has the point already, in the general
+// points as under an item; the same number under another item is a point of its own.
+TEST_F(inspection_plans, a_new_point_number_once_per_item)
+{
+    plan();
+    const struct
+    {
+        const char *item, *number;
+        bool refused;
+    } cases[] = {{"000000", "1.1", true},  {"220110", "2.2", true}, {"220110", "1.1", false},
+                 {"220120", "2.1", false}, {"000000", "1.9", false}};
+    for (const auto& c : cases) {
+        const long before = ordered().reccount();
+        const std::string refusal = document::write_new_point(ordered(), c.item, c.number);
+        EXPECT_EQ(refusal, c.refused ? "Dit volgnummer bestaat al." : "") << c.item << " " << c.number;
+        EXPECT_EQ(ordered().reccount(), before + (c.refused ? 0 : 1)) << c.item << " " << c.number;
+        if (!c.refused) {
+            EXPECT_EQ(::text::rtrim(ordered().get("indicatief").as_string()),
+                      std::string(c.item) + "KP");
+            EXPECT_EQ(::text::rtrim(ordered().get("wpakket").as_string()), c.number);
+        }
+    }
+}
+
 TEST_F(inspection_plans, a_long_remark_wraps_without_losing_letters)
 {
     title("23");
