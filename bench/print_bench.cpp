@@ -197,6 +197,7 @@ struct written_provisions
         host.s = &s;
         host.alias = window.alias;
         host.file = "/werk/dijk.bst";
+        host.l = l.get();
         rows = builder_rows(host, {"21", "30"});
     }
 };
@@ -415,6 +416,7 @@ struct written_statement
     // The window as print jobs see it, and the statement's rows and run values as the print
     // dialog prepares them.
     bench::session_host host;
+    std::unique_ptr<tarnok::locals> printed;
     tarnok::settings options;
     tarnok::print_rows rows;
     tarnok::report_context run;
@@ -514,9 +516,13 @@ struct written_statement
         bench::check_earned(rows, double(items_) * 12.5 * 8.5, "12.5 m3 an item");
         if (run.tmsub != double(items_) * 12.5 * 8.5)
             throw std::runtime_error("the period's subtotal is " + std::to_string(run.tmsub));
+        // The window's locals as it opens the administered document.
+        printed = std::make_unique<tarnok::locals>(s, window, ds);
+        printed->Init();
         host.s = &s;
         host.alias = window.alias;
         host.file = "/werk/dijk.bst";
+        host.l = printed.get();
     }
 };
 
